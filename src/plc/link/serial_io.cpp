@@ -13,12 +13,17 @@ unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned
     if (line && count == 0)
         return 0;
     if (line) {
-        // A COM port takes the bytes into its driver queue within its write time-out; the line
-        // of a modem call is given the larger of the wait and 2 ms per byte.
-        const unsigned long long perByte = 2ull * count;
+        // A COM port takes the bytes into its driver queue within its write time-out, plus the
+        // time the line needs to send what does not fit (11 bits a character at worst); the
+        // line of a modem call is given the larger of the wait and 2 ms per byte.
         const unsigned long long longest = 0x7fffffffull;
-        unsigned long long timeout = IsDialUpConnected() ? std::max<unsigned long long>(wait, perByte)
-                                                         : std::max<unsigned long long>(kPortWriteTimeoutMs, perByte);
+        unsigned long long timeout;
+        if (IsDialUpConnected()) {
+            timeout = std::max<unsigned long long>(wait, 2ull * count);
+        } else {
+            unsigned long long baud = std::max(line->Settings().baudRate, 300);
+            timeout = kPortWriteTimeoutMs + 11000ull * count / baud;
+        }
         timeout = std::min(timeout, longest);
         long written = line->Write(bytes, count, static_cast<int>(timeout));
         // Only a write that was seen to complete counts as done.
@@ -111,6 +116,19 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
         }
         waited += 1000;
     }
+}
+
+int OpenLinkPort(int port)
+{
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (!network)
+        return -1;
+    int result = network->OpenPort();
+    if (result < 0) {
+        ReportCommError(port, ceCannotOpenPort);
+        GetPortErrors(port);
+    }
+    return result;
 }
 
 int GetPortErrors(int port)

@@ -23,6 +23,10 @@ int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length);
 // 0 with the byte read, -1 when none came within the budget (kind 5) or the read failed.
 int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 
+// Opens the line of the port's network (OpenPort); a failure is counted as error kind 9 and
+// the line errors are cleared. The result of OpenPort, or -1 for an unknown port.
+int OpenLinkPort(int port);
+
 // Returns and clears the port's line-status error bits; 0 when the port is closed.
 int GetPortErrors(int port);
 
