@@ -170,7 +170,8 @@ void THayesDialer::HangUp()
         // Any character aborts a dial in progress.
         SendCommand("ATH0");
     }
-    port_.Purge();
+    port_.Drain();
+    port_.PurgeInput();
     rx_.clear();
     state_ = TDialState::Idle;
 }

@@ -291,6 +291,12 @@ void TSerialPort::Purge()
         tcflush(fd_, TCIOFLUSH);
 }
 
+void TSerialPort::PurgeInput()
+{
+    if (fd_ >= 0)
+        tcflush(fd_, TCIFLUSH);
+}
+
 bool TSerialPort::SetDtr(bool on)
 {
     if (fd_ < 0)

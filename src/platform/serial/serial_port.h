@@ -72,6 +72,8 @@ public:
     // Waits until the driver has sent what was written (best effort on a pseudo-terminal).
     void Drain();
     void Purge();
+    // Drops what has arrived and not been read; what is being sent goes on.
+    void PurgeInput();
     bool SetDtr(bool on);
 
     // Returns and clears the line-status bits seen since the last call.
