@@ -100,7 +100,9 @@ TEST_F(HayesDialerTest, ConnectThenTheLineCarriesFrames)
             return std::string();
         std::string frame = pending.substr(0, end + 1);
         pending.erase(0, end + 1);
-        return "\x06" + frame.substr(1);
+        std::string reply(1, '\x06');
+        reply.append(frame, 1, std::string::npos);
+        return reply;
     });
     THayesDialer dialer;
     EXPECT_FALSE(dialer.Dial("123"));   // no line open yet
