@@ -17,7 +17,12 @@ constexpr const char* kPenModes[] = {"black", "white", "nop", "not", "copy", "no
 constexpr const char* kBrushStyles[] = {"solid", "clear", "horizontal", "vertical", "fdiagonal",
                                         "bdiagonal", "cross", "diagcross"};
 
-std::string PointText(TPoint p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+std::string PointText(TPoint p)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "(%d,%d)", p.x, p.y);
+    return buf;
+}
 std::string RectText(const TRect& r) { return PointText(r.TopLeft()) + "-" + PointText(r.BottomRight()); }
 
 std::string PenText(const TPen& p)
@@ -40,7 +45,10 @@ std::string FontText(const TFont& f)
 std::string PointsText(const std::vector<TPoint>& pts)
 {
     std::string s;
-    for (const TPoint& p : pts) s += (s.empty() ? "" : " ") + PointText(p);
+    for (const TPoint& p : pts) {
+        if (!s.empty()) s += ' ';
+        s += PointText(p);
+    }
     return s;
 }
 
