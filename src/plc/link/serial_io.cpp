@@ -131,6 +131,12 @@ int OpenLinkPort(int port)
     return result;
 }
 
+bool SetPortDataLength(int port, int bits)
+{
+    TSerialPort* line = GetPortHandle(port);
+    return line && line->SetDataBits(bits);
+}
+
 int GetPortErrors(int port)
 {
     TSerialPort* line = GetPortHandle(port);

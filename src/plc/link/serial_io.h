@@ -27,6 +27,10 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 // the line errors are cleared. The result of OpenPort, or -1 for an unknown port.
 int OpenLinkPort(int port);
 
+// Switches the open line of the port to 7 or 8 data bits (binary blocks go as raw bytes with 8),
+// keeping its speed, parity and stop bits. False when the port is closed or the line refuses.
+bool SetPortDataLength(int port, int bits);
+
 // Returns and clears the port's line-status error bits; 0 when the port is closed.
 int GetPortErrors(int port);
 

@@ -224,11 +224,14 @@ TEST_F(SerialIoTest, DataBitsSwitchMidTransferKeepsTheLine)
     peer.Expect("\x05" "HEAD\r").Expect(binary);
     peer.Start();
     ASSERT_EQ(WritePortDefault(0, "\x05" "HEAD\r", 6), 6);
-    ASSERT_TRUE(Line().SetDataBits(8));
+    ASSERT_TRUE(SetPortDataLength(0, 8));
+    EXPECT_EQ(Line().Settings().dataBits, 8);
     ASSERT_EQ(WritePortDefault(0, binary.data(), 4), 4);
     EXPECT_TRUE(peer.WaitDone()) << peer.Failure();
-    ASSERT_TRUE(Line().SetDataBits(7));
-    EXPECT_EQ(Line().Settings().dataBits, 7);
+    ASSERT_TRUE(SetPortDataLength(0, 7));
+    EXPECT_EQ(Line().Settings(), (TSerialSettings {9600, 7, TParity::Even, 1}));
+    EXPECT_FALSE(SetPortDataLength(0, 9));
+    EXPECT_FALSE(SetPortDataLength(2, 8));   // not open
 }
 
 } // namespace
