@@ -224,7 +224,7 @@ void TRecordingDevice::Polyline(const TPen& pen, const TPoint* points, int count
 {
     TCanvasOp& op = Add(TCanvasOpKind::Polyline);
     op.pen = pen;
-    op.points.assign(points, points + count);
+    if (points && count > 0) op.points.assign(points, points + count);
 }
 
 void TRecordingDevice::Polygon(const TPen& pen, const TBrush& brush, const TPoint* points, int count)
@@ -232,7 +232,7 @@ void TRecordingDevice::Polygon(const TPen& pen, const TBrush& brush, const TPoin
     TCanvasOp& op = Add(TCanvasOpKind::Polygon);
     op.pen = pen;
     op.brush = brush;
-    op.points.assign(points, points + count);
+    if (points && count > 0) op.points.assign(points, points + count);
 }
 
 void TRecordingDevice::Rectangle(const TPen& pen, const TBrush& brush, const TRect& rect)
