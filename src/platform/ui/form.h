@@ -9,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("platform/system/modal_result.h")
 #include "platform/system/modal_result.h"
-#else
-#include "platform/ui/modal_result_fallback.h"
-#endif
 #include "platform/ui/control.h"
 
 class TMainMenu;
