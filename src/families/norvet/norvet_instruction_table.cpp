@@ -1,5 +1,8 @@
 #include "families/norvet/norvet_instruction_table.h"
 
+#include "families/norvet/norvet_series_plc.h"
+#include "ladder/mnemonic.h"
+
 // mnemonic, instruction id, opcode, sub-code, steps, operands, lines, repeat
 const NorvetInstruction kNorvetInstructionTable[] = {
     {"LOD", 1038, 0x80, 0x00, 1, 1, 1, 0},
@@ -77,3 +80,48 @@ const NorvetInstruction kNorvetInstructionTable[] = {
     {"RXD", 1091, 0xEB, 0x01, 2, 2, 2, 0},
     {nullptr, 0, 0, 0, 0, 0, 0, 0},
 };
+
+// ---- Queries over a mnemonic list --------------------------------------------------------------
+
+namespace {
+
+const CMnemonic* LineAt(CMnemonicList* list, int index)
+{
+    if (!list || index < 0)
+        return nullptr;
+    return list->At(static_cast<std::size_t>(index));
+}
+
+} // namespace
+
+const NorvetInstruction* CNorvetSeriesPlc::GetInstruction(CMnemonicList* list, int index)
+{
+    const CMnemonic* line = LineAt(list, index);
+    if (!line || line->GetMnemonic().empty())
+        return nullptr;
+    for (const NorvetInstruction* row = kNorvetInstructionTable; row->mnemonic; ++row)
+        if (line->GetMnemonic() == row->mnemonic)
+            return row;
+    return nullptr;
+}
+
+unsigned char CNorvetSeriesPlc::GetOperatorChukanCode(CMnemonicList* list, int index)
+{
+    const NorvetInstruction* row = GetInstruction(list, index);
+    return row ? row->opcode : 255;
+}
+
+int CNorvetSeriesPlc::GetNumberOfOperands(CMnemonicList* list, int index)
+{
+    const NorvetInstruction* row = GetInstruction(list, index);
+    if (!row)
+        return -1;
+    if (row->repeat == 0)
+        return row->lines;
+    for (int k = 1; k < row->lines; ++k) {
+        const CMnemonic* line = LineAt(list, index + k);
+        if (line && line->IsRepeat())
+            return row->lines + 1;
+    }
+    return row->lines;
+}

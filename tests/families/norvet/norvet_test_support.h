@@ -113,7 +113,7 @@ public:
     unsigned int scan[4] = {1, 2, 3, 4};
     std::string calendar = "26/12/12 (Sat) 10:00:00";
     unsigned int version = 120;
-    std::string commStatus = "01234567801F";
+    std::string commStatus = "0123456781F";
     std::string commMode = "012345";
     int commResult = 1;
     int calendarReads = 0;
