@@ -1,0 +1,93 @@
+#pragma once
+// Files as the document readers and writers use them: a plain handle with honest results, and
+// the safe-save helper that writes beside the target and renames only when everything went well.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum TFileMode {
+    fmOpenRead,       // existing file, reading only
+    fmOpenReadWrite,  // existing file, reading and writing
+    fmCreate,         // created or truncated, reading and writing
+    fmAppend,         // created when missing; writes go to the end
+};
+
+enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+class TFile {
+public:
+    TFile() = default;
+    TFile(const std::string& path, TFileMode mode) { Open(path, mode); }
+    ~TFile();
+    TFile(const TFile&) = delete;
+    TFile& operator=(const TFile&) = delete;
+    TFile(TFile&& other) noexcept;
+    TFile& operator=(TFile&& other) noexcept;
+
+    // Closes any file already open first. False (with LastError) when the file cannot be opened.
+    bool Open(const std::string& path, TFileMode mode);
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Reads up to n bytes; answers the number read (less than n only at the end or on an error).
+    std::size_t Read(void* buffer, std::size_t n);
+    // Writes n bytes; answers the number written (less than n only on an error).
+    std::size_t Write(const void* buffer, std::size_t n);
+
+    // Answers the new position, or -1 on an error (a position before the start is an error).
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin = soBeginning);
+    std::int64_t Tell() const;   // -1 when closed
+    std::int64_t Size() const;   // -1 when closed
+    // Bytes from the position to the end (0 when closed or past the end).
+    std::int64_t Remaining() const;
+
+    // Flushes the data to the disk (used before an atomic rename).
+    bool Sync();
+    // False when closing reported an error (a write that failed late).
+    bool Close();
+
+    const std::string& Path() const { return path_; }
+    const std::string& LastError() const { return error_; }
+
+private:
+    void SetError(const char* what);
+
+    int fd_ = -1;
+    std::string path_;
+    std::string error_;
+};
+
+// Writes a file beside its target and replaces the target only on Commit, so a failed save leaves
+// the previous file whole. Without Commit the temporary file is removed when the object goes.
+class TAtomicFile {
+public:
+    explicit TAtomicFile(const std::string& target);
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    // Creates the temporary file in the target's folder. False (with LastError) on failure.
+    bool Open();
+    bool IsOpen() const { return file_.IsOpen(); }
+    TFile& File() { return file_; }
+
+    // Flushes, closes and renames the temporary file onto the target. False (with LastError) when
+    // any step fails; the target is then untouched and the temporary file removed.
+    bool Commit();
+    // Drops the temporary file; the target stays as it was.
+    void Discard();
+
+    const std::string& Target() const { return target_; }
+    const std::string& TemporaryPath() const { return temp_; }
+    const std::string& LastError() const { return error_; }
+
+private:
+    std::string target_;   // the file really replaced (a symbolic link is followed)
+    std::string temp_;
+    std::string error_;
+    TFile file_;
+    bool committed_ = false;
+};
+
+// Size of a file in bytes, -1 when it cannot be examined.
+std::int64_t FileSizeOf(const std::string& path);
+bool FileExists(const std::string& path);

@@ -1,0 +1,113 @@
+#include "platform/system/message_box.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* IconName(TMsgIcon icon)
+{
+    switch (icon) {
+    case miError: return "error";
+    case miWarning: return "warning";
+    case miQuestion: return "question";
+    case miInformation: return "information";
+    case miNone: break;
+    }
+    return "none";
+}
+
+// Used when no window layer is there (a command-line run): the box goes to standard error and
+// the answer is the one that changes nothing.
+class TConsoleMessageBoxes : public IMessageBoxService {
+public:
+    int Show(const TMessageBoxRequest& request) override
+    {
+        std::fprintf(stderr, "[%s] %s%s%s: %s\n", IconName(request.icon), request.caption.c_str(),
+                     request.heading.empty() ? "" : " - ", request.heading.c_str(), request.text.c_str());
+        return CautiousAnswer(request.buttons);
+    }
+};
+
+TConsoleMessageBoxes& ConsoleService()
+{
+    static TConsoleMessageBoxes service;
+    return service;
+}
+
+IMessageBoxService* g_service = nullptr;
+
+} // namespace
+
+int CautiousAnswer(TMsgButtons buttons)
+{
+    switch (buttons) {
+    case mbOK: return mrOk;
+    case mbOKCancel: return mrCancel;
+    case mbYesNo: return mrNo;
+    case mbYesNoCancel: return mrCancel;
+    case mbRetryCancel: return mrCancel;
+    case mbAbortRetryIgnore: return mrAbort;
+    }
+    return mrCancel;
+}
+
+void SetMessageBoxService(IMessageBoxService* service)
+{
+    g_service = service;
+}
+
+IMessageBoxService& GetMessageBoxService()
+{
+    return g_service ? *g_service : ConsoleService();
+}
+
+int MessageBox(const std::string& text, const std::string& caption, TMsgButtons buttons, TMsgIcon icon,
+               const void* owner)
+{
+    TMessageBoxRequest request;
+    request.owner = owner;
+    request.text = text;
+    request.caption = caption;
+    request.buttons = buttons;
+    request.icon = icon;
+    return GetMessageBoxService().Show(request);
+}
+
+TScriptedMessageBoxes::TScriptedMessageBoxes() : previous_(g_service)
+{
+    SetMessageBoxService(this);
+}
+
+TScriptedMessageBoxes::~TScriptedMessageBoxes()
+{
+    if (g_service == this)
+        SetMessageBoxService(previous_);
+}
+
+TScriptedMessageBoxes& TScriptedMessageBoxes::Answer(int modalResult)
+{
+    answers_.push_back(modalResult);
+    return *this;
+}
+
+int TScriptedMessageBoxes::Show(const TMessageBoxRequest& request)
+{
+    log_.push_back(request);
+    if (answers_.empty()) {
+        ++unscripted_;
+        std::string what = "unscripted message box: caption \"" + request.caption + "\", heading \"" +
+                           request.heading + "\", text \"" + request.text + "\"";
+        std::fprintf(stderr, "%s\n", what.c_str());
+        throw UnscriptedMessageBoxError(what);
+    }
+    int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+const TMessageBoxRequest& TScriptedMessageBoxes::Last() const
+{
+    if (log_.empty())
+        throw std::out_of_range("no message box was shown");
+    return log_.back();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Where the program and its settings file live. Paths use '/' and have no length limit.
+#include <string>
+
+// Keeps the program's own path (normally the executable as the system reports it; see
+// GetExecutablePath), from which the program directory is taken.
+void SetProgramPath(const std::string& argv0);
+const std::string& GetProgramPath();
+
+// The executable's full path as the system knows it, or the empty text.
+std::string GetExecutablePath();
+
+// The program path up to and including its last '/'; empty when the path holds none.
+std::string GetProgramDirectory();
+
+// The settings file "Varnolt.ini": in the program directory when that can be written (or the
+// file there can), else in $XDG_CONFIG_HOME/varnolt/ (default ~/.config/varnolt/), which is
+// created when missing. Tests point it elsewhere with SetIniFileNameOverride.
+std::string GetIniFileName();
+
+// A non-empty path replaces the result of GetIniFileName; the empty text ends the override.
+void SetIniFileNameOverride(const std::string& path);
+
+// The existing spelling of the path's file name, matched without regard to case when the exact
+// spelling is missing; the path itself when nothing matches. Only the last component is matched.
+std::string FindFileIgnoringCase(const std::string& path);
+
+// Name of the settings file.
+inline constexpr const char* kIniFileBaseName = "Varnolt.ini";
