@@ -185,8 +185,6 @@ def grid(img, mark_row=None, mark_col=None, mark_rung=False, sign="+", at_end=Fa
         img.fill(2, 9 if at_end else 3, 13, 12 if at_end else 6, SKY)
     c = GREEN if sign == "+" else RED
     img.fill(0, 0, 6, 6, CLEAR)
-    img.hline(0, 6, 3, c)
-    img.hline(0, 6, 2, c) if False else None
     img.fill(0, 2, 6, 4, c)
     if sign == "+":
         img.fill(2, 0, 4, 6, c)
@@ -445,38 +443,62 @@ def splash():
     return g
 
 
-GLYPHS = {
-    "tool_file_new": glyph_new, "tool_file_open": glyph_open, "tool_file_save": glyph_save,
-    "tool_file_print": glyph_print, "tool_file_preview": glyph_preview,
-    "tool_edit_cut": glyph_cut, "tool_edit_copy": glyph_copy, "tool_edit_paste": glyph_paste,
-    "tool_edit_undo": glyph_undo, "tool_edit_find": glyph_find,
-    "tool_edit_comment": glyph_comment, "tool_edit_tags": glyph_tag,
-    "tool_set_hardware": glyph_hardware, "tool_upload": glyph_upload, "tool_download": glyph_download,
-    "tool_help": glyph_help,
-    "tool_insert_row": lambda: glyph_grid(mark_row=True), "tool_insert_column": lambda: glyph_grid(mark_col=True),
-    "tool_insert_rung": lambda: glyph_grid(mark_rung=True),
-    "tool_append_row": lambda: glyph_grid(mark_row=True, at_end=True),
-    "tool_append_column": lambda: glyph_grid(mark_col=True, at_end=True),
-    "tool_append_rung": lambda: glyph_grid(mark_rung=True, at_end=True),
-    "tool_delete_row": lambda: glyph_grid(mark_row=True, sign="-"),
-    "tool_delete_column": lambda: glyph_grid(mark_col=True, sign="-"),
-    "tool_delete_rung": lambda: glyph_grid(mark_rung=True, sign="-"),
-    "tool_preview_prev": glyph_prev, "tool_preview_next": glyph_next,
-    "tool_preview_single": glyph_single, "tool_preview_double": glyph_double, "tool_close": glyph_close,
-    "ins_contact": glyph_contact, "ins_contact_closed": lambda: glyph_contact(True), "ins_coil": glyph_coil,
-    "ins_line_draw": glyph_line_draw, "ins_erase": glyph_erase,
-    "ins_move": lambda: glyph_box("MOV"), "ins_timer": lambda: glyph_box("TMR"),
-    "ins_counter": lambda: glyph_box("CNT"), "ins_compare": lambda: glyph_box("CMP"),
-    "ins_add": lambda: glyph_box("ADD"),
-}
+# Pictures are found by number ("<number>.png"). Our own artwork uses the 9000s so that it never
+# meets a number the program's forms use: 9000 splash, 9001 program icon, 9101 on the tool-bar
+# glyphs, 9201 on the instruction-palette glyphs (16 by 16 each).
+SPLASH_ID = 9000
+PROGRAM_ICON_ID = 9001
+
+GLYPHS = [
+    (9101, "tool_file_new", glyph_new),
+    (9102, "tool_file_open", glyph_open),
+    (9103, "tool_file_save", glyph_save),
+    (9104, "tool_file_print", glyph_print),
+    (9105, "tool_file_preview", glyph_preview),
+    (9106, "tool_edit_cut", glyph_cut),
+    (9107, "tool_edit_copy", glyph_copy),
+    (9108, "tool_edit_paste", glyph_paste),
+    (9109, "tool_edit_undo", glyph_undo),
+    (9110, "tool_edit_find", glyph_find),
+    (9111, "tool_edit_comment", glyph_comment),
+    (9112, "tool_edit_tags", glyph_tag),
+    (9113, "tool_set_hardware", glyph_hardware),
+    (9114, "tool_upload", glyph_upload),
+    (9115, "tool_download", glyph_download),
+    (9116, "tool_help", glyph_help),
+    (9117, "tool_insert_row", lambda: glyph_grid(mark_row=True)),
+    (9118, "tool_insert_column", lambda: glyph_grid(mark_col=True)),
+    (9119, "tool_insert_rung", lambda: glyph_grid(mark_rung=True)),
+    (9120, "tool_append_row", lambda: glyph_grid(mark_row=True, at_end=True)),
+    (9121, "tool_append_column", lambda: glyph_grid(mark_col=True, at_end=True)),
+    (9122, "tool_append_rung", lambda: glyph_grid(mark_rung=True, at_end=True)),
+    (9123, "tool_delete_row", lambda: glyph_grid(mark_row=True, sign="-")),
+    (9124, "tool_delete_column", lambda: glyph_grid(mark_col=True, sign="-")),
+    (9125, "tool_delete_rung", lambda: glyph_grid(mark_rung=True, sign="-")),
+    (9126, "tool_preview_prev", glyph_prev),
+    (9127, "tool_preview_next", glyph_next),
+    (9128, "tool_preview_single", glyph_single),
+    (9129, "tool_preview_double", glyph_double),
+    (9130, "tool_close", glyph_close),
+    (9201, "ins_contact", glyph_contact),
+    (9202, "ins_contact_closed", lambda: glyph_contact(True)),
+    (9203, "ins_coil", glyph_coil),
+    (9204, "ins_line_draw", glyph_line_draw),
+    (9205, "ins_erase", glyph_erase),
+    (9206, "ins_move", lambda: glyph_box("MOV")),
+    (9207, "ins_timer", lambda: glyph_box("TMR")),
+    (9208, "ins_counter", lambda: glyph_box("CNT")),
+    (9209, "ins_compare", lambda: glyph_box("CMP")),
+    (9210, "ins_add", lambda: glyph_box("ADD")),
+]
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    splash().save("splash.png")
-    program_icon().save("program_icon.png")
-    for name, make in GLYPHS.items():
-        make().save(name + ".png")
+    splash().save("%d.png" % SPLASH_ID)
+    program_icon().save("%d.png" % PROGRAM_ICON_ID)
+    for number, _name, make in GLYPHS:
+        make().save("%d.png" % number)
 
 
 if __name__ == "__main__":
