@@ -66,6 +66,7 @@ public:
     TComponent* ComponentOf(const QObject* object);
     TQtMessageBoxes& MessageBoxes() { return *messageBoxes_; }
     TQtPrinterBackend* PrinterBackend() const { return printer_; }
+    void SetPrinterBackend(TQtPrinterBackend* printer) { printer_ = printer; }
     // The program that opens help documents and text files (xdg-open unless overridden; tests).
     void SetLauncher(std::string program) { launcher_ = std::move(program); }
     const std::string& LastLaunch() const { return lastLaunch_; }
@@ -99,6 +100,8 @@ private:
 };
 
 namespace qtbackend {
+// "*.ldr" as a pattern that matches the extension without regard to case.
+QString CaseFreeFilterPattern(const QString& pattern);
 // Input: routes a widget's native events to the model (installed on every peer widget).
 void WatchInput(QWidget* widget);
 // The model's cursor as a Qt cursor shape.
