@@ -1,0 +1,50 @@
+#include "ladder/error_list.h"
+
+#include <tuple>
+
+CErrorMessage::CErrorMessage(std::uint32_t rung, int column, int line, int helpContext, std::string text,
+                             bool isError)
+    : rung_(rung), column_(column), line_(line), helpContext_(helpContext), text_(std::move(text)), isError_(isError)
+{
+}
+
+bool CErrorMessage::operator==(const CErrorMessage& o) const
+{
+    return rung_ == o.rung_ && column_ == o.column_ && line_ == o.line_ && helpContext_ == o.helpContext_ &&
+           text_ == o.text_ && isError_ == o.isError_;
+}
+
+bool CErrorMessage::operator<(const CErrorMessage& o) const
+{
+    // std::string compares bytes as unsigned char, which is the order wanted.
+    return std::tie(rung_, line_, column_, helpContext_, text_, isError_) <
+           std::tie(o.rung_, o.line_, o.column_, o.helpContext_, o.text_, o.isError_);
+}
+
+int CErrorList::Insert(std::uint32_t rung, int column, int line, int helpContext, std::string text, bool isError)
+{
+    auto entry = std::make_unique<CErrorMessage>(rung, column, line, helpContext, std::move(text), isError);
+    auto it = entries_.begin();
+    for (; it != entries_.end(); ++it) {
+        if (**it == *entry)
+            return 0;
+        if (*entry < **it)
+            break;
+    }
+    entries_.insert(it, std::move(entry));
+    return 1;
+}
+
+void CErrorList::Add(std::unique_ptr<CErrorMessage> entry)
+{
+    if (entry)
+        entries_.push_back(std::move(entry));
+}
+
+bool CErrorList::HasErrors() const
+{
+    for (const auto& e : entries_)
+        if (e->IsError())
+            return true;
+    return false;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Conversion errors and warnings of one rung, kept sorted by rung, line, column, help context,
+// text and kind (warnings first) and free of duplicates.
+#include "foundation/format.h"
+#include "foundation/geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CErrorMessage {
+public:
+    CErrorMessage(std::uint32_t rung, int column, int line, int helpContext, std::string text, bool isError);
+
+    std::uint32_t GetRung() const { return rung_; }
+    int GetColumn() const { return column_; }
+    int GetLine() const { return line_; }
+    TWinPoint GetPoint() const { return {column_, line_}; }
+    int GetHelpContext() const { return helpContext_; }   // -1 when the entry has none
+    const std::string& GetText() const { return text_; }
+    bool IsError() const { return isError_; }
+
+    bool operator==(const CErrorMessage& other) const;
+    bool operator!=(const CErrorMessage& other) const { return !(*this == other); }
+    bool operator<(const CErrorMessage& other) const;
+
+private:
+    std::uint32_t rung_;
+    int column_;
+    int line_;
+    int helpContext_;
+    std::string text_;
+    bool isError_;
+};
+
+class CErrorList {
+public:
+    CErrorList() { entries_.reserve(2); }
+    CErrorList(const CErrorList&) = delete;
+    CErrorList& operator=(const CErrorList&) = delete;
+
+    // With arguments the text is a format (see foundation/format.h); without, it is taken as it
+    // stands, so a finished text with a '%' in it arrives unchanged. Each answers 1 when the entry
+    // was added and 0 when an equal entry was already there.
+    template <typename... Args>
+    int AddError(std::uint32_t rung, TWinPoint point, const std::string& format, const Args&... args)
+    {
+        return Insert(rung, point.x, point.y, -1, Text(format, args...), true);
+    }
+    template <typename... Args>
+    int AddError(std::uint32_t rung, TWinPoint point, int helpContext, const std::string& format, const Args&... args)
+    {
+        return Insert(rung, point.x, point.y, helpContext, Text(format, args...), true);
+    }
+    template <typename... Args>
+    int AddError(std::uint32_t rung, int column, int line, int helpContext, const std::string& format,
+                 const Args&... args)
+    {
+        return Insert(rung, column, line, helpContext, Text(format, args...), true);
+    }
+    template <typename... Args>
+    int AddWarning(std::uint32_t rung, TWinPoint point, int helpContext, const std::string& format,
+                   const Args&... args)
+    {
+        return Insert(rung, point.x, point.y, helpContext, Text(format, args...), false);
+    }
+
+    // Appends a ready entry at the end, without ordering and without the duplicate test.
+    void Add(std::unique_ptr<CErrorMessage> entry);
+    void Add(CErrorMessage* entry) { Add(std::unique_ptr<CErrorMessage>(entry)); }
+
+    void Flush() { entries_.clear(); }
+    std::size_t Count() const { return entries_.size(); }
+    std::size_t size() const { return entries_.size(); }
+    bool IsEmpty() const { return entries_.empty(); }
+    const CErrorMessage& operator[](std::size_t i) const { return *entries_[i]; }
+    const CErrorMessage& At(std::size_t i) const { return *entries_.at(i); }
+    bool HasErrors() const;   // at least one entry that is an error, not a warning
+
+private:
+    template <typename... Args>
+    static std::string Text(const std::string& format, const Args&... args)
+    {
+        if constexpr (sizeof...(Args) == 0)
+            return format;
+        else
+            return FormatText(format, args...);
+    }
+    int Insert(std::uint32_t rung, int column, int line, int helpContext, std::string text, bool isError);
+
+    std::vector<std::unique_ptr<CErrorMessage>> entries_;
+};
