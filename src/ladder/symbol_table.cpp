@@ -352,10 +352,10 @@ std::uint32_t CSymbolTable::ReadStream(TFile& file)
             fail(FormatText("symbol %u of %u is cut short or holds a text of 65536 bytes or more", i + 1, count));
         if (recordVersion == 1)
             comment = RelayOldComment(comment);
+        if (i % 4 == 0)
+            SetFrameStatusText(FormatText(LoadResString(kStrReadingSymbol), tag));
         Insert(std::make_unique<CSymbol>(std::move(tag), std::move(comment), std::move(allocationNumber), false,
                                          sortType_));
-        if (i % 4 == 0)
-            SetFrameStatusText(FormatText(LoadResString(kStrReadingSymbol), symbols_.back()->GetSymbol()));
     }
     return count;
 }
