@@ -7,20 +7,11 @@
 
 #include "families/norvet/listing_viewer.h"
 #include "families/norvet/norvet_function_area.h"
-#include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The operand letters and model names belong to the PLC driver's string file.
-#define REQUIRE_DRIVER_STRINGS()                                                                   \
-    do {                                                                                           \
-        for (int id : {7, 9, 14, 195, 196})                                                        \
-            if (!HasResString(id))                                                                 \
-                GTEST_SKIP() << "string " << id << " of the PLC driver is not in the table";       \
-    } while (0)
 
 class TTempFolder {
 public:
@@ -90,7 +81,6 @@ public:
 
 TEST(NorvetFunctionArea, DefaultsOfBothModels)
 {
-    REQUIRE_DRIVER_STRINGS();
     const CByteArray norvet = {0, 0, 0, 0, 255, 255, 255, 255, 0, 15, 85, 10, 255, 50, 22, 0, 0, 0};
     CByteArray area(40, 0xAA);
     NorvetInitializeFunctionArea(area, "Norvet");
@@ -116,7 +106,6 @@ TEST(NorvetFunctionArea, InputCodesConvertBothWays)
 
 TEST(NorvetFunctionArea, FieldTexts)
 {
-    REQUIRE_DRIVER_STRINGS();
     using TField = int (*)(const CByteArray&, std::string&);
     const struct {
         const char* what;
@@ -155,7 +144,6 @@ TEST(NorvetFunctionArea, FieldTexts)
 
 TEST(NorvetFunctionArea, DefaultListingText)
 {
-    REQUIRE_DRIVER_STRINGS();
     const std::string none = "           None";
     std::string expected =
         "\t      Program Capacity                                        254\r\n"
@@ -199,7 +187,6 @@ TEST(NorvetFunctionArea, DefaultListingText)
 
 TEST(NorvetFunctionArea, ListingOfChangedSettings)
 {
-    REQUIRE_DRIVER_STRINGS();
     CByteArray area = NorvetDefaults();
     area[2] = 1;      // Halvic
     area[3] = 2;      // 2044-byte image
@@ -267,7 +254,6 @@ TEST(NorvetFunctionArea, ListingOfChangedSettings)
 
 TEST(NorvetFunctionArea, LoaderPortValuesWithoutAWordOfTheirOwn)
 {
-    REQUIRE_DRIVER_STRINGS();
     CByteArray area = NorvetDefaults();
     area[12] = 0;
     const struct {
@@ -291,7 +277,6 @@ TEST(NorvetFunctionArea, LoaderPortValuesWithoutAWordOfTheirOwn)
 
 TEST(NorvetFunctionArea, ShortAreaListsMissingBytesAsZero)
 {
-    REQUIRE_DRIVER_STRINGS();
     CByteArray zeros(18, 0);
     EXPECT_EQ(NorvetFunctionAreaListingText({}), NorvetFunctionAreaListingText(zeros));
     std::string text;
@@ -301,7 +286,6 @@ TEST(NorvetFunctionArea, ShortAreaListsMissingBytesAsZero)
 
 TEST(NorvetFunctionArea, ListingFileReplacesTheOldOneAndOpensInTheViewer)
 {
-    REQUIRE_DRIVER_STRINGS();
     TTempFolder folder;
     const std::string path = folder / "plant.FAS";
     std::ofstream(path) << "an older, longer listing that must not survive in any part\n";
