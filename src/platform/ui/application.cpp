@@ -160,3 +160,15 @@ void TApplication::ClearLogs() {
 
 TWaitCursor::TWaitCursor() { Application()->BeginWaitCursor(); }
 TWaitCursor::~TWaitCursor() { Application()->EndWaitCursor(); }
+
+void TApplication::ResetState() {
+    ProcessReleases();
+    mainForm_ = nullptr;
+    terminated_ = false;
+    hint_.clear();
+    cursor_ = crDefault;
+    savedCursor_ = crDefault;
+    waitDepth_ = 0;
+    showHint_ = true;
+    ClearLogs();
+}

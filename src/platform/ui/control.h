@@ -92,8 +92,10 @@ public:
     void SetCursor(TCursor cursor);
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
+    // The control's font, made on first use; call FontChanged after changing it so a backend follows.
     TFont& Font();
     bool HasFont() const { return font_ != nullptr; }
+    void FontChanged();
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu);
 

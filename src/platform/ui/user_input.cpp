@@ -343,4 +343,6 @@ void TUserInput::Paint(TControl& control, TCanvas& canvas) {
         form->PaintOn(canvas);
     else if (auto* grid = dynamic_cast<TStringGrid*>(&control))
         grid->PaintOn(canvas);
+    else if (auto* image = dynamic_cast<TImage*>(&control))
+        image->PaintOn(canvas);
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The two things the shared operand checks ask of an element: its instruction name and its data type.
+#include <string>
+
+#include "elements/rung_element.h"
+
+inline std::string ElementCoilName(const CRungElement* element)
+{
+    return element ? element->GetCoilName() : std::string();
+}
+
+inline unsigned ElementDataType(const CRungElement* element)
+{
+    return element ? static_cast<unsigned>(element->GetDataType()) : 0u;
+}
