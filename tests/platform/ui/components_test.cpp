@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/drawing_tools.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/recording_device.h"
 #include "platform/ui/ext_controls.h"
@@ -198,6 +199,25 @@ TEST_F(Components, ButtonKindsSetResultsAndRoles) {
         TUserInput::Char(*form, ' ');
         EXPECT_EQ(check->State(), want);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Components, ControlsShowTheirParentsFontUntilTheyHaveTheirOwn) {
+    auto form = MakeOwned<TForm>(nullptr);
+    auto* panel = form->CreateControl<TPanel>(form.get(), "Panel1", 0, 0, 100, 100);
+    auto* label = form->CreateControl<TLabel>(panel, "Label1", 0, 0, 50, 13);
+    form->Font().SetName("Arial");
+    form->Font().SetHeight(-11);
+    EXPECT_EQ(label->EffectiveFont().Name(), "Arial");
+    EXPECT_EQ(label->EffectiveFont().Height(), -11);
+    label->Font().SetHeight(-20);  // its own copy from now on
+    form->Font().SetName("Courier New");
+    EXPECT_EQ(label->EffectiveFont().Name(), "Arial");
+    EXPECT_EQ(label->EffectiveFont().Height(), -20);
+    EXPECT_EQ(panel->EffectiveFont().Name(), "Courier New");
 }
 
 }  // namespace
