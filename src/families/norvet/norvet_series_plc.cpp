@@ -152,7 +152,7 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
         values->statusRefresh = 0;
     }
 
-    char status[64] = {};
+    char status[kNorvetStatusTextSize] = {};
     if (ReadStatus(status) == 1) {
         const unsigned char running = status[0] == '0' ? 1 : 0;
         if (running != values->runState) {
