@@ -140,7 +140,7 @@ def exclamation(cv):
 
 def waves(cv):
     colour = (30, 150, 70, 255)
-    for r in (8, 14, 20):
+    for r in (7, 12, 17):
         cv.arc(20, 9, r, -35, 30, 3.0, colour)
 
 

@@ -34,20 +34,17 @@ std::string Digits(std::uint64_t v, unsigned base, bool upper)
     return s;
 }
 
-void Pad(std::string& out, std::string body, const TSpec& spec, std::string prefix = {})
+// Appends prefix and body, filled with blanks to the width (on the right with '-').
+void Pad(std::string& out, const std::string& body, const TSpec& spec, const std::string& prefix = std::string())
 {
     std::size_t len = prefix.size() + body.size();
-    if (len < spec.width) {
-        std::size_t fill = spec.width - len;
-        if (spec.left)
-            body.append(fill, ' ');
-        else if (spec.zero && !spec.hasPrecision)
-            body.insert(0, fill, '0');
-        else
-            prefix.insert(0, fill, ' ');
-    }
-    out += prefix;
-    out += body;
+    std::size_t fill = len < spec.width ? spec.width - len : 0;
+    if (!spec.left)
+        out.append(fill, ' ');
+    out.append(prefix);
+    out.append(body);
+    if (spec.left)
+        out.append(fill, ' ');
 }
 
 constexpr std::size_t kMaxWidth = 4096;   // a width beyond this is not a real message
@@ -162,11 +159,12 @@ std::string FormatTextArgs(std::string_view f, const std::vector<TFormatArg>& ar
             std::string body = Digits(v, base, conv == 'X');
             if (spec.hasPrecision && body.size() < spec.precision)
                 body.insert(0, spec.precision - body.size(), '0');
-            std::string prefix;
+            const char* prefixText = "";
             if (spec.alt && v != 0 && base == 16)
-                prefix = conv == 'X' ? "0X" : "0x";
+                prefixText = conv == 'X' ? "0X" : "0x";
             else if (spec.alt && base == 8 && body[0] != '0')
-                prefix = "0";
+                prefixText = "0";
+            const std::string prefix(prefixText);
             if (spec.zero && !spec.left && !spec.hasPrecision && body.size() + prefix.size() < spec.width)
                 body.insert(0, spec.width - body.size() - prefix.size(), '0');
             Pad(out, body, spec, prefix);

@@ -17,7 +17,12 @@ constexpr const char* kPenModes[] = {"black", "white", "nop", "not", "copy", "no
 constexpr const char* kBrushStyles[] = {"solid", "clear", "horizontal", "vertical", "fdiagonal",
                                         "bdiagonal", "cross", "diagcross"};
 
-std::string PointText(TPoint p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+std::string PointText(TPoint p)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "(%d,%d)", p.x, p.y);
+    return buf;
+}
 std::string RectText(const TRect& r) { return PointText(r.TopLeft()) + "-" + PointText(r.BottomRight()); }
 
 std::string PenText(const TPen& p)
@@ -40,7 +45,10 @@ std::string FontText(const TFont& f)
 std::string PointsText(const std::vector<TPoint>& pts)
 {
     std::string s;
-    for (const TPoint& p : pts) s += (s.empty() ? "" : " ") + PointText(p);
+    for (const TPoint& p : pts) {
+        if (!s.empty()) s += ' ';
+        s += PointText(p);
+    }
     return s;
 }
 
@@ -216,7 +224,7 @@ void TRecordingDevice::Polyline(const TPen& pen, const TPoint* points, int count
 {
     TCanvasOp& op = Add(TCanvasOpKind::Polyline);
     op.pen = pen;
-    op.points.assign(points, points + count);
+    if (points && count > 0) op.points.assign(points, points + count);
 }
 
 void TRecordingDevice::Polygon(const TPen& pen, const TBrush& brush, const TPoint* points, int count)
@@ -224,7 +232,7 @@ void TRecordingDevice::Polygon(const TPen& pen, const TBrush& brush, const TPoin
     TCanvasOp& op = Add(TCanvasOpKind::Polygon);
     op.pen = pen;
     op.brush = brush;
-    op.points.assign(points, points + count);
+    if (points && count > 0) op.points.assign(points, points + count);
 }
 
 void TRecordingDevice::Rectangle(const TPen& pen, const TBrush& brush, const TRect& rect)

@@ -311,3 +311,22 @@ TEST(RecordingDevice, PrintsOperationsReadably)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Geometry, DocumentTypesGoStraightToTheCanvas)
+{
+    TRecordingDevice device;
+    TCanvas canvas(&device);
+    TWinRect highlight(0, 10, 640, 42);
+    canvas.FillRect(highlight);
+    canvas.Polyline({TWinPoint(1, 2), TWinPoint(3, 4)});
+    EXPECT_EQ(device[0].rect, TRect(0, 10, 640, 42));
+    EXPECT_EQ(device[1].points[1], TPoint(3, 4));
+    EXPECT_EQ(TPoint(TWinPoint(5, 6)), TWinPoint(5, 6));
+    EXPECT_EQ(ToWinRect(canvas.ClipRect()), TWinRect(0, 0, 1024, 768));
+    EXPECT_EQ(IntersectRect(Rect(0, 0, 10, 10), Rect(5, 5, 20, 20)), Rect(5, 5, 10, 10));
+    EXPECT_EQ(IntersectRect(Rect(0, 0, 10, 10), Rect(10, 0, 20, 10)), TRect());
+}
+
+} // namespace

@@ -97,6 +97,7 @@ TEST(ImageList, HoldsPicturesByIndexAndDrawsThem)
     images.Draw(canvas, 50, 5, 1, false);
     images.Draw(canvas, 0, 0, 2);
     images.Draw(canvas, 0, 0, -1);
+    images.Draw(static_cast<TCanvas*>(nullptr), 0, 0, 0);
     ASSERT_EQ(device.Count(), 2u) << device.Dump();
     EXPECT_EQ(ToString(device[0]), "Picture #5555 at (4,5) size 48x48");
     EXPECT_EQ(ToString(device[1]), "Picture #5557 at (50,5) size 48x48 disabled");

@@ -1,0 +1,70 @@
+#include "foundation/resource_strings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ResourceStringsTest, FormatHoldsAnyByte)
+{
+    std::map<int, std::string> table;
+    std::vector<std::string> problems;
+    ParseStringTable("# comment\n"
+                     "\n"
+                     "1\tplain text  \n"
+                     "2\t\n"
+                     "3\tline one\\r\\nline two\\ttab \\\\ back\r\n"
+                     "4\t\\x82\\x6C\\x00end\n"
+                     "5\tlast line without end",
+                     "t.txt", table, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(table.at(1), "plain text  ");
+    EXPECT_EQ(table.at(2), "");
+    EXPECT_EQ(table.at(3), "line one\r\nline two\ttab \\ back");
+    EXPECT_EQ(table.at(4), std::string("\x82\x6C\0end", 6));
+    EXPECT_EQ(table.at(5), "last line without end");
+}
+
+TEST(ResourceStringsTest, MalformedLinesAndDuplicatesAreReported)
+{
+    std::map<int, std::string> table{{7, "first"}};
+    std::vector<std::string> problems;
+    ParseStringTable("7\tagain\n"
+                     "no tab here\n"
+                     "x1\tbad number\n"
+                     "8\tbad escape \\q\n"
+                     "9\tcut escape \\x4\n"
+                     "10\ttrailing \\\n"
+                     "11\tfine\n",
+                     "b.txt", table, problems);
+    ASSERT_EQ(problems.size(), 6u);
+    EXPECT_EQ(problems[0], "b.txt:1: string 7 is defined twice");
+    EXPECT_EQ(problems[1].rfind("b.txt:2:", 0), 0u);
+    EXPECT_EQ(table.at(7), "first");
+    EXPECT_EQ(table.at(11), "fine");
+    EXPECT_EQ(table.count(8), 0u);
+}
+
+TEST(ResourceStringsTest, CompiledTableIsSound)
+{
+    // Every problem is listed, duplicate numbers across the subsystem files among them.
+    for (const auto& p : ResourceStringProblems())
+        ADD_FAILURE() << p;
+}
+
+TEST(ResourceStringsTest, LoadsByNumber)
+{
+    EXPECT_EQ(LoadResString(17), "Dravon");
+    EXPECT_EQ(LoadResString(77), "Error");
+    EXPECT_EQ(LoadResString(90), "Default PLC");
+    EXPECT_EQ(LoadResString(251), "Preferences");
+    EXPECT_TRUE(HasResString(93));
+    EXPECT_EQ(LoadResString(93), "");
+    EXPECT_FALSE(HasResString(-5));
+    std::string dest = "previous";
+    LoadResString(dest, 123456789);   // no such entry
+    EXPECT_EQ(dest, "");
+    LoadResString(dest, 724);
+    EXPECT_EQ(dest, "English");
+}
+
+} // namespace
