@@ -1,0 +1,27 @@
+#pragma once
+// Making elements by coil type: the one table from instruction code to element class. The rung
+// reader, rung duplication and the editor make every element through it.
+#include <memory>
+
+#include "foundation/geometry.h"
+
+class CRungElement;
+
+// Makes a new element of one class with its in-pos at the position.
+using TElementMaker = std::unique_ptr<CRungElement> (*)(TWinPoint position);
+
+// Lowest and highest coil type an element class can have.
+inline constexpr int kFirstCoilType = 1000;
+inline constexpr int kLastCoilType = 1287;
+
+// A new element of the class registered for the coil type, placed at the position; the caller
+// owns it. Null for a coil type without an element class.
+CRungElement* newRungElementFromCoilType(int coilType, TWinPoint position);
+std::unique_ptr<CRungElement> MakeRungElement(int coilType, TWinPoint position);
+
+// True when some class is registered for the coil type.
+bool IsKnownCoilType(int coilType);
+
+// Registers (or with null removes) the maker of a coil type and answers the maker it replaces.
+// Coil types outside kFirstCoilType..kLastCoilType are ignored (null is answered).
+TElementMaker SetElementMaker(int coilType, TElementMaker maker);

@@ -1,0 +1,324 @@
+#include "ladder/rung.h"
+
+#include <algorithm>
+
+#include "elements/line_elements.h"
+#include "elements/rung_element.h"
+#include "foundation/exceptions.h"
+#include "foundation/file_stream.h"
+#include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
+#include "foundation/text_helpers.h"
+#include "ladder/element_registry.h"
+#include "ladder/grid_helpers.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung_strings.h"
+#include "platform/system/file.h"
+#include "platform/system/message_box.h"
+
+using namespace grid_helpers;
+
+namespace {
+
+// A rung taller than this is hard to edit; growing past it warns.
+constexpr int kLinesBeforeWarning = 50;
+
+// Smallest element record: the coil type and a base record of one byte per coordinate.
+constexpr std::int64_t kSmallestElementRecord = 4 + 4;
+
+template <typename T>
+void ReadOrThrow(T& value, TFile& file, const char* what)
+{
+    if (!ReadStreamLong(value, file))
+        throw InternalErrorException(what);
+}
+
+} // namespace
+
+CRung::CRung(CRungParameters* parameters, unsigned short index)
+    : CRungElementList(static_cast<short>(index)), parameters_(parameters), index_(index)
+{
+    columns_ = parameters_ ? static_cast<uint16_t>(parameters_->GetRprColumn()) : 2;
+    lines_ = 1;
+    AddPowerRails(static_cast<int>(columns_), static_cast<int>(lines_));
+}
+
+CRung::~CRung() = default;
+
+void CRung::SetIndex(unsigned short index)
+{
+    index_ = index;
+    SetRungIndex(static_cast<short>(index));
+}
+
+void CRung::SetFlag(uint16_t bit, bool on)
+{
+    flags_ = static_cast<uint16_t>(on ? (flags_ | bit) : (flags_ & ~bit));
+}
+
+void CRung::SetIsRungPartSelected(bool on, TWinPoint corner1, TWinPoint corner2)
+{
+    if (on) {
+        corner1_ = corner1;
+        corner2_ = corner2;
+    } else {
+        corner1_ = TWinPoint(-1, -1);
+        corner2_ = TWinPoint(-1, -1);
+    }
+    SetFlag(kPartSelected, on);
+}
+
+// ---- comment ----
+
+void CRung::SetRungComment(const std::string& text)
+{
+    comment_ = CRungComment(text);
+    commentLines_ = static_cast<uint16_t>(CountTextLines(text));
+}
+
+void CRung::AppendRungComment(const std::string& text)
+{
+    comment_ = CRungComment(comment_.GetText() + text);
+    commentLines_ = static_cast<uint16_t>(CountTextLines(comment_.GetText()));
+}
+
+// ---- instruction list ----
+
+void CRung::SetMnemonicList(CMnemonicList* list)
+{
+    if (list == mnemonicList_.get())
+        return;
+    mnemonicList_.reset(list);
+}
+
+void CRung::SetMnemonicListNoDestroy(CMnemonicList* list)
+{
+    if (list == mnemonicList_.get())
+        return;
+    (void)mnemonicList_.release(); // the caller holds the present list
+    mnemonicList_.reset(list);
+}
+
+void CRung::DestroyMnemonicList()
+{
+    mnemonicList_.reset();
+}
+
+void CRung::CleanForConversionToMnemonics()
+{
+    DestroyMnemonicList();
+    CRungElementList::CleanForConversionToMnemonics();
+}
+
+// ---- grid size ----
+
+void CRung::SetLadderLines(unsigned short lines)
+{
+    if (lines == 0 || lines == lines_)
+        return;
+    if (lines > kLinesBeforeWarning && lines > lines_ && GetActualRungLines() >= kLinesBeforeWarning)
+        MessageBox(LoadResString(kSidRungTooTall), LoadResString(kSidWarningCaption), mbOK, miWarning);
+    lines_ = lines;
+    SetRailExtent(static_cast<int>(columns_), static_cast<int>(lines_));
+}
+
+void CRung::SetLadderColumns(unsigned short columns)
+{
+    if (columns == 0 || columns == columns_)
+        return;
+    columns_ = columns;
+    SetRailExtent(static_cast<int>(columns_), static_cast<int>(lines_));
+}
+
+unsigned short CRung::GetActualRungLines() const
+{
+    const int lines = static_cast<int>(lines_);
+    // Lines that some vertical line crosses into, marked in one pass over the elements.
+    std::vector<bool> joined(static_cast<std::size_t>(std::max(lines, 1)), false);
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (e.GetCoilType() != kVerticalLine)
+            continue;
+        int from = std::max(e.GetInPos(0).y + 1, 1);
+        int to = std::min(e.GetOutPos().y, lines - 1);
+        for (int j = from; j <= to; ++j)
+            joined[static_cast<std::size_t>(j)] = true;
+    }
+    int run = 1;
+    int result = 1;
+    for (int j = 1; j < lines; ++j) {
+        run = joined[static_cast<std::size_t>(j)] ? run + 1 : 1;
+        result = std::max(result, run);
+    }
+    return static_cast<unsigned short>(std::min(result, 0xFFFF));
+}
+
+// ---- contents ----
+
+bool CRung::HasMacroRungElement() const
+{
+    return HasInstruction(1050);
+}
+
+bool CRung::HasInstruction(int coilType) const
+{
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        if ((*this)[i]->GetCoilType() == coilType)
+            return true;
+    }
+    return false;
+}
+
+bool CRung::AddRungElement(CRungElement* element)
+{
+    if (!element)
+        return false;
+    if (IsExactly<CVerticalLine>(element) && element->GetInPos(0).x == 0) {
+        // It would lie on the left rail; the rung only grows to cover it.
+        int needed = element->GetOutPos().y + 1;
+        if (static_cast<int>(lines_) < needed)
+            SetLadderLines(static_cast<unsigned short>(needed));
+        return false;
+    }
+    if (!InsertElement(element))
+        return false;
+    if (element->nInputs() >= 2 || IsExactly<CVerticalLine>(element)) {
+        int needed = element->GetOutPos().y + element->Size().height;
+        if (needed > static_cast<int>(lines_))
+            SetLadderLines(static_cast<unsigned short>(needed));
+    } else if (element->GetInPos(0).y >= static_cast<int>(lines_)) {
+        SetLadderLines(static_cast<unsigned short>(element->GetOutPos().y + 1));
+    }
+    return true;
+}
+
+bool CRung::AddRungElement(std::unique_ptr<CRungElement> element)
+{
+    if (!element || !AddRungElement(element.get()))
+        return false;
+    (void)element.release();
+    return true;
+}
+
+unsigned short CRung::EditObject(TForm* owner, CRungElement* element, CSymbolTable* symbols, CLadder* ladder)
+{
+    if (!element)
+        return 0;
+    uint16_t coilType = element->GetCoilType();
+    if (!element->EditRungElement(owner, symbols, ladder, coilType))
+        return 0;
+    return coilType;
+}
+
+// ---- the rung record ----
+
+bool CRung::WriteStream(TFile& file) const
+{
+    bool ok = WriteStreamString(comment_.GetText(), file);
+    ok = WriteStreamShort(startAddress_, file) && ok;
+    ok = WriteStreamLong(startLineNumber_, file) && ok;
+    ok = WriteStreamLong(static_cast<uint32_t>(startPixel_), file) && ok;
+    if (mnemonicList_) {
+        ok = mnemonicList_->WriteStream(file) && ok;
+    } else {
+        ok = WriteStreamByte(static_cast<uint8_t>(1), file) && ok;
+        ok = WriteStreamLong(static_cast<uint32_t>(0), file) && ok;
+    }
+    ok = WriteStreamShort(commentLines_, file) && ok;
+    ok = WriteStreamShort(flags_, file) && ok;
+    ok = WriteStreamLong(static_cast<uint32_t>(GetItemsInContainer()), file) && ok;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        ok = WriteStreamLong(static_cast<uint32_t>(e.GetCoilType()), file) && ok;
+        ok = e.WriteStream(file) && ok;
+    }
+    return ok;
+}
+
+bool CRung::ReadStream(unsigned char version, TFile& file)
+{
+    Flush();
+
+    std::string text;
+    if (!ReadStreamString(text, file))
+        throw InternalErrorException("rung comment missing or damaged");
+    SetRungComment(text);
+    if (!ReadStreamShort(startAddress_, file))
+        throw InternalErrorException("rung record ends early");
+    ReadOrThrow(startLineNumber_, file, "rung record ends early");
+    ReadOrThrow(startPixel_, file, "rung record ends early");
+
+    auto list = std::make_unique<CMnemonicList>();
+    if (!list->ReadStream(version, file))
+        throw InternalErrorException("rung instruction list damaged");
+    mnemonicList_ = list->empty() ? nullptr : std::move(list);
+
+    if (!ReadStreamShort(commentLines_, file) || !ReadStreamShort(flags_, file))
+        throw InternalErrorException("rung record ends early");
+    // Selection lives only in memory: a rung read from a file is never selected.
+    flags_ = static_cast<uint16_t>(flags_ & ~(kSelected | kPartSelected));
+    corner1_ = TWinPoint(-1, -1);
+    corner2_ = TWinPoint(-1, -1);
+
+    uint32_t count = 0;
+    ReadOrThrow(count, file, "rung record ends early");
+    const std::int64_t left = file.Size() - file.Tell();
+    if (static_cast<std::int64_t>(count) * kSmallestElementRecord > left)
+        throw InternalErrorException("rung element count larger than the file can hold");
+
+    bool hasLeftRail = false;
+    bool hasRightRail = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t coilType = 0;
+        ReadOrThrow(coilType, file, "rung element record ends early");
+        std::unique_ptr<CRungElement> element =
+            coilType <= 0xFFFF ? MakeRungElement(static_cast<int>(coilType), TWinPoint(0, 0)) : nullptr;
+        // The record has no length: an element of unknown kind leaves the rest of the file unreadable.
+        if (!element)
+            throw InternalErrorException("rung element of unknown coil type " + std::to_string(coilType));
+        if (!element->ReadStream(version, file))
+            throw InternalErrorException("rung element record damaged or ends early");
+        const uint16_t t = element->GetCoilType();
+        if (t == kLeftRail) {
+            hasLeftRail = true;
+            lines_ = static_cast<uint32_t>(std::max(element->GetOutPos().y, 1));
+        } else if (t == kRightRail) {
+            hasRightRail = true;
+            columns_ = static_cast<uint32_t>(std::max(element->GetInPos(0).x, 2));
+        }
+        if (!IsVerticalOrRail(t)) {
+            TWinPoint in = element->GetInPos(0);
+            TWinPoint out = element->GetOutPos();
+            int width = element->Size().width;
+            if (in.x + width != out.x)
+                element->SetOutPos(TWinPoint(in.x + width, out.y));
+        }
+        Append(std::move(element));
+    }
+
+    if (!hasLeftRail || !hasRightRail) {
+        // The rails follow the grid's extent, and the rung's size follows the rails.
+        TWinSize extent = GetExtent();
+        columns_ = static_cast<uint32_t>(std::max(extent.width, 2));
+        lines_ = static_cast<uint32_t>(std::max(extent.height, 1));
+        AddPowerRails(static_cast<int>(columns_), static_cast<int>(lines_));
+    }
+    int leftColumn = -1;
+    int rightColumn = -1;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (e.GetCoilType() == kLeftRail && leftColumn < 0)
+            leftColumn = e.GetInPos(0).x;
+        else if (e.GetCoilType() == kRightRail && rightColumn < 0)
+            rightColumn = e.GetInPos(0).x;
+    }
+    for (int i = GetItemsInContainer() - 1; i >= 1; --i) {
+        const CRungElement& e = *(*this)[i];
+        if (e.GetCoilType() != kVerticalLine)
+            continue;
+        int column = e.GetInPos(0).x;
+        if (column == leftColumn || column == rightColumn)
+            Destroy(i);
+    }
+    return true;
+}

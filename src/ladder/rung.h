@@ -1,0 +1,167 @@
+#pragma once
+// CRung: one rung of a ladder program: the element grid between its two power rails, the rung
+// comment, the instruction list once converted, its place in the document's numbering and
+// image, its flags and its own conversion error list. It also carries the rung-level editing
+// operations (copy and restore, joining, lines, outputs at the rail, searches) and the split of
+// a wide rung into continuation segments and their joining again.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/geometry.h"
+#include "ladder/rung_element_list.h"
+
+class CLadder;
+class CMnemonicList;
+class CPlc;
+class CRungElement;
+class CRungParameters;
+class CSymbolTable;
+class TFile;
+class TForm;
+
+class CRungComment {
+public:
+    CRungComment() = default;
+    explicit CRungComment(std::string text) : text_(std::move(text)) {}
+    const std::string& GetText() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+class CRung : public CRungElementList {
+public:
+    // Flag bits.
+    static constexpr uint16_t kCommented = 1;
+    static constexpr uint16_t kMacroRung = 2;
+    static constexpr uint16_t kSelected = 4;
+    static constexpr uint16_t kPartSelected = 8;
+
+    CRung(CRungParameters* parameters, unsigned short index);
+    ~CRung() override;
+
+    CRungParameters* GetRungParameters() const { return parameters_; }
+    void SetRungParameters(CRungParameters* parameters) { parameters_ = parameters; }
+    unsigned short GetIndex() const { return index_; }
+    void SetIndex(unsigned short index);
+    bool operator<(const CRung& other) const { return index_ < other.index_; }
+
+    // ---- comment ----
+    CRungComment GetRungComment() const { return comment_; }
+    void SetRungComment(const std::string& text);
+    void AppendRungComment(const std::string& text);
+    unsigned short GetCommentLines() const { return commentLines_ == 0 ? 1 : commentLines_; }
+    void SetCommentLines(unsigned short lines) { commentLines_ = lines; }
+
+    // ---- addresses and layout values ----
+    unsigned short GetStartAddress() const { return startAddress_; }
+    void SetStartAddress(unsigned short address) { startAddress_ = address; }
+    unsigned short GetStartAddressByte() const { return startAddressByte_; }
+    void SetStartAddressByte(unsigned short address) { startAddressByte_ = address; }
+    unsigned GetStartLineNumber() const { return startLineNumber_; }
+    void SetStartLineNumber(unsigned number) { startLineNumber_ = number; }
+    long GetStartPixel() const { return startPixel_; }
+    void SetStartPixel(long pixel) { startPixel_ = static_cast<int32_t>(pixel); }
+
+    // ---- instruction list ----
+    CMnemonicList* GetMnemonicList() const { return mnemonicList_.get(); }
+    // Deletes the present list and keeps the new one.
+    void SetMnemonicList(CMnemonicList* list);
+    // Keeps the new list; the caller has already taken charge of the present one.
+    void SetMnemonicListNoDestroy(CMnemonicList* list);
+    void DestroyMnemonicList();
+    // Drops the instruction list and prepares the grid (see CRungElementList).
+    void CleanForConversionToMnemonics();
+
+    // ---- grid size ----
+    unsigned short GetLadderLines() const { return static_cast<unsigned short>(lines_); }
+    unsigned short GetLadderColumns() const { return static_cast<unsigned short>(columns_); }
+    void SetLadderLines(unsigned short lines);
+    void SetLadderColumns(unsigned short columns);
+    unsigned short GetActualRungLines() const;
+
+    // ---- flags and selection ----
+    bool IsRungCommented() const { return (flags_ & kCommented) != 0; }
+    void SetIsRungCommented(bool on) { SetFlag(kCommented, on); }
+    bool IsMacroRung() const { return (flags_ & kMacroRung) != 0; }
+    void SetIsMacroRung(bool on) { SetFlag(kMacroRung, on); }
+    bool IsRungSelected() const { return (flags_ & kSelected) != 0; }
+    void SetIsRungSelected(bool on) { SetFlag(kSelected, on); }
+    bool IsRungPartSelected() const { return (flags_ & kPartSelected) != 0; }
+    void SetIsRungPartSelected(bool on, TWinPoint corner1, TWinPoint corner2);
+    TWinPoint GetSelectionCorner1() const { return corner1_; }
+    TWinPoint GetSelectionCorner2() const { return corner2_; }
+    uint16_t GetFlags() const { return flags_; }
+    bool HasChanged() const { return changed_; }
+    void SetChanged(bool changed) { changed_ = changed; }
+
+    // ---- contents ----
+    bool HasMacroRungElement() const;
+    bool HasInstruction(int coilType) const;
+    // Inserts the element and grows the line count. On false the caller still owns it.
+    bool AddRungElement(CRungElement* element);
+    // As AddRungElement, deleting a refused element.
+    bool AddRungElement(std::unique_ptr<CRungElement> element);
+    // Opens the element's edit dialog: the coil type the dialog left, or 0 when cancelled.
+    unsigned short EditObject(TForm* owner, CRungElement* element, CSymbolTable* symbols, CLadder* ladder);
+
+    // ---- the rung record of the ladder file ----
+    bool WriteStream(TFile& file) const;
+    // Raises InternalErrorException on a short read, a damaged record or an element record of
+    // a coil type without element class (its length is unknown, so nothing after it can be read).
+    bool ReadStream(unsigned char version, TFile& file);
+
+    // ---- rung editing ----
+    std::unique_ptr<CRung> DuplicateRung() const;
+    void RestoreRung(const CRung* copy);
+    void AppendRung(CRung* other);
+    void AddRow(TWinPoint point);
+    void DeleteRow(TWinPoint point);
+    bool IsBlankLine(int line) const;
+    bool IsBlankLine2(int line) const;
+    bool CheckNoVerticalLine(int line) const;
+    void DeleteBlankLines();
+    void MoveOutputToNextRPR();
+    void RelocateElements();
+    bool RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor);
+    bool AdjustMultiInputCoil(int column, int line, int inputsBelow);
+    void SearchAndReplaceTagName(const std::string& oldName, const std::string& newName);
+    // Flags: bit 0 operand text contains the text, bit 1 same PLC address, bit 2 the operand's
+    // comment contains the text; bit 4 or 5 searches forwards, else backwards.
+    bool FindString(const std::string& text, unsigned flags, CSymbolTable* symbols, TWinPoint& position,
+                    unsigned& reserved) const;
+    void SetUsedInformationToSymbolTable(CSymbolTable* symbols, CPlc* plc) const;
+
+    // ---- continuation segments ----
+    void RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor);
+    void RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWinPoint& cursor);
+    void RemoveContinuationLines(int minimumColumns, TWinPoint& cursor);
+
+protected:
+    bool CheckNumOfContinuationLine() const;
+    void GetParametersToShift(int& nextLine, int& nextColumn, int& endLine, int& lineShift, int& columnShift) const;
+    bool ClearContinuationLineNext(int nextLine, int& endLine, int& lowerEnd, int& lineShift);
+    void ShiftRungElementsUnderEndLine(int endLine, int lowerEnd, int lineShift, int columnShift, TWinPoint& cursor);
+
+private:
+    void SetFlag(uint16_t bit, bool on);
+    // Lays the rails and sizes over the grid's extent, outputs moved to the rail.
+    void LayOutForExtent(TWinSize extent);
+
+    CRungParameters* parameters_;
+    unsigned short index_;
+    CRungComment comment_;
+    uint16_t startAddress_ = 0;
+    uint32_t startLineNumber_ = 0;
+    int32_t startPixel_ = 0;
+    std::unique_ptr<CMnemonicList> mnemonicList_;
+    uint32_t columns_ = 2;
+    uint32_t lines_ = 1;
+    uint16_t commentLines_ = 0;
+    uint16_t flags_ = 0;
+    TWinPoint corner1_{-1, -1};
+    TWinPoint corner2_{-1, -1};
+    uint16_t startAddressByte_ = 0;
+    bool changed_ = true;
+};

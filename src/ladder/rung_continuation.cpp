@@ -1,0 +1,318 @@
+// Continuation segments of a rung: a rung wider than the fixed right-rail column is split into
+// segments stacked one below the other, joined by continuation marks; freeing the rail joins
+// the segments back into one wide rung.
+#include <algorithm>
+
+#include "elements/line_elements.h"
+#include "elements/rung_element.h"
+#include "ladder/grid_helpers.h"
+#include "ladder/rung.h"
+
+using namespace grid_helpers;
+
+namespace {
+
+// Bound on the line insertions and deletions that align one pair of continuation marks; a
+// rung that needs more cannot be aligned.
+constexpr int kAlignmentLimit = 100000;
+
+} // namespace
+
+void CRung::LayOutForExtent(TWinSize extent)
+{
+    AddPowerRails(extent.width, extent.height);
+    MoveOutputToNextRPR();
+    SortElements();
+    SetLadderLines(static_cast<unsigned short>(extent.height));
+    SetLadderColumns(static_cast<unsigned short>(extent.width));
+}
+
+void CRung::RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWinPoint& cursor)
+{
+    if (piece)
+        piece->AddContinuationLines(size.width, size.height, width, &cursor);
+}
+
+void CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor)
+{
+    if (size.width <= width) {
+        for (int i = 0; i < GetItemsInContainer(); ++i) {
+            CRungElement& e = *(*this)[i];
+            if (e.GetCoilType() == kRightRail && e.GetInPos(0).x > width) {
+                e.SetInPos(TWinPoint(width, e.GetInPos(0).y), 0);
+                break;
+            }
+        }
+    }
+
+    if (size.width == width) {
+        AddPowerRails(size.width, size.height);
+        columns_ = static_cast<uint32_t>(std::max(size.width, 0));
+        lines_ = static_cast<uint32_t>(std::max(size.height, 1));
+        std::vector<CRungElement*> tallOutputs;
+        for (int i = 0; i < GetItemsInContainer(); ++i) {
+            CRungElement* e = (*this)[i];
+            if (!IsRail(e->GetCoilType()) && e->ShouldPlaceNextToRPR() && e->Size().height > 1)
+                tallOutputs.push_back(e);
+        }
+        for (CRungElement* e : tallOutputs) {
+            if (IndexOf(e) < 0)
+                continue;
+            const TWinPoint in = e->GetInPos(0);
+            const int height = e->Size().height;
+            for (int i = 1; i < height; ++i) {
+                if (IsBlankLine2(in.y + i))
+                    continue;
+                AddRow(TWinPoint(in.x, in.y + i));
+                for (int j = 0; j <= in.x; ++j) {
+                    if (FindVerticalLineAt(TWinPoint(j, in.y + i - 1)))
+                        AddRungElement(std::make_unique<CVerticalLine>(TWinPoint(j, in.y + i)));
+                }
+            }
+        }
+        return;
+    }
+
+    if (size.width < width) {
+        AddContinuationLines(size.width, size.height, width, &cursor);
+        return;
+    }
+
+    // Wider than the rail: each block of lines that no vertical line or multi-input element
+    // joins to the next is split on its own and stacked below the blocks before it.
+    MoveOutputToNextRPR();
+    std::unique_ptr<CRung> copy = DuplicateRung();
+    if (!copy)
+        return;
+    Flush();
+    lines_ = 0;
+
+    const int lastLine = std::max(static_cast<int>(copy->lines_), copy->GetExtent().height) - 1;
+    int start = 0;
+    for (int j = 0; j <= lastLine; ++j) {
+        if (!copy->CheckNoVerticalLine(j))
+            continue;
+        copy->SortElements();
+        auto piece = std::make_unique<CRung>(copy->parameters_, 0);
+        bool moved = false;
+        for (int i = copy->GetItemsInContainer() - 1; i >= 0; --i) {
+            const int y = (*copy)[i]->GetInPos(0).y;
+            if (y < start || y > j)
+                continue;
+            std::unique_ptr<CRungElement> element = copy->Detach(i);
+            MoveElementBy(*element, 0, -start);
+            piece->AddRungElement(std::move(element));
+            moved = true;
+        }
+        if (moved) {
+            TWinSize extent = piece->GetExtent();
+            piece->AddContinuationLines(extent.width, extent.height, width, &cursor);
+            AppendRung(piece.get());
+        }
+        start = j + 1;
+    }
+
+    TWinSize extent = GetExtent();
+    const int height = extent.height == 0 ? 1 : extent.height;
+    SortElements();
+    AddPowerRails(width, height);
+    columns_ = static_cast<uint32_t>(std::max(width, 0));
+    lines_ = static_cast<uint32_t>(std::max(GetExtent().height, 1));
+    DeleteBlankLines();
+    extent = GetExtent();
+    SetLadderLines(static_cast<unsigned short>(extent.height));
+    SetLadderColumns(static_cast<unsigned short>(extent.width));
+}
+
+bool CRung::CheckNumOfContinuationLine() const
+{
+    int next = 0;
+    int prev = 0;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        uint16_t t = (*this)[i]->GetCoilType();
+        if (t == kContinueNext)
+            ++next;
+        else if (t == kContinuePrev)
+            ++prev;
+    }
+    return next == prev;
+}
+
+void CRung::GetParametersToShift(int& nextLine, int& nextColumn, int& endLine, int& lineShift,
+                                 int& columnShift) const
+{
+    nextLine = nextColumn = -1;
+    endLine = -2;
+    lineShift = columnShift = 0;
+    int i = 0;
+    for (; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (e.GetCoilType() == kContinueNext) {
+            nextLine = e.GetInPos(0).y;
+            nextColumn = e.GetInPos(0).x;
+            break;
+        }
+    }
+    for (++i; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (e.GetCoilType() == kContinuePrev) {
+            TWinPoint q = e.GetInPos(0);
+            endLine = q.y - 1;
+            lineShift = q.y - nextLine;
+            columnShift = nextColumn - q.x - 1;
+            return;
+        }
+    }
+}
+
+bool CRung::ClearContinuationLineNext(int nextLine, int& endLine, int& lowerEnd, int& lineShift)
+{
+    int prevNext = -1;
+    int prevPrev = -1;
+    int pairs = 0;
+    for (;;) {
+        // Handled pairs are deleted, so the first next-line mark in range is the next one.
+        int pIndex = -1;
+        for (int i = 0; i < GetItemsInContainer(); ++i) {
+            const CRungElement& e = *(*this)[i];
+            int y = e.GetInPos(0).y;
+            if (e.GetCoilType() == kContinueNext && nextLine <= y && y <= endLine) {
+                pIndex = i;
+                break;
+            }
+        }
+        if (pIndex < 0)
+            break;
+        CRungElement* p = (*this)[pIndex];
+        CRungElement* q = nullptr;
+        for (int i = pIndex + 1; i < GetItemsInContainer(); ++i) {
+            if ((*this)[i]->GetCoilType() == kContinuePrev) {
+                q = (*this)[i];
+                break;
+            }
+        }
+        if (!q)
+            return false;
+
+        if (prevPrev >= 0) {
+            int k = q->GetInPos(0).y - 1;
+            int steps = 0;
+            while (p->GetInPos(0).y - prevNext != q->GetInPos(0).y - prevPrev) {
+                if (++steps > kAlignmentLimit)
+                    return false;
+                if (p->GetInPos(0).y - prevNext > q->GetInPos(0).y - prevPrev) {
+                    AddRow(TWinPoint(0, k + 1));
+                    ++k;
+                } else {
+                    if (k <= prevPrev)
+                        return false;
+                    if (IsBlankLine(k)) {
+                        DeleteRow(TWinPoint(0, k));
+                        --k;
+                    } else {
+                        AddRow(TWinPoint(0, prevNext + 1));
+                        ++prevPrev;
+                        ++endLine;
+                        ++k;
+                        ++lineShift;
+                    }
+                }
+            }
+        }
+
+        prevPrev = q->GetInPos(0).y;
+        lowerEnd = prevPrev;
+        prevNext = p->GetInPos(0).y;
+        Destroy(q);
+        Destroy(p);
+        ++pairs;
+    }
+    if (pairs == 0)
+        return false; // nothing to join here: the marks do not pair up
+
+    int last = static_cast<int>(lines_);
+    for (int line = lowerEnd; line < static_cast<int>(lines_); ++line) {
+        if (CheckNoVerticalLine(line)) {
+            last = line;
+            break;
+        }
+    }
+    lowerEnd = last + 1;
+    return true;
+}
+
+void CRung::ShiftRungElementsUnderEndLine(int endLine, int lowerEnd, int lineShift, int columnShift,
+                                          TWinPoint& cursor)
+{
+    const int up = std::min(lowerEnd - endLine - 1, lineShift);
+    const TWinPoint original = cursor;
+    bool cursorMoved = false;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        CRungElement& e = *(*this)[i];
+        const TWinPoint in = e.GetInPos(0);
+        const TWinPoint out = e.GetOutPos();
+        int dx = 0;
+        int dy = 0;
+        if (endLine < in.y && in.y < lowerEnd) {
+            dx = columnShift;
+            dy = -lineShift;
+        } else if (in.y >= lowerEnd) {
+            dy = -up;
+        } else {
+            continue;
+        }
+        if (!cursorMoved && in.x <= original.x && original.x <= out.x && in.y <= original.y &&
+            original.y <= out.y) {
+            cursor = TWinPoint(original.x + dx, original.y + dy);
+            cursorMoved = true;
+        }
+        MoveElementBy(e, dx, dy);
+    }
+}
+
+void CRung::RemoveContinuationLines(int minimumColumns, TWinPoint& cursor)
+{
+    if (!HasContinuationLines()) {
+        if (!ReformElements()) {
+            TWinSize extent = GetExtent();
+            if (GetRightPowerRailPos().x < extent.width)
+                LayOutForExtent(extent);
+        }
+        return;
+    }
+    if (!CheckNumOfContinuationLine())
+        return;
+
+    std::unique_ptr<CRung> backup = DuplicateRung();
+    if (!backup)
+        return;
+    const TWinPoint originalCursor = cursor;
+    auto restore = [&]() {
+        RestoreRung(backup.get());
+        cursor = originalCursor;
+        columns_ = backup->columns_;
+        lines_ = backup->lines_;
+    };
+    RemovePowerRails();
+    SortElements();
+
+    while (HasContinuationLines()) {
+        int nextLine;
+        int nextColumn;
+        int endLine;
+        int lineShift;
+        int columnShift;
+        GetParametersToShift(nextLine, nextColumn, endLine, lineShift, columnShift);
+        int lowerEnd = endLine + 1;
+        if (nextLine < 0 || endLine < nextLine || !ClearContinuationLineNext(nextLine, endLine, lowerEnd, lineShift)) {
+            restore();
+            return;
+        }
+        ShiftRungElementsUnderEndLine(endLine, lowerEnd, lineShift, columnShift, cursor);
+    }
+
+    TWinSize extent = GetExtent();
+    extent.width = std::max(extent.width, minimumColumns);
+    extent.height = std::max(extent.height, 1);
+    LayOutForExtent(extent);
+}

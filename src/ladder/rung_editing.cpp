@@ -1,0 +1,341 @@
+// Rung-level editing: copying and restoring a rung, joining two rungs, inserting and deleting
+// grid lines, removing empty lines and columns, outputs moved to the right rail, and the tag
+// searches the document runs over all rungs.
+#include <algorithm>
+#include <cctype>
+
+#include "elements/line_elements.h"
+#include "elements/rung_element.h"
+#include "ladder/element_registry.h"
+#include "ladder/grid_helpers.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "plc/operand.h"
+#include "plc/plc.h"
+
+using namespace grid_helpers;
+
+namespace {
+
+// A copy of the element made through the registry, or null when its kind has no maker.
+std::unique_ptr<CRungElement> CopyElement(const CRungElement& e)
+{
+    std::unique_ptr<CRungElement> copy = MakeRungElement(e.GetCoilType(), e.GetInPos(0));
+    if (copy)
+        *copy = e;
+    return copy;
+}
+
+bool IsMultiInput(const CRungElement& e)
+{
+    return e.nInputs() > 1 || IsMultiInputCoilType(e.GetCoilType());
+}
+
+} // namespace
+
+// ---- copying and restoring ----
+
+std::unique_ptr<CRung> CRung::DuplicateRung() const
+{
+    auto copy = std::make_unique<CRung>(parameters_, index_);
+    copy->RemovePowerRails();
+    copy->comment_ = comment_;
+    copy->startAddress_ = startAddress_;
+    copy->startAddressByte_ = startAddressByte_;
+    copy->startLineNumber_ = startLineNumber_;
+    copy->startPixel_ = startPixel_;
+    copy->columns_ = columns_;
+    copy->lines_ = lines_;
+    copy->commentLines_ = commentLines_;
+    copy->flags_ = flags_;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        std::unique_ptr<CRungElement> element = CopyElement(*(*this)[i]);
+        if (!element)
+            return nullptr;
+        copy->AddRungElement(std::move(element));
+    }
+    copy->SetIsRungCommented(IsRungCommented());
+    if (mnemonicList_) {
+        auto list = std::make_unique<CMnemonicList>();
+        for (std::size_t i = 0; i < mnemonicList_->size(); ++i) {
+            auto line = std::make_unique<CMnemonic>();
+            line->CopyFrom(*(*mnemonicList_)[i]);
+            list->Add(std::move(line));
+        }
+        copy->mnemonicList_ = std::move(list);
+    }
+    return copy;
+}
+
+void CRung::RestoreRung(const CRung* copy)
+{
+    if (!copy)
+        return;
+    // Every element of the copy must be makeable before anything of this rung is given up.
+    std::vector<std::unique_ptr<CRungElement>> elements;
+    for (int i = 0; i < copy->GetItemsInContainer(); ++i) {
+        std::unique_ptr<CRungElement> element = CopyElement(*(*copy)[i]);
+        if (!element)
+            return;
+        elements.push_back(std::move(element));
+    }
+    Flush();
+    for (auto& element : elements)
+        AddRungElement(std::move(element));
+}
+
+void CRung::AppendRung(CRung* other)
+{
+    if (!other || other == this)
+        return;
+    const int offset = static_cast<int>(lines_);
+    for (int i = other->GetItemsInContainer() - 1; i >= 1; --i) {
+        std::unique_ptr<CRungElement> element = other->Detach(i);
+        if (IsExactly<CLeftPowerRail>(element.get()) || IsExactly<CRightPowerRail>(element.get()))
+            continue;
+        MoveElementBy(*element, 0, offset);
+        AddRungElement(std::move(element));
+    }
+    other->Flush();
+    TWinSize extent = GetExtent();
+    SetLadderLines(static_cast<unsigned short>(extent.height));
+    SetLadderColumns(static_cast<unsigned short>(extent.width));
+}
+
+// ---- lines ----
+
+void CRung::AddRow(TWinPoint point)
+{
+    SetLadderLines(static_cast<unsigned short>(InsertLine(point)));
+}
+
+void CRung::DeleteRow(TWinPoint point)
+{
+    int lines = DeleteLine(point);
+    SetLadderLines(static_cast<unsigned short>(std::max(lines, GetExtent().height)));
+}
+
+bool CRung::IsBlankLine(int line) const
+{
+    for (int column = 0; column < static_cast<int>(columns_); ++column) {
+        if (FindElementCovering(TWinPoint(column, line)))
+            return false;
+    }
+    return true;
+}
+
+bool CRung::IsBlankLine2(int line) const
+{
+    for (int column = 0; column < static_cast<int>(columns_); ++column) {
+        if (FindElementOverlapping(TWinPoint(column, line)))
+            return false;
+    }
+    return true;
+}
+
+bool CRung::CheckNoVerticalLine(int line) const
+{
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        const uint16_t t = e.GetCoilType();
+        if (t == kVerticalLine) {
+            if (e.GetInPos(0).y <= line && e.GetOutPos().y > line)
+                return false;
+        } else if (!IsRail(t) && IsMultiInput(e)) {
+            if (e.GetInPos(0).y <= line && LastInput(e).y > line)
+                return false;
+        }
+    }
+    return true;
+}
+
+void CRung::DeleteBlankLines()
+{
+    int height = GetExtent().height;
+    for (int line = height - 1; line >= 0; --line) {
+        if (IsBlankLine(line)) {
+            DeleteRow(TWinPoint(0, line));
+            --height;
+        }
+    }
+    SetLadderLines(static_cast<unsigned short>(std::max(height, 0)));
+}
+
+// ---- outputs at the right rail ----
+
+void CRung::MoveOutputToNextRPR()
+{
+    const int rail = GetRightPowerRailPos().x;
+    std::vector<CRungElement*> outputs;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        CRungElement* e = (*this)[i];
+        if (!IsRail(e->GetCoilType()) && e->ShouldPlaceNextToRPR() && e->GetOutPos().x != rail)
+            outputs.push_back(e);
+    }
+    for (CRungElement* e : outputs) {
+        if (IndexOf(e) < 0)
+            continue; // replaced by a line filled in before it
+        const TWinPoint old = e->GetInPos(0);
+        const int column = rail - e->Size().width;
+        MoveElementTo(*e, TWinPoint(column, old.y));
+        e->SetOutPos(TWinPoint(rail, old.y));
+        for (int x = old.x; x < column; ++x)
+            AddRungElement(std::make_unique<CHorizontalLine>(TWinPoint(x, old.y)));
+    }
+}
+
+void CRung::RelocateElements()
+{
+    const int rail = GetRightPowerRailPos().x;
+    std::vector<CRungElement*> outputs;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        CRungElement* e = (*this)[i];
+        if (!IsRail(e->GetCoilType()) && e->ShouldPlaceNextToRPR() && e->GetInPos(0).x != rail)
+            outputs.push_back(e);
+    }
+    for (CRungElement* e : outputs) {
+        const TWinPoint old = e->GetInPos(0);
+        const int column = rail - e->Size().width;
+        if (column == old.x)
+            continue;
+        MoveElementTo(*e, TWinPoint(column, old.y));
+        e->SetOutPos(TWinPoint(rail, old.y));
+        for (int x = old.x; x < column; ++x)
+            Append(MakeRungElement(kHorizontalLine, TWinPoint(x, old.y)));
+    }
+    SortElements();
+}
+
+bool CRung::RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor)
+{
+    int rail = GetRightPowerRailPos().x;
+    bool changed = false;
+    for (int c = rail - 1; c >= 0 && minimumColumns < rail; --c) {
+        bool onlyLines = true;
+        for (int i = 0; i < GetItemsInContainer() && onlyLines; ++i) {
+            const CRungElement& e = *(*this)[i];
+            if (e.GetCoilType() != kHorizontalLine && e.GetInPos(0).x <= c && c < e.GetOutPos().x)
+                onlyLines = false;
+        }
+        if (!onlyLines)
+            continue;
+        for (int i = GetItemsInContainer() - 1; i >= 0; --i) {
+            CRungElement& e = *(*this)[i];
+            const TWinPoint in = e.GetInPos(0);
+            if (e.GetCoilType() == kHorizontalLine && in.x <= c && c < e.GetOutPos().x) {
+                if (in.x == c) {
+                    Destroy(i);
+                } else {
+                    // The line keeps every column but the removed one.
+                    e.SetOutPos(TWinPoint(e.GetOutPos().x - 1, e.GetOutPos().y));
+                }
+            } else if (in.x > c) {
+                MoveElementBy(e, -1, 0);
+            }
+        }
+        if (cursor.x > c)
+            --cursor.x;
+        --rail;
+        changed = true;
+    }
+    if (changed)
+        SetLadderColumns(static_cast<unsigned short>(rail));
+    return changed;
+}
+
+bool CRung::AdjustMultiInputCoil(int column, int line, int inputsBelow)
+{
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        CRungElement& e = *(*this)[i];
+        if (e.GetInPos(0).x != column || e.nInputs() <= 1)
+            continue;
+        const int inputs = e.nInputs();
+        const int row = inputsBelow <= inputs - 2 ? inputs - inputsBelow - 1 : 1;
+        e.SetInPos(TWinPoint(column, line), static_cast<uint8_t>(row));
+        return true;
+    }
+    return false;
+}
+
+// ---- searching ----
+
+void CRung::SearchAndReplaceTagName(const std::string& oldName, const std::string& newName)
+{
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        CRungElement& e = *(*this)[i];
+        for (int n = 0; n < e.nOperands(); ++n) {
+            const std::string operand = e.GetOperand(n);
+            if (!operand.empty() && operand == oldName)
+                e.SetOperand(n, newName);
+        }
+    }
+}
+
+bool CRung::FindString(const std::string& text, unsigned flags, CSymbolTable* symbols, TWinPoint& position,
+                       unsigned&) const
+{
+    if ((flags & 7u) == 0)
+        return false;
+    const bool forwards = (flags & (16u | 32u)) != 0;
+    const TWinPoint start = position;
+
+    auto matches = [&](const std::string& operand) {
+        const std::string allocation = symbols ? symbols->GetAllocationNumber(operand) : operand;
+        if ((flags & 1u) && operand.find(text) != std::string::npos)
+            return true;
+        if ((flags & 2u) && !allocation.empty() && !text.empty() && COperand(allocation).IsSameAs(COperand(text)))
+            return true;
+        if ((flags & 4u) && symbols && symbols->GetComment(operand).find(text) != std::string::npos)
+            return true;
+        return false;
+    };
+
+    const int count = GetItemsInContainer();
+    for (int k = 0; k < count; ++k) {
+        const CRungElement& e = *(*this)[forwards ? k : count - 1 - k];
+        const TWinPoint in = e.GetInPos(0);
+        if (forwards ? (in.y < start.y || (in.y == start.y && in.x < start.x))
+                     : (in.y > start.y || (in.y == start.y && in.x > start.x)))
+            continue;
+        const int operands = e.nOperands();
+        for (int m = 0; m < operands; ++m) {
+            const int n = forwards ? m : operands - 1 - m;
+            position = in;
+            if (matches(e.GetOperand(n)))
+                return true;
+        }
+    }
+    return false;
+}
+
+void CRung::SetUsedInformationToSymbolTable(CSymbolTable* symbols, CPlc* plc) const
+{
+    if (!symbols)
+        return;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        for (int n = 0; n < e.nOperands(); ++n) {
+            const std::string operand = e.GetOperand(n);
+            if (operand.empty())
+                continue;
+            if (symbols->Find(operand)) {
+                symbols->SetIsUsed(operand, true);
+            } else if (plc && plc->IsAllocationNumberValid(operand) &&
+                       !std::isdigit(static_cast<unsigned char>(operand[0]))) {
+                symbols->Add(operand, std::string(), operand);
+                symbols->SetIsUsed(operand, true);
+            }
+        }
+        for (int k = 0; k < e.GetCommunicationDataItemsInContainer(); ++k) {
+            const std::string item = e.GetCommunicationData(k);
+            if (item.empty() || item[0] != '<')
+                continue;
+            const std::size_t blank = item.find(' ', 1);
+            const std::string operand = item.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
+            const std::string tag = symbols->GetTagName(operand);
+            if (!tag.empty())
+                symbols->SetIsUsed(tag, true);
+        }
+    }
+}

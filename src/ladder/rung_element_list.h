@@ -1,0 +1,123 @@
+#pragma once
+// CRungElementList: the element grid of one rung. It owns the rung's elements in grid order (the
+// left rail first, then by in-pos line and column) and the rung's conversion error list. Every
+// placement goes through InsertElement, which decides what a new element replaces and what it
+// is refused for. The grid also answers point searches, lays the power rails, inserts and
+// deletes whole columns and lines, prepares the connections for conversion and re-lays wide
+// rungs into continuation segments.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "elements/index_list.h"
+#include "foundation/geometry.h"
+
+class CErrorList;
+class CRungElement;
+
+class CRungElementList {
+public:
+    explicit CRungElementList(short rungIndex);
+    virtual ~CRungElementList();
+    CRungElementList(const CRungElementList&) = delete;
+    CRungElementList& operator=(const CRungElementList&) = delete;
+
+    // ---- the owning vector ----
+    int GetItemsInContainer() const { return static_cast<int>(elements_.size()); }
+    bool IsEmpty() const { return elements_.empty(); }
+    CRungElement* operator[](int index) const { return elements_[static_cast<std::size_t>(index)].get(); }
+    // Null for an index outside the list.
+    CRungElement* ItemAt(int index) const;
+    // Index of the element in the list, or -1.
+    int IndexOf(const CRungElement* element) const;
+    // Appends without any order or overlap check (readers and layouts that place in order).
+    void Append(std::unique_ptr<CRungElement> element);
+    void AddAt(std::unique_ptr<CRungElement> element, int index);
+    // Takes the element out of the list and hands it to the caller; null for a bad index.
+    std::unique_ptr<CRungElement> Detach(int index);
+    std::unique_ptr<CRungElement> Detach(const CRungElement* element);
+    // Removes and deletes.
+    void Destroy(int index);
+    void Destroy(const CRungElement* element);
+    // Deletes every element.
+    void Flush();
+    // Empties the list, handing the elements to the caller.
+    std::vector<std::unique_ptr<CRungElement>> ReleaseAll();
+
+    short GetRungIndex() const { return rungIndex_; }
+    void SetRungIndex(short index) { rungIndex_ = index; }
+    CErrorList* GetErrorList() const { return errorList_.get(); }
+
+    // ---- ordered insert ----
+    // True when the grid took the element (it may have replaced or deleted others). False when
+    // it was refused: the grid is then unchanged and the caller still owns the element.
+    bool InsertElement(CRungElement* element);
+    // Inserts, deleting the element when it is refused; answers whether it was taken.
+    bool InsertOrDelete(std::unique_ptr<CRungElement> element);
+
+    // ---- point searches (first match in list order) ----
+    CRungElement* FindElementAt(TWinPoint point) const;
+    bool DeleteElementAt(TWinPoint point);
+    std::unique_ptr<CRungElement> DetachElementAt(TWinPoint point);
+    CRungElement* FindVerticalLineAt(TWinPoint point) const;
+    bool DeleteVerticalLineAt(TWinPoint point);
+    std::unique_ptr<CRungElement> DetachVerticalLineAt(TWinPoint point);
+    CRungElement* FindElementCovering(TWinPoint point) const;
+    CRungElement* FindElementOverlapping(TWinPoint point) const;
+    int FindIndexByOutPos(TWinPoint point) const;
+    int FindIndexByInputPos(TWinPoint point) const;
+    int FindInputElementIndex(TWinPoint point) const;
+    int FindIndexEndingAt(TWinPoint point) const;
+    int FindVerticalLineThrough(TWinPoint point) const;
+    int FindVerticalLineStartingAt(TWinPoint point) const;
+
+    // ---- rails and extent ----
+    TWinSize GetExtent() const;
+    void AddPowerRails(int columns, int lines);
+    void RemovePowerRails();
+    void SetRailExtent(int columns, int lines);
+    TWinPoint GetRightPowerRailPos();
+    bool HasOnlyPowerRails() const;
+
+    // ---- whole columns and lines ----
+    void InsertColumn(int column);
+    void DeleteColumn(int column);
+    int InsertLine(TWinPoint point);
+    int DeleteLine(TWinPoint point);
+
+    // ---- order and the right rail's column ----
+    void SortElements();
+    void MoveRightRail(int newColumn, int oldColumn);
+    void MoveRightRailTo(int newColumn);
+
+    // ---- connections before conversion ----
+    void CleanForConversionToMnemonics();
+    bool CheckConnections();
+    bool BuildConnections();
+    bool IndexListContains(const CIndexList* list, short index) const;
+
+    // ---- whole-rung re-layouts ----
+    void SplitHorizontalLines();
+    void MoveOutputColumn(int newColumn, int oldColumn);
+    void AddContinuationLines(int columns, int lines, int railColumn, TWinPoint* cursor);
+    void RemoveEmptySegments(int railColumn, int* width, int* segments);
+    bool HasContinuationLines() const;
+    bool ReformElements();
+    void RemoveVerticalLinesInColumn(int column, int lines);
+
+protected:
+    // Steps of the connection building.
+    bool IsConnectedAtTop(TWinPoint point) const;
+    bool IsConnectedAtBottom(TWinPoint point) const;
+    void AddSuccessor(int index, int successor);
+    int FindRightPowerRailIndex();
+    int FindBranchSource(TWinPoint point) const;
+    void CopySuccessors(int from, int to);
+    void AddOutputSuccessors(int index);
+    void ResolveHorizontalLines();
+
+private:
+    std::vector<std::unique_ptr<CRungElement>> elements_;
+    short rungIndex_;
+    std::unique_ptr<CErrorList> errorList_;
+};

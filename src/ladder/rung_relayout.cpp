@@ -1,0 +1,241 @@
+// Whole-rung re-layouts of the grid: horizontal lines cut into pieces, outputs moved to another
+// column, dangling vertical lines removed, and a wide rung laid into continuation segments.
+#include <algorithm>
+
+#include "elements/line_elements.h"
+#include "ladder/grid_helpers.h"
+#include "ladder/rung_element_list.h"
+
+using namespace grid_helpers;
+
+namespace {
+
+// Narrowest fixed right-rail column a rung is split for.
+constexpr int kMinimumRailColumn = 6;
+
+struct TLinePair {
+    int extraLines;
+    int line;
+};
+
+} // namespace
+
+void CRungElementList::SplitHorizontalLines()
+{
+    CRungElementList pieces(rungIndex_);
+    for (auto& p : elements_) {
+        if (!IsExactly<CHorizontalLine>(p.get()))
+            continue;
+        TWinPoint in = p->GetInPos(0);
+        int width = p->GetOutPos().x - in.x;
+        if (width == 1)
+            continue;
+        p = std::make_unique<CHorizontalLine>(in);
+        for (int x = in.x + 1; x < in.x + width; ++x)
+            pieces.InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(x, in.y)));
+    }
+    for (auto& piece : pieces.ReleaseAll())
+        InsertOrDelete(std::move(piece));
+}
+
+void CRungElementList::MoveOutputColumn(int newColumn, int oldColumn)
+{
+    if (newColumn <= oldColumn)
+        return;
+    for (int i = GetItemsInContainer() - 1; i >= 0; --i) {
+        const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
+        if (e.GetCoilType() == kVerticalLine && e.GetInPos(0).x == oldColumn)
+            Destroy(i);
+    }
+    std::vector<std::unique_ptr<CRungElement>> collected;
+    for (auto& p : elements_) {
+        CRungElement& e = *p;
+        if (e.GetOutPos().x != oldColumn)
+            continue;
+        TWinPoint in = e.GetInPos(0);
+        if (e.GetCoilType() == kRightRail) {
+            e.SetInPos(TWinPoint(newColumn, in.y), 0);
+            continue;
+        }
+        TWinPoint out = e.GetOutPos();
+        int w = out.x - in.x;
+        e.SetInPos(TWinPoint(newColumn - w, in.y), 0);
+        e.SetOutPos(TWinPoint(newColumn, in.y));
+        for (int x = in.x; x <= newColumn - w - 1; ++x)
+            collected.push_back(std::make_unique<CHorizontalLine>(TWinPoint(x, out.y)));
+    }
+    for (auto& line : collected)
+        InsertOrDelete(std::move(line));
+}
+
+void CRungElementList::RemoveVerticalLinesInColumn(int column, int lines)
+{
+    for (int y = lines; y >= 1; --y) {
+        TWinPoint p(column, y);
+        if (FindVerticalLineThrough(p) >= 0 && FindIndexByInputPos(p) < 0 && FindIndexByOutPos(p) < 0)
+            DeleteVerticalLineAt(TWinPoint(column, y - 1));
+    }
+}
+
+bool CRungElementList::HasContinuationLines() const
+{
+    for (const auto& e : elements_) {
+        uint16_t t = e->GetCoilType();
+        if (t == kContinuePrev || t == kContinueNext)
+            return true;
+    }
+    return false;
+}
+
+bool CRungElementList::ReformElements()
+{
+    bool changed = false;
+    for (auto& e : elements_) {
+        if (e->ReformElement())
+            changed = true;
+    }
+    return changed;
+}
+
+void CRungElementList::RemoveEmptySegments(int railColumn, int* width, int* segments)
+{
+    const int span = railColumn - 2;
+    if (span <= 0)
+        return;
+    auto isEmpty = [this](int c) {
+        for (const auto& e : elements_) {
+            if (e->GetCoilType() == kHorizontalLine)
+                continue;
+            if (e->GetInPos(0).x <= c && c < e->GetOutPos().x)
+                return false;
+        }
+        return true;
+    };
+    int runStart = -1;
+    int c = 0;
+    while (c < *width && *segments >= 2) {
+        if (!isEmpty(c)) {
+            runStart = -1;
+            ++c;
+            continue;
+        }
+        if (runStart < 0)
+            runStart = c;
+        if (c - runStart + 1 < span) {
+            ++c;
+            continue;
+        }
+        for (int i = GetItemsInContainer() - 1; i >= 0; --i) {
+            const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
+            if (e.GetCoilType() == kHorizontalLine && e.GetInPos(0).x >= runStart && e.GetOutPos().x <= c + 1)
+                Destroy(i);
+        }
+        for (auto& e : elements_) {
+            if (e->GetInPos(0).x > c)
+                MoveElementBy(*e, -span, 0);
+        }
+        *width -= span;
+        *segments -= 1;
+        c = runStart;
+        runStart = -1;
+    }
+}
+
+void CRungElementList::AddContinuationLines(int columns, int lines, int railColumn, TWinPoint* cursor)
+{
+    railColumn = std::max(railColumn, kMinimumRailColumn);
+    if (HasOnlyPowerRails() || columns < railColumn) {
+        MoveRightRailTo(railColumn);
+        return;
+    }
+    if (columns == railColumn)
+        return;
+    lines = std::max(lines, 1);
+
+    RemovePowerRails();
+    const int span = railColumn - 2;
+    int segments = 2;
+    if (columns > 2 * railColumn - 2)
+        segments = 2 + (columns - (2 * railColumn - 2) + span - 1) / span;
+    int width = segments * span + 2;
+
+    MoveRightRail(width, columns);
+    RemoveEmptySegments(railColumn, &width, &segments);
+    SplitHorizontalLines();
+
+    // Lines that a segment boundary needs below an output taller than one line; the table grows
+    // with the rung.
+    std::vector<TLinePair> pairs;
+    // The lines that InsertLine adds on the way are not relocated themselves.
+    std::vector<CRungElement*> snapshot;
+    for (auto& element : elements_)
+        snapshot.push_back(element.get());
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        if (IndexOf(*it) < 0)
+            continue;
+        CRungElement& e = **it;
+        const TWinPoint in = e.GetInPos(0);
+        const TWinSize size = e.Size();
+        const int end = in.x + size.width;
+        if (end < railColumn)
+            continue;
+        int segment = (end - 1 - span) / span + ((end - 1 - span) % span != 0 ? 1 : 0);
+        int y = segment * lines + in.y;
+        int x = (in.x - (railColumn - 1)) % span + 1;
+        if (in.x == width - size.width) {
+            x = railColumn - size.width;
+            y -= lines;
+            if (size.height >= 2) {
+                pairs.push_back({size.height - 1, y});
+                for (int k = 0; k < size.height - 1; ++k)
+                    InsertLine(TWinPoint(x, y + 1));
+            } else {
+                pairs.push_back({0, y});
+            }
+        } else if ((end - 1) % span == 0 && (end - 1) / span > 1) {
+            pairs.push_back({0, y});
+        }
+        // Column 0 of a segment belongs to the continuation mark; an element that began in the
+        // segment before starts at the segment's first column instead of left of it.
+        x = std::max(x, 1);
+        if (cursor) {
+            TWinPoint out = e.GetOutPos();
+            if (in.x <= cursor->x && cursor->x <= out.x && in.y <= cursor->y && cursor->y <= out.y)
+                *cursor = TWinPoint(x, y);
+        }
+        e.SetInPos(TWinPoint(x, y), 0);
+    }
+
+    SortElements();
+    std::stable_sort(pairs.begin(), pairs.end(), [](const TLinePair& a, const TLinePair& b) { return a.line < b.line; });
+    auto extraOf = [&pairs](std::size_t p) { return p < pairs.size() ? pairs[p].extraLines : 0; };
+
+    std::size_t p = 0;
+    int offset = 0;
+    for (int i = 0; i <= segments - 2; ++i) {
+        for (int j = 0; j < lines; ++j) {
+            const int line = i * lines + j;
+            if (FindIndexEndingAt(TWinPoint(railColumn - 1, line)) < 0)
+                continue;
+            const CRungElement* last = FindElementCovering(TWinPoint(railColumn - 2, line));
+            if (last && last->IsTimerEquivalent() &&
+                !FindElementAt(TWinPoint(1, (i + 1) * lines + j + extraOf(p))))
+                continue;
+            InsertOrDelete(std::make_unique<CContinueNextLine>(TWinPoint(railColumn - 1, line)));
+            InsertOrDelete(std::make_unique<CContinuePrevLine>(TWinPoint(0, (i + 1) * lines + j + offset)));
+            offset += extraOf(p);
+            ++p;
+        }
+    }
+
+    SortElements();
+    for (int i = GetItemsInContainer() - 1; i >= 0; --i) {
+        const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
+        if (e.GetOutPos().y > lines) {
+            lines += e.Size().height - 1;
+            break;
+        }
+    }
+    // The rails span every segment, not only the first.
+    AddPowerRails(railColumn, std::max(lines, GetExtent().height));
+}
