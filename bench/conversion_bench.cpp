@@ -11,6 +11,13 @@ namespace {
 
 using namespace test_elements;
 
+std::string Operand(char letter, int number)
+{
+    std::string text(1, letter);
+    text += std::to_string(number);
+    return text;
+}
+
 class TProgramGenerator : public TTreeKit {
 public:
     explicit TProgramGenerator(unsigned seed) : random_(seed) {}
@@ -30,8 +37,8 @@ public:
     {
         auto branch = [&]() {
             if (Pick(2) == 0)
-                return L(Make(Output(), "Y" + std::to_string(Pick(100))));
-            return S(Condition(depth), L(Make(Output(), "Y" + std::to_string(Pick(100)))));
+                return L(Make(Output(), Operand('Y', Pick(100))));
+            return S(Condition(depth), L(Make(Output(), Operand('Y', Pick(100)))));
         };
         auto tree = branch();
         for (int i = 1; i < branches; ++i)
@@ -50,7 +57,7 @@ public:
         case 2:
             return S(Condition(Pick(3)), Outputs(2 + Pick(3), Pick(2)));
         case 3: {
-            auto counted = S(Condition(Pick(2)), L(Make(Counter(), "C" + std::to_string(Pick(32)))));
+            auto counted = S(Condition(Pick(2)), L(Make(Counter(), Operand('C', Pick(32)))));
             counted->SetFirstExtraInput(Condition(Pick(2)));
             return counted;
         }
@@ -62,7 +69,7 @@ public:
 private:
     TTestElement* Contact()
     {
-        return Make(Pick(4) == 0 ? NormallyClosed() : NormallyOpen(), "X" + std::to_string(Pick(200)));
+        return Make(Pick(4) == 0 ? NormallyClosed() : NormallyOpen(), Operand('X', Pick(200)));
     }
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 

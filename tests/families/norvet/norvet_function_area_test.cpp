@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "families/norvet/listing_viewer.h"
 #include "families/norvet/norvet_function_area.h"
 #include "platform/system/message_box.h"
+#include "platform/ui/application.h"
 
 namespace {
 
@@ -67,16 +67,11 @@ CByteArray NorvetDefaults()
     return area;
 }
 
-class TRecordingViewer : public IListingViewer {
+// The viewer launches that the application recorded since the test began.
+class TViewerLog {
 public:
-    TRecordingViewer() { SetListingViewer(this); }
-    ~TRecordingViewer() override { SetListingViewer(nullptr); }
-    bool Open(const std::string& path) override
-    {
-        opened.push_back(path);
-        return true;
-    }
-    std::vector<std::string> opened;
+    TViewerLog() { Application()->ClearLogs(); }
+    const std::vector<std::string>& Opened() const { return Application()->ViewerLog(); }
 };
 
 TEST(NorvetFunctionArea, DefaultsOfBothModels)
@@ -290,10 +285,10 @@ TEST(NorvetFunctionArea, ListingFileReplacesTheOldOneAndOpensInTheViewer)
     const std::string path = folder / "plant.FAS";
     std::ofstream(path) << "an older, longer listing that must not survive in any part\n";
 
-    TRecordingViewer viewer;
+    TViewerLog viewer;
     EXPECT_TRUE(ShowNorvetFunctionAreaListing(path, NorvetDefaults()));
     EXPECT_EQ(ReadFile(path), NorvetFunctionAreaListingText(NorvetDefaults()));
-    EXPECT_EQ(viewer.opened, std::vector<std::string>{path});
+    EXPECT_EQ(viewer.Opened(), std::vector<std::string>{path});
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 1)
         << "no temporary file left beside the listing";
 }
@@ -303,12 +298,12 @@ TEST(NorvetFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
     TTempFolder folder;
     const std::string path = folder / "missing-folder/plant.FAS";
 
-    TRecordingViewer viewer;
+    TViewerLog viewer;
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
     EXPECT_FALSE(WriteNorvetFunctionAreaListing(path, NorvetDefaults()));
     EXPECT_FALSE(ShowNorvetFunctionAreaListing(path, NorvetDefaults()));
-    EXPECT_TRUE(viewer.opened.empty());
+    EXPECT_TRUE(viewer.Opened().empty());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'");
     EXPECT_EQ(boxes.Last().caption, "Error Message");
