@@ -2,6 +2,7 @@
 // CRungElement: the base of every element that stands in a rung's grid (contacts, coils, lines,
 // rails, blanks, timers, counters and the advanced instructions).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class CPlc;
 class CRungParameters;
 class CSymbolTable;
 class TCanvas;
+class TEdit;
 class TFile;
 class TForm;
 
@@ -146,6 +148,16 @@ public:
     void SetRungCommentLines(uint16_t lines) { rungCommentLines_ = lines; }
     uint16_t GetRungMnemonicLines() const { return rungMnemonicLines_; }
     void SetRungMnemonicLines(uint16_t lines) { rungMnemonicLines_ = lines; }
+
+    // The check of a tag-name row that the operand dialogs run on OK: a tag and an allocation
+    // number must be given, the allocation number must be one the PLC accepts (and the tag, when
+    // it is itself an allocation number, the same one), and the pair must not redefine a tag.
+    // A failure puts the focus on the field at fault and answers false.
+    static bool InputCheck(TEdit* tagField, TEdit* allocationField, CPlc* plc, CSymbolTable* symbols, TForm* owner);
+    // The same with the PLC's acceptance of an allocation number given as a function.
+    static bool InputCheck(TEdit* tagField, TEdit* allocationField,
+                           const std::function<bool(const std::string&)>& isAllocationNumber, CSymbolTable* symbols,
+                           TForm* owner);
 
     bool HasOperandList() const { return operands_ != nullptr; }
     bool HasCurrentValues() const { return currentValues_ != nullptr; }

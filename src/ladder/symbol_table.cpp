@@ -135,6 +135,15 @@ void CSymbolTable::BuildIndexes() const
 
 std::size_t CSymbolTable::IndexOf(const std::string& tag) const
 {
+    if (sortType_ == kSortByTag) {
+        // In tag order the vector itself is the search structure.
+        auto it = std::lower_bound(symbols_.begin(), symbols_.end(), tag,
+                                   [](const std::unique_ptr<CSymbol>& s, const std::string& t) {
+                                       return s->GetSymbol() < t;
+                                   });
+        return it != symbols_.end() && (*it)->GetSymbol() == tag ? static_cast<std::size_t>(it - symbols_.begin())
+                                                                 : symbols_.size();
+    }
     BuildIndexes();
     auto it = byTag_.find(tag);
     return it == byTag_.end() ? symbols_.size() : it->second;
@@ -352,10 +361,10 @@ std::uint32_t CSymbolTable::ReadStream(TFile& file)
             fail(FormatText("symbol %u of %u is cut short or holds a text of 65536 bytes or more", i + 1, count));
         if (recordVersion == 1)
             comment = RelayOldComment(comment);
+        if (i % 4 == 0)
+            SetFrameStatusText(FormatText(LoadResString(kStrReadingSymbol), tag));
         Insert(std::make_unique<CSymbol>(std::move(tag), std::move(comment), std::move(allocationNumber), false,
                                          sortType_));
-        if (i % 4 == 0)
-            SetFrameStatusText(FormatText(LoadResString(kStrReadingSymbol), symbols_.back()->GetSymbol()));
     }
     return count;
 }

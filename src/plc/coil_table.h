@@ -2,14 +2,16 @@
 // One row of a PLC family's instruction list (its coil table).
 
 // Valid data types of a coil table row: bits for W, I, D and L, or one of the two markers.
+namespace ValidDataType {
 enum : unsigned char {
-    dtWord = 1,
-    dtInteger = 2,
-    dtDoubleWord = 4,
-    dtLong = 8,
-    dtElementOwn = 254,   // the element decides
-    dtNone = 255,
+    Word = 1,
+    Integer = 2,
+    DoubleWord = 4,
+    Long = 8,
+    ElementOwn = 254,   // the element decides
+    None = 255,
 };
+}
 
 struct CoilTableEntry {
     unsigned int nameId;          // string of the instruction name ("LOD", "TIM")

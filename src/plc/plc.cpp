@@ -192,7 +192,7 @@ unsigned char CPlc::GetValidDataType(unsigned int coilType)
     if (!m_coilTable)
         return 0;
     const CoilTableEntry* row = FindCoilRow(coilType);
-    return row ? row->validDataTypes : static_cast<unsigned char>(dtElementOwn);
+    return row ? row->validDataTypes : static_cast<unsigned char>(ValidDataType::ElementOwn);
 }
 
 unsigned char CPlc::GetValidDataType(const std::string& name)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "element_test_support.h"
+#include "elements/box_elements.h"
 #include "elements/element_edit_dialog.h"
+#include "elements/operand_prefix.h"
 #include "elements/rung_element.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
@@ -272,6 +274,59 @@ TEST(RungElementTest, MonitorTypeOfAnOperandResolvedThroughTheTagTable)
     for (const auto& c : cases) {
         TProbeElement element(TWinPoint(0, 0), c.operand, c.coilType);
         EXPECT_EQ(element.GetMonitorType(0, &symbols), c.type) << c.operand << " in " << c.coilType;
+    }
+}
+
+TEST(RungElementTest, OperandPrefixTableComesFromTheStringTable)
+{
+    InitOperandPrefixTable();
+    const char* expected[opPrefixCount] = {"**", "***", "****", "*****", "S", "S1", "S2", "D1", "D2", "REP"};
+    for (int i = 0; i < opPrefixCount; ++i)
+        EXPECT_EQ(GetOperandPrefix(static_cast<TOperandPrefix>(i)), expected[i]) << i;
+}
+
+class TOneInput : public COneInputElements {
+public:
+    using COneInputElements::COneInputElements;
+    std::string GetCoilName() const override { return "OUT"; }
+    std::string GetCoilDescription() const override { return "Output (OUT)"; }
+    uint16_t GetCoilType() const override { return 1003; }
+    int GetHelpId() const override { return 0; }
+};
+
+TEST(RungElementTest, OneInputRecordsCarryTheOperandAfterTheBaseRecord)
+{
+    TTempFile temp;
+    TOneInput element(TWinPoint(1, 2));
+    ASSERT_EQ(element.nOperands(), 1);
+    EXPECT_EQ(element.GetOperand(0), "");
+    element.SetOperand(0, "Q0001");
+    {
+        TFile file(temp.Path(), fmCreate);
+        ASSERT_TRUE(element.WriteStream(file));
+    }
+    std::vector<uint8_t> bytes = temp.ReadBytes();
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 0, 2, 0, 2, 0, 2, 0, 5, 0, 0, 0, 'Q', '0', '0', '0', '1'}));
+
+    TOneInput back(TWinPoint(0, 0));
+    {
+        TFile file(temp.Path(), fmOpenRead);
+        ASSERT_TRUE(back.ReadStream(7, file));
+    }
+    EXPECT_EQ(back.GetOperand(0), "Q0001");
+    EXPECT_EQ(back.GetInPos(0), TWinPoint(1, 2));
+
+    // A text length of 65536 or more, or a text cut short, fails the record.
+    const std::vector<std::vector<uint8_t>> damaged = {
+        {1, 0, 2, 0, 2, 0, 2, 0, 0, 0, 1, 0, 'Q'},
+        {1, 0, 2, 0, 2, 0, 2, 0, 5, 0, 0, 0, 'Q', '0'},
+        {1, 0, 2, 0, 2, 0, 2, 0, 5, 0},
+    };
+    for (const auto& record : damaged) {
+        temp.WriteBytes(record);
+        TFile file(temp.Path(), fmOpenRead);
+        TOneInput reader(TWinPoint(0, 0));
+        EXPECT_FALSE(reader.ReadStream(7, file)) << record.size();
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 const CoilTableEntry kSmallTable[] = {
     {1270, 1001, 1001, 1271, 0},     // A
     {1330, 1019, 1047, 1331, 0},     // TIM
-    {1280, 1052, 1039, 0, dtWord},   // MOV, no description
+    {1280, 1052, 1039, 0, ValidDataType::Word},   // MOV, no description
     {kCoilTableEnd, 0, 0, 0, 0},
 };
 
@@ -40,7 +40,7 @@ TEST(PlcCoilTable, QueriesAgainstATable)
     EXPECT_EQ(plc.GetHelpId(1019u), 1047);
     EXPECT_EQ(plc.GetHelpId(std::string("MOV")), 1039);
     EXPECT_EQ(plc.GetHelpId(2000u), 0xFFFF);
-    EXPECT_EQ(plc.GetValidDataType(1052u), dtWord);
+    EXPECT_EQ(plc.GetValidDataType(1052u), ValidDataType::Word);
     EXPECT_EQ(plc.GetValidDataType(2000u), 254);   // the two overloads differ for a missing row
     EXPECT_EQ(plc.GetValidDataType(std::string("XYZ")), 0);
 }

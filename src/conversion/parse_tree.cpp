@@ -1,0 +1,130 @@
+#include "conversion/parse_tree.h"
+
+#include "elements/rung_element.h"
+
+namespace {
+
+const uint16_t kFun147CoilType = 1030;
+
+void FreeElements(CParseTree* node)
+{
+    if (node == nullptr)
+        return;
+    FreeElements(node->GetLeft());
+    FreeElements(node->GetRight());
+    FreeElements(node->GetFirstExtraInput());
+    FreeElements(node->GetSecondExtraInput());
+    delete node->GetElement();
+    node->SetElement(nullptr);
+}
+
+} // namespace
+
+CParseTree::CParseTree(CRungElement* element) : kind_(ptLeaf), element_(element) {}
+
+CParseTree::CParseTree(TKind kind) : kind_(kind) {}
+
+CParseTree::CParseTree(TKind kind, std::unique_ptr<CParseTree> left, std::unique_ptr<CParseTree> right)
+    : kind_(kind), left_(std::move(left)), right_(std::move(right))
+{
+}
+
+CParseTree::~CParseTree() = default;
+
+void CParseTree::DestroyTree(std::unique_ptr<CParseTree> tree)
+{
+    tree.reset();
+}
+
+void CParseTree::DestroyTreeAndElements(std::unique_ptr<CParseTree> tree)
+{
+    // The extra inputs belong to the node here, so their elements go with it; an abandoned tree
+    // would otherwise leak the elements of a counter's further inputs.
+    FreeElements(tree.get());
+    tree.reset();
+}
+
+bool CParseTree::AreAllLeavesLodEquivalent() const
+{
+    if (left_ && !left_->AreAllLeavesLodEquivalent())
+        return false;
+    if (right_ && !right_->AreAllLeavesLodEquivalent())
+        return false;
+    return element_ == nullptr || element_->IsLodEquivalent();
+}
+
+bool CParseTree::AreAllLeavesOutputEquivalent() const
+{
+    if (left_ && !left_->AreAllLeavesOutputEquivalent())
+        return false;
+    if (right_ && !right_->AreAllLeavesOutputEquivalent())
+        return false;
+    return element_ == nullptr || element_->IsOutputEquivalent();
+}
+
+bool CParseTree::HasTimerLeaf() const
+{
+    if (left_ && left_->HasTimerLeaf())
+        return true;
+    if (right_ && right_->HasTimerLeaf())
+        return true;
+    return element_ != nullptr && element_->IsTimerEquivalent();
+}
+
+CRungElement* CParseTree::FindMultiInputElement() const
+{
+    if (left_) {
+        if (CRungElement* found = left_->FindMultiInputElement())
+            return found;
+    }
+    if (right_) {
+        if (CRungElement* found = right_->FindMultiInputElement())
+            return found;
+    }
+    if (element_ != nullptr && element_->nInputs() > 1)
+        return element_;
+    return nullptr;
+}
+
+bool CParseTree::IsLeftmostLeafFun147() const
+{
+    const CParseTree* node = this;
+    while (node->left_)
+        node = node->left_.get();
+    return node->element_ != nullptr && node->element_->GetCoilType() == kFun147CoilType;
+}
+
+bool CParseTree::IsLeftmostLeafCntPush() const
+{
+    if (element_ != nullptr)
+        return element_->IsCntPush();
+    return left_ && left_->IsLeftmostLeafCntPush();
+}
+
+bool CParseTree::IsPureCondition() const
+{
+    if (left_ && IsLeftmostLeafFun147())
+        return left_->IsPureCondition();
+    if (left_ && !left_->IsPureCondition())
+        return false;
+    if (right_ && !right_->IsPureCondition())
+        return false;
+    if (element_ == nullptr)
+        return true;
+    return element_->IsLodEquivalent() || !element_->IsOutputEquivalent();
+}
+
+void CParseTree::RotateSameKindChains()
+{
+    while (right_ && right_->right_ && right_->kind_ == kind_) {
+        std::unique_ptr<CParseTree> r = std::move(right_);
+        right_ = std::move(r->right_);
+        r->right_ = std::move(r->left_);
+        r->left_ = std::move(left_);
+        left_ = std::move(r);
+    }
+    if (left_)
+        left_->RotateSameKindChains();
+    if (right_)
+        right_->RotateSameKindChains();
+}

@@ -1,0 +1,73 @@
+#include "families/norvet/norvet_check_value.h"
+
+#include <algorithm>
+
+long NorvetCodeFileSizeInByte(long size)
+{
+    for (long limit : {kNorvetCodeImageSmall, kNorvetCodeImageMedium, kNorvetCodeImageLarge})
+        if (size <= limit)
+            return limit;
+    return 0;
+}
+
+int NorvetSizeCode(long size)
+{
+    if (size > kNorvetCodeImageLarge)
+        return -1;
+    if (size == kNorvetCodeImageMedium)
+        return 1;
+    if (size == kNorvetCodeImageLarge)
+        return 2;
+    return 0;
+}
+
+bool NorvetSetCodeFileSize(CByteArray& head, long size)
+{
+    if (head.size() < 4)
+        head.resize(4, 0);
+    const int code = NorvetSizeCode(size);
+    if (code < 0)
+        return false;
+    head[3] = static_cast<uint8_t>(code);
+    return true;
+}
+
+unsigned short NorvetCalculateCRCC(unsigned start, unsigned end, const CByteArray& first,
+                                   const CByteArray& second)
+{
+    // Padding beyond the supplied bytes is 0xFF, so an `end` far past the image would otherwise
+    // spin for billions of positions (end = size - 1 of an empty image wraps around).
+    const unsigned lastOfImage = static_cast<unsigned>(kNorvetCodeImageLarge - 1);
+    end = std::min(end, lastOfImage);
+    if (start > end)
+        return 0;
+
+    const size_t firstSize = first.size();
+    const size_t totalSize = firstSize + second.size();
+    unsigned r = 0;
+    for (unsigned p = start; p <= end; ++p) {
+        unsigned b = 0xFF;
+        if (p < firstSize)
+            b = first[p];
+        else if (p < totalSize)
+            b = second[p - firstSize];
+        for (int i = 0; i < 8; ++i) {
+            // Each new bit combines the data bit with the bits produced 1, 5, 12 and 16 steps earlier.
+            const unsigned bit = ((b >> i) ^ (r >> 15) ^ (r >> 11) ^ (r >> 4) ^ r) & 1u;
+            r = ((r << 1) | bit) & 0xFFFFu;
+        }
+    }
+    return static_cast<unsigned short>(r);
+}
+
+unsigned short NorvetSetCrccOrSumcheckCode(CByteArray& head, const CByteArray& body, long size)
+{
+    if (head.size() < 2)
+        head.resize(2, 0);
+    // An image of fewer than 3 bytes has nothing after the check value to cover.
+    const unsigned short value =
+        size < 3 ? 0 : NorvetCalculateCRCC(2, static_cast<unsigned>(size - 1), head, body);
+    head[0] = static_cast<uint8_t>(value >> 8);
+    head[1] = static_cast<uint8_t>(value & 0xFF);
+    return value;
+}

@@ -1,0 +1,393 @@
+// Whether a ladder element is valid for a Norvet-series PLC: the element must map to a row of
+// the instruction table, and each operand must be of an allowed kind and within the model's
+// ranges. The per-instruction rules are data; the validators read them.
+#include "families/norvet/norvet_series_plc.h"
+
+#include "elements/rung_element.h"
+#include "families/norvet/norvet_series_operand.h"
+#include "foundation/resource_strings.h"
+#include "ladder/error_list.h"
+#include "ladder/mnemonic.h"
+#include "plc/ladder_hooks.h"
+#include "plc/text_format.h"
+
+#include <memory>
+
+namespace {
+
+// How one operand field is checked.
+enum class Check {
+    Kind,            // IsValidOperand
+    KindLenient,     // IsValidOperand with a not-assigned operand allowed even in the strict check
+    KindInRange,     // IsValidOperand with a range for constants
+    Preset,          // IsValidPresetValue
+    RepeatField,     // IsValidRepeatField
+    CounterKind,     // IsValidOperand, then the counter kind of the instruction
+    NoSpecialD,      // IsValidOperand, then special data registers refused
+    PulseMode,       // the text itself: MODE1..MODE4
+};
+
+struct OperandRule {
+    int operand;
+    unsigned short mask;
+    Check check;
+    uint32_t minimum;
+    uint32_t maximum;
+    uint32_t maximumProcessorH;   // the maximum when the processor type is not 0
+};
+
+constexpr uint32_t kNoLimit = 0;
+
+#define RULES(name, ...) const OperandRule name[] = {__VA_ARGS__, {-1, 0, Check::Kind, 0, 0, 0}}
+
+RULES(kLod, {0, 0x02FF, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kOut, {0, 0x001D, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kSet, {0, 0x021D, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kTim, {0, 0x0041, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {1, 0x0501, Check::Preset, 0, 9999, 9999});
+RULES(kCnt, {0, 0x0081, Check::CounterKind, kNoLimit, kNoLimit, kNoLimit}, {1, 0x0501, Check::Preset, 0, 9999, 9999});
+RULES(kSfr, {0, 0x0201, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {1, 0x0401, Check::Preset, 1, 64, 32});
+RULES(kMov, {1, 0x07FF, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {2, 0x03CD, Check::Kind, kNoLimit, kNoLimit, kNoLimit},
+      {3, 0x0401, Check::RepeatField, 1, 31, 31});
+RULES(kImov, {1, 0x03FF, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {2, 0x03CF, Check::KindLenient, kNoLimit, kNoLimit, kNoLimit},
+      {3, 0x03CD, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {4, 0x03CF, Check::KindLenient, kNoLimit, kNoLimit, kNoLimit},
+      {5, 0x0401, Check::RepeatField, 1, 31, 31});
+RULES(kCmp, {1, 0x07FF, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {2, 0x07FF, Check::Kind, kNoLimit, kNoLimit, kNoLimit},
+      {3, 0x000D, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {4, 0x0401, Check::RepeatField, 1, 31, 31});
+RULES(kAdd, {1, 0x07FF, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {2, 0x07FF, Check::Kind, kNoLimit, kNoLimit, kNoLimit},
+      {3, 0x03CD, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {4, 0x0401, Check::RepeatField, 1, 31, 31});
+RULES(kSftl, {1, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {2, 0x0401, Check::KindInRange, 1, 15, 15});
+RULES(kClk, {0, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kDisp, {1, 0x01C1, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {2, 0x0005, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kDgrd, {1, 0x0003, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {2, 0x0005, Check::Kind, kNoLimit, kNoLimit, kNoLimit},
+      {3, 0x0109, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kAnlg, {0, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kPuls, {0, 0, Check::PulseMode, kNoLimit, kNoLimit, kNoLimit}, {1, 0x0501, Check::KindInRange, 0, 249, 249});
+RULES(kAtod, {1, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kHsc0, {1, 0x0501, Check::KindInRange, 1, 4294967295u, 4294967295u}, {2, 0x000D, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kHsc1, {1, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kTxd, {1, 0x0401, Check::KindInRange, 1, 200, 200}, {2, 0x000D, Check::Kind, kNoLimit, kNoLimit, kNoLimit},
+      {3, 0x0101, Check::NoSpecialD, kNoLimit, kNoLimit, kNoLimit}, {4, 0x0100, Check::NoSpecialD, kNoLimit, kNoLimit, kNoLimit});
+RULES(kMacro, {1, 0x0401, Check::KindInRange, 1, 200, 200}, {2, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit},
+      {3, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+RULES(kCmp2, {1, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {2, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit},
+      {3, 0x000D, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {4, 0x0401, Check::RepeatField, 1, 31, 31});
+RULES(kComMacro, {1, 0x0AFF, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {2, 0x0101, Check::KindInRange, 1, 200, 200},
+      {3, 0x0401, Check::RepeatField, 1, 46, 46}, {4, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit},
+      {5, 0x000D, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {6, 0x0101, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
+
+#undef RULES
+
+using Validator = bool (CNorvetSeriesPlc::*)(CSymbolTable*, std::string&, CRungElement*, int, bool);
+
+// Validator by coil type; a null validator marks the elements without operands.
+struct ValidatorRow {
+    unsigned short first;
+    unsigned short last;
+    Validator validator;
+};
+
+const ValidatorRow kValidators[] = {
+    {1000, 1000, nullptr}, {1005, 1006, nullptr}, {1009, 1010, nullptr}, {1012, 1018, nullptr},
+    {1035, 1037, nullptr}, {1051, 1051, nullptr}, {1077, 1077, nullptr},
+    {1001, 1002, &CNorvetSeriesPlc::IsLODTypeInstructionValid},
+    {1003, 1004, &CNorvetSeriesPlc::IsOUTTypeInstructionValid},
+    {1007, 1008, &CNorvetSeriesPlc::IsSETTypeInstructionValid},
+    {1019, 1021, &CNorvetSeriesPlc::IsTIMTypeInstructionValid},
+    {1023, 1023, &CNorvetSeriesPlc::IsCNTTypeInstructionValid},
+    {1026, 1027, &CNorvetSeriesPlc::IsCNTTypeInstructionValid},
+    {1033, 1034, &CNorvetSeriesPlc::IsCNTTypeInstructionValid},
+    {1024, 1025, &CNorvetSeriesPlc::IsSFRTypeInstructionValid},
+    {1050, 1050, &CNorvetSeriesPlc::IsMACROTypeInstructionValid},
+    {1052, 1053, &CNorvetSeriesPlc::IsMOVTypeInstructionValid},
+    {1054, 1055, &CNorvetSeriesPlc::IsIMOVTypeInstructionValid},
+    {1056, 1061, &CNorvetSeriesPlc::IsCMPTypeInstructionValid},
+    {1062, 1068, &CNorvetSeriesPlc::IsADDTypeInstructionValid},
+    {1069, 1072, &CNorvetSeriesPlc::IsSFTLTypeInstructionValid},
+    {1073, 1076, &CNorvetSeriesPlc::IsCLKTypeInstructionValid},
+    {1078, 1078, &CNorvetSeriesPlc::IsDISPTypeInstructionValid},
+    {1079, 1079, &CNorvetSeriesPlc::IsDGRDTypeInstructionValid},
+    {1080, 1081, &CNorvetSeriesPlc::IsANLGTypeInstructionValid},
+    {1082, 1083, &CNorvetSeriesPlc::IsPULSTypeInstructionValid},
+    {1084, 1084, &CNorvetSeriesPlc::IsATODTypeInstructionValid},
+    {1085, 1085, &CNorvetSeriesPlc::IsHSC0TypeInstructionValid},
+    {1087, 1087, &CNorvetSeriesPlc::IsHSC0TypeInstructionValid},
+    {1086, 1086, &CNorvetSeriesPlc::IsHSC1TypeInstructionValid},
+    {1088, 1088, &CNorvetSeriesPlc::IsHSC1TypeInstructionValid},
+    {1089, 1089, &CNorvetSeriesPlc::IsCMP2TypeInstructionValid},
+    {1090, 1091, &CNorvetSeriesPlc::IsTXDTypeInstructionValid},
+    {1261, 1261, &CNorvetSeriesPlc::IsComMacroFormatTypeInstructionValid},
+};
+
+// Counter kind required by a counter instruction for operand 0.
+struct CounterKindRow {
+    unsigned short coilType;
+    bool (CNorvetSeriesPlc::*predicate)(const std::string&);
+    int messageId;
+};
+
+const CounterKindRow kCounterKinds[] = {
+    {1023, &CNorvetSeriesPlc::IsUpCounterOperand, 221},
+    {1033, &CNorvetSeriesPlc::IsDualPulseCounterOperand, 222},
+    {1034, &CNorvetSeriesPlc::IsUpDownCounterOperand, 223},
+};
+
+const char* const kPulseModes[] = {"MODE1", "MODE2", "MODE3", "MODE4"};
+
+// The IMOV index operands; an IMOV with neither is a MOV and is refused.
+constexpr int kImovSourceIndex = 2;
+constexpr int kImovDestinationIndex = 4;
+constexpr int kImovWithoutIndexMessage = 7010;
+constexpr int kInvalidFirstOperandMessage = 7011;
+
+bool IsNotAssignedText(const std::string& text) { return text.empty() || text[0] == '*'; }
+
+// Counter number of a text: the decimal value after its first character.
+bool CounterNumber(const std::string& text, long& number)
+{
+    if (text.empty() || COperand(text).GetOperandType() != OperandType::Counter)
+        return false;
+    number = ParseLeadingNumber(text, 1);
+    return true;
+}
+
+void AddRungError(CRung* rung, CRungElement* element, const std::string& message)
+{
+    const TRungAccess& access = GetRungAccess();
+    if (!rung || !access.GetErrorList)
+        return;
+    CErrorList* errors = access.GetErrorList(rung);
+    if (!errors)
+        return;
+    const unsigned short index = access.GetIndex ? access.GetIndex(rung) : 0;
+    const TWinPoint at = element->GetInPos(0);
+    errors->AddError(index, at.x, at.y, element->GetHelpId(), "%s", message.c_str());
+}
+
+} // namespace
+
+// The rules-driven check shared by every validator.
+static bool CheckByRules(CNorvetSeriesPlc& plc, const OperandRule* rules, CSymbolTable* symbols, std::string& error,
+                         CRungElement* element, int operandIndex, bool undefinedIsError)
+{
+    for (const OperandRule* rule = rules; rule->operand >= 0; ++rule) {
+        if (rule->operand != operandIndex)
+            continue;
+        const std::string text = element->GetOperand(operandIndex);
+
+        if (rule->check == Check::PulseMode) {
+            for (const char* mode : kPulseModes)
+                if (text == mode)
+                    return true;
+            error = LoadResString(kInvalidFirstOperandMessage);
+            return false;
+        }
+
+        std::unique_ptr<COperand> operand(plc.LookupAllocationNumber(symbols, text));
+        if (!operand) {
+            // An empty field: in the strict check of a rung it is as unassigned as "*", so a new
+            // contact without an operand cannot pass and be encoded as something else.
+            switch (rule->check) {
+            case Check::KindLenient:
+                return true;
+            case Check::Preset:
+                return plc.IsUndefinedAllowed(error, undefinedIsError, 217);
+            case Check::RepeatField:
+                return plc.ProcessUndefinedRepeatField(error, element, undefinedIsError);
+            default:
+                return plc.IsUndefinedAllowed(error, undefinedIsError, 215);
+            }
+        }
+
+        const uint32_t maximum = plc.GetProcessorType() != 0 ? rule->maximumProcessorH : rule->maximum;
+        switch (rule->check) {
+        case Check::Kind:
+            return plc.IsValidOperand(operand.get(), rule->mask, error, element, undefinedIsError);
+        case Check::KindLenient:
+            return plc.IsValidOperand(operand.get(), rule->mask, error, element, false);
+        case Check::KindInRange:
+            return plc.IsValidOperand(operand.get(), rule->mask, error, element, undefinedIsError, rule->minimum, maximum);
+        case Check::Preset:
+            return plc.IsValidPresetValue(operand.get(), rule->mask, error, element, undefinedIsError, rule->minimum,
+                                          maximum);
+        case Check::RepeatField:
+            return plc.IsValidRepeatField(operand.get(), rule->mask, error, element, undefinedIsError, rule->minimum,
+                                          maximum);
+        case Check::CounterKind: {
+            if (!plc.IsValidOperand(operand.get(), rule->mask, error, element, undefinedIsError))
+                return false;
+            if (operand->GetOperandType() != OperandType::Counter)
+                return true;
+            for (const CounterKindRow& kind : kCounterKinds) {
+                if (kind.coilType != element->GetCoilType())
+                    continue;
+                if ((plc.*kind.predicate)(operand->GetText()))
+                    return true;
+                error = PlcFormat(LoadResString(kind.messageId).c_str(), operand->GetText().c_str());
+                return false;
+            }
+            return true;
+        }
+        case Check::NoSpecialD:
+            if (!plc.IsValidOperand(operand.get(), rule->mask, error, element, undefinedIsError))
+                return false;
+            return operand->IsSpecialDataRegister() ? plc.ProcessDefault(error, element) : true;
+        case Check::PulseMode:
+            break;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool CNorvetSeriesPlc::IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols,
+                                          bool undefinedIsError)
+{
+    if (!element)
+        return false;
+    bool valid = true;
+    {
+        CMnemonicList lines;
+        std::string prefix = element->IsLodNot() ? "LODN" : "LOD";
+        if (!element->IsLodEquivalent())
+            prefix = "AND";
+        lines.Add(element, prefix);
+        if (lines.GetItemsInContainer() > 0 && !GetInstruction(&lines, 0)) {
+            AddRungError(rung, element, PlcFormat(LoadResString(237).c_str(), lines[0]->GetMnemonic().c_str()));
+            valid = false;
+        }
+    }
+    for (int i = 0; i < element->nOperands(); ++i) {
+        std::string error;
+        if (!IsOperandValid(symbols, i, element, error, undefinedIsError)) {
+            AddRungError(rung, element, error);
+            valid = false;
+        }
+    }
+    return valid;
+}
+
+bool CNorvetSeriesPlc::IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element,
+                                      std::string& error, bool undefinedIsError)
+{
+    if (!element)
+        return false;
+    const unsigned short coilType = element->GetCoilType();
+    for (const ValidatorRow& row : kValidators) {
+        if (coilType < row.first || coilType > row.last)
+            continue;
+        if (!row.validator)
+            return false;   // an element without operands: nothing to say
+        return (this->*row.validator)(symbols, error, element, operandIndex, undefinedIsError);
+    }
+    error = LoadResString(750);
+    return false;
+}
+
+bool CNorvetSeriesPlc::IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
+                                      std::string& error)
+{
+    const TElementFactory factory = GetRungElementFactory();
+    if (!factory)
+        return false;
+    std::unique_ptr<CRungElement> element(factory(coilType, TWinPoint{0, 0}));
+    if (!element)
+        return false;
+    element->SetOperand(operandIndex, operand);
+    return IsOperandValid(nullptr, operandIndex, element.get(), error, false);
+}
+
+#define NORVET_VALIDATOR(name, rules)                                                                          \
+    bool CNorvetSeriesPlc::name(CSymbolTable* symbols, std::string& error, CRungElement* element, int operandIndex, \
+                                bool undefinedIsError)                                                         \
+    {                                                                                                          \
+        return CheckByRules(*this, rules, symbols, error, element, operandIndex, undefinedIsError);            \
+    }
+
+NORVET_VALIDATOR(IsLODTypeInstructionValid, kLod)
+NORVET_VALIDATOR(IsOUTTypeInstructionValid, kOut)
+NORVET_VALIDATOR(IsSETTypeInstructionValid, kSet)
+NORVET_VALIDATOR(IsTIMTypeInstructionValid, kTim)
+NORVET_VALIDATOR(IsCNTTypeInstructionValid, kCnt)
+NORVET_VALIDATOR(IsSFRTypeInstructionValid, kSfr)
+NORVET_VALIDATOR(IsMOVTypeInstructionValid, kMov)
+NORVET_VALIDATOR(IsCMPTypeInstructionValid, kCmp)
+NORVET_VALIDATOR(IsADDTypeInstructionValid, kAdd)
+NORVET_VALIDATOR(IsSFTLTypeInstructionValid, kSftl)
+NORVET_VALIDATOR(IsCLKTypeInstructionValid, kClk)
+NORVET_VALIDATOR(IsDISPTypeInstructionValid, kDisp)
+NORVET_VALIDATOR(IsDGRDTypeInstructionValid, kDgrd)
+NORVET_VALIDATOR(IsANLGTypeInstructionValid, kAnlg)
+NORVET_VALIDATOR(IsPULSTypeInstructionValid, kPuls)
+NORVET_VALIDATOR(IsATODTypeInstructionValid, kAtod)
+NORVET_VALIDATOR(IsHSC0TypeInstructionValid, kHsc0)
+NORVET_VALIDATOR(IsHSC1TypeInstructionValid, kHsc1)
+NORVET_VALIDATOR(IsTXDTypeInstructionValid, kTxd)
+NORVET_VALIDATOR(IsMACROTypeInstructionValid, kMacro)
+NORVET_VALIDATOR(IsCMP2TypeInstructionValid, kCmp2)
+NORVET_VALIDATOR(IsComMacroFormatTypeInstructionValid, kComMacro)
+
+#undef NORVET_VALIDATOR
+
+bool CNorvetSeriesPlc::IsIMOVTypeInstructionValid(CSymbolTable* symbols, std::string& error, CRungElement* element,
+                                                  int operandIndex, bool undefinedIsError)
+{
+    if (!CheckByRules(*this, kImov, symbols, error, element, operandIndex, undefinedIsError))
+        return false;
+    // With neither index the instruction would be encoded as a longer MOV that the PLC reads
+    // as a plain MOV followed by stray steps: the strict check refuses it (use MOV instead).
+    if (undefinedIsError && operandIndex == kImovDestinationIndex) {
+        const std::string source = LookupOperand(symbols, element->GetOperand(kImovSourceIndex));
+        const std::string destination = LookupOperand(symbols, element->GetOperand(kImovDestinationIndex));
+        if (IsNotAssignedText(source) && IsNotAssignedText(destination)) {
+            error = LoadResString(kImovWithoutIndexMessage);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CNorvetSeriesPlc::ProcessUndefinedRepeatField(std::string& error, CRungElement* element, bool undefinedIsError)
+{
+    if (!undefinedIsError)
+        return true;
+    for (int i = 0; i < element->nOperands(); ++i) {
+        const auto n = static_cast<uint8_t>(i);
+        if (element->HasRepeatFlag(n) && element->GetRepeatFlag(n)) {
+            error = LoadResString(230);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CNorvetSeriesPlc::IsValidRepeatField(COperand* operand, unsigned short allowedTypes, std::string& error,
+                                          CRungElement* element, bool undefinedIsError, uint32_t minimum,
+                                          uint32_t maximum)
+{
+    const unsigned short t = operand->GetTypeMask();
+    if ((t & allowedTypes) != t)
+        return ProcessDefault(error, element);
+    if (t == TypeMask::NotAssigned)
+        return ProcessUndefinedRepeatField(error, element, undefinedIsError);
+    if (t == TypeMask::Constant)
+        return operand->IsConstantInRange(error, 224, minimum, maximum);
+    return IsAllocationNumberValid(operand, error);
+}
+
+bool CNorvetSeriesPlc::IsUpCounterOperand(const std::string& operand)
+{
+    long n = 0;
+    return CounterNumber(operand, n) && n >= 2 && n <= 31;
+}
+
+bool CNorvetSeriesPlc::IsDualPulseCounterOperand(const std::string& operand)
+{
+    long n = 0;
+    return CounterNumber(operand, n) && n == 0;
+}
+
+bool CNorvetSeriesPlc::IsUpDownCounterOperand(const std::string& operand)
+{
+    long n = 0;
+    return CounterNumber(operand, n) && n == 1;
+}

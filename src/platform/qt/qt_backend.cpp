@@ -1,0 +1,316 @@
+// The Qt backend's life, loops, timers and desktop services.
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_backend_impl.h"
+
+#include "platform/graphics/printer.h"
+#include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_support.h"
+#include "platform/system/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/user_input.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+using namespace qtbackend;
+
+namespace {
+TQtBackend* gInstance = nullptr;
+}
+
+TQtBackend::TQtBackend()
+    : messageBoxes_(std::make_unique<TQtMessageBoxes>())
+{
+    EnsureApplication();
+    clock_.start();
+    messageBoxes_->SetOwnerResolver([this](const void* owner) -> QWidget* {
+        return WindowOf(static_cast<const TForm*>(owner));
+    });
+    messageBoxes_->SetHelpHandler([this](const std::string& file, int context) {
+        THelpRequest request;
+        request.command = THelpCommand::Context;
+        request.file = file;
+        request.context = context;
+        Help(request);
+    });
+}
+
+TQtBackend::~TQtBackend()
+{
+    for (auto& [timer, qtimer] : timers_)
+        qtimer->stop();
+    timers_.clear();
+    // Peers still alive belong to forms that outlive the backend: they forget their widgets.
+    for (auto& [component, peer] : peers_) {
+        const_cast<TComponent*>(component)->SetPeer(nullptr);
+        QWidget* top = peer->window != nullptr ? peer->window.data() : peer->widget.data();
+        if (top != nullptr && (peer->window != nullptr || top->parentWidget() == nullptr))
+            delete top;
+    }
+    peers_.clear();
+    if (gInstance == this)
+        gInstance = nullptr;
+}
+
+TQtBackend* TQtBackend::Instance()
+{
+    return gInstance;
+}
+
+TQtPeer* TQtBackend::PeerOf(const TComponent* component)
+{
+    if (component == nullptr)
+        return nullptr;
+    const auto it = peers_.find(component);
+    return it == peers_.end() ? nullptr : it->second.get();
+}
+
+QWidget* TQtBackend::WidgetOf(const TComponent* component)
+{
+    TQtPeer* peer = PeerOf(component);
+    return peer != nullptr ? peer->widget.data() : nullptr;
+}
+
+QWidget* TQtBackend::WindowOf(const TForm* form)
+{
+    TQtPeer* peer = PeerOf(form);
+    return peer != nullptr ? peer->window.data() : nullptr;
+}
+
+TComponent* TQtBackend::ComponentOf(const QObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    const QVariant v = object->property("varnoltComponent");
+    if (!v.isValid())
+        return nullptr;
+    auto* c = static_cast<TComponent*>(v.value<void*>());
+    return PeerOf(c) != nullptr ? c : nullptr;
+}
+
+void TQtBackend::AfterInput(TComponent* component)
+{
+    TControl* control = dynamic_cast<TControl*>(component);
+    TForm* form = control != nullptr ? control->ParentForm() : nullptr;
+    if (form != nullptr && PeerOf(form) != nullptr)
+        SyncFocus(*form);
+    ScheduleMenuRebuild();
+}
+
+void TQtBackend::SyncFocus(TForm& form)
+{
+    TWinControl* active = form.ActiveControl();
+    QWidget* target = active != nullptr ? WidgetOf(active) : WidgetOf(&form);
+    if (target == nullptr || !target->isVisible())
+        return;
+    if (auto* frame = PeerOf(&form); frame != nullptr && frame->window != nullptr && !frame->window->isActiveWindow() &&
+                                     QApplication::activeWindow() != nullptr)
+        return;  // another window has the keyboard
+    if (!target->hasFocus())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void TQtBackend::RunModalLoop(TForm& form)
+{
+    TUserInput::TLoopScope scope;
+    // A timer wakes the loop now and then so that a result set outside an event is seen.
+    QTimer wake;
+    wake.start(50);
+    while (!form.ModalEnded() && !Application()->Terminated())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TQtBackend::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TQtBackend::RunMainLoop()
+{
+    QTimer wake;
+    wake.start(100);
+    const auto anyVisible = [] {
+        for (TForm* f : Application()->Forms()) {
+            if (f->Visible())
+                return true;
+        }
+        return false;
+    };
+    while (!Application()->Terminated() && anyVisible())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+long long TQtBackend::TickCount()
+{
+    return clock_.elapsed();
+}
+
+void TQtBackend::StartTimer(TTimer& timer)
+{
+    auto& slot = timers_[&timer];
+    if (!slot) {
+        slot = std::make_unique<QTimer>();
+        TTimer* model = &timer;
+        QObject::connect(slot.get(), &QTimer::timeout, slot.get(), [this, model] {
+            if (timers_.count(model) == 0)
+                return;
+            TUserInput::TimerTick(*model);
+        });
+    }
+    slot->start(std::max(1, timer.Interval()));
+}
+
+void TQtBackend::StopTimer(TTimer& timer)
+{
+    const auto it = timers_.find(&timer);
+    if (it == timers_.end())
+        return;
+    it->second->stop();
+    // Deleting a QTimer inside its own timeout is not allowed; it goes later.
+    it->second.release()->deleteLater();
+    timers_.erase(it);
+}
+
+void TQtBackend::Beep()
+{
+    QApplication::beep();
+}
+
+void TQtBackend::CursorChanged(TCursor cursor)
+{
+    while (overrideCursors_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --overrideCursors_;
+    }
+    if (cursor != crDefault) {
+        QApplication::setOverrideCursor(QCursor(CursorShape(cursor)));
+        ++overrideCursors_;
+    }
+}
+
+TUiRect TQtBackend::ScreenRect()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect r = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void TQtBackend::SetClipboardText(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(FromBytes(text));
+}
+
+std::string TQtBackend::ClipboardText()
+{
+    return ToBytes(QGuiApplication::clipboard()->text());
+}
+
+void TQtBackend::Launch(const std::string& program, const std::string& argument)
+{
+    // An argument vector, never a shell: a file name can hold any character.
+    std::istringstream words(program);
+    std::vector<std::string> parts;
+    for (std::string w; words >> w;)
+        parts.push_back(w);
+    if (parts.empty())
+        return;
+    QStringList args;
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        args << QString::fromStdString(parts[i]);
+    args << QString::fromStdString(argument);
+    lastLaunch_ = program + " " + argument;
+    QProcess::startDetached(QString::fromStdString(parts[0]), args);
+}
+
+void TQtBackend::Help(const THelpRequest& request)
+{
+    if (request.command == THelpCommand::Quit)
+        return;
+    // Help documents lie beside the program under the help file's base name, as HTML or PDF.
+    std::string base = request.file;
+    const auto slash = base.find_last_of("/\\");
+    if (slash != std::string::npos)
+        base = base.substr(slash + 1);
+    const auto dot = base.rfind('.');
+    if (dot != std::string::npos)
+        base = base.substr(0, dot);
+    if (!base.empty()) {
+        const std::string dir = GetProgramDirectory();
+        for (const char* ext : {".html", ".htm", ".pdf"}) {
+            const std::string path = FindFileIgnoringCase(dir + "/" + base + ext);
+            if (QFileInfo::exists(QString::fromStdString(path))) {
+                Launch(launcher_, path);
+                return;
+            }
+        }
+    }
+    MessageBox("No help file is installed" + (base.empty() ? std::string() : " for " + base) + ".", "Help", mbOK,
+               miInformation);
+}
+
+void TQtBackend::OpenTextViewer(const std::string& path)
+{
+    for (const char* var : {"VISUAL", "EDITOR"}) {
+        const char* value = std::getenv(var);
+        if (value != nullptr && *value != '\0') {
+            Launch(value, path);
+            return;
+        }
+    }
+    Launch(launcher_, path);
+}
+
+void TQtBackend::ScheduleMenuRebuild()
+{
+    if (menuRebuildPending_)
+        return;
+    menuRebuildPending_ = true;
+    QTimer::singleShot(0, qApp, [] {
+        TQtBackend* self = TQtBackend::Instance();
+        if (self == nullptr)
+            return;
+        self->menuRebuildPending_ = false;
+        for (TForm* f : Application()->Forms()) {
+            if (self->PeerOf(f) != nullptr)
+                self->RebuildMenuBar(*f);
+        }
+    });
+}
+
+IUiBackend& InstallQtBackend(int& argc, char** argv)
+{
+    if (gInstance != nullptr)
+        return *gInstance;
+    if (QApplication::instance() == nullptr)
+        new QApplication(argc, argv);
+    gInstance = new TQtBackend;
+    SetUiBackend(gInstance);
+    SetMessageBoxService(&gInstance->MessageBoxes());
+    auto printer = std::make_unique<TQtPrinterBackend>();
+    gInstance->SetPrinterBackend(printer.get());
+    Printer().SetBackend(std::move(printer));
+    return *gInstance;
+}
+
+void UninstallQtBackend()
+{
+    if (gInstance == nullptr)
+        return;
+    SetUiBackend(nullptr);
+    SetMessageBoxService(nullptr);
+    Printer().SetBackend(std::make_unique<THeadlessPrinterBackend>());
+    delete gInstance;
+    gInstance = nullptr;
+}

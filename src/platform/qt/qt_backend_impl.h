@@ -1,0 +1,109 @@
+#pragma once
+// The Qt backend's own declarations, shared by its translation units (peers, input, menus,
+// dialogs). Included only inside src/platform/qt/.
+#include "platform/ui/backend.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class TControl;
+class TForm;
+class TMenuItem;
+class TQtMessageBoxes;
+class TQtPrinterBackend;
+
+// What the backend keeps for a component with a native peer.
+struct TQtPeer {
+    TComponent* component = nullptr;
+    QPointer<QWidget> widget;     // the control itself (for a form: its client area)
+    QPointer<QWidget> container;  // where child controls go
+    QPointer<QWidget> window;     // a form's top-level window (or its MDI sub-window)
+    bool syncing = false;         // set while the model's state is written to the widget
+};
+
+class TQtBackend : public IUiBackend {
+public:
+    TQtBackend();
+    ~TQtBackend() override;
+
+    static TQtBackend* Instance();
+
+    // IUiBackend.
+    void CreatePeer(TComponent& component) override;
+    void PropertyChanged(TComponent& component, TUiProperty property) override;
+    void DestroyPeer(TComponent& component) override;
+    void Invalidate(TControl& control) override;
+    void RunModalLoop(TForm& form) override;
+    void ProcessMessages() override;
+    void RunMainLoop() override;
+    long long TickCount() override;
+    bool ExecuteDialog(TCommonDialog& dialog) override;
+    void Popup(TPopupMenu& menu, int x, int y) override;
+    void StartTimer(TTimer& timer) override;
+    void StopTimer(TTimer& timer) override;
+    void Beep() override;
+    void CursorChanged(TCursor cursor) override;
+    TUiRect ScreenRect() override;
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override;
+    void Help(const THelpRequest& request) override;
+    void OpenTextViewer(const std::string& path) override;
+
+    // Lookups for the other parts of the backend and for tests.
+    TQtPeer* PeerOf(const TComponent* component);
+    QWidget* WidgetOf(const TComponent* component);
+    QWidget* WindowOf(const TForm* form);
+    TComponent* ComponentOf(const QObject* object);
+    TQtMessageBoxes& MessageBoxes() { return *messageBoxes_; }
+    TQtPrinterBackend* PrinterBackend() const { return printer_; }
+    void SetPrinterBackend(TQtPrinterBackend* printer) { printer_ = printer; }
+    // The program that opens help documents and text files (xdg-open unless overridden; tests).
+    void SetLauncher(std::string program) { launcher_ = std::move(program); }
+    const std::string& LastLaunch() const { return lastLaunch_; }
+
+    // Called by the input part after every user action it reported.
+    void AfterInput(TComponent* component);
+    // Writes the whole model state of a control into its widget.
+    void Sync(TQtPeer& peer);
+    void SyncFocus(TForm& form);
+    void RebuildMenuBar(TForm& form);
+    void FillMenu(QMenu& menu, TMenuItem& parent);
+
+private:
+    void CreateTree(TComponent& component);
+    QWidget* MakeWidget(TComponent& component, QWidget* parent, TQtPeer& peer);
+    QWidget* MakeFormWindow(TForm& form, TQtPeer& peer);
+    void SyncForm(TForm& form, TQtPeer& peer);
+    void Launch(const std::string& program, const std::string& argument);
+    void ScheduleMenuRebuild();
+
+    std::unordered_map<const TComponent*, std::unique_ptr<TQtPeer>> peers_;
+    std::unordered_map<const TTimer*, std::unique_ptr<QTimer>> timers_;
+    std::unique_ptr<TQtMessageBoxes> messageBoxes_;
+    TQtPrinterBackend* printer_ = nullptr;  // owned by the program's printer
+    QElapsedTimer clock_;
+    int overrideCursors_ = 0;
+    std::string launcher_ = "xdg-open";
+    std::string lastLaunch_;
+    bool menuRebuildPending_ = false;
+    std::map<const TForm*, std::string> menuSignatures_;
+};
+
+namespace qtbackend {
+// "*.ldr" as a pattern that matches the extension without regard to case.
+QString CaseFreeFilterPattern(const QString& pattern);
+// Input: routes a widget's native events to the model (installed on every peer widget).
+void WatchInput(QWidget* widget);
+// The model's cursor as a Qt cursor shape.
+Qt::CursorShape CursorShape(int cursor);
+}

@@ -1,0 +1,343 @@
+// Input: the user's mouse and keyboard on native widgets, reported to the model. Native widgets
+// never act on their own input: the model decides what a key or click does and in which order
+// the events fire, and the widgets then show the model's new state.
+#include "platform/qt/qt_backend_impl.h"
+
+#include "platform/qt/qt_support.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/string_grid.h"
+#include "platform/ui/user_input.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+namespace qtbackend {
+
+namespace {
+
+struct KeyEntry {
+    int qt;
+    TKeyCode vk;
+};
+
+constexpr KeyEntry kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB}, {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU}, {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END}, {Qt::Key_Home, VK_HOME}, {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, VK_DOWN}, {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE},
+};
+
+TKeyCode VirtualKey(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return TKeyCode('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return TKeyCode('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return TKeyCode(VK_F1 + (key - Qt::Key_F1));
+    for (const auto& k : kKeys) {
+        if (k.qt == key)
+            return k.vk;
+    }
+    return 0;
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    TShiftState s = 0;
+    if (mods & Qt::ShiftModifier) s |= ssShift;
+    if (mods & Qt::ControlModifier) s |= ssCtrl;
+    if (mods & Qt::AltModifier) s |= ssAlt;
+    if (buttons & Qt::LeftButton) s |= ssLeft;
+    if (buttons & Qt::RightButton) s |= ssRight;
+    if (buttons & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+TMouseButton ButtonOf(Qt::MouseButton b)
+{
+    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
+// Controls whose left click is one whole gesture (down, click, up) on release, as buttons behave.
+bool ClicksOnRelease(TControl* c)
+{
+    return dynamic_cast<TButtonControl*>(c) != nullptr || dynamic_cast<TSpeedButton*>(c) != nullptr ||
+           dynamic_cast<TToolButton*>(c) != nullptr || dynamic_cast<TLabel*>(c) != nullptr ||
+           dynamic_cast<TImage*>(c) != nullptr || dynamic_cast<TStaticText*>(c) != nullptr;
+}
+
+// Native widgets that keep their own handling of the mouse (the model is told about the
+// selection they make, or the focus, but the widget places its caret or opens its list itself).
+bool NativeMouse(TControl* c)
+{
+    return dynamic_cast<TCustomEdit*>(c) != nullptr || dynamic_cast<TScrollBar*>(c) != nullptr ||
+           dynamic_cast<TTrackBar*>(c) != nullptr || dynamic_cast<TPageControl*>(c) != nullptr ||
+           dynamic_cast<TDateTimePicker*>(c) != nullptr || dynamic_cast<TUpDown*>(c) != nullptr;
+}
+
+class TInputRouter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Mouse(QWidget* w, TControl* control, QMouseEvent* e);
+    bool KeyPress(TControl* control, QKeyEvent* e);
+    TControl* pressed_ = nullptr;
+    bool pressedPlain_ = false;
+};
+
+TInputRouter& Router()
+{
+    static auto* router = new TInputRouter;
+    return *router;
+}
+
+// The control a widget belongs to: its own peer, or the nearest widget above it that has one.
+TControl* ControlFor(QObject* object, QWidget** widget)
+{
+    TQtBackend* backend = TQtBackend::Instance();
+    for (QObject* o = object; o != nullptr; o = o->parent()) {
+        if (TComponent* c = backend->ComponentOf(o)) {
+            if (widget != nullptr)
+                *widget = qobject_cast<QWidget*>(o);
+            return dynamic_cast<TControl*>(c);
+        }
+    }
+    return nullptr;
+}
+
+bool TInputRouter::eventFilter(QObject* watched, QEvent* event)
+{
+    TQtBackend* backend = TQtBackend::Instance();
+    if (backend == nullptr)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        TControl* control = ControlFor(watched, nullptr);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (control == nullptr || w == nullptr)
+            return false;
+        return Mouse(w, control, static_cast<QMouseEvent*>(event));
+    }
+    case QEvent::KeyPress: {
+        TControl* control = ControlFor(watched, nullptr);
+        if (control == nullptr)
+            return false;
+        return KeyPress(control, static_cast<QKeyEvent*>(event));
+    }
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return ControlFor(watched, nullptr) != nullptr && event->type() == QEvent::KeyRelease;
+    case QEvent::Close:
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+            if (auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub))) {
+                event->ignore();
+                TUserInput::CloseBox(*form);
+                backend->AfterInput(form);
+                return true;
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
+{
+    TQtBackend* backend = TQtBackend::Instance();
+    QWidget* peerWidget = backend->WidgetOf(control);
+    if (peerWidget == nullptr)
+        return false;
+    const QPoint local = peerWidget->mapFromGlobal(e->globalPosition().toPoint());
+    const int x = local.x(), y = local.y();
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+
+    // A radio item of a radio group: a click selects the item.
+    if (auto* group = dynamic_cast<TRadioGroup*>(control); group != nullptr && w != peerWidget) {
+        const QVariant index = w->property("varnoltIndex");
+        if (!index.isValid())
+            return false;
+        if (e->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton && w->rect().contains(e->pos())) {
+            TUserInput::Select(*group, index.toInt());
+            backend->AfterInput(group);
+        }
+        return e->type() != QEvent::MouseMove;
+    }
+
+    if (e->type() == QEvent::MouseMove) {
+        TUserInput::MouseMove(*control, shift, x, y);
+        backend->AfterInput(control);
+        return false;
+    }
+
+    if (auto* list = dynamic_cast<TListBox*>(control)) {
+        auto* lw = qobject_cast<QListWidget*>(peerWidget);
+        if (lw != nullptr && e->button() == Qt::LeftButton) {
+            if (e->type() == QEvent::MouseButtonPress) {
+                const QPoint at = lw->viewport()->mapFromGlobal(e->globalPosition().toPoint());
+                const QModelIndex index = lw->indexAt(at);
+                if (index.isValid())
+                    TUserInput::Select(*list, index.row());
+                else
+                    TUserInput::Focus(*list);
+            } else if (e->type() == QEvent::MouseButtonDblClick) {
+                list->DblClick();
+                TUserInput::MouseDown(*list, mbLeft, ssLeft | ssDouble, x, y);
+            } else {
+                TUserInput::MouseUp(*list, mbLeft, 0, x, y);
+            }
+            backend->AfterInput(list);
+            return true;
+        }
+    }
+
+    if (NativeMouse(control)) {
+        // The widget handles the press itself; the model hears of the focus and the caret.
+        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
+            if (auto* win = dynamic_cast<TWinControl*>(control); win != nullptr && win->CanFocus())
+                TUserInput::Focus(*win);
+            backend->AfterInput(control);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            if (auto* edit = dynamic_cast<TCustomEdit*>(control)) {
+                if (auto* line = qobject_cast<QLineEdit*>(peerWidget)) {
+                    if (line->hasSelectedText()) {
+                        edit->SetSelStart(line->selectionStart());
+                        edit->SetSelLength(int(line->selectedText().size()));
+                    } else {
+                        edit->SetSelStart(line->cursorPosition());
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    const TMouseButton button = ButtonOf(e->button());
+    if (ClicksOnRelease(control) && button == mbLeft) {
+        auto* native = qobject_cast<QAbstractButton*>(peerWidget);
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            pressed_ = control;
+            if (native != nullptr)
+                native->setDown(true);
+            if (e->type() == QEvent::MouseButtonDblClick && control->WantsDoubleClicks() &&
+                dynamic_cast<TButtonControl*>(control) == nullptr) {
+                control->DblClick();
+                backend->AfterInput(control);
+            }
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            if (native != nullptr)
+                native->setDown(false);
+            const bool inside = peerWidget->rect().contains(local);
+            if (pressed_ == control && inside) {
+                pressed_ = nullptr;
+                TUserInput::ClickAt(*control, x, y, ShiftOf(e->modifiers()));
+                backend->AfterInput(control);
+            }
+            pressed_ = nullptr;
+        }
+        return true;
+    }
+
+    // The right button acts on release: down, up, then the popup menu.
+    if (button == mbRight) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            TUserInput::RightClick(*control, x, y);
+            backend->AfterInput(control);
+        }
+        return true;
+    }
+
+    // Everything else (paint boxes, grids, panels, the forms themselves) gets the raw gestures.
+    if (e->type() == QEvent::MouseButtonPress) {
+        TUserInput::MouseDown(*control, button, shift, x, y);
+        backend->AfterInput(control);
+    } else if (e->type() == QEvent::MouseButtonDblClick) {
+        if (button == mbLeft) {
+            control->DblClick();
+            TUserInput::MouseDown(*control, mbLeft, shift | ssDouble, x, y);
+            backend->AfterInput(control);
+        }
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+        TUserInput::MouseUp(*control, button, ShiftOf(e->modifiers(), e->buttons()), x, y);
+        backend->AfterInput(control);
+    }
+    return true;
+}
+
+bool TInputRouter::KeyPress(TControl* control, QKeyEvent* e)
+{
+    TForm* form = control->ParentForm();
+    if (form == nullptr)
+        return false;
+    TQtBackend* backend = TQtBackend::Instance();
+    const QString text = e->text();
+    const bool plainChar = text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() != 0x7F &&
+                           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plainChar) {
+        const std::string bytes = ToBytes(text);
+        TUserInput::Char(*form, bytes.empty() ? '?' : bytes[0]);
+    } else {
+        TShiftState shift = ShiftOf(e->modifiers());
+        if (e->key() == Qt::Key_Backtab)
+            shift |= ssShift;
+        const TKeyCode vk = VirtualKey(e->key());
+        if (vk == 0)
+            return false;
+        TUserInput::Key(*form, vk, shift);
+    }
+    backend->AfterInput(form);
+    return true;
+}
+
+} // namespace
+
+void WatchInput(QWidget* widget)
+{
+    if (widget == nullptr || widget->property("varnoltWatched").toBool())
+        return;
+    widget->setProperty("varnoltWatched", true);
+    widget->installEventFilter(&Router());
+    widget->setMouseTracking(true);
+}
+
+Qt::CursorShape CursorShape(int cursor)
+{
+    switch (cursor) {
+    case crNone: return Qt::BlankCursor;
+    case crCross: return Qt::CrossCursor;
+    case crIBeam: return Qt::IBeamCursor;
+    case crSizeNESW: return Qt::SizeBDiagCursor;
+    case crSizeNS: return Qt::SizeVerCursor;
+    case crSizeNWSE: return Qt::SizeFDiagCursor;
+    case crSizeWE: return Qt::SizeHorCursor;
+    case crUpArrow: return Qt::UpArrowCursor;
+    case crHourGlass: return Qt::WaitCursor;
+    case crDrag: return Qt::DragMoveCursor;
+    case crNoDrop: return Qt::ForbiddenCursor;
+    case crHSplit: return Qt::SplitHCursor;
+    case crVSplit: return Qt::SplitVCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    default:
+        // The program's own tool cursors (numbers from 1001) show as a cross over the ladder.
+        return cursor > 0 ? Qt::CrossCursor : Qt::ArrowCursor;
+    }
+}
+
+} // namespace qtbackend

@@ -1,0 +1,152 @@
+// Menus: the menu bar of a form (with the active MDI child's menu merged in by the model) and
+// popup menus. Sub-menus are filled when they open, after the model's OnClick of the item whose
+// menu opens, so menus that rebuild themselves there (recent files, the window list) show right.
+#include "platform/qt/qt_backend_impl.h"
+
+#include "platform/graphics/picture.h"
+#include "platform/qt/qt_support.h"
+#include "platform/ui/form.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/user_input.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+
+using namespace qtbackend;
+
+namespace {
+
+QString MenuText(const TMenuItem& item)
+{
+    QString text = FromBytes(item.Caption());
+    if (item.ShortCut() != 0)
+        text += QLatin1Char('\t') + FromBytes(ShortCutToText(item.ShortCut()));
+    return text;
+}
+
+QIcon MenuIcon(const TMenuItem& item)
+{
+    const TMenu* menu = nullptr;
+    for (const TMenuItem* i = &item; i != nullptr && menu == nullptr; i = i->Parent())
+        menu = i->Menu();
+    if (menu == nullptr || menu->Images() == nullptr || item.ImageIndex() < 0)
+        return {};
+    const TPicture& picture = menu->Images()->Get(item.ImageIndex());
+    QImage image;
+    if (!picture.Empty())
+        image.loadFromData(reinterpret_cast<const uchar*>(picture.Data().data()), int(picture.Data().size()), "PNG");
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+void Choose(TMenuItem* item)
+{
+    TQtBackend* backend = TQtBackend::Instance();
+    if (backend == nullptr)
+        return;
+    TUserInput::MenuClick(*item);
+    backend->AfterInput(nullptr);
+}
+
+QMainWindow* MainWindowOf(TQtBackend& backend, TForm& form)
+{
+    QWidget* w = backend.WindowOf(&form);
+    if (qobject_cast<QMdiSubWindow*>(w) != nullptr)
+        return nullptr;  // an MDI child's menu shows in its frame
+    return qobject_cast<QMainWindow*>(w);
+}
+
+} // namespace
+
+void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
+{
+    menu.clear();
+    for (int i = 0; i < parent.Count(); ++i) {
+        TMenuItem* item = parent.Items(i);
+        if (!item->Visible())
+            continue;
+        if (item->IsSeparator()) {
+            menu.addSeparator();
+            continue;
+        }
+        if (item->Count() > 0) {
+            QMenu* sub = menu.addMenu(MenuIcon(*item), FromBytes(item->Caption()));
+            sub->setEnabled(item->Enabled());
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, item] {
+                TUserInput::OpenMenu(*item);
+                FillMenu(*sub, *item);
+            });
+            continue;
+        }
+        QAction* action = menu.addAction(MenuIcon(*item), MenuText(*item));
+        action->setObjectName(FromBytes(item->Name()));
+        action->setEnabled(item->Enabled());
+        action->setCheckable(item->Checked() || item->RadioItem() || item->AutoCheck());
+        action->setChecked(item->Checked());
+        // Shortcuts reach the model through the keyboard route; the menu only shows them.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        QObject::connect(action, &QAction::triggered, action, [item] { Choose(item); });
+    }
+}
+
+void TQtBackend::RebuildMenuBar(TForm& form)
+{
+    QMainWindow* window = MainWindowOf(*this, form);
+    if (window == nullptr)
+        return;
+    std::vector<TMenuItem*> items;
+    if (form.FormStyle() == fsMDIForm) {
+        items = form.MergedMenuItems();
+    } else if (form.Menu() != nullptr) {
+        for (int i = 0; i < form.Menu()->Items()->Count(); ++i)
+            items.push_back(form.Menu()->Items()->Items(i));
+    }
+    // The bar is rebuilt only when what it shows changed.
+    std::string signature;
+    for (TMenuItem* item : items) {
+        signature += std::to_string(reinterpret_cast<std::uintptr_t>(item)) + item->Caption() +
+                     (item->Visible() ? "v" : "h") + (item->Enabled() ? "e" : "d") + "|";
+    }
+    auto& known = menuSignatures_[&form];
+    if (known == signature && (window->menuWidget() != nullptr) == !items.empty())
+        return;
+    known = signature;
+    if (items.empty()) {
+        if (window->menuWidget() != nullptr)
+            window->setMenuWidget(nullptr);
+        return;
+    }
+    QMenuBar* bar = window->menuBar();
+    bar->clear();
+    for (TMenuItem* item : items) {
+        if (!item->Visible())
+            continue;
+        if (item->Count() == 0 && !item->OnClick) {
+            QAction* action = bar->addAction(FromBytes(item->Caption()));
+            action->setEnabled(item->Enabled());
+            QObject::connect(action, &QAction::triggered, action, [item] { Choose(item); });
+            continue;
+        }
+        QMenu* menu = bar->addMenu(FromBytes(item->Caption()));
+        menu->setObjectName(FromBytes(item->Name()));
+        menu->setEnabled(item->Enabled());
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, item] {
+            TUserInput::OpenMenu(*item);
+            FillMenu(*menu, *item);
+        });
+    }
+}
+
+void TQtBackend::Popup(TPopupMenu& menu, int x, int y)
+{
+    (void)x;
+    (void)y;
+    QMenu qmenu;
+    qmenu.setObjectName(FromBytes(menu.Name()));
+    FillMenu(qmenu, *menu.Items());
+    // The menu opens where the pointer is: the model's screen coordinates are its own estimate.
+    qmenu.exec(QCursor::pos());
+}

@@ -1,0 +1,152 @@
+#include "platform/qt/qt_message_boxes.h"
+
+#include "platform/qt/qt_pictures.h"
+#include "platform/qt/qt_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+using namespace qtbackend;
+
+namespace {
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+// The buttons of each set in the order they stand, with the answer each gives.
+std::vector<ButtonChoice> ButtonsFor(TMsgButtons buttons)
+{
+    switch (buttons) {
+    case mbOK: return {{QMessageBox::Ok, mrOk}};
+    case mbOKCancel: return {{QMessageBox::Ok, mrOk}, {QMessageBox::Cancel, mrCancel}};
+    case mbYesNo: return {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}};
+    case mbYesNoCancel:
+        return {{QMessageBox::Yes, mrYes}, {QMessageBox::No, mrNo}, {QMessageBox::Cancel, mrCancel}};
+    case mbRetryCancel: return {{QMessageBox::Retry, mrRetry}, {QMessageBox::Cancel, mrCancel}};
+    case mbAbortRetryIgnore:
+        return {{QMessageBox::Abort, mrAbort}, {QMessageBox::Retry, mrRetry}, {QMessageBox::Ignore, mrIgnore}};
+    }
+    return {{QMessageBox::Ok, mrOk}};
+}
+
+QMessageBox::Icon IconFor(TMsgIcon icon)
+{
+    switch (icon) {
+    case miError: return QMessageBox::Critical;
+    case miWarning: return QMessageBox::Warning;
+    case miQuestion: return QMessageBox::Question;
+    case miInformation: return QMessageBox::Information;
+    case miNone: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Escape and the close box give the answer of the box's Cancel, No or Abort button; a box with
+// OK alone answers OK.
+QMessageBox::StandardButton EscapeFor(TMsgButtons buttons)
+{
+    switch (buttons) {
+    case mbOK: return QMessageBox::Ok;
+    case mbYesNo: return QMessageBox::No;
+    case mbAbortRetryIgnore: return QMessageBox::Abort;
+    default: return QMessageBox::Cancel;
+    }
+}
+
+} // namespace
+
+QWidget* TQtMessageBoxes::OwnerWidget(const void* owner) const
+{
+    QWidget* w = resolveOwner_ ? resolveOwner_(owner) : nullptr;
+    if (w == nullptr)
+        w = QApplication::activeWindow();
+    return w;
+}
+
+int TQtMessageBoxes::Show(const TMessageBoxRequest& request)
+{
+    EnsureApplication();
+    return request.bitmapId != 0 ? ShowPicture(request) : ShowPlain(request);
+}
+
+int TQtMessageBoxes::ShowPlain(const TMessageBoxRequest& request)
+{
+    QMessageBox box(OwnerWidget(request.owner));
+    box.setWindowTitle(FromBytes(request.caption));
+    box.setText(FromBytes(request.text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(IconFor(request.icon));
+    const auto choices = ButtonsFor(request.buttons);
+    for (const auto& c : choices)
+        box.addButton(c.button);
+    box.setDefaultButton(choices.front().button);
+    box.setEscapeButton(EscapeFor(request.buttons));
+    box.exec();
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    for (const auto& c : choices) {
+        if (c.button == pressed)
+            return c.result;
+    }
+    return CautiousAnswer(request.buttons);
+}
+
+int TQtMessageBoxes::ShowPicture(const TMessageBoxRequest& request)
+{
+    // The picture message dialog keeps its designed layout: 372 by 163, picture at (8, 8),
+    // heading at (88, 8), the message in a fixed 273 by 81 area that cuts long texts off.
+    QDialog dialog(OwnerWidget(request.owner));
+    dialog.setObjectName(QString::fromLatin1(kPictureDialogName));
+    dialog.setWindowTitle(FromBytes(request.caption));
+    dialog.setFont(MakeFont({"MS Sans Serif", 8, -11}));
+    dialog.setFixedSize(372, 163);
+
+    auto* picture = new QLabel(&dialog);
+    picture->setObjectName(QStringLiteral("ImgBitmap"));
+    const QImage image = PictureById(request.bitmapId);
+    picture->setPixmap(QPixmap::fromImage(image));
+    picture->setGeometry(8, 8, image.isNull() ? 65 : image.width(), image.isNull() ? 65 : image.height());
+
+    auto* heading = new QLabel(FromBytes(request.heading), &dialog);
+    heading->setObjectName(QStringLiteral("LblProgramName"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->move(88, 8);
+    heading->adjustSize();
+
+    auto* message = new QLabel(FromBytes(request.text), &dialog);
+    message->setObjectName(QStringLiteral("LblMessage"));
+    message->setTextFormat(Qt::PlainText);
+    message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    message->setWordWrap(false);
+    message->setGeometry(88, 32, 273, 81);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setObjectName(QStringLiteral("CmdOK"));
+    ok->setGeometry(74, 128, 105, 25);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+
+    auto* help = new QPushButton(QStringLiteral("&Help"), &dialog);
+    help->setObjectName(QStringLiteral("CmdHelp"));
+    help->setGeometry(194, 128, 105, 25);
+    help->setAutoDefault(false);
+    const HelpHandler onHelp = help_;
+    const std::string helpFile = request.helpFile;
+    const int context = request.helpContext;
+    QObject::connect(help, &QPushButton::clicked, &dialog, [onHelp, helpFile, context] {
+        if (onHelp)
+            onHelp(helpFile, context);
+    });
+
+    ok->setFocus();
+    dialog.exec();
+    // The picture dialog only informs: whatever closed it, the answer is OK.
+    return mrOk;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The printer backend on QPrinter: the system's printers and a PDF printer that always exists,
+// so printing works where no printer is installed.
+#include "platform/graphics/printer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+class TQtCanvasDevice;
+
+class TQtPrinterBackend : public IPrinterBackend {
+public:
+    // The name of the PDF printer in the list of printers.
+    static constexpr const char* PdfPrinterName = "PDF File";
+    static constexpr int PdfPixelsPerInch = 300;
+
+    TQtPrinterBackend();
+    ~TQtPrinterBackend() override;
+
+    // Where the PDF printer writes the next job. Empty: "<title>.pdf" in the home folder, with
+    // the title reduced to a plain file name.
+    void SetPdfFileName(std::string path) { pdfFileName_ = std::move(path); }
+    const std::string& PdfFileName() const { return pdfFileName_; }
+    // The file the last PDF job was written to (empty when none was).
+    const std::string& LastPdfFile() const { return lastPdfFile_; }
+
+    std::vector<std::string> PrinterNames() const override;
+    int DefaultPrinterIndex() const override;
+    TPrinterPageSetup PageSetup(int printerIndex) const override;
+    ICanvasDevice* BeginDoc(const TPrintJobSettings& job) override;
+    void NewPage() override;
+    bool EndDoc() override;
+    void Abort() override;
+
+private:
+    bool IsPdf(int printerIndex) const;
+    void Configure(QPrinter& printer, int printerIndex) const;
+    std::string PdfTarget(const std::string& title) const;
+    void Finish();
+
+    std::vector<std::string> systemPrinters_;
+    std::string pdfFileName_;
+    std::string lastPdfFile_;
+    std::string currentFile_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<TQtCanvasDevice> device_;
+};

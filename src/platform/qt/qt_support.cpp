@@ -1,0 +1,190 @@
+#include "platform/qt/qt_support.h"
+
+#include "platform/embedded.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace qtbackend {
+
+void EnsureApplication()
+{
+    if (QApplication::instance() != nullptr)
+        return;
+    // QApplication keeps references to argc and argv for its whole life.
+    static int argc = 1;
+    static char name[] = "varnolt";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F; Qt's codec list may lack it, so the
+// table is our own.
+namespace {
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+}
+
+QString FromBytes(const std::string& text)
+{
+    QString out;
+    out.reserve(qsizetype(text.size()));
+    for (unsigned char c : text) {
+        if (c >= 0x80 && c < 0xA0)
+            out.append(QChar(kCp1252High[c - 0x80]));
+        else
+            out.append(QChar(char16_t(c)));
+    }
+    return out;
+}
+
+std::string ToBytes(const QString& text)
+{
+    std::string out;
+    out.reserve(std::size_t(text.size()));
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
+            out.push_back(char(u));
+            continue;
+        }
+        const auto it = std::find(kCp1252High.begin(), kCp1252High.end(), u);
+        out.push_back(it != kCp1252High.end() && u != 0xFFFD ? char(0x80 + (it - kCp1252High.begin())) : '?');
+    }
+    return out;
+}
+
+namespace {
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+enum class FontKind { Sans, Serif, Fixed };
+
+struct WindowsFontName {
+    const char* name;
+    FontKind kind;
+};
+
+// The Windows names the forms use, by the kind of face that stands in for them.
+constexpr WindowsFontName kWindowsFonts[] = {
+    {"ms sans serif", FontKind::Sans}, {"microsoft sans serif", FontKind::Sans},
+    {"arial", FontKind::Sans},         {"tahoma", FontKind::Sans},
+    {"verdana", FontKind::Sans},       {"segoe ui", FontKind::Sans},
+    {"system", FontKind::Sans},        {"ms shell dlg", FontKind::Sans},
+    {"ms shell dlg 2", FontKind::Sans}, {"small fonts", FontKind::Sans},
+    {"ms serif", FontKind::Serif},     {"times new roman", FontKind::Serif},
+    {"courier new", FontKind::Fixed},  {"courier", FontKind::Fixed},
+    {"fixedsys", FontKind::Fixed},     {"terminal", FontKind::Fixed},
+    {"lucida console", FontKind::Fixed}, {"consolas", FontKind::Fixed},
+    {"ms gothic", FontKind::Fixed},
+};
+
+QString FirstInstalled(std::initializer_list<const char*> candidates, const QString& fallback)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const char* c : candidates) {
+        if (installed.contains(QString::fromLatin1(c), Qt::CaseInsensitive))
+            return QString::fromLatin1(c);
+    }
+    return fallback;
+}
+
+QString FamilyFor(FontKind kind)
+{
+    static QString sans, serif, fixed;
+    QString& slot = kind == FontKind::Sans ? sans : kind == FontKind::Serif ? serif : fixed;
+    if (!slot.isEmpty())
+        return slot;
+    switch (kind) {
+    case FontKind::Sans:
+        slot = FirstInstalled({"Liberation Sans", "Arimo", "DejaVu Sans", "Noto Sans", "FreeSans"},
+                              QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+        break;
+    case FontKind::Serif:
+        slot = FirstInstalled({"Liberation Serif", "Tinos", "DejaVu Serif", "Noto Serif", "FreeSerif"},
+                              FamilyFor(FontKind::Sans));
+        break;
+    case FontKind::Fixed:
+        slot = FirstInstalled({"Liberation Mono", "Cousine", "DejaVu Sans Mono", "Noto Sans Mono", "FreeMono"},
+                              QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        break;
+    }
+    return slot;
+}
+
+} // namespace
+
+QString MapFontFamily(const std::string& windowsName)
+{
+    EnsureApplication();
+    const std::string key = Lower(windowsName);
+    for (const auto& f : kWindowsFonts) {
+        if (key == f.name)
+            return FamilyFor(f.kind);
+    }
+    const QString asked = FromBytes(windowsName);
+    if (!asked.isEmpty() && QFontDatabase::families().contains(asked, Qt::CaseInsensitive))
+        return asked;
+    // An unknown name: a fixed face if the name says so, else the sans face.
+    if (key.find("mono") != std::string::npos || key.find("courier") != std::string::npos)
+        return FamilyFor(FontKind::Fixed);
+    return FamilyFor(FontKind::Sans);
+}
+
+QFont MakeFont(const FontRequest& request, int pixelsPerInch)
+{
+    QFont font(MapFontFamily(request.name));
+    font.setBold(request.bold);
+    font.setItalic(request.italic);
+    font.setUnderline(request.underline);
+    font.setStrikeOut(request.strikeOut);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    if (request.height < 0) {
+        font.setPixelSize(-request.height);
+    } else if (request.height > 0) {
+        // A cell height: scale the em so that ascent + descent comes out at the height asked.
+        font.setPixelSize(request.height);
+        const int cell = QFontMetrics(font).height();
+        if (cell > request.height) {
+            const int em = std::max(1, int(std::lround(double(request.height) * request.height / cell)));
+            font.setPixelSize(em);
+        }
+    } else {
+        const int size = request.size > 0 ? request.size : 8;
+        font.setPixelSize(std::max(1, int(std::lround(size * pixelsPerInch / 72.0))));
+    }
+    return font;
+}
+
+QImage EmbeddedImage(const std::string& fileName)
+{
+    for (std::size_t i = 0; i < varnolt_images_count; ++i) {
+        const auto& file = varnolt_images[i];
+        const char* base = std::strrchr(file.name, '/');
+        base = base != nullptr ? base + 1 : file.name;
+        if (fileName == base || fileName == file.name) {
+            QImage image;
+            image.loadFromData(file.data, int(file.size), "PNG");
+            return image;
+        }
+    }
+    return {};
+}
+
+} // namespace qtbackend

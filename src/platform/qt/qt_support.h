@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by the Qt backend's translation units: the application object, fonts with
+// Windows names, colours and the embedded pictures. Included only inside src/platform/qt/.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <string>
+
+namespace qtbackend {
+
+// Makes sure one QApplication exists (tests and the benchmark have no main of their own to make it).
+void EnsureApplication();
+
+// Text from the system's byte strings: the windows show them decoded as Windows-1252.
+QString FromBytes(const std::string& text);
+std::string ToBytes(const QString& text);
+
+// A colour given as the form model's BGR integer (0x00BBGGRR), system colours already resolved.
+inline QColor ColorFromBgr(unsigned bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+inline unsigned BgrFromColor(const QColor& c)
+{
+    return unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
+}
+
+// The installed family closest to a Windows font name ("MS Sans Serif" -> a sans family,
+// "Courier New" -> a fixed family); names of installed families are kept as they are.
+QString MapFontFamily(const std::string& windowsName);
+
+struct FontRequest {
+    std::string name;
+    int size = 8;        // points; used when height is 0
+    int height = 0;      // pixels: negative = character height, positive = cell height
+    bool bold = false, italic = false, underline = false, strikeOut = false;
+};
+
+// A QFont with the pixel height kept: a negative height is the character (em) height, a
+// positive one the whole cell height (ascent + descent), as the forms give them.
+QFont MakeFont(const FontRequest& request, int pixelsPerInch = 96);
+
+// A picture compiled into the program, by file name ("splash.png"); a null image when missing.
+QImage EmbeddedImage(const std::string& fileName);
+
+} // namespace qtbackend

@@ -1,0 +1,341 @@
+#include "platform/serial/serial_port.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<double> g_timeScale{1.0};
+
+struct TBaudEntry {
+    int baud;
+    speed_t code;
+};
+
+const TBaudEntry kBaudTable[] = {
+    {300, B300},     {600, B600},     {1200, B1200},   {2400, B2400},   {4800, B4800},
+    {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
+};
+
+bool BaudToCode(int baud, speed_t& code)
+{
+    for (const auto& e : kBaudTable) {
+        if (e.baud == baud) {
+            code = e.code;
+            return true;
+        }
+    }
+    return false;
+}
+
+int CodeToBaud(speed_t code)
+{
+    for (const auto& e : kBaudTable)
+        if (e.code == code)
+            return e.baud;
+    return 0;
+}
+
+// Unix98 pseudo-terminal slaves use majors 136..143; the master multiplexer is 5:2.
+bool IsPtyDevice(int fd)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    unsigned maj = major(st.st_rdev);
+    return (maj >= 136 && maj <= 143) || (maj == 5 && minor(st.st_rdev) == 2);
+}
+
+using Clock = std::chrono::steady_clock;
+
+} // namespace
+
+void SetSerialTimeScale(double scale)
+{
+    g_timeScale = scale > 0 ? scale : 1.0;
+}
+
+double GetSerialTimeScale()
+{
+    return g_timeScale;
+}
+
+int ScaledMilliseconds(int ms)
+{
+    if (ms <= 0)
+        return 0;
+    double scaled = std::ceil(ms * g_timeScale.load());
+    return scaled < 1 ? 1 : static_cast<int>(scaled);
+}
+
+void SleepScaled(int ms)
+{
+    int real = ScaledMilliseconds(ms);
+    if (real > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(real));
+}
+
+TSerialPort::~TSerialPort()
+{
+    Close();
+}
+
+int TSerialPort::Open(const std::string& device, const TSerialSettings& settings)
+{
+    Close();
+    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return spCannotOpen;
+    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return spCannotOpen;
+    }
+    // Keeps other openers out where the driver honours it; root is not stopped by it, the
+    // lock above is what other instances of this program respect.
+    ioctl(fd, TIOCEXCL);
+    fd_ = fd;
+    pty_ = IsPtyDevice(fd);
+    device_ = device;
+    emptyReads_ = 0;
+    injected_ = 0;
+    failNextRead_ = false;
+    if (!Apply(settings)) {
+        Close();
+        return spBadSettings;
+    }
+    // A pty has no modem-control lines; that refusal is expected there.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(fd_, TIOCMBIS, &lines);
+    Purge();
+    SnapshotCounters();
+    return spOpened;
+}
+
+void TSerialPort::Close()
+{
+    if (fd_ < 0)
+        return;
+    ioctl(fd_, TIOCNXCL);
+    flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+    pty_ = false;
+    haveCounters_ = false;
+}
+
+bool TSerialPort::Apply(const TSerialSettings& settings)
+{
+    if (fd_ < 0)
+        return false;
+    if (!ApplyTermios(settings))
+        return false;
+    settings_ = settings;
+    return true;
+}
+
+bool TSerialPort::SetDataBits(int bits)
+{
+    TSerialSettings s = settings_;
+    s.dataBits = bits;
+    return Apply(s);
+}
+
+bool TSerialPort::ApplyTermios(const TSerialSettings& s)
+{
+    speed_t speed;
+    if (!BaudToCode(s.baudRate, speed) || (s.dataBits != 7 && s.dataBits != 8) ||
+        (s.stopBits != 1 && s.stopBits != 2))
+        return false;
+    termios t {};
+    if (tcgetattr(fd_, &t) != 0)
+        return false;
+    cfmakeraw(&t);
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    t.c_cflag |= CLOCAL | CREAD | (s.dataBits == 7 ? CS7 : CS8);
+    if (s.parity != TParity::None) {
+        t.c_cflag |= PARENB;
+        if (s.parity == TParity::Odd)
+            t.c_cflag |= PARODD;
+        t.c_iflag |= INPCK;
+    }
+    if (s.stopBits == 2)
+        t.c_cflag |= CSTOPB;
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    t.c_cc[VSTART] = 0x11;
+    t.c_cc[VSTOP] = 0x13;
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+    if (tcsetattr(fd_, TCSANOW, &t) == 0)
+        return true;
+    if (!pty_ || errno != EINVAL)
+        return false;
+    // A pseudo-terminal keeps 8 data bits and no parity whatever is asked, and recent kernels
+    // refuse a request of which nothing could be applied. What matters there is that the speed
+    // and the stop bits are as asked; try once more with what a pty can carry.
+    auto speedAndStopAsAsked = [&] {
+        termios back {};
+        if (tcgetattr(fd_, &back) != 0)
+            return false;
+        return cfgetospeed(&back) == speed && ((back.c_cflag & CSTOPB) != 0) == (s.stopBits == 2);
+    };
+    if (speedAndStopAsAsked())
+        return true;
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD);
+    t.c_cflag |= CS8;
+    t.c_iflag &= ~INPCK;
+    tcsetattr(fd_, TCSANOW, &t);
+    return speedAndStopAsAsked();
+}
+
+bool TSerialPort::ReadBack(TSerialSettings& out) const
+{
+    termios t {};
+    if (fd_ < 0 || tcgetattr(fd_, &t) != 0)
+        return false;
+    out.baudRate = CodeToBaud(cfgetospeed(&t));
+    out.dataBits = (t.c_cflag & CSIZE) == CS7 ? 7 : (t.c_cflag & CSIZE) == CS8 ? 8 : 0;
+    out.parity = !(t.c_cflag & PARENB) ? TParity::None : (t.c_cflag & PARODD) ? TParity::Odd : TParity::Even;
+    out.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+    return true;
+}
+
+long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs)
+{
+    if (fd_ < 0)
+        return -1;
+    if (failNextRead_) {
+        failNextRead_ = false;
+        return -1;
+    }
+    if (count == 0)
+        return 0;
+    auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
+    for (;;) {
+        ssize_t n = ::read(fd_, buffer, count);
+        if (n > 0)
+            return n;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return -1;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            ++emptyReads_;
+            return 0;
+        }
+        pollfd p {fd_, POLLIN, 0};
+        int r = ::poll(&p, 1, static_cast<int>(left));
+        if (r < 0 && errno != EINTR)
+            return -1;
+        if (r > 0 && (p.revents & (POLLERR | POLLNVAL)))
+            return -1;
+        if (r > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN)) {
+            // The far end is gone: wait the rest of the time-out as a silent line would.
+            auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (rest.count() > 0)
+                std::this_thread::sleep_for(rest);
+        }
+    }
+}
+
+long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs)
+{
+    if (fd_ < 0)
+        return -1;
+    auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(fd_, p + done, count - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return -1;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return -1;
+        pollfd pf {fd_, POLLOUT, 0};
+        int r = ::poll(&pf, 1, static_cast<int>(left));
+        if (r < 0 && errno != EINTR)
+            return -1;
+        if (r > 0 && (pf.revents & (POLLERR | POLLNVAL)))
+            return -1;
+    }
+    return static_cast<long>(done);
+}
+
+void TSerialPort::Drain()
+{
+    if (fd_ >= 0 && !pty_)
+        tcdrain(fd_);
+}
+
+void TSerialPort::Purge()
+{
+    if (fd_ >= 0)
+        tcflush(fd_, TCIOFLUSH);
+}
+
+void TSerialPort::PurgeInput()
+{
+    if (fd_ >= 0)
+        tcflush(fd_, TCIFLUSH);
+}
+
+bool TSerialPort::SetDtr(bool on)
+{
+    if (fd_ < 0)
+        return false;
+    int line = TIOCM_DTR;
+    return ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0;
+}
+
+void TSerialPort::SnapshotCounters()
+{
+    serial_icounter_struct c {};
+    haveCounters_ = fd_ >= 0 && ioctl(fd_, TIOCGICOUNT, &c) == 0;
+    if (haveCounters_) {
+        frame_ = c.frame;
+        overrun_ = c.overrun;
+        parity_ = c.parity;
+        brk_ = c.brk;
+        bufOverrun_ = c.buf_overrun;
+    }
+}
+
+unsigned TSerialPort::TakeLineErrors()
+{
+    unsigned bits = injected_;
+    injected_ = 0;
+    if (haveCounters_) {
+        serial_icounter_struct c {};
+        if (ioctl(fd_, TIOCGICOUNT, &c) == 0) {
+            if (c.frame != frame_) bits |= lsFrame;
+            if (c.overrun != overrun_) bits |= lsOverrun;
+            if (c.parity != parity_) bits |= lsParity;
+            if (c.brk != brk_) bits |= lsBreak;
+            if (c.buf_overrun != bufOverrun_) bits |= lsRxOverflow;
+            frame_ = c.frame;
+            overrun_ = c.overrun;
+            parity_ = c.parity;
+            brk_ = c.brk;
+            bufOverrun_ = c.buf_overrun;
+        }
+    }
+    return bits;
+}

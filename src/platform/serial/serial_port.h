@@ -1,0 +1,103 @@
+#pragma once
+// A serial line on termios: exclusive open by device name, line settings, reads that return
+// what arrived (or nothing after a time-out), writes with a time-out, purge and line-status
+// errors. Pseudo-terminals stand in for real lines in the tests.
+#include <cstddef>
+#include <string>
+
+enum class TParity { Even, Odd, None };
+
+struct TSerialSettings {
+    int baudRate = 9600;
+    int dataBits = 7;
+    TParity parity = TParity::Even;
+    int stopBits = 1;
+
+    bool operator==(const TSerialSettings&) const = default;
+};
+
+// Line-status error bits, as the error report of the serial driver gives them.
+enum : unsigned {
+    lsRxOverflow = 0x0001,
+    lsOverrun = 0x0002,
+    lsParity = 0x0004,
+    lsFrame = 0x0008,
+    lsBreak = 0x0010,
+    lsTxFull = 0x0100,
+};
+
+// Results of TSerialPort::Open, the same numbers the port network answers.
+enum : int {
+    spOpened = 0,
+    spCannotOpen = -1,
+    spBadSettings = -3,
+};
+
+// Time-outs of the link are given in the protocol's milliseconds. Tests shrink the real waits
+// with a scale factor so that a failure path takes milliseconds; the counting stays the same.
+void SetSerialTimeScale(double scale);
+double GetSerialTimeScale();
+int ScaledMilliseconds(int ms);   // at least 1 for a positive argument
+void SleepScaled(int ms);
+
+class TSerialPort {
+public:
+    TSerialPort() = default;
+    ~TSerialPort();
+    TSerialPort(const TSerialPort&) = delete;
+    TSerialPort& operator=(const TSerialPort&) = delete;
+
+    // Opens the device for reading and writing, held for this process alone, and applies the
+    // settings. spCannotOpen when the device is absent or held by another program;
+    // spBadSettings when the driver refuses the settings (the port is then closed again).
+    int Open(const std::string& device, const TSerialSettings& settings);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Device() const { return device_; }
+    int Fd() const { return fd_; }
+    bool IsPseudoTerminal() const { return pty_; }
+
+    bool Apply(const TSerialSettings& settings);
+    // Switches the character length in the middle of a transfer (the binary blocks).
+    bool SetDataBits(int bits);
+    const TSerialSettings& Settings() const { return settings_; }
+    // What the tty really has now.
+    bool ReadBack(TSerialSettings& out) const;
+
+    // Waits up to timeoutMs (scaled) for the first byte, then takes whatever else has arrived,
+    // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure.
+    long Read(void* buffer, std::size_t count, int timeoutMs);
+    // Returns count when every byte was handed to the driver within timeoutMs (scaled), else -1.
+    long Write(const void* bytes, std::size_t count, int timeoutMs);
+    // Waits until the driver has sent what was written (best effort on a pseudo-terminal).
+    void Drain();
+    void Purge();
+    // Drops what has arrived and not been read; what is being sent goes on.
+    void PurgeInput();
+    bool SetDtr(bool on);
+
+    // Returns and clears the line-status bits seen since the last call.
+    unsigned TakeLineErrors();
+    // Test hook: the next TakeLineErrors reports these bits as if the driver had.
+    void InjectLineErrors(unsigned bits) { injected_ |= bits; }
+    // Test hook: the next read fails as a broken line would.
+    void InjectReadFailure() { failNextRead_ = true; }
+
+    // Reads that came back empty after their time-out, since the port was opened.
+    unsigned long EmptyReads() const { return emptyReads_; }
+
+private:
+    bool ApplyTermios(const TSerialSettings& settings);
+    void SnapshotCounters();
+
+    int fd_ = -1;
+    bool pty_ = false;
+    std::string device_;
+    TSerialSettings settings_;
+    unsigned injected_ = 0;
+    bool failNextRead_ = false;
+    unsigned long emptyReads_ = 0;
+    // The driver's cumulative error counters at the last look (real lines only).
+    bool haveCounters_ = false;
+    int frame_ = 0, overrun_ = 0, parity_ = 0, brk_ = 0, bufOverrun_ = 0;
+};

@@ -1,0 +1,174 @@
+#include "platform/ui/application.h"
+
+#include <algorithm>
+
+#include "platform/ui/actions.h"
+#include "platform/ui/form.h"
+
+TApplication* Application() {
+    static TApplication* app = new TApplication();  // lives for the whole run
+    return app;
+}
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::FormCreated(TForm* form) {
+    if (!mainForm_) mainForm_ = form;
+    form->AfterConstruction();
+}
+
+void TApplication::Run() {
+    terminated_ = false;
+    if (mainForm_) mainForm_->Show();
+    UiBackend().RunMainLoop();
+}
+
+void TApplication::ProcessMessages() {
+    UiBackend().ProcessMessages();
+    ProcessReleases();
+}
+
+void TApplication::Terminate() { terminated_ = true; }
+
+void TApplication::Idle() {
+    for (TForm* form : std::vector<TForm*>(forms_)) {
+        if (!form->Visible()) continue;
+        for (int i = 0; i < form->ComponentCount(); ++i)
+            if (auto* list = dynamic_cast<TActionList*>(form->Components(i))) list->UpdateActions();
+    }
+}
+
+void TApplication::FormAdded(TForm* form) {
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
+}
+
+void TApplication::FormRemoved(TForm* form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    activation_.erase(std::remove(activation_.begin(), activation_.end(), form), activation_.end());
+    modalForms_.erase(std::remove(modalForms_.begin(), modalForms_.end(), form), modalForms_.end());
+    releases_.erase(std::remove(releases_.begin(), releases_.end(), form), releases_.end());
+    if (mainForm_ == form) mainForm_ = nullptr;
+    if (activeForm_ == form) {
+        activeForm_ = nullptr;
+        FormHidden(form);
+    }
+}
+
+void TApplication::FormHidden(TForm* form) {
+    if (activeForm_ == form) {
+        activeForm_ = nullptr;
+        form->Deactivate();
+    }
+    if (activeForm_) return;
+    for (auto it = activation_.rbegin(); it != activation_.rend(); ++it)
+        if (*it != form && (*it)->Visible()) {
+            SetActiveForm(*it);
+            return;
+        }
+}
+
+void TApplication::SetActiveForm(TForm* form) {
+    if (form == activeForm_) return;
+    TForm* old = activeForm_;
+    activeForm_ = form;
+    if (old) old->Deactivate();
+    if (!form) return;
+    activation_.erase(std::remove(activation_.begin(), activation_.end(), form), activation_.end());
+    activation_.push_back(form);
+    form->ActivateSelf();
+}
+
+void TApplication::PopModal(TForm* form) {
+    auto it = std::find(modalForms_.rbegin(), modalForms_.rend(), form);
+    if (it != modalForms_.rend()) modalForms_.erase(std::next(it).base());
+}
+
+void TApplication::ScheduleRelease(TForm* form) {
+    if (std::find(releases_.begin(), releases_.end(), form) == releases_.end()) releases_.push_back(form);
+}
+
+void TApplication::ProcessReleases() {
+    while (!releases_.empty()) {
+        TForm* form = releases_.front();
+        releases_.erase(releases_.begin());
+        // A form still inside its modal loop is freed once the loop has returned.
+        if (form->Modal()) {
+            continue;
+        }
+        TComponent::Free(form);
+    }
+}
+
+void TApplication::SetHint(const std::string& hint) {
+    if (hint == hint_) return;
+    hint_ = hint;
+    if (OnHint) OnHint(this);
+}
+
+void TApplication::SetCursor(TCursor c) {
+    if (c == cursor_) return;
+    cursor_ = c;
+    UiBackend().CursorChanged(c);
+}
+
+void TApplication::BeginWaitCursor() {
+    if (waitDepth_++ == 0) {
+        savedCursor_ = cursor_;
+        SetCursor(crHourGlass);
+    }
+}
+
+void TApplication::EndWaitCursor() {
+    if (waitDepth_ == 0) return;
+    if (--waitDepth_ == 0) SetCursor(savedCursor_);
+}
+
+void TApplication::Beep() { UiBackend().Beep(); }
+int TApplication::ScreenWidth() const { return UiBackend().ScreenRect().Width(); }
+int TApplication::ScreenHeight() const { return UiBackend().ScreenRect().Height(); }
+void TApplication::SetClipboardText(const std::string& text) { UiBackend().SetClipboardText(text); }
+std::string TApplication::ClipboardText() const { return UiBackend().ClipboardText(); }
+
+void TApplication::Help(const THelpRequest& request) {
+    helpLog_.push_back(request);
+    UiBackend().Help(request);
+}
+
+void TApplication::HelpContext(int context) { HelpFileContext(helpFile_, context); }
+
+void TApplication::HelpFileContext(const std::string& file, int context) {
+    Help({THelpCommand::Context, file, context, {}});
+}
+
+void TApplication::HelpContents(const std::string& file) { Help({THelpCommand::Contents, file, 0, {}}); }
+
+void TApplication::HelpSearch(const std::string& file, const std::string& keyword) {
+    Help({THelpCommand::Search, file, 0, keyword});
+}
+
+void TApplication::OpenTextViewer(const std::string& path) {
+    viewerLog_.push_back(path);
+    UiBackend().OpenTextViewer(path);
+}
+
+void TApplication::ClearLogs() {
+    helpLog_.clear();
+    viewerLog_.clear();
+}
+
+TWaitCursor::TWaitCursor() { Application()->BeginWaitCursor(); }
+TWaitCursor::~TWaitCursor() { Application()->EndWaitCursor(); }
+
+void TApplication::ResetState() {
+    ProcessReleases();
+    mainForm_ = nullptr;
+    terminated_ = false;
+    hint_.clear();
+    cursor_ = crDefault;
+    savedCursor_ = crDefault;
+    waitDepth_ = 0;
+    showHint_ = true;
+    ClearLogs();
+}

@@ -1,0 +1,115 @@
+#pragma once
+// TApplication (`Application()`): title, help file, the main form, the message loop, hints,
+// the cursor, the clipboard, help requests and viewer launches, beeps and the screen.
+// Help requests and viewer launches are recorded (HelpLog, ViewerLog) and carried out by the backend.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/backend.h"
+#include "platform/ui/component.h"
+
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+    const char* ClassName() const override { return "TApplication"; }
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& t) { title_ = t; }
+    const std::string& HelpFile() const { return helpFile_; }
+    void SetHelpFile(const std::string& f) { helpFile_ = f; }
+    TForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TForm* form) { mainForm_ = form; }
+
+    // Makes a form owned by the application; the first one becomes the main form. OnCreate runs.
+    template <class T, class... Args> T* CreateForm(Args&&... args) {
+        T* form = new T(this, std::forward<Args>(args)...);
+        FormCreated(form);
+        return form;
+    }
+    // Shows the main form and runs the backend's loop (headless: returns at once).
+    void Run();
+    void ProcessMessages();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Idle work: action updates of the visible forms.
+    void Idle();
+
+    // Forms (Screen.Forms): every live form, and the active one.
+    const std::vector<TForm*>& Forms() const { return forms_; }
+    TForm* ActiveForm() const { return activeForm_; }
+    void SetActiveForm(TForm* form);
+    void FormAdded(TForm* form);
+    void FormRemoved(TForm* form);
+    void FormHidden(TForm* form);  // the next visible form becomes active
+    // The innermost running modal form.
+    TForm* ModalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
+    void PushModal(TForm* form) { modalForms_.push_back(form); }
+    void PopModal(TForm* form);
+    void ScheduleRelease(TForm* form);
+    void ProcessReleases();
+
+    // Hints.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool v) { showHint_ = v; }
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint);  // fires OnHint when it changes
+    TNotifyEvent OnHint;
+
+    // Cursor: the screen cursor; BeginWaitCursor/EndWaitCursor nest (the hourglass stays until the last ends).
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor c);
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    int WaitCursorDepth() const { return waitDepth_; }
+
+    void Beep();
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+
+    // Clipboard (text).
+    void SetClipboardText(const std::string& text);
+    std::string ClipboardText() const;
+
+    // Help: with the application's help file (HelpContext), or a named one.
+    void HelpContext(int context);
+    void HelpFileContext(const std::string& file, int context);
+    void HelpContents(const std::string& file);
+    void HelpSearch(const std::string& file, const std::string& keyword);
+    const std::vector<THelpRequest>& HelpLog() const { return helpLog_; }
+    // A text file shown in the user's viewer.
+    void OpenTextViewer(const std::string& path);
+    const std::vector<std::string>& ViewerLog() const { return viewerLog_; }
+    void ClearLogs();
+    // Back to a fresh state between tests: no main form, not terminated, default cursor and hint,
+    // empty logs. Forms that still exist stay.
+    void ResetState();
+
+private:
+    void FormCreated(TForm* form);
+    void Help(const THelpRequest& request);
+
+    std::string title_, helpFile_, hint_;
+    TForm* mainForm_ = nullptr;
+    TForm* activeForm_ = nullptr;
+    std::vector<TForm*> forms_, modalForms_, releases_, activation_;
+    bool terminated_ = false, showHint_ = true;
+    TCursor cursor_ = crDefault, savedCursor_ = crDefault;
+    int waitDepth_ = 0;
+    std::vector<THelpRequest> helpLog_;
+    std::vector<std::string> viewerLog_;
+};
+
+TApplication* Application();
+
+// Keeps the hourglass for its lifetime; nests.
+class TWaitCursor {
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};

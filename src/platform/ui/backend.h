@@ -1,0 +1,81 @@
+#pragma once
+// The narrow interface between the form model and whatever shows it. The headless backend (the
+// default, headless_backend.h) shows nothing and lets tests script the user; the Qt backend
+// renders the same model in real windows.
+//
+// The model owns all state and decides every event order. A backend:
+//  - makes a native peer for a component when asked (CreatePeer), keeps it in step when told a
+//    property changed (PropertyChanged), and drops it (DestroyPeer);
+//  - paints: when the model invalidates a control, the backend later hands a canvas on its own
+//    device to TUserInput::Paint(control, canvas), which runs the control's OnPaint;
+//  - runs modal loops, shows common dialogs and popup menus, starts and stops timers;
+//  - reports what the user does through TUserInput (user_input.h), never by firing events itself.
+// Message boxes do not pass through here: they use the system layer's message service.
+#include <string>
+#include <vector>
+
+#include "platform/ui/component.h"
+
+class TControl;
+class TForm;
+class TTimer;
+class TPopupMenu;
+class TCommonDialog;
+
+// A help request as the application makes it (file + context, contents, or a keyword search).
+enum class THelpCommand { Context, Contents, Search, HelpOnHelp, Quit };
+struct THelpRequest {
+    THelpCommand command = THelpCommand::Context;
+    std::string file;
+    int context = 0;
+    std::string keyword;
+};
+
+class IUiBackend {
+public:
+    virtual ~IUiBackend() = default;
+
+    // Peers. CreatePeer is called for a form when it is first shown, and for a component made or
+    // re-parented later under a component that has a peer. The backend stores its native object
+    // with TComponent::SetPeer; the model only tells components with a peer about changes.
+    virtual void CreatePeer(TComponent& component) = 0;
+    virtual void PropertyChanged(TComponent& component, TUiProperty property) = 0;
+    virtual void DestroyPeer(TComponent& component) = 0;
+
+    // A control (with a peer) needs repainting; the backend paints it later through TUserInput::Paint.
+    virtual void Invalidate(TControl& control) = 0;
+
+    // Runs until form.ModalEnded(); the backend feeds user actions through TUserInput meanwhile.
+    virtual void RunModalLoop(TForm& form) = 0;
+    // Handles pending work (ProcessMessages).
+    virtual void ProcessMessages() = 0;
+    // The program's main loop (Application()->Run); returns when the application terminates.
+    virtual void RunMainLoop() = 0;
+    // Milliseconds of the backend's clock (virtual when headless).
+    virtual long long TickCount() = 0;
+
+    // A common dialog: the backend asks the user, writes the answer into the dialog and
+    // returns true when the user confirmed.
+    virtual bool ExecuteDialog(TCommonDialog& dialog) = 0;
+    // A popup menu at screen coordinates; a chosen item comes back as TUserInput::MenuClick.
+    virtual void Popup(TPopupMenu& menu, int x, int y) = 0;
+
+    // Timers: the backend calls TUserInput::TimerTick(timer) every Interval milliseconds
+    // until StopTimer. Starting a started timer restarts its period.
+    virtual void StartTimer(TTimer& timer) = 0;
+    virtual void StopTimer(TTimer& timer) = 0;
+
+    // Desktop services.
+    virtual void Beep() = 0;
+    virtual void CursorChanged(TCursor cursor) = 0;
+    virtual TUiRect ScreenRect() = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+    virtual std::string ClipboardText() = 0;
+    virtual void Help(const THelpRequest& request) = 0;
+    virtual void OpenTextViewer(const std::string& path) = 0;
+};
+
+// The backend in use; the headless one unless the program installs another.
+IUiBackend& UiBackend();
+// nullptr reinstalls the headless backend.
+void SetUiBackend(IUiBackend* backend);

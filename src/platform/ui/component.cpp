@@ -1,0 +1,118 @@
+#include "platform/ui/component.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/ui/backend.h"
+
+void TComponentDeleter::operator()(TComponent* component) const {
+    if (!component) return;
+    if (!component->destroying_) component->BeforeDestruction();
+    component->destroying_ = true;
+    component->DestroyComponents();
+    delete component;
+}
+
+TComponent::TComponent(TComponent* Owner) {
+    if (Owner) Owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+    destroying_ = true;
+    DestroyComponents();
+    if (peer_) UiBackend().DestroyPeer(*this);
+    // Watchers forget us; the owner lets go without freeing (we are already being freed).
+    std::vector<TComponent*> watchers;
+    watchers.swap(watchers_);
+    for (TComponent* w : watchers) {
+        w->Notification(this, true);
+        auto& back = w->watchers_;
+        back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    }
+    if (owner_) {
+        TComponent* owner = owner_;
+        owner->RemoveComponent(this);
+        if (!owner->destroying_) owner->Notification(this, true);
+    }
+}
+
+void TComponent::DestroyComponents() {
+    while (!components_.empty()) {
+        TComponent* c = components_.back().release();
+        components_.pop_back();
+        c->owner_ = nullptr;
+        TComponentDeleter()(c);
+    }
+}
+
+void TComponent::SetName(const std::string& name) {
+    if (name == name_) return;
+    if (owner_ && !name.empty()) {
+        for (const auto& c : owner_->components_)
+            if (c.get() != this && c->name_ == name)
+                throw std::invalid_argument("A component named " + name + " already exists");
+    }
+    name_ = name;
+}
+
+TComponent* TComponent::Components(int index) const {
+    if (index < 0 || index >= int(components_.size())) return nullptr;
+    return components_[size_t(index)].get();
+}
+
+int TComponent::ComponentIndex() const {
+    if (!owner_) return -1;
+    const auto& list = owner_->components_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return int(i);
+    return -1;
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (const auto& c : components_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+    if (!component || component->owner_ == this) return;
+    if (component->owner_) component->owner_->RemoveComponent(component);
+    if (!component->name_.empty() && FindComponent(component->name_))
+        throw std::invalid_argument("A component named " + component->name_ + " already exists");
+    component->owner_ = this;
+    components_.emplace_back(component);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+    for (auto it = components_.begin(); it != components_.end(); ++it) {
+        if (it->get() == component) {
+            it->release();
+            components_.erase(it);
+            component->owner_ = nullptr;
+            return;
+        }
+    }
+}
+
+void TComponent::Notification(TComponent* component, bool removing) {
+    if (destroying_) return;
+    for (const auto& c : components_)
+        if (c.get() != component) c->Notification(component, removing);
+}
+
+void TComponent::FreeNotification(TComponent* watcher) {
+    if (!watcher || watcher == this) return;
+    if (std::find(watchers_.begin(), watchers_.end(), watcher) == watchers_.end()) watchers_.push_back(watcher);
+    if (std::find(watcher->watchers_.begin(), watcher->watchers_.end(), this) == watcher->watchers_.end())
+        watcher->watchers_.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* watcher) {
+    watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), watcher), watchers_.end());
+    if (watcher)
+        watcher->watchers_.erase(std::remove(watcher->watchers_.begin(), watcher->watchers_.end(), this),
+                                 watcher->watchers_.end());
+}
+
+void TComponent::NotifyPeer(TUiProperty property) { UiBackend().PropertyChanged(*this, property); }

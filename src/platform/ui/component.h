@@ -1,0 +1,90 @@
+#pragma once
+// Components and ownership: an owner frees what it owns; every component has a name that its
+// owner can look up (dialogs address numbered controls such as "TxtOperand12" by name).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_types.h"
+
+// What a backend is told when a property that it may show has changed.
+enum class TUiProperty {
+    Caption, Text, Bounds, Visible, Enabled, Color, Font, Hint, Cursor, Checked, Items, ItemIndex, Position,
+    ReadOnly, Selection, Cells, Menu, Picture, Panels, State, Parent, Focus, Other
+};
+
+class TComponent;
+
+// Frees a component the way the platform does: OnDestroy first while the object is whole, then
+// everything it owns, then the object. Use it (or TOwned) instead of a plain delete.
+struct TComponentDeleter {
+    void operator()(TComponent* component) const;
+};
+template <class T> using TOwned = std::unique_ptr<T, TComponentDeleter>;
+
+class TComponent {
+public:
+    explicit TComponent(TComponent* Owner);
+    virtual ~TComponent();
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    const std::string& Name() const { return name_; }
+    // Names are unique among the components of one owner; a clash throws std::invalid_argument.
+    void SetName(const std::string& name);
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
+
+    int ComponentCount() const { return int(components_.size()); }
+    TComponent* Components(int index) const;      // nullptr out of range
+    int ComponentIndex() const;                    // place in the owner's list, -1 without owner
+    TComponent* FindComponent(const std::string& name) const;  // exact name; nullptr when absent
+    // Lookup with the expected class; nullptr when absent or of another class.
+    template <class T> T* Find(const std::string& name) const { return dynamic_cast<T*>(FindComponent(name)); }
+
+    // Takes ownership of a component made without an owner (or moves it from its owner).
+    void InsertComponent(TComponent* component);
+    // Gives up ownership without freeing; the caller owns the component afterwards.
+    void RemoveComponent(TComponent* component);
+
+    // Told when a component of this owner (or one this component asked to watch) goes away.
+    virtual void Notification(TComponent* component, bool removing);
+    void FreeNotification(TComponent* watcher);
+    void RemoveFreeNotification(TComponent* watcher);
+
+    bool Destroying() const { return destroying_; }
+    // Runs before the destructor, while every derived part is still alive (forms fire OnDestroy here).
+    virtual void BeforeDestruction() { destroying_ = true; }
+    // Frees the owned components, last first.
+    void DestroyComponents();
+    static void Free(TComponent* component) { TComponentDeleter()(component); }
+    // The backend's native object, if it has made one.
+    void* Peer() const { return peer_; }
+    void SetPeer(void* peer) { peer_ = peer; }
+
+    virtual const char* ClassName() const { return "TComponent"; }
+
+protected:
+    // Tells the backend about a change it may show; nothing happens headlessly.
+    void Changed(TUiProperty property) {
+        if (peer_) NotifyPeer(property);
+    }
+
+private:
+    friend struct TComponentDeleter;
+    void NotifyPeer(TUiProperty property);
+
+    TComponent* owner_ = nullptr;
+    std::string name_;
+    int tag_ = 0;
+    std::vector<TOwned<TComponent>> components_;
+    std::vector<TComponent*> watchers_;
+    void* peer_ = nullptr;
+    bool destroying_ = false;
+};
+
+// Makes a component without an owner, held by the caller.
+template <class T, class... Args> TOwned<T> MakeOwned(Args&&... args) {
+    return TOwned<T>(new T(std::forward<Args>(args)...));
+}

@@ -1,0 +1,563 @@
+#include "platform/ui/form.h"
+
+#include <algorithm>
+
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
+
+namespace {
+
+// Every focusable control below a container, in tab order (containers before their children).
+void CollectTabStops(const TWinControl& parent, std::vector<TWinControl*>& out) {
+    for (TWinControl* c : parent.TabList()) {
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (c->TabStop()) out.push_back(c);
+        CollectTabStops(*c, out);
+    }
+}
+
+template <class Pred> TButtonControl* FindButton(const TWinControl& parent, Pred pred) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (auto* b = dynamic_cast<TButtonControl*>(c); b && pred(*b)) return b;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (TButtonControl* found = FindButton(*w, pred)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* Owner) : TWinControl(Owner) {
+    InitVisible(false);
+    SetBounds(0, 0, 320, 240);
+    Application()->FormAdded(this);
+}
+
+TForm::~TForm() {
+    if (mdiFrame_) DetachFromFrame();
+    for (TForm* child : mdiChildren_) child->mdiFrame_ = nullptr;
+    mdiChildren_.clear();
+    Application()->FormRemoved(this);
+}
+
+void TForm::AfterConstruction() {
+    if (created_) return;
+    created_ = true;
+    if (OnCreate) OnCreate(this);
+    if (formStyle_ == fsMDIChild) Show();
+}
+
+void TForm::BeforeDestruction() {
+    if (!destroyed_) {
+        destroyed_ = true;
+        if (created_ && OnDestroy) OnDestroy(this);
+    }
+    if (mdiFrame_) DetachFromFrame();
+    Application()->FormRemoved(this);
+    TComponent::BeforeDestruction();
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+    if (style == formStyle_) return;
+    if (formStyle_ == fsMDIChild) DetachFromFrame();
+    formStyle_ = style;
+    if (style == fsMDIChild) AttachToFrame();
+    Changed(TUiProperty::Other);
+}
+
+void TForm::AttachToFrame() {
+    TForm* frame = Application()->MainForm();
+    if (!frame || frame->formStyle_ != fsMDIForm) {
+        frame = nullptr;
+        for (TForm* f : Application()->Forms())
+            if (f != this && f->formStyle_ == fsMDIForm) frame = f;
+    }
+    if (!frame) throw EInvalidOperation("Cannot create form. No MDI forms are currently active");
+    mdiFrame_ = frame;
+    frame->mdiChildren_.push_back(this);
+}
+
+void TForm::DetachFromFrame() {
+    TForm* frame = mdiFrame_;
+    if (!frame) return;
+    mdiFrame_ = nullptr;
+    auto& list = frame->mdiChildren_;
+    bool wasActive = !list.empty() && list.front() == this && active_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (wasActive) {
+        active_ = false;
+        TForm* next = nullptr;
+        for (TForm* c : list)
+            if (c->Visible()) { next = c; break; }
+        if (next) frame->ActivateMDIChild(next);
+        frame->Changed(TUiProperty::Menu);
+    }
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    if (style == borderStyle_) return;
+    int cw = ClientWidth(), ch = ClientHeight();
+    borderStyle_ = style;
+    SetClientSize(cw, ch);
+    Changed(TUiProperty::Other);
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    if (state == windowState_) return;
+    if (windowState_ == wsNormal) restoreBounds_ = BoundsRect();
+    windowState_ = state;
+    if (state == wsNormal) {
+        SetBounds(restoreBounds_.Left, restoreBounds_.Top, restoreBounds_.Width(), restoreBounds_.Height());
+    } else if (state == wsMaximized) {
+        if (mdiFrame_)
+            SetBounds(0, 0, mdiFrame_->ClientWidth(), mdiFrame_->ClientHeight());
+        else {
+            TUiRect s = UiBackend().ScreenRect();
+            SetBounds(s.Left, s.Top, s.Width(), s.Height());
+        }
+    }
+    Changed(TUiProperty::State);
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    if (menu == menu_) return;
+    int cw = ClientWidth(), ch = ClientHeight();
+    if (menu_) menu_->RemoveFreeNotification(this);
+    menu_ = menu;
+    if (menu_) menu_->FreeNotification(this);
+    if (formStyle_ != fsMDIChild) SetClientSize(cw, ch);
+    Changed(TUiProperty::Menu);
+    if (mdiFrame_ && mdiFrame_->ActiveMDIChild() == this) mdiFrame_->Changed(TUiProperty::Menu);
+}
+
+int TForm::FrameWidth() const { return borderStyle_ == bsNone ? 0 : 8; }
+
+int TForm::FrameHeight() const {
+    int h = borderStyle_ == bsNone ? 0 : 30;
+    if (menu_ && formStyle_ != fsMDIChild) h += 20;
+    return h;
+}
+
+int TForm::ClientWidth() const { return std::max(0, Width() - FrameWidth()); }
+int TForm::ClientHeight() const { return std::max(0, Height() - FrameHeight()); }
+
+void TForm::SetClientSize(int width, int height) {
+    SetBounds(Left(), Top(), width + FrameWidth(), height + FrameHeight());
+}
+
+TUiPoint TForm::ClientOrigin() const {
+    TUiPoint base{Left(), Top()};
+    if (mdiFrame_) base = mdiFrame_->ClientToScreen(base);
+    return {base.X + FrameWidth() / 2, base.Y + FrameHeight() - FrameWidth() / 2};
+}
+
+// ---- focus ----
+
+void TForm::SetActiveControl(TWinControl* control) {
+    if (control && control->ParentForm() != this)
+        throw EInvalidOperation("The control is not on this form");
+    if (control && !control->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    FocusControl(control);
+}
+
+void TForm::FocusControl(TWinControl* control) {
+    if (!focusEntered_) {
+        // Not shown yet: remember the choice; OnEnter comes with the first activation.
+        activeControl_ = control;
+        return;
+    }
+    if (focusChanging_) {
+        focusRedirect_ = control;  // an OnExit handler chose another control
+        return;
+    }
+    if (control == activeControl_) return;
+    focusChanging_ = true;
+    focusRedirect_ = control;
+    TWinControl* old = activeControl_;
+    try {
+        if (old) old->DoExit();
+    } catch (...) {
+        focusChanging_ = false;
+        throw;
+    }
+    focusChanging_ = false;
+    TWinControl* target = focusRedirect_;
+    focusRedirect_ = nullptr;
+    if (target == old) return;  // OnExit kept the focus
+    activeControl_ = target;
+    if (old) old->Invalidate();
+    Changed(TUiProperty::Focus);
+    if (target) target->DoEnter();
+}
+
+void TForm::SelectNext(TWinControl* current, bool forward) {
+    std::vector<TWinControl*> stops;
+    CollectTabStops(*this, stops);
+    if (stops.empty()) return;
+    auto it = std::find(stops.begin(), stops.end(), current);
+    size_t n = stops.size();
+    size_t next;
+    if (it == stops.end())
+        next = forward ? 0 : n - 1;
+    else {
+        size_t i = size_t(it - stops.begin());
+        next = forward ? (i + 1) % n : (i + n - 1) % n;
+    }
+    FocusControl(stops[next]);
+}
+
+void TForm::SelectFirstIfNone() {
+    if (focusEntered_) return;
+    focusEntered_ = true;
+    if (activeControl_ && !activeControl_->CanFocus()) activeControl_ = nullptr;
+    if (!activeControl_) {
+        std::vector<TWinControl*> stops;
+        CollectTabStops(*this, stops);
+        if (!stops.empty()) activeControl_ = stops.front();
+    }
+    if (activeControl_) activeControl_->DoEnter();
+}
+
+TButtonControl* TForm::DefaultButton() const {
+    return FindButton(*this, [](const TButtonControl& b) { return b.Default(); });
+}
+
+TButtonControl* TForm::CancelButton() const {
+    return FindButton(*this, [](const TButtonControl& b) { return b.Cancel(); });
+}
+
+// ---- showing, activation, closing ----
+
+void TForm::PlaceOnShow() {
+    if (placed_) return;
+    placed_ = true;
+    TUiRect area = UiBackend().ScreenRect();
+    const TForm* around = nullptr;
+    switch (position_) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        break;
+    case poMainFormCenter:
+        around = Application()->MainForm();
+        break;
+    case poOwnerFormCenter:
+        around = dynamic_cast<const TForm*>(Owner());
+        break;
+    default:
+        return;
+    }
+    if (around && around != this) area = around->BoundsRect();
+    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
+}
+
+void TForm::SetVisible(bool visible) {
+    if (visible == Visible()) return;
+    if (visible) {
+        AfterConstruction();
+        PlaceOnShow();
+        if (!Peer()) UiBackend().CreatePeer(*this);
+    }
+    TWinControl::SetVisible(visible);
+}
+
+void TForm::VisibleChanged() {
+    if (Visible()) {
+        if (OnShow) OnShow(this);
+        Activate();
+    } else {
+        if (OnHide) OnHide(this);
+        if (mdiFrame_) {
+            if (mdiFrame_->ActiveMDIChild() == this) {
+                active_ = false;
+                if (OnDeactivate) OnDeactivate(this);
+                for (TForm* c : mdiFrame_->mdiChildren_)
+                    if (c != this && c->Visible()) {
+                        mdiFrame_->ActivateMDIChild(c);
+                        break;
+                    }
+            }
+        } else {
+            Application()->FormHidden(this);
+        }
+    }
+}
+
+void TForm::Show() {
+    SetVisible(true);
+    BringToFront();
+}
+
+void TForm::BringToFront() {
+    if (Visible()) Activate();
+}
+
+void TForm::Activate() {
+    if (mdiFrame_) {
+        mdiFrame_->ActivateMDIChild(this);
+        return;
+    }
+    Application()->SetActiveForm(this);
+}
+
+void TForm::ActivateSelf() {
+    if (active_) return;
+    active_ = true;
+    if (OnActivate) OnActivate(this);
+    SelectFirstIfNone();
+}
+
+void TForm::Deactivate() {
+    if (!active_) return;
+    active_ = false;
+    if (OnDeactivate) OnDeactivate(this);
+}
+
+void TForm::ActivateMDIChild(TForm* child) {
+    auto& list = mdiChildren_;
+    auto it = std::find(list.begin(), list.end(), child);
+    if (it == list.end()) return;
+    TForm* old = list.empty() ? nullptr : list.front();
+    if (old == child && child->active_) return;
+    list.erase(it);
+    list.insert(list.begin(), child);
+    if (old && old != child && old->active_) {
+        old->active_ = false;
+        if (old->OnDeactivate) old->OnDeactivate(old);
+    }
+    child->active_ = true;
+    if (child->OnActivate) child->OnActivate(child);
+    child->SelectFirstIfNone();
+    Changed(TUiProperty::Menu);
+}
+
+void TForm::DoClose(TCloseAction& action) {
+    if (OnClose) OnClose(this, action);
+}
+
+bool TForm::CloseQuery() {
+    if (formStyle_ == fsMDIForm) {
+        std::vector<TForm*> children = mdiChildren_;
+        for (TForm* child : children)
+            if (!child->CloseQuery()) return false;
+    }
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::Close() {
+    if (modal_) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = formStyle_ == fsMDIChild ? caMinimize : caHide;
+    DoClose(action);
+    if (action == caNone) return;
+    if (Application()->MainForm() == this)
+        Application()->Terminate();
+    else if (action == caHide)
+        Hide();
+    else if (action == caMinimize)
+        SetWindowState(wsMinimized);
+    else
+        Release();
+}
+
+void TForm::Release() { Application()->ScheduleRelease(this); }
+
+int TForm::ShowModal() {
+    AfterConstruction();
+    if (Visible() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
+    modal_ = true;
+    modalEnded_ = false;
+    Application()->PushModal(this);
+    auto finish = [this] {
+        modal_ = false;
+        Application()->PopModal(this);
+        if (Visible()) Hide();
+    };
+    try {
+        Show();
+        modalResult_ = mrNone;
+        UiBackend().RunModalLoop(*this);
+        if (!modalEnded_) {
+            // The loop ended without a result (the application is terminating).
+            modalResult_ = mrCancel;
+            modalEnded_ = true;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    int result = modalResult_;
+    finish();
+    return result;
+}
+
+void TForm::CheckModalEnd() {
+    if (!modal_ || modalEnded_) return;
+    if (Application()->Terminated()) modalResult_ = mrCancel;
+    if (modalResult_ == mrNone) return;
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    if (action == caNone) {
+        modalResult_ = mrNone;
+        return;
+    }
+    modalEnded_ = true;
+    if (action == caFree) Release();
+}
+
+// ---- MDI ----
+
+TForm* TForm::MDIChildren(int index) const {
+    if (index < 0 || index >= int(mdiChildren_.size())) return nullptr;
+    return mdiChildren_[size_t(index)];
+}
+
+TForm* TForm::ActiveMDIChild() const {
+    for (TForm* c : mdiChildren_)
+        if (c->Visible()) return c->active_ ? c : nullptr;
+    return nullptr;
+}
+
+void TForm::Cascade() {
+    std::vector<TForm*> wins;
+    for (TForm* c : mdiChildren_)
+        if (c->Visible() && c->WindowState() != wsMinimized) wins.push_back(c);
+    if (wins.empty()) return;
+    const int step = 24;
+    int n = int(wins.size());
+    int w = std::max(ClientWidth() - step * (n - 1), ClientWidth() / 2);
+    int h = std::max(ClientHeight() - step * (n - 1), ClientHeight() / 2);
+    // Back-most first, so the active child ends up last and on top.
+    for (int i = 0; i < n; ++i) {
+        TForm* c = wins[size_t(n - 1 - i)];
+        if (c->WindowState() == wsMaximized) c->SetWindowState(wsNormal);
+        c->SetBounds(i * step, i * step, w, h);
+    }
+}
+
+void TForm::Tile() {
+    std::vector<TForm*> wins;
+    for (TForm* c : mdiChildren_)
+        if (c->Visible() && c->WindowState() != wsMinimized) wins.push_back(c);
+    if (wins.empty()) return;
+    int n = int(wins.size());
+    for (int i = 0; i < n; ++i) {
+        TForm* c = wins[size_t(i)];
+        if (c->WindowState() == wsMaximized) c->SetWindowState(wsNormal);
+        if (tileMode_ == tbHorizontal) {
+            int h = ClientHeight() / n;
+            c->SetBounds(0, i * h, ClientWidth(), i == n - 1 ? ClientHeight() - i * h : h);
+        } else {
+            int w = ClientWidth() / n;
+            c->SetBounds(i * w, 0, i == n - 1 ? ClientWidth() - i * w : w, ClientHeight());
+        }
+    }
+}
+
+void TForm::ArrangeIcons() {
+    const int iconWidth = 160, iconHeight = 24;
+    int i = 0;
+    int perRow = std::max(1, ClientWidth() / iconWidth);
+    for (TForm* c : mdiChildren_) {
+        if (!c->Visible() || c->WindowState() != wsMinimized) continue;
+        int row = i / perRow, col = i % perRow;
+        c->SetBounds(col * iconWidth, ClientHeight() - (row + 1) * iconHeight, iconWidth, iconHeight);
+        ++i;
+    }
+}
+
+void TForm::Next() {
+    std::vector<TForm*> visible;
+    for (TForm* c : mdiChildren_)
+        if (c->Visible()) visible.push_back(c);
+    if (visible.size() < 2) return;
+    TForm* current = visible.front();
+    ActivateMDIChild(visible[1]);
+    auto& list = mdiChildren_;
+    list.erase(std::remove(list.begin(), list.end(), current), list.end());
+    list.push_back(current);
+}
+
+void TForm::Previous() {
+    TForm* last = nullptr;
+    for (TForm* c : mdiChildren_)
+        if (c->Visible()) last = c;
+    if (last) ActivateMDIChild(last);
+}
+
+std::vector<TMenuItem*> TForm::MergedMenuItems() const {
+    std::vector<TMenuItem*> items;
+    TForm* child = ActiveMDIChild();
+    TMainMenu* childMenu = child ? child->Menu() : nullptr;
+    std::vector<int> childGroups;
+    if (childMenu)
+        for (int i = 0; i < childMenu->Items()->Count(); ++i) childGroups.push_back(childMenu->Items()->Items(i)->GroupIndex());
+    if (menu_) {
+        for (int i = 0; i < menu_->Items()->Count(); ++i) {
+            TMenuItem* item = menu_->Items()->Items(i);
+            if (std::find(childGroups.begin(), childGroups.end(), item->GroupIndex()) == childGroups.end())
+                items.push_back(item);
+        }
+    }
+    if (childMenu)
+        for (int i = 0; i < childMenu->Items()->Count(); ++i) items.push_back(childMenu->Items()->Items(i));
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TMenuItem* a, const TMenuItem* b) { return a->GroupIndex() < b->GroupIndex(); });
+    items.erase(std::remove_if(items.begin(), items.end(), [](const TMenuItem* m) { return !m->Visible(); }),
+                items.end());
+    return items;
+}
+
+bool TForm::IsShortCut(TKeyCode key, TShiftState shift) {
+    if (formStyle_ == fsMDIForm) {
+        // The merged bar: the active child's menus take part.
+        if (TForm* child = ActiveMDIChild(); child && child->menu_ && child->menu_->IsShortCut(key, shift)) return true;
+    }
+    if (menu_ && menu_->IsShortCut(key, shift)) return true;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* list = dynamic_cast<TActionList*>(Components(i)); list && list->IsShortCut(key, shift)) return true;
+    if (mdiFrame_) return mdiFrame_->IsShortCut(key, shift);
+    return false;
+}
+
+void TForm::DropFiles(const std::vector<std::string>& files) {
+    if (OnDropFiles) OnDropFiles(this, files);
+}
+
+void TForm::PaintOn(TCanvas& canvas) {
+    canvas_ = &canvas;
+    try {
+        if (OnPaint) OnPaint(this);
+    } catch (...) {
+        canvas_ = nullptr;
+        throw;
+    }
+    canvas_ = nullptr;
+}
+
+void TForm::Notification(TComponent* component, bool removing) {
+    if (removing) {
+        if (component == activeControl_) activeControl_ = nullptr;
+        if (component == focusRedirect_) focusRedirect_ = nullptr;
+        if (component == menu_) {
+            menu_ = nullptr;
+            Changed(TUiProperty::Menu);
+        }
+        if (auto* f = dynamic_cast<TForm*>(component); f) {
+            mdiChildren_.erase(std::remove(mdiChildren_.begin(), mdiChildren_.end(), f), mdiChildren_.end());
+        }
+    }
+    TWinControl::Notification(component, removing);
+}

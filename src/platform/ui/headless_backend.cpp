@@ -1,0 +1,120 @@
+#include "platform/ui/headless_backend.h"
+
+#include <algorithm>
+
+#include "platform/ui/form.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/user_input.h"
+
+namespace {
+IUiBackend* g_backend = nullptr;
+}
+
+IUiBackend& UiBackend() { return g_backend ? *g_backend : Headless(); }
+void SetUiBackend(IUiBackend* backend) { g_backend = backend; }
+
+THeadlessBackend& Headless() {
+    static THeadlessBackend* backend = new THeadlessBackend();  // lives for the whole run
+    return *backend;
+}
+
+THeadlessBackend::THeadlessBackend() = default;
+THeadlessBackend::~THeadlessBackend() = default;
+
+const char* DialogKindName(TDialogKind kind) {
+    switch (kind) {
+    case TDialogKind::Open: return "open";
+    case TDialogKind::Save: return "save";
+    case TDialogKind::Font: return "font";
+    case TDialogKind::Print: return "print";
+    case TDialogKind::PrinterSetup: return "printer setup";
+    case TDialogKind::Color: return "colour";
+    }
+    return "?";
+}
+
+void THeadlessBackend::ExpectModal(const std::string& formName, TModalScript script) {
+    modalScripts_.emplace_back(formName, std::move(script));
+}
+
+void THeadlessBackend::AnswerDialog(TDialogKind kind, TDialogScript answer) {
+    dialogAnswers_.emplace_back(kind, std::move(answer));
+}
+
+void THeadlessBackend::RunModalLoop(TForm& form) {
+    modalLog_.push_back(form.Name());
+    auto it = std::find_if(modalScripts_.begin(), modalScripts_.end(),
+                           [&](const auto& s) { return s.first.empty() || s.first == form.Name(); });
+    if (it == modalScripts_.end())
+        throw TScriptError("Modal form '" + form.Name() + "' (\"" + form.Caption() +
+                           "\") was shown with no script to answer it");
+    TModalScript script = std::move(it->second);
+    modalScripts_.erase(it);
+    TUserInput::TLoopScope loop;
+    script(form);
+    TUserInput::AfterAction();
+    if (!form.ModalEnded())
+        throw TScriptError("The script for modal form '" + form.Name() + "' ended with the form still open");
+}
+
+bool THeadlessBackend::ExecuteDialog(TCommonDialog& dialog) {
+    TDialogLogEntry entry{dialog.Kind(), dialog.Title(), dialog.Owner() ? dialog.Owner()->Name() : std::string()};
+    auto it = std::find_if(dialogAnswers_.begin(), dialogAnswers_.end(),
+                           [&](const auto& a) { return a.first == dialog.Kind(); });
+    if (it == dialogAnswers_.end()) {
+        dialogLog_.push_back(entry);
+        throw TScriptError(std::string("The ") + DialogKindName(dialog.Kind()) + " dialog '" + dialog.Name() +
+                           "' was shown with no scripted answer");
+    }
+    TDialogScript answer = std::move(it->second);
+    dialogAnswers_.erase(it);
+    entry.confirmed = answer(dialog);
+    dialogLog_.push_back(entry);
+    return entry.confirmed;
+}
+
+void THeadlessBackend::Popup(TPopupMenu& menu, int x, int y) { popupLog_.emplace_back(menu.Name(), TUiPoint{x, y}); }
+
+void THeadlessBackend::StartTimer(TTimer& timer) {
+    StopTimer(timer);
+    timers_.push_back({&timer, now_ + timer.Interval(), order_++});
+}
+
+void THeadlessBackend::StopTimer(TTimer& timer) {
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const TScheduled& s) { return s.timer == &timer; }),
+                  timers_.end());
+}
+
+void THeadlessBackend::AdvanceTime(long long ms) {
+    long long target = now_ + (ms > 0 ? ms : 0);
+    for (;;) {
+        auto next = timers_.end();
+        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+            if (it->due > target) continue;
+            if (next == timers_.end() || it->due < next->due || (it->due == next->due && it->order < next->order))
+                next = it;
+        }
+        if (next == timers_.end()) break;
+        now_ = next->due;
+        TTimer* timer = next->timer;
+        next->due += std::max(1, timer->Interval());
+        TUserInput::TimerTick(*timer);
+    }
+    now_ = target;
+}
+
+void THeadlessBackend::Reset() {
+    modalScripts_.clear();
+    dialogAnswers_.clear();
+    dialogLog_.clear();
+    modalLog_.clear();
+    timers_.clear();
+    now_ = 0;
+    order_ = 0;
+    beeps_ = 0;
+    cursorLog_.clear();
+    popupLog_.clear();
+    screen_ = {0, 0, 1024, 768};
+    clipboard_.clear();
+}

@@ -1,0 +1,632 @@
+#include "platform/ui/std_controls.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ui/application.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/form.h"
+
+namespace {
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+// ---- labels ----
+
+TLabel::TLabel(TComponent* Owner) : TGraphicControl(Owner) { SetBounds(0, 0, 65, 13); }
+
+void TLabel::Notification(TComponent* component, bool removing) {
+    if (removing && component == focusControl_) focusControl_ = nullptr;
+    TGraphicControl::Notification(component, removing);
+}
+
+TStaticText::TStaticText(TComponent* Owner) : TWinControl(Owner) {
+    SetTabStop(false);
+    SetBounds(0, 0, 65, 17);
+}
+
+// ---- edits ----
+
+TCustomEdit::TCustomEdit(TComponent* Owner) : TWinControl(Owner) {
+    SetBounds(0, 0, 121, 21);
+    SetColor(int(0x80000000 | 5));  // clWindow
+}
+
+void TCustomEdit::SetMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
+
+void TCustomEdit::SetCharCase(TEditCharCase c) {
+    charCase_ = c;
+    if (c != ecNormal) SetText(Text());
+}
+
+std::string TCustomEdit::ApplyCase(const std::string& s) const {
+    if (charCase_ == ecNormal) return s;
+    std::string out = s;
+    for (char& ch : out)
+        ch = char(charCase_ == ecUpperCase ? std::toupper(static_cast<unsigned char>(ch))
+                                           : std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+std::string TCustomEdit::DisplayText() const {
+    if (!passwordChar_) return Text();
+    return std::string(Text().size(), passwordChar_);
+}
+
+void TCustomEdit::SetText(const std::string& text) {
+    // Text set in code ignores MaxLength, as on the platform; the caret goes to the start.
+    selStart_ = 0;
+    selLength_ = 0;
+    TWinControl::SetText(ApplyCase(text));
+    modified_ = false;
+}
+
+void TCustomEdit::SetTextSilently(const std::string& text) {
+    silent_ = true;
+    try {
+        TWinControl::SetText(text);
+    } catch (...) {
+        silent_ = false;
+        throw;
+    }
+    silent_ = false;
+    selStart_ = 0;
+    selLength_ = 0;
+}
+
+void TCustomEdit::TextChanged() {
+    if (!silent_) Change();
+}
+
+void TCustomEdit::Change() {
+    if (OnChange) OnChange(this);
+}
+
+void TCustomEdit::SetSelStart(int pos) {
+    int len = int(Text().size());
+    selStart_ = std::clamp(pos, 0, len);
+    selLength_ = 0;
+    Changed(TUiProperty::Selection);
+}
+
+void TCustomEdit::SetSelLength(int len) {
+    int max = int(Text().size()) - selStart_;
+    selLength_ = std::clamp(len, 0, max);
+    Changed(TUiProperty::Selection);
+}
+
+std::string TCustomEdit::SelText() const { return Text().substr(size_t(selStart_), size_t(selLength_)); }
+
+void TCustomEdit::SetSelText(const std::string& text) { ReplaceSelection(text); }
+
+void TCustomEdit::SelectAll() {
+    selStart_ = 0;
+    selLength_ = int(Text().size());
+    Changed(TUiProperty::Selection);
+}
+
+void TCustomEdit::ReplaceSelection(const std::string& text) {
+    const std::string& cur = Text();
+    int start = std::clamp(selStart_, 0, int(cur.size()));
+    int len = std::clamp(selLength_, 0, int(cur.size()) - start);
+    std::string value = ApplyCase(text);
+    std::string next = cur.substr(0, size_t(start)) + value + cur.substr(size_t(start + len));
+    modified_ = true;
+    TWinControl::SetText(next);
+    selStart_ = start + int(value.size());
+    selLength_ = 0;
+}
+
+bool TCustomEdit::AcceptsChar(char c) const { return static_cast<unsigned char>(c) >= 32; }
+
+void TCustomEdit::KeyDown(TKeyCode& key, TShiftState shift) {
+    TWinControl::KeyDown(key, shift);
+    int len = int(Text().size());
+    switch (key) {
+    case VK_DELETE:
+        if (readOnly_) break;
+        if (selLength_ == 0 && selStart_ < len) selLength_ = 1;
+        if (selLength_ > 0) ReplaceSelection("");
+        break;
+    case VK_LEFT:
+        SetSelStart(selLength_ ? selStart_ : selStart_ - 1);
+        break;
+    case VK_RIGHT:
+        SetSelStart(selLength_ ? selStart_ + selLength_ : selStart_ + 1);
+        break;
+    case VK_HOME:
+        SetSelStart(0);
+        break;
+    case VK_END:
+        SetSelStart(len);
+        break;
+    default:
+        break;
+    }
+}
+
+void TCustomEdit::KeyPress(char& key) {
+    TWinControl::KeyPress(key);
+    if (!key || readOnly_) return;
+    if (key == '\b') {
+        if (selLength_ == 0 && selStart_ > 0) {
+            --selStart_;
+            selLength_ = 1;
+        }
+        if (selLength_ > 0) ReplaceSelection("");
+        return;
+    }
+    if (!AcceptsChar(key)) return;
+    // The limit counts the text that stays after the selection is replaced.
+    if (maxLength_ > 0 && int(Text().size()) - selLength_ + 1 > maxLength_) {
+        UiBackend().Beep();
+        return;
+    }
+    ReplaceSelection(std::string(1, key));
+}
+
+void TCustomEdit::DoEnter() {
+    SelectAll();
+    TWinControl::DoEnter();
+}
+
+// A mask position's class: what it accepts and whether it must be filled.
+static bool MaskAccepts(char m, char c, bool& literal) {
+    unsigned char u = static_cast<unsigned char>(c);
+    literal = false;
+    switch (m) {
+    case '0': return std::isdigit(u);
+    case '9': return std::isdigit(u) || c == ' ';
+    case 'L':
+    case 'l': return std::isalpha(u);
+    case 'A':
+    case 'a': return std::isalnum(u);
+    case 'C':
+    case 'c': return u >= 32;
+    default:
+        literal = true;
+        return c == m;
+    }
+}
+
+bool TMaskEdit::AcceptsChar(char c) const {
+    if (!TCustomEdit::AcceptsChar(c)) return false;
+    if (mask_.empty()) return true;
+    size_t pos = size_t(SelStart());
+    if (pos >= mask_.size()) return false;
+    bool literal = false;
+    return MaskAccepts(mask_[pos], c, literal);
+}
+
+bool TMaskEdit::IsComplete() const {
+    const std::string& t = Text();
+    for (size_t i = 0; i < mask_.size(); ++i) {
+        char m = mask_[i];
+        bool required = m == '0' || m == 'L' || m == 'A' || m == 'C';
+        if (i >= t.size()) {
+            if (required) return false;
+            continue;
+        }
+        bool literal = false;
+        if (!MaskAccepts(m, t[i], literal) && !(m == '9' || m == 'l' || m == 'a' || m == 'c')) return false;
+    }
+    return t.size() <= mask_.size() || mask_.empty();
+}
+
+// ---- memo ----
+
+TMemo::TMemo(TComponent* Owner) : TCustomEdit(Owner) {
+    SetBounds(0, 0, 185, 89);
+    lines_.OnChange = [this] {
+        if (syncing_) return;
+        syncing_ = true;
+        std::string text = lines_.Text();
+        if (text.size() >= 2) text.resize(text.size() - 2);  // no line break after the last line
+        try {
+            TWinControl::SetText(text);
+        } catch (...) {
+            syncing_ = false;
+            throw;
+        }
+        syncing_ = false;
+    };
+}
+
+void TMemo::SetText(const std::string& text) { TCustomEdit::SetText(text); }
+
+void TMemo::TextChanged() {
+    if (!syncing_) {
+        syncing_ = true;
+        lines_.SetText(Text());
+        syncing_ = false;
+    }
+    TCustomEdit::TextChanged();
+}
+
+bool TMemo::WantsKey(TKeyCode key) const {
+    if (key == VK_RETURN) return wantReturns_;
+    if (key == VK_TAB) return wantTabs_;
+    return TCustomEdit::WantsKey(key);
+}
+
+void TMemo::KeyPress(char& key) {
+    if (key == '\r') {
+        TWinControl::KeyPress(key);
+        if (!key || ReadOnly() || !wantReturns_) return;
+        if (MaxLength() > 0 && int(Text().size()) - SelLength() + 2 > MaxLength()) return;
+        ReplaceSelection("\r\n");
+        return;
+    }
+    if (key == '\t' && wantTabs_) {
+        TWinControl::KeyPress(key);
+        if (key && !ReadOnly()) ReplaceSelection("\t");
+        return;
+    }
+    TCustomEdit::KeyPress(key);
+}
+
+// ---- buttons ----
+
+void TButtonControl::KeyPress(char& key) {
+    TWinControl::KeyPress(key);
+    if (key == ' ') PerformClick(0, 0);
+}
+
+TButton::TButton(TComponent* Owner) : TButtonControl(Owner) { SetBounds(0, 0, 75, 25); }
+
+void TButton::Click() {
+    if (ModalResult() != mrNone)
+        if (TForm* form = ParentForm()) form->SetModalResult(ModalResult());
+    TButtonControl::Click();
+}
+
+void TBitBtn::SetKind(TBitBtnKind kind) {
+    struct KindInfo {
+        const char* caption;
+        int result;
+        bool isDefault, isCancel;
+    };
+    static const KindInfo table[] = {
+        {"", mrNone, false, false},           {"OK", mrOk, true, false},         {"Cancel", mrCancel, false, true},
+        {"&Help", mrNone, false, false},      {"&Yes", mrYes, true, false},      {"&No", mrNo, false, true},
+        {"&Close", mrNone, false, false},     {"Abort", mrAbort, false, false},  {"&Retry", mrRetry, false, false},
+        {"&Ignore", mrIgnore, false, false},  {"&All", 8, false, false},
+    };
+    kind_ = kind;
+    if (kind == bkCustom) return;
+    const KindInfo& info = table[kind];
+    SetCaption(info.caption);
+    SetModalResult(info.result);
+    SetDefault(info.isDefault);
+    SetCancel(info.isCancel);
+    Changed(TUiProperty::Picture);
+}
+
+void TBitBtn::Click() {
+    TForm* form = ParentForm();
+    if (kind_ == bkClose && form) {
+        form->Close();
+        return;
+    }
+    if (kind_ == bkHelp && form && form->HelpContext() != 0) {
+        Application()->HelpFileContext(form->HelpFile().empty() ? Application()->HelpFile() : form->HelpFile(),
+                                       form->HelpContext());
+        return;
+    }
+    TButton::Click();
+}
+
+void TSpeedButton::SetDown(bool down) {
+    if (groupIndex_ == 0) down = false;
+    if (down == down_) return;
+    if (!down && !allowAllUp_) {
+        // The last pressed button of a group without AllowAllUp stays down.
+        bool other = false;
+        if (Parent())
+            for (int i = 0; i < Parent()->ControlCount(); ++i)
+                if (auto* b = dynamic_cast<TSpeedButton*>(Parent()->Controls(i)); b && b != this &&
+                                                                                   b->groupIndex_ == groupIndex_ && b->down_)
+                    other = true;
+        if (!other) return;
+    }
+    down_ = down;
+    if (down && Parent())
+        for (int i = 0; i < Parent()->ControlCount(); ++i)
+            if (auto* b = dynamic_cast<TSpeedButton*>(Parent()->Controls(i)); b && b != this && b->groupIndex_ == groupIndex_)
+                b->down_ = false, b->Changed(TUiProperty::State);
+    Changed(TUiProperty::State);
+}
+
+void TSpeedButton::Click() {
+    if (groupIndex_ != 0) SetDown(!down_ || !allowAllUp_ ? true : false);
+    TGraphicControl::Click();
+}
+
+// ---- check and radio buttons ----
+
+TCheckBox::TCheckBox(TComponent* Owner) : TButtonControl(Owner) { SetBounds(0, 0, 97, 17); }
+
+void TCheckBox::SetState(TCheckBoxState state) {
+    if (state == state_) return;
+    state_ = state;
+    Changed(TUiProperty::Checked);
+    Click();
+}
+
+void TCheckBox::Toggle() {
+    switch (state_) {
+    case cbUnchecked: SetState(cbChecked); break;
+    case cbChecked: SetState(allowGrayed_ ? cbGrayed : cbUnchecked); break;
+    case cbGrayed: SetState(cbUnchecked); break;
+    }
+}
+
+TRadioButton::TRadioButton(TComponent* Owner) : TButtonControl(Owner) {
+    SetBounds(0, 0, 113, 17);
+    SetTabStop(false);
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    if (checked == checked_) return;
+    checked_ = checked;
+    SetTabStop(checked);
+    Changed(TUiProperty::Checked);
+    if (!checked) return;
+    if (Parent())
+        for (int i = 0; i < Parent()->ControlCount(); ++i)
+            if (auto* r = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); r && r != this && r->checked_) {
+                r->checked_ = false;
+                r->SetTabStop(false);
+                r->Changed(TUiProperty::Checked);
+            }
+    Click();
+}
+
+// ---- containers ----
+
+TGroupBox::TGroupBox(TComponent* Owner) : TWinControl(Owner) {
+    SetTabStop(false);
+    SetBounds(0, 0, 185, 105);
+}
+
+TRadioGroup::TRadioGroup(TComponent* Owner) : TGroupBox(Owner) {
+    SetTabStop(true);
+    items_.OnChange = [this] {
+        if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
+        Changed(TUiProperty::Items);
+    };
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    if (index < -1) index = -1;
+    if (index >= items_.Count()) index = items_.Count() - 1;
+    if (index == itemIndex_) return;
+    itemIndex_ = index;
+    Changed(TUiProperty::ItemIndex);
+    if (index >= 0) Click();
+}
+
+TPanel::TPanel(TComponent* Owner) : TWinControl(Owner) {
+    SetTabStop(false);
+    SetBounds(0, 0, 185, 41);
+}
+
+// ---- combo box ----
+
+TCustomComboBox::TCustomComboBox(TComponent* Owner) : TCustomEdit(Owner) {
+    SetBounds(0, 0, 145, 21);
+    items_.OnChange = [this] {
+        if (itemIndex_ >= items_.Count()) {
+            itemIndex_ = -1;
+            if (style_ == csDropDownList) SetTextSilently("");
+        }
+        Changed(TUiProperty::Items);
+    };
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle s) {
+    style_ = s;
+    if (s == csDropDownList) SetReadOnly(true);
+}
+
+void TCustomComboBox::SetItemIndex(int index) {
+    if (index < -1 || index >= items_.Count()) index = -1;
+    itemIndex_ = index;
+    SetTextSilently(index >= 0 ? items_[index] : std::string());
+    Changed(TUiProperty::ItemIndex);
+}
+
+void TCustomComboBox::SetDroppedDown(bool v) {
+    if (v == droppedDown_) return;
+    droppedDown_ = v;
+    if (v && OnDropDown) OnDropDown(this);
+    if (!v && OnCloseUp) OnCloseUp(this);
+}
+
+void TCustomComboBox::SetText(const std::string& text) {
+    if (style_ == csDropDownList) {
+        int i = items_.IndexOf(text);
+        if (i >= 0) SetItemIndex(i);
+        return;
+    }
+    TCustomEdit::SetText(text);
+    itemIndex_ = items_.IndexOf(Text());
+}
+
+void TCustomComboBox::UserSelect(int index) {
+    if (index < 0 || index >= items_.Count()) return;
+    itemIndex_ = index;
+    SetTextSilently(items_[index]);
+    Changed(TUiProperty::ItemIndex);
+    Click();
+    if (OnSelect)
+        OnSelect(this);
+    else
+        Change();
+}
+
+void TCustomComboBox::KeyDown(TKeyCode& key, TShiftState shift) {
+    TWinControl::KeyDown(key, shift);
+    int n = items_.Count();
+    if (n == 0) return;
+    if (key == VK_DOWN) {
+        UserSelect(std::min(itemIndex_ + 1, n - 1));
+        return;
+    }
+    if (key == VK_UP) {
+        UserSelect(std::max(itemIndex_ - 1, 0));
+        return;
+    }
+    if (style_ != csDropDownList) TCustomEdit::KeyDown(key, shift);
+}
+
+void TCustomComboBox::KeyPress(char& key) {
+    if (style_ != csDropDownList) {
+        TCustomEdit::KeyPress(key);
+        itemIndex_ = items_.IndexOf(Text());
+        return;
+    }
+    TWinControl::KeyPress(key);
+    if (static_cast<unsigned char>(key) < 32) return;
+    // A typed letter picks the next entry that starts with it.
+    int n = items_.Count();
+    char want = char(std::tolower(static_cast<unsigned char>(key)));
+    for (int step = 1; step <= n; ++step) {
+        int i = (itemIndex_ + step + n) % n;
+        const std::string& s = items_[i];
+        if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == want) {
+            UserSelect(i);
+            return;
+        }
+    }
+}
+
+// ---- list box ----
+
+TListBox::TListBox(TComponent* Owner) : TWinControl(Owner) {
+    SetBounds(0, 0, 121, 97);
+    SetColor(int(0x80000000 | 5));
+    items_.OnChange = [this] { ItemsChanged(); };
+}
+
+void TListBox::ItemsChanged() {
+    selected_.assign(size_t(items_.Count()), false);
+    if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
+    if (topIndex_ >= items_.Count()) topIndex_ = std::max(0, items_.Count() - 1);
+    Changed(TUiProperty::Items);
+}
+
+void TListBox::SetItemIndex(int index) {
+    if (index < -1 || index >= items_.Count()) index = -1;
+    itemIndex_ = index;
+    if (!multiSelect_) std::fill(selected_.begin(), selected_.end(), false);
+    if (index >= 0) selected_[size_t(index)] = true;
+    Changed(TUiProperty::ItemIndex);
+}
+
+void TListBox::SetMultiSelect(bool v) {
+    multiSelect_ = v;
+    std::fill(selected_.begin(), selected_.end(), false);
+    if (itemIndex_ >= 0) selected_[size_t(itemIndex_)] = true;
+}
+
+bool TListBox::Selected(int index) const {
+    if (index < 0 || index >= int(selected_.size())) return false;
+    return selected_[size_t(index)];
+}
+
+void TListBox::SetSelected(int index, bool selected) {
+    if (index < 0 || index >= int(selected_.size())) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    if (!multiSelect_) {
+        SetItemIndex(selected ? index : (index == itemIndex_ ? -1 : itemIndex_));
+        return;
+    }
+    selected_[size_t(index)] = selected;
+    Changed(TUiProperty::Selection);
+}
+
+int TListBox::SelCount() const {
+    if (!multiSelect_) return -1;
+    return int(std::count(selected_.begin(), selected_.end(), true));
+}
+
+void TListBox::SetTopIndex(int index) {
+    topIndex_ = std::clamp(index, 0, std::max(0, items_.Count() - 1));
+    Changed(TUiProperty::Position);
+}
+
+int TListBox::ItemAtPos(TUiPoint p, bool existing) const {
+    if (p.Y < 0 || p.X < 0 || p.X >= Width()) return -1;
+    int index = topIndex_ + p.Y / itemHeight_;
+    if (index >= items_.Count()) return existing ? -1 : items_.Count();
+    return index;
+}
+
+void TListBox::UserSelect(int index) {
+    if (index < 0 || index >= items_.Count()) return;
+    SetItemIndex(index);
+    int visible = std::max(1, Height() / itemHeight_);
+    if (index < topIndex_) topIndex_ = index;
+    if (index >= topIndex_ + visible) topIndex_ = index - visible + 1;
+    Click();
+}
+
+void TListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft) {
+        int i = ItemAtPos({x, y}, true);
+        if (i >= 0) UserSelect(i);
+    }
+    TWinControl::MouseDown(button, shift, x, y);
+}
+
+void TListBox::KeyDown(TKeyCode& key, TShiftState shift) {
+    TWinControl::KeyDown(key, shift);
+    int n = items_.Count();
+    if (n == 0) return;
+    int page = std::max(1, Height() / itemHeight_ - 1);
+    int target = -1;
+    switch (key) {
+    case VK_DOWN: target = std::min(itemIndex_ + 1, n - 1); break;
+    case VK_UP: target = std::max(itemIndex_ - 1, 0); break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = n - 1; break;
+    case VK_NEXT: target = std::min(std::max(itemIndex_, 0) + page, n - 1); break;
+    case VK_PRIOR: target = std::max(itemIndex_ - page, 0); break;
+    default: return;
+    }
+    if (target != itemIndex_) UserSelect(target);
+}
+
+void TListBox::KeyPress(char& key) {
+    TWinControl::KeyPress(key);
+    if (static_cast<unsigned char>(key) < 32) return;
+    long long now = UiBackend().TickCount();
+    if (now - lastSearchTick_ > 1000) searchPrefix_.clear();
+    lastSearchTick_ = now;
+    searchPrefix_ += char(std::tolower(static_cast<unsigned char>(key)));
+    auto find = [this](const std::string& prefix, int from) {
+        int n = items_.Count();
+        for (int step = 0; step < n; ++step) {
+            int i = (from + step) % n;
+            if (Lower(items_[i]).compare(0, prefix.size(), prefix) == 0) return i;
+        }
+        return -1;
+    };
+    if (items_.Count() == 0) return;
+    int start = std::max(itemIndex_, 0);
+    int i = find(searchPrefix_, start);
+    if (i < 0 && searchPrefix_.size() > 1) {
+        // No entry continues the prefix: start a new search with this letter after the current entry.
+        searchPrefix_ = searchPrefix_.substr(searchPrefix_.size() - 1);
+        i = find(searchPrefix_, (start + 1) % items_.Count());
+    }
+    if (i >= 0 && i != itemIndex_) UserSelect(i);
+}
+
+void TListBox::DoEnter() {
+    searchPrefix_.clear();
+    TWinControl::DoEnter();
+}

@@ -1,0 +1,348 @@
+#include "platform/ui/user_input.h"
+
+#include <cctype>
+
+#include "platform/ui/application.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/string_grid.h"
+#include "platform/ui/timer.h"
+
+namespace {
+
+int g_depth = 0;  // nesting of user actions within one loop level
+
+// One user action: AfterAction runs when the outermost one ends.
+class TActionScope {
+public:
+    TActionScope() { ++g_depth; }
+    ~TActionScope() noexcept(false) {
+        if (--g_depth == 0 && !std::uncaught_exceptions()) TUserInput::AfterAction();
+    }
+};
+
+bool Usable(const TControl& control) {
+    for (const TControl* c = &control; c; c = c->Parent())
+        if (!c->Enabled() || (!c->Visible() && c->Parent())) return false;
+    return control.Visible();
+}
+
+// Moves the focus as a click into the control would; false when it did not arrive.
+bool FocusByClick(TWinControl& control) {
+    TForm* form = control.ParentForm();
+    if (!form || form == &control) return true;
+    if (control.Focused()) return true;
+    if (!control.CanFocus()) return false;
+    form->FocusControl(&control);
+    return control.Focused();
+}
+
+TKeyCode KeyForChar(char c, TShiftState& shift) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalpha(u)) {
+        if (std::isupper(u)) shift |= ssShift;
+        return TKeyCode(std::toupper(u));
+    }
+    if (std::isdigit(u)) return TKeyCode(u);
+    switch (c) {
+    case ' ': return VK_SPACE;
+    case '\r':
+    case '\n': return VK_RETURN;
+    case '\t': return VK_TAB;
+    case '\b': return VK_BACK;
+    case 27: return VK_ESCAPE;
+    default: return 0xBA;  // some punctuation key
+    }
+}
+
+char CharForKey(TKeyCode key, TShiftState shift) {
+    if (shift & ssAlt) return 0;
+    if (key >= 'A' && key <= 'Z') {
+        if (shift & ssCtrl) return char(key - 'A' + 1);
+        return (shift & ssShift) ? char(key) : char(std::tolower(key));
+    }
+    if (shift & ssCtrl) return 0;
+    if (key >= '0' && key <= '9') return char(key);
+    switch (key) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_BACK: return '\b';
+    case VK_ESCAPE: return 27;
+    case VK_TAB: return '\t';
+    default: return 0;
+    }
+}
+
+void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
+    TWinControl* target = form.ActiveControl() ? form.ActiveControl() : &form;
+    // Shortcuts of menus and actions come first.
+    if (key && form.IsShortCut(key, shift)) return;
+    // Then the dialog keys, unless the control wants them.
+    if ((key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) && (target == &form || !target->WantsKey(key))) {
+        if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
+            form.SelectNext(target == &form ? nullptr : target, !(shift & ssShift));
+            return;
+        }
+        TButtonControl* button = nullptr;
+        if (key == VK_RETURN) button = target->IsButton() ? static_cast<TButtonControl*>(target) : form.DefaultButton();
+        if (key == VK_ESCAPE) button = form.CancelButton();
+        if (button && shift == 0) {
+            button->Click();
+            return;
+        }
+    }
+    TKeyCode k = key;
+    if (form.KeyPreview() && target != &form) form.KeyDown(k, shift);
+    if (k) target->KeyDown(k, shift);
+    if (form.ActiveControl() && form.ActiveControl() != target) target = form.ActiveControl();
+    if (c) {
+        if (form.KeyPreview() && target != &form) form.KeyPress(c);
+        if (c) target->KeyPress(c);
+    }
+    k = key;
+    if (form.KeyPreview() && target != &form) form.KeyUp(k, shift);
+    if (k) target->KeyUp(k, shift);
+}
+
+TWinControl& CheckedFocus(TWinControl& control) {
+    if (!FocusByClick(control))
+        throw TScriptError("The focus could not be moved to '" + control.Name() + "'");
+    return control;
+}
+
+}  // namespace
+
+TUserInput::TLoopScope::TLoopScope() : saved_(g_depth) { g_depth = 0; }
+TUserInput::TLoopScope::~TLoopScope() { g_depth = saved_; }
+
+void TUserInput::AfterAction() {
+    if (TForm* modal = Application()->ModalForm()) modal->CheckModalEnd();
+    Application()->ProcessReleases();
+    Application()->Idle();
+}
+
+void TUserInput::Click(TControl& control) { ClickAt(control, control.Width() / 2, control.Height() / 2); }
+
+void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
+    TActionScope scope;
+    if (!Usable(control)) return;
+    if (auto* win = dynamic_cast<TWinControl*>(&control); win && win->TabStop() && !FocusByClick(*win)) return;
+    control.MouseDown(mbLeft, shift | ssLeft, x, y);
+    control.PerformClick(x, y);
+    control.MouseUp(mbLeft, shift, x, y);
+}
+
+void TUserInput::DoubleClick(TControl& control, int x, int y) {
+    TActionScope scope;
+    if (x < 0 || y < 0) {
+        x = control.Width() / 2;
+        y = control.Height() / 2;
+    }
+    ClickAt(control, x, y);
+    if (!Usable(control)) return;
+    if (!control.WantsDoubleClicks()) {
+        ClickAt(control, x, y);
+        return;
+    }
+    control.DblClick();
+    control.MouseDown(mbLeft, ssLeft | ssDouble, x, y);
+    control.MouseUp(mbLeft, 0, x, y);
+}
+
+void TUserInput::RightClick(TControl& control, int x, int y) {
+    TActionScope scope;
+    if (!Usable(control)) return;
+    if (x < 0 || y < 0) {
+        x = control.Width() / 2;
+        y = control.Height() / 2;
+    }
+    control.MouseDown(mbRight, ssRight, x, y);
+    control.MouseUp(mbRight, 0, x, y);
+    for (TControl* c = &control; c; c = c->Parent()) {
+        if (TPopupMenu* menu = c->PopupMenu()) {
+            if (!menu->AutoPopup()) return;
+            menu->SetPopupComponent(&control);
+            TUiPoint p = control.ClientToScreen({x, y});
+            menu->Popup(p.X, p.Y);
+            return;
+        }
+    }
+}
+
+void TUserInput::MouseDown(TControl& control, TMouseButton button, TShiftState shift, int x, int y) {
+    TActionScope scope;
+    if (!Usable(control)) return;
+    if (auto* win = dynamic_cast<TWinControl*>(&control); win && button == mbLeft && win->TabStop() && !FocusByClick(*win))
+        return;
+    control.MouseDown(button, shift, x, y);
+}
+
+void TUserInput::MouseMove(TControl& control, TShiftState shift, int x, int y) {
+    TActionScope scope;
+    if (!Usable(control)) return;
+    control.MouseMove(shift, x, y);
+    if (control.ShowHint() && !control.Hint().empty()) Application()->SetHint(GetLongHint(control.Hint()));
+}
+
+void TUserInput::MouseUp(TControl& control, TMouseButton button, TShiftState shift, int x, int y) {
+    TActionScope scope;
+    if (!Usable(control)) return;
+    control.MouseUp(button, shift, x, y);
+}
+
+void TUserInput::Key(TForm& form, TKeyCode key, TShiftState shift) {
+    TActionScope scope;
+    SendKey(form, key, shift, CharForKey(key, shift));
+}
+
+void TUserInput::Char(TForm& form, char c) {
+    TActionScope scope;
+    TShiftState shift = 0;
+    TKeyCode key = KeyForChar(c, shift);
+    SendKey(form, key, shift, c == '\n' ? '\r' : c);
+}
+
+void TUserInput::Type(TWinControl& control, const std::string& text) {
+    TActionScope scope;
+    CheckedFocus(control);
+    if (auto* edit = dynamic_cast<TCustomEdit*>(&control)) edit->SetSelStart(int(edit->Text().size()));
+    TForm* form = control.ParentForm();
+    if (!form) throw TScriptError("'" + control.Name() + "' is not on a form");
+    for (char c : text) {
+        TShiftState shift = 0;
+        TKeyCode key = KeyForChar(c, shift);
+        SendKey(*form, key, shift, c == '\n' ? '\r' : c);
+    }
+}
+
+void TUserInput::Retype(TWinControl& control, const std::string& text) {
+    TActionScope scope;
+    CheckedFocus(control);
+    auto* edit = dynamic_cast<TCustomEdit*>(&control);
+    TForm* form = control.ParentForm();
+    if (!edit || !form) throw TScriptError("'" + control.Name() + "' is not an edit field on a form");
+    edit->SelectAll();
+    if (text.empty()) {
+        SendKey(*form, VK_DELETE, 0, 0);
+        return;
+    }
+    for (char c : text) {
+        TShiftState shift = 0;
+        TKeyCode key = KeyForChar(c, shift);
+        SendKey(*form, key, shift, c == '\n' ? '\r' : c);
+    }
+}
+
+void TUserInput::Focus(TWinControl& control) {
+    TActionScope scope;
+    CheckedFocus(control);
+}
+
+void TUserInput::Select(TCustomComboBox& combo, int index) {
+    TActionScope scope;
+    if (!Usable(combo) || !FocusByClick(combo)) return;
+    combo.UserSelect(index);
+}
+
+void TUserInput::Select(TListBox& list, int index) {
+    TActionScope scope;
+    if (!Usable(list) || !FocusByClick(list)) return;
+    list.UserSelect(index);
+}
+
+void TUserInput::Select(TRadioGroup& group, int index) {
+    TActionScope scope;
+    if (!Usable(group) || !FocusByClick(group)) return;
+    group.SetItemIndex(index);
+}
+
+void TUserInput::SelectCell(TStringGrid& grid, int col, int row) {
+    TActionScope scope;
+    if (!Usable(grid) || !FocusByClick(grid)) return;
+    TUiRect r = grid.CellRect(col, row);
+    if (r.Width() > 0 && r.Height() > 0) {
+        int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+        grid.MouseDown(mbLeft, ssLeft, x, y);
+        grid.Click();
+        grid.MouseUp(mbLeft, 0, x, y);
+    } else if (grid.FocusCell(col, row, true)) {
+        grid.Click();
+    }
+}
+
+void TUserInput::SelectPage(TPageControl& pages, int index) {
+    TActionScope scope;
+    if (!Usable(pages)) return;
+    FocusByClick(pages);
+    pages.UserSelect(index);
+}
+
+void TUserInput::Scroll(TScrollBar& bar, TScrollCode code, int position) {
+    TActionScope scope;
+    if (!Usable(bar)) return;
+    bar.UserScroll(code, position);
+}
+
+void TUserInput::SetTrackPosition(TTrackBar& track, int position) {
+    TActionScope scope;
+    if (!Usable(track) || !FocusByClick(track)) return;
+    track.SetPosition(position);
+}
+
+void TUserInput::ClickUpDown(TUpDown& upDown, bool up) {
+    TActionScope scope;
+    if (!Usable(upDown)) return;
+    upDown.UserClick(up);
+}
+
+void TUserInput::CloseBox(TForm& form) {
+    TActionScope scope;
+    form.Close();
+}
+
+void TUserInput::Resize(TForm& form, int width, int height) {
+    TActionScope scope;
+    form.SetBounds(form.Left(), form.Top(), width, height);
+}
+
+void TUserInput::Activate(TForm& form) {
+    TActionScope scope;
+    if (form.Visible()) form.BringToFront();
+}
+
+void TUserInput::OpenMenu(TMenuItem& item) {
+    TActionScope scope;
+    if (item.Enabled() && item.Visible()) item.Opening();
+}
+
+void TUserInput::MenuClick(TMenuItem& item) {
+    TActionScope scope;
+    for (TMenuItem* m = &item; m; m = m->Parent())
+        if (!m->Enabled() || !m->Visible()) return;
+    item.Click();
+}
+
+void TUserInput::DropFiles(TForm& form, const std::vector<std::string>& files) {
+    TActionScope scope;
+    if (form.AcceptsFiles()) form.DropFiles(files);
+}
+
+void TUserInput::TimerTick(TTimer& timer) {
+    TActionScope scope;
+    timer.Tick();
+}
+
+void TUserInput::Paint(TControl& control, TCanvas& canvas) {
+    TActionScope scope;
+    if (auto* box = dynamic_cast<TPaintBox*>(&control))
+        box->PaintOn(canvas);
+    else if (auto* form = dynamic_cast<TForm*>(&control))
+        form->PaintOn(canvas);
+    else if (auto* grid = dynamic_cast<TStringGrid*>(&control))
+        grid->PaintOn(canvas);
+    else if (auto* image = dynamic_cast<TImage*>(&control))
+        image->PaintOn(canvas);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// What the user does, reported to the model. The Qt backend calls these from its native events
+// and a test calls them from a modal script; either way the model fires the events in the
+// platform's order:
+//  - a click on a control that takes the focus moves the focus first (OnExit of the old control,
+//    then OnEnter); when OnExit keeps or sends the focus elsewhere, the click does not happen;
+//  - a click is MouseDown, Click, MouseUp; a double click adds DblClick, MouseDown (ssDouble), MouseUp;
+//  - a key goes to action and menu shortcuts first, then to Tab/Enter/Escape handling (the Default
+//    and Cancel buttons), then to the form's OnKeyDown when KeyPreview is on, then to the control;
+//  - after each action, a modal form whose ModalResult was set asks OnCloseQuery and closes or stays.
+#include <string>
+
+#include "platform/ui/ui_types.h"
+
+class TControl;
+class TWinControl;
+class TForm;
+class TMenuItem;
+class TTimer;
+class TCanvas;
+class TCustomComboBox;
+class TListBox;
+class TRadioGroup;
+class TScrollBar;
+class TStringGrid;
+class TPageControl;
+class TTrackBar;
+class TUpDown;
+class TPopupMenu;
+class TToolButton;
+
+class TUserInput {
+public:
+    // Mouse. Coordinates are the control's client coordinates; Click without them uses the centre.
+    static void Click(TControl& control);
+    static void ClickAt(TControl& control, int x, int y, TShiftState shift = 0);
+    static void DoubleClick(TControl& control, int x = -1, int y = -1);
+    // Right button: down and up, then the control's (or its form's) popup menu opens.
+    static void RightClick(TControl& control, int x = -1, int y = -1);
+    static void MouseDown(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
+    static void MouseMove(TControl& control, TShiftState shift, int x, int y);
+    static void MouseUp(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
+
+    // Keyboard: to the focused control of the form (or the form itself).
+    static void Key(TForm& form, TKeyCode key, TShiftState shift = 0);
+    // A typed character: KeyDown, KeyPress, KeyUp.
+    static void Char(TForm& form, char c);
+    // Focuses the control (as a click into it would), then types the text character by character.
+    static void Type(TWinControl& control, const std::string& text);
+    // Replaces the whole text as the user would by selecting all and typing.
+    static void Retype(TWinControl& control, const std::string& text);
+    // Moves the focus as a click into the control would (OnExit, then OnEnter).
+    static void Focus(TWinControl& control);
+
+    // Selections made with the mouse in list-like controls.
+    static void Select(TCustomComboBox& combo, int index);
+    static void Select(TListBox& list, int index);
+    static void Select(TRadioGroup& group, int index);
+    static void SelectCell(TStringGrid& grid, int col, int row);
+    static void SelectPage(TPageControl& pages, int index);
+    static void Scroll(TScrollBar& bar, TScrollCode code, int position);
+    static void SetTrackPosition(TTrackBar& track, int position);
+    static void ClickUpDown(TUpDown& upDown, bool up);
+
+    // Window actions.
+    static void CloseBox(TForm& form);  // the window's close box: Close()
+    static void Resize(TForm& form, int width, int height);
+    static void Activate(TForm& form);
+    // Opening a menu fires the OnClick of the item whose sub-menu opens (menus rebuild themselves
+    // there); MenuClick then chooses an item of the open menu.
+    static void OpenMenu(TMenuItem& item);
+    static void MenuClick(TMenuItem& item);
+    static void DropFiles(TForm& form, const std::vector<std::string>& files);
+
+    // Backend duties.
+    static void TimerTick(TTimer& timer);
+    static void Paint(TControl& control, TCanvas& canvas);
+
+    // Runs after every user action: the end of the modal loop when due, deferred releases and
+    // the idle action updates.
+    static void AfterAction();
+    // A modal loop is a message loop of its own: actions inside it finish on their own level.
+    class TLoopScope {
+    public:
+        TLoopScope();
+        ~TLoopScope();
+        TLoopScope(const TLoopScope&) = delete;
+        TLoopScope& operator=(const TLoopScope&) = delete;
+
+    private:
+        int saved_;
+    };
+};

@@ -1,0 +1,63 @@
+#pragma once
+// The serial settings of one COM port and its open line.
+#include <string>
+
+class TSerialPort;
+
+class CommunicationData {
+public:
+    CommunicationData();
+
+    // "COMn" (n 1..4, the fourth character) sets the port index n-1; anything else is ignored.
+    void SetPortName(const std::string& name);
+    short GetPortIndex() const { return portIndex_; }
+
+    bool SetBaudRate(short baud);
+    bool SetBaudRateText(const std::string& text);
+    short GetBaudRate() const { return baudRate_; }
+    std::string GetBaudRateText() const;
+
+    // 0 even, 1 odd, 2 none.
+    bool SetParity(unsigned char parity);
+    bool SetParityText(const std::string& text);
+    unsigned char GetParity() const { return parity_; }
+    std::string GetParityText() const;   // "E", "O" or "N"
+
+    bool SetDataLength(unsigned char bits);
+    bool SetDataLengthText(const std::string& text);
+    unsigned char GetDataLength() const { return dataLength_; }
+    std::string GetDataLengthText() const;
+
+    bool SetStopBits(unsigned char bits);
+    bool SetStopBitsText(const std::string& text);
+    unsigned char GetStopBits() const { return stopBits_; }
+    std::string GetStopBitsText() const;
+
+    short GetQueueSize() const { return queueSize_; }
+
+    // 0 one-to-one, 1 one-to-N.
+    short GetNetworkType() const { return networkType_; }
+    void SetNetworkType(short type) { networkType_ = type; }
+
+    // The serial device the port maps to ("Device" of the port's settings section).
+    const std::string& GetDevice() const { return device_; }
+    void SetDevice(const std::string& device) { device_ = device; }
+
+    // The open line, or null when the port is closed (observed; the network owns it).
+    TSerialPort* GetPortHandle() const { return handle_; }
+    void SetPortHandle(TSerialPort* handle) { handle_ = handle; }
+
+private:
+    short portIndex_ = 0;
+    short baudRate_ = 9600;
+    unsigned char parity_ = 0;
+    unsigned char dataLength_ = 7;
+    unsigned char stopBits_ = 1;
+    short queueSize_ = 4096;
+    short networkType_ = 0;
+    std::string device_;
+    TSerialPort* handle_ = nullptr;
+};
+
+// The device a COM port index maps to when the settings name none: /dev/ttyS0 .. /dev/ttyS3.
+std::string DefaultDeviceForPort(int portIndex);

@@ -1,0 +1,116 @@
+#pragma once
+// The PLC network of each COM port: its settings, the 32 device slots of the PLCs reachable on
+// it, its communication error counters and the open line; and the table of the four ports.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plc/link/communication_data.h"
+
+class CPlc;
+class TSerialPort;
+
+inline constexpr int kComPortCount = 4;
+inline constexpr int kDeviceSlotCount = 32;
+inline constexpr int kCommErrorCounterCount = 43;
+
+// A communication error dialog open on a port. It records itself in the port's network while
+// it is open; the reporting functions refresh it.
+class ICommErrorDialog {
+public:
+    virtual ~ICommErrorDialog() = default;
+    virtual void UpdateCounters() = 0;
+    // The network goes away while the dialog is still recorded: the dialog closes.
+    virtual void NetworkClosing() {}
+};
+
+class CDevice {
+public:
+    CPlc* GetPlc() const { return plc_; }
+    void SetPlc(CPlc* plc) { plc_ = plc; }
+    int GetDeviceNumber() const { return deviceNumber_; }
+    void SetDeviceNumber(int number) { deviceNumber_ = number; }
+
+private:
+    CPlc* plc_ = nullptr;    // not owned
+    int deviceNumber_ = -1;  // -1: free slot
+};
+
+class CPlcNetwork {
+public:
+    CPlcNetwork();
+    ~CPlcNetwork();
+    CPlcNetwork(const CPlcNetwork&) = delete;
+    CPlcNetwork& operator=(const CPlcNetwork&) = delete;
+
+    CommunicationData& GetCommunicationData() { return data_; }
+    const CommunicationData& GetCommunicationData() const { return data_; }
+
+    CDevice* GetDevice(int index);
+    CDevice* FindDevice(int deviceNumber);
+
+    // Each value its setter refuses leaves the old setting.
+    void SetCommunicationParameters(const std::string& portName, const std::string& baudRate,
+                                    const std::string& parity, const std::string& dataLength,
+                                    const std::string& stopBits);
+
+    // 0 opened (or already open on a modem call), -1 the line cannot be taken, -3 the settings
+    // cannot be applied.
+    int OpenPort();
+    int OpenComPort(short portIndex, const std::string& baudRate, const std::string& parity,
+                    const std::string& dataLength, const std::string& stopBits);
+    int ClosePort();   // always 0
+    bool IsOpen() const { return data_.GetPortHandle() != nullptr; }
+
+    int GetErrorCount(unsigned char slot) const;
+    void IncrementErrorCount(unsigned char slot);
+    void ClearErrorCounts();
+    // A copy of the 43 counters, for comparing before and after an exchange.
+    std::vector<int> SnapshotErrorCounts() const { return counters_; }
+
+    ICommErrorDialog* GetErrorDialog() const { return errorDialog_; }
+    void SetErrorDialog(ICommErrorDialog* dialog) { errorDialog_ = dialog; }
+
+private:
+    std::vector<std::unique_ptr<CDevice>> devices_;
+    CommunicationData data_;
+    ICommErrorDialog* errorDialog_ = nullptr;
+    std::vector<int> counters_;
+    std::unique_ptr<TSerialPort> ownPort_;   // null while closed or on a modem line (borrowed)
+};
+
+class CPlcNetworkArray {
+public:
+    // Reads the four port sections of the settings file; opens nothing.
+    CPlcNetworkArray();
+    explicit CPlcNetworkArray(const std::string& iniFile);
+    ~CPlcNetworkArray();
+
+    CPlcNetwork* GetNetwork(int index);
+    int GetCount() const { return static_cast<int>(networks_.size()); }
+    void DetachAllPlcs();
+
+    // The slot bookkeeping of the main window: a PLC replaces the PLC of the slot that has its
+    // device number and a PLC; otherwise it takes the first slot without a PLC. Null when the
+    // port is unknown or no slot is free.
+    CPlc* RegisterPlc(int port, unsigned char deviceNumber, CPlc* plc);
+    CPlc* FindPlc(int port, unsigned char deviceNumber);
+    // The next registered PLC over all slots of all ports, in turn, wrapping once; null when
+    // no slot holds one.
+    CPlc* NextPlc();
+
+private:
+    void Load(const std::string& iniFile);
+
+    std::vector<std::unique_ptr<CPlcNetwork>> networks_;
+    int nextSlot_ = -1;   // last position NextPlc returned, over port * 32 + slot
+};
+
+// Writes the port settings of a network back into its section of the settings file (what the
+// communication settings dialog stores). False when the file cannot be written.
+bool SavePortSettings(const std::string& iniFile, const CPlcNetwork& network);
+
+// The process-wide table of open lines, index 0..3 = COM1..COM4.
+TSerialPort* GetPortHandle(int port);
+void SetPortHandle(int port, TSerialPort* handle);

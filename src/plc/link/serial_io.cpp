@@ -1,0 +1,173 @@
+#include "plc/link/serial_io.h"
+
+#include <algorithm>
+
+#include "platform/serial/serial_port.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
+
+unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait)
+{
+    TSerialPort* line = GetPortHandle(port);
+    if (line && count == 0)
+        return 0;
+    if (line) {
+        // A COM port takes the bytes into its driver queue within its write time-out, plus the
+        // time the line needs to send what does not fit (11 bits a character at worst); the
+        // line of a modem call is given the larger of the wait and 2 ms per byte.
+        const unsigned long long longest = 0x7fffffffull;
+        unsigned long long timeout;
+        if (IsDialUpConnected()) {
+            timeout = std::max<unsigned long long>(wait, 2ull * count);
+        } else {
+            unsigned long long baud = std::max(line->Settings().baudRate, 300);
+            timeout = kPortWriteTimeoutMs + 11000ull * count / baud;
+        }
+        timeout = std::min(timeout, longest);
+        long written = line->Write(bytes, count, static_cast<int>(timeout));
+        // Only a write that was seen to complete counts as done.
+        if (written == static_cast<long>(count))
+            return count;
+    }
+    ReportCommError(port, ceTransmitTimeout);
+    return static_cast<unsigned int>(-1);
+}
+
+int WritePortDefault(int port, const char* bytes, int count)
+{
+    if (count < 0)
+        return -1;
+    return static_cast<int>(WritePort(port, bytes, static_cast<unsigned int>(count), 510));
+}
+
+int ReadPort(int port, char* buffer, int count)
+{
+    TSerialPort* line = GetPortHandle(port);
+    if (line && count >= 0) {
+        long n = line->Read(buffer, static_cast<std::size_t>(count),
+                            IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs);
+        if (n >= 0)
+            return static_cast<int>(n);
+    }
+    ReportLineErrors(port, static_cast<unsigned short>(line ? line->TakeLineErrors() : 0));
+    return -1;
+}
+
+int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget)
+{
+    line.clear();
+    unsigned int waited = 0;
+    for (;;) {
+        if (length - static_cast<int>(line.size()) <= 0) {
+            line.clear();
+            return -1;
+        }
+        char c;
+        int n = ReadPort(port, &c, 1);
+        if (n < 0) {
+            line.clear();
+            return -1;
+        }
+        if (n == 1) {
+            line.push_back(static_cast<unsigned char>(c));
+            waited = 0;
+        } else if (waited > budget) {
+            line.clear();
+            ReportCommError(port, ceReplyTimeout);
+            return -1;
+        } else {
+            waited += 1000;
+        }
+        if (static_cast<int>(line.size()) >= length || (!line.empty() && line.back() == 13))
+            return static_cast<int>(line.size());
+    }
+}
+
+int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length)
+{
+    return ReadPortLine(port, line, length, 500);
+}
+
+int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
+{
+    *byte = 0;
+    unsigned int waited = 0;
+    for (;;) {
+        char c;
+        TSerialPort* line = GetPortHandle(port);
+        int n = line ? static_cast<int>(line->Read(&c, 1, IsDialUpConnected() ? kModemReadTimeoutMs
+                                                                               : kPortReadTimeoutMs))
+                     : -1;
+        if (n == 1) {
+            *byte = static_cast<unsigned char>(c);
+            return 0;
+        }
+        unsigned short bits = static_cast<unsigned short>(line ? line->TakeLineErrors() : 0);
+        if (n < 0) {
+            *byte = 0;
+            ReportLineErrors(port, bits);
+            return -1;
+        }
+        if (waited > budget) {
+            ReportCommError(port, ceCharacterTimeout);
+            *byte = 0;
+            return -1;
+        }
+        waited += 1000;
+    }
+}
+
+int OpenLinkPort(int port)
+{
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (!network)
+        return -1;
+    int result = network->OpenPort();
+    if (result < 0) {
+        ReportCommError(port, ceCannotOpenPort);
+        GetPortErrors(port);
+    }
+    return result;
+}
+
+bool SetPortDataLength(int port, int bits)
+{
+    TSerialPort* line = GetPortHandle(port);
+    return line && line->SetDataBits(bits);
+}
+
+int GetPortErrors(int port)
+{
+    TSerialPort* line = GetPortHandle(port);
+    return line ? static_cast<int>(line->TakeLineErrors()) : 0;
+}
+
+int XorOfString(const unsigned char* text)
+{
+    int x = 0;
+    for (; text && *text; ++text)
+        x ^= *text;
+    return x;
+}
+
+int XorOfBytes(const char* bytes, unsigned int count)
+{
+    int x = 0;
+    for (unsigned int i = 0; i < count; ++i)
+        x ^= static_cast<unsigned char>(bytes[i]);
+    return x;
+}
+
+int SumOfLowNibbles(const unsigned char* text)
+{
+    int sum = 0;
+    for (; text && *text; ++text)
+        sum += *text & 0x0F;
+    return sum;
+}
+
+void WaitMilliseconds(int ms)
+{
+    SleepScaled(ms);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The frame I/O of every family's protocol: write a buffer, read a reply line up to CR, read
+// one byte, each within a budget, and the block checks put into frames. A port is addressed by
+// its index 0..3 through the table of open lines; every failure is counted for the port.
+#include <vector>
+
+// Count written, or -1 (all bits set) when the bytes could not all be handed to the line in
+// time (counted as a transmit time-out). The wait is at least 2 ms per byte.
+unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait);
+int WritePortDefault(int port, const char* bytes, int count);   // wait 510 ms
+
+// Bytes read into buffer (at most count), 0 when none came within the port's read time-out,
+// -1 on a failure (its line-status bits are counted).
+int ReadPort(int port, char* buffer, int count);
+
+// Reads one reply line, byte by byte, until CR or `length` bytes. The line is sized by the
+// primitive and holds exactly the bytes read. Each read that comes back empty adds 1000 to the
+// time waited, which is reset by every byte; when an empty read finds the time waited above the
+// budget the read fails with error kind 6. Returns the count read, or -1 (line emptied).
+int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget);
+int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length);   // budget 500
+
+// 0 with the byte read, -1 when none came within the budget (kind 5) or the read failed.
+int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
+
+// Opens the line of the port's network (OpenPort); a failure is counted as error kind 9 and
+// the line errors are cleared. The result of OpenPort, or -1 for an unknown port.
+int OpenLinkPort(int port);
+
+// Switches the open line of the port to 7 or 8 data bits (binary blocks go as raw bytes with 8),
+// keeping its speed, parity and stop bits. False when the port is closed or the line refuses.
+bool SetPortDataLength(int port, int bits);
+
+// Returns and clears the port's line-status error bits; 0 when the port is closed.
+int GetPortErrors(int port);
+
+int XorOfString(const unsigned char* text);
+int XorOfBytes(const char* bytes, unsigned int count);
+int SumOfLowNibbles(const unsigned char* text);
+
+// The fixed pauses between protocol steps (on the link's clock; tests run it shorter).
+void WaitMilliseconds(int ms);
+
+// The time-out of one read on a COM port, and on the line of a modem call.
+inline constexpr int kPortReadTimeoutMs = 1000;
+inline constexpr int kModemReadTimeoutMs = 500;
+inline constexpr int kPortWriteTimeoutMs = 1000;

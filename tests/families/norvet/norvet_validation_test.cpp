@@ -1,0 +1,317 @@
+#include "families/norvet/norvet_instruction_table.h"
+#include "families/norvet/norvet_models.h"
+#include "ladder/error_list.h"
+#include "ladder/mnemonic.h"
+#include "ladder/symbol_table.h"
+#include "plc/ladder_hooks.h"
+#include "test_elements.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// ---- Instruction table ---------------------------------------------------------------------------
+
+std::unique_ptr<CMnemonicList> Lines(std::initializer_list<std::pair<const char*, char>> lines)
+{
+    auto list = std::make_unique<CMnemonicList>();
+    for (const auto& l : lines)
+        list->Add(new CMnemonic(TWinPoint{0, 0}, l.first, "D1", l.second));
+    return list;
+}
+
+TEST(NorvetInstructionTable, RowsAndLookups)
+{
+    int rows = 0;
+    while (kNorvetInstructionTable[rows].mnemonic)
+        ++rows;
+    EXPECT_EQ(rows, 73);
+
+    const struct { const char* mnemonic; int coilType; unsigned char opcode; } found[] = {
+        {"CMP<>(W)", 1057, 0xE2}, {"A/D", 1084, 0xEA}, {"CC>=", 1027, 0xF1}, {"END", 1014, 0xFF},
+        {"TIM", 1019, 0xF7}, {"LOD", 1038, 0x80}, {"RXD", 1091, 0xEB},
+    };
+    for (const auto& f : found) {
+        auto list = Lines({{f.mnemonic, ' '}});
+        const NorvetInstruction* row = CNorvetSeriesPlc::GetInstruction(list.get(), 0);
+        ASSERT_NE(row, nullptr) << f.mnemonic;
+        EXPECT_EQ(row->coilType, f.coilType) << f.mnemonic;
+        EXPECT_EQ(CNorvetSeriesPlc::GetOperatorChukanCode(list.get(), 0), f.opcode) << f.mnemonic;
+    }
+    for (const char* missing : {"CMP<>", "MOV", "mov(W)", ""}) {
+        auto list = Lines({{missing, ' '}});
+        EXPECT_EQ(CNorvetSeriesPlc::GetInstruction(list.get(), 0), nullptr) << missing;
+        EXPECT_EQ(CNorvetSeriesPlc::GetOperatorChukanCode(list.get(), 0), 255) << missing;
+    }
+}
+
+TEST(NorvetInstructionTable, LinesOfAnInstructionWithAndWithoutRepeat)
+{
+    auto repeated = Lines({{"MOV(W)", ' '}, {"", 'R'}, {"", ' '}, {"", ' '}});
+    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(repeated.get(), 0), 4);
+    auto plain = Lines({{"MOV(W)", ' '}, {"", ' '}, {"", ' '}});
+    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(plain.get(), 0), 3);
+    auto timer = Lines({{"TIM", ' '}, {"", 'R'}});
+    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(timer.get(), 0), 2);
+    auto unknown = Lines({{"XYZ", ' '}});
+    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(unknown.get(), 0), -1);
+    // A list that ends inside the instruction is read as far as it goes.
+    auto cut = Lines({{"CMP=(W)", ' '}});
+    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(cut.get(), 0), 4);
+}
+
+// ---- Operand validators ---------------------------------------------------------------------------
+
+struct OperandCase {
+    unsigned short coilType;
+    std::vector<std::string> operands;
+    int index;
+    bool strict;
+    bool ok;
+    const char* error;   // nullptr: the error text is left untouched
+};
+
+void RunCases(CNorvetSeriesPlc& plc, const std::vector<OperandCase>& cases)
+{
+    for (const auto& c : cases) {
+        TTestElement element(c.coilType, "INSTR", c.operands);
+        std::string error = "untouched";
+        EXPECT_EQ(plc.IsOperandValid(nullptr, c.index, &element, error, c.strict), c.ok)
+            << c.coilType << " operand " << c.index << " '" << (c.index < (int)c.operands.size() ? c.operands[c.index] : "") << "'";
+        EXPECT_EQ(error, c.error ? c.error : "untouched")
+            << c.coilType << " operand " << c.index;
+    }
+}
+
+TEST(NorvetValidation, OperandKindsRangesAndMessages)
+{
+    CNorvet plc;
+    RunCases(plc, {
+        // contacts and coils
+        {1001, {"I0005"}, 0, true, true, nullptr},
+        {1001, {"D0005"}, 0, true, false, "INSTR has an invalid allocation number"},
+        {1001, {"I0016"}, 0, true, false, "Allocation number 'I0016' is not valid for the selected PLC"},
+        {1003, {"M0300"}, 0, true, true, nullptr},
+        {1003, {"M0290"}, 0, true, false, "INSTR has an invalid allocation number"},
+        {1003, {"I0001"}, 0, true, false, "INSTR has an invalid allocation number"},
+        {1007, {"R005"}, 0, true, true, nullptr},
+        {1001, {"*"}, 0, true, false, "Allocation number is not assigned"},
+        {1001, {"*"}, 0, false, true, nullptr},
+        {1001, {"#M0001"}, 0, true, false, "INSTR has an invalid allocation number"},
+        // timers and presets
+        {1019, {"T005", "10000"}, 1, true, false, "Preset value is out of range: Enter a value between 0 and 9999"},
+        {1019, {"T005", "9999"}, 1, true, true, nullptr},
+        {1019, {"T005", "D0010"}, 1, true, true, nullptr},
+        {1019, {"T005", "M0010"}, 1, true, false, "M0010 is not valid for preset value"},
+        {1019, {"T005", "*"}, 1, true, false, "Preset value is not assigned"},
+        {1020, {"C005", "10"}, 0, true, false, "INSTR has an invalid allocation number"},
+        // counters and their kinds
+        {1023, {"C1", "5"}, 0, true, false, "Allocation number C1 is not an Up Counter number"},
+        {1023, {"C2", "5"}, 0, true, true, nullptr},
+        {1034, {"C1", "5"}, 0, true, true, nullptr},
+        {1033, {"C0", "5"}, 0, true, true, nullptr},
+        {1033, {"C3", "5"}, 0, true, false, "Allocation number C3 is not a Dual Pulse Counter number"},
+        {1034, {"C0", "5"}, 0, true, false, "Allocation number C0 is not an Up/Down Counter number"},
+        {1026, {"C1", "5"}, 0, true, true, nullptr},
+        // shift register bit counts
+        {1024, {"R000", "40"}, 1, true, true, nullptr},
+        {1024, {"R000", "65"}, 1, true, false, "Preset value is out of range: Enter a value between 1 and 64"},
+        // moves, comparisons, arithmetic
+        {1052, {"", "D0001", "D0002", "31"}, 3, true, true, nullptr},
+        {1052, {"", "D0001", "D0002", "32"}, 3, true, false, "Constant out of range: Enter a constant between 1 and 31"},
+        {1052, {"", "70000", "D0002"}, 1, true, false, "Constant out of range: Enter a constant between 0 and 65535"},
+        {1052, {"", "D0001", "I0002"}, 2, true, false, "INSTR has an invalid allocation number"},
+        {1052, {"", "D0001", "D0002", "D0003"}, 3, true, false, "INSTR has an invalid allocation number"},
+        {1056, {"", "D1", "5", "M0001"}, 3, true, true, nullptr},
+        {1056, {"", "D1", "5", "D0001"}, 3, true, false, "INSTR has an invalid allocation number"},
+        {1062, {"", "D1", "5", "T001"}, 3, true, true, nullptr},
+        {1069, {"", "D1", "16"}, 2, true, false, "Constant out of range: Enter a constant between 1 and 15"},
+        {1069, {"", "D1", "15"}, 2, true, true, nullptr},
+        // advanced
+        {1073, {"D0010"}, 0, true, true, nullptr},
+        {1078, {"", "T001", "Q0001"}, 2, true, true, nullptr},
+        {1079, {"", "I0001", "Q0001", "M0001"}, 3, true, true, nullptr},
+        {1080, {"D0100"}, 0, true, false, "Allocation number 'D0100' is not valid for the selected PLC"},
+        {1082, {"MODE5", "10"}, 0, true, false, "Invalid First Operand"},
+        {1082, {"", "10"}, 0, false, false, "Invalid First Operand"},
+        {1082, {"MODE2", "250"}, 1, true, false, "Constant out of range: Enter a constant between 0 and 249"},
+        {1082, {"MODE2", "249"}, 1, true, true, nullptr},
+        {1085, {"", "4294967295", "Q0001"}, 1, true, true, nullptr},
+        {1085, {"", "0", "Q0001"}, 1, true, false, "Constant out of range: Enter a constant between 1 and 4294967295"},
+        {1090, {"", "200", "M0001", "D0001", "D0002"}, 4, true, true, nullptr},
+        {1090, {"", "200", "M0001", "D0001", "*"}, 4, true, false, "INSTR has an invalid allocation number"},
+        {1050, {"", "201"}, 1, true, false, "Constant out of range: Enter a constant between 1 and 200"},
+        {1261, {"", "L0100", "D0001"}, 2, true, true, nullptr},
+        {1261, {"", "M0001", "5"}, 2, true, false, "INSTR has an invalid allocation number"},
+        {1261, {"", "M0001", "D1", "47"}, 3, true, false, "Constant out of range: Enter a constant between 1 and 46"},
+        // elements without operands and unknown instructions
+        {1014, {}, 0, true, false, nullptr},
+        {1036, {}, 0, true, false, nullptr},
+        {1300, {"D1"}, 0, true, false, "Instruction is invalid for this PLC"},
+        // fields a validator does not check
+        {1052, {"junk", "D1", "D2"}, 0, true, true, nullptr},
+    });
+}
+
+TEST(NorvetValidation, ProcessorTypeNarrowsShiftRegisterLength)
+{
+    CNorvet plc;
+    plc.SetProcessorType(1);
+    RunCases(plc, {
+        {1024, {"R000", "40"}, 1, true, false, "Preset value is out of range: Enter a value between 1 and 32"},
+        {1024, {"R000", "32"}, 1, true, true, nullptr},
+    });
+}
+
+TEST(NorvetValidation, EmptyOperandsInTheStrictCheck)
+{
+    CNorvet plc;
+    RunCases(plc, {
+        // A new contact or coil without an operand does not pass the rung check ...
+        {1001, {""}, 0, true, false, "Allocation number is not assigned"},
+        {1003, {""}, 0, true, false, "Allocation number is not assigned"},
+        {1019, {"T001", ""}, 1, true, false, "Preset value is not assigned"},
+        // ... but passes while it is being edited.
+        {1001, {""}, 0, false, true, nullptr},
+        // An empty repeat count is fine unless repeats are used.
+        {1052, {"", "D1", "D2", ""}, 3, true, true, nullptr},
+    });
+}
+
+TEST(NorvetValidation, RepeatFieldAndIndexOperands)
+{
+    CNorvet plc;
+    TTestElement move(1052, "MOV", {"", "D0001", "D0002", "*"});
+    move.repeatable = {1, 2};
+    std::string error;
+    EXPECT_TRUE(plc.IsOperandValid(nullptr, 3, &move, error, true));
+    move.SetRepeatFlag(1, true);
+    EXPECT_FALSE(plc.IsOperandValid(nullptr, 3, &move, error, true));
+    EXPECT_EQ(error, "Repeats are used, but repeat field is empty");
+    move.SetOperand(3, "");
+    error.clear();
+    EXPECT_FALSE(plc.IsOperandValid(nullptr, 3, &move, error, true));
+    EXPECT_EQ(error, "Repeats are used, but repeat field is empty");
+    EXPECT_TRUE(plc.IsOperandValid(nullptr, 3, &move, error, false));
+
+    // One index operand given: both index fields pass, also unassigned, also in the strict check.
+    TTestElement imov(1054, "IMOV", {"", "D0001", "*", "D0002", "D0003"});
+    for (int i = 1; i <= 5; ++i) {
+        error.clear();
+        EXPECT_TRUE(plc.IsOperandValid(nullptr, i, &imov, error, true)) << i << " " << error;
+    }
+    // Neither index: the strict check refuses what would be encoded as a longer MOV.
+    TTestElement noIndex(1055, "IMOVN", {"", "D0001", "*", "D0002", ""});
+    EXPECT_TRUE(plc.IsOperandValid(nullptr, 2, &noIndex, error, true));
+    EXPECT_FALSE(plc.IsOperandValid(nullptr, 4, &noIndex, error, true));
+    EXPECT_EQ(error, "IMOV needs a source or destination index: use MOV to move without an index");
+    error.clear();
+    EXPECT_TRUE(plc.IsOperandValid(nullptr, 4, &noIndex, error, false));
+}
+
+TEST(NorvetValidation, TagNamesResolveThroughTheSymbolTable)
+{
+    CNorvet plc;
+    CSymbolTable symbols;
+    symbols.Add("Start", "", "I0003");
+    symbols.Add("Far", "", "I0016");
+    TTestElement good(1001, "A", {"Start"});
+    std::string error;
+    EXPECT_TRUE(plc.IsOperandValid(&symbols, 0, &good, error, true));
+    TTestElement bad(1001, "A", {"Far"});
+    EXPECT_FALSE(plc.IsOperandValid(&symbols, 0, &bad, error, true));
+    EXPECT_EQ(error, "Allocation number 'I0016' is not valid for the selected PLC");
+}
+
+// ---- The text overload and the whole element ----------------------------------------------------
+
+CRungElement* MakeTestElement(unsigned short coilType, TWinPoint at)
+{
+    if (coilType == 1999)
+        return nullptr;
+    return new TTestElement(coilType, "ELEM", {}, std::string(), at);
+}
+
+struct TTestRung {
+    unsigned short index;
+    CErrorList errors;
+};
+
+unsigned short TestRungIndex(const CRung* rung) { return reinterpret_cast<const TTestRung*>(rung)->index; }
+CErrorList* TestRungErrors(CRung* rung) { return &reinterpret_cast<TTestRung*>(rung)->errors; }
+
+class NorvetRungCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetRungElementFactory(&MakeTestElement);
+        TRungAccess access;
+        access.GetIndex = &TestRungIndex;
+        access.GetErrorList = &TestRungErrors;
+        SetRungAccess(access);
+    }
+    void TearDown() override
+    {
+        SetRungElementFactory(nullptr);
+        SetRungAccess(TRungAccess{});
+    }
+    CRung* Rung() { return reinterpret_cast<CRung*>(&rung); }
+    TTestRung rung{7, {}};
+    CNorvet plc;
+};
+
+TEST_F(NorvetRungCheck, TextOverloadMakesAnElementOfTheCoilType)
+{
+    std::string error;
+    EXPECT_TRUE(plc.IsOperandValid(1, 1019, "9999", error));
+    EXPECT_FALSE(plc.IsOperandValid(1, 1019, "10000", error));
+    EXPECT_EQ(error, "Preset value is out of range: Enter a value between 0 and 9999");
+    // Not strict: a tag that is not resolved is allowed while editing.
+    EXPECT_TRUE(plc.IsOperandValid(0, 1001, "*", error));
+    error = "untouched";
+    EXPECT_FALSE(plc.IsOperandValid(0, 1999, "I0001", error));
+    EXPECT_EQ(error, "untouched");
+}
+
+TEST_F(NorvetRungCheck, EveryProblemOfAnElementGoesToTheRung)
+{
+    TTestElement timer(1019, "TIM", {"C0001", "10000"}, "TIM", TWinPoint{3, 2});
+    EXPECT_FALSE(plc.IsRungElementValid(Rung(), &timer, nullptr, true));
+    ASSERT_EQ(rung.errors.Count(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(rung.errors[i].GetRung(), 7u);
+        EXPECT_EQ(rung.errors[i].GetColumn(), 3);
+        EXPECT_EQ(rung.errors[i].GetLine(), 2);
+        EXPECT_EQ(rung.errors[i].GetHelpContext(), 4000 + 1019);
+    }
+
+    TTestElement good(1019, "TIM", {"T0001", "100"}, "TIM");
+    EXPECT_TRUE(plc.IsRungElementValid(Rung(), &good, nullptr, true));
+    EXPECT_EQ(rung.errors.Count(), 2u);
+}
+
+TEST_F(NorvetRungCheck, UnknownInstructionIsNamedByItsFirstLine)
+{
+    TTestElement odd(1052, "MOV", {"", "D1", "D2"}, "MOV");   // no data-type suffix: no row
+    EXPECT_FALSE(plc.IsRungElementValid(Rung(), &odd, nullptr, true));
+    ASSERT_EQ(rung.errors.Count(), 1u);
+    EXPECT_EQ(rung.errors[0].GetText(), "The coil 'MOV' is not valid for the selected PLC");
+
+    TTestElement contact(1002, "B", {"I0001"});
+    contact.contact = true;
+    contact.negated = true;
+    EXPECT_TRUE(plc.IsRungElementValid(Rung(), &contact, nullptr, true));
+    TTestElement fresh(1001, "A", {""});
+    fresh.contact = true;
+    EXPECT_FALSE(plc.IsRungElementValid(Rung(), &fresh, nullptr, true));
+    ASSERT_EQ(rung.errors.Count(), 2u);
+    bool found = false;
+    for (std::size_t i = 0; i < rung.errors.Count(); ++i)
+        found = found || (rung.errors[i].GetText() == "Allocation number is not assigned" &&
+                          rung.errors[i].GetHelpContext() == 4000 + 1001);
+    EXPECT_TRUE(found);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "ladder/error_list.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> Texts(const CErrorList& list)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        out.push_back(list[i].GetText() + (list[i].IsError() ? "" : " (warning)"));
+    return out;
+}
+
+TEST(ErrorListTest, DuplicatesAreDroppedAndWarningsComeFirst)
+{
+    CErrorList list;
+    EXPECT_EQ(list.AddError(0, TWinPoint(1, 2), "No input"), 1);
+    EXPECT_EQ(list.AddError(0, TWinPoint(1, 2), "No input"), 0);
+    EXPECT_EQ(list.AddWarning(0, TWinPoint(1, 2), -1, "No input"), 1);
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_FALSE(list[0].IsError());
+    EXPECT_TRUE(list[1].IsError());
+    EXPECT_EQ(list[1].GetHelpContext(), -1);
+    EXPECT_TRUE(list.HasErrors());
+    // A different help context makes a different entry.
+    EXPECT_EQ(list.AddError(0, TWinPoint(1, 2), 19, "No input"), 1);
+    EXPECT_EQ(list.Count(), 3u);
+}
+
+TEST(ErrorListTest, OrderIsRungLineColumnHelpTextKind)
+{
+    CErrorList list;
+    list.AddError(1, TWinPoint(0, 0), "rung 1");
+    list.AddError(0, TWinPoint(5, 3), "line 3");
+    list.AddError(0, TWinPoint(9, 1), "line 1 column 9");
+    list.AddError(0, 2, 1, -1, "line 1 column 2");
+    list.AddError(0, TWinPoint(2, 1), 20, "help 20");
+    list.AddError(0, TWinPoint(0, 0), "b");
+    list.AddError(0, TWinPoint(0, 0), "B");
+    list.AddError(0, TWinPoint(0, 0), "\xE9");    // bytes compare unsigned: after ASCII
+    list.AddError(0xFFFFFFFFu, TWinPoint(0, 0), "last rung");
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"B", "b", "\xE9", "line 1 column 2", "help 20",
+                                                      "line 1 column 9", "line 3", "rung 1", "last rung"}));
+}
+
+TEST(ErrorListTest, FormatsArgumentsButNeverAFinishedText)
+{
+    CErrorList list;
+    list.AddError(0, TWinPoint(0, 0), 44, "Operand '%s' used %d times", "M0001", 3);
+    list.AddWarning(0, TWinPoint(0, 1), 45, "%-6s|", "ab");
+    list.AddError(0, TWinPoint(0, 2), "100% finished %s %d");   // no arguments: taken as it stands
+    ASSERT_EQ(list.Count(), 3u);
+    EXPECT_EQ(list[0].GetText(), "Operand 'M0001' used 3 times");
+    EXPECT_EQ(list[0].GetHelpContext(), 44);
+    EXPECT_EQ(list[1].GetText(), "ab    |");
+    EXPECT_EQ(list[2].GetText(), "100% finished %s %d");
+    EXPECT_EQ(list[2].GetPoint(), TWinPoint(0, 2));
+}
+
+TEST(ErrorListTest, AddAppendsWithoutOrderOrDuplicateTest)
+{
+    CErrorList list;
+    list.AddError(3, TWinPoint(0, 0), "x");
+    list.Add(std::make_unique<CErrorMessage>(3, 0, 0, -1, "x", true));
+    list.Add(new CErrorMessage(0, 0, 0, -1, "first by order", true));
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"x", "x", "first by order"}));
+    list.Flush();
+    EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(ErrorListTest, EntryEqualityAndOrder)
+{
+    CErrorMessage a(1, 2, 3, 4, "t", true);
+    EXPECT_EQ(a, CErrorMessage(1, 2, 3, 4, "t", true));
+    EXPECT_NE(a, CErrorMessage(1, 2, 3, 4, "t", false));
+    EXPECT_NE(a, CErrorMessage(1, 9, 3, 4, "t", true));
+    EXPECT_TRUE(CErrorMessage(1, 9, 2, 4, "t", true) < a);   // line before column
+    EXPECT_TRUE(CErrorMessage(1, 2, 3, -1, "t", true) < a);  // help context signed
+    EXPECT_FALSE(a < a);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/system/ini_file.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/string_grid.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/user_input.h"
+#include "plc/link/dial_up_form.h"
+#include "sim/fake_modem.h"
+#include "sim/sim_link.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DialUpFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Headless().Reset();
+        ASSERT_TRUE(IniWriteString(link.IniFile(), "Modem1", "Name", "Bench modem"));
+        ASSERT_TRUE(IniWriteString(link.IniFile(), "Modem1", "Device", modemLine.DevicePath()));
+        std::ofstream(phoneList, std::ios::binary) << "Water works,03-1234-5678\r\nBusy site,0612\r\n";
+    }
+    void TearDown() override { Headless().Reset(); }
+
+    // Lets the 200 ms timer run on the virtual clock until the dialog closes or stops waiting.
+    static void WaitForTheCall(TDialUp& dialog)
+    {
+        for (int i = 0; i < 500 && dialog.ModalResult() == mrNone && dialog.WaitTimer->Enabled(); ++i) {
+            Headless().AdvanceTime(200);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    static TDialUp& AsDialUp(TForm& form) { return dynamic_cast<TDialUp&>(form); }
+
+    TSimLink link {1};
+    TPtyPair modemLine;
+    std::string phoneList = link.Folder().File(kPhoneListFileName);
+    TScriptedMessageBoxes boxes;
+};
+
+TEST_F(DialUpFormTest, DialledCallConnectsAndPassesToTheCaller)
+{
+    TFakeModem modem(modemLine, "CONNECT 9600");
+    std::string status;
+    Headless().ExpectModal("DialUp", [&](TForm& form) {
+        TDialUp& d = AsDialUp(form);
+        EXPECT_EQ(d.Caption(), "Dialup");
+        EXPECT_EQ(d.CboModem->Items().Strings(0), "Bench modem");
+        ASSERT_EQ(d.CboEnter->Items().Count(), 2);
+        EXPECT_EQ(d.LblMessage->Caption(), "切断中");
+        TUserInput::Select(*d.CboEnter, 0);
+        TUserInput::Click(*d.CmdDial);
+        EXPECT_TRUE(d.WaitTimer->Enabled());
+        EXPECT_EQ(d.WaitTimer->Interval(), 200);
+        WaitForTheCall(d);
+        status = d.LblMessage->Caption();
+    });
+    std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
+    ASSERT_TRUE(call);
+    EXPECT_TRUE(call->IsConnected());
+    EXPECT_EQ(status, "Connected");
+    EXPECT_EQ(modem.Dialled(), (std::vector<std::string> {"0312345678"}));
+}
+
+TEST_F(DialUpFormTest, BusyLineStaysInTheDialogUntilCancelled)
+{
+    TFakeModem modem(modemLine, "BUSY");
+    Headless().ExpectModal("DialUp", [&](TForm& form) {
+        TDialUp& d = AsDialUp(form);
+        TUserInput::Select(*d.CboEnter, 1);
+        TUserInput::Click(*d.CmdDial);
+        WaitForTheCall(d);
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        EXPECT_FALSE(d.WaitTimer->Enabled());
+        EXPECT_EQ(d.LblMessage->Caption(), "ビジー");
+        TUserInput::Click(*d.CmdCancel);
+    });
+    std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
+    ASSERT_TRUE(call);
+    EXPECT_FALSE(call->HasCall());
+    EXPECT_EQ(call->State(), TDialState::Closed);
+    EXPECT_EQ(modem.Dialled(), (std::vector<std::string> {"0612"}));
+}
+
+TEST_F(DialUpFormTest, PhoneListEditsAreSavedWithOkAndOnlyShownWithCancel)
+{
+    Headless().ExpectModal("DialUp", [&](TForm& form) {
+        TDialUp& d = AsDialUp(form);
+        // OK: the grid as edited is written, compacted, and offered.
+        Headless().ExpectModal("DialEntry", [](TForm& entry) {
+            TDialEntry& e = dynamic_cast<TDialEntry&>(entry);
+            EXPECT_EQ(e.Caption(), "Number Entry");
+            EXPECT_EQ(e.GrdEntry->Cells(1, 0), "Dial to");
+            EXPECT_EQ(e.GrdEntry->Cells(2, 0), "Phone no.");
+            EXPECT_EQ(e.GrdEntry->Cells(0, 100), "100");
+            EXPECT_EQ(e.GrdEntry->Cells(1, 2), "Busy site");
+            e.GrdEntry->SetCells(1, 2, "");
+            e.GrdEntry->SetCells(2, 2, "");
+            e.GrdEntry->SetCells(1, 7, "Reservoir");
+            e.GrdEntry->SetCells(2, 7, "011-222");
+            e.GrdEntry->SetCells(1, 9, "No number");
+            TUserInput::Click(*e.CmdOK);
+        });
+        TUserInput::Click(*d.CmdEnter);
+        EXPECT_EQ(ReadFile(phoneList), "Water works,03-1234-5678\r\nReservoir,011-222\r\nNo number,\r\n");
+        ASSERT_EQ(d.CboEnter->Items().Count(), 2);
+        EXPECT_EQ(d.CboEnter->Items().Strings(1), "Reservoir");
+
+        // Cancel: nothing is written, but the names follow the grid as edited.
+        Headless().ExpectModal("DialEntry", [](TForm& entry) {
+            TDialEntry& e = dynamic_cast<TDialEntry&>(entry);
+            EXPECT_EQ(e.GrdEntry->Cells(1, 2), "Reservoir");   // reloaded from the file
+            EXPECT_EQ(e.GrdEntry->Cells(1, 7), "Reservoir");   // rows after the file's lines kept
+            e.GrdEntry->SetCells(1, 1, "Renamed");
+            TUserInput::Click(*e.CmdCancel);
+        });
+        TUserInput::Click(*d.CmdEnter);
+        EXPECT_EQ(ReadFile(phoneList), "Water works,03-1234-5678\r\nReservoir,011-222\r\nNo number,\r\n");
+        EXPECT_EQ(d.CboEnter->Items().Strings(0), "Renamed");
+        TUserInput::Click(*d.CmdCancel);
+    });
+    std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
+    EXPECT_FALSE(call && call->HasCall());
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+TEST_F(DialUpFormTest, WithoutModemsTheDialogIsNotShown)
+{
+    TSimLink bare(1);
+    boxes.Answer(mrOk);
+    EXPECT_EQ(RunDialUp(nullptr, bare.IniFile(), phoneList), nullptr);
+    EXPECT_EQ(boxes.Last().text, "No modems!");
+    EXPECT_TRUE(Headless().ModalLog().empty());
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/system/ini_file.h"
+#include "platform/system/message_box.h"
+#include "plc/link/dial_up.h"
+#include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
+#include "sim/fake_modem.h"
+#include "sim/sim_link.h"
+
+namespace {
+
+class DialUpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(IniWriteString(link.IniFile(), "Modem1", "Name", "Bench modem"));
+        ASSERT_TRUE(IniWriteString(link.IniFile(), "Modem1", "Device", modemLine.DevicePath()));
+        ASSERT_TRUE(IniWriteString(link.IniFile(), "Modem1", "Init", "ATZ"));
+        std::ofstream(phoneList, std::ios::binary) << "Water works,03-1234-5678\r\n"
+                                                      "Unfinished,\r\n"
+                                                      "Injected,555;ATH\r\n"
+                                                      "Busy site,0612\r\n";
+    }
+
+    // Runs the 200 ms timer until the wait ends (the ticks themselves are not timed).
+    TDialTick RunTimer(CDialUp& dialUp, int maxTicks = 400)
+    {
+        TDialTick t = TDialTick::Waiting;
+        for (int i = 0; i < maxTicks && t == TDialTick::Waiting; ++i) {
+            t = dialUp.Tick();
+            if (t == TDialTick::Waiting)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return t;
+    }
+
+    TSimLink link {1};
+    TPtyPair modemLine;
+    std::string phoneList = link.Folder().File(kPhoneListFileName);
+    TScriptedMessageBoxes boxes;
+};
+
+TEST_F(DialUpTest, ConnectedCallCarriesTheLinkOfThePort)
+{
+    TFakeModem modem(modemLine, "CONNECT 19200");
+    modem.SetDataHandler([](std::string& pending) {
+        auto end = pending.find('\r');
+        if (end == std::string::npos)
+            return std::string();
+        pending.erase(0, end + 1);
+        return std::string("\x06" "01" "00\r");
+    });
+    CDialUp dialUp(link.IniFile(), phoneList);
+    ASSERT_TRUE(dialUp.Setup());
+    EXPECT_EQ(dialUp.Modems().at(0).name, "Bench modem");
+    EXPECT_EQ(dialUp.StatusText(), "切断中");
+    // The name without a number is not offered.
+    EXPECT_EQ(dialUp.EntryNames(), (std::vector<std::string> {"Water works", "Injected", "Busy site"}));
+    EXPECT_EQ(dialUp.ChosenName(), "Water works");
+
+    ASSERT_TRUE(dialUp.Dial());
+    EXPECT_EQ(RunTimer(dialUp), TDialTick::Connected);
+    EXPECT_EQ(dialUp.StatusText(), "Connected");
+    EXPECT_EQ(modem.Dialled(), (std::vector<std::string> {"0312345678"}));
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    // The main window keeps the call; the port's network then runs over the modem's line.
+    std::unique_ptr<THayesDialer> call = dialUp.TakeDialer();
+    ASSERT_TRUE(call && call->IsConnected());
+    link.Host().SetDialUpLine(call->Line());
+    CPlcNetwork& com1 = link.Network(0);
+    ASSERT_EQ(com1.OpenPort(), 0);
+    EXPECT_EQ(GetPortHandle(0), call->Line());
+    ASSERT_EQ(com1.OpenPort(), 0);   // taken once, reused unchanged
+    ASSERT_EQ(WritePortDefault(0, "\x05" "01RS\r", 6), 6);
+    std::vector<unsigned char> reply;
+    ASSERT_EQ(ReadPortLineDefault(0, reply, 32), 6);
+    EXPECT_EQ(std::string(reply.begin(), reply.end()), "\x06" "0100\r");
+
+    // Closing the port forgets the line but leaves the call up.
+    com1.ClosePort();
+    EXPECT_EQ(GetPortHandle(0), nullptr);
+    EXPECT_TRUE(call->IsConnected());
+    EXPECT_NE(call->Line(), nullptr);
+    link.Host().SetDialUpLine(nullptr);
+}
+
+TEST_F(DialUpTest, BusyAndNoCarrierShowTheirStatesAndReleaseTheLine)
+{
+    struct Case {
+        const char* result;
+        const char* status;
+    } cases[] = {{"BUSY", "ビジー"}, {"NO CARRIER", "Shut down"}, {"NO ANSWER", "Shut down"}};
+    TFakeModem modem(modemLine);
+    CDialUp dialUp(link.IniFile(), phoneList);
+    ASSERT_TRUE(dialUp.Setup());
+    dialUp.ChooseName("Busy site");
+    for (const auto& c : cases) {
+        modem.SetDialResult(c.result);
+        ASSERT_TRUE(dialUp.Dial()) << c.result;
+        EXPECT_EQ(RunTimer(dialUp), TDialTick::Failed) << c.result;
+        EXPECT_EQ(dialUp.StatusText(), c.status);
+        EXPECT_FALSE(dialUp.IsWaiting());
+        // The line is free again: another program could take the modem now.
+        TSerialPort other;
+        EXPECT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened) << c.result;
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(DialUpTest, SilentModemTimesOutAtTheThreeHundredthTick)
+{
+    TFakeModem modem(modemLine, "");
+    CDialUp dialUp(link.IniFile(), phoneList);
+    ASSERT_TRUE(dialUp.Setup());
+    ASSERT_TRUE(dialUp.Dial());
+    for (int i = 1; i < CDialUp::kTicksToTimeout; ++i)
+        ASSERT_EQ(dialUp.Tick(), TDialTick::Waiting) << i;
+    EXPECT_EQ(boxes.Count(), 0u);
+    boxes.Answer(mrOk);
+    EXPECT_EQ(dialUp.Tick(), TDialTick::TimedOut);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Transmit Timeout");
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    EXPECT_EQ(boxes.Last().icon, miError);
+    EXPECT_EQ(dialUp.Tick(), TDialTick::NotWaiting);
+    ASSERT_NE(dialUp.Dialer(), nullptr);
+    EXPECT_EQ(dialUp.Dialer()->State(), TDialState::Closed);
+    // The dialog stays usable: the next attempt dials again.
+    modem.SetDialResult("CONNECT");
+    ASSERT_TRUE(dialUp.Dial());
+    EXPECT_EQ(RunTimer(dialUp), TDialTick::Connected);
+}
+
+TEST_F(DialUpTest, NumbersThatAreNotDialableNeverReachTheModem)
+{
+    TFakeModem modem(modemLine);
+    CDialUp dialUp(link.IniFile(), phoneList);
+    ASSERT_TRUE(dialUp.Setup());
+    dialUp.ChooseName("Injected");
+    boxes.Answer(mrOk);
+    EXPECT_FALSE(dialUp.Dial());
+    EXPECT_EQ(boxes.Last().caption, "TAPI Error");
+    EXPECT_EQ(boxes.Last().text, "Invalid Address.");
+    // A name that no row has any more dials nothing and says nothing.
+    dialUp.ChooseName("Deleted meanwhile");
+    EXPECT_FALSE(dialUp.Dial());
+    EXPECT_EQ(boxes.Count(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(modem.Commands().empty());
+}
+
+TEST_F(DialUpTest, SetUpAndCancel)
+{
+    {
+        TSimLink bare(1);
+        CDialUp noModems(bare.IniFile(), phoneList);
+        boxes.Answer(mrOk);
+        EXPECT_FALSE(noModems.Setup());
+        EXPECT_EQ(boxes.Last().text, "No modems!");
+        EXPECT_EQ(boxes.Last().caption, "Error");
+    }
+
+    // A held modem line is reported and nothing is dialled.
+    TFakeModem modem(modemLine, "");
+    CDialUp dialUp(link.IniFile(), phoneList);
+    ASSERT_TRUE(dialUp.Setup());
+    {
+        TSerialPort other;
+        ASSERT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened);
+        boxes.Answer(mrOk);
+        EXPECT_FALSE(dialUp.Dial());
+        EXPECT_EQ(boxes.Last().text, "Line in Use.");
+    }
+    ASSERT_TRUE(dialUp.Dial());
+    EXPECT_EQ(dialUp.Tick(), TDialTick::Waiting);
+    dialUp.Cancel();
+    EXPECT_TRUE(dialUp.IsCancelled());
+    EXPECT_EQ(dialUp.Tick(), TDialTick::NotWaiting);
+    EXPECT_EQ(dialUp.Dialer()->State(), TDialState::Closed);
+}
+
+TEST(CallStateTextTest, StatesAndErrorsHaveTheirTexts)
+{
+    EXPECT_EQ(CallStateText(0x0100), "Connected");
+    EXPECT_EQ(CallStateText(0x0200), "Dialing");
+    EXPECT_EQ(CallStateText(0x4000), "Shut down");
+    EXPECT_EQ(CallStateText(0x0003), "");
+    EXPECT_EQ(TapiErrorText(0x80000019), "Invalid call parameters");
+    EXPECT_EQ(TapiErrorText(0x80000001), "");
+    TScriptedMessageBoxes boxes;
+    ShowTapiError(0x80000001);   // no text: no box
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+} // namespace

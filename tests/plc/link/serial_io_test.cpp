@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/serial/serial_port.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
+#include "sim/scripted_peer.h"
+#include "sim/sim_link.h"
+
+namespace {
+
+std::string Text(const std::vector<unsigned char>& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+// A request frame as the Norvet series builds it: ENQ, device, command, BCC as two hex digits, CR.
+std::string FrameWithBcc(const std::string& body)
+{
+    char bcc[3];
+    std::snprintf(bcc, sizeof bcc, "%02X", XorOfBytes(body.data(), static_cast<unsigned>(body.size())));
+    return body + bcc + "\r";
+}
+
+class SerialIoTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(link.Network(0).OpenPort(), 0); }
+    int Count(int slot) { return link.Network(0).GetErrorCount(static_cast<unsigned char>(slot)); }
+    TSerialPort& Line() { return *GetPortHandle(0); }
+
+    TSimLink link {1};
+};
+
+TEST(BlockCheckTest, ComputesAsTheFramesNeed)
+{
+    EXPECT_EQ(XorOfString(reinterpret_cast<const unsigned char*>("abc")), 0x60);
+    EXPECT_EQ(XorOfString(reinterpret_cast<const unsigned char*>("")), 0);
+    const char bytes[] = {0x05, 0x30, 0x31, static_cast<char>(0xF0)};
+    EXPECT_EQ(XorOfBytes(bytes, 3), 0x04);
+    EXPECT_EQ(XorOfBytes(bytes, 4), 0xF4);   // bytes above 0x7F count as 0..255
+    EXPECT_EQ(XorOfBytes(bytes, 0), 0);
+    EXPECT_EQ(SumOfLowNibbles(reinterpret_cast<const unsigned char*>("abc")), 6);
+    EXPECT_EQ(SumOfLowNibbles(reinterpret_cast<const unsigned char*>("\x0F\xFF")), 30);
+}
+
+TEST_F(SerialIoTest, FrameGoesOutByteExactAndTheReplyLineComesBack)
+{
+    const std::string request = FrameWithBcc("\x05" "01RS");
+    const std::string reply = FrameWithBcc("\x06" "01" "0123");
+    TScriptedPeer peer(link.Far(0));
+    peer.Expect(request).Send(reply);
+    peer.Start();
+
+    ASSERT_EQ(WritePortDefault(0, request.data(), static_cast<int>(request.size())),
+              static_cast<int>(request.size()));
+    std::vector<unsigned char> line;
+    ASSERT_EQ(ReadPortLineDefault(0, line, 64), static_cast<int>(reply.size()));
+    EXPECT_EQ(Text(line), reply);
+    EXPECT_TRUE(peer.WaitDone()) << peer.Failure();
+    // The reply's own block check matches what the sender computed.
+    std::string body = reply.substr(0, reply.size() - 3);
+    EXPECT_EQ(std::stoi(reply.substr(reply.size() - 3, 2), nullptr, 16),
+              XorOfBytes(body.data(), static_cast<unsigned>(body.size())));
+    EXPECT_EQ(Count(csAllErrors), 0);
+}
+
+TEST_F(SerialIoTest, ReplyLinesEndAtCrOrAtTheLength)
+{
+    struct Case {
+        std::string sent;
+        int length;
+        std::string first;
+    } cases[] = {
+        {"12345", 5, "12345"},       // no CR: the length ends it
+        {std::string("0\x06\r", 3), 10, std::string("0\x06\r", 3)},
+        {"AB\rCD\r", 10, "AB\r"},    // one line per call
+    };
+    for (const auto& c : cases) {
+        Line().Purge();
+        ASSERT_TRUE(link.Far(0).WriteAll(c.sent));
+        std::vector<unsigned char> line(100, 'x');
+        EXPECT_EQ(ReadPortLine(0, line, c.length, 500), static_cast<int>(c.first.size())) << c.sent;
+        EXPECT_EQ(Text(line), c.first);
+    }
+    std::vector<unsigned char> line;
+    EXPECT_EQ(ReadPortLine(0, line, 10, 500), 3);   // the second line of the last case
+    EXPECT_EQ(Text(line), "CD\r");
+    EXPECT_EQ(ReadPortLine(0, line, 0, 500), -1);   // no room at all fails at once
+    EXPECT_EQ(Count(csAllErrors), 0);
+}
+
+TEST_F(SerialIoTest, SilentPeerCostsTheBudgetAndCountsReplyTimeoutOnce)
+{
+    struct Case {
+        unsigned budget;
+        unsigned long emptyReads;
+    } cases[] = {{500, 2}, {1000, 3}, {0, 2}, {2500, 4}};
+    int expectedKind6 = 0;
+    for (const auto& c : cases) {
+        unsigned long before = Line().EmptyReads();
+        std::vector<unsigned char> line {'j', 'u', 'n', 'k'};
+        EXPECT_EQ(ReadPortLine(0, line, 20, c.budget), -1);
+        EXPECT_TRUE(line.empty());
+        EXPECT_EQ(Line().EmptyReads() - before, c.emptyReads) << c.budget;
+        EXPECT_EQ(Count(8 + ceReplyTimeout), ++expectedKind6);
+    }
+    EXPECT_EQ(Count(csAllErrors), expectedKind6);
+    EXPECT_EQ(GetCommErrorText(8 + ceReplyTimeout), "Reply Message Receive Timeout");
+}
+
+TEST_F(SerialIoTest, LongestBudgetCountsSixtySevenEmptyReads)
+{
+    SetSerialTimeScale(0.001);
+    unsigned long before = Line().EmptyReads();
+    std::vector<unsigned char> line;
+    EXPECT_EQ(ReadPortLine(0, line, 20, 65535), -1);
+    EXPECT_EQ(Line().EmptyReads() - before, 67u);
+    EXPECT_EQ(Count(8 + ceReplyTimeout), 1);
+}
+
+TEST_F(SerialIoTest, EveryByteResetsTheBudget)
+{
+    // Bytes come one per empty read: a budget of 500 allows one empty read in a row, so a line
+    // trickling in with gaps shorter than two reads still arrives whole.
+    TScriptedPeer peer(link.Far(0));
+    peer.Send("A").Pause(15).Send("B").Pause(15).Send("C\r");
+    peer.Start();
+    std::vector<unsigned char> line;
+    EXPECT_EQ(ReadPortLine(0, line, 10, 500), 4);
+    EXPECT_EQ(Text(line), "ABC\r");
+    EXPECT_TRUE(peer.WaitDone());
+    EXPECT_EQ(Count(csAllErrors), 0);
+}
+
+TEST_F(SerialIoTest, ReadPortByteTakesOneByteOrCountsCharacterTimeout)
+{
+    ASSERT_TRUE(link.Far(0).WriteAll("\x15Z"));
+    unsigned char b = 0xAA;
+    EXPECT_EQ(ReadPortByte(0, &b, 1000), 0);
+    EXPECT_EQ(b, 0x15);
+    EXPECT_EQ(ReadPortByte(0, &b, 1000), 0);
+    EXPECT_EQ(b, 'Z');
+
+    unsigned long before = Line().EmptyReads();
+    EXPECT_EQ(ReadPortByte(0, &b, 1000), -1);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(Line().EmptyReads() - before, 3u);
+    EXPECT_EQ(Count(8 + ceCharacterTimeout), 1);
+    EXPECT_EQ(Count(csAllErrors), 1);
+}
+
+TEST_F(SerialIoTest, LineErrorsOfAFailedReadAreCountedAndNamed)
+{
+    Line().InjectLineErrors(lsFrame | lsParity | lsBreak);
+    Line().InjectReadFailure();
+    char c;
+    EXPECT_EQ(ReadPort(0, &c, 1), -1);
+    EXPECT_EQ(Count(csAllErrors), 1);
+    EXPECT_EQ(Count(3), 1);
+    EXPECT_EQ(Count(4), 1);
+    EXPECT_EQ(Count(5), 1);
+    EXPECT_EQ(Count(2), 0);
+    EXPECT_EQ(GetCommErrorText(3), "Receive Parity Error");
+    EXPECT_EQ(GetCommErrorText(4), "Receive Frame Error");
+    EXPECT_EQ(GetCommErrorText(5), "Break is found");
+
+    Line().InjectLineErrors(lsOverrun);
+    Line().InjectReadFailure();
+    unsigned char b;
+    EXPECT_EQ(ReadPortByte(0, &b, 1000), -1);
+    EXPECT_EQ(Count(2), 1);
+    EXPECT_EQ(Count(csAllErrors), 2);
+
+    // Errors the driver reported are cleared by taking them.
+    Line().InjectLineErrors(lsRxOverflow);
+    EXPECT_EQ(GetPortErrors(0), lsRxOverflow);
+    EXPECT_EQ(GetPortErrors(0), 0);
+}
+
+TEST_F(SerialIoTest, WriteToAClosedPortFailsWithTransmitTimeout)
+{
+    link.Network(0).ClosePort();
+    EXPECT_EQ(WritePort(0, "x", 1, 510), static_cast<unsigned>(-1));
+    EXPECT_EQ(WritePortDefault(3, "x", 1), -1);   // never opened
+    EXPECT_EQ(Count(8 + ceTransmitTimeout), 1);
+    EXPECT_EQ(link.Network(3).GetErrorCount(8 + ceTransmitTimeout), 1);
+    char c;
+    EXPECT_EQ(ReadPort(0, &c, 1), -1);
+    EXPECT_EQ(Count(csAllErrors), 2);
+}
+
+TEST_F(SerialIoTest, WriteThatCannotCompleteFails)
+{
+    // Nobody reads the far end: once the line's buffers are full the write cannot be confirmed
+    // and must not be reported as done.
+    SetSerialTimeScale(0.001);
+    std::string big(256 * 1024, 'x');
+    EXPECT_EQ(WritePort(0, big.data(), static_cast<unsigned>(big.size()), 10), static_cast<unsigned>(-1));
+    EXPECT_EQ(Count(8 + ceTransmitTimeout), 1);
+}
+
+TEST_F(SerialIoTest, HeldPortIsCountedAsCannotOpen)
+{
+    link.Network(0).ClosePort();
+    TSerialPort other;
+    ASSERT_EQ(other.Open(link.Far(0).DevicePath(), {}), spOpened);
+    EXPECT_EQ(OpenLinkPort(0), -1);
+    EXPECT_EQ(Count(8 + ceCannotOpenPort), 1);
+    EXPECT_EQ(Count(csAllErrors), 1);
+    EXPECT_EQ(GetCommErrorText(8 + ceCannotOpenPort), "Unable to open COM Port:");
+    other.Close();
+    EXPECT_EQ(OpenLinkPort(0), 0);
+    EXPECT_EQ(Count(csAllErrors), 1);
+    EXPECT_EQ(OpenLinkPort(7), -1);   // no such port: nothing to count in
+}
+
+TEST_F(SerialIoTest, DataBitsSwitchMidTransferKeepsTheLine)
+{
+    TScriptedPeer peer(link.Far(0));
+    std::string binary = {'\x00', '\xFF', '\x0D', '\x80'};
+    peer.Expect("\x05" "HEAD\r").Expect(binary);
+    peer.Start();
+    ASSERT_EQ(WritePortDefault(0, "\x05" "HEAD\r", 6), 6);
+    ASSERT_TRUE(SetPortDataLength(0, 8));
+    EXPECT_EQ(Line().Settings().dataBits, 8);
+    ASSERT_EQ(WritePortDefault(0, binary.data(), 4), 4);
+    EXPECT_TRUE(peer.WaitDone()) << peer.Failure();
+    ASSERT_TRUE(SetPortDataLength(0, 7));
+    EXPECT_EQ(Line().Settings(), (TSerialSettings {9600, 7, TParity::Even, 1}));
+    EXPECT_FALSE(SetPortDataLength(0, 9));
+    EXPECT_FALSE(SetPortDataLength(2, 8));   // not open
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// Printing through QPrinter: the PDF printer exists without any print system.
+#include "platform/graphics/printer.h"
+#include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_support.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int PdfPageCount(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(f.readAll());
+    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+struct PdfPrinter {
+    PdfPrinter()
+    {
+        qtbackend::EnsureApplication();
+        auto owned = std::make_unique<TQtPrinterBackend>();
+        backend = owned.get();
+        printer.SetBackend(std::move(owned));
+        const auto names = printer.Printers();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == TQtPrinterBackend::PdfPrinterName)
+                printer.SetPrinterIndex(int(i));
+        }
+    }
+    TPrinter printer;
+    TQtPrinterBackend* backend = nullptr;
+};
+
+} // namespace
+
+TEST(QtPrinter, PrintsOnePdfPagePerNewPage)
+{
+    QTemporaryDir dir;
+    PdfPrinter p;
+    const QString path = dir.filePath(QStringLiteral("ladder.pdf"));
+    p.backend->SetPdfFileName(qtbackend::ToBytes(path));
+    EXPECT_EQ(p.printer.PixelsPerInch(), TQtPrinterBackend::PdfPixelsPerInch);
+    EXPECT_GT(p.printer.PageHeight(), p.printer.PageWidth());
+    const int portraitWidth = p.printer.PageWidth();
+
+    p.printer.SetTitle("ladder01.ldr");
+    ASSERT_TRUE(p.printer.BeginDoc());
+    for (int page = 1; page <= 3; ++page) {
+        TCanvas* canvas = p.printer.Canvas();
+        canvas->Font.SetName("Arial");
+        canvas->Font.SetHeight(-40);
+        canvas->TextOut(100, 100, "Page " + std::to_string(page));
+        canvas->MoveTo(0, 200);
+        canvas->LineTo(p.printer.PageWidth(), 200);
+        // Text is measured for the printer's resolution, not the screen's.
+        EXPECT_GT(canvas->TextHeight("X"), 35);
+        if (page < 3) {
+            ASSERT_TRUE(p.printer.NewPage());
+        }
+    }
+    ASSERT_TRUE(p.printer.EndDoc());
+    EXPECT_EQ(PdfPageCount(path), 3);
+    EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(path));
+
+    p.printer.SetOrientation(poLandscape);
+    EXPECT_EQ(p.printer.PageHeight(), portraitWidth);
+}
+
+TEST(QtPrinter, AbortLeavesNoFileAndTitlesCannotLeadTheFileElsewhere)
+{
+    QTemporaryDir dir;
+    PdfPrinter p;
+    const QString path = dir.filePath(QStringLiteral("dropped.pdf"));
+    p.backend->SetPdfFileName(qtbackend::ToBytes(path));
+    ASSERT_TRUE(p.printer.BeginDoc());
+    p.printer.Canvas()->TextOut(10, 10, "never printed");
+    p.printer.Abort();
+    EXPECT_FALSE(QFile::exists(path));
+
+    // Without a file name the PDF goes to the home folder, named after the title's last part.
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", dir.path().toUtf8());
+    p.backend->SetPdfFileName("");
+    p.printer.SetTitle("../../somewhere/else/plant.ldr");
+    ASSERT_TRUE(p.printer.BeginDoc());
+    ASSERT_TRUE(p.printer.EndDoc());
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.ldr.pdf"))));
+    EXPECT_EQ(PdfPageCount(dir.filePath(QStringLiteral("plant.ldr.pdf"))), 1);
+}

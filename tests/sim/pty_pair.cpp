@@ -1,0 +1,92 @@
+#include "sim/pty_pair.h"
+
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+TPtyPair::TPtyPair()
+{
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+        throw std::runtime_error("no pseudo-terminal available");
+    char name[128];
+    if (ptsname_r(master_, name, sizeof name) != 0)
+        throw std::runtime_error("ptsname failed");
+    slavePath_ = name;
+    slaveKeepAlive_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slaveKeepAlive_ < 0)
+        throw std::runtime_error("cannot open pty slave");
+    // Raw from the start so that nothing is echoed or translated before the port is opened.
+    termios t {};
+    tcgetattr(slaveKeepAlive_, &t);
+    cfmakeraw(&t);
+    tcsetattr(slaveKeepAlive_, TCSANOW, &t);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+TPtyPair::~TPtyPair()
+{
+    if (slaveKeepAlive_ >= 0)
+        ::close(slaveKeepAlive_);
+    if (master_ >= 0)
+        ::close(master_);
+}
+
+bool TPtyPair::WriteAll(const std::string& bytes, int timeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p {master_, POLLOUT, 0};
+        ::poll(&p, 1, static_cast<int>(left));
+    }
+    return true;
+}
+
+std::string TPtyPair::ReadSome(std::size_t count, int timeoutMs)
+{
+    std::string out;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    char buf[4096];
+    while (out.size() < count) {
+        ssize_t n = ::read(master_, buf, std::min(sizeof buf, count - out.size()));
+        if (n > 0) {
+            out.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd p {master_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) <= 0)
+            break;
+        if (!(p.revents & POLLIN))
+            break;
+    }
+    return out;
+}
+
+void TPtyPair::Discard()
+{
+    char buf[4096];
+    while (::read(master_, buf, sizeof buf) > 0) {
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A pseudo-terminal pair: the slave side is the "serial device" the code under test opens by
+// name; the master side is the far end that a simulated peer plays.
+#include <string>
+
+class TPtyPair {
+public:
+    TPtyPair();   // throws std::runtime_error when no pty can be had
+    ~TPtyPair();
+    TPtyPair(const TPtyPair&) = delete;
+    TPtyPair& operator=(const TPtyPair&) = delete;
+
+    const std::string& DevicePath() const { return slavePath_; }
+    int MasterFd() const { return master_; }
+
+    // Raw helpers for the far end (blocking with a time-out in real milliseconds).
+    bool WriteAll(const std::string& bytes, int timeoutMs = 2000);
+    // Reads what arrives within timeoutMs; stops early once `count` bytes are in.
+    std::string ReadSome(std::size_t count, int timeoutMs);
+    // Drops whatever the device side has written and not yet been read.
+    void Discard();
+
+private:
+    int master_ = -1;
+    int slaveKeepAlive_ = -1;   // keeps the line up while the port under test is closed
+    std::string slavePath_;
+};

@@ -1,0 +1,56 @@
+#include "sim/sim_link.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <stdlib.h>
+
+#include "platform/serial/serial_port.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/paths.h"
+#include "plc/link/plc_network.h"
+
+TTempFolder::TTempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "varnolt-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+}
+
+TTempFolder::~TTempFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+TSimLink::TSimLink(int ports, const std::string& extraIni, double timeScale)
+    : previousScale_(GetSerialTimeScale())
+{
+    ini_ = folder_.File("Varnolt.ini");
+    {
+        std::ofstream out(ini_, std::ios::binary);
+        out << extraIni;
+    }
+    for (int i = 0; i < ports && i < 4; ++i) {
+        pairs_[i] = std::make_unique<TPtyPair>();
+        if (!IniWriteString(ini_, "COM" + std::to_string(i + 1), "Device", pairs_[i]->DevicePath()))
+            throw std::runtime_error("cannot write the test settings file");
+    }
+    SetIniFileNameOverride(ini_);
+    SetSerialTimeScale(timeScale);
+    host_ = std::make_unique<TLinkHost>(ini_);
+}
+
+TSimLink::~TSimLink()
+{
+    host_.reset();
+    SetSerialTimeScale(previousScale_);
+    SetIniFileNameOverride("");
+}
+
+CPlcNetwork& TSimLink::Network(int port)
+{
+    return *host_->GetPortNetwork(port);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A link set up for protocol tests: a temporary settings file whose COM ports map to
+// pseudo-terminals, the port networks read from it, and the link's clock run short. The far
+// end of each port is a TPtyPair that a scripted peer or a simulated PLC plays.
+#include <memory>
+#include <string>
+
+#include "plc/link/link_host.h"
+#include "sim/pty_pair.h"
+
+// A private temporary folder, removed with everything in it.
+class TTempFolder {
+public:
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+class TSimLink {
+public:
+    // Maps COM1..COM`ports` to fresh pty pairs; `extraIni` is appended to the settings file
+    // before the networks read it. The link's time-outs run at `timeScale` of real time.
+    explicit TSimLink(int ports = 1, const std::string& extraIni = "", double timeScale = 0.01);
+    ~TSimLink();
+
+    TPtyPair& Far(int port) { return *pairs_[static_cast<std::size_t>(port)]; }
+    TLinkHost& Host() { return *host_; }
+    CPlcNetwork& Network(int port);
+    const std::string& IniFile() const { return ini_; }
+    TTempFolder& Folder() { return folder_; }
+
+private:
+    TTempFolder folder_;
+    std::string ini_;
+    std::unique_ptr<TPtyPair> pairs_[4];
+    std::unique_ptr<TLinkHost> host_;
+    double previousScale_;
+};
