@@ -203,7 +203,7 @@ bool CRung::ClearContinuationLineNext(int nextLine, int& endLine, int& lowerEnd,
             int k = q->GetInPos(0).y - 1;
             int steps = 0;
             while (p->GetInPos(0).y - prevNext != q->GetInPos(0).y - prevPrev) {
-                if (++steps > kAlignmentLimit)
+                if (++steps > kAlignmentLimit || IndexOf(p) < 0 || IndexOf(q) < 0)
                     return false;
                 if (p->GetInPos(0).y - prevNext > q->GetInPos(0).y - prevPrev) {
                     AddRow(TWinPoint(0, k + 1));
