@@ -235,6 +235,7 @@ TEST_F(RungEditingTest, TagsAreReplacedAndMarkedUsed)
     symbols.Add("START", "", "X0");
     symbols.Add("DATA", "", "D10");
     symbols.Add("SPARE", "", "M9");
+    symbols.Add("FLAG", "", "M20");
     auto rung = MakeRung(4, 2);
     rung->AddRungElement(Contact(0, 0, "START"));
     rung->AddRungElement(Coil(3, 0, "M100"));
@@ -242,6 +243,7 @@ TEST_F(RungEditingTest, TagsAreReplacedAndMarkedUsed)
     auto coil = Coil(3, 1, "");
     coil->SetCommunicationData(0, "<D10 2 W");
     coil->SetCommunicationData(1, "\"text\"");
+    coil->SetCommunicationData(2, "<FLAG 1");
     rung->AddRungElement(std::move(coil));
 
     rung->SearchAndReplaceTagName("START", "GO");
@@ -253,6 +255,7 @@ TEST_F(RungEditingTest, TagsAreReplacedAndMarkedUsed)
     rung->SetUsedInformationToSymbolTable(&symbols, &plc);
     EXPECT_TRUE(symbols.GetIsUsed("GO"));
     EXPECT_TRUE(symbols.GetIsUsed("DATA")); // through the communication data item
+    EXPECT_TRUE(symbols.GetIsUsed("FLAG")); // an item naming the tag itself
     EXPECT_FALSE(symbols.GetIsUsed("SPARE"));
     ASSERT_NE(symbols.Find("M100"), nullptr); // an allocation number becomes its own tag
     EXPECT_EQ(symbols.GetAllocationNumber("M100"), "M100");
