@@ -76,6 +76,7 @@ public:
     // Writes the whole model state of a control into its widget.
     void Sync(TQtPeer& peer);
     void SyncFocus(TForm& form);
+    void FitClient(TForm& form);
     void RebuildMenuBar(TForm& form);
     void FillMenu(QMenu& menu, TMenuItem& parent);
 

@@ -16,6 +16,7 @@
 #include "platform/ui/user_input.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -120,7 +121,42 @@ protected:
         else if (TForm* form = control_->ParentForm(); form != nullptr && form->HasFont())
             canvas.Font = form->Font();
         canvas.Brush.SetColor(control_->Color());
+        if (auto* grid = dynamic_cast<TStringGrid*>(control_))
+            DrawGrid(painter, *grid);
         TUserInput::Paint(*control_, canvas);
+    }
+
+    // The grid's own look, under whatever its OnDrawCell adds: fixed cells raised, the others
+    // white with lines, the selection highlighted, each cell's text at its left.
+    void DrawGrid(QPainter& p, TStringGrid& grid)
+    {
+        const QPalette pal = palette();
+        p.fillRect(rect(), pal.color(QPalette::Window));
+        const TGridRect sel = grid.Selection();
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            for (int c = 0; c < grid.ColCount(); ++c) {
+                const TUiRect cell = grid.CellRect(c, r);
+                if (cell.Width() <= 0 || cell.Height() <= 0)
+                    continue;
+                const QRect q(cell.Left, cell.Top, cell.Width(), cell.Height());
+                const bool fixed = c < grid.FixedCols() || r < grid.FixedRows();
+                const bool selected = !fixed && c >= sel.Left && c <= sel.Right && r >= sel.Top && r <= sel.Bottom;
+                QColor back = fixed ? pal.color(QPalette::Button) : selected ? pal.color(QPalette::Highlight)
+                                                                             : pal.color(QPalette::Base);
+                p.fillRect(q, back);
+                if (fixed) {
+                    p.setPen(pal.color(QPalette::Light));
+                    p.drawLine(q.topLeft(), q.topRight());
+                    p.drawLine(q.topLeft(), q.bottomLeft());
+                }
+                p.setPen(pal.color(fixed ? QPalette::Dark : QPalette::Mid));
+                p.drawLine(q.bottomLeft() + QPoint(0, 1), q.bottomRight() + QPoint(1, 1));
+                p.drawLine(q.topRight() + QPoint(1, 0), q.bottomRight() + QPoint(1, 1));
+                p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+                p.drawText(q.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                           FromBytes(grid.Cells(c, r)));
+            }
+        }
     }
 
 private:
@@ -447,6 +483,31 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
     return w;
 }
 
+void TQtBackend::FitClient(TForm& form)
+{
+    TQtPeer* peer = PeerOf(&form);
+    auto* window = peer != nullptr ? qobject_cast<QMainWindow*>(peer->window.data()) : nullptr;
+    if (window == nullptr) {
+        if (auto* sub = peer != nullptr ? qobject_cast<QMdiSubWindow*>(peer->window.data()) : nullptr)
+            window = qobject_cast<QMainWindow*>(sub->widget());
+    }
+    if (window == nullptr)
+        return;
+    // The window is sized so that its client area below the menu bar has the model's size.
+    const int menuHeight = window->menuWidget() != nullptr ? window->menuWidget()->sizeHint().height() : 0;
+    const QSize size(form.ClientWidth(), form.ClientHeight() + menuHeight);
+    auto* formWindow = dynamic_cast<TFormWindow*>(window);
+    const bool was = formWindow != nullptr && formWindow->syncing;
+    if (formWindow != nullptr)
+        formWindow->syncing = true;
+    if (form.BorderStyle() == bsDialog || form.BorderStyle() == bsSingle)
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+    if (formWindow != nullptr)
+        formWindow->syncing = was;
+}
+
 void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
 {
     auto* window = dynamic_cast<TFormWindow*>(peer.window.data());
@@ -483,13 +544,7 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         window->setWindowFlags(flags);
     RebuildMenuBar(form);
 
-    const int menuHeight = window->menuWidget() != nullptr && window->menuWidget()->isVisible()
-                               ? window->menuWidget()->sizeHint().height() : 0;
-    const QSize client(form.ClientWidth(), form.ClientHeight());
-    if (form.BorderStyle() == bsDialog || form.BorderStyle() == bsSingle)
-        window->setFixedSize(client.width(), client.height() + menuHeight);
-    else
-        window->resize(client.width(), client.height() + menuHeight);
+    FitClient(form);
     if (isMdiChild) {
         frame->move(form.Left(), form.Top());
         if (form.WindowState() == wsMaximized)
@@ -505,9 +560,12 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
                 window->showMaximized();
             else
                 frame->show();
-            frame->raise();
-            if (!isMdiChild)
-                window->activateWindow();
+            // The offscreen platform used by tests has no stacking order to change.
+            if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+                frame->raise();
+                if (!isMdiChild)
+                    window->activateWindow();
+            }
         } else {
             frame->hide();
         }
