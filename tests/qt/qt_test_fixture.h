@@ -17,27 +17,26 @@
 #include <vector>
 
 class QtTest : public ::testing::Test {
-protected:
+public:
     static void SetUpTestSuite();
-    void TearDown() override;
-
-    TQtBackend& Backend() { return *TQtBackend::Instance(); }
-    QWidget* Widget(const TComponent* c) { return Backend().WidgetOf(c); }
-    QWidget* Window(const TForm* f) { return Backend().WindowOf(f); }
-
     // Runs the event loop until pred holds or a generous limit passes; true when it held.
     static bool WaitFor(const std::function<bool()>& pred, int limitMs = 5000);
     static void Settle();
-
     // The user's actions on a widget: a click at a point (centre by default), typed text, a key.
     static void ClickWidget(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
     static void PressWidget(QWidget* w, QPoint at, QEvent::Type type, Qt::MouseButton button,
                             Qt::MouseButtons buttons);
     static void TypeInto(QWidget* w, const std::string& text);
     static void KeyInto(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
-
     // The image a widget shows now.
     static QImage Grab(QWidget* w);
+
+protected:
+    void TearDown() override;
+
+    TQtBackend& Backend() { return *TQtBackend::Instance(); }
+    QWidget* Widget(const TComponent* c) { return Backend().WidgetOf(c); }
+    QWidget* Window(const TForm* f) { return Backend().WindowOf(f); }
 
     std::vector<std::string> events;
     TNotifyEvent Log(const std::string& what)

@@ -310,26 +310,23 @@ QWidget* TQtBackend::MakeFormWindow(TForm& form, TQtPeer& peer)
     QMdiArea* area = nullptr;
     if (form.FormStyle() == fsMDIChild && form.MDIFrame() != nullptr) {
         if (TQtPeer* frame = PeerOf(form.MDIFrame()))
-            area = qobject_cast<QMdiArea*>(frame->container.data());
+            area = qobject_cast<QMdiArea*>(frame->mdiArea.data());
     }
     auto* window = new TFormWindow(&form, parentWindow);
     window->setObjectName(FromBytes(form.Name()));
     window->setWindowIcon(ProgramIcon());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* client = new TSurface(&form, window);
+    client->setObjectName(QStringLiteral("client"));
+    window->setCentralWidget(client);
+    peer.widget = client;
+    peer.container = client;
     if (form.FormStyle() == fsMDIForm) {
-        auto* mdi = new QMdiArea(window);
+        // The children's area is what the frame's aligned controls (tool bars, status bar) leave.
+        auto* mdi = new QMdiArea(client);
         mdi->setObjectName(QStringLiteral("MDIClient"));
-        window->setCentralWidget(mdi);
-        peer.widget = mdi;
-        peer.container = mdi;
-        // Controls of the frame (tool bars, status bar) lie on the area, above its children.
-        peer.container = mdi;
-    } else {
-        auto* client = new TSurface(&form, window);
-        client->setObjectName(QStringLiteral("client"));
-        window->setCentralWidget(client);
-        peer.widget = client;
-        peer.container = client;
+        mdi->setBackground(client->palette().color(QPalette::Dark));
+        peer.mdiArea = mdi;
     }
     window->setAcceptDrops(true);
     if (area != nullptr) {
@@ -508,6 +505,28 @@ void TQtBackend::FitClient(TForm& form)
         formWindow->syncing = was;
 }
 
+void TQtBackend::LayoutMdiArea(TForm& frame)
+{
+    TQtPeer* peer = PeerOf(&frame);
+    if (peer == nullptr || peer->mdiArea == nullptr)
+        return;
+    int left = 0, top = 0, right = frame.ClientWidth(), bottom = frame.ClientHeight();
+    for (int i = 0; i < frame.ControlCount(); ++i) {
+        TControl* c = frame.Controls(i);
+        if (!c->Visible() || dynamic_cast<TForm*>(c) != nullptr)
+            continue;
+        switch (c->Align()) {
+        case alTop: top = std::max(top, c->Top() + c->Height()); break;
+        case alBottom: bottom = std::min(bottom, c->Top()); break;
+        case alLeft: left = std::max(left, c->Left() + c->Width()); break;
+        case alRight: right = std::min(right, c->Left()); break;
+        default: break;
+        }
+    }
+    peer->mdiArea->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    peer->mdiArea->lower();
+}
+
 void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
 {
     auto* window = dynamic_cast<TFormWindow*>(peer.window.data());
@@ -544,14 +563,18 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         window->setWindowFlags(flags);
     RebuildMenuBar(form);
 
-    FitClient(form);
     if (isMdiChild) {
-        frame->move(form.Left(), form.Top());
+        // An MDI child's bounds are its whole window inside the frame's area.
         if (form.WindowState() == wsMaximized)
             frame->showMaximized();
+        else
+            frame->setGeometry(form.Left(), form.Top(), form.Width(), form.Height());
     } else {
+        FitClient(form);
         window->move(form.Left(), form.Top());
     }
+    if (form.FormStyle() == fsMDIForm)
+        LayoutMdiArea(form);
     if (form.Modal() && !window->isVisible())
         window->setWindowModality(Qt::ApplicationModal);
     if (form.Visible() != frame->isVisible()) {
@@ -862,6 +885,8 @@ void TQtBackend::Sync(TQtPeer& peer)
 
     if (!dynamic_cast<TTabSheet*>(control))
         w->setVisible(control->Visible());
+    if (auto* owner = dynamic_cast<TForm*>(control->Parent()); owner != nullptr && owner->FormStyle() == fsMDIForm)
+        LayoutMdiArea(*owner);
     if (dynamic_cast<TSurface*>(w) != nullptr || dynamic_cast<TStatusSurface*>(w) != nullptr)
         w->update();
     peer.syncing = false;

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's own splash, program icon and tool-button glyphs as small PNG files.
 
-Run from the repository root: python3 resources/artwork/make_qt_artwork.py
+Run from the repository root: python3 tools/make_qt_artwork.py
 Only the standard library is used, so the pictures can be rebuilt anywhere.
 """
 import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "images")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
 
 # A small palette keeps the files small and the look consistent.
 BLACK = (0, 0, 0, 255)
