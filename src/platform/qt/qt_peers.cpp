@@ -360,10 +360,17 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
     } else if (auto* memo = dynamic_cast<TMemo*>(&component)) {
         (void)memo;
         auto* edit = new QPlainTextEdit(parent);
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        edit->setAcceptDrops(false);
+        edit->viewport()->setAcceptDrops(false);
         WatchInput(edit->viewport());
         w = edit;
     } else if (dynamic_cast<TCustomEdit*>(&component) != nullptr) {
-        w = new QLineEdit(parent);
+        // The model owns the text: no native menu or drops that would change it unseen.
+        auto* line = new QLineEdit(parent);
+        line->setContextMenuPolicy(Qt::NoContextMenu);
+        line->setAcceptDrops(false);
+        w = line;
     } else if (auto* bit = dynamic_cast<TButton*>(&component)) {
         (void)bit;
         w = new QPushButton(parent);
@@ -575,8 +582,8 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
     }
     if (form.FormStyle() == fsMDIForm)
         LayoutMdiArea(form);
-    if (form.Modal() && !window->isVisible())
-        window->setWindowModality(Qt::ApplicationModal);
+    if (!window->isVisible())
+        window->setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
     if (form.Visible() != frame->isVisible()) {
         if (form.Visible()) {
             if (form.WindowState() == wsMaximized && !isMdiChild)
