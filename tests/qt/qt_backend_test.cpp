@@ -511,3 +511,64 @@ TEST_F(QtForms, MenuBarItemsRunTheModelsHandlers)
     EXPECT_EQ(events, (std::vector<std::string>{"File1Click", "RecentClick", "FileOpenClick"}));
     form->SetMenu(nullptr);
 }
+
+TEST_F(QtForms, RightClickRunsTheHandlersThenOpensThePopupMenu)
+{
+    TPopupMenu popup(form.get());
+    popup.SetName("PopMonitorMenu");
+    auto* set = new TMenuItem(form.get());
+    set->SetName("PopupMonitorSet");
+    set->SetCaption("&Set");
+    set->OnClick = Log("SetClick");
+    popup.Items()->Add(set);
+    popup.OnPopup = Log("OnPopup");
+    form->Paint->SetPopupMenu(&popup);
+    form->Paint->OnMouseDown = [this](TComponent*, TMouseButton b, TShiftState, int, int) {
+        events.push_back(b == mbRight ? "RightDown" : "LeftDown");
+    };
+    form->Show();
+    ASSERT_TRUE(WaitFor([&] { return Widget(form->Paint) != nullptr && Widget(form->Paint)->isVisible(); }));
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* open = nullptr;
+        WaitFor([&] { return (open = QApplication::activePopupWidget()) != nullptr; });
+        auto* menu = qobject_cast<QMenu*>(open);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            shown << a->text();
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    ClickWidget(Widget(form->Paint), QPoint(20, 20), Qt::RightButton);
+    Settle();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("&Set")});
+    EXPECT_EQ(events, (std::vector<std::string>{"RightDown", "OnPopup", "SetClick"}));
+    EXPECT_EQ(popup.PopupComponent(), form->Paint);
+    form->Paint->SetPopupMenu(nullptr);
+}
+
+TEST_F(QtForms, GridClicksSelectCellsThroughTheModel)
+{
+    std::vector<std::string> asked;
+    form->Grid->OnSelectCell = [&](TComponent*, int col, int row, bool& can) {
+        asked.push_back(std::to_string(col) + "," + std::to_string(row));
+        can = col != 3;  // the last column may not be chosen
+    };
+    form->Show();
+    ASSERT_TRUE(WaitFor([&] { return Widget(form->Grid) != nullptr && Widget(form->Grid)->isVisible(); }));
+    const TUiRect cell = form->Grid->CellRect(2, 2);
+    ClickWidget(Widget(form->Grid), QPoint(cell.Left + 5, cell.Top + 5));
+    EXPECT_EQ(form->Grid->Col(), 2);
+    EXPECT_EQ(form->Grid->Row(), 2);
+    const TUiRect refused = form->Grid->CellRect(3, 1);
+    ClickWidget(Widget(form->Grid), QPoint(refused.Left + 5, refused.Top + 5));
+    EXPECT_EQ(form->Grid->Col(), 2);
+    EXPECT_EQ(asked, (std::vector<std::string>{"2,2", "3,1"}));
+
+    // The current cell shows highlighted, a fixed cell does not.
+    const QImage shot = Grab(Widget(form->Grid));
+    const QColor highlight = Widget(form->Grid)->palette().color(QPalette::Highlight);
+    EXPECT_EQ(QColor(shot.pixel(cell.Left + 30, cell.Top + 3)), highlight);
+    const TUiRect fixed = form->Grid->CellRect(0, 2);
+    EXPECT_NE(QColor(shot.pixel(fixed.Left + 30, fixed.Top + 3)), highlight);
+}
