@@ -77,7 +77,8 @@ void BM_QtCanvasLadderFrame(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * ops, benchmark::Counter::kIsRate);
 }
 
-// The rubber band of the line tool: an XOR line pair drawn and drawn again, as a drag does.
+// The rubber band of the line tool: a line pair drawn as a drag does, in XOR mode (argument 1)
+// against plain copy mode (argument 0).
 void BM_QtCanvasXorRubberBand(benchmark::State& state)
 {
     qtbackend::EnsureApplication();
@@ -86,7 +87,7 @@ void BM_QtCanvasXorRubberBand(benchmark::State& state)
     QPainter painter(&image);
     TQtCanvasDevice device(&painter, image.rect(), 96);
     TCanvas canvas(&device);
-    canvas.Pen.SetMode(pmXor);
+    canvas.Pen.SetMode(state.range(0) ? pmXor : pmCopy);
     canvas.Pen.SetColor(clWhite);
     int i = 0;
     for (auto _ : state) {
@@ -95,10 +96,11 @@ void BM_QtCanvasXorRubberBand(benchmark::State& state)
         canvas.LineTo(x, 50);
         canvas.LineTo(x, 600);
     }
+    state.SetLabel(state.range(0) ? "xor" : "copy");
     state.SetItemsProcessed(state.iterations());
 }
 
 } // namespace
 
 BENCHMARK(BM_QtCanvasLadderFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtCanvasXorRubberBand);
+BENCHMARK(BM_QtCanvasXorRubberBand)->Arg(0)->Arg(1);

@@ -234,7 +234,14 @@ TEST_F(QtForms, EveryControlRendersAtItsModelPlace)
     for (TControl* c : placed) {
         QWidget* w = Widget(c);
         ASSERT_NE(w, nullptr) << c->Name();
-        EXPECT_EQ(w->geometry(), ModelRect(c)) << c->Name();
+        if (dynamic_cast<TLabel*>(c) != nullptr) {
+            // An auto-sized label may take a little more room for the real font, never less.
+            EXPECT_EQ(w->pos(), ModelRect(c).topLeft()) << c->Name();
+            EXPECT_GE(w->width(), c->Width()) << c->Name();
+            EXPECT_LE(w->width(), c->Width() + 20) << c->Name();
+        } else {
+            EXPECT_EQ(w->geometry(), ModelRect(c)) << c->Name();
+        }
         EXPECT_TRUE(w->isVisibleTo(Window(form.get()))) << c->Name();
     }
     QWidget* client = Widget(form.get());

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -834,6 +835,21 @@ void TQtBackend::Sync(TQtPeer& peer)
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(label->WordWrap());
         l->setAlignment((AlignmentOf(label->Alignment()) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        if (label->AutoSize() && !label->WordWrap()) {
+            // The model sizes a label with its own font model; the real font may need a little
+            // more room, which the label takes rather than cutting its text off.
+            const QFontMetrics fm(l->font());
+            int width = control->Width();
+            for (const QString& line : shown.split(QLatin1Char('\n')))
+                width = std::max(width, fm.horizontalAdvance(line) + 1);
+            const int height = std::max<int>(control->Height(), fm.height() * int(shown.count(QLatin1Char('\n')) + 1));
+            int left = control->Left();
+            if (label->Alignment() == taRightJustify)
+                left -= width - control->Width();
+            else if (label->Alignment() == taCenter)
+                left -= (width - control->Width()) / 2;
+            w->setGeometry(left, control->Top(), width, height);
+        }
         if (!label->Transparent() && !IsSystemColor(control->Color())) {
             QPalette pal = l->palette();
             pal.setColor(QPalette::Window, ResolvedColor(control->Color()));
