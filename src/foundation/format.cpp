@@ -12,7 +12,7 @@ std::uint64_t TFormatArg::Unsigned() const
 
 namespace {
 
-struct TSpec {
+struct TField {
     bool left = false;
     bool zero = false;
     bool plus = false;
@@ -34,20 +34,17 @@ std::string Digits(std::uint64_t v, unsigned base, bool upper)
     return s;
 }
 
-void Pad(std::string& out, std::string body, const TSpec& spec, std::string prefix = {})
+// Appends prefix and body, filled with blanks to the width (on the right with '-').
+void Pad(std::string& out, const std::string& body, const TField& field, const std::string& prefix = std::string())
 {
     std::size_t len = prefix.size() + body.size();
-    if (len < spec.width) {
-        std::size_t fill = spec.width - len;
-        if (spec.left)
-            body.append(fill, ' ');
-        else if (spec.zero && !spec.hasPrecision)
-            body.insert(0, fill, '0');
-        else
-            prefix.insert(0, fill, ' ');
-    }
-    out += prefix;
-    out += body;
+    std::size_t fill = len < field.width ? field.width - len : 0;
+    if (!field.left)
+        out.append(fill, ' ');
+    out.append(prefix);
+    out.append(body);
+    if (field.left)
+        out.append(fill, ' ');
 }
 
 constexpr std::size_t kMaxWidth = 4096;   // a width beyond this is not a real message
@@ -77,21 +74,21 @@ std::string FormatTextArgs(std::string_view f, const std::vector<TFormatArg>& ar
             continue;
         }
         std::size_t start = i++;
-        TSpec spec;
+        TField field;
         for (; i < f.size(); ++i) {
             char c = f[i];
-            if (c == '-') spec.left = true;
-            else if (c == '0') spec.zero = true;
-            else if (c == '+') spec.plus = true;
-            else if (c == ' ') spec.space = true;
-            else if (c == '#') spec.alt = true;
+            if (c == '-') field.left = true;
+            else if (c == '0') field.zero = true;
+            else if (c == '+') field.plus = true;
+            else if (c == ' ') field.space = true;
+            else if (c == '#') field.alt = true;
             else break;
         }
-        spec.width = ReadNumber(f, i);
+        field.width = ReadNumber(f, i);
         if (i < f.size() && f[i] == '.') {
             ++i;
-            spec.hasPrecision = true;
-            spec.precision = ReadNumber(f, i);
+            field.hasPrecision = true;
+            field.precision = ReadNumber(f, i);
         }
         while (i < f.size() && (f[i] == 'h' || f[i] == 'l' || f[i] == 'z' || f[i] == 'L'))
             ++i;
@@ -122,54 +119,55 @@ std::string FormatTextArgs(std::string_view f, const std::vector<TFormatArg>& ar
                 text = std::to_string(arg.Unsigned());
             else
                 text = std::to_string(arg.Signed());
-            if (spec.hasPrecision && text.size() > spec.precision)
-                text.resize(spec.precision);
-            spec.zero = false;
-            Pad(out, text, spec);
+            if (field.hasPrecision && text.size() > field.precision)
+                text.resize(field.precision);
+            field.zero = false;
+            Pad(out, text, field);
             break;
         }
         case 'c': {
             char c = arg.Kind() == TFormatArg::kText ? (arg.Text().empty() ? '\0' : arg.Text()[0])
                                                     : static_cast<char>(arg.Signed());
-            spec.zero = false;
-            Pad(out, std::string(1, c), spec);
+            field.zero = false;
+            Pad(out, std::string(1, c), field);
             break;
         }
         case 'd':
         case 'i': {
             if (arg.Kind() == TFormatArg::kText) {
-                Pad(out, arg.Text(), spec);
+                Pad(out, arg.Text(), field);
                 break;
             }
             std::int64_t v = arg.Signed();
             std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
             std::string body = Digits(mag, 10, false);
-            if (spec.hasPrecision && body.size() < spec.precision)
-                body.insert(0, spec.precision - body.size(), '0');
-            std::string sign = v < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-            if (spec.zero && !spec.left && !spec.hasPrecision && body.size() + sign.size() < spec.width)
-                body.insert(0, spec.width - body.size() - sign.size(), '0');
-            Pad(out, body, spec, sign);
+            if (field.hasPrecision && body.size() < field.precision)
+                body.insert(0, field.precision - body.size(), '0');
+            std::string sign = v < 0 ? "-" : field.plus ? "+" : field.space ? " " : "";
+            if (field.zero && !field.left && !field.hasPrecision && body.size() + sign.size() < field.width)
+                body.insert(0, field.width - body.size() - sign.size(), '0');
+            Pad(out, body, field, sign);
             break;
         }
         default: {   // u x X o
             if (arg.Kind() == TFormatArg::kText) {
-                Pad(out, arg.Text(), spec);
+                Pad(out, arg.Text(), field);
                 break;
             }
             unsigned base = conv == 'u' ? 10 : conv == 'o' ? 8 : 16;
             std::uint64_t v = arg.Unsigned();
             std::string body = Digits(v, base, conv == 'X');
-            if (spec.hasPrecision && body.size() < spec.precision)
-                body.insert(0, spec.precision - body.size(), '0');
-            std::string prefix;
-            if (spec.alt && v != 0 && base == 16)
-                prefix = conv == 'X' ? "0X" : "0x";
-            else if (spec.alt && base == 8 && body[0] != '0')
-                prefix = "0";
-            if (spec.zero && !spec.left && !spec.hasPrecision && body.size() + prefix.size() < spec.width)
-                body.insert(0, spec.width - body.size() - prefix.size(), '0');
-            Pad(out, body, spec, prefix);
+            if (field.hasPrecision && body.size() < field.precision)
+                body.insert(0, field.precision - body.size(), '0');
+            const char* prefixText = "";
+            if (field.alt && v != 0 && base == 16)
+                prefixText = conv == 'X' ? "0X" : "0x";
+            else if (field.alt && base == 8 && body[0] != '0')
+                prefixText = "0";
+            const std::string prefix(prefixText);
+            if (field.zero && !field.left && !field.hasPrecision && body.size() + prefix.size() < field.width)
+                body.insert(0, field.width - body.size() - prefix.size(), '0');
+            Pad(out, body, field, prefix);
             break;
         }
         }

@@ -135,6 +135,15 @@ void CSymbolTable::BuildIndexes() const
 
 std::size_t CSymbolTable::IndexOf(const std::string& tag) const
 {
+    if (sortType_ == kSortByTag) {
+        // In tag order the vector itself is the search structure.
+        auto it = std::lower_bound(symbols_.begin(), symbols_.end(), tag,
+                                   [](const std::unique_ptr<CSymbol>& s, const std::string& t) {
+                                       return s->GetSymbol() < t;
+                                   });
+        return it != symbols_.end() && (*it)->GetSymbol() == tag ? static_cast<std::size_t>(it - symbols_.begin())
+                                                                 : symbols_.size();
+    }
     BuildIndexes();
     auto it = byTag_.find(tag);
     return it == byTag_.end() ? symbols_.size() : it->second;

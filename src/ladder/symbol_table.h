@@ -3,11 +3,11 @@
 // symbol, kept in the order of the table's sort key. It is stored as the ".SYM" file, listed as
 // the ".TAG" file and embedded in code files as the same bytes.
 #include "foundation/arrays.h"
+#include "foundation/exceptions.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,10 +52,10 @@ private:
     unsigned char sortType_ = 0;
 };
 
-// Raised by ReadStream for a damaged symbol file.
-class SymbolFileError : public std::runtime_error {
+// Raised by ReadStream for a damaged symbol file; the text names the file and the damage.
+class SymbolFileError : public FileReadErrorException {
 public:
-    using std::runtime_error::runtime_error;
+    using FileReadErrorException::FileReadErrorException;
 };
 
 class CSymbolTable {

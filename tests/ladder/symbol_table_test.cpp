@@ -140,6 +140,7 @@ TEST_F(SymbolTableTest, AllocationNumbersAndTagNames)
     table.Add("MOTOR", "", "D0010");
     table.Add("LAMP", "", "M0001");
     table.Add("ALSO", "", "M0001");
+    table.Add("SWITCH", "", "I0007");
     struct Case {
         const char* text;
         const char* expected;
@@ -148,6 +149,8 @@ TEST_F(SymbolTableTest, AllocationNumbersAndTagNames)
         {"MOTOR", "D0010"},
         {"MOTOR+3", "D0013"},   // the data register three addresses further, in normal form
         {"D0010+2", "D0012"},
+        {"SWITCH+1", "I0010"},  // inputs count 0 to 7 in their last digit
+        {"m12+0", "M0012"},
         {"MOTOR+", "D0010"},    // an empty offset counts as 0
         {"MOTOR+X", ""},        // not an offset: the whole text is neither tag nor operand
         {"+3", "+3"},           // a constant

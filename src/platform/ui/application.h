@@ -84,6 +84,9 @@ public:
     void OpenTextViewer(const std::string& path);
     const std::vector<std::string>& ViewerLog() const { return viewerLog_; }
     void ClearLogs();
+    // Back to a fresh state between tests: no main form, not terminated, default cursor and hint,
+    // empty logs. Forms that still exist stay.
+    void ResetState();
 
 private:
     void FormCreated(TForm* form);

@@ -6,10 +6,7 @@
 
 #include "platform/ui/backend.h"
 
-#if __has_include("platform/system/message_box.h")
 #include "platform/system/message_box.h"
-#define VARNOLT_HAVE_MESSAGE_SERVICE 1
-#endif
 
 bool TCommonDialog::Execute() {
     if (OnShow) OnShow(this);
@@ -56,13 +53,9 @@ bool TSaveDialog::Execute() {
         if (!TCommonDialog::Execute()) return false;
         struct stat st {};
         if (!(Options() & ofOverwritePrompt) || ::stat(FileName().c_str(), &st) != 0) return true;
-#ifdef VARNOLT_HAVE_MESSAGE_SERVICE
         int answer = MessageBox(FileName() + " already exists.\nDo you want to replace it?", Title().empty() ? "Save As" : Title(),
                                 mbYesNo, miWarning, this);
         if (answer == mrYes) return true;
-#else
-        return true;
-#endif
     }
 }
 
@@ -72,12 +65,8 @@ bool TPrintDialog::Execute() {
         if (printRange_ != prPageNums) return true;
         bool inRange = fromPage_ <= toPage_ && (maxPage_ == 0 || (fromPage_ >= minPage_ && toPage_ <= maxPage_));
         if (inRange) return true;
-#ifdef VARNOLT_HAVE_MESSAGE_SERVICE
         MessageBox("This value is not within the page range.\nEnter a number between " + std::to_string(minPage_) +
                        " and " + std::to_string(maxPage_) + ".",
                    "Print", mbOK, miWarning, this);
-#else
-        return false;
-#endif
     }
 }

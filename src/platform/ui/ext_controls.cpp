@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/graphics/picture.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/std_controls.h"
 
@@ -108,11 +109,6 @@ void TPaintBox::PaintOn(TCanvas& canvas) {
 TImage::TImage(TComponent* Owner) : TGraphicControl(Owner) { SetBounds(0, 0, 105, 105); }
 TImage::~TImage() = default;
 
-void TImage::SetPictureId(int resourceId) {
-    pictureId_ = resourceId;
-    Changed(TUiProperty::Picture);
-    Invalidate();
-}
 
 void TImage::SetPictureSize(int w, int h) {
     picWidth_ = w;

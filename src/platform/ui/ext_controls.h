@@ -114,7 +114,11 @@ public:
     ~TImage() override;
     const char* ClassName() const override { return "TImage"; }
     int PictureId() const { return pictureId_; }
-    void SetPictureId(int resourceId);  // sizes the control to the picture when AutoSize
+    // Loads the program's picture of that number (false, and no picture, when there is none);
+    // the control takes the picture's size when AutoSize.
+    bool SetPictureId(int resourceId);
+    const TPicture* Picture() const { return picture_.get(); }
+    void PaintOn(TCanvas& canvas);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v) { autoSize_ = v; }
     bool Stretch() const { return stretch_; }
@@ -127,6 +131,7 @@ public:
     void SetPictureSize(int w, int h);
 
 private:
+    std::unique_ptr<TPicture> picture_;
     int pictureId_ = 0, picWidth_ = 0, picHeight_ = 0;
     bool autoSize_ = false, stretch_ = false, center_ = false;
 };

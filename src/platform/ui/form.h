@@ -9,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("platform/system/modal_result.h")
 #include "platform/system/modal_result.h"
-#else
-#include "platform/ui/modal_result_fallback.h"
-#endif
 #include "platform/ui/control.h"
 
 class TMainMenu;
@@ -29,6 +25,23 @@ public:
     ~TForm() override;
     const char* ClassName() const override { return "TForm"; }
     void AfterConstruction();  // fires OnCreate once
+
+    // Makes a control owned by this form, named, placed on parent at the given bounds:
+    //   TxtOperand1Tag = CreateControl<TEdit>(this, "TxtOperand1Tag", 96, 32, 121, 21);
+    template <class T>
+    T* CreateControl(TWinControl* parent, const std::string& name, int left, int top, int width, int height) {
+        T* control = new T(this);
+        control->SetName(name);
+        control->SetBounds(left, top, width, height);
+        control->SetParent(parent);
+        return control;
+    }
+    // Makes a component that is not a control (menus, actions, timers, dialogs), owned and named.
+    template <class T> T* CreateComponent(const std::string& name) {
+        T* component = new T(this);
+        component->SetName(name);
+        return component;
+    }
     void BeforeDestruction() override;  // fires OnDestroy once
 
     TFormStyle FormStyle() const { return formStyle_; }

@@ -99,7 +99,6 @@ void THeadlessBackend::AdvanceTime(long long ms) {
         now_ = next->due;
         TTimer* timer = next->timer;
         next->due += std::max(1, timer->Interval());
-        next->order = order_++;
         TUserInput::TimerTick(*timer);
     }
     now_ = target;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/graphics/canvas.h"
+
 namespace {
 const std::string kEmpty;
 }
@@ -395,8 +397,11 @@ void TStringGrid::DblClick() {
 }
 
 void TStringGrid::PaintOn(TCanvas& canvas) {
-    (void)canvas;
-    if (!OnDrawCell) return;
+    canvas_ = &canvas;
+    struct Reset {
+        TCanvas*& c;
+        ~Reset() { c = nullptr; }
+    } reset{canvas_};
     TGridRect sel = Selection();
     for (int r = 0; r < rowCount_; ++r) {
         if (r >= fixedRows_ && r < topRow_) continue;
@@ -411,7 +416,16 @@ void TStringGrid::PaintOn(TCanvas& canvas) {
                 if (c >= sel.Left && c <= sel.Right && r >= sel.Top && r <= sel.Bottom) state |= gdSelected;
                 if (c == col_ && r == row_) state |= gdFocused;
             }
-            OnDrawCell(this, c, r, rect, state);
+            if (OnDrawCell) {
+                OnDrawCell(this, c, r, rect, state);
+                continue;
+            }
+            // The default drawing: the cell's background, then its text 2 pixels in.
+            canvas.Brush.SetColor((state & gdFixed) ? clBtnFace : (state & gdSelected) ? clHighlight : clWindow);
+            canvas.Font.SetColor((state & gdSelected) && !(state & gdFixed) ? clHighlightText : clWindowText);
+            TRect r2 = rect;
+            canvas.FillRect(r2);
+            canvas.TextRect(r2, rect.Left + 2, rect.Top + 2, Cells(c, r));
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/graphics_types.h"
+
 class TComponent;
 class TControl;
 class TWinControl;
@@ -60,11 +62,17 @@ constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBea
                   crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11,
                   crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15, crHandPoint = -21;
 
-struct TUiPoint { int X = 0; int Y = 0; };
+// Positions and areas of controls; they convert to the canvas's TPoint and TRect for drawing.
+struct TUiPoint {
+    int X = 0;
+    int Y = 0;
+    operator TPoint() const { return {X, Y}; }
+};
 struct TUiRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
+    operator TRect() const { return {Left, Top, Right, Bottom}; }
 };
 inline bool operator==(const TUiPoint& a, const TUiPoint& b) { return a.X == b.X && a.Y == b.Y; }
 inline bool operator==(const TUiRect& a, const TUiRect& b) {

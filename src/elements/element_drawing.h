@@ -1,0 +1,44 @@
+#pragma once
+// Helpers the element drawing code shares: element graphics are computed in screen pixels and
+// every coordinate is multiplied by the canvas scale and truncated toward zero when drawn.
+#include "platform/graphics/canvas.h"
+
+class CRungParameters;
+
+namespace element_drawing {
+
+// Scale of a canvas (1.0 on the screen).
+double ScaleOf(const TCanvas* canvas);
+
+inline int Scaled(double value, double scale)
+{
+    return static_cast<int>(value * scale);
+}
+
+// A line between two unscaled points.
+void Line(TCanvas* canvas, double scale, double x1, double y1, double x2, double y2);
+// A rectangle between two unscaled corners, with the canvas's current pen and brush.
+void Rectangle(TCanvas* canvas, double scale, double left, double top, double right, double bottom);
+
+// Keeps the font colour and the brush of a canvas and puts them back when it goes.
+class TTextToolsKeeper {
+public:
+    explicit TTextToolsKeeper(TCanvas* canvas)
+        : canvas_(canvas), fontColor_(canvas->Font.Color()), brush_(canvas->Brush)
+    {
+    }
+    ~TTextToolsKeeper()
+    {
+        canvas_->Font.SetColor(fontColor_);
+        canvas_->Brush = brush_;
+    }
+    TTextToolsKeeper(const TTextToolsKeeper&) = delete;
+    TTextToolsKeeper& operator=(const TTextToolsKeeper&) = delete;
+
+private:
+    TCanvas* canvas_;
+    TColor fontColor_;
+    TBrush brush_;
+};
+
+} // namespace element_drawing

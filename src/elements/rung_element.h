@@ -1,0 +1,184 @@
+#pragma once
+// CRungElement: the base of every element that stands in a rung's grid (contacts, coils, lines,
+// rails, blanks, timers, counters and the advanced instructions).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "elements/index_list.h"
+#include "foundation/arrays.h"
+#include "foundation/geometry.h"
+
+class CLadder;
+class CMnemonicList;
+class CPlc;
+class CRungParameters;
+class CSymbolTable;
+class TCanvas;
+class TFile;
+class TForm;
+
+using TLongArray = std::vector<uint32_t>;
+
+class CRungElement {
+public:
+    // Data type of an instruction; any other stored byte is kept but has no suffix text.
+    enum DATATYPE : uint8_t { dtNone = 0, dtWord = 1, dtInteger = 2, dtDoubleWord = 3, dtLong = 4 };
+
+    // Bits of the LSRS indicator, written and read by the ladder-to-mnemonic conversion.
+    static constexpr uint16_t LSD = 1;
+    static constexpr uint16_t LSU = 2;
+    static constexpr uint16_t RSD = 4;
+    static constexpr uint16_t RSU = 8;
+
+    explicit CRungElement(TWinPoint position);
+    CRungElement(TWinPoint position, const std::string& operand);
+    CRungElement(TWinPoint position, const std::string& operand1, const std::string& operand2);
+    CRungElement(const CRungElement&) = delete;
+    virtual ~CRungElement();
+
+    // ---- virtual operations, in the order every element class relies on ----
+    virtual CRungElement& operator=(const CRungElement& other);
+    virtual bool operator==(const CRungElement& other) const;
+    virtual bool operator!=(const CRungElement& other) const;
+    virtual bool operator<(const CRungElement& other) const;
+    virtual bool ReadStream(uint8_t version, TFile& file);
+    virtual bool WriteStream(TFile& file) const;
+    virtual int nOperands() const;
+    virtual std::string GetOperand(int n) const;
+    virtual std::string GetOperandToLookup(int n) const;
+    virtual void SetOperand(int n, const std::string& text);
+    virtual void SetOperand(int n, int value);
+    virtual void RemoveOperand(int n);
+    virtual void DestroyOperand();
+    virtual TWinSize Size() const;
+    virtual int nInputs() const;
+    virtual int GetMaximumCoilWidth() const;
+    virtual int GetMinimumCoilWidth() const;
+    virtual bool HasRepeatFlag(uint8_t n) const;
+    virtual std::string GetOperandPrompt(int n) const;
+    virtual int GetOperandFieldType(int n) const;
+    virtual void DisplayRungElement(TCanvas* canvas, TCanvas* monitorCanvas, int originY, int printStartColumn,
+                                    CSymbolTable* symbols, CRungParameters* parameters, bool monitor) const;
+    virtual void DisplayComment(TCanvas* canvas, TWinPoint point, const std::string& text,
+                                CRungParameters* parameters) const;
+    virtual void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+                             CRungParameters* parameters) const;
+    virtual void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+                             CRungParameters* parameters) const;
+    virtual void DisplaySymbol(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+                               CRungParameters* parameters) const;
+    virtual void DisplayCoilName(TCanvas* canvas, TWinPoint point, const std::string& text,
+                                 CRungParameters* parameters) const;
+    virtual std::string GetCoilName() const = 0;
+    virtual std::string GetCoilDescription() const = 0;
+    virtual uint16_t GetCoilType() const = 0;
+    virtual int GetHelpId() const = 0;
+    virtual bool IsLodEquivalent() const;
+    virtual bool IsLodNot() const;
+    virtual bool IsOutputEquivalent() const;
+    virtual bool OutputMustBeConnected() const;
+    virtual bool IsStandAloneCoil() const;
+    virtual bool MustNotFollowLod() const;
+    virtual bool IsAndable() const;
+    virtual bool ShouldPlaceNextToRPR() const;
+    virtual bool IsTimerEquivalent() const;
+    virtual TWinPoint GetInPos(uint8_t input = 0) const;
+    virtual void SetInPos(TWinPoint position, uint8_t input = 0);
+    virtual uint32_t GetCurrentValue(int n) const;
+    virtual void SetCurrentValue(int n, uint32_t value);
+    virtual int GetMonitorType(int n, CSymbolTable* symbols) const;
+    virtual int GetRawMonitorType(int n) const;
+    virtual bool AppendMnemonic(CMnemonicList* list, const std::string& text) const;
+    // Opens the element's edit dialog; true when the user confirmed. The base edits nothing.
+    virtual bool EditRungElement(TForm* owner, CSymbolTable* symbols, CLadder* ladder, uint16_t& coilType);
+    virtual DATATYPE GetDataType() const;
+    virtual void SetDataType(DATATYPE type);
+    virtual std::string GetDataTypeSymbol() const;
+    virtual TWinRect GetMonitorRect(TWinPoint point, CRungParameters* parameters) const;
+    virtual int NvtGetOperandType(const std::string& text) const;
+    virtual bool ReformElement();
+
+    // ---- non-virtual operations ----
+    void CleanForConversionToMnemonics();
+    bool GetRepeatFlag(uint8_t n) const;
+    void SetRepeatFlag(uint8_t n, bool on);
+    uint8_t GetRepeatFlags() const { return repeatFlags_; }
+    void SetRepeatFlags(uint8_t flags) { repeatFlags_ = flags; }
+
+    void FlushByteData();
+    uint8_t GetByteData(unsigned i) const;
+    void SetByteData(unsigned i, uint8_t value);
+    void AddByteData(uint8_t value);
+    unsigned GetSizeOfByteData() const;
+
+    void DestroyCommunicationDataContents();
+    std::string GetCommunicationData(int i) const;
+    void SetCommunicationData(int i, const std::string& text);
+    int GetCommunicationDataItemsInContainer() const;
+
+    TWinPoint GetOutPos() const { return outPos_; }
+    void SetOutPos(TWinPoint position) { outPos_ = position; }
+
+    uint16_t GetLSRSIndicator() const { return lsrsIndicator_; }
+    void SetLSRSIndicator(uint16_t value) { lsrsIndicator_ = value; }
+    void ClearLSRSIndicator() { lsrsIndicator_ = 0; }
+
+    CIndexList* GetIndexList() const { return indexList_.get(); }
+    // The element takes the given list. With mode 2 the list it held is freed; with any other
+    // mode the caller has already taken charge of the old list (see ReleaseIndexList).
+    void SetIndexList(CIndexList* list, int mode);
+    std::unique_ptr<CIndexList> ReleaseIndexList() { return std::move(indexList_); }
+
+    int GetMacroReadWrite() const { return macroReadWrite_; }
+    void SetMacroReadWrite(int value) { macroReadWrite_ = value; }
+    int GetMacroStartingType() const { return macroStartingType_; }
+    void SetMacroStartingType(int value) { macroStartingType_ = value; }
+
+    void SetCntPush(bool on) { counterPush_ = on; }
+    bool IsCntPush() const { return counterPush_; }
+
+    void SetMnemonicAddress(int address) { mnemonicAddress_ = address; }
+    int GetMnemonicAddress() const { return mnemonicAddress_; }
+
+    uint16_t GetRungCommentLines() const { return rungCommentLines_; }
+    void SetRungCommentLines(uint16_t lines) { rungCommentLines_ = lines; }
+    uint16_t GetRungMnemonicLines() const { return rungMnemonicLines_; }
+    void SetRungMnemonicLines(uint16_t lines) { rungMnemonicLines_ = lines; }
+
+    bool HasOperandList() const { return operands_ != nullptr; }
+    bool HasCurrentValues() const { return currentValues_ != nullptr; }
+
+protected:
+    // Operand list helpers for the intermediate bases.
+    void CreateOperandList();
+    CStringArray* OperandList() const { return operands_.get(); }
+    // Runs the dialog registered under the name (see element_edit_dialog.h) for this element.
+    bool EditWithDialog(const std::string& dialogName, TForm* owner, CSymbolTable* symbols, CLadder* ladder,
+                        uint16_t& coilType);
+    // Reads or writes the four grid coordinates; throws InternalErrorException on a short transfer.
+    void ReadBaseRecord(uint8_t version, TFile& file);
+    void WriteBaseRecord(TFile& file) const;
+
+    uint8_t repeatFlags_ = 0;
+    TWinPoint inPos_;
+    TWinPoint outPos_;
+    uint16_t lsrsIndicator_ = 0;
+    DATATYPE dataType_ = dtNone;
+    int macroReadWrite_ = 0;
+    int macroStartingType_ = 0;
+    uint16_t rungCommentLines_ = 0;
+    uint16_t rungMnemonicLines_ = 0;
+    bool counterPush_ = false;
+    std::unique_ptr<CStringArray> operands_;
+    std::unique_ptr<TLongArray> currentValues_;
+    std::unique_ptr<CIndexList> indexList_;
+    std::unique_ptr<CStringArray> communicationData_;
+    std::unique_ptr<CByteArray> byteData_;
+    int mnemonicAddress_ = -1;
+};
+
+// Sets text slot n of a list as the element operations do: replace when n is inside, else grow
+// the list with empty texts up to n and add the text there.
+void SetTextAt(CStringArray& list, int n, const std::string& text);

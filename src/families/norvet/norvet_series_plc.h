@@ -1,0 +1,195 @@
+#pragma once
+// The PLC class of the Norvet series: the base of the Norvet and Halvic models and of the
+// Lumivex and Dravon family classes. Its own virtual operations follow those of CPlc in a fixed
+// order that every derived class keeps.
+#include "plc/plc.h"
+
+#include <string>
+#include <vector>
+
+struct LDR_INFO;
+struct CoilTypeB;
+struct NorvetInstruction;
+
+class CNorvetSeriesPlc : public CPlc {
+public:
+    CNorvetSeriesPlc();
+    ~CNorvetSeriesPlc() override = default;
+
+    // --- Overrides of CPlc operations --------------------------------------------------------
+    int GetMaxDeviceNumber() const override;
+    void SetFunctionAreaDeviceNumber(CByteArray* functionArea, unsigned char deviceNumber) override;
+    int GetFunctionAreaDeviceNumber(CByteArray* functionArea) override;
+    bool IsAllocationNumberValid(const std::string& operand) override;
+    bool IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError) override;
+    bool IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
+                        bool undefinedIsError) override;
+    bool IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
+                        std::string& error) override;
+    // Null for an empty text; otherwise a new Norvet-series operand the caller owns.
+    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    int GetGenericCoilCode(unsigned short elementKind) override;
+    int GetRungCommentMaximumChars() override;
+    bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
+    bool ProcessDefault(std::string& error, CRungElement* element) override;
+    int IsRunning() override;
+    int ReadStartControlRelayStatus(bool& status) override;
+    int SetStartControlRelay() override;
+    int ResetStartControlRelay() override;
+    int ReadOperand(unsigned char unit, COperand operand, unsigned long& value) override;
+    int WriteOperand(unsigned char unit, COperand operand, unsigned long value) override;
+    int ReadOneBitOperand(COperand operand, unsigned short& value) override;
+    int WriteOneBitOperand(COperand operand, unsigned short value) override;
+    bool ReadTimerCounterValues(COperand operand, bool& status, unsigned int& currentValue, int& value2,
+                                unsigned int& value3, int& value4) override;
+    int AreAnyTimerCounterPresetsModified() override;
+    int ClearTimerCounterPresetValues() override;
+    int ReadPlcFirmwareVersion(unsigned int& version) override;
+    int ClearErrorStatus() override;
+    int ReadErrorStatus(std::vector<unsigned short>* errorWords) override;
+    int ReadScanTime(unsigned int& t1, unsigned int& t2, unsigned int& t3, unsigned int& t4) override;
+    int ReadLabelFile(int fileType, const std::string& fileName, CSymbolTable* symbols) override;
+    int ReadLadderFile(int fileType, const std::string& fileName, CLadder* ladder) override;
+    CByteArray* ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress) override;
+    int ProgramDownload(int target, int form, const std::string& codeFile, TProgressBar* progress) override;
+    std::string GetPlcType(CByteArray* settings) override;
+    bool IsValidInstructionCode(unsigned int coilType) override;
+    unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;
+    void GetDefaultComParameter(short& port, std::string& baudRate, std::string& dataBits, std::string& parity,
+                                std::string& stopBits) override;
+    void GetPlcDefaultComParameter(short& port, std::string& baudRate, std::string& dataBits, std::string& parity,
+                                   std::string& stopBits) override;
+    IPlcWindow* CreatePLCStatusDialog(TForm* owner) override;
+    void RunPLCStatusMonitor(MonitorValues* values) override;
+    void ExcutePLCErrorDialog(TForm* owner) override;
+    void ExcutePasswordDialog(TForm* owner, const char* protectStatus, CPlc* plc) override;
+    int PLCHardwareSettings(TForm* owner, CLadder* ladder) override;
+    int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
+    void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
+    bool HasBitPushCapability() override;
+    bool IsNorvetSeriesPLC() override;
+    void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
+    int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
+    int MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;
+    int GetFunctionAreaSize() override;
+    long GetCodeFileSizeInByte(long programSize) override;
+    long GetMaximumCodeFileSizeInByte() override;
+    void SetCodeFileSize(CByteArray& code, long size) override;
+    void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) override;
+    void MachineCodeLineToMnemonics(unsigned int& cursor, unsigned int& secondCursor, CByteArray* code,
+                                    CLadder* ladder) override;
+    void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
+
+    // --- Own virtual operations, in their fixed order ----------------------------------------
+    /* 118 */ virtual CByteArray* ProgramReceiveAscii(const std::string& codeFile, TProgressBar* progress);
+    /* 119 */ virtual CByteArray* ProgramReceiveBinary(const std::string& codeFile, TProgressBar* progress);
+    /* 120 */ virtual int ProgramSendAscii(const std::string& codeFile, TProgressBar* progress);
+    /* 121 */ virtual int ProgramSendBinary(const std::string& codeFile, TProgressBar* progress);
+    /* 122 */ virtual int ProgramSendToLoader(const std::string& codeFile, TProgressBar* progress);
+    /* 123 */ virtual CByteArray* ProgramReceiveFromLoader(const std::string& codeFile, TProgressBar* progress);
+    /* 124 */ virtual bool IsLODTypeInstructionValid(CSymbolTable* symbols, std::string& error, CRungElement* element,
+                                                     int operandIndex, bool undefinedIsError);
+    /* 125 */ virtual bool IsOUTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 126 */ virtual bool IsSETTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 127 */ virtual bool IsTIMTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 128 */ virtual bool IsCNTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 129 */ virtual bool IsSFRTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 130 */ virtual bool IsMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 131 */ virtual bool IsIMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 132 */ virtual bool IsCMPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 133 */ virtual bool IsADDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 134 */ virtual bool IsSFTLTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 135 */ virtual bool IsCLKTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 136 */ virtual bool IsDISPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 137 */ virtual bool IsDGRDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 138 */ virtual bool IsANLGTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 139 */ virtual bool IsPULSTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 140 */ virtual bool IsATODTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 141 */ virtual bool IsHSC0TypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 142 */ virtual bool IsHSC1TypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 143 */ virtual bool IsTXDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 144 */ virtual bool IsMACROTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 145 */ virtual bool IsCMP2TypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 146 */ virtual bool ProcessUndefinedRepeatField(std::string& error, CRungElement* element, bool undefinedIsError);
+    /* 147 */ virtual bool IsValidRepeatField(COperand* operand, unsigned short allowedTypes, std::string& error,
+                                              CRungElement* element, bool undefinedIsError, uint32_t minimum,
+                                              uint32_t maximum);
+    /* 148 */ virtual bool IsUpCounterOperand(const std::string& operand);
+    /* 149 */ virtual bool IsDualPulseCounterOperand(const std::string& operand);
+    /* 150 */ virtual bool IsUpDownCounterOperand(const std::string& operand);
+    /* 151 */ virtual int GetAdvancedInstructionOperandChukanCode(const std::string& operand);
+    /* 152 */ virtual unsigned char NetGetDeviceNumber();
+    /* 153 */ virtual std::string GetScanTimeString(unsigned int first, unsigned int second);
+    /* 154 */ virtual int ResetPLC();
+    /* 155 */ virtual int InitializeDataLinkCommunication();
+    /* 156 */ virtual int ReadStatus(char* status, unsigned char deviceNumber);
+    /* 157 */ virtual int ReadStatus(char* status);
+    /* 158 */ virtual int ReadCalendarClock(std::string& calendar);
+    /* 159 */ virtual int ReleaseUserProgramProtect(CByteArray password);
+    /* 160 */ virtual int WriteUserProgramProtect(unsigned char protectionKind, CByteArray password);
+    /* 161 */ virtual void GetInternalProtectCodeString(CByteArray code, char* out);
+    /* 162 */ virtual int ReadUserProgramProtectCode(CByteArray& code);
+    /* 163 */ virtual int ReadHighSpeedCounter(int counter, int& mode, unsigned long& current, unsigned long& preset);
+    /* 164 */ virtual int ReadUserCommunicationStatus(char* out);
+    /* 165 */ virtual int ReadCommunicationMode(char* out);
+    /* 166 */ virtual void UserCommunicationMonitor(char* out);
+    /* 167 */ virtual void ReadReceiveBuffer(char* out);
+    /* 168 */ virtual void ReadTransmmitBuffer(char* out);
+    /* 169 */ virtual int GetProgramSizeFromReplyMessage(unsigned char* reply);
+    /* 170 */ virtual int SendReplyToLoader(char code, char* a, char* b, char* c);
+    /* 171 */ virtual int SendReplyToLoaderUpload(char code, char* a, char* b);
+    /* 172 */ virtual int SendRequestProgramTransfer(char kind, char form, char* a, char* b);
+    /* 173 */ virtual int WriteOneByteOperand(COperand operand, unsigned char value);
+    /* 174 */ virtual int WriteOneWordOperand(COperand operand, unsigned short value);
+    /* 175 */ virtual int WriteNWordOperand(COperand operand, std::vector<unsigned short>& values);
+    /* 176 */ virtual int WriteNByteOperand(COperand operand, CByteArray& values);
+    /* 177 */ virtual int WriteNByteOperand(char typeLetter, unsigned int number, CByteArray& values);
+    /* 178 */ virtual int ReadOneByteOperand(COperand operand, unsigned char& value);
+    /* 179 */ virtual int ReadOneWordOperand(COperand operand, unsigned short& value);
+    /* 180 */ virtual int ReadNWordOperand(COperand operand, int count, std::vector<unsigned short>* values);
+    /* 181 */ virtual int ReadNByteOperand(COperand operand, int count, CByteArray& values);
+    /* 182 */ virtual int ReadNByteOperand(char typeLetter, unsigned int number, int count, CByteArray& values);
+    /* 183 */ virtual int ReadTimerCounterCurrentValues(COperand operand, int count, std::vector<unsigned short>& values);
+    /* 184 */ virtual int ReadTimerCounterPresetValues(COperand operand, int count, std::vector<unsigned short>& values);
+    /* 185 */ virtual int CheckDeviceNo(char typeLetter, unsigned short number, int count);
+    /* 186 */ virtual int ReadOstra100LadderFile(const std::string& fileName, CLadder* ladder);
+    /* 187 */ virtual int ReadOstra200LadderFile(const std::string& fileName, CLadder* ladder);
+    /* 188 */ virtual void ReadOstraRecord(int record, LDR_INFO* info, CoilTypeB* coil, CSymbolTable* symbols);
+    /* 189 */ virtual void ProcessTxdRxdData(CLadder* ladder, int rung, unsigned int position);
+    /* 190 */ virtual void ConvertMoveToMacroInstruction(CLadder* ladder, int rung, unsigned int position);
+    /* 191 */ virtual int GenericNGCodeFromAckCode(unsigned int code);
+    /* 192 */ virtual int GenericNGCodeFromNackCode(unsigned int code);
+    /* 193 */ virtual int VerifyReply(unsigned char* reply, unsigned int length);
+    /* 194 */ virtual void FUN01StopInputNumber(CByteArray* functionArea, std::string& line);
+    /* 195 */ virtual void FUN02ResetInputNumber(CByteArray* functionArea, std::string& line);
+    /* 196 */ virtual void FUN03InternalRelayKeepDesignation(CByteArray* functionArea, std::string& line);
+    /* 197 */ virtual void FUN04ShiftRegisterKeepDesignation(CByteArray* functionArea, std::string& line);
+    /* 198 */ virtual void FUN05ProcessingModeSelection(CByteArray* functionArea, std::string& line);
+    /* 199 */ virtual void FUN06EdgeSelectionForCatchInput(CByteArray* functionArea, std::string& line);
+    /* 200 */ virtual void FUN07InputFilterTimeSelection(CByteArray* functionArea, std::string& line);
+    /* 201 */ virtual void FUN08LoaderPortCommunicationModeSetting(CByteArray* functionArea, std::string& line);
+    /* 202 */ virtual void FUN09PLCAddressForNetworkCommunication(CByteArray* functionArea, std::string& line);
+    /* 203 */ virtual void FUN10ControlDataRegisterSetting(CByteArray* functionArea, std::string& line);
+    /* 204 */ virtual int ReadHscOperand(unsigned short counter, unsigned long& current, unsigned long& preset);
+    /* 205 */ virtual int GetRangeToLastWordMonitorOperand(COperand operand);
+    /* 206 */ virtual bool CanWordMonitor(COperand operand);
+    /* 207 */ virtual bool IsComMacroFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 208 */ virtual int DataClear(char kindLetter);
+
+    // --- Non-virtual members ------------------------------------------------------------------
+    unsigned char GetPLCMasterType() const { return m_masterType; }
+    unsigned char GetProcessorType() const { return m_processorType; }
+    static unsigned char ConvertQuorOctalToInteger(unsigned short n);
+
+    // Instruction table queries (the table itself is in norvet_instruction_table.h).
+    static const NorvetInstruction* GetInstruction(CMnemonicList* list, int index);
+    static unsigned char GetOperatorChukanCode(CMnemonicList* list, int index);
+    static int GetNumberOfOperands(CMnemonicList* list, int index);
+    // The model codes change through the hardware settings and an imported ladder's settings.
+    void SetPLCMasterType(unsigned char type) { m_masterType = type; }
+    void SetProcessorType(unsigned char type) { m_processorType = type; }
+
+private:
+    unsigned char m_masterType = 4;
+    unsigned char m_processorType = 0;
+};

@@ -1,0 +1,57 @@
+#include "plc/main_window_services.h"
+
+namespace {
+
+IMainWindowServices* g_services = nullptr;
+
+TPlainMainWindowServices& PlainServices()
+{
+    static TPlainMainWindowServices plain;
+    return plain;
+}
+
+} // namespace
+
+void SetMainWindowServices(IMainWindowServices* services) { g_services = services; }
+
+IMainWindowServices& GetMainWindowServices() { return g_services ? *g_services : PlainServices(); }
+
+void TPlainMainWindowServices::SetCommunicationBusy(bool busy)
+{
+    busy_ = busy;
+    ++busyChanges_;
+}
+
+CPlc* TPlainMainWindowServices::GetNetworkPlc(int port, unsigned char deviceNumber)
+{
+    const auto it = plcs_.find({port, deviceNumber});
+    return it == plcs_.end() ? nullptr : it->second;
+}
+
+void TPlainMainWindowServices::RegisterNetworkPlc(int port, unsigned char deviceNumber, CPlc* plc)
+{
+    plcs_[{port, deviceNumber}] = plc;
+}
+
+bool TPlainMainWindowServices::SetPortCommunicationParameters(int port, const std::string& portName,
+                                                              const std::string& baudRate,
+                                                              const std::string& parity,
+                                                              const std::string& dataBits,
+                                                              const std::string& stopBits)
+{
+    if (port < 0 || port > 3)
+        return false;
+    ports_[port] = PortParameters{portName, baudRate, parity, dataBits, stopBits};
+    return true;
+}
+
+void TPlainMainWindowServices::SetLadderPopupItemVisible(const std::string& itemName, bool visible)
+{
+    popupItems_[itemName] = visible;
+}
+
+int TPlainMainWindowServices::PopupItemVisible(const std::string& itemName) const
+{
+    const auto it = popupItems_.find(itemName);
+    return it == popupItems_.end() ? -1 : (it->second ? 1 : 0);
+}

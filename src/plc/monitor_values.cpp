@@ -1,0 +1,29 @@
+#include "plc/monitor_values.h"
+
+void MonitorValues::Reset()
+{
+    errorWords.clear();
+    runState = 255;
+    timerCounterChanged = 255;
+    protect = 255;
+    type = 255;
+    for (auto& t : scanTimes)
+        t = 0;
+    firmwareVersion = 0;
+    calendar.clear();
+    errorWord = 0;
+    for (auto& c : commStatus)
+        c = 0;
+    receiveTimeout = -1;
+    for (auto& c : modeChars)
+        c = 0;
+    for (auto& v : tableA)
+        v = -1;
+    tableAValue = 0;
+    for (auto& v : tableB)
+        v = -1;
+    tableBValue = 0;
+    statusRefresh = 1;
+    commStatusRefresh = 1;
+    thirdRefresh = 1;
+}

@@ -1,0 +1,312 @@
+#include "plc/plc.h"
+
+#include "foundation/resource_strings.h"
+#include "platform/system/file.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
+#include "plc/main_window_services.h"
+#include "plc/plc_window.h"
+#include "plc/text_format.h"
+
+#include <cctype>
+
+namespace {
+
+// Coil types of the dummy box, line, continuation and power-rail elements: always valid.
+bool IsStructuralCoilType(unsigned int coilType)
+{
+    return (coilType >= 1015 && coilType <= 1018) || (coilType >= 1035 && coilType <= 1037);
+}
+
+// Holds the main window's communication-busy flag for the lifetime of the guard.
+class BusyGuard {
+public:
+    BusyGuard() { GetMainWindowServices().SetCommunicationBusy(true); }
+    ~BusyGuard() { GetMainWindowServices().SetCommunicationBusy(false); }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+};
+
+} // namespace
+
+CPlc::CPlc()
+    : m_hardwareSettings(std::make_unique<CByteArray>()), m_monitorValues(std::make_unique<MonitorValues>())
+{
+}
+
+CPlc::~CPlc()
+{
+    // A status window outlives nothing it points at: it is closed with its PLC.
+    if (IPlcWindow* window = m_statusDialog) {
+        m_statusDialog = nullptr;
+        window->ClosePlcWindow();
+    }
+}
+
+void CPlc::SetPLCExtensionType(unsigned char type) { m_extensionType = type; }
+
+int CPlc::SelectDevice(int) { return 1; }
+
+std::string CPlc::HelpFileName() { return GetProgramDirectory() + GetHelpFileName(); }
+
+void CPlc::ReadSettings(const std::string&) {}
+
+int CPlc::Start(TForm* owner, unsigned int budget)
+{
+    BusyGuard busy;
+    int result = 0;
+    for (;;) {
+        result = 0;
+        for (unsigned int elapsed = 0; elapsed < budget && result == 0; elapsed += 1000) {
+            SetStartControlRelay();
+            for (int poll = 0; poll < 6; ++poll) {
+                result = IsRunning();
+                if (result != 0)
+                    break;
+            }
+        }
+        if (result != 0)
+            break;
+        if (MessageBox(LoadResString(248), LoadResString(247), mbRetryCancel, miInformation, owner) != mrRetry)
+            break;
+    }
+    return result;
+}
+
+int CPlc::Stop(TForm* owner, unsigned int budget)
+{
+    BusyGuard busy;
+    int state = 1;
+    for (;;) {
+        for (unsigned int elapsed = 0; elapsed < budget && state == 1; elapsed += 1000) {
+            ResetStartControlRelay();
+            for (int poll = 0; poll < 4; ++poll) {
+                state = IsRunning();
+                if (state != 1)
+                    break;
+            }
+        }
+        if (state != 1)
+            break;
+        if (MessageBox(LoadResString(250), LoadResString(249), mbRetryCancel, miInformation, owner) != mrRetry)
+            break;
+    }
+    if (state == 0)
+        return 1;
+    return state == 1 ? 0 : -1;
+}
+
+int CPlc::GetMaxmumWaitTimeToStartPlcAfterDownload() { return 2500; }
+
+bool CPlc::WriteCodeFile(const std::string& fileName, const char* bytes, unsigned int length)
+{
+    // Written beside the target and renamed into place, so a failed write keeps the old file.
+    TAtomicFile file(fileName);
+    if (!file.Open())
+        return false;
+    const unsigned int kPiece = 32767;
+    for (unsigned int done = 0; done < length;) {
+        const unsigned int n = length - done < kPiece ? length - done : kPiece;
+        if (file.File().Write(bytes + done, n) != n)
+            return false;
+        done += n;
+    }
+    return file.Commit() && FileExists(fileName);
+}
+
+void CPlc::WriteLabelFile() {}
+
+void CPlc::WriteLadderFile(CLadder*) {}
+
+const int* CPlc::GetBasicInstructionButtonList() { return nullptr; }
+
+const int* CPlc::GetAdvancedInstructionButtonList() { return nullptr; }
+
+const CoilTableEntry* CPlc::FindCoilRow(unsigned int coilType) const
+{
+    if (!m_coilTable)
+        return nullptr;
+    for (const CoilTableEntry* row = m_coilTable; row->nameId != kCoilTableEnd; ++row)
+        if (row->coilType == coilType)
+            return row;
+    return nullptr;
+}
+
+const CoilTableEntry* CPlc::FindCoilRow(const std::string& name) const
+{
+    if (!m_coilTable)
+        return nullptr;
+    for (const CoilTableEntry* row = m_coilTable; row->nameId != kCoilTableEnd; ++row)
+        if (LoadResString(static_cast<int>(row->nameId)) == name)
+            return row;
+    return nullptr;
+}
+
+bool CPlc::IsValidInstructionCode(unsigned int coilType)
+{
+    if (!m_coilTable)
+        return false;
+    return IsStructuralCoilType(coilType) || FindCoilRow(coilType) != nullptr;
+}
+
+bool CPlc::IsValidCoilName(const std::string& name) { return FindCoilRow(name) != nullptr; }
+
+unsigned int CPlc::CoilIdFromCoilName(const std::string& name)
+{
+    const CoilTableEntry* row = FindCoilRow(name);
+    return row ? row->coilType : 0xFFFF;
+}
+
+std::string CPlc::CoilNameFromCoilId(unsigned int coilType)
+{
+    const CoilTableEntry* row = FindCoilRow(coilType);
+    return row ? LoadResString(static_cast<int>(row->nameId)) : std::string();
+}
+
+std::string CPlc::GetCoilDescription(unsigned int coilType)
+{
+    const CoilTableEntry* row = FindCoilRow(coilType);
+    return row && row->descriptionId ? LoadResString(static_cast<int>(row->descriptionId)) : std::string();
+}
+
+std::string CPlc::GetCoilDescription(const std::string& name)
+{
+    const CoilTableEntry* row = FindCoilRow(name);
+    return row && row->descriptionId ? LoadResString(static_cast<int>(row->descriptionId)) : std::string();
+}
+
+int CPlc::GetHelpId(unsigned int coilType)
+{
+    const CoilTableEntry* row = FindCoilRow(coilType);
+    return row ? static_cast<int>(row->helpContext) : 0xFFFF;
+}
+
+int CPlc::GetHelpId(const std::string& name)
+{
+    const CoilTableEntry* row = FindCoilRow(name);
+    return row ? static_cast<int>(row->helpContext) : 0xFFFF;
+}
+
+unsigned char CPlc::GetValidDataType(unsigned int coilType)
+{
+    if (!m_coilTable)
+        return 0;
+    const CoilTableEntry* row = FindCoilRow(coilType);
+    return row ? row->validDataTypes : static_cast<unsigned char>(dtElementOwn);
+}
+
+unsigned char CPlc::GetValidDataType(const std::string& name)
+{
+    const CoilTableEntry* row = FindCoilRow(name);
+    return row ? row->validDataTypes : 0;
+}
+
+std::string CPlc::GetFirstCoilName()
+{
+    m_coilCursor = 0;
+    return GetNextCoilName();
+}
+
+std::string CPlc::GetNextCoilName()
+{
+    if (!m_coilTable)
+        return std::string();
+    const CoilTableEntry& row = m_coilTable[m_coilCursor];
+    if (row.nameId == kCoilTableEnd)
+        return std::string();
+    ++m_coilCursor;
+    return LoadResString(static_cast<int>(row.nameId));
+}
+
+IPlcWindow* CPlc::GetPLCStatusDialog() const { return m_statusDialog; }
+
+void CPlc::SetPLCStatusDialog(IPlcWindow* dialog) { m_statusDialog = dialog; }
+
+void CPlc::ExcutePasswordDialog(TForm*, const char*, CPlc*) {}
+
+void CPlc::CustomizeLadderEditorPopupMenu() {}
+
+void CPlc::ConvertFun147ToAdvancedInstruction(CLadder*) {}
+
+void CPlc::ParseHardwareSettingsData() {}
+
+bool CPlc::IsKVXSeriesPLC() { return false; }
+bool CPlc::IsNorvetSeriesPLC() { return false; }
+bool CPlc::IsJorvanCPLC() { return false; }
+bool CPlc::IsPellicPLC() { return false; }
+
+std::string CPlc::GetPlcTypeName(int) { return std::string(); }
+bool CPlc::IsBitOperandWordAccess() { return true; }
+bool CPlc::IsLinkRegister() { return false; }
+bool CPlc::IsDravonController() { return false; }
+bool CPlc::IsTesrin() { return false; }
+int CPlc::GetLabelPoints() { return 0; }
+int CPlc::BytesPerStep() { return 2; }
+long CPlc::GetTotalCodeSize(long programSize) { return programSize + GetFunctionAreaSize(); }
+int CPlc::GetRungCommentCodeSize(CRung*) { return 0; }
+int CPlc::AddRungCommentToMachineCode(CByteArray*, CRung*) { return 0; }
+int CPlc::GetTagCommentCodeSize(CLadder*) { return 0; }
+int CPlc::AddTagCommentToMachineCode(CByteArray*, CLadder*) { return 0; }
+void CPlc::SetCodeFileSizeToFunArea(CByteArray* code, long size)
+{
+    if (code)
+        SetCodeFileSize(*code, size);
+}
+
+void CPlc::SetComPort(int index)
+{
+    if (index >= 0 && index <= 3)
+        m_comPort = index;
+}
+
+int ComPortIndexFromName(const std::string& name)
+{
+    if (name.size() != 4 || name[3] < '1' || name[3] > '4')
+        return -1;
+    for (int i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i])
+            return -1;
+    return name[3] - '1';
+}
+
+void CPlc::SetComPort(const std::string& name)
+{
+    // Only "COM1".."COM4": anything else ("COMX", "COM5", "COM10") keeps the port.
+    const int index = ComPortIndexFromName(name);
+    if (index >= 0)
+        m_comPort = index;
+}
+
+std::string CPlc::GetComPortString() const { return PlcFormat("COM%d", m_comPort + 1); }
+
+void CPlc::SetDeviceNumber(unsigned char n)
+{
+    if (n < 32)
+        m_deviceNumber = n;
+}
+
+void CPlc::SetDefaultComParameter(TForm*)
+{
+    short port = 0;
+    std::string baudRate, dataBits, parity, stopBits;
+    GetPlcDefaultComParameter(port, baudRate, dataBits, parity, stopBits);
+    if (port < 0 || port > 3)
+        port = 0;
+    GetMainWindowServices().SetPortCommunicationParameters(port, PlcFormat("COM%d", port + 1), baudRate, parity,
+                                                           dataBits, stopBits);
+    SetComPort(port);
+}
+
+int CPlc::SaveBinFile(const std::string& fileName, CByteArray* bytes, unsigned int start, unsigned short count)
+{
+    if (!bytes)
+        return -1;
+    TFile file;
+    if (!file.Open(fileName, fmCreate))
+        return -1;
+    if (bytes->size() < static_cast<std::size_t>(start) + count)
+        bytes->resize(static_cast<std::size_t>(start) + count);
+    if (count > 0 && file.Write(bytes->data() + start, count) != count)
+        return -1;
+    return file.Close() ? 0 : -1;
+}

@@ -1,0 +1,209 @@
+#pragma once
+// The abstract base of every PLC family. The ladder document owns one; the editor, the
+// conversion, the dialogs, the link layer and the monitoring cycle talk to a PLC only through the
+// virtual operations below. Their order is fixed: family classes append their own after them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/arrays.h"
+#include "plc/coil_table.h"
+#include "plc/monitor_values.h"
+#include "plc/operand.h"
+
+class CLadder;
+class CRung;
+class CRungElement;
+class CSymbolTable;
+class CMnemonicList;
+class CErrorList;
+class CParseTreeStack;
+class TForm;
+class TProgressBar;
+class IPlcWindow;
+
+// Index 0..3 of a port name "COM1".."COM4" (letters in either case); -1 for any other text.
+int ComPortIndexFromName(const std::string& name);
+
+class CPlc {
+public:
+    // The operand-type mask with every bit set: an operand field that takes any operand.
+    static constexpr unsigned short AllOperands = 0xFFFF;
+
+    CPlc();
+    virtual ~CPlc();
+    CPlc(const CPlc&) = delete;
+    CPlc& operator=(const CPlc&) = delete;
+
+    // --- Virtual operations, in their fixed order ---------------------------------------------
+    /*   0 */ virtual void SetPLCExtensionType(unsigned char type);
+    /*   1 */ virtual std::string GetPlcName() const = 0;
+    /*   2 */ virtual std::string GetHelpFileName() const = 0;
+    /*   3 */ virtual int GetRightMouseMenuId() = 0;
+    /*   4 */ virtual std::string GetPlcDetailString() const = 0;
+    /*   5 */ virtual int GetMaxDeviceNumber() const = 0;
+    /*   6 */ virtual int SelectDevice(int deviceNumber);
+    /*   7 */ virtual void SetFunctionAreaDeviceNumber(CByteArray* functionArea, unsigned char deviceNumber) = 0;
+    /*   8 */ virtual int GetFunctionAreaDeviceNumber(CByteArray* functionArea) = 0;
+    /*   9 */ virtual std::string HelpFileName();
+    /*  10 */ virtual void ReadSettings(const std::string& settingsFile);
+    /*  11 */ virtual bool IsAllocationNumberValid(const std::string& operand);
+    /*  12 */ virtual bool IsValidRange(COperand* first, int count);
+    /*  13 */ virtual bool IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols,
+                                              bool undefinedIsError) = 0;
+    /*  14 */ virtual bool IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element,
+                                          std::string& error, bool undefinedIsError) = 0;
+    /*  15 */ virtual bool IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
+                                          std::string& error) = 0;
+    /*  16 */ virtual std::string LookupOperand(CSymbolTable* symbols, const std::string& operand);
+    // The caller owns the answer; it may be null (a family answers nothing for an empty text).
+    /*  17 */ virtual COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand);
+    /*  18 */ virtual std::string GetAllocationNumber(const std::string& operand, CSymbolTable* symbols);
+    /*  19 */ virtual int GetGenericCoilCode(unsigned short elementKind) = 0;
+    /*  20 */ virtual int GetRungCommentMaximumChars() = 0;
+    /*  21 */ virtual bool IsValidOperand(COperand* operand, unsigned short allowedTypes, std::string& error,
+                                          CRungElement* element, bool undefinedIsError);
+    /*  22 */ virtual bool IsValidOperand(COperand* operand, unsigned short allowedTypes, std::string& error,
+                                          CRungElement* element, bool undefinedIsError, uint32_t minimum,
+                                          uint32_t maximum);
+    /*  23 */ virtual bool IsValidPresetValue(COperand* operand, unsigned short allowedTypes, std::string& error,
+                                              CRungElement* element, bool undefinedIsError, uint32_t minimum,
+                                              uint32_t maximum);
+    /*  24 */ virtual bool IsAllocationNumberValid(COperand* operand, std::string& error);
+    /*  25 */ virtual bool IsUndefinedAllowed(std::string& error, bool undefinedIsError, int messageId);
+    /*  26 */ virtual bool ProcessDefault(std::string& error, CRungElement* element);
+    /*  27 */ virtual bool IsValidIndirectOperand(COperand* operand, unsigned short allowedTypes, std::string& error,
+                                                  CRungElement* element, bool undefinedIsError, uint32_t minimum,
+                                                  uint32_t maximum);
+    /*  28 */ virtual int IsRunning() = 0;
+    /*  29 */ virtual int Start(TForm* owner, unsigned int budget);
+    /*  30 */ virtual int Stop(TForm* owner, unsigned int budget);
+    /*  31 */ virtual int ReadStartControlRelayStatus(bool& status) = 0;
+    /*  32 */ virtual int SetStartControlRelay() = 0;
+    /*  33 */ virtual int ResetStartControlRelay() = 0;
+    /*  34 */ virtual int GetMaxmumWaitTimeToStartPlcAfterDownload();
+    /*  35 */ virtual int ReadOperand(unsigned char unit, COperand operand, unsigned long& value) = 0;
+    /*  36 */ virtual int WriteOperand(unsigned char unit, COperand operand, unsigned long value) = 0;
+    /*  37 */ virtual int ReadOneBitOperand(COperand operand, unsigned short& value) = 0;
+    /*  38 */ virtual int WriteOneBitOperand(COperand operand, unsigned short value) = 0;
+    /*  39 */ virtual bool ReadTimerCounterValues(COperand operand, bool& status, unsigned int& currentValue,
+                                                  int& value2, unsigned int& value3, int& value4) = 0;
+    /*  40 */ virtual int AreAnyTimerCounterPresetsModified() = 0;
+    /*  41 */ virtual int ClearTimerCounterPresetValues() = 0;
+    /*  42 */ virtual int ReadPlcFirmwareVersion(unsigned int& version) = 0;
+    /*  43 */ virtual int ClearErrorStatus() = 0;
+    /*  44 */ virtual int ReadErrorStatus(std::vector<unsigned short>* errorWords) = 0;
+    /*  45 */ virtual int ReadScanTime(unsigned int& t1, unsigned int& t2, unsigned int& t3, unsigned int& t4) = 0;
+    /*  46 */ virtual bool WriteCodeFile(const std::string& fileName, const char* bytes, unsigned int length);
+    /*  47 */ virtual void WriteLabelFile();
+    /*  48 */ virtual void WriteLadderFile(CLadder* ladder);
+    /*  49 */ virtual int ReadLabelFile(int fileType, const std::string& fileName, CSymbolTable* symbols) = 0;
+    /*  50 */ virtual int ReadLadderFile(int fileType, const std::string& fileName, CLadder* ladder) = 0;
+    /*  51 */ virtual CByteArray* ProgramUpload(int source, int form, const std::string& codeFile,
+                                                TProgressBar* progress) = 0;
+    /*  52 */ virtual int ProgramDownload(int target, int form, const std::string& codeFile,
+                                          TProgressBar* progress) = 0;
+    /*  53 */ virtual const int* GetBasicInstructionButtonList();
+    /*  54 */ virtual const int* GetAdvancedInstructionButtonList();
+    /*  55 */ virtual void SetPlcType(CByteArray* settings) = 0;
+    /*  56 */ virtual std::string GetPlcType(CByteArray* settings) = 0;
+    /*  57 */ virtual bool IsValidInstructionCode(unsigned int coilType);
+    /*  58 */ virtual bool IsValidCoilName(const std::string& name);
+    /*  59 */ virtual unsigned int CoilIdFromCoilName(const std::string& name);
+    /*  60 */ virtual std::string CoilNameFromCoilId(unsigned int coilType);
+    /*  61 */ virtual std::string GetCoilDescription(unsigned int coilType);
+    /*  62 */ virtual std::string GetCoilDescription(const std::string& name);
+    /*  63 */ virtual int GetHelpId(unsigned int coilType);
+    /*  64 */ virtual int GetHelpId(const std::string& name);
+    /*  65 */ virtual unsigned char GetValidDataType(unsigned int coilType);
+    /*  66 */ virtual unsigned char GetValidDataType(const std::string& name);
+    /*  67 */ virtual unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code,
+                                               CByteArray& second) = 0;
+    /*  68 */ virtual std::string GetFirstCoilName();
+    /*  69 */ virtual std::string GetNextCoilName();
+    /*  70 */ virtual void GetDefaultComParameter(short& port, std::string& baudRate, std::string& dataBits,
+                                                  std::string& parity, std::string& stopBits) = 0;
+    /*  71 */ virtual void GetPlcDefaultComParameter(short& port, std::string& baudRate, std::string& dataBits,
+                                                     std::string& parity, std::string& stopBits) = 0;
+    /*  72 */ virtual IPlcWindow* CreatePLCStatusDialog(TForm* owner) = 0;
+    /*  73 */ virtual IPlcWindow* GetPLCStatusDialog() const;
+    /*  74 */ virtual void SetPLCStatusDialog(IPlcWindow* dialog);
+    /*  75 */ virtual void RunPLCStatusMonitor(MonitorValues* values) = 0;
+    /*  76 */ virtual void ExcutePLCErrorDialog(TForm* owner) = 0;
+    /*  77 */ virtual void ExcutePasswordDialog(TForm* owner, const char* protectStatus, CPlc* plc);
+    /*  78 */ virtual int MnemonicCheck(CLadder* ladder) = 0;
+    /*  79 */ virtual void CustomizeLadderEditorPopupMenu();
+    /*  80 */ virtual int PLCHardwareSettings(TForm* owner, CLadder* ladder) = 0;
+    /*  81 */ virtual int FunctionAreaSettings(TForm* owner, CLadder* ladder) = 0;
+    /*  82 */ virtual void InitializeFunctionAreaSettings(CByteArray* functionArea) = 0;
+    /*  83 */ virtual bool HasBitPushCapability() = 0;
+    /*  84 */ virtual void ConvertFun147ToAdvancedInstruction(CLadder* ladder);
+    /*  85 */ virtual std::string SymbolicOperandToString(unsigned char type, int number);
+    /*  86 */ virtual void ParseHardwareSettingsData();
+    /*  87 */ virtual bool IsKVXSeriesPLC();
+    /*  88 */ virtual bool IsNorvetSeriesPLC();
+    /*  89 */ virtual bool IsJorvanCPLC();
+    /*  90 */ virtual bool IsPellicPLC();
+    /*  91 */ virtual std::string GetMnemonicToLadderProgramName() = 0;
+    /*  92 */ virtual void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) = 0;
+    /*  93 */ virtual int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) = 0;
+    /*  94 */ virtual int MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) = 0;
+    // Built by the mnemonic parser; the caller owns the stack.
+    /*  95 */ virtual CParseTreeStack* MnemonicToParseTree(CMnemonicList* list, CErrorList* errors,
+                                                         int partProtectAddress, CSymbolTable* symbols);
+    /*  96 */ virtual int GetFunctionAreaSize() = 0;
+    /*  97 */ virtual long GetCodeFileSizeInByte(long programSize) = 0;
+    /*  98 */ virtual long GetMaximumCodeFileSizeInByte() = 0;
+    /*  99 */ virtual void SetCodeFileSize(CByteArray& code, long size) = 0;
+    /* 100 */ virtual void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) = 0;
+    /* 101 */ virtual void CodeCompare(const std::string& reportFile, const std::string& codeFile,
+                                       const std::string& uploadedFile, CLadder* ladder);
+    /* 102 */ virtual void MachineCodeLineToMnemonics(unsigned int& cursor, unsigned int& secondCursor, CByteArray* code,
+                                                      CLadder* ladder) = 0;
+    /* 103 */ virtual void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) = 0;
+    /* 104 */ virtual std::string GetPlcTypeName(int modelNumber);
+    /* 105 */ virtual bool IsBitOperandWordAccess();
+    /* 106 */ virtual bool IsLinkRegister();
+    /* 107 */ virtual bool IsWordAccess(COperand operand);
+    /* 108 */ virtual bool IsDravonController();
+    /* 109 */ virtual bool IsTesrin();
+    /* 110 */ virtual int GetLabelPoints();
+    /* 111 */ virtual int BytesPerStep();
+    /* 112 */ virtual long GetTotalCodeSize(long programSize);
+    /* 113 */ virtual int GetRungCommentCodeSize(CRung* rung);
+    /* 114 */ virtual int AddRungCommentToMachineCode(CByteArray* code, CRung* rung);
+    /* 115 */ virtual int GetTagCommentCodeSize(CLadder* ladder);
+    /* 116 */ virtual int AddTagCommentToMachineCode(CByteArray* code, CLadder* ladder);
+    /* 117 */ virtual void SetCodeFileSizeToFunArea(CByteArray* code, long size);
+
+    // --- Non-virtual members -------------------------------------------------------------------
+    int GetComPort() const { return m_comPort; }
+    void SetComPort(int index);
+    void SetComPort(const std::string& name);
+    std::string GetComPortString() const;
+    void SetDeviceNumber(unsigned char n);
+    int GetDeviceNumber() const { return m_deviceNumber; }
+    MonitorValues* GetMonitorValues() { return m_monitorValues.get(); }
+    CByteArray* GetHardwareSettingsData() { return m_hardwareSettings.get(); }
+    unsigned char GetPLCExtensionType() const { return m_extensionType; }
+    void SetDefaultComParameter(TForm* owner);
+    int SaveBinFile(const std::string& fileName, CByteArray* bytes, unsigned int start, unsigned short count);
+
+protected:
+    void SetCoilTable(const CoilTableEntry* table) { m_coilTable = table; }
+    const CoilTableEntry* GetCoilTable() const { return m_coilTable; }
+
+private:
+    const CoilTableEntry* FindCoilRow(unsigned int coilType) const;
+    const CoilTableEntry* FindCoilRow(const std::string& name) const;
+
+    IPlcWindow* m_statusDialog = nullptr;   // owned: closed when the PLC goes away
+    int32_t m_comPort = 0;
+    unsigned char m_deviceNumber = 0;
+    const CoilTableEntry* m_coilTable = nullptr;
+    std::unique_ptr<CByteArray> m_hardwareSettings;
+    unsigned char m_extensionType = 0;
+    int32_t m_coilCursor = 0;
+    std::unique_ptr<MonitorValues> m_monitorValues;
+};

@@ -1,0 +1,7 @@
+// Base operations whose real bodies come with the mnemonic parser and the code comparison report.
+// Until then they answer "nothing done"; the issue that builds each one replaces its line here.
+#include "plc/plc.h"
+
+CParseTreeStack* CPlc::MnemonicToParseTree(CMnemonicList*, CErrorList*, int, CSymbolTable*) { return nullptr; }
+
+void CPlc::CodeCompare(const std::string&, const std::string&, const std::string&, CLadder*) {}

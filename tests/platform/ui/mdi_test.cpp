@@ -1,0 +1,200 @@
+// A frame with several children: activation, the merged menu, cascade and tile, closing.
+#include <gtest/gtest.h>
+
+#include "platform/ui/actions.h"
+#include "platform/ui/form.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/user_input.h"
+#include "ui_fixture.h"
+
+namespace {
+
+class TFrame : public TForm {
+public:
+    TMainMenu* MainMenu;
+    TMenuItem* File1;
+    TMenuItem* Help1;
+    explicit TFrame(TComponent* owner) : TForm(owner) {
+        SetName("MDIFrame");
+        SetFormStyle(fsMDIForm);
+        SetBounds(0, 0, 808, 630);
+        MainMenu = CreateComponent<TMainMenu>("VARNOLT");
+        File1 = CreateComponent<TMenuItem>("File1");
+        File1->SetCaption("&File");
+        Help1 = CreateComponent<TMenuItem>("Help1");
+        Help1->SetCaption("&Help");
+        Help1->SetGroupIndex(9);
+        MainMenu->Items()->Add(File1);
+        MainMenu->Items()->Add(Help1);
+        SetMenu(MainMenu);
+    }
+};
+
+class TChild : public TForm {
+public:
+    TMainMenu* ChildMenu;
+    bool mayClose = true;
+    TChild(TComponent* owner, const std::string& name, std::vector<std::string>& log) : TForm(owner) {
+        SetName(name);
+        SetCaption(name + ".ldr");
+        SetFormStyle(fsMDIChild);
+        ChildMenu = CreateComponent<TMainMenu>("MDICHILD");
+        for (const char* caption : {"&File", "&Edit", "&Window"}) {
+            auto* item = new TMenuItem(this);
+            item->SetCaption(caption);
+            ChildMenu->Items()->Add(item);
+        }
+        SetMenu(ChildMenu);
+        OnActivate = [&log, name](TComponent*) { log.push_back(name + ".Activate"); };
+        OnDeactivate = [&log, name](TComponent*) { log.push_back(name + ".Deactivate"); };
+        OnCloseQuery = [this, &log, name](TComponent*, bool& can) {
+            log.push_back(name + ".CloseQuery");
+            can = mayClose;
+        };
+        OnClose = [&log, name](TComponent*, TCloseAction& action) {
+            log.push_back(name + ".Close");
+            action = caFree;
+        };
+        OnDestroy = [&log, name](TComponent*) { log.push_back(name + ".Destroy"); };
+    }
+};
+
+std::vector<std::string> Captions(const std::vector<TMenuItem*>& items) {
+    std::vector<std::string> out;
+    for (auto* m : items) out.push_back(StripHotkey(m->Caption()));
+    return out;
+}
+
+class Mdi : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        frame = Application()->CreateForm<TFrame>();
+        frame->Show();
+        a = Application()->CreateForm<TChild>("A", events);
+        b = Application()->CreateForm<TChild>("B", events);
+        c = Application()->CreateForm<TChild>("C", events);
+    }
+    void TearDown() override {
+        Application()->ProcessReleases();
+        for (TForm* f : std::vector<TForm*>(Application()->Forms()))
+            if (f->Owner() == Application()) TComponent::Free(f);
+        UiTest::TearDown();
+    }
+    TFrame* frame;
+    TChild *a, *b, *c;
+};
+
+TEST_F(Mdi, NewestChildIsActiveAndListedFirst) {
+    EXPECT_EQ(Application()->MainForm(), frame);
+    ASSERT_EQ(frame->MDIChildCount(), 3);
+    EXPECT_EQ(frame->ActiveMDIChild(), c);
+    EXPECT_EQ(frame->MDIChildren(0), c);
+    EXPECT_EQ(frame->MDIChildren(2), a);
+    EXPECT_EQ(events, (std::vector<std::string>{"A.Activate", "A.Deactivate", "B.Activate", "B.Deactivate", "C.Activate"}));
+    events.clear();
+    a->BringToFront();
+    EXPECT_EQ(frame->ActiveMDIChild(), a);
+    EXPECT_EQ(events, (std::vector<std::string>{"C.Deactivate", "A.Activate"}));
+    frame->Next();
+    EXPECT_EQ(frame->ActiveMDIChild(), c);
+    EXPECT_EQ(frame->MDIChildren(2), a);
+}
+
+TEST_F(Mdi, ActiveChildsMenuIsMergedByGroupIndex) {
+    EXPECT_EQ(Captions(frame->MergedMenuItems()), (std::vector<std::string>{"File", "Edit", "Window", "Help"}));
+    // A child that brings no menu leaves the frame's.
+    b->SetMenu(nullptr);
+    b->BringToFront();
+    EXPECT_EQ(Captions(frame->MergedMenuItems()), (std::vector<std::string>{"File", "Help"}));
+    // The menu can switch at run time.
+    auto* monitor = b->CreateComponent<TMainMenu>("MONITOR");
+    auto* item = b->CreateComponent<TMenuItem>("Online1");
+    item->SetCaption("&Online");
+    monitor->Items()->Add(item);
+    b->SetMenu(monitor);
+    EXPECT_EQ(Captions(frame->MergedMenuItems()), (std::vector<std::string>{"Online", "Help"}));
+}
+
+TEST_F(Mdi, CascadeAndTileFillTheClientArea) {
+    frame->Cascade();
+    // The active child ends up on top at the largest offset.
+    EXPECT_EQ(a->Left(), 0);
+    EXPECT_EQ(b->Left(), 24);
+    EXPECT_EQ(c->Left(), 48);
+    EXPECT_EQ(c->Top(), 48);
+    EXPECT_EQ(c->Width(), frame->ClientWidth() - 48);
+
+    frame->SetTileMode(tbHorizontal);
+    frame->Tile();
+    int h = frame->ClientHeight() / 3;
+    EXPECT_EQ(c->BoundsRect(), (TUiRect{0, 0, frame->ClientWidth(), h}));
+    EXPECT_EQ(a->Top(), 2 * h);
+    EXPECT_EQ(a->Top() + a->Height(), frame->ClientHeight());
+
+    frame->SetTileMode(tbVertical);
+    b->SetWindowState(wsMinimized);
+    frame->Tile();  // minimized children keep their icons
+    int w = frame->ClientWidth() / 2;
+    EXPECT_EQ(c->BoundsRect(), (TUiRect{0, 0, w, frame->ClientHeight()}));
+    EXPECT_EQ(a->Left(), w);
+    frame->ArrangeIcons();
+    EXPECT_EQ(b->BoundsRect(), (TUiRect{0, frame->ClientHeight() - 24, 160, frame->ClientHeight()}));
+    b->SetWindowState(wsNormal);
+    b->SetWindowState(wsMaximized);
+    EXPECT_EQ(b->BoundsRect(), (TUiRect{0, 0, frame->ClientWidth(), frame->ClientHeight()}));
+}
+
+TEST_F(Mdi, ClosingTheFrameStopsAtAChildThatRefuses) {
+    b->mayClose = false;
+    events.clear();
+    TUserInput::CloseBox(*frame);
+    EXPECT_FALSE(Application()->Terminated());
+    EXPECT_EQ(events, (std::vector<std::string>{"C.CloseQuery", "B.CloseQuery"}));
+    EXPECT_EQ(frame->MDIChildCount(), 3);
+
+    b->mayClose = true;
+    events.clear();
+    TUserInput::CloseBox(*frame);
+    EXPECT_TRUE(Application()->Terminated());
+    EXPECT_EQ(events, (std::vector<std::string>{"C.CloseQuery", "B.CloseQuery", "A.CloseQuery"}));
+}
+
+TEST_F(Mdi, ClosingAChildFreesItAndActivatesTheNext) {
+    events.clear();
+    TUserInput::CloseBox(*c);
+    EXPECT_EQ(events, (std::vector<std::string>{"C.CloseQuery", "C.Close", "C.Destroy", "B.Activate"}));
+    ASSERT_EQ(frame->MDIChildCount(), 2);
+    EXPECT_EQ(frame->ActiveMDIChild(), b);
+    EXPECT_EQ(frame->MDIChildren(0), b);
+    EXPECT_EQ(Captions(frame->MergedMenuItems()).front(), "File");
+
+    // A refusal keeps the child.
+    a->mayClose = false;
+    a->BringToFront();
+    TUserInput::CloseBox(*a);
+    EXPECT_EQ(frame->MDIChildCount(), 2);
+}
+
+TEST_F(Mdi, ShortcutsReachTheActiveChildsActionsThenTheFrames) {
+    auto* frameList = frame->CreateComponent<TActionList>("MDIFrameActionList");
+    auto* fileNew = frameList->AddAction("FileNew", "&New", ShortCut('N', ssCtrl));
+    fileNew->OnExecute = Log("FileNewExecute");
+    auto* childList = c->CreateComponent<TActionList>("MDIChildActionList");
+    auto* selectAll = childList->AddAction("EditSelectAll", "Select A&ll", ShortCut('A', ssCtrl));
+    selectAll->OnExecute = Log("EditSelectAllExecute");
+    c->OnKeyDown = [this](TComponent*, TKeyCode&, TShiftState) { events.push_back("FormKeyDown"); };
+    events.clear();
+    TUserInput::Key(*c, 'A', ssCtrl);
+    TUserInput::Key(*c, 'N', ssCtrl);
+    TUserInput::Key(*c, 'B', ssCtrl);
+    EXPECT_EQ(events, (std::vector<std::string>{"EditSelectAllExecute", "FileNewExecute", "FormKeyDown"}));
+}
+
+TEST_F(Mdi, ChildWithoutFrameIsRefused) {
+    frame->SetFormStyle(fsNormal);
+    EXPECT_THROW(MakeOwned<TChild>(nullptr, "D", events), EInvalidOperation);
+    frame->SetFormStyle(fsMDIForm);
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+#include "plc/main_window_services.h"
+#include "plc/plc.h"
+#include "test_plc_family.h"
+
+#include "platform/system/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Rows take their names and descriptions from the string table (the Norvet instruction texts).
+const CoilTableEntry kSmallTable[] = {
+    {1270, 1001, 1001, 1271, 0},     // A
+    {1330, 1019, 1047, 1331, 0},     // TIM
+    {1280, 1052, 1039, 0, dtWord},   // MOV, no description
+    {kCoilTableEnd, 0, 0, 0, 0},
+};
+
+TEST(PlcCoilTable, QueriesAgainstATable)
+{
+    TTestPlc plc;
+    plc.UseCoilTable(kSmallTable);
+    EXPECT_TRUE(plc.IsValidInstructionCode(1019));
+    EXPECT_TRUE(plc.IsValidInstructionCode(1036));   // power rails and lines need no row
+    EXPECT_TRUE(plc.IsValidInstructionCode(1016));
+    EXPECT_FALSE(plc.IsValidInstructionCode(1002));
+    EXPECT_TRUE(plc.IsValidCoilName("TIM"));
+    EXPECT_FALSE(plc.IsValidCoilName("tim"));
+    EXPECT_EQ(plc.CoilIdFromCoilName("MOV"), 1052u);
+    EXPECT_EQ(plc.CoilIdFromCoilName("XYZ"), 0xFFFFu);
+    EXPECT_EQ(plc.CoilNameFromCoilId(1001), "A");
+    EXPECT_EQ(plc.CoilNameFromCoilId(999), "");
+    EXPECT_EQ(plc.GetCoilDescription(1019u), "100-msec Timer (TIM)");
+    EXPECT_EQ(plc.GetCoilDescription(std::string("A")), "Normally Open");
+    EXPECT_EQ(plc.GetCoilDescription(1052u), "");
+    EXPECT_EQ(plc.GetHelpId(1019u), 1047);
+    EXPECT_EQ(plc.GetHelpId(std::string("MOV")), 1039);
+    EXPECT_EQ(plc.GetHelpId(2000u), 0xFFFF);
+    EXPECT_EQ(plc.GetValidDataType(1052u), dtWord);
+    EXPECT_EQ(plc.GetValidDataType(2000u), 254);   // the two overloads differ for a missing row
+    EXPECT_EQ(plc.GetValidDataType(std::string("XYZ")), 0);
+}
+
+TEST(PlcCoilTable, NoTableAnswersTheEmptyValues)
+{
+    TTestPlc plc;
+    EXPECT_FALSE(plc.IsValidInstructionCode(1036));
+    EXPECT_FALSE(plc.IsValidCoilName("A"));
+    EXPECT_EQ(plc.CoilIdFromCoilName("A"), 0xFFFFu);
+    EXPECT_EQ(plc.GetValidDataType(1001u), 0);
+    EXPECT_EQ(plc.GetHelpId(1001u), 0xFFFF);
+    EXPECT_EQ(plc.GetFirstCoilName(), "");
+}
+
+TEST(PlcCoilTable, NameCursorStopsAtTheEndUntilRestarted)
+{
+    TTestPlc plc;
+    plc.UseCoilTable(kSmallTable);
+    EXPECT_EQ(plc.GetFirstCoilName(), "A");
+    EXPECT_EQ(plc.GetNextCoilName(), "TIM");
+    EXPECT_EQ(plc.GetNextCoilName(), "MOV");
+    EXPECT_EQ(plc.GetNextCoilName(), "");
+    EXPECT_EQ(plc.GetNextCoilName(), "");
+    EXPECT_EQ(plc.GetFirstCoilName(), "A");
+}
+
+TEST(PlcPortAndDevice, OnlyValidPortsAndDevicesAreStored)
+{
+    TTestPlc plc;
+    const struct { const char* name; int port; } cases[] = {
+        {"COM4", 3}, {"COM0", 3}, {"COM5", 3}, {"COMX", 3}, {"COM", 3}, {"COM10", 3}, {"", 3}, {"COM1", 0},
+        {"COM2", 1},
+    };
+    for (const auto& c : cases) {
+        plc.SetComPort(std::string(c.name));
+        EXPECT_EQ(plc.GetComPort(), c.port) << c.name;
+    }
+    plc.SetComPort(3);
+    EXPECT_EQ(plc.GetComPortString(), "COM4");
+    plc.SetComPort(4);
+    plc.SetComPort(-1);
+    EXPECT_EQ(plc.GetComPort(), 3);
+
+    plc.SetDeviceNumber(31);
+    EXPECT_EQ(plc.GetDeviceNumber(), 31);
+    plc.SetDeviceNumber(32);
+    EXPECT_EQ(plc.GetDeviceNumber(), 31);
+}
+
+TEST(PlcBase, ConstructionAndBaseAnswers)
+{
+    TTestPlc plc;
+    EXPECT_EQ(plc.GetComPort(), 0);
+    EXPECT_EQ(plc.GetDeviceNumber(), 0);
+    EXPECT_EQ(plc.GetPLCExtensionType(), 0);
+    ASSERT_NE(plc.GetHardwareSettingsData(), nullptr);
+    EXPECT_TRUE(plc.GetHardwareSettingsData()->empty());
+    ASSERT_NE(plc.GetMonitorValues(), nullptr);
+    EXPECT_EQ(plc.GetMonitorValues()->runState, 255);
+    EXPECT_EQ(plc.GetMonitorValues()->receiveTimeout, -1);
+    EXPECT_EQ(plc.GetMaxmumWaitTimeToStartPlcAfterDownload(), 2500);
+    EXPECT_EQ(plc.SelectDevice(5), 1);
+    EXPECT_EQ(plc.GetTotalCodeSize(100), 118);
+    EXPECT_EQ(plc.BytesPerStep(), 2);
+    EXPECT_TRUE(plc.IsBitOperandWordAccess());
+    EXPECT_EQ(plc.GetBasicInstructionButtonList(), nullptr);
+    CByteArray code;
+    plc.SetCodeFileSizeToFunArea(&code, 7);
+    EXPECT_EQ(code, CByteArray{7});
+}
+
+TEST(PlcBase, DefaultComParametersGoToThePortNetwork)
+{
+    TPlainMainWindowServices services;
+    SetMainWindowServices(&services);
+    TTestPlc plc;
+    plc.defaultPort = 2;
+    plc.SetDefaultComParameter(nullptr);
+    SetMainWindowServices(nullptr);
+    ASSERT_EQ(services.Ports().count(2), 1u);
+    const auto& p = services.Ports().at(2);
+    EXPECT_EQ(p.portName, "COM3");
+    EXPECT_EQ(p.baudRate, "19200");
+    EXPECT_EQ(p.parity, "Even");
+    EXPECT_EQ(p.dataBits, "7");
+    EXPECT_EQ(p.stopBits, "1");
+    EXPECT_EQ(plc.GetComPort(), 2);
+}
+
+TEST(PlcBase, StatusWindowIsClosedWhenThePlcGoes)
+{
+    bool closed = false;
+    {
+        TTestPlc plc;
+        plc.SetPLCStatusDialog(new TTestPlcWindow(&closed));
+        EXPECT_NE(plc.GetPLCStatusDialog(), nullptr);
+    }
+    EXPECT_TRUE(closed);
+
+    // A window that unlinked itself is not touched again.
+    bool closedAgain = false;
+    auto* window = new TTestPlcWindow(&closedAgain);
+    {
+        TTestPlc plc;
+        plc.SetPLCStatusDialog(window);
+        plc.SetPLCStatusDialog(nullptr);
+    }
+    EXPECT_FALSE(closedAgain);
+    delete window;
+}
+
+class PlcStartStop : public ::testing::Test {
+protected:
+    void SetUp() override { SetMainWindowServices(&services); }
+    void TearDown() override { SetMainWindowServices(nullptr); }
+    TPlainMainWindowServices services;
+    TScriptedMessageBoxes boxes;
+    TTestPlc plc;
+};
+
+TEST_F(PlcStartStop, StartSucceedsOnThePollThatSeesTheRun)
+{
+    plc.runningAnswers = {0, 0, 1};
+    EXPECT_EQ(plc.Start(nullptr, 2500), 1);
+    EXPECT_EQ(plc.startRelayCalls, 1);
+    EXPECT_EQ(plc.runningCalls, 3);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(plc.busyDuringCommands);
+    EXPECT_FALSE(services.IsCommunicationBusy());
+}
+
+TEST_F(PlcStartStop, StartRetriesThenCancels)
+{
+    plc.runningWhenEmpty = 0;
+    boxes.Answer(mrRetry).Answer(mrCancel);
+    EXPECT_EQ(plc.Start(nullptr, 2500), 0);
+    // Two rounds of three attempt cycles, each one relay command and six polls.
+    EXPECT_EQ(plc.startRelayCalls, 6);
+    EXPECT_EQ(plc.runningCalls, 36);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().text, "PLC start failed ...");
+    EXPECT_EQ(boxes.Last().caption, "PLC Start");
+    EXPECT_EQ(boxes.Last().buttons, mbRetryCancel);
+    EXPECT_EQ(boxes.Last().icon, miInformation);
+    EXPECT_FALSE(services.IsCommunicationBusy());
+}
+
+TEST_F(PlcStartStop, StartRetrySucceedsAndACommFailureShowsNoBox)
+{
+    boxes.Answer(mrRetry);
+    plc.runningAnswers = std::deque<int>(18, 0);
+    plc.runningAnswers.push_back(1);
+    EXPECT_EQ(plc.Start(nullptr, 2500), 1);
+    EXPECT_EQ(boxes.Count(), 1u);
+
+    TTestPlc failing;
+    failing.runningAnswers = {0, -3};
+    EXPECT_EQ(failing.Start(nullptr, 2500), -3);
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
+TEST_F(PlcStartStop, ZeroBudgetMakesNoAttempt)
+{
+    boxes.Answer(mrCancel);
+    EXPECT_EQ(plc.Start(nullptr, 0), 0);
+    EXPECT_EQ(plc.startRelayCalls, 0);
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
+TEST_F(PlcStartStop, StopResults)
+{
+    plc.runningAnswers = {1, 1, 0};
+    EXPECT_EQ(plc.Stop(nullptr, 2500), 1);
+    EXPECT_EQ(plc.stopRelayCalls, 1);
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    TTestPlc stillRunning;
+    stillRunning.runningWhenEmpty = 1;
+    boxes.Answer(mrCancel);
+    EXPECT_EQ(stillRunning.Stop(nullptr, 2500), 0);
+    EXPECT_EQ(stillRunning.stopRelayCalls, 3);
+    EXPECT_EQ(stillRunning.runningCalls, 12);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "PLC stop failed ...");
+    EXPECT_EQ(boxes.Last().caption, "PLC Stop");
+
+    TTestPlc unreadable;
+    unreadable.runningAnswers = {1, -1};
+    EXPECT_EQ(unreadable.Stop(nullptr, 2500), -1);
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_TRUE(unreadable.busyDuringCommands);
+    EXPECT_FALSE(services.IsCommunicationBusy());
+}
+
+TEST_F(PlcStartStop, StopRetryThenStops)
+{
+    boxes.Answer(mrRetry);
+    plc.runningAnswers = std::deque<int>(12, 1);
+    plc.runningAnswers.push_back(0);
+    EXPECT_EQ(plc.Stop(nullptr, 2500), 1);
+    EXPECT_EQ(plc.stopRelayCalls, 4);
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
+class PlcFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("varnolt_plc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    static std::string Read(const std::filesystem::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::path dir;
+    TTestPlc plc;
+};
+
+TEST_F(PlcFiles, WriteCodeFileReplacesTheFileWhole)
+{
+    const auto path = dir / "prog.COD";
+    std::string big(70000, 'x');
+    big[0] = 'a';
+    big[69999] = 'z';
+    EXPECT_TRUE(plc.WriteCodeFile(path.string(), big.data(), static_cast<unsigned>(big.size())));
+    EXPECT_EQ(Read(path), big);
+    EXPECT_TRUE(plc.WriteCodeFile(path.string(), "ab", 2));
+    EXPECT_EQ(Read(path), "ab");
+    EXPECT_FALSE(plc.WriteCodeFile((dir / "missing" / "x.COD").string(), "ab", 2));
+}
+
+TEST_F(PlcFiles, SaveBinFileWritesTheRangeAndGrowsTheArray)
+{
+    CByteArray bytes{1, 2, 3};
+    const auto path = dir / "part.bin";
+    EXPECT_EQ(plc.SaveBinFile(path.string(), &bytes, 1, 4), 0);
+    EXPECT_EQ(Read(path), std::string("\x02\x03\x00\x00", 4));
+    EXPECT_EQ(bytes.size(), 5u);
+    EXPECT_EQ(plc.SaveBinFile((dir / "no" / "such.bin").string(), &bytes, 0, 1), -1);
+}
+
+} // namespace
