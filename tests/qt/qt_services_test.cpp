@@ -17,6 +17,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -232,4 +235,28 @@ TEST_F(QtServices, MdiChildrenLiveInTheFramesAreaWithTheirMenuMerged)
     EXPECT_TRUE(children[0]->Visible());
     children.clear();
     frame->SetMenu(nullptr);
+}
+
+TEST_F(QtServices, FilesDroppedOnAFormThatAcceptsThemReachTheModel)
+{
+    TOwned<TForm> form(new TForm(nullptr));
+    form->SetName("MDIFrame");
+    std::vector<std::string> dropped;
+    form->OnDropFiles = [&](TComponent*, const std::vector<std::string>& files) { dropped = files; };
+    form->Show();
+    ASSERT_TRUE(WaitFor([&] { return Window(form.get()) != nullptr && Window(form.get())->isVisible(); }));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/plant.ldr")), QUrl::fromLocalFile(QStringLiteral("/tmp/a b.cod"))});
+    const auto drop = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Window(form.get()), &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Window(form.get()), &event);
+        Settle();
+    };
+    drop();
+    EXPECT_TRUE(dropped.empty());  // not accepting files yet
+    form->DragAcceptFiles(true);
+    drop();
+    EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/plant.ldr", "/tmp/a b.cod"}));
 }

@@ -4,6 +4,7 @@
 #include "platform/qt/qt_backend_impl.h"
 
 #include "platform/qt/qt_support.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"
@@ -154,6 +155,9 @@ bool TInputRouter::eventFilter(QObject* watched, QEvent* event)
         backend->AfterInput(form);
         return true;
     }
+    case QEvent::ToolTip:
+        // The program's tip switch (View > Tips) turns every tool tip off at once.
+        return !Application()->ShowHint();
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         return ControlFor(watched, nullptr) != nullptr && event->type() == QEvent::KeyRelease;
