@@ -6,11 +6,15 @@
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_support.h"
 #include "platform/system/paths.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -259,4 +263,40 @@ TEST_F(QtServices, FilesDroppedOnAFormThatAcceptsThemReachTheModel)
     form->DragAcceptFiles(true);
     drop();
     EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/plant.ldr", "/tmp/a b.cod"}));
+}
+
+TEST_F(QtServices, FileDialogFiltersIgnoreTheCaseOfExtensions)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"PLANT.LDR", "line2.ldr", "code.COD", "notes.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString ldr = qtbackend::CaseFreeFilterPattern(QStringLiteral("*.ldr"));
+    EXPECT_EQ(ldr, QStringLiteral("*.[lL][dD][rR]"));
+    EXPECT_EQ(QDir(dir.path()).entryList({ldr}, QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("PLANT.LDR"), QStringLiteral("line2.ldr")}));
+
+    TOwned<TForm> owner(new TForm(nullptr));
+    TOpenDialog open(owner.get());
+    open.SetFilter("Ladder Diagram (*.ldr)|*.ldr|Code File (*.cod)|*.cod|");
+    open.SetFilterIndex(2);
+    open.SetInitialDir(qtbackend::ToBytes(dir.path()));
+    QStringList filters;
+    OnNextModal([&](QWidget* w) {
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(fd, nullptr);
+        filters = fd->nameFilters();
+        EXPECT_EQ(fd->selectedNameFilter(), filters.value(1));
+        fd->selectFile(dir.filePath(QStringLiteral("code.COD")));
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters.value(0).startsWith(QStringLiteral("Ladder Diagram (*.ldr)")));
+    EXPECT_EQ(open.FileName(), qtbackend::ToBytes(dir.filePath(QStringLiteral("code.COD"))));
+    EXPECT_EQ(open.FilterIndex(), 2);
+
+    OnNextModal([&](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_FALSE(open.Execute());
 }
