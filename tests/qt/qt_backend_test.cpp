@@ -21,6 +21,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 
 #include <cstdlib>
@@ -578,4 +583,56 @@ TEST_F(QtForms, GridClicksSelectCellsThroughTheModel)
     EXPECT_EQ(QColor(shot.pixel(cell.Left + 30, cell.Top + 3)), highlight);
     const TUiRect fixed = form->Grid->CellRect(0, 2);
     EXPECT_NE(QColor(shot.pixel(fixed.Left + 30, fixed.Top + 3)), highlight);
+}
+
+TEST_F(QtForms, ScrollBarsTrackBarsUpDownsAndTabsReportTheUser)
+{
+    form->ScrollBar->OnChange = Log("HorzScrollBarChange");
+    form->Track->OnChange = Log("TrkScaleChange");
+    bool allowPage = false;
+    form->Pages->OnChanging = [&](TComponent*, bool& allow) {
+        events.push_back("PgcChanging");
+        allow = allowPage;
+    };
+    form->Pages->OnChange = Log("PgcChange");
+    form->UpDown->SetMax(5);
+    form->Show();
+    ASSERT_TRUE(WaitFor([&] { return Widget(form->ScrollBar) != nullptr && Widget(form->ScrollBar)->isVisible(); }));
+
+    auto* bar = static_cast<QScrollBar*>(Widget(form->ScrollBar));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    Settle();
+    EXPECT_EQ(form->ScrollBar->Position(), 11);
+    EXPECT_EQ(bar->value(), 11);
+    form->ScrollBar->SetPosition(50);
+    Settle();
+    EXPECT_EQ(bar->value(), 50);
+
+    auto* slider = static_cast<QSlider*>(Widget(form->Track));
+    slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    Settle();
+    EXPECT_EQ(form->Track->Position(), slider->value());
+    EXPECT_GT(form->Track->Position(), 0);
+
+    auto* up = Widget(form->UpDown)->findChild<QToolButton*>(QStringLiteral("up"));
+    ASSERT_NE(up, nullptr);
+    up->click();
+    up->click();
+    Settle();
+    EXPECT_EQ(form->UpDown->Position(), 2);
+
+    // A refused page change leaves the tab where the model has it.
+    auto* tabs = static_cast<QTabWidget*>(Widget(form->Pages));
+    emit tabs->tabBar()->tabBarClicked(1);
+    tabs->setCurrentIndex(1);  // what the tab bar does on its own after the click
+    Settle();
+    EXPECT_EQ(form->Pages->ActivePageIndex(), 0);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    allowPage = true;
+    emit tabs->tabBar()->tabBarClicked(1);
+    Settle();
+    EXPECT_EQ(form->Pages->ActivePageIndex(), 1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"HorzScrollBarChange", "HorzScrollBarChange", "TrkScaleChange",
+                                                "PgcChanging", "PgcChanging", "PgcChange"}));
 }
