@@ -67,7 +67,7 @@ QIcon GlyphIcon(int resourceId)
     return QIcon(QPixmap::fromImage(PictureById(resourceId)));
 }
 
-QFont FontOf(TFont& font)
+QFont FontOf(const TFont& font)
 {
     FontRequest r;
     r.name = font.Name();
@@ -117,10 +117,7 @@ protected:
         QPainter painter(this);
         TQtCanvasDevice device(&painter, rect(), 96);
         TCanvas canvas(&device);
-        if (control_->HasFont())
-            canvas.Font = control_->Font();
-        else if (TForm* form = control_->ParentForm(); form != nullptr && form->HasFont())
-            canvas.Font = form->Font();
+        canvas.Font = control_->EffectiveFont();
         canvas.Brush.SetColor(control_->Color());
         if (auto* grid = dynamic_cast<TStringGrid*>(control_))
             DrawGrid(painter, *grid);
@@ -548,8 +545,7 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
     QWidget* frame = peer.window;
     frame->setWindowTitle(FromBytes(form.Caption()));
     window->setWindowTitle(FromBytes(form.Caption()));
-    if (form.HasFont())
-        window->setFont(FontOf(form.Font()));
+    window->setFont(FontOf(form.EffectiveFont()));
     if (!IsSystemColor(form.Color())) {
         QPalette pal = peer.widget->palette();
         pal.setColor(QPalette::Window, ResolvedColor(form.Color()));
@@ -627,7 +623,7 @@ void TQtBackend::Sync(TQtPeer& peer)
         w->setGeometry(control->Left(), control->Top(), control->Width(), control->Height());
     w->setEnabled(control->Enabled());
     if (control->HasFont())
-        w->setFont(FontOf(control->Font()));
+        w->setFont(FontOf(control->EffectiveFont()));
     const bool hints = control->ShowHint() || (control->ParentForm() != nullptr && control->ParentForm()->ShowHint());
     w->setToolTip(hints ? FromBytes(GetShortHint(control->Hint())) : QString());
     w->setCursor(QCursor(CursorShape(control->Cursor())));
