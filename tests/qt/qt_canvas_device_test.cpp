@@ -94,29 +94,40 @@ TEST(QtCanvasDevice, LinesLeaveOutTheirEndPointAndRectanglesKeepInside)
 
 TEST(QtCanvasDevice, XorLinesEraseThemselvesAndNotInverts)
 {
-    ImageCanvas c;
-    c.canvas->Brush.SetColor(clSilver);
-    c.canvas->FillRect(TRect(0, 0, 100, 100));
-    const QImage before = c.image.copy();
+    for (TPenStyle style : {psSolid, psDot}) {
+        ImageCanvas c;
+        c.canvas->Brush.SetColor(clSilver);
+        c.canvas->FillRect(TRect(0, 0, 100, 100));
+        const QImage before = c.image.copy();
 
-    c.canvas->Pen.SetMode(pmXor);
-    c.canvas->Pen.SetColor(clWhite);
-    c.canvas->Pen.SetStyle(psDot);
-    const auto band = [&] {
-        c.canvas->MoveTo(5, 5);
-        c.canvas->LineTo(80, 5);
-        c.canvas->LineTo(80, 60);
-    };
-    band();
-    c.painter.end();
-    const QImage drawn = c.image.copy();
-    EXPECT_NE(drawn, before);
-    EXPECT_EQ(drawn.pixel(5, 5) | 0xFF000000u, qRgb(0x3F, 0x3F, 0x3F));  // silver XOR white
+        c.canvas->Pen.SetMode(pmXor);
+        c.canvas->Pen.SetColor(clWhite);
+        c.canvas->Pen.SetStyle(style);
+        // Right, down, then back left and up: every direction of a rubber band.
+        const auto band = [&] {
+            c.canvas->MoveTo(5, 5);
+            c.canvas->LineTo(80, 5);
+            c.canvas->LineTo(80, 60);
+            c.canvas->LineTo(20, 60);
+            c.canvas->LineTo(20, 30);
+        };
+        band();
+        c.painter.end();
+        const QImage drawn = c.image.copy();
+        EXPECT_NE(drawn, before);
+        EXPECT_EQ(drawn.pixel(5, 5) | 0xFF000000u, qRgb(0x3F, 0x3F, 0x3F));  // silver XOR white
+        if (style == psSolid) {
+            EXPECT_EQ(drawn.pixel(80, 5) | 0xFF000000u, qRgb(0x3F, 0x3F, 0x3F));   // the next segment's start
+            EXPECT_EQ(drawn.pixel(21, 60) | 0xFF000000u, qRgb(0x3F, 0x3F, 0x3F));
+            EXPECT_EQ(drawn.pixel(20, 31) | 0xFF000000u, qRgb(0x3F, 0x3F, 0x3F));
+            EXPECT_EQ(drawn.pixel(20, 30) | 0xFF000000u, Rgb(clSilver));           // the last point is left out
+        }
 
-    c.painter.begin(&c.image);
-    c.device->Reset(&c.painter, QRect(0, 0, 200, 100));
-    band();
-    EXPECT_EQ(c.Done(), before);
+        c.painter.begin(&c.image);
+        c.device->Reset(&c.painter, QRect(0, 0, 200, 100));
+        band();
+        EXPECT_EQ(c.Done(), before) << int(style);
+    }
 
     ImageCanvas n;
     n.canvas->Pen.SetMode(pmNot);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
@@ -230,7 +231,8 @@ void TQtBackend::Launch(const std::string& program, const std::string& argument)
     for (std::size_t i = 1; i < parts.size(); ++i)
         args << QString::fromStdString(parts[i]);
     args << QString::fromStdString(argument);
-    lastLaunch_ = program + " " + argument;
+    lastLaunch_ = parts;
+    lastLaunch_.push_back(argument);
     QProcess::startDetached(QString::fromStdString(parts[0]), args);
 }
 
@@ -247,9 +249,9 @@ void TQtBackend::Help(const THelpRequest& request)
     if (dot != std::string::npos)
         base = base.substr(0, dot);
     if (!base.empty()) {
-        const std::string dir = GetProgramDirectory();
+        const QDir dir(QString::fromStdString(GetProgramDirectory()));
         for (const char* ext : {".html", ".htm", ".pdf"}) {
-            const std::string path = FindFileIgnoringCase(dir + "/" + base + ext);
+            const std::string path = FindFileIgnoringCase(dir.filePath(QString::fromStdString(base + ext)).toStdString());
             if (QFileInfo::exists(QString::fromStdString(path))) {
                 Launch(launcher_, path);
                 return;

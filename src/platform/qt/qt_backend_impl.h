@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QMainWindow;
 class QMenu;
@@ -28,6 +29,7 @@ struct TQtPeer {
     QPointer<QWidget> widget;     // the control itself (for a form: its client area)
     QPointer<QWidget> container;  // where child controls go
     QPointer<QWidget> window;     // a form's top-level window (or its MDI sub-window)
+    QPointer<QWidget> mdiArea;    // an MDI frame's area for its children
     bool syncing = false;         // set while the model's state is written to the widget
 };
 
@@ -69,13 +71,16 @@ public:
     void SetPrinterBackend(TQtPrinterBackend* printer) { printer_ = printer; }
     // The program that opens help documents and text files (xdg-open unless overridden; tests).
     void SetLauncher(std::string program) { launcher_ = std::move(program); }
-    const std::string& LastLaunch() const { return lastLaunch_; }
+    // The argument vector of the last program started (tests).
+    const std::vector<std::string>& LastLaunch() const { return lastLaunch_; }
 
     // Called by the input part after every user action it reported.
     void AfterInput(TComponent* component);
     // Writes the whole model state of a control into its widget.
     void Sync(TQtPeer& peer);
     void SyncFocus(TForm& form);
+    void FitClient(TForm& form);
+    void LayoutMdiArea(TForm& frame);
     void RebuildMenuBar(TForm& form);
     void FillMenu(QMenu& menu, TMenuItem& parent);
 
@@ -94,7 +99,7 @@ private:
     QElapsedTimer clock_;
     int overrideCursors_ = 0;
     std::string launcher_ = "xdg-open";
-    std::string lastLaunch_;
+    std::vector<std::string> lastLaunch_;
     bool menuRebuildPending_ = false;
     std::map<const TForm*, std::string> menuSignatures_;
 };

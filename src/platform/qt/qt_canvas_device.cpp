@@ -238,6 +238,17 @@ void TQtCanvasDevice::Line(const TPen& pen, TPoint from, TPoint to)
 {
     if (from == to || !ApplyPen(pen))
         return;
+    // The painter's line drawing under a raster operation is slow; the straight solid lines of
+    // rubber bands are filled as one-pixel rectangles instead, end point left out as always.
+    if (mode_ != QPainter::CompositionMode_SourceOver && pen.Width() <= 1 && pen.Style() == psSolid &&
+        (from.x == to.x || from.y == to.y)) {
+        const QRect r = from.y == to.y ? QRect(QPoint(std::min(from.x, to.x + 1), from.y),
+                                               QPoint(std::max(from.x, to.x - 1), from.y))
+                                       : QRect(QPoint(from.x, std::min(from.y, to.y + 1)),
+                                               QPoint(from.x, std::max(from.y, to.y - 1)));
+        painter_->fillRect(r, PenColor(pen));
+        return;
+    }
     // A one-pixel pen with flat caps leaves the end point out, as the desktop draws lines: a
     // polyline's joints and an XOR line drawn twice then come out right.
     painter_->drawLine(from.x, from.y, to.x, to.y);

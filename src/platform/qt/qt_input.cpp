@@ -4,6 +4,7 @@
 #include "platform/qt/qt_backend_impl.h"
 
 #include "platform/qt/qt_support.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -141,6 +143,21 @@ bool TInputRouter::eventFilter(QObject* watched, QEvent* event)
             return false;
         return KeyPress(control, static_cast<QKeyEvent*>(event));
     }
+    case QEvent::InputMethod: {
+        // Composed characters (dead keys, input methods) are typed like any other.
+        TControl* control = ControlFor(watched, nullptr);
+        TForm* form = control != nullptr ? control->ParentForm() : nullptr;
+        if (form == nullptr)
+            return false;
+        const std::string typed = ToBytes(static_cast<QInputMethodEvent*>(event)->commitString());
+        for (char c : typed)
+            TUserInput::Char(*form, c);
+        backend->AfterInput(form);
+        return true;
+    }
+    case QEvent::ToolTip:
+        // The program's tip switch (View > Tips) turns every tool tip off at once.
+        return !Application()->ShowHint();
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         return ControlFor(watched, nullptr) != nullptr && event->type() == QEvent::KeyRelease;
@@ -209,6 +226,9 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
     }
 
     if (NativeMouse(control)) {
+        // Only the left button: a middle-button paste would change the text behind the model's back.
+        if (e->button() != Qt::LeftButton && e->type() != QEvent::MouseButtonRelease)
+            return dynamic_cast<TCustomEdit*>(control) != nullptr;
         // The widget handles the press itself; the model hears of the focus and the caret.
         if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
             if (auto* win = dynamic_cast<TWinControl*>(control); win != nullptr && win->CanFocus())

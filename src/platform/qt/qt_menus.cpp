@@ -115,10 +115,13 @@ void TQtBackend::RebuildMenuBar(TForm& form)
         return;
     known = signature;
     if (items.empty()) {
-        if (window->menuWidget() != nullptr)
+        if (window->menuWidget() != nullptr) {
             window->setMenuWidget(nullptr);
+            FitClient(form);
+        }
         return;
     }
+    const bool hadBar = window->menuWidget() != nullptr;
     QMenuBar* bar = window->menuBar();
     bar->clear();
     for (TMenuItem* item : items) {
@@ -138,6 +141,8 @@ void TQtBackend::RebuildMenuBar(TForm& form)
             FillMenu(*menu, *item);
         });
     }
+    if (!hadBar)
+        FitClient(form);
 }
 
 void TQtBackend::Popup(TPopupMenu& menu, int x, int y)

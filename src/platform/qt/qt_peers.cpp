@@ -16,9 +16,11 @@
 #include "platform/ui/user_input.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +67,7 @@ QIcon GlyphIcon(int resourceId)
     return QIcon(QPixmap::fromImage(PictureById(resourceId)));
 }
 
-QFont FontOf(TFont& font)
+QFont FontOf(const TFont& font)
 {
     FontRequest r;
     r.name = font.Name();
@@ -115,12 +117,44 @@ protected:
         QPainter painter(this);
         TQtCanvasDevice device(&painter, rect(), 96);
         TCanvas canvas(&device);
-        if (control_->HasFont())
-            canvas.Font = control_->Font();
-        else if (TForm* form = control_->ParentForm(); form != nullptr && form->HasFont())
-            canvas.Font = form->Font();
+        canvas.Font = control_->EffectiveFont();
         canvas.Brush.SetColor(control_->Color());
+        if (auto* grid = dynamic_cast<TStringGrid*>(control_))
+            DrawGrid(painter, *grid);
         TUserInput::Paint(*control_, canvas);
+    }
+
+    // The grid's own look, under whatever its OnDrawCell adds: fixed cells raised, the others
+    // white with lines, the selection highlighted, each cell's text at its left.
+    void DrawGrid(QPainter& p, TStringGrid& grid)
+    {
+        const QPalette pal = palette();
+        p.fillRect(rect(), pal.color(QPalette::Window));
+        const TGridRect sel = grid.Selection();
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            for (int c = 0; c < grid.ColCount(); ++c) {
+                const TUiRect cell = grid.CellRect(c, r);
+                if (cell.Width() <= 0 || cell.Height() <= 0)
+                    continue;
+                const QRect q(cell.Left, cell.Top, cell.Width(), cell.Height());
+                const bool fixed = c < grid.FixedCols() || r < grid.FixedRows();
+                const bool selected = !fixed && c >= sel.Left && c <= sel.Right && r >= sel.Top && r <= sel.Bottom;
+                QColor back = fixed ? pal.color(QPalette::Button) : selected ? pal.color(QPalette::Highlight)
+                                                                             : pal.color(QPalette::Base);
+                p.fillRect(q, back);
+                if (fixed) {
+                    p.setPen(pal.color(QPalette::Light));
+                    p.drawLine(q.topLeft(), q.topRight());
+                    p.drawLine(q.topLeft(), q.bottomLeft());
+                }
+                p.setPen(pal.color(fixed ? QPalette::Dark : QPalette::Mid));
+                p.drawLine(q.bottomLeft() + QPoint(0, 1), q.bottomRight() + QPoint(1, 1));
+                p.drawLine(q.topRight() + QPoint(1, 0), q.bottomRight() + QPoint(1, 1));
+                p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+                p.drawText(q.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                           FromBytes(grid.Cells(c, r)));
+            }
+        }
     }
 
 private:
@@ -274,26 +308,23 @@ QWidget* TQtBackend::MakeFormWindow(TForm& form, TQtPeer& peer)
     QMdiArea* area = nullptr;
     if (form.FormStyle() == fsMDIChild && form.MDIFrame() != nullptr) {
         if (TQtPeer* frame = PeerOf(form.MDIFrame()))
-            area = qobject_cast<QMdiArea*>(frame->container.data());
+            area = qobject_cast<QMdiArea*>(frame->mdiArea.data());
     }
     auto* window = new TFormWindow(&form, parentWindow);
     window->setObjectName(FromBytes(form.Name()));
     window->setWindowIcon(ProgramIcon());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* client = new TSurface(&form, window);
+    client->setObjectName(QStringLiteral("client"));
+    window->setCentralWidget(client);
+    peer.widget = client;
+    peer.container = client;
     if (form.FormStyle() == fsMDIForm) {
-        auto* mdi = new QMdiArea(window);
+        // The children's area is what the frame's aligned controls (tool bars, status bar) leave.
+        auto* mdi = new QMdiArea(client);
         mdi->setObjectName(QStringLiteral("MDIClient"));
-        window->setCentralWidget(mdi);
-        peer.widget = mdi;
-        peer.container = mdi;
-        // Controls of the frame (tool bars, status bar) lie on the area, above its children.
-        peer.container = mdi;
-    } else {
-        auto* client = new TSurface(&form, window);
-        client->setObjectName(QStringLiteral("client"));
-        window->setCentralWidget(client);
-        peer.widget = client;
-        peer.container = client;
+        mdi->setBackground(client->palette().color(QPalette::Dark));
+        peer.mdiArea = mdi;
     }
     window->setAcceptDrops(true);
     if (area != nullptr) {
@@ -327,10 +358,17 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
     } else if (auto* memo = dynamic_cast<TMemo*>(&component)) {
         (void)memo;
         auto* edit = new QPlainTextEdit(parent);
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        edit->setAcceptDrops(false);
+        edit->viewport()->setAcceptDrops(false);
         WatchInput(edit->viewport());
         w = edit;
     } else if (dynamic_cast<TCustomEdit*>(&component) != nullptr) {
-        w = new QLineEdit(parent);
+        // The model owns the text: no native menu or drops that would change it unseen.
+        auto* line = new QLineEdit(parent);
+        line->setContextMenuPolicy(Qt::NoContextMenu);
+        line->setAcceptDrops(false);
+        w = line;
     } else if (auto* bit = dynamic_cast<TButton*>(&component)) {
         (void)bit;
         w = new QPushButton(parent);
@@ -447,6 +485,53 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
     return w;
 }
 
+void TQtBackend::FitClient(TForm& form)
+{
+    TQtPeer* peer = PeerOf(&form);
+    auto* window = peer != nullptr ? qobject_cast<QMainWindow*>(peer->window.data()) : nullptr;
+    if (window == nullptr) {
+        if (auto* sub = peer != nullptr ? qobject_cast<QMdiSubWindow*>(peer->window.data()) : nullptr)
+            window = qobject_cast<QMainWindow*>(sub->widget());
+    }
+    if (window == nullptr)
+        return;
+    // The window is sized so that its client area below the menu bar has the model's size.
+    const int menuHeight = window->menuWidget() != nullptr ? window->menuWidget()->sizeHint().height() : 0;
+    const QSize size(form.ClientWidth(), form.ClientHeight() + menuHeight);
+    auto* formWindow = dynamic_cast<TFormWindow*>(window);
+    const bool was = formWindow != nullptr && formWindow->syncing;
+    if (formWindow != nullptr)
+        formWindow->syncing = true;
+    if (form.BorderStyle() == bsDialog || form.BorderStyle() == bsSingle)
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+    if (formWindow != nullptr)
+        formWindow->syncing = was;
+}
+
+void TQtBackend::LayoutMdiArea(TForm& frame)
+{
+    TQtPeer* peer = PeerOf(&frame);
+    if (peer == nullptr || peer->mdiArea == nullptr)
+        return;
+    int left = 0, top = 0, right = frame.ClientWidth(), bottom = frame.ClientHeight();
+    for (int i = 0; i < frame.ControlCount(); ++i) {
+        TControl* c = frame.Controls(i);
+        if (!c->Visible() || dynamic_cast<TForm*>(c) != nullptr)
+            continue;
+        switch (c->Align()) {
+        case alTop: top = std::max(top, c->Top() + c->Height()); break;
+        case alBottom: bottom = std::min(bottom, c->Top()); break;
+        case alLeft: left = std::max(left, c->Left() + c->Width()); break;
+        case alRight: right = std::min(right, c->Left()); break;
+        default: break;
+        }
+    }
+    peer->mdiArea->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    peer->mdiArea->lower();
+}
+
 void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
 {
     auto* window = dynamic_cast<TFormWindow*>(peer.window.data());
@@ -460,8 +545,7 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
     QWidget* frame = peer.window;
     frame->setWindowTitle(FromBytes(form.Caption()));
     window->setWindowTitle(FromBytes(form.Caption()));
-    if (form.HasFont())
-        window->setFont(FontOf(form.Font()));
+    window->setFont(FontOf(form.EffectiveFont()));
     if (!IsSystemColor(form.Color())) {
         QPalette pal = peer.widget->palette();
         pal.setColor(QPalette::Window, ResolvedColor(form.Color()));
@@ -483,31 +567,32 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         window->setWindowFlags(flags);
     RebuildMenuBar(form);
 
-    const int menuHeight = window->menuWidget() != nullptr && window->menuWidget()->isVisible()
-                               ? window->menuWidget()->sizeHint().height() : 0;
-    const QSize client(form.ClientWidth(), form.ClientHeight());
-    if (form.BorderStyle() == bsDialog || form.BorderStyle() == bsSingle)
-        window->setFixedSize(client.width(), client.height() + menuHeight);
-    else
-        window->resize(client.width(), client.height() + menuHeight);
     if (isMdiChild) {
-        frame->move(form.Left(), form.Top());
+        // An MDI child's bounds are its whole window inside the frame's area.
         if (form.WindowState() == wsMaximized)
             frame->showMaximized();
+        else
+            frame->setGeometry(form.Left(), form.Top(), form.Width(), form.Height());
     } else {
+        FitClient(form);
         window->move(form.Left(), form.Top());
     }
-    if (form.Modal() && !window->isVisible())
-        window->setWindowModality(Qt::ApplicationModal);
+    if (form.FormStyle() == fsMDIForm)
+        LayoutMdiArea(form);
+    if (!window->isVisible())
+        window->setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
     if (form.Visible() != frame->isVisible()) {
         if (form.Visible()) {
             if (form.WindowState() == wsMaximized && !isMdiChild)
                 window->showMaximized();
             else
                 frame->show();
-            frame->raise();
-            if (!isMdiChild)
-                window->activateWindow();
+            // The offscreen platform used by tests has no stacking order to change.
+            if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+                frame->raise();
+                if (!isMdiChild)
+                    window->activateWindow();
+            }
         } else {
             frame->hide();
         }
@@ -538,7 +623,7 @@ void TQtBackend::Sync(TQtPeer& peer)
         w->setGeometry(control->Left(), control->Top(), control->Width(), control->Height());
     w->setEnabled(control->Enabled());
     if (control->HasFont())
-        w->setFont(FontOf(control->Font()));
+        w->setFont(FontOf(control->EffectiveFont()));
     const bool hints = control->ShowHint() || (control->ParentForm() != nullptr && control->ParentForm()->ShowHint());
     w->setToolTip(hints ? FromBytes(GetShortHint(control->Hint())) : QString());
     w->setCursor(QCursor(CursorShape(control->Cursor())));
@@ -746,6 +831,21 @@ void TQtBackend::Sync(TQtPeer& peer)
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(label->WordWrap());
         l->setAlignment((AlignmentOf(label->Alignment()) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        if (label->AutoSize() && !label->WordWrap()) {
+            // The model sizes a label with its own font model; the real font may need a little
+            // more room, which the label takes rather than cutting its text off.
+            const QFontMetrics fm(l->font());
+            int width = control->Width();
+            for (const QString& line : shown.split(QLatin1Char('\n')))
+                width = std::max(width, fm.horizontalAdvance(line) + 1);
+            const int height = std::max<int>(control->Height(), fm.height() * int(shown.count(QLatin1Char('\n')) + 1));
+            int left = control->Left();
+            if (label->Alignment() == taRightJustify)
+                left -= width - control->Width();
+            else if (label->Alignment() == taCenter)
+                left -= (width - control->Width()) / 2;
+            w->setGeometry(left, control->Top(), width, height);
+        }
         if (!label->Transparent() && !IsSystemColor(control->Color())) {
             QPalette pal = l->palette();
             pal.setColor(QPalette::Window, ResolvedColor(control->Color()));
@@ -804,6 +904,8 @@ void TQtBackend::Sync(TQtPeer& peer)
 
     if (!dynamic_cast<TTabSheet*>(control))
         w->setVisible(control->Visible());
+    if (auto* owner = dynamic_cast<TForm*>(control->Parent()); owner != nullptr && owner->FormStyle() == fsMDIForm)
+        LayoutMdiArea(*owner);
     if (dynamic_cast<TSurface*>(w) != nullptr || dynamic_cast<TStatusSurface*>(w) != nullptr)
         w->update();
     peer.syncing = false;

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's own splash, program icon and tool-button glyphs as small PNG files.
 
-Run from the repository root: python3 resources/artwork/make_qt_artwork.py
+Run from the repository root: python3 tools/make_qt_artwork.py
 Only the standard library is used, so the pictures can be rebuilt anywhere.
 """
 import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "images")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
 
 # A small palette keeps the files small and the look consistent.
 BLACK = (0, 0, 0, 255)
@@ -493,12 +493,225 @@ GLYPHS = [
 ]
 
 
+# The instruction palette: one glyph per palette button, picture number 10000 + the button id.
+# Buttons that choose a drawing tool or a contact get a picture; the others show their mnemonic.
+PALETTE = [
+    (5524, "InsAnalog", "ANR0"),
+    (5526, "InsArrow", "none"),
+    (5527, "InsAtod", "A/D"),
+    (5528, "InsAvg", "AVRG"),
+    (5529, "InsBinarith", "ADD"),
+    (5530, "InsBinascii", "BTOA"),
+    (5531, "InsBitsr", "SFTL"),
+    (5532, "InsBmov", "BMOV"),
+    (5533, "InsBool", "ANDW"),
+    (5534, "InsClock", "CLKR"),
+    (5535, "InsClos", "Normally"),
+    (5536, "InsCmp", "CMP="),
+    (5537, "InsCnt", "CNT"),
+    (5538, "InsCntc", "CC="),
+    (5541, "InsCvxty", "CVXTY"),
+    (5544, "InsDgrd", "DGRD"),
+    (5545, "InsDisp", "DISP"),
+    (5546, "InsDisplay", "CDISP"),
+    (5547, "InsDjnz", "DJNZ"),
+    (5549, "InsDrawline", "line"),
+    (5551, "InsDtdv", "DTDV"),
+    (5552, "InsEnd", "End"),
+    (5553, "InsErase", "erase"),
+    (5562, "InsHexascii", "HTOA"),
+    (5563, "InsHexbcd", "HTOB"),
+    (5564, "InsHsc0", "HSC0"),
+    (5565, "InsHsc1", "HSC1"),
+    (5566, "InsHsc2", "HSC2"),
+    (5567, "InsHsc3", "HSC3"),
+    (5569, "InsIbmov", "IBMV"),
+    (5570, "InsImov", "IMOV"),
+    (5571, "InsInc", "INC"),
+    (5572, "InsJump", "JMP"),
+    (5573, "InsJumpend", "JEND"),
+    (5574, "InsKeymat", "KYMTX"),
+    (5575, "InsLcal", "LJMP"),
+    (5576, "InsMacro", "Macro"),
+    (5577, "InsMcr", "MCR"),
+    (5578, "InsMcs", "MCS"),
+    (5579, "InsMov", "WMOV"),
+    (5580, "InsNeg", "NEG"),
+    (5582, "InsNop", "NOP"),
+    (5583, "InsNrset", "NRS"),
+    (5584, "InsNset", "NSET"),
+    (5585, "InsOpen", "Normally"),
+    (5586, "InsOut", "OUT"),
+    (5587, "InsOutn", "OUTN"),
+    (5592, "InsPuls", "PULS"),
+    (5593, "InsReset", "RST"),
+    (5595, "InsRoot", "ROOT"),
+    (5598, "InsSet", "SET"),
+    (5599, "InsSfr", "SFR"),
+    (5600, "InsSot", "SOT"),
+    (5601, "InsSotdn", "SOTD"),
+    (5602, "InsSotup", "SOTU"),
+    (5604, "InsSum", "SUM"),
+    (5606, "InsTimer", "TIM"),
+    (5607, "InsTxd", "TXD"),
+    (5610, "InsXchg", "XCHG"),
+    (5611, "InsXyfs", "XYFS"),
+    (5622, "InsJinc", "JINC"),
+    (5623, "InsWcmp", "WCMP"),
+    (5624, "InsWmov", "WMOV"),
+    (5625, "InsFra1u", "FRA1U"),
+    (5626, "InsAnnex", "ANNEX"),
+    (5627, "InsAnnft", "ANNFT"),
+    (5628, "InsBiand", "BIAND"),
+    (5629, "InsBild", "BILD"),
+    (5630, "InsCvnbn", "CVNBN"),
+    (5631, "InsWbmov", "WBMOV"),
+    (5632, "InsBrgto", "BRGTO"),
+    (5634, "InsDfltp", "DFLTP"),
+    (5635, "InsDrepl", "DREPL"),
+    (5636, "InsDsqex", "DSQEX"),
+    (5637, "InsDsqft", "DSQFT"),
+    (5638, "InsFiex", "FIEX"),
+    (5639, "InsFifof", "FIFOF"),
+    (5640, "InsKxnwr", "KXNWR"),
+    (5641, "InsHiird", "HIIRD"),
+    (5642, "InsFra2u", "FRA2U"),
+    (5643, "InsIret", "IRET"),
+    (5644, "InsItjmp", "ITJMP"),
+    (5645, "InsJaddc", "JADDC"),
+    (5646, "InsJdsft", "JDSFT"),
+    (5647, "InsJcmp", "JCMP"),
+    (5648, "InsJld0", "JLD0"),
+    (5649, "InsJdisp", "JDISP"),
+    (5650, "InsJnop", "JNOP"),
+    (5651, "InsJst0", "JST0"),
+    (5652, "InsJtbcd", "JTBCD"),
+    (5653, "InsJtbin", "JTBIN"),
+    (5654, "InsNdsrc", "NDSRC"),
+    (5655, "InsPdcmd", "PDCMD"),
+    (5656, "InsPdfmt", "PDFMT"),
+    (5657, "InsScowp", "SCOWP"),
+    (5658, "InsRet", "RET"),
+    (5659, "InsSfwt", "SFWT"),
+    (5660, "InsSpfrc", "SPFRC"),
+    (5661, "InsSpjmp", "SPJMP"),
+    (5662, "InsSprun", "SPRUN"),
+    (5663, "InsSrxex", "SRXEX"),
+    (5664, "InsSrxft", "SRXFT"),
+    (5665, "InsStxex", "STXEX"),
+    (5666, "InsStxft", "STXFT"),
+    (5667, "InsT10ms", "T10MS"),
+    (5668, "InsT3tod", "T3TOD"),
+    (5669, "InsTadd3", "TADD3"),
+    (5670, "InsTjmp", "TJMP"),
+    (5671, "InsTdiv", "TDIV"),
+    (5672, "InsUdcms", "UDCMS"),
+    (5673, "InsUecij", "UECIJ"),
+    (5674, "InsUietm", "UIETM"),
+    (5675, "InsUitij", "UITIJ"),
+    (5676, "InsUitpz", "UITPZ"),
+    (5677, "InsW12im", "W12IM"),
+    (5678, "InsWadd", "WADD"),
+    (5679, "InsWand3", "WAND3"),
+    (5680, "InsWdtr", "WDTR"),
+    (5681, "InsWnset", "WNSET"),
+    (5682, "InsWge", "WGE"),
+    (5683, "InsKvxxyfs", "XYFS"),
+    (5684, "InsKvxcvxty", "CVXTY"),
+    (5685, "InsKvxdjnz", "DJNZ"),
+    (5691, "InsPid", "PID"),
+    (5692, "InsCommacro", "Comm.Macro"),
+    (5693, "InsLabel", "LABEL"),
+    (5694, "InsLret", "LRET"),
+]
+
+SMALL = {
+    "A": [".#.", "#.#", "###", "#.#", "#.#"], "B": ["##.", "#.#", "##.", "#.#", "##."],
+    "C": [".##", "#..", "#..", "#..", ".##"], "D": ["##.", "#.#", "#.#", "#.#", "##."],
+    "E": ["###", "#..", "##.", "#..", "###"], "F": ["###", "#..", "##.", "#..", "#.."],
+    "G": [".##", "#..", "#.#", "#.#", ".##"], "H": ["#.#", "#.#", "###", "#.#", "#.#"],
+    "I": ["###", ".#.", ".#.", ".#.", "###"], "J": ["..#", "..#", "..#", "#.#", ".#."],
+    "K": ["#.#", "#.#", "##.", "#.#", "#.#"], "L": ["#..", "#..", "#..", "#..", "###"],
+    "M": ["#.#", "###", "###", "#.#", "#.#"], "N": ["##.", "#.#", "#.#", "#.#", "#.#"],
+    "O": [".#.", "#.#", "#.#", "#.#", ".#."], "P": ["##.", "#.#", "##.", "#..", "#.."],
+    "Q": [".#.", "#.#", "#.#", "##.", ".##"], "R": ["##.", "#.#", "##.", "#.#", "#.#"],
+    "S": [".##", "#..", ".#.", "..#", "##."], "T": ["###", ".#.", ".#.", ".#.", ".#."],
+    "U": ["#.#", "#.#", "#.#", "#.#", "###"], "V": ["#.#", "#.#", "#.#", "#.#", ".#."],
+    "W": ["#.#", "#.#", "###", "###", "#.#"], "X": ["#.#", "#.#", ".#.", "#.#", "#.#"],
+    "Y": ["#.#", "#.#", ".#.", ".#.", ".#."], "Z": ["###", "..#", ".#.", "#..", "###"],
+    "0": ["###", "#.#", "#.#", "#.#", "###"], "1": [".#.", "##.", ".#.", ".#.", "###"],
+    "2": ["##.", "..#", ".#.", "#..", "###"], "3": ["##.", "..#", ".#.", "..#", "##."],
+    "4": ["#.#", "#.#", "###", "..#", "..#"], "5": ["###", "#..", "##.", "..#", "##."],
+    "6": [".##", "#..", "###", "#.#", "###"], "7": ["###", "..#", ".#.", ".#.", ".#."],
+    "8": ["###", "#.#", "###", "#.#", "###"], "9": ["###", "#.#", "###", "..#", "##."],
+    "/": ["..#", "..#", ".#.", "#..", "#.."], "=": ["...", "###", "...", "###", "..."],
+    ".": ["...", "...", "...", "...", ".#."],
+}
+
+
+def small_text(img, x, y, text, c):
+    for ch in text:
+        for ry, row in enumerate(SMALL.get(ch.upper(), SMALL["."])):
+            for rx, bit in enumerate(row):
+                if bit == "#":
+                    img.set(x + rx, y + ry, c)
+        x += 4
+
+
+def glyph_mnemonic(text, colour=NAVY):
+    g = Image(16, 16)
+    g.fill(0, 0, 15, 15, WHITE)
+    g.frame(0, 0, 15, 15, GREY)
+    text = text.replace(".", "")[:8]
+    lines = [text] if len(text) <= 3 else [text[:(len(text) + 1) // 2], text[(len(text) + 1) // 2:]]
+    top = 5 if len(lines) == 1 else 2
+    for i, line in enumerate(lines):
+        width = 4 * len(line) - 1
+        small_text(g, (16 - width) // 2, top + 7 * i, line, colour)
+    return g
+
+
+def glyph_arrow():
+    g = Image(16, 16)
+    for i in range(9):
+        g.hline(3, 3 + i, 2 + i, BLACK)
+    g.line(6, 10, 9, 14, BLACK)
+    g.line(7, 10, 10, 14, BLACK)
+    for i in range(7):
+        g.hline(4, 3 + i, 3 + i + 1, WHITE) if i > 0 else None
+    return g
+
+
+def glyph_coil_letter(letter):
+    g = glyph_coil()
+    small_text(g, 7, 6, letter, RED)
+    return g
+
+
+SPECIAL = {
+    "InsArrow": glyph_arrow, "InsOpen": glyph_contact, "InsClos": lambda: glyph_contact(True),
+    "InsDrawline": glyph_line_draw, "InsErase": glyph_erase, "InsEnd": lambda: glyph_mnemonic("END", RED),
+    "InsMacro": lambda: glyph_mnemonic("MAC"), "InsCommacro": lambda: glyph_mnemonic("CMAC"),
+}
+COILS = {"OUT": "", "OUTN": "N", "SET": "S", "RST": "R"}
+
+
+def palette_glyph(name, mnemonic):
+    if name in SPECIAL:
+        return SPECIAL[name]()
+    if mnemonic in COILS:
+        return glyph_coil_letter(COILS[mnemonic]) if COILS[mnemonic] else glyph_coil()
+    return glyph_mnemonic(mnemonic)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     splash().save("%d.png" % SPLASH_ID)
     program_icon().save("%d.png" % PROGRAM_ICON_ID)
     for number, _name, make in GLYPHS:
         make().save("%d.png" % number)
+    for button, name, mnemonic in PALETTE:
+        palette_glyph(name, mnemonic).save("%d.png" % (10000 + button))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,302 @@
+// Message boxes as real dialogs, MDI in a QMdiArea, and the desktop services (help documents and
+// the text viewer started by argument vector, the clipboard).
+#include "qt_test_fixture.h"
+
+#include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/qt_pictures.h"
+#include "platform/qt/qt_support.h"
+#include "platform/system/paths.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+// Acts on the next modal dialog as soon as it shows.
+void OnNextModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = nullptr;
+        QtTest::WaitFor([&] {
+            modal = QApplication::activeModalWidget();
+            return modal != nullptr && modal->isVisible();
+        });
+        act(modal);
+    });
+}
+
+} // namespace
+
+using QtServices = QtTest;
+
+TEST_F(QtServices, MessageBoxesAnswerWithTheButtonPressed)
+{
+    struct Case {
+        TMsgButtons buttons;
+        QMessageBox::StandardButton press;  // NoButton: Escape
+        int expected;
+    };
+    const Case cases[] = {
+        {mbYesNoCancel, QMessageBox::No, mrNo},      {mbYesNoCancel, QMessageBox::NoButton, mrCancel},
+        {mbYesNo, QMessageBox::NoButton, mrNo},       {mbOKCancel, QMessageBox::Ok, mrOk},
+        {mbRetryCancel, QMessageBox::Retry, mrRetry}, {mbAbortRetryIgnore, QMessageBox::Ignore, mrIgnore},
+        {mbOK, QMessageBox::NoButton, mrOk},
+    };
+    for (const Case& c : cases) {
+        QString title, text;
+        OnNextModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            if (c.press == QMessageBox::NoButton)
+                KeyInto(box, Qt::Key_Escape);
+            else
+                box->button(c.press)->click();
+        });
+        const int answer = MessageBox("Save changes to plant.ldr?", "Warning", c.buttons, miWarning);
+        EXPECT_EQ(answer, c.expected) << int(c.buttons) << " " << int(c.press);
+        EXPECT_EQ(title, QStringLiteral("Warning"));
+        EXPECT_EQ(text, QStringLiteral("Save changes to plant.ldr?"));
+    }
+}
+
+TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutAndHelpLeavesItOpen)
+{
+    TQtMessageBoxes boxes;
+    std::vector<std::string> help;
+    boxes.SetHelpHandler([&](const std::string& file, int context) {
+        help.push_back(file + "#" + std::to_string(context));
+    });
+    TMessageBoxRequest request;
+    request.caption = "";
+    request.heading = "Program Download Failed";
+    request.text = "Transmission Garbled\nline two\nline three\nline four\nline five\nline six\nline seven";
+    request.bitmapId = 5556;
+    request.helpFile = "DravonJ.hlp";
+    request.helpContext = 42;
+    QRect message, picture;
+    QString heading;
+    bool stillOpenAfterHelp = false;
+    OnNextModal([&](QWidget* w) {
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(kPictureDialogName));
+        EXPECT_EQ(w->size(), QSize(372, 163));
+        message = w->findChild<QLabel*>(QStringLiteral("LblMessage"))->geometry();
+        auto* img = w->findChild<QLabel*>(QStringLiteral("ImgBitmap"));
+        picture = QRect(img->pos(), img->pixmap().size());
+        heading = w->findChild<QLabel*>(QStringLiteral("LblProgramName"))->text();
+        ClickWidget(w->findChild<QPushButton*>(QStringLiteral("CmdHelp")));
+        stillOpenAfterHelp = w->isVisible();
+        ClickWidget(w->findChild<QPushButton*>(QStringLiteral("CmdOK")));
+    });
+    EXPECT_EQ(boxes.Show(request), mrOk);
+    EXPECT_EQ(message, QRect(88, 32, 273, 81));  // a long text is cut off, the window stays
+    EXPECT_EQ(picture, QRect(QPoint(8, 8), qtbackend::PictureById(5556).size()));
+    EXPECT_FALSE(qtbackend::PictureById(5556).isNull());
+    EXPECT_EQ(heading, QStringLiteral("Program Download Failed"));
+    EXPECT_TRUE(stillOpenAfterHelp);
+    EXPECT_EQ(help, (std::vector<std::string>{"DravonJ.hlp#42"}));
+}
+
+TEST_F(QtServices, HelpAndTextFilesOpenByArgumentVector)
+{
+    QTemporaryDir dir;
+    SetProgramPath(qtbackend::ToBytes(dir.filePath(QStringLiteral("varnolt"))));
+    QFile doc(dir.filePath(QStringLiteral("dravonj.HTML")));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.close();
+    Backend().SetLauncher("true --open");
+
+    THelpRequest request;
+    request.file = "DravonJ.hlp";
+    request.context = 90;
+    Backend().Help(request);
+    ASSERT_EQ(Backend().LastLaunch().size(), 3u);
+    EXPECT_EQ(Backend().LastLaunch()[0], "true");
+    EXPECT_EQ(Backend().LastLaunch()[1], "--open");
+    EXPECT_EQ(QString::fromStdString(Backend().LastLaunch()[2]).toLower(),
+              dir.filePath(QStringLiteral("dravonj.html")).toLower());
+
+    // No help document: the user is told, nothing is started.
+    QString told;
+    OnNextModal([&](QWidget* w) {
+        told = qobject_cast<QMessageBox*>(w)->text();
+        KeyInto(w, Qt::Key_Escape);
+    });
+    request.file = "Pellic.hlp";
+    Backend().Help(request);
+    EXPECT_TRUE(told.contains(QStringLiteral("No help file")));
+    EXPECT_EQ(Backend().LastLaunch()[2].find("Pellic"), std::string::npos);
+
+    // A listing opens in the user's editor; a name with blanks and semicolons stays one argument.
+    const char* oldVisual = std::getenv("VISUAL");
+    const std::string saved = oldVisual != nullptr ? oldVisual : "";
+    setenv("VISUAL", "true -R", 1);
+    const std::string listing = qtbackend::ToBytes(dir.filePath(QStringLiteral("plant; rm -rf x.XRF")));
+    Backend().OpenTextViewer(listing);
+    EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{"true", "-R", listing}));
+    if (oldVisual != nullptr)
+        setenv("VISUAL", saved.c_str(), 1);
+    else
+        unsetenv("VISUAL");
+    Backend().SetLauncher("xdg-open");
+
+    Backend().SetClipboardText("D100\t12");
+    EXPECT_EQ(Backend().ClipboardText(), "D100\t12");
+}
+
+TEST_F(QtServices, MdiChildrenLiveInTheFramesAreaWithTheirMenuMerged)
+{
+    TOwned<TForm> frame(new TForm(nullptr));
+    frame->SetName("MDIFrame");
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(0, 0, 800, 600);
+    TMainMenu frameMenu(frame.get());
+    frameMenu.SetName("VARNOLT");
+    auto* file = new TMenuItem(frame.get());
+    file->SetName("File1");
+    file->SetCaption("&File");
+    frameMenu.Items()->Add(file);
+    auto* help = new TMenuItem(frame.get());
+    help->SetName("Help1");
+    help->SetCaption("&Help");
+    help->SetGroupIndex(9);
+    frameMenu.Items()->Add(help);
+    frame->SetMenu(&frameMenu);
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return Window(frame.get()) != nullptr && Window(frame.get())->isVisible(); }));
+
+    std::vector<TOwned<TForm>> children;
+    TMainMenu* childMenu = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        children.emplace_back(new TForm(frame.get()));
+        TForm* child = children.back().get();
+        child->SetName("Ladder" + std::to_string(i));
+        child->SetCaption("ladder0" + std::to_string(i + 1) + ".ldr");
+        child->SetFormStyle(fsMDIChild);
+        if (i == 1) {
+            childMenu = new TMainMenu(child);
+            childMenu->SetName("MDICHILD");
+            auto* edit = new TMenuItem(child);
+            edit->SetName("Edit1");
+            edit->SetCaption("&Edit");
+            edit->SetGroupIndex(1);
+            childMenu->Items()->Add(edit);
+            child->SetMenu(childMenu);
+        }
+        child->Show();
+    }
+    Settle();
+    auto* area = Window(frame.get())->findChild<QMdiArea*>(QStringLiteral("MDIClient"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->subWindowList().size(), 2);
+    ASSERT_EQ(frame->ActiveMDIChild(), children[1].get());
+
+    // The active child's menu shows in the frame's bar, in group order.
+    auto* window = qobject_cast<QMainWindow*>(Window(frame.get()));
+    QStringList titles;
+    for (QAction* a : window->menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Help")}));
+
+    frame->Cascade();
+    Settle();
+    for (auto& child : children) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(Window(child.get()));
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->geometry(), QRect(child->Left(), child->Top(), child->Width(), child->Height()));
+    }
+
+    // Closing a child with its close box goes through the model.
+    bool asked = false;
+    children[0]->OnCloseQuery = [&](TComponent*, bool& canClose) {
+        asked = true;
+        canClose = false;
+    };
+    Window(children[0].get())->close();
+    Settle();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(children[0]->Visible());
+    children.clear();
+    frame->SetMenu(nullptr);
+}
+
+TEST_F(QtServices, FilesDroppedOnAFormThatAcceptsThemReachTheModel)
+{
+    TOwned<TForm> form(new TForm(nullptr));
+    form->SetName("MDIFrame");
+    std::vector<std::string> dropped;
+    form->OnDropFiles = [&](TComponent*, const std::vector<std::string>& files) { dropped = files; };
+    form->Show();
+    ASSERT_TRUE(WaitFor([&] { return Window(form.get()) != nullptr && Window(form.get())->isVisible(); }));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/plant.ldr")), QUrl::fromLocalFile(QStringLiteral("/tmp/a b.cod"))});
+    const auto drop = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Window(form.get()), &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Window(form.get()), &event);
+        Settle();
+    };
+    drop();
+    EXPECT_TRUE(dropped.empty());  // not accepting files yet
+    form->DragAcceptFiles(true);
+    drop();
+    EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/plant.ldr", "/tmp/a b.cod"}));
+}
+
+TEST_F(QtServices, FileDialogFiltersIgnoreTheCaseOfExtensions)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"PLANT.LDR", "line2.ldr", "code.COD", "notes.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString ldr = qtbackend::CaseFreeFilterPattern(QStringLiteral("*.ldr"));
+    EXPECT_EQ(ldr, QStringLiteral("*.[lL][dD][rR]"));
+    EXPECT_EQ(QDir(dir.path()).entryList({ldr}, QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("PLANT.LDR"), QStringLiteral("line2.ldr")}));
+
+    TOwned<TForm> owner(new TForm(nullptr));
+    TOpenDialog open(owner.get());
+    open.SetFilter("Ladder Diagram (*.ldr)|*.ldr|Code File (*.cod)|*.cod|");
+    open.SetFilterIndex(2);
+    open.SetInitialDir(qtbackend::ToBytes(dir.path()));
+    QStringList filters;
+    OnNextModal([&](QWidget* w) {
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(fd, nullptr);
+        filters = fd->nameFilters();
+        EXPECT_EQ(fd->selectedNameFilter(), filters.value(1));
+        fd->selectFile(dir.filePath(QStringLiteral("code.COD")));
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters.value(0).startsWith(QStringLiteral("Ladder Diagram (*.ldr)")));
+    EXPECT_EQ(open.FileName(), qtbackend::ToBytes(dir.filePath(QStringLiteral("code.COD"))));
+    EXPECT_EQ(open.FilterIndex(), 2);
+
+    OnNextModal([&](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_FALSE(open.Execute());
+}

@@ -1,0 +1,85 @@
+#include "qt_test_fixture.h"
+
+#include "platform/qt/qt_support.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QThread>
+
+void QtTest::SetUpTestSuite()
+{
+    static int argc = 1;
+    static char name[] = "test_qt";
+    static char* argv[] = {name, nullptr};
+    InstallQtBackend(argc, argv);
+}
+
+void QtTest::TearDown()
+{
+    Application()->ProcessReleases();
+    Settle();
+}
+
+bool QtTest::WaitFor(const std::function<bool()>& pred, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void QtTest::Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void QtTest::PressWidget(QWidget* w, QPoint at, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void QtTest::ClickWidget(QWidget* w, QPoint at, Qt::MouseButton button)
+{
+    if (at.x() < 0)
+        at = w->rect().center();
+    PressWidget(w, at, QEvent::MouseButtonPress, button, button);
+    PressWidget(w, at, QEvent::MouseButtonRelease, button, Qt::NoButton);
+    Settle();
+}
+
+void QtTest::TypeInto(QWidget* w, const std::string& text)
+{
+    for (char c : text) {
+        const QString s = qtbackend::FromBytes(std::string(1, c));
+        const int key = c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0') : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, s);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, s);
+        QApplication::sendEvent(w, &release);
+    }
+    Settle();
+}
+
+void QtTest::KeyInto(QWidget* w, int key, Qt::KeyboardModifiers mods)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(w, &release);
+    Settle();
+}
+
+QImage QtTest::Grab(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
