@@ -71,7 +71,7 @@ bool ReadLines(const std::string& path, std::vector<TIniLine>& lines)
         }
         if (!line.text.empty() && line.text.back() == '\r') {
             line.text.pop_back();
-            line.ending = "\r" + line.ending;
+            line.ending = line.ending.empty() ? "\r" : "\r\n";
         }
         lines.push_back(std::move(line));
     }
