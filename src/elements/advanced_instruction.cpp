@@ -74,7 +74,7 @@ std::string CellLabel(const CRungElement& element, int cell)
 // The box with its stubs and cells. The Kvx line places its cells a line width further apart,
 // shows every operand, and always draws its box down to half a ladder line above the next one.
 void DrawInstructionBox(const CRungElement& element, TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
-                        const CRungParameters* parameters, bool kvx)
+                        CRungParameters* parameters, bool kvx)
 {
     const double s = ScaleOf(canvas);
     const int W = parameters->GetCoilWidth();
@@ -87,7 +87,6 @@ void DrawInstructionBox(const CRungElement& element, TCanvas* canvas, TWinPoint 
     const bool fixed = parameters->GetRprFixed();
     const int P = parameters->GetPrintColumnsPerPage();
     const bool showTags = parameters->GetShowTagName();
-    auto* self = const_cast<CRungParameters*>(parameters);
 
     const int a = L >= 3 ? L : 3;
     const int m = a + L / 2 + 3;
@@ -161,25 +160,25 @@ void DrawInstructionBox(const CRungElement& element, TCanvas* canvas, TWinPoint 
         }
         const int cellLeft = x0 + (c + d) * step + m;
         const int cellTop = y + k * H;
-        element.DisplayCoilName(canvas, TWinPoint(cellLeft, cellTop), CellLabel(element, i), self);
+        element.DisplayCoilName(canvas, TWinPoint(cellLeft, cellTop), CellLabel(element, i), parameters);
 
         const std::string operand = element.GetOperand(i);
         const TWinPoint valueAt(cellLeft, static_cast<int>(cellTop + C));
         if (kvx) {
             std::string shown = (IsFormulaCharacter(operand) || showTags) ? operand : AllocationOf(symbols, operand);
             if (!shown.empty())
-                element.DisplayCoilName(canvas, valueAt, shown, self);
+                element.DisplayCoilName(canvas, valueAt, shown, parameters);
         } else {
             int fieldType = element.GetOperandFieldType(i);
             if (fieldType != 0 && !operand.empty()) {
                 std::string shown = (fieldType == 1 && !showTags) ? AllocationOf(symbols, operand) : operand;
-                element.DisplayCoilName(canvas, valueAt, shown, self);
+                element.DisplayCoilName(canvas, valueAt, shown, parameters);
             }
         }
         // The element draws the comments of the first row; the box draws those of later rows.
         if (wrapped && k >= 1) {
             TWinPoint commentAt(x0 + (c + d) * step + 3, static_cast<int>(y + k * H - C * K));
-            element.DisplayComment(canvas, commentAt, CommentOf(symbols, operand), self);
+            element.DisplayComment(canvas, commentAt, CommentOf(symbols, operand), parameters);
         }
     }
 }

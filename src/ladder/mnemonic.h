@@ -33,7 +33,8 @@ public:
     uint8_t GetMachineCode(int i) const;
     void SetMachineCode(int i, uint8_t value);
     uint8_t GetNumberOfBytes() const { return static_cast<uint8_t>(numberOfBytes_); }
-    void SetNumberOfBytes(uint8_t count) { numberOfBytes_ = count; }
+    // At most the 8 bytes the code field holds.
+    void SetNumberOfBytes(uint8_t count) { numberOfBytes_ = count > kMaxMachineCodeBytes ? kMaxMachineCodeBytes : count; }
     TWinPoint GetPosition() const { return position_; }
 
     // The line record. A short read or a byte count above 8 answers false.
@@ -70,7 +71,9 @@ public:
     int GetCurrentAddress() const { return static_cast<int>(lines_.size()); }
     uint16_t GetTotalBytesOfMachineCode() const;
 
-    // The list record. The version is handed down by the rung reader and not used.
+    // The list record. The version is handed down by the rung reader and not used. A record that
+    // ends early or holds a damaged line raises InternalErrorException, which the rung reader
+    // passes on; the lines read completely before it stay in the list.
     bool ReadStream(uint8_t version, TFile& file);
     bool WriteStream(TFile& file) const;
 

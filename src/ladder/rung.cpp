@@ -171,32 +171,39 @@ bool CRung::HasInstruction(int coilType) const
 
 bool CRung::AddRungElement(CRungElement* element)
 {
+    std::unique_ptr<CRungElement> owned(element);
+    bool taken = PlaceElement(owned);
+    (void)owned.release(); // refused: the caller still owns it
+    return taken;
+}
+
+bool CRung::AddRungElement(std::unique_ptr<CRungElement> element)
+{
+    return PlaceElement(element);
+}
+
+bool CRung::PlaceElement(std::unique_ptr<CRungElement>& element)
+{
     if (!element)
         return false;
-    if (IsExactly<CVerticalLine>(element) && element->GetInPos(0).x == 0) {
+    if (IsExactly<CVerticalLine>(element.get()) && element->GetInPos(0).x == 0) {
         // It would lie on the left rail; the rung only grows to cover it.
         int needed = element->GetOutPos().y + 1;
         if (static_cast<int>(lines_) < needed)
             SetLadderLines(static_cast<unsigned short>(needed));
         return false;
     }
-    if (!InsertElement(element))
+    if (!InsertElement(element.get()))
         return false;
-    if (element->nInputs() >= 2 || IsExactly<CVerticalLine>(element)) {
-        int needed = element->GetOutPos().y + element->Size().height;
+    // The grid owns it from here on, whatever growing the rung may raise.
+    CRungElement* placed = element.release();
+    if (placed->nInputs() >= 2 || IsExactly<CVerticalLine>(placed)) {
+        int needed = placed->GetOutPos().y + placed->Size().height;
         if (needed > static_cast<int>(lines_))
             SetLadderLines(static_cast<unsigned short>(needed));
-    } else if (element->GetInPos(0).y >= static_cast<int>(lines_)) {
-        SetLadderLines(static_cast<unsigned short>(element->GetOutPos().y + 1));
+    } else if (placed->GetInPos(0).y >= static_cast<int>(lines_)) {
+        SetLadderLines(static_cast<unsigned short>(placed->GetOutPos().y + 1));
     }
-    return true;
-}
-
-bool CRung::AddRungElement(std::unique_ptr<CRungElement> element)
-{
-    if (!element || !AddRungElement(element.get()))
-        return false;
-    (void)element.release();
     return true;
 }
 

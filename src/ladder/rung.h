@@ -146,6 +146,8 @@ protected:
 
 private:
     void SetFlag(uint16_t bit, bool on);
+    // Inserts and grows the lines; the pointer is emptied when the grid took the element.
+    bool PlaceElement(std::unique_ptr<CRungElement>& element);
     // Lays the rails and sizes over the grid's extent, outputs moved to the rail.
     void LayOutForExtent(TWinSize extent);
 

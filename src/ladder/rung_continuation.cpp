@@ -16,6 +16,9 @@ namespace {
 // rung that needs more cannot be aligned.
 constexpr int kAlignmentLimit = 100000;
 
+// Narrowest fixed right-rail column a rung is split for.
+constexpr int kMinimumRailColumn = 6;
+
 } // namespace
 
 void CRung::LayOutForExtent(TWinSize extent)
@@ -35,6 +38,8 @@ void CRung::RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWi
 
 void CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor)
 {
+    // The grid splits for no narrower rail than this; the rung keeps to the same column.
+    width = std::max(width, kMinimumRailColumn);
     if (size.width <= width) {
         for (int i = 0; i < GetItemsInContainer(); ++i) {
             CRungElement& e = *(*this)[i];

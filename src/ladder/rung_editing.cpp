@@ -224,12 +224,11 @@ bool CRung::RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor)
             CRungElement& e = *(*this)[i];
             const TWinPoint in = e.GetInPos(0);
             if (e.GetCoilType() == kHorizontalLine && in.x <= c && c < e.GetOutPos().x) {
-                if (in.x == c) {
+                // The line keeps every column but the removed one; a one-column line goes.
+                if (in.x == c && e.GetOutPos().x - in.x <= 1)
                     Destroy(i);
-                } else {
-                    // The line keeps every column but the removed one.
+                else
                     e.SetOutPos(TWinPoint(e.GetOutPos().x - 1, e.GetOutPos().y));
-                }
             } else if (in.x > c) {
                 MoveElementBy(e, -1, 0);
             }

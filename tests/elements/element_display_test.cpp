@@ -115,6 +115,17 @@ TEST_F(ElementDisplayTest, CommentsFollowTheRailAndTheTimerRule)
     Strings texts = device.Texts();
     EXPECT_EQ(Strings(texts.begin(), texts.end() - 1), (Strings{"C0", "C1", "C2", "C3", "C4"}));
 
+    // On a printed page only the comments of cells on the page are drawn.
+    device.Clear();
+    parameters.SetRprFixed(false);
+    parameters.SetPrintColumnsPerPage(2);
+    TContact printed(TWinPoint(1, 0));
+    printed.SetOperand(0, "Tag0");
+    printed.SetOperand(1, "Tag1");
+    printed.DisplayRungElement(&canvas, nullptr, 0, 0, &symbols, &parameters, false);
+    EXPECT_EQ(device.Texts(), (Strings{"C0", "Tag0"}));
+    parameters.SetPrintColumnsPerPage(0);
+
     device.Clear();
     TContact timer(TWinPoint(0, 0), 1019);
     timer.SetOperand(0, "Tag0");
@@ -128,8 +139,12 @@ TEST_F(ElementDisplayTest, OnAPrinterEveryCoordinateAndThePenAreScaled)
     TPrinterScale printer(4.0);
     TContact contact(TWinPoint(1, 0));
     contact.SetOperand(0, "Pump");
-    contact.DisplayRungElement(&canvas, nullptr, 0, -1, &symbols, &parameters, false);
+    TRecordingDevice monitorDevice;
+    TCanvas monitor(&monitorDevice);
+    monitor.Pen.SetWidth(3);
+    contact.DisplayRungElement(&canvas, &monitor, 0, -1, &symbols, &parameters, false);
     EXPECT_EQ(canvas.Pen.Width(), 4);
+    EXPECT_EQ(monitor.Pen.Width(), 1); // the monitor canvas takes the line width unscaled
     // Comment at 4 x 153; operand centred in 4 x 75 pixels: (300 - 20) / 2 = 140 from 4 x 151.
     EXPECT_EQ(Shapes(device), (Strings{"T 612,0 Main pump", "T 744,152 Pump"}));
     EXPECT_EQ(device[0].clip, TRect(612, 0, 900, 64));

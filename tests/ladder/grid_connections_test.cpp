@@ -1,0 +1,162 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "elements/rung_element.h"
+#include "ladder/error_list.h"
+#include "ladder/rung_element_list.h"
+#include "rung_test_support.h"
+
+using namespace rung_test;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+struct TErrorView {
+    int column;
+    int line;
+    int help;
+    std::string text;
+    bool operator==(const TErrorView& o) const
+    {
+        return column == o.column && line == o.line && help == o.help && text == o.text;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const TErrorView& e)
+{
+    return out << "(" << e.column << "," << e.line << ") " << e.help << " " << e.text;
+}
+
+std::vector<TErrorView> Errors(const CRungElementList& grid)
+{
+    std::vector<TErrorView> out;
+    const CErrorList& list = *grid.GetErrorList();
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        out.push_back({list[i].GetColumn(), list[i].GetLine(), list[i].GetHelpContext(), list[i].GetText()});
+    return out;
+}
+
+std::vector<uint16_t> Successors(const CRungElementList& grid, int index)
+{
+    const CIndexList* list = grid[index]->GetIndexList();
+    return list ? list->Items() : std::vector<uint16_t>{};
+}
+
+void Build(CRungElementList& grid, int railColumn, int lines, std::vector<std::unique_ptr<CRungElement>> elements)
+{
+    ASSERT_TRUE(grid.InsertOrDelete(LeftRail(lines)));
+    ASSERT_TRUE(grid.InsertOrDelete(RightRail(railColumn, lines)));
+    ASSERT_TRUE(InsertAll(grid, std::move(elements)));
+    grid.CleanForConversionToMnemonics();
+}
+
+template <typename... T>
+std::vector<std::unique_ptr<CRungElement>> List(T... elements)
+{
+    std::vector<std::unique_ptr<CRungElement>> out;
+    (out.push_back(std::move(elements)), ...);
+    return out;
+}
+
+} // namespace
+
+TEST(GridConnections, LooseEndsOnTheLeftAndRightAreReported)
+{
+    CRungElementList grid(7);
+    Build(grid, 4, 1, List(Contact(1, 0), Coil(3, 0)));
+    EXPECT_FALSE(grid.CheckConnections());
+    EXPECT_THAT(Errors(grid),
+                ElementsAre(TErrorView{1, 0, 21, "Normally Open is not properly connected on the left"},
+                            TErrorView{2, 0, 22, "Normally Open is not properly connected on the right"},
+                            TErrorView{3, 0, 21, "Output (OUT) is not properly connected on the left"}));
+    EXPECT_EQ((*grid.GetErrorList())[0].GetRung(), 7u);
+
+    // Met again, the same loose ends add nothing.
+    EXPECT_FALSE(grid.CheckConnections());
+    EXPECT_EQ(grid.GetErrorList()->Count(), 3u);
+
+    // Cleaning for conversion empties the list.
+    grid.CleanForConversionToMnemonics();
+    EXPECT_TRUE(grid.GetErrorList()->IsEmpty());
+}
+
+TEST(GridConnections, LeftRailAndRightRailColumnAndOpenOutputsNeedNothing)
+{
+    CRungElementList grid(0);
+    // A on the left rail, a coil reaching the rail's column, a timer whose output may stay open.
+    Build(grid, 3, 2, List(Contact(0, 0), HLine(1, 0), Coil(2, 0), Contact(0, 1), Timer(1, 1)));
+    EXPECT_TRUE(grid.CheckConnections());
+    EXPECT_THAT(Errors(grid), IsEmpty());
+}
+
+TEST(GridConnections, VerticalLineJunctionIsConnectedOnlyWhenSomethingContinuesFromItsTop)
+{
+    auto build = [](CRungElementList& grid, bool withContinuation) {
+        auto elements = List(HLine(0, 0, 2), Contact(2, 0), VLine(3, 0), Contact(3, 1));
+        if (withContinuation)
+            elements.push_back(Contact(3, 0));
+        Build(grid, 4, 2, std::move(elements));
+    };
+    CRungElementList joined(0);
+    build(joined, true);
+    EXPECT_TRUE(joined.CheckConnections());
+
+    CRungElementList hanging(0);
+    build(hanging, false);
+    EXPECT_FALSE(hanging.CheckConnections());
+    EXPECT_THAT(Errors(hanging),
+                ElementsAre(TErrorView{3, 0, 19, "Vertical Line is not properly connected at the top"},
+                            TErrorView{3, 0, 22, "Normally Open is not properly connected on the right"}));
+
+    CRungElementList dangling(0);
+    Build(dangling, 4, 2, List(HLine(0, 0, 2), Contact(2, 0), HLine(3, 0), VLine(2, 0)));
+    EXPECT_FALSE(dangling.CheckConnections());
+    EXPECT_THAT(Errors(dangling),
+                ElementsAre(TErrorView{2, 0, 20, "Vertical Line is not properly connected at the bottom"}));
+}
+
+TEST(GridConnections, SuccessorsSkipPlainLinesAndEndAtTheRail)
+{
+    CRungElementList grid(0);
+    Build(grid, 4, 1, List(Contact(0, 0), HLine(1, 0, 2), Coil(3, 0)));
+    ASSERT_THAT(Layout(grid), ElementsAre("LPR 0,0>0,1", "A 0,0>1,0", "HL 1,0>3,0", "OUT 3,0>4,0", "RPR 4,0>4,1"));
+    ASSERT_TRUE(grid.CheckConnections());
+    EXPECT_TRUE(grid.BuildConnections());
+    EXPECT_THAT(Successors(grid, 0), ElementsAre(1));
+    EXPECT_THAT(Successors(grid, 1), ElementsAre(3));
+    EXPECT_THAT(Successors(grid, 3), ElementsAre(4));
+    EXPECT_THAT(Successors(grid, 4), IsEmpty());
+
+    EXPECT_TRUE(grid.IndexListContains(grid[0]->GetIndexList(), 4));
+    EXPECT_FALSE(grid.IndexListContains(grid[0]->GetIndexList(), 2));
+    EXPECT_FALSE(grid.IndexListContains(nullptr, 1));
+}
+
+TEST(GridConnections, ParallelBranchesShareTheirSuccessors)
+{
+    CRungElementList grid(0);
+    // Two contacts in parallel joined on their output side, then a coil; the upper contact's
+    // output also branches down to a second coil on line 2.
+    Build(grid, 3, 3,
+          List(Contact(0, 0), Contact(0, 1), VLine(1, 0, 2), HLine(1, 0), Coil(2, 0), HLine(1, 2), Coil(2, 2)));
+    ASSERT_THAT(Layout(grid), ElementsAre("LPR 0,0>0,3", "A 0,0>1,0", "VL 1,0>1,2", "HL 1,0>2,0", "OUT 2,0>3,0",
+                                          "RPR 3,0>3,3", "A 0,1>1,1", "HL 1,2>2,2", "OUT 2,2>3,2"));
+    ASSERT_TRUE(grid.CheckConnections()) << ::testing::PrintToString(Errors(grid));
+    grid.BuildConnections();
+    EXPECT_THAT(Successors(grid, 0), ElementsAre(1, 6));
+    EXPECT_THAT(Successors(grid, 1), ElementsAre(4, 8)); // both lines resolved to their coils
+    EXPECT_THAT(Successors(grid, 6), ElementsAre(4, 8)); // on the vertical line below its top
+    EXPECT_THAT(Successors(grid, 2), IsEmpty());
+    EXPECT_THAT(Successors(grid, 4), ElementsAre(5));
+    EXPECT_THAT(Successors(grid, 8), ElementsAre(5));
+    EXPECT_TRUE(grid.IndexListContains(grid[6]->GetIndexList(), 5));
+}
+
+TEST(GridConnections, OpenOutputListsTheRightRail)
+{
+    CRungElementList grid(0);
+    Build(grid, 4, 1, List(Contact(0, 0), Timer(1, 0)));
+    grid.BuildConnections();
+    EXPECT_THAT(Successors(grid, 2), ElementsAre(3));
+}

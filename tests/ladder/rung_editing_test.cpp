@@ -1,0 +1,260 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "elements/rung_element.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "plc/test_plc_family.h"
+#include "rung_test_support.h"
+
+using namespace rung_test;
+using ::testing::ElementsAre;
+
+namespace {
+
+class TUnknownElement : public CRungElement {
+public:
+    explicit TUnknownElement(TWinPoint position) : CRungElement(position) {}
+    std::string GetCoilName() const override { return "?"; }
+    std::string GetCoilDescription() const override { return "?"; }
+    uint16_t GetCoilType() const override { return 1041; }
+    int GetHelpId() const override { return 0; }
+};
+
+class RungEditingTest : public ::testing::Test {
+protected:
+    TTempFile temp;
+    CRungParameters parameters{temp.Sibling("settings.ini")};
+    TScopedTestElements registered;
+
+    std::unique_ptr<CRung> MakeRung(int columns, int lines)
+    {
+        auto rung = std::make_unique<CRung>(&parameters, 0);
+        rung->SetLadderColumns(static_cast<unsigned short>(columns));
+        rung->SetLadderLines(static_cast<unsigned short>(lines));
+        return rung;
+    }
+};
+
+} // namespace
+
+TEST_F(RungEditingTest, DuplicateCopiesEverythingButSelectionAndChange)
+{
+    auto rung = MakeRung(4, 2);
+    rung->AddRungElement(Contact(0, 0, "X0"));
+    rung->AddRungElement(Coil(3, 0, "Y0"));
+    rung->AddRungElement(Counter(1, 0));
+    rung->SetRungComment("note");
+    rung->SetStartAddress(7);
+    rung->SetStartAddressByte(14);
+    rung->SetStartLineNumber(3);
+    rung->SetStartPixel(120);
+    rung->SetIsRungCommented(true);
+    rung->SetIsRungPartSelected(true, {1, 0}, {2, 0});
+    rung->SetChanged(false);
+    auto list = new CMnemonicList;
+    list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "LOD", "X0", 'R'));
+    list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "OUT", "Y0", '-'));
+    rung->SetMnemonicList(list);
+
+    std::unique_ptr<CRung> copy = rung->DuplicateRung();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(Layout(*copy), Layout(*rung));
+    EXPECT_EQ((*copy)[1]->GetOperand(0), "X0");
+    EXPECT_EQ(copy->GetRungComment().GetText(), "note");
+    EXPECT_EQ(copy->GetStartAddress(), 7);
+    EXPECT_EQ(copy->GetStartAddressByte(), 14);
+    EXPECT_EQ(copy->GetStartLineNumber(), 3u);
+    EXPECT_EQ(copy->GetStartPixel(), 120);
+    EXPECT_EQ(copy->GetLadderColumns(), 4);
+    EXPECT_EQ(copy->GetLadderLines(), 2);
+    EXPECT_TRUE(copy->IsRungCommented());
+    EXPECT_TRUE(copy->HasChanged());
+    EXPECT_EQ(copy->GetSelectionCorner1(), TWinPoint(-1, -1));
+    ASSERT_NE(copy->GetMnemonicList(), nullptr);
+    ASSERT_EQ(copy->GetMnemonicList()->size(), 2u);
+    EXPECT_EQ((*copy->GetMnemonicList())[0]->GetFlag(), 'R');
+    EXPECT_EQ((*copy->GetMnemonicList())[1]->GetFlag(), ' ');
+
+    rung->Append(std::make_unique<TUnknownElement>(TWinPoint(2, 1)));
+    EXPECT_EQ(rung->DuplicateRung(), nullptr);
+}
+
+TEST_F(RungEditingTest, RestoreReplacesTheElementsAndKeepsThemWhenACopyCannotBeMade)
+{
+    auto rung = MakeRung(4, 1);
+    rung->AddRungElement(Contact(1, 0, "X1"));
+    std::unique_ptr<CRung> backup = rung->DuplicateRung();
+    rung->AddRungElement(Coil(3, 0));
+    rung->RestoreRung(backup.get());
+    EXPECT_EQ(Layout(*rung), Layout(*backup));
+    EXPECT_EQ((*rung)[1]->GetOperand(0), "X1");
+
+    backup->Append(std::make_unique<TUnknownElement>(TWinPoint(2, 0)));
+    rung->AddRungElement(Coil(3, 0));
+    const auto before = Layout(*rung);
+    rung->RestoreRung(backup.get());
+    EXPECT_EQ(Layout(*rung), before);
+}
+
+TEST_F(RungEditingTest, AppendPutsTheOtherRungBelowWithoutItsRails)
+{
+    auto rung = MakeRung(4, 4);
+    rung->AddRungElement(Contact(1, 0));
+    auto other = MakeRung(4, 3);
+    other->AddRungElement(Contact(1, 0));
+    other->AddRungElement(VLine(2, 0, 2));
+    other->AddRungElement(Contact(1, 2));
+
+    rung->AppendRung(other.get());
+    EXPECT_EQ(other->GetItemsInContainer(), 0);
+    EXPECT_THAT(Layout(*rung), ElementsAre("LPR 0,0>0,7", "A 1,0>2,0", "RPR 4,0>4,7", "A 1,4>2,4", "VL 2,4>2,6",
+                                           "A 1,6>2,6"));
+    EXPECT_EQ(rung->GetLadderLines(), 7);
+}
+
+TEST_F(RungEditingTest, RowsAndBlankLines)
+{
+    auto rung = MakeRung(4, 3);
+    rung->AddRungElement(Contact(1, 0));
+    rung->AddRungElement(Contact(1, 2));
+    EXPECT_FALSE(rung->IsBlankLine(0));
+    EXPECT_TRUE(rung->IsBlankLine(1));
+    rung->DeleteBlankLines();
+    EXPECT_EQ(rung->GetLadderLines(), 2);
+    EXPECT_THAT(Layout(*rung), ElementsAre("LPR 0,0>0,2", "A 1,0>2,0", "RPR 4,0>4,2", "A 1,1>2,1"));
+
+    rung->AddRow({0, 1});
+    EXPECT_EQ(rung->GetLadderLines(), 3);
+    EXPECT_THAT(LayoutWithoutRails(*rung), ElementsAre("A 1,0>2,0", "A 1,2>2,2"));
+    rung->DeleteRow({0, 1});
+    EXPECT_EQ(rung->GetLadderLines(), 2);
+    EXPECT_THAT(LayoutWithoutRails(*rung), ElementsAre("A 1,0>2,0", "A 1,1>2,1"));
+
+    // Blank by the second test means only that no element starts or begins its input there.
+    rung->AddRungElement(Counter(3, 0));
+    EXPECT_FALSE(rung->IsBlankLine(1));
+    EXPECT_FALSE(rung->IsBlankLine2(1));
+    EXPECT_FALSE(rung->CheckNoVerticalLine(0)); // the counter's inputs span lines 0 and 1
+    EXPECT_TRUE(rung->CheckNoVerticalLine(1));
+}
+
+TEST_F(RungEditingTest, OutputsMoveToTheRail)
+{
+    auto rung = MakeRung(5, 2);
+    rung->AddRungElement(Contact(1, 0));
+    rung->AddRungElement(Coil(2, 0));
+    rung->AddRungElement(Coil(4, 1));
+    rung->MoveOutputToNextRPR();
+    EXPECT_THAT(LayoutWithoutRails(*rung),
+                ElementsAre("A 1,0>2,0", "HL 2,0>3,0", "HL 3,0>4,0", "OUT 4,0>5,0", "OUT 4,1>5,1"));
+
+    auto relocated = MakeRung(5, 1);
+    relocated->AddRungElement(Coil(2, 0));
+    relocated->RelocateElements();
+    EXPECT_THAT(LayoutWithoutRails(*relocated), ElementsAre("HL 2,0>3,0", "HL 3,0>4,0", "OUT 4,0>5,0"));
+}
+
+TEST_F(RungEditingTest, RemoveHorizontalLineKeepsMinimumAndOccupiedColumns)
+{
+    auto rung = MakeRung(7, 2);
+    rung->AddRungElement(Contact(0, 0));
+    rung->AddRungElement(HLine(1, 0, 4));
+    rung->AddRungElement(Coil(5, 0));
+    rung->AddRungElement(HLine(0, 1, 2));
+    rung->AddRungElement(Contact(2, 1)); // column 2 is held on line 1
+    rung->AddRungElement(HLine(3, 1, 2));
+    TWinPoint cursor(5, 0);
+
+    EXPECT_TRUE(rung->RemoveHorizontalLine(5, cursor));
+    EXPECT_EQ(rung->GetLadderColumns(), 5);
+    EXPECT_EQ(cursor, TWinPoint(4, 0));
+    EXPECT_THAT(LayoutWithoutRails(*rung),
+                ElementsAre("A 0,0>1,0", "HL 1,0>4,0", "OUT 4,0>5,0", "HL 0,1>2,1", "A 2,1>3,1", "HL 3,1>4,1"));
+    EXPECT_EQ(rung->GetRightPowerRailPos(), TWinPoint(5, 0));
+
+    // Lines shrink column by column and stay joined; the contact's column on line 1 stays.
+    EXPECT_TRUE(rung->RemoveHorizontalLine(2, cursor));
+    EXPECT_EQ(rung->GetLadderColumns(), 3);
+    EXPECT_EQ(cursor, TWinPoint(2, 0));
+    EXPECT_THAT(LayoutWithoutRails(*rung),
+                ElementsAre("A 0,0>1,0", "HL 1,0>2,0", "OUT 2,0>3,0", "HL 0,1>1,1", "A 1,1>2,1"));
+    EXPECT_FALSE(rung->RemoveHorizontalLine(2, cursor));
+}
+
+TEST_F(RungEditingTest, AdjustMultiInputCoilPlacesTheRequestedInputRow)
+{
+    auto rung = MakeRung(4, 3);
+    rung->AddRungElement(Counter(2, 0));
+    EXPECT_TRUE(rung->AdjustMultiInputCoil(2, 2, 0));
+    EXPECT_EQ((*rung)[1]->GetInPos(1), TWinPoint(2, 2));
+    EXPECT_FALSE(rung->AdjustMultiInputCoil(1, 2, 0));
+}
+
+TEST_F(RungEditingTest, FindStringSearchesByTextAddressAndComment)
+{
+    CSymbolTable symbols;
+    symbols.Add("START", "start push button", "X0");
+    symbols.Add("LAMP", "pilot lamp", "Y7");
+    auto rung = MakeRung(4, 2);
+    rung->AddRungElement(Contact(0, 0, "START"));
+    rung->AddRungElement(Coil(3, 0, "LAMP"));
+    rung->AddRungElement(Contact(0, 1, "M10"));
+    rung->AddRungElement(Coil(3, 1, "LAMP2"));
+    unsigned reserved = 0;
+
+    TWinPoint position(0, 0);
+    EXPECT_FALSE(rung->FindString("LAMP", 0x10, &symbols, position, reserved)); // no kind of match asked
+    EXPECT_TRUE(rung->FindString("LAMP", 0x11, &symbols, position, reserved));
+    EXPECT_EQ(position, TWinPoint(3, 0));
+    EXPECT_TRUE(rung->FindString("LAMP", 0x11, &symbols, position, reserved)); // includes the start
+    EXPECT_EQ(position, TWinPoint(3, 0));
+    position = TWinPoint(4, 0);
+    EXPECT_TRUE(rung->FindString("LAMP", 0x11, &symbols, position, reserved));
+    EXPECT_EQ(position, TWinPoint(3, 1));
+
+    position = TWinPoint(0, 1);
+    EXPECT_TRUE(rung->FindString("LAMP", 0x01, &symbols, position, reserved)); // backwards
+    EXPECT_EQ(position, TWinPoint(3, 0));
+
+    position = TWinPoint(0, 0);
+    EXPECT_TRUE(rung->FindString("X0", 0x12, &symbols, position, reserved)); // same address
+    EXPECT_EQ(position, TWinPoint(0, 0));
+    position = TWinPoint(0, 0);
+    EXPECT_TRUE(rung->FindString("pilot", 0x14, &symbols, position, reserved)); // comment
+    EXPECT_EQ(position, TWinPoint(3, 0));
+    position = TWinPoint(0, 0);
+    EXPECT_FALSE(rung->FindString("absent", 0x17, &symbols, position, reserved));
+}
+
+TEST_F(RungEditingTest, TagsAreReplacedAndMarkedUsed)
+{
+    CSymbolTable symbols;
+    symbols.Add("START", "", "X0");
+    symbols.Add("DATA", "", "D10");
+    symbols.Add("SPARE", "", "M9");
+    auto rung = MakeRung(4, 2);
+    rung->AddRungElement(Contact(0, 0, "START"));
+    rung->AddRungElement(Coil(3, 0, "M100"));
+    rung->AddRungElement(Contact(0, 1, "STARTER"));
+    auto coil = Coil(3, 1, "");
+    coil->SetCommunicationData(0, "<D10 2 W");
+    coil->SetCommunicationData(1, "\"text\"");
+    rung->AddRungElement(std::move(coil));
+
+    rung->SearchAndReplaceTagName("START", "GO");
+    EXPECT_EQ((*rung)[1]->GetOperand(0), "GO");
+    EXPECT_EQ(rung->FindElementAt({0, 1})->GetOperand(0), "STARTER");
+
+    TTestPlc plc;
+    symbols.Add("GO", "", "X0");
+    rung->SetUsedInformationToSymbolTable(&symbols, &plc);
+    EXPECT_TRUE(symbols.GetIsUsed("GO"));
+    EXPECT_TRUE(symbols.GetIsUsed("DATA")); // through the communication data item
+    EXPECT_FALSE(symbols.GetIsUsed("SPARE"));
+    ASSERT_NE(symbols.Find("M100"), nullptr); // an allocation number becomes its own tag
+    EXPECT_EQ(symbols.GetAllocationNumber("M100"), "M100");
+    EXPECT_TRUE(symbols.GetIsUsed("M100"));
+}
