@@ -39,6 +39,13 @@ public:
     std::string GetOperandPrompt(int n) const override { return n == 0 ? "S1" : n == 1 ? "D1" : "REP"; }
 };
 
+std::string Numbered(const char* prefix, int number)
+{
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
 // One ladder line: a left rail, three contacts, a line, a move and a right rail.
 struct TLadderLine {
     std::vector<std::unique_ptr<CRungElement>> elements;
@@ -49,12 +56,12 @@ struct TLadderLine {
     {
         parameters.SetCharacterHeight(16);
         for (int i = 0; i < 100; ++i)
-            symbols.Add("Tag" + std::to_string(i), "Comment of tag " + std::to_string(i), "M" + std::to_string(1000 + i));
+            symbols.Add(Numbered("Tag", i), Numbered("Comment of tag ", i), Numbered("M", 1000 + i));
         symbols.Add("Level", "Tank level", "D0001");
         elements.push_back(std::make_unique<CLeftPowerRail>(TWinPoint(0, 0)));
         for (int c = 0; c < 3; ++c) {
             auto contact = std::make_unique<TBenchContact>(TWinPoint(c, 0));
-            contact->SetOperand(0, "Tag" + std::to_string(c * 7));
+            contact->SetOperand(0, Numbered("Tag", c * 7));
             elements.push_back(std::move(contact));
         }
         elements.push_back(std::make_unique<CHorizontalLine>(TWinPoint(3, 0)));

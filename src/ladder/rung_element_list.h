@@ -115,6 +115,9 @@ protected:
     void CopySuccessors(int from, int to);
     void AddOutputSuccessors(int index);
     void ResolveHorizontalLines();
+    // Step of AddContinuationLines: opens columns so that no element crosses a segment
+    // boundary; answers the number of columns opened.
+    int AlignToSegments(int railColumn);
 
 private:
     std::vector<std::unique_ptr<CRungElement>> elements_;

@@ -141,6 +141,43 @@ void CRungElementList::RemoveEmptySegments(int railColumn, int* width, int* segm
     }
 }
 
+int CRungElementList::AlignToSegments(int railColumn)
+{
+    // Segment 0 holds columns 0 .. railColumn - 2, every later one span columns from
+    // railColumn - 1 on. An element that begins in one segment and ends in the next would land
+    // on the continuation mark or on its neighbours, so columns are opened in front of it until
+    // it begins its segment; the lines InsertColumn lays keep it joined.
+    const int span = railColumn - 2;
+    auto segmentOf = [railColumn, span](int column) {
+        return column < railColumn - 1 ? 0 : (column - (railColumn - 1)) / span + 1;
+    };
+    int inserted = 0;
+    for (int guard = 0; guard <= GetItemsInContainer() * 4; ++guard) {
+        const CRungElement* straddler = nullptr;
+        for (std::size_t i = 1; i < elements_.size(); ++i) {
+            const CRungElement& e = *elements_[i];
+            const uint16_t t = e.GetCoilType();
+            if (IsVerticalOrRail(t) || t == kHorizontalLine || e.ShouldPlaceNextToRPR())
+                continue;
+            const int start = e.GetInPos(0).x;
+            const int width = e.Size().width;
+            if (width < 2 || width > span || segmentOf(start) == segmentOf(start + width - 1))
+                continue;
+            if (!straddler || start < straddler->GetInPos(0).x)
+                straddler = &e;
+        }
+        if (!straddler)
+            break;
+        const int start = straddler->GetInPos(0).x;
+        const int last = start + straddler->Size().width - 1;
+        const int boundary = (railColumn - 1) + (segmentOf(last) - 1) * span;
+        for (int k = start; k < boundary; ++k)
+            InsertColumn(start);
+        inserted += boundary - start;
+    }
+    return inserted;
+}
+
 void CRungElementList::AddContinuationLines(int columns, int lines, int railColumn, TWinPoint* cursor)
 {
     railColumn = std::max(railColumn, kMinimumRailColumn);
@@ -152,8 +189,10 @@ void CRungElementList::AddContinuationLines(int columns, int lines, int railColu
         return;
     lines = std::max(lines, 1);
 
-    RemovePowerRails();
     const int span = railColumn - 2;
+    columns += AlignToSegments(railColumn);
+
+    RemovePowerRails();
     int segments = 2;
     if (columns > 2 * railColumn - 2)
         segments = 2 + (columns - (2 * railColumn - 2) + span - 1) / span;

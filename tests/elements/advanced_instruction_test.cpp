@@ -415,6 +415,16 @@ TEST_F(AdvancedInstructionTest, KvxBoxShowsEveryOperandWithWiderCells)
     ASSERT_EQ(monitorDevice.CountOf(TCanvasOpKind::Text), 2u);
     EXPECT_EQ(monitorDevice.OfKind(TCanvasOpKind::Text)[0].text, "00007");
     EXPECT_EQ(monitorDevice.OfKind(TCanvasOpKind::Text)[0].brush.Style(), bsClear);
+    // A box wider than the canvas coordinates reach is cut at their limit.
+    device.Clear();
+    TKvxInstruction wide(TWinPoint(0, 0), 120);
+    {
+        TPrinterScale printer(4.0);
+        wide.DisplayCoil(&canvas, TWinPoint(75, 16), &symbols, &parameters);
+    }
+    ASSERT_EQ(device.CountOf(TCanvasOpKind::Rectangle), 1u);
+    EXPECT_EQ(device.OfKind(TCanvasOpKind::Rectangle)[0].rect.right, 32767);
+
     EXPECT_FALSE(add.IsAndable());
     EXPECT_TRUE(add.ShouldPlaceNextToRPR());
     EXPECT_TRUE(add.IsFunctionInstruction());

@@ -34,21 +34,10 @@ int CNorvetSeriesPlc::ProgramDownload(int, int, const std::string&, TProgressBar
     throw CommunicationErrorException(kNotAvailable);
 }
 int CNorvetSeriesPlc::GetGenericCoilCode(unsigned short) { return -1; }
-unsigned int CNorvetSeriesPlc::CalculateCRCC(unsigned int, unsigned int, CByteArray&, CByteArray&) { return 0; }
-int CNorvetSeriesPlc::FunctionAreaSettings(TForm*, CLadder*) { return 0; }
-void CNorvetSeriesPlc::InitializeFunctionAreaSettings(CByteArray* functionArea)
-{
-    if (functionArea)
-        functionArea->assign(18, 0);
-}
 void CNorvetSeriesPlc::CleanForMnemonicToMachineCodeConversion(CLadder*) {}
 int CNorvetSeriesPlc::ConvertMnemonicToMachineCode(CMnemonicList*, CSymbolTable*, CLadder*) { return 0; }
 int CNorvetSeriesPlc::MachineCodeToMnemonics(CByteArray*, CLadder*) { return 0; }
-long CNorvetSeriesPlc::GetCodeFileSizeInByte(long) { return 0; }
-void CNorvetSeriesPlc::SetCodeFileSize(CByteArray&, long) {}
-void CNorvetSeriesPlc::SetCrccOrSumcheckCode(CByteArray&, CByteArray&, long) {}
 void CNorvetSeriesPlc::MachineCodeLineToMnemonics(unsigned int&, unsigned int&, CByteArray*, CLadder*) {}
-void CNorvetSeriesPlc::ListingFunctionAreaSettings(const std::string&, CByteArray*) {}
 
 CByteArray* CNorvetSeriesPlc::ProgramReceiveAscii(const std::string&, TProgressBar*) { return nullptr; }
 CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string&, TProgressBar*) { return nullptr; }
@@ -103,16 +92,6 @@ void CNorvetSeriesPlc::ConvertMoveToMacroInstruction(CLadder*, int, unsigned int
 int CNorvetSeriesPlc::GenericNGCodeFromAckCode(unsigned int) { return 0; }
 int CNorvetSeriesPlc::GenericNGCodeFromNackCode(unsigned int) { return 0; }
 int CNorvetSeriesPlc::VerifyReply(unsigned char*, unsigned int) { return 0; }
-void CNorvetSeriesPlc::FUN01StopInputNumber(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN02ResetInputNumber(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN03InternalRelayKeepDesignation(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN04ShiftRegisterKeepDesignation(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN05ProcessingModeSelection(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN06EdgeSelectionForCatchInput(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN07InputFilterTimeSelection(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN08LoaderPortCommunicationModeSetting(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN09PLCAddressForNetworkCommunication(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN10ControlDataRegisterSetting(CByteArray*, std::string& line) { line.clear(); }
 int CNorvetSeriesPlc::ReadHscOperand(unsigned short, unsigned long&, unsigned long&) { return 0; }
 int CNorvetSeriesPlc::GetRangeToLastWordMonitorOperand(COperand) { return 0; }
 bool CNorvetSeriesPlc::CanWordMonitor(COperand) { return false; }

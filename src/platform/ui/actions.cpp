@@ -110,9 +110,22 @@ void TAction::UnregisterClient(IActionClient* client) {
     clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
 }
 
+namespace {
+std::vector<TActionList*>& Lists() {
+    static std::vector<TActionList*> lists;
+    return lists;
+}
+}  // namespace
+
+TActionList::TActionList(TComponent* Owner) : TComponent(Owner) { Lists().push_back(this); }
+
 TActionList::~TActionList() {
+    auto& lists = Lists();
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
     for (TAction* a : actions_) a->list_ = nullptr;
 }
+
+const std::vector<TActionList*>& TActionList::All() { return Lists(); }
 
 TAction* TActionList::Actions(int index) const {
     if (index < 0 || index >= ActionCount()) throw std::out_of_range("Action index out of range (" + std::to_string(index) + ")");

@@ -67,8 +67,10 @@ using TActionEvent = std::function<void(TAction* Action, bool& Handled)>;
 
 class TActionList : public TComponent {
 public:
-    explicit TActionList(TComponent* Owner) : TComponent(Owner) {}
+    explicit TActionList(TComponent* Owner);
     ~TActionList() override;
+    // Every action list that exists, in the order made (idle updates and shortcuts walk them).
+    static const std::vector<TActionList*>& All();
     const char* ClassName() const override { return "TActionList"; }
     int ActionCount() const { return int(actions_.size()); }
     TAction* Actions(int index) const;

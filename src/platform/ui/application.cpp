@@ -33,10 +33,13 @@ void TApplication::ProcessMessages() {
 void TApplication::Terminate() { terminated_ = true; }
 
 void TApplication::Idle() {
-    for (TForm* form : std::vector<TForm*>(forms_)) {
-        if (!form->Visible()) continue;
-        for (int i = 0; i < form->ComponentCount(); ++i)
-            if (auto* list = dynamic_cast<TActionList*>(form->Components(i))) list->UpdateActions();
+    if (TActionList::All().empty()) return;
+    for (TActionList* list : std::vector<TActionList*>(TActionList::All())) {
+        // An update may free other lists; only those still alive are asked.
+        const auto& all = TActionList::All();
+        if (std::find(all.begin(), all.end(), list) == all.end()) continue;
+        auto* form = dynamic_cast<TForm*>(list->Owner());
+        if (form && form->Visible()) list->UpdateActions();
     }
 }
 
@@ -90,14 +93,16 @@ void TApplication::ScheduleRelease(TForm* form) {
 }
 
 void TApplication::ProcessReleases() {
-    while (!releases_.empty()) {
-        TForm* form = releases_.front();
-        releases_.erase(releases_.begin());
-        // A form still inside its modal loop is freed once the loop has returned.
+    // A form still inside its modal loop waits until the loop has returned.
+    for (size_t i = 0; i < releases_.size();) {
+        TForm* form = releases_[i];
         if (form->Modal()) {
+            ++i;
             continue;
         }
-        TComponent::Free(form);
+        releases_.erase(releases_.begin() + long(i));
+        TComponent::Free(form);  // may release others; the list is read afresh
+        i = 0;
     }
 }
 

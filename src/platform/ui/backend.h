@@ -38,6 +38,8 @@ public:
     // Peers. CreatePeer is called for a form when it is first shown, and for a component made or
     // re-parented later under a component that has a peer. The backend stores its native object
     // with TComponent::SetPeer; the model only tells components with a peer about changes.
+    // DestroyPeer comes before the component is freed (its owned components first), while the
+    // object is still whole.
     virtual void CreatePeer(TComponent& component) = 0;
     virtual void PropertyChanged(TComponent& component, TUiProperty property) = 0;
     virtual void DestroyPeer(TComponent& component) = 0;

@@ -10,6 +10,11 @@ void TComponentDeleter::operator()(TComponent* component) const {
     if (!component->destroying_) component->BeforeDestruction();
     component->destroying_ = true;
     component->DestroyComponents();
+    // The backend drops its peer while the object is still whole.
+    if (component->peer_) {
+        UiBackend().DestroyPeer(*component);
+        component->peer_ = nullptr;
+    }
     delete component;
 }
 

@@ -92,9 +92,12 @@ public:
     void SetCursor(TCursor cursor);
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
-    // The control's font, made on first use; call FontChanged after changing it so a backend follows.
+    // The control's own font, made on first use as a copy of the font it shows (its parent's
+    // until then); call FontChanged after changing it so a backend follows.
     TFont& Font();
     bool HasFont() const { return font_ != nullptr; }
+    // The font the control shows: its own, else its parent's (as ParentFont does), else the default.
+    const TFont& EffectiveFont() const;
     void FontChanged();
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu);

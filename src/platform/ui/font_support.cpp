@@ -8,8 +8,15 @@
 void TFontDeleter::operator()(TFont* font) const { delete font; }
 
 TFont& TControl::Font() {
-    if (!font_) font_.reset(new TFont());
+    if (!font_) font_.reset(new TFont(EffectiveFont()));
     return *font_;
+}
+
+const TFont& TControl::EffectiveFont() const {
+    static const TFont defaultFont;
+    for (const TControl* c = this; c; c = c->parent_)
+        if (c->font_) return *c->font_;
+    return defaultFont;
 }
 
 void TControl::FontChanged() { Changed(TUiProperty::Font); }

@@ -526,8 +526,8 @@ bool TForm::IsShortCut(TKeyCode key, TShiftState shift) {
         if (TForm* child = ActiveMDIChild(); child && child->menu_ && child->menu_->IsShortCut(key, shift)) return true;
     }
     if (menu_ && menu_->IsShortCut(key, shift)) return true;
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* list = dynamic_cast<TActionList*>(Components(i)); list && list->IsShortCut(key, shift)) return true;
+    for (TActionList* list : TActionList::All())
+        if (list->Owner() == this && list->IsShortCut(key, shift)) return true;
     if (mdiFrame_) return mdiFrame_->IsShortCut(key, shift);
     return false;
 }

@@ -76,10 +76,49 @@ char CharForKey(TKeyCode key, TShiftState shift) {
     }
 }
 
+// The access key of a caption ("&Help" -> 'H'), or 0.
+char AccessKey(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return char(std::toupper(static_cast<unsigned char>(caption[i + 1])));
+    }
+    return 0;
+}
+
+// Alt+letter: the control whose caption marks that letter. Buttons, check and radio buttons are
+// pressed; a label sends the focus to its FocusControl.
+bool DispatchAccessKey(TWinControl& parent, TForm& form, char letter) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (AccessKey(c->Caption()) == letter) {
+            if (auto* label = dynamic_cast<TLabel*>(c)) {
+                if (label->FocusControl() && label->FocusControl()->CanFocus()) {
+                    form.FocusControl(label->FocusControl());
+                    return true;
+                }
+            } else if (auto* button = dynamic_cast<TButtonControl*>(c)) {
+                if (!FocusByClick(*button)) return true;
+                button->PerformClick(0, 0);
+                return true;
+            }
+        }
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && DispatchAccessKey(*w, form, letter)) return true;
+    }
+    return false;
+}
+
 void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
     TWinControl* target = form.ActiveControl() ? form.ActiveControl() : &form;
-    // Shortcuts of menus and actions come first.
+    // Shortcuts of menus and actions come first, then access keys.
     if (key && form.IsShortCut(key, shift)) return;
+    if ((shift & ssAlt) && !(shift & ssCtrl) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) &&
+        DispatchAccessKey(form, form, char(key)))
+        return;
     // Then the dialog keys, unless the control wants them.
     if ((key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) && (target == &form || !target->WantsKey(key))) {
         if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {

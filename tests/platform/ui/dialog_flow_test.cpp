@@ -252,3 +252,20 @@ TEST_F(DialogFlow, NestedModalFormsEachRunTheirOwnScript) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogFlow, AModalFormThatFreesItselfGoesAfterItsLoop) {
+    auto* dlg = new TEditCoilDlg(Application(), events);
+    dlg->AfterConstruction();
+    bool destroyed = false;
+    dlg->OnDestroy = [&](TComponent*) { destroyed = true; };
+    dlg->OnClose = [](TComponent*, TCloseAction& action) { action = caFree; };
+    Headless().ExpectModal("EditCoilDialog", [&](TForm& form) { TUserInput::Key(form, VK_ESCAPE); });
+    EXPECT_EQ(dlg->ShowModal(), mrCancel);
+    EXPECT_FALSE(destroyed);  // the caller may still read the form
+    Application()->ProcessMessages();
+    EXPECT_TRUE(destroyed);
+}
+
+}  // namespace

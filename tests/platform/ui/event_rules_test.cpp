@@ -285,3 +285,62 @@ TEST_F(EventRules, KeyPreviewAndShortcutsComeFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventRules, AltAndTheMarkedLetterPressTheControl) {
+    auto* help = form->CreateControl<TButton>(form.get(), "CmdHelp", 0, 0, 75, 25);
+    help->SetCaption("&Help");
+    help->OnClick = Log("CmdHelpClick");
+    auto* check = form->CreateControl<TCheckBox>(form.get(), "ChkAll", 0, 30, 75, 17);
+    check->SetCaption("Select &all");
+    auto* label = form->CreateControl<TLabel>(form.get(), "Label1", 0, 50, 75, 13);
+    label->SetCaption("&Tag Name:");
+    auto* edit = form->CreateControl<TEdit>(form.get(), "TxtTag", 80, 50, 75, 21);
+    auto* other = form->CreateControl<TEdit>(form.get(), "TxtOther", 80, 80, 75, 21);
+    label->SetFocusControl(edit);
+    auto* ampersand = form->CreateControl<TButton>(form.get(), "CmdAmp", 0, 110, 75, 25);
+    ampersand->SetCaption("Save && Exit");
+    ampersand->OnClick = Log("CmdAmpClick");
+    ShowForm();
+    TUserInput::Focus(*other);
+    TUserInput::Key(*form, 'H', ssAlt);
+    TUserInput::Key(*form, 'A', ssAlt);
+    TUserInput::Key(*form, 'T', ssAlt);
+    TUserInput::Key(*form, 'E', ssAlt);  // "&&" marks no letter
+    EXPECT_EQ(events, (std::vector<std::string>{"CmdHelpClick"}));
+    EXPECT_TRUE(check->Checked());
+    EXPECT_EQ(form->ActiveControl(), edit);
+}
+
+TEST_F(EventRules, ScrollingAndMaskedInput) {
+    auto* bar = form->CreateControl<TScrollBar>(form.get(), "VertScrollBar", 0, 0, 17, 100);
+    bar->SetKind(sbVertical);
+    bar->SetParams(0, 0, 100);
+    bar->SetSmallChange(22);
+    bar->SetLargeChange(75);
+    bar->OnScroll = [this](TComponent*, TScrollCode, int& pos) {
+        events.push_back("Scroll " + std::to_string(pos));
+        if (pos > 90) pos = 90;  // the handler may hold the position back
+    };
+    bar->OnChange = Log("Change");
+    ShowForm();
+    TUserInput::Scroll(*bar, scLineDown, 0);
+    TUserInput::Scroll(*bar, scPageDown, 0);
+    TUserInput::Scroll(*bar, scBottom, 0);
+    TUserInput::Scroll(*bar, scEndScroll, 0);
+    EXPECT_EQ(bar->Position(), 90);
+    // 97 is held back to 90 by the handler, so the jump to the bottom changes nothing.
+    EXPECT_EQ(events, (std::vector<std::string>{"Scroll 22", "Change", "Scroll 97", "Change", "Scroll 100", "Scroll 90"}));
+    EXPECT_THROW(bar->SetParams(0, 10, 5), std::invalid_argument);
+
+    auto* mask = form->CreateControl<TMaskEdit>(form.get(), "TxtDate", 0, 120, 80, 21);
+    mask->SetEditMask("00/00");
+    TUserInput::Type(*mask, "1a2/3x4");
+    EXPECT_EQ(mask->Text(), "12/34");
+    EXPECT_TRUE(mask->IsComplete());
+    mask->SetText("12/");
+    EXPECT_FALSE(mask->IsComplete());
+}
+
+}  // namespace
