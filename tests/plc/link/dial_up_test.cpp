@@ -27,14 +27,15 @@ protected:
                                                       "Busy site,0612\r\n";
     }
 
-    // Runs the 200 ms timer until the wait ends (the ticks themselves are not timed).
+    // Runs the 200 ms timer until the wait ends; the real pause between ticks gives the modem
+    // time to answer (300 ticks before the dialog gives up).
     TDialTick RunTimer(CDialUp& dialUp, int maxTicks = 400)
     {
         TDialTick t = TDialTick::Waiting;
         for (int i = 0; i < maxTicks && t == TDialTick::Waiting; ++i) {
             t = dialUp.Tick();
             if (t == TDialTick::Waiting)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return t;
     }
@@ -70,16 +71,18 @@ TEST_F(DialUpTest, ConnectedCallCarriesTheLinkOfThePort)
     EXPECT_EQ(boxes.Count(), 0u);
 
     // The main window keeps the call; the port's network then runs over the modem's line.
-    std::unique_ptr<THayesDialer> call = dialUp.TakeDialer();
-    ASSERT_TRUE(call && call->IsConnected());
-    link.Host().SetDialUpLine(call->Line());
+    std::unique_ptr<THayesDialer> taken = dialUp.TakeDialer();
+    ASSERT_TRUE(taken && taken->IsConnected());
+    link.Host().TakeCall(std::move(taken));
+    THayesDialer* call = link.Host().Call();
+    ASSERT_TRUE(IsDialUpConnected());
     CPlcNetwork& com1 = link.Network(0);
     ASSERT_EQ(com1.OpenPort(), 0);
     EXPECT_EQ(GetPortHandle(0), call->Line());
     ASSERT_EQ(com1.OpenPort(), 0);   // taken once, reused unchanged
     ASSERT_EQ(WritePortDefault(0, "\x05" "01RS\r", 6), 6);
     std::vector<unsigned char> reply;
-    ASSERT_EQ(ReadPortLineDefault(0, reply, 32), 6);
+    ASSERT_EQ(ReadPortLine(0, reply, 32, 5000), 6);
     EXPECT_EQ(std::string(reply.begin(), reply.end()), "\x06" "0100\r");
 
     // Closing the port forgets the line but leaves the call up.
@@ -87,7 +90,14 @@ TEST_F(DialUpTest, ConnectedCallCarriesTheLinkOfThePort)
     EXPECT_EQ(GetPortHandle(0), nullptr);
     EXPECT_TRUE(call->IsConnected());
     EXPECT_NE(call->Line(), nullptr);
-    link.Host().SetDialUpLine(nullptr);
+
+    // Ending the call closes the port that runs over it first: nothing keeps a dead line.
+    ASSERT_EQ(com1.OpenPort(), 0);
+    link.Host().DropCall();
+    EXPECT_FALSE(IsDialUpConnected());
+    EXPECT_EQ(GetPortHandle(0), nullptr);
+    EXPECT_FALSE(com1.IsOpen());
+    EXPECT_EQ(WritePortDefault(0, "x", 1), -1);
 }
 
 TEST_F(DialUpTest, BusyAndNoCarrierShowTheirStatesAndReleaseTheLine)
@@ -111,6 +121,16 @@ TEST_F(DialUpTest, BusyAndNoCarrierShowTheirStatesAndReleaseTheLine)
         EXPECT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened) << c.result;
     }
     EXPECT_EQ(boxes.Count(), 0u);
+
+    // A modem that refuses the dial command: the request failed, which is said in a box.
+    modem.SetDialResult("ERROR");
+    ASSERT_TRUE(dialUp.Dial());
+    boxes.Answer(mrOk);
+    EXPECT_EQ(RunTimer(dialUp), TDialTick::Failed);
+    EXPECT_EQ(dialUp.StatusText(), "Shut down");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().caption, "TAPI Error");
+    EXPECT_EQ(boxes.Last().text, "Operation failed.");
 }
 
 TEST_F(DialUpTest, SilentModemTimesOutAtTheThreeHundredthTick)
