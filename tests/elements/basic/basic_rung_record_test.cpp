@@ -77,3 +77,23 @@ TEST(BasicRungRecord, ElementsComeBackThroughTheFactory)
     }
     EXPECT_TRUE(sawCounter);
 }
+
+TEST(BasicRungRecord, CounterBeyondLine255FailsTheRungWithAReason)
+{
+    TTempFile temp;
+    CRungParameters parameters(temp.Folder() + "/settings.ini");
+    CRung rung(&parameters, 0);
+    rung.SetLadderColumns(4);
+    rung.SetLadderLines(260);
+    ASSERT_TRUE(rung.AddRungElement(Make(1023, TWinPoint(1, 256), {"C000", "10"})));
+
+    std::string reason;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
+        if (!GetElementStoreError(*rung[i]).empty())
+            reason = GetElementStoreError(*rung[i]);
+    }
+    EXPECT_EQ(reason, "The CNT instruction at column 1, line 256 has an input beyond column or line 255, which the "
+                      "ladder file cannot hold. Move it nearer the top left of its rung before saving.");
+    TFile file(temp.Path(), fmCreate);
+    EXPECT_FALSE(rung.WriteStream(file));
+}
