@@ -97,6 +97,7 @@ TEST_F(AdvancedBasicDrawing, MonitoredCounterValuesBelowTheirCells)
     hsc0->SetCurrentValue(1, 123);
     hsc0->SetCurrentValue(2, 9);
     hsc0->SetCurrentValue(3, 0xFFFFFFFFu);
+    const TColor fontBefore = monitorCanvas.Font.Color();
     Monitor(*hsc0);
     // The destination is not monitored; the fourth entry is, as a signed number.
     EXPECT_EQ(Shapes(monitorDevice), (Strings{"T 180,80 00123", "T 330,80 -0001"}));
@@ -104,7 +105,8 @@ TEST_F(AdvancedBasicDrawing, MonitoredCounterValuesBelowTheirCells)
         EXPECT_EQ(monitorDevice[i].font.Color(), clRed);
         EXPECT_EQ(monitorDevice[i].brush.Style(), bsClear);
     }
-    EXPECT_EQ(monitorCanvas.Font.Color(), clBlack);
+    EXPECT_EQ(monitorCanvas.Font.Color(), fontBefore);  // put back
+    EXPECT_EQ(monitorCanvas.Brush.Style(), bsSolid);
     EXPECT_EQ(Shapes(device)[1], "R 103,40-400,78");
 
     // A constant preset is monitored too; the source shows as an unsigned number.

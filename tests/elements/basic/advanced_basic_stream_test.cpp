@@ -106,8 +106,9 @@ TEST(AdvancedBasicStreams, EveryClassReadsBackWhatItWrote)
         EXPECT_EQ(read->GetDataType(), CRungElement::dtInteger);
         EXPECT_EQ(read->GetRepeatFlags(), 0x05);
         ASSERT_EQ(read->GetCommunicationDataItemsInContainer(), hasItems ? 2 : 0);
-        if (hasItems)
+        if (hasItems) {
             EXPECT_EQ(read->GetCommunicationData(1), "<D0001 A4 02>");
+        }
         const bool settings = row.coilType == 1261;
         EXPECT_EQ(read->GetMacroReadWrite(), settings ? 1 : 0);
         EXPECT_EQ(read->GetMacroStartingType(), settings ? 1 : 0);
@@ -151,8 +152,9 @@ TEST(AdvancedBasicStreams, ItemCountBeyondTheIndexIsAReadError)
         temp.WriteBytes(bytes);
         auto read = Make(1090);
         EXPECT_EQ(Read(*read, temp), count == 256u);
-        if (count == 256u)
+        if (count == 256u) {
             EXPECT_EQ(read->GetCommunicationDataItemsInContainer(), 256);
+        }
     }
 }
 
