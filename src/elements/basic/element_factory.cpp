@@ -87,8 +87,8 @@ struct TAwaitedRange {
     TAwaitedGroup group;
 };
 
-// Codes with a planned class that is not built yet. A code that gets a row in the factory table
-// is no longer awaited, whatever this list says.
+// Codes with a planned class that is not built yet. A code whose maker is installed is no longer
+// awaited, whatever this list says.
 constexpr TAwaitedRange kAwaited[] = {
     {1050, 1050, TAwaitedGroup::OlderAdvancedInstructions},
     {1052, 1072, TAwaitedGroup::OlderAdvancedInstructions},
@@ -107,15 +107,6 @@ constexpr TAwaitedRange kAwaited[] = {
     {1262, 1266, TAwaitedGroup::KvxLineInstructions},
     {1267, 1287, TAwaitedGroup::NewerAdvancedInstructions},
 };
-
-TElementMaker FactoryMaker(int coilType)
-{
-    for (const TFactoryRow& row : kFactoryTable) {
-        if (row.coilType == coilType)
-            return row.maker;
-    }
-    return nullptr;
-}
 
 const TAwaitedRange* AwaitedRangeOf(int coilType)
 {
@@ -140,7 +131,9 @@ bool RegisterElementFactory()
 
 TCoilTypeStatus GetCoilTypeStatus(int coilType)
 {
-    if (FactoryMaker(coilType))
+    // The registry is the truth: a group may install its makers from its own folder.
+    RegisterElementFactory();
+    if (IsKnownCoilType(coilType))
         return TCoilTypeStatus::Made;
     if (AwaitedRangeOf(coilType))
         return TCoilTypeStatus::Awaited;
@@ -152,7 +145,7 @@ std::vector<int> GetAwaitedCoilTypes(TAwaitedGroup group)
     std::vector<int> codes;
     for (int code = kFirstCoilType; code <= kLastCoilType; ++code) {
         const TAwaitedRange* range = AwaitedRangeOf(code);
-        if (range && range->group == group && !FactoryMaker(code))
+        if (range && range->group == group && GetCoilTypeStatus(code) == TCoilTypeStatus::Awaited)
             codes.push_back(code);
     }
     return codes;

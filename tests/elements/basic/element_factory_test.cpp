@@ -2,6 +2,7 @@
 // and first operands, or is awaited from a group that has not landed, or makes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -14,6 +15,7 @@
 #include "elements/basic/timers.h"
 #include "elements/basic/two_input_elements.h"
 #include "elements/line_elements.h"
+#include "../element_test_support.h"
 
 namespace {
 
@@ -185,4 +187,18 @@ TEST(ElementFactory, AwaitedCodesArePinnedPerGroup)
         EXPECT_EQ(GetAwaitedCoilTypes(group), codes) << static_cast<int>(group);
     // The Kvx line brings 124 classes.
     EXPECT_EQ(GetAwaitedCoilTypes(TAwaitedGroup::KvxLineInstructions).size(), 124u);
+}
+
+TEST(ElementFactory, AnInstalledMakerEndsTheWait)
+{
+    TElementMaker probe = [](TWinPoint position) -> std::unique_ptr<CRungElement> {
+        return std::make_unique<element_test::TProbeElement>(position, uint16_t{1052});
+    };
+    TElementMaker previous = SetElementMaker(1052, probe);
+    EXPECT_EQ(GetCoilTypeStatus(1052), TCoilTypeStatus::Made);
+    std::vector<int> older = GetAwaitedCoilTypes(TAwaitedGroup::OlderAdvancedInstructions);
+    EXPECT_EQ(std::count(older.begin(), older.end(), 1052), 0);
+    EXPECT_EQ(older.size(), ExpectedAwaited().at(TAwaitedGroup::OlderAdvancedInstructions).size() - 1);
+    SetElementMaker(1052, previous);
+    EXPECT_EQ(GetCoilTypeStatus(1052), TCoilTypeStatus::Awaited);
 }
