@@ -7,6 +7,7 @@
 
 #include "../element_test_support.h"
 #include "advanced_basic_support.h"
+#include "ladder/symbol_table.h"
 #include "platform/graphics/canvas.h"
 
 namespace {
@@ -70,6 +71,38 @@ TEST_F(AdvancedBasicDrawing, HighSpeedCounterBoxSpansFourCells)
     EXPECT_EQ(wide[0], "L 100,51-104,51");
     EXPECT_EQ(wide[1], "R 104,40-408,78");
     EXPECT_EQ(wide[2], "L 408,51-412,51");
+}
+
+TEST_F(AdvancedBasicDrawing, CounterOperandsShowAllocationNumbersWhenTagsAreHidden)
+{
+    CSymbolTable symbols;
+    symbols.Add("SPD", "", "D0010");
+    symbols.Add("DONE", "", "Q0001");
+    auto hsc0 = Make(1085);
+    hsc0->SetOperand(1, "SPD");
+    hsc0->SetOperand(2, "DONE");
+
+    parameters.SetShowTagName(false);
+    device.Clear();
+    hsc0->DisplayCoil(&canvas, kAt, &symbols, &parameters);
+    Strings shapes = Shapes(device);
+    EXPECT_TRUE(Has(shapes, "T 181,57 D0010"));
+    EXPECT_TRUE(Has(shapes, "T 331,57 Q0001"));
+
+    parameters.SetShowTagName(true);
+    device.Clear();
+    hsc0->DisplayCoil(&canvas, kAt, &symbols, &parameters);
+    shapes = Shapes(device);
+    EXPECT_TRUE(Has(shapes, "T 181,57 SPD"));
+    EXPECT_TRUE(Has(shapes, "T 331,57 DONE"));
+
+    // A source too long for its cell is written as stored, whatever the setting.
+    symbols.Add("PRESET1", "", "D0011");
+    hsc0->SetOperand(1, "PRESET1");
+    parameters.SetShowTagName(false);
+    device.Clear();
+    hsc0->DisplayCoil(&canvas, kAt, &symbols, &parameters);
+    EXPECT_TRUE(Has(Shapes(device), "T 179,59 PRESET1"));
 }
 
 TEST_F(AdvancedBasicDrawing, LongSourceIsWrittenFromTheCellEdge)
