@@ -1,5 +1,7 @@
 #include "plc/operand.h"
 
+#include "foundation/settings.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +110,17 @@ TEST(OperandNumber, OctalStyleConversions)
     EXPECT_EQ(LinearToOctalStyle(-1), 0);
     for (int n = 0; n < 200; ++n)
         EXPECT_EQ(OctalStyleToLinear(LinearToOctalStyle(n)), n);
+}
+
+TEST(OperandConstruct, InputAndOutputLettersFollowTheLanguage)
+{
+    const int language = GetUiLanguage();
+    const bool western = language == 1 || language == 2;
+    EXPECT_EQ(COperand(OperandType::Input, 13).GetText(), western ? "I0015" : "X0015");
+    EXPECT_EQ(COperand(OperandType::Output, 8).GetText(), western ? "Q0010" : "Y0010");
+    EXPECT_EQ(COperand("Z5").PrefixLetterOfType(OperandType::OtherLetter), 'Z');
+    EXPECT_EQ(COperand("").PrefixLetterOfType(OperandType::OtherLetter), ' ');
+    EXPECT_EQ(COperand("L0100.01").GetPrefixLetter(), 'L');
 }
 
 TEST(OperandConstruct, FromTypeAndLinearNumber)

@@ -183,7 +183,7 @@ void CHalvic::RunPLCStatusMonitor(MonitorValues* values)
         values->commStatusRefresh = 0;
     }
 
-    char u[64] = {};
+    char u[kNorvetStatusTextSize] = {};
     if (ReadUserCommunicationStatus(u) != 1)
         return;
     using Setter = void (IHvcCommStatusWindow::*)(int);
@@ -207,7 +207,7 @@ void CHalvic::RunPLCStatusMonitor(MonitorValues* values)
         values->receiveTimeout = timeout;
     }
 
-    char m[64] = {};
+    char m[kNorvetStatusTextSize] = {};
     if (ReadCommunicationMode(m) != 1)
         return;
     if (static_cast<unsigned char>(m[0]) != values->modeChars[0]) {

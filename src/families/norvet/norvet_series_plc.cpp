@@ -102,10 +102,11 @@ void CNorvetSeriesPlc::GetPlcDefaultComParameter(short& port, std::string& baudR
                                                  std::string& parity, std::string& stopBits)
 {
     port = PortFromSettings();
-    baudRate = "9600";
-    dataBits = "7";
+    // Whole strings are moved in (assigning literals trips a false overlap warning in g++ 12).
+    baudRate = std::string("9600");
+    dataBits = std::string("7");
     parity = LoadResString(4);
-    stopBits = "1";
+    stopBits = std::string("1");
 }
 
 void CNorvetSeriesPlc::GetDefaultComParameter(short& port, std::string& baudRate, std::string& dataBits,
@@ -151,7 +152,7 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
         values->statusRefresh = 0;
     }
 
-    char status[64] = {};
+    char status[kNorvetStatusTextSize] = {};
     if (ReadStatus(status) == 1) {
         const unsigned char running = status[0] == '0' ? 1 : 0;
         if (running != values->runState) {

@@ -11,6 +11,10 @@ struct LDR_INFO;
 struct CoilTypeB;
 struct NorvetInstruction;
 
+// Size of the buffers the status reads fill (ReadStatus, ReadUserCommunicationStatus,
+// ReadCommunicationMode): the texts are shorter and are ended by a zero byte.
+inline constexpr int kNorvetStatusTextSize = 64;
+
 class CNorvetSeriesPlc : public CPlc {
 public:
     CNorvetSeriesPlc();

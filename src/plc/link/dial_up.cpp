@@ -185,7 +185,12 @@ TDialTick CDialUp::Tick()
         // The modem gave up (busy, no carrier, no dial tone, no answer, error): the status line
         // shows why, and the line is released so the user can dial again.
         waiting_ = false;
+        // A modem that refused the command failed the request itself, as a refused call
+        // request is reported.
+        bool refused = dialer_->State() == TDialState::Error;
         dialer_->CloseLine();
+        if (refused)
+            ShowTapiError(teOperationFailed);
         return TDialTick::Failed;
     }
     if (++ticks_ >= kTicksToTimeout) {

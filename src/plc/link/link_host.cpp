@@ -1,5 +1,6 @@
 #include "plc/link/link_host.h"
 
+#include "platform/modem/hayes_dialer.h"
 #include "plc/link/plc_network.h"
 
 namespace {
@@ -42,8 +43,38 @@ TLinkHost::~TLinkHost()
     // Close the lines while this host still answers for the modem call.
     for (int i = 0; i < networks_->GetCount(); ++i)
         networks_->GetNetwork(i)->ClosePort();
+    call_.reset();
     if (g_host == this)
         g_host = previous_;
+}
+
+bool TLinkHost::IsDialUpConnected() const
+{
+    return call_ && call_->IsConnected();
+}
+
+TSerialPort* TLinkHost::GetDialUpLine()
+{
+    return IsDialUpConnected() ? call_->Line() : nullptr;
+}
+
+void TLinkHost::TakeCall(std::unique_ptr<THayesDialer> call)
+{
+    DropCall();
+    call_ = std::move(call);
+}
+
+void TLinkHost::DropCall()
+{
+    if (!call_)
+        return;
+    TSerialPort* line = call_->Line();
+    for (int i = 0; i < networks_->GetCount(); ++i) {
+        CPlcNetwork* network = networks_->GetNetwork(i);
+        if (line && network->GetCommunicationData().GetPortHandle() == line)
+            network->ClosePort();
+    }
+    call_.reset();
 }
 
 CPlcNetwork* TLinkHost::GetPortNetwork(int port)

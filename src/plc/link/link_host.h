@@ -8,6 +8,7 @@
 
 class CPlcNetwork;
 class CPlcNetworkArray;
+class THayesDialer;
 class TSerialPort;
 
 class ILinkHost {
@@ -30,7 +31,8 @@ CPlcNetwork* GetPortNetwork(int port);
 bool IsDialUpConnected();
 bool IsPortMonitoring(int port);
 
-// A host that owns a network table and observes a modem line; installs itself while it lives.
+// A host that owns the network table and the modem call the dial-up left; installs itself while
+// it lives.
 class TLinkHost : public ILinkHost {
 public:
     explicit TLinkHost(const std::string& iniFile);
@@ -39,18 +41,21 @@ public:
     TLinkHost& operator=(const TLinkHost&) = delete;
 
     CPlcNetwork* GetPortNetwork(int port) override;
-    bool IsDialUpConnected() const override { return dialUpLine_ != nullptr; }
-    TSerialPort* GetDialUpLine() override { return dialUpLine_; }
+    bool IsDialUpConnected() const override;
+    TSerialPort* GetDialUpLine() override;
     bool IsPortMonitoring(int port) const override;
 
     CPlcNetworkArray& Networks() { return *networks_; }
-    // The line of a connected call, or null when the call is gone (not owned).
-    void SetDialUpLine(TSerialPort* line) { dialUpLine_ = line; }
+    // Keeps the call (replacing and ending any call held before).
+    void TakeCall(std::unique_ptr<THayesDialer> call);
+    // Ends the call: the ports running over its line are closed first.
+    void DropCall();
+    THayesDialer* Call() { return call_.get(); }
     void SetPortMonitoring(int port, bool on);
 
 private:
     std::unique_ptr<CPlcNetworkArray> networks_;
-    TSerialPort* dialUpLine_ = nullptr;
+    std::unique_ptr<THayesDialer> call_;
     std::array<bool, 4> monitoring_ {};
     ILinkHost* previous_ = nullptr;
 };

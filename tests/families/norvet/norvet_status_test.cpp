@@ -127,6 +127,7 @@ TEST_F(NorvetStatus, CommunicationStatusWindowOfTheHalvic)
 
     // The window closes itself and unlinks; a later step marks the next window for a full refresh.
     plc->SetCommStatusDialog(nullptr);
+    delete dialogs.lastCommWindow;
     plc->RunPLCStatusMonitor(&values);
     EXPECT_EQ(values.commStatusRefresh, 1);
 

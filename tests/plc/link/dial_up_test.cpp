@@ -70,9 +70,11 @@ TEST_F(DialUpTest, ConnectedCallCarriesTheLinkOfThePort)
     EXPECT_EQ(boxes.Count(), 0u);
 
     // The main window keeps the call; the port's network then runs over the modem's line.
-    std::unique_ptr<THayesDialer> call = dialUp.TakeDialer();
-    ASSERT_TRUE(call && call->IsConnected());
-    link.Host().SetDialUpLine(call->Line());
+    std::unique_ptr<THayesDialer> taken = dialUp.TakeDialer();
+    ASSERT_TRUE(taken && taken->IsConnected());
+    link.Host().TakeCall(std::move(taken));
+    THayesDialer* call = link.Host().Call();
+    ASSERT_TRUE(IsDialUpConnected());
     CPlcNetwork& com1 = link.Network(0);
     ASSERT_EQ(com1.OpenPort(), 0);
     EXPECT_EQ(GetPortHandle(0), call->Line());
@@ -87,7 +89,14 @@ TEST_F(DialUpTest, ConnectedCallCarriesTheLinkOfThePort)
     EXPECT_EQ(GetPortHandle(0), nullptr);
     EXPECT_TRUE(call->IsConnected());
     EXPECT_NE(call->Line(), nullptr);
-    link.Host().SetDialUpLine(nullptr);
+
+    // Ending the call closes the port that runs over it first: nothing keeps a dead line.
+    ASSERT_EQ(com1.OpenPort(), 0);
+    link.Host().DropCall();
+    EXPECT_FALSE(IsDialUpConnected());
+    EXPECT_EQ(GetPortHandle(0), nullptr);
+    EXPECT_FALSE(com1.IsOpen());
+    EXPECT_EQ(WritePortDefault(0, "x", 1), -1);
 }
 
 TEST_F(DialUpTest, BusyAndNoCarrierShowTheirStatesAndReleaseTheLine)
@@ -111,6 +120,16 @@ TEST_F(DialUpTest, BusyAndNoCarrierShowTheirStatesAndReleaseTheLine)
         EXPECT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened) << c.result;
     }
     EXPECT_EQ(boxes.Count(), 0u);
+
+    // A modem that refuses the dial command: the request failed, which is said in a box.
+    modem.SetDialResult("ERROR");
+    ASSERT_TRUE(dialUp.Dial());
+    boxes.Answer(mrOk);
+    EXPECT_EQ(RunTimer(dialUp), TDialTick::Failed);
+    EXPECT_EQ(dialUp.StatusText(), "Shut down");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().caption, "TAPI Error");
+    EXPECT_EQ(boxes.Last().text, "Operation failed.");
 }
 
 TEST_F(DialUpTest, SilentModemTimesOutAtTheThreeHundredthTick)
