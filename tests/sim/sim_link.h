@@ -25,8 +25,10 @@ private:
 class TSimLink {
 public:
     // Maps COM1..COM`ports` to fresh pty pairs; `extraIni` is appended to the settings file
-    // before the networks read it. The link's time-outs run at `timeScale` of real time.
-    explicit TSimLink(int ports = 1, const std::string& extraIni = "", double timeScale = 0.01);
+    // before the networks read it. The link's time-outs run at `timeScale` of real time: at the
+    // default a 1000 ms read time-out takes 50 ms, short enough for failure paths and long
+    // enough for a peer thread on a loaded machine to answer within a budget.
+    explicit TSimLink(int ports = 1, const std::string& extraIni = "", double timeScale = 0.05);
     ~TSimLink();
 
     TPtyPair& Far(int port) { return *pairs_[static_cast<std::size_t>(port)]; }

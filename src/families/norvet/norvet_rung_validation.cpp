@@ -7,8 +7,9 @@
 #include "families/norvet/norvet_series_operand.h"
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
+#include "ladder/element_registry.h"
 #include "ladder/mnemonic.h"
-#include "plc/ladder_hooks.h"
+#include "ladder/rung.h"
 #include "plc/text_format.h"
 
 #include <memory>
@@ -152,15 +153,11 @@ bool CounterNumber(const std::string& text, long& number)
 
 void AddRungError(CRung* rung, CRungElement* element, const std::string& message)
 {
-    const TRungAccess& access = GetRungAccess();
-    if (!rung || !access.GetErrorList)
-        return;
-    CErrorList* errors = access.GetErrorList(rung);
+    CErrorList* errors = rung ? rung->GetErrorList() : nullptr;
     if (!errors)
         return;
-    const unsigned short index = access.GetIndex ? access.GetIndex(rung) : 0;
     const TWinPoint at = element->GetInPos(0);
-    errors->AddError(index, at.x, at.y, element->GetHelpId(), "%s", message.c_str());
+    errors->AddError(rung->GetIndex(), at.x, at.y, element->GetHelpId(), "%s", message.c_str());
 }
 
 } // namespace
@@ -286,10 +283,7 @@ bool CNorvetSeriesPlc::IsOperandValid(CSymbolTable* symbols, int operandIndex, C
 bool CNorvetSeriesPlc::IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
                                       std::string& error)
 {
-    const TElementFactory factory = GetRungElementFactory();
-    if (!factory)
-        return false;
-    std::unique_ptr<CRungElement> element(factory(coilType, TWinPoint{0, 0}));
+    std::unique_ptr<CRungElement> element(newRungElementFromCoilType(coilType, TWinPoint{0, 0}));
     if (!element)
         return false;
     element->SetOperand(operandIndex, operand);

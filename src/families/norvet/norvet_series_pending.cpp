@@ -8,21 +8,10 @@
 int CNorvetSeriesPlc::ReadLabelFile(int, const std::string&, CSymbolTable*) { return 0; }
 int CNorvetSeriesPlc::ReadLadderFile(int, const std::string&, CLadder*) { return 0; }
 int CNorvetSeriesPlc::GetGenericCoilCode(unsigned short) { return -1; }
-unsigned int CNorvetSeriesPlc::CalculateCRCC(unsigned int, unsigned int, CByteArray&, CByteArray&) { return 0; }
-int CNorvetSeriesPlc::FunctionAreaSettings(TForm*, CLadder*) { return 0; }
-void CNorvetSeriesPlc::InitializeFunctionAreaSettings(CByteArray* functionArea)
-{
-    if (functionArea)
-        functionArea->assign(18, 0);
-}
 void CNorvetSeriesPlc::CleanForMnemonicToMachineCodeConversion(CLadder*) {}
 int CNorvetSeriesPlc::ConvertMnemonicToMachineCode(CMnemonicList*, CSymbolTable*, CLadder*) { return 0; }
 int CNorvetSeriesPlc::MachineCodeToMnemonics(CByteArray*, CLadder*) { return 0; }
-long CNorvetSeriesPlc::GetCodeFileSizeInByte(long) { return 0; }
-void CNorvetSeriesPlc::SetCodeFileSize(CByteArray&, long) {}
-void CNorvetSeriesPlc::SetCrccOrSumcheckCode(CByteArray&, CByteArray&, long) {}
 void CNorvetSeriesPlc::MachineCodeLineToMnemonics(unsigned int&, unsigned int&, CByteArray*, CLadder*) {}
-void CNorvetSeriesPlc::ListingFunctionAreaSettings(const std::string&, CByteArray*) {}
 
 int CNorvetSeriesPlc::GetAdvancedInstructionOperandChukanCode(const std::string&) { return -1; }
 int CNorvetSeriesPlc::ReadOstra100LadderFile(const std::string&, CLadder*) { return 0; }
@@ -30,13 +19,3 @@ int CNorvetSeriesPlc::ReadOstra200LadderFile(const std::string&, CLadder*) { ret
 void CNorvetSeriesPlc::ReadOstraRecord(int, LDR_INFO*, CoilTypeB*, CSymbolTable*) {}
 void CNorvetSeriesPlc::ProcessTxdRxdData(CLadder*, int, unsigned int) {}
 void CNorvetSeriesPlc::ConvertMoveToMacroInstruction(CLadder*, int, unsigned int) {}
-void CNorvetSeriesPlc::FUN01StopInputNumber(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN02ResetInputNumber(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN03InternalRelayKeepDesignation(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN04ShiftRegisterKeepDesignation(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN05ProcessingModeSelection(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN06EdgeSelectionForCatchInput(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN07InputFilterTimeSelection(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN08LoaderPortCommunicationModeSetting(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN09PLCAddressForNetworkCommunication(CByteArray*, std::string& line) { line.clear(); }
-void CNorvetSeriesPlc::FUN10ControlDataRegisterSetting(CByteArray*, std::string& line) { line.clear(); }

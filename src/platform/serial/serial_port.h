@@ -2,6 +2,7 @@
 // A serial line on termios: exclusive open by device name, line settings, reads that return
 // what arrived (or nothing after a time-out), writes with a time-out, purge and line-status
 // errors. Pseudo-terminals stand in for real lines in the tests.
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -83,7 +84,8 @@ public:
     // Test hook: the next read fails as a broken line would.
     void InjectReadFailure() { failNextRead_ = true; }
 
-    // Reads that came back empty after their time-out, since the port was opened.
+    // Reads that came back empty after their time-out, since the port was opened (a test's
+    // peer thread may watch it).
     unsigned long EmptyReads() const { return emptyReads_; }
 
 private:
@@ -96,7 +98,7 @@ private:
     TSerialSettings settings_;
     unsigned injected_ = 0;
     bool failNextRead_ = false;
-    unsigned long emptyReads_ = 0;
+    std::atomic<unsigned long> emptyReads_ {0};
     // The driver's cumulative error counters at the last look (real lines only).
     bool haveCounters_ = false;
     int frame_ = 0, overrun_ = 0, parity_ = 0, brk_ = 0, bufOverrun_ = 0;

@@ -301,3 +301,30 @@ TEST(NorvetModels, PopupMenuItemsFollowTheModel)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NorvetSeries, CodeImageAndFunctionAreaOperationsAreWired)
+{
+    CNorvet norvet;
+    CHalvic halvic;
+    CByteArray area;
+    norvet.InitializeFunctionAreaSettings(&area);
+    ASSERT_EQ(area.size(), 18u);
+    EXPECT_EQ(area[2], 0);
+    halvic.InitializeFunctionAreaSettings(&area);
+    ASSERT_EQ(area.size(), 18u);
+    EXPECT_EQ(area[2], 1);
+    norvet.InitializeFunctionAreaSettings(nullptr);
+
+    EXPECT_EQ(norvet.GetCodeFileSizeInByte(100), 508);
+    EXPECT_EQ(norvet.GetCodeFileSizeInByte(2000), 2044);
+    CByteArray head(18, 0), body(10, 0);
+    norvet.SetCodeFileSize(head, 1020);
+    EXPECT_EQ(head[3], 1);
+    std::string line = "stale";
+    norvet.FUN05ProcessingModeSelection(nullptr, line);
+    EXPECT_EQ(line, "");
+}
+
+} // namespace

@@ -3,7 +3,9 @@
 #include "ladder/error_list.h"
 #include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
-#include "plc/ladder_hooks.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/element_registry.h"
+#include "ladder/rung.h"
 #include "test_elements.h"
 
 #include <gtest/gtest.h>
@@ -227,38 +229,36 @@ TEST(NorvetValidation, TagNamesResolveThroughTheSymbolTable)
 
 // ---- The text overload and the whole element ----------------------------------------------------
 
-CRungElement* MakeTestElement(unsigned short coilType, TWinPoint at)
+std::unique_ptr<CRungElement> MakeTimer(TWinPoint at)
 {
-    if (coilType == 1999)
-        return nullptr;
-    return new TTestElement(coilType, "ELEM", {}, std::string(), at);
+    return std::make_unique<TTestElement>(1019, "TIM", std::vector<std::string>{}, "TIM", at);
 }
 
-struct TTestRung {
-    unsigned short index;
-    CErrorList errors;
-};
-
-unsigned short TestRungIndex(const CRung* rung) { return reinterpret_cast<const TTestRung*>(rung)->index; }
-CErrorList* TestRungErrors(CRung* rung) { return &reinterpret_cast<TTestRung*>(rung)->errors; }
+std::unique_ptr<CRungElement> MakeContact(TWinPoint at)
+{
+    auto contact = std::make_unique<TTestElement>(1001, "A", std::vector<std::string>{}, std::string(), at);
+    contact->contact = true;
+    return contact;
+}
 
 class NorvetRungCheck : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetRungElementFactory(&MakeTestElement);
-        TRungAccess access;
-        access.GetIndex = &TestRungIndex;
-        access.GetErrorList = &TestRungErrors;
-        SetRungAccess(access);
+        oldTimer = SetElementMaker(1019, &MakeTimer);
+        oldContact = SetElementMaker(1001, &MakeContact);
     }
     void TearDown() override
     {
-        SetRungElementFactory(nullptr);
-        SetRungAccess(TRungAccess{});
+        SetElementMaker(1019, oldTimer);
+        SetElementMaker(1001, oldContact);
     }
-    CRung* Rung() { return reinterpret_cast<CRung*>(&rung); }
-    TTestRung rung{7, {}};
+    CRung* Rung() { return &rung; }
+    CErrorList& Errors() { return *rung.GetErrorList(); }
+    TElementMaker oldTimer = nullptr;
+    TElementMaker oldContact = nullptr;
+    CRungParameters parameters;
+    CRung rung{&parameters, 7};
     CNorvet plc;
 };
 
@@ -271,7 +271,7 @@ TEST_F(NorvetRungCheck, TextOverloadMakesAnElementOfTheCoilType)
     // Not strict: a tag that is not resolved is allowed while editing.
     EXPECT_TRUE(plc.IsOperandValid(0, 1001, "*", error));
     error = "untouched";
-    EXPECT_FALSE(plc.IsOperandValid(0, 1999, "I0001", error));
+    EXPECT_FALSE(plc.IsOperandValid(0, 1999, "I0001", error));   // no element class
     EXPECT_EQ(error, "untouched");
 }
 
@@ -279,25 +279,25 @@ TEST_F(NorvetRungCheck, EveryProblemOfAnElementGoesToTheRung)
 {
     TTestElement timer(1019, "TIM", {"C0001", "10000"}, "TIM", TWinPoint{3, 2});
     EXPECT_FALSE(plc.IsRungElementValid(Rung(), &timer, nullptr, true));
-    ASSERT_EQ(rung.errors.Count(), 2u);
+    ASSERT_EQ(Errors().Count(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(rung.errors[i].GetRung(), 7u);
-        EXPECT_EQ(rung.errors[i].GetColumn(), 3);
-        EXPECT_EQ(rung.errors[i].GetLine(), 2);
-        EXPECT_EQ(rung.errors[i].GetHelpContext(), 4000 + 1019);
+        EXPECT_EQ(Errors()[i].GetRung(), 7u);
+        EXPECT_EQ(Errors()[i].GetColumn(), 3);
+        EXPECT_EQ(Errors()[i].GetLine(), 2);
+        EXPECT_EQ(Errors()[i].GetHelpContext(), 4000 + 1019);
     }
 
     TTestElement good(1019, "TIM", {"T0001", "100"}, "TIM");
     EXPECT_TRUE(plc.IsRungElementValid(Rung(), &good, nullptr, true));
-    EXPECT_EQ(rung.errors.Count(), 2u);
+    EXPECT_EQ(Errors().Count(), 2u);
 }
 
 TEST_F(NorvetRungCheck, UnknownInstructionIsNamedByItsFirstLine)
 {
     TTestElement odd(1052, "MOV", {"", "D1", "D2"}, "MOV");   // no data-type suffix: no row
     EXPECT_FALSE(plc.IsRungElementValid(Rung(), &odd, nullptr, true));
-    ASSERT_EQ(rung.errors.Count(), 1u);
-    EXPECT_EQ(rung.errors[0].GetText(), "The coil 'MOV' is not valid for the selected PLC");
+    ASSERT_EQ(Errors().Count(), 1u);
+    EXPECT_EQ(Errors()[0].GetText(), "The coil 'MOV' is not valid for the selected PLC");
 
     TTestElement contact(1002, "B", {"I0001"});
     contact.contact = true;
@@ -306,11 +306,11 @@ TEST_F(NorvetRungCheck, UnknownInstructionIsNamedByItsFirstLine)
     TTestElement fresh(1001, "A", {""});
     fresh.contact = true;
     EXPECT_FALSE(plc.IsRungElementValid(Rung(), &fresh, nullptr, true));
-    ASSERT_EQ(rung.errors.Count(), 2u);
+    ASSERT_EQ(Errors().Count(), 2u);
     bool found = false;
-    for (std::size_t i = 0; i < rung.errors.Count(); ++i)
-        found = found || (rung.errors[i].GetText() == "Allocation number is not assigned" &&
-                          rung.errors[i].GetHelpContext() == 4000 + 1001);
+    for (std::size_t i = 0; i < Errors().Count(); ++i)
+        found = found || (Errors()[i].GetText() == "Allocation number is not assigned" &&
+                          Errors()[i].GetHelpContext() == 4000 + 1001);
     EXPECT_TRUE(found);
 }
 

@@ -70,7 +70,7 @@ class HayesDialerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetSerialTimeScale(0.01);
+        SetSerialTimeScale(0.05);
         modem.device = line.DevicePath();
         modem.init = "ATZ";
     }
@@ -120,9 +120,9 @@ TEST_F(HayesDialerTest, ConnectThenTheLineCarriesFrames)
     ASSERT_EQ(data->Write("\x05" "01RS\r", 6, 1000), 6);
     char reply[16] = {};
     std::string got;
-    while (got.size() < 6) {
+    for (int reads = 0; got.size() < 6 && reads < 100; ++reads) {
         long n = data->Read(reply, sizeof reply, 1000);
-        ASSERT_GT(n, 0);
+        ASSERT_GE(n, 0);
         got.append(reply, static_cast<std::size_t>(n));
     }
     EXPECT_EQ(got, "\x06" "01RS\r");

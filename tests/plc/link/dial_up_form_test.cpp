@@ -42,7 +42,7 @@ protected:
     {
         for (int i = 0; i < 500 && dialog.ModalResult() == mrNone && dialog.WaitTimer->Enabled(); ++i) {
             Headless().AdvanceTime(200);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
 

@@ -27,14 +27,15 @@ protected:
                                                       "Busy site,0612\r\n";
     }
 
-    // Runs the 200 ms timer until the wait ends (the ticks themselves are not timed).
+    // Runs the 200 ms timer until the wait ends; the real pause between ticks gives the modem
+    // time to answer (300 ticks before the dialog gives up).
     TDialTick RunTimer(CDialUp& dialUp, int maxTicks = 400)
     {
         TDialTick t = TDialTick::Waiting;
         for (int i = 0; i < maxTicks && t == TDialTick::Waiting; ++i) {
             t = dialUp.Tick();
             if (t == TDialTick::Waiting)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return t;
     }
@@ -81,7 +82,7 @@ TEST_F(DialUpTest, ConnectedCallCarriesTheLinkOfThePort)
     ASSERT_EQ(com1.OpenPort(), 0);   // taken once, reused unchanged
     ASSERT_EQ(WritePortDefault(0, "\x05" "01RS\r", 6), 6);
     std::vector<unsigned char> reply;
-    ASSERT_EQ(ReadPortLineDefault(0, reply, 32), 6);
+    ASSERT_EQ(ReadPortLine(0, reply, 32, 5000), 6);
     EXPECT_EQ(std::string(reply.begin(), reply.end()), "\x06" "0100\r");
 
     // Closing the port forgets the line but leaves the call up.

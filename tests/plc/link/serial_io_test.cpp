@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <string>
 
 #include "platform/serial/serial_port.h"
@@ -123,15 +125,24 @@ TEST_F(SerialIoTest, LongestBudgetCountsSixtySevenEmptyReads)
 
 TEST_F(SerialIoTest, EveryByteResetsTheBudget)
 {
-    // Bytes come one per empty read: a budget of 500 allows one empty read in a row, so a line
-    // trickling in with gaps shorter than two reads still arrives whole.
-    TScriptedPeer peer(link.Far(0));
-    peer.Send("A").Pause(15).Send("B").Pause(15).Send("C\r");
-    peer.Start();
+    // The far end sends each next byte only after the reader has come back empty once: with a
+    // budget of 500 one empty read in a row is allowed, so the line arrives whole only when
+    // every byte resets the time waited.
+    TSerialPort& port = Line();
+    std::thread far([&] {
+        for (char c : std::string("ABC\r")) {
+            unsigned long seen = port.EmptyReads();
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (port.EmptyReads() == seen && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            link.Far(0).WriteAll(std::string(1, c));
+        }
+    });
     std::vector<unsigned char> line;
-    EXPECT_EQ(ReadPortLine(0, line, 10, 500), 4);
+    int got = ReadPortLine(0, line, 10, 500);
+    far.join();
+    EXPECT_EQ(got, 4);
     EXPECT_EQ(Text(line), "ABC\r");
-    EXPECT_TRUE(peer.WaitDone());
     EXPECT_EQ(Count(csAllErrors), 0);
 }
 
