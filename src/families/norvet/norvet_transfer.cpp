@@ -12,6 +12,7 @@
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_link.h"
 #include "families/norvet/norvet_series_plc.h"
+#include "families/norvet/norvet_transfer.h"
 #include "foundation/exceptions.h"
 #include "foundation/messages.h"
 #include "foundation/resource_strings.h"
@@ -136,11 +137,11 @@ void SetProgress(TProgressBar* progress, int value, bool maximum)
         progress->SetPosition(value);
 }
 
-// Writes a block in twentieths (at most 500 bytes a piece), moving the progress bar along.
+// Writes a block piece by piece, moving the progress bar along.
 bool SendBlock(int port, const std::string& block, TProgressBar* progress)
 {
     const std::size_t length = block.size();
-    const std::size_t piece = std::max<std::size_t>(1, std::min<std::size_t>(length / 20, 500));
+    const std::size_t piece = NorvetBlockPieceSize(length);
     SetProgress(progress, static_cast<int>(length), true);
     for (std::size_t written = 0; written < length;) {
         const auto n = static_cast<unsigned int>(std::min(piece, length - written));
@@ -241,6 +242,11 @@ const TNorvetImageSize* CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::v
 }
 
 } // namespace
+
+std::size_t NorvetBlockPieceSize(std::size_t blockLength)
+{
+    return std::max<std::size_t>(1, std::min<std::size_t>(blockLength / 20, 500));
+}
 
 // --- Requests and replies of the transfers ---------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "families/norvet/norvet_frame.h"
+#include "families/norvet/norvet_transfer.h"
 
 namespace {
 
@@ -120,6 +121,15 @@ TEST(NorvetFrameTest, ShiftRightCoversBlocksOfAnyLength)
     CByteArray gone {1, 2, 3};
     NorvetShiftBytesRight(gone, 24);
     EXPECT_EQ(gone, (CByteArray {0, 0, 0}));
+}
+
+TEST(NorvetFrameTest, BlocksGoOutInTwentieths)
+{
+    // Binary blocks of the three sizes, then ASCII blocks; a tiny block still goes out.
+    const std::size_t cases[][2] = {{515, 25}, {1027, 51}, {2051, 102}, {1023, 51},
+                                    {2047, 102}, {4095, 204}, {19, 1}, {20000, 500}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NorvetBlockPieceSize(c[0]), c[1]) << c[0];
 }
 
 } // namespace

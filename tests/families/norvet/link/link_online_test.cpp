@@ -32,6 +32,15 @@ TEST_F(NorvetOnlineTest, StatusRequestIsByteExactAndClosesThePort)
     EXPECT_TRUE(PortOpen());
 }
 
+TEST_F(NorvetOnlineTest, WhileMonitoringRunsThePortStaysOpen)
+{
+    link.Host().SetPortMonitoring(0, true);
+    ASSERT_EQ(Network().OpenPort(), 0);
+    char status[kNorvetStatusTextSize] = {};
+    EXPECT_EQ(plc.ReadStatus(status), 1);
+    EXPECT_TRUE(PortOpen());
+}
+
 class NorvetOneToNTest : public NorvetLinkTest {
 protected:
     NorvetOneToNTest() : NorvetLinkTest("[COM1]\r\nNetwork=1ToN\r\n") {}
