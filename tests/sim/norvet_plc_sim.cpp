@@ -67,7 +67,7 @@ bool ValidCalendar(const std::vector<unsigned short>& w)
 
 } // namespace
 
-TNorvetPlcSim::TNorvetPlcSim(TPtyPair& pty) : pty_(pty), line_(pty)
+TNorvetPlcSim::TNorvetPlcSim(TPtyPair& pty) : line_(pty)
 {
     for (char area : {'X', 'Y', 'M', 'O'})
         bits_[area].assign(kBitAreaSize, false);

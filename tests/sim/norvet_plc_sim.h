@@ -83,7 +83,6 @@ private:
     int BitIndex(char area, int number) const;
     int WordIndex(char area, int number) const;
 
-    TPtyPair& pty_;
     TNorvetSimLine line_;
     TNorvetFaultQueue faults_;
     TNorvetSimLog log_;

@@ -26,9 +26,6 @@ public:
     void AwaitReceived();
     // Sends at the line's pace (after whatever is still coming in); false when the pty refuses.
     bool Send(const std::string& bytes);
-    // Drops what the program has sent and not been read.
-    void Discard() { pty_.Discard(); }
-    TPtyPair& Pty() { return pty_; }
 
 private:
     TPtyPair& pty_;
