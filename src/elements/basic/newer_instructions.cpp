@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "foundation/resource_strings.h"
+
 using DT = CRungElement::DATATYPE;
 
 CBlockMove::CBlockMove(TWinPoint p) : CNewerInstruction(p) { SetInitialOperands({"", "", "", ""}, DT::dtWord); }
@@ -98,3 +100,6 @@ CBCNT::CBCNT(TWinPoint p) : CHexToASCII(p) { SetDataType(DT::dtNone); }
 CBCDLS::CBCDLS(TWinPoint p) : CHexToBCD(p) { SetDataType(DT::dtNone); }
 CENCO::CENCO(TWinPoint p) : CHexToBCD(p) { SetDataType(DT::dtNone); }
 CZRN::CZRN(TWinPoint p) : CHexToASCII(p) { SetDataType(DT::dtNone); }
+
+DEFINE_ELEMENT_IDENTITY(CLxIndirectBitMove, 1273, 1122, 1125, 1080)
+DEFINE_ELEMENT_IDENTITY(CLxIndirectBitMoveNot, 1274, 1123, 1124, 1436)

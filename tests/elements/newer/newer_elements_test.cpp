@@ -24,10 +24,8 @@ public:
     TNewerMakers() { RegisterNewerInstructionElements(); }
     ~TNewerMakers()
     {
-        int count = 0;
-        const uint16_t* codes = NewerCoilTypes(count);
-        for (int i = 0; i < count; ++i)
-            SetElementMaker(codes[i], nullptr);
+        for (int code : NewerInstructionCoilTypes())
+            SetElementMaker(code, nullptr);
     }
 };
 
@@ -56,8 +54,11 @@ TLines LinesOf(const CRungElement& element)
         EXPECT_EQ(list[i]->GetMnemonic(), "") << element.GetCoilName() << " line " << i;
         lines.operands.push_back(list[i]->GetOperand());
     }
+    const bool plain = dynamic_cast<const CNewerInstruction*>(&element) != nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        EXPECT_EQ(list[i]->GetFlag(), ' ');
+        if (plain) {
+            EXPECT_EQ(list[i]->GetFlag(), ' ');
+        }
         EXPECT_EQ(list[i]->GetPosition(), element.GetInPos(0));
     }
     return lines;
@@ -120,6 +121,8 @@ const TNewCase kNewCases[] = {
     {1272, "WSFT", "", 3, "Word Shift (WSFT)"},
     {1277, "BCNT", "", 3, "Bit Count (BCNT)"},
     {1286, "BCDLS", "", 2, "BCD Left Shift (BCDLS)"},
+    {1273, "IBMV(W)", "", 4, "Indirect Bit Move (IBMV)"},
+    {1274, "IBMVN(W)", "", 4, "Indirect Bit Move Not (IBMVN)"},
     {1275, "ENCO", "", 2, "Encode (ENCO)"},
     {1276, "DECO", "", 2, "Decode (DECO)"},
     {1287, "ZRN", "", 3, "Zero Return (ZRN)"},
@@ -140,7 +143,7 @@ TEST(NewerElements, EveryNewElementConvertsToItsHeaderAndEmptyOperandLines)
         EXPECT_EQ(lines.headerOperand, c.headerOperand);
         ASSERT_EQ(static_cast<int>(lines.operands.size()), c.operandLines);
         for (const std::string& operand : lines.operands)
-            EXPECT_TRUE(operand.empty() || operand == "*****" || operand == "0") << operand;
+            EXPECT_TRUE(operand.empty() || operand == "*****" || operand == "****" || operand == "0") << operand;
         // Every element places its out-pos right of its box on its own line.
         EXPECT_EQ(element->GetOutPos(), TWinPoint(2 + element->Size().width, 1));
     }
@@ -149,13 +152,12 @@ TEST(NewerElements, EveryNewElementConvertsToItsHeaderAndEmptyOperandLines)
 TEST(NewerElements, FactoryMakesEveryNewerCoilType)
 {
     TNewerMakers makers;
-    int count = 0;
-    const uint16_t* codes = NewerCoilTypes(count);
-    ASSERT_EQ(count, static_cast<int>(std::size(kNewCases)));
-    for (int i = 0; i < count; ++i) {
-        std::unique_ptr<CRungElement> element(newRungElementFromCoilType(codes[i], TWinPoint(0, 0)));
-        ASSERT_NE(element, nullptr) << codes[i];
-        EXPECT_EQ(element->GetCoilType(), codes[i]);
+    const std::vector<int> codes = NewerInstructionCoilTypes();
+    ASSERT_EQ(codes.size(), std::size(kNewCases));
+    for (int code : codes) {
+        std::unique_ptr<CRungElement> element(newRungElementFromCoilType(code, TWinPoint(0, 0)));
+        ASSERT_NE(element, nullptr) << code;
+        EXPECT_EQ(element->GetCoilType(), code);
     }
 }
 
@@ -376,4 +378,27 @@ TEST(NewerElements, AVariableLengthRecordKeepsItsEntries)
     auto damaged = Make(1097);
     TFile file(temp.Path(), fmOpenRead);
     EXPECT_FALSE(damaged->ReadStream(7, file));
+}
+
+TEST(NewerElements, LumivexIndirectBitMoveWritesTheRepeatCountOnlyWhenRepeated)
+{
+    auto ibmv = Make(1273);
+    EXPECT_NE(dynamic_cast<CMoveIndirect*>(ibmv.get()), nullptr);
+    EXPECT_EQ(ibmv->GetHelpId(), 1080);
+    EXPECT_EQ(Make(1274)->GetHelpId(), 1436);
+    EXPECT_EQ(ibmv->GetOperandPrompt(4), "REP");
+    EXPECT_TRUE(ibmv->HasRepeatFlag(2));
+    ibmv->SetOperand(5, "3");
+
+    CMnemonicList plain;
+    ibmv->AppendMnemonic(&plain, "");
+    ASSERT_EQ(plain.size(), 5u);
+    EXPECT_EQ(plain[1]->GetFlag(), '-');
+
+    ibmv->SetRepeatFlag(0, true);
+    CMnemonicList repeated;
+    ibmv->AppendMnemonic(&repeated, "");
+    ASSERT_EQ(repeated.size(), 6u);
+    EXPECT_EQ(repeated[1]->GetFlag(), 'R');
+    EXPECT_EQ(repeated[5]->GetOperand(), "3");
 }
