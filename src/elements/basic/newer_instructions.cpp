@@ -43,6 +43,27 @@ std::string CSrbNDataSet::GetOperandPrompt(int k) const
     return Label("D1");
 }
 
+void CSrbNDataSet::ExpandForEditing()
+{
+    const int count = nOperands();
+    if (count >= kMaximumEntries)
+        return;
+    const std::string destination = count > 0 ? GetOperand(count - 1) : std::string();
+    if (count > 0)
+        SetOperand(count - 1, std::string());
+    SetOperand(kMaximumEntries - 1, destination);
+}
+
+void CSrbNDataSet::TrimAfterEditing()
+{
+    for (int i = nOperands() - 2; i >= 2; --i) {
+        if (!GetOperand(i).empty())
+            break;
+        RemoveOperand(i);
+    }
+    SetOutPos(TWinPoint(GetInPos(0).x + Size().width, GetOutPos().y));
+}
+
 CPid::CPid(TWinPoint p) : CNewerInstruction(p) { SetInitialOperands({"", "", "", "", "", ""}, DT::dtNone); }
 
 CRoot::CRoot(TWinPoint p) : CNewerInstruction(p) { SetInitialOperands({"", "", ""}, DT::dtWord); }

@@ -402,3 +402,39 @@ TEST(NewerElements, LumivexIndirectBitMoveWritesTheRepeatCountOnlyWhenRepeated)
     EXPECT_EQ(repeated[1]->GetFlag(), 'R');
     EXPECT_EQ(repeated[5]->GetOperand(), "3");
 }
+
+TEST(NewerElements, NDataSetMovesItsDestinationForEditingAndBack)
+{
+    CSrbNDataSet nset(TWinPoint(1, 0));
+    nset.SetOperand(1, "D0001");
+    nset.SetOperand(2, "D0100");
+    nset.ExpandForEditing();
+    ASSERT_EQ(nset.nOperands(), 202);
+    EXPECT_EQ(nset.GetOperand(1), "D0001");
+    EXPECT_EQ(nset.GetOperand(2), "");
+    EXPECT_EQ(nset.GetOperand(201), "D0100");
+
+    // Sources S1 to S3 entered: stored with five entries, D1 last.
+    nset.SetOperand(2, "D0002");
+    nset.SetOperand(3, "D0003");
+    nset.TrimAfterEditing();
+    ASSERT_EQ(nset.nOperands(), 5);
+    EXPECT_EQ(nset.GetOperand(3), "D0003");
+    EXPECT_EQ(nset.GetOperand(4), "D0100");
+    EXPECT_EQ(nset.GetOutPos(), TWinPoint(1 + nset.Size().width, 0));
+
+    // Nothing but empty entries: S1 and D1 stay.
+    CSrbNDataSet empty(TWinPoint(0, 0));
+    empty.ExpandForEditing();
+    empty.TrimAfterEditing();
+    EXPECT_EQ(empty.nOperands(), 3);
+
+    // A full element is loaded unchanged.
+    CSrbNDataSet full(TWinPoint(0, 0));
+    for (int i = 1; i < 202; ++i)
+        full.SetOperand(i, "D" + std::to_string(i));
+    full.ExpandForEditing();
+    EXPECT_EQ(full.nOperands(), 202);
+    EXPECT_EQ(full.GetOperand(201), "D201");
+    EXPECT_EQ(full.GetOperand(200), "D200");
+}
