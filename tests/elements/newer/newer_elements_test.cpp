@@ -17,16 +17,10 @@ namespace {
 
 using element_test::TTempFile;
 
-// The makers are installed only while a test needs them: the element factory's own tests expect
-// the registry without them.
+// The registry installs the makers on first use; registering again must be harmless.
 class TNewerMakers {
 public:
     TNewerMakers() { RegisterNewerInstructionElements(); }
-    ~TNewerMakers()
-    {
-        for (int code : NewerInstructionCoilTypes())
-            SetElementMaker(code, nullptr);
-    }
 };
 
 std::unique_ptr<CRungElement> Make(int coilType, TWinPoint position = TWinPoint(2, 1))
