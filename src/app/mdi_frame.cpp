@@ -101,9 +101,11 @@ struct TMenuRow {
 
 std::string DisplaySection() { return LoadResString(66); }
 
+// A switch begins with "-". A leading "/" is how every absolute path begins here, so it marks
+// a file name, not a switch.
 bool StartsWithSwitch(const std::string& argument)
 {
-    return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
+    return !argument.empty() && argument[0] == '-';
 }
 
 } // namespace
