@@ -1,4 +1,4 @@
-// The program's entry point: the settings path, the rung hooks and the window backend, then the
+// The program's entry point: the settings path and the window backend, then the
 // main window and the message loop.
 #include <string>
 #include <vector>
@@ -6,7 +6,6 @@
 #include "app/mdi_frame.h"
 #include "app/message_form.h"
 #include "foundation/product.h"
-#include "ladder/rung_hooks.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
@@ -14,7 +13,6 @@
 int main(int argc, char** argv)
 {
     SetProgramPath(GetExecutablePath());
-    InstallRungHooks();
     InstallQtBackend(argc, argv);
     // Boxes with a picture show in the program's own message dialog.
     TPictureMessageService messages;
