@@ -1,8 +1,9 @@
 #include "app/plc_factory.h"
 
-#include "app/pending_family_plcs.h"
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
+#include "families/sorbel/sorbel.h"
+#include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
 
 namespace {
@@ -25,20 +26,20 @@ const TFactoryRow kFactoryRows[] = {
     {193, nullptr, Own<CPellic, NewPellic>},
     {195, nullptr, Own<CNorvet, NewNorvet>},
     {196, nullptr, Own<CHalvic, NewHalvic>},
-    {17, nullptr, NewDravonPlc},
-    {0, "Sorbel", NewDravonPlc},
+    {17, nullptr, Own<CSorbel, NewSorbel>},
+    {0, "Sorbel", Own<CSorbel, NewSorbel>},
     {201, nullptr, Own<CJorvanC, NewJorvanC>},
     {203, nullptr, Own<CJorvanD, NewJorvanD>},
     {205, nullptr, Own<CJorvanA, NewJorvanA>},
     {207, nullptr, Own<CJorvanB, NewJorvanB>},
     {199, nullptr, Own<CTamsel, NewTamsel>},
-    {702, nullptr, NewLumivexPlc},
-    {739, nullptr, NewLumivexPlc},
-    {740, nullptr, NewLumivexPlc},
-    {743, nullptr, NewLumivexPlc},
-    {741, nullptr, NewLumivexPlc},
-    {742, nullptr, NewLumivexPlc},
-    {744, nullptr, NewLumivexPlc},
+    {702, nullptr, Own<CTesrin, NewTesrin>},
+    {739, nullptr, Own<CTesrin, NewTesrin>},
+    {740, nullptr, Own<CTesrin, NewTesrin>},
+    {743, nullptr, Own<CTesrin, NewTesrin>},
+    {741, nullptr, Own<CTesrin, NewTesrin>},
+    {742, nullptr, Own<CTesrin, NewTesrin>},
+    {744, nullptr, Own<CTesrin, NewTesrin>},
 };
 
 const int kSelectionNames[] = {193, 195, 196, 17, 199, 201, 203, 205, 207, 702};

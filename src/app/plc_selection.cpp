@@ -3,6 +3,7 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "app/plc_factory.h"
+#include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings.h"
 #include "platform/system/message_box.h"
@@ -222,11 +223,8 @@ void TMDIFrame::SetHardwareExecute()
         RegisterNetworkPlc(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()), plc);
     } else if (plc->IsTesrin() && plc->GetPLCExtensionType() != extension) {
         window->MarkAllChanged();
-        if (CByteArray* area = window->GetFunctionArea(); area && area->size() > 7) {
-            // No stop input and no reset input.
-            (*area)[6] = 255;
-            (*area)[7] = 255;
-        }
+        if (CByteArray* area = window->GetFunctionArea())
+            CTesrin::ClearStopResetInput(*area);
     }
     if (plc->IsTesrin()) {
         if (CByteArray* area = window->GetFunctionArea(); area && area->size() > 2)

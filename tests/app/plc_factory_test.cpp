@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pending_family_plcs.h"
 #include "app/plc_factory.h"
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
+#include "families/sorbel/sorbel.h"
+#include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
 
 namespace {
@@ -55,6 +56,9 @@ TEST(PlcFactory, MakesEveryModelByItsNameAndJorvanCForAnyOther)
     EXPECT_TRUE(Is<CHalvic>(CreatePlcByName("Halvic")));
     EXPECT_TRUE(Is<CJorvanC>(CreatePlcByName("lumivex")));
     EXPECT_TRUE(Is<CPellic>(CreatePlcByName("Pellic")));
+    EXPECT_TRUE(Is<CSorbel>(CreatePlcByName("Sorbel")));
+    EXPECT_TRUE(Is<CSorbel>(CreatePlcByName("Dravon")));
+    EXPECT_TRUE(Is<CTesrin>(CreatePlcByName("Lumivex-16")));
     EXPECT_TRUE(Is<CJorvanA>(CreatePlcByName("Jorvan (QXA)")));
 }
 
@@ -78,16 +82,10 @@ TEST(PlcFactory, LumivexSubModelNames)
         EXPECT_EQ(LumivexSubModelName(static_cast<unsigned char>(type)), name) << type;
 }
 
-// Which models are still served by their least form: the Lumivex and Dravon families by a
-// stand-in of the main window, the Kvx line by its class without conversion or protocol.
+// The Kvx-line models are still partial: their class answers identity, popup menu, function area
+// and serial defaults, but neither conversion nor the line's protocol.
 TEST(PlcFactory, PartialModelsArePinned)
 {
-    for (const char* name : {"Dravon", "Sorbel", "Lumivex", "Lumivex-10", "Lumivex-16", "Lumivex-20Tr",
-                             "Lumivex-20Ry", "Lumivex-24", "Lumivex-40"})
-        EXPECT_TRUE(IsPendingFamilyModel(name)) << name;
-    for (const char* name : {"Norvet", "Halvic", "Pellic", "Tamsel", "Jorvan (QXC)"})
-        EXPECT_FALSE(IsPendingFamilyModel(name)) << name;
-
     for (const char* name : {"Pellic", "Tamsel", "Jorvan (QXA)", "Jorvan (QXB)", "Jorvan (QXC)", "Jorvan (QXD)"}) {
         std::unique_ptr<CPlc> plc = CreatePlcByName(name);
         // The line's link is not served yet: it never reports an answer it did not get.
