@@ -198,3 +198,12 @@ bool TMDIFrame::IsDialUpConnected() const
 {
     return link_ && link_->IsDialUpConnected();
 }
+
+IPlcWindow* TMDIFrame::ShowPlcStatusDialog(int port, unsigned char deviceNumber)
+{
+    CPlc* plc = GetNetworkPlc(port, deviceNumber);
+    if (!plc)
+        return nullptr;
+    ILadderWindow* active = GetActiveLadderWindow();
+    return plc->CreatePLCStatusDialog(active ? active->Form() : nullptr);
+}

@@ -16,6 +16,7 @@ class CPlc;
 class CPlcNetwork;
 class CPlcNetworkArray;
 class ILadderWindow;
+class IPlcWindow;
 class TAction;
 class TActionList;
 class TImageList;
@@ -102,6 +103,9 @@ public:
     int GetDeviceNumberSetting() const;
 
     // Other services.
+    // The status window of the PLC registered for that port and device, owned by the active
+    // ladder window; null when no PLC is registered there.
+    IPlcWindow* ShowPlcStatusDialog(int port, unsigned char deviceNumber);
     void SetStatusText(const std::string& text);
     void BeginOnlineDialog() override { ++onlineDialogs_; }
     void EndOnlineDialog() { --onlineDialogs_; }

@@ -294,6 +294,29 @@ TEST_F(MainFrame, APlcThatDoesNotAnswerLeavesMonitoringOff)
     EXPECT_EQ(f.ToolBarSet(), 1);
 }
 
+TEST_F(MainFrame, StatusWindowBelongsToTheRegisteredPlc)
+{
+    struct CStatusPlc : CScriptedPlc {
+        IPlcWindow* CreatePLCStatusDialog(TForm* owner) override
+        {
+            owners.push_back(owner);
+            return nullptr;
+        }
+        std::vector<TForm*> owners;
+    };
+    TMDIFrame& f = Start();
+    f.FileNewExecute();
+    auto plc = std::make_unique<CStatusPlc>();
+    CStatusPlc* raw = plc.get();
+    f.LadderWindow(0)->SetPlc(std::move(plc));
+    TUserInput::Activate(*f.LadderWindow(0)->Form());
+    EXPECT_EQ(f.ShowPlcStatusDialog(0, 4), nullptr);
+    EXPECT_TRUE(raw->owners.empty());
+    f.RegisterNetworkPlc(0, 4, raw);
+    f.ShowPlcStatusDialog(0, 4);
+    EXPECT_EQ(raw->owners, std::vector<TForm*> {f.LadderWindow(0)->Form()});
+}
+
 TEST_F(MainFrame, SettingsAndServicesReachTheMainWindow)
 {
     WriteIni("Preferences", "COM Port", "COM2");
