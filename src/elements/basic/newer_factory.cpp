@@ -40,10 +40,7 @@ const TNewerMaker kMakers[] = {
 
 bool RegisterNewerInstructionElements()
 {
-    static const bool done = [] {
-        for (const TNewerMaker& row : kMakers)
-            SetElementMaker(row.coilType, row.maker);
-        return true;
-    }();
-    return done;
+    for (const TNewerMaker& row : kMakers)
+        SetElementMaker(row.coilType, row.maker);
+    return true;
 }
