@@ -1,0 +1,209 @@
+// The main window's services to the link, the online dialogs and the ladder windows: monitoring
+// of the four ports, the port networks and the PLCs registered on them.
+#include <set>
+
+#include "app/ladder_window.h"
+#include "app/mdi_frame.h"
+#include "app/monitor_engine_hooks.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/timer.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
+#include "plc/plc.h"
+
+namespace {
+bool ValidPort(int port)
+{
+    return port >= 0 && port < kComPortCount;
+}
+} // namespace
+
+bool TMDIFrame::IsPortMonitoring(int port) const
+{
+    return ValidPort(port) && monitoring_[static_cast<std::size_t>(port)];
+}
+
+bool TMDIFrame::IsAnyPortMonitoring() const
+{
+    for (bool on : monitoring_)
+        if (on)
+            return true;
+    return false;
+}
+
+void TMDIFrame::SetMonitoring(int port, bool on)
+{
+    if (!ValidPort(port) || IsPortMonitoring(port) == on)
+        return;
+    const std::size_t index = static_cast<std::size_t>(port);
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (on) {
+        if (!network || network->OpenPort() < 0) {
+            ReportCommError(port, ceCannotOpenPort);
+            GetPortErrors(port);
+            return;
+        }
+        ForEachLadderWindow([](ILadderWindow& window) { window.SetSpeedBarHidden(true); });
+        monitoring_[index] = true;
+        if (link_)
+            link_->SetPortMonitoring(port, true);
+        if (const auto& init = GetMonitorEngineHooks().init)
+            init();
+        ForEachLadderWindow([](ILadderWindow& window) { window.UpdateMonitorList(); });
+        ShowToolBarSet(2);
+        TimMonitor->SetInterval(kMonitorIntervalMs);
+        return;
+    }
+    monitoring_[index] = false;
+    if (link_)
+        link_->SetPortMonitoring(port, false);
+    if (network)
+        network->ClosePort();
+    if (const auto& clear = GetMonitorEngineHooks().clearAll)
+        clear();
+    ForEachLadderWindow([](ILadderWindow& window) { window.SetSpeedBarHidden(false); });
+    ShowToolBarSet(LadderWindowCount() > 0 ? 1 : 0);
+    if (ILadderWindow* active = GetActiveLadderWindow())
+        active->SetMonitorMenu(false);
+    TimMonitor->SetInterval(0);
+}
+
+void TMDIFrame::StopAllMonitoring()
+{
+    for (int port = 0; port < kComPortCount; ++port)
+        SetMonitoring(port, false);
+    if (CPlcNetworkArray* networks = GetNetworkArray())
+        networks->DetachAllPlcs();
+}
+
+void TMDIFrame::MonitorStart(int port)
+{
+    const bool wasMonitoring = IsAnyPortMonitoring();
+    if (wasMonitoring) {
+        if (CPlcNetworkArray* networks = GetNetworkArray())
+            networks->DetachAllPlcs();
+    } else {
+        // Every open ladder must talk to the same device over the same kind of network.
+        bool first = true;
+        int referenceDevice = 0, referenceType = 0;
+        for (const auto& entry : ladderWindows_) {
+            CPlc* plc = entry.second->GetPlc();
+            if (!plc)
+                continue;
+            CPlcNetwork* network = GetPortNetwork(plc->GetComPort());
+            const int type = network ? network->GetCommunicationData().GetNetworkType() : 0;
+            const int device = type == 0 ? 0 : plc->GetDeviceNumber();
+            if (first) {
+                first = false;
+                referenceDevice = device;
+                referenceType = type;
+            } else if (device != referenceDevice || type != referenceType) {
+                MessageBox(LoadResString(629), LoadResString(77), mbOK, miError, this);
+                return;
+            }
+        }
+        ILadderWindow* active = GetActiveLadderWindow();
+        if (CPlc* plc = active ? active->GetPlc() : nullptr) {
+            const int plcPort = plc->GetComPort();
+            const unsigned char device = static_cast<unsigned char>(plc->GetDeviceNumber());
+            RegisterNetworkPlc(plcPort, device, plc);
+            CPlcNetwork* network = GetPortNetwork(plcPort);
+            if (network && network->GetCommunicationData().GetNetworkType() == 1 && plc->SelectDevice(device) != 1) {
+                MessageBox(FormatText(LoadResString(301), static_cast<int>(device)), LoadResString(212), mbOK,
+                           miError, this);
+                return;
+            }
+            if (plc->IsRunning() == -1) {
+                MessageBox(LoadResString(209), LoadResString(212), mbOK, miError, this);
+                return;
+            }
+        }
+    }
+    SetMonitoring(port, !wasMonitoring);
+    const bool now = IsPortMonitoring(port);
+    ForEachLadderWindow([now](ILadderWindow& window) { window.SetMonitorMenu(now); });
+}
+
+void TMDIFrame::TimMonitorTimer()
+{
+    // A tick that comes while another exchange with a PLC runs is dropped, not made up later.
+    if (communicationBusy_ != 0)
+        return;
+    if (const auto& cycle = GetMonitorEngineHooks().cycle)
+        cycle();
+}
+
+CPlcNetworkArray* TMDIFrame::GetNetworkArray()
+{
+    return link_ ? &link_->Networks() : nullptr;
+}
+
+CPlcNetwork* TMDIFrame::GetPortNetwork(int port)
+{
+    CPlcNetworkArray* networks = GetNetworkArray();
+    return networks && ValidPort(port) ? networks->GetNetwork(port) : nullptr;
+}
+
+CPlc* TMDIFrame::GetNetworkPlc(int port, unsigned char deviceNumber)
+{
+    CPlcNetworkArray* networks = GetNetworkArray();
+    return networks && ValidPort(port) ? networks->FindPlc(port, deviceNumber) : nullptr;
+}
+
+CPlc* TMDIFrame::RegisterNetworkPlc(int port, unsigned char deviceNumber, CPlc* plc)
+{
+    CPlcNetworkArray* networks = GetNetworkArray();
+    if (!networks || !ValidPort(port))
+        return nullptr;
+    return networks->RegisterPlc(port, deviceNumber, plc);
+}
+
+CPlc* TMDIFrame::NextMonitoredPlc()
+{
+    CPlcNetworkArray* networks = GetNetworkArray();
+    return networks ? networks->NextPlc() : nullptr;
+}
+
+void TMDIFrame::ClearPortErrorDialog(int port)
+{
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetErrorDialog(nullptr);
+}
+
+void TMDIFrame::ForgetReleasedPlcs()
+{
+    CPlcNetworkArray* networks = GetNetworkArray();
+    if (!networks)
+        return;
+    std::set<const CPlc*> held;
+    for (const auto& entry : ladderWindows_)
+        if (CPlc* plc = entry.second->GetPlc())
+            held.insert(plc);
+    // The slot's pointer is only compared, never followed: its PLC may be freed already.
+    for (int port = 0; port < networks->GetCount(); ++port) {
+        CPlcNetwork* network = networks->GetNetwork(port);
+        for (int slot = 0; slot < kDeviceSlotCount; ++slot) {
+            CDevice* device = network->GetDevice(slot);
+            if (device && device->GetPlc() && held.count(device->GetPlc()) == 0)
+                device->SetPlc(nullptr);
+        }
+    }
+}
+
+bool TMDIFrame::IsDialUpConnected() const
+{
+    return link_ && link_->IsDialUpConnected();
+}
+
+IPlcWindow* TMDIFrame::ShowPlcStatusDialog(int port, unsigned char deviceNumber)
+{
+    CPlc* plc = GetNetworkPlc(port, deviceNumber);
+    if (!plc)
+        return nullptr;
+    ILadderWindow* active = GetActiveLadderWindow();
+    return plc->CreatePLCStatusDialog(active ? active->Form() : nullptr);
+}

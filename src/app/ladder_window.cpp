@@ -1,0 +1,51 @@
+#include "app/ladder_window.h"
+
+#include "plc/plc.h"
+
+namespace {
+TLadderWindowMaker g_maker;
+}
+
+void SetLadderWindowMaker(TLadderWindowMaker maker)
+{
+    g_maker = std::move(maker);
+}
+
+const TLadderWindowMaker& GetLadderWindowMaker()
+{
+    return g_maker;
+}
+
+std::string LadderFileName(const std::string& name)
+{
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? name.substr(0, dot) : name) + ".LDR";
+}
+
+TPlainLadderWindow::TPlainLadderWindow(TComponent* owner, const std::string& caption) : TForm(owner)
+{
+    SetName("");
+    SetFormStyle(fsMDIChild);
+    SetCaption(caption);
+    SetBounds(0, 0, 480, 320);
+}
+
+TPlainLadderWindow::~TPlainLadderWindow() = default;
+
+void TPlainLadderWindow::StartNewDocument(const std::string& fileName, std::unique_ptr<CPlc> plc)
+{
+    hasDocument_ = true;
+    fileName_ = LadderFileName(fileName);
+    plc_ = std::move(plc);
+    functionArea_.assign(252, 0);
+    if (plc_)
+        plc_->InitializeFunctionAreaSettings(&functionArea_);
+    needsConverting_ = true;
+}
+
+void TPlainLadderWindow::SetPlc(std::unique_ptr<CPlc> plc)
+{
+    plc_ = std::move(plc);
+}

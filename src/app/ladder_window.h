@@ -1,0 +1,92 @@
+#pragma once
+// What the main window needs of a ladder window and the document it holds. The ladder editor
+// window answers it; until the editor is installed (SetLadderWindowMaker) the main window makes
+// TPlainLadderWindow, which keeps the document's PLC and function area and draws nothing.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/arrays.h"
+#include "platform/ui/form.h"
+
+class CPlc;
+class TMDIFrame;
+
+class ILadderWindow {
+public:
+    virtual ~ILadderWindow() = default;
+    virtual TForm* Form() = 0;
+
+    // A new document named fileName whose PLC is plc: the window takes both, the PLC fills the
+    // function area with its family's defaults and the document needs converting.
+    virtual void StartNewDocument(const std::string& fileName, std::unique_ptr<CPlc> plc) = 0;
+
+    // The document's PLC, or null without a document.
+    virtual CPlc* GetPlc() = 0;
+    // The document takes the PLC and frees the one it had.
+    virtual void SetPlc(std::unique_ptr<CPlc> plc) = 0;
+    // The document's function-area bytes, or null without a document.
+    virtual CByteArray* GetFunctionArea() = 0;
+    // Marks the document modified and every rung changed.
+    virtual void MarkAllChanged() = 0;
+    // The PLC type changed: the document's mnemonics and conversion errors are dropped and the
+    // window follows the new PLC (tool bars, status panels, current tool).
+    virtual void PlcReplaced() = 0;
+    // Drops the document's expansion data registers.
+    virtual void DropExpansionData() = 0;
+
+    // Monitoring mode of the whole program.
+    virtual void SetSpeedBarHidden(bool hidden) = 0;
+    virtual void UpdateMonitorList() = 0;
+    virtual void SetMonitorMenu(bool monitoring) = 0;
+};
+
+// The plain ladder window: an MDI child that keeps its document's PLC and function area.
+class TPlainLadderWindow : public TForm, public ILadderWindow {
+public:
+    TPlainLadderWindow(TComponent* owner, const std::string& caption);
+    ~TPlainLadderWindow() override;
+    const char* ClassName() const override { return "TPlainLadderWindow"; }
+
+    TForm* Form() override { return this; }
+    void StartNewDocument(const std::string& fileName, std::unique_ptr<CPlc> plc) override;
+    CPlc* GetPlc() override { return plc_.get(); }
+    void SetPlc(std::unique_ptr<CPlc> plc) override;
+    CByteArray* GetFunctionArea() override { return hasDocument_ ? &functionArea_ : nullptr; }
+    void MarkAllChanged() override { modified_ = true; needsConverting_ = true; }
+    void PlcReplaced() override { needsConverting_ = true; }
+    void DropExpansionData() override {}
+    void SetSpeedBarHidden(bool hidden) override { speedBarHidden_ = hidden; }
+    void UpdateMonitorList() override {}
+    void SetMonitorMenu(bool monitoring) override { monitorMenu_ = monitoring; }
+
+    const std::string& FileName() const { return fileName_; }
+    bool Modified() const { return modified_; }
+    bool NeedsConverting() const { return needsConverting_; }
+    bool SpeedBarHidden() const { return speedBarHidden_; }
+    bool MonitorMenu() const { return monitorMenu_; }
+
+private:
+    std::unique_ptr<CPlc> plc_;
+    CByteArray functionArea_;
+    std::string fileName_;
+    bool hasDocument_ = false, modified_ = false, needsConverting_ = false;
+    bool speedBarHidden_ = false, monitorMenu_ = false;
+};
+
+// How ladder windows are made and files opened; the ladder editor installs its own. Each member
+// may be empty, which keeps the plain behaviour.
+struct TLadderWindowMaker {
+    // A new ladder window with that caption, owned by the application.
+    std::function<ILadderWindow*(TMDIFrame& frame, const std::string& caption)> newWindow;
+    // Opens a ladder file (true when a window shows it).
+    std::function<bool(TMDIFrame& frame, const std::string& fileName)> openLadderFile;
+    // Opens a code file as a new ladder (true when a window shows it).
+    std::function<bool(TMDIFrame& frame, const std::string& fileName)> openCodeFile;
+};
+
+void SetLadderWindowMaker(TLadderWindowMaker maker);
+const TLadderWindowMaker& GetLadderWindowMaker();
+
+// The ladder file name of a document name: its extension replaced by ".LDR" (added when none).
+std::string LadderFileName(const std::string& name);

@@ -1,0 +1,705 @@
+#include "app/mdi_frame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/about_box.h"
+#include "app/ladder_window.h"
+#include "app/monitor_engine_hooks.h"
+#include "app/plc_factory.h"
+#include "app/splash.h"
+#include "elements/operand_prefix.h"
+#include "foundation/format.h"
+#include "foundation/frame_status.h"
+#include "foundation/product.h"
+#include "foundation/resource_strings.h"
+#include "foundation/settings.h"
+#include "platform/graphics/drawing_tools.h"
+#include "platform/graphics/picture.h"
+#include "platform/system/file.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/timer.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
+#include "plc/plc.h"
+
+namespace {
+
+TMDIFrame* g_frame = nullptr;
+
+constexpr const char kOpenFilter[] = "Ladder Diagram (*.ldr)|*.ldr|Code File (*.cod)|*.cod|";
+constexpr const char kRecentItemPrefix[] = "CM_OPENCLO";
+
+// Tool-bar glyphs by action name.
+struct TActionRow {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    int glyph;   // 0: none
+};
+
+const TActionRow kActionRows[] = {
+    {"FileNew", "&New", "New|Create a new ladder", 9101},
+    {"FileOpenIt", "&Open...", "Open|Open a ladder or code file", 9102},
+    {"FileSave", "&Save", "Save|Save the ladder", 9103},
+    {"FilePrint", "&Print...", "Print|Print the ladder", 9104},
+    {"FilePrintPreview", "Print Pre&view", "Print Preview|Preview the printed ladder", 9105},
+    {"FileExit", "E&xit", "Exit|Quit the program", 0},
+    {"EditCut", "Cu&t", "Cut|Cut the selection", 9106},
+    {"EditCopy", "&Copy", "Copy|Copy the selection", 9107},
+    {"EditPaste", "&Paste", "Paste|Paste the copy buffer", 9108},
+    {"EditUndo", "&Undo", "Undo|Undo the last edit", 9109},
+    {"EditFind", "&Find...", "Find|Find an operand", 9110},
+    {"EditRungComment", "Rung &Comment...", "Rung Comment|Edit the rung comments", 9111},
+    {"EditTagNameBrowser", "&Tag Names...", "Tag Names|Edit the tag names", 9112},
+    {"EditInsertRow", "Insert &Row", "Insert Row|Insert a row", 9117},
+    {"EditInsertColumn", "Insert C&olumn", "Insert Column|Insert a column", 9118},
+    {"EditInsertRung", "Insert R&ung", "Insert Rung|Insert a rung", 9119},
+    {"EditAppendRow", "Append Row", "Append Row|Append a row", 9120},
+    {"EditAppendColumn", "Append Column", "Append Column|Append a column", 9121},
+    {"EditAppendRung", "Append Rung", "Append Rung|Append a rung", 9122},
+    {"EditDeleteRow", "Delete Row", "Delete Row|Delete the row", 9123},
+    {"EditDeleteColumn", "Delete Column", "Delete Column|Delete the column", 9124},
+    {"EditDeleteRung", "Delete Rung", "Delete Rung|Delete the rung", 9125},
+    {"ViewToolBar", "&Tool Bar", "Tool Bar|Show or hide the tool bar", 0},
+    {"ViewStatusBar", "&Status Bar", "Status Bar|Show or hide the status bar", 0},
+    {"ViewTip", "Tip &Messages", "Tip Messages|Show or hide the tool tips", 0},
+    {"SetHardware", "&PLC Selection", "Select PLC|Select the PLC type", 9113},
+    {"SetCommunicationSettings", "&Communication Settings...", "Communication Settings|Port settings", 0},
+    {"OnlineFileUpload", "&Upload...", "Upload|Read the program from the PLC", 9114},
+    {"OnlineFileDownload", "&Download...", "Download|Write the program to the PLC", 9115},
+    {"OnlineLinkMap", "&Link Map...", "Link Map|Show the link map", 0},
+    {"OnlineCommunicationError", "Communication &Errors...", "Communication Errors|Show the error counters", 0},
+    {"HelpContents", "&Contents", "Help|Help contents", 9116},
+    {"HelpIndex", "&Search for Help On...", "Search|Search the help", 0},
+    {"HelpUsing", "&How to Use Help", "Help|How to use help", 0},
+    {"HelpAbout", "&About...", "About|Program version", 0},
+};
+
+const char* const kShortBar[] = {"FileNew", "FileOpenIt", "-", "SetHardware", "OnlineFileUpload", "-",
+                                 "HelpContents"};
+const char* const kLongBar[] = {
+    "FileNew", "FileOpenIt", "FileSave", "-", "FilePrint", "FilePrintPreview", "-", "EditCut", "EditCopy",
+    "EditPaste", "-", "EditUndo", "-", "EditFind", "-", "EditRungComment", "EditTagNameBrowser", "-",
+    "SetHardware", "OnlineFileUpload", "OnlineFileDownload", "-", "EditInsertRow", "EditInsertColumn",
+    "EditInsertRung", "-", "EditAppendRow", "EditAppendColumn", "EditAppendRung", "-", "EditDeleteRow",
+    "EditDeleteColumn", "EditDeleteRung", "-", "HelpContents"};
+const char* const kMonitorBar[] = {"EditFind", "-", "HelpContents"};
+
+struct TMenuRow {
+    const char* name;
+    const char* action;    // or "-" for a separator
+};
+
+std::string DisplaySection() { return LoadResString(66); }
+
+// A switch begins with "-". A leading "/" is how every absolute path begins here, so it marks
+// a file name, not a switch.
+bool StartsWithSwitch(const std::string& argument)
+{
+    return !argument.empty() && argument[0] == '-';
+}
+
+} // namespace
+
+TMDIFrame* MainFrame()
+{
+    return g_frame;
+}
+
+bool IsCodeFileName(const std::string& fileName)
+{
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = base.find_last_of('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension = base.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".cod";
+}
+
+TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
+    : TForm(owner), options_(std::move(options)), images_(std::make_unique<TImageList>(16, 16))
+{
+    g_frame = this;
+    SetName("MDIFrame");
+    SetFormStyle(fsMDIForm);
+    SetCaption(ProductName);
+    SetShowHint(true);
+    Font().SetName("Arial");
+    SetBounds(0, 0, 800, 560);
+    SetHelpFile("DravonJ.hlp");
+    recentFiles_.reserve(kRecentFileCount);
+
+    BuildActions();
+    BuildMenus();
+    BuildToolBars();
+
+    StatusBar = CreateControl<TStatusBar>(this, "StatusBar", 0, 0, 800, 19);
+    StatusBar->SetAlign(alBottom);
+    StatusBar->SetSimplePanel(true);
+    StatusBar->SetAutoHint(true);
+    StatusBar->SetShowHint(false);
+
+    OpenDialog = CreateComponent<TOpenDialog>("OpenDialog");
+    PrintDialog = CreateComponent<TPrintDialog>("PrintDialog");
+    TimMonitor = CreateComponent<TTimer>("TimMonitor");
+    TimMonitor->SetInterval(0);
+    TimMonitor->OnTimer = [this](TComponent*) { TimMonitorTimer(); };
+
+    OnCreate = [this](TComponent*) { FormCreate(); };
+    OnActivate = [this](TComponent*) { FormActivate(); };
+    OnClose = [this](TComponent*, TCloseAction&) { FormClose(); };
+    OnDestroy = [this](TComponent*) { FormDestroy(); };
+    OnDropFiles = [this](TComponent*, const std::vector<std::string>& files) { OnDropFilesMessage(files); };
+
+    SetMainWindowServices(this);
+    SetFrameStatusHandler([this](const std::string& text) { SetStatusText(text); });
+}
+
+TMDIFrame::~TMDIFrame()
+{
+    for (auto& entry : ladderWindows_)
+        entry.first->RemoveFreeNotification(this);
+    ladderWindows_.clear();
+    SetFrameStatusHandler({});
+    if (&GetMainWindowServices() == this)
+        SetMainWindowServices(nullptr);
+    if (g_frame == this)
+        g_frame = nullptr;
+}
+
+void TMDIFrame::BuildActions()
+{
+    MDIFrameActionList = CreateComponent<TActionList>("MDIFrameActionList");
+    for (const TActionRow& row : kActionRows) {
+        TAction* action = MDIFrameActionList->AddAction(row.name, row.caption);
+        action->SetHint(row.hint);
+        if (row.glyph != 0)
+            action->SetImageIndex(images_->AddResource(row.glyph));
+    }
+    FileNew = Find<TAction>("FileNew");
+    FileOpenIt = Find<TAction>("FileOpenIt");
+    FileExit = Find<TAction>("FileExit");
+    ViewToolBar = Find<TAction>("ViewToolBar");
+    ViewStatusBar = Find<TAction>("ViewStatusBar");
+    ViewTip = Find<TAction>("ViewTip");
+    SetHardware = Find<TAction>("SetHardware");
+    HelpAbout = Find<TAction>("HelpAbout");
+    ViewToolBar->SetChecked(true);
+    ViewStatusBar->SetChecked(true);
+    ViewTip->SetChecked(true);
+
+    FileNew->OnExecute = [this](TComponent*) { FileNewExecute(); };
+    FileOpenIt->OnExecute = [this](TComponent*) { FileOpenItExecute(); };
+    FileExit->OnExecute = [this](TComponent*) { FileExitExecute(); };
+    HelpAbout->OnExecute = [this](TComponent*) { HelpAboutExecute(); };
+    SetHardware->OnExecute = [this](TComponent*) { SetHardwareExecute(); };
+    ViewToolBar->OnExecute = [this](TComponent*) {
+        toolBarSetting_ = !toolBarSetting_;
+        ViewToolBar->SetChecked(toolBarSetting_);
+        ShowToolBarSet(toolBarSet_);
+    };
+    ViewStatusBar->OnExecute = [this](TComponent*) {
+        statusBarSetting_ = !statusBarSetting_;
+        ViewStatusBar->SetChecked(statusBarSetting_);
+        StatusBar->SetVisible(statusBarSetting_);
+    };
+    ViewTip->OnExecute = [this](TComponent*) {
+        ViewTip->SetChecked(!ViewTip->Checked());
+        Application()->SetShowHint(ViewTip->Checked());
+    };
+}
+
+void TMDIFrame::BuildMenus()
+{
+    VARNOLT = CreateComponent<TMainMenu>("VARNOLT");
+    VARNOLT->SetImages(images_.get());
+    auto addMenu = [this](const std::string& name, const std::string& caption, const std::string& hint,
+                          std::initializer_list<TMenuRow> rows) {
+        TMenuItem* top = CreateComponent<TMenuItem>(name);
+        top->SetCaption(caption);
+        top->SetHint(hint);
+        VARNOLT->Items()->Add(top);
+        for (const TMenuRow& row : rows) {
+            TMenuItem* item = CreateComponent<TMenuItem>(row.name);
+            if (std::string(row.action) == "-")
+                item->SetCaption("-");
+            else
+                item->SetAction(Find<TAction>(row.action));
+            top->Add(item);
+        }
+        return top;
+    };
+    File1 = addMenu("File1", "&File", "File|File related functions",
+                    {{"CM_FILENEW", "FileNew"}, {"CM_FILEOPEN", "FileOpenIt"}, {"N1", "-"},
+                     {"CM_EXIT", "FileExit"}});
+    File1->OnClick = [this](TComponent*) { RebuildRecentFilesMenu(File1); };
+    Show1 = addMenu("Show1", "&View", "View|View related function",
+                    {{"IDM_VIEWTOOLBAR", "ViewToolBar"}, {"IDM_VIEWSTATUSBAR", "ViewStatusBar"}, {"N5", "-"},
+                     {"CM_SHOWTIP", "ViewTip"}});
+    Setting1 = addMenu("Setting1", "&Configure", "Configure|PLC related settings",
+                       {{"IDM_HARDWARE", "SetHardware"},
+                        {"IDM_CommunicationSettings", "SetCommunicationSettings"}});
+    Online1 = addMenu("Online1", "&Online", "Online|Online functions",
+                      {{"IDM_FILEUPLOAD", "OnlineFileUpload"}, {"MenuLinkMap", "OnlineLinkMap"},
+                       {"IDM_CommunicationError", "OnlineCommunicationError"}});
+    Help1 = addMenu("Help1", "&Help", "Help|Help topics",
+                    {{"CM_HELPCONTENTS", "HelpContents"}, {"CM_HELPINDEX", "HelpIndex"},
+                     {"CM_HELPUSING", "HelpUsing"}, {"N7", "-"}, {"IDM_ABOUT", "HelpAbout"}});
+    SetMenu(VARNOLT);
+}
+
+void TMDIFrame::BuildToolBars()
+{
+    auto makeBar = [this](const std::string& name, auto& names, bool visible) {
+        TToolBar* bar = CreateControl<TToolBar>(this, name, 0, 0, 800, 29);
+        bar->SetAlign(alTop);
+        bar->SetImages(images_.get());
+        bar->SetFlat(true);
+        int index = 0;
+        for (const char* actionName : names) {
+            auto* button = CreateControl<TToolButton>(bar, name + "Button" + std::to_string(index++), 0, 0, 23, 22);
+            if (std::string(actionName) == "-")
+                button->SetStyle(tbsSeparator);
+            else
+                button->SetAction(Find<TAction>(actionName));
+        }
+        bar->SetVisible(visible);
+        return bar;
+    };
+    shortBar = makeBar("shortBar", kShortBar, true);
+    longBar = makeBar("longBar", kLongBar, false);
+    monitorBar = makeBar("monitorBar", kMonitorBar, false);
+}
+
+void TMDIFrame::FormCreate()
+{
+    const std::vector<std::string>& args = options_.arguments;
+    pendingFile_.clear();
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (!StartsWithSwitch(args[i]))
+            pendingFile_ = args[i];
+
+    if (options_.showSplash) {
+        splash_ = new TSprash(this);
+        splash_->Show();
+        for (int i = 0; i < 10 && !splash_->Painted(); ++i) {
+            splash_->Invalidate();
+            Application()->ProcessMessages();
+            if (splash_->Painted())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(options_.splashWaitMs));
+        }
+    }
+
+    InitOperandPrefixTable();
+    monitoring_.fill(false);
+    link_ = std::make_unique<TLinkHost>(GetIniFileName());
+    ReadDisplaySettings();
+    newDocuments_ = 0;
+    recentFiles_.clear();
+    onlineDialogs_ = 0;
+    DragAcceptFiles(true);
+}
+
+void TMDIFrame::ReadDisplaySettings()
+{
+    const std::string file = GetIniFileName();
+    const std::string section = DisplaySection();
+    toolBarSetting_ = IniReadInt(file, section, "ToolBar", 1) != 0;
+    ViewToolBar->SetChecked(toolBarSetting_);
+    if (!toolBarSetting_)
+        shortBar->SetVisible(false);
+    statusBarSetting_ = IniReadInt(file, section, "StatusBar", 1) != 0;
+    ViewStatusBar->SetChecked(statusBarSetting_);
+    if (!statusBarSetting_)
+        StatusBar->SetVisible(false);
+    const bool tips = IniReadInt(file, section, "ToolTip", 1) != 0;
+    ViewTip->SetChecked(tips);
+    Application()->SetShowHint(tips);
+}
+
+void TMDIFrame::ReadRecentFiles()
+{
+    recentFiles_.clear();
+    const std::string file = GetIniFileName();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        std::string name = IniReadString(file, "File", FormatText("FILE0%d", i), "");
+        if (name.size() > 255)
+            name.resize(255);
+        if (name.empty())
+            break;
+        recentFiles_.push_back(name);
+    }
+}
+
+void TMDIFrame::FormActivate()
+{
+    if (firstActivation_) {
+        firstActivation_ = false;
+        ReadRecentFiles();
+        if (!pendingFile_.empty())
+            OpenFileByExtension();
+        else
+            FileNewExecute();
+    }
+    if (splash_) {
+        TSprash* splash = splash_;
+        splash_ = nullptr;
+        splash->Hide();
+        TComponent::Free(splash);
+    }
+}
+
+void TMDIFrame::WriteSettings()
+{
+    const std::string file = GetIniFileName();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const std::string value = i <= static_cast<int>(recentFiles_.size()) ? recentFiles_[static_cast<std::size_t>(i - 1)] : "";
+        IniWriteString(file, "File", FormatText("FILE0%d", i), value);
+    }
+    const std::string section = DisplaySection();
+    IniWriteString(file, section, "ToolBar", FormatText("%d", toolBarSetting_ ? 1 : 0));
+    IniWriteString(file, section, "StatusBar", FormatText("%d", statusBarSetting_ ? 1 : 0));
+    IniWriteString(file, section, "ToolTip", FormatText("%d", ViewTip->Checked() ? 1 : 0));
+}
+
+void TMDIFrame::FormClose()
+{
+    WriteSettings();
+    for (int port = 0; port < 4; ++port)
+        SetMonitoring(port, false);
+    if (const auto& clear = GetMonitorEngineHooks().clearAll)
+        clear();
+    if (link_)
+        link_->Networks().DetachAllPlcs();
+    link_.reset();
+}
+
+void TMDIFrame::FormDestroy()
+{
+    // The modem call, if any, ends with the network table it runs under.
+    link_.reset();
+}
+
+// --- Ladder windows ---------------------------------------------------------------------------
+
+ILadderWindow* TMDIFrame::LadderWindow(int index) const
+{
+    if (index < 0 || index >= LadderWindowCount())
+        return nullptr;
+    return ladderWindows_[static_cast<std::size_t>(index)].second;
+}
+
+ILadderWindow* TMDIFrame::GetActiveLadderWindow() const
+{
+    TForm* active = ActiveMDIChild();
+    for (const auto& entry : ladderWindows_)
+        if (entry.first == active)
+            return entry.second;
+    return nullptr;
+}
+
+void TMDIFrame::WatchLadderWindow(ILadderWindow* window)
+{
+    if (!window)
+        return;
+    ladderWindows_.emplace_back(window->Form(), window);
+    window->Form()->FreeNotification(this);
+}
+
+void TMDIFrame::Notification(TComponent* component, bool removing)
+{
+    if (removing) {
+        const auto it = std::find_if(ladderWindows_.begin(), ladderWindows_.end(),
+                                     [&](const auto& entry) { return entry.first == component; });
+        if (it != ladderWindows_.end()) {
+            ladderWindows_.erase(it);
+            // The window's document and its PLC are gone: no network slot may keep pointing at it.
+            ForgetReleasedPlcs();
+        }
+    }
+    TForm::Notification(component, removing);
+}
+
+void TMDIFrame::ForEachLadderWindow(const std::function<void(ILadderWindow&)>& action)
+{
+    const auto windows = ladderWindows_;
+    for (const auto& entry : windows)
+        action(*entry.second);
+}
+
+ILadderWindow* TMDIFrame::CreateChildWindow(const std::string& caption)
+{
+    ILadderWindow* window = nullptr;
+    if (const auto& make = GetLadderWindowMaker().newWindow) {
+        window = make(*this, caption);
+    } else {
+        auto* plain = Application()->CreateForm<TPlainLadderWindow>(caption);
+        plain->OnClose = [](TComponent*, TCloseAction& action) { action = caFree; };
+        plain->Show();
+        window = plain;
+    }
+    WatchLadderWindow(window);
+    return window;
+}
+
+bool TMDIFrame::MayOpenAnotherWindow()
+{
+    if (LadderWindowCount() < kMaxLadderWindows)
+        return true;
+    MessageBox(LoadResString(79), LoadResString(77), mbOK, miError, this);
+    return false;
+}
+
+void TMDIFrame::FileNewExecute()
+{
+    if (!MayOpenAnotherWindow())
+        return;
+    ++newDocuments_;
+    const std::string name = FormatText("ladder%02d.ldr", newDocuments_);
+    ILadderWindow* window = CreateChildWindow(name);
+    if (!window)
+        return;
+    std::unique_ptr<CPlc> plc = CreatePlcByName(GetDefaultPlcName());
+    if (!plc) {
+        MessageBox(LoadResString(244), LoadResString(77), mbOK, miError, this);
+        return;
+    }
+    plc->SetDefaultComParameter(this);
+    window->StartNewDocument(name, std::move(plc));
+    if (LadderWindowCount() == 1)
+        ShowLongToolBar();
+}
+
+bool TMDIFrame::OpenLadderFile(const std::string& fileName)
+{
+    if (!MayOpenAnotherWindow())
+        return false;
+    if (const auto& open = GetLadderWindowMaker().openLadderFile)
+        return open(*this, fileName);
+    MessageBox(LoadResString(9645), LoadResString(77), mbOK, miError, this);
+    return false;
+}
+
+bool TMDIFrame::OpenCodeFile(const std::string& fileName)
+{
+    // A code file opens in a new ladder window too, so the same limit holds.
+    if (!MayOpenAnotherWindow())
+        return false;
+    if (const auto& open = GetLadderWindowMaker().openCodeFile)
+        return open(*this, fileName);
+    MessageBox(LoadResString(9645), LoadResString(77), mbOK, miError, this);
+    return false;
+}
+
+bool TMDIFrame::OpenByName(const std::string& fileName)
+{
+    return IsCodeFileName(fileName) ? OpenCodeFile(fileName) : OpenLadderFile(fileName);
+}
+
+void TMDIFrame::AfterOpen(const std::string& fileName)
+{
+    AddRecentFile(fileName);
+    if (LadderWindowCount() == 1)
+        ShowLongToolBar();
+}
+
+void TMDIFrame::FileOpenItExecute()
+{
+    OpenDialog->SetFilter(kOpenFilter);
+    OpenDialog->SetOptions(OpenDialog->Options() | ofHideReadOnly);
+    if (!OpenDialog->Execute())
+        return;
+    const std::string name = OpenDialog->FileName();
+    if (OpenByName(name))
+        AfterOpen(name);
+}
+
+void TMDIFrame::OpenFileByExtension()
+{
+    const std::string name = pendingFile_;
+    if (OpenByName(name))
+        AfterOpen(name);
+}
+
+void TMDIFrame::OnDropFilesMessage(const std::vector<std::string>& files)
+{
+    // Each dropped name is taken whole, however long.
+    for (const std::string& file : files) {
+        pendingFile_ = file;
+        OpenFileByExtension();
+    }
+}
+
+void TMDIFrame::FileExitExecute()
+{
+    Close();
+}
+
+void TMDIFrame::HelpAboutExecute()
+{
+    TOwned<TAboutBox> box(new TAboutBox(this));
+    box->ShowModal();
+}
+
+// --- Recent files and the window list ---------------------------------------------------------
+
+void TMDIFrame::AddRecentFile(const std::string& fileName)
+{
+    if (fileName.empty())
+        return;
+    if (std::find(recentFiles_.begin(), recentFiles_.end(), fileName) != recentFiles_.end())
+        return;
+    recentFiles_.insert(recentFiles_.begin(), fileName);
+    if (recentFiles_.size() > static_cast<std::size_t>(kRecentFileCount))
+        recentFiles_.resize(kRecentFileCount);
+}
+
+void TMDIFrame::RebuildRecentFilesMenu(TMenuItem* menu)
+{
+    if (!menu)
+        return;
+    for (int i = menu->Count() - 1; i >= 0; --i) {
+        TMenuItem* item = menu->Items(i);
+        if (item->IsSeparator()) {
+            menu->Delete(i);
+            break;
+        }
+        if (item->Name().compare(0, 10, kRecentItemPrefix) != 0)
+            break;
+        menu->Delete(i);
+    }
+    if (recentFiles_.empty())
+        return;
+    TComponent* owner = menu->Owner() ? menu->Owner() : this;
+    auto* separator = new TMenuItem(owner);
+    if (!owner->FindComponent("ClosedFileSeparator"))
+        separator->SetName("ClosedFileSeparator");
+    separator->SetCaption("-");
+    menu->Add(separator);
+    for (std::size_t i = 0; i < recentFiles_.size(); ++i) {
+        auto* item = new TMenuItem(owner);
+        const std::string name = FormatText("CM_OPENCLOSEDFILE%d", static_cast<int>(i));
+        if (!owner->FindComponent(name))
+            item->SetName(name);
+        item->SetCaption(FormatText("&%d %-s", static_cast<int>(i + 1), recentFiles_[i]));
+        item->OnClick = [this, item](TComponent*) { OnRecentFileClick(item); };
+        menu->Add(item);
+    }
+}
+
+void TMDIFrame::OnRecentFileClick(TMenuItem* item)
+{
+    if (!item || item->Caption().size() < 3)
+        return;
+    const std::string name = item->Caption().substr(3);
+    TFile probe;
+    if (!probe.Open(name, fmOpenRead)) {
+        MessageBox(FormatText(LoadResString(81), name), LoadResString(77), mbOK, miError, this);
+        return;
+    }
+    probe.Close();
+    if (OpenByName(name) && LadderWindowCount() <= 1)
+        ShowLongToolBar();
+}
+
+void TMDIFrame::RebuildWindowMenu(TMenuItem* menu)
+{
+    if (!menu)
+        return;
+    for (int i = menu->Count() - 1; i >= 0 && !menu->Items(i)->IsSeparator(); --i)
+        menu->Delete(i);
+    TForm* active = ActiveMDIChild();
+    int index = 0;
+    for (int i = 0; i < MDIChildCount(); ++i) {
+        TForm* child = MDIChildren(i);
+        const bool isLadder = std::any_of(ladderWindows_.begin(), ladderWindows_.end(),
+                                          [&](const auto& entry) { return entry.first == child; });
+        if (!isLadder)
+            continue;
+        auto* item = new TMenuItem(menu->Owner() ? menu->Owner() : this);
+        item->SetCaption(FormatText("&%d %-s", index + 1, child->Caption()));
+        item->SetChecked(child == active);
+        item->OnClick = [this, item](TComponent*) { OnWindowItemClick(item); };
+        menu->Add(item);
+        ++index;
+    }
+}
+
+void TMDIFrame::OnWindowItemClick(TMenuItem* item)
+{
+    const std::size_t blank = item ? item->Caption().find(' ') : std::string::npos;
+    if (blank == std::string::npos)
+        return;
+    const std::string caption = item->Caption().substr(blank + 1);
+    for (const auto& entry : ladderWindows_) {
+        if (entry.first->Caption() != caption)
+            continue;
+        if (entry.first->WindowState() == wsMinimized)
+            entry.first->SetWindowState(wsNormal);
+        else
+            entry.first->BringToFront();
+        return;
+    }
+}
+
+// --- Other services ---------------------------------------------------------------------------
+
+void TMDIFrame::SetStatusText(const std::string& text)
+{
+    StatusBar->SetSimpleText(text);
+}
+
+void TMDIFrame::ShowToolBarSet(int set)
+{
+    if (set >= 0 && set <= 2) {
+        TToolBar* bars[] = {shortBar, longBar, monitorBar};
+        for (int i = 0; i < 3; ++i)
+            if (i != set)
+                bars[i]->SetVisible(false);
+        if (toolBarSetting_)
+            bars[set]->SetVisible(true);
+        else
+            bars[set]->SetVisible(false);
+    }
+    toolBarSet_ = set;
+}
+
+void TMDIFrame::SetLadderPopupItemVisible(const std::string&, bool)
+{
+    // The ladder editor's popup menus are not part of the plain ladder window.
+}
+
+std::string TMDIFrame::GetComPortSetting() const
+{
+    std::string value = IniReadString(GetIniFileName(), LoadResString(251), LoadResString(48), "COM1");
+    if (value.size() > 8)
+        value.resize(8);
+    return value;
+}
+
+int TMDIFrame::GetDeviceNumberSetting() const
+{
+    std::string value = IniReadString(GetIniFileName(), GetComPortSetting(), LoadResString(73), "0");
+    if (value.size() > 18)
+        value.resize(18);
+    try {
+        std::size_t used = 0;
+        const int number = std::stoi(value, &used, 10);
+        return number;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}

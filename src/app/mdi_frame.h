@@ -1,0 +1,187 @@
+#pragma once
+// The main window: the one window that outlives every ladder window. It holds the menus and tool
+// bars, the recent files, the four port networks with the PLCs registered on them, the monitoring
+// flags and the 200 ms monitor timer, the communication-busy flag and the online-dialog count,
+// and it answers the services the lower layers declared (plc/main_window_services.h,
+// plc/link/link_host.h, foundation/frame_status.h).
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/form.h"
+#include "plc/main_window_services.h"
+
+class CPlc;
+class CPlcNetwork;
+class CPlcNetworkArray;
+class ILadderWindow;
+class IPlcWindow;
+class TAction;
+class TActionList;
+class TImageList;
+class TLinkHost;
+class TMainMenu;
+class TMenuItem;
+class TOpenDialog;
+class TPrintDialog;
+class TSprash;
+class TStatusBar;
+class TTimer;
+class TToolBar;
+
+// Start-up choices of the main window.
+struct TFrameOptions {
+    std::vector<std::string> arguments;  // the command line, program path first
+    bool showSplash = true;
+    int splashWaitMs = 100;              // pause between the splash's repaint requests
+};
+
+class TMDIFrame : public TForm, public IMainWindowServices {
+public:
+    static constexpr int kMaxLadderWindows = 11;
+    static constexpr int kRecentFileCount = 5;
+    static constexpr int kMonitorIntervalMs = 200;
+
+    TMDIFrame(TComponent* owner, TFrameOptions options = {});
+    ~TMDIFrame() override;
+    const char* ClassName() const override { return "TMDIFrame"; }
+
+    // Handlers of the window.
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void FormDestroy();
+
+    // Documents.
+    ILadderWindow* CreateChildWindow(const std::string& caption);
+    void FileNewExecute();
+    void FileOpenItExecute();
+    bool OpenLadderFile(const std::string& fileName);
+    bool OpenCodeFile(const std::string& fileName);
+    // Opens the pending file name (command line, dropped file).
+    void OpenFileByExtension();
+    void FileExitExecute();
+    void HelpAboutExecute();
+    void SetHardwareExecute();
+
+    const std::string& PendingFileName() const { return pendingFile_; }
+    int LadderWindowCount() const { return static_cast<int>(ladderWindows_.size()); }
+    ILadderWindow* LadderWindow(int index) const;
+    ILadderWindow* GetActiveLadderWindow() const;
+    int NewDocumentCounter() const { return newDocuments_; }
+
+    // Recent files, most recent first.
+    void AddRecentFile(const std::string& fileName);
+    const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
+    void RebuildRecentFilesMenu(TMenuItem* menu);
+    void OnRecentFileClick(TMenuItem* item);
+    void RebuildWindowMenu(TMenuItem* menu);
+    void OnWindowItemClick(TMenuItem* item);
+    // The dropped-files message: each name is opened in turn.
+    void OnDropFilesMessage(const std::vector<std::string>& files);
+
+    // Monitoring.
+    bool IsPortMonitoring(int port) const;
+    bool IsAnyPortMonitoring() const;
+    void SetMonitoring(int port, bool on);
+    void StopAllMonitoring();
+    void MonitorStart(int port);
+    void TimMonitorTimer();
+
+    // Networks.
+    CPlcNetworkArray* GetNetworkArray();
+    CPlcNetwork* GetPortNetwork(int port);
+    CPlc* RegisterNetworkPlc(int port, unsigned char deviceNumber, CPlc* plc);
+    CPlc* NextMonitoredPlc();
+    void ClearPortErrorDialog(int port);
+    // Clears every slot whose PLC no open ladder window holds any more.
+    void ForgetReleasedPlcs();
+
+    // Settings.
+    std::string GetComPortSetting() const;
+    int GetDeviceNumberSetting() const;
+
+    // Other services.
+    // The status window of the PLC registered for that port and device, owned by the active
+    // ladder window; null when no PLC is registered there.
+    IPlcWindow* ShowPlcStatusDialog(int port, unsigned char deviceNumber);
+    void SetStatusText(const std::string& text);
+    void BeginOnlineDialog() override { ++onlineDialogs_; }
+    void EndOnlineDialog() { --onlineDialogs_; }
+    bool HasOpenOnlineDialogs() const { return onlineDialogs_ != 0; }
+    int OnlineDialogCount() const { return onlineDialogs_; }
+    bool IsDialUpConnected() const;
+    void ShowToolBarSet(int set);
+    void ShowShortToolBar() { ShowToolBarSet(0); }
+    void ShowLongToolBar() { ShowToolBarSet(1); }
+    int ToolBarSet() const { return toolBarSet_; }
+
+    // IMainWindowServices
+    void SetCommunicationBusy(bool busy) override { communicationBusy_ = busy ? 1 : 0; }
+    bool IsCommunicationBusy() const override { return communicationBusy_ != 0; }
+    CPlc* GetNetworkPlc(int port, unsigned char deviceNumber) override;
+    void SetLadderPopupItemVisible(const std::string& itemName, bool visible) override;
+
+    void Notification(TComponent* component, bool removing) override;
+
+    // Controls.
+    TStatusBar* StatusBar = nullptr;
+    TToolBar* shortBar = nullptr;
+    TToolBar* longBar = nullptr;
+    TToolBar* monitorBar = nullptr;
+    TMainMenu* VARNOLT = nullptr;
+    TMenuItem* File1 = nullptr;
+    TMenuItem* Show1 = nullptr;
+    TMenuItem* Setting1 = nullptr;
+    TMenuItem* Online1 = nullptr;
+    TMenuItem* Help1 = nullptr;
+    TOpenDialog* OpenDialog = nullptr;
+    TActionList* MDIFrameActionList = nullptr;
+    TTimer* TimMonitor = nullptr;
+    TPrintDialog* PrintDialog = nullptr;
+    TAction* FileNew = nullptr;
+    TAction* FileOpenIt = nullptr;
+    TAction* FileExit = nullptr;
+    TAction* ViewToolBar = nullptr;
+    TAction* ViewStatusBar = nullptr;
+    TAction* ViewTip = nullptr;
+    TAction* SetHardware = nullptr;
+    TAction* HelpAbout = nullptr;
+
+    TSprash* Splash() const { return splash_; }
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBars();
+    void ReadDisplaySettings();
+    void ReadRecentFiles();
+    void WriteSettings();
+    bool OpenByName(const std::string& fileName);
+    bool MayOpenAnotherWindow();
+    void AfterOpen(const std::string& fileName);
+    void WatchLadderWindow(ILadderWindow* window);
+    void ForEachLadderWindow(const std::function<void(ILadderWindow&)>& action);
+
+    TFrameOptions options_;
+    std::unique_ptr<TImageList> images_;
+    std::unique_ptr<TLinkHost> link_;
+    std::array<bool, 4> monitoring_ {};
+    std::vector<std::pair<TForm*, ILadderWindow*>> ladderWindows_;
+    std::vector<std::string> recentFiles_;
+    std::string pendingFile_;
+    TSprash* splash_ = nullptr;
+    bool firstActivation_ = true;
+    bool toolBarSetting_ = true, statusBarSetting_ = true;
+    int toolBarSet_ = 0;
+    int newDocuments_ = 0;
+    int onlineDialogs_ = 0;
+    unsigned char communicationBusy_ = 0;
+};
+
+// The one main window while it exists (null before and after).
+TMDIFrame* MainFrame();
+
+// True when a file name opens as a code file: its final extension is ".cod" in any case.
+bool IsCodeFileName(const std::string& fileName);

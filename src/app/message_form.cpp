@@ -1,0 +1,88 @@
+#include "app/message_form.h"
+
+#include "app/mdi_frame.h"
+#include "foundation/resource_strings.h"
+#include "platform/graphics/drawing_tools.h"
+#include "platform/ui/application.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+
+TMessageForm::TMessageForm(TComponent* owner) : TForm(owner)
+{
+    SetName("MessageDialog");
+    SetBorderStyle(bsDialog);
+    SetPosition(poDesigned);
+    SetBounds(192, 107, 380, 190);
+    SetClientSize(372, 163);
+    Font().SetName("MS Sans Serif");
+    ImgBitmap = CreateControl<TImage>(this, "ImgBitmap", 8, 8, 65, 65);
+    ImgBitmap->SetAutoSize(true);
+    LblProgramName = CreateControl<TLabel>(this, "LblProgramName", 88, 8, 273, 16);
+    LblMessage = CreateControl<TLabel>(this, "LblMessage", 88, 32, 273, 81);
+    LblMessage->SetAutoSize(false);
+    // A long message breaks into lines within the area instead of running off its right edge.
+    LblMessage->SetWordWrap(true);
+    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 74, 128, 105, 25);
+    CmdOK->SetKind(bkOK);
+    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 194, 128, 105, 25);
+    CmdHelp->SetCaption("&Help");
+    CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
+    CmdOK->SetTabOrder(0);
+}
+
+void TMessageForm::SetMessage(unsigned short bitmapId, const std::string& helpFile, int captionId, int headingId,
+                              const std::string& text, int helpContext)
+{
+    captionId_ = captionId;
+    headingId_ = headingId;
+    SetMessageTexts(bitmapId, helpFile, LoadResString(captionId), LoadResString(headingId), text, helpContext);
+}
+
+void TMessageForm::SetMessageTexts(unsigned short bitmapId, const std::string& helpFile, const std::string& caption,
+                                   const std::string& heading, const std::string& text, int helpContext)
+{
+    helpFile_ = helpFile;
+    text_ = text;
+    helpContext_ = helpContext;
+    SetCaption(caption);
+    LblProgramName->SetCaption(heading);
+    LblMessage->SetCaption(text);
+    ImgBitmap->SetPictureId(bitmapId);
+}
+
+void TMessageForm::CmdHelpClick()
+{
+    Application()->HelpFileContext(helpFile_, helpContext_);
+}
+
+TPictureMessageService::TPictureMessageService() : previous_(&GetMessageBoxService())
+{
+    SetMessageBoxService(this);
+}
+
+TPictureMessageService::~TPictureMessageService()
+{
+    if (&GetMessageBoxService() == this)
+        SetMessageBoxService(previous_);
+}
+
+int TPictureMessageService::Show(const TMessageBoxRequest& request)
+{
+    if (request.bitmapId == 0)
+        return previous_->Show(request);
+    // Made for this one showing and freed after it, whoever asked.
+    TOwned<TMessageForm> form(new TMessageForm(nullptr));
+    form->SetMessageTexts(static_cast<unsigned short>(request.bitmapId), request.helpFile, request.caption,
+                          request.heading, request.text, request.helpContext);
+    form->ShowModal();
+    return mrOk;
+}
+
+extern "C" void _InvokeMessageDlg(void* owner, unsigned short bitmapId, const char* helpFile, int captionId,
+                                  int headingId, const char* text, int helpContext)
+{
+    (void)owner;
+    TOwned<TMessageForm> form(new TMessageForm(nullptr));
+    form->SetMessage(bitmapId, helpFile ? helpFile : "", captionId, headingId, text ? text : "", helpContext);
+    form->ShowModal();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The picture message dialog: a picture of a PLC and an antenna with a mark, a heading, a message
+// of several lines, OK and Help. It only informs; callers reach it through the message service
+// (TPictureMessageService) or the exported _InvokeMessageDlg.
+#include <string>
+
+#include "platform/system/message_box.h"
+#include "platform/ui/form.h"
+
+class TBitBtn;
+class TImage;
+class TLabel;
+
+class TMessageForm : public TForm {
+public:
+    explicit TMessageForm(TComponent* owner);
+    const char* ClassName() const override { return "TMessageForm"; }
+
+    void SetMessage(unsigned short bitmapId, const std::string& helpFile, int captionId, int headingId,
+                    const std::string& text, int helpContext);
+    // The same with caption and heading already as texts (the message service's requests).
+    void SetMessageTexts(unsigned short bitmapId, const std::string& helpFile, const std::string& caption,
+                         const std::string& heading, const std::string& text, int helpContext);
+    void CmdHelpClick();
+
+    const std::string& MessageText() const { return text_; }
+    const std::string& MessageHelpFile() const { return helpFile_; }
+    int MessageHelpContext() const { return helpContext_; }
+
+    TImage* ImgBitmap = nullptr;
+    TLabel* LblProgramName = nullptr;
+    TLabel* LblMessage = nullptr;
+    TBitBtn* CmdOK = nullptr;
+    TBitBtn* CmdHelp = nullptr;
+
+private:
+    int captionId_ = 0, headingId_ = 0, helpContext_ = 0;
+    std::string text_, helpFile_;
+};
+
+// The message service of the program: boxes with a picture show in TMessageForm, every other box
+// goes to the service that was installed before. Installs itself while it lives.
+class TPictureMessageService : public IMessageBoxService {
+public:
+    TPictureMessageService();
+    ~TPictureMessageService() override;
+    TPictureMessageService(const TPictureMessageService&) = delete;
+    TPictureMessageService& operator=(const TPictureMessageService&) = delete;
+
+    int Show(const TMessageBoxRequest& request) override;
+
+private:
+    IMessageBoxService* previous_;
+};
+
+// Shows the picture message dialog owned by owner (a TComponent, or null for the main window).
+extern "C" void _InvokeMessageDlg(void* owner, unsigned short bitmapId, const char* helpFile, int captionId,
+                                  int headingId, const char* text, int helpContext);

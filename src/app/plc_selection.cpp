@@ -1,0 +1,236 @@
+#include "app/plc_selection.h"
+
+#include "app/ladder_window.h"
+#include "app/mdi_frame.h"
+#include "app/plc_factory.h"
+#include "families/tesrin/tesrin.h"
+#include "foundation/resource_strings.h"
+#include "foundation/settings.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/application.h"
+#include "platform/ui/std_controls.h"
+#include "plc/plc.h"
+
+namespace {
+
+bool IsName(const std::string& name, int id)
+{
+    return name == LoadResString(id);
+}
+
+} // namespace
+
+TPlcSettingsSnapshot TPlcSettingsSnapshot::Take(CPlc& plc)
+{
+    TPlcSettingsSnapshot snapshot;
+    snapshot.extensionType = plc.GetPLCExtensionType();
+    snapshot.comPort = plc.GetComPort();
+    snapshot.deviceNumber = plc.GetDeviceNumber();
+    if (CByteArray* settings = plc.GetHardwareSettingsData()) {
+        snapshot.hasHardwareSettings = true;
+        snapshot.hardwareSettings.assign(settings->begin(), settings->end());
+    }
+    return snapshot;
+}
+
+void TPlcSettingsSnapshot::Restore(CPlc& plc) const
+{
+    plc.SetPLCExtensionType(extensionType);
+    plc.SetComPort(comPort);
+    plc.SetDeviceNumber(static_cast<unsigned char>(deviceNumber));
+    if (hasHardwareSettings)
+        if (CByteArray* settings = plc.GetHardwareSettingsData())
+            settings->assign(hardwareSettings.begin(), hardwareSettings.end());
+}
+
+TPlcHardWareDialog::TPlcHardWareDialog(TComponent* owner, ILadderWindow* window) : TForm(owner), window_(window)
+{
+    SetName("PlcHardWareDialog");
+    SetCaption(LoadResString(245));
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetClientSize(330, 210);
+    Label1 = CreateControl<TLabel>(this, "Label1", 8, 8, 30, 13);
+    Label1->SetCaption("PLC:");
+    lstPLCSelection = CreateControl<TListBox>(this, "lstPLCSelection", 8, 24, 185, 140);
+    lstPLCSelection->SetSorted(true);
+    lstPLCSelection->OnClick = [this](TComponent*) { lstPLCSelectionClick(); };
+    Label2 = CreateControl<TLabel>(this, "Label2", 8, 176, 45, 13);
+    Label2->SetCaption("Default:");
+    TxtDefaultPLC = CreateControl<TStaticText>(this, "TxtDefaultPLC", 60, 174, 133, 19);
+    cmdOK = CreateControl<TButton>(this, "cmdOK", 208, 24, 113, 25);
+    cmdOK->SetCaption("OK");
+    cmdOK->SetDefault(true);
+    cmdOK->OnClick = [this](TComponent*) { cmdOKClick(); };
+    cmdCancel = CreateControl<TButton>(this, "cmdCancel", 208, 56, 113, 25);
+    cmdCancel->SetCaption("Cancel");
+    cmdCancel->SetCancel(true);
+    cmdCancel->SetModalResult(mrCancel);
+    cmdConfigurePLC = CreateControl<TButton>(this, "cmdConfigurePLC", 208, 96, 113, 25);
+    cmdConfigurePLC->SetCaption("&Configure");
+    cmdConfigurePLC->OnClick = [this](TComponent*) { cmdConfigurePLCClick(); };
+    cmdUsePlcAsDefault = CreateControl<TButton>(this, "cmdUsePlcAsDefault", 208, 128, 113, 25);
+    cmdUsePlcAsDefault->SetCaption("Use as &Default");
+    cmdUsePlcAsDefault->OnClick = [this](TComponent*) { cmdUsePlcAsDefaultClick(); };
+    cmdHelp = CreateControl<TButton>(this, "cmdHelp", 208, 168, 113, 25);
+    cmdHelp->SetCaption("&Help");
+    cmdHelp->OnClick = [this](TComponent*) { cmdHelpClick(); };
+    OnCreate = [this](TComponent*) { FormCreate(); };
+}
+
+TPlcHardWareDialog::~TPlcHardWareDialog() = default;
+
+int TPlcHardWareDialog::Execute()
+{
+    return ShowModal();
+}
+
+std::string TPlcHardWareDialog::SelectedName() const
+{
+    const int index = lstPLCSelection->ItemIndex();
+    return index >= 0 && index < lstPLCSelection->Items().Count() ? lstPLCSelection->Items()[index] : std::string();
+}
+
+void TPlcHardWareDialog::FormCreate()
+{
+    for (int i = 0; GetPlcNameResourceId(i) != -1; ++i)
+        lstPLCSelection->Items().Add(LoadResString(GetPlcNameResourceId(i)));
+    CPlc* plc = window_ ? window_->GetPlc() : nullptr;
+    const std::string current = plc ? plc->GetPlcName() : GetDefaultPlcName();
+    lstPLCSelection->SetItemIndex(lstPLCSelection->Items().IndexOf(current));
+    lstPLCSelectionClick();
+    openingExtensionType_ = plc ? plc->GetPLCExtensionType() : 0;
+    TxtDefaultPLC->SetCaption(GetDefaultPlcName());
+    pending_.reset();
+}
+
+void TPlcHardWareDialog::lstPLCSelectionClick()
+{
+    const std::string name = SelectedName();
+    cmdConfigurePLC->SetEnabled(IsName(name, 193) || IsName(name, 195) || IsName(name, 196) || IsName(name, 702));
+}
+
+void TPlcHardWareDialog::cmdUsePlcAsDefaultClick()
+{
+    TxtDefaultPLC->SetCaption(SelectedName());
+}
+
+void TPlcHardWareDialog::cmdHelpClick()
+{
+    if (CPlc* plc = window_ ? window_->GetPlc() : nullptr)
+        Application()->HelpFileContext(plc->HelpFileName(), 109);
+}
+
+void TPlcHardWareDialog::cmdConfigurePLCClick()
+{
+    CPlc* documentPlc = window_ ? window_->GetPlc() : nullptr;
+    if (!documentPlc)
+        return;
+    const std::string selected = SelectedName();
+    if (pending_ && pending_->GetPlcName() == selected) {
+        pending_->PLCHardwareSettings(this, nullptr);
+        return;
+    }
+    pending_.reset();
+    if (documentPlc->GetPlcName() == selected) {
+        documentPlc->PLCHardwareSettings(this, nullptr);
+        return;
+    }
+    std::unique_ptr<CPlc> fresh = CreatePlcByName(selected);
+    if (fresh->PLCHardwareSettings(this, nullptr) == mrOk)
+        pending_ = std::move(fresh);
+}
+
+void TPlcHardWareDialog::cmdOKClick()
+{
+    SetDefaultPlcName(TxtDefaultPLC->Caption());
+    SetModalResult(mrOk);
+    CPlc* documentPlc = window_ ? window_->GetPlc() : nullptr;
+    if (!documentPlc)
+        return;
+    const std::string current = documentPlc->GetPlcName();
+    std::string selected = SelectedName();
+    const bool changeWanted =
+        selected != current || (IsName(current, 702) && documentPlc->GetPLCExtensionType() != openingExtensionType_);
+    if (!changeWanted)
+        return;
+    if (MessageBox(LoadResString(246), LoadResString(245), mbYesNo, miQuestion, this) != mrYes)
+        return;
+    window_->MarkAllChanged();
+
+    std::unique_ptr<CPlc> next;
+    if (!pending_ || pending_->IsTesrin()) {
+        unsigned char extension = documentPlc->GetPLCExtensionType();
+        if (IsName(selected, 702)) {
+            if (pending_)
+                extension = pending_->GetPLCExtensionType();
+            pending_.reset();
+            selected = LumivexSubModelName(extension);
+        }
+        next = CreatePlcByName(selected);
+        if (next->IsTesrin())
+            next->SetPLCExtensionType(extension);
+    } else if (pending_->GetPlcName() == selected) {
+        next = std::move(pending_);
+    } else {
+        next = CreatePlcByName(selected);
+        pending_.reset();
+    }
+
+    CByteArray* functionArea = window_->GetFunctionArea();
+    if (documentPlc->IsKVXSeriesPLC() && next->IsKVXSeriesPLC()) {
+        if (MessageBox(LoadResString(499), LoadResString(245), mbYesNo, miQuestion, this) == mrYes)
+            next->InitializeFunctionAreaSettings(functionArea);
+    } else {
+        next->InitializeFunctionAreaSettings(functionArea);
+    }
+    next->SetDefaultComParameter(MainFrame());
+    window_->SetPlc(std::move(next));
+    // The replaced PLC is freed: no network slot may keep it.
+    if (TMDIFrame* frame = MainFrame())
+        frame->ForgetReleasedPlcs();
+}
+
+// --- The main window's command ----------------------------------------------------------------
+
+void TMDIFrame::SetHardwareExecute()
+{
+    if (IsAnyPortMonitoring()) {
+        MessageBox(LoadResString(76), LoadResString(77), mbOK, miError, this);
+        return;
+    }
+    ILadderWindow* window = GetActiveLadderWindow();
+    CPlc* plc = window ? window->GetPlc() : nullptr;
+    if (!plc)
+        return;
+    const std::string name = plc->GetPlcName();
+    const unsigned char extension = plc->IsTesrin() ? plc->GetPLCExtensionType() : 0;
+    // Configure works on the document's own PLC; Cancel puts every setting it changed back.
+    const TPlcSettingsSnapshot before = TPlcSettingsSnapshot::Take(*plc);
+    {
+        TOwned<TPlcHardWareDialog> dialog(new TPlcHardWareDialog(this, window));
+        if (dialog->Execute() != mrOk) {
+            if (CPlc* same = window->GetPlc())
+                before.Restore(*same);
+        }
+    }
+    plc = window->GetPlc();
+    if (!plc)
+        return;
+    if (plc->GetPlcName() != name) {
+        plc->SetPlcType(window->GetFunctionArea());
+        window->PlcReplaced();
+        RegisterNetworkPlc(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()), plc);
+    } else if (plc->IsTesrin() && plc->GetPLCExtensionType() != extension) {
+        window->MarkAllChanged();
+        if (CByteArray* area = window->GetFunctionArea())
+            CTesrin::ClearStopResetInput(*area);
+    }
+    if (plc->IsTesrin()) {
+        if (CByteArray* area = window->GetFunctionArea(); area && area->size() > 2)
+            (*area)[2] = plc->GetPLCExtensionType();
+        const unsigned char type = plc->GetPLCExtensionType();
+        if (type != 20 && type != 22)
+            window->DropExpansionData();
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// A main window on the headless backend with its own settings file, scripted message boxes and a
+// short splash wait; ladder windows and the frame are freed after each test.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ladder_window.h"
+#include "app/mdi_frame.h"
+#include "app/monitor_engine_hooks.h"
+#include "families/kvx/kvx_models.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/headless_backend.h"
+#include "sim/sim_link.h"
+
+// A Kvx-line PLC whose answers on the line the test sets.
+class CScriptedPlc : public CJorvanC {
+public:
+    int IsRunning() override { return running; }
+    int SelectDevice(int) override { return selects; }
+    int running = 1;
+    int selects = 1;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Headless().Reset();
+        Application()->ResetState();
+        SetIniFileNameOverride(ini);
+        SetLadderWindowMaker({});
+        SetMonitorEngineHooks({});
+    }
+
+    void TearDown() override
+    {
+        if (frame)
+            frame->Close();
+        FreeFrame();
+        SetLadderWindowMaker({});
+        SetMonitorEngineHooks({});
+        SetIniFileNameOverride("");
+        Application()->ResetState();
+        Headless().Reset();
+    }
+
+    void WriteIni(const std::string& section, const std::string& key, const std::string& value)
+    {
+        ASSERT_TRUE(IniWriteString(ini, section, key, value));
+    }
+
+    std::string ReadIni(const std::string& section, const std::string& key, const std::string& missing = "?")
+    {
+        return IniReadString(ini, section, key, missing);
+    }
+
+    // Makes the main window as start-up does; arguments follow the program path.
+    TMDIFrame& Start(std::vector<std::string> arguments = {}, bool activate = false)
+    {
+        TFrameOptions options;
+        options.arguments.push_back("varnolt");
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+        options.splashWaitMs = 0;
+        frame = Application()->CreateForm<TMDIFrame>(options);
+        if (activate)
+            frame->FormActivate();
+        return *frame;
+    }
+
+    void FreeFrame()
+    {
+        if (!frame)
+            return;
+        while (frame->LadderWindowCount() > 0)
+            TComponent::Free(frame->LadderWindow(0)->Form());
+        TComponent::Free(frame);
+        frame = nullptr;
+        Application()->ProcessReleases();
+    }
+
+    TTempFolder folder;
+    std::string ini = folder.File("Varnolt.ini");
+    TScriptedMessageBoxes boxes;
+    TMDIFrame* frame = nullptr;
+};

@@ -1,0 +1,95 @@
+#include <string>
+
+#include "app/about_box.h"
+#include "app/message_form.h"
+#include "foundation/messages.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
+#include "app_fixture.h"
+
+namespace {
+
+using MessageDialog = AppTest;
+
+TEST_F(MessageDialog, ShowsCaptionHeadingTextAndPictureAndHelpAsksForTheContext)
+{
+    TOwned<TMessageForm> form(new TMessageForm(nullptr));
+    form->SetMessage(5556, "DravonJ.hlp", 77, 212, "Transmission Garbled\nTry again", 1234);
+    EXPECT_EQ(form->Caption(), "Error");
+    EXPECT_EQ(form->LblProgramName->Caption(), "Monitor Start");
+    EXPECT_EQ(form->LblMessage->Caption(), "Transmission Garbled\nTry again");
+    EXPECT_EQ(form->ImgBitmap->PictureId(), 5556);
+    EXPECT_NE(form->ImgBitmap->Picture(), nullptr);
+
+    Headless().ExpectModal("MessageDialog", [](TForm& f) {
+        auto& dialog = static_cast<TMessageForm&>(f);
+        TUserInput::Click(*dialog.CmdHelp);
+        EXPECT_FALSE(dialog.ModalEnded());   // Help leaves it open
+        TUserInput::Click(*dialog.CmdOK);
+    });
+    form->ShowModal();
+    ASSERT_EQ(Application()->HelpLog().size(), 1u);
+    EXPECT_EQ(Application()->HelpLog()[0].file, "DravonJ.hlp");
+    EXPECT_EQ(Application()->HelpLog()[0].context, 1234);
+}
+
+TEST_F(MessageDialog, EmptyTextsStillShowAndLongMessagesWrapInsideTheArea)
+{
+    TOwned<TMessageForm> form(new TMessageForm(nullptr));
+    form->SetMessage(5557, "", 93, 93, std::string(600, 'x'), 0);
+    EXPECT_EQ(form->Caption(), "");
+    EXPECT_EQ(form->LblProgramName->Caption(), "");
+    EXPECT_TRUE(form->LblMessage->WordWrap());
+    EXPECT_FALSE(form->LblMessage->AutoSize());
+    EXPECT_EQ(form->LblMessage->Width(), 273);
+    EXPECT_EQ(form->ClientWidth(), 372);
+    EXPECT_EQ(form->ClientHeight(), 163);
+}
+
+TEST_F(MessageDialog, PictureBoxesGoToTheDialogAndPlainBoxesPassOn)
+{
+    TPictureMessageService service;
+    std::string shownText;
+    Headless().ExpectModal("MessageDialog", [&](TForm& f) {
+        shownText = static_cast<TMessageForm&>(f).LblMessage->Caption();
+        TUserInput::Click(*static_cast<TMessageForm&>(f).CmdOK);
+    });
+    ShowTextMessage(kMessageBitmapSuccess, 93, 77, "Program Download Succeeded", 5);
+    EXPECT_EQ(shownText, "Program Download Succeeded");
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    boxes.Answer(mrYes);
+    EXPECT_EQ(MessageBox("Proceed?", "PLC Selection", mbYesNo, miQuestion), mrYes);
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
+TEST_F(MessageDialog, ExportedEntryShowsAndFreesTheDialog)
+{
+    std::string heading;
+    Headless().ExpectModal("MessageDialog", [&](TForm& f) {
+        heading = static_cast<TMessageForm&>(f).LblProgramName->Caption();
+        f.Close();
+    });
+    _InvokeMessageDlg(nullptr, 5554, "DravonJ.hlp", 77, 245, "No reply", 3);
+    EXPECT_EQ(heading, "PLC Selection");
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+TEST_F(MessageDialog, AboutBoxShowsTheProductAndItsVersion)
+{
+    TMDIFrame& f = Start();
+    std::string product, version;
+    Headless().ExpectModal("AboutBox", [&](TForm& form) {
+        auto& box = static_cast<TAboutBox&>(form);
+        product = box.ProductName->Caption();
+        version = box.LblVersion->Caption();
+        TUserInput::Click(*box.BitBtn1);
+    });
+    f.HelpAbout->Execute();
+    EXPECT_EQ(product, "VARNOLT Version");
+    EXPECT_EQ(version, "4.10");
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include <memory>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/plc_factory.h"
+#include "families/kvx/kvx_models.h"
+#include "families/norvet/norvet_models.h"
+#include "families/sorbel/sorbel.h"
+#include "families/tesrin/tesrin.h"
+#include "foundation/resource_strings.h"
+
+namespace {
+
+template <class T> bool Is(const std::unique_ptr<CPlc>& plc)
+{
+    return dynamic_cast<T*>(plc.get()) != nullptr;
+}
+
+TEST(PlcFactory, MakesEveryModelByItsNameAndJorvanCForAnyOther)
+{
+    struct Case {
+        std::string name;
+        std::string plcName;    // the model the object names itself
+        bool kvx, tesrin, dravon;
+    };
+    const Case cases[] = {
+        {"Pellic", "Pellic", true, false, false},
+        {"Norvet", "Norvet", false, false, false},
+        {"Halvic", "Halvic", false, false, false},
+        {"Dravon", "Dravon", false, false, true},
+        {"Sorbel", "Dravon", false, false, true},
+        {"Tamsel", "Tamsel", true, false, false},
+        {"Jorvan (QXA)", "Jorvan (QXA)", true, false, false},
+        {"Jorvan (QXB)", "Jorvan (QXB)", true, false, false},
+        {"Jorvan (QXC)", "Jorvan (QXC)", true, false, false},
+        {"Jorvan (QXD)", "Jorvan (QXD)", true, false, false},
+        {"Lumivex", "Lumivex", false, true, false},
+        {"Lumivex-10", "Lumivex", false, true, false},
+        {"Lumivex-20Ry", "Lumivex", false, true, false},
+        {"Lumivex-40", "Lumivex", false, true, false},
+        {"lumivex", "Jorvan (QXC)", true, false, false},
+        {"Norvet ", "Jorvan (QXC)", true, false, false},
+        {"", "Jorvan (QXC)", true, false, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CPlc> plc = CreatePlcByName(c.name);
+        ASSERT_NE(plc, nullptr) << c.name;
+        EXPECT_EQ(plc->GetPlcName(), c.plcName) << c.name;
+        EXPECT_EQ(plc->IsKVXSeriesPLC(), c.kvx) << c.name;
+        EXPECT_EQ(plc->IsTesrin(), c.tesrin) << c.name;
+        EXPECT_EQ(plc->IsDravonController(), c.dravon) << c.name;
+    }
+    EXPECT_TRUE(Is<CNorvet>(CreatePlcByName("Norvet")));
+    EXPECT_TRUE(Is<CHalvic>(CreatePlcByName("Halvic")));
+    EXPECT_TRUE(Is<CJorvanC>(CreatePlcByName("lumivex")));
+    EXPECT_TRUE(Is<CPellic>(CreatePlcByName("Pellic")));
+    EXPECT_TRUE(Is<CSorbel>(CreatePlcByName("Sorbel")));
+    EXPECT_TRUE(Is<CSorbel>(CreatePlcByName("Dravon")));
+    EXPECT_TRUE(Is<CTesrin>(CreatePlcByName("Lumivex-16")));
+    EXPECT_TRUE(Is<CJorvanA>(CreatePlcByName("Jorvan (QXA)")));
+}
+
+TEST(PlcFactory, SelectionListHoldsTenNames)
+{
+    std::set<std::string> names;
+    for (int i = 0; GetPlcNameResourceId(i) != -1; ++i)
+        names.insert(LoadResString(GetPlcNameResourceId(i)));
+    EXPECT_EQ(names.size(), 10u);
+    EXPECT_EQ(GetPlcNameResourceId(10), -1);
+    EXPECT_EQ(GetPlcNameResourceId(255), -1);
+    EXPECT_EQ(GetPlcNameResourceId(3), 17);
+}
+
+TEST(PlcFactory, LumivexSubModelNames)
+{
+    const std::pair<int, const char*> cases[] = {{16, "Lumivex-10"}, {17, "Lumivex-16"}, {18, "Lumivex-20Tr"},
+                                                 {19, "Lumivex-24"},  {22, "Lumivex-20Ry"}, {20, "Lumivex-40"},
+                                                 {0, "Lumivex-40"}};
+    for (const auto& [type, name] : cases)
+        EXPECT_EQ(LumivexSubModelName(static_cast<unsigned char>(type)), name) << type;
+}
+
+// The Kvx-line models are still partial: their class answers identity, popup menu, function area
+// and serial defaults, but neither conversion nor the line's protocol.
+TEST(PlcFactory, PartialModelsArePinned)
+{
+    for (const char* name : {"Pellic", "Tamsel", "Jorvan (QXA)", "Jorvan (QXB)", "Jorvan (QXC)", "Jorvan (QXD)"}) {
+        std::unique_ptr<CPlc> plc = CreatePlcByName(name);
+        // The line's link is not served yet: it never reports an answer it did not get.
+        EXPECT_EQ(plc->IsRunning(), -1) << name;
+        unsigned long value = 7;
+        EXPECT_EQ(plc->ReadOperand(1, COperand("D0"), value), -1) << name;
+        EXPECT_EQ(plc->ProgramDownload(0, 0, "x.cod", nullptr), -1) << name;
+        std::string error;
+        EXPECT_FALSE(plc->IsOperandValid(0, 1052, "D0", error)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+}
+
+TEST(KvxLine, ModelsNameTheirMenusAndFillTheFunctionArea)
+{
+    const std::pair<const char*, int> menus[] = {{"Pellic", 5132},       {"Tamsel", 5136},
+                                                 {"Jorvan (QXA)", 5136}, {"Jorvan (QXB)", 5137},
+                                                 {"Jorvan (QXC)", 5138}, {"Jorvan (QXD)", 5138}};
+    for (const auto& [name, menu] : menus) {
+        std::unique_ptr<CPlc> plc = CreatePlcByName(name);
+        EXPECT_EQ(plc->GetRightMouseMenuId(), menu) << name;
+        EXPECT_EQ(plc->GetFunctionAreaSize(), 118) << name;
+    }
+    CKvxSeriesPlc temporary;   // names the model of a code image
+    EXPECT_EQ(temporary.GetRightMouseMenuId(), 5132);
+    EXPECT_TRUE(CreatePlcByName("Pellic")->IsPellicPLC());
+    EXPECT_TRUE(CreatePlcByName("Jorvan (QXC)")->IsJorvanCPLC());
+
+    CByteArray area(252, 0xAB);
+    std::unique_ptr<CPlc> plc = CreatePlcByName("Tamsel");
+    plc->InitializeFunctionAreaSettings(&area);
+    EXPECT_EQ(area[0], 0);
+    EXPECT_EQ(area[117], 0);
+    EXPECT_EQ(area[118], 0xAB);   // the rest of the document's bytes stay
+    plc->SetFunctionAreaDeviceNumber(&area, 9);
+    EXPECT_EQ(plc->GetFunctionAreaDeviceNumber(&area), 9);
+    CByteArray empty;
+    EXPECT_EQ(plc->GetFunctionAreaDeviceNumber(&empty), 0);
+}
+
+} // namespace

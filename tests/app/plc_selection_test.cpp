@@ -1,0 +1,190 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/plc_factory.h"
+#include "app/plc_selection.h"
+#include "families/tesrin/tesrin.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
+#include "plc/link/plc_network.h"
+#include "plc/plc.h"
+#include "app_fixture.h"
+
+namespace {
+
+// A Pellic whose hardware dialog changes the device number and the model byte and confirms.
+class CConfiguredPellic : public CPellic {
+public:
+    int PLCHardwareSettings(TForm*, CLadder*) override
+    {
+        SetDeviceNumber(9);
+        SetPLCExtensionType(5);
+        return mrOk;
+    }
+};
+
+class PlcSelection : public AppTest {
+protected:
+    ILadderWindow& NewLadder(std::unique_ptr<CPlc> plc = nullptr)
+    {
+        TMDIFrame& f = frame ? *frame : Start();
+        f.FileNewExecute();
+        ILadderWindow* window = f.LadderWindow(f.LadderWindowCount() - 1);
+        if (plc)
+            window->SetPlc(std::move(plc));
+        TUserInput::Activate(*window->Form());
+        return *window;
+    }
+
+    // Runs the PLC selection: the script chooses in the dialog.
+    void Select(const std::function<void(TPlcHardWareDialog&)>& script)
+    {
+        Headless().ExpectModal("PlcHardWareDialog",
+                               [script](TForm& form) { script(static_cast<TPlcHardWareDialog&>(form)); });
+        frame->SetHardwareExecute();
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    }
+
+    static void Choose(TPlcHardWareDialog& dialog, const std::string& name)
+    {
+        const int index = dialog.lstPLCSelection->Items().IndexOf(name);
+        ASSERT_GE(index, 0) << name;
+        TUserInput::Select(*dialog.lstPLCSelection, index);
+    }
+};
+
+TEST_F(PlcSelection, ListsTheTenModelsSortedWithTheDocumentsModelChosen)
+{
+    NewLadder(CreatePlcByName("Halvic"));
+    std::vector<std::string> names;
+    std::string chosen;
+    std::vector<std::pair<std::string, bool>> configurable;
+    Select([&](TPlcHardWareDialog& dialog) {
+        for (int i = 0; i < dialog.lstPLCSelection->Items().Count(); ++i)
+            names.push_back(dialog.lstPLCSelection->Items()[i]);
+        chosen = dialog.SelectedName();
+        for (const char* name : {"Pellic", "Norvet", "Halvic", "Lumivex", "Dravon", "Tamsel", "Jorvan (QXA)"}) {
+            Choose(dialog, name);
+            configurable.emplace_back(name, dialog.cmdConfigurePLC->Enabled());
+        }
+        TUserInput::Click(*dialog.cmdCancel);
+    });
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(chosen, "Halvic");
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"Pellic", true},  {"Norvet", true},  {"Halvic", true},       {"Lumivex", true},
+        {"Dravon", false}, {"Tamsel", false}, {"Jorvan (QXA)", false}};
+    EXPECT_EQ(configurable, expected);
+}
+
+TEST_F(PlcSelection, OkWithTheSameModelOnlyStoresTheDefault)
+{
+    ILadderWindow& window = NewLadder(CreatePlcByName("Norvet"));
+    CPlc* before = window.GetPlc();
+    Select([&](TPlcHardWareDialog& dialog) {
+        Choose(dialog, "Tamsel");
+        TUserInput::Click(*dialog.cmdUsePlcAsDefault);
+        Choose(dialog, "Norvet");
+        TUserInput::Click(*dialog.cmdOK);
+    });
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(window.GetPlc(), before);
+    EXPECT_EQ(ReadIni("Preferences", "Default PLC"), "Tamsel");
+}
+
+TEST_F(PlcSelection, ChangingBetweenKvxModelsAsksAboutTheFunctionArea)
+{
+    ILadderWindow& window = NewLadder(CreatePlcByName("Tamsel"));
+    (*window.GetFunctionArea())[5] = 0x55;
+    boxes.Answer(mrYes).Answer(mrNo);
+    Select([&](TPlcHardWareDialog& dialog) {
+        Choose(dialog, "Jorvan (QXB)");
+        TUserInput::Click(*dialog.cmdOK);
+    });
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Log()[0].caption, "PLC Selection");
+    EXPECT_EQ(boxes.Log()[1].text, "Initialize Function Area Setting values?");
+    EXPECT_EQ(window.GetPlc()->GetPlcName(), "Jorvan (QXB)");
+    EXPECT_EQ((*window.GetFunctionArea())[5], 0x55);   // No: kept
+    EXPECT_TRUE(dynamic_cast<TPlainLadderWindow&>(window).Modified());
+}
+
+TEST_F(PlcSelection, ReplacedPlcLeavesEveryNetworkSlot)
+{
+    ILadderWindow& window = NewLadder(CreatePlcByName("Jorvan (QXA)"));
+    CPlc* old = window.GetPlc();
+    (*window.GetFunctionArea())[5] = 0x55;
+    frame->RegisterNetworkPlc(0, 0, old);
+    frame->RegisterNetworkPlc(2, 4, old);
+    boxes.Answer(mrYes);   // only the change is asked: leaving the line resets the area anyway
+    Select([&](TPlcHardWareDialog& dialog) {
+        Choose(dialog, "Norvet");
+        TUserInput::Click(*dialog.cmdOK);
+    });
+    EXPECT_EQ(boxes.Count(), 1u);
+    CPlc* now = window.GetPlc();
+    ASSERT_NE(now, old);
+    EXPECT_EQ(now->GetPlcName(), "Norvet");
+    CByteArray defaults;
+    CreatePlcByName("Norvet")->InitializeFunctionAreaSettings(&defaults);
+    const CByteArray& area = *window.GetFunctionArea();
+    ASSERT_GE(area.size(), defaults.size());
+    EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), area.begin()));   // reset without asking
+    for (int port = 0; port < 4; ++port)
+        for (int slot = 0; slot < kDeviceSlotCount; ++slot)
+            EXPECT_NE(frame->GetNetworkArray()->GetNetwork(port)->GetDevice(slot)->GetPlc(), old);
+    EXPECT_EQ(frame->GetNetworkPlc(now->GetComPort(), static_cast<unsigned char>(now->GetDeviceNumber())), now);
+}
+
+TEST_F(PlcSelection, CancelAfterConfiguringTheDocumentsPlcRestoresIt)
+{
+    ILadderWindow& window = NewLadder(std::make_unique<CConfiguredPellic>());
+    window.GetPlc()->SetDeviceNumber(3);
+    window.GetPlc()->SetPLCExtensionType(1);
+    Select([&](TPlcHardWareDialog& dialog) {
+        TUserInput::Click(*dialog.cmdConfigurePLC);
+        EXPECT_EQ(dialog.PendingPlc(), nullptr);   // the document's own PLC was configured
+        TUserInput::Click(*dialog.cmdCancel);
+    });
+    EXPECT_EQ(window.GetPlc()->GetDeviceNumber(), 3);
+    EXPECT_EQ(window.GetPlc()->GetPLCExtensionType(), 1);
+
+    Select([&](TPlcHardWareDialog& dialog) {
+        TUserInput::Click(*dialog.cmdConfigurePLC);
+        TUserInput::Click(*dialog.cmdOK);
+    });
+    EXPECT_EQ(window.GetPlc()->GetDeviceNumber(), 9);   // OK keeps what Configure set
+}
+
+TEST_F(PlcSelection, LumivexModelChangeClearsStopAndResetInputsAndTheExpansionData)
+{
+    ILadderWindow& window = NewLadder(CreatePlcByName("Lumivex"));
+    window.GetPlc()->SetPLCExtensionType(CTesrin::Lumivex40);
+    boxes.Answer(mrNo);
+    Select([&](TPlcHardWareDialog& dialog) {
+        // The model's own dialog changes the model byte.
+        window.GetPlc()->SetPLCExtensionType(CTesrin::Lumivex20Tr);
+        TUserInput::Click(*dialog.cmdOK);
+    });
+    // The OK asked to switch to the chosen sub-model; the test answers No, so the same PLC stays.
+    CByteArray& area = *window.GetFunctionArea();
+    EXPECT_EQ(area[6], 0xFF);
+    EXPECT_EQ(area[7], 0xFF);
+    EXPECT_EQ(area[2], CTesrin::Lumivex20Tr);
+}
+
+TEST_F(PlcSelection, NoChangeWhileMonitoring)
+{
+    TSimLink link(1);
+    SetIniFileNameOverride(link.IniFile());
+    NewLadder();
+    frame->SetMonitoring(0, true);
+    ASSERT_TRUE(frame->IsAnyPortMonitoring());
+    boxes.Answer(mrOk);
+    frame->SetHardwareExecute();
+    EXPECT_EQ(boxes.Last().text, "PLC type cannot be modified while monitoring");
+}
+
+} // namespace
