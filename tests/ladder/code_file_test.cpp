@@ -105,14 +105,14 @@ TEST_F(CodeFileTest, LumivexTablesEndAndExpansionBlock)
         plc->functionAreaSize = 94;
         plc->SetExtension(c.extension);
         auto doc = Converted(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
-        (*doc->GetTimInfomationData())[0] = 0xA1;
-        (*doc->GetLabelAddressTable())[0] = 0xA3;
+        (*doc->GetTimInfomationData())[2] = 0xA1;
+        (*doc->GetLabelAddressTable())[2] = 0xA3;
         CByteArray main, second;
         long size = 0;
         ASSERT_TRUE(doc->BuildCodeImage(main, second, size, false));
         ASSERT_EQ(c.tables + 94 + 4 + 2, main.size());
-        EXPECT_EQ(0xA1, main[0]);
-        EXPECT_EQ(0xA3, main[c.extension == 16 ? 192u : 600u]);
+        EXPECT_EQ(0xA1, main[2]);   // bytes 0 and 1 hold the size in this family
+        EXPECT_EQ(0xA3, main[c.extension == 16 ? 194u : 602u]);
         EXPECT_EQ(0x40 + 2, main[c.tables + 2]);   // the function area after the tables
         EXPECT_EQ(0xEE, main[main.size() - 2]);
         EXPECT_EQ(0x12, main[main.size() - 1]);

@@ -130,6 +130,7 @@ TEST_F(LadderFileTest, MixedProgramRoundTrips)
     ex->Range(1).presets = {9};
     doc->SetExData(ex);
     doc->SetCurrentRung(3);
+    doc->RecalculateRungStartPixels();   // as the editor does after every change
     doc->SetFilename(folder.Path("mixed"));
     ASSERT_TRUE(doc->WriteLadderFile());
     std::vector<uint8_t> first = TTempFolder::ReadBytes(folder.Path("mixed.LDR"));
@@ -159,7 +160,12 @@ TEST_F(LadderFileTest, MixedProgramRoundTrips)
         }
     EXPECT_TRUE(foundTimer);
     ASSERT_TRUE(back->WriteLadderFile());
-    EXPECT_EQ(first, TTempFolder::ReadBytes(folder.Path("mixed.LDR")));
+    std::vector<uint8_t> second = TTempFolder::ReadBytes(folder.Path("mixed.LDR"));
+    std::size_t same = 0;
+    while (same < first.size() && same < second.size() && first[same] == second[same])
+        ++same;
+    EXPECT_EQ(first.size(), same) << "first difference at byte " << same << " of " << first.size();
+    EXPECT_EQ(first.size(), second.size());
 }
 
 TEST_F(LadderFileTest, TruncatedFileIsRefusedWithItsNameAndTheDocumentStays)

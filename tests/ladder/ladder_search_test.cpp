@@ -53,15 +53,18 @@ TEST_F(LadderSearchTest, FindStringWalksTheRungsBothWays)
     unsigned operand = 0;
     ASSERT_TRUE(doc->FindString("M7", 0x11, doc->GetSymbolTable(), rung, position, operand));
     EXPECT_EQ(1, rung);
-    // Forward from the hit continues after it.
+    // The caller steps past a hit before it searches again.
+    position.x += 1;
     ASSERT_TRUE(doc->FindString("M7", 0x11, doc->GetSymbolTable(), rung, position, operand));
     EXPECT_EQ(3, rung);
+    position.x += 1;
     EXPECT_FALSE(doc->FindString("M7", 0x11, doc->GetSymbolTable(), rung, position, operand));
 
     rung = 99;
     position = TWinPoint(0, 0);
     ASSERT_TRUE(doc->FindString("M7", 0x01, doc->GetSymbolTable(), rung, position, operand));
     EXPECT_EQ(3, rung);
+    position.x -= 1;
     ASSERT_TRUE(doc->FindString("M7", 0x01, doc->GetSymbolTable(), rung, position, operand));
     EXPECT_EQ(1, rung);
 }
