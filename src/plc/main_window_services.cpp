@@ -33,18 +33,6 @@ void TPlainMainWindowServices::RegisterNetworkPlc(int port, unsigned char device
     plcs_[{port, deviceNumber}] = plc;
 }
 
-bool TPlainMainWindowServices::SetPortCommunicationParameters(int port, const std::string& portName,
-                                                              const std::string& baudRate,
-                                                              const std::string& parity,
-                                                              const std::string& dataBits,
-                                                              const std::string& stopBits)
-{
-    if (port < 0 || port > 3)
-        return false;
-    ports_[port] = PortParameters{portName, baudRate, parity, dataBits, stopBits};
-    return true;
-}
-
 void TPlainMainWindowServices::SetLadderPopupItemVisible(const std::string& itemName, bool visible)
 {
     popupItems_[itemName] = visible;

@@ -20,12 +20,6 @@ public:
     // One more modeless online dialog is open; the dialog lowers the count when it closes.
     virtual void BeginOnlineDialog() = 0;
 
-    // Hands a port's serial settings to that port's network; false when the network refused them
-    // or does not exist.
-    virtual bool SetPortCommunicationParameters(int port, const std::string& portName, const std::string& baudRate,
-                                                const std::string& parity, const std::string& dataBits,
-                                                const std::string& stopBits) = 0;
-
     // Shows or hides a named item of the active ladder window's popup menu (no window: nothing).
     virtual void SetLadderPopupItemVisible(const std::string& itemName, bool visible) = 0;
 };
@@ -37,23 +31,15 @@ IMainWindowServices& GetMainWindowServices();
 // The plain implementation: keeps what it is told so that callers can read it back.
 class TPlainMainWindowServices : public IMainWindowServices {
 public:
-    struct PortParameters {
-        std::string portName, baudRate, parity, dataBits, stopBits;
-    };
-
     void SetCommunicationBusy(bool busy) override;
     bool IsCommunicationBusy() const override { return busy_; }
     CPlc* GetNetworkPlc(int port, unsigned char deviceNumber) override;
     void BeginOnlineDialog() override { ++onlineDialogs_; }
-    bool SetPortCommunicationParameters(int port, const std::string& portName, const std::string& baudRate,
-                                        const std::string& parity, const std::string& dataBits,
-                                        const std::string& stopBits) override;
     void SetLadderPopupItemVisible(const std::string& itemName, bool visible) override;
 
     void RegisterNetworkPlc(int port, unsigned char deviceNumber, CPlc* plc);
     int OnlineDialogCount() const { return onlineDialogs_; }
     int BusyChanges() const { return busyChanges_; }
-    const std::map<int, PortParameters>& Ports() const { return ports_; }
     // -1 when the item was never set, else 0 or 1.
     int PopupItemVisible(const std::string& itemName) const;
 
@@ -62,6 +48,5 @@ private:
     int busyChanges_ = 0;
     int onlineDialogs_ = 0;
     std::map<std::pair<int, int>, CPlc*> plcs_;
-    std::map<int, PortParameters> ports_;
     std::map<std::string, bool> popupItems_;
 };

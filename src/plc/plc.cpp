@@ -4,6 +4,8 @@
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
 #include "plc/plc_window.h"
 #include "plc/text_format.h"
@@ -292,8 +294,8 @@ void CPlc::SetDefaultComParameter(TForm*)
     GetPlcDefaultComParameter(port, baudRate, dataBits, parity, stopBits);
     if (port < 0 || port > 3)
         port = 0;
-    GetMainWindowServices().SetPortCommunicationParameters(port, PlcFormat("COM%d", port + 1), baudRate, parity,
-                                                           dataBits, stopBits);
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetCommunicationParameters(PlcFormat("COM%d", port + 1), baudRate, parity, dataBits, stopBits);
     SetComPort(port);
 }
 

@@ -3,6 +3,9 @@
 #include "test_plc_family.h"
 
 #include "platform/system/message_box.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
 
 #include <gtest/gtest.h>
 
@@ -115,20 +118,26 @@ TEST(PlcBase, ConstructionAndBaseAnswers)
 
 TEST(PlcBase, DefaultComParametersGoToThePortNetwork)
 {
-    TPlainMainWindowServices services;
-    SetMainWindowServices(&services);
+    const auto ini = std::filesystem::temp_directory_path() / "varnolt_plc_no_settings.ini";
+    std::filesystem::remove(ini);
+    TLinkHost host(ini.string());
     TTestPlc plc;
     plc.defaultPort = 2;
     plc.SetDefaultComParameter(nullptr);
-    SetMainWindowServices(nullptr);
-    ASSERT_EQ(services.Ports().count(2), 1u);
-    const auto& p = services.Ports().at(2);
-    EXPECT_EQ(p.portName, "COM3");
-    EXPECT_EQ(p.baudRate, "19200");
-    EXPECT_EQ(p.parity, "Even");
-    EXPECT_EQ(p.dataBits, "7");
-    EXPECT_EQ(p.stopBits, "1");
+    const CommunicationData& data = host.Networks().GetNetwork(2)->GetCommunicationData();
+    EXPECT_EQ(data.GetBaudRateText(), "19200");
+    EXPECT_EQ(data.GetDataLengthText(), "7");
+    EXPECT_EQ(data.GetParityText(), "E");
+    EXPECT_EQ(data.GetStopBitsText(), "1");
     EXPECT_EQ(plc.GetComPort(), 2);
+
+    // Without port networks nothing is handed on; a port outside the four becomes COM1.
+    TTestPlc lone;
+    lone.defaultPort = 7;
+    SetLinkHost(nullptr);
+    lone.SetDefaultComParameter(nullptr);
+    EXPECT_EQ(lone.GetComPort(), 0);
+    SetLinkHost(&host);
 }
 
 TEST(PlcBase, StatusWindowIsClosedWhenThePlcGoes)

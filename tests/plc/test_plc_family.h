@@ -61,10 +61,10 @@ public:
                                    std::string& stop) override
     {
         port = defaultPort;
-        baud = "19200";
-        data = "7";
-        parity = "Even";
-        stop = "1";
+        baud = std::string("19200");
+        data = std::string("7");
+        parity = std::string("Even");
+        stop = std::string("1");
     }
     IPlcWindow* CreatePLCStatusDialog(TForm*) override { return GetPLCStatusDialog(); }
     void RunPLCStatusMonitor(MonitorValues*) override {}
