@@ -1,0 +1,159 @@
+#include "elements/basic/element_factory.h"
+
+#include <memory>
+
+#include "elements/basic/box_instructions.h"
+#include "elements/basic/calendar_label.h"
+#include "elements/basic/contacts_coils.h"
+#include "elements/basic/function_call_elements.h"
+#include "elements/basic/timers.h"
+#include "elements/basic/two_input_elements.h"
+#include "elements/box_elements.h"
+#include "elements/line_elements.h"
+
+namespace {
+
+template <typename T>
+std::unique_ptr<CRungElement> Make(TWinPoint position)
+{
+    return std::make_unique<T>(position);
+}
+
+struct TFactoryRow {
+    int coilType;
+    TElementMaker maker;
+};
+
+// Every code that makes an element, and its class. 1028, 1029 and 1032 lost their classes long
+// ago: a program holding one reads it as a DUMMY, which stores itself as 1015.
+constexpr TFactoryRow kFactoryTable[] = {
+    {1000, &Make<CBlankElement>},
+    {1001, &Make<CNormallyOpen>},
+    {1002, &Make<CNormallyClosed>},
+    {1003, &Make<COutput>},
+    {1004, &Make<COutputNot>},
+    {1005, &Make<CMasterControlSet>},
+    {1006, &Make<CMasterControlReset>},
+    {1007, &Make<CSet>},
+    {1008, &Make<CReset>},
+    {1009, &Make<CJump>},
+    {1010, &Make<CJumpEnd>},
+    {1011, &Make<CSot>},
+    {1012, &Make<CSotUp>},
+    {1013, &Make<CSotDown>},
+    {1014, &Make<CEnd>},
+    {1015, &Make<CDummy>},
+    {1016, &Make<CHorizontalLine>},
+    {1017, &Make<CContinuePrevLine>},
+    {1018, &Make<CContinueNextLine>},
+    {1019, &Make<CTimer100Msec>},
+    {1020, &Make<CTimer10Msec>},
+    {1021, &Make<CTimer1Msec>},
+    {1022, &Make<CTimer1sec>},
+    {1023, &Make<CUpCounter>},
+    {1024, &Make<CForwardShiftRegister>},
+    {1025, &Make<CReverseShiftRegister>},
+    {1026, &Make<CCounterEqual>},
+    {1027, &Make<CCounterGreaterThan>},
+    {1028, &Make<CDummy>},
+    {1029, &Make<CDummy>},
+    {1030, &Make<CFun147>},
+    {1031, &Make<CFun247>},
+    {1032, &Make<CDummy>},
+    {1033, &Make<CDualPulseCounter>},
+    {1034, &Make<CUpDownCounter>},
+    {1035, &Make<CVerticalLine>},
+    {1036, &Make<CLeftPowerRail>},
+    {1037, &Make<CRightPowerRail>},
+    {1051, &Make<CNop>},
+    {1073, &Make<CCalendarRead>},
+    {1074, &Make<CCalendarWrite>},
+    {1075, &Make<CClockRead>},
+    {1076, &Make<CClockWrite>},
+    {1077, &Make<CAdjust>},
+    {1080, &Make<CAnalogRead0>},
+    {1081, &Make<CAnalogRead1>},
+    {1092, &Make<CDataRegisterEqual>},
+    {1093, &Make<CDataRegisterGreaterThan>},
+    {1094, &Make<CTimerEqual>},
+    {1095, &Make<CTimerGreaterThan>},
+    {1132, &Make<CLabel>},
+    {1133, &Make<CLabelReturn>},
+};
+
+struct TAwaitedRange {
+    int first;
+    int last;
+    TAwaitedGroup group;
+};
+
+// Codes with a planned class that is not built yet. A code that gets a row in the factory table
+// is no longer awaited, whatever this list says.
+constexpr TAwaitedRange kAwaited[] = {
+    {1050, 1050, TAwaitedGroup::OlderAdvancedInstructions},
+    {1052, 1072, TAwaitedGroup::OlderAdvancedInstructions},
+    {1078, 1079, TAwaitedGroup::OlderAdvancedInstructions},
+    {1082, 1091, TAwaitedGroup::OlderAdvancedInstructions},
+    {1096, 1107, TAwaitedGroup::NewerAdvancedInstructions},
+    {1108, 1110, TAwaitedGroup::OlderAdvancedInstructions},
+    {1111, 1120, TAwaitedGroup::NewerAdvancedInstructions},
+    {1121, 1121, TAwaitedGroup::OlderAdvancedInstructions},
+    {1129, 1131, TAwaitedGroup::NewerAdvancedInstructions},
+    {1134, 1137, TAwaitedGroup::NewerAdvancedInstructions},
+    {1138, 1251, TAwaitedGroup::KvxLineInstructions},
+    {1255, 1259, TAwaitedGroup::KvxLineInstructions},
+    {1260, 1260, TAwaitedGroup::NewerAdvancedInstructions},
+    {1261, 1261, TAwaitedGroup::OlderAdvancedInstructions},
+    {1262, 1266, TAwaitedGroup::KvxLineInstructions},
+    {1267, 1287, TAwaitedGroup::NewerAdvancedInstructions},
+};
+
+TElementMaker FactoryMaker(int coilType)
+{
+    for (const TFactoryRow& row : kFactoryTable) {
+        if (row.coilType == coilType)
+            return row.maker;
+    }
+    return nullptr;
+}
+
+const TAwaitedRange* AwaitedRangeOf(int coilType)
+{
+    for (const TAwaitedRange& range : kAwaited) {
+        if (coilType >= range.first && coilType <= range.last)
+            return &range;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool RegisterElementFactory()
+{
+    static const bool registered = [] {
+        for (const TFactoryRow& row : kFactoryTable)
+            SetElementMaker(row.coilType, row.maker);
+        return true;
+    }();
+    return registered;
+}
+
+TCoilTypeStatus GetCoilTypeStatus(int coilType)
+{
+    if (FactoryMaker(coilType))
+        return TCoilTypeStatus::Made;
+    if (AwaitedRangeOf(coilType))
+        return TCoilTypeStatus::Awaited;
+    return TCoilTypeStatus::NoElement;
+}
+
+std::vector<int> GetAwaitedCoilTypes(TAwaitedGroup group)
+{
+    std::vector<int> codes;
+    for (int code = kFirstCoilType; code <= kLastCoilType; ++code) {
+        const TAwaitedRange* range = AwaitedRangeOf(code);
+        if (range && range->group == group && !FactoryMaker(code))
+            codes.push_back(code);
+    }
+    return codes;
+}
