@@ -1,8 +1,6 @@
 // A rung's grid to its instruction list, and the list to the PLC's machine code.
 #include "conversion/rung_to_mnemonics.h"
 
-#include <exception>
-
 #include "conversion/conversion_errors.h"
 #include "conversion/ordered_adjacency_list.h"
 #include "conversion/parse_tree.h"
@@ -58,7 +56,7 @@ bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* /*symbols*/)
     auto list = std::make_unique<CMnemonicList>();
     try {
         CParseTree::EmitMnemonics(tree.get(), errors, rungIndex, list.get());
-    } catch (const std::exception&) {
+    } catch (...) {
         AddConversionError(errors, rungIndex, TWinPoint(0, 0), ceNone, ConversionText(ctUnknownConversionError));
         list.reset();
     }

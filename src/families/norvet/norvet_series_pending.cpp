@@ -34,8 +34,6 @@ int CNorvetSeriesPlc::ProgramDownload(int, int, const std::string&, TProgressBar
     throw CommunicationErrorException(kNotAvailable);
 }
 int CNorvetSeriesPlc::GetGenericCoilCode(unsigned short) { return -1; }
-void CNorvetSeriesPlc::CleanForMnemonicToMachineCodeConversion(CLadder*) {}
-int CNorvetSeriesPlc::ConvertMnemonicToMachineCode(CMnemonicList*, CSymbolTable*, CLadder*) { return 0; }
 int CNorvetSeriesPlc::MachineCodeToMnemonics(CByteArray*, CLadder*) { return 0; }
 void CNorvetSeriesPlc::MachineCodeLineToMnemonics(unsigned int&, unsigned int&, CByteArray*, CLadder*) {}
 
@@ -45,7 +43,6 @@ int CNorvetSeriesPlc::ProgramSendAscii(const std::string&, TProgressBar*) { thro
 int CNorvetSeriesPlc::ProgramSendBinary(const std::string&, TProgressBar*) { throw CommunicationErrorException(kNotAvailable); }
 int CNorvetSeriesPlc::ProgramSendToLoader(const std::string&, TProgressBar*) { throw CommunicationErrorException(kNotAvailable); }
 CByteArray* CNorvetSeriesPlc::ProgramReceiveFromLoader(const std::string&, TProgressBar*) { return nullptr; }
-int CNorvetSeriesPlc::GetAdvancedInstructionOperandChukanCode(const std::string&) { return -1; }
 unsigned char CNorvetSeriesPlc::NetGetDeviceNumber() { return static_cast<unsigned char>(GetDeviceNumber()); }
 std::string CNorvetSeriesPlc::GetScanTimeString(unsigned int, unsigned int) { return std::string(); }
 int CNorvetSeriesPlc::ResetPLC() { return 0; }
