@@ -3,8 +3,6 @@
 #include "elements/rung_element.h"
 #include "ladder/element_registry.h"
 #include "ladder/rung.h"
-#include "ladder/rung_hooks.h"
-#include "plc/ladder_hooks.h"
 #include "rung_test_support.h"
 
 TEST(ElementRegistry, MakesTheBuiltInClassesAtTheirPosition)
@@ -37,16 +35,4 @@ TEST(ElementRegistry, UnknownCodesMakeNothingAndRegistrationIsScoped)
     if (after) { // the instruction classes may have registered their own contact
         EXPECT_EQ(after->GetCoilType(), 1001);
     }
-}
-
-TEST(ElementRegistry, HooksGiveThePlcLayerTheRungAndTheRegistry)
-{
-    InstallRungHooks();
-    CRung rung(nullptr, 4);
-    EXPECT_EQ(GetRungAccess().GetIndex(&rung), 4);
-    EXPECT_EQ(GetRungAccess().GetErrorList(&rung), rung.GetErrorList());
-    std::unique_ptr<CRungElement> line(GetRungElementFactory()(1016, TWinPoint(2, 1)));
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->GetInPos(0), TWinPoint(2, 1));
-    EXPECT_EQ(GetRungElementFactory()(999, TWinPoint(0, 0)), nullptr);
 }

@@ -1,5 +1,7 @@
 #include "elements/basic/element_factory.h"
 
+#include "elements/basic/advanced_basic_factory.h"
+
 #include <memory>
 
 #include "elements/basic/box_instructions.h"
@@ -87,8 +89,8 @@ struct TAwaitedRange {
     TAwaitedGroup group;
 };
 
-// Codes with a planned class that is not built yet. A code that gets a row in the factory table
-// is no longer awaited, whatever this list says.
+// Codes with a planned class that is not built yet. A code whose maker is installed is no longer
+// awaited, whatever this list says.
 constexpr TAwaitedRange kAwaited[] = {
     {1050, 1050, TAwaitedGroup::OlderAdvancedInstructions},
     {1052, 1072, TAwaitedGroup::OlderAdvancedInstructions},
@@ -108,15 +110,6 @@ constexpr TAwaitedRange kAwaited[] = {
     {1267, 1287, TAwaitedGroup::NewerAdvancedInstructions},
 };
 
-TElementMaker FactoryMaker(int coilType)
-{
-    for (const TFactoryRow& row : kFactoryTable) {
-        if (row.coilType == coilType)
-            return row.maker;
-    }
-    return nullptr;
-}
-
 const TAwaitedRange* AwaitedRangeOf(int coilType)
 {
     for (const TAwaitedRange& range : kAwaited) {
@@ -133,6 +126,7 @@ bool RegisterElementFactory()
     static const bool registered = [] {
         for (const TFactoryRow& row : kFactoryTable)
             SetElementMaker(row.coilType, row.maker);
+        RegisterAdvancedBasicElements();
         return true;
     }();
     return registered;
@@ -140,7 +134,9 @@ bool RegisterElementFactory()
 
 TCoilTypeStatus GetCoilTypeStatus(int coilType)
 {
-    if (FactoryMaker(coilType))
+    // The registry is the truth: a group may install its makers from its own folder.
+    RegisterElementFactory();
+    if (IsKnownCoilType(coilType))
         return TCoilTypeStatus::Made;
     if (AwaitedRangeOf(coilType))
         return TCoilTypeStatus::Awaited;
@@ -152,7 +148,7 @@ std::vector<int> GetAwaitedCoilTypes(TAwaitedGroup group)
     std::vector<int> codes;
     for (int code = kFirstCoilType; code <= kLastCoilType; ++code) {
         const TAwaitedRange* range = AwaitedRangeOf(code);
-        if (range && range->group == group && !FactoryMaker(code))
+        if (range && range->group == group && GetCoilTypeStatus(code) == TCoilTypeStatus::Awaited)
             codes.push_back(code);
     }
     return codes;

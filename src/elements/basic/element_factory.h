@@ -4,7 +4,8 @@
 // the editor and the dialogs reach every class through newRungElementFromCoilType.
 //
 // Coil types whose classes are not built yet are listed as awaited, with the group that brings
-// them; a group that lands adds its makers to the factory table and nothing else changes here.
+// them; a group that lands adds its makers to the factory table (or installs them into the
+// registry itself) and nothing else changes here.
 #include <vector>
 
 #include "ladder/element_registry.h"

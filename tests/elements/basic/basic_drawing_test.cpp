@@ -260,3 +260,13 @@ TEST_F(BasicDrawing, PrinterScaleMultipliesEveryCoordinate)
                                             "L 375,127-440,127"}));
     SetCanvasScaleHook(nullptr);
 }
+
+TEST_F(BasicDrawing, OneOperandInstructionsShowTheirOperandInTheNameCell)
+{
+    for (auto [coilType, name] : {std::pair{1073, "CALR"}, std::pair{1080, "ANR0"}, std::pair{1132, "LABEL"}}) {
+        Display(*Make(coilType, {"D10"}));
+        EXPECT_EQ(device.Texts(), (Strings{name, "D10"})) << coilType;
+        EXPECT_NE(device.FindText("D10"), nullptr);
+        EXPECT_EQ(device.FindText("D10")->p1, TPoint(106, 57)) << coilType;
+    }
+}
