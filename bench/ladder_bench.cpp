@@ -12,7 +12,6 @@
 #include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
-#include "ladder/rung_hooks.h"
 
 namespace {
 
@@ -40,7 +39,6 @@ void Add(CRung& rung, int coilType, int column, const std::vector<std::string>& 
 // Mixed contacts, coils, timers and counters on Norvet operands.
 std::unique_ptr<CLadder> MakeProgram(int rungs)
 {
-    InstallRungHooks();
     auto params = std::make_unique<CRungParameters>(Folder() + "/bench.ini");
     params->SetRprColumn(8);
     params->SetRprFixed(true);
