@@ -115,6 +115,11 @@ int NorvetSelectDevice(CNorvetSeriesPlc& plc, int deviceNumber)
     return plc.ReadStatus(status, static_cast<unsigned char>(deviceNumber));
 }
 
+int CNorvetSeriesPlc::SelectDevice(int deviceNumber)
+{
+    return NorvetSelectDevice(*this, deviceNumber);
+}
+
 void SetNorvetStopPortMonitoring(TStopPortMonitoring stop)
 {
     g_stopMonitoring = stop;

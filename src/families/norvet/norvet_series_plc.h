@@ -21,6 +21,7 @@ public:
     ~CNorvetSeriesPlc() override = default;
 
     // --- Overrides of CPlc operations --------------------------------------------------------
+    int SelectDevice(int deviceNumber) override;
     int GetMaxDeviceNumber() const override;
     void SetFunctionAreaDeviceNumber(CByteArray* functionArea, unsigned char deviceNumber) override;
     int GetFunctionAreaDeviceNumber(CByteArray* functionArea) override;
