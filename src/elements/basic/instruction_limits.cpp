@@ -1,0 +1,70 @@
+#include "elements/basic/instruction_limits.h"
+
+#include "elements/rung_element.h"
+#include "foundation/resource_strings.h"
+#include "plc/plc.h"
+#include "plc/text_format.h"
+
+namespace {
+
+enum : uint16_t { ctPid = 1260, ctPuls = 1268, ctPwm = 1269, ctRamp = 1270, ctZrn = 1287 };
+enum : int { sidOverTheLimit = 623 };
+
+bool IsLumivex(CPlc* plc) { return plc && plc->IsTesrin(); }
+
+} // namespace
+
+int GetPidInstructionLimit(CPlc* plc)
+{
+    if (!IsLumivex(plc))
+        return 42;
+    const unsigned char type = plc->GetPLCExtensionType();
+    return type == 18 || type == 19 ? 8 : 14;
+}
+
+bool GetDialogInstructionLimit(const CRungElement& element, CPlc* plc, TInstructionLimit& limit)
+{
+    if (!IsLumivex(plc))
+        return false;
+    limit = TInstructionLimit();
+    limit.coilType = element.GetCoilType();
+    switch (limit.coilType) {
+    case ctPid:
+        limit.limit = GetPidInstructionLimit(plc);
+        break;
+    case ctPuls:
+    case ctPwm:
+    case ctZrn:
+        // one per output
+        limit.operandFilter = element.GetOperand(0);
+        limit.limit = 1;
+        break;
+    case ctRamp:
+        limit.limit = 1;
+        break;
+    default:
+        return false;
+    }
+    limit.name = element.GetCoilName() + limit.operandFilter;
+    return true;
+}
+
+int CountLimitedInstructions(const TInstructionLimit& limit, const std::vector<const CRungElement*>& elements)
+{
+    int count = 0;
+    for (const CRungElement* element : elements) {
+        if (!element || element->GetCoilType() != limit.coilType)
+            continue;
+        if (limit.operandFilter.empty() || element->GetOperand(0) == limit.operandFilter)
+            ++count;
+    }
+    return count;
+}
+
+bool CheckInstructionLimit(const TInstructionLimit& limit, int others, std::string& error)
+{
+    if (others < limit.limit)
+        return true;
+    error = PlcFormat(LoadResString(sidOverTheLimit).c_str(), limit.name.c_str());
+    return false;
+}
