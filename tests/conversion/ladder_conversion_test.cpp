@@ -67,6 +67,11 @@ TEST(LadderConversion, NorvetRungsConvertAndEncodeThroughTheDocument)
     parameters->SetRprColumn(6);
     parameters->SetRprFixed(true);
     CLadder ladder(std::move(parameters));
+    // The document writes its files beside the ladder file: a folder of the test's own.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("varnolt-ladder-conversion-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ladder.SetFilename((folder / "plant.ldr").string());
     ladder.SetPlc(NewNorvet());
     ladder.InitializeFunctionAreaSettings();
     FillRung(*ladder.GetRung(0), {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {"Q0000"}}});
@@ -82,10 +87,6 @@ TEST(LadderConversion, NorvetRungsConvertAndEncodeThroughTheDocument)
 
     // The code file: the function area, the program, 0xFF up to the smallest image, the size
     // code in byte 3 and the check value over bytes 2 on in bytes 0 and 1.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("varnolt-ladder-conversion-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    ladder.SetFilename((folder / "plant.ldr").string());
     long size = 0;
     ASSERT_TRUE(ladder.CreateCodeFile(size, false));
     EXPECT_EQ(size, 508);
