@@ -283,7 +283,7 @@ std::vector<CRungElement*> COrderedAdjacencyList::GetElementsInOrder()
         const uint16_t x = pending.back();
         pending.pop_back();
         CRungElement* element = elements_[x];
-        if (typeid(*element) != typeid(CRightPowerRail))
+        if (element->GetCoilType() != 1037 || typeid(*element) != typeid(CRightPowerRail))
             result.push_back(element);
         const uint16_t marks = element->GetLSRSIndicator();
         const bool upperArrives = (marks & kJoinBelow) != 0;

@@ -13,11 +13,17 @@ namespace {
 
 const std::vector<uint16_t> kNoSuccessors;
 
+// The coil type is asked first: it tells the classes apart cheaply, and the type check then
+// keeps out classes derived from the line classes.
 template <typename T>
-bool IsExactly(const CRungElement* element)
+bool IsExactly(const CRungElement* element, uint16_t coilType)
 {
-    return element != nullptr && typeid(*element) == typeid(T);
+    return element != nullptr && element->GetCoilType() == coilType && typeid(*element) == typeid(T);
 }
+
+constexpr uint16_t kHorizontalLine = 1016;
+constexpr uint16_t kVerticalLine = 1035;
+constexpr uint16_t kRightPowerRail = 1037;
 
 bool IsPowerRail(const CRungElement* element)
 {
@@ -57,7 +63,7 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
     int next = 0;
     for (int i = 0; i < count; ++i) {
         const CRungElement* element = rung[i];
-        if (IsExactly<CHorizontalLine>(element) || IsExactly<CVerticalLine>(element))
+        if (IsExactly<CHorizontalLine>(element, kHorizontalLine) || IsExactly<CVerticalLine>(element, kVerticalLine))
             continue;
         map[static_cast<std::size_t>(i)] = next++;
     }
@@ -66,7 +72,7 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
         if (map[static_cast<std::size_t>(i)] < 0)
             continue;
         CRungElement* element = rung[i];
-        if (!IsExactly<CRightPowerRail>(element)) {
+        if (!IsExactly<CRightPowerRail>(element, kRightPowerRail)) {
             auto mapped = std::make_unique<CIndexList>();
             if (const CIndexList* old = element->GetIndexList()) {
                 for (uint16_t index : old->Items()) {
@@ -86,7 +92,7 @@ bool COrderedAdjacencyList::CheckRailShortCircuit()
     if (elements_.empty())
         return false;
     for (uint16_t position : Successors(0)) {
-        if (position < elements_.size() && IsExactly<CRightPowerRail>(elements_[position])) {
+        if (position < elements_.size() && IsExactly<CRightPowerRail>(elements_[position], kRightPowerRail)) {
             AddConversionError(errors_, rungIndex_, elements_[0]->GetInPos(0), ceRailsShorted,
                                ConversionText(ctRailsShorted));
             return true;

@@ -6,6 +6,7 @@
 #include "conversion/parse_tree.h"
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
+#include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "plc/plc.h"
@@ -90,4 +91,9 @@ bool ConvertRungToMachineCode(CRung& rung, CPlc& plc, CSymbolTable* symbols, CLa
         rung.GetErrorList()->AddError(rung.GetIndex(), TWinPoint(0, 0), -1, LoadResString(kRungNotEncodable));
     }
     return false;
+}
+
+void InstallRungConverter()
+{
+    SetRungConverter([](CRung& rung, CSymbolTable* symbols, CLadder&) { return ConvertLadderToMnemonics(rung, symbols); });
 }

@@ -16,3 +16,7 @@ bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* symbols);
 // cannot encode a line, the rung gets an error entry naming it and the answer is false (the
 // code of that rung is incomplete and must not be used). A rung without a list answers true.
 bool ConvertRungToMachineCode(CRung& rung, CPlc& plc, CSymbolTable* symbols, CLadder* ladder);
+
+// Makes the document convert its rungs with ConvertLadderToMnemonics. The program calls it at
+// start-up; tests that want the real conversion call it too.
+void InstallRungConverter();

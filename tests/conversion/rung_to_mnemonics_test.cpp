@@ -18,7 +18,7 @@
 
 namespace {
 
-enum : int { kContact = 1001, kClosed = 1002, kOut = 1003, kTimer = 1019, kCounter = 1023, kDualPulse = 1033, kHLine = 1016, kVLine = 1035 };
+enum : int { kContact = 1001, kClosed = 1002, kOut = 1003, kTimer = 1019, kCounter = 1023, kDualPulse = 1033, kMove = 1052, kHLine = 1016, kVLine = 1035 };
 
 struct TCell {
     int coilType;
@@ -92,6 +92,16 @@ std::vector<TErrorView> Errors(const CRung& rung)
     for (std::size_t i = 0; i < list.Count(); ++i)
         out.push_back({list[i].GetColumn(), list[i].GetLine(), list[i].GetHelpContext(), list[i].GetText()});
     return out;
+}
+
+// The program bytes of a list: the first GetNumberOfBytes bytes of every line.
+std::vector<int> CodeOf(const CMnemonicList& list)
+{
+    std::vector<int> code;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (int b = 0; b < list[i]->GetNumberOfBytes(); ++b)
+            code.push_back(list[i]->GetMachineCode(b));
+    return code;
 }
 
 struct TRungCase {
@@ -220,12 +230,19 @@ TEST(RungToMnemonics, MachineCodeIsWrittenIntoTheRungsListOrTheRungIsToldWhyNot)
     std::unique_ptr<CRung> rung = BuildRung(2, 1, {{kContact, 0, 0, {"I0017"}}, {kTimer, 1, 0, {"T005", "100"}}});
     ASSERT_TRUE(ConvertLadderToMnemonics(*rung, &symbols));
     EXPECT_TRUE(ConvertRungToMachineCode(*rung, *plc, &symbols, nullptr));
-    std::vector<int> code;
-    const CMnemonicList& list = *rung->GetMnemonicList();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        for (int b = 0; b < list[i]->GetNumberOfBytes(); ++b)
-            code.push_back(list[i]->GetMachineCode(b));
-    EXPECT_EQ(code, (std::vector<int>{0x80, 0x0F, 0xF7, 0x25, 0x00, 0x64}));
+    EXPECT_EQ(CodeOf(*rung->GetMnemonicList()), (std::vector<int>{0x80, 0x0F, 0xF7, 0x25, 0x00, 0x64}));
+
+    // A word move with repeated operands: its lines carry the repeat step after the operands.
+    const int moveEnd = MakeRungElement(kMove, TWinPoint(1, 0))->GetOutPos().x;
+    std::unique_ptr<CRung> move =
+        BuildRung(moveEnd, 1, {{kContact, 0, 0, {"I0000"}}, {kMove, 1, 0, {"", "D0000", "D0100", "5"}}});
+    move->FindElementAt(TWinPoint(1, 0))->SetRepeatFlag(0, true);
+    move->FindElementAt(TWinPoint(1, 0))->SetRepeatFlag(1, true);
+    ASSERT_TRUE(ConvertLadderToMnemonics(*move, &symbols)) << Errors(*move).size();
+    EXPECT_TRUE(ConvertRungToMachineCode(*move, *plc, &symbols, nullptr));
+    EXPECT_EQ(Lines(move->GetMnemonicList()), (std::vector<std::string>{"LOD I0000", "MOV(W)", "D0000", "D0100", "5"}));
+    EXPECT_EQ(CodeOf(*move->GetMnemonicList()),
+              (std::vector<int>{0x80, 0x00, 0xE1, 0x80, 0x03, 0x20, 0x05, 0xDC, 0x05, 0x05}));
 
     // A timer whose preset was left empty cannot be encoded: the rung says so, at the timer.
     std::unique_ptr<CRung> empty = BuildRung(2, 1, {{kContact, 0, 0, {"I0000"}}, {kTimer, 1, 0, {"T005", ""}}});
