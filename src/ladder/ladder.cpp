@@ -1,0 +1,432 @@
+#include "ladder/ladder.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "elements/rung_element.h"
+#include "foundation/exceptions.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/comments.h"
+#include "ladder/error_list.h"
+#include "ladder/program_index.h"
+#include "ladder/ex_data.h"
+#include "ladder/rung.h"
+#include "ladder/rung_display.h"
+#include "ladder/symbol_table.h"
+#include "plc/plc.h"
+
+namespace {
+int screenWidth = 0;
+}
+
+void CLadder::SetScreenWidth(int width) { screenWidth = width; }
+
+CLadder::CLadder() : CLadder(std::make_unique<CRungParameters>()) {}
+
+CLadder::CLadder(std::unique_ptr<CRungParameters> parameters)
+    : parameters_(std::move(parameters)),
+      functionArea_(std::make_unique<CByteArray>(252, 0)),
+      ownSymbols_(std::make_unique<CSymbolTable>()),
+      timerInfo_(std::make_unique<CByteArray>(300, 0)),
+      counterInfo_(std::make_unique<CByteArray>(300, 0)),
+      labelTable_(std::make_unique<CByteArray>(258, 0)),
+      sumCheck_(std::make_unique<CByteArray>(16, 0))
+{
+    if (!parameters_)
+        throw InternalErrorException("The ladder document has no display parameters");
+    symbols_ = ownSymbols_.get();
+    documentSize_ = TWinSize(10 * parameters_->GetCoilWidth(), 10);
+    auto rung = std::make_unique<CRung>(parameters_.get(), 0);
+    rung->SetCommentLines(1);
+    rungs_.push_back(std::move(rung));
+    currentRung_ = 0;
+    cursor_ = TWinPoint(0, 0);
+}
+
+CLadder::~CLadder() = default;
+
+// ---- rungs ----
+
+CRung* CLadder::GetRung(unsigned short index) const
+{
+    return index < rungs_.size() ? rungs_[index].get() : nullptr;
+}
+
+CRung* CLadder::GetCurrentRung() const { return GetRung(currentRung_); }
+
+bool CLadder::SetCurrentRung(unsigned short index)
+{
+    if (rungs_.empty()) {
+        currentRung_ = 0;
+        return false;
+    }
+    currentRung_ = index < rungs_.size() ? index : static_cast<unsigned short>(rungs_.size() - 1);
+    return true;
+}
+
+void CLadder::SetCurrentInPos(TWinPoint point)
+{
+    const CRung* rung = GetCurrentRung();
+    if (point.x < 0 || point.y < 0 || !rung || point.y >= rung->GetLadderLines())
+        return;
+    cursor_ = point;
+}
+
+void CLadder::AppendRung()
+{
+    AppendRung(std::make_unique<CRung>(parameters_.get(), static_cast<unsigned short>(rungs_.size())));
+}
+
+void CLadder::AppendRung(std::unique_ptr<CRung> rung)
+{
+    rungs_.push_back(std::move(rung));
+    currentRung_ = static_cast<unsigned short>(rungs_.size() - 1);
+    ReIndex();
+}
+
+void CLadder::InsertRungAt(unsigned short index, CRung* rung)
+{
+    std::unique_ptr<CRung> owned(rung);
+    if (index < rungs_.size()) {
+        rungs_.insert(rungs_.begin() + index, std::move(owned));
+        currentRung_ = static_cast<unsigned short>(index + 1);
+    } else {
+        rungs_.push_back(std::move(owned));
+        currentRung_ = static_cast<unsigned short>(rungs_.size() - 1);
+    }
+}
+
+void CLadder::DeleteRung(unsigned short index) { DetachRung(index); }
+
+std::unique_ptr<CRung> CLadder::DetachRung(unsigned short index)
+{
+    if (index >= rungs_.size())
+        return nullptr;
+    std::unique_ptr<CRung> rung = std::move(rungs_[index]);
+    rungs_.erase(rungs_.begin() + index);
+    return rung;
+}
+
+void CLadder::Empty() { rungs_.clear(); }
+
+void CLadder::ReIndex()
+{
+    for (std::size_t i = 0; i < rungs_.size(); ++i)
+        rungs_[i]->SetIndex(static_cast<unsigned short>(i));
+}
+
+bool CLadder::IsLadderEmpty() const
+{
+    if (rungs_.empty())
+        return true;
+    if (rungs_.size() != 1)
+        return false;
+    const CRung& rung = *rungs_[0];
+    return rung.GetRungComment().GetText().empty() && rung.HasOnlyPowerRails();
+}
+
+void CLadder::CommentRung(unsigned short index, bool commented)
+{
+    CRung* rung = GetRung(index);
+    if (!rung)
+        return;
+    rung->SetIsRungCommented(commented);
+    RecalculateRungStartPixels();
+    SetDirty(true);
+    rung->SetChanged(true);
+}
+
+void CLadder::SplitRung(unsigned short index, int line)
+{
+    CRung* rung = GetRung(index);
+    if (!rung || line <= 0 || line >= rung->GetLadderLines())
+        return;
+    SetDirty(true);
+    auto piece = std::make_unique<CRung>(parameters_.get(), static_cast<unsigned short>(index + 1));
+    piece->SetCommentLines(1);
+    piece->SetLadderColumns(rung->GetLadderColumns());
+    piece->SetLadderLines(static_cast<unsigned short>(rung->GetLadderLines() - line));
+    for (int i = rung->GetItemsInContainer() - 1; i >= 0; --i) {
+        CRungElement* element = (*rung)[i];
+        TWinPoint in = element->GetInPos();
+        if (in.y < line)
+            continue;
+        std::unique_ptr<CRungElement> moved = rung->Detach(i);
+        moved->SetInPos(TWinPoint(in.x, in.y - line));
+        piece->Append(std::move(moved));
+    }
+    piece->SortElements();
+    TWinSize extent = rung->GetExtent();
+    rung->SetLadderLines(static_cast<unsigned short>(std::max(1, extent.height)));
+    rungs_.insert(rungs_.begin() + index + 1, std::move(piece));
+    currentRung_ = static_cast<unsigned short>(index + 1);
+    cursor_ = TWinPoint(cursor_.x, 0);
+    rung->SetChanged(true);
+    ReIndex();
+}
+
+void CLadder::JoinRung(unsigned short index)
+{
+    if (rungs_.size() < 2 || index >= rungs_.size() - 1)
+        return;
+    SetDirty(true);
+    CRung* first = rungs_[index].get();
+    CRung* second = rungs_[index + 1].get();
+    first->DestroyMnemonicList();
+    second->DestroyMnemonicList();
+    int c1 = first->GetLadderColumns(), c2 = second->GetLadderColumns();
+    if (c1 < c2) {
+        first->MoveOutputColumn(c2, first->GetRightPowerRailPos().x);
+        first->SetLadderColumns(static_cast<unsigned short>(c2));
+    } else if (c2 < c1) {
+        second->MoveOutputColumn(c1, second->GetRightPowerRailPos().x);
+    }
+    first->RemovePowerRails();
+    second->RemovePowerRails();
+    int shift = first->GetLadderLines();
+    int lines = shift + second->GetLadderLines();
+    for (int i = second->GetItemsInContainer() - 1; i >= 0; --i) {
+        std::unique_ptr<CRungElement> moved = second->Detach(i);
+        TWinPoint in = moved->GetInPos();
+        moved->SetInPos(TWinPoint(in.x, in.y + shift));
+        first->Append(std::move(moved));
+    }
+    rungs_.erase(rungs_.begin() + index + 1);
+    first->SortElements();
+    int columns = parameters_->GetRprFixed() ? parameters_->GetRprColumn() : first->GetExtent().width;
+    first->AddPowerRails(columns, lines);
+    first->SetLadderLines(static_cast<unsigned short>(lines));
+    first->SetChanged(true);
+    ReIndex();
+}
+
+void CLadder::ShiftCurrentRungCommentUp()
+{
+    for (std::size_t i = currentRung_ + 1u; i < rungs_.size(); ++i)
+        rungs_[i - 1]->SetRungComment(rungs_[i]->GetRungComment().GetText());
+    if (!rungs_.empty() && currentRung_ < rungs_.size())
+        rungs_.back()->SetRungComment("");
+}
+
+void CLadder::ShiftCurrentRungCommentDown()
+{
+    if (rungs_.empty() || currentRung_ >= rungs_.size())
+        return;
+    for (std::size_t i = rungs_.size() - 1; i > currentRung_; --i)
+        rungs_[i]->SetRungComment(rungs_[i - 1]->GetRungComment().GetText());
+    rungs_[currentRung_]->SetRungComment("");
+}
+
+void CLadder::RelocateElements()
+{
+    for (auto& rung : rungs_)
+        rung->RelocateElements();
+}
+
+void CLadder::RecalculateRungSize()
+{
+    for (auto& rung : rungs_) {
+        TWinSize extent = rung->GetExtent();
+        rung->SetLadderColumns(static_cast<unsigned short>(extent.width));
+        rung->SetLadderLines(static_cast<unsigned short>(extent.height));
+    }
+}
+
+void CLadder::RecalculateRungStartPixels()
+{
+    long pixel = 0;
+    unsigned displayLine = 1;
+    bool dravon = plc_ && plc_->IsDravonController();
+    int protectedRungs = GetPartProtectRung();
+    double separator = parameters_->GetRungSeparatorLines() * parameters_->GetCharacterHeight();
+    for (std::size_t i = 0; i < rungs_.size(); ++i) {
+        CRung& rung = *rungs_[i];
+        rung.SetIndex(static_cast<unsigned short>(i));
+        if (dravon && static_cast<int>(i) < protectedRungs) {
+            rung.SetStartLineNumber(displayLine);
+            displayLine += rung.GetLadderLines();
+            continue;
+        }
+        rung.SetStartPixel(pixel);
+        pixel = static_cast<long>(pixel + GetRungSizeInPixels(rung) + separator);
+        if (rung.IsRungCommented()) {
+            rung.SetStartLineNumber(0);
+        } else {
+            rung.SetStartLineNumber(displayLine);
+            displayLine += rung.GetLadderLines();
+        }
+    }
+    SetDocumentSize(TWinSize(documentSize_.width, static_cast<int>(std::labs(pixel))));
+}
+
+void CLadder::SetDocumentSize(TWinSize size)
+{
+    int widest = 0x7FFF - screenWidth;
+    size.width = std::clamp(size.width, 1, std::max(1, widest));
+    size.height = std::max(size.height, 1);
+    documentSize_ = size;
+}
+
+int CLadder::FindRungAtClientPixel(TWinPoint point, long scroll) const
+{
+    long y = point.y + scroll;
+    int count = static_cast<int>(rungs_.size());
+    int first = std::max(0, GetPartProtectRung());
+    // Start pixels grow with the index past the protected part, so a binary search finds the rung.
+    if (first >= count - 1)
+        return count - 1;
+    auto begin = rungs_.begin() + first;
+    auto end = rungs_.end();
+    auto it = std::upper_bound(begin, end, y, [](long value, const std::unique_ptr<CRung>& r) {
+        return value < r->GetStartPixel();
+    });
+    if (it == begin)
+        return count - 1;
+    int index = static_cast<int>(it - rungs_.begin()) - 1;
+    return index >= count - 1 ? count - 1 : index;
+}
+
+TWinPoint CLadder::LogicalPosAtClientPixel(TWinPoint point, long scroll, bool clamp) const
+{
+    return LogicalPosAtClientPixel(point, scroll, currentRung_, clamp);
+}
+
+TWinPoint CLadder::LogicalPosAtClientPixel(TWinPoint point, long scroll, unsigned short rungIndex, bool clamp) const
+{
+    int column = point.x / parameters_->GetCoilWidth();
+    column = column > 0 ? column - 1 : 0;
+    const CRung* rung = GetRung(rungIndex);
+    if (!rung)
+        return TWinPoint(column, 0);
+    int height = std::max(1, parameters_->GetLadderLineHeight());
+    long line = (point.y + scroll - rung->GetStartPixel() - OffsetToLadderArea(*rung)) / height;
+    if (clamp && line >= rung->GetLadderLines())
+        line = rung->GetLadderLines() - 1;
+    if (line < 0)
+        line = 0;
+    return TWinPoint(column, static_cast<int>(line));
+}
+
+// ---- owned objects and flags ----
+
+void CLadder::SetPlc(CPlc* plc) { plc_.reset(plc); }
+
+void CLadder::SetFunctionAreaSettingsData(CByteArray* bytes)
+{
+    if (bytes)
+        functionArea_.reset(bytes);
+}
+
+void CLadder::InitializeFunctionAreaSettings()
+{
+    if (plc_)
+        plc_->InitializeFunctionAreaSettings(functionArea_.get());
+}
+
+void CLadder::SetErrorList(CErrorList* list) { errorList_.reset(list); }
+
+void CLadder::SetDirty(bool dirty)
+{
+    dirty_ = dirty;
+    if (dirty)
+        needsRecompiling_ = true;
+}
+
+int CLadder::GetPartProtectRung() const
+{
+    return partProtectId_ == 0xFFFFFFFF ? -1 : partProtectRung_;
+}
+
+void CLadder::SetFilename(const std::string& name)
+{
+    fileName_ = name;
+    fileName_ = GetFilenameWithExtension(".LDR");
+}
+
+std::string CLadder::GetFilenameWithExtension(const std::string& extension) const
+{
+    std::size_t slash = fileName_.find_last_of('/');
+    std::size_t dot = fileName_.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        return fileName_.substr(0, dot) + extension;
+    return fileName_ + extension;
+}
+
+// ---- conversion errors ----
+
+bool CLadder::HasConversionError() const
+{
+    if (errorList_ && !errorList_->IsEmpty())
+        return true;
+    for (const auto& rung : rungs_)
+        if (rung->GetErrorList() && !rung->GetErrorList()->IsEmpty())
+            return true;
+    return false;
+}
+
+void CLadder::ClearConversionErrors()
+{
+    if (errorList_)
+        errorList_->Flush();
+    for (auto& rung : rungs_)
+        if (rung->GetErrorList())
+            rung->GetErrorList()->Flush();
+}
+
+void CLadder::CountErrorsAndWarnings()
+{
+    unsigned errors = 0, warnings = 0;
+    for (const auto& rung : rungs_) {
+        const CErrorList* list = rung->GetErrorList();
+        if (!list)
+            continue;
+        for (std::size_t i = 0; i < list->Count(); ++i)
+            ((*list)[i].IsError() ? errors : warnings)++;
+    }
+    errorCount_ = static_cast<unsigned short>(std::min(errors, 0xFFFFu));
+    warningCount_ = static_cast<unsigned short>(std::min(warnings, 0xFFFFu));
+}
+
+// ---- comments and expansion data ----
+
+void CLadder::SetExData(CExData* data) { exData_.reset(data); }
+
+bool CLadder::ExistExData() const { return exData_ && exData_->InUse(); }
+
+int CLadder::GetExDataSize() const
+{
+    if (!exData_)
+        return 0;
+    long a = 0;
+    if (exData_->Range(0).enabled)
+        a += 2L * exData_->Range(0).quantity;
+    if (exData_->Range(1).enabled)
+        a += 2L * exData_->Range(1).quantity;
+    return static_cast<int>(a > 0 ? a + 17 : a);
+}
+
+CCommentArray* CLadder::GetOrCreateCommentArray()
+{
+    if (!comments_)
+        comments_ = std::make_unique<CCommentArray>();
+    return comments_.get();
+}
+
+void CLadder::ChkRungCommentByAddress(CRung* rung, unsigned& address)
+{
+    if (!comments_ || !rung)
+        return;
+    const CComment* comment = comments_->Find(rung->GetStartAddressByte());
+    if (!comment)
+        return;
+    rung->SetRungComment(comment->GetComment());
+    if (plc_)
+        address += static_cast<unsigned>(plc_->GetRungCommentCodeSize(rung));
+}
+
+void CLadder::SetCodeFileSizeInByte(long bytes)
+{
+    codeFileBytes_ = static_cast<int32_t>(bytes);
+    if (plc_)
+        plc_->SetCodeFileSizeToFunArea(functionArea_.get(), bytes);
+}

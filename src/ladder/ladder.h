@@ -1,0 +1,252 @@
+#pragma once
+// CLadder: the ladder document: the ordered rungs of one program with the PLC object of its
+// family, the tag table, the display parameters, the function-area bytes, the code tables the
+// code-file writer fills and the part protection. It reads and writes the ladder and symbol
+// files, drives the conversion of the whole program and writes the code file.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/arrays.h"
+#include "foundation/geometry.h"
+
+class CComment;
+class CCommentArray;
+class CErrorList;
+class CExData;
+class CPlc;
+class CRung;
+class CRungElement;
+class CRungParameters;
+class CSymbolTable;
+class TFile;
+
+enum LADDERFILETYPE {
+    lftUnknown = 0,
+    lftVeld = 1,
+    lftOstra100 = 2,
+    lftOstra200 = 3,
+    lftTamorSys = 4,
+    lftVarnolt = 5,
+};
+
+class CLadder {
+public:
+    CLadder();
+    // Tests and documents that keep their own display settings file.
+    explicit CLadder(std::unique_ptr<CRungParameters> parameters);
+    virtual ~CLadder();
+    CLadder(const CLadder&) = delete;
+    CLadder& operator=(const CLadder&) = delete;
+
+    virtual bool CheckLadderForSelectedPLC() { return true; }
+    virtual bool CheckRungDetails(CRung* rung);
+
+    // ---- rungs ----
+    int GetItemsInContainer() const { return static_cast<int>(rungs_.size()); }
+    CRung* ItemAt(int index) const { return rungs_[static_cast<std::size_t>(index)].get(); }
+    CRung* GetRung(unsigned short index) const;
+    CRung* GetCurrentRung() const;
+    unsigned short GetCurrentRungIndex() const { return currentRung_; }
+    bool SetCurrentRung(unsigned short index);
+    TWinPoint GetCurrentInPos() const { return cursor_; }
+    void SetCurrentInPos(TWinPoint point);
+    void AppendRung();
+    void AppendRung(std::unique_ptr<CRung> rung);
+    void InsertRungAt(unsigned short index, CRung* rung);
+    void DeleteRung(unsigned short index);
+    std::unique_ptr<CRung> DetachRung(unsigned short index);
+    void Empty();
+    void ReIndex();
+    bool IsLadderEmpty() const;
+    void CommentRung(unsigned short index, bool commented);
+    void SplitRung(unsigned short index, int line);
+    void JoinRung(unsigned short index);
+    void ShiftCurrentRungCommentUp();
+    void ShiftCurrentRungCommentDown();
+    void RelocateElements();
+    void RecalculateRungSize();
+    void RecalculateRungStartPixels();
+    int FindRungAtClientPixel(TWinPoint point, long scroll) const;
+    TWinPoint LogicalPosAtClientPixel(TWinPoint point, long scroll, bool clamp) const;
+    TWinPoint LogicalPosAtClientPixel(TWinPoint point, long scroll, unsigned short rungIndex, bool clamp) const;
+    void CreateMacroRungElement() {}
+
+    // ---- owned objects and flags ----
+    CPlc* GetPlc() const { return plc_.get(); }
+    void SetPlc(CPlc* plc);
+    CSymbolTable* GetSymbolTable() const { return symbols_; }
+    // Replaces the pointer; the document frees the table it was built with, never the given one.
+    void SetSymbolTable(CSymbolTable* symbols) { symbols_ = symbols; }
+    CRungParameters* GetLadderParameters() const { return parameters_.get(); }
+    CByteArray* GetFunctionAreaSettingsData() const { return functionArea_.get(); }
+    void SetFunctionAreaSettingsData(CByteArray* bytes);
+    void InitializeFunctionAreaSettings();
+    CErrorList* GetErrorList() const { return errorList_.get(); }
+    void SetErrorList(CErrorList* list);
+    bool IsDirty() const { return dirty_; }
+    void SetDirty(bool dirty);
+    bool NeedsRecompiling() const { return needsRecompiling_; }
+    void SetNeedsRecompiling(bool on) { needsRecompiling_ = on; }
+    bool CanEdit() const { return canEdit_; }
+    void SetCanEdit(bool on) { canEdit_ = on; }
+    unsigned short GetFudgeFactor() const { return fudgeFactor_; }
+    void SetFudgeFactor(unsigned short value) { fudgeFactor_ = value; }
+    LADDERFILETYPE GetOriginalFileFormat() const { return originalFormat_; }
+    void SetOriginalFileFormat(LADDERFILETYPE kind) { originalFormat_ = kind; }
+    LADDERFILETYPE GetCurrentFileFormat() const { return lftVarnolt; }
+    TWinSize GetDocumentSize() const { return documentSize_; }
+    void SetDocumentSize(TWinSize size);
+    // The screen width the document width leaves room for (the editor sets it; 0 by default).
+    static void SetScreenWidth(int width);
+    uint32_t GetReservedValue() const { return reserved_; }
+    void SetReservedValue(uint32_t value) { reserved_ = value; }
+    const std::string& GetLastCompiled() const { return lastCompiled_; }
+    void SetLastCompiled(const std::string& text) { lastCompiled_ = text; }
+    const std::string& GetLastTransferred() const { return lastTransferred_; }
+    void SetLastTransferred(const std::string& text) { lastTransferred_ = text; }
+    const std::string& GetLastModified() const { return lastModified_; }
+    void SetLastModified(const std::string& text) { lastModified_ = text; }
+    const std::string& GetTransferredFilename() const { return transferredFile_; }
+    void SetTransferredFilename(const std::string& text) { transferredFile_ = text; }
+    const std::string& GetTitlePageText() const { return titlePage_; }
+    bool GetWrapped() const { return wrapped_; }
+
+    // ---- part protection ----
+    int GetPartProtectRung() const;
+    void SetPartProtectRung(int rung) { partProtectRung_ = rung; }
+    unsigned long GetPartProtectID() const { return partProtectId_; }
+    void SetPartProtectID(unsigned long id) { partProtectId_ = static_cast<uint32_t>(id); }
+    unsigned short GetPartProtectAddress() const { return partProtectAddress_; }
+    void SetPartProtectAddress(unsigned short address) { partProtectAddress_ = address; }
+
+    // ---- file names ----
+    const std::string& GetFilename() const { return fileName_; }
+    void SetFilename(const std::string& name);
+    std::string GetFilenameCode() const { return GetFilenameWithExtension(".COD"); }
+    std::string GetFilenameLabel() const { return GetFilenameWithExtension(".LAB"); }
+    std::string GetFilenameInit() const { return GetFilenameWithExtension(".INI"); }
+    std::string GetFilenameWithExtension(const std::string& extension) const;
+
+    // ---- conversion errors ----
+    bool HasConversionError() const;
+    void ClearConversionErrors();
+    void CountErrorsAndWarnings();
+    unsigned short GetErrorCount() const { return errorCount_; }
+    unsigned short GetWarningCount() const { return warningCount_; }
+
+    // ---- comments and expansion data ----
+    CExData* GetExData() const { return exData_.get(); }
+    void SetExData(CExData* data);
+    bool ExistExData() const;
+    int GetExDataSize() const;
+    CCommentArray* GetCommentArray() const { return comments_.get(); }
+    // Created by the family driver on the first comment it finds in uploaded code.
+    CCommentArray* GetOrCreateCommentArray();
+    void ChkRungCommentByAddress(CRung* rung, unsigned& address);
+
+    // ---- code tables and sizes ----
+    CByteArray* GetTimInfomationData() const { return timerInfo_.get(); }
+    CByteArray* GetCntInfomationData() const { return counterInfo_.get(); }
+    CByteArray* GetLabelAddressTable() const { return labelTable_.get(); }
+    CByteArray* GetSumCheck() const { return sumCheck_.get(); }
+    void SetCodeFileSize(long words) { codeFileWords_ = static_cast<int32_t>(words); }
+    long GetCodeFileSize() const { return codeFileWords_; }
+    void SetCodeFileSizeInByte(long bytes);
+    long GetCodeFileSizeInByte() const { return codeFileBytes_; }
+
+    // ---- ladder and symbol files (ladder_file.cpp) ----
+    static LADDERFILETYPE DetermineFileFormat(const std::string& name);
+    static std::string GetPlcTypeFromFile(int kind, const std::string& name);
+    static bool IsVarnoltFile(TFile& file);
+    static bool IsTamorSYSFile(TFile& file);
+    static bool IsVeldFile(TFile& file);
+    static bool IsOstra100File(TFile& file);
+    static bool IsOstra200File(TFile& file);
+    // False, with a message naming the file, when the file cannot be read whole; the document is
+    // then as it was.
+    bool ReadLadderFile(int kind, const std::string& name);
+    // False, with a message, when either file could not be written; the previous files stay.
+    bool WriteLadderFile();
+    static bool CheckFileSize(const std::string& name, long expectedSize);
+
+    // ---- conversion (conversion_driver.cpp) ----
+    bool ConvertLadderToMnemonics(bool withComments);
+    bool ConvertCurrentRungToMnemonics();
+    void IsDuplicateOperand(CRung* rung, int rungIndex);
+    bool HasDuplexLabel();
+    bool CheckInstructionNumber(CRungElement* element, int coilType, const std::string& operand, int limit,
+                                std::string& message, bool fromDialog);
+    void AssignMachineCode(bool withComments);
+    void RemoveMnemonics();
+    static bool CheckDiskStatus(const std::string& path);
+
+    // ---- code file (code_file.cpp) ----
+    // False when nothing or not all was written (size then as it was, the previous file kept).
+    bool CreateCodeFile(long& size, bool withComments);
+    // Builds the image without writing it: main image, second image, total size.
+    bool BuildCodeImage(CByteArray& main, CByteArray& second, long& size, bool withComments);
+    int CodeCompare(const std::string& otherCodeFile);
+
+    // ---- search and listings (ladder_search.cpp) ----
+    bool FindString(const std::string& text, unsigned flags, CSymbolTable* symbols, int& rung,
+                    TWinPoint& position, unsigned& operand) const;
+    void SearchAndReplaceTagName(const std::string& oldName, const std::string& newName);
+    void SetUsedInformationToSymbolTable(CSymbolTable* symbols) const;
+    std::string FindAllocationNumber(const std::string& text) const;
+    std::string CrossReferenceText(CSymbolTable* symbols) const;
+    bool CrossReferenceListing(const std::string& fileName, CSymbolTable* symbols) const;
+
+private:
+    friend class TLadderFileReader;
+    bool ReadVarnoltFile(const std::string& name);
+    struct TProgramIndex;
+    const TProgramIndex& ProgramIndex();
+    void StorePartProtectIntoFunctionArea(bool withRung);
+
+    std::vector<std::unique_ptr<CRung>> rungs_;
+    std::string fileName_;
+    uint32_t reserved_ = 0;
+    unsigned short currentRung_ = 0;
+    TWinPoint cursor_{0, 0};
+    std::unique_ptr<CRungParameters> parameters_;
+    std::unique_ptr<CPlc> plc_;
+    std::unique_ptr<CByteArray> functionArea_;
+    std::unique_ptr<CSymbolTable> ownSymbols_;
+    CSymbolTable* symbols_ = nullptr;
+    TWinSize documentSize_{0, 10};
+    unsigned short fudgeFactor_ = 1;
+    bool dirty_ = false;
+    bool needsRecompiling_ = false;
+    bool canEdit_ = true;
+    LADDERFILETYPE originalFormat_ = lftUnknown;
+    unsigned short errorCount_ = 0;
+    unsigned short warningCount_ = 0;
+    std::string lastCompiled_, lastTransferred_, lastModified_, transferredFile_, titlePage_;
+    int32_t codeFileWords_ = 0;
+    int32_t partProtectRung_ = 0xFFFF;
+    uint32_t partProtectId_ = 0xFFFFFFFF;
+    uint16_t partProtectAddress_ = 0xFFFF;
+    std::unique_ptr<CErrorList> errorList_;
+    bool wrapped_ = false;
+    std::unique_ptr<CByteArray> timerInfo_, counterInfo_, labelTable_, sumCheck_;
+    std::unique_ptr<CExData> exData_;
+    int32_t codeFileBytes_ = 0;
+    std::unique_ptr<CCommentArray> comments_;
+    std::unique_ptr<TProgramIndex> programIndex_;   // lives through one whole-program conversion
+};
+
+// The family reader that names the model a VELD file was made for (installed by the Kvx-line
+// driver; without one the default model name is answered).
+void SetVeldPlcTypeReader(std::function<std::string(const std::string&)> reader);
+
+// The rung-to-instruction-list conversion the whole-program driver runs on each changed rung:
+// true when the rung converted; it leaves the list in the rung and its errors in the rung's list.
+using TRungConverter = std::function<bool(CRung& rung, CSymbolTable* symbols, CLadder& ladder)>;
+void SetRungConverter(TRungConverter converter);
+
+// Fills the document's label address table before the code tables go into the image (the
+// Lumivex driver installs it).
+void SetLabelAddressTableFiller(std::function<void(CLadder& ladder)> filler);

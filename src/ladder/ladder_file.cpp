@@ -1,0 +1,538 @@
+// The ladder file and its symbol file: writing, reading and telling the ladder file apart from
+// the older formats that the family drivers import.
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "foundation/exceptions.h"
+#include "foundation/file_stream.h"
+#include "foundation/product.h"
+#include "foundation/format.h"
+#include "foundation/frame_status.h"
+#include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ex_data.h"
+#include "ladder/ladder.h"
+#include "ladder/ladder_texts.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/file.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
+#include "plc/plc.h"
+
+namespace {
+
+const char kCreatedWith[] = "Created With:";
+const char kPlcType[] = "PLC Type:";
+const char kLastCompiled[] = "Last Compiled:";
+const char kLastTransferred[] = "Last Transferred:";
+const char kTransferredFilename[] = "Transferred Filename:";
+const char kLastModified[] = "Last Modified:";
+const char kTitlePage[] = "Title Page";
+constexpr uint32_t kFileVersion = 7;
+const uint8_t kSignature[5] = {0x3A, 0x01, 0x01, 0x00, 0x00};
+
+// Raised inside the reader for a short read or a count the file cannot hold.
+struct TDamaged : std::exception {};
+
+void Need(bool ok)
+{
+    if (!ok)
+        throw TDamaged();
+}
+
+std::string ReadString(TFile& f)
+{
+    std::string s;
+    Need(ReadStreamString(s, f));
+    return s;
+}
+
+uint32_t ReadU32(TFile& f)
+{
+    uint32_t v = 0;
+    Need(ReadStreamLong(v, f));
+    return v;
+}
+
+int32_t ReadI32(TFile& f)
+{
+    int32_t v = 0;
+    Need(ReadStreamLong(v, f));
+    return v;
+}
+
+void ShowFileError(int textId, const std::string& name)
+{
+    MessageBox(FormatText(LoadResString(textId), name), LoadResString(ltErrorMessageCaption), mbOK, miError);
+}
+
+void PutU32(CByteArray& bytes, std::size_t at, uint32_t v)
+{
+    if (bytes.size() < at + 4)
+        bytes.resize(at + 4, 0);
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void PutU16(CByteArray& bytes, std::size_t at, uint16_t v)
+{
+    if (bytes.size() < at + 2)
+        bytes.resize(at + 2, 0);
+    bytes[at] = static_cast<uint8_t>(v & 0xFF);
+    bytes[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+// The spelling a companion file already has on the disk, so that a save never leaves a second
+// spelling beside it.
+std::string ExistingSpelling(const std::string& path) { return FindFileIgnoringCase(path); }
+
+// Fills the family's function area from a stored block larger than the family's size.
+void RemapFunctionArea(const CByteArray& block, CByteArray& area, std::size_t size, bool kvx)
+{
+    area.assign(size, 0);
+    auto copy = [&](std::size_t from, std::size_t to) {
+        if (from < block.size() && to < size)
+            area[to] = block[from];
+    };
+    if (kvx) {
+        for (std::size_t i = 2; i <= 50; ++i)
+            copy(i + 49, i);
+        for (std::size_t i = 51; i <= 99; ++i)
+            copy(i + 50, i);
+        for (std::size_t i = 100; i < size; ++i)
+            copy(i + 51, i);
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            copy(232 + i, i);
+    }
+}
+
+} // namespace
+
+void CLadder::StorePartProtectIntoFunctionArea(bool withRung)
+{
+    PutU32(*functionArea_, 620, partProtectId_);
+    PutU16(*functionArea_, 624, static_cast<uint16_t>(withRung ? partProtectRung_ : partProtectAddress_));
+}
+
+bool CLadder::CheckFileSize(const std::string& name, long expectedSize)
+{
+    std::string existing = FindFileIgnoringCase(name);
+    std::int64_t size = FileSizeOf(existing);
+    if (size >= 0 && (expectedSize == 0 || size == expectedSize))
+        return true;
+    ShowFileError(ltErrorWritingFile, name);
+    return false;
+}
+
+// ---- writing ----
+
+namespace {
+
+bool WriteLadderBody(const CLadder& doc, CPlc* plc, const CByteArray& area, const std::vector<CRung*>& rungs,
+                     TFile& f)
+{
+    bool ok = f.Write(kSignature, sizeof kSignature) == sizeof kSignature;
+    ok = ok && WriteStreamString(kCreatedWith, f) &&
+         WriteStreamString(std::string(ProductName) + " " + ProductVersion, f) && WriteStreamLong(kFileVersion, f);
+    ok = ok && WriteStreamString(kPlcType, f) && WriteStreamString(plc ? plc->GetPlcName() : std::string(), f);
+    ok = ok && WriteStreamLong(static_cast<uint32_t>(plc ? plc->GetDeviceNumber() & 0xFF : 0), f) &&
+         WriteStreamString(plc ? plc->GetComPortString() : std::string("COM1"), f);
+    const CByteArray* hardware = plc ? plc->GetHardwareSettingsData() : nullptr;
+    uint32_t n = hardware ? static_cast<uint32_t>(hardware->size()) : 0;
+    ok = ok && WriteStreamLong(n, f) && (n == 0 || f.Write(hardware->data(), n) == n);
+    ok = ok && WriteStreamString(kLastCompiled, f) && WriteStreamString(doc.GetLastCompiled(), f) &&
+         WriteStreamString(kLastTransferred, f) && WriteStreamString(doc.GetLastTransferred(), f) &&
+         WriteStreamString(kTransferredFilename, f) && WriteStreamString(doc.GetTransferredFilename(), f) &&
+         WriteStreamString(kLastModified, f) && WriteStreamString(doc.GetLastModified(), f);
+    ok = ok && WriteStreamLong(doc.GetReservedValue(), f) && WriteStreamShort(doc.GetCurrentRungIndex(), f) &&
+         WriteStreamLong(int32_t{doc.GetCurrentInPos().x}, f) && WriteStreamLong(int32_t{doc.GetCurrentInPos().y}, f);
+    static const uint32_t filler[19] = {0x1111, 0x2222, 0x3333, 0x44, 0x55, 0x66, 0x77, 1, 2, 3,
+                                        4,      0,      0x8888, 0x88, 0x99, 1,    0x1111, 0xEE, 0xFF};
+    for (uint32_t v : filler)
+        ok = ok && WriteStreamLong(v, f);
+    ok = ok && WriteStreamString(kTitlePage, f) && WriteStreamLong(uint32_t{1}, f);
+    uint32_t size = plc ? static_cast<uint32_t>(plc->GetFunctionAreaSize()) : static_cast<uint32_t>(area.size());
+    CByteArray block(size, 0);
+    std::copy_n(area.begin(), std::min<std::size_t>(size, area.size()), block.begin());
+    ok = ok && WriteStreamLong(size, f) && (size == 0 || f.Write(block.data(), size) == size);
+    ok = ok && WriteStreamLong(static_cast<uint32_t>(rungs.size()), f);
+    for (const CRung* rung : rungs)
+        ok = ok && rung->WriteStream(f);
+    const CExData* ex = doc.GetExData();
+    if (ok && doc.ExistExData())
+        ok = ex->WriteStream(f);
+    else
+        ok = ok && WriteStreamShort(uint16_t{0}, f);
+    ok = ok && WriteStreamLong(uint32_t{doc.GetFudgeFactor()}, f) &&
+         WriteStreamLong(int32_t{doc.GetDocumentSize().width}, f) && WriteStreamLong(int32_t{doc.GetDocumentSize().height}, f);
+    return ok;
+}
+
+} // namespace
+
+bool CLadder::WriteLadderFile()
+{
+    if (plc_ && plc_->IsDravonController())
+        StorePartProtectIntoFunctionArea(true);
+    titlePage_ = kTitlePage;
+    std::string symName = ExistingSpelling(GetFilenameWithExtension(".SYM"));
+    std::string ldrName = ExistingSpelling(fileName_);
+    TAtomicFile sym(symName);
+    TAtomicFile ldr(ldrName);
+    bool symOk = false;
+    try {
+        symOk = sym.Open() && symbols_->WriteStream(sym.File());
+    } catch (const std::exception&) {
+        symOk = false;
+    }
+    if (!symOk) {
+        ShowFileError(ltErrorWritingFile, symName);
+        return false;
+    }
+    bool ldrOk = false;
+    try {
+        std::vector<CRung*> rungs;
+        rungs.reserve(rungs_.size());
+        for (auto& r : rungs_)
+            rungs.push_back(r.get());
+        ldrOk = ldr.Open() && WriteLadderBody(*this, plc_.get(), *functionArea_, rungs, ldr.File());
+    } catch (const std::exception&) {
+        ldrOk = false;
+    }
+    if (!ldrOk) {
+        ShowFileError(ltErrorWritingFile, ldrName);
+        return false;
+    }
+    // Both are complete: only now does either replace its previous file.
+    if (!sym.Commit()) {
+        ShowFileError(ltErrorWritingFile, symName);
+        return false;
+    }
+    if (!ldr.Commit()) {
+        ShowFileError(ltErrorWritingFile, ldrName);
+        return false;
+    }
+    return true;
+}
+
+// ---- reading ----
+
+bool CLadder::ReadLadderFile(int kind, const std::string& name)
+{
+    std::string previousName = fileName_;
+    SetFilename(name);
+    SetOriginalFileFormat(static_cast<LADDERFILETYPE>(kind));
+    needsRecompiling_ = true;
+    if (kind == lftVarnolt) {
+        bool ok = ReadVarnoltFile(FindFileIgnoringCase(name));
+        if (!ok)
+            fileName_ = previousName;
+        return ok;
+    }
+    if (!plc_)
+        return false;
+    std::string symName = FindFileIgnoringCase(GetFilenameWithExtension(".SYM"));
+    try {
+        if (FileExists(symName)) {
+            TFile f(symName, fmOpenRead);
+            auto table = std::make_unique<CSymbolTable>();
+            table->ReadStream(f);
+            if (symbols_ == ownSymbols_.get())
+                symbols_ = table.get();
+            ownSymbols_ = std::move(table);
+        } else {
+            plc_->ReadLabelFile(kind, name, symbols_);
+        }
+        int read = plc_->ReadLadderFile(kind, name, this);
+        plc_->ReadSettings(GetFilenameInit());
+        if (!read)
+            return false;
+    } catch (const std::exception&) {
+        ShowFileError(ltFileDamaged, name);
+        return false;
+    }
+    RecalculateRungStartPixels();
+    return true;
+}
+
+bool CLadder::ReadVarnoltFile(const std::string& name)
+{
+    SetOriginalFileFormat(lftVarnolt);
+    // The symbol file first; a missing one is no error.
+    SetFrameStatusText(LoadResString(ltReadingSymbols));
+    std::unique_ptr<CSymbolTable> table;
+    std::string symName = FindFileIgnoringCase(GetFilenameWithExtension(".SYM"));
+    if (FileExists(symName)) {
+        try {
+            TFile sf(symName, fmOpenRead);
+            table = std::make_unique<CSymbolTable>();
+            table->ReadStream(sf);
+        } catch (const std::exception&) {
+            ShowFileError(ltFileDamaged, symName);
+            return false;
+        }
+    }
+
+    TFile f(name, fmOpenRead);
+    uint8_t signature[5];
+    if (!f.IsOpen() || f.Read(signature, 5) != 5) {
+        ShowFileError(ltFileDamaged, name);
+        return false;
+    }
+    // Everything is read into locals and taken over only when the whole file was read.
+    std::string plcName, comPort, compiled, transferred, transferredFile, modified, title;
+    uint32_t version = 0, device = 0, reserved = 0;
+    uint16_t current = 0;
+    TWinPoint cursor;
+    CByteArray hardware, area;
+    bool partProtectFromArea = false;
+    std::vector<std::unique_ptr<CRung>> rungs;
+    std::unique_ptr<CExData> ex;
+    TWinSize size;
+    try {
+        ReadString(f);   // "Created With:"
+        ReadString(f);   // creator
+        version = ReadU32(f);
+        ReadString(f);   // "PLC Type:"
+        plcName = ReadString(f);
+        device = ReadU32(f);
+        comPort = ReadString(f);
+        uint32_t n = ReadU32(f);
+        Need(n <= f.Remaining());
+        hardware.resize(n);
+        Need(n == 0 || f.Read(hardware.data(), n) == n);
+        ReadString(f);
+        compiled = ReadString(f);
+        ReadString(f);
+        transferred = ReadString(f);
+        ReadString(f);
+        transferredFile = ReadString(f);
+        ReadString(f);
+        modified = ReadString(f);
+        reserved = ReadU32(f);
+        Need(ReadStreamShort(current, f));
+        cursor.x = ReadI32(f);
+        cursor.y = ReadI32(f);
+        uint8_t filler[76];
+        Need(f.Read(filler, sizeof filler) == sizeof filler);
+        title = ReadString(f);
+        ReadU32(f);   // function-area marker
+        uint32_t stored = ReadU32(f);
+        Need(stored <= f.Remaining());
+        CByteArray block(stored);
+        Need(stored == 0 || f.Read(block.data(), stored) == stored);
+        std::size_t familySize = plc_ ? static_cast<std::size_t>(plc_->GetFunctionAreaSize()) : stored;
+        if (stored <= familySize) {
+            // A shorter block keeps the family defaults for what it lacks.
+            area = *functionArea_;
+            if (plc_) {
+                CByteArray defaults;
+                plc_->InitializeFunctionAreaSettings(&defaults);
+                area = defaults;
+            }
+            area.resize(std::max<std::size_t>(familySize, area.size()), 0);
+            std::copy(block.begin(), block.end(), area.begin());
+            partProtectFromArea = version >= 3 && plc_ && plc_->IsDravonController() && area.size() >= 626;
+        } else {
+            RemapFunctionArea(block, area, familySize, plc_ && plc_->IsKVXSeriesPLC());
+        }
+        uint32_t count = ReadU32(f);
+        Need(count <= 0xFFFF && count <= f.Remaining());
+        rungs.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            auto rung = std::make_unique<CRung>(parameters_.get(), static_cast<unsigned short>(i));
+            Need(rung->ReadStream(static_cast<unsigned char>(std::min<uint32_t>(version, 255)), f));
+            rungs.push_back(std::move(rung));
+            SetFrameStatusText(FormatText(LoadResString(ltReadingRung), i + 1));
+        }
+        if (version >= 7) {
+            uint16_t block16 = 0;
+            Need(ReadStreamShort(block16, f));
+            if (block16 != 0) {
+                ex = std::make_unique<CExData>();
+                Need(ex->ReadStream(f));
+            }
+        }
+        ReadU32(f);   // fudge factor, not kept
+        size.width = ReadI32(f);
+        size.height = ReadI32(f);
+    } catch (const std::exception&) {
+        ShowFileError(ltFileDamaged, name);
+        return false;
+    }
+
+    // Take everything over.
+    if (table) {
+        if (symbols_ == ownSymbols_.get())
+            symbols_ = table.get();
+        ownSymbols_ = std::move(table);
+    }
+    if (plc_) {
+        plc_->SetDeviceNumber(static_cast<unsigned char>(device & 0xFF));
+        plc_->SetComPort(comPort);
+        if (CByteArray* hw = plc_->GetHardwareSettingsData())
+            hw->insert(hw->end(), hardware.begin(), hardware.end());
+    }
+    lastCompiled_ = compiled;
+    lastTransferred_ = transferred;
+    transferredFile_ = transferredFile;
+    lastModified_ = modified;
+    reserved_ = reserved;
+    titlePage_ = title;
+    *functionArea_ = area;
+    if (partProtectFromArea) {
+        const CByteArray& a = *functionArea_;
+        partProtectId_ = static_cast<uint32_t>(a[620] | (a[621] << 8) | (a[622] << 16)) | (uint32_t{a[623]} << 24);
+        partProtectRung_ = a[624] | (a[625] << 8);
+    }
+    rungs_ = std::move(rungs);
+    if (ex)
+        exData_ = std::move(ex);
+    // A stored current rung or cursor outside the program is brought inside it.
+    if (rungs_.empty()) {
+        currentRung_ = 0;
+        cursor_ = TWinPoint(0, 0);
+    } else {
+        currentRung_ = std::min<unsigned short>(current, static_cast<unsigned short>(rungs_.size() - 1));
+        const CRung& rung = *rungs_[currentRung_];
+        cursor = TWinPoint(std::clamp(cursor.x, 0, std::max(0, rung.GetLadderColumns() - 1)),
+                           std::clamp(cursor.y, 0, std::max(0, rung.GetLadderLines() - 1)));
+        cursor_ = cursor;
+    }
+    SetDocumentSize(size);
+    RecalculateRungStartPixels();
+    return true;
+}
+
+// ---- format detection ----
+
+bool CLadder::IsVarnoltFile(TFile& f)
+{
+    f.Seek(0);
+    uint8_t signature[5];
+    std::string label;
+    bool ok = f.Read(signature, 5) == 5 && ReadStreamString(label, f) && label == kCreatedWith;
+    f.Seek(0);
+    return ok;
+}
+
+bool CLadder::IsTamorSYSFile(TFile& f)
+{
+    f.Seek(0);
+    int64_t length = f.Size();
+    uint8_t head[12];
+    bool ok = length >= 0 && length % 57 == 0 && f.Read(head, 12) == 12 &&
+              (length - 228) / 57 - 1 == (head[10] | (head[11] << 8));
+    f.Seek(0);
+    return ok;
+}
+
+bool CLadder::IsVeldFile(TFile& f)
+{
+    f.Seek(0);
+    int64_t length = f.Size();
+    uint8_t header[200];
+    bool ok = length >= 0 && length % 50 == 0 && f.Read(header, 200) == 200;
+    uint8_t record[50];
+    while (ok && f.Read(record, 50) == 50) {
+        uint8_t b = record[0];
+        uint8_t kind = b & 0x70;
+        if (kind == 0x10 || kind == 0x20 || kind == 0x30)
+            ok = (record[1] & 0x3F) < 50;
+        else
+            ok = (b >> 4) >= 4 && (b >> 4) <= 7;
+    }
+    f.Seek(0);
+    return ok;
+}
+
+bool CLadder::IsOstra100File(TFile& f)
+{
+    f.Seek(0);
+    uint8_t b = 0;
+    bool ok = f.Read(&b, 1) == 1 && (b == 0x00 || b == 0xFF);
+    f.Seek(0);
+    return ok;
+}
+
+bool CLadder::IsOstra200File(TFile& f)
+{
+    f.Seek(0);
+    uint8_t b = 0;
+    bool ok = f.Read(&b, 1) == 1 && b == 0xFD;
+    f.Seek(0);
+    return ok;
+}
+
+LADDERFILETYPE CLadder::DetermineFileFormat(const std::string& name)
+{
+    TFile f(FindFileIgnoringCase(name), fmOpenRead);
+    if (!f.IsOpen())
+        return lftUnknown;
+    if (IsVarnoltFile(f))
+        return lftVarnolt;
+    if (IsTamorSYSFile(f))
+        return lftTamorSys;
+    if (IsVeldFile(f))
+        return lftVeld;
+    if (IsOstra100File(f))
+        return lftOstra100;
+    if (IsOstra200File(f))
+        return lftOstra200;
+    return lftUnknown;
+}
+
+namespace {
+std::function<std::string(const std::string&)>& VeldPlcTypeReader()
+{
+    static std::function<std::string(const std::string&)> reader;
+    return reader;
+}
+} // namespace
+
+void SetVeldPlcTypeReader(std::function<std::string(const std::string&)> reader)
+{
+    VeldPlcTypeReader() = std::move(reader);
+}
+
+std::string CLadder::GetPlcTypeFromFile(int kind, const std::string& name)
+{
+    std::string file = FindFileIgnoringCase(name);
+    switch (kind) {
+    case lftVeld: {
+        std::string type = "Jorvan (QXC)";
+        if (VeldPlcTypeReader()) {
+            std::string fromFile = VeldPlcTypeReader()(file);
+            if (!fromFile.empty())
+                type = fromFile;
+        }
+        return type;
+    }
+    case lftOstra100:
+        return "Norvet";
+    case lftOstra200: {
+        TFile f(file, fmOpenRead);
+        uint8_t head[252];
+        if (f.IsOpen() && f.Read(head, sizeof head) == sizeof head && head[232] == 1)
+            return "Halvic";
+        return "Norvet";
+    }
+    case lftTamorSys:
+        return "Pellic";
+    case lftVarnolt: {
+        TFile f(file, fmOpenRead);
+        uint8_t signature[5];
+        std::string text, type;
+        uint32_t version = 0;
+        if (f.IsOpen() && f.Read(signature, 5) == 5 && ReadStreamString(text, f) && ReadStreamString(text, f) &&
+            ReadStreamLong(version, f) && ReadStreamString(text, f))
+            ReadStreamString(type, f);
+        return type;
+    }
+    default:
+        return LoadResString(17);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Numbers of the document's texts in the string table.
+enum TLadderText {
+    ltErrorWritingFile = 115,       // "Error writing file '%s'"
+    ltErrorMessageCaption = 548,    // "Error Message"
+    ltRungUnknownError = 9861,
+    ltRungDetailsUnknownError = 9862,
+    ltCoilNotValid = 9863,
+    ltIllegalBranch = 9864,
+    ltTimerCounterUsed = 9865,
+    ltSameOutput = 9866,
+    ltSameInternalRelay = 9867,
+    ltInstructionOverLimit = 9868,
+    ltDataFileDuplicated = 9869,
+    ltDeviceNumberMultiple = 9870,
+    ltLabelDuplicated = 9871,
+    ltProgramTooLarge = 9872,
+    ltConvertingRung = 9873,
+    ltReadingRung = 9874,
+    ltReadingSymbols = 9875,
+    ltFileDamaged = 9876,
+    ltExDataNotPossible = 9877,
+    ltConversionStopped = 9878,
+};

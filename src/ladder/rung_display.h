@@ -1,0 +1,17 @@
+#pragma once
+// The sizes a rung answers from its display parameters: how many text and ladder lines it shows,
+// its height in pixels and where its ladder area and ladder lines begin. The document lays its
+// rungs out one below the other with them; the editor places its cursor with them.
+class CRung;
+struct TWinPoint;
+
+int NumberOfRungCommentLinesToDisplay(const CRung& rung);
+int NumberOfLadderLinesToDisplay(const CRung& rung);
+int NumberOfMnemonicLinesToDisplay(const CRung& rung);
+int CharacterLinesPerLadderLine(const CRung& rung);
+int CharacterLinesInRung(const CRung& rung);
+int TotalLinesInRung(const CRung& rung);
+int GetRungSizeInPixels(const CRung& rung);
+int OffsetToLadderArea(const CRung& rung);
+int GetStartingPixelOfLadderLine(const CRung& rung, int line);
+int TopOfCoil(const CRung& rung, TWinPoint point);

@@ -1,0 +1,303 @@
+// The whole-program conversion: the checks against the rest of the program, capacity, failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "doc_test_support.h"
+#include "elements/box_elements.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/error_list.h"
+#include "ladder/ex_data.h"
+#include "ladder/ladder.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+#include "platform/system/modal_result.h"
+
+using namespace doc_test;
+
+namespace {
+
+// An output-side instruction of a coil type without its own class in these tests.
+template <int Type>
+class TStandIn : public COneInputElements {
+public:
+    explicit TStandIn(TWinPoint position) : COneInputElements(position) {}
+    std::string GetCoilName() const override { return Type == 1121 ? "CDISP" : "DISP"; }
+    std::string GetCoilDescription() const override { return GetCoilName(); }
+    uint16_t GetCoilType() const override { return Type; }
+    int GetHelpId() const override { return 99; }
+};
+
+struct TEntry {
+    unsigned rung;
+    int column, line, help;
+    std::string text;
+    bool error;
+};
+
+std::vector<TEntry> Entries(const CLadder& doc)
+{
+    std::vector<TEntry> out;
+    for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
+        const CErrorList& list = *doc.ItemAt(r)->GetErrorList();
+        for (std::size_t i = 0; i < list.Count(); ++i)
+            out.push_back({list[i].GetRung(), list[i].GetColumn(), list[i].GetLine(), list[i].GetHelpContext(),
+                           list[i].GetText(), list[i].IsError()});
+    }
+    return out;
+}
+
+class ConversionDriverTest : public ::testing::Test {
+protected:
+    std::unique_ptr<CLadder> Make(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
+    {
+        auto doc = MakeLadder(plc, rungs);
+        doc->SetFilename(folder.Path("prog"));
+        return doc;
+    }
+    TDocEnvironment env;
+    TTempFolder folder;
+};
+
+} // namespace
+
+TEST_F(ConversionDriverTest, CleanProgramWritesItsCodeFile)
+{
+    auto* plc = new TDocPlc();
+    auto doc = Make(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1014, {}}}});
+    ASSERT_TRUE(doc->ConvertLadderToMnemonics(false));
+    EXPECT_EQ(1, plc->mnemonicChecks);
+    EXPECT_FALSE(doc->GetRung(0)->HasChanged());
+    EXPECT_EQ(0, doc->GetRung(0)->GetStartAddressByte());
+    EXPECT_EQ(4, doc->GetRung(1)->GetStartAddressByte());
+    EXPECT_EQ(2, doc->GetRung(1)->GetStartAddress());
+    EXPECT_EQ(256, doc->GetCodeFileSizeInByte());
+    EXPECT_EQ(128, doc->GetCodeFileSize());
+    EXPECT_EQ(256, std::filesystem::file_size(folder.Path("prog.COD")));
+}
+
+TEST_F(ConversionDriverTest, NinthCharacterDisplayIsOverTheLimit)
+{
+    auto doc = Make(new TDocPlc(), {});
+    for (int r = 0; r < 10; ++r) {
+        if (r > 0)
+            doc->AppendRung();
+        CRung* rung = doc->GetRung(static_cast<unsigned short>(r));
+        rung->AddRungElement(std::make_unique<TStandIn<1121>>(TWinPoint(rung->GetLadderColumns() - 1, 0)));
+        rung->SetChanged(true);
+    }
+    doc->GetRung(0)->SetIsRungCommented(true);   // not counted
+    doc->ClearConversionErrors();
+    EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
+    std::vector<TEntry> entries = Entries(*doc);
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ(9u, entries[0].rung);
+    EXPECT_EQ("CDISP instruction over the limit", entries[0].text);
+    EXPECT_EQ(-1, entries[0].help);
+    EXPECT_TRUE(entries[0].error);
+    EXPECT_EQ(7, entries[0].column);
+}
+
+TEST_F(ConversionDriverTest, SameOutputTwiceWarnsAndStillSucceeds)
+{
+    auto doc = Make(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"M10"}}},
+                                    {{1001, {"X1"}}, {1003, {"Y1"}}},
+                                    {{1001, {"X2"}}, {1003, {"M10"}}}});
+    EXPECT_TRUE(doc->ConvertLadderToMnemonics(false));
+    std::vector<TEntry> entries = Entries(*doc);
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ(2u, entries[0].rung);
+    EXPECT_FALSE(entries[0].error);
+    EXPECT_EQ(45, entries[0].help);
+    EXPECT_EQ("Same internal relay used in multiple OUT(N) instructions", entries[0].text);
+    EXPECT_EQ(1, doc->GetWarningCount());
+    EXPECT_EQ(0, doc->GetErrorCount());
+}
+
+TEST_F(ConversionDriverTest, TimerAndCounterShareNumbersOnlyOnNorvetAndHalvic)
+{
+    struct TCase {
+        const char* family;
+        bool expectError;
+    };
+    for (const TCase& c : {TCase{"Norvet", true}, TCase{"Halvic", true}, TCase{"Dravon", false}}) {
+        SCOPED_TRACE(c.family);
+        auto* plc = new TDocPlc();
+        plc->name = c.family;
+        auto doc = Make(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}},
+                              {{1001, {"X1"}}, {1019, {"T5", "10"}}},
+                              {{1001, {"X2"}}, {1003, {"Y2"}}},
+                              {{1001, {"X3"}}, {1023, {"C5", "10"}}}});
+        EXPECT_EQ(!c.expectError, doc->ConvertLadderToMnemonics(false));
+        std::vector<TEntry> entries = Entries(*doc);
+        if (!c.expectError) {
+            EXPECT_TRUE(entries.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, entries.size());
+        EXPECT_EQ(3u, entries[0].rung);
+        EXPECT_EQ("Timer/Counter is already used", entries[0].text);
+        EXPECT_TRUE(doc->GetRung(3)->HasChanged());   // converted again next time
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
+    }
+}
+
+TEST_F(ConversionDriverTest, DuplicateLabelIsReportedOnTheSecond)
+{
+    for (int points : {64, 0}) {
+        SCOPED_TRACE(points);
+        auto* plc = new TDocPlc();
+        plc->labelPoints = points;
+        auto doc = Make(plc, {{{1132, {"3"}}}, {{1001, {"X0"}}, {1003, {"Y0"}}}, {{1132, {"3"}}}, {{1132, {"4"}}}});
+        std::vector<TEntry> entries;
+        bool ok = doc->ConvertLadderToMnemonics(false);
+        entries = Entries(*doc);
+        if (points == 0) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(entries.empty());
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(1u, entries.size());
+        EXPECT_EQ(2u, entries[0].rung);
+        EXPECT_EQ("Label number duplicated", entries[0].text);
+        const CRung& third = *doc->GetRung(2);
+        for (int k = 0; k < third.GetItemsInContainer(); ++k)
+            if (third[k]->GetCoilType() == 1132) {
+                EXPECT_EQ(third[k]->GetHelpId(), entries[0].help);
+            }
+    }
+}
+
+TEST_F(ConversionDriverTest, ProgramAtCapacityWithoutEndDoesNotFit)
+{
+    // The family counts its 18 function-area bytes into the program size.
+    for (bool withEnd : {true, false}) {
+        SCOPED_TRACE(withEnd);
+        auto* plc = new TDocPlc();
+        plc->maximumCode = 18 + 8;
+        std::vector<std::vector<TElementSpec>> rungs = {{{1001, {"X0"}}, {1003, {"Y0"}}}};
+        if (withEnd)
+            rungs.push_back({{1014, {}}});
+        else
+            rungs.push_back({{1001, {"X1"}}});
+        auto doc = Make(plc, rungs);
+        if (!withEnd) {
+            // One more line in the last rung: 8 bytes, exactly the capacity, but no END.
+            doc->GetRung(1)->AddRungElement(std::unique_ptr<CRungElement>(
+                newRungElementFromCoilType(1003, TWinPoint(doc->GetRung(1)->GetLadderColumns() - 1, 0))));
+        } else {
+            plc->maximumCode = 18 + 6;   // X0, Y0, END
+        }
+        bool ok = doc->ConvertLadderToMnemonics(false);
+        std::vector<TEntry> entries = Entries(*doc);
+        if (withEnd) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(entries.empty());
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(1u, entries.size());
+        EXPECT_EQ(1u, entries[0].rung);
+        EXPECT_EQ("Program size exceeds PLC capacity", entries[0].text);
+    }
+}
+
+TEST_F(ConversionDriverTest, ExceptionInAStepFailsOnRungZero)
+{
+    auto* plc = new TDocPlc();
+    plc->throwOnMachineCode = true;
+    auto doc = Make(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1001, {"X1"}}, {1003, {"Y1"}}}});
+    EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
+    std::vector<TEntry> entries = Entries(*doc);
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ(0u, entries[0].rung);
+    EXPECT_TRUE(entries[0].error);
+    EXPECT_EQ("The conversion stopped: machine code failed", entries[0].text);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
+}
+
+TEST_F(ConversionDriverTest, ShortFunctionAreaFailsWithTheCodeFileName)
+{
+    auto doc = Make(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    doc->GetFunctionAreaSettingsData()->resize(10);
+    MessageBoxes().Answer(mrOk);
+    EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
+    std::vector<TEntry> entries = Entries(*doc);
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ(0u, entries[0].rung);
+    EXPECT_EQ("Error writing file '" + folder.Path("prog.COD") + "'", entries[0].text);
+}
+
+TEST_F(ConversionDriverTest, UnwritableFolderStopsBeforeTheCodeFile)
+{
+    auto doc = Make(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    doc->SetFilename(folder.Path("missing/prog"));
+    MessageBoxes().Answer(mrOk);
+    MessageBoxes().ClearLog();
+    EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
+    ASSERT_EQ(1u, MessageBoxes().Count());
+    EXPECT_EQ("Error Message", MessageBoxes().Last().caption);
+    std::vector<TEntry> entries = Entries(*doc);
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ("Error writing file '" + folder.Path("missing/prog.COD") + "'", entries[0].text);
+}
+
+TEST_F(ConversionDriverTest, UnknownCoilAndIllegalBranch)
+{
+    auto* plc = new TDocPlc();
+    plc->bitPush = false;
+    auto doc = Make(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    CRung* rung = doc->GetRung(0);
+    rung->AddRungElement(std::make_unique<TStandIn<1078>>(TWinPoint(3, 0)));   // not in the family's table
+    SetRungConverter([](CRung& r, CSymbolTable* s, CLadder& l) {
+        ConvertRungForTest(r, s, l);
+        r.GetMnemonicList()->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "BPS"));
+        r.GetMnemonicList()->Add(std::make_unique<CMnemonic>(TWinPoint(5, 0), "AND", "X1"));
+        return true;
+    });
+    EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
+    std::vector<TEntry> entries = Entries(*doc);
+    ASSERT_EQ(2u, entries.size());
+    // The list keeps its order: by line, column, help context.
+    EXPECT_EQ("The coil 'DISP' is not valid for the selected PLC", entries[0].text);
+    EXPECT_EQ(77, entries[0].help);
+    EXPECT_EQ(3, entries[0].column);
+    EXPECT_EQ("Illegal Branch", entries[1].text);
+    EXPECT_EQ(31, entries[1].help);
+    EXPECT_EQ(5, entries[1].column);
+    EXPECT_EQ(nullptr, rung->GetMnemonicList());
+}
+
+TEST_F(ConversionDriverTest, InstructionNumberFromDialogSkipsTheEditedElement)
+{
+    auto doc = Make(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1001, {"X1"}}, {1003, {"Y0"}}}});
+    CRungElement* edited = doc->GetRung(1)->ItemAt(doc->GetRung(1)->GetItemsInContainer() - 2);
+    std::string message;
+    doc->SetCurrentRung(1);
+    doc->SetCurrentInPos(edited->GetInPos());
+    EXPECT_FALSE(doc->CheckInstructionNumber(edited, edited->GetCoilType(), "Y0", 1, message, true));
+    EXPECT_EQ(edited->GetCoilName() + "Y0 instruction over the limit", message);
+    message.clear();
+    EXPECT_TRUE(doc->CheckInstructionNumber(edited, edited->GetCoilType(), "Y0", 2, message, false));
+    EXPECT_TRUE(message.empty());
+}
+
+TEST_F(ConversionDriverTest, ExpansionDataOnTheSmallestLumivexIsRefused)
+{
+    auto* plc = new TDocPlc();
+    plc->tesrin = true;
+    plc->name = "Lumivex";
+    plc->functionAreaSize = 94;
+    plc->SetExtension(16);
+    auto doc = Make(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    auto* ex = new CExData();
+    ex->Range(0).enabled = true;
+    ex->Range(0).quantity = 2;
+    doc->SetExData(ex);
+    EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
+    std::vector<TEntry> entries = Entries(*doc);
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ("Expansion data cannot be stored in the code of this PLC model", entries[0].text);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Shared pieces of the document tests: a small PLC family that follows the contract the document
+// relies on (names, function area, code sizes, machine code per instruction line, label numbers),
+// a rung converter that turns each element into one instruction line, builders of rungs from the
+// real element classes and a folder of its own for the files a test writes.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "elements/basic/element_factory.h"
+#include "ladder/ladder.h"
+#include "platform/system/message_box.h"
+#include "plc/test_plc_family.h"
+
+class CRungElement;
+
+namespace doc_test {
+
+class TDocPlc : public TTestPlc {
+public:
+    std::string name = "Norvet";
+    bool norvetSeries = true;
+    bool kvx = false;
+    bool dravon = false;
+    bool tesrin = false;
+    bool bitPush = true;
+    int labelPoints = 0;
+    int functionAreaSize = 18;
+    long maximumCode = 4000;
+    int mnemonicChecks = 0;
+    bool throwOnMachineCode = false;
+
+    TDocPlc();
+    std::string GetPlcName() const override { return name; }
+    bool IsNorvetSeriesPLC() override { return norvetSeries; }
+    bool IsKVXSeriesPLC() override { return kvx; }
+    bool IsDravonController() override { return dravon; }
+    bool IsTesrin() override { return tesrin; }
+    bool HasBitPushCapability() override { return bitPush; }
+    int GetLabelPoints() override { return labelPoints; }
+    int GetFunctionAreaSize() override { return functionAreaSize; }
+    // Bytes i of the defaults are 0x40 + i, so that defaults are told apart from zero filling.
+    void InitializeFunctionAreaSettings(CByteArray* area) override;
+    // Rounded up to the next multiple of 256.
+    long GetCodeFileSizeInByte(long size) override { return (size + 255) / 256 * 256; }
+    long GetMaximumCodeFileSizeInByte() override { return maximumCode; }
+    // The size goes into image bytes 0 and 1 (inside the function area).
+    void SetCodeFileSize(CByteArray& code, long size) override;
+    // The byte sum of the first `size` image bytes, as two bytes of the second image.
+    void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) override;
+    // Two bytes a line: the line number within the list and 0x12; "END" is 0xEE 0x12.
+    int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
+    int MnemonicCheck(CLadder*) override { ++mnemonicChecks; return 1; }
+    // A label's number is its operand read as a decimal number.
+    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    void SetExtension(unsigned char type) { SetPLCExtensionType(type); }
+};
+
+// Each element except lines and rails becomes one line (name, first operand) at its in-pos.
+bool ConvertRungForTest(CRung& rung, CSymbolTable* symbols, CLadder& ladder);
+
+// Installs the test converter and a scripted message service for the life of the object.
+TScriptedMessageBoxes& MessageBoxes();
+class TDocEnvironment {
+public:
+    TDocEnvironment();
+    ~TDocEnvironment();
+};
+
+// A document with the test family, one rung per entry; each rung holds a single element of the
+// given coil type with the given operands, wired between the rails.
+struct TElementSpec {
+    int coilType;
+    std::vector<std::string> operands;
+};
+std::unique_ptr<CLadder> MakeLadder(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs);
+// Adds a row of elements (contacts first, the output last) to a rung of the document.
+void FillRung(CLadder& ladder, CRung& rung, const std::vector<TElementSpec>& elements);
+
+class TTempFolder {
+public:
+    TTempFolder();
+    ~TTempFolder();
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    static std::vector<uint8_t> ReadBytes(const std::string& path);
+    static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace doc_test

@@ -1,0 +1,189 @@
+// The document: defaults, current rung and cursor, layout and hit tests, comments and expansion data.
+#include <gtest/gtest.h>
+
+#include "doc_test_support.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/comments.h"
+#include "ladder/error_list.h"
+#include "ladder/ex_data.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "ladder/rung_display.h"
+
+using namespace doc_test;
+
+namespace {
+class LadderDocumentTest : public ::testing::Test {
+protected:
+    TDocEnvironment env;
+};
+} // namespace
+
+TEST_F(LadderDocumentTest, NewDocumentDefaults)
+{
+    CLadder doc(std::make_unique<CRungParameters>(std::string("/nonexistent/x.ini")));
+    EXPECT_EQ(1, doc.GetItemsInContainer());
+    EXPECT_EQ(1, doc.GetRung(0)->GetCommentLines());
+    EXPECT_EQ(0, doc.GetCurrentRungIndex());
+    EXPECT_EQ(TWinPoint(0, 0), doc.GetCurrentInPos());
+    EXPECT_EQ(CByteArray(252, 0), *doc.GetFunctionAreaSettingsData());
+    EXPECT_EQ(-1, doc.GetPartProtectRung());
+    EXPECT_EQ(0xFFFFFFFFu, doc.GetPartProtectID());
+    EXPECT_TRUE(doc.IsLadderEmpty());
+    EXPECT_EQ(300u, doc.GetTimInfomationData()->size());
+    EXPECT_EQ(258u, doc.GetLabelAddressTable()->size());
+    EXPECT_EQ(16u, doc.GetSumCheck()->size());
+    EXPECT_EQ(nullptr, doc.GetRung(1));
+}
+
+TEST_F(LadderDocumentTest, CurrentRungCursorAndDocumentSize)
+{
+    auto doc = MakeLadder(new TDocPlc(), {{{1003, {"Y0"}}}, {{1003, {"Y1"}}}, {{1003, {"Y2"}}}});
+    EXPECT_TRUE(doc->SetCurrentRung(7));
+    EXPECT_EQ(2, doc->GetCurrentRungIndex());
+    doc->SetCurrentInPos(TWinPoint(40, 0));   // columns are not tested
+    EXPECT_EQ(TWinPoint(40, 0), doc->GetCurrentInPos());
+    doc->SetCurrentInPos(TWinPoint(1, 1));    // line equal to the line count
+    EXPECT_EQ(TWinPoint(40, 0), doc->GetCurrentInPos());
+    doc->Empty();
+    EXPECT_FALSE(doc->SetCurrentRung(2));
+    EXPECT_EQ(0, doc->GetCurrentRungIndex());
+    EXPECT_EQ(nullptr, doc->GetCurrentRung());
+
+    doc->SetDocumentSize(TWinSize(0, 0));
+    EXPECT_EQ(TWinSize(1, 1), doc->GetDocumentSize());
+    CLadder::SetScreenWidth(1000);
+    doc->SetDocumentSize(TWinSize(40000, 5));
+    EXPECT_EQ(TWinSize(0x7FFF - 1000, 5), doc->GetDocumentSize());
+    CLadder::SetScreenWidth(0);
+}
+
+TEST_F(LadderDocumentTest, RungSizeAndLayout)
+{
+    auto params = std::make_unique<CRungParameters>(std::string("/nonexistent/x.ini"));
+    params->SetCommentLines(1);
+    params->SetLadderSeparatorLines(1);
+    params->SetCharacterHeight(10.0);
+    params->SetCoilHeight(22);
+    params->SetShowRungComment(true);
+    params->SetShowLadderDiagram(true);
+    params->SetShowMnemonics(false);
+    params->SetRungSeparatorLines(1);
+    CLadder doc(std::move(params));
+    const CRung& rung = *doc.GetRung(0);
+    EXPECT_EQ(62, GetRungSizeInPixels(rung));
+    EXPECT_EQ(10, OffsetToLadderArea(rung));
+    doc.GetLadderParameters()->SetShowRungComment(false);
+    EXPECT_EQ(0, OffsetToLadderArea(rung));
+    EXPECT_EQ(52, GetRungSizeInPixels(rung));
+    doc.GetLadderParameters()->SetShowRungComment(true);
+
+    doc.AppendRung();
+    doc.AppendRung();
+    doc.RecalculateRungStartPixels();
+    // Each rung is 62 pixels and one 10-pixel separator line.
+    EXPECT_EQ(72, doc.GetRung(1)->GetStartPixel());
+    EXPECT_EQ(144, doc.GetRung(2)->GetStartPixel());
+    EXPECT_EQ(216, doc.GetDocumentSize().height);
+    EXPECT_EQ(3u, doc.GetRung(2)->GetStartLineNumber());
+    struct TCase {
+        int y;
+        long scroll;
+        int rung;
+    };
+    for (TCase c : {TCase{0, 0, 0}, TCase{71, 0, 0}, TCase{72, 0, 1}, TCase{2, 70, 1}, TCase{500, 0, 2}, TCase{-5, 0, 2}})
+        EXPECT_EQ(c.rung, doc.FindRungAtClientPixel(TWinPoint(0, c.y), c.scroll)) << c.y << "+" << c.scroll;
+
+    int w = doc.GetLadderParameters()->GetCoilWidth();
+    int h = doc.GetLadderParameters()->GetLadderLineHeight();
+    EXPECT_EQ(TWinPoint(0, 0), doc.LogicalPosAtClientPixel(TWinPoint(w - 1, 12), 0, 0, false));
+    EXPECT_EQ(TWinPoint(2, 0), doc.LogicalPosAtClientPixel(TWinPoint(3 * w + 1, 12), 0, 0, false));
+    EXPECT_EQ(TWinPoint(0, 0), doc.LogicalPosAtClientPixel(TWinPoint(0, 10 + 5 * h), 0, 0, true));
+    EXPECT_EQ(TWinPoint(0, 5), doc.LogicalPosAtClientPixel(TWinPoint(0, 10 + 5 * h), 0, 0, false));
+}
+
+TEST_F(LadderDocumentTest, DravonProtectedRungsHaveNoPlaceOnScreen)
+{
+    auto* plc = new TDocPlc();
+    plc->dravon = true;
+    auto doc = MakeLadder(plc, {{{1003, {"Y0"}}}, {{1003, {"Y1"}}}, {{1003, {"Y2"}}}, {{1003, {"Y3"}}}, {{1003, {"Y4"}}}});
+    doc->SetPartProtectID(77);
+    doc->SetPartProtectRung(3);
+    for (int r = 0; r < 5; ++r)
+        doc->GetRung(static_cast<unsigned short>(r))->SetStartPixel(-1234);
+    doc->RecalculateRungStartPixels();
+    EXPECT_EQ(-1234, doc->GetRung(2)->GetStartPixel());
+    EXPECT_EQ(3u, doc->GetRung(2)->GetStartLineNumber());
+    EXPECT_EQ(0, doc->GetRung(3)->GetStartPixel());
+    EXPECT_EQ(4u, doc->GetRung(3)->GetStartLineNumber());
+    for (int y : {-2000, 0, 1, 5000})
+        EXPECT_GE(doc->FindRungAtClientPixel(TWinPoint(0, y), 0), 3) << y;
+}
+
+TEST_F(LadderDocumentTest, SplitAndJoinOutsideTheirRangeChangeNothing)
+{
+    auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1003, {"Y1"}}}});
+    doc->SplitRung(0, 0);
+    doc->JoinRung(1);
+    EXPECT_FALSE(doc->IsDirty());
+    EXPECT_EQ(2, doc->GetItemsInContainer());
+    doc->JoinRung(0);
+    EXPECT_TRUE(doc->IsDirty());
+    EXPECT_TRUE(doc->NeedsRecompiling());
+    ASSERT_EQ(1, doc->GetItemsInContainer());
+    EXPECT_EQ(2, doc->GetRung(0)->GetLadderLines());
+    doc->SplitRung(0, 1);
+    ASSERT_EQ(2, doc->GetItemsInContainer());
+    EXPECT_EQ(1, doc->GetCurrentRungIndex());
+    EXPECT_EQ(1, doc->GetRung(0)->GetLadderLines());
+}
+
+TEST_F(LadderDocumentTest, FileNamesAndErrorCounts)
+{
+    auto doc = MakeLadder(new TDocPlc(), {{{1003, {"Y0"}}}, {{1003, {"Y1"}}}});
+    doc->SetFilename("/data/v1.2/plant.ldr");
+    EXPECT_EQ("/data/v1.2/plant.LDR", doc->GetFilename());
+    EXPECT_EQ("/data/v1.2/plant.COD", doc->GetFilenameCode());
+    doc->SetFilename("/data/v1.2/plant");
+    EXPECT_EQ("/data/v1.2/plant.LDR", doc->GetFilename());
+    doc->GetRung(0)->GetErrorList()->AddError(0u, TWinPoint(0, 0), -1, "e1");
+    doc->GetRung(1)->GetErrorList()->AddWarning(1u, TWinPoint(0, 0), -1, "w1");
+    doc->GetRung(1)->GetErrorList()->AddError(1u, TWinPoint(1, 0), -1, "e2");
+    EXPECT_TRUE(doc->HasConversionError());
+    doc->CountErrorsAndWarnings();
+    EXPECT_EQ(2, doc->GetErrorCount());
+    EXPECT_EQ(1, doc->GetWarningCount());
+    doc->ClearConversionErrors();
+    EXPECT_FALSE(doc->HasConversionError());
+}
+
+TEST_F(LadderDocumentTest, ExpansionDataSizesAndCommentsByAddress)
+{
+    auto doc = MakeLadder(new TDocPlc(), {{{1003, {"Y0"}}}});
+    EXPECT_EQ(0, doc->GetExDataSize());
+    auto* ex = new CExData();
+    EXPECT_EQ(2000u, ex->Range(1).dataRegister);
+    EXPECT_EQ(0xFFFFFFFFu, ex->Range(0).backupRelay);
+    doc->SetExData(ex);
+    EXPECT_FALSE(doc->ExistExData());
+    EXPECT_EQ(0, doc->GetExDataSize());
+    ex->Range(0).enabled = true;
+    ex->Range(0).quantity = 10;
+    ex->Range(1).quantity = 5;
+    EXPECT_TRUE(doc->ExistExData());
+    EXPECT_EQ(37, doc->GetExDataSize());
+    EXPECT_EQ(47u, ex->BlockSize());
+
+    CRung* rung = doc->GetRung(0);
+    rung->SetRungComment("old");
+    rung->SetStartAddressByte(40);
+    unsigned address = 100;
+    doc->ChkRungCommentByAddress(rung, address);   // no tree yet
+    doc->GetOrCreateCommentArray()->Add(CComment(12, "other"));
+    doc->ChkRungCommentByAddress(rung, address);
+    EXPECT_EQ("old", rung->GetRungComment().GetText());
+    EXPECT_EQ(100u, address);
+    doc->GetOrCreateCommentArray()->Add(CComment(40, "from code"));
+    doc->ChkRungCommentByAddress(rung, address);
+    EXPECT_EQ("from code", rung->GetRungComment().GetText());
+}

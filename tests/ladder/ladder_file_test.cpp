@@ -1,0 +1,420 @@
+// The ladder and symbol files: layout, round trips, damaged files, function-area rules and the
+// format tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "doc_test_support.h"
+#include "elements/rung_element.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ex_data.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/file.h"
+#include "platform/system/modal_result.h"
+
+using namespace doc_test;
+
+namespace {
+
+struct TBytes {
+    std::vector<uint8_t> b;
+    TBytes& Raw(std::initializer_list<uint8_t> v)
+    {
+        b.insert(b.end(), v);
+        return *this;
+    }
+    TBytes& U32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    TBytes& U16(uint16_t v)
+    {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+        return *this;
+    }
+    TBytes& Str(const std::string& s)
+    {
+        U32(static_cast<uint32_t>(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+};
+
+// The header up to and including the function area, as a new document of the test family writes it.
+TBytes NewDocumentHeader(const std::vector<uint8_t>& functionArea)
+{
+    TBytes h;
+    h.Raw({0x3A, 0x01, 0x01, 0x00, 0x00}).Str("Created With:").Str("VARNOLT 4.10").U32(7);
+    h.Str("PLC Type:").Str("Norvet").U32(0).Str("COM1").U32(0);
+    h.Str("Last Compiled:").Str("").Str("Last Transferred:").Str("").Str("Transferred Filename:").Str("");
+    h.Str("Last Modified:").Str("").U32(0).U16(0).U32(0).U32(0);
+    for (uint32_t v : {0x1111u, 0x2222u, 0x3333u, 0x44u, 0x55u, 0x66u, 0x77u, 1u, 2u, 3u, 4u, 0u, 0x8888u, 0x88u,
+                       0x99u, 1u, 0x1111u, 0xEEu, 0xFFu})
+        h.U32(v);
+    h.Str("Title Page").U32(1).U32(static_cast<uint32_t>(functionArea.size()));
+    h.b.insert(h.b.end(), functionArea.begin(), functionArea.end());
+    return h;
+}
+
+class LadderFileTest : public ::testing::Test {
+protected:
+    TDocEnvironment env;
+    TTempFolder folder;
+};
+
+} // namespace
+
+TEST_F(LadderFileTest, NewDocumentIsWrittenFieldByFieldAndRewritesIdentically)
+{
+    auto* plc = new TDocPlc();
+    auto doc = MakeLadder(plc, {});
+    doc->SetFilename(folder.Path("plant.ldr"));
+    EXPECT_EQ(folder.Path("plant.LDR"), doc->GetFilename());
+    ASSERT_TRUE(doc->WriteLadderFile());
+
+    std::vector<uint8_t> ldr = TTempFolder::ReadBytes(folder.Path("plant.LDR"));
+    EXPECT_EQ(13u, TTempFolder::ReadBytes(folder.Path("plant.SYM")).size());
+
+    std::vector<uint8_t> area(18);
+    for (int i = 0; i < 18; ++i)
+        area[i] = static_cast<uint8_t>(0x40 + i);
+    TBytes expected = NewDocumentHeader(area);
+    expected.U32(1);
+    // The rung record as the rung writes it.
+    {
+        TFile f(folder.Path("rung.bin"), fmCreate);
+        ASSERT_TRUE(doc->GetRung(0)->WriteStream(f));
+    }
+    std::vector<uint8_t> rung = TTempFolder::ReadBytes(folder.Path("rung.bin"));
+    expected.b.insert(expected.b.end(), rung.begin(), rung.end());
+    expected.U16(0).U32(1);
+    expected.U32(static_cast<uint32_t>(doc->GetDocumentSize().width)).U32(static_cast<uint32_t>(doc->GetDocumentSize().height));
+    EXPECT_EQ(expected.b, ldr);
+    EXPECT_EQ("Title Page", doc->GetTitlePageText());
+
+    // Reopen and save again: the same bytes.
+    auto reopened = MakeLadder(new TDocPlc(), {});
+    ASSERT_TRUE(reopened->ReadLadderFile(lftVarnolt, folder.Path("plant.LDR")));
+    EXPECT_EQ(1, reopened->GetItemsInContainer());
+    ASSERT_TRUE(reopened->WriteLadderFile());
+    EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.Path("plant.LDR")));
+}
+
+TEST_F(LadderFileTest, MixedProgramRoundTrips)
+{
+    auto* plc = new TDocPlc();
+    plc->GetHardwareSettingsData()->assign({1, 2, 3, 4});
+    plc->SetDeviceNumber(7);
+    plc->SetComPort(std::string("COM3"));
+    auto doc = MakeLadder(plc, {
+                                   {{1001, {"X0"}}, {1002, {"X1"}}, {1003, {"Y0"}}},
+                                   {{1001, {"X2"}}, {1019, {"T5", "100"}}},
+                                   {{1001, {"X3"}}, {1023, {"C2", "10"}}},
+                                   {{1001, {"M0"}}, {1030, {"10"}}},
+                                   {{1132, {"3"}}},
+                               });
+    doc->GetRung(1)->SetRungComment("first line\r\nsecond line");
+    doc->GetRung(2)->SetIsRungCommented(true);
+    doc->GetSymbolTable()->Add("START", "start button", "X0");
+    doc->SetLastCompiled("yesterday");
+    auto* ex = new CExData();
+    ex->Range(0).enabled = true;
+    ex->Range(0).quantity = 3;
+    ex->Range(0).presets = {1, 2, 3};
+    ex->Range(1).quantity = 1;
+    ex->Range(1).presets = {9};
+    doc->SetExData(ex);
+    doc->SetCurrentRung(3);
+    doc->RecalculateRungStartPixels();   // as the editor does after every change
+    doc->SetFilename(folder.Path("mixed"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+    std::vector<uint8_t> first = TTempFolder::ReadBytes(folder.Path("mixed.LDR"));
+
+    auto* plc2 = new TDocPlc();
+    auto back = MakeLadder(plc2, {});
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("mixed.LDR")));
+    ASSERT_EQ(5, back->GetItemsInContainer());
+    EXPECT_EQ(3, back->GetCurrentRungIndex());
+    EXPECT_EQ("first line\r\nsecond line", back->GetRung(1)->GetRungComment().GetText());
+    EXPECT_TRUE(back->GetRung(2)->IsRungCommented());
+    EXPECT_EQ("X0", back->GetSymbolTable()->GetAllocationNumber("START"));
+    EXPECT_EQ("yesterday", back->GetLastCompiled());
+    EXPECT_EQ((CByteArray{1, 2, 3, 4}), *plc2->GetHardwareSettingsData());
+    EXPECT_EQ(7, plc2->GetDeviceNumber());
+    EXPECT_EQ("COM3", plc2->GetComPortString());
+    ASSERT_TRUE(back->GetExData());
+    EXPECT_EQ((std::vector<uint16_t>{1, 2, 3}), back->GetExData()->Range(0).presets);
+    EXPECT_EQ((std::vector<uint16_t>{9}), back->GetExData()->Range(1).presets);
+    const CRung* timerRung = back->GetRung(1);
+    bool foundTimer = false;
+    for (int k = 0; k < timerRung->GetItemsInContainer(); ++k)
+        if ((*timerRung)[k]->GetCoilType() == 1019) {
+            foundTimer = true;
+            EXPECT_EQ("T5", (*timerRung)[k]->GetOperand(0));
+            EXPECT_EQ("100", (*timerRung)[k]->GetOperand(1));
+        }
+    EXPECT_TRUE(foundTimer);
+    ASSERT_TRUE(back->WriteLadderFile());
+    std::vector<uint8_t> second = TTempFolder::ReadBytes(folder.Path("mixed.LDR"));
+    std::size_t same = 0;
+    while (same < first.size() && same < second.size() && first[same] == second[same])
+        ++same;
+    EXPECT_EQ(first.size(), same) << "first difference at byte " << same << " of " << first.size();
+    EXPECT_EQ(first.size(), second.size());
+}
+
+TEST_F(LadderFileTest, TruncatedFileIsRefusedWithItsNameAndTheDocumentStays)
+{
+    auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1001, {"X1"}}, {1003, {"Y1"}}}});
+    doc->SetFilename(folder.Path("cut"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+    std::vector<uint8_t> whole = TTempFolder::ReadBytes(folder.Path("cut.LDR"));
+
+    // Cut inside the header, inside the rungs and just before the document size.
+    for (std::size_t keep : {std::size_t{3}, whole.size() / 2, whole.size() - 4}) {
+        SCOPED_TRACE(keep);
+        std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(keep));
+        TTempFolder::WriteBytes(folder.Path("damaged.LDR"), part);
+        auto target = MakeLadder(new TDocPlc(), {{{1001, {"A0"}}, {1003, {"B0"}}}});
+        target->SetFilename(folder.Path("previous.LDR"));
+        MessageBoxes().Answer(mrOk);
+        MessageBoxes().ClearLog();
+        EXPECT_FALSE(target->ReadLadderFile(lftVarnolt, folder.Path("damaged.LDR")));
+        ASSERT_EQ(1u, MessageBoxes().Count());
+        EXPECT_NE(std::string::npos, MessageBoxes().Last().text.find("damaged.LDR"));
+        EXPECT_EQ(1, target->GetItemsInContainer());
+        EXPECT_EQ(folder.Path("previous.LDR"), target->GetFilename());
+    }
+}
+
+TEST_F(LadderFileTest, ShortFunctionAreaKeepsFamilyDefaultsAndCursorIsClamped)
+{
+    auto* plc = new TDocPlc();
+    plc->functionAreaSize = 10;
+    auto doc = MakeLadder(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    doc->GetFunctionAreaSettingsData()->assign(10, 0x11);
+    doc->SetFilename(folder.Path("short"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+
+    // Patch the stored current rung to 9 and the cursor to (50, 40): nothing of the program there.
+    std::vector<uint8_t> bytes = TTempFolder::ReadBytes(folder.Path("short.LDR"));
+    // The filler block starts with 0x1111, after the current rung and the cursor.
+    std::size_t filler = 0;
+    for (std::size_t i = 0; i + 4 < bytes.size(); ++i)
+        if (bytes[i] == 0x11 && bytes[i + 1] == 0x11 && bytes[i + 2] == 0 && bytes[i + 3] == 0 && bytes[i + 4] == 0x22) {
+            filler = i;
+            break;
+        }
+    ASSERT_GT(filler, 10u);
+    bytes[filler - 10] = 9;    // current rung (u16)
+    bytes[filler - 8] = 50;    // cursor column
+    bytes[filler - 4] = 40;    // cursor line
+    TTempFolder::WriteBytes(folder.Path("short.LDR"), bytes);
+
+    auto* bigger = new TDocPlc();
+    bigger->functionAreaSize = 14;
+    auto back = MakeLadder(bigger, {});
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("short.LDR")));
+    CByteArray expected(10, 0x11);
+    for (int i = 10; i < 14; ++i)
+        expected.push_back(static_cast<uint8_t>(0x40 + i));
+    EXPECT_EQ(expected, *back->GetFunctionAreaSettingsData());
+    EXPECT_EQ(0, back->GetCurrentRungIndex());
+    EXPECT_EQ(0, back->GetCurrentInPos().y);
+    EXPECT_LT(back->GetCurrentInPos().x, back->GetRung(0)->GetLadderColumns());
+}
+
+TEST_F(LadderFileTest, LargerFunctionAreaIsRemappedWithinItsBlock)
+{
+    struct TCase {
+        bool kvx;
+        int familySize;
+        std::size_t stored;
+        std::vector<std::pair<std::size_t, uint8_t>> expect;   // function-area byte, value
+    };
+    // Stored block byte i holds i & 0xFF.
+    const TCase cases[] = {
+        {false, 18, 252, {{0, 232}, {17, 249}}},
+        // Shorter than 232 + S: what the block lacks stays zero.
+        {false, 18, 240, {{0, 232}, {7, 239}, {8, 0}, {17, 0}}},
+        {true, 118, 300, {{0, 0}, {1, 0}, {2, 51}, {50, 99}, {51, 101}, {99, 149}, {100, 151}, {117, 168}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto* writer = new TDocPlc();
+        writer->functionAreaSize = static_cast<int>(c.stored);
+        auto doc = MakeLadder(writer, {});
+        for (std::size_t i = 0; i < c.stored; ++i)
+            (*doc->GetFunctionAreaSettingsData())[i] = static_cast<uint8_t>(i);
+        doc->SetFilename(folder.Path("big"));
+        ASSERT_TRUE(doc->WriteLadderFile());
+
+        auto* reader = new TDocPlc();
+        reader->functionAreaSize = c.familySize;
+        reader->kvx = c.kvx;
+        auto back = MakeLadder(reader, {});
+        ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("big.LDR")));
+        const CByteArray& area = *back->GetFunctionAreaSettingsData();
+        ASSERT_EQ(static_cast<std::size_t>(c.familySize), area.size());
+        for (auto [at, value] : c.expect)
+            EXPECT_EQ(value, area[at]) << "byte " << at;
+    }
+}
+
+TEST_F(LadderFileTest, DravonPartProtectionTravelsInTheFunctionArea)
+{
+    auto* plc = new TDocPlc();
+    plc->dravon = true;
+    plc->functionAreaSize = 768;
+    auto doc = MakeLadder(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    doc->SetPartProtectID(0x12345678);
+    doc->SetPartProtectRung(0x10003);
+    doc->SetFilename(folder.Path("dravon"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+    const CByteArray& area = *doc->GetFunctionAreaSettingsData();
+    EXPECT_EQ((CByteArray{0x78, 0x56, 0x34, 0x12, 0x03, 0x00}), CByteArray(area.begin() + 620, area.begin() + 626));
+
+    auto* reader = new TDocPlc();
+    reader->dravon = true;
+    reader->functionAreaSize = 768;
+    auto back = MakeLadder(reader, {});
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("dravon.LDR")));
+    EXPECT_EQ(0x12345678u, back->GetPartProtectID());
+    EXPECT_EQ(3, back->GetPartProtectRung());
+}
+
+TEST_F(LadderFileTest, FailedSaveKeepsBothPreviousFiles)
+{
+    auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    doc->SetFilename(folder.Path("keep"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+    std::vector<uint8_t> ldr = TTempFolder::ReadBytes(folder.Path("keep.LDR"));
+    std::vector<uint8_t> sym = TTempFolder::ReadBytes(folder.Path("keep.SYM"));
+
+    // A tag comment too long for the file's text field: the symbol file cannot be written whole.
+    doc->GetSymbolTable()->Add("BIG", std::string(0x10000, 'x'), "X0");
+    doc->GetRung(0)->SetRungComment("changed");
+    MessageBoxes().Answer(mrOk);
+    MessageBoxes().ClearLog();
+    EXPECT_FALSE(doc->WriteLadderFile());
+    ASSERT_EQ(1u, MessageBoxes().Count());
+    EXPECT_EQ("Error writing file '" + folder.Path("keep.SYM") + "'", MessageBoxes().Last().text);
+    EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.Path("keep.LDR")));
+    EXPECT_EQ(sym, TTempFolder::ReadBytes(folder.Path("keep.SYM")));
+    std::size_t files = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.Path("")))
+        ++files;
+    EXPECT_EQ(2u, files);   // no temporary left behind
+}
+
+TEST_F(LadderFileTest, CompanionKeepsTheSpellingFoundOnDisk)
+{
+    auto doc = MakeLadder(new TDocPlc(), {});
+    TTempFolder::WriteBytes(folder.Path("plant.ldr"), {1});
+    TTempFolder::WriteBytes(folder.Path("plant.sym"), {1});
+    doc->SetFilename(folder.Path("plant.ldr"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("plant.LDR")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("plant.SYM")));
+    EXPECT_EQ(13u, TTempFolder::ReadBytes(folder.Path("plant.sym")).size());
+    EXPECT_EQ(CLadder::DetermineFileFormat(folder.Path("plant.ldr")), lftVarnolt);
+}
+
+TEST_F(LadderFileTest, FileFormatsAreTold)
+{
+    auto doc = MakeLadder(new TDocPlc(), {});
+    doc->SetFilename(folder.Path("own"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+
+    std::vector<uint8_t> tamor(57 * 6, 0);
+    tamor[10] = 1;   // (342 - 228) / 57 - 1
+    std::vector<uint8_t> veld(300, 0);
+    veld[200] = 0x12;   // (b & 0x70) == 0x10, second byte below 50
+    veld[201] = 49;
+    veld[250] = 0x45;   // high nibble 4
+    std::vector<uint8_t> veldBad = veld;
+    veldBad[250] = 0x85;   // high nibble 8: no VELD record, and not OSTRA either (first byte 0)
+    std::vector<uint8_t> ostra2(61, 0);
+    ostra2[0] = 0xFD;
+    std::vector<uint8_t> ostra2Halvic(252, 0);
+    ostra2Halvic[0] = 0xFD;
+    ostra2Halvic[232] = 1;
+    struct TCase {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        LADDERFILETYPE kind;
+        const char* plc;
+    };
+    const TCase cases[] = {
+        {"tamor.sys", tamor, lftTamorSys, "Pellic"},
+        {"veld.bin", veld, lftVeld, "Jorvan (QXC)"},
+        {"veldbad.bin", veldBad, lftOstra100, "Norvet"},
+        {"o1ff.bin", std::vector<uint8_t>(7, 0xFF), lftOstra100, "Norvet"},
+        {"o2.bin", ostra2, lftOstra200, "Norvet"},
+        {"o2h.bin", ostra2Halvic, lftOstra200, "Halvic"},
+        {"other.bin", std::vector<uint8_t>{0x42, 1, 2}, lftUnknown, "Dravon"},
+        {"empty.bin", {}, lftUnknown, "Dravon"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTempFolder::WriteBytes(folder.Path(c.name), c.bytes);
+        EXPECT_EQ(c.kind, CLadder::DetermineFileFormat(folder.Path(c.name)));
+        EXPECT_EQ(c.plc, CLadder::GetPlcTypeFromFile(c.kind, folder.Path(c.name)));
+    }
+    EXPECT_EQ(lftVarnolt, CLadder::DetermineFileFormat(folder.Path("own.LDR")));
+    EXPECT_EQ("Norvet", CLadder::GetPlcTypeFromFile(lftVarnolt, folder.Path("own.LDR")));
+    EXPECT_EQ(lftUnknown, CLadder::DetermineFileFormat(folder.Path("missing.LDR")));
+}
+
+TEST_F(LadderFileTest, OlderVersionsReadTheirOwnLayout)
+{
+    // A version-6 file: no expansion-data field, the fudge factor follows the rungs.
+    auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    doc->SetFilename(folder.Path("v7"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+    std::vector<uint8_t> v7 = TTempFolder::ReadBytes(folder.Path("v7.LDR"));
+    std::vector<uint8_t> v6 = v7;
+    std::size_t versionAt = 5 + 4 + 13 + 4 + 12;
+    ASSERT_EQ(7, v6[versionAt]);
+    v6[versionAt] = 6;
+    v6.erase(v6.end() - 14, v6.end() - 12);   // the u16 expansion marker before fudge factor and size
+    TTempFolder::WriteBytes(folder.Path("v6.LDR"), v6);
+    auto back = MakeLadder(new TDocPlc(), {});
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("v6.LDR")));
+    EXPECT_EQ(1, back->GetItemsInContainer());
+    EXPECT_EQ(doc->GetDocumentSize(), back->GetDocumentSize());
+}
+
+TEST_F(LadderFileTest, VersionThreeFileHasOneBytePositions)
+{
+    TBytes file = NewDocumentHeader(std::vector<uint8_t>(18, 0x33));
+    file.b[38] = 3;   // the file version
+    file.U32(1);      // one rung
+    file.Str("old rung").U16(0).U32(1).U32(0).Raw({1}).U32(0).U16(1).U16(0).U32(3);
+    file.U32(1036).Raw({0, 0, 0, 1});
+    file.U32(1016).Raw({1, 0, 2, 0});
+    file.U32(1037).Raw({3, 0, 3, 1});
+    file.U32(1).U32(500).U32(300);   // fudge factor, document size: no expansion-data field before version 7
+    TTempFolder::WriteBytes(folder.Path("old.LDR"), file.b);
+
+    auto doc = MakeLadder(new TDocPlc(), {});
+    ASSERT_TRUE(doc->ReadLadderFile(lftVarnolt, folder.Path("old.LDR")));
+    ASSERT_EQ(1, doc->GetItemsInContainer());
+    const CRung& rung = *doc->GetRung(0);
+    EXPECT_EQ("old rung", rung.GetRungComment().GetText());
+    EXPECT_EQ(3, rung.GetLadderColumns());
+    bool line = false;
+    for (int k = 0; k < rung.GetItemsInContainer(); ++k)
+        if (rung[k]->GetCoilType() == 1016) {
+            line = true;
+            EXPECT_EQ(TWinPoint(1, 0), rung[k]->GetInPos());
+        }
+    EXPECT_TRUE(line);
+    EXPECT_EQ(500, doc->GetDocumentSize().width);
+    EXPECT_EQ(CByteArray(18, 0x33), *doc->GetFunctionAreaSettingsData());
+}
