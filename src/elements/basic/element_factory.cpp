@@ -1,6 +1,7 @@
 #include "elements/basic/element_factory.h"
 
 #include "elements/basic/advanced_basic_factory.h"
+#include "elements/basic/newer_factory.h"
 
 #include <memory>
 
@@ -127,6 +128,7 @@ bool RegisterElementFactory()
         for (const TFactoryRow& row : kFactoryTable)
             SetElementMaker(row.coilType, row.maker);
         RegisterAdvancedBasicElements();
+        RegisterNewerInstructionElements();
         return true;
     }();
     return registered;

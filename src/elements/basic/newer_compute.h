@@ -74,6 +74,13 @@ public:
     int GetMinimumCoilWidth() const override;
     std::string GetOperandPrompt(int k) const override;
     VARNOLT_NEWER_IDENTITY(1097)
+
+    // The layout its dialog edits: D1 moved to the last of kMaximumEntries entries, the unused
+    // sources empty. An element that already has them all is left as it is.
+    void ExpandForEditing();
+    // Back to the stored layout: the empty sources after the last given one are removed (S1 and
+    // D1 always stay) and the out-pos follows the new width.
+    void TrimAfterEditing();
 };
 
 class CPid : public CNewerInstruction {

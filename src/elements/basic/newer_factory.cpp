@@ -28,7 +28,7 @@ const TNewerMaker kMakers[] = {
     {1131, &Make<CSrbDJNZ>},        {1134, &Make<CSrbXYFS>},        {1135, &Make<CXtoYConvert>},
     {1136, &Make<CYtoXConvert>},    {1137, &Make<CAverage>},        {1260, &Make<CPid>},
     {1267, &Make<CWeekTimer>},      {1268, &Make<CPuls>},           {1269, &Make<CPWM>},
-    {1270, &Make<CRamp>},           {1271, &Make<CIORef>},          {1272, &Make<CWordShift>},
+    {1270, &Make<CRamp>},           {1271, &Make<CIORef>},          {1272, &Make<CWordShift>},      {1273, &Make<CLxIndirectBitMove>}, {1274, &Make<CLxIndirectBitMoveNot>},
     {1275, &Make<CENCO>},           {1276, &Make<CDECO>},           {1277, &Make<CBCNT>},
     {1278, &Make<CALT>},            {1279, &Make<CDTIM>},           {1280, &Make<CDTMH>},
     {1281, &Make<CDTMS>},           {1282, &Make<CDTML>},           {1283, &Make<CEI>},
@@ -40,10 +40,15 @@ const TNewerMaker kMakers[] = {
 
 bool RegisterNewerInstructionElements()
 {
-    static const bool done = [] {
-        for (const TNewerMaker& row : kMakers)
-            SetElementMaker(row.coilType, row.maker);
-        return true;
-    }();
-    return done;
+    for (const TNewerMaker& row : kMakers)
+        SetElementMaker(row.coilType, row.maker);
+    return true;
+}
+
+std::vector<int> NewerInstructionCoilTypes()
+{
+    std::vector<int> codes;
+    for (const TNewerMaker& row : kMakers)
+        codes.push_back(row.coilType);
+    return codes;
 }

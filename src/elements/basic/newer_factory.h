@@ -1,8 +1,10 @@
 #pragma once
 // The makers of the newer advanced instructions, installed into the element registry by coil
-// type (ladder/element_registry.h) next to those of the element factory.
+// type (ladder/element_registry.h) next to those of the element factory. Start-up calls
+// RegisterNewerInstructionElements once, after the element factory has been registered.
+#include <vector>
 
-// Installs every maker; safe to call more than once. Including this header does it as well.
+// Installs every maker; safe to call more than once.
 bool RegisterNewerInstructionElements();
-
-inline const bool kNewerInstructionElementsRegistered = RegisterNewerInstructionElements();
+// The coil types these makers serve.
+std::vector<int> NewerInstructionCoilTypes();

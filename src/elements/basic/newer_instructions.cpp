@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "foundation/resource_strings.h"
+
 using DT = CRungElement::DATATYPE;
 
 CBlockMove::CBlockMove(TWinPoint p) : CNewerInstruction(p) { SetInitialOperands({"", "", "", ""}, DT::dtWord); }
@@ -39,6 +41,27 @@ std::string CSrbNDataSet::GetOperandPrompt(int k) const
         return text;
     }
     return Label("D1");
+}
+
+void CSrbNDataSet::ExpandForEditing()
+{
+    const int count = nOperands();
+    if (count >= kMaximumEntries)
+        return;
+    const std::string destination = count > 0 ? GetOperand(count - 1) : std::string();
+    if (count > 0)
+        SetOperand(count - 1, std::string());
+    SetOperand(kMaximumEntries - 1, destination);
+}
+
+void CSrbNDataSet::TrimAfterEditing()
+{
+    for (int i = nOperands() - 2; i >= 2; --i) {
+        if (!GetOperand(i).empty())
+            break;
+        RemoveOperand(i);
+    }
+    SetOutPos(TWinPoint(GetInPos(0).x + Size().width, GetOutPos().y));
 }
 
 CPid::CPid(TWinPoint p) : CNewerInstruction(p) { SetInitialOperands({"", "", "", "", "", ""}, DT::dtNone); }
@@ -98,3 +121,6 @@ CBCNT::CBCNT(TWinPoint p) : CHexToASCII(p) { SetDataType(DT::dtNone); }
 CBCDLS::CBCDLS(TWinPoint p) : CHexToBCD(p) { SetDataType(DT::dtNone); }
 CENCO::CENCO(TWinPoint p) : CHexToBCD(p) { SetDataType(DT::dtNone); }
 CZRN::CZRN(TWinPoint p) : CHexToASCII(p) { SetDataType(DT::dtNone); }
+
+DEFINE_ELEMENT_IDENTITY(CLxIndirectBitMove, 1273, 1122, 1125, 1080)
+DEFINE_ELEMENT_IDENTITY(CLxIndirectBitMoveNot, 1274, 1123, 1124, 1436)

@@ -2,6 +2,8 @@
 // Instructions of the Lumivex models: pulse output, ramp, I/O refresh, interrupts, alternate
 // output, teaching and dual timers, word shift, bit count, BCD shift, encode, decode and zero
 // return.
+#include "elements/basic/element_identity.h"
+#include "elements/basic/move_instructions.h"
 #include "elements/basic/newer_compute.h"
 #include "elements/basic/newer_moves.h"
 #include "elements/basic/newer_tables.h"
@@ -119,4 +121,17 @@ class CZRN : public CHexToASCII {
 public:
     explicit CZRN(TWinPoint position);
     VARNOLT_NEWER_IDENTITY(1287)
+};
+
+// The Lumivex indirect bit moves: the indirect move's operands, repeat flags, lines and dialog.
+class CLxIndirectBitMove : public CMoveIndirect {
+    ELEMENT_IDENTITY
+public:
+    explicit CLxIndirectBitMove(TWinPoint position) : CMoveIndirect(position) {}
+};
+
+class CLxIndirectBitMoveNot : public CLxIndirectBitMove {
+    ELEMENT_IDENTITY
+public:
+    explicit CLxIndirectBitMoveNot(TWinPoint position) : CLxIndirectBitMove(position) {}
 };

@@ -299,3 +299,55 @@ bool CTesrin::OperandRangeCheck(const std::string& operandText, const std::strin
         error = failure;
     return ok;
 }
+
+namespace {
+
+// Offsets of the function area in the two code-image layouts.
+constexpr long kSmallHeader = 338;
+constexpr long kLargeHeader = 874;
+
+} // namespace
+
+long CTesrin::GetCodeFileSizeInByte(long programSize) { return programSize; }
+
+long CTesrin::GetTotalCodeSize(long programSize)
+{
+    return programSize + (GetPLCExtensionType() == Lumivex10 ? kSmallHeader : kLargeHeader) + GetFunctionAreaSize();
+}
+
+void CTesrin::AnalizePlcExtentionCode(CByteArray image)
+{
+    if (image.size() < static_cast<std::size_t>(GetFunctionAreaSize() + kLargeHeader)) {
+        SetPLCExtensionType(Lumivex10);
+        return;
+    }
+    unsigned char model = image[kSmallHeader + 2];
+    if (model != Lumivex10)
+        model = image[kLargeHeader + 2];
+    switch (model) {
+    case Lumivex10: case Lumivex16: case Lumivex20Tr: case Lumivex24: case Lumivex40: case Lumivex20Ry:
+        break;
+    default:
+        model = static_cast<unsigned char>(model < 6 ? model + 16 : 19);
+        break;
+    }
+    SetPLCExtensionType(model);
+}
+
+bool CTesrin::CheckCodFile(long size, CByteArray& image)
+{
+    AnalizePlcExtentionCode(image);
+    const long header = GetPLCExtensionType() == Lumivex10 ? kSmallHeader : kLargeHeader;
+    // A file too short to hold its check value is not one of ours.
+    if (size <= header + 2 || image.size() < static_cast<std::size_t>(header + 2))
+        return false;
+    long end = size - 1;
+    if (header == kLargeHeader && image.size() > 960) {
+        const long codeSize = image[959] + 256L * image[960];
+        if (codeSize != 0)
+            end = codeSize - 1;
+    }
+    CByteArray tail;
+    const unsigned value = CalculateCRCC(static_cast<unsigned>(header + 2), static_cast<unsigned>(end), image, tail);
+    return image[header] == (value & 0xFF) && image[header + 1] == ((value >> 8) & 0xFF);
+}

@@ -44,6 +44,8 @@ public:
     bool IsTesrin() override;
     int GetLabelPoints() override;
     int BytesPerStep() override;
+    long GetCodeFileSizeInByte(long programSize) override;
+    long GetTotalCodeSize(long programSize) override;
 
     // --- Non-virtual members ------------------------------------------------------------------
     // The display name of a model ("Lumivex-24" for any type it does not name).
@@ -59,6 +61,10 @@ public:
     // passes and leaves `error` alone; a constant always passes. On failure `error` holds the
     // message for the user.
     bool OperandRangeCheck(const std::string& operand, const std::string& count, int unit, std::string& error) const;
+    // Recognises a code image of this family by its check value; sets the model from the image.
+    bool CheckCodFile(long size, CByteArray& image);
+    // Sets the model from the function area a code image carries.
+    void AnalizePlcExtentionCode(CByteArray image);
     // True when the number lies in one of the model's ranges of the area (operand type code;
     // 5 for the special internal relays).
     bool IsNumberInModelRange(int area, unsigned long number) const;

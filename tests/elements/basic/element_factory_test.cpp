@@ -137,7 +137,7 @@ const std::map<TAwaitedGroup, std::vector<int>>& ExpectedAwaited()
 // checks its classes in detail.
 bool HasLanded(TAwaitedGroup group)
 {
-    return group == TAwaitedGroup::OlderAdvancedInstructions;
+    return group == TAwaitedGroup::OlderAdvancedInstructions || group == TAwaitedGroup::NewerAdvancedInstructions;
 }
 
 const int kGaps[] = {999, 1038, 1049, 1122, 1128, 1252, 1254, 1288};

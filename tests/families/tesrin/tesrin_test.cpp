@@ -1,0 +1,219 @@
+// The Lumivex family class: its model-dependent coil tables, identity, function-area defaults and
+// the block range check of instruction operands.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "families/tesrin/tesrin.h"
+
+namespace {
+
+std::unique_ptr<CTesrin> Lumivex(unsigned char type)
+{
+    std::unique_ptr<CTesrin> plc(NewTesrin());
+    plc->SetPLCExtensionType(type);
+    return plc;
+}
+
+} // namespace
+
+TEST(Tesrin, NewObjectIsALumivex24)
+{
+    std::unique_ptr<CTesrin> plc(NewTesrin());
+    EXPECT_EQ(plc->GetPLCExtensionType(), 19);
+    EXPECT_EQ(plc->GetPlcName(), "Lumivex");
+    EXPECT_EQ(plc->GetHelpFileName(), "Lumivex.hlp");
+    EXPECT_EQ(plc->GetFunctionAreaSize(), 94);
+    EXPECT_TRUE(plc->IsTesrin());
+    EXPECT_TRUE(plc->IsNorvetSeriesPLC());
+    EXPECT_FALSE(plc->IsDravonController());
+    EXPECT_EQ(plc->GetFunctionAreaDeviceNumber(nullptr), 255);
+    EXPECT_EQ(plc->GetMaximumCodeFileSizeInByte(), 27968);
+    EXPECT_EQ(plc->GetLabelPoints(), 128);
+    EXPECT_EQ(Lumivex(16)->GetLabelPoints(), 64);
+    EXPECT_EQ(Lumivex(22)->GetMaximumCodeFileSizeInByte(), 32168);
+    EXPECT_EQ(plc->GetPlcTypeName(3), "LMZ-A24");
+    EXPECT_EQ(plc->GetPlcTypeName(5), "");
+}
+
+TEST(Tesrin, ModelNames)
+{
+    const struct {
+        unsigned char type;
+        const char* name;
+    } names[] = {{16, "Lumivex-10"}, {17, "Lumivex-16"}, {18, "Lumivex-20Tr"}, {19, "Lumivex-24"},
+                 {20, "Lumivex-40"}, {22, "Lumivex-20Ry"}, {21, "Lumivex-24"}, {0, "Lumivex-24"}};
+    for (const auto& n : names)
+        EXPECT_EQ(CTesrin::GetLumivexTypeName(n.type), n.name);
+}
+
+TEST(Tesrin, TheModelChoosesTheCoilTable)
+{
+    struct TCase {
+        unsigned int coilType;
+        unsigned char dataTypes[4];   // on types 16 (and 17), 18, 19, 20 (and every other)
+    };
+    // 254: not in the table (the dialog offers the element's own type).
+    const TCase cases[] = {
+        {1113, {1, 1, 1, 1}},         // HTOA
+        {1111, {1, 1, 1, 1}},         // HTOB
+        {1135, {254, 2, 2, 2}},       // CVXTY
+        {1260, {254, 0, 0, 0}},       // PID
+        {1268, {254, 0, 254, 0}},     // PULS
+        {1096, {254, 254, 254, 1}},   // BMOV
+        {1102, {254, 254, 254, 3}},   // ICMP>=
+        {1287, {254, 254, 254, 0}},   // ZRN
+        {1105, {1, 1, 1, 1}},         // ROOT
+        {1098, {254, 254, 254, 254}}, // NRS is a Dravon instruction
+    };
+    const unsigned char types[] = {16, 18, 19, 20};
+    for (int t = 0; t < 4; ++t) {
+        auto plc = Lumivex(types[t]);
+        for (const TCase& c : cases)
+            EXPECT_EQ(plc->GetValidDataType(c.coilType), c.dataTypes[t]) << c.coilType << " on " << int(types[t]);
+        EXPECT_EQ(plc->IsValidInstructionCode(1287), types[t] == 20);
+    }
+    EXPECT_TRUE(Lumivex(17)->IsValidInstructionCode(1113));
+    EXPECT_FALSE(Lumivex(17)->IsValidInstructionCode(1260));
+    EXPECT_TRUE(Lumivex(22)->IsValidInstructionCode(1287));
+    EXPECT_EQ(Lumivex(22)->GetHelpId(1113u), 1404);
+    EXPECT_EQ(Lumivex(22)->CoilNameFromCoilId(1102), "ICMP>=");
+}
+
+TEST(Tesrin, FunctionAreaDefaults)
+{
+    auto plc = Lumivex(20);
+    CByteArray area(3, 7);
+    plc->InitializeFunctionAreaSettings(&area);
+    ASSERT_EQ(area.size(), 94u);
+    EXPECT_EQ(area[2], 20);
+    EXPECT_EQ(area[6], 0xFF);
+    EXPECT_EQ(area[8], 0xFF);
+    EXPECT_EQ(area[19], 0xFF);
+    EXPECT_EQ(area[20], 0);
+    EXPECT_EQ(area[21], 0xFF);
+    EXPECT_EQ(area[28], 3);
+    EXPECT_EQ(area[34], 50);
+    EXPECT_EQ(area[39], 0x13);
+    EXPECT_EQ(area[84], 0xFF);
+    EXPECT_EQ(area[93], 0);
+
+    area[6] = 4;
+    area[7] = 5;
+    CTesrin::ClearStopResetInput(area);
+    EXPECT_EQ(area[6], 0xFF);
+    EXPECT_EQ(area[7], 0xFF);
+}
+
+TEST(Tesrin, OperandRangeCheckKeepsBlocksInsideOneArea)
+{
+    struct TCase {
+        unsigned char type;
+        const char* operand;
+        const char* count;
+        int unit;
+        bool passes;
+    };
+    const TCase cases[] = {
+        {19, "", "", 3, true},
+        {19, "100", "5", 11, true},
+        {19, "-5", "", 3, true},
+        {19, "I0", "", 3, true},
+        {19, "I10", "", 3, false},
+        {19, "I30", "", 3, true},
+        {19, "I100", "", 3, false},
+        {19, "I0", "2", 3, true},
+        {19, "I0", "", 11, false},
+        {16, "I0", "", 3, true},
+        {17, "Q0", "2", 3, false},
+        {16, "I0", "", 11, false},
+        {17, "Q30", "", 1, false},
+        {20, "I0", "", 11, true},
+        {20, "Q0", "", 11, false},
+        {20, "Q30", "", 11, true},
+        {19, "M1270", "", 3, false},
+        {19, "m0", "2", 11, true},
+        {19, "D1290", "10", 3, true},
+        {19, "D1290", "11", 3, false},
+        {22, "D1999", "2", 3, false},
+        {22, "D7999", "2", 3, false},
+        {22, "D2000", "27", 3, true},
+        {19, "M7990", "", 3, false},
+        {19, "D10", "16", 1, true},
+        {16, "D399", "17", 1, false},
+        {19, "M8150", "8", 1, true},
+        {19, "M8150", "9", 1, false},
+        {19, "L0001", "", 3, false},
+        {16, "T31", "", 3, true},
+        {16, "T32", "", 3, false},
+    };
+    for (const TCase& c : cases) {
+        auto plc = Lumivex(c.type);
+        std::string error = "left alone";
+        EXPECT_EQ(plc->OperandRangeCheck(c.operand, c.count, c.unit, error), c.passes)
+            << c.operand << " x" << c.count << " unit " << c.unit << " on " << int(c.type);
+        if (c.passes) {
+            EXPECT_TRUE(error.empty() || std::string(c.operand).empty());
+        }
+    }
+
+    std::string error;
+    EXPECT_FALSE(Lumivex(19)->OperandRangeCheck("i10", "", CTesrin::UnitWords, error));
+    EXPECT_EQ(error, "Allocation number 'I10' is not valid for the selected PLC");
+    error = "kept";
+    EXPECT_TRUE(Lumivex(19)->OperandRangeCheck("", "3", CTesrin::UnitBits, error));
+    EXPECT_EQ(error, "kept");
+}
+
+TEST(Tesrin, OperandEndNumbersPerModel)
+{
+    EXPECT_EQ(Lumivex(16)->GetOperandEndNo(4), 317);
+    EXPECT_EQ(Lumivex(16)->GetOperandEndNo(26), -1);
+    EXPECT_EQ(Lumivex(18)->GetOperandEndNo(2), 187);
+    EXPECT_EQ(Lumivex(19)->GetOperandEndNo(2), 107);
+    EXPECT_EQ(Lumivex(20)->GetOperandEndNo(8), 1299);
+    EXPECT_EQ(Lumivex(20)->GetOperandEndNo(99), -1);
+}
+
+TEST(Tesrin, CodeImageNamesItsModelAndIsCheckedByItsCheckValue)
+{
+    std::unique_ptr<CTesrin> plc(NewTesrin());
+    // Too short for the large layout: the small model.
+    plc->AnalizePlcExtentionCode(CByteArray(900, 20));
+    EXPECT_EQ(plc->GetPLCExtensionType(), 16);
+
+    const struct {
+        uint8_t at340, at876;
+        unsigned char model;
+    } models[] = {{16, 20, 16}, {0, 20, 20}, {0, 2, 18}, {0, 21, 19}, {0, 22, 22}};
+    for (const auto& m : models) {
+        CByteArray image(1000, 0);
+        image[340] = m.at340;
+        image[876] = m.at876;
+        plc->AnalizePlcExtentionCode(image);
+        EXPECT_EQ(plc->GetPLCExtensionType(), m.model);
+    }
+
+    // A large-layout image with a correct check value, then one byte changed.
+    CByteArray image(1200, 0x5A);
+    image[876] = 20;
+    image[959] = 0;
+    image[960] = 0;
+    CByteArray tail;
+    const unsigned value = plc->CalculateCRCC(876, 1199, image, tail);
+    image[874] = static_cast<uint8_t>(value & 0xFF);
+    image[875] = static_cast<uint8_t>(value >> 8);
+    EXPECT_TRUE(plc->CheckCodFile(1200, image));
+    EXPECT_EQ(plc->GetPLCExtensionType(), 20);
+    image[1100] ^= 1;
+    EXPECT_FALSE(plc->CheckCodFile(1200, image));
+    CByteArray tiny(10, 0);
+    EXPECT_FALSE(plc->CheckCodFile(10, tiny));
+
+    EXPECT_EQ(plc->GetCodeFileSizeInByte(1234), 1234);
+    plc->SetPLCExtensionType(16);
+    EXPECT_EQ(plc->GetTotalCodeSize(0), 432);
+    plc->SetPLCExtensionType(19);
+    EXPECT_EQ(plc->GetTotalCodeSize(0), 968);
+}
