@@ -21,11 +21,19 @@ std::string Folder()
 {
     static std::string folder = [] {
         std::random_device rd;
-        auto path = std::filesystem::temp_directory_path() / ("varnolt-ladder-bench-" + std::to_string(rd()));
+        auto path = std::filesystem::temp_directory_path() / std::string("varnolt-ladder-bench-").append(std::to_string(rd()));
         std::filesystem::create_directories(path);
         return path.string();
     }();
     return folder;
+}
+
+// An operand text such as "M12" (appended in place).
+std::string Op(char letter, int number)
+{
+    std::string text(1, letter);
+    text.append(std::to_string(number));
+    return text;
 }
 
 void Add(CRung& rung, int coilType, int column, const std::vector<std::string>& operands)
@@ -39,7 +47,7 @@ void Add(CRung& rung, int coilType, int column, const std::vector<std::string>& 
 // Mixed contacts, coils, timers and counters on Norvet operands.
 std::unique_ptr<CLadder> MakeProgram(int rungs)
 {
-    auto params = std::make_unique<CRungParameters>(Folder() + "/bench.ini");
+    auto params = std::make_unique<CRungParameters>(std::string(Folder()).append("/bench.ini"));
     params->SetRprColumn(8);
     params->SetRprFixed(true);
     auto doc = std::make_unique<CLadder>(std::move(params));
@@ -49,18 +57,18 @@ std::unique_ptr<CLadder> MakeProgram(int rungs)
         if (r > 0)
             doc->AppendRung();
         CRung& rung = *doc->GetRung(static_cast<unsigned short>(r));
-        Add(rung, 1001, 0, {"I" + std::to_string(r % 64)});
-        Add(rung, 1002, 1, {"M" + std::to_string(r % 200)});
+        Add(rung, 1001, 0, {Op('I', r % 64)});
+        Add(rung, 1002, 1, {Op('M', r % 200)});
         for (int c = 2; c < 7; ++c)
             Add(rung, 1016, c, {});
         switch (r % 4) {
-        case 0: Add(rung, 1003, 7, {"Q" + std::to_string(r % 64)}); break;
-        case 1: Add(rung, 1019, 7, {"T" + std::to_string(r % 128), "100"}); break;
-        case 2: Add(rung, 1023, 7, {"C" + std::to_string(r % 128), "10"}); break;
-        default: Add(rung, 1004, 7, {"M" + std::to_string(200 + r % 300)}); break;
+        case 0: Add(rung, 1003, 7, {Op('Q', r % 64)}); break;
+        case 1: Add(rung, 1019, 7, {Op('T', r % 128), "100"}); break;
+        case 2: Add(rung, 1023, 7, {Op('C', r % 128), "10"}); break;
+        default: Add(rung, 1004, 7, {Op('M', 200 + r % 300)}); break;
         }
     }
-    doc->SetFilename(Folder() + "/bench");
+    doc->SetFilename(std::string(Folder()).append("/bench"));
     doc->RecalculateRungStartPixels();
     return doc;
 }
@@ -101,7 +109,7 @@ void BM_LadderOpen(benchmark::State& state)
     auto doc = MakeProgram(kRungs);
     doc->WriteLadderFile();
     for (auto _ : state) {
-        auto params = std::make_unique<CRungParameters>(Folder() + "/bench.ini");
+        auto params = std::make_unique<CRungParameters>(std::string(Folder()).append("/bench.ini"));
         CLadder back(std::move(params));
         back.SetPlc(NewNorvet());
         benchmark::DoNotOptimize(back.ReadLadderFile(lftVarnolt, doc->GetFilename()));

@@ -41,6 +41,22 @@ enum : int {
     ctLabel = 1132,
 };
 
+// prefix + text, appended in place (one allocation, no temporaries).
+std::string Key(const char* prefix, const std::string& text)
+{
+    std::string key(prefix);
+    key.append(text);
+    return key;
+}
+
+std::string Key(int type, const std::string& text)
+{
+    std::string key = std::to_string(type);
+    key.push_back('|');
+    key.append(text);
+    return key;
+}
+
 bool IsTimer(int t) { return t >= ctTim && t <= ctTmr; }
 bool IsCounter(int t) { return t == ctCnt || t == ctCntUd || t == ctCntR; }
 bool IsSinglePerOperand(int t) { return t == 1268 || t == 1269 || t == 1270 || t == 1287; }
@@ -102,14 +118,14 @@ std::string DuplicateKey(const CRungElement* e, CPlc* plc, CSymbolTable* symbols
         if (SharesTimerCounterNumbers(plc)) {
             std::string allocation = symbols ? symbols->GetAllocationNumber(Operand(e, 0)) : Operand(e, 0);
             std::string number = NumberKey(allocation);
-            return number.empty() ? std::string() : "TC|" + number;
+            return number.empty() ? std::string() : Key("TC|", number);
         }
-        return (IsTimer(t) ? "TIM|" : "CNT|") + Operand(e, 0);
+        return Key(IsTimer(t) ? "TIM|" : "CNT|", Operand(e, 0));
     }
     if (t == ctOut || t == ctOutN)
-        return "OUT|" + Operand(e, 0);
+        return Key("OUT|", Operand(e, 0));
     if (t == ctDfltp)
-        return "DF|" + Operand(e, 1);
+        return Key("DF|", Operand(e, 1));
     return std::string();
 }
 
@@ -158,13 +174,13 @@ const CLadder::TProgramIndex& CLadder::ProgramIndex()
             if (!key.empty())
                 index.first.emplace(key, ordinal);
             if (const TCountedType* counted = FindCounted(t))
-                index.uses["#" + std::to_string(counted->group)].push_back(ordinal);
+                index.uses[Key("#", std::to_string(counted->group))].push_back(ordinal);
             if (t == ctTxd || t == ctRxd)
-                index.count["TX|" + Operand(e, 3)]++;
+                index.count[Key("TX|", Operand(e, 3))]++;
             if (t == ctPid)
                 index.count["PID"]++;
             if (IsSinglePerOperand(t))
-                index.count[std::to_string(t) + "|" + Operand(e, 0)]++;
+                index.count[Key(t, Operand(e, 0))]++;
             ++ordinal;
         }
     }
@@ -204,7 +220,7 @@ void CLadder::IsDuplicateOperand(CRung* rung, int rungIndex)
         } else if (const TCountedType* counted = FindCounted(t)) {
             const char* name = counted->name;
             int limit = counted->limit ? counted->limit : SotLimit(plc_.get(), name);
-            auto it = index.uses.find("#" + std::to_string(counted->group));
+            auto it = index.uses.find(Key("#", std::to_string(counted->group)));
             std::size_t rank = 1;
             if (it != index.uses.end())
                 rank = static_cast<std::size_t>(std::upper_bound(it->second.begin(), it->second.end(), ordinal) -
@@ -216,7 +232,7 @@ void CLadder::IsDuplicateOperand(CRung* rung, int rungIndex)
                 errors->AddError(rungNo, at, -1,
                                  FormatText(Text(ltDataFileDuplicated), std::atoi(Operand(e, 1).c_str())));
         } else if (t == ctTxd || t == ctRxd) {
-            auto it = index.count.find("TX|" + Operand(e, 3));
+            auto it = index.count.find(Key("TX|", Operand(e, 3)));
             if (it != index.count.end() && it->second > 1)
                 errors->AddError(rungNo, at, -1, Text(ltDeviceNumberMultiple));
         } else if (t == ctPid) {
@@ -224,7 +240,7 @@ void CLadder::IsDuplicateOperand(CRung* rung, int rungIndex)
             if (it != index.count.end() && it->second > static_cast<uint32_t>(PidLimit(plc_.get())))
                 errors->AddError(rungNo, at, -1, FormatText(Text(ltInstructionOverLimit), e->GetCoilName()));
         } else if (IsSinglePerOperand(t)) {
-            auto it = index.count.find(std::to_string(t) + "|" + Operand(e, 0));
+            auto it = index.count.find(Key(t, Operand(e, 0)));
             if (it != index.count.end() && it->second > 1)
                 errors->AddError(rungNo, at, -1,
                                  FormatText(Text(ltInstructionOverLimit), e->GetCoilName() + Operand(e, 0)));

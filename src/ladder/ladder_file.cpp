@@ -8,6 +8,7 @@
 #include "foundation/file_stream.h"
 #include "foundation/product.h"
 #include "foundation/format.h"
+#include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ex_data.h"
@@ -261,6 +262,7 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
 {
     SetOriginalFileFormat(lftVarnolt);
     // The symbol file first; a missing one is no error.
+    SetFrameStatusText(LoadResString(ltReadingSymbols));
     std::unique_ptr<CSymbolTable> table;
     std::string symName = FindFileIgnoringCase(GetFilenameWithExtension(".SYM"));
     if (FileExists(symName)) {
@@ -344,6 +346,7 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
             auto rung = std::make_unique<CRung>(parameters_.get(), static_cast<unsigned short>(i));
             Need(rung->ReadStream(static_cast<unsigned char>(std::min<uint32_t>(version, 255)), f));
             rungs.push_back(std::move(rung));
+            SetFrameStatusText(FormatText(LoadResString(ltReadingRung), i + 1));
         }
         if (version >= 7) {
             uint16_t block16 = 0;

@@ -389,3 +389,32 @@ TEST_F(LadderFileTest, OlderVersionsReadTheirOwnLayout)
     EXPECT_EQ(1, back->GetItemsInContainer());
     EXPECT_EQ(doc->GetDocumentSize(), back->GetDocumentSize());
 }
+
+TEST_F(LadderFileTest, VersionThreeFileHasOneBytePositions)
+{
+    TBytes file = NewDocumentHeader(std::vector<uint8_t>(18, 0x33));
+    file.b[38] = 3;   // the file version
+    file.U32(1);      // one rung
+    file.Str("old rung").U16(0).U32(1).U32(0).Raw({1}).U32(0).U16(1).U16(0).U32(3);
+    file.U32(1036).Raw({0, 0, 0, 1});
+    file.U32(1016).Raw({1, 0, 2, 0});
+    file.U32(1037).Raw({3, 0, 3, 1});
+    file.U32(1).U32(500).U32(300);   // fudge factor, document size: no expansion-data field before version 7
+    TTempFolder::WriteBytes(folder.Path("old.LDR"), file.b);
+
+    auto doc = MakeLadder(new TDocPlc(), {});
+    ASSERT_TRUE(doc->ReadLadderFile(lftVarnolt, folder.Path("old.LDR")));
+    ASSERT_EQ(1, doc->GetItemsInContainer());
+    const CRung& rung = *doc->GetRung(0);
+    EXPECT_EQ("old rung", rung.GetRungComment().GetText());
+    EXPECT_EQ(3, rung.GetLadderColumns());
+    bool line = false;
+    for (int k = 0; k < rung.GetItemsInContainer(); ++k)
+        if (rung[k]->GetCoilType() == 1016) {
+            line = true;
+            EXPECT_EQ(TWinPoint(1, 0), rung[k]->GetInPos());
+        }
+    EXPECT_TRUE(line);
+    EXPECT_EQ(500, doc->GetDocumentSize().width);
+    EXPECT_EQ(CByteArray(18, 0x33), *doc->GetFunctionAreaSettingsData());
+}
