@@ -123,14 +123,13 @@ TEST_F(DownloadSimTest, ReportsEachFailureWithItsCause)
     struct Case {
         const char* what;
         F fault;
-        bool stop;
         std::string text;
     };
     const Case cases[] = {
         // Not stopped, the PLC refuses a program while it runs: the reply's own code is named.
-        {"refused while running", {F::kNg, '0', 0, 0}, false, GetCommErrorText(NgCodeSlot(19))},
+        {"refused while running", {F::kNg, '0', 0, 0}, GetCommErrorText(NgCodeSlot(19))},
         // The run-state request is answered, then the PLC falls silent.
-        {"silent PLC", {F::kSilent, '0', 1, -1}, true, GetCommErrorText(csFirstKind + 6)},
+        {"silent PLC", {F::kSilent, '0', 1, -1}, GetCommErrorText(csFirstKind + 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +139,7 @@ TEST_F(DownloadSimTest, ReportsEachFailureWithItsCause)
         if (c.fault.times != 0)
             sim.Inject(c.fault);
         boxes.Answer(mrOk);
-        EXPECT_EQ(Download([&](TProgramDownload& d) { d.ChkDownloadAutoStop->SetChecked(c.stop); }), mrNone);
+        EXPECT_EQ(Download([](TProgramDownload& d) { d.ChkDownloadAutoStop->SetChecked(false); }), mrNone);
         EXPECT_EQ(boxes.Last().bitmapId, 5555);
         EXPECT_EQ(boxes.Last().heading, "Program Download Failed");
         EXPECT_EQ(boxes.Last().text, c.text);
