@@ -89,20 +89,21 @@ TEST_F(MonitorCycleTest, AFailedReadEndsTheStepAndTheNextStepStartsOver)
 {
     TTablePlc second;
     host.plcs.push_back(&second);
-    Register(mkLadderWindow, &window, 3, "D0001", 0);   // registration took the first PLC's turn
+    // Each registration takes the next PLC's turn: after three, the second PLC is next.
+    Register(mkLadderWindow, &window, 3, "D0001", 0);
     Register(mkLadderWindow, &window, 3, "D0002", 1);
     Register(mkLadderWindow, &window, 3, "D0003", 2);
     second.failAfter = 1;
 
-    MonitorCycle(host);   // the first PLC
-    EXPECT_EQ(plc.reads.size(), 3u);
-    window.Take();
-    MonitorCycle(host);   // the second: the second read fails, the third operand is not read
+    MonitorCycle(host);   // the second PLC: its second read fails, the third operand is not read
     EXPECT_EQ(second.reads, (Log {"3:D0001", "3:D0002"}));
     EXPECT_EQ(window.Take(), (Log {"item 0=0", "panels"}));
     EXPECT_EQ(second.statusMonitorRuns, 0);
-    MonitorCycle(host);   // the first again, from the first operand
-    EXPECT_EQ(plc.reads.size(), 6u);
+    MonitorCycle(host);   // the first PLC, whole
+    EXPECT_EQ(plc.reads.size(), 3u);
+    EXPECT_EQ(plc.statusMonitorRuns, 1);
+    MonitorCycle(host);   // the second again, from the first operand
+    EXPECT_EQ(second.reads, (Log {"3:D0001", "3:D0002", "3:D0001"}));
 }
 
 TEST_F(MonitorCycleTest, SkipsWhileBusyAndWithoutAPlc)

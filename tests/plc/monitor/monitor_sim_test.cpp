@@ -4,6 +4,7 @@
 #include "families/norvet/norvet_models.h"
 #include "monitor_test_support.h"
 #include "plc/link/comm_errors.h"
+#include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "platform/system/message_box.h"
 #include "sim/norvet_plc_sim.h"
@@ -77,7 +78,8 @@ TEST_F(MonitorSimTest, TwoViewsReadOnePlcAndReceiveOnlyChanges)
 
 TEST_F(MonitorSimTest, ASilentPlcIsCountedAndTheNextPlcIsServed)
 {
-    // A second PLC on the line whose device number nobody answers.
+    // A second PLC on a one-to-N line, whose device number nobody answers.
+    link.Network(0).GetCommunicationData().SetNetworkType(1);
     CNorvet silent;
     silent.SetComPort(0);
     silent.SetDeviceNumber(7);
@@ -86,26 +88,26 @@ TEST_F(MonitorSimTest, ASilentPlcIsCountedAndTheNextPlcIsServed)
     Register(mkLadderWindow, &window, 3, "D0001", 0);
     Register(mkLadderWindow, &window, 3, "D0002", 1);
 
-    // Registering advanced the turn to the first PLC; the step serves the silent one.
-    MonitorCycle(host);
-    EXPECT_EQ(window.Take(), (Log {"panels"}));
-    EXPECT_GT(Count(0), 0);
-    const int errors = Count(0);
-
-    sim.ResetLine();
+    // Each registration took the next PLC's turn: the step after them serves the first PLC.
     MonitorCycle(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=11", "item 1=0", "refresh", "panels"}));
-    EXPECT_EQ(Count(0), errors);
+    EXPECT_EQ(Count(0), 0);
+
+    // The silent one: its failure is counted and the step ends.
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"panels"}));
+    EXPECT_GT(Count(csFirstKind + 6), 0);
+    const int errors = Count(0);
 
     // The simulated PLC falls silent in the middle of a step: the rest of it is left for later.
+    sim.ResetLine();
     sim.SetWord('D', 1, 12);
     sim.SetWord('D', 2, 13);
-    MonitorCycle(host);   // the silent one again
-    window.Take();
-    sim.ResetLine();
     sim.Inject({TNorvetSimFault::kSilent, '0', 1, 1});
     MonitorCycle(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=12", "panels"}));
+    EXPECT_GT(Count(0), errors);
+
     MonitorCycle(host);   // the silent one
     window.Take();
     sim.ResetLine();
