@@ -15,6 +15,7 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "sim/norvet_loader_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
@@ -102,6 +103,22 @@ TEST_F(DownloadSimTest, LeavesThePlcStoppedWhenAsked)
     boxes.Answer(mrOk);
     EXPECT_EQ(Download([](TProgramDownload&) {}), mrOk);
     EXPECT_TRUE(sim.Running());
+}
+
+TEST_F(DownloadSimTest, SendsToTheLoaderWithoutAskingForTheRunState)
+{
+    sim.Stop();   // the loader is on the line, not the PLC
+    TNorvetLoaderSim loader(link.Far(0));
+    loader.StartReceiving();
+    boxes.Answer(mrOk);
+    EXPECT_EQ(Download([](TProgramDownload& d) {
+                  d.RdoDownloadAsciiMode->SetChecked(true);
+                  TUserInput::Click(*d.RdoDownloadFromLoader);
+              }),
+              mrOk);
+    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    EXPECT_EQ(loader.Received(), image);
+    EXPECT_EQ(boxes.Last().bitmapId, 5557);
 }
 
 TEST_F(DownloadSimTest, RefusesAnotherDeviceNumberOnAOneToNLink)
