@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ public:
 
 std::string FormatMonitorText(char letter, int number)
 {
-    std::string digits = std::to_string(number);
-    return std::string(1, letter) + std::string(4 - digits.size(), '0') + digits;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%04d", letter, number);
+    return text;
 }
 
 std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
