@@ -4,4 +4,3 @@
 
 CParseTreeStack* CPlc::MnemonicToParseTree(CMnemonicList*, CErrorList*, int, CSymbolTable*) { return nullptr; }
 
-void CPlc::CodeCompare(const std::string&, const std::string&, const std::string&, CLadder*) {}

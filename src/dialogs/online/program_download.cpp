@@ -1,0 +1,401 @@
+// The program download dialog.
+#include "dialogs/online/program_download.h"
+
+#include <memory>
+#include <vector>
+
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/messages.h"
+#include "foundation/resource_strings.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "plc/main_window_services.h"
+#include "plc/operand.h"
+#include "plc/plc.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+
+namespace {
+
+constexpr int kStrDravon = 17;
+constexpr int kStrError = 77;
+constexpr int kStrWarning = 78;
+constexpr int kStrUnableToOpenFile = 81;
+constexpr int kStrEmptyCaption = 93;
+constexpr int kStrAscii = 94;
+constexpr int kStrBinary = 96;
+constexpr int kStrNotResponding = 97;
+constexpr int kStrNetworkType = 99;
+constexpr int kStrDialogCaption = 101;
+constexpr int kStrDownloadFailed = 102;
+constexpr int kStrOneToN = 104;
+constexpr int kStrOneToOne = 105;
+constexpr int kStrDownloadSucceeded = 108;
+constexpr int kStrDownloaded = 109;
+constexpr int kStrRestartNotConfirmed = 110;
+constexpr int kStrTransferMode = 112;
+constexpr int kStrErrorReadingFile = 114;
+constexpr int kStrNotEnoughMemory = 214;
+constexpr int kStrDownloadProgram = 252;
+constexpr int kStrDeviceMismatch = 500;
+constexpr int kStrConversionFailed = 502;
+constexpr int kStrUnknownCommError = 610;
+constexpr int kStrLumivex = 702;
+
+constexpr int kPictureOtherFailure = 5554;
+constexpr int kPictureCommFailure = 5555;
+constexpr int kPictureFileFailure = 5556;
+constexpr int kPictureSuccess = 5557;
+constexpr int kPictureKeyRead = 9301;
+constexpr int kPictureKeyEnter = 9302;
+
+constexpr int kHelpDownload = 120;
+constexpr int kHelpMemory = 129;
+constexpr int kHelpComm = 135;
+constexpr int kHelpFile = 136;
+
+constexpr int kNegativeReplySlot = 19;
+
+// The line belongs to this dialog while it talks to the PLC: the monitoring step stays away.
+class TBusyLine {
+public:
+    TBusyLine() { GetMainWindowServices().SetCommunicationBusy(true); }
+    ~TBusyLine() { GetMainWindowServices().SetCommunicationBusy(false); }
+    TBusyLine(const TBusyLine&) = delete;
+    TBusyLine& operator=(const TBusyLine&) = delete;
+};
+
+template <class T>
+T* Make(TWinControl* parent, TComponent* owner, const char* name, int left, int top, int width, int height,
+        const char* caption = nullptr)
+{
+    T* control = new T(owner);
+    control->SetName(name);
+    control->SetParent(parent);
+    control->SetBounds(left, top, width, height);
+    if (caption)
+        control->SetCaption(caption);
+    return control;
+}
+
+} // namespace
+
+TProgramDownload::TProgramDownload(TComponent* Owner, IDownloadHost& host) : TForm(Owner), host_(host)
+{
+    SetName("ProgramDownload");
+    SetBorderStyle(bsDialog);
+    SetPosition(poOwnerFormCenter);
+    SetClientSize(459, 273);
+    SetHeight(kNormalHeight);
+
+    GroupBox1 = Make<TGroupBox>(this, this, "GroupBox1", 8, 8, 140, 72, "Download To:");
+    RdoDownloadFromPLC = Make<TRadioButton>(GroupBox1, this, "RdoDownloadFromPLC", 12, 20, 110, 20, "PLC");
+    RdoDownloadFromLoader = Make<TRadioButton>(GroupBox1, this, "RdoDownloadFromLoader", 12, 44, 110, 20, "Loader");
+    GrbDownloadTransferMode = Make<TGroupBox>(this, this, "GrbDownloadTransferMode", 156, 8, 190, 72, "Transfer Mode:");
+    RdoDownloadBinaryMode = Make<TRadioButton>(GrbDownloadTransferMode, this, "RdoDownloadBinaryMode", 12, 20, 80, 20, "Binary");
+    RdoDownloadAsciiMode = Make<TRadioButton>(GrbDownloadTransferMode, this, "RdoDownloadAsciiMode", 12, 44, 80, 20, "ASCII");
+    Label2 = Make<TLabel>(GrbDownloadTransferMode, this, "Label2", 100, 22, 44, 16, "Device:");
+    TxtDeviceNumber = Make<TEdit>(GrbDownloadTransferMode, this, "TxtDeviceNumber", 100, 40, 40, 21);
+    TxtDeviceNumber->SetText("000");
+    TxtDeviceNumber->SetReadOnly(true);
+    Label1 = Make<TLabel>(this, this, "Label1", 8, 90, 80, 16, "Program Size:");
+    LblDownloadProgramSize = Make<TLabel>(this, this, "LblDownloadProgramSize", 92, 90, 60, 16, "0");
+    PrbDownloadPercent = Make<TProgressBar>(this, this, "PrbDownloadPercent", 8, 112, 338, 18);
+    PrbDownloadPercent->SetMin(0);
+    PrbDownloadPercent->SetMax(100);
+    ChkDownloadAutoStop = Make<TCheckBox>(this, this, "ChkDownloadAutoStop", 8, 140, 300, 20, "Automatic stop before download");
+    ChkDownloadAutoStop->SetChecked(true);
+    ChkDownloadAutoStart = Make<TCheckBox>(this, this, "ChkDownloadAutoStart", 8, 162, 300, 20, "Automatic start after download");
+    ChkDownloadAutoStart->SetChecked(true);
+    ChkDownloadOutputKeep = Make<TCheckBox>(this, this, "ChkDownloadOutputKeep", 8, 184, 300, 20, "Keep output during download");
+    ChkDownloadOutputKeep->SetVisible(false);
+    ChkDownloadSystem = Make<TCheckBox>(this, this, "ChkDownloadSystem", 8, 206, 300, 20, "System transfer");
+    ChkDownloadSystem->SetVisible(false);
+    ChkComment = Make<TCheckBox>(this, this, "ChkComment", 8, 228, 300, 20, "Download with comment data");
+    CmdOk = Make<TButton>(this, this, "CmdOk", 360, 12, 90, 25, "Download");
+    CmdOk->SetDefault(true);
+    CmdClose = Make<TButton>(this, this, "CmdClose", 360, 44, 90, 25, "&Close");
+    CmdClose->SetCancel(true);
+    CmdClose->SetModalResult(mrCancel);
+    CmdDownloadPLCStart = Make<TButton>(this, this, "CmdDownloadPLCStart", 360, 92, 90, 25, "PLC Start");
+    CmdDownloadPLCStop = Make<TButton>(this, this, "CmdDownloadPLCStop", 360, 124, 90, 25, "PLC Stop");
+    CmdDownloadComSettings = Make<TButton>(this, this, "CmdDownloadComSettings", 360, 172, 90, 25, "Comm Settings");
+    CmdHelp = Make<TButton>(this, this, "CmdHelp", 360, 236, 90, 25, "&Help");
+
+    // The loader's key prompt lies below the normal client area; growing the form uncovers it.
+    LblPrompt = Make<TLabel>(this, this, "LblPrompt", 8, 280, 130, 16, "Press the loader keys:");
+    LblKVX_1 = Make<TLabel>(this, this, "LblKVX_1", 142, 280, 160, 16, "[TRS], [READ], [ENTR]");
+    LblKVX_1->SetVisible(false);
+    LblNvt_1 = Make<TLabel>(this, this, "LblNvt_1", 142, 280, 40, 16, "[TRS],");
+    LblNvt_2 = Make<TImage>(this, this, "LblNvt_2", 184, 278, 32, 20);
+    LblNvt_2->SetPictureId(kPictureKeyRead);
+    LblNvt_3 = Make<TLabel>(this, this, "LblNvt_3", 218, 280, 8, 16, ",");
+    LblNvt_4 = Make<TImage>(this, this, "LblNvt_4", 228, 278, 32, 20);
+    LblNvt_4->SetPictureId(kPictureKeyEnter);
+    for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
+        control->SetVisible(false);
+    LblPrompt2 = Make<TLabel>(this, this, "LblPrompt2", 270, 280, 180, 16, "");
+
+    OnCreate = [this](TComponent* s) { FormCreate(s); };
+}
+
+int TProgramDownload::CurrentNetworkType() const
+{
+    CPlcNetwork* network = plc_ ? host_.GetPortNetwork(plc_->GetComPort()) : nullptr;
+    return network ? network->GetCommunicationData().GetNetworkType() : networkType_;
+}
+
+void TProgramDownload::ShowDeviceNumber(int networkType)
+{
+    const int device = networkType == 0 || !plc_ ? 0 : plc_->GetDeviceNumber() & 0xFF;
+    TxtDeviceNumber->SetText(FormatText("%03d", device));
+}
+
+std::string TProgramDownload::KeepOutputRelay() const
+{
+    if (!plc_)
+        return "";
+    if (plc_->GetPlcName() == LoadResString(kStrDravon))
+        return "M8011";
+    if (plc_->IsTesrin())
+        return "M8025";
+    return "";
+}
+
+void TProgramDownload::FormCreate(TComponent*)
+{
+    window_ = host_.GetActiveLadderWindow();
+    plc_ = window_ ? window_->GetPlc() : nullptr;
+    if (!plc_)
+        return;
+    networkType_ = static_cast<unsigned short>(CurrentNetworkType());
+    const std::string name = plc_->GetPlcName();
+
+    SetCaption(FormatText("%s %s", name, LoadResString(kStrDialogCaption)));
+    if (name == LoadResString(kStrDravon) || name == LoadResString(kStrLumivex))
+        RdoDownloadFromLoader->SetEnabled(false);
+
+    RdoDownloadFromPLC->SetChecked(true);
+    if (plc_->IsNorvetSeriesPLC()) {
+        GrbDownloadTransferMode->SetCaption(LoadResString(kStrTransferMode));
+        RdoDownloadBinaryMode->SetCaption(LoadResString(kStrBinary));
+        RdoDownloadAsciiMode->SetCaption(LoadResString(kStrAscii));
+        RdoDownloadBinaryMode->SetChecked(true);
+    } else {
+        GrbDownloadTransferMode->SetCaption(LoadResString(kStrNetworkType));
+        RdoDownloadBinaryMode->SetCaption(LoadResString(kStrOneToOne));
+        RdoDownloadAsciiMode->SetCaption(LoadResString(kStrOneToN));
+        (networkType_ == 0 ? RdoDownloadBinaryMode : RdoDownloadAsciiMode)->SetChecked(true);
+    }
+
+    const long size = plc_->IsTesrin() ? window_->GetCodeFileSizeInByte() : window_->GetCodeFileSize();
+    LblDownloadProgramSize->SetCaption(FormatText("%05d", size));
+    if (name == LoadResString(kStrDravon) || plc_->IsTesrin())
+        ChkDownloadOutputKeep->SetVisible(true);
+    ShowDeviceNumber(networkType_);
+    ChkComment->SetVisible(plc_->IsTesrin() || plc_->IsDravonController());
+
+    if (host_.IsDialUpConnected()) {
+        RdoDownloadFromPLC->SetChecked(true);
+        RdoDownloadFromLoader->SetEnabled(false);
+        if (plc_->IsNorvetSeriesPLC()) {
+            RdoDownloadBinaryMode->SetEnabled(false);
+            RdoDownloadAsciiMode->SetChecked(true);
+        }
+    }
+
+    // Bound last, so that the set-up above does not run the handlers.
+    RdoDownloadFromPLC->OnClick = [this](TComponent* s) { RdoDownloadFromPLCClick(s); };
+    RdoDownloadFromLoader->OnClick = [this](TComponent* s) { RdoDownloadFromLoaderClick(s); };
+    ChkDownloadSystem->OnClick = [this](TComponent* s) { ChkDownloadSystemClick(s); };
+    CmdOk->OnClick = [this](TComponent* s) { CmdOkClick(s); };
+    CmdDownloadPLCStart->OnClick = [this](TComponent* s) { CmdDownloadPLCStartClick(s); };
+    CmdDownloadPLCStop->OnClick = [this](TComponent* s) { CmdDownloadPLCStopClick(s); };
+    CmdDownloadComSettings->OnClick = [this](TComponent* s) { CmdDownloadComSettingsClick(s); };
+    CmdHelp->OnClick = [this](TComponent* s) { CmdHelpClick(s); };
+}
+
+void TProgramDownload::RdoDownloadFromLoaderClick(TComponent*)
+{
+    RdoDownloadBinaryMode->SetChecked(true);
+    RdoDownloadAsciiMode->SetEnabled(false);
+}
+
+void TProgramDownload::RdoDownloadFromPLCClick(TComponent*)
+{
+    if (!ChkDownloadSystem->Checked())
+        RdoDownloadAsciiMode->SetEnabled(true);
+}
+
+void TProgramDownload::ChkDownloadSystemClick(TComponent*) {}
+
+std::string TProgramDownload::CommunicationFailureText(const std::vector<int>& before) const
+{
+    std::string text = LoadResString(kStrUnknownCommError);
+    CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
+    if (!network || before.empty())
+        return text;
+    std::vector<unsigned char> grown;
+    if (!CollectNewCommErrors(before, network->SnapshotErrorCounts(), grown))
+        return text;
+    // A negative reply counts in its own slot and in the slot of its code, listed after it.
+    for (unsigned char slot : grown) {
+        text = GetCommErrorText(slot);
+        if (slot != kNegativeReplySlot)
+            break;
+    }
+    return text;
+}
+
+void TProgramDownload::CmdOkClick(TComponent*)
+{
+    if (!plc_ || !window_)
+        return;
+    if (ChkComment->Checked() && !window_->ConvertWithComments()) {
+        MessageBox(LoadResString(kStrConversionFailed), LoadResString(kStrError), mbOK, miError, this);
+        return;
+    }
+
+    // The network type in force now: the user may have changed it through "Comm Settings".
+    if (CurrentNetworkType() == 1) {
+        const int areaDevice = plc_->GetFunctionAreaDeviceNumber(window_->GetFunctionAreaSettingsData());
+        if (areaDevice != 255 && areaDevice != (plc_->GetDeviceNumber() & 0xFF) &&
+            MessageBox(LoadResString(kStrDeviceMismatch), LoadResString(kStrWarning), mbOKCancel, miWarning, this) ==
+                mrCancel)
+            return;
+    }
+
+    const bool toPlc = RdoDownloadFromPLC->Checked();
+    const std::string keepRelay = ChkDownloadOutputKeep->Checked() ? KeepOutputRelay() : std::string();
+    if (toPlc) {
+        if (plc_->IsKVXSeriesPLC()) {
+            CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
+            if (RdoDownloadAsciiMode->Checked()) {
+                if (network)
+                    network->GetCommunicationData().SetNetworkType(1);
+                int selected = 0;
+                {
+                    TBusyLine busy;
+                    selected = plc_->SelectDevice(plc_->GetDeviceNumber());
+                }
+                if (selected != 1) {
+                    MessageBox(FormatText(LoadResString(kStrDownloadFailed), plc_->GetDeviceNumber()),
+                               LoadResString(kStrDownloadProgram), mbOK, miError, this);
+                    return;
+                }
+            } else if (network) {
+                network->GetCommunicationData().SetNetworkType(0);
+            }
+        }
+        int running = 0;
+        {
+            TBusyLine busy;
+            running = plc_->IsRunning();
+        }
+        if (ChkDownloadAutoStop->Checked() && running == 1) {
+            if (!keepRelay.empty()) {
+                TBusyLine busy;
+                plc_->WriteOneBitOperand(COperand(keepRelay), 1);
+            }
+            if (plc_->Stop(this, 1000) != 1) {
+                MessageBox(LoadResString(kStrNotResponding), LoadResString(kStrDownloadProgram), mbOK, miError, this);
+                return;
+            }
+        }
+    }
+
+    const std::string codeFile = window_->GetFilenameCode();
+    if (!toPlc) {
+        SetHeight(kPromptHeight);
+        const bool kvx = plc_->IsKVXSeriesPLC();
+        LblKVX_1->SetVisible(kvx);
+        for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
+            control->SetVisible(!kvx);
+        Invalidate();
+    }
+
+    std::vector<int> before;
+    if (CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort()))
+        before = network->SnapshotErrorCounts();
+
+    auto fail = [this](int picture, const std::string& text, int help) {
+        SetHeight(kNormalHeight);
+        ShowTextMessageFor(this, picture, kStrEmptyCaption, kStrDownloadFailed, text, help);
+    };
+    int sent = 0;
+    try {
+        TBusyLine busy;
+        sent = plc_->ProgramDownload(toPlc ? 1 : 0, RdoDownloadBinaryMode->Checked() ? 1 : 0, codeFile,
+                                     PrbDownloadPercent);
+    } catch (const CommunicationErrorException&) {
+        fail(kPictureCommFailure, CommunicationFailureText(before), kHelpComm);
+        return;
+    } catch (const MemoryAllocationErrorException&) {
+        fail(kPictureFileFailure, LoadResString(kStrNotEnoughMemory), kHelpMemory);
+        return;
+    } catch (const FileReadErrorException&) {
+        fail(kPictureFileFailure, FormatText(LoadResString(kStrErrorReadingFile), codeFile), kHelpFile);
+        return;
+    } catch (const FileNoExistErrorException&) {
+        fail(kPictureFileFailure, FormatText(LoadResString(kStrUnableToOpenFile), codeFile), kHelpFile);
+        return;
+    } catch (...) {
+        fail(kPictureOtherFailure, LoadResString(kStrUnknownCommError), kHelpComm);
+        return;
+    }
+    SetHeight(kNormalHeight);
+    if (!sent)
+        return;
+
+    ShowResMessageFor(this, kPictureSuccess, kStrEmptyCaption, kStrDownloadSucceeded, kStrDownloaded, kHelpDownload);
+    if (toPlc && ChkDownloadAutoStart->Checked()) {
+        if (plc_->Start(this, static_cast<unsigned>(plc_->GetMaxmumWaitTimeToStartPlcAfterDownload())) != 1) {
+            MessageBox(LoadResString(kStrRestartNotConfirmed), LoadResString(kStrDownloadProgram), mbOK, miError, this);
+            return;
+        }
+        if (!keepRelay.empty()) {
+            TBusyLine busy;
+            plc_->WriteOneBitOperand(COperand(keepRelay), 0);
+        }
+    }
+    SetModalResult(mrOk);
+}
+
+void TProgramDownload::CmdDownloadPLCStartClick(TComponent*)
+{
+    if (plc_ && window_)
+        plc_->Start(window_->GetWindow(), 2000);
+}
+
+void TProgramDownload::CmdDownloadPLCStopClick(TComponent*)
+{
+    if (plc_ && window_)
+        plc_->Stop(window_->GetWindow(), 1000);
+}
+
+void TProgramDownload::CmdDownloadComSettingsClick(TComponent*)
+{
+    host_.RunCommunicationSettings();
+    if (!plc_)
+        return;
+    const int networkType = CurrentNetworkType();
+    if (plc_->IsKVXSeriesPLC())
+        (networkType != 0 ? RdoDownloadAsciiMode : RdoDownloadBinaryMode)->SetChecked(true);
+    ShowDeviceNumber(networkType);
+}
+
+void TProgramDownload::CmdHelpClick(TComponent*)
+{
+    if (plc_)
+        host_.ShowHelp(plc_->HelpFileName(), kHelpDownload);
+}
+
+void RunProgramDownload(TComponent* owner, IDownloadHost& host)
+{
+    auto dialog = std::make_unique<TProgramDownload>(owner, host);
+    dialog->AfterConstruction();
+    dialog->ShowModal();
+}

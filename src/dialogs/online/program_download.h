@@ -1,0 +1,109 @@
+#pragma once
+// The program download dialog: sends the converted program of the active ladder window to the
+// PLC or to the hand-held loader, with the device check, the stop before and the start after.
+#include <string>
+
+#include "foundation/arrays.h"
+#include "platform/ui/form.h"
+
+class CPlc;
+class CPlcNetwork;
+class TButton;
+class TCheckBox;
+class TEdit;
+class TGroupBox;
+class TImage;
+class TLabel;
+class TProgressBar;
+class TRadioButton;
+
+// The active ladder window as the download sees it.
+class IDownloadLadder {
+public:
+    virtual ~IDownloadLadder() = default;
+    virtual TForm* GetWindow() = 0;   // owner of the start and stop requests
+    virtual CPlc* GetPlc() = 0;
+    virtual std::string GetFilenameCode() = 0;
+    virtual long GetCodeFileSize() = 0;         // words
+    virtual long GetCodeFileSizeInByte() = 0;
+    virtual CByteArray* GetFunctionAreaSettingsData() = 0;
+    // The window's conversion, without questions and without a success box, comments included.
+    virtual bool ConvertWithComments() = 0;
+};
+
+// What the download needs of the main window.
+class IDownloadHost {
+public:
+    virtual ~IDownloadHost() = default;
+    virtual IDownloadLadder* GetActiveLadderWindow() = 0;
+    virtual bool IsDialUpConnected() = 0;
+    virtual CPlcNetwork* GetPortNetwork(int port) = 0;
+    // The main window's Communications command (may change the port's settings).
+    virtual void RunCommunicationSettings() = 0;
+    virtual void ShowHelp(const std::string& helpFile, int context) = 0;
+};
+
+class TProgramDownload : public TForm {
+public:
+    TProgramDownload(TComponent* Owner, IDownloadHost& host);
+    const char* ClassName() const override { return "TProgramDownload"; }
+
+    TGroupBox* GroupBox1;
+    TRadioButton* RdoDownloadFromPLC;
+    TRadioButton* RdoDownloadFromLoader;
+    TGroupBox* GrbDownloadTransferMode;
+    TRadioButton* RdoDownloadBinaryMode;
+    TRadioButton* RdoDownloadAsciiMode;
+    TLabel* Label2;
+    TEdit* TxtDeviceNumber;
+    TLabel* Label1;
+    TLabel* LblDownloadProgramSize;
+    TProgressBar* PrbDownloadPercent;
+    TCheckBox* ChkDownloadAutoStop;
+    TCheckBox* ChkDownloadAutoStart;
+    TCheckBox* ChkDownloadOutputKeep;
+    TCheckBox* ChkDownloadSystem;
+    TCheckBox* ChkComment;
+    TButton* CmdClose;
+    TButton* CmdOk;
+    TButton* CmdDownloadPLCStart;
+    TButton* CmdDownloadPLCStop;
+    TButton* CmdDownloadComSettings;
+    TButton* CmdHelp;
+    TLabel* LblPrompt;
+    TLabel* LblKVX_1;
+    TLabel* LblNvt_1;
+    TImage* LblNvt_2;
+    TLabel* LblNvt_3;
+    TImage* LblNvt_4;
+    TLabel* LblPrompt2;
+
+    // The form's outer height without and with the loader's key prompt.
+    static constexpr int kNormalHeight = 300;
+    static constexpr int kPromptHeight = 330;
+
+private:
+    void FormCreate(TComponent* Sender);
+    void CmdOkClick(TComponent* Sender);
+    void RdoDownloadFromPLCClick(TComponent* Sender);
+    void RdoDownloadFromLoaderClick(TComponent* Sender);
+    void CmdDownloadPLCStartClick(TComponent* Sender);
+    void CmdDownloadPLCStopClick(TComponent* Sender);
+    void CmdDownloadComSettingsClick(TComponent* Sender);
+    void CmdHelpClick(TComponent* Sender);
+    void ChkDownloadSystemClick(TComponent* Sender);
+
+    int CurrentNetworkType() const;
+    void ShowDeviceNumber(int networkType);
+    // "M8011" or "M8025" for the PLCs that keep their outputs through a stop; empty for others.
+    std::string KeepOutputRelay() const;
+    std::string CommunicationFailureText(const std::vector<int>& before) const;
+
+    IDownloadHost& host_;
+    IDownloadLadder* window_ = nullptr;
+    CPlc* plc_ = nullptr;
+    unsigned short networkType_ = 0;   // as read when the dialog opened
+};
+
+// The download dialog shown modally over the active ladder window.
+void RunProgramDownload(TComponent* owner, IDownloadHost& host);

@@ -1,0 +1,248 @@
+// One monitoring step: read every monitored operand of one PLC and hand changed values on.
+#include "plc/monitor/monitor_cycle.h"
+
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
+#include "plc/main_window_services.h"
+#include "plc/plc.h"
+
+namespace {
+
+bool noPlcFound = false;
+bool stepRunning = false;
+
+class TStepGuard {
+public:
+    TStepGuard() { stepRunning = true; }
+    ~TStepGuard() { stepRunning = false; }
+};
+
+IMonitorView* FirstLadderWindow(COperandsToMonitorArray& operands)
+{
+    for (auto& entry : operands.Entries())
+        for (auto& item : entry->Items())
+            if (item->kind == mkLadderWindow)
+                return item->view;
+    return nullptr;
+}
+
+void ShowPanels(IMonitorView* ladderWindow)
+{
+    if (ladderWindow)
+        ladderWindow->UpdateMonitorStatusPanels();
+}
+
+// Returns false when the read failed and the step must end.
+bool ServeTimerCounter(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWindow, bool& ladderRefreshed)
+{
+    bool status = false;
+    unsigned int currentValue = 0, value3 = 0;
+    int value2 = 0, value4 = 0;
+    if (!plc.ReadTimerCounterValues(entry.GetOperand(), status, currentValue, value2, value3, value4))
+        return false;
+
+    int last0 = 0, last1 = 0, last2 = 0;
+    // The status takes part in the comparison whatever its value: a timer that is off stays
+    // unchanged too, and is not written again every step.
+    const bool unchanged = entry.GetValue(0, last0) && last0 == static_cast<int>(currentValue) &&
+                           entry.GetValue(1, last1) && last1 == static_cast<int>(value3) &&
+                           entry.GetValue(2, last2) && last2 == (status ? 1 : 0) && !entry.IsChanged();
+    if (unchanged)
+        return true;
+
+    for (auto& item : entry.Items()) {
+        if (!item->view)
+            continue;
+        if (item->kind == mkLadderWindow) {
+            ladderWindow = item->view;
+            ladderRefreshed = true;
+            item->view->SetMonitorItemValues(item->key, currentValue, status, value2, value3, value4);
+        } else {
+            const bool current = item->unit == 4 || item->unit == kTimerCounterUnit;
+            item->view->SetCurrentValue(item->key, static_cast<int>(current ? currentValue : value3));
+        }
+    }
+    entry.SetValue(0, static_cast<int>(currentValue));
+    entry.SetValue(1, static_cast<int>(value3));
+    entry.SetValue(2, status ? 1 : 0);
+    entry.SetChanged(false);
+    return true;
+}
+
+bool ServeOperand(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWindow, bool& ladderRefreshed)
+{
+    unsigned long read = 0;
+    if (plc.ReadOperand(entry.GetUnit(), entry.GetOperand(), read) != 1)
+        return false;
+    int value = static_cast<int>(read);
+    if (entry.GetOperand().GetOperandType() == OperandType::H)
+        value &= 0x3FFF;
+
+    int last = 0;
+    const bool haveLast = entry.GetValue(0, last);
+    if (haveLast && last == value && !entry.IsChanged())
+        return true;
+    if (!haveLast)
+        last = 0;
+
+    for (auto& item : entry.Items()) {
+        if (!item->view)
+            continue;
+        int handed = value;
+        if (item->unit == 1) {
+            const unsigned mask = item->bit < 16 ? (1u << item->bit) & 0xFFFFu : 0u;
+            const bool now = (static_cast<unsigned>(value) & mask) != 0;
+            const bool before = (static_cast<unsigned>(last) & mask) != 0;
+            if (now == before && !entry.IsChanged())
+                continue;
+            handed = now ? 1 : 0;
+        }
+        if (item->kind == mkLadderWindow) {
+            ladderWindow = item->view;
+            ladderRefreshed = true;
+            item->view->SetMonitorItemValue(item->key, handed);
+        } else {
+            item->view->SetCurrentValue(item->key, handed);
+        }
+    }
+    entry.SetValue(0, value);
+    entry.SetChanged(false);
+    return true;
+}
+
+} // namespace
+
+COperandsToMonitorArray& MonitoredOperands()
+{
+    static COperandsToMonitorArray operands;
+    return operands;
+}
+
+void RegisterMonitoredOperand(IMonitorHost& host, unsigned char kind, IMonitorView* view, unsigned char unit,
+                              const COperand& operand, int key)
+{
+    CPlc* plc = host.NextMonitoredPlc();
+    if (!plc || !host.IsPortMonitoring(plc->GetComPort()))
+        return;
+    COperand monitored(operand);
+    const std::string& text = operand.GetText();
+    if (!text.empty() && text[0] == '#')
+        monitored.SetText(text.substr(1));
+    auto item = std::make_unique<CItemToUpdate>();
+    item->kind = kind;
+    item->view = view;
+    item->key = key;
+    item->unit = unit;
+    item->bit = 0;
+    MonitoredOperands().AddOperand(monitored, std::move(item));
+}
+
+void UnregisterMonitoredOperands(IMonitorHost&, unsigned char kind, IMonitorView* view, int key)
+{
+    MonitoredOperands().RemoveItems(kind, view, key);
+}
+
+void ClearMonitoredOperands()
+{
+    MonitoredOperands().Clear();
+}
+
+void InitMonitoring() {}
+
+bool MonitorFoundNoPlc()
+{
+    return noPlcFound;
+}
+
+void MonitorCycle(IMonitorHost& host)
+{
+    // A step never runs inside another one nor while a command or transfer holds the line.
+    if (stepRunning || host.IsCommunicationBusy())
+        return;
+    TStepGuard guard;
+
+    CPlc* plc = host.NextMonitoredPlc();
+    if (!plc) {
+        noPlcFound = true;
+        return;
+    }
+    const int port = plc->GetComPort();
+    const int deviceNumber = plc->GetDeviceNumber();
+    if (!host.IsPortMonitoring(port))
+        return;
+    if (noPlcFound) {
+        if (MonitorValues* values = plc->GetMonitorValues())
+            values->statusRefresh = 1;
+        noPlcFound = false;
+    }
+
+    COperandsToMonitorArray& operands = MonitoredOperands();
+    IMonitorView* ladderWindow = FirstLadderWindow(operands);
+
+    if (plc->IsKVXSeriesPLC()) {
+        CPlcNetwork* network = host.GetPortNetwork(port);
+        if (network && network->GetCommunicationData().GetNetworkType() == 1 && plc->SelectDevice(deviceNumber) != 1) {
+            ShowPanels(ladderWindow);
+            return;
+        }
+    }
+
+    bool ladderRefreshed = false;
+    for (std::size_t i = 0; i < operands.Count(); ++i) {
+        COperandToMonitor& entry = operands.Entry(i);
+        if (entry.Items().empty())
+            continue;
+        // A view called back during this step may have replaced or freed the PLC.
+        if (!host.IsPlcRegistered(plc))
+            return;
+        const bool ok = entry.GetUnit() == kTimerCounterUnit ? ServeTimerCounter(*plc, entry, ladderWindow, ladderRefreshed)
+                                                             : ServeOperand(*plc, entry, ladderWindow, ladderRefreshed);
+        if (!ok) {
+            ShowPanels(ladderWindow);
+            return;
+        }
+    }
+    if (ladderRefreshed && ladderWindow)
+        ladderWindow->RefreshMonitorView();
+    if (!host.IsPlcRegistered(plc))
+        return;
+    plc->RunPLCStatusMonitor(plc->GetMonitorValues());
+    ShowPanels(ladderWindow);
+}
+
+CPlc* TNetworkMonitorHost::NextMonitoredPlc()
+{
+    return networks_.NextPlc();
+}
+
+bool TNetworkMonitorHost::IsPortMonitoring(int port) const
+{
+    return link_.IsPortMonitoring(port);
+}
+
+CPlcNetwork* TNetworkMonitorHost::GetPortNetwork(int port)
+{
+    return networks_.GetNetwork(port);
+}
+
+bool TNetworkMonitorHost::IsCommunicationBusy() const
+{
+    return GetMainWindowServices().IsCommunicationBusy();
+}
+
+bool TNetworkMonitorHost::IsPlcRegistered(const CPlc* plc)
+{
+    if (!plc)
+        return false;
+    for (int port = 0; port < networks_.GetCount(); ++port) {
+        CPlcNetwork* network = networks_.GetNetwork(port);
+        if (!network)
+            continue;
+        for (int slot = 0; slot < kDeviceSlotCount; ++slot) {
+            CDevice* device = network->GetDevice(slot);
+            if (device && device->GetPlc() == plc)
+                return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The monitoring step and the registration calls of the views. The main window's 200 ms timer
+// runs one step per tick; each step serves one PLC, taken in turn from the port networks.
+#include "plc/monitor/monitor_view.h"
+#include "plc/monitor/operands_to_monitor.h"
+
+class CPlcNetworkArray;
+class ILinkHost;
+
+// The one list of monitored operands of the program, shared by all views of all ports.
+COperandsToMonitorArray& MonitoredOperands();
+
+// Effective only while monitoring runs on the port of the host's next monitored PLC. An
+// operand text beginning with "#" monitors the register that holds the indirect address.
+void RegisterMonitoredOperand(IMonitorHost& host, unsigned char kind, IMonitorView* view, unsigned char unit,
+                              const COperand& operand, int key);
+void UnregisterMonitoredOperands(IMonitorHost& host, unsigned char kind, IMonitorView* view, int key);
+void ClearMonitoredOperands();
+void InitMonitoring();
+
+// One monitoring step. Does nothing while the host's line is busy or while a step is running.
+void MonitorCycle(IMonitorHost& host);
+
+// Whether the last step found no PLC in any network (the next one that does refreshes all of
+// that PLC's status fields).
+bool MonitorFoundNoPlc();
+
+// A host that answers from the port networks and the link host: the main window's part of the
+// monitoring, usable on its own.
+class TNetworkMonitorHost : public IMonitorHost {
+public:
+    TNetworkMonitorHost(CPlcNetworkArray& networks, ILinkHost& link) : networks_(networks), link_(link) {}
+
+    CPlc* NextMonitoredPlc() override;
+    bool IsPortMonitoring(int port) const override;
+    CPlcNetwork* GetPortNetwork(int port) override;
+    bool IsCommunicationBusy() const override;
+    bool IsPlcRegistered(const CPlc* plc) override;
+
+private:
+    CPlcNetworkArray& networks_;
+    ILinkHost& link_;
+};

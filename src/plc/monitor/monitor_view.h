@@ -1,0 +1,46 @@
+#pragma once
+// What the monitoring step needs of the views it refreshes and of the main window that runs it.
+// The ladder windows and the four monitor dialogs implement IMonitorView; the main window
+// implements IMonitorHost (TNetworkMonitorHost answers from the port networks directly).
+
+class CPlc;
+class CPlcNetwork;
+
+// Kinds of views that register monitored operands.
+enum TMonitorKind : unsigned char {
+    mkLadderWindow = 1,
+    mkPointWrite = 2,
+    mkDirectMonitor = 3,
+    mkSetReset = 4,
+    mkBatchMonitor = 5,
+};
+
+class IMonitorView {
+public:
+    virtual ~IMonitorView() = default;
+
+    // Dialogs (kinds 2 to 5): one monitored value for the row with that key.
+    virtual void SetCurrentValue(int /*key*/, int /*value*/) {}
+
+    // Ladder windows (kind 1).
+    virtual void SetMonitorItemValue(int /*key*/, int /*value*/) {}
+    virtual void SetMonitorItemValues(int /*key*/, unsigned /*currentValue*/, bool /*status*/, int /*value2*/,
+                                      unsigned /*value3*/, int /*value4*/)
+    {
+    }
+    virtual void RefreshMonitorView() {}
+    virtual void UpdateMonitorStatusPanels() {}
+};
+
+class IMonitorHost {
+public:
+    virtual ~IMonitorHost() = default;
+    // The next PLC in turn over all device slots of the four ports; null when no slot holds one.
+    virtual CPlc* NextMonitoredPlc() = 0;
+    virtual bool IsPortMonitoring(int port) const = 0;
+    virtual CPlcNetwork* GetPortNetwork(int port) = 0;
+    // While a command or transfer holds the line, the step does nothing.
+    virtual bool IsCommunicationBusy() const = 0;
+    // Whether the PLC still sits in a device slot (it may have been replaced or freed).
+    virtual bool IsPlcRegistered(const CPlc* plc) = 0;
+};

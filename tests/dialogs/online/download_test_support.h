@@ -1,0 +1,103 @@
+#pragma once
+// The simplest real ladder window and main window for the download dialog, and a PLC family
+// whose answers the tests set (for the PLC kinds no simulated PLC plays yet).
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dialogs/online/program_download.h"
+#include "plc/link/link_host.h"
+#include "plc/test_plc_family.h"
+
+class TTestDownloadLadder : public IDownloadLadder {
+public:
+    CPlc* plc = nullptr;
+    std::string codeFile;
+    long words = 0, bytes = 0;
+    CByteArray functionArea;
+    bool conversionWorks = true;
+    int conversions = 0;
+
+    TForm* GetWindow() override { return nullptr; }
+    CPlc* GetPlc() override { return plc; }
+    std::string GetFilenameCode() override { return codeFile; }
+    long GetCodeFileSize() override { return words; }
+    long GetCodeFileSizeInByte() override { return bytes; }
+    CByteArray* GetFunctionAreaSettingsData() override { return &functionArea; }
+    bool ConvertWithComments() override
+    {
+        ++conversions;
+        return conversionWorks;
+    }
+};
+
+class TTestDownloadHost : public IDownloadHost {
+public:
+    IDownloadLadder* window = nullptr;
+    bool dialUp = false;
+    std::function<void()> commSettings;
+    std::vector<std::pair<std::string, int>> helpShown;
+
+    IDownloadLadder* GetActiveLadderWindow() override { return window; }
+    bool IsDialUpConnected() override { return dialUp; }
+    CPlcNetwork* GetPortNetwork(int port) override { return ::GetPortNetwork(port); }
+    void RunCommunicationSettings() override
+    {
+        if (commSettings)
+            commSettings();
+    }
+    void ShowHelp(const std::string& file, int context) override { helpShown.emplace_back(file, context); }
+};
+
+// A PLC whose kind, run state and transfer result the test chooses; it writes down every
+// request the dialog makes of it.
+class TDownloadTestPlc : public TTestPlc {
+public:
+    std::string name = "Test";
+    bool kvx = false, norvet = true, tesrin = false, dravon = false;
+    int selectAnswer = 1, running = 1, stopAnswer = 1, startAnswer = 1, downloadAnswer = 1;
+    int areaDevice = 255;
+    std::function<void()> duringDownload;   // runs inside the transfer (may throw)
+    std::vector<std::string> calls;
+
+    std::string GetPlcName() const override { return name; }
+    bool IsKVXSeriesPLC() override { return kvx; }
+    bool IsNorvetSeriesPLC() override { return norvet; }
+    bool IsTesrin() override { return tesrin; }
+    bool IsDravonController() override { return dravon; }
+    int GetFunctionAreaDeviceNumber(CByteArray*) override { return areaDevice; }
+    int SelectDevice(int device) override
+    {
+        calls.push_back("select " + std::to_string(device));
+        return selectAnswer;
+    }
+    int IsRunning() override
+    {
+        calls.push_back("running?");
+        return running;
+    }
+    int Stop(TForm*, unsigned budget) override
+    {
+        calls.push_back("stop " + std::to_string(budget));
+        return stopAnswer;
+    }
+    int Start(TForm*, unsigned budget) override
+    {
+        calls.push_back("start " + std::to_string(budget));
+        return startAnswer;
+    }
+    int WriteOneBitOperand(COperand operand, unsigned short value) override
+    {
+        calls.push_back(operand.GetText() + "=" + std::to_string(value));
+        return 1;
+    }
+    int ProgramDownload(int target, int form, const std::string&, TProgressBar*) override
+    {
+        calls.push_back("download " + std::to_string(target) + " " + std::to_string(form));
+        if (duringDownload)
+            duringDownload();
+        return downloadAnswer;
+    }
+};

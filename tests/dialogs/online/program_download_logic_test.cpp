@@ -1,0 +1,379 @@
+// The download dialog's decisions, with PLC kinds that no simulated PLC plays yet.
+#include <gtest/gtest.h>
+
+#include "download_test_support.h"
+#include "foundation/exceptions.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
+#include "sim/sim_link.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class DownloadLogicTest : public ::testing::Test {
+protected:
+    DownloadLogicTest()
+    {
+        Headless().Reset();
+        window.plc = &plc;
+        window.codeFile = "plant.cod";
+        window.words = 254;
+        window.bytes = 526;
+        host.window = &window;
+        plc.SetComPort(0);
+        plc.SetDeviceNumber(3);
+    }
+    ~DownloadLogicTest() override { Headless().Reset(); }
+
+    // Opens the dialog and lets the script act in it as the user would.
+    void Run(const std::function<void(TProgramDownload&)>& script)
+    {
+        Headless().ExpectModal("ProgramDownload",
+                               [&](TForm& form) { script(dynamic_cast<TProgramDownload&>(form)); });
+        RunProgramDownload(nullptr, host);
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    }
+    void SetNetworkType(int type) { link.Network(0).GetCommunicationData().SetNetworkType(static_cast<short>(type)); }
+
+    TSimLink link;
+    TDownloadTestPlc plc;
+    TTestDownloadLadder window;
+    TTestDownloadHost host;
+    TScriptedMessageBoxes boxes;
+};
+
+TEST_F(DownloadLogicTest, SetUpFollowsThePlcKind)
+{
+    struct Case {
+        const char* name;
+        bool kvx, tesrin, dravon;
+        int networkType;
+        bool loaderEnabled, keepVisible, commentVisible;
+        const char* group;
+        const char* binary;
+        const char* ascii;
+        bool asciiChecked;
+        const char* size;
+        const char* device;
+    };
+    const Case cases[] = {
+        {"Test", false, false, false, 0, true, false, false, "Transfer Mode:", "Binary", "ASCII", false, "00254", "000"},
+        {"Test", false, false, false, 1, true, false, false, "Transfer Mode:", "Binary", "ASCII", false, "00254", "003"},
+        {"Lumivex", false, true, false, 1, false, true, true, "Transfer Mode:", "Binary", "ASCII", false, "00526", "003"},
+        {"Dravon", false, false, true, 0, false, true, true, "Transfer Mode:", "Binary", "ASCII", false, "00254", "000"},
+        {"Kvx", true, false, false, 0, true, false, false, "PLC Network Type:", "1:1", "1:N", false, "00254", "000"},
+        {"Kvx", true, false, false, 1, true, false, false, "PLC Network Type:", "1:1", "1:N", true, "00254", "003"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.networkType));
+        plc.name = c.name;
+        plc.kvx = c.kvx;
+        plc.norvet = !c.kvx;
+        plc.tesrin = c.tesrin;
+        plc.dravon = c.dravon;
+        SetNetworkType(c.networkType);
+        Run([&](TProgramDownload& d) {
+            EXPECT_EQ(d.Caption(), std::string(c.name) + " Download Program Dialog");
+            EXPECT_TRUE(d.RdoDownloadFromPLC->Checked());
+            EXPECT_EQ(d.RdoDownloadFromLoader->Enabled(), c.loaderEnabled);
+            EXPECT_EQ(d.GrbDownloadTransferMode->Caption(), c.group);
+            EXPECT_EQ(d.RdoDownloadBinaryMode->Caption(), c.binary);
+            EXPECT_EQ(d.RdoDownloadAsciiMode->Caption(), c.ascii);
+            EXPECT_EQ(d.RdoDownloadAsciiMode->Checked(), c.asciiChecked);
+            EXPECT_EQ(d.RdoDownloadBinaryMode->Checked(), !c.asciiChecked);
+            EXPECT_EQ(d.LblDownloadProgramSize->Caption(), c.size);
+            EXPECT_EQ(d.TxtDeviceNumber->Text(), c.device);
+            EXPECT_EQ(d.ChkDownloadOutputKeep->Visible(), c.keepVisible);
+            EXPECT_EQ(d.ChkComment->Visible(), c.commentVisible);
+            EXPECT_FALSE(d.ChkDownloadSystem->Visible());
+            EXPECT_TRUE(d.ChkDownloadAutoStop->Checked());
+            EXPECT_TRUE(d.ChkDownloadAutoStart->Checked());
+            EXPECT_EQ(d.Height(), TProgramDownload::kNormalHeight);
+            TUserInput::Click(*d.CmdClose);
+        });
+        EXPECT_TRUE(plc.calls.empty());
+    }
+}
+
+TEST_F(DownloadLogicTest, AModemCallForcesThePlcAndAscii)
+{
+    host.dialUp = true;
+    boxes.Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        EXPECT_TRUE(d.RdoDownloadFromPLC->Checked());
+        EXPECT_FALSE(d.RdoDownloadFromLoader->Enabled());
+        EXPECT_FALSE(d.RdoDownloadBinaryMode->Enabled());
+        EXPECT_TRUE(d.RdoDownloadAsciiMode->Checked());
+        TUserInput::Click(*d.CmdOk);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"running?", "stop 1000", "download 1 0", "start 2500"}));
+}
+
+TEST_F(DownloadLogicTest, KeepOutputRelayIsSetBeforeTheStopAndResetAfterTheStart)
+{
+    struct Case {
+        const char* name;
+        bool tesrin;
+        int running;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"Lumivex", true, 1, {"running?", "M8025=1", "stop 1000", "download 1 1", "start 2500", "M8025=0"}},
+        {"Dravon", false, 1, {"running?", "M8011=1", "stop 1000", "download 1 1", "start 2500", "M8011=0"}},
+        // Stopped, or its state unknown: nothing is stopped nor written before the transfer.
+        {"Dravon", false, 0, {"running?", "download 1 1", "start 2500", "M8011=0"}},
+        {"Dravon", false, -1, {"running?", "download 1 1", "start 2500", "M8011=0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.running));
+        plc.name = c.name;
+        plc.tesrin = c.tesrin;
+        plc.running = c.running;
+        plc.calls.clear();
+        boxes.Answer(mrOk);
+        Run([&](TProgramDownload& d) {
+            d.ChkDownloadOutputKeep->SetChecked(true);
+            TUserInput::Click(*d.CmdOk);
+            EXPECT_EQ(d.ModalResult(), mrOk);
+        });
+        EXPECT_EQ(plc.calls, c.calls);
+    }
+}
+
+TEST_F(DownloadLogicTest, LoaderTransfersAreBinaryWithTheKeyPrompt)
+{
+    int heightDuring = 0;
+    bool nvtKeysShown = false, kvxKeysShown = true;
+    TProgramDownload* dialog = nullptr;
+    plc.duringDownload = [&] {
+        heightDuring = dialog->Height();
+        nvtKeysShown = dialog->LblNvt_1->Visible() && dialog->LblNvt_2->Visible() && dialog->LblNvt_4->Visible();
+        kvxKeysShown = dialog->LblKVX_1->Visible();
+    };
+    boxes.Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        dialog = &d;
+        d.RdoDownloadAsciiMode->SetChecked(true);
+        TUserInput::Click(*d.RdoDownloadFromLoader);
+        EXPECT_TRUE(d.RdoDownloadBinaryMode->Checked());
+        EXPECT_FALSE(d.RdoDownloadAsciiMode->Enabled());
+        TUserInput::Click(*d.CmdOk);
+        EXPECT_EQ(d.Height(), TProgramDownload::kNormalHeight);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"download 0 1"}));
+    EXPECT_EQ(heightDuring, TProgramDownload::kPromptHeight);
+    EXPECT_TRUE(nvtKeysShown);
+    EXPECT_FALSE(kvxKeysShown);
+
+    // Back to the PLC: ASCII may be chosen again.
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.RdoDownloadFromLoader);
+        TUserInput::Click(*d.RdoDownloadFromPLC);
+        EXPECT_TRUE(d.RdoDownloadAsciiMode->Enabled());
+        TUserInput::Click(*d.CmdClose);
+    });
+}
+
+TEST_F(DownloadLogicTest, KvxOneToNSelectsTheDeviceFirst)
+{
+    plc.name = "Kvx";
+    plc.kvx = true;
+    plc.norvet = false;
+    SetNetworkType(0);
+    plc.selectAnswer = 0;
+    boxes.Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.RdoDownloadAsciiMode);
+        TUserInput::Click(*d.CmdOk);
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"select 3"}));
+    EXPECT_EQ(link.Network(0).GetCommunicationData().GetNetworkType(), 1);
+    EXPECT_EQ(boxes.Last().text, "Program Download Failed");
+    EXPECT_EQ(boxes.Last().caption, "Download Program");
+    EXPECT_EQ(boxes.Last().icon, miError);
+
+    plc.calls.clear();
+    boxes.Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.RdoDownloadBinaryMode);
+        TUserInput::Click(*d.CmdOk);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"running?", "stop 1000", "download 1 1", "start 2500"}));
+    EXPECT_EQ(link.Network(0).GetCommunicationData().GetNetworkType(), 0);
+}
+
+TEST_F(DownloadLogicTest, DeviceNumberCheck)
+{
+    struct Case {
+        const char* what;
+        int networkType;
+        int areaDevice;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"one-to-one never compares", 0, 5, false},
+        {"the area names no device", 1, 255, false},
+        {"the same device", 1, 3, false},
+        {"another device", 1, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetNetworkType(c.networkType);
+        plc.areaDevice = c.areaDevice;
+        plc.calls.clear();
+        boxes.ClearLog();
+        if (c.warns)
+            boxes.Answer(mrCancel);
+        else
+            boxes.Answer(mrOk);
+        Run([&](TProgramDownload& d) {
+            TUserInput::Click(*d.CmdOk);
+            if (c.warns)
+                TUserInput::Click(*d.CmdClose);
+        });
+        ASSERT_EQ(boxes.Count(), 1u);
+        if (c.warns) {
+            EXPECT_EQ(boxes.Last().text, "The current device number and the device number in the PLC's function area "
+                                         "settings do not match. Continue?");
+            EXPECT_EQ(boxes.Last().caption, "Warning");
+            EXPECT_EQ(boxes.Last().buttons, mbOKCancel);
+            EXPECT_TRUE(plc.calls.empty());
+        } else {
+            EXPECT_EQ(boxes.Last().bitmapId, 5557);
+        }
+    }
+
+    // Answered with OK, the download goes ahead.
+    boxes.Answer(mrOk).Answer(mrOk);
+    plc.calls.clear();
+    Run([&](TProgramDownload& d) { TUserInput::Click(*d.CmdOk); });
+    EXPECT_EQ(plc.calls.size(), 4u);
+}
+
+TEST_F(DownloadLogicTest, DeviceCheckFollowsTheSettingsChangedInTheDialog)
+{
+    SetNetworkType(0);
+    plc.areaDevice = 5;
+    host.commSettings = [&] { SetNetworkType(1); };
+    boxes.Answer(mrCancel);
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.CmdDownloadComSettings);
+        EXPECT_EQ(d.TxtDeviceNumber->Text(), "003");
+        TUserInput::Click(*d.CmdOk);
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_EQ(boxes.Last().caption, "Warning");
+    EXPECT_TRUE(plc.calls.empty());
+}
+
+TEST_F(DownloadLogicTest, FailuresAreReportedAndTheDialogStaysOpen)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+        int picture;
+        std::string text;
+        int help;
+    };
+    const Case cases[] = {
+        {"communication", [] { throw CommunicationErrorException("line"); }, 5555, "Unknown Communication Error", 135},
+        {"memory", [] { throw MemoryAllocationErrorException("memory"); }, 5556, "Not enough memory!", 129},
+        {"read", [] { throw FileReadErrorException("read"); }, 5556, "Error reading file 'plant.cod'", 136},
+        {"other", [] { throw std::runtime_error("other"); }, 5554, "Unknown Communication Error", 135},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plc.duringDownload = c.raise;
+        plc.calls.clear();
+        boxes.Answer(mrOk);
+        Run([&](TProgramDownload& d) {
+            TUserInput::Click(*d.CmdOk);
+            EXPECT_EQ(d.ModalResult(), mrNone);
+            EXPECT_EQ(d.Height(), TProgramDownload::kNormalHeight);
+            TUserInput::Click(*d.CmdClose);
+        });
+        EXPECT_EQ(boxes.Last().bitmapId, c.picture);
+        EXPECT_EQ(boxes.Last().heading, "Program Download Failed");
+        EXPECT_EQ(boxes.Last().text, c.text);
+        EXPECT_EQ(boxes.Last().helpContext, c.help);
+        // Not restarted after a failed transfer.
+        EXPECT_EQ(plc.calls.back(), "download 1 1");
+    }
+}
+
+TEST_F(DownloadLogicTest, QuietEndsAndFailedRestart)
+{
+    // A transfer that answers false: nothing shown, nothing closed.
+    plc.downloadAnswer = 0;
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.CmdOk);
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    // A PLC that does not stop.
+    plc.downloadAnswer = 1;
+    plc.stopAnswer = 0;
+    plc.calls.clear();
+    boxes.Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.CmdOk);
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"running?", "stop 1000"}));
+    EXPECT_EQ(boxes.Last().text, "The PLC is not responding. Check the cabling and the communication settings. "
+                                 "After checking, try again.\n\nProgram not downloaded.");
+
+    // A PLC that does not confirm its restart: the success box, then the warning, still open.
+    plc.stopAnswer = 1;
+    plc.startAnswer = 0;
+    boxes.ClearLog();
+    boxes.Answer(mrOk).Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.CmdOk);
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        TUserInput::Click(*d.CmdClose);
+    });
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Log()[1].text, "Program successfully downloaded.\nHowever, could not confirm PLC restart.");
+    EXPECT_EQ(boxes.Log()[1].caption, "Download Program");
+
+    // Comments asked for and the conversion fails: nothing is sent.
+    plc.tesrin = true;
+    plc.calls.clear();
+    window.conversionWorks = false;
+    boxes.Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        d.ChkComment->SetChecked(true);
+        TUserInput::Click(*d.CmdOk);
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_EQ(window.conversions, 1);
+    EXPECT_TRUE(plc.calls.empty());
+    EXPECT_EQ(boxes.Last().text, "Ladder To Mnemonic Conversion failed: Cannot download program");
+    EXPECT_EQ(boxes.Last().caption, "Error");
+}
+
+TEST_F(DownloadLogicTest, PlcButtonsAndHelp)
+{
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.CmdDownloadPLCStart);
+        TUserInput::Click(*d.CmdDownloadPLCStop);
+        TUserInput::Click(*d.CmdHelp);
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"start 2000", "stop 1000"}));
+    ASSERT_EQ(host.helpShown.size(), 1u);
+    EXPECT_EQ(host.helpShown[0].second, 120);
+}
+
+} // namespace

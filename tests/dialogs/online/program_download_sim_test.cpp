@@ -1,0 +1,177 @@
+// The download dialog end to end: a Norvet PLC object on a pty with the simulated PLC behind it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "download_test_support.h"
+#include "families/norvet/norvet_models.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
+#include "sim/norvet_loader_sim.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/sim_link.h"
+
+namespace {
+
+class DownloadSimTest : public ::testing::Test {
+protected:
+    DownloadSimTest() : link(1, "", 0.1), sim(link.Far(0))
+    {
+        Headless().Reset();
+        plc.SetComPort(0);
+        sim.Start();
+        image = NorvetSimImage(1, 7);
+        window.codeFile = link.Folder().File("plant.cod");
+        std::ofstream(window.codeFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        window.plc = &plc;
+        window.words = static_cast<long>(image.size() / 2);
+        window.bytes = static_cast<long>(image.size());
+        window.functionArea.assign(image.begin(), image.begin() + plc.GetFunctionAreaSize());
+        host.window = &window;
+    }
+    ~DownloadSimTest() override { Headless().Reset(); }
+
+    // Opens the dialog, sets it up as the user would and presses "Download".
+    int Download(const std::function<void(TProgramDownload&)>& choose)
+    {
+        int result = -1;
+        Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
+            auto& d = dynamic_cast<TProgramDownload&>(form);
+            choose(d);
+            TUserInput::Click(*d.CmdOk);
+            result = d.ModalResult();
+            if (result == mrNone)
+                TUserInput::Click(*d.CmdClose);
+        });
+        RunProgramDownload(nullptr, host);
+        return result;
+    }
+    CPlcNetwork& Network() { return link.Network(0); }
+
+    TSimLink link;
+    TNorvetPlcSim sim;
+    CNorvet plc;
+    CByteArray image;
+    TTestDownloadLadder window;
+    TTestDownloadHost host;
+    TScriptedMessageBoxes boxes;
+};
+
+TEST_F(DownloadSimTest, DownloadsInBinaryAndAsciiAroundAStopAndAStart)
+{
+    for (bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "ASCII");
+        sim.SetProgram(CByteArray());
+        sim.SetRunning(true);
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        EXPECT_EQ(Download([&](TProgramDownload& d) {
+                      TUserInput::Click(binary ? *d.RdoDownloadBinaryMode : *d.RdoDownloadAsciiMode);
+                  }),
+                  mrOk);
+        EXPECT_EQ(sim.Program(), image);
+        EXPECT_TRUE(sim.Running());
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().bitmapId, 5557);
+        EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
+        EXPECT_EQ(boxes.Last().text, "Program successfully downloaded");
+        EXPECT_EQ(boxes.Last().caption, "");
+        EXPECT_EQ(boxes.Last().helpContext, 120);
+        EXPECT_EQ(Network().GetErrorCount(csAllErrors), 0);
+    }
+}
+
+TEST_F(DownloadSimTest, LeavesThePlcStoppedWhenAsked)
+{
+    sim.SetRunning(true);
+    boxes.Answer(mrOk);
+    EXPECT_EQ(Download([](TProgramDownload& d) { d.ChkDownloadAutoStart->SetChecked(false); }), mrOk);
+    EXPECT_EQ(sim.Program(), image);
+    EXPECT_FALSE(sim.Running());
+
+    // A stopped PLC is started after the transfer.
+    sim.SetProgram(CByteArray());
+    boxes.Answer(mrOk);
+    EXPECT_EQ(Download([](TProgramDownload&) {}), mrOk);
+    EXPECT_TRUE(sim.Running());
+}
+
+TEST_F(DownloadSimTest, SendsToTheLoaderWithoutAskingForTheRunState)
+{
+    sim.Stop();   // the loader is on the line, not the PLC
+    TNorvetLoaderSim loader(link.Far(0));
+    loader.StartReceiving();
+    boxes.Answer(mrOk);
+    EXPECT_EQ(Download([](TProgramDownload& d) {
+                  d.RdoDownloadAsciiMode->SetChecked(true);
+                  TUserInput::Click(*d.RdoDownloadFromLoader);
+              }),
+              mrOk);
+    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    EXPECT_EQ(loader.Received(), image);
+    EXPECT_EQ(boxes.Last().bitmapId, 5557);
+}
+
+TEST_F(DownloadSimTest, RefusesAnotherDeviceNumberOnAOneToNLink)
+{
+    Network().GetCommunicationData().SetNetworkType(1);
+    plc.SetDeviceNumber(2);
+    sim.SetDeviceNumber(2);
+    plc.SetFunctionAreaDeviceNumber(&window.functionArea, 4);
+    boxes.Answer(mrCancel);
+    EXPECT_EQ(Download([](TProgramDownload& d) { EXPECT_EQ(d.TxtDeviceNumber->Text(), "002"); }), mrNone);
+    EXPECT_EQ(boxes.Last().caption, "Warning");
+    EXPECT_TRUE(sim.Requests().empty());
+    EXPECT_TRUE(sim.Program() != image);
+}
+
+TEST_F(DownloadSimTest, ReportsEachFailureWithItsCause)
+{
+    using F = TNorvetSimFault;
+    struct Case {
+        const char* what;
+        F fault;
+        std::string text;
+    };
+    const Case cases[] = {
+        // Not stopped, the PLC refuses a program while it runs: the reply's own code is named.
+        {"refused while running", {F::kNg, '0', 0, 0}, GetCommErrorText(NgCodeSlot(19))},
+        // The run-state request is answered, then the PLC falls silent.
+        {"silent PLC", {F::kSilent, '0', 1, -1}, GetCommErrorText(csFirstKind + 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        sim.ResetLine();
+        sim.SetRunning(true);
+        if (c.fault.times != 0)
+            sim.Inject(c.fault);
+        boxes.Answer(mrOk);
+        EXPECT_EQ(Download([](TProgramDownload& d) { d.ChkDownloadAutoStop->SetChecked(false); }), mrNone);
+        EXPECT_EQ(boxes.Last().bitmapId, 5555);
+        EXPECT_EQ(boxes.Last().heading, "Program Download Failed");
+        EXPECT_EQ(boxes.Last().text, c.text);
+        EXPECT_EQ(boxes.Last().helpContext, 135);
+        EXPECT_TRUE(sim.Program() != image);
+    }
+    sim.ClearFaults();
+    sim.ResetLine();
+
+    window.codeFile = link.Folder().File("missing.cod");
+    boxes.Answer(mrOk);
+    EXPECT_EQ(Download([](TProgramDownload& d) { d.ChkDownloadAutoStop->SetChecked(false); }), mrNone);
+    EXPECT_EQ(boxes.Last().bitmapId, 5556);
+    EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(81), window.codeFile));
+    EXPECT_EQ(boxes.Last().helpContext, 136);
+}
+
+} // namespace

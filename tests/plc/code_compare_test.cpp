@@ -1,0 +1,154 @@
+// The code comparison report, character for character.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "ladder/mnemonic.h"
+#include "plc/code_compare.h"
+#include "sim/sim_link.h"
+#include "test_plc_family.h"
+
+namespace {
+
+constexpr int kArea = 4;   // function-area bytes of these files
+
+// A small instruction set: a first byte with the top bit set starts a two-step instruction
+// ("OUT" and an operand line), 0xFF 0xFF is "END", 0xEE is no instruction at all, anything else
+// is one step "LD".
+std::unique_ptr<CMnemonicList> Decode(unsigned& address, unsigned& position, CByteArray& code)
+{
+    const uint8_t op = position < code.size() ? code[position] : 0xFF;
+    if (op == 0xEE)
+        return nullptr;
+    auto list = std::make_unique<CMnemonicList>();
+    unsigned steps = 1;
+    const std::string operand = FormatText("D%04d", position + 1 < code.size() ? code[position + 1] : 0);
+    if (op == 0xFF) {
+        list->Add("END");
+    } else if (op & 0x80) {
+        list->Add(std::make_unique<CMnemonic>(TWinPoint {}, "OUT", operand));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint {}, "", "K1"));
+        steps = 2;
+    } else {
+        list->Add(std::make_unique<CMnemonic>(TWinPoint {}, "LD", operand));
+    }
+    position += 2 * steps;
+    address += 2 * steps;
+    return list;
+}
+
+class CodeCompareTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const CByteArray& bytes)
+    {
+        const std::string path = folder.File(name);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    int Compare(const CByteArray& code, const CByteArray& uploaded)
+    {
+        codeFile = Write("plant.COD", code);
+        uploadedFile = Write("UPLOAD.COD", uploaded);
+        return CompareCodeFiles(Report(), codeFile, uploadedFile, kArea, Decode);
+    }
+    std::string Report() const { return folder.File("plant.CMP"); }
+    std::string ReportText() const
+    {
+        std::ifstream in(Report(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string Match() const
+    {
+        return "\r\nSummary:\r\n\tCode files '" + codeFile + "' and '" + uploadedFile + " match\r\n";
+    }
+    std::string Mismatch(int area, int program) const
+    {
+        return FormatText("\r\nSummary:\r\n\tFunction Area Mismatches: %05d\r\n\tProgram Area Mismatches:  %05d\r\n\r\n",
+                          area, program) +
+               "Code files '" + codeFile + "' and '" + uploadedFile + "' DO NOT match\r\n";
+    }
+
+    TTempFolder folder;
+    std::string codeFile, uploadedFile;
+};
+
+const CByteArray kProgram = {1, 2, 3, 4, 0x01, 0x10, 0x81, 0x11, 0x00, 0x01, 0x02, 0x12, 0xFF, 0xFF};
+
+TEST_F(CodeCompareTest, EqualProgramsGiveTheMatchLine)
+{
+    EXPECT_EQ(Compare(kProgram, kProgram), 1);
+    EXPECT_EQ(ReportText(), Match());
+
+    // Longer by 0xFF bytes only: the common tail is trimmed before the listings are made.
+    CByteArray longer = kProgram;
+    longer.insert(longer.end(), 40, 0xFF);
+    EXPECT_EQ(Compare(kProgram, longer), 1);
+    EXPECT_EQ(ReportText(), Match());
+}
+
+TEST_F(CodeCompareTest, DifferencesAreCountedPerAreaAndPerLine)
+{
+    struct Case {
+        const char* what;
+        CByteArray uploaded;
+        int area, program;
+    };
+    const Case cases[] = {
+        {"function area only", {1, 9, 9, 4, 0x01, 0x10, 0x81, 0x11, 0x00, 0x01, 0x02, 0x12, 0xFF, 0xFF}, 2, 0},
+        {"one operand", {1, 2, 3, 4, 0x01, 0x10, 0x81, 0x11, 0x00, 0x01, 0x02, 0x13, 0xFF, 0xFF}, 0, 1},
+        // One more step in the upload: the lines behind it move until both reach the end.
+        {"inserted step", {1, 2, 3, 4, 0x01, 0x10, 0x03, 0x13, 0x81, 0x11, 0x00, 0x01, 0x02, 0x12, 0xFF, 0xFF}, 0, 4},
+        // Shorter than the function area: its missing bytes count as 0xFF.
+        {"truncated", {1, 2}, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Compare(kProgram, c.uploaded), 0);
+        EXPECT_EQ(ReportText(), Mismatch(c.area, c.program));
+    }
+}
+
+TEST_F(CodeCompareTest, UnknownInstructionsStillMoveTheListingOn)
+{
+    CByteArray odd = kProgram;
+    odd[10] = 0xEE;   // where the second "LD" starts
+    EXPECT_EQ(Compare(odd, odd), 1);
+    EXPECT_EQ(Compare(odd, kProgram), 0);
+    EXPECT_EQ(ReportText(), Mismatch(0, 1));
+}
+
+TEST_F(CodeCompareTest, FilesThatCannotBeOpenedOrCreated)
+{
+    codeFile = Write("plant.COD", kProgram);
+    const std::string missing = folder.File("missing.COD");
+    EXPECT_EQ(CompareCodeFiles(Report(), codeFile, missing, kArea, Decode), 0);
+    EXPECT_EQ(ReportText(), FormatText(LoadResString(81), missing) + "\r\n");
+    EXPECT_EQ(CompareCodeFiles(Report(), missing, codeFile, kArea, Decode), 0);
+    EXPECT_EQ(ReportText(), FormatText(LoadResString(81), missing) + "\r\n");
+
+    const std::string nowhere = folder.File("no-such-folder/plant.CMP");
+    EXPECT_EQ(CompareCodeFiles(nowhere, codeFile, codeFile, kArea, Decode), 0);
+    EXPECT_FALSE(std::ifstream(nowhere).good());
+}
+
+TEST_F(CodeCompareTest, ThePlcOperationWritesTheReport)
+{
+    TTestPlc plc;   // 18 function-area bytes, a decoder that lists nothing
+    CByteArray code(18, 0);
+    code.insert(code.end(), {0x01, 0x02, 0x03, 0x04});
+    CByteArray other = code;
+    other[19] = 0x05;
+    codeFile = Write("plant.COD", code);
+    uploadedFile = Write("UPLOAD.COD", other);
+    plc.CodeCompare(Report(), codeFile, uploadedFile, nullptr);
+    EXPECT_EQ(ReportText(), Mismatch(0, 1));
+    plc.CodeCompare(Report(), codeFile, codeFile, nullptr);
+    uploadedFile = codeFile;
+    EXPECT_EQ(ReportText(), Match());
+}
+
+} // namespace

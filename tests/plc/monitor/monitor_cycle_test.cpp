@@ -1,0 +1,170 @@
+// The monitoring step against PLCs that answer from a table.
+#include <gtest/gtest.h>
+
+#include "monitor_test_support.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class MonitorCycleTest : public ::testing::Test {
+protected:
+    MonitorCycleTest() { host.plcs.push_back(&plc); }
+    ~MonitorCycleTest() override { ClearMonitoredOperands(); }
+
+    void Register(unsigned char kind, IMonitorView* view, unsigned char unit, const char* text, int key)
+    {
+        RegisterMonitoredOperand(host, kind, view, unit, COperand(text), key);
+    }
+
+    TTablePlc plc;
+    TTestMonitorHost host;
+    TRecordingView window, dialog;
+};
+
+TEST_F(MonitorCycleTest, DeliversFirstValuesThenOnlyChanges)
+{
+    Register(mkLadderWindow, &window, 1, "X0013", 0);
+    Register(mkLadderWindow, &window, 1, "X0015", 1);
+    Register(mkLadderWindow, &window, 3, "D0010", 2);
+    Register(mkDirectMonitor, &dialog, 3, "D0010", 0);
+    Register(mkDirectMonitor, &dialog, 3, "H0002", 1);
+    plc.words["X0010"] = 0x08;   // bit 3 on
+    plc.words["D0010"] = 1234;
+    plc.words["H0002"] = 0xC005;
+
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 0=1", "item 1=0", "item 2=1234", "refresh", "panels"}));
+    EXPECT_EQ(dialog.Take(), (Log {"row 0=1234", "row 1=5"}));
+    EXPECT_EQ(plc.reads, (Log {"2:X0010", "3:D0010", "3:D0010", "3:H0002"}));
+    EXPECT_EQ(plc.statusMonitorRuns, 1);
+
+    // Nothing changed: nothing is written, the panels are still kept up to date.
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"panels"}));
+    EXPECT_TRUE(dialog.Take().empty());
+
+    // Only bit 5 of the word changes: the item on bit 3 is left alone.
+    plc.words["X0010"] = 0x08 | 0x20;
+    plc.words["H0002"] = 0x4005;   // the same once the top bits are masked
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 1=1", "refresh", "panels"}));
+    EXPECT_TRUE(dialog.Take().empty());
+
+    // A view that joins an entry gets the current value at once, even though it did not change.
+    Register(mkLadderWindow, &window, 1, "X0013", 3);
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 0=1", "item 1=1", "item 3=1", "refresh", "panels"}));
+}
+
+TEST_F(MonitorCycleTest, TimersAndCountersAreResentOnlyWhenTheyChange)
+{
+    Register(mkLadderWindow, &window, 4, "T004", 0);
+    Register(mkSetReset, &dialog, 4, "T004", 0);
+    Register(mkBatchMonitor, &dialog, 5, "C002", 1);
+    plc.timers["T004"] = {false, 15, 100};
+    plc.timers["C002"] = {false, 3, 9};
+
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"tc 0=15/100 off", "refresh", "panels"}));
+    EXPECT_EQ(dialog.Take(), (Log {"row 0=15", "row 1=9"}));
+    EXPECT_EQ(plc.reads, (Log {"tc:T004", "tc:T004", "tc:C002"}));
+
+    // An off timer whose values stay put is not written again.
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"panels"}));
+    EXPECT_TRUE(dialog.Take().empty());
+
+    plc.timers["T004"].status = true;
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"tc 0=15/100 on", "refresh", "panels"}));
+    EXPECT_EQ(dialog.Take(), (Log {"row 0=15"}));
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"panels"}));
+}
+
+TEST_F(MonitorCycleTest, AFailedReadEndsTheStepAndTheNextStepStartsOver)
+{
+    TTablePlc second;
+    host.plcs.push_back(&second);
+    // Each registration takes the next PLC's turn: after three, the second PLC is next.
+    Register(mkLadderWindow, &window, 3, "D0001", 0);
+    Register(mkLadderWindow, &window, 3, "D0002", 1);
+    Register(mkLadderWindow, &window, 3, "D0003", 2);
+    second.failAfter = 1;
+
+    MonitorCycle(host);   // the second PLC: its second read fails, the third operand is not read
+    EXPECT_EQ(second.reads, (Log {"3:D0001", "3:D0002"}));
+    EXPECT_EQ(window.Take(), (Log {"item 0=0", "panels"}));
+    EXPECT_EQ(second.statusMonitorRuns, 0);
+    MonitorCycle(host);   // the first PLC, whole
+    EXPECT_EQ(plc.reads.size(), 3u);
+    EXPECT_EQ(plc.statusMonitorRuns, 1);
+    MonitorCycle(host);   // the second again, from the first operand
+    EXPECT_EQ(second.reads, (Log {"3:D0001", "3:D0002", "3:D0001"}));
+}
+
+TEST_F(MonitorCycleTest, SkipsWhileBusyAndWithoutAPlc)
+{
+    Register(mkDirectMonitor, &dialog, 3, "D0001", 0);
+    host.busy = true;
+    MonitorCycle(host);
+    EXPECT_TRUE(plc.reads.empty());
+    host.busy = false;
+
+    host.plcs.clear();
+    MonitorCycle(host);
+    EXPECT_TRUE(MonitorFoundNoPlc());
+    host.plcs.push_back(&plc);
+    plc.GetMonitorValues()->statusRefresh = 0;
+    MonitorCycle(host);
+    EXPECT_FALSE(MonitorFoundNoPlc());
+    EXPECT_EQ(plc.GetMonitorValues()->statusRefresh, 1);
+    EXPECT_EQ(plc.reads.size(), 1u);
+}
+
+TEST_F(MonitorCycleTest, AKvxPlcWhoseDeviceCannotBeSelectedIsNotRead)
+{
+    CPlcNetwork network;
+    host.network = &network;
+    plc.kvx = true;
+    plc.selectAnswer = 0;
+    Register(mkLadderWindow, &window, 3, "D0001", 0);
+
+    network.GetCommunicationData().SetNetworkType(0);   // one-to-one: no selection
+    MonitorCycle(host);
+    EXPECT_EQ(plc.reads.size(), 1u);
+    window.Take();
+
+    network.GetCommunicationData().SetNetworkType(1);
+    MonitorCycle(host);
+    EXPECT_EQ(plc.reads.size(), 1u);
+    EXPECT_EQ(window.Take(), (Log {"panels"}));
+}
+
+// A view that, when handed a value, takes the PLC out of its slot (as closing its window
+// would): the step must not read that PLC again.
+class TPlcDroppingView : public TRecordingView {
+public:
+    TTestMonitorHost* host = nullptr;
+    void SetCurrentValue(int key, int value) override
+    {
+        TRecordingView::SetCurrentValue(key, value);
+        host->plcs.clear();
+    }
+};
+
+TEST_F(MonitorCycleTest, AStepStopsReadingAPlcThatLeftItsSlot)
+{
+    TPlcDroppingView dropping;
+    dropping.host = &host;
+    Register(mkDirectMonitor, &dropping, 3, "D0001", 0);
+    Register(mkDirectMonitor, &dialog, 3, "D0002", 0);
+    MonitorCycle(host);
+    EXPECT_EQ(plc.reads, (Log {"3:D0001"}));
+    EXPECT_EQ(plc.statusMonitorRuns, 0);
+}
+
+} // namespace

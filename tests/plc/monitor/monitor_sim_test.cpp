@@ -1,0 +1,118 @@
+// The monitoring step end to end: Norvet PLC objects on a pty with the simulated PLC behind it.
+#include <gtest/gtest.h>
+
+#include "families/norvet/norvet_models.h"
+#include "monitor_test_support.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "platform/system/message_box.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/sim_link.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class MonitorSimTest : public ::testing::Test {
+protected:
+    MonitorSimTest() : link(1, "", 0.1), sim(link.Far(0)), host(link.Host().Networks(), link.Host())
+    {
+        plc.SetComPort(0);
+        plc.SetDeviceNumber(0);
+        sim.Start();
+        link.Host().Networks().RegisterPlc(0, 0, &plc);
+        link.Host().SetPortMonitoring(0, true);
+        EXPECT_GE(link.Network(0).OpenPort(), 0);
+        InitMonitoring();
+    }
+    ~MonitorSimTest() override
+    {
+        ClearMonitoredOperands();
+        link.Host().SetPortMonitoring(0, false);
+        link.Network(0).ClosePort();
+        link.Host().Networks().DetachAllPlcs();
+    }
+
+    void Register(unsigned char kind, IMonitorView* view, unsigned char unit, const char* text, int key)
+    {
+        RegisterMonitoredOperand(host, kind, view, unit, COperand(text), key);
+    }
+    int Count(int slot) { return link.Network(0).GetErrorCount(static_cast<unsigned char>(slot)); }
+
+    TSimLink link;
+    TNorvetPlcSim sim;
+    CNorvet plc;
+    TNetworkMonitorHost host;
+    TScriptedMessageBoxes boxes;
+    TRecordingView window, dialog;
+};
+
+TEST_F(MonitorSimTest, TwoViewsReadOnePlcAndReceiveOnlyChanges)
+{
+    sim.SetBit('X', 13, true);
+    sim.SetWord('D', 10, 4321);
+    sim.SetWord('t', 4, 25);
+    sim.SetWord('T', 4, 100);
+    Register(mkLadderWindow, &window, 1, "X0013", 0);
+    Register(mkLadderWindow, &window, 1, "X0014", 1);
+    Register(mkLadderWindow, &window, 4, "T004", 2);
+    Register(mkDirectMonitor, &dialog, 3, "D0010", 0);
+    Register(mkDirectMonitor, &dialog, 1, "X0014", 1);
+
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 0=1", "item 1=0", "tc 2=25/100 off", "refresh", "panels"}));
+    EXPECT_EQ(dialog.Take(), (Log {"row 0=4321", "row 1=0"}));
+
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"panels"}));
+    EXPECT_TRUE(dialog.Take().empty());
+
+    sim.SetBit('X', 14, true);
+    sim.SetWord('D', 10, 7);
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 1=1", "refresh", "panels"}));
+    EXPECT_EQ(dialog.Take(), (Log {"row 0=7", "row 1=1"}));
+    EXPECT_EQ(Count(0), 0);
+}
+
+TEST_F(MonitorSimTest, ASilentPlcIsCountedAndTheNextPlcIsServed)
+{
+    // A second PLC on a one-to-N line, whose device number nobody answers.
+    link.Network(0).GetCommunicationData().SetNetworkType(1);
+    CNorvet silent;
+    silent.SetComPort(0);
+    silent.SetDeviceNumber(7);
+    link.Host().Networks().RegisterPlc(0, 7, &silent);
+    sim.SetWord('D', 1, 11);
+    Register(mkLadderWindow, &window, 3, "D0001", 0);
+    Register(mkLadderWindow, &window, 3, "D0002", 1);
+
+    // Each registration took the next PLC's turn: the step after them serves the first PLC.
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 0=11", "item 1=0", "refresh", "panels"}));
+    EXPECT_EQ(Count(0), 0);
+
+    // The silent one: its failure is counted and the step ends.
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"panels"}));
+    EXPECT_GT(Count(csFirstKind + 6), 0);
+    const int errors = Count(0);
+
+    // The simulated PLC falls silent in the middle of a step: the rest of it is left for later.
+    sim.ResetLine();
+    sim.SetWord('D', 1, 12);
+    sim.SetWord('D', 2, 13);
+    sim.Inject({TNorvetSimFault::kSilent, '0', 1, 1});
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 0=12", "panels"}));
+    EXPECT_GT(Count(0), errors);
+
+    MonitorCycle(host);   // the silent one
+    window.Take();
+    sim.ResetLine();
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 1=13", "refresh", "panels"}));
+}
+
+} // namespace
