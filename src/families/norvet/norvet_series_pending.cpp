@@ -36,8 +36,6 @@ int CNorvetSeriesPlc::ProgramDownload(int, int, const std::string&, TProgressBar
 int CNorvetSeriesPlc::GetGenericCoilCode(unsigned short) { return -1; }
 void CNorvetSeriesPlc::CleanForMnemonicToMachineCodeConversion(CLadder*) {}
 int CNorvetSeriesPlc::ConvertMnemonicToMachineCode(CMnemonicList*, CSymbolTable*, CLadder*) { return 0; }
-int CNorvetSeriesPlc::MachineCodeToMnemonics(CByteArray*, CLadder*) { return 0; }
-void CNorvetSeriesPlc::MachineCodeLineToMnemonics(unsigned int&, unsigned int&, CByteArray*, CLadder*) {}
 
 CByteArray* CNorvetSeriesPlc::ProgramReceiveAscii(const std::string&, TProgressBar*) { return nullptr; }
 CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string&, TProgressBar*) { return nullptr; }
