@@ -1,5 +1,7 @@
 #include "elements/basic/element_factory.h"
 
+#include "elements/basic/advanced_basic_factory.h"
+
 #include <memory>
 
 #include "elements/basic/box_instructions.h"
@@ -124,6 +126,7 @@ bool RegisterElementFactory()
     static const bool registered = [] {
         for (const TFactoryRow& row : kFactoryTable)
             SetElementMaker(row.coilType, row.maker);
+        RegisterAdvancedBasicElements();
         return true;
     }();
     return registered;

@@ -133,6 +133,13 @@ const std::map<TAwaitedGroup, std::vector<int>>& ExpectedAwaited()
     return awaited;
 }
 
+// Groups whose classes have landed: their codes are made, and each group's own catalogue test
+// checks its classes in detail.
+bool HasLanded(TAwaitedGroup group)
+{
+    return group == TAwaitedGroup::OlderAdvancedInstructions;
+}
+
 const int kGaps[] = {999, 1038, 1049, 1122, 1128, 1252, 1254, 1288};
 
 } // namespace
@@ -154,6 +161,12 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
         SCOPED_TRACE("coil type " + std::to_string(code));
         std::unique_ptr<CRungElement> element(newRungElementFromCoilType(code, position));
         auto found = made.find(code);
+        if (found == made.end() && awaited.count(code) && HasLanded(awaited[code])) {
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->GetCoilType(), code);
+            EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::Made);
+            continue;
+        }
         if (found == made.end()) {
             EXPECT_EQ(element, nullptr);
             EXPECT_EQ(GetCoilTypeStatus(code),
@@ -184,7 +197,7 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
 TEST(ElementFactory, AwaitedCodesArePinnedPerGroup)
 {
     for (const auto& [group, codes] : ExpectedAwaited())
-        EXPECT_EQ(GetAwaitedCoilTypes(group), codes) << static_cast<int>(group);
+        EXPECT_EQ(GetAwaitedCoilTypes(group), HasLanded(group) ? std::vector<int>{} : codes) << static_cast<int>(group);
     // The Kvx line brings 124 classes.
     EXPECT_EQ(GetAwaitedCoilTypes(TAwaitedGroup::KvxLineInstructions).size(), 124u);
 }
@@ -192,13 +205,13 @@ TEST(ElementFactory, AwaitedCodesArePinnedPerGroup)
 TEST(ElementFactory, AnInstalledMakerEndsTheWait)
 {
     TElementMaker probe = [](TWinPoint position) -> std::unique_ptr<CRungElement> {
-        return std::make_unique<element_test::TProbeElement>(position, uint16_t{1052});
+        return std::make_unique<element_test::TProbeElement>(position, uint16_t{1138});
     };
-    TElementMaker previous = SetElementMaker(1052, probe);
-    EXPECT_EQ(GetCoilTypeStatus(1052), TCoilTypeStatus::Made);
-    std::vector<int> older = GetAwaitedCoilTypes(TAwaitedGroup::OlderAdvancedInstructions);
-    EXPECT_EQ(std::count(older.begin(), older.end(), 1052), 0);
-    EXPECT_EQ(older.size(), ExpectedAwaited().at(TAwaitedGroup::OlderAdvancedInstructions).size() - 1);
-    SetElementMaker(1052, previous);
-    EXPECT_EQ(GetCoilTypeStatus(1052), TCoilTypeStatus::Awaited);
+    TElementMaker previous = SetElementMaker(1138, probe);
+    EXPECT_EQ(GetCoilTypeStatus(1138), TCoilTypeStatus::Made);
+    std::vector<int> kvx = GetAwaitedCoilTypes(TAwaitedGroup::KvxLineInstructions);
+    EXPECT_EQ(std::count(kvx.begin(), kvx.end(), 1138), 0);
+    EXPECT_EQ(kvx.size(), ExpectedAwaited().at(TAwaitedGroup::KvxLineInstructions).size() - 1);
+    SetElementMaker(1138, previous);
+    EXPECT_EQ(GetCoilTypeStatus(1138), TCoilTypeStatus::Awaited);
 }

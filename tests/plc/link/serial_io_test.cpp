@@ -50,6 +50,7 @@ TEST(BlockCheckTest, ComputesAsTheFramesNeed)
 
 TEST_F(SerialIoTest, FrameGoesOutByteExactAndTheReplyLineComesBack)
 {
+    SetSerialTimeScale(0.5);   // the peer thread gets real time to answer on a busy machine
     const std::string request = FrameWithBcc("\x05" "01RS");
     const std::string reply = FrameWithBcc("\x06" "01" "0123");
     TScriptedPeer peer(link.Far(0));
@@ -128,6 +129,7 @@ TEST_F(SerialIoTest, EveryByteResetsTheBudget)
     // The far end sends each next byte only after the reader has come back empty once: with a
     // budget of 500 one empty read in a row is allowed, so the line arrives whole only when
     // every byte resets the time waited.
+    SetSerialTimeScale(0.5);   // each wait lasts long enough for the far thread to be scheduled
     TSerialPort& port = Line();
     std::thread far([&] {
         for (char c : std::string("ABC\r")) {

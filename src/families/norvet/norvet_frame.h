@@ -1,0 +1,75 @@
+#pragma once
+// The frames of the Norvet-series protocol, without any port: building a request or reply,
+// checking a received frame, the hexadecimal fields, the program-image sizes and the NG digit
+// maps. The PLC class and the simulated PLC and loader of the tests share this codec.
+//
+// Every frame is a lead byte (ENQ, ACK or NAK), a two-digit device field, the text of the
+// command or reply, a two-digit block check (exclusive-or of every byte before it) and CR.
+#include <cstddef>
+#include <string>
+
+#include "foundation/arrays.h"
+
+inline constexpr unsigned char kNorvetEnq = 0x05;
+inline constexpr unsigned char kNorvetAck = 0x06;
+inline constexpr unsigned char kNorvetNak = 0x15;
+inline constexpr unsigned char kNorvetCr = 0x0D;
+
+// Bytes a frame adds around its text: lead, device field, block check, CR.
+inline constexpr std::size_t kNorvetFrameOverhead = 5;
+// Where the data of an accepted reply begin: lead, device field, status digit.
+inline constexpr std::size_t kNorvetReplyDataStart = 4;
+// The device field that addresses whatever PLC is on a one-to-one link.
+inline constexpr unsigned char kNorvetAnyDevice = 0xFF;
+
+// "%02X" of the low byte of v.
+std::string NorvetHexByte(unsigned v);
+
+// The two-character block check of count bytes.
+std::string NorvetBlockCheck(const void* bytes, std::size_t count);
+
+// lead + device field + text + block check + CR.
+std::string NorvetFrame(unsigned char lead, const std::string& deviceField, const std::string& text);
+// A request of the system: ENQ, "%02X" of the device, the text ('0' or '1', command, fields).
+std::string NorvetRequest(unsigned char device, const std::string& text);
+
+enum class TNorvetFrameCheck {
+    Ok,
+    TooShort,        // no room for a block check and CR
+    NoTerminator,    // the last byte is not CR
+    BlockMismatch,   // the block check does not match the bytes before it
+};
+// Checks the frame's length, its CR and its block check; reads nothing outside the frame.
+TNorvetFrameCheck NorvetCheckFrame(const unsigned char* frame, std::size_t length);
+
+// Strict field readers: every character must be a digit of the base (either case for
+// hexadecimal). False, and value untouched, for anything else.
+bool NorvetParseHex(const unsigned char* text, std::size_t count, unsigned long& value);
+bool NorvetParseDecimal(const unsigned char* text, std::size_t count, unsigned long& value);
+
+// Two upper-case hexadecimal characters per byte.
+std::string NorvetHexEncode(const unsigned char* bytes, std::size_t count);
+// Decodes 2 x count characters into count bytes appended to out; false (out unchanged) when a
+// character is not hexadecimal.
+bool NorvetHexDecode(const unsigned char* text, std::size_t count, CByteArray& out);
+
+// The three program-image sizes and how the transfer frames name them.
+struct TNorvetImageSize {
+    int sizeCode;           // image byte 3
+    long imageSize;         // bytes of the image
+    const char* sizeField;  // four characters of a transfer request
+};
+const TNorvetImageSize* NorvetImageSizeFromCode(int sizeCode);
+// The second character of a size field ('1', '3', '7'), as acknowledgements and loader requests
+// carry it; null for any other character.
+const TNorvetImageSize* NorvetImageSizeFromFieldChar(unsigned char c);
+// The size field "FFFF" of an upload request, which asks the PLC for whatever it holds.
+inline constexpr const char kNorvetAnySizeField[] = "FFFF";
+
+// The generic NG codes of the digit of an NG reply (ACK '2') and of a NAK reply.
+int NorvetNgCodeFromAckDigit(unsigned digit);
+int NorvetNgCodeFromNakDigit(unsigned digit);
+
+// Shifts a little-endian run of bytes (first byte lowest) right by `bits`; zeros come in at
+// the top. Serves runs of any length.
+void NorvetShiftBytesRight(CByteArray& bytes, unsigned bits);

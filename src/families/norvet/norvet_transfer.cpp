@@ -1,0 +1,568 @@
+// Program transfer of the Norvet series: download of a code file to the PLC or to a hand-held
+// loader, upload from either into a code file, each in a binary form (the port switched to 8 data
+// bits) and an ASCII form (two hexadecimal characters a byte).
+//
+// Every transfer closes its port on the way out. An upload writes its code file only once the
+// whole block has come and passed every check, and writes it beside the old one before renaming
+// it into place, so a failed upload leaves the previous file as it was.
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "families/norvet/norvet_frame.h"
+#include "families/norvet/norvet_link.h"
+#include "families/norvet/norvet_series_plc.h"
+#include "families/norvet/norvet_transfer.h"
+#include "foundation/exceptions.h"
+#include "foundation/messages.h"
+#include "foundation/resource_strings.h"
+#include "platform/serial/serial_port.h"
+#include "platform/system/file.h"
+#include "platform/system/paths.h"
+#include "platform/ui/ext_controls.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
+
+namespace {
+
+constexpr unsigned int kWriteWait = 510;
+constexpr TNorvetReplyRead kDownloadRequestReply {80, 500, 4};
+constexpr int kReplyLength = 80;
+constexpr unsigned int kBinaryFinalBudget = 3000;
+constexpr unsigned int kAsciiFinalBudget = 6000;
+constexpr unsigned int kLoaderRequestBudget = 65535;
+constexpr unsigned int kLoaderBlockRequestBudget = 3000;
+constexpr int kUploadRequestSends = 4;
+
+// Block reads: the largest piece asked of the port, and the idle time that ends the wait.
+constexpr std::size_t kUploadPiece = 1000;
+constexpr std::size_t kLoaderPiece = 2100;
+constexpr int kUploadIdleLimit = 510;
+constexpr int kLoaderIdleLimit = 500;
+// A loader's block lands in a buffer of this size, whatever the loader sends.
+constexpr std::size_t kLoaderBuffer = 3000;
+// Pauses between reading and changing the line settings for a loader.
+constexpr int kLoaderReceiveSwitchPause = 3;
+constexpr int kLoaderSendSwitchPause = 5;
+
+// String-table texts of the transfer messages.
+enum : int {
+    sEmptyCaption = 93,
+    sDownloadFailed = 102,
+    sErrorWritingFile = 115,
+    sNotEnoughMemory = 214,
+    sUploadProgram = 253,
+    sUnableToOpenCom = 296,
+    sUpload = 330,
+    sUploadFailed = 334,
+    sUploadSucceeded = 335,
+    sCommunicationError = 573,
+    sTransmissionGarbled = 9800,
+    sUploadedSuccessfully = 9801,
+};
+
+// Help contexts of the transfer messages.
+enum : int {
+    hcUploadSucceeded = 92,
+    hcNotEnoughMemory = 129,
+    hcNotADownloadRequest = 130,
+    hcTransmissionGarbled = 135,
+    hcErrorWritingFile = 143,
+};
+
+std::string WithArgument(std::string text, const char* marker, const std::string& value)
+{
+    const auto at = text.find(marker);
+    if (at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
+}
+
+void ShowGarbled()
+{
+    ShowResMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed, sTransmissionGarbled, hcTransmissionGarbled);
+}
+
+void ShowWriteFailed(int caption, const std::string& codeFile)
+{
+    ShowTextMessage(kMessageBitmapWarning, caption, sUploadFailed,
+                    WithArgument(LoadResString(sErrorWritingFile), "%s", codeFile), hcErrorWritingFile);
+}
+
+// The open port of one transfer: monitoring on it is stopped first, and every way out closes it.
+class TTransferPort {
+public:
+    explicit TTransferPort(int port) : port_(port) {}
+    ~TTransferPort() { Close(); }
+    TTransferPort(const TTransferPort&) = delete;
+    TTransferPort& operator=(const TTransferPort&) = delete;
+
+    bool Open()
+    {
+        if (IsPortMonitoring(port_))
+            NorvetStopPortMonitoring(port_);
+        return OpenLinkPort(port_) >= 0;
+    }
+    // Closing also undoes a switch to 8 data bits: the next opening applies the port's settings.
+    void Close()
+    {
+        if (CPlcNetwork* network = GetPortNetwork(port_))
+            network->ClosePort();
+    }
+
+private:
+    int port_;
+};
+
+// Binary blocks go as raw bytes: the line takes 8 data bits for them.
+bool SwitchToEightBits(int port, int pauseMs)
+{
+    if (GetPortHandle(port) && pauseMs > 0)
+        WaitMilliseconds(pauseMs);
+    if (SetPortDataLength(port, 8))
+        return true;
+    ReportCommError(port, ceCannotOpenPort);
+    return false;
+}
+
+void SetProgress(TProgressBar* progress, int value, bool maximum)
+{
+    if (!progress)
+        return;
+    if (maximum)
+        progress->SetMax(value);
+    else
+        progress->SetPosition(value);
+}
+
+// Writes a block piece by piece, moving the progress bar along.
+bool SendBlock(int port, const std::string& block, TProgressBar* progress)
+{
+    const std::size_t length = block.size();
+    const std::size_t piece = NorvetBlockPieceSize(length);
+    SetProgress(progress, static_cast<int>(length), true);
+    for (std::size_t written = 0; written < length;) {
+        const auto n = static_cast<unsigned int>(std::min(piece, length - written));
+        if (WritePort(port, block.data() + written, n, kWriteWait) != n)
+            return false;
+        written += n;
+        SetProgress(progress, static_cast<int>(written), false);
+    }
+    return true;
+}
+
+// Reads a block of `length` bytes into `block`, never asking for more than is still expected. It
+// ends when the block is complete, after an idle read once the idle limit is reached, or on a
+// failed read (its line errors are counted). True only for a complete block after which nothing
+// more was waiting: a peer that sends more than it announced has garbled the transfer.
+bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t pieceMax, int idleLimit,
+                  TProgressBar* progress, int progressDivisor, std::size_t& received)
+{
+    block.assign(length, 0);
+    received = 0;
+    int idle = 0;
+    while (received < length && idle < idleLimit) {
+        const std::size_t ask = std::min(pieceMax, length - received);
+        const int n = ReadPort(port, reinterpret_cast<char*>(block.data() + received), static_cast<int>(ask));
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            idle += 1000;
+            continue;
+        }
+        received += static_cast<std::size_t>(n);
+        idle = 0;
+        SetProgress(progress, static_cast<int>(received) / progressDivisor, false);
+    }
+    if (received != length) {
+        // The peer fell silent inside the block: no complete block within the time.
+        ReportCommError(port, ceReplyTimeout);
+        return false;
+    }
+    char extra;
+    TSerialPort* line = GetPortHandle(port);
+    if (line && line->Read(&extra, 1, 0) > 0) {
+        ReportCommError(port, ceInvalidReplyCode);
+        return false;
+    }
+    return true;
+}
+
+// The image of a code file: at most the largest image is read, and the file must hold the whole
+// image its size code names.
+CByteArray ReadCodeImage(const std::string& codeFile, const TNorvetImageSize*& size)
+{
+    const std::string path = FindFileIgnoringCase(codeFile);
+    if (!FileExists(path))
+        throw FileNoExistErrorException("code file not found: " + codeFile);
+    TFile file(path, fmOpenRead);
+    if (!file.IsOpen())
+        throw FileReadErrorException("code file cannot be read: " + codeFile);
+    CByteArray image(static_cast<std::size_t>(NorvetImageSizeFromCode(2)->imageSize), 0);
+    const std::size_t n = file.Read(image.data(), image.size());
+    if (n == 0)
+        throw FileReadErrorException("code file is empty: " + codeFile);
+    size = n > 3 ? NorvetImageSizeFromCode(image[3]) : nullptr;
+    if (!size || n < static_cast<std::size_t>(size->imageSize))
+        throw FileReadErrorException("code file is damaged: " + codeFile);
+    image.resize(static_cast<std::size_t>(size->imageSize));
+    return image;
+}
+
+std::string ImageBytes(const CByteArray& image)
+{
+    return std::string(image.begin(), image.end());
+}
+
+// The acknowledgement of an upload request: ACK, device field, '1', size field. Anything else is
+// counted (a refusal by its NG code) and gives no size.
+const TNorvetImageSize* CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsigned char>& ack)
+{
+    const int port = plc.GetComPort();
+    const std::size_t length = ack.size();
+    ack.push_back(0);
+    const TNorvetFrameCheck check = NorvetCheckFrame(ack.data(), length);
+    if (check == TNorvetFrameCheck::BlockMismatch) {
+        ReportCommError(port, ceSumCheckMismatch);
+        return nullptr;
+    }
+    const bool refusal = ack[0] == kNorvetNak || (ack[0] == kNorvetAck && length > 3 && ack[3] == '2');
+    if (check == TNorvetFrameCheck::Ok && length == 11 && ack[0] == kNorvetAck && ack[3] == '1') {
+        if (plc.GetProgramSizeFromReplyMessage(ack.data()) != 0)
+            return NorvetImageSizeFromFieldChar(ack[5]);
+    } else if (check == TNorvetFrameCheck::Ok && refusal) {
+        // A refusal: the reply check counts its NG code.
+        plc.VerifyReply(ack.data(), static_cast<unsigned int>(length));
+        return nullptr;
+    }
+    ReportCommError(port, ceInvalidReplyCode);
+    return nullptr;
+}
+
+} // namespace
+
+std::size_t NorvetBlockPieceSize(std::size_t blockLength)
+{
+    return std::max<std::size_t>(1, std::min<std::size_t>(blockLength / 20, 500));
+}
+
+// --- Requests and replies of the transfers ---------------------------------------------------------
+
+int CNorvetSeriesPlc::GetProgramSizeFromReplyMessage(unsigned char* reply)
+{
+    if (!reply)
+        return 0;
+    const TNorvetImageSize* size = NorvetImageSizeFromFieldChar(reply[5]);
+    return size ? static_cast<int>(size->imageSize) : 0;
+}
+
+int CNorvetSeriesPlc::SendRequestProgramTransfer(char kind, char form, char* a, char* b)
+{
+    const int port = GetComPort();
+    const std::string text = std::string(1, kind == 'W' ? '1' : '0') + kind + form + std::string(b ? b : "", 0, 4);
+    const std::string request = NorvetFrame(kNorvetEnq, std::string(a ? a : "", 0, 2), text);
+    if (kind != 'W') {
+        const auto size = static_cast<unsigned int>(request.size());
+        return WritePort(port, request.data(), size, kWriteWait) == size ? 1 : 0;
+    }
+    std::vector<unsigned char> reply;
+    const int n = NorvetSendAndRead(port, request, reply, kDownloadRequestReply);
+    if (n < 0)
+        return 0;
+    return VerifyReply(reply.data(), static_cast<unsigned int>(n)) == 1 ? 1 : 0;
+}
+
+int CNorvetSeriesPlc::SendReplyToLoader(char, char* a, char*, char* c)
+{
+    const std::string reply = NorvetFrame(kNorvetAck, std::string(a ? a : "", 0, 2), "1" + std::string(c ? c : "", 0, 4));
+    const auto size = static_cast<unsigned int>(reply.size());
+    return WritePort(GetComPort(), reply.data(), size, kWriteWait) == size ? 1 : 0;
+}
+
+int CNorvetSeriesPlc::SendReplyToLoaderUpload(char code, char* a, char* b)
+{
+    const std::string text = code == '0' ? std::string("0") : "2" + std::string(b ? b : "", 0, 2);
+    const std::string reply = NorvetFrame(kNorvetAck, std::string(a ? a : "", 0, 2), text);
+    const auto size = static_cast<unsigned int>(reply.size());
+    return WritePort(GetComPort(), reply.data(), size, kWriteWait) == size ? 1 : 0;
+}
+
+// --- Download ---------------------------------------------------------------------------------------
+
+int CNorvetSeriesPlc::ProgramDownload(int target, int form, const std::string& codeFile, TProgressBar* progress)
+{
+    if (target == 0)
+        return ProgramSendToLoader(codeFile, progress);
+    return form == 1 ? ProgramSendBinary(codeFile, progress) : ProgramSendAscii(codeFile, progress);
+}
+
+int CNorvetSeriesPlc::ProgramSendBinary(const std::string& codeFile, TProgressBar* progress)
+{
+    try {
+        const int port = GetComPort();
+        TTransferPort link(port);
+        if (!link.Open())
+            throw CommunicationErrorException("the COM port cannot be opened");
+        const TNorvetImageSize* size = nullptr;
+        const CByteArray image = ReadCodeImage(codeFile, size);
+        std::string device = NorvetHexByte(NetGetDeviceNumber());
+        std::string sizeField = size->sizeField;
+        if (SendRequestProgramTransfer('W', 'p', device.data(), sizeField.data()) != 1)
+            throw CommunicationErrorException("the PLC refused or did not answer the download request");
+        if (!SwitchToEightBits(port, 0))
+            throw CommunicationErrorException("the line cannot take 8 data bits");
+        if (!SendBlock(port, NorvetFrame(kNorvetEnq, device, "0" + ImageBytes(image)), progress))
+            throw CommunicationErrorException("the program block could not be sent");
+        GetPortErrors(port);
+        std::vector<unsigned char> reply;
+        const int n = ReadPortLine(port, reply, kReplyLength, kBinaryFinalBudget);
+        if (n < 0 || VerifyReply(reply.data(), static_cast<unsigned int>(n)) != 1)
+            throw CommunicationErrorException("the PLC did not accept the program");
+        return 1;
+    } catch (const std::bad_alloc&) {
+        throw MemoryAllocationErrorException();
+    }
+}
+
+int CNorvetSeriesPlc::ProgramSendAscii(const std::string& codeFile, TProgressBar* progress)
+{
+    try {
+        const int port = GetComPort();
+        TTransferPort link(port);
+        if (!link.Open())
+            throw CommunicationErrorException("the COM port cannot be opened");
+        const TNorvetImageSize* size = nullptr;
+        const CByteArray image = ReadCodeImage(codeFile, size);
+        std::string device = NorvetHexByte(NetGetDeviceNumber());
+        std::string sizeField = size->sizeField;
+        if (SendRequestProgramTransfer('W', 'P', device.data(), sizeField.data()) != 1)
+            throw CommunicationErrorException("the PLC refused or did not answer the download request");
+        const std::string block =
+            NorvetFrame(kNorvetEnq, device, "0" + NorvetHexEncode(image.data(), image.size()));
+        if (!SendBlock(port, block, progress))
+            throw CommunicationErrorException("the program block could not be sent");
+        GetPortErrors(port);
+        std::vector<unsigned char> reply;
+        const int n = ReadPortLine(port, reply, kReplyLength, kAsciiFinalBudget);
+        if (n < 0 || VerifyReply(reply.data(), static_cast<unsigned int>(n)) != 1)
+            throw CommunicationErrorException("the PLC did not accept the program");
+        return 1;
+    } catch (const std::bad_alloc&) {
+        throw MemoryAllocationErrorException();
+    }
+}
+
+int CNorvetSeriesPlc::ProgramSendToLoader(const std::string& codeFile, TProgressBar* progress)
+{
+    try {
+        const int port = GetComPort();
+        TTransferPort link(port);
+        if (!link.Open())
+            throw CommunicationErrorException("the COM port cannot be opened");
+        const TNorvetImageSize* size = nullptr;
+        const CByteArray image = ReadCodeImage(codeFile, size);
+        std::string anyDevice = NorvetHexByte(kNorvetAnyDevice);
+        std::string sizeField = size->sizeField;
+        std::string none;
+
+        // The loader asks first; what it asks is not examined.
+        std::vector<unsigned char> line;
+        if (ReadPortLine(port, line, kReplyLength, kLoaderRequestBudget) < 0)
+            throw CommunicationErrorException("the loader sent no request");
+        if (SendReplyToLoader('0', anyDevice.data(), none.data(), sizeField.data()) != 1)
+            throw CommunicationErrorException("the reply to the loader could not be sent");
+        if (!SwitchToEightBits(port, kLoaderSendSwitchPause))
+            throw CommunicationErrorException("the line cannot take 8 data bits");
+        if (ReadPortLine(port, line, kReplyLength, kLoaderBlockRequestBudget) < 0)
+            throw CommunicationErrorException("the loader did not ask for the program");
+        if (!SendBlock(port, NorvetFrame(kNorvetAck, anyDevice, "0" + ImageBytes(image)), progress))
+            throw CommunicationErrorException("the program block could not be sent");
+        return 1;
+    } catch (const std::bad_alloc&) {
+        throw MemoryAllocationErrorException();
+    }
+}
+
+// --- Upload -----------------------------------------------------------------------------------------
+
+CByteArray* CNorvetSeriesPlc::ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress)
+{
+    if (source == 1)
+        return form == 1 ? ProgramReceiveBinary(codeFile, progress) : ProgramReceiveAscii(codeFile, progress);
+    return ProgramReceiveFromLoader(codeFile, progress);
+}
+
+CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, TProgressBar* progress)
+{
+    const int port = GetComPort();
+    TTransferPort link(port);
+    if (!link.Open())
+        return nullptr;
+    std::string device = NorvetHexByte(NetGetDeviceNumber());
+    std::string anySize = kNorvetAnySizeField;
+
+    std::vector<unsigned char> ack;
+    bool answered = false;
+    for (int send = 0; send < kUploadRequestSends && !answered; ++send) {
+        if (SendRequestProgramTransfer('R', 'p', device.data(), anySize.data()) != 1)
+            return nullptr;
+        answered = ReadPortLineDefault(port, ack, kReplyLength) >= 0;
+    }
+    if (!answered)
+        return nullptr;
+    const TNorvetImageSize* size = CheckUploadAcknowledgement(*this, ack);
+    if (!size) {
+        ShowGarbled();
+        return nullptr;
+    }
+
+    const auto imageSize = static_cast<std::size_t>(size->imageSize);
+    const std::size_t length = imageSize + 7;
+    CByteArray block;
+    try {
+        block.reserve(length);
+    } catch (const std::bad_alloc&) {
+        ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+        return nullptr;
+    }
+    if (!SwitchToEightBits(port, 0))
+        return nullptr;
+    const std::string blockRequest = NorvetFrame(kNorvetEnq, device, "0R");
+    const auto requestSize = static_cast<unsigned int>(blockRequest.size());
+    if (WritePort(port, blockRequest.data(), requestSize, kWriteWait) != requestSize)
+        return nullptr;
+    GetPortErrors(port);
+    SetProgress(progress, static_cast<int>(length), true);
+    std::size_t received = 0;
+    const bool whole = ReceiveBlock(port, block, length, kUploadPiece, kUploadIdleLimit, progress, 1, received);
+    link.Close();
+    if (!whole || VerifyReply(block.data(), static_cast<unsigned int>(received)) != 1) {
+        ShowGarbled();
+        return nullptr;
+    }
+
+    auto image = std::make_unique<CByteArray>(block.begin() + 4, block.begin() + 4 + static_cast<long>(imageSize));
+    if (!WriteCodeFile(codeFile, reinterpret_cast<const char*>(image->data()), static_cast<unsigned int>(imageSize)))
+        ShowWriteFailed(sUploadProgram, codeFile);
+    return image.release();
+}
+
+CByteArray* CNorvetSeriesPlc::ProgramReceiveAscii(const std::string& codeFile, TProgressBar* progress)
+{
+    const int port = GetComPort();
+    TTransferPort link(port);
+    if (!link.Open())
+        return nullptr;
+    std::string device = NorvetHexByte(NetGetDeviceNumber());
+    std::string anySize = kNorvetAnySizeField;
+
+    std::vector<unsigned char> ack;
+    if (SendRequestProgramTransfer('R', 'P', device.data(), anySize.data()) != 1 ||
+        ReadPortLineDefault(port, ack, kReplyLength) < 0)
+        return nullptr;
+    const TNorvetImageSize* size = CheckUploadAcknowledgement(*this, ack);
+    if (!size) {
+        ShowGarbled();
+        return nullptr;
+    }
+
+    const auto imageSize = static_cast<std::size_t>(size->imageSize);
+    const std::size_t length = 2 * imageSize + 7;
+    CByteArray block;
+    auto image = std::make_unique<CByteArray>();
+    try {
+        block.reserve(length);
+        image->reserve(imageSize);
+    } catch (const std::bad_alloc&) {
+        ShowResMessage(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+        return nullptr;
+    }
+    const std::string blockRequest = NorvetFrame(kNorvetEnq, device, "0R");
+    const auto requestSize = static_cast<unsigned int>(blockRequest.size());
+    if (WritePort(port, blockRequest.data(), requestSize, kWriteWait) != requestSize)
+        return nullptr;
+    SetProgress(progress, static_cast<int>(length / 2), true);
+    std::size_t received = 0;
+    const bool whole = ReceiveBlock(port, block, length, kUploadPiece, kUploadIdleLimit, progress, 2, received);
+    link.Close();
+    if (!whole || VerifyReply(block.data(), static_cast<unsigned int>(received)) != 1) {
+        ShowGarbled();
+        return nullptr;
+    }
+    // Every character of the image must be hexadecimal before anything is written or reported.
+    if (!NorvetHexDecode(block.data() + 4, imageSize, *image)) {
+        ReportCommError(port, ceInvalidReplyCode);
+        ShowGarbled();
+        return nullptr;
+    }
+    block.clear();
+    if (!WriteCodeFile(codeFile, reinterpret_cast<const char*>(image->data()), static_cast<unsigned int>(imageSize)))
+        ShowWriteFailed(sUpload, codeFile);
+    else
+        ShowResMessage(kMessageBitmapSuccess, sUploadProgram, sUploadSucceeded, sUploadedSuccessfully,
+                       hcUploadSucceeded);
+    return image.release();
+}
+
+CByteArray* CNorvetSeriesPlc::ProgramReceiveFromLoader(const std::string& codeFile, TProgressBar* progress)
+{
+    const int port = GetComPort();
+    TTransferPort link(port);
+    if (!link.Open())
+        return nullptr;
+    CByteArray block;
+    try {
+        block.reserve(kLoaderBuffer);
+    } catch (const std::bad_alloc&) {
+        ShowResMessage(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+        return nullptr;
+    }
+    std::string anyDevice = NorvetHexByte(kNorvetAnyDevice);
+    std::string none;
+
+    // The loader's download request: ENQ, device field, '1', 'W', form, size field.
+    std::vector<unsigned char> request;
+    const int n = ReadPortLine(port, request, kReplyLength, kLoaderRequestBudget);
+    if (n < 0)
+        return nullptr;
+    const TNorvetFrameCheck check = NorvetCheckFrame(request.data(), request.size());
+    if (check == TNorvetFrameCheck::BlockMismatch)
+        ReportCommError(port, ceSumCheckMismatch);
+    const TNorvetImageSize* size = nullptr;
+    if (check == TNorvetFrameCheck::Ok && request.size() >= 13 && request[0] == kNorvetEnq && request[3] == '1')
+        size = NorvetImageSizeFromFieldChar(request[7]);
+    if (!size) {
+        ShowTextMessage(kMessageBitmapQuestion, sUploadProgram, sCommunicationError,
+                        WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),
+                        hcNotADownloadRequest);
+        return nullptr;
+    }
+
+    const auto imageSize = static_cast<std::size_t>(size->imageSize);
+    const std::size_t length = imageSize + 7;
+    if (SendReplyToLoaderUpload('0', anyDevice.data(), none.data()) != 1)
+        return nullptr;
+    if (!SwitchToEightBits(port, kLoaderReceiveSwitchPause))
+        return nullptr;
+    SetProgress(progress, static_cast<int>(length), true);
+    std::size_t received = 0;
+    const bool whole = ReceiveBlock(port, block, length, kLoaderPiece, kLoaderIdleLimit, progress, 1, received);
+    if (!whole || NorvetVerifyProgramData(port, block.data(), static_cast<unsigned>(received),
+                                          static_cast<unsigned>(length)) != 1) {
+        // The loader is told that its block was bad.
+        std::string refused = "04";
+        SendReplyToLoaderUpload('2', anyDevice.data(), refused.data());
+        if (!whole)
+            ShowGarbled();
+        return nullptr;
+    }
+    SendReplyToLoaderUpload('0', anyDevice.data(), none.data());
+    link.Close();
+
+    auto image = std::make_unique<CByteArray>(block.begin() + 4, block.begin() + 4 + static_cast<long>(imageSize));
+    if (!WriteCodeFile(codeFile, reinterpret_cast<const char*>(image->data()), static_cast<unsigned int>(imageSize)))
+        ShowWriteFailed(sUpload, codeFile);
+    return image.release();
+}

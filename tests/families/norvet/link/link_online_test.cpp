@@ -1,0 +1,399 @@
+// The online commands against the simulated PLC.
+#include "norvet_link_fixture.h"
+
+#include "families/norvet/norvet_frame.h"
+#include "families/norvet/norvet_link.h"
+
+namespace {
+
+using NorvetOnlineTest = NorvetLinkTest;
+
+std::string Text(const std::string& frame)
+{
+    return frame.size() >= 6 ? frame.substr(3, frame.size() - 6) : std::string();
+}
+
+TEST_F(NorvetOnlineTest, StatusRequestIsByteExactAndClosesThePort)
+{
+    sim.SetRunning(true);
+    char status[kNorvetStatusTextSize] = {};
+    EXPECT_EQ(plc.ReadStatus(status), 1);
+    EXPECT_EQ(std::string(status), "00004");
+    ASSERT_FALSE(sim.Requests().empty());
+    EXPECT_EQ(sim.Requests()[0], std::string("\x05" "FF0RS34\r"));
+    EXPECT_FALSE(PortOpen());
+    EXPECT_EQ(plc.IsRunning(), 1);
+    sim.SetRunning(false);
+    EXPECT_EQ(plc.IsRunning(), 0);
+
+    // Other commands leave the port open for the next.
+    unsigned int version = 0;
+    EXPECT_EQ(plc.ReadPlcFirmwareVersion(version), 1);
+    EXPECT_TRUE(PortOpen());
+}
+
+TEST_F(NorvetOnlineTest, WhileMonitoringRunsThePortStaysOpen)
+{
+    link.Host().SetPortMonitoring(0, true);
+    ASSERT_EQ(Network().OpenPort(), 0);
+    char status[kNorvetStatusTextSize] = {};
+    EXPECT_EQ(plc.ReadStatus(status), 1);
+    EXPECT_TRUE(PortOpen());
+}
+
+class NorvetOneToNTest : public NorvetLinkTest {
+protected:
+    NorvetOneToNTest() : NorvetLinkTest("[COM1]\r\nNetwork=1ToN\r\n") {}
+};
+
+TEST_F(NorvetOneToNTest, DeviceNumberGoesIntoTheDeviceField)
+{
+    sim.SetDeviceNumber(10);
+    plc.SetDeviceNumber(10);
+    unsigned short bit = 9;
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 1);
+    EXPECT_EQ(bit, 0);
+    EXPECT_EQ(sim.Requests()[0].substr(0, 10), "\x05" "0A0Rx0003");
+    // A device that is not on the line: nobody answers, and the status request is sent 4 times.
+    EXPECT_EQ(NorvetSelectDevice(plc, 11), 0);
+    EXPECT_EQ(sim.Requests().size(), 5u);
+    EXPECT_EQ(NorvetSelectDevice(plc, 10), 1);
+}
+
+TEST_F(NorvetOnlineTest, BitsAreReadAndWritten)
+{
+    sim.SetBit('X', 5, true);
+    sim.SetBit('R', 12, true);
+    unsigned short value = 9;
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0005"), value), 1);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0004"), value), 1);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("R012"), value), 1);
+    EXPECT_EQ(value, 1);
+
+    EXPECT_EQ(plc.WriteOneBitOperand(COperand("Y0017"), 1), 1);
+    EXPECT_TRUE(sim.Bit('Y', 17));
+    unsigned long through = 0;
+    EXPECT_EQ(plc.WriteOperand(1, COperand("M0107"), 1), 1);
+    EXPECT_EQ(plc.ReadOperand(1, COperand("M0107"), through), 1);
+    EXPECT_EQ(through, 1u);
+
+    // Timers have no one-bit access: nothing is sent.
+    const auto sent = sim.Requests().size();
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("T005"), value), -1);
+    EXPECT_EQ(sim.Requests().size(), sent);
+    EXPECT_EQ(Count(csAllErrors), 0);
+}
+
+TEST_F(NorvetOnlineTest, BytesAndWordsKeepTheirByteOrder)
+{
+    // Data registers: high byte first.
+    EXPECT_EQ(plc.WriteOneWordOperand(COperand("D0100"), 0x1234), 1);
+    EXPECT_EQ(sim.Word('D', 100), 0x1234);
+    EXPECT_EQ(Text(sim.Requests().back()), "0WD0100021234");
+    std::vector<unsigned short> words {0xBEEF, 0x0102, 0x8000};
+    EXPECT_EQ(plc.WriteNWordOperand(COperand("D0200"), words), 1);
+    std::vector<unsigned short> back {0x7777};
+    EXPECT_EQ(plc.ReadNWordOperand(COperand("D0200"), 3, &back), 1);
+    EXPECT_EQ(back, (std::vector<unsigned short> {0x7777, 0xBEEF, 0x0102, 0x8000}));
+
+    // Sixteen bits of a bit area: low byte first, bit 0 the lowest-numbered operand.
+    sim.SetBit('M', 100, true);
+    sim.SetBit('M', 117, true);
+    unsigned short w = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("M0100"), w), 1);
+    EXPECT_EQ(w, 0x8001);
+    EXPECT_EQ(plc.WriteOneWordOperand(COperand("Y0000"), 0x0102), 1);
+    EXPECT_TRUE(sim.Bit('Y', 1));
+    EXPECT_TRUE(sim.Bit('Y', 10));
+    EXPECT_FALSE(sim.Bit('Y', 0));
+
+    CByteArray bytes {0xA5, 0x00, 0xFF};
+    EXPECT_EQ(plc.WriteNByteOperand(COperand("M0200"), bytes), 1);
+    CByteArray read;
+    EXPECT_EQ(plc.ReadNByteOperand(COperand("M0200"), 3, read), 1);
+    EXPECT_EQ(read, bytes);
+    unsigned char one = 0;
+    EXPECT_EQ(plc.ReadOneByteOperand(COperand("M0200"), one), 1);
+    EXPECT_EQ(one, 0xA5);
+
+    // Double words: high word first, except link words.
+    EXPECT_EQ(plc.WriteOperand(11, COperand("D0300"), 0x11223344ul), 1);
+    EXPECT_EQ(sim.Word('D', 300), 0x1122);
+    EXPECT_EQ(sim.Word('D', 301), 0x3344);
+    EXPECT_EQ(plc.WriteOperand(11, COperand("L0010"), 0x11223344ul), 1);
+    EXPECT_EQ(sim.Word('L', 10), 0x3344);
+    EXPECT_EQ(sim.Word('L', 11), 0x1122);
+    unsigned long dw = 0;
+    EXPECT_EQ(plc.ReadOperand(11, COperand("L0010"), dw), 1);
+    EXPECT_EQ(dw, 0x11223344ul);
+    EXPECT_EQ(plc.ReadOperand(11, COperand("D0300"), dw), 1);
+    EXPECT_EQ(dw, 0x11223344ul);
+}
+
+// Reads near the end of an area start earlier so as to stay inside it; the caller still gets the
+// bits of the operand asked for, with zeros above the end of the area.
+TEST_F(NorvetOnlineTest, ShiftedBlockReadsReturnTheAskedBits)
+{
+    for (int n : {2550, 2552, 2557, 2541})
+        sim.SetBit('M', n, true);
+    CByteArray two;
+    ASSERT_EQ(plc.ReadNByteOperand('M', 2550, 2, two), 1);
+    EXPECT_EQ(Text(sim.Requests().back()), "0RM254002");
+    EXPECT_EQ(two, (CByteArray {0x85, 0x00}));
+
+    for (int n : {250, 253})
+        sim.SetBit('R', n, true);
+    CByteArray shift;
+    ASSERT_EQ(plc.ReadNByteOperand('R', 250, 2, shift), 1);
+    EXPECT_EQ(Text(sim.Requests().back()), "0RR024002");
+    EXPECT_EQ(shift, (CByteArray {0x09, 0x00}));
+
+    // Six bytes from M2513: read from M2500, shifted by 11 bits across all six bytes.
+    for (int n : {2513, 2517, 2524, 2535, 2546, 2557})
+        sim.SetBit('M', n, true);
+    CByteArray six;
+    ASSERT_EQ(plc.ReadNByteOperand(COperand("M2513"), 6, six), 1);
+    EXPECT_EQ(Text(sim.Requests().back()), "0RM250006");
+    CByteArray expected(6, 0);
+    for (int k = 0; k < 48; ++k) {
+        const int linear = OctalStyleToLinear(2513) + k;
+        if (linear < OctalStyleToLinear(2560) && sim.Bit('M', LinearToOctalStyle(linear)))
+            expected[static_cast<std::size_t>(k / 8)] |= static_cast<unsigned char>(1 << (k % 8));
+    }
+    EXPECT_EQ(six, expected);
+    EXPECT_NE(expected[4], 0);   // bits beyond the first four bytes are there
+}
+
+TEST_F(NorvetOnlineTest, WordReadNearTheEndOfABitArea)
+{
+    // The last word of inputs begins at I0020 for this processor: a word from I0025 is read from
+    // I0020 and shifted down by the 5 bits between them.
+    sim.SetBit('X', 25, true);
+    sim.SetBit('X', 27, true);
+    EXPECT_TRUE(plc.CanWordMonitor(COperand("X0020")));
+    EXPECT_FALSE(plc.CanWordMonitor(COperand("X0025")));
+    EXPECT_EQ(plc.GetRangeToLastWordMonitorOperand(COperand("X0025")), -5);
+    unsigned long value = 0;
+    EXPECT_EQ(plc.ReadOperand(3, COperand("X0025"), value), 1);
+    EXPECT_EQ(Text(sim.Requests().back()), "0RX002002");
+    EXPECT_EQ(value, 0x5u);
+    EXPECT_TRUE(plc.CanWordMonitor(COperand("D0015")));
+}
+
+TEST_F(NorvetOnlineTest, TimersAndCountersWithTheirPresets)
+{
+    sim.SetWord('t', 5, 0x8000 | 123);
+    sim.SetWord('T', 5, 0x4000 | 500);
+    sim.SetWord('c', 2, 7);
+    sim.SetWord('C', 2, 0x8000 | 30);
+    bool flag = false;
+    unsigned int current = 0, preset = 0;
+    int presetKind = 0, typeCode = 0;
+    ASSERT_TRUE(plc.ReadTimerCounterValues(COperand("T005"), flag, current, presetKind, preset, typeCode));
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(current, 123u);
+    EXPECT_EQ(presetKind, 20);
+    EXPECT_EQ(preset, 500u);
+    EXPECT_EQ(typeCode, 6);
+    ASSERT_TRUE(plc.ReadTimerCounterValues(COperand("C002"), flag, current, presetKind, preset, typeCode));
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(current, 7u);
+    EXPECT_EQ(presetKind, 8);
+    EXPECT_EQ(preset, 30u);
+    EXPECT_EQ(typeCode, 7);
+    EXPECT_FALSE(plc.ReadTimerCounterValues(COperand("D0005"), flag, current, presetKind, preset, typeCode));
+
+    // Writing a preset marks the presets changed until they are cleared.
+    EXPECT_EQ(plc.AreAnyTimerCounterPresetsModified(), 0);
+    EXPECT_EQ(plc.WriteOperand(5, COperand("T005"), 0x4000 | 250), 1);
+    EXPECT_EQ(Text(sim.Requests().back()), "0WT00050240FA");
+    EXPECT_EQ(plc.WriteOperand(4, COperand("C002"), 9), 1);
+    EXPECT_EQ(sim.Word('c', 2), 9);
+    EXPECT_EQ(plc.AreAnyTimerCounterPresetsModified(), 1);
+    EXPECT_EQ(plc.ClearTimerCounterPresetValues(), 1);
+    EXPECT_EQ(plc.AreAnyTimerCounterPresetsModified(), 0);
+
+    std::vector<unsigned short> presets;
+    EXPECT_EQ(plc.ReadTimerCounterPresetValues(COperand("T004"), 2, presets), 1);
+    EXPECT_EQ(presets, (std::vector<unsigned short> {0, 0x4000 | 250}));
+    // A preset the PLC refuses: "Tim/Cnt Preset Error".
+    EXPECT_EQ(plc.WriteOperand(5, COperand("T005"), 12000), 0);
+    EXPECT_EQ(NgCount(28), 1);
+}
+
+TEST_F(NorvetOnlineTest, StartAndStop)
+{
+    EXPECT_EQ(plc.SetStartControlRelay(), 1);
+    EXPECT_TRUE(sim.Running());
+    EXPECT_EQ(Text(sim.Requests().back()), "0Wm03001");
+    bool on = false;
+    EXPECT_EQ(plc.ReadStartControlRelayStatus(on), 1);
+    EXPECT_TRUE(on);
+    EXPECT_EQ(plc.IsRunning(), 1);
+    EXPECT_EQ(plc.ResetStartControlRelay(), 1);
+    EXPECT_FALSE(sim.Running());
+    EXPECT_EQ(plc.IsRunning(), 0);
+    // The base class's start and stop, built on these.
+    EXPECT_EQ(plc.Start(nullptr, 3000), 1);
+    EXPECT_TRUE(sim.Running());
+    EXPECT_EQ(plc.Stop(nullptr, 3000), 1);
+    EXPECT_FALSE(sim.Running());
+}
+
+TEST_F(NorvetOnlineTest, StatusInformationAndTheClock)
+{
+    sim.SetFirmwareVersion(0x0123);
+    sim.SetScanTime(12, 4, 0x1A0, 0);
+    for (int i = 0; i < 6; ++i)
+        sim.SetWord('E', i, static_cast<unsigned short>(0x100 + i));
+
+    unsigned int version = 0;
+    EXPECT_EQ(plc.ReadPlcFirmwareVersion(version), 1);
+    EXPECT_EQ(version, 0x0123u);
+    unsigned int t[4] = {};
+    EXPECT_EQ(plc.ReadScanTime(t[0], t[1], t[2], t[3]), 1);
+    EXPECT_EQ(plc.GetScanTimeString(t[0], t[1]), "12.50");
+    EXPECT_EQ(plc.GetScanTimeString(t[2], t[3]), "416.0");
+
+    std::vector<unsigned short> errors {9, 9};
+    EXPECT_EQ(plc.ReadErrorStatus(&errors), 1);
+    EXPECT_EQ(errors, (std::vector<unsigned short> {0x100, 0x101, 0x102, 0x103, 0x104, 0x105}));
+    EXPECT_EQ(plc.ClearErrorStatus(), 1);
+    EXPECT_EQ(plc.ReadErrorStatus(&errors), 1);
+    EXPECT_EQ(errors, std::vector<unsigned short>(6, 0));
+
+    std::string calendar;
+    EXPECT_EQ(plc.ReadCalendarClock(calendar), 1);
+    EXPECT_EQ(calendar, "26/12/12 (Sat) 17:33:20");
+    // Setting the clock: the calendar words, each byte as two decimal digits.
+    std::vector<unsigned short> clock {2, 5, 17, 3, 9, 4, 30};
+    EXPECT_EQ(plc.WriteNWordOperand(COperand("W0"), clock), 1);
+    EXPECT_EQ(Text(sim.Requests().back()), "0WW00000E0002000500170003000900040030");
+    EXPECT_EQ(plc.ReadCalendarClock(calendar), 1);
+    EXPECT_EQ(calendar, "02/05/17 (Wed) 09:04:30");
+    // A date the PLC refuses: "Clock Data Error", and the clock keeps its time.
+    clock[1] = 13;
+    EXPECT_EQ(plc.WriteNWordOperand(COperand("W0"), clock), 0);
+    EXPECT_EQ(NgCount(29), 1);
+    EXPECT_EQ(sim.Word('W', 1), 5);
+
+    sim.SetHighSpeedCounter(1, '1', 0x12345678, 0xCAFE);
+    int mode = 0;
+    unsigned long first = 0, second = 0;
+    EXPECT_EQ(plc.ReadHighSpeedCounter(1, mode, first, second), 1);
+    EXPECT_EQ(mode, 20);
+    EXPECT_EQ(first, 0x12345678ul);
+    EXPECT_EQ(second, 0xCAFEul);
+    unsigned long hsc = 0;
+    EXPECT_EQ(plc.ReadOperand(8, COperand("D0000"), hsc), 1);
+    EXPECT_EQ(hsc, 0xCAFEul);
+
+    char text[kNorvetStatusTextSize] = {};
+    EXPECT_EQ(plc.ReadUserCommunicationStatus(text), 1);
+    EXPECT_EQ(std::string(text).size(), 11u);
+    EXPECT_EQ(plc.ReadCommunicationMode(text), 1);
+    EXPECT_EQ(std::string(text), "012100");
+}
+
+TEST_F(NorvetOnlineTest, ProtectUnprotectAndClear)
+{
+    EXPECT_EQ(plc.WriteUserProgramProtect('1', CByteArray {0x12, 0x34}), 1);
+    EXPECT_EQ(Text(sim.Requests().back()), "0WV12341");
+    EXPECT_EQ(sim.ProtectionKind(), '1');
+    CByteArray code;
+    EXPECT_EQ(plc.ReadUserProgramProtectCode(code), 1);
+    EXPECT_EQ(code, (CByteArray {0x12, 0x34}));
+    // The wrong password: "Protect Code Error", still protected.
+    EXPECT_EQ(plc.ReleaseUserProgramProtect(CByteArray {0x12}), 0);
+    EXPECT_EQ(Text(sim.Requests().back()), "0WV12000");
+    EXPECT_EQ(NgCount(27), 1);
+    EXPECT_EQ(sim.ProtectionKind(), '1');
+    EXPECT_EQ(plc.ReleaseUserProgramProtect(CByteArray {0x12, 0x34}), 1);
+    EXPECT_EQ(sim.ProtectionKind(), '0');
+
+    sim.SetWord('D', 7, 99);
+    EXPECT_EQ(plc.ResetPLC(), 1);
+    EXPECT_EQ(sim.Word('D', 7), 0);
+    EXPECT_EQ(plc.InitializeDataLinkCommunication(), 1);
+    EXPECT_EQ(Text(sim.Requests().back()), "0CI");
+    EXPECT_EQ(plc.DataClear('Q'), 0);   // a kind the PLC does not know: "Command Error"
+    EXPECT_EQ(NgCount(33), 1);
+}
+
+TEST_F(NorvetOnlineTest, PortThatCannotBeOpened)
+{
+    BreakPort();
+    unsigned short bit = 0;
+    unsigned int version = 0;
+    std::vector<unsigned short> errors;
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0000"), bit), -1);
+    EXPECT_EQ(plc.ReadPlcFirmwareVersion(version), -1);
+    EXPECT_EQ(plc.IsRunning(), -1);
+    EXPECT_EQ(plc.ReadErrorStatus(&errors), 0);
+    EXPECT_EQ(plc.ClearErrorStatus(), 0);
+    EXPECT_EQ(Count(kSlotCannotOpen), 5);
+    EXPECT_TRUE(sim.Requests().empty());
+}
+
+// Every fault the PLC can show ends the command with its error counted and nothing taken from
+// the reply.
+TEST_F(NorvetOnlineTest, FaultsOfTheReplyFailTheCommand)
+{
+    using F = TNorvetSimFault;
+    const struct {
+        F fault;
+        int slot;
+    } cases[] = {
+        {{F::kSilent}, kSlotReplyTimeout},
+        {{F::kWrongBcc}, kSlotSumCheck},
+        {{F::kNg, '6'}, NgCodeSlot(12)},
+        {{F::kNg, '3'}, NgCodeSlot(19)},
+        {{F::kNak, '0'}, NgCodeSlot(31)},
+        {{F::kWrongLead}, kSlotInvalidReply},
+        {{F::kGarbledData}, kSlotInvalidReply},
+        {{F::kTruncated}, kSlotReplyTimeout},
+        {{F::kTooLong}, kSlotInvalidReply},
+    };
+    sim.SetWord('D', 1, 0x4242);
+    for (const auto& c : cases) {
+        const int before = Count(c.slot);
+        sim.Inject(c.fault);
+        unsigned short word = 0x5555;
+        EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0001"), word), 0) << c.fault.kind;
+        EXPECT_EQ(word, 0x5555) << c.fault.kind;
+        EXPECT_EQ(Count(c.slot), before + 1) << c.fault.kind;
+        // The next command goes through.
+        EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0001"), word), 1) << c.fault.kind;
+        EXPECT_EQ(word, 0x4242);
+    }
+}
+
+TEST_F(NorvetOnlineTest, CommandsWithFourSendsRetryOnlyWhileNoReplyComes)
+{
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
+    unsigned short bit = 0;
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), -1);
+    EXPECT_EQ(sim.Requests().size(), 4u);
+    EXPECT_EQ(plc.WriteOneBitOperand(COperand("Y0003"), 1), 0);
+    EXPECT_EQ(sim.Requests().size(), 8u);
+    // One send for the others.
+    unsigned int version = 0;
+    EXPECT_EQ(plc.ReadPlcFirmwareVersion(version), 0);
+    EXPECT_EQ(sim.Requests().size(), 9u);
+
+    // Two silences, then the reply: the third send gets it.
+    sim.ClearFaults();
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, 2});
+    sim.SetBit('X', 3, true);
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 1);
+    EXPECT_EQ(bit, 1);
+    EXPECT_EQ(sim.Requests().size(), 12u);
+    // A reply that came ends the sends, whatever it says.
+    sim.Inject({TNorvetSimFault::kNg, '6'});
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 0);
+    EXPECT_EQ(sim.Requests().size(), 13u);
+}
+
+} // namespace

@@ -1,0 +1,601 @@
+#include "sim/norvet_plc_sim.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_frame.h"
+#include "plc/operand.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Errors of a command: an NG digit ("G" + digit) or a NAK digit ("N" + digit); empty for none.
+const std::string kOk;
+std::string Ng(char digit) { return std::string("G") + digit; }
+std::string Nak(char digit) { return std::string("N") + digit; }
+
+constexpr char kNgProgramSize = '1';
+constexpr char kNgProtect = '2';
+constexpr char kNgWriteDuringRun = '3';
+constexpr char kNgCrc = '4';
+constexpr char kNgProtectCode = '5';
+constexpr char kNgOperand = '6';
+constexpr char kNgPreset = '7';
+constexpr char kNgClock = '8';
+constexpr char kNakBcc = '0';
+constexpr char kNakOvertime = '1';
+constexpr char kNakData = '2';
+constexpr char kNakCommand = '3';
+constexpr char kNakCount = '4';
+
+constexpr std::size_t kBitAreaSize = 8192;
+constexpr std::size_t kShiftRegisters = 256;
+
+const std::map<char, std::size_t> kWordAreas = {
+    {'t', 256}, {'T', 256}, {'c', 256}, {'C', 256}, {'D', 10000}, {'L', 1000}, {'W', 7}, {'E', 6},
+};
+
+bool IsBitArea(char area)
+{
+    return area == 'X' || area == 'Y' || area == 'M' || area == 'R' || area == 'O';
+}
+
+bool ParseNumber(const std::string& text, std::size_t from, std::size_t count, int& value)
+{
+    unsigned long v = 0;
+    if (from + count > text.size() ||
+        !NorvetParseDecimal(reinterpret_cast<const unsigned char*>(text.data()) + from, count, v))
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseHexField(const std::string& text, std::size_t from, std::size_t count, unsigned long& value)
+{
+    return from + count <= text.size() &&
+           NorvetParseHex(reinterpret_cast<const unsigned char*>(text.data()) + from, count, value);
+}
+
+// The calendar as a PLC would refuse it.
+bool ValidCalendar(const std::vector<unsigned short>& w)
+{
+    return w.size() == 7 && w[0] <= 99 && w[1] >= 1 && w[1] <= 12 && w[2] >= 1 && w[2] <= 31 && w[3] <= 6 &&
+           w[4] <= 23 && w[5] <= 59 && w[6] <= 59;
+}
+
+} // namespace
+
+TNorvetPlcSim::TNorvetPlcSim(TPtyPair& pty) : line_(pty)
+{
+    for (char area : {'X', 'Y', 'M', 'O'})
+        bits_[area].assign(kBitAreaSize, false);
+    bits_['R'].assign(kShiftRegisters, false);
+    for (const auto& [area, size] : kWordAreas)
+        words_[area].assign(size, 0);
+    words_['W'] = {26, 12, 12, 6, 17, 33, 20};
+    program_ = NorvetSimImage(0, 7);
+}
+
+TNorvetPlcSim::~TNorvetPlcSim()
+{
+    Stop();
+}
+
+void TNorvetPlcSim::Start()
+{
+    stop_ = false;
+    thread_ = std::thread([this] { Run(); });
+}
+
+void TNorvetPlcSim::Stop()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void TNorvetPlcSim::SetDeviceNumber(int number)
+{
+    std::lock_guard lock(mutex_);
+    deviceNumber_ = number;
+}
+
+int TNorvetPlcSim::BitIndex(char area, int number) const
+{
+    if (number < 0)
+        return -1;
+    if (area == 'R')
+        return number < static_cast<int>(kShiftRegisters) ? number : -1;
+    if (number % 10 > 7)
+        return -1;
+    const int linear = OctalStyleToLinear(number);
+    return linear < static_cast<int>(kBitAreaSize) ? linear : -1;
+}
+
+int TNorvetPlcSim::WordIndex(char area, int number) const
+{
+    const auto it = kWordAreas.find(area);
+    if (it == kWordAreas.end() || number < 0 || number >= static_cast<int>(it->second))
+        return -1;
+    return number;
+}
+
+void TNorvetPlcSim::SetBit(char area, int number, bool on)
+{
+    std::lock_guard lock(mutex_);
+    const int i = BitIndex(area, number);
+    if (i >= 0 && bits_.count(area))
+        bits_[area][static_cast<std::size_t>(i)] = on;
+}
+
+bool TNorvetPlcSim::Bit(char area, int number) const
+{
+    std::lock_guard lock(mutex_);
+    const int i = BitIndex(area, number);
+    const auto it = bits_.find(area);
+    return i >= 0 && it != bits_.end() && it->second[static_cast<std::size_t>(i)];
+}
+
+void TNorvetPlcSim::SetWord(char area, int number, unsigned short value)
+{
+    std::lock_guard lock(mutex_);
+    const int i = WordIndex(area, number);
+    if (i >= 0)
+        words_[area][static_cast<std::size_t>(i)] = value;
+}
+
+unsigned short TNorvetPlcSim::Word(char area, int number) const
+{
+    std::lock_guard lock(mutex_);
+    const int i = WordIndex(area, number);
+    return i < 0 ? 0 : words_.at(area)[static_cast<std::size_t>(i)];
+}
+
+bool TNorvetPlcSim::PresetsChanged() const
+{
+    std::lock_guard lock(mutex_);
+    return presetsChanged_;
+}
+
+void TNorvetPlcSim::SetFirmwareVersion(unsigned version)
+{
+    std::lock_guard lock(mutex_);
+    firmware_ = version;
+}
+
+void TNorvetPlcSim::SetScanTime(unsigned current, unsigned currentEighths, unsigned longest, unsigned longestEighths)
+{
+    std::lock_guard lock(mutex_);
+    scan_[0] = current, scan_[1] = currentEighths, scan_[2] = longest, scan_[3] = longestEighths;
+}
+
+void TNorvetPlcSim::SetHighSpeedCounter(int number, char mode, unsigned long first, unsigned long second)
+{
+    std::lock_guard lock(mutex_);
+    hsc_[number] = THsc {mode, first, second};
+}
+
+void TNorvetPlcSim::SetProtection(char kind, unsigned short code)
+{
+    std::lock_guard lock(mutex_);
+    protectKind_ = kind;
+    protectCode_ = code;
+}
+
+char TNorvetPlcSim::ProtectionKind() const
+{
+    std::lock_guard lock(mutex_);
+    return protectKind_;
+}
+
+unsigned short TNorvetPlcSim::ProtectionCode() const
+{
+    std::lock_guard lock(mutex_);
+    return protectCode_;
+}
+
+CByteArray TNorvetPlcSim::Program() const
+{
+    std::lock_guard lock(mutex_);
+    return program_;
+}
+
+void TNorvetPlcSim::SetProgram(const CByteArray& image)
+{
+    std::lock_guard lock(mutex_);
+    program_ = image;
+}
+
+void TNorvetPlcSim::SetCheckImages(bool check)
+{
+    std::lock_guard lock(mutex_);
+    checkImages_ = check;
+}
+
+void TNorvetPlcSim::ResetLine()
+{
+    resetRequested_ = true;
+    while (resetRequested_ && thread_.joinable() && !stop_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    resetRequested_ = false;
+}
+
+bool TNorvetPlcSim::SendReply(const std::string& reply)
+{
+    if (reply.empty())
+        return true;
+    const std::string out = faults_.Apply(reply);
+    if (out.empty())
+        return false;
+    log_.Sent(out);
+    line_.Send(out);
+    return true;
+}
+
+void TNorvetPlcSim::Run()
+{
+    std::string pending;
+    Clock::time_point blockDeadline {};
+    while (!stop_) {
+        line_.Receive(pending, 5);
+        if (resetRequested_) {
+            pending.clear();
+            state_ = TState::kCommand;
+            resetRequested_ = false;
+            continue;
+        }
+        for (;;) {
+            if (state_ == TState::kAwaitBlock) {
+                // Program blocks are binary: they are taken by their announced length.
+                if (pending.size() >= blockLength_) {
+                    const std::string block = pending.substr(0, blockLength_);
+                    pending.erase(0, blockLength_);
+                    line_.AwaitReceived();
+                    log_.Received(block);
+                    state_ = TState::kCommand;
+                    SendReply(OnBlock(block));
+                    continue;
+                }
+                if (Clock::now() > blockDeadline) {
+                    log_.Received(pending);
+                    pending.clear();
+                    state_ = TState::kCommand;
+                    SendReply(NorvetFrame(kNorvetNak, replyDevice_, std::string("00") + kNakOvertime));
+                }
+                break;
+            }
+            const auto cr = pending.find(static_cast<char>(kNorvetCr));
+            if (cr == std::string::npos)
+                break;
+            const std::string frame = pending.substr(0, cr + 1);
+            pending.erase(0, cr + 1);
+            line_.AwaitReceived();
+            log_.Received(frame);
+            const std::string reply = OnFrame(frame);
+            if (state_ == TState::kAwaitBlock)
+                blockDeadline = Clock::now() + std::chrono::milliseconds(3000) + line_.ByteTime() * 3 *
+                                                                                   static_cast<long>(blockLength_);
+            if (!SendReply(reply))
+                state_ = TState::kCommand;
+        }
+    }
+}
+
+std::string TNorvetPlcSim::OnFrame(const std::string& frame)
+{
+    if (frame.size() < 3 || static_cast<unsigned char>(frame[0]) != kNorvetEnq)
+        return std::string();
+    const std::string device = frame.substr(1, 2);
+    int own;
+    {
+        std::lock_guard lock(mutex_);
+        own = deviceNumber_;
+    }
+    // Another PLC's frame: not ours to answer.
+    if (device != "FF" && device != NorvetHexByte(static_cast<unsigned>(own)))
+        return std::string();
+    replyDevice_ = device;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
+    if (frame.size() < 8 || NorvetCheckFrame(bytes, frame.size()) != TNorvetFrameCheck::Ok)
+        return NorvetFrame(kNorvetNak, device, std::string("00") + kNakBcc);
+    return OnCommand(device, frame.substr(3, frame.size() - 6));
+}
+
+std::string TNorvetPlcSim::OnCommand(const std::string& device, const std::string& text)
+{
+    std::string data;
+    std::string error = kOk;
+    const TState previous = state_;
+    state_ = TState::kCommand;
+
+    if (previous == TState::kAwaitBlockRequest && text == "0R") {
+        const CByteArray image = Program();
+        const std::string body = asciiBlock_ ? NorvetHexEncode(image.data(), image.size())
+                                             : std::string(image.begin(), image.end());
+        return NorvetFrame(kNorvetAck, device, "0" + body);
+    }
+
+    const char mode = text.size() > 0 ? text[0] : 0;
+    const char command = text.size() > 1 ? text[1] : 0;
+    const char what = text.size() > 2 ? text[2] : 0;
+    const std::string fields = text.size() > 3 ? text.substr(3) : std::string();
+    int number = 0;
+    unsigned long count = 0;
+
+    if ((what == 'p' || what == 'P') && ((mode == '1' && command == 'W') || (mode == '0' && command == 'R'))) {
+        const TNorvetImageSize* size = fields.size() == 4 ? NorvetImageSizeFromFieldChar(fields[1]) : nullptr;
+        std::lock_guard lock(mutex_);
+        if (command == 'W') {
+            if (!size || fields != size->sizeField)
+                error = Nak(kNakData);
+            else if (protectKind_ != '0')
+                error = Ng(kNgProtect);
+            else if (bits_['M'][static_cast<std::size_t>(OctalStyleToLinear(300))])
+                error = Ng(kNgWriteDuringRun);
+            else {
+                state_ = TState::kAwaitBlock;
+                asciiBlock_ = what == 'P';
+                blockSizeCode_ = size->sizeCode;
+                blockLength_ = static_cast<std::size_t>(size->imageSize) * (asciiBlock_ ? 2 : 1) + 7;
+            }
+        } else {
+            const TNorvetImageSize* held = program_.size() > 3 ? NorvetImageSizeFromCode(program_[3]) : nullptr;
+            if (fields != kNorvetAnySizeField)
+                error = Nak(kNakData);
+            else if (protectKind_ == '2')
+                error = Ng(kNgProtect);
+            else if (!held)
+                error = Ng(kNgProgramSize);
+            else {
+                state_ = TState::kAwaitBlockRequest;
+                asciiBlock_ = what == 'P';
+                return NorvetFrame(kNorvetAck, device, std::string("1") + held->sizeField);
+            }
+        }
+    } else if (mode != '0') {
+        error = Nak(kNakCommand);
+    } else if (command == 'R' && text.size() == 3) {
+        std::lock_guard lock(mutex_);
+        char buf[32];
+        switch (what) {
+        case 'S':
+            data = {bits_['M'][static_cast<std::size_t>(OctalStyleToLinear(300))] ? '0' : '1',
+                    presetsChanged_ ? '1' : '0', protectKind_, '0', '4'};
+            break;
+        case 'N':
+            std::snprintf(buf, sizeof buf, "%04X", firmware_ & 0xFFFF);
+            data = buf;
+            break;
+        case 'K':
+            std::snprintf(buf, sizeof buf, "%03X%u%03X%u", scan_[0] & 0xFFF, scan_[1] % 10, scan_[2] & 0xFFF,
+                          scan_[3] % 10);
+            data = buf;
+            break;
+        case 'V':
+            std::snprintf(buf, sizeof buf, "%04X", protectCode_);
+            data = buf;
+            break;
+        case 'B':
+            data = "00000000000";
+            break;
+        case 'H':
+            data = "012100";
+            break;
+        default:
+            error = Nak(kNakCommand);
+        }
+    } else if (command == 'R' && what == 'U' && ParseNumber(fields, 0, 4, number) && fields.size() == 4) {
+        std::lock_guard lock(mutex_);
+        const THsc hsc = hsc_[number];
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%c%08lX%08lX", hsc.mode, hsc.first & 0xFFFFFFFFul, hsc.second & 0xFFFFFFFFul);
+        data = buf;
+    } else if (command == 'W' && what == 'V') {
+        error = Protect(fields);
+    } else if (command == 'C' && text.size() == 3) {
+        error = Clear(what);
+    } else if ((command == 'R' || command == 'W') && std::islower(static_cast<unsigned char>(what)) &&
+               IsBitArea(static_cast<char>(std::toupper(static_cast<unsigned char>(what))))) {
+        if (!ParseNumber(fields, 0, 4, number))
+            error = Nak(kNakData);
+        else if (command == 'R')
+            error = fields.size() == 4 ? ReadBitCommand(what, number, data) : Nak(kNakCount);
+        else
+            error = fields.size() == 5 ? WriteBitCommand(what, number, fields[4]) : Nak(kNakCount);
+    } else if (command == 'R' || command == 'W') {
+        if (!ParseNumber(fields, 0, 4, number) || !ParseHexField(fields, 4, 2, count))
+            error = Nak(kNakData);
+        else if (command == 'R')
+            error = fields.size() == 6 ? ReadBytes(what, number, static_cast<int>(count), data) : Nak(kNakCount);
+        else if (fields.size() != 6 + 2 * count)
+            error = Nak(kNakCount);
+        else
+            error = WriteBytes(what, number, fields.substr(6));
+    } else {
+        error = Nak(kNakCommand);
+    }
+
+    if (error.empty())
+        return NorvetFrame(kNorvetAck, device, "0" + data);
+    if (error[0] == 'G')
+        return NorvetFrame(kNorvetAck, device, std::string("20") + error[1]);
+    return NorvetFrame(kNorvetNak, device, std::string("00") + error[1]);
+}
+
+std::string TNorvetPlcSim::OnBlock(const std::string& block)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+    const std::string device = block.size() >= 3 ? block.substr(1, 2) : replyDevice_;
+    const TNorvetFrameCheck check = NorvetCheckFrame(bytes, block.size());
+    if (check == TNorvetFrameCheck::BlockMismatch)
+        return NorvetFrame(kNorvetNak, device, std::string("00") + kNakBcc);
+    if (check != TNorvetFrameCheck::Ok || bytes[0] != kNorvetEnq || bytes[3] != '0')
+        return NorvetFrame(kNorvetNak, device, std::string("00") + kNakData);
+    CByteArray image;
+    const std::size_t textLength = block.size() - 7;
+    if (asciiBlock_) {
+        if (!NorvetHexDecode(bytes + 4, textLength / 2, image))
+            return NorvetFrame(kNorvetNak, device, std::string("00") + kNakData);
+    } else {
+        image.assign(bytes + 4, bytes + 4 + textLength);
+    }
+    std::lock_guard lock(mutex_);
+    if (image.size() < 4 || image[3] != blockSizeCode_)
+        return NorvetFrame(kNorvetAck, device, std::string("20") + kNgProgramSize);
+    const unsigned short check16 =
+        NorvetCalculateCRCC(2, static_cast<unsigned>(image.size() - 1), image, CByteArray());
+    if (checkImages_ && check16 != (image[0] << 8 | image[1]))
+        return NorvetFrame(kNorvetAck, device, std::string("20") + kNgCrc);
+    program_ = image;
+    return NorvetFrame(kNorvetAck, device, "0");
+}
+
+std::string TNorvetPlcSim::ReadBitCommand(char letter, int number, std::string& data)
+{
+    const char area = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    std::lock_guard lock(mutex_);
+    const int i = BitIndex(area, number);
+    if (i < 0)
+        return Ng(kNgOperand);
+    data = bits_[area][static_cast<std::size_t>(i)] ? "1" : "0";
+    return kOk;
+}
+
+std::string TNorvetPlcSim::WriteBitCommand(char letter, int number, char value)
+{
+    const char area = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    if (value != '0' && value != '1')
+        return Nak(kNakData);
+    std::lock_guard lock(mutex_);
+    const int i = BitIndex(area, number);
+    if (i < 0)
+        return Ng(kNgOperand);
+    bits_[area][static_cast<std::size_t>(i)] = value == '1';
+    return kOk;
+}
+
+std::string TNorvetPlcSim::ReadBytes(char letter, int start, int count, std::string& data)
+{
+    std::lock_guard lock(mutex_);
+    if (count < 1)
+        return Nak(kNakCount);
+    char buf[4];
+    if (IsBitArea(letter)) {
+        const int first = BitIndex(letter, start);
+        const auto& area = bits_[letter];
+        if (first < 0 || static_cast<std::size_t>(first + 8 * count) > area.size())
+            return Ng(kNgOperand);
+        for (int b = 0; b < count; ++b) {
+            unsigned v = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (area[static_cast<std::size_t>(first + 8 * b + bit)])
+                    v |= 1u << bit;
+            data += NorvetHexByte(v);
+        }
+        return kOk;
+    }
+    if (WordIndex(letter, start) < 0 || WordIndex(letter, start + (count - 1) / 2) < 0)
+        return Ng(kNgOperand);
+    const auto& area = words_[letter];
+    for (int b = 0; b < count; ++b) {
+        const unsigned short w = area[static_cast<std::size_t>(start + b / 2)];
+        const unsigned v = b % 2 == 0 ? w >> 8 : w & 0xFF;
+        if (letter == 'W') {
+            std::snprintf(buf, sizeof buf, "%02u", v % 100);
+            data += buf;
+        } else {
+            data += NorvetHexByte(v);
+        }
+    }
+    return kOk;
+}
+
+std::string TNorvetPlcSim::WriteBytes(char letter, int start, const std::string& text)
+{
+    const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t count = text.size() / 2;
+    CByteArray bytes;
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned long v = 0;
+        const bool ok = letter == 'W' ? NorvetParseDecimal(chars + 2 * i, 2, v) : NorvetParseHex(chars + 2 * i, 2, v);
+        if (!ok)
+            return Nak(kNakData);
+        bytes.push_back(static_cast<unsigned char>(v));
+    }
+    std::lock_guard lock(mutex_);
+    if (count < 1)
+        return Nak(kNakCount);
+    if (IsBitArea(letter)) {
+        const int first = BitIndex(letter, start);
+        auto& area = bits_[letter];
+        if (first < 0 || first + 8 * count > area.size())
+            return Ng(kNgOperand);
+        for (std::size_t b = 0; b < count; ++b)
+            for (int bit = 0; bit < 8; ++bit)
+                area[static_cast<std::size_t>(first) + 8 * b + static_cast<std::size_t>(bit)] = (bytes[b] >> bit) & 1;
+        return kOk;
+    }
+    const int last = start + static_cast<int>((count - 1) / 2);
+    if (WordIndex(letter, start) < 0 || WordIndex(letter, last) < 0)
+        return Ng(kNgOperand);
+    std::vector<unsigned short> area = words_[letter];
+    for (std::size_t b = 0; b < count; ++b) {
+        unsigned short& w = area[static_cast<std::size_t>(start) + b / 2];
+        w = b % 2 == 0 ? static_cast<unsigned short>((w & 0x00FF) | bytes[b] << 8)
+                       : static_cast<unsigned short>((w & 0xFF00) | bytes[b]);
+    }
+    if (letter == 'W' && !ValidCalendar(area))
+        return Ng(kNgClock);
+    if (letter == 'T' || letter == 'C') {
+        for (int i = start; i <= last; ++i)
+            if ((area[static_cast<std::size_t>(i)] & 0x3FFF) > 9999)
+                return Ng(kNgPreset);
+        presetsChanged_ = true;
+    }
+    words_[letter] = area;
+    return kOk;
+}
+
+std::string TNorvetPlcSim::Protect(const std::string& fields)
+{
+    unsigned long code = 0;
+    if (fields.size() != 5 || !ParseHexField(fields, 0, 4, code))
+        return Nak(kNakData);
+    const char kind = fields[4];
+    if (kind < '0' || kind > '3')
+        return Nak(kNakData);
+    std::lock_guard lock(mutex_);
+    if (protectKind_ != '0' && code != protectCode_)
+        return Ng(kNgProtectCode);
+    protectKind_ = kind;
+    protectCode_ = static_cast<unsigned short>(code);
+    return kOk;
+}
+
+std::string TNorvetPlcSim::Clear(char kind)
+{
+    std::lock_guard lock(mutex_);
+    switch (kind) {
+    case 'Z':
+        // A reset clears the data, keeps the program and the clock, and leaves the PLC stopped.
+        for (auto& [area, bits] : bits_)
+            bits.assign(bits.size(), false);
+        for (auto& [area, words] : words_)
+            if (area != 'W')
+                words.assign(words.size(), 0);
+        presetsChanged_ = false;
+        return kOk;
+    case 'I':
+        return kOk;
+    case 'T':
+        presetsChanged_ = false;
+        return kOk;
+    case 'E':
+        words_['E'].assign(words_['E'].size(), 0);
+        return kOk;
+    default:
+        return Nak(kNakCommand);
+    }
+}

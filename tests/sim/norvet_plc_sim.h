@@ -1,0 +1,116 @@
+#pragma once
+// A simulated Norvet-series PLC on the far end of a pty pair, served by a thread: it answers the
+// online commands from its own memory, takes program downloads and gives program uploads, in
+// binary and ASCII, and can be told to misbehave (TNorvetSimFault) for the failure paths.
+//
+// Memory: the bit areas X, Y, M, R and O (numbers of X, Y, M and O with a last digit 0..7), the
+// word areas of timer current values 't' and presets 'T', counter current values 'c' and presets
+// 'C', data registers 'D', link words 'L', calendar 'W' (year, month, day, weekday, hour,
+// minute, second) and error words 'E'. The start-control relay M300 is the run state.
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/norvet_sim_line.h"
+
+class TNorvetPlcSim {
+public:
+    explicit TNorvetPlcSim(TPtyPair& pty);
+    ~TNorvetPlcSim();
+    TNorvetPlcSim(const TNorvetPlcSim&) = delete;
+    TNorvetPlcSim& operator=(const TNorvetPlcSim&) = delete;
+
+    void Start();
+    void Stop();
+
+    // Frames for "FF" and for this device number are answered; others are left to other PLCs.
+    void SetDeviceNumber(int number);
+    // Emulates the line time of the rate (0: none).
+    void SetLineRate(int baud) { line_.SetBaud(baud); }
+
+    void SetBit(char area, int number, bool on);
+    bool Bit(char area, int number) const;
+    void SetWord(char area, int number, unsigned short value);
+    unsigned short Word(char area, int number) const;
+
+    bool Running() const { return Bit('M', 300); }
+    void SetRunning(bool on) { SetBit('M', 300, on); }
+    bool PresetsChanged() const;
+    void SetFirmwareVersion(unsigned version);
+    // Current and longest scan time, each in whole milliseconds and eighths.
+    void SetScanTime(unsigned current, unsigned currentEighths, unsigned longest, unsigned longestEighths);
+    void SetHighSpeedCounter(int number, char mode, unsigned long first, unsigned long second);
+    // Protection kind: '0' none, '1' no downloads, '2' no downloads nor uploads.
+    void SetProtection(char kind, unsigned short code);
+    char ProtectionKind() const;
+    unsigned short ProtectionCode() const;
+
+    CByteArray Program() const;
+    void SetProgram(const CByteArray& image);
+    // When false, a downloaded image is taken whatever its check value says.
+    void SetCheckImages(bool check);
+
+    void Inject(const TNorvetSimFault& fault) { faults_.Add(fault); }
+    void ClearFaults() { faults_.Clear(); }
+    // Drops what has come in and not been answered, and any transfer under way (between the
+    // cases of a test, after an exchange the program abandoned).
+    void ResetLine();
+    // Every frame taken in (requests and program blocks) and every frame sent, in order.
+    std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
+    std::vector<std::string> Replies() const { return log_.SentFrames(); }
+
+private:
+    enum class TState { kCommand, kAwaitBlock, kAwaitBlockRequest };
+
+    void Run();
+    // The reply to one request frame (empty: stay silent).
+    std::string OnFrame(const std::string& frame);
+    std::string OnCommand(const std::string& device, const std::string& text);
+    std::string OnBlock(const std::string& block);
+    std::string ReadBytes(char letter, int start, int count, std::string& data);
+    std::string WriteBytes(char letter, int start, const std::string& data);
+    std::string ReadBitCommand(char letter, int number, std::string& data);
+    std::string WriteBitCommand(char letter, int number, char value);
+    std::string Protect(const std::string& fields);
+    std::string Clear(char kind);
+    // False when a fault silenced the reply: the PLC is taken not to have heard the request.
+    bool SendReply(const std::string& reply);
+
+    // Indexes into the memory; -1 when the number is outside the area.
+    int BitIndex(char area, int number) const;
+    int WordIndex(char area, int number) const;
+
+    TNorvetSimLine line_;
+    TNorvetFaultQueue faults_;
+    TNorvetSimLog log_;
+    std::thread thread_;
+    std::atomic<bool> stop_ {false};
+    std::atomic<bool> resetRequested_ {false};
+
+    mutable std::mutex mutex_;
+    int deviceNumber_ = 0;
+    std::map<char, std::vector<bool>> bits_;
+    std::map<char, std::vector<unsigned short>> words_;
+    bool presetsChanged_ = false;
+    unsigned firmware_ = 0x0120;
+    unsigned scan_[4] = {12, 4, 30, 0};
+    struct THsc {
+        char mode = '0';
+        unsigned long first = 0, second = 0;
+    };
+    std::map<int, THsc> hsc_;
+    char protectKind_ = '0';
+    unsigned short protectCode_ = 0;
+    CByteArray program_;
+    bool checkImages_ = true;
+
+    // Transfer state, touched by the serving thread only.
+    TState state_ = TState::kCommand;
+    bool asciiBlock_ = false;
+    int blockSizeCode_ = 0;
+    std::size_t blockLength_ = 0;
+    std::string replyDevice_;
+};

@@ -1,0 +1,197 @@
+#include "sim/norvet_sim_line.h"
+
+#include <algorithm>
+#include <thread>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_frame.h"
+
+void TNorvetSimLine::SetBaud(int baud)
+{
+    std::lock_guard lock(mutex_);
+    baud_ = baud;
+}
+
+TNorvetSimLine::Clock::duration TNorvetSimLine::ByteTime() const
+{
+    std::lock_guard lock(mutex_);
+    if (baud_ <= 0)
+        return Clock::duration::zero();
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(11'000'000'000LL / baud_));
+}
+
+bool TNorvetSimLine::Receive(std::string& pending, int realMs)
+{
+    pollfd p {pty_.MasterFd(), POLLIN, 0};
+    if (::poll(&p, 1, realMs) <= 0 || !(p.revents & POLLIN))
+        return false;
+    char buf[4096];
+    const ssize_t n = ::read(pty_.MasterFd(), buf, sizeof buf);
+    if (n <= 0)
+        return false;
+    pending.append(buf, static_cast<std::size_t>(n));
+    // The bytes start over the line when they were handed over (or when the line is free again)
+    // and arrive one byte time after another.
+    const auto byteTime = ByteTime();
+    std::lock_guard lock(mutex_);
+    received_ = std::max(received_, Clock::now()) + byteTime * n;
+    return true;
+}
+
+void TNorvetSimLine::AwaitReceived()
+{
+    Clock::time_point until;
+    {
+        std::lock_guard lock(mutex_);
+        until = received_;
+    }
+    std::this_thread::sleep_until(until);
+}
+
+bool TNorvetSimLine::Send(const std::string& bytes)
+{
+    const auto byteTime = ByteTime();
+    if (byteTime == Clock::duration::zero())
+        return pty_.WriteAll(bytes);
+    Clock::time_point start;
+    {
+        std::lock_guard lock(mutex_);
+        start = std::max(received_, Clock::now());
+    }
+    // Each byte reaches the other end one byte time after the one before it.
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const auto now = Clock::now();
+        const auto due = now < start ? std::size_t {0} : static_cast<std::size_t>((now - start) / byteTime);
+        const std::size_t upTo = std::min(bytes.size(), due);
+        if (upTo > sent) {
+            if (!pty_.WriteAll(bytes.substr(sent, upTo - sent)))
+                return false;
+            sent = upTo;
+        }
+        if (sent < bytes.size())
+            std::this_thread::sleep_until(start + byteTime * static_cast<long>(sent + 1));
+    }
+    return true;
+}
+
+void TNorvetFaultQueue::Add(const TNorvetSimFault& fault)
+{
+    std::lock_guard lock(mutex_);
+    faults_.push_back(fault);
+}
+
+void TNorvetFaultQueue::Clear()
+{
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+namespace {
+
+// The frame rebuilt around a new text with a block check that matches.
+std::string Reframe(unsigned char lead, const std::string& frame, const std::string& text)
+{
+    return NorvetFrame(lead, frame.substr(1, 2), text);
+}
+
+std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
+{
+    const std::string text = frame.size() >= 6 ? frame.substr(3, frame.size() - 6) : std::string();
+    const auto lead = static_cast<unsigned char>(frame.empty() ? 0 : frame[0]);
+    switch (fault.kind) {
+    case TNorvetSimFault::kSilent:
+        return std::string();
+    case TNorvetSimFault::kWrongBcc: {
+        std::string wrong = frame;
+        if (wrong.size() >= 3)
+            wrong[wrong.size() - 2] = wrong[wrong.size() - 2] == '0' ? '1' : '0';
+        return wrong;
+    }
+    case TNorvetSimFault::kNg:
+        return Reframe(kNorvetAck, frame, std::string("20") + fault.digit);
+    case TNorvetSimFault::kNak:
+        return Reframe(kNorvetNak, frame, std::string("00") + fault.digit);
+    case TNorvetSimFault::kWrongLead:
+        return Reframe('?', frame, text);
+    case TNorvetSimFault::kGarbledData: {
+        std::string garbled = text;
+        if (garbled.size() > 1)
+            garbled[1] = 'G';
+        else if (!garbled.empty())
+            garbled[0] = '9';
+        return Reframe(lead, frame, garbled);
+    }
+    case TNorvetSimFault::kTruncated:
+        return frame.substr(0, frame.size() / 2);
+    case TNorvetSimFault::kTooLong:
+        return Reframe(lead, frame, text + std::string(16, '0'));
+    }
+    return frame;
+}
+
+} // namespace
+
+std::string TNorvetFaultQueue::Apply(const std::string& frame)
+{
+    std::lock_guard lock(mutex_);
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        if (it->after > 0) {
+            --it->after;
+            return frame;
+        }
+        const TNorvetSimFault fault = *it;
+        if (it->times > 0 && --it->times == 0)
+            faults_.erase(it);
+        return Changed(fault, frame);
+    }
+    return frame;
+}
+
+CByteArray NorvetSimImage(int sizeCode, unsigned seed)
+{
+    const TNorvetImageSize* size = NorvetImageSizeFromCode(sizeCode);
+    CByteArray image(static_cast<std::size_t>(size ? size->imageSize : 508));
+    unsigned x = seed * 2654435761u + 12345u;
+    for (auto& b : image) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(x >> 16);
+    }
+    // Bytes that a reader taking lines up to CR, or texts up to a zero byte, would trip on.
+    image[10] = kNorvetCr;
+    image[11] = 0;
+    image[image.size() - 1] = kNorvetCr;
+    image[2] = 0;
+    image[3] = static_cast<unsigned char>(size ? size->sizeCode : 0);
+    const unsigned short check = NorvetCalculateCRCC(2, static_cast<unsigned>(image.size() - 1), image, CByteArray());
+    image[0] = static_cast<unsigned char>(check >> 8);
+    image[1] = static_cast<unsigned char>(check & 0xFF);
+    return image;
+}
+
+void TNorvetSimLog::Received(const std::string& frame)
+{
+    std::lock_guard lock(mutex_);
+    received_.push_back(frame);
+}
+
+void TNorvetSimLog::Sent(const std::string& frame)
+{
+    std::lock_guard lock(mutex_);
+    sent_.push_back(frame);
+}
+
+std::vector<std::string> TNorvetSimLog::ReceivedFrames() const
+{
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::vector<std::string> TNorvetSimLog::SentFrames() const
+{
+    std::lock_guard lock(mutex_);
+    return sent_;
+}

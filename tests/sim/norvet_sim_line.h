@@ -1,0 +1,83 @@
+#pragma once
+// What the simulated Norvet-series PLC and hand-held loader share: the far end of the line with
+// an optional line time (bytes take 11 bit times each way, as on a real serial line), the faults
+// a test can script into what they send, and program images to transfer.
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "foundation/arrays.h"
+#include "sim/pty_pair.h"
+
+class TNorvetSimLine {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit TNorvetSimLine(TPtyPair& pty) : pty_(pty) {}
+
+    // 0 (the default) passes bytes at once; otherwise every byte takes 11 bit times at the rate.
+    void SetBaud(int baud);
+    Clock::duration ByteTime() const;
+
+    // Waits up to realMs for bytes and appends what came to pending; false when none came.
+    bool Receive(std::string& pending, int realMs);
+    // Waits until the bytes received so far would have come in over the line.
+    void AwaitReceived();
+    // Sends at the line's pace (after whatever is still coming in); false when the pty refuses.
+    bool Send(const std::string& bytes);
+
+private:
+    TPtyPair& pty_;
+    mutable std::mutex mutex_;
+    int baud_ = 0;
+    Clock::time_point received_ {};   // when the last byte read would have arrived
+};
+
+// One fault scripted into what a simulated device sends.
+struct TNorvetSimFault {
+    enum Kind {
+        kSilent,        // send nothing
+        kWrongBcc,      // a block check that does not match
+        kNg,            // an NG reply: ACK, device, '2', '0', digit
+        kNak,           // a NAK reply: NAK, device, '0', '0', digit
+        kWrongLead,     // a first byte that is neither ENQ, ACK nor NAK (block check made right)
+        kGarbledData,   // the first data character replaced by 'G' (block check made right)
+        kTruncated,     // only the first half, without CR
+        kTooLong,       // 16 more data bytes than announced (block check made right)
+    };
+    Kind kind = kSilent;
+    char digit = '0';
+    int after = 0;   // frames sent unchanged first
+    int times = 1;   // frames it changes; -1 for every one
+};
+
+// The scripted faults of a device, applied in order to each frame it sends.
+class TNorvetFaultQueue {
+public:
+    void Add(const TNorvetSimFault& fault);
+    void Clear();
+    // The frame as it goes out: changed by the fault due now, empty for silence.
+    std::string Apply(const std::string& frame);
+
+private:
+    std::mutex mutex_;
+    std::vector<TNorvetSimFault> faults_;
+};
+
+// A program image of the size code (0, 1, 2 for 508, 1020, 2044 bytes) with its size code and
+// check value in place; its bytes follow the seed and include CR and zero bytes.
+CByteArray NorvetSimImage(int sizeCode, unsigned seed = 1);
+
+// Simulated devices record what passed, for the tests to read.
+class TNorvetSimLog {
+public:
+    void Received(const std::string& frame);
+    void Sent(const std::string& frame);
+    std::vector<std::string> ReceivedFrames() const;
+    std::vector<std::string> SentFrames() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> received_, sent_;
+};
