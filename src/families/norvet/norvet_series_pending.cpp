@@ -8,10 +8,7 @@
 int CNorvetSeriesPlc::ReadLabelFile(int, const std::string&, CSymbolTable*) { return 0; }
 int CNorvetSeriesPlc::ReadLadderFile(int, const std::string&, CLadder*) { return 0; }
 int CNorvetSeriesPlc::GetGenericCoilCode(unsigned short) { return -1; }
-void CNorvetSeriesPlc::CleanForMnemonicToMachineCodeConversion(CLadder*) {}
-int CNorvetSeriesPlc::ConvertMnemonicToMachineCode(CMnemonicList*, CSymbolTable*, CLadder*) { return 0; }
 
-int CNorvetSeriesPlc::GetAdvancedInstructionOperandChukanCode(const std::string&) { return -1; }
 int CNorvetSeriesPlc::ReadOstra100LadderFile(const std::string&, CLadder*) { return 0; }
 int CNorvetSeriesPlc::ReadOstra200LadderFile(const std::string&, CLadder*) { return 0; }
 void CNorvetSeriesPlc::ReadOstraRecord(int, LDR_INFO*, CoilTypeB*, CSymbolTable*) {}

@@ -1,0 +1,52 @@
+#pragma once
+// COrderedAdjacencyList: the graph of one rung during its conversion to an instruction list. It
+// holds the rung's elements without the plain lines, in grid order (so position 0 is the left
+// power rail), each element's successor list rewritten to name graph positions. The graph
+// checks for short circuits, marks the branches, puts the elements in conversion order and
+// reduces them to the rung's series/parallel tree.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CErrorList;
+class CParseTree;
+class CRungElement;
+class CRungElementList;
+
+class COrderedAdjacencyList {
+public:
+    // Builds the graph from the rung's grid, whose successor lists BuildConnections has filled.
+    COrderedAdjacencyList(uint16_t rungIndex, CErrorList* errors, CRungElementList& rung);
+    ~COrderedAdjacencyList();
+    COrderedAdjacencyList(const COrderedAdjacencyList&) = delete;
+    COrderedAdjacencyList& operator=(const COrderedAdjacencyList&) = delete;
+
+    int GetItemsInContainer() const { return static_cast<int>(elements_.size()); }
+    CRungElement* operator[](int position) const { return elements_[static_cast<std::size_t>(position)]; }
+
+    // True when a short circuit was reported.
+    bool CheckRailShortCircuit();
+    bool CheckShortCircuits();
+
+    // Branch marks: splits first, then joins (with the counter-push flags of multi-input elements).
+    void MarkBranches();
+    void MarkSplits();
+    void MarkJoins();
+    // The elements in conversion order (upper branch first); the caller owns the array, not the
+    // elements. A graph that is no nesting of series and parallel blocks may give an order the
+    // build rejects.
+    std::vector<CRungElement*> GetElementsInOrder();
+    // The rung's tree, or null after an "Illegal Branch" (which is then in the error list).
+    std::unique_ptr<CParseTree> BuildParseTree(const std::vector<CRungElement*>& order);
+
+private:
+    void BuildFromRung(CRungElementList& rung);
+    const std::vector<uint16_t>& Successors(int position) const;
+
+    std::vector<CRungElement*> elements_;
+    uint16_t rungIndex_;
+    CErrorList* errors_;
+    // Set when the ordering walk gave up on a graph that revisits elements without end.
+    bool orderAbandoned_ = false;
+};
+

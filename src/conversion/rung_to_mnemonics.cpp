@@ -1,0 +1,93 @@
+// A rung's grid to its instruction list, and the list to the PLC's machine code.
+#include "conversion/rung_to_mnemonics.h"
+
+#include "conversion/conversion_errors.h"
+#include "conversion/ordered_adjacency_list.h"
+#include "conversion/parse_tree.h"
+#include "foundation/resource_strings.h"
+#include "ladder/error_list.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+#include "plc/plc.h"
+
+namespace {
+
+// "%s cannot be converted to machine code" and its companion for a failure without a line.
+constexpr int kLineNotEncodable = 9850;
+constexpr int kRungNotEncodable = 9851;
+
+} // namespace
+
+bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* /*symbols*/)
+{
+    // A rung of nothing but its rails converts to nothing; what it held before must not
+    // survive as its code.
+    if (rung.HasOnlyPowerRails()) {
+        rung.CleanForConversionToMnemonics();
+        return true;
+    }
+
+    rung.CleanForConversionToMnemonics();
+    if (!rung.CheckConnections())
+        return false;
+    rung.BuildConnections();
+
+    CErrorList* errors = rung.GetErrorList();
+    const uint16_t rungIndex = rung.GetIndex();
+    COrderedAdjacencyList graph(rungIndex, errors, rung);
+    if (graph.CheckRailShortCircuit())
+        return false;
+    if (graph.CheckShortCircuits())
+        return false;
+
+    graph.MarkBranches();
+    std::unique_ptr<CParseTree> tree;
+    {
+        const std::vector<CRungElement*> order = graph.GetElementsInOrder();
+        tree = graph.BuildParseTree(order);
+    }
+    if (!tree) {
+        if (errors->IsEmpty())
+            AddConversionError(errors, rungIndex, TWinPoint(0, 0), ceNone, ConversionText(ctUnknownConversionError));
+        return false;
+    }
+
+    rung.DestroyMnemonicList();
+    auto list = std::make_unique<CMnemonicList>();
+    try {
+        CParseTree::EmitMnemonics(tree.get(), errors, rungIndex, list.get());
+    } catch (...) {
+        AddConversionError(errors, rungIndex, TWinPoint(0, 0), ceNone, ConversionText(ctUnknownConversionError));
+        list.reset();
+    }
+    CParseTree::DestroyTree(std::move(tree));
+
+    if (!errors->IsEmpty() || !list)
+        return false;
+    rung.SetMnemonicList(list.release());
+    return true;
+}
+
+bool ConvertRungToMachineCode(CRung& rung, CPlc& plc, CSymbolTable* symbols, CLadder* ladder)
+{
+    CMnemonicList* list = rung.GetMnemonicList();
+    if (list == nullptr)
+        return true;
+    const int result = plc.ConvertMnemonicToMachineCode(list, symbols, ladder);
+    if (result >= 0)
+        return true;
+
+    // A negative answer -1 - n names line n as the one that could not be encoded.
+    const long line = -1L - result;
+    const CMnemonic* failed = line >= 0 ? list->At(static_cast<std::size_t>(line)) : nullptr;
+    if (failed != nullptr) {
+        std::string name = failed->GetMnemonic();
+        if (!failed->GetOperand().empty())
+            name += (name.empty() ? "" : " ") + failed->GetOperand();
+        rung.GetErrorList()->AddError(rung.GetIndex(), failed->GetPosition(), -1,
+                                      LoadResString(kLineNotEncodable), name);
+    } else {
+        rung.GetErrorList()->AddError(rung.GetIndex(), TWinPoint(0, 0), -1, LoadResString(kRungNotEncodable));
+    }
+    return false;
+}

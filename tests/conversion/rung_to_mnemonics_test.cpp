@@ -1,0 +1,236 @@
+// Rungs built through the grid with the real element classes, converted to instruction lists.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conversion/rung_to_mnemonics.h"
+#include "elements/basic/element_factory.h"
+#include "elements/line_elements.h"
+#include "elements/rung_element.h"
+#include "families/norvet/norvet_models.h"
+#include "ladder/error_list.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+
+namespace {
+
+enum : int { kContact = 1001, kClosed = 1002, kOut = 1003, kTimer = 1019, kCounter = 1023, kDualPulse = 1033, kHLine = 1016, kVLine = 1035 };
+
+struct TCell {
+    int coilType;
+    int x;
+    int y;
+    std::vector<std::string> operands = {};
+    int span = 1;   // columns of a horizontal line, lines of a vertical one
+};
+
+struct TErrorView {
+    int column;
+    int line;
+    int code;
+    std::string text;
+    bool operator==(const TErrorView& o) const
+    {
+        return column == o.column && line == o.line && code == o.code && text == o.text;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const TErrorView& e)
+{
+    return out << "(" << e.column << "," << e.line << ") " << e.code << " " << e.text;
+}
+
+std::unique_ptr<CRungElement> Make(const TCell& cell)
+{
+    const TWinPoint at(cell.x, cell.y);
+    if (cell.coilType == kHLine)
+        return std::make_unique<CHorizontalLine>(at, cell.span);
+    if (cell.coilType == kVLine)
+        return std::make_unique<CVerticalLine>(at, cell.span);
+    std::unique_ptr<CRungElement> element = MakeRungElement(cell.coilType, at);
+    for (std::size_t n = 0; element && n < cell.operands.size(); ++n)
+        element->SetOperand(static_cast<int>(n), cell.operands[n]);
+    return element;
+}
+
+std::unique_ptr<CRung> BuildRung(int railColumn, int lines, const std::vector<TCell>& cells)
+{
+    auto rung = std::make_unique<CRung>(nullptr, 3);
+    rung->AddPowerRails(railColumn, lines);
+    for (const TCell& cell : cells) {
+        std::unique_ptr<CRungElement> element = Make(cell);
+        EXPECT_TRUE(element) << cell.coilType;
+        if (element) {
+            EXPECT_TRUE(rung->InsertOrDelete(std::move(element))) << cell.coilType << " at " << cell.x << "," << cell.y;
+        }
+    }
+    return rung;
+}
+
+// Each line as "MNEMONIC OPERAND", a further-operand line as its operand alone.
+std::vector<std::string> Lines(const CMnemonicList* list)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; list != nullptr && i < list->size(); ++i) {
+        const CMnemonic& line = *(*list)[i];
+        std::string text = line.GetMnemonic();
+        if (!line.GetOperand().empty())
+            text += (text.empty() ? "" : " ") + line.GetOperand();
+        out.push_back(text);
+    }
+    return out;
+}
+
+std::vector<TErrorView> Errors(const CRung& rung)
+{
+    std::vector<TErrorView> out;
+    const CErrorList& list = *rung.GetErrorList();
+    for (std::size_t i = 0; i < list.Count(); ++i)
+        out.push_back({list[i].GetColumn(), list[i].GetLine(), list[i].GetHelpContext(), list[i].GetText()});
+    return out;
+}
+
+struct TRungCase {
+    const char* title;
+    int railColumn;
+    int lines;
+    std::vector<TCell> cells;
+    std::vector<std::string> mnemonics;
+    std::vector<TErrorView> errors;
+};
+
+} // namespace
+
+TEST(RungToMnemonics, SmallRungsGiveTheirInstructionListsOrTheirErrors)
+{
+    const std::vector<TRungCase> cases = {
+        {"series with a negated contact", 3, 1,
+         {{kContact, 0, 0, {"I0000"}}, {kClosed, 1, 0, {"I0001"}}, {kOut, 2, 0, {"Q0000"}}},
+         {"LOD I0000", "ANDN I0001", "OUT Q0000"}, {}},
+        {"parallel condition", 2, 2,
+         {{kContact, 0, 0, {"I0000"}}, {kClosed, 0, 1, {"I0001"}}, {kVLine, 1, 0}, {kOut, 1, 0, {"Q0000"}}},
+         {"LOD I0000", "ORN I0001", "OUT Q0000"}, {}},
+        {"parallel block in series", 3, 2,
+         {{kContact, 0, 0, {"I0000"}}, {kContact, 1, 0, {"I0001"}}, {kContact, 1, 1, {"I0002"}},
+          {kVLine, 1, 0}, {kVLine, 2, 0}, {kOut, 2, 0, {"Q0000"}}},
+         {"LOD I0000", "LOD I0001", "OR I0002", "ANDLOD", "OUT Q0000"}, {}},
+        {"outputs in parallel", 2, 2,
+         {{kContact, 0, 0, {"I0000"}}, {kVLine, 1, 0}, {kOut, 1, 0, {"Q0000"}}, {kOut, 1, 1, {"Q0001"}}},
+         {"LOD I0000", "OUT Q0000", "OUT Q0001"}, {}},
+        {"output branches with conditions of their own", 3, 2,
+         {{kContact, 0, 0, {"I0000"}}, {kVLine, 1, 0}, {kContact, 1, 0, {"I0001"}}, {kOut, 2, 0, {"Q0000"}},
+          {kClosed, 1, 1, {"I0002"}}, {kOut, 2, 1, {"Q0001"}}},
+         {"LOD I0000", "BPS", "AND I0001", "OUT Q0000", "BPP", "ANDN I0002", "OUT Q0001"}, {}},
+        {"three output branches", 3, 3,
+         {{kContact, 0, 0, {"I0000"}}, {kVLine, 1, 0, {}, 2}, {kContact, 1, 0, {"I0001"}}, {kOut, 2, 0, {"Q0000"}},
+          {kContact, 1, 1, {"I0002"}}, {kOut, 2, 1, {"Q0001"}}, {kContact, 1, 2, {"I0003"}}, {kOut, 2, 2, {"Q0002"}}},
+         {"LOD I0000", "BPS", "AND I0001", "OUT Q0000", "BRD", "AND I0002", "OUT Q0001", "BPP", "AND I0003",
+          "OUT Q0002"},
+         {}},
+        {"an output without a condition of its own after a branch", 3, 2,
+         {{kContact, 0, 0, {"I0000"}}, {kVLine, 1, 0}, {kContact, 1, 0, {"I0001"}}, {kOut, 2, 0, {"Q0000"}},
+          {kHLine, 1, 1}, {kOut, 2, 1, {"Q0001"}}},
+         {"LOD I0000", "BPS", "AND I0001", "OUT Q0000", "BPP", "OUT Q0001"}, {}},
+        {"two circuits in one rung", 2, 2,
+         {{kContact, 0, 0, {"I0000"}}, {kOut, 1, 0, {"Q0000"}}, {kContact, 0, 1, {"I0001"}}, {kOut, 1, 1, {"Q0001"}}},
+         {"LOD I0000", "OUT Q0000", "LOD I0001", "OUT Q0001"}, {}},
+        {"timer", 2, 1, {{kContact, 0, 0, {"I0000"}}, {kTimer, 1, 0, {"T000", "10"}}}, {"LOD I0000", "TIM T000", "10"}, {}},
+        {"counter with its reset input", 3, 2,
+         {{kContact, 0, 0, {"I0000"}}, {kContact, 1, 0, {"I0001"}}, {kContact, 0, 1, {"I0002"}}, {kHLine, 1, 1},
+          {kCounter, 2, 0, {"C000", "10"}}},
+         {"LOD I0000", "AND I0001", "LOD I0002", "CNT C000", "10"}, {}},
+        {"counter with a chain on its reset input", 3, 2,
+         {{kContact, 0, 0, {"I0000"}}, {kContact, 1, 0, {"I0001"}}, {kContact, 0, 1, {"I0002"}},
+          {kClosed, 1, 1, {"I0003"}}, {kCounter, 2, 0, {"C000", "10"}}},
+         {"LOD I0000", "AND I0001", "LOD I0002", "ANDN I0003", "CNT C000", "10"}, {}},
+        {"three-input counter", 2, 3,
+         {{kContact, 0, 0, {"I0000"}}, {kContact, 0, 1, {"I0001"}}, {kContact, 0, 2, {"I0002"}},
+          {kDualPulse, 1, 0, {"C001", "D0010"}}},
+         {"LOD I0000", "LOD I0001", "LOD I0002", "CDP C001", "D0010"}, {}},
+        {"rails shorted", 2, 2,
+         {{kHLine, 0, 0, {}, 2}, {kContact, 0, 1, {"I0000"}}, {kOut, 1, 1, {"Q0000"}}},
+         {}, {{0, 0, 30, "The Left Power Rail is shorted to the Right Power Rail"}}},
+        {"a contact without an output", 2, 1, {{kContact, 0, 0, {"I0000"}}, {kHLine, 1, 0}},
+         {}, {{0, 0, 32, "Normally Open I0000 is not followed by OUT instruction"}}},
+        {"an output without a condition", 1, 1, {{kOut, 0, 0, {"Q0000"}}},
+         {}, {{0, 0, 33, "Output (OUT) is not preceded by LOD instruction"}}},
+        {"a split branch that ends as the lower input of a join", 3, 3,
+         {{kContact, 0, 0, {"I0000"}}, {kContact, 1, 0, {"I0001"}}, {kOut, 2, 0, {"Q0000"}},
+          {kContact, 0, 1, {"I0002"}}, {kContact, 1, 1, {"I0003"}}, {kContact, 1, 2, {"I0004"}},
+          {kOut, 2, 2, {"Q0001"}}, {kVLine, 1, 1}, {kVLine, 2, 0}},
+         {}, {{1, 1, 31, "Illegal Branch"}}},
+    };
+    for (const TRungCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::unique_ptr<CRung> rung = BuildRung(c.railColumn, c.lines, c.cells);
+        EXPECT_EQ(ConvertLadderToMnemonics(*rung, nullptr), c.errors.empty());
+        EXPECT_EQ(Lines(rung->GetMnemonicList()), c.mnemonics);
+        EXPECT_EQ(Errors(*rung), c.errors);
+        if (!c.errors.empty()) {
+            EXPECT_EQ(rung->GetMnemonicList(), nullptr);
+            EXPECT_EQ((*rung->GetErrorList())[0].GetRung(), 3u);
+        }
+    }
+}
+
+TEST(RungToMnemonics, OverlappingOutputsAreShortCircuits)
+{
+    // I0000 feeds the output and, through the vertical line, I0002 as well; I0001 reaches both
+    // the same way, so I0002 lies in the area the two share.
+    std::unique_ptr<CRung> rung = BuildRung(3, 2,
+                                            {{kContact, 0, 0, {"I0000"}}, {kHLine, 1, 0}, {kOut, 2, 0, {"Q0000"}},
+                                             {kContact, 0, 1, {"I0001"}}, {kContact, 1, 1, {"I0002"}},
+                                             {kVLine, 1, 0}, {kVLine, 2, 0}});
+    EXPECT_FALSE(ConvertLadderToMnemonics(*rung, nullptr));
+    EXPECT_EQ(rung->GetMnemonicList(), nullptr);
+    EXPECT_THAT(Errors(*rung), ::testing::ElementsAre(TErrorView{1, 0, 27, "A short circuit starts after I0000"},
+                                                      TErrorView{1, 1, 27, "A short circuit starts after I0001"}));
+}
+
+TEST(RungToMnemonics, ConversionReplacesWhatTheRungHeldBefore)
+{
+    // A rung emptied down to its rails keeps neither its old list nor its old errors.
+    std::unique_ptr<CRung> rung = BuildRung(2, 1, {{kContact, 0, 0, {"I0000"}}, {kOut, 1, 0, {"Q0000"}}});
+    ASSERT_TRUE(ConvertLadderToMnemonics(*rung, nullptr));
+    ASSERT_NE(rung->GetMnemonicList(), nullptr);
+    rung->GetErrorList()->AddError(3, TWinPoint(0, 0), 1, "stale");
+    rung->Flush();
+    rung->AddPowerRails(2, 1);
+    EXPECT_TRUE(ConvertLadderToMnemonics(*rung, nullptr));
+    EXPECT_EQ(rung->GetMnemonicList(), nullptr);
+    EXPECT_TRUE(rung->GetErrorList()->IsEmpty());
+
+    // A rung that fails after a good conversion loses the old list.
+    std::unique_ptr<CRung> broken = BuildRung(2, 1, {{kContact, 0, 0, {"I0000"}}, {kOut, 1, 0, {"Q0000"}}});
+    ASSERT_TRUE(ConvertLadderToMnemonics(*broken, nullptr));
+    broken->DeleteElementAt(TWinPoint(1, 0));
+    broken->InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(1, 0), 1));
+    EXPECT_FALSE(ConvertLadderToMnemonics(*broken, nullptr));
+    EXPECT_EQ(broken->GetMnemonicList(), nullptr);
+}
+
+TEST(RungToMnemonics, MachineCodeIsWrittenIntoTheRungsListOrTheRungIsToldWhyNot)
+{
+    std::unique_ptr<CNorvet> plc(NewNorvet());
+    CSymbolTable symbols;
+    std::unique_ptr<CRung> rung = BuildRung(2, 1, {{kContact, 0, 0, {"I0017"}}, {kTimer, 1, 0, {"T005", "100"}}});
+    ASSERT_TRUE(ConvertLadderToMnemonics(*rung, &symbols));
+    EXPECT_TRUE(ConvertRungToMachineCode(*rung, *plc, &symbols, nullptr));
+    std::vector<int> code;
+    const CMnemonicList& list = *rung->GetMnemonicList();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (int b = 0; b < list[i]->GetNumberOfBytes(); ++b)
+            code.push_back(list[i]->GetMachineCode(b));
+    EXPECT_EQ(code, (std::vector<int>{0x80, 0x0F, 0xF7, 0x25, 0x00, 0x64}));
+
+    // A timer whose preset was left empty cannot be encoded: the rung says so, at the timer.
+    std::unique_ptr<CRung> empty = BuildRung(2, 1, {{kContact, 0, 0, {"I0000"}}, {kTimer, 1, 0, {"T005", ""}}});
+    ASSERT_TRUE(ConvertLadderToMnemonics(*empty, &symbols));
+    EXPECT_FALSE(ConvertRungToMachineCode(*empty, *plc, &symbols, nullptr));
+    EXPECT_THAT(Errors(*empty),
+                ::testing::ElementsAre(TErrorView{1, 0, -1, "TIM T005 cannot be converted to machine code"}));
+}
