@@ -2,5 +2,4 @@
 // Until then they answer "nothing done"; the issue that builds each one replaces its line here.
 #include "plc/plc.h"
 
-CParseTreeStack* CPlc::MnemonicToParseTree(CMnemonicList*, CErrorList*, int, CSymbolTable*) { return nullptr; }
 

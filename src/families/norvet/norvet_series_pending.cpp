@@ -8,8 +8,6 @@
 int CNorvetSeriesPlc::ReadLabelFile(int, const std::string&, CSymbolTable*) { return 0; }
 int CNorvetSeriesPlc::ReadLadderFile(int, const std::string&, CLadder*) { return 0; }
 int CNorvetSeriesPlc::GetGenericCoilCode(unsigned short) { return -1; }
-int CNorvetSeriesPlc::MachineCodeToMnemonics(CByteArray*, CLadder*) { return 0; }
-void CNorvetSeriesPlc::MachineCodeLineToMnemonics(unsigned int&, unsigned int&, CByteArray*, CLadder*) {}
 
 int CNorvetSeriesPlc::ReadOstra100LadderFile(const std::string&, CLadder*) { return 0; }
 int CNorvetSeriesPlc::ReadOstra200LadderFile(const std::string&, CLadder*) { return 0; }

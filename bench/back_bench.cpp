@@ -1,0 +1,101 @@
+// The way back: decoding the largest Norvet program and laying it out, and parsing and laying
+// out a generated instruction list of 2,000 rungs.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "conversion/mnemonic_parser.h"
+#include "conversion/tree_layout.h"
+#include "elements/basic/element_factory.h"
+#include "families/norvet/norvet_decoder.h"
+#include "families/norvet/norvet_models.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/error_list.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+
+namespace {
+
+// A program that fills the Norvet's code area: rungs of contacts, blocks, a timer and outputs.
+CByteArray LargestNorvetImage()
+{
+    const long limit = std::unique_ptr<CPlc>(NewNorvet())->GetMaximumCodeFileSizeInByte();
+    CByteArray code;
+    uint8_t n = 0;
+    while (static_cast<long>(code.size()) + 24 <= limit - 2) {
+        const uint8_t rung[] = {0x80, n,    0x90, static_cast<uint8_t>(n + 1), 0xA2, n,    0x80, 0x02,
+                                0x8A, 0x03, 0xF4, 0x00, 0xB1, static_cast<uint8_t>(n & 0x3F),
+                                0xF7, static_cast<uint8_t>(0x20 | (n & 0x1F)), 0x00, 0x64,
+                                0x83, static_cast<uint8_t>(n & 0x1F), 0xB9, static_cast<uint8_t>(n & 0x3F), 0xE0, 0x00};
+        code.insert(code.end(), std::begin(rung), std::end(rung));
+        n = static_cast<uint8_t>((n + 1) & 0x1F);
+    }
+    code.push_back(0xFF);
+    code.push_back(0xFF);
+    return code;
+}
+
+std::unique_ptr<CMnemonicList> GeneratedList(int rungs)
+{
+    auto list = std::make_unique<CMnemonicList>();
+    auto add = [&list](const char* mnemonic, const std::string& operand) {
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), mnemonic, operand));
+    };
+    for (int r = 0; r < rungs; ++r) {
+        const std::string i = "I000" + std::to_string(r % 8);
+        switch (r % 4) {
+        case 0: add("LOD", i); add("AND", "M0010"); add("OR", "M0011"); add("OUT", "Q0000"); break;
+        case 1: add("LOD", i); add("LOD", "M0012"); add("OR", "M0013"); add("ANDLOD", ""); add("OUT", "Q0001"); add("OUT", "Q0002"); break;
+        case 2: add("LOD", i); add("BPS", ""); add("AND", "M0014"); add("OUT", "Q0003"); add("BPP", ""); add("ANDN", "M0015"); add("OUT", "Q0004"); break;
+        default: add("LOD", i); add("TIM", "T001"); add("", "00100"); add("LOD", "T001"); add("OUT", "Q0005"); break;
+        }
+    }
+    return list;
+}
+
+void LayOut(const CMnemonicList& list, CPlc* plc, benchmark::State& state)
+{
+    CErrorList errors;
+    CRungParameters parameters;
+    auto stack = MnemonicToParseTree(plc, list, &errors, -1, nullptr);
+    if (!stack) {
+        state.SkipWithError("the list did not parse");
+        return;
+    }
+    auto rungs = RungsFromParseTrees(*stack, plc, &parameters);
+    benchmark::DoNotOptimize(rungs.data());
+}
+
+void BM_DecodeAndLayOutLargestNorvetProgram(benchmark::State& state)
+{
+    RegisterElementFactory();
+    std::unique_ptr<CPlc> plc(NewNorvet());
+    const CByteArray code = LargestNorvetImage();
+    for (auto _ : state) {
+        auto list = NorvetDecoder::MachineCodeToMnemonics(code, nullptr);
+        LayOut(*list, plc.get(), state);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(code.size()));
+}
+BENCHMARK(BM_DecodeAndLayOutLargestNorvetProgram)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeLargestNorvetProgram(benchmark::State& state)
+{
+    const CByteArray code = LargestNorvetImage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NorvetDecoder::MachineCodeToMnemonics(code, nullptr));
+}
+BENCHMARK(BM_DecodeLargestNorvetProgram)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseAndLayOut2000Rungs(benchmark::State& state)
+{
+    RegisterElementFactory();
+    std::unique_ptr<CPlc> plc(NewNorvet());
+    const auto list = GeneratedList(2000);
+    for (auto _ : state)
+        LayOut(*list, plc.get(), state);
+}
+BENCHMARK(BM_ParseAndLayOut2000Rungs)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// Elements from instruction-list lines: the factory by mnemonic name, and the construction of one
+// instruction's element with its operands, repeat flags, communication data, data type, address
+// and part-protect mark from its line and the continuation lines after it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/geometry.h"
+
+class CErrorList;
+class CMnemonicList;
+class CPlc;
+class CRungElement;
+class CSymbolTable;
+
+// The coil type the factory makes for an instruction name (no suffix) and PLC; -1 when no class
+// has that name or the class is not available.
+int CoilTypeFromMnemonic(const std::string& name, CPlc* plc);
+// A new element for the name, owned by the caller; null when no class has that name.
+CRungElement* newRungElementFromMnemonic(const std::string& name, TWinPoint position, CPlc* plc);
+
+// Kvx function number (the F147 operand) to the coil type of its instruction class, -1 when no
+// class has the number. The Kvx driver installs its table; until then no number has a class.
+using TKvxFunctionNumberResolver = int (*)(int functionNumber);
+int KvxCoilTypeFromFunctionNumber(int functionNumber);
+void SetKvxFunctionNumberResolver(TKvxFunctionNumberResolver resolver);
+// Leading decimal digits of the text (0 when there are none).
+int LeadingDecimal(const std::string& text);
+
+// What building one instruction's element came to.
+enum class TBuildOutcome {
+    Built,        // element (or none for a structure instruction) and skip count set
+    Stop,         // the conversion stops (a message may have been added)
+    EndOfList,    // the conversion ends as at the end of the list
+};
+
+struct TBuildContext {
+    const CMnemonicList* list = nullptr;
+    CErrorList* errors = nullptr;
+    CSymbolTable* symbols = nullptr;
+    int partProtectAddress = -1;
+    CPlc* plc = nullptr;
+};
+
+struct TBuiltElement {
+    TBuildOutcome outcome = TBuildOutcome::Built;
+    std::unique_ptr<CRungElement> element;
+    int skip = 0;
+    bool partProtect = false;   // the element whose rung starts the protected part
+};
+
+// Builds the element of line index (name without suffix, structure code of the name).
+TBuiltElement BuildElementFromMnemonicLine(const TBuildContext& context, int index, const std::string& name,
+                                           int structureCode);
+
+// The F147 form of a Kvx instruction: how many lines it occupies and its pair elements.
+struct TFun147Form {
+    TBuildOutcome outcome = TBuildOutcome::Built;
+    int kvxCoilType = -1;
+    int skip = 0;
+    std::vector<std::unique_ptr<CRungElement>> pairs;
+};
+TFun147Form ReadFun147Form(const TBuildContext& context, int index, CRungElement* fun147);

@@ -1,0 +1,70 @@
+#pragma once
+// Helpers of the back-conversion tests: instruction lists from text, and trees and grids as text.
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "conversion/mnemonic_parser.h"
+#include "elements/basic/element_factory.h"
+#include "elements/rung_element.h"
+#include "ladder/mnemonic.h"
+
+namespace back_test {
+
+// One line per "MNEMONIC OPERAND" text, ";" between lines; a line starting with "-" is a
+// continuation line (empty mnemonic), "R" after the operand marks a repeat.
+inline std::unique_ptr<CMnemonicList> ListFromText(const std::string& text)
+{
+    RegisterElementFactory();
+    auto list = std::make_unique<CMnemonicList>();
+    std::stringstream lines(text);
+    std::string line;
+    int address = 0;
+    while (std::getline(lines, line, ';')) {
+        while (!line.empty() && line.front() == ' ')
+            line.erase(0, 1);
+        if (line.empty())
+            continue;
+        std::stringstream words(line);
+        std::string mnemonic, operand, flag;
+        words >> mnemonic >> operand >> flag;
+        if (mnemonic == "-")
+            mnemonic.clear();
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(address, 0), mnemonic, operand, flag == "R" ? 'R' : ' '));
+        address += 2;
+    }
+    return list;
+}
+
+inline std::string TreeText(const CParseTree* tree)
+{
+    if (!tree)
+        return "null";
+    switch (tree->GetKind()) {
+    case CParseTree::ptBpsMarker: return "BPS";
+    case CParseTree::ptBrdMarker: return "BRD";
+    default: break;
+    }
+    if (tree->IsLeaf()) {
+        const CRungElement* e = tree->GetElement();
+        if (!e)
+            return "?";
+        const std::string name = e->GetCoilType() == 1001 ? "LOD" : e->GetCoilType() == 1002 ? "LODN" : e->GetCoilName();
+        std::string text = name + " " + e->GetOperand(0);
+        return text;
+    }
+    return std::string(tree->IsSeries() ? "S(" : "P(") + TreeText(tree->GetLeft()) + ", " +
+           TreeText(tree->GetRight()) + ")";
+}
+
+inline std::string StackText(const CParseTreeStack* stack)
+{
+    if (!stack)
+        return "none";
+    std::string text;
+    for (std::size_t i = 0; i < stack->size(); ++i)
+        text += (i ? " | " : "") + TreeText(stack->At(i));
+    return text;
+}
+
+}  // namespace back_test

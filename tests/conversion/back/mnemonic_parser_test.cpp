@@ -1,0 +1,175 @@
+// Classification of mnemonic texts, the factory by name and the instruction-list parser.
+#include <gtest/gtest.h>
+
+#include "back_test_support.h"
+#include "conversion/element_from_mnemonic.h"
+#include "conversion/mnemonic_classify.h"
+#include "families/norvet/norvet_models.h"
+#include "ladder/error_list.h"
+#include "ladder/symbol_table.h"
+
+using back_test::ListFromText;
+using back_test::StackText;
+
+namespace {
+
+std::unique_ptr<CPlc> Norvet() { return std::unique_ptr<CPlc>(NewNorvet()); }
+
+TEST(MnemonicClassify, StructureCodesSuffixesAndLists)
+{
+    EXPECT_EQ(ClassifyMnemonic("AND"), 1040);
+    EXPECT_EQ(ClassifyMnemonic("ORN"), 1043);
+    EXPECT_EQ(ClassifyMnemonic("BPP"), 1048);
+    EXPECT_EQ(ClassifyMnemonic("AND(W)"), 1000);
+    EXPECT_EQ(ClassifyMnemonic("LOD"), 1000);
+    EXPECT_EQ(ClassifyMnemonic(""), 1000);
+
+    EXPECT_EQ(GetMnemonicDataType("MOV(W)"), 1);
+    EXPECT_EQ(GetMnemonicDataType("MOV"), 0);
+    EXPECT_EQ(GetMnemonicDataType("MOV(X)"), 0);
+    EXPECT_EQ(GetMnemonicDataType("A(B)C(D)"), 3);
+    EXPECT_EQ(GetMnemonicDataType("ADD(L)"), 4);
+    EXPECT_EQ(RemoveDataTypeSuffix("CMP>=(W)"), "CMP>=");
+
+    EXPECT_FALSE(IsElementMnemonic(""));
+    EXPECT_FALSE(IsElementMnemonic("ORLOD"));
+    EXPECT_TRUE(IsElementMnemonic("OR"));
+    EXPECT_TRUE(IsLodEquivalentMnemonic("DC>="));
+    EXPECT_FALSE(IsLodEquivalentMnemonic("AND"));
+    EXPECT_TRUE(IsRungContinuationMnemonic("F147", "610"));
+    EXPECT_TRUE(IsRungContinuationMnemonic("F147", "1448"));
+    EXPECT_FALSE(IsRungContinuationMnemonic("F147", "611"));
+    EXPECT_TRUE(IsRungContinuationMnemonic("SOT", ""));
+    EXPECT_FALSE(IsRungContinuationMnemonic("OUT", ""));
+}
+
+TEST(MnemonicClassify, FactoryByName)
+{
+    RegisterElementFactory();
+    auto plc = Norvet();
+    struct TCase {
+        const char* name;
+        int coilType;
+    };
+    const TCase cases[] = {{"LOD", 1001}, {"AND", 1001}, {"OR", 1001}, {"LODN", 1002}, {"ANDN", 1002},
+                           {"ORN", 1002}, {"OUT", 1003}, {"TIM", 1019}, {"CNT", 1023}, {"F147", 1030},
+                           {"END", 1014}, {"SOTU", 1012}, {"CC>=", 1027}, {"DC=", 1092}};
+    for (const TCase& c : cases) {
+        std::unique_ptr<CRungElement> e(newRungElementFromMnemonic(c.name, TWinPoint(-1, -1), plc.get()));
+        ASSERT_TRUE(e) << c.name;
+        EXPECT_EQ(e->GetCoilType(), c.coilType) << c.name;
+        EXPECT_EQ(e->GetInPos(), TWinPoint(-1, -1));
+    }
+    for (const char* name : {"lod", "LOD ", "", "BPS", "BRD", "BPP", "ANDLOD", "ORLOD", "XYZ"})
+        EXPECT_EQ(newRungElementFromMnemonic(name, TWinPoint(-1, -1), plc.get()), nullptr) << name;
+}
+
+TEST(MnemonicClassify, OutputEquivalenceAndLookAhead)
+{
+    auto plc = Norvet();
+    EXPECT_TRUE(IsOutputEquivalentMnemonic(plc.get(), "OUT"));
+    EXPECT_TRUE(IsOutputEquivalentMnemonic(plc.get(), "SET"));
+    EXPECT_FALSE(IsOutputEquivalentMnemonic(plc.get(), "LOD"));
+    EXPECT_FALSE(IsOutputEquivalentMnemonic(plc.get(), "NOSUCH"));
+    struct TCase {
+        const char* list;
+        int index;
+        bool expected;
+    };
+    const TCase cases[] = {
+        {"LOD X0;ANDLOD;OUT Y0", 0, true}, {"LOD X0;OUT Y0", 0, false}, {"LOD X0;AND X1", 0, false},
+        {"BRD", 0, false},                 {"BPP", 0, false},           {"OR X1", 0, true},
+        {"BPS", 0, true},                  {"OUT Y0", 0, true},         {"TIM T000;- 10", 0, true},
+        {"JEND", 0, false},                {"LOD X0", 1, false},        {"- 1;- 2", 0, false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsFollowingOutEquivalent(plc.get(), *ListFromText(c.list), c.index), c.expected) << c.list;
+}
+
+struct TParseCase {
+    const char* list;
+    const char* trees;   // bottom first
+};
+
+TEST(MnemonicParser, BuildsTheTreesOfEveryRungShape)
+{
+    auto plc = Norvet();
+    const TParseCase cases[] = {
+        {"LOD X0;OUT Y0", "S(LOD X0, OUT Y0)"},
+        {"LOD X0;OUT Y0;LOD X1;OUT Y1", "S(LOD X0, OUT Y0) | S(LOD X1, OUT Y1)"},
+        {"LOD X0;AND X1;OR X2;OUT Y0", "P(S(LOD X0, LOD X1), LOD X2) then"},
+        {"LOD X0;LOD X1;OR X2;ANDLOD;OUT Y0", "S(S(LOD X0, P(LOD X1, LOD X2)), OUT Y0)"},
+        {"LOD X0;OUT Y0;AND X1;OUT Y1", "S(LOD X0, P(OUT Y0, S(LOD X1, OUT Y1)))"},
+        {"LOD X0;BPS;AND X1;OUT Y0;BPP;AND X2;OUT Y1",
+         "S(LOD X0, P(S(LOD X1, OUT Y0), S(LOD X2, OUT Y1)))"},
+        {"LOD X0;BPS;AND X1;OUT Y0;BRD;AND X2;OUT Y1;BPP;AND X3;OUT Y2",
+         "S(LOD X0, P(S(LOD X1, OUT Y0), P(S(LOD X2, OUT Y1), S(LOD X3, OUT Y2))))"},
+        {"LOD X0;OUT Y0;OUT Y1", "S(LOD X0, P(OUT Y0, OUT Y1))"},
+        {"LOD X0;OUT Y0;END", "S(LOD X0, OUT Y0) | END "},
+        {"LOD X0;TIM T000;- 00010;LOD T000;OUT Y0", "S(LOD X0, TIM T000) | S(LOD T000, OUT Y0)"},
+        {"LOD X0;TIM T000;- 00010;OUT Y0", "S(S(LOD X0, TIM T000), OUT Y0)"},
+        {"LOD X0;LOD X1;CNT C000;- 00005", "LOD X0 | LOD X1 | CNT C000"},
+        {"LOD X0;ORLOD", "LOD X0"},
+    };
+    for (const TParseCase& c : cases) {
+        CErrorList errors;
+        auto stack = MnemonicToParseTree(plc.get(), *ListFromText(c.list), &errors, -1, nullptr);
+        std::string expected = c.trees;
+        if (expected.size() > 5 && expected.substr(expected.size() - 5) == " then")
+            expected = "S(" + expected.substr(0, expected.size() - 5) + ", OUT Y0)";
+        EXPECT_EQ(StackText(stack.get()), expected) << c.list;
+        EXPECT_TRUE(errors.IsEmpty()) << c.list;
+    }
+}
+
+TEST(MnemonicParser, ErrorCasesAndTheirTexts)
+{
+    auto plc = Norvet();
+    struct TCase {
+        const char* list;
+        const char* trees;
+        const char* message;
+        int rung;
+    };
+    const TCase cases[] = {
+        {"", "none", nullptr, 0},
+        {"- X0;- X1", "none", nullptr, 0},
+        {"OUT Y0", "none", nullptr, 0},
+        {"ANDLOD", "none", nullptr, 0},
+        {"LOD X0;OUT Y0;END;FOO X1", "S(LOD X0, OUT Y0) | END ", "Unknown Mnemonic 'FOO'. Cannot continue.", 0},
+        {"LOD X0;OUT Y0;BAR X1", "LOD X0", "Unknown Mnemonic 'BAR'. Cannot continue.", 0},
+        {"LOD X0;AND X1;BRD", "S(LOD X0, LOD X1)", nullptr, 0},   // a branch read with no marker below
+        {"LOD X0;BPS;BPP;BPP;OUT Y0", "LOD X0", nullptr, 0},   // closes with nothing left to close
+        {"BPS;BRD;OUT Y0", "none", "Incorrect mnemonics: a branch opened by BPS or BRD is never closed", 0},
+        {"LOD X0;BPS;AND X1;OUT Y0", "none", "Incorrect mnemonics: a branch opened by BPS or BRD is never closed", 0},
+        {"F247 X0", "none", nullptr, 0},
+    };
+    for (const TCase& c : cases) {
+        CErrorList errors;
+        auto stack = MnemonicToParseTree(plc.get(), *ListFromText(c.list), &errors, -1, nullptr);
+        EXPECT_EQ(StackText(stack.get()), c.trees) << c.list;
+        if (c.message) {
+            ASSERT_EQ(errors.Count(), 1u) << c.list;
+            EXPECT_EQ(errors[0].GetText(), c.message);
+            EXPECT_EQ(errors[0].GetRung(), static_cast<uint32_t>(c.rung));
+        } else {
+            EXPECT_TRUE(errors.IsEmpty()) << c.list;
+        }
+    }
+}
+
+TEST(MnemonicParser, OperandsRepeatFlagsTagsAndSkipCounts)
+{
+    auto plc = Norvet();
+    CSymbolTable symbols;
+    symbols.Add("START", "", "X0");
+    auto list = ListFromText("LOD X0;AND X1;TIM T001;- 00050;LOD T001;OUT Y0");
+    CErrorList errors;
+    auto stack = MnemonicToParseTree(plc.get(), *list, &errors, -1, &symbols);
+    EXPECT_EQ(StackText(stack.get()), "S(S(LOD START, LOD X1), TIM T001) | S(LOD T001, OUT Y0)");
+    const CRungElement* timer = stack->At(0)->GetRight()->GetElement();
+    EXPECT_EQ(timer->GetOperand(1), "00050");
+    EXPECT_EQ(timer->GetMnemonicAddress(), 4);
+}
+
+}  // namespace
