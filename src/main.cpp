@@ -5,6 +5,7 @@
 
 #include "app/mdi_frame.h"
 #include "app/message_form.h"
+#include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/element_factory.h"
 #include "elements/basic/newer_factory.h"
 #include "foundation/product.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     SetProgramPath(GetExecutablePath());
     RegisterElementFactory();
     RegisterNewerInstructionElements();
+    InstallRungConverter();
     InstallQtBackend(argc, argv);
     // Boxes with a picture show in the program's own message dialog.
     TPictureMessageService messages;

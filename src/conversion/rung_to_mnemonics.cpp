@@ -96,4 +96,7 @@ bool ConvertRungToMachineCode(CRung& rung, CPlc& plc, CSymbolTable* symbols, CLa
 void InstallRungConverter()
 {
     SetRungConverter([](CRung& rung, CSymbolTable* symbols, CLadder&) { return ConvertLadderToMnemonics(rung, symbols); });
+    SetRungEncoder([](CRung& rung, CPlc& plc, CSymbolTable* symbols, CLadder& ladder) {
+        return ConvertRungToMachineCode(rung, plc, symbols, &ladder);
+    });
 }

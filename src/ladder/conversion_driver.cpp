@@ -34,6 +34,12 @@ TRungConverter& RungConverter()
     return converter;
 }
 
+TRungEncoder& RungEncoder()
+{
+    static TRungEncoder encoder;
+    return encoder;
+}
+
 enum : int {
     ctTim = 1019, ctTmh = 1020, ctTms = 1021, ctTmr = 1022, ctCnt = 1023, ctCntUd = 1033, ctCntR = 1034,
     ctOut = 1003, ctOutN = 1004, ctSot = 1011, ctSotU = 1012, ctSotD = 1013, ctDisp = 1078, ctDgrd = 1079,
@@ -155,6 +161,7 @@ int PidLimit(CPlc* plc)
 } // namespace
 
 void SetRungConverter(TRungConverter converter) { RungConverter() = std::move(converter); }
+void SetRungEncoder(TRungEncoder encoder) { RungEncoder() = std::move(encoder); }
 
 const CLadder::TProgramIndex& CLadder::ProgramIndex()
 {
@@ -389,7 +396,12 @@ void CLadder::AssignMachineCode(bool withComments)
         if (!list)
             continue;
         lastWithList = rung;
-        plc_->ConvertMnemonicToMachineCode(list, symbols_, this);
+        // A line that cannot be encoded must fail the conversion, never leave an empty step.
+        if (RungEncoder()) {
+            RungEncoder()(*rung, *plc_, symbols_, *this);
+        } else if (plc_->ConvertMnemonicToMachineCode(list, symbols_, this) < 0) {
+            rung->GetErrorList()->AddError(rung->GetIndex(), TWinPoint(0, 0), -1, Text(ltRungUnknownError));
+        }
         rung->SetStartAddress(static_cast<unsigned short>((address / 2) & 0xFFFF));
         rung->SetStartAddressByte(static_cast<unsigned short>(address & 0xFFFF));
         if (address > 0xFFFF)

@@ -247,6 +247,12 @@ void SetVeldPlcTypeReader(std::function<std::string(const std::string&)> reader)
 using TRungConverter = std::function<bool(CRung& rung, CSymbolTable* symbols, CLadder& ladder)>;
 void SetRungConverter(TRungConverter converter);
 
+// The encoding of one rung's instruction list into machine code: false when a line could not be
+// encoded, with the error left in the rung's list (the conversion then fails). Without one, the
+// PLC encodes and a failure is reported against the rung in general terms.
+using TRungEncoder = std::function<bool(CRung& rung, CPlc& plc, CSymbolTable* symbols, CLadder& ladder)>;
+void SetRungEncoder(TRungEncoder encoder);
+
 // Fills the document's label address table before the code tables go into the image (the
 // Lumivex driver installs it).
 void SetLabelAddressTableFiller(std::function<void(CLadder& ladder)> filler);
