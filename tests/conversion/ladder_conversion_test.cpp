@@ -107,3 +107,36 @@ TEST(LadderConversion, NorvetRungsConvertAndEncodeThroughTheDocument)
     EXPECT_EQ(written, expected);
     SetRungConverter(nullptr);
 }
+
+TEST(LadderConversion, ALineTheEncoderCannotTakeFailsTheWholeConversion)
+{
+    InstallRungConverter();
+    // The rung's list holds a line no Norvet encoder knows: the document must fail, not leave an
+    // empty step behind that would download as a success.
+    SetRungConverter([](CRung& rung, CSymbolTable*, CLadder&) {
+        auto list = std::make_unique<CMnemonicList>();
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(1, 0), "LOD", "I0000"));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(2, 0), "FROB", "Q0000"));
+        rung.SetMnemonicList(list.release());
+        return true;
+    });
+    auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
+    CLadder ladder(std::move(parameters));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("varnolt-ladder-encoding-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ladder.SetFilename((folder / "plant.ldr").string());
+    ladder.SetPlc(NewNorvet());
+    ladder.InitializeFunctionAreaSettings();
+    FillRung(*ladder.GetRung(0), {{1001, {"I0000"}}, {1003, {"Q0000"}}});
+
+    EXPECT_FALSE(ladder.ConvertLadderToMnemonics(false));
+    EXPECT_GT(ladder.GetErrorCount(), 0);
+    const CErrorList* errors = ladder.GetRung(0)->GetErrorList();
+    ASSERT_TRUE(errors != nullptr && errors->Count() > 0);
+    EXPECT_NE((*errors)[0].GetText().find("FROB"), std::string::npos) << (*errors)[0].GetText();
+    EXPECT_FALSE(std::filesystem::exists(folder / "plant.COD"));
+    std::filesystem::remove_all(folder);
+    SetRungConverter(nullptr);
+    SetRungEncoder(nullptr);
+}
