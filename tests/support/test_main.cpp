@@ -1,7 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/system/paths.h"
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // The settings file lies in the program's folder: a test that reaches it without naming its own
+    // gets a private folder, never the working directory.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("varnolt-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SetProgramPath((folder / "varnolt").string());
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return result;
 }
