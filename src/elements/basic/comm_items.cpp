@@ -156,6 +156,26 @@ void WriteItems(const CRungElement& element, TFile& file)
     }
 }
 
+bool ReadItemsRecord(CRungElement& element, TFile& file)
+{
+    try {
+        ReadItems(element, file);
+        return true;
+    } catch (const InternalErrorException&) {
+        return false;
+    }
+}
+
+bool WriteItemsRecord(const CRungElement& element, TFile& file)
+{
+    try {
+        WriteItems(element, file);
+        return true;
+    } catch (const InternalErrorException&) {
+        return false;
+    }
+}
+
 std::string ItemStoreError(const CRungElement& element)
 {
     const int count = element.GetCommunicationDataItemsInContainer();
@@ -183,12 +203,7 @@ bool CTXD::ReadStream(uint8_t version, TFile& file)
 {
     if (!CAdvancedInstruction::ReadStream(version, file))
         return false;
-    try {
-        comm_items::ReadItems(*this, file);
-        return true;
-    } catch (const InternalErrorException&) {
-        return false;
-    }
+    return comm_items::ReadItemsRecord(*this, file);
 }
 
 bool CTXD::WriteStream(TFile& file) const
@@ -198,12 +213,7 @@ bool CTXD::WriteStream(TFile& file) const
         return false;
     if (!CAdvancedInstruction::WriteStream(file))
         return false;
-    try {
-        comm_items::WriteItems(*this, file);
-        return true;
-    } catch (const InternalErrorException&) {
-        return false;
-    }
+    return comm_items::WriteItemsRecord(*this, file);
 }
 
 std::string CTXD::GetStoreError() const { return comm_items::ItemStoreError(*this); }

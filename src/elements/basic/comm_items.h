@@ -31,6 +31,9 @@ void AppendItemLines(CMnemonicList* list, const CRungElement& element, const std
 // keeps the items read so far. Both throw InternalErrorException.
 void ReadItems(CRungElement& element, TFile& file);
 void WriteItems(const CRungElement& element, TFile& file);
+// The same for the element's own stream operations, which answer false instead of throwing.
+bool ReadItemsRecord(CRungElement& element, TFile& file);
+bool WriteItemsRecord(const CRungElement& element, TFile& file);
 
 // Empty when the element's items fit the record; otherwise the message for the user.
 std::string ItemStoreError(const CRungElement& element);

@@ -71,12 +71,7 @@ bool CCharacterDisplay::ReadStream(uint8_t version, TFile& file)
 {
     if (!CAdvancedInstruction::ReadStream(version, file))
         return false;
-    try {
-        comm_items::ReadItems(*this, file);
-        return true;
-    } catch (const InternalErrorException&) {
-        return false;
-    }
+    return comm_items::ReadItemsRecord(*this, file);
 }
 
 bool CCharacterDisplay::WriteStream(TFile& file) const
@@ -85,12 +80,7 @@ bool CCharacterDisplay::WriteStream(TFile& file) const
         return false;
     if (!CAdvancedInstruction::WriteStream(file))
         return false;
-    try {
-        comm_items::WriteItems(*this, file);
-        return true;
-    } catch (const InternalErrorException&) {
-        return false;
-    }
+    return comm_items::WriteItemsRecord(*this, file);
 }
 
 std::string CCharacterDisplay::GetStoreError() const { return comm_items::ItemStoreError(*this); }
