@@ -75,3 +75,7 @@ int TopOfCoil(const CRung& rung, TWinPoint point)
     return static_cast<int>(rung.GetStartPixel() + GetStartingPixelOfLadderLine(rung, point.y) -
                             p->GetCharacterHeight() * p->GetCommentLines());
 }
+
+void DisplayRung(CRung&, TCanvas*, TCanvas*, CSymbolTable*, long, bool, CPlc*) {}
+
+void DisplayRung(CRung&, TCanvas*, CSymbolTable*, long, int, int, bool, CPlc*) {}
