@@ -23,6 +23,7 @@ class TActionList;
 class TImageList;
 class TLinkHost;
 class TMainMenu;
+class TNetworkMonitorHost;
 class TMenuItem;
 class TOpenDialog;
 class TPrintDialog;
@@ -70,6 +71,8 @@ public:
     // The communication error dialog of the preferred port: the open one gets the focus, else
     // one is made; either way it shows the current counters.
     void OnlineCommunicationErrorExecute();
+    // The download dialog for the active ladder window's document (nothing without one).
+    void OnlineFileDownloadExecute();
 
     const std::string& PendingFileName() const { return pendingFile_; }
     int LadderWindowCount() const { return static_cast<int>(ladderWindows_.size()); }
@@ -176,11 +179,16 @@ private:
     bool MayOpenAnotherWindow();
     void AfterOpen(const std::string& fileName);
     void WatchLadderWindow(ILadderWindow* window);
+    // The monitoring engine runs over this window's port networks.
+    void InstallMonitorEngine();
+    // The engine and the link go before the network table they use.
+    void ReleaseLink();
     void ForEachLadderWindow(const std::function<void(ILadderWindow&)>& action);
 
     TFrameOptions options_;
     std::unique_ptr<TImageList> images_;
     std::unique_ptr<TLinkHost> link_;
+    std::unique_ptr<TNetworkMonitorHost> monitorHost_;
     std::array<bool, 4> monitoring_ {};
     std::vector<std::pair<TForm*, ILadderWindow*>> ladderWindows_;
     std::vector<std::string> recentFiles_;

@@ -2,24 +2,12 @@
 #include <string>
 
 #include "app/part_protect.h"
-#include "editor/ladder_error.h"
 #include "ladder/ladder.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "app_fixture.h"
 
 namespace {
-
-// A ladder window that holds a document, as the editor's window does.
-class TDocumentWindow : public TPlainLadderWindow, public ILadderErrorOwner {
-public:
-    using TPlainLadderWindow::TPlainLadderWindow;
-    CLadder* GetLadder() override { return &ladder; }
-    void MoveCursorToPosition(int, TWinPoint) override {}
-    void FocusLadder() override {}
-    void ErrorListClosed() override {}
-    CLadder ladder;
-};
 
 struct TAttempt {
     std::string id, confirmation;
@@ -93,6 +81,7 @@ TEST_F(PartProtect, BadIdsAreRefusedWithTheirMessageAndKeepTheDialogOpen)
         CLadder ladder;
         ladder.SetNeedsRecompiling(false);
         boxes.ClearLog();
+        boxes.Answer(mrOk);
         // Refused, then Cancel closes without a change.
         EXPECT_EQ(Run(ladder, {c.attempt}), mrCancel) << c.attempt.id;
         ASSERT_EQ(boxes.Count(), 1u) << c.attempt.id;
@@ -111,6 +100,7 @@ TEST_F(PartProtect, CancellingTakesTheSameValueOnlyAndAsksNoConfirmation)
     ladder.SetPartProtectRung(3);
     ladder.SetPartProtectID(42);
     ladder.SetNeedsRecompiling(false);
+    boxes.Answer(mrOk).Answer(mrOk);
     // A wrong ID is refused and the protection stays; the same value with leading zeros lifts it.
     EXPECT_EQ(Run(ladder, {{"43", ""}, {"0042", ""}}), mrOk);
     EXPECT_EQ(caption, "protect canceling dialog");
@@ -130,19 +120,9 @@ TEST_F(PartProtect, CancellingTakesTheSameValueOnlyAndAsksNoConfirmation)
 
 TEST_F(PartProtect, TheMainWindowOpensItForTheActiveDocument)
 {
-    TLadderWindowMaker maker;
-    TDocumentWindow* window = nullptr;
-    maker.newWindow = [&](TMDIFrame&, const std::string& caption) {
-        window = Application()->CreateForm<TDocumentWindow>(caption);
-        window->Show();
-        return window;
-    };
-    SetLadderWindowMaker(maker);
     TMDIFrame& f = Start();
-    f.FileNewExecute();
-    ASSERT_NE(window, nullptr);
-    TUserInput::Activate(*window);
-    ASSERT_EQ(f.GetActiveLadder(), &window->ladder);
+    TDocumentWindow& window = OpenDocumentWindow(f);
+    ASSERT_EQ(f.GetActiveLadder(), window.ladder.get());
 
     Headless().ExpectModal("PartProtect", [](TForm& form) {
         auto& dialog = static_cast<TPartProtect&>(form);
@@ -152,8 +132,8 @@ TEST_F(PartProtect, TheMainWindowOpensItForTheActiveDocument)
     });
     f.ShowPartProtect();
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
-    EXPECT_EQ(window->ladder.GetPartProtectID(), 5u);
-    EXPECT_NE(window->ladder.GetPartProtectRung(), -1);
+    EXPECT_EQ(window.ladder->GetPartProtectID(), 5u);
+    EXPECT_NE(window.ladder->GetPartProtectRung(), -1);
 }
 
 } // namespace

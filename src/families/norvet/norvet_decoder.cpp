@@ -483,3 +483,10 @@ void CNorvetSeriesPlc::MachineCodeLineToMnemonics(unsigned int& address, unsigne
     if (code)
         NorvetDecoder::MachineCodeLineToMnemonics(address, position, *code);
 }
+
+std::unique_ptr<CMnemonicList> CNorvetSeriesPlc::MachineCodeLineToMnemonicList(unsigned int& address,
+                                                                               unsigned int& position,
+                                                                               const CByteArray& code, CLadder*)
+{
+    return NorvetDecoder::MachineCodeLineToMnemonics(address, position, code);
+}
