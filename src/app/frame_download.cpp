@@ -3,7 +3,16 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "ladder/ladder.h"
+#include "foundation/resource_strings.h"
+#include "platform/system/file.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
 #include "platform/ui/application.h"
+
+namespace {
+constexpr int kConversionFailed = 502;
+constexpr int kErrorCaption = 77;
+} // namespace
 
 CPlc* TLadderDownload::GetPlc()
 {
@@ -32,7 +41,10 @@ CByteArray* TLadderDownload::GetFunctionAreaSettingsData()
 
 bool TLadderDownload::ConvertWithComments()
 {
-    return ladder_.ConvertLadderToMnemonics(true);
+    if (!ladder_.ConvertLadderToMnemonics(true))
+        return false;
+    ladder_.SetNeedsRecompiling(false);
+    return true;
 }
 
 IDownloadLadder* TFrameDownloadHost::GetActiveLadderWindow()
@@ -68,8 +80,30 @@ void TFrameDownloadHost::ShowHelp(const std::string& helpFile, int context)
 
 void TMDIFrame::OnlineFileDownloadExecute()
 {
-    if (!GetActiveLadder())
+    CLadder* ladder = GetActiveLadder();
+    if (!ladder || !ladder->GetPlc())
         return;
+    if (!PrepareCodeFileForDownload(*ladder)) {
+        MessageBox(LoadResString(kConversionFailed), LoadResString(kErrorCaption), mbOK, miError, this);
+        return;
+    }
+    ILadderWindow* window = GetActiveLadderWindow();
     TFrameDownloadHost host(*this);
-    RunProgramDownload(this, host);
+    RunProgramDownload(window ? static_cast<TComponent*>(window->Form()) : this, host);
+}
+
+bool PrepareCodeFileForDownload(CLadder& ladder)
+{
+    // A code file that has gone missing is made again rather than reported by the transfer.
+    const std::string codeFile = FindFileIgnoringCase(ladder.GetFilenameCode());
+    const std::int64_t bytes = FileSizeOf(codeFile);
+    if (!ladder.NeedsRecompiling() && bytes >= 0) {
+        ladder.SetCodeFileSize(static_cast<long>(bytes / 2));
+        ladder.SetCodeFileSizeInByte(static_cast<long>(bytes));
+        return true;
+    }
+    if (!ladder.ConvertLadderToMnemonics(false))
+        return false;
+    ladder.SetNeedsRecompiling(false);
+    return true;
 }

@@ -45,3 +45,8 @@ private:
     TMDIFrame& frame_;
     std::unique_ptr<TLadderDownload> active_;
 };
+
+// What the ladder window does before the download dialog opens: a document that needs no
+// converting takes its code size from its code file; otherwise (or when the code file is gone)
+// it is converted without comments. False when that conversion failed.
+bool PrepareCodeFileForDownload(CLadder& ladder);

@@ -71,7 +71,8 @@ public:
     // The communication error dialog of the preferred port: the open one gets the focus, else
     // one is made; either way it shows the current counters.
     void OnlineCommunicationErrorExecute();
-    // The download dialog for the active ladder window's document (nothing without one).
+    // The download dialog for the active ladder window's document (nothing without one), after
+    // converting the document when it needs it.
     void OnlineFileDownloadExecute();
 
     const std::string& PendingFileName() const { return pendingFile_; }

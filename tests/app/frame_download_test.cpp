@@ -1,5 +1,6 @@
 // A ladder converted through the document, downloaded from the main window to the simulated
 // Norvet PLC on a pty.
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -63,8 +64,8 @@ protected:
         SetRungConverter(nullptr);
     }
 
-    // A Norvet document of three rungs, named in the link's folder.
-    static std::unique_ptr<CLadder> MakeDocument(const std::string& fileName)
+    // A Norvet document of three rungs; coil names the first rung's output.
+    static std::unique_ptr<CLadder> MakeDocument(const std::string& fileName, const std::string& coil = "Q0000")
     {
         auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
         parameters->SetRprColumn(6);
@@ -73,7 +74,7 @@ protected:
         ladder->SetFilename(fileName);
         ladder->SetPlc(NewNorvet());
         ladder->InitializeFunctionAreaSettings();
-        FillRung(*ladder->GetRung(0), {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {"Q0000"}}});
+        FillRung(*ladder->GetRung(0), {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {coil}}});
         ladder->AppendRung();
         FillRung(*ladder->GetRung(1), {{1001, {"I0002"}}, {1019, {"T000", "50"}}});
         ladder->AppendRung();
@@ -101,6 +102,11 @@ TEST_F(FrameDownload, TheActiveDocumentsConvertedProgramReachesThePlc)
 
     for (bool binary : {true, false}) {
         SCOPED_TRACE(binary ? "binary" : "ASCII");
+        if (!binary) {
+            // Needs converting again, its code file gone: the command converts before the dialog.
+            ASSERT_EQ(std::remove(window.ladder->GetFilenameCode().c_str()), 0);
+            window.ladder->SetNeedsRecompiling(true);
+        }
         sim.SetProgram(CByteArray());
         boxes.ClearLog();
         boxes.Answer(mrOk);
@@ -115,8 +121,11 @@ TEST_F(FrameDownload, TheActiveDocumentsConvertedProgramReachesThePlc)
                 TUserInput::Click(*d.CmdClose);
         });
         f.OnlineFileDownloadExecute();
-        EXPECT_EQ(caption.rfind("Norvet ", 0), 0u) << caption;
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        EXPECT_EQ(caption, "Norvet Download Program Dialog");
         EXPECT_EQ(size, "00254");
+        EXPECT_EQ(ReadFile(window.ladder->GetFilenameCode()), code);
+        EXPECT_FALSE(window.ladder->NeedsRecompiling());
         EXPECT_EQ(sim.Program(), code);
         EXPECT_TRUE(sim.Running());
         ASSERT_EQ(boxes.Count(), 1u);
@@ -130,6 +139,21 @@ TEST_F(FrameDownload, TheActiveDocumentsConvertedProgramReachesThePlc)
                                     0xFF}));
     f.Close();
     FreeFrame();
+}
+
+TEST_F(FrameDownload, ADocumentThatDoesNotConvertOpensNoDialog)
+{
+    TTempFolder documents;
+    TMDIFrame& f = Start();
+    TDocumentWindow& window = OpenDocumentWindow(f);
+    window.ladder = MakeDocument(documents.File("plant.ldr"), "Q9999");
+    boxes.Answer(mrOk);
+    f.OnlineFileDownloadExecute();
+    EXPECT_TRUE(Headless().ModalLog().empty());
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Ladder To Mnemonic Conversion failed: Cannot download program");
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    EXPECT_FALSE(std::ifstream(window.ladder->GetFilenameCode()).good());
 }
 
 } // namespace
