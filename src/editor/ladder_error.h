@@ -68,8 +68,8 @@ public:
     TBitBtn* CmdHelp = nullptr;
 
 private:
-    void AppendEntry(const TEntry& entry, int printedLine);
-    void JumpToSelected();
+    void AppendEntry(const TEntry& entry, long long printedLine);
+    const TEntry* SelectedEntry() const;  // null without a selected line that has an entry
 
     ILadderErrorOwner* ladderWindow_;
     std::vector<TEntry> entries_;
