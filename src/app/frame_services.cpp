@@ -87,6 +87,11 @@ void TMDIFrame::InstallMonitorEngine()
                            ClearMonitoredOperands});
 }
 
+IMonitorHost* TMDIFrame::MonitorHost() const
+{
+    return monitorHost_.get();
+}
+
 void TMDIFrame::ReleaseLink()
 {
     if (monitorHost_)

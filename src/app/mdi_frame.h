@@ -17,6 +17,7 @@ class CPlc;
 class CPlcNetwork;
 class CPlcNetworkArray;
 class ILadderWindow;
+class IMonitorHost;
 class IPlcWindow;
 class TAction;
 class TActionList;
@@ -100,6 +101,8 @@ public:
     void StopAllMonitoring();
     void MonitorStart(int port);
     void TimMonitorTimer();
+    // What the views register their monitored operands with; null once the window has closed.
+    IMonitorHost* MonitorHost() const;
 
     // Networks.
     CPlcNetworkArray* GetNetworkArray();

@@ -5,9 +5,12 @@
 
 #include "app/cursor_table.h"
 #include "app/frame_dialogs.h"
+#include "families/norvet/norvet_models.h"
 #include "platform/ui/timer.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
+#include "plc/monitor/monitor_cycle.h"
+#include "sim/norvet_plc_sim.h"
 #include "app_fixture.h"
 
 namespace {
@@ -18,6 +21,13 @@ public:
     explicit TCountingErrorDialog(TComponent* owner) : TForm(owner) {}
     void UpdateCounters() override { ++updates; }
     int updates = 0;
+};
+
+// A monitor dialog's rows: the values it was handed, by row key.
+class TValueView : public IMonitorView {
+public:
+    void SetCurrentValue(int key, int value) override { values.emplace_back(key, value); }
+    std::vector<std::pair<int, int>> values;
 };
 
 using FrameCommands = AppTest;
@@ -94,10 +104,20 @@ TEST_F(FrameCommands, TheMonitoringEngineRunsWhileTheWindowLivesAndATransferStop
     EXPECT_TRUE(GetMonitorEngineHooks().cycle);
     EXPECT_TRUE(GetMonitorEngineHooks().clearAll);
 
+    TNorvetPlcSim sim(link.Far(0));
+    sim.Start();
+    sim.SetWord('D', 5, 1234);
+    CNorvet plc;
+    plc.SetComPort(0);
     f.SetMonitoring(0, true);
     ASSERT_TRUE(f.IsPortMonitoring(0));
     EXPECT_TRUE(IsPortMonitoring(0));
-    Headless().AdvanceTime(400);   // steps with nothing registered read nothing
+    ASSERT_EQ(f.RegisterNetworkPlc(0, 0, &plc), &plc);
+    TValueView view;
+    ASSERT_NE(f.MonitorHost(), nullptr);
+    RegisterMonitoredOperand(*f.MonitorHost(), mkDirectMonitor, &view, 3, COperand("D0005"), 7);
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(view.values, (std::vector<std::pair<int, int>> {{7, 1234}}));
 
     // What a transfer does before it takes the line: the whole monitoring mode stops.
     SetPortMonitoring(0, false);
@@ -106,6 +126,7 @@ TEST_F(FrameCommands, TheMonitoringEngineRunsWhileTheWindowLivesAndATransferStop
     EXPECT_FALSE(f.TimMonitor->Running());
     EXPECT_EQ(f.ToolBarSet(), 0);
 
+    EXPECT_EQ(MonitoredOperands().Count(), 0u);   // stopping drops every registration
     f.Close();
     FreeFrame();
     EXPECT_FALSE(GetMonitorEngineHooks().cycle);
