@@ -75,11 +75,11 @@ const TActionRow kActionRows[] = {
     {"ViewStatusBar", "&Status Bar", "Status Bar|Show or hide the status bar", 0},
     {"ViewTip", "Tip &Messages", "Tip Messages|Show or hide the tool tips", 0},
     {"SetHardware", "&PLC Selection", "Select PLC|Select the PLC type", 9113},
-    {"SetCommunicationSettings", "&Communication Settings...", "Communication Settings|Port settings", 0},
+    {"SetCommunicationSettings", "Communications ...", "", 0},
     {"OnlineFileUpload", "&Upload...", "Upload|Read the program from the PLC", 9114},
-    {"OnlineFileDownload", "&Download...", "Download|Write the program to the PLC", 9115},
+    {"OnlineFileDownload", "&Download Program ...", "Download Program|Download program to PLC or loader", 9115},
     {"OnlineLinkMap", "&Link Map...", "Link Map|Show the link map", 0},
-    {"OnlineCommunicationError", "Communication &Errors...", "Communication Errors|Show the error counters", 0},
+    {"OnlineCommunicationError", "&Communication Error", "", 0},
     {"HelpContents", "&Contents", "Help|Help contents", 9116},
     {"HelpIndex", "&Search for Help On...", "Search|Search the help", 0},
     {"HelpUsing", "&How to Use Help", "Help|How to use help", 0},
@@ -208,6 +208,9 @@ void TMDIFrame::BuildActions()
     FileExit->OnExecute = [this](TComponent*) { FileExitExecute(); };
     HelpAbout->OnExecute = [this](TComponent*) { HelpAboutExecute(); };
     SetHardware->OnExecute = [this](TComponent*) { SetHardwareExecute(); };
+    Find<TAction>("SetCommunicationSettings")->OnExecute = [this](TComponent*) { SetCommunicationSettingsExecute(); };
+    Find<TAction>("OnlineCommunicationError")->OnExecute = [this](TComponent*) { OnlineCommunicationErrorExecute(); };
+    Find<TAction>("OnlineFileDownload")->OnExecute = [this](TComponent*) { OnlineFileDownloadExecute(); };
     ViewToolBar->OnExecute = [this](TComponent*) {
         toolBarSetting_ = !toolBarSetting_;
         ViewToolBar->SetChecked(toolBarSetting_);

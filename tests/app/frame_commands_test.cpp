@@ -6,6 +6,7 @@
 #include "app/cursor_table.h"
 #include "app/frame_dialogs.h"
 #include "families/norvet/norvet_models.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/timer.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
@@ -61,7 +62,7 @@ TEST_F(FrameCommands, CommunicationErrorWindowIsOnePerPortAndShowsTheCounters)
     SetFrameDialogMakers(makers);
     TDocumentWindow& window = OpenDocumentWindow(f);
     f.OnlineCommunicationErrorExecute();
-    f.OnlineCommunicationErrorExecute();
+    f.Find<TAction>("OnlineCommunicationError")->Execute();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0], std::make_pair(1, window.GetPlc()));
     EXPECT_EQ(f.GetPortNetwork(1)->GetErrorDialog(), dialogs[0]);
@@ -88,7 +89,7 @@ TEST_F(FrameCommands, SettingsAndForceEditorGoToWhatIsInstalled)
     makers.communicationSettings = [&](TMDIFrame&) { ++settings; };
     makers.forceEditor = [&](TMDIFrame&, int port, unsigned char device) { editors.emplace_back(port, device); };
     SetFrameDialogMakers(makers);
-    f.SetCommunicationSettingsExecute();
+    f.Find<TAction>("SetCommunicationSettings")->Execute();   // as the menus run it
     f.ShowForceEditor(2, 7);
     SetFrameDialogMakers({});
     EXPECT_EQ(settings, 1);

@@ -14,6 +14,7 @@
 #include "families/norvet/norvet_models.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/rung.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/std_controls.h"
 #include "sim/norvet_plc_sim.h"
 #include "app_fixture.h"
@@ -120,7 +121,7 @@ TEST_F(FrameDownload, TheActiveDocumentsConvertedProgramReachesThePlc)
             if (!d.ModalEnded())
                 TUserInput::Click(*d.CmdClose);
         });
-        f.OnlineFileDownloadExecute();
+        f.Find<TAction>("OnlineFileDownload")->Execute();
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
         EXPECT_EQ(caption, "Norvet Download Program Dialog");
         EXPECT_EQ(size, "00254");
