@@ -76,8 +76,12 @@ void TMDIFrame::ShowForceEditor(int port, unsigned char deviceNumber)
 
 void TMDIFrame::ShowPartProtect()
 {
+    // The protection belongs to a document: without an active one there is nothing to set.
+    CLadder* ladder = GetActiveLadder();
+    if (!ladder)
+        return;
     ILadderWindow* active = GetActiveLadderWindow();
-    TOwned<TPartProtect> dialog(new TPartProtect(this, GetActiveLadder(), active ? active->Form() : nullptr));
+    TOwned<TPartProtect> dialog(new TPartProtect(this, ladder, active ? active->Form() : nullptr));
     dialog->InitializeDialog();
     dialog->ShowModal();
 }

@@ -15,8 +15,8 @@ constexpr int kBothFields = 2854;
 constexpr int kWrongId = 2855;
 constexpr int kErrorCaption = 77;
 constexpr int kFieldLength = 12;
-} // namespace
 
+// A protect ID is 1 to 9 decimal digits, nothing else (no blank, no sign).
 bool IsValidProtectId(const std::string& text)
 {
     if (text.empty() || text.size() > static_cast<std::size_t>(TPartProtect::kMaxIdDigits))
@@ -26,6 +26,7 @@ bool IsValidProtectId(const std::string& text)
             return false;
     return true;
 }
+} // namespace
 
 TPartProtect::TPartProtect(TComponent* owner, CLadder* ladder, TControl* view)
     : TForm(owner), ladder_(ladder), view_(view)

@@ -42,6 +42,3 @@ private:
     bool closeAllowed_ = true;
     bool cancelling_ = false;
 };
-
-// True when text is a protect ID: 1 to 9 decimal digits, nothing else.
-bool IsValidProtectId(const std::string& text);

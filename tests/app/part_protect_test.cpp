@@ -121,6 +121,8 @@ TEST_F(PartProtect, CancellingTakesTheSameValueOnlyAndAsksNoConfirmation)
 TEST_F(PartProtect, TheMainWindowOpensItForTheActiveDocument)
 {
     TMDIFrame& f = Start();
+    f.ShowPartProtect();   // no document: no dialog
+    EXPECT_TRUE(Headless().ModalLog().empty());
     TDocumentWindow& window = OpenDocumentWindow(f);
     ASSERT_EQ(f.GetActiveLadder(), window.ladder.get());
 
