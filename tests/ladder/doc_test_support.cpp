@@ -134,7 +134,7 @@ void FillRung(CLadder&, CRung& rung, const std::vector<TElementSpec>& elements)
     }
 }
 
-std::unique_ptr<CLadder> MakeLadder(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
+std::unique_ptr<CLadder> MakeLadder(CPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
 {
     auto params = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
     params->SetRprColumn(8);

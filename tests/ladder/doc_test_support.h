@@ -74,7 +74,7 @@ struct TElementSpec {
     int coilType;
     std::vector<std::string> operands;
 };
-std::unique_ptr<CLadder> MakeLadder(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs);
+std::unique_ptr<CLadder> MakeLadder(CPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs);
 // Adds a row of elements (contacts first, the output last) to a rung of the document.
 void FillRung(CLadder& ladder, CRung& rung, const std::vector<TElementSpec>& elements);
 
