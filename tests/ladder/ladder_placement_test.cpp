@@ -38,6 +38,21 @@ CRungElement* Make(int coilType, int x, int y, const std::string& operand = "X0"
     return e;
 }
 
+// An output two lines high.
+class TTallOutput : public CRungElement {
+public:
+    explicit TTallOutput(TWinPoint position) : CRungElement(position, "D0")
+    {
+        SetOutPos(TWinPoint(position.x + 1, position.y));
+    }
+    std::string GetCoilName() const override { return "TALL"; }
+    std::string GetCoilDescription() const override { return "Tall output"; }
+    uint16_t GetCoilType() const override { return 1078; }
+    int GetHelpId() const override { return 0; }
+    bool IsOutputEquivalent() const override { return true; }
+    TWinSize Size() const override { return TWinSize(1, 2); }
+};
+
 class LadderPlacementTest : public ::testing::Test {
 protected:
     TDocEnvironment env;
@@ -138,6 +153,38 @@ TEST_F(LadderPlacementTest, AnOutputThatDoesNotFitBeforeAFixedRailWraps)
         EXPECT_TRUE(doc->AddRungElement(Make(1001, 1, 0, "X1"), false));
         EXPECT_FALSE(doc->GetWrapped());
     }
+}
+
+TEST_F(LadderPlacementTest, ATallOutputMakesRoomBelowItsFirstLine)
+{
+    // A line in use below: one line is inserted there. At the bottom: the rung grows.
+    for (bool lineBelowUsed : {true, false}) {
+        SCOPED_TRACE(lineBelowUsed ? "line below in use" : "at the bottom");
+        auto doc = Document();
+        CRung& rung = *doc->GetRung(0);
+        if (lineBelowUsed) {
+            ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 1, "X9"))));
+        }
+        doc->SetCurrentInPos(TWinPoint(2, 0));
+        ASSERT_TRUE(doc->AddRungElement(new TTallOutput(TWinPoint(2, 0)), true));
+        Cells cells = Layout(rung);
+        EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1078 7,0>8,0"));
+        if (lineBelowUsed) {
+            EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1001 0,2>1,2"));
+            EXPECT_EQ(3, rung.GetLadderLines());
+        } else {
+            EXPECT_EQ(2, rung.GetLadderLines());
+        }
+    }
+
+    // Wrapped onto a new line, the rung is made tall enough for it.
+    auto doc = Document();
+    doc->SetCurrentInPos(TWinPoint(8, 0));
+    ASSERT_TRUE(doc->AddRungElement(new TTallOutput(TWinPoint(8, 0)), true));
+    EXPECT_TRUE(doc->GetWrapped());
+    Cells cells = Layout(*doc->GetRung(0));
+    EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1078 7,1>8,1"));
+    EXPECT_EQ(3, doc->GetRung(0)->GetLadderLines());
 }
 
 TEST_F(LadderPlacementTest, ContinuationLinesSplitAndJoinEveryRung)
