@@ -239,6 +239,45 @@ bool OnPage(const CRungElement& element, int first, int end)
     return element.GetOutPos().x >= first && in < end;
 }
 
+// The grid columns of a printed page: first .. end - 1.
+struct TPageColumns {
+    int first;
+    int end;
+};
+
+// The ladder diagram on the screen (page null) or on a printed page, where the elements of the
+// page are drawn moved left by its first column.
+void DrawLadder(CRung& rung, TCanvas* canvas, TCanvas* monitorCanvas, int top, CSymbolTable* symbols, bool monitor,
+                const TPageColumns* page)
+{
+    CRungParameters* p = rung.GetRungParameters();
+    if (!p->GetShowLadderDiagram())
+        return;
+    {
+        TTextToolsKeeper keep(canvas);
+        DisplayLadderFrame(rung, canvas, top, page != nullptr);
+    }
+    bool commented = rung.IsRungCommented();
+    TCommentedColours colours(p, commented);
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
+        CRungElement* element = rung[i];
+        PrepareElement(rung, element);
+        if (!page) {
+            element->DisplayRungElement(canvas, monitorCanvas, top, -1, symbols, p, monitor && !commented);
+            continue;
+        }
+        if (!OnPage(*element, page->first, page->end))
+            continue;
+        TWinPoint in = element->GetInPos();
+        TWinPoint out = element->GetOutPos();
+        element->SetInPos(TWinPoint(in.x - page->first, in.y));
+        element->SetOutPos(TWinPoint(out.x - page->first, out.y));
+        element->DisplayRungElement(canvas, nullptr, top, page->first, symbols, p, monitor && !commented);
+        element->SetInPos(in);
+        element->SetOutPos(out);
+    }
+}
+
 // The number a data-file instruction's size operand holds, kept within 16 bits so that a damaged
 // operand cannot make the listing endless.
 long DataFileWords(const std::string& text)
@@ -322,48 +361,14 @@ void DisplayRungComment(CRung& rung, TCanvas* canvas, int top)
 void DisplayLadderDiagram(CRung& rung, TCanvas* canvas, TCanvas* monitorCanvas, int top, CSymbolTable* symbols,
                           bool monitor)
 {
-    CRungParameters* p = rung.GetRungParameters();
-    if (!p->GetShowLadderDiagram())
-        return;
-    {
-        TTextToolsKeeper keep(canvas);
-        DisplayLadderFrame(rung, canvas, top, false);
-    }
-    bool commented = rung.IsRungCommented();
-    TCommentedColours colours(p, commented);
-    for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
-        CRungElement* element = rung[i];
-        PrepareElement(rung, element);
-        element->DisplayRungElement(canvas, monitorCanvas, top, -1, symbols, p, monitor && !commented);
-    }
+    DrawLadder(rung, canvas, monitorCanvas, top, symbols, monitor, nullptr);
 }
 
 void DisplayLadderDiagram(CRung& rung, TCanvas* canvas, int top, int firstColumn, int columns,
                           CSymbolTable* symbols, bool monitor)
 {
-    CRungParameters* p = rung.GetRungParameters();
-    if (!p->GetShowLadderDiagram())
-        return;
-    {
-        TTextToolsKeeper keep(canvas);
-        DisplayLadderFrame(rung, canvas, top, true);
-    }
-    bool commented = rung.IsRungCommented();
-    TCommentedColours colours(p, commented);
-    int end = firstColumn + columns;
-    for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
-        CRungElement* element = rung[i];
-        PrepareElement(rung, element);
-        if (!OnPage(*element, firstColumn, end))
-            continue;
-        TWinPoint in = element->GetInPos();
-        TWinPoint out = element->GetOutPos();
-        element->SetInPos(TWinPoint(in.x - firstColumn, in.y));
-        element->SetOutPos(TWinPoint(out.x - firstColumn, out.y));
-        element->DisplayRungElement(canvas, nullptr, top, firstColumn, symbols, p, monitor && !commented);
-        element->SetInPos(in);
-        element->SetOutPos(out);
-    }
+    TPageColumns page{firstColumn, firstColumn + columns};
+    DrawLadder(rung, canvas, nullptr, top, symbols, monitor, &page);
 }
 
 std::string MnemonicListingLine(const CMnemonic& line, const std::string& text, int address, bool withMachineCode)

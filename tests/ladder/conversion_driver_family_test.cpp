@@ -21,34 +21,6 @@ using namespace doc_test;
 
 namespace {
 
-struct TEntry {
-    unsigned rung;
-    int column, line, help;
-    std::string text;
-    bool error;
-};
-
-std::vector<TEntry> Entries(const CLadder& doc)
-{
-    std::vector<TEntry> out;
-    for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
-        const CErrorList& list = *doc.ItemAt(r)->GetErrorList();
-        for (std::size_t i = 0; i < list.Count(); ++i)
-            out.push_back({list[i].GetRung(), list[i].GetColumn(), list[i].GetLine(), list[i].GetHelpContext(),
-                           list[i].GetText(), list[i].IsError()});
-    }
-    return out;
-}
-
-std::string Describe(const std::vector<TEntry>& entries)
-{
-    std::string text;
-    for (const TEntry& e : entries)
-        text += "rung " + std::to_string(e.rung) + " (" + std::to_string(e.column) + "," + std::to_string(e.line) +
-                ") " + (e.error ? "error " : "warning ") + e.text + "\n";
-    return text;
-}
-
 // The reset input of the counter on line 0: a contact and lines on line 1 up to the counter's
 // second input.
 void AddResetLine(CRung& rung, const std::string& operand)
@@ -79,19 +51,7 @@ protected:
 
     std::unique_ptr<CLadder> Make(CPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
     {
-        auto params = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
-        params->SetRprColumn(8);
-        params->SetRprFixed(true);
-        auto doc = std::make_unique<CLadder>(std::move(params));
-        doc->SetPlc(plc);
-        doc->InitializeFunctionAreaSettings();
-        for (std::size_t r = 0; r < rungs.size(); ++r) {
-            if (r > 0)
-                doc->AppendRung();
-            FillRung(*doc, *doc->GetRung(static_cast<unsigned short>(r)), rungs[r]);
-        }
-        doc->SetCurrentRung(0);
-        doc->RecalculateRungStartPixels();
+        auto doc = MakeLadder(plc, rungs);
         doc->SetFilename(folder.Path("prog"));
         return doc;
     }
