@@ -195,6 +195,8 @@ public:
     void SetProcessorType(unsigned char type) { m_processorType = type; }
 
 private:
+    int ProgramSendDirect(const std::string& codeFile, TProgressBar* progress, bool binary);
+
     unsigned char m_masterType = 4;
     unsigned char m_processorType = 0;
 };
