@@ -100,6 +100,23 @@ TEST(FileBufferingTest, TransfersLargerThanTheBufferAndManySmallOnes)
     EXPECT_EQ(f.Read(back.data(), 1), 0u);
 }
 
+TEST(FileBufferingTest, AMovedFileTakesItsBufferedBytesAlong)
+{
+    TTempFolder folder;
+    std::string path = folder.File("moved.bin");
+    TFile first(path, fmCreate);
+    ASSERT_EQ(first.Write("abc", 3), 3u);
+    TFile second(std::move(first));
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_TRUE(first.Close());
+    EXPECT_EQ(second.Tell(), 3);
+    TFile third;
+    third = std::move(second);
+    ASSERT_EQ(third.Write("de", 2), 2u);
+    EXPECT_TRUE(third.Close());
+    EXPECT_EQ(TTempFolder::Read(path), "abcde");
+}
+
 TEST(FileBufferingTest, AFailedFlushIsReportedAndLaterWritesRefused)
 {
     TFile f;
