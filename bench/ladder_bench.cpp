@@ -1,17 +1,26 @@
-// The ladder document on a generated program of 2,000 rungs: opening, saving, converting and
-// finding the rung under a pixel. Each figure is reported per rung as well.
+// The ladder document on a generated program of 2,000 rungs: opening, saving, converting (with
+// the program's own rung conversion and encoder), drawing and finding the rung under a pixel.
+// Each figure is reported per rung as well.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
+#include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_models.h"
+#include "families/tesrin/tesrin.h"
 #include "foundation/rung_parameters.h"
+#include "ladder/error_list.h"
 #include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
+#include "ladder/rung_display.h"
+#include "ladder/symbol_table.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_device.h"
 
 namespace {
 
@@ -28,12 +37,17 @@ std::string Folder()
     return folder;
 }
 
-// An operand text such as "M12" (appended in place).
-std::string Op(char letter, int number)
+// A Norvet-series allocation number such as "D0042" or "T005".
+std::string Op(char letter, int number, int digits = 4)
 {
-    std::string text(1, letter);
-    text.append(std::to_string(number));
-    return text;
+    std::string text = std::to_string(number);
+    return std::string(1, letter).append(static_cast<std::size_t>(std::max(0, digits - static_cast<int>(text.size()))), '0').append(text);
+}
+
+// A bit's allocation number: its last digit counts in octal (the n-th bit of "M0123" style).
+std::string Bit(char letter, int n)
+{
+    return Op(letter, n / 8 * 10 + n % 8);
 }
 
 void Add(CRung& rung, int coilType, int column, const std::vector<std::string>& operands)
@@ -44,28 +58,48 @@ void Add(CRung& rung, int coilType, int column, const std::vector<std::string>& 
     rung.AddRungElement(std::move(e));
 }
 
-// Mixed contacts, coils, timers and counters on Norvet operands.
+// Mixed contacts, coils, timers and moves on Norvet-series operands, on a Lumivex-24 (a model
+// with room for a program of this size), ending in END.
 std::unique_ptr<CLadder> MakeProgram(int rungs)
 {
     auto params = std::make_unique<CRungParameters>(std::string(Folder()).append("/bench.ini"));
     params->SetRprColumn(8);
     params->SetRprFixed(true);
+    params->SetClientSize(TWinPoint(800, 600));
     auto doc = std::make_unique<CLadder>(std::move(params));
-    doc->SetPlc(NewNorvet());
+    doc->SetPlc(NewTesrin());
     doc->InitializeFunctionAreaSettings();
     for (int r = 0; r < rungs; ++r) {
         if (r > 0)
             doc->AppendRung();
         CRung& rung = *doc->GetRung(static_cast<unsigned short>(r));
-        Add(rung, 1001, 0, {Op('I', r % 64)});
-        Add(rung, 1002, 1, {Op('M', r % 200)});
-        for (int c = 2; c < 7; ++c)
+        if (r == rungs - 1) {
+            for (int c = 0; c < 7; ++c)
+                Add(rung, 1016, c, {});
+            Add(rung, 1014, 7, {});
+            break;
+        }
+        rung.SetRungComment(r % 10 == 0 ? "Station " + std::to_string(r / 10) : std::string());
+        Add(rung, 1001, 0, {Bit('I', r % 12)});
+        Add(rung, 1002, 1, {Bit('M', r % 200)});
+        int column = 2;
+        if (r % 5 == 4) {
+            Add(rung, 1052, 2, {"", Op('D', r % 40), Op('D', 40 + r % 16), ""});
+            column = 5;
+        }
+        for (int c = column; c < 7; ++c)
             Add(rung, 1016, c, {});
         switch (r % 4) {
-        case 0: Add(rung, 1003, 7, {Op('Q', r % 64)}); break;
-        case 1: Add(rung, 1019, 7, {Op('T', r % 128), "100"}); break;
-        case 2: Add(rung, 1023, 7, {Op('C', r % 128), "10"}); break;
-        default: Add(rung, 1004, 7, {Op('M', 200 + r % 300)}); break;
+        case 0: Add(rung, 1003, 7, {Bit('Q', r % 8)}); break;
+        case 1:
+            // The controller has 32 timers, each used once.
+            if (r / 4 < 32)
+                Add(rung, 1019, 7, {Op('T', r / 4, 3), "100"});
+            else
+                Add(rung, 1008, 7, {Bit('M', 200 + r % 30)});
+            break;
+        case 2: Add(rung, 1007, 7, {Bit('M', 200 + r % 30)}); break;
+        default: Add(rung, 1004, 7, {Bit('M', 100 + r % 60)}); break;
         }
     }
     doc->SetFilename(std::string(Folder()).append("/bench"));
@@ -73,64 +107,94 @@ std::unique_ptr<CLadder> MakeProgram(int rungs)
     return doc;
 }
 
-bool BenchConverter(CRung& rung, CSymbolTable*, CLadder&)
+// "rung 12: text" of the first conversion error, for a run that should not have failed.
+std::string FirstError(const CLadder& doc)
 {
-    auto list = std::make_unique<CMnemonicList>();
-    for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
-        const CRungElement* e = rung[k];
-        int t = e->GetCoilType();
-        if ((t >= 1015 && t <= 1018) || (t >= 1035 && t <= 1037))
-            continue;
-        auto line = std::make_unique<CMnemonic>(e->GetInPos(), e->GetCoilName(), e->nOperands() ? e->GetOperand(0) : "");
-        line->SetNumberOfBytes(2);
-        list->Add(std::move(line));
+    for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
+        const CErrorList* list = doc.ItemAt(r)->GetErrorList();
+        for (std::size_t i = 0; list && i < list->Count(); ++i)
+            if ((*list)[i].IsError())
+                return "rung " + std::to_string(r) + ": " + (*list)[i].GetText();
     }
-    rung.SetMnemonicList(list.release());
-    return true;
+    return "the program did not convert";
 }
 
+// Time per rung: the program size is the benchmark's argument, so that growth is seen to be linear.
 void PerRung(benchmark::State& state)
 {
-    state.counters["per_rung"] = benchmark::Counter(static_cast<double>(kRungs), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                     benchmark::Counter::kInvert);
+    state.counters["per_rung"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 
 void BM_LadderSave(benchmark::State& state)
 {
-    auto doc = MakeProgram(kRungs);
+    auto doc = MakeProgram(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(doc->WriteLadderFile());
     PerRung(state);
 }
-BENCHMARK(BM_LadderSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderSave)->Arg(500)->Arg(kRungs)->Unit(benchmark::kMillisecond);
 
 void BM_LadderOpen(benchmark::State& state)
 {
-    auto doc = MakeProgram(kRungs);
+    auto doc = MakeProgram(static_cast<int>(state.range(0)));
     doc->WriteLadderFile();
     for (auto _ : state) {
         auto params = std::make_unique<CRungParameters>(std::string(Folder()).append("/bench.ini"));
         CLadder back(std::move(params));
-        back.SetPlc(NewNorvet());
+        back.SetPlc(NewTesrin());
         benchmark::DoNotOptimize(back.ReadLadderFile(lftVarnolt, doc->GetFilename()));
     }
     PerRung(state);
 }
-BENCHMARK(BM_LadderOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderOpen)->Arg(500)->Arg(kRungs)->Unit(benchmark::kMillisecond);
 
 void BM_LadderConvert(benchmark::State& state)
 {
-    auto doc = MakeProgram(kRungs);
-    SetRungConverter(&BenchConverter);
+    auto doc = MakeProgram(static_cast<int>(state.range(0)));
+    InstallRungConverter();
+    bool ok = false;
     for (auto _ : state) {
         for (int r = 0; r < doc->GetItemsInContainer(); ++r)
             doc->ItemAt(r)->SetChanged(true);
-        benchmark::DoNotOptimize(doc->ConvertLadderToMnemonics(false));
+        ok = doc->ConvertLadderToMnemonics(false);
+        benchmark::DoNotOptimize(ok);
     }
     SetRungConverter(nullptr);
+    SetRungEncoder(nullptr);
+    // A figure for a program that fails would measure the error path.
+    if (!ok)
+        state.SkipWithError(FirstError(*doc).c_str());
+    state.counters["errors"] = doc->GetErrorCount();
+    state.counters["warnings"] = doc->GetWarningCount();
     PerRung(state);
 }
-BENCHMARK(BM_LadderConvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderConvert)->Arg(500)->Arg(kRungs)->Unit(benchmark::kMillisecond);
+
+// A full repaint of the ladder view: every rung drawn as the editor draws it on the screen.
+void BM_LadderDisplay(benchmark::State& state)
+{
+    auto doc = MakeProgram(static_cast<int>(state.range(0)));
+    doc->GetLadderParameters()->SetShowMnemonics(true);
+    InstallRungConverter();
+    doc->ConvertLadderToMnemonics(false);
+    SetRungConverter(nullptr);
+    SetRungEncoder(nullptr);
+    doc->RecalculateRungStartPixels();
+    TRecordingDevice device;
+    TCanvas canvas(&device);
+    std::size_t ops = 0;
+    for (auto _ : state) {
+        for (int r = 0; r < doc->GetItemsInContainer(); ++r)
+            DisplayRung(*doc->ItemAt(r), &canvas, nullptr, doc->GetSymbolTable(), 0, false, doc->GetPlc());
+        ops = device.Count();
+        device.Clear();
+    }
+    state.counters["ops_per_repaint"] = static_cast<double>(ops);
+    PerRung(state);
+}
+BENCHMARK(BM_LadderDisplay)->Arg(500)->Arg(kRungs)->Unit(benchmark::kMillisecond);
 
 void BM_FindRungAtClientPixel(benchmark::State& state)
 {

@@ -28,25 +28,6 @@ public:
     int GetHelpId() const override { return 99; }
 };
 
-struct TEntry {
-    unsigned rung;
-    int column, line, help;
-    std::string text;
-    bool error;
-};
-
-std::vector<TEntry> Entries(const CLadder& doc)
-{
-    std::vector<TEntry> out;
-    for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
-        const CErrorList& list = *doc.ItemAt(r)->GetErrorList();
-        for (std::size_t i = 0; i < list.Count(); ++i)
-            out.push_back({list[i].GetRung(), list[i].GetColumn(), list[i].GetLine(), list[i].GetHelpContext(),
-                           list[i].GetText(), list[i].IsError()});
-    }
-    return out;
-}
-
 class ConversionDriverTest : public ::testing::Test {
 protected:
     std::unique_ptr<CLadder> Make(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
@@ -96,50 +77,6 @@ TEST_F(ConversionDriverTest, NinthCharacterDisplayIsOverTheLimit)
     EXPECT_EQ(-1, entries[0].help);
     EXPECT_TRUE(entries[0].error);
     EXPECT_EQ(7, entries[0].column);
-}
-
-TEST_F(ConversionDriverTest, SameOutputTwiceWarnsAndStillSucceeds)
-{
-    auto doc = Make(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"M10"}}},
-                                    {{1001, {"X1"}}, {1003, {"Y1"}}},
-                                    {{1001, {"X2"}}, {1003, {"M10"}}}});
-    EXPECT_TRUE(doc->ConvertLadderToMnemonics(false));
-    std::vector<TEntry> entries = Entries(*doc);
-    ASSERT_EQ(1u, entries.size());
-    EXPECT_EQ(2u, entries[0].rung);
-    EXPECT_FALSE(entries[0].error);
-    EXPECT_EQ(45, entries[0].help);
-    EXPECT_EQ("Same internal relay used in multiple OUT(N) instructions", entries[0].text);
-    EXPECT_EQ(1, doc->GetWarningCount());
-    EXPECT_EQ(0, doc->GetErrorCount());
-}
-
-TEST_F(ConversionDriverTest, TimerAndCounterShareNumbersOnlyOnNorvetAndHalvic)
-{
-    struct TCase {
-        const char* family;
-        bool expectError;
-    };
-    for (const TCase& c : {TCase{"Norvet", true}, TCase{"Halvic", true}, TCase{"Dravon", false}}) {
-        SCOPED_TRACE(c.family);
-        auto* plc = new TDocPlc();
-        plc->name = c.family;
-        auto doc = Make(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}},
-                              {{1001, {"X1"}}, {1019, {"T5", "10"}}},
-                              {{1001, {"X2"}}, {1003, {"Y2"}}},
-                              {{1001, {"X3"}}, {1023, {"C5", "10"}}}});
-        EXPECT_EQ(!c.expectError, doc->ConvertLadderToMnemonics(false));
-        std::vector<TEntry> entries = Entries(*doc);
-        if (!c.expectError) {
-            EXPECT_TRUE(entries.empty());
-            continue;
-        }
-        ASSERT_EQ(1u, entries.size());
-        EXPECT_EQ(3u, entries[0].rung);
-        EXPECT_EQ("Timer/Counter is already used", entries[0].text);
-        EXPECT_TRUE(doc->GetRung(3)->HasChanged());   // converted again next time
-        EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
-    }
 }
 
 TEST_F(ConversionDriverTest, DuplicateLabelIsReportedOnTheSecond)
@@ -281,23 +218,4 @@ TEST_F(ConversionDriverTest, InstructionNumberFromDialogSkipsTheEditedElement)
     message.clear();
     EXPECT_TRUE(doc->CheckInstructionNumber(edited, edited->GetCoilType(), "Y0", 2, message, false));
     EXPECT_TRUE(message.empty());
-}
-
-TEST_F(ConversionDriverTest, ExpansionDataOnTheSmallestLumivexIsRefused)
-{
-    auto* plc = new TDocPlc();
-    plc->tesrin = true;
-    plc->name = "Lumivex";
-    plc->functionAreaSize = 94;
-    plc->SetExtension(16);
-    auto doc = Make(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
-    auto* ex = new CExData();
-    ex->Range(0).enabled = true;
-    ex->Range(0).quantity = 2;
-    doc->SetExData(ex);
-    EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
-    std::vector<TEntry> entries = Entries(*doc);
-    ASSERT_EQ(1u, entries.size());
-    EXPECT_EQ("Expansion data cannot be stored in the code of this PLC model", entries[0].text);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
 }

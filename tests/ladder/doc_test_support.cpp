@@ -6,6 +6,7 @@
 
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
+#include "ladder/error_list.h"
 #include "ladder/element_registry.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
@@ -134,7 +135,7 @@ void FillRung(CLadder&, CRung& rung, const std::vector<TElementSpec>& elements)
     }
 }
 
-std::unique_ptr<CLadder> MakeLadder(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
+std::unique_ptr<CLadder> MakeLadder(CPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
 {
     auto params = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
     params->SetRprColumn(8);
@@ -151,6 +152,27 @@ std::unique_ptr<CLadder> MakeLadder(TDocPlc* plc, const std::vector<std::vector<
     ladder->SetCurrentRung(0);
     ladder->RecalculateRungStartPixels();
     return ladder;
+}
+
+std::vector<TEntry> Entries(const CLadder& doc)
+{
+    std::vector<TEntry> out;
+    for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
+        const CErrorList& list = *doc.ItemAt(r)->GetErrorList();
+        for (std::size_t i = 0; i < list.Count(); ++i)
+            out.push_back({list[i].GetRung(), list[i].GetColumn(), list[i].GetLine(), list[i].GetHelpContext(),
+                           list[i].GetText(), list[i].IsError()});
+    }
+    return out;
+}
+
+std::string Describe(const std::vector<TEntry>& entries)
+{
+    std::string text;
+    for (const TEntry& e : entries)
+        text += "rung " + std::to_string(e.rung) + " (" + std::to_string(e.column) + "," + std::to_string(e.line) +
+                ") " + (e.error ? "error " : "warning ") + e.text + "\n";
+    return text;
 }
 
 TTempFolder::TTempFolder()

@@ -74,9 +74,20 @@ struct TElementSpec {
     int coilType;
     std::vector<std::string> operands;
 };
-std::unique_ptr<CLadder> MakeLadder(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs);
+std::unique_ptr<CLadder> MakeLadder(CPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs);
 // Adds a row of elements (contacts first, the output last) to a rung of the document.
 void FillRung(CLadder& ladder, CRung& rung, const std::vector<TElementSpec>& elements);
+
+// The entries of every rung's error list, in rung order.
+struct TEntry {
+    unsigned rung;
+    int column, line, help;
+    std::string text;
+    bool error;
+};
+std::vector<TEntry> Entries(const CLadder& doc);
+// One line per entry, for failure messages.
+std::string Describe(const std::vector<TEntry>& entries);
 
 class TTempFolder {
 public:

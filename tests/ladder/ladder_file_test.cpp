@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "doc_test_support.h"
+#include "families/norvet/norvet_models.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ex_data.h"
@@ -107,21 +108,39 @@ TEST_F(LadderFileTest, NewDocumentIsWrittenFieldByFieldAndRewritesIdentically)
 
 TEST_F(LadderFileTest, MixedProgramRoundTrips)
 {
-    auto* plc = new TDocPlc();
+    CNorvet* plc = NewNorvet();
     plc->GetHardwareSettingsData()->assign({1, 2, 3, 4});
     plc->SetDeviceNumber(7);
     plc->SetComPort(std::string("COM3"));
     auto doc = MakeLadder(plc, {
-                                   {{1001, {"X0"}}, {1002, {"X1"}}, {1003, {"Y0"}}},
-                                   {{1001, {"X2"}}, {1019, {"T5", "100"}}},
-                                   {{1001, {"X3"}}, {1023, {"C2", "10"}}},
-                                   {{1001, {"M0"}}, {1030, {"10"}}},
+                                   {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {"Q0000"}}},
+                                   {{1001, {"I0002"}}, {1019, {"T005", "100"}}},
+                                   {{1001, {"I0003"}}, {1023, {"C002", "10"}}},
+                                   {{1001, {"M0000"}}, {1030, {"10"}}},
                                    {{1132, {"3"}}},
+                                   {{1001, {"I0004"}}, {1052, {"", "D0010", "D0020", "4"}}},
+                                   {{1001, {"I0005"}}, {1090, {"", "4", "D0030", "M0100"}}},
+                                   {{1001, {"I0006"}}, {1097, {"", "D0040", "D0041"}}},
                                });
     doc->GetRung(1)->SetRungComment("first line\r\nsecond line");
     doc->GetRung(2)->SetIsRungCommented(true);
-    doc->GetSymbolTable()->Add("START", "start button", "X0");
+    doc->GetSymbolTable()->Add("START", "start button", "I0000");
     doc->SetLastCompiled("yesterday");
+    auto find = [](const CLadder& ladder, int rung, int coilType) -> CRungElement* {
+        const CRung* r = ladder.GetRung(static_cast<unsigned short>(rung));
+        for (int k = 0; k < r->GetItemsInContainer(); ++k)
+            if ((*r)[k]->GetCoilType() == coilType)
+                return (*r)[k];
+        return nullptr;
+    };
+    CRungElement* move = find(*doc, 5, 1052);
+    ASSERT_NE(nullptr, move);
+    move->SetRepeatFlag(0, true);
+    move->SetDataType(CRungElement::dtDoubleWord);
+    CRungElement* transmit = find(*doc, 6, 1090);
+    ASSERT_NE(nullptr, transmit);
+    transmit->SetCommunicationData(0, "\"AB\"");
+    transmit->SetCommunicationData(1, "<D0030 2 B");
     auto* ex = new CExData();
     ex->Range(0).enabled = true;
     ex->Range(0).quantity = 3;
@@ -135,14 +154,14 @@ TEST_F(LadderFileTest, MixedProgramRoundTrips)
     ASSERT_TRUE(doc->WriteLadderFile());
     std::vector<uint8_t> first = TTempFolder::ReadBytes(folder.Path("mixed.LDR"));
 
-    auto* plc2 = new TDocPlc();
+    CNorvet* plc2 = NewNorvet();
     auto back = MakeLadder(plc2, {});
     ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("mixed.LDR")));
-    ASSERT_EQ(5, back->GetItemsInContainer());
+    ASSERT_EQ(8, back->GetItemsInContainer());
     EXPECT_EQ(3, back->GetCurrentRungIndex());
     EXPECT_EQ("first line\r\nsecond line", back->GetRung(1)->GetRungComment().GetText());
     EXPECT_TRUE(back->GetRung(2)->IsRungCommented());
-    EXPECT_EQ("X0", back->GetSymbolTable()->GetAllocationNumber("START"));
+    EXPECT_EQ("I0000", back->GetSymbolTable()->GetAllocationNumber("START"));
     EXPECT_EQ("yesterday", back->GetLastCompiled());
     EXPECT_EQ((CByteArray{1, 2, 3, 4}), *plc2->GetHardwareSettingsData());
     EXPECT_EQ(7, plc2->GetDeviceNumber());
@@ -150,15 +169,26 @@ TEST_F(LadderFileTest, MixedProgramRoundTrips)
     ASSERT_TRUE(back->GetExData());
     EXPECT_EQ((std::vector<uint16_t>{1, 2, 3}), back->GetExData()->Range(0).presets);
     EXPECT_EQ((std::vector<uint16_t>{9}), back->GetExData()->Range(1).presets);
-    const CRung* timerRung = back->GetRung(1);
-    bool foundTimer = false;
-    for (int k = 0; k < timerRung->GetItemsInContainer(); ++k)
-        if ((*timerRung)[k]->GetCoilType() == 1019) {
-            foundTimer = true;
-            EXPECT_EQ("T5", (*timerRung)[k]->GetOperand(0));
-            EXPECT_EQ("100", (*timerRung)[k]->GetOperand(1));
-        }
-    EXPECT_TRUE(foundTimer);
+
+    CRungElement* timer = find(*back, 1, 1019);
+    ASSERT_NE(nullptr, timer);
+    EXPECT_EQ("T005", timer->GetOperand(0));
+    EXPECT_EQ("100", timer->GetOperand(1));
+    ASSERT_NE(nullptr, find(*back, 3, 1030));
+    EXPECT_EQ("10", find(*back, 3, 1030)->GetOperand(0));
+    CRungElement* moveBack = find(*back, 5, 1052);
+    ASSERT_NE(nullptr, moveBack);
+    EXPECT_TRUE(moveBack->GetRepeatFlag(0));
+    EXPECT_FALSE(moveBack->GetRepeatFlag(1));
+    EXPECT_EQ(CRungElement::dtDoubleWord, moveBack->GetDataType());
+    EXPECT_EQ("D0020", moveBack->GetOperand(2));
+    CRungElement* transmitBack = find(*back, 6, 1090);
+    ASSERT_NE(nullptr, transmitBack);
+    ASSERT_EQ(2, transmitBack->GetCommunicationDataItemsInContainer());
+    EXPECT_EQ("<D0030 2 B", transmitBack->GetCommunicationData(1));
+    ASSERT_NE(nullptr, find(*back, 7, 1097));
+    EXPECT_EQ("D0041", find(*back, 7, 1097)->GetOperand(2));
+
     ASSERT_TRUE(back->WriteLadderFile());
     std::vector<uint8_t> second = TTempFolder::ReadBytes(folder.Path("mixed.LDR"));
     std::size_t same = 0;

@@ -1,5 +1,6 @@
 #include "platform/system/file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,9 +13,8 @@ TFile::~TFile()
 }
 
 TFile::TFile(TFile&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)), error_(std::move(other.error_))
 {
-    other.fd_ = -1;
+    *this = std::move(other);
 }
 
 TFile& TFile::operator=(TFile&& other) noexcept
@@ -22,9 +22,17 @@ TFile& TFile::operator=(TFile&& other) noexcept
     if (this != &other) {
         Close();
         fd_ = other.fd_;
+        mode_ = other.mode_;
         path_ = std::move(other.path_);
         error_ = std::move(other.error_);
+        filePos_ = other.filePos_;
+        buffer_ = std::move(other.buffer_);
+        readPos_ = other.readPos_;
+        readEnd_ = other.readEnd_;
+        writeEnd_ = other.writeEnd_;
+        writeFailed_ = other.writeFailed_;
         other.fd_ = -1;
+        other.Reset();
     }
     return *this;
 }
@@ -34,11 +42,27 @@ void TFile::SetError(const char* what)
     error_ = std::string(what) + " '" + path_ + "': " + std::strerror(errno);
 }
 
+void TFile::Reset()
+{
+    filePos_ = 0;
+    readPos_ = readEnd_ = writeEnd_ = 0;
+    writeFailed_ = false;
+}
+
+char* TFile::Buffer()
+{
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBufferSize);
+    return buffer_.get();
+}
+
 bool TFile::Open(const std::string& path, TFileMode mode)
 {
     Close();
     path_ = path;
     error_.clear();
+    Reset();
+    mode_ = mode;
     int flags = O_CLOEXEC;
     switch (mode) {
     case fmOpenRead: flags |= O_RDONLY; break;
@@ -64,11 +88,8 @@ bool TFile::Open(const std::string& path, TFileMode mode)
     return true;
 }
 
-std::size_t TFile::Read(void* buffer, std::size_t n)
+std::size_t TFile::ReadDirect(char* p, std::size_t n)
 {
-    if (fd_ < 0)
-        return 0;
-    auto* p = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < n) {
         ssize_t r = ::read(fd_, p + done, n - done);
@@ -82,14 +103,12 @@ std::size_t TFile::Read(void* buffer, std::size_t n)
             break;
         done += static_cast<std::size_t>(r);
     }
+    filePos_ += static_cast<std::int64_t>(done);
     return done;
 }
 
-std::size_t TFile::Write(const void* buffer, std::size_t n)
+std::size_t TFile::WriteDirect(const char* p, std::size_t n)
 {
-    if (fd_ < 0)
-        return 0;
-    const auto* p = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < n) {
         ssize_t r = ::write(fd_, p + done, n - done);
@@ -106,19 +125,150 @@ std::size_t TFile::Write(const void* buffer, std::size_t n)
         }
         done += static_cast<std::size_t>(r);
     }
+    filePos_ += static_cast<std::int64_t>(done);
     return done;
+}
+
+bool TFile::Flush()
+{
+    if (fd_ < 0)
+        return false;
+    if (writeEnd_ > 0) {
+        std::size_t pending = writeEnd_;
+        writeEnd_ = 0;
+        if (WriteDirect(buffer_.get(), pending) != pending)
+            writeFailed_ = true;
+    }
+    return !writeFailed_;
+}
+
+bool TFile::DropReadAhead()
+{
+    if (readPos_ == readEnd_) {
+        readPos_ = readEnd_ = 0;
+        return true;
+    }
+    std::int64_t position = filePos_ - static_cast<std::int64_t>(readEnd_ - readPos_);
+    readPos_ = readEnd_ = 0;
+    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
+        SetError("cannot seek in");
+        // Where the system's position is now is unknown; ask it.
+        off_t now = ::lseek(fd_, 0, SEEK_CUR);
+        filePos_ = now < 0 ? position : now;
+        return false;
+    }
+    filePos_ = position;
+    return true;
+}
+
+std::size_t TFile::Read(void* buffer, std::size_t n)
+{
+    if (fd_ < 0 || n == 0)
+        return 0;
+    auto* p = static_cast<char*>(buffer);
+    if (!Buffered())
+        return ReadDirect(p, n);
+    if (writeEnd_ > 0 && !Flush())
+        return 0;
+    std::size_t done = 0;
+    while (done < n) {
+        if (readPos_ < readEnd_) {
+            std::size_t take = std::min(n - done, readEnd_ - readPos_);
+            std::memcpy(p + done, buffer_.get() + readPos_, take);
+            readPos_ += take;
+            done += take;
+            continue;
+        }
+        if (n - done >= kBufferSize) {
+            done += ReadDirect(p + done, n - done);
+            break;
+        }
+        readPos_ = 0;
+        readEnd_ = ReadDirect(Buffer(), kBufferSize);
+        if (readEnd_ == 0)
+            break;
+    }
+    return done;
+}
+
+std::size_t TFile::Write(const void* buffer, std::size_t n)
+{
+    if (fd_ < 0 || n == 0)
+        return 0;
+    const auto* p = static_cast<const char*>(buffer);
+    if (!Buffered())
+        return WriteDirect(p, n);
+    if (mode_ == fmOpenRead) {
+        // The system would refuse the write; say so now rather than when the buffer is flushed.
+        errno = EBADF;
+        SetError("cannot write");
+        return 0;
+    }
+    if (writeFailed_)
+        return 0;
+    if (!DropReadAhead())
+        return 0;
+    if (writeEnd_ + n > kBufferSize) {
+        if (!Flush())
+            return 0;
+        if (n >= kBufferSize) {
+            std::size_t done = WriteDirect(p, n);
+            if (done != n)
+                writeFailed_ = true;
+            return done;
+        }
+    }
+    std::memcpy(Buffer() + writeEnd_, p, n);
+    writeEnd_ += n;
+    return n;
 }
 
 std::int64_t TFile::Seek(std::int64_t offset, TSeekOrigin origin)
 {
     if (fd_ < 0)
         return -1;
-    int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
-    off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
-    if (r < 0) {
+    if (!Buffered()) {
+        int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
+        off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
+        if (r < 0) {
+            SetError("cannot seek in");
+            return -1;
+        }
+        return r;
+    }
+    std::int64_t base = 0;
+    if (origin == soCurrent)
+        base = Tell();
+    else if (origin == soEnd)
+        base = Size();
+    if (base < 0)
+        return -1;
+    std::int64_t target = base + offset;
+    if (target < 0) {
+        errno = EINVAL;
         SetError("cannot seek in");
         return -1;
     }
+    // A move within the read-ahead costs nothing.
+    if (readEnd_ > 0) {
+        std::int64_t bufferStart = filePos_ - static_cast<std::int64_t>(readEnd_);
+        if (target >= bufferStart && target <= filePos_) {
+            readPos_ = static_cast<std::size_t>(target - bufferStart);
+            return target;
+        }
+        readPos_ = readEnd_ = 0;
+    }
+    if (!Flush())
+        return -1;
+    off_t r = ::lseek(fd_, static_cast<off_t>(target), SEEK_SET);
+    if (r < 0) {
+        SetError("cannot seek in");
+        off_t now = ::lseek(fd_, 0, SEEK_CUR);
+        if (now >= 0)
+            filePos_ = now;
+        return -1;
+    }
+    filePos_ = r;
     return r;
 }
 
@@ -126,7 +276,9 @@ std::int64_t TFile::Tell() const
 {
     if (fd_ < 0)
         return -1;
-    return ::lseek(fd_, 0, SEEK_CUR);
+    if (!Buffered())
+        return ::lseek(fd_, 0, SEEK_CUR);
+    return filePos_ - static_cast<std::int64_t>(readEnd_ - readPos_) + static_cast<std::int64_t>(writeEnd_);
 }
 
 std::int64_t TFile::Size() const
@@ -136,7 +288,10 @@ std::int64_t TFile::Size() const
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         return -1;
-    return st.st_size;
+    std::int64_t size = st.st_size;
+    if (writeEnd_ > 0)
+        size = std::max(size, filePos_ + static_cast<std::int64_t>(writeEnd_));
+    return size;
 }
 
 std::int64_t TFile::Remaining() const
@@ -152,6 +307,8 @@ bool TFile::Sync()
 {
     if (fd_ < 0)
         return false;
+    if (!Flush())
+        return false;
     if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
         SetError("cannot flush");
         return false;
@@ -163,14 +320,16 @@ bool TFile::Close()
 {
     if (fd_ < 0)
         return true;
+    bool ok = Flush();
     int r = ::close(fd_);
     fd_ = -1;
+    readPos_ = readEnd_ = writeEnd_ = 0;
     // After close() the descriptor is gone whatever the result; EINTR does not mean the data is lost.
     if (r != 0 && errno != EINTR) {
         SetError("cannot close");
         return false;
     }
-    return true;
+    return ok;
 }
 
 std::int64_t FileSizeOf(const std::string& path)

@@ -1,8 +1,15 @@
 #pragma once
 // Files as the document readers and writers use them: a plain handle with honest results, and
 // the safe-save helper that writes beside the target and renames only when everything went well.
+//
+// The readers and writers move a file a few bytes at a time, so TFile keeps a buffer: reads are
+// served from it and writes collect in it until it is full, the position moves elsewhere, the
+// file is read, synced or closed. Positions and sizes always include what is still buffered. A
+// write the disk refuses later is not lost silently: from then on writes answer 0 and Sync and
+// Close answer false.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 enum TFileMode {
@@ -30,8 +37,11 @@ public:
 
     // Reads up to n bytes; answers the number read (less than n only at the end or on an error).
     std::size_t Read(void* buffer, std::size_t n);
-    // Writes n bytes; answers the number written (less than n only on an error).
+    // Writes n bytes; answers the number written or buffered (less than n only on an error).
     std::size_t Write(const void* buffer, std::size_t n);
+    // Hands the buffered bytes to the system. False (with LastError) when they could not all be
+    // written, and ever after until the file is opened again.
+    bool Flush();
 
     // Answers the new position, or -1 on an error (a position before the start is an error).
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin = soBeginning);
@@ -40,20 +50,39 @@ public:
     // Bytes from the position to the end (0 when closed or past the end).
     std::int64_t Remaining() const;
 
-    // Flushes the data to the disk (used before an atomic rename).
+    // Flushes the buffer and the data to the disk (used before an atomic rename).
     bool Sync();
-    // False when closing reported an error (a write that failed late).
+    // Flushes and closes. False when a buffered write failed or closing reported an error.
     bool Close();
 
     const std::string& Path() const { return path_; }
     const std::string& LastError() const { return error_; }
 
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
 private:
     void SetError(const char* what);
+    void Reset();
+    bool Buffered() const { return fd_ >= 0 && mode_ != fmAppend; }
+    // Gives up buffered read-ahead, putting the system's position back where the reader is.
+    bool DropReadAhead();
+    std::size_t ReadDirect(char* p, std::size_t n);
+    std::size_t WriteDirect(const char* p, std::size_t n);
+    char* Buffer();
 
     int fd_ = -1;
+    TFileMode mode_ = fmOpenRead;
     std::string path_;
     std::string error_;
+    // The system's position in the file (not kept in append mode, where the system moves it).
+    std::int64_t filePos_ = 0;
+    // Read-ahead: buffer_[readPos_ .. readEnd_) are the bytes before filePos_ not yet read.
+    // Pending writes: buffer_[0 .. writeEnd_) belong at filePos_. Never both at once.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t readPos_ = 0;
+    std::size_t readEnd_ = 0;
+    std::size_t writeEnd_ = 0;
+    bool writeFailed_ = false;
 };
 
 // Writes a file beside its target and replaces the target only on Commit, so a failed save leaves
