@@ -26,23 +26,19 @@ struct TPlaced {
     std::vector<std::string> operands;
 };
 
-// Contacts from the left, the last element at the right rail, lines between.
-void FillRung(CRung& rung, const std::vector<TPlaced>& elements)
+// Places the elements into the document's current rung as the editor does: each at the cursor,
+// left to right; the output goes next to the right rail, with lines filling the gap.
+void PlaceInRung(CLadder& ladder, const std::vector<TPlaced>& elements)
 {
-    const int railColumn = rung.GetLadderColumns();
     int column = 0;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        std::unique_ptr<CRungElement> e = MakeRungElement(elements[i].coilType, TWinPoint(0, 0));
+    for (const TPlaced& placed : elements) {
+        ladder.SetCurrentInPos(TWinPoint(column, 0));
+        std::unique_ptr<CRungElement> e = MakeRungElement(placed.coilType, TWinPoint(column, 0));
         ASSERT_TRUE(e);
-        const int width = e->Size().width;
-        const int at = i + 1 == elements.size() ? railColumn - width : column;
-        for (; column < at; ++column)
-            rung.AddRungElement(MakeRungElement(1016, TWinPoint(column, 0)));
-        e->SetInPos(TWinPoint(at, 0));
-        for (std::size_t n = 0; n < elements[i].operands.size(); ++n)
-            e->SetOperand(static_cast<int>(n), elements[i].operands[n]);
-        ASSERT_TRUE(rung.AddRungElement(std::move(e)));
-        column = at + width;
+        for (std::size_t n = 0; n < placed.operands.size(); ++n)
+            e->SetOperand(static_cast<int>(n), placed.operands[n]);
+        column += e->Size().width;
+        ASSERT_TRUE(ladder.AddRungElement(e.release(), false));
     }
 }
 
@@ -75,11 +71,14 @@ protected:
         ladder->SetFilename(fileName);
         ladder->SetPlc(NewNorvet());
         ladder->InitializeFunctionAreaSettings();
-        FillRung(*ladder->GetRung(0), {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {coil}}});
+        PlaceInRung(*ladder, {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {coil}}});
         ladder->AppendRung();
-        FillRung(*ladder->GetRung(1), {{1001, {"I0002"}}, {1019, {"T000", "50"}}});
+        ladder->SetCurrentRung(1);
+        PlaceInRung(*ladder, {{1001, {"I0002"}}, {1019, {"T000", "50"}}});
         ladder->AppendRung();
-        FillRung(*ladder->GetRung(2), {{1014, {}}});
+        ladder->SetCurrentRung(2);
+        PlaceInRung(*ladder, {{1014, {}}});
+        ladder->SetCurrentRung(0);
         return ladder;
     }
 };
