@@ -2,6 +2,7 @@
 // recording canvas and through the Qt device, at the top, the middle and the end of the program,
 // and scrolling from the first rung to the last page page by page. A repaint should stay well
 // inside one frame (16 ms) whatever the program's length: only the visible rungs are drawn.
+#include "app/mdi_frame.h"
 #include "app/plc_factory.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
@@ -46,6 +47,10 @@ public:
     TBenchWindow()
     {
         SetIniFileNameOverride("/nonexistent/varnolt-bench/Varnolt.ini");
+        TFrameOptions options;
+        options.arguments = {"varnolt_bench"};
+        options.showSplash = false;
+        frame_ = Application()->CreateForm<TMDIFrame>(options);
         window_ = Application()->CreateForm<TMDIChild>("bench.ldr");
         window_->SetBounds(0, 0, 1024, 768);
         window_->StartNewDocument("bench.ldr", CreatePlcByName("Norvet"));
@@ -69,12 +74,14 @@ public:
     ~TBenchWindow()
     {
         TComponent::Free(window_);
+        TComponent::Free(frame_);
         SetIniFileNameOverride("");
     }
     TMDIChild& Window() { return *window_; }
     int LastPosition() const { return window_->VertScrollBar->Max(); }
 
 private:
+    TMDIFrame* frame_;
     TMDIChild* window_;
 };
 

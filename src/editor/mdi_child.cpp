@@ -554,9 +554,11 @@ void TMDIChild::FillToolBar(TToolBar* bar, const int* buttonIds)
         button->SetStyle(tbsButton);
         button->SetParent(bar);
         button->SetBounds(0, 0, 23, 22);
-        if (TAction* action = GetActionForButtonId(*id))
-            button->SetAction(action);
         button->SetHint(LoadResString(*id));
+        if (TAction* action = GetActionForButtonId(*id)) {
+            button->SetAction(action);
+            button->SetImageIndex(action->ImageIndex());
+        }
     }
     bar->LayoutButtons();
     bar->SetVisible(buttonIds != nullptr);
@@ -802,7 +804,7 @@ void TMDIChild::AttachOpenedDocument(std::unique_ptr<CLadder> ladder)
     StripContinuationLines();
     if (ladder_->GetLadderParameters()->GetRprFixed())
         ApplyContinuationLines();
-    SelectCell(ladder_->GetCurrentRungIndex(), ladder_->GetCurrentInPos());
+    SetCursorPosition(0, true, TWinPoint(0, 0));
     UpdatePlcStatusPanels();
     FormResize();
     FocusLadder();

@@ -112,7 +112,10 @@ TEST_F(LadderConversion, WithCommentsAsksNothing)
 
 TEST_F(LadderConversion, NoDocumentOrNoPlcConvertsNothing)
 {
+    StartWith("Norvet");
     auto* lone = Application()->CreateForm<TMDIChild>("lone");
+    EXPECT_FALSE(lone->ConvertLadderToCode(false, false));
+    lone->SetLadder(std::make_unique<CLadder>());
     EXPECT_FALSE(lone->ConvertLadderToCode(false, false));
     TComponent::Free(lone);
 }

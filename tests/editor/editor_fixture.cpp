@@ -73,6 +73,7 @@ void EditorTest::MakeProgram(TMDIChild& window, int rungs)
     }
     ladder.SetFilename(folder.File("plant.ldr"));
     ladder.RecalculateRungStartPixels();
+    window.SetCursorPosition(0, true, TWinPoint(0, 0));
 }
 
 } // namespace editor_test

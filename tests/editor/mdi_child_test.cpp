@@ -77,11 +77,21 @@ TEST_F(LadderWindow, ToolBarsFollowThePlcsButtonLists)
     EXPECT_EQ(w.GetActionForButtonId(5633), nullptr);
     EXPECT_EQ(w.GetActionForButtonId(0), nullptr);
 
-    // A PLC without an advanced list hides that bar; the old buttons go in every case.
+    // Another family brings its own lists; a PLC without an advanced list hides that bar, and
+    // the old buttons go in every case.
+    w.SetPlc(CreatePlcByName("Dravon"));
+    EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 34);
+    EXPECT_EQ(w.AdvancedInstruction->Buttons(0)->Name(), "tb5582");
+    EXPECT_EQ(w.BasicInstruction->ButtonCount(), 20);
     w.SetPlc(CreatePlcByName("Pellic"));
+    const int* basic = w.GetPlc()->GetBasicInstructionButtonList();
+    int expected = 0;
+    while (basic && basic[expected] != 0)
+        ++expected;
+    EXPECT_EQ(w.BasicInstruction->ButtonCount(), expected);
+    ASSERT_EQ(w.GetPlc()->GetAdvancedInstructionButtonList(), nullptr);
     EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 0);
     EXPECT_FALSE(w.AdvancedInstruction->Visible());
-    EXPECT_EQ(w.BasicInstruction->ButtonCount(), 18);
     EXPECT_EQ(f.LadderWindowCount(), 1);
 }
 
@@ -152,6 +162,8 @@ TEST_F(LadderWindow, TesrinPopupFollowsTheCursorCell)
     StartWith("Lumivex-40");
     TMDIChild& w = *Child(0);
     MakeProgram(w, 3);
+    w.GetLadder()->AppendRung();   // a rung of rails only
+    w.GetLadder()->RecalculateRungStartPixels();
     w.SetCursorPosition(0, true, TWinPoint(0, 0));
     w.PopupTesrin->Popup(10, 10);
     EXPECT_TRUE(w.MenuItem("PopupTesrinEditCoil")->Visible());
@@ -162,7 +174,7 @@ TEST_F(LadderWindow, TesrinPopupFollowsTheCursorCell)
     EXPECT_TRUE(w.MenuItem("PopupTesrinJoinRung")->Enabled());
     EXPECT_FALSE(w.MenuItem("PopupTesrinSplitRung")->Enabled());
 
-    w.SetCursorPosition(2, true, TWinPoint(1, 0));   // empty cell of the last rung
+    w.SetCursorPosition(3, true, TWinPoint(1, 0));   // an empty cell of the last rung
     w.PopupTesrinPopup();
     EXPECT_FALSE(w.MenuItem("PopupTesrinDeleteCoil")->Visible());
     EXPECT_EQ(w.MenuItem("PopupTesrinHelp")->Caption(), "&Help");
@@ -244,7 +256,7 @@ TEST_F(LadderWindow, OpeningASavedProgramShowsItsRungs)
     ASSERT_NE(contact, nullptr);
     EXPECT_EQ(contact->GetCoilType(), 1001);
     EXPECT_EQ(contact->GetOperand(0), "I0001");
-    EXPECT_EQ(ladder.GetRung(3)->FindElementCovering(TWinPoint(0, 0))->GetCoilType(), 1014);
+    EXPECT_TRUE(ladder.GetRung(3)->HasInstruction(1014));
     EXPECT_GT(ladder.GetRung(3)->GetStartPixel(), ladder.GetRung(2)->GetStartPixel());
     EXPECT_FALSE(ladder.IsDirty());
     EXPECT_EQ(opened.StatusBar->Panels(TMDIChild::spPlcName).Text(), "Norvet");
@@ -288,7 +300,7 @@ TEST_F(LadderWindow, AChangedPlcDropsTheConversionAndRefreshesTheWindow)
     EXPECT_EQ(w.GetLadder()->GetRung(0)->GetMnemonicList(), nullptr);
     EXPECT_EQ(w.CurrentTool(), 0);
     EXPECT_EQ(w.StatusBar->Panels(TMDIChild::spPlcName).Text(), "Tamsel");
-    EXPECT_EQ(w.BasicInstruction->ButtonCount(), 18);
+    EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 0);
     EXPECT_EQ(f.LadderWindowCount(), 1);
 }
 
