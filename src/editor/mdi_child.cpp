@@ -13,6 +13,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
 #include "plc/plc.h"
@@ -335,6 +336,11 @@ void TMDIChild::BuildActions()
     OwnAction("ConvertShowErrors")->OnExecute = [this](TComponent*) { ConvertShowErrorsExecute(); };
     OwnAction("SetFunctionArea")->OnExecute = [this](TComponent*) { SetFunctionAreaExecute(); };
     OwnAction("PopupPartProtect")->OnExecute = [this](TComponent*) { PopupPartProtectExecute(); };
+    OwnAction("FilePrintSetup")->OnExecute = [this](TComponent*) { FilePrintSetupExecute(); };
+
+    SaveDialog = CreateComponent<TSaveDialog>("SaveDialog");
+    OpenDialog = CreateComponent<TOpenDialog>("OpenDialog");
+    PrinterSetupDialog1 = CreateComponent<TPrinterSetupDialog>("PrinterSetupDialog1");
 
     // One palette action per button id; a button chooses its tool through it.
     InsAction = CreateComponent<TActionList>("InsAction");
@@ -761,6 +767,12 @@ void TMDIChild::SetFunctionAreaExecute()
         ladder_->SetNeedsRecompiling(true);
         ladder_->SetDirty(true);
     }
+}
+
+void TMDIChild::FilePrintSetupExecute()
+{
+    // The printer chosen there is the one the printing uses; the answer itself changes nothing.
+    PrinterSetupDialog1->Execute();
 }
 
 void TMDIChild::PopupPartProtectExecute()

@@ -25,6 +25,9 @@ class TCoolBar;
 class TImageList;
 class TMainMenu;
 class TMenuItem;
+class TOpenDialog;
+class TPrinterSetupDialog;
+class TSaveDialog;
 class TPaintBox;
 class TPopupMenu;
 class TScrollBar;
@@ -106,6 +109,7 @@ public:
     void ConvertLadderExecute() { ConvertLadderToCode(false, false); }
     void ConvertShowErrorsExecute() { ShowErrorList(); }
     void PopupPartProtectExecute();
+    void FilePrintSetupExecute();
 
     // ---- ILadderWindow ----
     TForm* Form() override { return this; }
@@ -202,6 +206,9 @@ public:
     TPopupMenu* PopupJorvan_11T = nullptr;
     TPopupMenu* PopupJorvan_12 = nullptr;
     TPopupMenu* PopupPellic = nullptr;
+    TSaveDialog* SaveDialog = nullptr;
+    TOpenDialog* OpenDialog = nullptr;
+    TPrinterSetupDialog* PrinterSetupDialog1 = nullptr;
 
     // A menu item or action of the window by name (null when absent).
     TMenuItem* MenuItem(const std::string& name) const;

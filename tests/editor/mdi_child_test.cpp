@@ -16,7 +16,9 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
+#include "platform/system/ini_file.h"
 #include "plc/plc.h"
+#include "sim/sim_link.h"
 
 using namespace editor_test;
 
@@ -302,6 +304,45 @@ TEST_F(LadderWindow, AChangedPlcDropsTheConversionAndRefreshesTheWindow)
     EXPECT_EQ(w.StatusBar->Panels(TMDIChild::spPlcName).Text(), "Tamsel");
     EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 0);
     EXPECT_EQ(f.LadderWindowCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsBeforeTheCloseQuestion)
+{
+    TSimLink link(1);
+    SetIniFileNameOverride(link.IniFile());
+    ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Norvet"));
+    TMDIFrame& f = Start({}, true);
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 60);
+
+    f.SetMonitoring(0, true);
+    ASSERT_TRUE(f.IsPortMonitoring(0));
+    EXPECT_FALSE(w.SpeedBar->Visible());
+    EXPECT_GT(w.MonitorListBuilds(), 0);
+    w.SetMonitorMenu(true);
+    EXPECT_EQ(w.Menu(), w.MONITOR);
+
+    // Scrolling while the document's port monitors rebuilds the list for the rungs now shown.
+    w.ScrollVertically(1, 0);
+    const int builds = w.MonitorListBuilds();
+    w.ScrollVertically(1, 0);
+    EXPECT_EQ(w.MonitorListBuilds(), builds + 1);
+    w.ScrollVertically(9, 0);
+    EXPECT_EQ(w.MonitorListBuilds(), builds + 1);
+
+    // The close question comes after monitoring has stopped, whatever the answer.
+    w.GetLadder()->SetDirty(true);
+    boxes.Answer(mrCancel);
+    w.Close();
+    EXPECT_FALSE(f.IsAnyPortMonitoring());
+    EXPECT_TRUE(w.SpeedBar->Visible());
+    EXPECT_EQ(f.LadderWindowCount(), 1);
+    w.FormActivate();
+    EXPECT_EQ(w.Menu(), w.MDICHILD);
 }
 
 } // namespace
