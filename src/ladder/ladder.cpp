@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "foundation/exceptions.h"
 #include "foundation/rung_parameters.h"
@@ -215,6 +216,154 @@ void CLadder::ShiftCurrentRungCommentDown()
     for (std::size_t i = rungs_.size() - 1; i > currentRung_; --i)
         rungs_[i]->SetRungComment(rungs_[i - 1]->GetRungComment().GetText());
     rungs_[currentRung_]->SetRungComment("");
+}
+
+bool CLadder::AddRungElement(CRungElement* element, bool markDirty)
+{
+    std::unique_ptr<CRungElement> owned(element);
+    wrapped_ = false;
+    CRung* rung = GetCurrentRung();
+    if (!rung || !owned)
+        return false;
+    // Lines laid to connect the element; one the grid refuses is simply dropped.
+    auto lay = [rung](std::unique_ptr<CRungElement> line) { rung->AddRungElement(std::move(line)); };
+
+    if (owned->ShouldPlaceNextToRPR()) {
+        const int columns = rung->GetLadderColumns();
+        const int x = cursor_.x, y = cursor_.y;
+        if (CRungElement* there = rung->FindElementCovering(TWinPoint(columns - 1, y)))
+            rung->DeleteElementAt(there->GetInPos());
+        const TWinSize size = owned->Size();
+        const int w = size.width, h = size.height;
+        if (columns < x + w) {
+            if (parameters_->GetRprFixed()) {
+                // Wrap: the element goes to the end of a new line below everything that hangs
+                // together with its own line, joined by a pair of continuation marks.
+                const TWinPoint former = owned->GetInPos();
+                int last = former.y;
+                const int limit = rung->GetLadderLines() + rung->GetItemsInContainer();
+                while (last < limit && !rung->CheckNoVerticalLine(last))
+                    ++last;
+                const int next = last + 1;
+                if (rung->FindElementCovering(TWinPoint(0, next)))
+                    for (int i = 1; i <= h; ++i)
+                        rung->AddRow(TWinPoint(0, last + i));
+                for (int c = 1; c < columns - w; ++c)
+                    lay(std::make_unique<CHorizontalLine>(TWinPoint(c, next)));
+                owned->SetInPos(TWinPoint(columns - w, next));
+                for (int c = former.x; c <= columns - 2; ++c)
+                    lay(std::make_unique<CHorizontalLine>(TWinPoint(c, former.y)));
+                lay(std::make_unique<CContinueNextLine>(TWinPoint(columns - 1, former.y)));
+                lay(std::make_unique<CContinuePrevLine>(TWinPoint(0, next)));
+                if (h > 1 && last + h >= rung->GetLadderLines())
+                    rung->SetLadderLines(static_cast<unsigned short>(last + 1 + h));
+                wrapped_ = true;
+            } else {
+                rung->SetLadderColumns(static_cast<unsigned short>(x + w));
+            }
+        } else {
+            const TWinPoint at = owned->GetInPos();
+            for (int i = 0; i < columns - at.x - w; ++i)
+                lay(std::make_unique<CHorizontalLine>(TWinPoint(at.x + i, at.y)));
+            if (h > 1) {
+                if (rung->FindElementCovering(TWinPoint(0, at.y + 1)))
+                    for (int i = 1; i < h; ++i)
+                        rung->AddRow(TWinPoint(0, at.y + i));
+                if (at.y + h > rung->GetLadderLines())
+                    for (int i = 1; i < h; ++i)
+                        rung->AddRow(TWinPoint(0, at.y + i));
+            }
+            owned->SetInPos(TWinPoint(columns - w, at.y));
+        }
+    }
+
+    bool placed = rung->AddRungElement(std::move(owned));
+    // The rung grew by the new line: the rungs below move down.
+    if (wrapped_)
+        RecalculateRungStartPixels();
+    if (!placed)
+        return false;
+    if (markDirty) {
+        SetDirty(true);
+        rung->SetChanged(true);
+    }
+    return true;
+}
+
+void CLadder::AddContinuationLines()
+{
+    const int column = parameters_->GetRprColumn();
+    for (std::size_t i = 0; i < rungs_.size(); ++i) {
+        CRung& rung = *rungs_[i];
+        const bool current = i == currentRung_;
+        TWinPoint cursor = current ? cursor_ : TWinPoint(0, 0);
+        rung.RungAddContinuationLines(rung.GetExtent(), column, cursor);
+        rung.SetLadderColumns(static_cast<unsigned short>(column));
+        rung.SetLadderLines(static_cast<unsigned short>(rung.GetExtent().height));
+        if (current) {
+            if (cursor.x >= column)
+                cursor = TWinPoint(0, 0);
+            cursor_ = cursor;
+        }
+    }
+}
+
+void CLadder::RemoveContinuationLines()
+{
+    const bool fixed = parameters_->GetRprFixed();
+    const int minimum = fixed ? parameters_->GetRprColumn() : 2;
+    // The joined rungs are laid out as if the rail were free.
+    if (fixed)
+        parameters_->SetRprFixed(false);
+    for (std::size_t i = 0; i < rungs_.size(); ++i) {
+        CRung& rung = *rungs_[i];
+        const bool current = i == currentRung_;
+        const int columns = rung.GetLadderColumns(), lines = rung.GetLadderLines();
+        TWinPoint cursor = current ? cursor_ : TWinPoint(0, 0);
+        rung.RemoveContinuationLines(minimum, cursor);
+        if (current) {
+            if (cursor.y >= rung.GetLadderLines())
+                cursor = TWinPoint(0, 0);
+            cursor_ = cursor;
+        }
+        // The cursor of another rung is only a working value: the document's stays with the
+        // current rung.
+        if ((columns != rung.GetLadderColumns() || lines != rung.GetLadderLines()) &&
+            rung.RemoveHorizontalLine(minimum, cursor) && current)
+            cursor_ = cursor;
+    }
+    if (fixed)
+        parameters_->SetRprFixed(true);
+}
+
+void CLadder::FinalCleanup()
+{
+    if (rungs_.empty()) {
+        AppendRung();
+        return;
+    }
+    auto count = [](const CRung& rung, uint16_t type) {
+        int n = 0;
+        for (int k = 0; k < rung.GetItemsInContainer(); ++k)
+            n += rung[k]->GetCoilType() == type ? 1 : 0;
+        return n;
+    };
+    constexpr uint16_t kPrev = 1017, kNext = 1018;
+    for (std::size_t r = rungs_.size() - 1; r >= 1; --r) {
+        CRung& rung = *rungs_[r];
+        CRung& before = *rungs_[r - 1];
+        if (rung.GetItemsInContainer() < 2)
+            continue;
+        const uint16_t second = rung[1]->GetCoilType();
+        bool continues = second == kPrev || second == kNext || count(rung, kPrev) > count(rung, kNext);
+        if (continues && (before.HasInstruction(kNext) || before.HasInstruction(kPrev))) {
+            before.AppendRung(&rung);
+            rungs_.erase(rungs_.begin() + static_cast<std::ptrdiff_t>(r));
+        }
+    }
+    ReIndex();
+    if (currentRung_ >= rungs_.size())
+        currentRung_ = static_cast<unsigned short>(rungs_.size() - 1);
 }
 
 void CLadder::RelocateElements()

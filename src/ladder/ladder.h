@@ -66,6 +66,15 @@ public:
     void JoinRung(unsigned short index);
     void ShiftCurrentRungCommentUp();
     void ShiftCurrentRungCommentDown();
+    // Places an element that the caller has put at the cursor into the current rung: an output
+    // goes next to the right rail, with lines filling the gap, and one that does not fit before a
+    // fixed rail is wrapped onto a new line (GetWrapped tells). A refused element is deleted.
+    bool AddRungElement(CRungElement* element, bool markDirty);
+    // Splits every rung wider than the right-rail column into segments, and joins them again.
+    void AddContinuationLines();
+    void RemoveContinuationLines();
+    // After an import: rungs that only continue the one before are joined to it.
+    void FinalCleanup();
     void RelocateElements();
     void RecalculateRungSize();
     void RecalculateRungStartPixels();

@@ -21,4 +21,5 @@ enum TLadderText {
     ltFileDamaged = 9876,
     ltExDataNotPossible = 9877,
     ltConversionStopped = 9878,
+    ltRungLabel = 9879,             // the label in front of each rung's number
 };

@@ -2,6 +2,14 @@
 // The sizes a rung answers from its display parameters: how many text and ladder lines it shows,
 // its height in pixels and where its ladder area and ladder lines begin. The document lays its
 // rungs out one below the other with them; the editor places its cursor with them.
+//
+// And the drawing of a rung: its comment lines, its ladder diagram (label, line numbers,
+// selection and elements) and its instruction listing, on the screen or on a printed page, where
+// a wide rung is printed in column ranges and the first page also lists the communication items
+// and data-file records of its instructions.
+#include <string>
+
+class CMnemonic;
 class CRung;
 class CPlc;
 class CSymbolTable;
@@ -27,3 +35,19 @@ void DisplayRung(CRung& rung, TCanvas* canvas, TCanvas* monitorCanvas, CSymbolTa
 // grid columns firstColumn .. firstColumn + columns - 1.
 void DisplayRung(CRung& rung, TCanvas* canvas, CSymbolTable* symbols, long offset, int firstColumn,
                  int columns, bool monitor, CPlc* plc);
+
+// The parts, each at its own top (pixels of the document or page, unscaled).
+void DisplayRungComment(CRung& rung, TCanvas* canvas, int top);
+void DisplayLadderDiagram(CRung& rung, TCanvas* canvas, TCanvas* monitorCanvas, int top, CSymbolTable* symbols,
+                          bool monitor);
+void DisplayLadderDiagram(CRung& rung, TCanvas* canvas, int top, int firstColumn, int columns,
+                          CSymbolTable* symbols, bool monitor);
+void DisplayMnemonics(CRung& rung, TCanvas* canvas, int top, CSymbolTable* symbols, CPlc* plc);
+// The communication items of the transmit, receive, character-display and macro instructions.
+void DisplayTXDInstruction(CRung& rung, TCanvas* canvas, int top);
+// The records of the data-file instructions.
+void DisplayDFLTPInstruction(CRung& rung, TCanvas* canvas, int top);
+
+// One line of the instruction listing: the address (blank on an operand line), the text and,
+// when asked for, the code bytes in pairs.
+std::string MnemonicListingLine(const CMnemonic& line, const std::string& text, int address, bool withMachineCode);
