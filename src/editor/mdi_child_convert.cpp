@@ -1,14 +1,11 @@
 // The ladder window's conversion command: the whole program to mnemonics, machine code and the
 // code file, with the result in the main window's status line, a message box and the error
 // window.
-#include <functional>
-
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/rung.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
@@ -37,19 +34,6 @@ private:
     TPaintBox& image_;
     TWaitCursor wait_;
 };
-
-// Every rung joined again from its continuation segments, or split into them at the fixed right
-// rail; the cursor cell of the current rung moves with its rung.
-void ForEachRungWithCursor(CLadder& ladder, const std::function<void(CRung&, TWinPoint&)>& change)
-{
-    const int current = ladder.GetCurrentRungIndex();
-    for (int i = 0; i < ladder.GetItemsInContainer(); ++i) {
-        TWinPoint cursor = i == current ? ladder.GetCurrentInPos() : TWinPoint(0, 0);
-        change(*ladder.ItemAt(i), cursor);
-        if (i == current)
-            ladder.SetCurrentInPos(cursor);
-    }
-}
 
 } // namespace
 
@@ -106,10 +90,7 @@ void TMDIChild::StripContinuationLines()
     if (!ladder_)
         return;
     ClearSelection();
-    const int railColumn = ladder_->GetLadderParameters()->GetRprColumn();
-    ForEachRungWithCursor(*ladder_, [railColumn](CRung& rung, TWinPoint& cursor) {
-        rung.RemoveContinuationLines(railColumn, cursor);
-    });
+    ladder_->RemoveContinuationLines();
     ladder_->RecalculateRungStartPixels();
     UpdatePositionPanel();
     InvalidateLadder();
@@ -120,10 +101,7 @@ void TMDIChild::ApplyContinuationLines()
     if (!ladder_)
         return;
     ClearSelection();
-    const int railColumn = ladder_->GetLadderParameters()->GetRprColumn();
-    ForEachRungWithCursor(*ladder_, [railColumn](CRung& rung, TWinPoint& cursor) {
-        rung.RungAddContinuationLines(rung.GetExtent(), railColumn, cursor);
-    });
+    ladder_->AddContinuationLines();
     ladder_->RecalculateRungStartPixels();
     UpdatePositionPanel();
     InvalidateLadder();

@@ -137,3 +137,142 @@ TEST_F(LadderCursor, AClickLandsOnTheColumnDrawnThere)
 }
 
 } // namespace
+
+// ---- painting ----
+
+#include "foundation/format.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_device.h"
+
+namespace {
+
+class LadderPainting : public EditorTest {
+protected:
+    // A program of `rungs` rungs, each a contact M<index> and an output Q<index>.
+    TMDIChild& Program(int rungs)
+    {
+        StartWith("Norvet");
+        TMDIChild& w = *Child(0);
+        CLadder& ladder = *w.GetLadder();
+        for (int i = 0; i < rungs; ++i) {
+            if (i > 0)
+                ladder.AppendRung();
+            FillRung(*ladder.GetRung(static_cast<unsigned short>(i)),
+                     {{1001, {FormatText("M%04d", i)}}, {1003, {FormatText("Q%04d", i)}}});
+        }
+        ladder.RecalculateRungStartPixels();
+        w.SetCursorPosition(0, true, TWinPoint(0, 0));
+        return w;
+    }
+
+    TCanvasOps Paint(TMDIChild& w)
+    {
+        device.Clear();
+        w.ImgLadder->PaintOn(canvas);
+        return device.Ops();
+    }
+
+    // Where the operand under rung i's contact is drawn: below the element box of line 0.
+    int OperandY(TMDIChild& w, int i, long offset)
+    {
+        const CRung& rung = *w.GetLadder()->GetRung(static_cast<unsigned short>(i));
+        return static_cast<int>(rung.GetStartPixel() - offset + GetStartingPixelOfLadderLine(rung, 0) +
+                                w.GetLadder()->GetLadderParameters()->GetCoilHeight());
+    }
+
+    TRecordingDevice device;
+    TCanvas canvas {&device};
+};
+
+TEST_F(LadderPainting, OnlyVisibleRungsAreDrawnEachAtItsPlace)
+{
+    TMDIChild& w = Program(200);
+    CLadder& ladder = *w.GetLadder();
+    const int clientHeight = ladder.GetLadderParameters()->GetClientSize().y;
+    ASSERT_GT(clientHeight, 100);
+    Paint(w);
+
+    // The vertical range follows the document.
+    EXPECT_TRUE(w.VertScrollBar->Visible());
+    EXPECT_EQ(w.VertScrollBar->Max(), ladder.GetDocumentSize().height - w.SbxLadder->ClientHeight());
+
+    for (long position : {0L, 2345L, static_cast<long>(w.VertScrollBar->Max())}) {
+        w.VertScrollBar->SetPosition(static_cast<int>(position));
+        Paint(w);
+        EXPECT_EQ(w.PaintedVerticalOffset(), position);
+        EXPECT_EQ(w.LastPaintedVertPosition(), position);
+        int drawn = 0;
+        for (int i = 0; i < ladder.GetItemsInContainer(); ++i) {
+            const CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
+            const long top = rung.GetStartPixel() - position;
+            // A rung reaches down to where the next begins (the separator lines are its own).
+            const long bottom = i + 1 < ladder.GetItemsInContainer()
+                                    ? ladder.GetRung(static_cast<unsigned short>(i + 1))->GetStartPixel() - position
+                                    : top + GetRungSizeInPixels(rung);
+            const TCanvasOp* text = device.FindText(FormatText("M%04d", i));
+            if (bottom < 0 || top > clientHeight) {
+                EXPECT_EQ(text, nullptr) << "rung " << i << " at " << position;
+                continue;
+            }
+            ++drawn;
+            ASSERT_NE(text, nullptr) << "rung " << i << " at " << position;
+            EXPECT_EQ(text->p1.y, OperandY(w, i, position)) << "rung " << i;
+        }
+        EXPECT_GT(drawn, 2);
+        EXPECT_LT(drawn, 40);
+    }
+}
+
+TEST_F(LadderPainting, ProtectedRungsAreNotShownAndShortDocumentsHaveNoVerticalBar)
+{
+    TMDIChild& w = Program(5);
+    CLadder& ladder = *w.GetLadder();
+    ASSERT_LT(ladder.GetRung(3)->GetStartPixel(), w.SbxLadder->ClientHeight());
+    ladder.DeleteRung(4);
+    ladder.DeleteRung(3);
+    ladder.RecalculateRungStartPixels();
+    ASSERT_LT(ladder.GetDocumentSize().height, w.SbxLadder->ClientHeight());
+    Paint(w);
+    EXPECT_FALSE(w.VertScrollBar->Visible());
+    EXPECT_EQ(w.VertScrollBar->Max(), 1);
+    EXPECT_NE(device.FindText("M0000"), nullptr);
+
+    ladder.SetPartProtectID(1234);
+    ladder.SetPartProtectRung(2);
+    Paint(w);
+    for (const char* hidden : {"M0000", "M0001"})
+        EXPECT_EQ(device.FindText(hidden), nullptr) << hidden;
+    EXPECT_NE(device.FindText("M0002"), nullptr);
+}
+
+TEST_F(LadderPainting, AWideRungWidensTheDocumentAndShowsTheHorizontalBar)
+{
+    TMDIChild& w = Program(3);
+    CLadder& ladder = *w.GetLadder();
+    CRung& wide = *ladder.GetRung(1);
+    wide.SetLadderColumns(40);
+    const CRungParameters& p = *ladder.GetLadderParameters();
+    Paint(w);
+    const int width = p.GetColumnStep().x + (wide.GetRightPowerRailPos().x + 1) * (p.GetCoilWidth() + p.GetLineWidth());
+    EXPECT_EQ(ladder.GetDocumentSize().width, width);
+    EXPECT_EQ(w.ImgLadder->Width(), width);
+    EXPECT_EQ(w.ImgMonitor->Width(), width);
+    EXPECT_TRUE(w.HorzScrollBar->Visible());
+    EXPECT_EQ(w.HorzScrollBar->Max(), width - w.SbxLadder->ClientWidth());
+
+    // Scrolling sideways moves the image; what is drawn on it stays in document pixels.
+    const int before = device.FindText("M0001")->p1.x;
+    w.HorzScrollBar->SetPosition(300);
+    Paint(w);
+    EXPECT_EQ(w.ImgLadder->Left(), -300);
+    EXPECT_EQ(device.FindText("M0001")->p1.x, before);
+    EXPECT_EQ(w.LastPaintedHorzPosition(), 300);
+
+    // The document never shrinks in the paint; the view is pulled back when it did.
+    w.VertScrollBar->SetParams(0, 0, 5000);
+    w.VertScrollBar->SetPosition(4000);
+    w.ClampVerticalScroll();
+    EXPECT_EQ(w.VertScrollBar->Position(), 0);
+}
+
+} // namespace

@@ -57,8 +57,11 @@ void BuildProgram(CLadder& ladder)
     tags.Add("STOP", "Stop button", "I0001");
     tags.Add("PUMP", "Pump motor", "Q0000");
 
+    constexpr int kColumns = 6;
+    const auto widen = [](CRung& rung) { rung.SetLadderColumns(kColumns); };
     CRung& seal = *ladder.GetRung(0);
-    const int rail = seal.GetLadderColumns() - 1;
+    widen(seal);
+    const int rail = kColumns - 1;
     seal.SetRungComment("Pump start/stop with seal-in");
     Put(seal, 1001, TWinPoint(0, 0), {"START"});
     Put(seal, 1002, TWinPoint(1, 0), {"STOP"});
@@ -70,6 +73,7 @@ void BuildProgram(CLadder& ladder)
 
     ladder.AppendRung();
     CRung& timer = *ladder.GetRung(1);
+    widen(timer);
     timer.SetRungComment("Run-on delay of 5 s");
     Put(timer, 1001, TWinPoint(0, 0), {"PUMP"});
     Wire(timer, 1, rail);
@@ -77,11 +81,13 @@ void BuildProgram(CLadder& ladder)
 
     ladder.AppendRung();
     CRung& lamp = *ladder.GetRung(2);
+    widen(lamp);
     Put(lamp, 1001, TWinPoint(0, 0), {"T000"});
     Wire(lamp, 1, rail);
     Put(lamp, 1003, TWinPoint(rail, 0), {"Q0001"});
 
     ladder.AppendRung();
+    widen(*ladder.GetRung(3));
     Put(*ladder.GetRung(3), 1014, TWinPoint(0, 0));
     ladder.RecalculateRungStartPixels();
 }
