@@ -287,23 +287,20 @@ void TMDIChild::BuildControls()
     SpeedBar->AddBand(AdvancedInstruction);
     SpeedBar->AddBand(BasicInstruction);
 
-    HorzScrollBar = CreateControl<TScrollBar>(this, "HorzScrollBar", 0, 0, 760, 16);
-    HorzScrollBar->SetKind(sbHorizontal);
-    HorzScrollBar->SetAlign(alBottom);
-    HorzScrollBar->SetSmallChange(75);
-    HorzScrollBar->SetLargeChange(75);
-    HorzScrollBar->SetParams(0, 0, 1);
-    HorzScrollBar->SetVisible(false);
-    HorzScrollBar->OnChange = [this](TComponent*) { LadderScrolled(); };
-
-    VertScrollBar = CreateControl<TScrollBar>(this, "VertScrollBar", 0, 0, 16, 400);
-    VertScrollBar->SetKind(sbVertical);
-    VertScrollBar->SetAlign(alRight);
-    VertScrollBar->SetSmallChange(22);
-    VertScrollBar->SetLargeChange(22);
-    VertScrollBar->SetParams(0, 0, 1);
-    VertScrollBar->SetVisible(false);
-    VertScrollBar->OnChange = [this](TComponent*) { LadderScrolled(); };
+    // The window scrolls the ladder with its own bars, not the scroll box's.
+    const auto scrollBar = [this](const std::string& name, TScrollBarKind kind, TAlign align, int change) {
+        auto* bar = CreateControl<TScrollBar>(this, name, 0, 0, 16, 16);
+        bar->SetKind(kind);
+        bar->SetAlign(align);
+        bar->SetSmallChange(change);
+        bar->SetLargeChange(change);
+        bar->SetParams(0, 0, 1);
+        bar->SetVisible(false);
+        bar->OnChange = [this](TComponent*) { LadderScrolled(); };
+        return bar;
+    };
+    HorzScrollBar = scrollBar("HorzScrollBar", sbHorizontal, alBottom, 75);
+    VertScrollBar = scrollBar("VertScrollBar", sbVertical, alRight, 22);
 
     SbxLadder = CreateControl<TScrollBox>(this, "SbxLadder", 0, 0, 744, 400);
     SbxLadder->SetAlign(alClient);

@@ -226,6 +226,11 @@ private:
     void LadderScrolled();
     void ShowScrollBarsFor(int documentWidth);
     void SetPanelText(int index, const std::string& text);
+    // Joins the continuation segments of every rung again, or splits the rungs at the fixed rail.
+    void RelayContinuationLines(bool split);
+    // The document's rung at an index (none out of range) and its vertical scroll factor.
+    CRung* RungAt(int index) const;
+    long Fudge() const;
 
     std::unique_ptr<CLadder> ladder_;
     std::unique_ptr<TImageList> instructionImages_;

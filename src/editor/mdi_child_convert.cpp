@@ -87,21 +87,23 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
 
 void TMDIChild::StripContinuationLines()
 {
-    if (!ladder_)
-        return;
-    ClearSelection();
-    ladder_->RemoveContinuationLines();
-    ladder_->RecalculateRungStartPixels();
-    UpdatePositionPanel();
-    InvalidateLadder();
+    RelayContinuationLines(false);
 }
 
 void TMDIChild::ApplyContinuationLines()
 {
+    RelayContinuationLines(true);
+}
+
+void TMDIChild::RelayContinuationLines(bool split)
+{
     if (!ladder_)
         return;
     ClearSelection();
-    ladder_->AddContinuationLines();
+    if (split)
+        ladder_->AddContinuationLines();
+    else
+        ladder_->RemoveContinuationLines();
     ladder_->RecalculateRungStartPixels();
     UpdatePositionPanel();
     InvalidateLadder();

@@ -28,6 +28,16 @@ bool IsMonitoringPlc(CPlc* plc)
 
 // ---- painting ----------------------------------------------------------------------------------
 
+CRung* TMDIChild::RungAt(int index) const
+{
+    return ladder_ && index >= 0 && index <= 0xFFFF ? ladder_->GetRung(static_cast<unsigned short>(index)) : nullptr;
+}
+
+long TMDIChild::Fudge() const
+{
+    return ladder_ ? std::max<long>(1, ladder_->GetFudgeFactor()) : 1;
+}
+
 void TMDIChild::UpdateVerticalRange()
 {
     if (!ladder_)
@@ -178,7 +188,7 @@ void TMDIChild::ClearSelection()
 void TMDIChild::SelectCell(int rungIndex, TWinPoint cell)
 {
     ClearSelection();
-    CRung* rung = ladder_ ? ladder_->GetRung(static_cast<unsigned short>(rungIndex)) : nullptr;
+    CRung* rung = RungAt(rungIndex);
     if (!rung)
         return;
     selectionKind_ = 0;
@@ -231,7 +241,7 @@ void TMDIChild::MoveCursorToPosition(int rungIndex, TWinPoint cell)
     const int count = ladder_->GetItemsInContainer();
     rungIndex = std::clamp(rungIndex, 0, count - 1);
     const CRungParameters* parameters = ladder_->GetLadderParameters();
-    const long fudge = std::max<long>(1, ladder_->GetFudgeFactor());
+    const long fudge = Fudge();
     const int clientHeight = parameters->GetClientSize().y;
     const int currentRung = ladder_->GetCurrentRungIndex();
     const int currentLine = ladder_->GetCurrentInPos().y;
@@ -261,7 +271,7 @@ void TMDIChild::PlaceCursorAtCell(int rungIndex, TWinPoint cell)
 {
     if (!ladder_)
         return;
-    CRung* rung = ladder_->GetRung(static_cast<unsigned short>(std::clamp(rungIndex, 0, 0xFFFF)));
+    CRung* rung = RungAt(rungIndex);
     if (rung) {
         if (CRungElement* element = rung->FindElementCovering(cell))
             cell.x = element->GetInPos(0).x;
@@ -284,11 +294,11 @@ void TMDIChild::PlaceCursorAtCell(int rungIndex, TWinPoint cell)
 
 void TMDIChild::ScrollCellIntoViewBelow(int rungIndex, TWinPoint cell)
 {
-    CRung* rung = ladder_ ? ladder_->GetRung(static_cast<unsigned short>(std::clamp(rungIndex, 0, 0xFFFF))) : nullptr;
+    CRung* rung = RungAt(rungIndex);
     if (!rung)
         return;
     const CRungParameters* parameters = ladder_->GetLadderParameters();
-    const long fudge = std::max<long>(1, ladder_->GetFudgeFactor());
+    const long fudge = Fudge();
     const int clientHeight = parameters->GetClientSize().y;
     const long top = TopOfCoil(*rung, cell);
     const long bottom = top + parameters->GetLadderLineHeight();
@@ -304,11 +314,11 @@ void TMDIChild::ScrollCellIntoViewBelow(int rungIndex, TWinPoint cell)
 
 void TMDIChild::ScrollCellIntoViewAbove(int rungIndex, TWinPoint cell)
 {
-    CRung* rung = ladder_ ? ladder_->GetRung(static_cast<unsigned short>(std::clamp(rungIndex, 0, 0xFFFF))) : nullptr;
+    CRung* rung = RungAt(rungIndex);
     if (!rung)
         return;
     const CRungParameters* parameters = ladder_->GetLadderParameters();
-    const long fudge = std::max<long>(1, ladder_->GetFudgeFactor());
+    const long fudge = Fudge();
     const long top = cell.y == 0 ? rung->GetStartPixel() : TopOfCoil(*rung, cell);
     const long bottom = top + parameters->GetLadderLineHeight();
     const long view = VertScrollBar->Position() * fudge;
@@ -366,7 +376,7 @@ void TMDIChild::ScrollVertically(int code, int value)
     if (!ladder_ || !plc)
         return;
     const int position = VertScrollBar->Position();
-    const long fudge = std::max<long>(1, ladder_->GetFudgeFactor());
+    const long fudge = Fudge();
     const int page = static_cast<int>(std::labs(ladder_->GetLadderParameters()->GetClientSize().y / fudge));
     int next = position;
     switch (code) {
@@ -416,7 +426,7 @@ TWinPoint TMDIChild::CellAtDocumentPixel(int rungIndex, TWinPoint point) const
     const int step = parameters->GetCoilWidth() + parameters->GetLineWidth();
     const int firstColumn = parameters->GetColumnStep().x - 1 + parameters->GetLineWidth();
     const int column = point.x < firstColumn ? 0 : (point.x - firstColumn) / step;
-    const CRung* rung = ladder_->GetRung(static_cast<unsigned short>(std::clamp(rungIndex, 0, 0xFFFF)));
+    const CRung* rung = RungAt(rungIndex);
     if (!rung)
         return TWinPoint(column, 0);
     const int height = std::max(1, static_cast<int>(static_cast<uint16_t>(parameters->GetLadderLineHeight())));

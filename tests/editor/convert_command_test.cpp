@@ -24,11 +24,11 @@ protected:
         StartWith("Norvet");
         TMDIChild& w = *Child(0);
         MakeProgram(w, 4);
-        CRung& rung = *w.GetLadder()->GetRung(1);
-        while (rung.GetItemsInContainer() > 0)
-            rung.Destroy(rung.GetItemsInContainer() - 1);
-        rung.AddPowerRails(rung.GetLadderColumns(), 1);
-        FillRung(rung, {{1001, {"I0003"}}});
+        CLadder& ladder = *w.GetLadder();
+        ladder.DeleteRung(1);
+        ladder.InsertRungAt(1, new CRung(ladder.GetLadderParameters(), 1));
+        FillRung(ladder, 1, {{1001, {"I0003"}}});
+        ladder.RecalculateRungStartPixels();
         return w;
     }
 };

@@ -157,8 +157,7 @@ protected:
         for (int i = 0; i < rungs; ++i) {
             if (i > 0)
                 ladder.AppendRung();
-            FillRung(*ladder.GetRung(static_cast<unsigned short>(i)),
-                     {{1001, {FormatText("M%04d", i)}}, {1003, {FormatText("Q%04d", i)}}});
+            FillRung(ladder, i, {{1001, {FormatText("M%04d", i)}}, {1003, {FormatText("Q%04d", i)}}});
         }
         ladder.RecalculateRungStartPixels();
         w.SetCursorPosition(0, true, TWinPoint(0, 0));

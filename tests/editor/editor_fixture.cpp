@@ -10,22 +10,20 @@
 
 namespace editor_test {
 
-void FillRung(CRung& rung, const std::vector<TPlaced>& elements)
+void FillRung(CLadder& ladder, int rungIndex, const std::vector<TPlaced>& elements)
 {
-    const int railColumn = rung.GetLadderColumns();
+    // As the editor places them: each at the cursor, an output next to the right rail.
+    ASSERT_TRUE(ladder.SetCurrentRung(static_cast<unsigned short>(rungIndex)));
     int column = 0;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        std::unique_ptr<CRungElement> e = MakeRungElement(elements[i].coilType, TWinPoint(0, 0));
+    for (const TPlaced& placed : elements) {
+        std::unique_ptr<CRungElement> e = MakeRungElement(placed.coilType, TWinPoint(column, 0));
         ASSERT_TRUE(e);
+        for (std::size_t n = 0; n < placed.operands.size(); ++n)
+            e->SetOperand(static_cast<int>(n), placed.operands[n]);
         const int width = e->Size().width;
-        const int at = i + 1 == elements.size() && e->ShouldPlaceNextToRPR() ? railColumn - width : column;
-        for (; column < at; ++column)
-            rung.AddRungElement(MakeRungElement(1016, TWinPoint(column, 0)));
-        e->SetInPos(TWinPoint(at, 0));
-        for (std::size_t n = 0; n < elements[i].operands.size(); ++n)
-            e->SetOperand(static_cast<int>(n), elements[i].operands[n]);
-        ASSERT_TRUE(rung.AddRungElement(std::move(e)));
-        column = at + width;
+        ladder.SetCurrentInPos(TWinPoint(column, 0));
+        ASSERT_TRUE(ladder.AddRungElement(e.release(), false));
+        column += width;
     }
 }
 
@@ -65,11 +63,10 @@ void EditorTest::MakeProgram(TMDIChild& window, int rungs)
     for (int i = 0; i < rungs; ++i) {
         if (i > 0)
             ladder.AppendRung();
-        CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
         if (i + 1 == rungs)
-            FillRung(rung, {{1014, {}}});
+            FillRung(ladder, i, {{1014, {}}});
         else
-            FillRung(rung, {{1001, {FormatText("I%04d", i % 16)}}, {1003, {FormatText("Q%04d", i % 16)}}});
+            FillRung(ladder, i, {{1001, {FormatText("I%04d", i % 16)}}, {1003, {FormatText("Q%04d", i % 16)}}});
     }
     ladder.SetFilename(folder.File("plant.ldr"));
     ladder.RecalculateRungStartPixels();

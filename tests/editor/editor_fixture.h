@@ -8,7 +8,7 @@
 #include "app/app_fixture.h"
 #include "editor/mdi_child.h"
 
-class CRung;
+class CLadder;
 
 namespace editor_test {
 
@@ -17,8 +17,9 @@ struct TPlaced {
     std::vector<std::string> operands;
 };
 
-// Contacts from the left, the last element next to the right rail, horizontal lines between.
-void FillRung(CRung& rung, const std::vector<TPlaced>& elements);
+// Places the elements into a rung of the document from its left rail on, an output next to the
+// right rail with lines up to it.
+void FillRung(CLadder& ladder, int rungIndex, const std::vector<TPlaced>& elements);
 
 class EditorTest : public AppTest {
 protected:

@@ -17,7 +17,6 @@
 
 #include <QDir>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -25,13 +24,14 @@ namespace {
 
 using QtLadderWindow = QtTest;
 
-void SaveArtifact(QWidget* window, const char* name)
+// The screenshot goes where the test run keeps its artifacts (nowhere when none is named).
+void KeepScreenshot(QWidget* window)
 {
-    const char* dir = std::getenv("VARNOLT_ARTIFACTS");
-    if (dir == nullptr || *dir == '\0')
+    const QString folder = qEnvironmentVariable("VARNOLT_ARTIFACTS");
+    if (folder.isEmpty())
         return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    EXPECT_TRUE(window->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name))));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(QtTest::Grab(window).save(folder + QStringLiteral("/ladder_window.png")));
 }
 
 void Put(CRung& rung, int coilType, TWinPoint at, std::vector<std::string> operands = {})
@@ -133,7 +133,7 @@ TEST_F(QtLadderWindow, AShortProgramIsPaintedAsALadder)
     ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
     Settle();
     EXPECT_GT(DarkPixels(Grab(image)), 500);
-    SaveArtifact(Window(frame), "ladder_window.png");
+    KeepScreenshot(Window(frame));
 
     window->GetLadder()->SetDirty(false);
     frame->Close();
