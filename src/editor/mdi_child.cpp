@@ -226,6 +226,7 @@ const TLadderWindowHooks& GetLadderWindowHooks()
 TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
     : TForm(owner), instructionImages_(std::make_unique<TImageList>(16, 16))
 {
+    SetName("");
     SetFormStyle(fsMDIChild);
     SetCaption(caption);
     SetShowHint(true);
@@ -577,6 +578,9 @@ void TMDIChild::SetupForPlc(CPlc* plc)
     for (int i = 0; i < SpeedBar->BandCount(); ++i)
         SpeedBar->Bands(i).Visible = SpeedBar->Bands(i).Control && SpeedBar->Bands(i).Control->Visible();
     AlignControls();
+    // A right click on the ladder opens the family's own popup.
+    if (TPopupMenu* popup = GetPopupMenuForId(plc->GetRightMouseMenuId()))
+        SetPopupMenu(popup);
 }
 
 bool TMDIChild::SaveLadder()
@@ -869,4 +873,5 @@ void TMDIChild::DropExpansionData()
 void TMDIChild::SetMonitorMenu(bool monitoring)
 {
     SetMenu(monitoring ? MONITOR : MDICHILD);
+    OwnAction("OnlineMonitor")->SetChecked(monitoring);
 }

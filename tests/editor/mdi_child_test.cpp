@@ -105,6 +105,9 @@ TEST_F(LadderWindow, PopupMenusByTheirIds)
     EXPECT_EQ(w.GetPopupMenuForId(5174), w.PopupLXBook);
     EXPECT_EQ(w.GetPopupMenuForId(5139), nullptr);
     EXPECT_EQ(w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()), w.PopupNorvet);
+    EXPECT_EQ(w.PopupMenu(), w.PopupNorvet);   // what a right click opens
+    w.SetPlc(CreatePlcByName("Lumivex-40"));
+    EXPECT_EQ(w.PopupMenu(), w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()));
 }
 
 TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)
@@ -325,6 +328,7 @@ TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsBeforeTheCloseQuestion)
     EXPECT_GT(w.MonitorListBuilds(), 0);
     w.SetMonitorMenu(true);
     EXPECT_EQ(w.Menu(), w.MONITOR);
+    EXPECT_TRUE(w.MenuItem("MenuMonitor")->Checked());
 
     // Scrolling while the document's port monitors rebuilds the list for the rungs now shown.
     w.ScrollVertically(1, 0);
