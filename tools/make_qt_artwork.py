@@ -259,6 +259,14 @@ def glyph_undo():
     return g
 
 
+def triangle(upward):
+    g = Image(16, 16)
+    for row in range(6):
+        y = (4 + row) if upward else (11 - row)
+        g.hline(7 - row, 8 + row, y, BLACK)
+    return g
+
+
 def glyph_find():
     g = Image(16, 16)
     g.circle(6, 6, 4, BLACK); g.circle(6, 6, 3, SKY, True)
@@ -450,6 +458,8 @@ SPLASH_ID = 9000
 PROGRAM_ICON_ID = 9001
 
 GLYPHS = [
+    (9401, "button_previous", lambda: triangle(True)),
+    (9402, "button_next", lambda: triangle(False)),
     (9101, "tool_file_new", glyph_new),
     (9102, "tool_file_open", glyph_open),
     (9103, "tool_file_save", glyph_save),

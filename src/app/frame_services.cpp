@@ -13,6 +13,7 @@
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
+#include "plc/monitor/monitor_cycle.h"
 #include "plc/plc.h"
 
 namespace {
@@ -50,7 +51,7 @@ void TMDIFrame::SetMonitoring(int port, bool on)
         ForEachLadderWindow([](ILadderWindow& window) { window.SetSpeedBarHidden(true); });
         monitoring_[index] = true;
         if (link_)
-            link_->SetPortMonitoring(port, true);
+            link_->RecordPortMonitoring(port, true);
         if (const auto& init = GetMonitorEngineHooks().init)
             init();
         ForEachLadderWindow([](ILadderWindow& window) { window.UpdateMonitorList(); });
@@ -60,7 +61,7 @@ void TMDIFrame::SetMonitoring(int port, bool on)
     }
     monitoring_[index] = false;
     if (link_)
-        link_->SetPortMonitoring(port, false);
+        link_->RecordPortMonitoring(port, false);
     if (network)
         network->ClosePort();
     if (const auto& clear = GetMonitorEngineHooks().clearAll)
@@ -70,6 +71,28 @@ void TMDIFrame::SetMonitoring(int port, bool on)
     if (ILadderWindow* active = GetActiveLadderWindow())
         active->SetMonitorMenu(false);
     TimMonitor->SetInterval(0);
+}
+
+void TMDIFrame::InstallMonitorEngine()
+{
+    monitorHost_ = std::make_unique<TNetworkMonitorHost>(link_->Networks(), *link_);
+    // A transfer that stops monitoring on its port goes through here, so that the windows and
+    // the timer follow.
+    link_->SetMonitoringController([this](int port, bool on) { SetMonitoring(port, on); });
+    SetMonitorEngineHooks({InitMonitoring,
+                           [this] {
+                               if (monitorHost_)
+                                   MonitorCycle(*monitorHost_);
+                           },
+                           ClearMonitoredOperands});
+}
+
+void TMDIFrame::ReleaseLink()
+{
+    if (monitorHost_)
+        SetMonitorEngineHooks({});
+    monitorHost_.reset();
+    link_.reset();
 }
 
 void TMDIFrame::StopAllMonitoring()

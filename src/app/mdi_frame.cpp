@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/about_box.h"
+#include "app/cursor_table.h"
 #include "app/ladder_window.h"
 #include "app/monitor_engine_hooks.h"
 #include "app/plc_factory.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/timer.h"
 #include "plc/link/link_host.h"
+#include "plc/monitor/monitor_cycle.h"
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
 
@@ -172,6 +174,7 @@ TMDIFrame::~TMDIFrame()
     for (auto& entry : ladderWindows_)
         entry.first->RemoveFreeNotification(this);
     ladderWindows_.clear();
+    ReleaseLink();
     SetFrameStatusHandler({});
     if (&GetMainWindowServices() == this)
         SetMainWindowServices(nullptr);
@@ -306,9 +309,11 @@ void TMDIFrame::FormCreate()
     InitOperandPrefixTable();
     monitoring_.fill(false);
     link_ = std::make_unique<TLinkHost>(GetIniFileName());
+    InstallMonitorEngine();
     ReadDisplaySettings();
     newDocuments_ = 0;
     recentFiles_.clear();
+    LoadCursorTable();
     onlineDialogs_ = 0;
     DragAcceptFiles(true);
 }
@@ -384,13 +389,13 @@ void TMDIFrame::FormClose()
         clear();
     if (link_)
         link_->Networks().DetachAllPlcs();
-    link_.reset();
+    ReleaseLink();
 }
 
 void TMDIFrame::FormDestroy()
 {
     // The modem call, if any, ends with the network table it runs under.
-    link_.reset();
+    ReleaseLink();
 }
 
 // --- Ladder windows ---------------------------------------------------------------------------

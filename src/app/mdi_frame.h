@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
 
+class CLadder;
 class CPlc;
 class CPlcNetwork;
 class CPlcNetworkArray;
@@ -22,6 +23,7 @@ class TActionList;
 class TImageList;
 class TLinkHost;
 class TMainMenu;
+class TNetworkMonitorHost;
 class TMenuItem;
 class TOpenDialog;
 class TPrintDialog;
@@ -64,11 +66,21 @@ public:
     void FileExitExecute();
     void HelpAboutExecute();
     void SetHardwareExecute();
+    // Communication settings dialog, then the active window's status panels follow.
+    void SetCommunicationSettingsExecute();
+    // The communication error dialog of the preferred port: the open one gets the focus, else
+    // one is made; either way it shows the current counters.
+    void OnlineCommunicationErrorExecute();
+    // The download dialog for the active ladder window's document (nothing without one), after
+    // converting the document when it needs it.
+    void OnlineFileDownloadExecute();
 
     const std::string& PendingFileName() const { return pendingFile_; }
     int LadderWindowCount() const { return static_cast<int>(ladderWindows_.size()); }
     ILadderWindow* LadderWindow(int index) const;
     ILadderWindow* GetActiveLadderWindow() const;
+    // The active ladder window's document, or null.
+    CLadder* GetActiveLadder() const;
     int NewDocumentCounter() const { return newDocuments_; }
 
     // Recent files, most recent first.
@@ -100,6 +112,8 @@ public:
 
     // Settings.
     std::string GetComPortSetting() const;
+    // The port index of the COM port preference (COM1 when the name is unknown).
+    int PreferredPortIndex() const;
     int GetDeviceNumberSetting() const;
 
     // Other services.
@@ -107,6 +121,10 @@ public:
     // ladder window; null when no PLC is registered there.
     IPlcWindow* ShowPlcStatusDialog(int port, unsigned char deviceNumber);
     void SetStatusText(const std::string& text);
+    // A force editor for that port and device (nothing until one is installed).
+    void ShowForceEditor(int port, unsigned char deviceNumber);
+    // The part protect dialog for the active ladder, modal.
+    void ShowPartProtect();
     void BeginOnlineDialog() override { ++onlineDialogs_; }
     void EndOnlineDialog() { --onlineDialogs_; }
     bool HasOpenOnlineDialogs() const { return onlineDialogs_ != 0; }
@@ -162,11 +180,16 @@ private:
     bool MayOpenAnotherWindow();
     void AfterOpen(const std::string& fileName);
     void WatchLadderWindow(ILadderWindow* window);
+    // The monitoring engine runs over this window's port networks.
+    void InstallMonitorEngine();
+    // The engine and the link go before the network table they use.
+    void ReleaseLink();
     void ForEachLadderWindow(const std::function<void(ILadderWindow&)>& action);
 
     TFrameOptions options_;
     std::unique_ptr<TImageList> images_;
     std::unique_ptr<TLinkHost> link_;
+    std::unique_ptr<TNetworkMonitorHost> monitorHost_;
     std::array<bool, 4> monitoring_ {};
     std::vector<std::pair<TForm*, ILadderWindow*>> ladderWindows_;
     std::vector<std::string> recentFiles_;

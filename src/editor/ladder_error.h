@@ -2,6 +2,8 @@
 // The ladder error window: lists the errors and warnings of the last conversion of one ladder
 // window's document and takes that window's cursor to the entry the user picks. Modeless; the
 // ladder window owns it (component owner) and refills and shows it after each failed conversion.
+// Creation (OnCreate, on the first Show or AfterConstruction) fills it; FillErrorList refreshes
+// a window that already exists.
 //
 // The window keeps its own copy of every entry it shows: the document frees and replaces its
 // error lists on each conversion, so a line picked after such a conversion must not reach into
@@ -59,7 +61,7 @@ public:
         bool isError = true;
         std::string text;
     };
-    const std::vector<TEntry>& Entries() const { return entries_; }
+    const std::vector<TEntry>& Entries() const { return entries_; }  // line k shows entry k
 
     TListBox* LstErrorMessage = nullptr;
     TBitBtn* CmdOK = nullptr;

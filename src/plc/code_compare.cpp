@@ -149,14 +149,17 @@ int CompareCodeFiles(const std::string& reportFile, const std::string& codeFile,
     return finish(text, 0);
 }
 
+std::unique_ptr<CMnemonicList> CPlc::MachineCodeLineToMnemonicList(unsigned int&, unsigned int&, const CByteArray&,
+                                                                   CLadder*)
+{
+    return nullptr;
+}
+
 void CPlc::CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
                        CLadder* ladder)
 {
-    // The family's decoder gives the instruction's extent through the cursors; its lines, where
-    // it hands none back, are listed by their bytes.
     CompareCodeFiles(reportFile, codeFile, uploadedFile, GetFunctionAreaSize(),
                      [this, ladder](unsigned& address, unsigned& position, CByteArray& code) {
-                         MachineCodeLineToMnemonics(address, position, &code, ladder);
-                         return std::unique_ptr<CMnemonicList>();
+                         return MachineCodeLineToMnemonicList(address, position, code, ladder);
                      });
 }

@@ -161,6 +161,11 @@ public:
                                        const std::string& uploadedFile, CLadder* ladder);
     /* 102 */ virtual void MachineCodeLineToMnemonics(unsigned int& cursor, unsigned int& secondCursor, CByteArray* code,
                                                       CLadder* ladder) = 0;
+    // The lines of the one instruction at position (both counters advanced past it), as the
+    // comparison report lists them; null, counters unchanged, when the family has no decoder or
+    // the bytes are no instruction.
+    virtual std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
+                                                                         const CByteArray& code, CLadder* ladder);
     /* 103 */ virtual void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) = 0;
     /* 104 */ virtual std::string GetPlcTypeName(int modelNumber);
     /* 105 */ virtual bool IsBitOperandWordAccess();

@@ -10,12 +10,15 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "app/monitor_engine_hooks.h"
+#include "editor/ladder_error.h"
 #include "families/kvx/kvx_models.h"
+#include "ladder/ladder.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_backend.h"
+#include "platform/ui/user_input.h"
 #include "sim/sim_link.h"
 
 // A Kvx-line PLC whose answers on the line the test sets.
@@ -25,6 +28,17 @@ public:
     int SelectDevice(int) override { return selects; }
     int running = 1;
     int selects = 1;
+};
+
+// A ladder window that holds a document, as the editor's window does.
+class TDocumentWindow : public TPlainLadderWindow, public ILadderErrorOwner {
+public:
+    using TPlainLadderWindow::TPlainLadderWindow;
+    CLadder* GetLadder() override { return ladder.get(); }
+    void MoveCursorToPosition(int, TWinPoint) override {}
+    void FocusLadder() override {}
+    void ErrorListClosed() override {}
+    std::unique_ptr<CLadder> ladder = std::make_unique<CLadder>();
 };
 
 class AppTest : public ::testing::Test {
@@ -71,6 +85,24 @@ protected:
         if (activate)
             frame->FormActivate();
         return *frame;
+    }
+
+    // A new document window made through File New and activated.
+    TDocumentWindow& OpenDocumentWindow(TMDIFrame& f)
+    {
+        TDocumentWindow* window = nullptr;
+        TLadderWindowMaker maker;
+        maker.newWindow = [&window](TMDIFrame&, const std::string& caption) {
+            window = Application()->CreateForm<TDocumentWindow>(caption);
+            window->Show();
+            return window;
+        };
+        SetLadderWindowMaker(maker);
+        f.FileNewExecute();
+        SetLadderWindowMaker({});
+        EXPECT_NE(window, nullptr);
+        TUserInput::Activate(*window);
+        return *window;
     }
 
     void FreeFrame()

@@ -186,8 +186,8 @@ TEST_F(MainFrame, MonitorTimerRunsOnlyWhileAPortMonitorsAndSkipsBusyTicks)
     TSimLink link(2);
     SetIniFileNameOverride(link.IniFile());
     int cycles = 0, clears = 0;
-    SetMonitorEngineHooks({nullptr, [&] { ++cycles; }, [&] { ++clears; }});
     TMDIFrame& f = Start();
+    SetMonitorEngineHooks({nullptr, [&] { ++cycles; }, [&] { ++clears; }});
     EXPECT_FALSE(f.TimMonitor->Running());
 
     f.SetMonitoring(4, true);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "families/norvet/norvet_models.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/mnemonic.h"
@@ -149,6 +150,62 @@ TEST_F(CodeCompareTest, ThePlcOperationWritesTheReport)
     plc.CodeCompare(Report(), codeFile, codeFile, nullptr);
     uploadedFile = codeFile;
     EXPECT_EQ(ReportText(), Match());
+}
+
+// A Norvet program as the converter writes it: two contacts and a coil, a contact and a timer
+// with its preset step, END; behind an 18-byte function area and padded with 0xFF.
+CByteArray NorvetCode(const CByteArray& program)
+{
+    CByteArray code = {0x12, 0x34, 0x00, 0x00};
+    code.resize(18, 0x00);
+    code.insert(code.end(), program.begin(), program.end());
+    code.resize(508, 0xFF);
+    return code;
+}
+
+const CByteArray kNorvetProgram = {0x80, 0x00, 0x98, 0x01, 0xB1, 0x00, 0x80, 0x02, 0xF7, 0x20, 0x00, 0x32, 0xFF, 0xFF};
+
+TEST_F(CodeCompareTest, NorvetProgramsAreListedByTheirInstructions)
+{
+    CNorvet plc;
+    const CByteArray program = NorvetCode(kNorvetProgram);
+    // The family's decoder names each instruction and takes it whole.
+    unsigned address = 8, position = 26;
+    std::unique_ptr<CMnemonicList> timer = plc.MachineCodeLineToMnemonicList(address, position, program, nullptr);
+    ASSERT_TRUE(timer);
+    ASSERT_EQ(timer->size(), 2u);
+    EXPECT_EQ((*timer)[0]->GetMnemonic(), "TIM");
+    EXPECT_EQ((*timer)[0]->GetOperand(), "T000");
+    EXPECT_EQ((*timer)[1]->GetOperand(), "00050");
+    EXPECT_EQ(position, 30u);
+    EXPECT_EQ(address, 12u);
+
+    struct Case {
+        const char* what;
+        CByteArray uploaded;
+        int area, program;
+    };
+    CByteArray preset = program, area = program, inserted = NorvetCode({0x80, 0x05});
+    preset[29] = 0x33;   // K51
+    area[5] = 0x01;
+    area[18 + 1] = 0x03;   // LD I0003
+    inserted.erase(inserted.begin() + 20, inserted.begin() + 22);
+    inserted.insert(inserted.begin() + 20, kNorvetProgram.begin(), kNorvetProgram.end());
+    inserted.resize(508);
+    const Case cases[] = {
+        {"equal", program, 0, 0},
+        {"timer preset", preset, 0, 1},
+        {"function area and one operand", area, 1, 1},
+        // Every line differs until both listings reach the END and the 0xFF tail.
+        {"one instruction more in front", inserted, 0, 7},
+    };
+    codeFile = Write("plant.COD", program);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uploadedFile = Write("UPLOAD.COD", c.uploaded);
+        plc.CodeCompare(Report(), codeFile, uploadedFile, nullptr);
+        EXPECT_EQ(ReportText(), c.area + c.program == 0 ? Match() : Mismatch(c.area, c.program));
+    }
 }
 
 } // namespace

@@ -466,8 +466,9 @@ std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CE
 
 }  // namespace NorvetDecoder
 
-// The PLC's own entries: the lines go nowhere yet (the document that receives them decodes through
-// the functions above), so these answer what was decoded and keep the counters honest.
+// The PLC's own entries. The whole-image and single-step forms answer what was decoded and keep
+// the counters honest (the document that receives the lines decodes through the functions above);
+// the list form hands the lines to the code comparison.
 int CNorvetSeriesPlc::MachineCodeToMnemonics(CByteArray* code, CLadder*)
 {
     if (!code)
@@ -482,4 +483,11 @@ void CNorvetSeriesPlc::MachineCodeLineToMnemonics(unsigned int& address, unsigne
 {
     if (code)
         NorvetDecoder::MachineCodeLineToMnemonics(address, position, *code);
+}
+
+std::unique_ptr<CMnemonicList> CNorvetSeriesPlc::MachineCodeLineToMnemonicList(unsigned int& address,
+                                                                               unsigned int& position,
+                                                                               const CByteArray& code, CLadder*)
+{
+    return NorvetDecoder::MachineCodeLineToMnemonics(address, position, code);
 }

@@ -131,8 +131,7 @@ void NorvetStopPortMonitoring(int port)
         g_stopMonitoring(port);
         return;
     }
-    if (auto* host = dynamic_cast<TLinkHost*>(GetLinkHost()))
-        host->SetPortMonitoring(port, false);
+    SetPortMonitoring(port, false);
 }
 
 // --- Members of the PLC class: the device field and the reply check ------------------------------

@@ -645,32 +645,33 @@ int CNorvetSeriesPlc::ReadHscOperand(unsigned short counter, unsigned long& curr
     return 1;
 }
 
-int CNorvetSeriesPlc::ReadUserCommunicationStatus(char* out)
+namespace {
+
+// An information request whose reply carries a fixed number of characters, copied out with a
+// terminating zero.
+int ReadFixedInfo(CNorvetSeriesPlc& plc, const char* command, std::size_t count, char* out)
 {
     std::vector<unsigned char> reply;
-    const TNorvetOutcome outcome = NorvetCommand(*this, "0RB", kInfoRead, reply);
+    const TNorvetOutcome outcome = NorvetCommand(plc, command, kInfoRead, reply);
     if (outcome != noAccepted)
         return Result(outcome);
-    constexpr std::size_t kCount = 11;
-    if (NorvetReplyDataLength(reply) < kCount || !out)
-        return BadReplyData(*this);
-    std::memcpy(out, NorvetReplyData(reply), kCount);
-    out[kCount] = '\0';
+    if (NorvetReplyDataLength(reply) < count || !out)
+        return BadReplyData(plc);
+    std::memcpy(out, NorvetReplyData(reply), count);
+    out[count] = '\0';
     return 1;
+}
+
+} // namespace
+
+int CNorvetSeriesPlc::ReadUserCommunicationStatus(char* out)
+{
+    return ReadFixedInfo(*this, "0RB", 11, out);
 }
 
 int CNorvetSeriesPlc::ReadCommunicationMode(char* out)
 {
-    std::vector<unsigned char> reply;
-    const TNorvetOutcome outcome = NorvetCommand(*this, "0RH", kInfoRead, reply);
-    if (outcome != noAccepted)
-        return Result(outcome);
-    constexpr std::size_t kCount = 6;
-    if (NorvetReplyDataLength(reply) < kCount || !out)
-        return BadReplyData(*this);
-    std::memcpy(out, NorvetReplyData(reply), kCount);
-    out[kCount] = '\0';
-    return 1;
+    return ReadFixedInfo(*this, "0RH", 6, out);
 }
 
 // The user-communication monitor belongs to later families; this class has none.

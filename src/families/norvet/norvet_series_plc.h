@@ -83,6 +83,8 @@ public:
     void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) override;
     void MachineCodeLineToMnemonics(unsigned int& cursor, unsigned int& secondCursor, CByteArray* code,
                                     CLadder* ladder) override;
+    std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
+                                                                 const CByteArray& code, CLadder* ladder) override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
 
     // --- Own virtual operations, in their fixed order ----------------------------------------
@@ -195,6 +197,8 @@ public:
     void SetProcessorType(unsigned char type) { m_processorType = type; }
 
 private:
+    int ProgramSendDirect(const std::string& codeFile, TProgressBar* progress, bool binary);
+
     unsigned char m_masterType = 4;
     unsigned char m_processorType = 0;
 };

@@ -298,7 +298,9 @@ int CNorvetSeriesPlc::ProgramDownload(int target, int form, const std::string& c
     return form == 1 ? ProgramSendBinary(codeFile, progress) : ProgramSendAscii(codeFile, progress);
 }
 
-int CNorvetSeriesPlc::ProgramSendBinary(const std::string& codeFile, TProgressBar* progress)
+// A download straight to the PLC: the request, the program block in binary (after switching
+// the line to 8 data bits) or in hexadecimal text, and the PLC's final reply.
+int CNorvetSeriesPlc::ProgramSendDirect(const std::string& codeFile, TProgressBar* progress, bool binary)
 {
     try {
         const int port = GetComPort();
@@ -309,15 +311,18 @@ int CNorvetSeriesPlc::ProgramSendBinary(const std::string& codeFile, TProgressBa
         const CByteArray image = ReadCodeImage(codeFile, size);
         std::string device = NorvetHexByte(NetGetDeviceNumber());
         std::string sizeField = size->sizeField;
-        if (SendRequestProgramTransfer('W', 'p', device.data(), sizeField.data()) != 1)
+        if (SendRequestProgramTransfer('W', binary ? 'p' : 'P', device.data(), sizeField.data()) != 1)
             throw CommunicationErrorException("the PLC refused or did not answer the download request");
-        if (!SwitchToEightBits(port, 0))
+        if (binary && !SwitchToEightBits(port, 0))
             throw CommunicationErrorException("the line cannot take 8 data bits");
-        if (!SendBlock(port, NorvetFrame(kNorvetEnq, device, "0" + ImageBytes(image)), progress))
+        const std::string data =
+            binary ? ImageBytes(image) : NorvetHexEncode(image.data(), image.size());
+        if (!SendBlock(port, NorvetFrame(kNorvetEnq, device, "0" + data), progress))
             throw CommunicationErrorException("the program block could not be sent");
         GetPortErrors(port);
         std::vector<unsigned char> reply;
-        const int n = ReadPortLine(port, reply, kReplyLength, kBinaryFinalBudget);
+        const int n =
+            ReadPortLine(port, reply, kReplyLength, binary ? kBinaryFinalBudget : kAsciiFinalBudget);
         if (n < 0 || VerifyReply(reply.data(), static_cast<unsigned int>(n)) != 1)
             throw CommunicationErrorException("the PLC did not accept the program");
         return 1;
@@ -326,32 +331,14 @@ int CNorvetSeriesPlc::ProgramSendBinary(const std::string& codeFile, TProgressBa
     }
 }
 
+int CNorvetSeriesPlc::ProgramSendBinary(const std::string& codeFile, TProgressBar* progress)
+{
+    return ProgramSendDirect(codeFile, progress, true);
+}
+
 int CNorvetSeriesPlc::ProgramSendAscii(const std::string& codeFile, TProgressBar* progress)
 {
-    try {
-        const int port = GetComPort();
-        TTransferPort link(port);
-        if (!link.Open())
-            throw CommunicationErrorException("the COM port cannot be opened");
-        const TNorvetImageSize* size = nullptr;
-        const CByteArray image = ReadCodeImage(codeFile, size);
-        std::string device = NorvetHexByte(NetGetDeviceNumber());
-        std::string sizeField = size->sizeField;
-        if (SendRequestProgramTransfer('W', 'P', device.data(), sizeField.data()) != 1)
-            throw CommunicationErrorException("the PLC refused or did not answer the download request");
-        const std::string block =
-            NorvetFrame(kNorvetEnq, device, "0" + NorvetHexEncode(image.data(), image.size()));
-        if (!SendBlock(port, block, progress))
-            throw CommunicationErrorException("the program block could not be sent");
-        GetPortErrors(port);
-        std::vector<unsigned char> reply;
-        const int n = ReadPortLine(port, reply, kReplyLength, kAsciiFinalBudget);
-        if (n < 0 || VerifyReply(reply.data(), static_cast<unsigned int>(n)) != 1)
-            throw CommunicationErrorException("the PLC did not accept the program");
-        return 1;
-    } catch (const std::bad_alloc&) {
-        throw MemoryAllocationErrorException();
-    }
+    return ProgramSendDirect(codeFile, progress, false);
 }
 
 int CNorvetSeriesPlc::ProgramSendToLoader(const std::string& codeFile, TProgressBar* progress)

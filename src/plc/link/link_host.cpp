@@ -87,7 +87,26 @@ bool TLinkHost::IsPortMonitoring(int port) const
     return port >= 0 && port < static_cast<int>(monitoring_.size()) && monitoring_[static_cast<std::size_t>(port)];
 }
 
+void SetPortMonitoring(int port, bool on)
+{
+    if (g_host)
+        g_host->SetPortMonitoring(port, on);
+}
+
 void TLinkHost::SetPortMonitoring(int port, bool on)
+{
+    if (controller_)
+        controller_(port, on);
+    else
+        RecordPortMonitoring(port, on);
+}
+
+void TLinkHost::SetMonitoringController(std::function<void(int port, bool on)> controller)
+{
+    controller_ = std::move(controller);
+}
+
+void TLinkHost::RecordPortMonitoring(int port, bool on)
 {
     if (port >= 0 && port < static_cast<int>(monitoring_.size()))
         monitoring_[static_cast<std::size_t>(port)] = on;

@@ -3,6 +3,7 @@
 // up (and its data line), and which ports are monitoring. The main window implements it; tests
 // use TLinkHost, the simplest real host.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ public:
     virtual TSerialPort* GetDialUpLine() = 0;
     // Whether monitoring runs on this port (the question is per port).
     virtual bool IsPortMonitoring(int port) const = 0;
+    // Starts or stops monitoring on the port (a transfer stops it before it uses the line).
+    virtual void SetPortMonitoring(int port, bool on) = 0;
 };
 
 // The host the link functions consult; null (the default) means no port network exists.
@@ -30,6 +33,7 @@ ILinkHost* GetLinkHost();
 CPlcNetwork* GetPortNetwork(int port);
 bool IsDialUpConnected();
 bool IsPortMonitoring(int port);
+void SetPortMonitoring(int port, bool on);
 
 // A host that owns the network table and the modem call the dial-up left; installs itself while
 // it lives.
@@ -44,6 +48,9 @@ public:
     bool IsDialUpConnected() const override;
     TSerialPort* GetDialUpLine() override;
     bool IsPortMonitoring(int port) const override;
+    // Goes to the controller when one is set (the main window, which starts and stops the whole
+    // monitoring mode and records the flag), else records the flag.
+    void SetPortMonitoring(int port, bool on) override;
 
     CPlcNetworkArray& Networks() { return *networks_; }
     // Keeps the call (replacing and ending any call held before).
@@ -51,11 +58,13 @@ public:
     // Ends the call: the ports running over its line are closed first.
     void DropCall();
     THayesDialer* Call() { return call_.get(); }
-    void SetPortMonitoring(int port, bool on);
+    void RecordPortMonitoring(int port, bool on);
+    void SetMonitoringController(std::function<void(int port, bool on)> controller);
 
 private:
     std::unique_ptr<CPlcNetworkArray> networks_;
     std::unique_ptr<THayesDialer> call_;
     std::array<bool, 4> monitoring_ {};
+    std::function<void(int, bool)> controller_;
     ILinkHost* previous_ = nullptr;
 };

@@ -1,0 +1,83 @@
+// The main window's commands that open dialogs for the active document or a port.
+#include "app/frame_dialogs.h"
+
+#include "app/ladder_window.h"
+#include "app/mdi_frame.h"
+#include "app/part_protect.h"
+#include "editor/ladder_error.h"
+#include "platform/ui/component.h"
+#include "plc/link/plc_network.h"
+#include "plc/plc.h"
+
+namespace {
+TFrameDialogMakers g_makers;
+} // namespace
+
+void SetFrameDialogMakers(TFrameDialogMakers makers)
+{
+    g_makers = std::move(makers);
+}
+
+const TFrameDialogMakers& GetFrameDialogMakers()
+{
+    return g_makers;
+}
+
+CLadder* TMDIFrame::GetActiveLadder() const
+{
+    // The ladder editor window answers for its document through the error window's interface.
+    auto* owner = dynamic_cast<ILadderErrorOwner*>(GetActiveLadderWindow());
+    return owner ? owner->GetLadder() : nullptr;
+}
+
+int TMDIFrame::PreferredPortIndex() const
+{
+    // An unknown port name falls back to COM1 rather than reaching no port at all.
+    const int port = ComPortIndexFromName(GetComPortSetting());
+    return port < 0 ? 0 : port;
+}
+
+void TMDIFrame::SetCommunicationSettingsExecute()
+{
+    if (const auto& run = GetFrameDialogMakers().communicationSettings)
+        run(*this);
+}
+
+void TMDIFrame::OnlineCommunicationErrorExecute()
+{
+    const int port = PreferredPortIndex();
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (!network)
+        return;
+    ICommErrorDialog* dialog = network->GetErrorDialog();
+    if (dialog) {
+        if (auto* form = dynamic_cast<TForm*>(dialog)) {
+            form->BringToFront();
+            form->SetFocus();
+        }
+    } else {
+        const auto& make = GetFrameDialogMakers().communicationError;
+        if (!make)
+            return;
+        ILadderWindow* active = GetActiveLadderWindow();
+        dialog = make(*this, port, active ? active->GetPlc() : nullptr);
+        if (!dialog)
+            return;
+        network->SetErrorDialog(dialog);
+    }
+    dialog->UpdateCounters();
+}
+
+void TMDIFrame::ShowForceEditor(int port, unsigned char deviceNumber)
+{
+    if (const auto& make = GetFrameDialogMakers().forceEditor)
+        make(*this, port, deviceNumber);
+}
+
+void TMDIFrame::ShowPartProtect()
+{
+    ILadderWindow* active = GetActiveLadderWindow();
+    TOwned<TPartProtect> dialog(new TPartProtect(this, GetActiveLadder(), active ? active->Form() : nullptr));
+    dialog->InitializeDialog();
+    dialog->ShowModal();
+}

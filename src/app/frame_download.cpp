@@ -1,0 +1,109 @@
+#include "app/frame_download.h"
+
+#include "app/ladder_window.h"
+#include "app/mdi_frame.h"
+#include "ladder/ladder.h"
+#include "foundation/resource_strings.h"
+#include "platform/system/file.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
+#include "platform/ui/application.h"
+
+namespace {
+constexpr int kConversionFailed = 502;
+constexpr int kErrorCaption = 77;
+} // namespace
+
+CPlc* TLadderDownload::GetPlc()
+{
+    return ladder_.GetPlc();
+}
+
+std::string TLadderDownload::GetFilenameCode()
+{
+    return ladder_.GetFilenameCode();
+}
+
+long TLadderDownload::GetCodeFileSize()
+{
+    return ladder_.GetCodeFileSize();
+}
+
+long TLadderDownload::GetCodeFileSizeInByte()
+{
+    return ladder_.GetCodeFileSizeInByte();
+}
+
+CByteArray* TLadderDownload::GetFunctionAreaSettingsData()
+{
+    return ladder_.GetFunctionAreaSettingsData();
+}
+
+bool TLadderDownload::ConvertWithComments()
+{
+    if (!ladder_.ConvertLadderToMnemonics(true))
+        return false;
+    ladder_.SetNeedsRecompiling(false);
+    return true;
+}
+
+IDownloadLadder* TFrameDownloadHost::GetActiveLadderWindow()
+{
+    // Made afresh on each question: the active window and its document may have changed.
+    active_.reset();
+    if (CLadder* ladder = frame_.GetActiveLadder()) {
+        ILadderWindow* window = frame_.GetActiveLadderWindow();
+        active_ = std::make_unique<TLadderDownload>(*ladder, window ? window->Form() : nullptr);
+    }
+    return active_.get();
+}
+
+bool TFrameDownloadHost::IsDialUpConnected()
+{
+    return frame_.IsDialUpConnected();
+}
+
+CPlcNetwork* TFrameDownloadHost::GetPortNetwork(int port)
+{
+    return frame_.GetPortNetwork(port);
+}
+
+void TFrameDownloadHost::RunCommunicationSettings()
+{
+    frame_.SetCommunicationSettingsExecute();
+}
+
+void TFrameDownloadHost::ShowHelp(const std::string& helpFile, int context)
+{
+    Application()->HelpFileContext(helpFile, context);
+}
+
+void TMDIFrame::OnlineFileDownloadExecute()
+{
+    CLadder* ladder = GetActiveLadder();
+    if (!ladder || !ladder->GetPlc())
+        return;
+    if (!PrepareCodeFileForDownload(*ladder)) {
+        MessageBox(LoadResString(kConversionFailed), LoadResString(kErrorCaption), mbOK, miError, this);
+        return;
+    }
+    ILadderWindow* window = GetActiveLadderWindow();
+    TFrameDownloadHost host(*this);
+    RunProgramDownload(window ? static_cast<TComponent*>(window->Form()) : this, host);
+}
+
+bool PrepareCodeFileForDownload(CLadder& ladder)
+{
+    // A code file that has gone missing is made again rather than reported by the transfer.
+    const std::string codeFile = FindFileIgnoringCase(ladder.GetFilenameCode());
+    const std::int64_t bytes = FileSizeOf(codeFile);
+    if (!ladder.NeedsRecompiling() && bytes >= 0) {
+        ladder.SetCodeFileSize(static_cast<long>(bytes / 2));
+        ladder.SetCodeFileSizeInByte(static_cast<long>(bytes));
+        return true;
+    }
+    if (!ladder.ConvertLadderToMnemonics(false))
+        return false;
+    ladder.SetNeedsRecompiling(false);
+    return true;
+}
