@@ -20,8 +20,6 @@
 
 namespace {
 
-TLadderWindowHooks g_hooks;
-
 // The window's own commands: name, caption, hint.
 struct TOwnAction {
     const char* name;
@@ -212,16 +210,6 @@ CRungElement* ElementAtCursor(CLadder* ladder)
 }
 
 } // namespace
-
-void SetLadderWindowHooks(TLadderWindowHooks hooks)
-{
-    g_hooks = std::move(hooks);
-}
-
-const TLadderWindowHooks& GetLadderWindowHooks()
-{
-    return g_hooks;
-}
 
 TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
     : TForm(owner), instructionImages_(std::make_unique<TImageList>(16, 16))
@@ -778,8 +766,9 @@ void TMDIChild::FilePrintSetupExecute()
 
 void TMDIChild::PopupPartProtectExecute()
 {
-    if (GetPlc() && GetLadderWindowHooks().showPartProtect)
-        GetLadderWindowHooks().showPartProtect(*this);
+    TMDIFrame* frame = MainFrame();
+    if (frame && GetPlc())
+        frame->ShowPartProtect();
 }
 
 // ---- ILadderWindow -----------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 // The window's code is split by topic: mdi_child.cpp (controls, menus, life cycle, the document),
 // mdi_child_view.cpp (painting, scrolling, cursor and hit tests), mdi_child_status.cpp (status
 // bar) and mdi_child_convert.cpp (the conversion command).
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,17 +33,6 @@ class TScrollBar;
 class TScrollBox;
 class TStatusBar;
 class TToolBar;
-
-// Services of the main window that the ladder window reaches through its hooks (the main window
-// installs them; each may be empty, which does nothing).
-struct TLadderWindowHooks {
-    // The modal part-protection dialog for the window's document.
-    std::function<void(class TMDIChild& window)> showPartProtect;
-    // A menu command sent to the main window by number (the status bar's monitor panels send 5094).
-    std::function<void(int command)> frameCommand;
-};
-void SetLadderWindowHooks(TLadderWindowHooks hooks);
-const TLadderWindowHooks& GetLadderWindowHooks();
 
 class TMDIChild : public TForm, public ILadderWindow, public ILadderErrorOwner {
 public:

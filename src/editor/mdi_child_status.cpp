@@ -4,21 +4,12 @@
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
 #include "foundation/format.h"
-#include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
 
 namespace {
 
 constexpr int kEditWidths[TMDIChild::kStatusPanelCount] = {390, 60, 45, 0, 0, 0, 0, 165};
 constexpr int kMonitorWidths[TMDIChild::kStatusPanelCount] = {120, 60, 45, 75, 60, 45, 60, 165};
-
-// Runs a main-window command by its action, as its menu item would.
-void RunFrameAction(const char* name)
-{
-    if (TMDIFrame* frame = MainFrame())
-        if (TAction* action = frame->Find<TAction>(name))
-            action->Execute();
-}
 
 } // namespace
 
@@ -106,24 +97,22 @@ int TMDIChild::GetStatusPanelAt(int x) const
 void TMDIChild::StatusBarDblClick()
 {
     // Space right of the last panel belongs to no panel and opens nothing.
+    TMDIFrame* frame = MainFrame();
+    if (!frame)
+        return;
     switch (GetStatusPanelAt(lastMouseDown_.x)) {
     case spPlcName:
-        if (TMDIFrame* frame = MainFrame())
-            frame->SetHardwareExecute();
+        frame->SetHardwareExecute();
         break;
     case spComPort:
     case spDeviceNumber:
-        RunFrameAction("SetCommunicationSettings");
-        break;
-    case spComErrorCount:
-        RunFrameAction("OnlineCommunicationError");
-        break;
     case spRunStop:
     case spTimCntChange:
     case spErrorStatus:
-        RunFrameAction("SetCommunicationSettings");
-        if (GetLadderWindowHooks().frameCommand)
-            GetLadderWindowHooks().frameCommand(5094);
+        frame->SetCommunicationSettingsExecute();
+        break;
+    case spComErrorCount:
+        frame->OnlineCommunicationErrorExecute();
         break;
     default:
         break;

@@ -12,6 +12,8 @@
 #include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_device.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
@@ -266,6 +268,13 @@ TEST_F(LadderWindow, OpeningASavedProgramShowsItsRungs)
     EXPECT_FALSE(ladder.IsDirty());
     EXPECT_EQ(opened.StatusBar->Panels(TMDIChild::spPlcName).Text(), "Norvet");
     EXPECT_EQ(opened.StatusBar->Panels(TMDIChild::spRungInfo).Text(), "01: 000,00");
+
+    // And the window paints them.
+    TRecordingDevice device;
+    TCanvas canvas(&device);
+    opened.ImgLadder->PaintOn(canvas);
+    for (const char* operand : {"I0000", "Q0000", "I0001", "Q0002"})
+        EXPECT_NE(device.FindText(operand), nullptr) << operand;
 }
 
 TEST_F(LadderWindow, ADamagedOrUnknownFileOpensNoWindow)

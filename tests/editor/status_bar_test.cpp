@@ -1,4 +1,5 @@
 // The ladder window's status bar: panel texts, the two layouts, and the double click.
+#include "app/frame_dialogs.h"
 #include "editor_fixture.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
@@ -123,6 +124,18 @@ TEST_F(LadderStatusBar, PanelUnderTheDoubleClick)
     w.StatusBarDblClick();
     ASSERT_EQ(Headless().ModalLog().size(), 1u);
     EXPECT_EQ(Headless().ModalLog()[0], "PlcHardWareDialog");
+
+    // Port and device open the communication settings.
+    int settings = 0;
+    TFrameDialogMakers makers;
+    makers.communicationSettings = [&settings](TMDIFrame&) { ++settings; };
+    SetFrameDialogMakers(makers);
+    for (int x : {400, 460}) {
+        TUserInput::MouseDown(*w.StatusBar, mbLeft, 0, x, 5);
+        w.StatusBarDblClick();
+    }
+    SetFrameDialogMakers({});
+    EXPECT_EQ(settings, 2);
 }
 
 } // namespace
