@@ -3,7 +3,10 @@
 
 #include "editor_fixture.h"
 #include "foundation/resource_strings.h"
+#include "foundation/format.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
+#include "ladder/mnemonic.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/actions.h"
@@ -118,6 +121,48 @@ TEST_F(LadderConversion, NoDocumentOrNoPlcConvertsNothing)
     lone->SetLadder(std::make_unique<CLadder>());
     EXPECT_FALSE(lone->ConvertLadderToCode(false, false));
     TComponent::Free(lone);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LadderConversion, AFixedRailConvertsTheJoinedRungAndSplitsItAgain)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 3);
+    CLadder& ladder = *w.GetLadder();
+    // Rung 0: eight contacts in series before its output, wider than a rail at column 6.
+    ladder.DeleteRung(0);
+    ladder.InsertRungAt(0, new CRung(ladder.GetLadderParameters(), 0));
+    ladder.GetRung(0)->SetLadderColumns(9);
+    std::vector<TPlaced> wide;
+    for (int i = 0; i < 8; ++i)
+        wide.push_back({1001, {FormatText("I%04d", i)}});
+    wide.push_back({1003, {"Q0007"}});
+    FillRung(ladder, 0, wide);
+    ladder.RecalculateRungStartPixels();
+    ASSERT_TRUE(ladder.ConvertLadderToMnemonics(false));
+    std::vector<std::string> joined;
+    for (std::size_t i = 0; i < ladder.GetRung(0)->GetMnemonicList()->size(); ++i)
+        joined.push_back((*ladder.GetRung(0)->GetMnemonicList())[i]->GetDisplayText());
+
+    ladder.GetLadderParameters()->SetRprColumn(6);
+    ladder.GetLadderParameters()->SetRprFixed(true);
+    w.ApplyContinuationLines();
+    ASSERT_TRUE(ladder.GetRung(0)->HasContinuationLines());
+    ladder.GetRung(0)->SetChanged(true);
+
+    boxes.Answer(mrOk);
+    EXPECT_TRUE(w.ConvertLadderToCode(false, false));
+    EXPECT_TRUE(ladder.GetRung(0)->HasContinuationLines());   // shown split again
+    ASSERT_NE(ladder.GetRung(0)->GetMnemonicList(), nullptr);
+    std::vector<std::string> converted;
+    for (std::size_t i = 0; i < ladder.GetRung(0)->GetMnemonicList()->size(); ++i)
+        converted.push_back((*ladder.GetRung(0)->GetMnemonicList())[i]->GetDisplayText());
+    EXPECT_EQ(converted, joined);
+    ladder.GetLadderParameters()->SetRprFixed(false);
 }
 
 } // namespace
