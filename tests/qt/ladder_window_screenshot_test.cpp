@@ -8,7 +8,9 @@
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "ladder/ladder.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/rung.h"
+#include "ladder/rung_display.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
@@ -133,6 +135,17 @@ TEST_F(QtLadderWindow, AShortProgramIsPaintedAsALadder)
     ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
     Settle();
     EXPECT_GT(DarkPixels(Grab(image)), 500);
+
+    // A press on the image puts the cursor on the cell drawn under it: line 1 of rung 1, column 4.
+    const CLadder& ladder = *window->GetLadder();
+    const CRungParameters& p = *ladder.GetLadderParameters();
+    const CRung& seal = *ladder.GetRung(0);
+    const int x = p.GetColumnStep().x - 1 + p.GetLineWidth() + 4 * (p.GetCoilWidth() + p.GetLineWidth()) + 10;
+    const int y = static_cast<int>(seal.GetStartPixel()) + OffsetToLadderArea(seal) + p.GetLadderLineHeight() + 5;
+    ClickWidget(image, QPoint(x, y));
+    EXPECT_EQ(ladder.GetCurrentRungIndex(), 0);
+    EXPECT_EQ(ladder.GetCurrentInPos(), TWinPoint(4, 1));
+    Settle();
     KeepScreenshot(Window(frame));
 
     window->GetLadder()->SetDirty(false);
