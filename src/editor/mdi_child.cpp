@@ -5,7 +5,6 @@
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/ex_data.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "elements/rung_element.h"
@@ -499,6 +498,8 @@ void TMDIChild::FormClose(TCloseAction& action)
     if (frame) {
         if (frame->IsAnyPortMonitoring())
             frame->StopAllMonitoring();
+        // The freed PLC leaves its network slot now, not only when the window is released.
+        frame->ForgetReleasedPlcs();
         if (frame->LadderWindowCount() <= 1)
             frame->ShowShortToolBar();
     }

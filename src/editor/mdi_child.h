@@ -233,5 +233,4 @@ private:
     long paintedOffset_ = 0;
     int statusBarMode_ = 1;
     int monitorListBuilds_ = 0;
-    bool closing_ = false;
 };

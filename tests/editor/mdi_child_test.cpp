@@ -359,3 +359,22 @@ TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsBeforeTheCloseQuestion)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LadderWindow, AClosedWindowsPlcLeavesItsNetworkSlotAtOnce)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    CPlc* plc = w.GetPlc();
+    ASSERT_EQ(f.RegisterNetworkPlc(0, 3, plc), plc);
+    ASSERT_EQ(f.GetNetworkPlc(0, 3), plc);
+    w.Close();
+    // The window is freed only later; its document and PLC are gone already.
+    EXPECT_EQ(w.GetLadder(), nullptr);
+    EXPECT_EQ(f.GetNetworkPlc(0, 3), nullptr);
+    Application()->ProcessReleases();
+    EXPECT_EQ(f.LadderWindowCount(), 0);
+}
+
+} // namespace
