@@ -1,0 +1,84 @@
+#include "editor/ladder_editor.h"
+
+#include <memory>
+
+#include "app/ladder_window.h"
+#include "app/mdi_frame.h"
+#include "app/plc_factory.h"
+#include "editor/mdi_child.h"
+#include "families/tesrin/tesrin.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/application.h"
+#include "plc/plc.h"
+
+namespace {
+
+ILadderWindow* NewLadderWindow(TMDIFrame&, const std::string& caption)
+{
+    auto* window = Application()->CreateForm<TMDIChild>(caption);
+    window->Show();
+    return window;
+}
+
+// The model a ladder file was made for. A Lumivex file names only the family: its sub-model is
+// in the function area, so the file is read once with a family PLC to find it.
+bool ModelOfFile(int kind, const std::string& fileName, std::string& model)
+{
+    model = CLadder::GetPlcTypeFromFile(kind, fileName);
+    if (model != LoadResString(702))
+        return true;
+    CLadder probe;
+    probe.SetPlc(CreatePlcByName(model).release());
+    if (!probe.ReadLadderFile(kind, fileName))
+        return false;
+    const CByteArray* area = probe.GetFunctionAreaSettingsData();
+    model = CTesrin::GetLumivexTypeName(area && area->size() > 2 ? (*area)[2] : 0);
+    return true;
+}
+
+} // namespace
+
+bool OpenLadderDocument(TMDIFrame& frame, const std::string& fileName)
+{
+    auto ladder = std::make_unique<CLadder>();
+    {
+        TWaitCursor wait;
+        const int kind = CLadder::DetermineFileFormat(fileName);
+        if (kind == lftUnknown) {
+            MessageBox(FormatText(LoadResString(80), fileName), LoadResString(77), mbOK, miError, &frame);
+            return false;
+        }
+        std::string model;
+        if (!ModelOfFile(kind, fileName, model))
+            return false;
+        ladder->SetPlc(CreatePlcByName(model).release());
+        // A file that cannot be read whole opens no window; the document has said what is wrong.
+        if (!ladder->ReadLadderFile(kind, fileName))
+            return false;
+    }
+    CPlc* plc = ladder->GetPlc();
+    plc->SetDefaultComParameter(&frame);
+    CByteArray* area = ladder->GetFunctionAreaSettingsData();
+    const int device = plc->GetFunctionAreaDeviceNumber(area);
+    if (device >= 0 && device < 32)
+        plc->SetDeviceNumber(static_cast<unsigned char>(device));
+    if (plc->IsTesrin() && area && area->size() > 2)
+        plc->SetPLCExtensionType((*area)[2]);
+
+    auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(fileName));
+    if (!window)
+        return false;
+    window->AttachOpenedDocument(std::move(ladder));
+    return true;
+}
+
+void InstallLadderEditor()
+{
+    TLadderWindowMaker maker;
+    maker.newWindow = NewLadderWindow;
+    maker.openLadderFile = OpenLadderDocument;
+    SetLadderWindowMaker(std::move(maker));
+}

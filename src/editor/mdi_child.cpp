@@ -1,0 +1,867 @@
+#include "editor/mdi_child.h"
+
+#include "app/mdi_frame.h"
+#include "editor/palette_table.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "elements/rung_element.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/picture.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
+#include "plc/plc.h"
+
+namespace {
+
+// The window's own commands: name, caption, hint.
+struct TOwnAction {
+    const char* name;
+    const char* caption;
+    const char* hint;
+};
+
+const TOwnAction kOwnActions[] = {
+    {"EditSelectRung", "Select &Rung", "Select Rung|Select current rung"},
+    {"EditSelectAll", "Select A&ll", "Select All|Select entire ladder"},
+    {"FileListFunctionArea", "&Function Area Settings", "Function Area Settings|Listing Function Area Settings"},
+    {"FileListProgramCompare", "&Program Compare", "Program Compare|Listing Program Comparison"},
+    {"FileListCrossReference", "&Cross Reference", "Cross Reference|Listing Cross References"},
+    {"FileListTagName", "&Tag Name", "Tag Name|Listing Tag Names"},
+    {"FilePrintSetup", "P&rint Setup ...", "Print Setup|Change the printer and printing options"},
+    {"FilePrintCover", "Cover Page", "Cover Page|Print cover page"},
+    {"EditDeleteCoil", "Coil", ""},
+    {"EditEditCoil", "&Edit coil ...", ""},
+    {"ConvertLadder", "Convert &Ladder", "Convert Ladder|Convert entire ladder to mnemonics"},
+    {"ConvertShowErrors", "Show &Errors", "Show Errors|Show compile errors"},
+    {"OnlineMonitor", "&Monitor", "Monitor|Toggle monitoring"},
+    {"OnlinePlcStatus", "&PLC Status ...", ""},
+    {"OnlineForceSetting", "Force Setting", "|Do force operation to PLC"},
+    {"OnlinePartWrite", "Program &Part Download", "Program Part Download|Download only modified area"},
+    {"SetFunctionArea", "Function Area Settings ...", "Function Area Settings|Function area settings"},
+    {"SetEnvironment", "&Ladder Preferences ...", "Ladder Preferences|Edit ladder preferences"},
+    {"SetExDataRegister", "&Expansion Data Register Settings...", "Ex. Data Register Settings|Edit ex. data registers"},
+    {"PopupSetMonitorItem", "&Set", ""},
+    {"PopupResetMonitorItem", "&Reset", ""},
+    {"PopupHelpOnRungElement", "&Help", ""},
+    {"PopupSplitRung", "&Split Rung", ""},
+    {"PopupJoinRung", "&Join Rung", ""},
+    {"PopupCommentRung", "&Disable Rung", ""},
+    {"PopupPartProtect", "&Part Protect", ""},
+};
+
+// One menu item: its parent item (empty: a head of the menu bar), its name, and either an action
+// (the window's own first, else the main window's) or a caption of its own. "-" is a separator.
+struct TMenuRow {
+    const char* parent;
+    const char* name;
+    const char* action;
+    const char* caption;
+};
+
+const TMenuRow kEditMenu[] = {
+    {"", "File1", "", "&File"},
+    {"File1", "CM_FILENEW", "FileNew", ""},
+    {"File1", "CM_FILEOPEN", "FileOpenIt", ""},
+    {"File1", "MenuFileSave", "FileSave", "&Save"},
+    {"File1", "MenuFileSaveAs", "", "Save &As..."},
+    {"File1", "Print1", "", "&Listings"},
+    {"Print1", "MenuLadderPrint", "FilePrint", "Ladder &Print"},
+    {"Print1", "MenuLadderPreview", "FilePrintPreview", "Ladder Pre&view"},
+    {"Print1", "MenuCoverPage", "FilePrintCover", ""},
+    {"Print1", "MenuListFunctionArea", "FileListFunctionArea", ""},
+    {"Print1", "MenuListCrossReference", "FileListCrossReference", ""},
+    {"Print1", "MenuListTagName", "FileListTagName", ""},
+    {"File1", "MenuPrintSetup", "FilePrintSetup", ""},
+    {"File1", "N11", "", "-"},
+    {"File1", "MenuExit1", "FileExit", "E&xit"},
+    {"", "Edit1", "", "&Edit"},
+    {"Edit1", "MenuUndo1", "EditUndo", "&Undo"},
+    {"Edit1", "MenuCut1", "EditCut", "Cu&t"},
+    {"Edit1", "MenuCopy1", "EditCopy", "&Copy"},
+    {"Edit1", "MenuPaste1", "EditPaste", "&Paste"},
+    {"Edit1", "MenuSelectRung", "EditSelectRung", ""},
+    {"Edit1", "MenuSelectAll", "EditSelectAll", ""},
+    {"Edit1", "MenuFind1", "EditFind", "&Find..."},
+    {"Edit1", "MenuInsert", "", "&Insert"},
+    {"MenuInsert", "MenuInsertRow", "EditInsertRow", "Ladder &Line"},
+    {"MenuInsert", "MenuInsertColumn", "EditInsertColumn", "&Column"},
+    {"MenuInsert", "MenuInsertRung", "EditInsertRung", "&Rung"},
+    {"Edit1", "MenuAppend", "", "&Append"},
+    {"MenuAppend", "MenuAppendRow", "EditAppendRow", "Ladder &Line"},
+    {"MenuAppend", "MenuAppendColumn", "EditAppendColumn", "&Column"},
+    {"MenuAppend", "MenuAppendRung", "EditAppendRung", "&Rung"},
+    {"Edit1", "MenuDelete", "", "&Delete"},
+    {"MenuDelete", "MenuDeleteCoil", "EditDeleteCoil", ""},
+    {"MenuDelete", "MenuDeleteRow", "EditDeleteRow", "Ladder &Line"},
+    {"MenuDelete", "MenuDeleteColumn", "EditDeleteColumn", "&Column"},
+    {"MenuDelete", "MenuDeleteRung", "EditDeleteRung", "&Rung"},
+    {"Edit1", "MenuEditCoil1", "EditEditCoil", ""},
+    {"Edit1", "MenuRungComment", "EditRungComment", "Edit rung &comment ..."},
+    {"Edit1", "MenuTagNameEditor", "EditTagNameBrowser", "&Tag Name Editor"},
+    {"", "View1", "", "&View"},
+    {"View1", "MenuViewToolBar", "ViewToolBar", "&Tool Bar"},
+    {"View1", "MenuViewStatusBar", "ViewStatusBar", "&Status Bar"},
+    {"View1", "MenuViewTip", "ViewTip", "Tip &Messages"},
+    {"", "MnuConfigure", "", "&Configure"},
+    {"MnuConfigure", "MenuPlcSelection", "SetHardware", "&PLC Selection"},
+    {"MnuConfigure", "MenuFunctionArea", "SetFunctionArea", ""},
+    {"MnuConfigure", "MenuCommunications", "SetCommunicationSettings", "&Communications..."},
+    {"MnuConfigure", "MenuExDataRegisterSettings", "SetExDataRegister", ""},
+    {"MnuConfigure", "MenuLadderPreferences", "SetEnvironment", ""},
+    {"", "P1", "", "&Compile"},
+    {"P1", "ConvertLadder1", "ConvertLadder", ""},
+    {"P1", "ConvertShowErrors1", "ConvertShowErrors", ""},
+    {"", "O1", "", "&Online"},
+    {"O1", "MenuMonitor1", "OnlineMonitor", ""},
+    {"O1", "MenuLinkMap1", "OnlineLinkMap", "&Link Map..."},
+    {"O1", "MenuCommError1", "OnlineCommunicationError", "Communication &Error..."},
+    {"O1", "MenuUpload1", "OnlineFileUpload", "&Upload..."},
+    {"O1", "MenuVerify1", "OnlineFileVerify", "&Verify..."},
+    {"O1", "MenuDownload1", "OnlineFileDownload", "&Download..."},
+    {"O1", "MenuPartWrite", "OnlinePartWrite", ""},
+    {"O1", "OnlineDialup", "OnlineDialUp", "Dial &Up..."},
+    {"O1", "OnlineShutDown", "OnlineHangUp", "&Shut Down"},
+    {"", "Window1", "", "&Window"},
+    {"", "Help1", "", "&Help"},
+    {"Help1", "MenuHelpContents1", "HelpContents", "&Contents"},
+    {"Help1", "MenuHelpAbout1", "HelpAbout", "&About..."},
+};
+
+const TMenuRow kMonitorMenu[] = {
+    {"", "File2", "", "&File"},
+    {"File2", "MenuExit2", "FileExit", "E&xit"},
+    {"", "Edit2", "", "&Edit"},
+    {"Edit2", "MenuFind2", "EditFind", "&Find..."},
+    {"", "View2", "", "&View"},
+    {"View2", "MenuViewToolBar2", "ViewToolBar", "&Tool Bar"},
+    {"View2", "MenuViewStatusBar2", "ViewStatusBar", "&Status Bar"},
+    {"View2", "MenuViewTip2", "ViewTip", "Tip &Messages"},
+    {"", "Configure2", "", "&Configure"},
+    {"Configure2", "MenuLadderPreferences2", "SetEnvironment", ""},
+    {"", "Compile2", "", "&Compile"},
+    {"", "MenuOnline2", "", "&Online"},
+    {"MenuOnline2", "MenuMonitor", "OnlineMonitor", ""},
+    {"MenuOnline2", "MenuLinkMap2", "OnlineLinkMap", "&Link Map..."},
+    {"MenuOnline2", "MenuCommError2", "OnlineCommunicationError", "Communication &Error..."},
+    {"MenuOnline2", "MenuPlcStatus2", "OnlinePlcStatus", ""},
+    {"MenuOnline2", "MenuUserComm2", "", "&User Communication Status..."},
+    {"MenuOnline2", "MenuDirectMonitor2", "OnlineDirectMonitor", "&Direct Monitor..."},
+    {"MenuOnline2", "MenuWriteOperand2", "OnlineWriteOperand", "&Write Operand..."},
+    {"MenuOnline2", "MenuSetReset2", "OnlineSetReset", "Direct &Set/Reset..."},
+    {"MenuOnline2", "MenuBatchMonitor2", "OnlineBatchMonitor", "&Batch Monitor..."},
+    {"MenuOnline2", "MenuForce2", "OnlineForceSetting", ""},
+    {"", "Window2", "", "&Window"},
+    {"", "Help2", "", "&Help"},
+    {"Help2", "MenuHelpContents2", "HelpContents", "&Contents"},
+    {"Help2", "MenuHelpAbout2", "HelpAbout", "&About..."},
+};
+
+// The Tesrin popup's items that this window sets when it opens (their commands come with the
+// instruction insertion commands).
+const char* const kTesrinPopupItems[][2] = {
+    {"PopupTesrinEditCoil", "&Edit Coil..."},   {"PopupTesrinDeleteCoil", "Delete &Coil"},
+    {"PopupTesrinDeleteRow", "Delete &Row"},    {"PopupTesrinDeleteColumn", "Delete Co&lumn"},
+    {"PopupTesrinHelp", "&Help"},               {"PopupTesrinDeleteRung", "Delete R&ung"},
+    {"PopupTesrinJoinRung", "&Join Rung"},      {"PopupTesrinSplitRung", "&Split Rung"},
+    {"PopupTesrinCommentRung", "&Disable Rung"}, {"PopupDisplay", "Display"},
+    {"PopupDigitalRead", "Digital Read"},       {"PopupXYConvertFormat", "XY Format Set"},
+    {"PopupXtoYConvert", "X to Y Conversion"},  {"PopupYtoXConvert", "Y to X Conversion"},
+    {"PopupPid", "PID Control"},                {"PopupPuls", "Pulse"},
+    {"PopupPWM", "Pulse Width Modulation"},     {"PopupRamp", "Ramp"},
+};
+
+// The nine Lumivex instruction items whose visibility follows the model.
+const char* const kLumivexModelItems[] = {"PopupDisplay", "PopupDigitalRead", "PopupXYConvertFormat",
+                                          "PopupXtoYConvert", "PopupYtoXConvert", "PopupPid",
+                                          "PopupPuls", "PopupPWM", "PopupRamp"};
+
+const struct {
+    int menuId;
+    TPopupMenu* TMDIChild::*popup;
+} kPopupById[] = {
+    {5132, &TMDIChild::PopupPellic},    {5133, &TMDIChild::PopupNorvet},     {5134, &TMDIChild::PopupHalvic},
+    {5135, &TMDIChild::PopupSorbel},    {5136, &TMDIChild::PopupJorvan_11},  {5137, &TMDIChild::PopupJorvan_11T},
+    {5138, &TMDIChild::PopupJorvan_12}, {5173, &TMDIChild::PopupTesrin},     {5174, &TMDIChild::PopupLXBook},
+};
+
+TAction* FrameAction(const std::string& name)
+{
+    TMDIFrame* frame = MainFrame();
+    return frame ? frame->Find<TAction>(name) : nullptr;
+}
+
+bool IsPlcNamed(CPlc* plc, int stringId)
+{
+    return plc && plc->GetPlcName() == LoadResString(stringId);
+}
+
+// The element covering the document's cursor cell, or null.
+CRungElement* ElementAtCursor(CLadder* ladder)
+{
+    CRung* rung = ladder ? ladder->GetCurrentRung() : nullptr;
+    return rung ? rung->FindElementCovering(ladder->GetCurrentInPos()) : nullptr;
+}
+
+} // namespace
+
+TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
+    : TForm(owner), instructionImages_(std::make_unique<TImageList>(16, 16))
+{
+    SetName("");
+    SetFormStyle(fsMDIChild);
+    SetCaption(caption);
+    SetShowHint(true);
+    Font().SetName("Arial");
+    Font().SetHeight(-11);
+    FontChanged();
+    SetBounds(0, 0, 760, 480);
+    SetWindowState(wsMaximized);
+
+    BuildControls();
+    BuildActions();
+    BuildMenus();
+    BuildPopups();
+    SetMenu(MDICHILD);
+    SetPopupMenu(PopupTesrin);
+
+    OnCreate = [this](TComponent*) { FormCreate(); };
+    OnActivate = [this](TComponent*) { FormActivate(); };
+    OnDeactivate = [this](TComponent*) { FormDeactivate(); };
+    OnResize = [this](TComponent*) { FormResize(); };
+    OnCloseQuery = [this](TComponent*, bool& canClose) { canClose = FormCloseQuery(); };
+    OnClose = [this](TComponent*, TCloseAction& action) { FormClose(action); };
+    OnDestroy = [this](TComponent*) { FormDestroy(); };
+}
+
+TMDIChild::~TMDIChild() = default;
+
+void TMDIChild::Notification(TComponent* component, bool removing)
+{
+    if (removing && component == errorWindow_)
+        errorWindow_ = nullptr;
+    TForm::Notification(component, removing);
+}
+
+void TMDIChild::BuildControls()
+{
+    StatusBar = CreateControl<TStatusBar>(this, "StatusBar", 0, 0, 760, 19);
+    StatusBar->SetAlign(alBottom);
+    const int widths[kStatusPanelCount] = {390, 60, 45, 0, 0, 0, 0, 165};
+    for (int i = 0; i < kStatusPanelCount; ++i) {
+        TStatusPanel& panel = StatusBar->AddPanel();
+        panel.SetWidth(widths[i]);
+        panel.SetAlignment(i == spPlcName ? taLeftJustify : taCenter);
+    }
+    StatusBar->OnDblClick = [this](TComponent*) { StatusBarDblClick(); };
+    StatusBar->OnMouseDown = [this](TComponent*, TMouseButton b, TShiftState s, int x, int y) {
+        StatusBarMouseDown(b, s, x, y);
+    };
+
+    SpeedBar = CreateControl<TCoolBar>(this, "SpeedBar", 0, 0, 760, 52);
+    SpeedBar->SetAlign(alTop);
+    SpeedBar->SetAutoSize(true);
+    AdvancedInstruction = CreateControl<TToolBar>(SpeedBar, "AdvancedInstruction", 0, 0, 760, 26);
+    AdvancedInstruction->SetImages(instructionImages_.get());
+    AdvancedInstruction->SetFlat(true);
+    BasicInstruction = CreateControl<TToolBar>(SpeedBar, "BasicInstruction", 0, 26, 760, 26);
+    BasicInstruction->SetImages(instructionImages_.get());
+    BasicInstruction->SetFlat(true);
+    SpeedBar->AddBand(AdvancedInstruction);
+    SpeedBar->AddBand(BasicInstruction);
+
+    // The window scrolls the ladder with its own bars, not the scroll box's.
+    const auto scrollBar = [this](const std::string& name, TScrollBarKind kind, TAlign align, int change) {
+        auto* bar = CreateControl<TScrollBar>(this, name, 0, 0, 16, 16);
+        bar->SetKind(kind);
+        bar->SetAlign(align);
+        bar->SetSmallChange(change);
+        bar->SetLargeChange(change);
+        bar->SetParams(0, 0, 1);
+        bar->SetVisible(false);
+        bar->OnChange = [this](TComponent*) { LadderScrolled(); };
+        return bar;
+    };
+    HorzScrollBar = scrollBar("HorzScrollBar", sbHorizontal, alBottom, 75);
+    VertScrollBar = scrollBar("VertScrollBar", sbVertical, alRight, 22);
+
+    SbxLadder = CreateControl<TScrollBox>(this, "SbxLadder", 0, 0, 744, 400);
+    SbxLadder->SetAlign(alClient);
+    SbxLadder->SetHorzScrollBarVisible(false);
+    SbxLadder->SetVertScrollBarVisible(false);
+    SbxLadder->SetColor(clWindow);
+    SbxLadder->OnResize = [this](TComponent*) { FormResize(); };
+
+    ImgLadder = CreateControl<TPaintBox>(SbxLadder, "ImgLadder", 0, 0, SbxLadder->Width(), SbxLadder->Height());
+    ImgLadder->SetColor(clWindow);
+    ImgLadder->OnPaint = [this](TComponent*) { ImgLadderPaint(); };
+    ImgLadder->OnMouseDown = [this](TComponent*, TMouseButton b, TShiftState s, int x, int y) {
+        ImgLadderMouseDown(b, s, x, y);
+    };
+    ImgMonitor = CreateControl<TPaintBox>(SbxLadder, "ImgMonitor", 0, 0, SbxLadder->Width(), SbxLadder->Height());
+    ImgMonitor->SetVisible(false);
+    ImgMonitor->SetEnabled(false);
+    AlignControls();
+}
+
+void TMDIChild::BuildActions()
+{
+    MDIChildActionList = CreateComponent<TActionList>("MDIChildActionList");
+    for (const TOwnAction& row : kOwnActions) {
+        TAction* action = MDIChildActionList->AddAction(row.name, row.caption);
+        action->SetHint(row.hint);
+    }
+    OwnAction("EditSelectAll")->SetShortCut(TextToShortCut("Ctrl+A"));
+    OwnAction("ConvertLadder")->OnExecute = [this](TComponent*) { ConvertLadderExecute(); };
+    OwnAction("ConvertShowErrors")->OnExecute = [this](TComponent*) { ConvertShowErrorsExecute(); };
+    OwnAction("SetFunctionArea")->OnExecute = [this](TComponent*) { SetFunctionAreaExecute(); };
+    OwnAction("PopupPartProtect")->OnExecute = [this](TComponent*) { PopupPartProtectExecute(); };
+    OwnAction("FilePrintSetup")->OnExecute = [this](TComponent*) { FilePrintSetupExecute(); };
+
+    SaveDialog = CreateComponent<TSaveDialog>("SaveDialog");
+    OpenDialog = CreateComponent<TOpenDialog>("OpenDialog");
+    PrinterSetupDialog1 = CreateComponent<TPrinterSetupDialog>("PrinterSetupDialog1");
+
+    // One palette action per button id; a button chooses its tool through it.
+    InsAction = CreateComponent<TActionList>("InsAction");
+    InsAction->SetImages(instructionImages_.get());
+    for (const TPaletteButton& button : PaletteButtons()) {
+        TAction* action = InsAction->AddAction(button.actionName, button.actionName);
+        action->SetHint(LoadResString(button.buttonId));
+        action->SetImageIndex(instructionImages_->AddResource(10000 + button.buttonId));
+        action->SetTag(button.buttonId);
+        const int id = button.buttonId;
+        action->OnExecute = [this, id](TComponent*) { SelectTool(id); };
+    }
+}
+
+void TMDIChild::BuildMenus()
+{
+    auto build = [this](TMainMenu* menu, const auto& rows) {
+        for (const TMenuRow& row : rows) {
+            auto* item = CreateComponent<TMenuItem>(row.name);
+            TAction* action = nullptr;
+            if (*row.action != '\0') {
+                action = OwnAction(row.action);
+                if (!action)
+                    action = FrameAction(row.action);
+            }
+            if (action)
+                item->SetAction(action);
+            else
+                item->SetCaption(row.caption);
+            TMenuItem* parent = *row.parent == '\0' ? menu->Items() : MenuItem(row.parent);
+            parent->Add(item);
+        }
+    };
+    MDICHILD = CreateComponent<TMainMenu>("MDICHILD");
+    build(MDICHILD, kEditMenu);
+    MONITOR = CreateComponent<TMainMenu>("MONITOR");
+    build(MONITOR, kMonitorMenu);
+    MenuItem("Compile2")->SetEnabled(false);
+
+    MenuItem("File1")->OnClick = [this](TComponent*) { File1Click(); };
+    MenuItem("Edit1")->OnClick = [this](TComponent*) { Edit1Click(); };
+    MenuItem("P1")->OnClick = [this](TComponent*) { P1Click(); };
+    MenuItem("O1")->OnClick = [this](TComponent*) { O1Click(); };
+    MenuItem("MenuOnline2")->OnClick = [this](TComponent*) { MenuOnline2Click(); };
+    MenuItem("MnuConfigure")->OnClick = [this](TComponent*) { MnuConfigureClick(); };
+    for (const char* name : {"Window1", "Window2"}) {
+        TMenuItem* window = MenuItem(name);
+        window->OnClick = [window](TComponent*) {
+            if (TMDIFrame* frame = MainFrame())
+                frame->RebuildWindowMenu(window);
+        };
+    }
+}
+
+void TMDIChild::BuildPopups()
+{
+    auto popup = [this](const std::string& name) { return CreateComponent<TPopupMenu>(name); };
+    auto add = [this](TPopupMenu* menu, const std::string& name, const std::string& caption, TAction* action) {
+        auto* item = CreateComponent<TMenuItem>(name);
+        if (action)
+            item->SetAction(action);
+        else
+            item->SetCaption(caption);
+        menu->Items()->Add(item);
+        return item;
+    };
+    PopupTesrin = popup("PopupTesrin");
+    for (const auto& row : kTesrinPopupItems)
+        add(PopupTesrin, row[0], row[1], nullptr);
+    add(PopupTesrin, "PopupTesrinPartProtect", "", OwnAction("PopupPartProtect"));
+    PopupLXBook = popup("PopupLXBook");
+    PopupTesrin->OnPopup = [this](TComponent*) { PopupTesrinPopup(); };
+    PopupLXBook->OnPopup = [this](TComponent*) { PopupTesrinPopup(); };
+
+    PopMonitorMenu = popup("PopMonitorMenu");
+    add(PopMonitorMenu, "PopupMonitorSet", "", OwnAction("PopupSetMonitorItem"));
+    add(PopMonitorMenu, "PopupMonitorReset", "", OwnAction("PopupResetMonitorItem"));
+    add(PopMonitorMenu, "PopupMonitorHelp", "", OwnAction("PopupHelpOnRungElement"));
+
+    PopupNorvet = popup("PopupNorvet");
+    add(PopupNorvet, "PopupNorvetANR1", "Analog Read (ANR1)", nullptr);
+    PopupHalvic = popup("PopupHalvic");
+    add(PopupHalvic, "PopupHalvicUserComm", "&User Communication", nullptr);
+    PopupSorbel = popup("PopupSorbel");
+    PopupJorvan_11 = popup("PopupJorvan_11");
+    PopupJorvan_11T = popup("PopupJorvan_11T");
+    PopupJorvan_12 = popup("PopupJorvan_12");
+    PopupPellic = popup("PopupPellic");
+}
+
+TMenuItem* TMDIChild::MenuItem(const std::string& name) const
+{
+    return Find<TMenuItem>(name);
+}
+
+TAction* TMDIChild::OwnAction(const std::string& name) const
+{
+    return Find<TAction>(name);
+}
+
+// ---- life cycle --------------------------------------------------------------------------------
+
+void TMDIChild::FormCreate()
+{
+    ladder_.reset();
+    currentTool_ = 0;
+    ClearSelection();
+    statusBarMode_ = 1;
+    ClearStatusPanels();
+}
+
+void TMDIChild::FormActivate()
+{
+    TMDIFrame* frame = MainFrame();
+    if (!frame)
+        return;
+    SetMenu(frame->IsAnyPortMonitoring() ? MONITOR : MDICHILD);
+    if (ladder_)
+        ReselectCursorCell();
+    UpdatePlcStatusPanels();
+}
+
+void TMDIChild::FormDeactivate()
+{
+    ClearSelection();
+    InvalidateLadder();
+}
+
+void TMDIChild::FormResize()
+{
+    if (!ladder_ || !ladder_->GetPlc())
+        return;
+    ladder_->GetLadderParameters()->SetClientSize(TWinPoint(SbxLadder->ClientWidth(), SbxLadder->ClientHeight()));
+    ImgLadder->SetHeight(SbxLadder->ClientHeight());
+    ImgMonitor->SetHeight(SbxLadder->ClientHeight());
+    if (ImgLadder->Width() < SbxLadder->ClientWidth()) {
+        ImgLadder->SetWidth(SbxLadder->ClientWidth());
+        ImgMonitor->SetWidth(SbxLadder->ClientWidth());
+    }
+    ShowScrollBarsFor(ImgLadder->Width());
+    if (TMDIFrame* frame = MainFrame(); frame && frame->IsAnyPortMonitoring())
+        EvUpdateMonitorList();
+    InvalidateLadder();
+}
+
+bool TMDIChild::FormCloseQuery()
+{
+    TMDIFrame* frame = MainFrame();
+    if (!frame)
+        return true;
+    if (frame->IsAnyPortMonitoring())
+        frame->StopAllMonitoring();
+    if (!ladder_ || !ladder_->IsDirty())
+        return true;
+    const int answer = MessageBox(FormatText(LoadResString(82), ladder_->GetFilename()), LoadResString(78),
+                                  mbYesNoCancel, miQuestion, this);
+    if (answer == mrYes)
+        return SaveLadder();
+    return answer == mrNo;
+}
+
+void TMDIChild::FormClose(TCloseAction& action)
+{
+    TMDIFrame* frame = MainFrame();
+    if (frame && frame->IsAnyPortMonitoring())
+        frame->StopAllMonitoring();
+    // The PLC closes its own status window when it goes with the document.
+    ladder_.reset();
+    action = caFree;
+    if (frame) {
+        if (frame->IsAnyPortMonitoring())
+            frame->StopAllMonitoring();
+        // The freed PLC leaves its network slot now, not only when the window is released.
+        frame->ForgetReleasedPlcs();
+        if (frame->LadderWindowCount() <= 1)
+            frame->ShowShortToolBar();
+    }
+}
+
+void TMDIChild::FormDestroy()
+{
+    // The error window goes with this window as one of its components; it tells nothing back.
+    errorWindow_ = nullptr;
+}
+
+// ---- the document ------------------------------------------------------------------------------
+
+void TMDIChild::TakeCharacterSizeFromImage()
+{
+    if (!ladder_)
+        return;
+    CRungParameters* parameters = ladder_->GetLadderParameters();
+    ImgLadder->Font() = *parameters->GetFont();
+    ImgLadder->FontChanged();
+    TCanvas canvas;
+    canvas.Font = ImgLadder->EffectiveFont();
+    parameters->SetCharacterSizeFromCanvas(canvas);
+}
+
+void TMDIChild::SetLadder(std::unique_ptr<CLadder> ladder)
+{
+    ladder_ = std::move(ladder);
+    if (!ladder_)
+        return;
+    const int width = ladder_->GetDocumentSize().width;
+    if (width > ImgLadder->Width())
+        WidenToDocument(width);
+}
+
+void TMDIChild::FillToolBar(TToolBar* bar, const int* buttonIds)
+{
+    while (bar->ButtonCount() > 0)
+        TComponent::Free(bar->Buttons(bar->ButtonCount() - 1));
+    for (const int* id = buttonIds; id && *id != 0; ++id) {
+        auto* button = new TToolButton(this);
+        const std::string name = FormatText("tb%d", *id);
+        if (!FindComponent(name))
+            button->SetName(name);
+        button->SetStyle(tbsButton);
+        button->SetParent(bar);
+        button->SetBounds(0, 0, 23, 22);
+        button->SetHint(LoadResString(*id));
+        if (TAction* action = GetActionForButtonId(*id)) {
+            button->SetAction(action);
+            button->SetImageIndex(action->ImageIndex());
+        }
+    }
+    bar->LayoutButtons();
+    bar->SetVisible(buttonIds != nullptr);
+    bar->SetWidth(SpeedBar->ClientWidth());
+}
+
+void TMDIChild::SetupForPlc(CPlc* plc)
+{
+    if (!plc)
+        return;
+    FillToolBar(AdvancedInstruction, plc->GetAdvancedInstructionButtonList());
+    FillToolBar(BasicInstruction, plc->GetBasicInstructionButtonList());
+    for (int i = 0; i < SpeedBar->BandCount(); ++i)
+        SpeedBar->Bands(i).Visible = SpeedBar->Bands(i).Control && SpeedBar->Bands(i).Control->Visible();
+    AlignControls();
+    // A right click on the ladder opens the family's own popup.
+    if (TPopupMenu* popup = GetPopupMenuForId(plc->GetRightMouseMenuId()))
+        SetPopupMenu(popup);
+}
+
+bool TMDIChild::SaveLadder()
+{
+    if (!ladder_)
+        return false;
+    ladder_->SetCanEdit(false);
+    const bool written = ladder_->WriteLadderFile();
+    ladder_->SetCanEdit(true);
+    if (!written)
+        return false;
+    ladder_->SetDirty(false);
+    return true;
+}
+
+void TMDIChild::ShowErrorList()
+{
+    if (!errorWindow_) {
+        errorWindow_ = new TLadderError(this, this);
+        errorWindow_->AfterConstruction();
+    } else {
+        errorWindow_->FillErrorList();
+    }
+    errorWindow_->Show();
+}
+
+void TMDIChild::FocusLadder()
+{
+    if (TMDIFrame* frame = MainFrame(); frame && MDIFrame() == frame)
+        BringToFront();
+}
+
+// ---- tool bars, tools and popups ---------------------------------------------------------------
+
+void TMDIChild::SetSpeedBarHidden(bool hidden)
+{
+    if (!ladder_ || !ladder_->GetPlc())
+        return;
+    SpeedBar->SetVisible(!hidden);
+    AlignControls();
+}
+
+void TMDIChild::ShowSpeedBar()
+{
+    SetSpeedBarHidden(false);
+    InvalidateLadder();
+}
+
+int TMDIChild::EvUpdateMonitorList()
+{
+    BuildMonitorList();
+    return 0;
+}
+
+void TMDIChild::BuildMonitorList()
+{
+    // The monitored operands of the visible rungs are registered by the monitor display.
+    ++monitorListBuilds_;
+}
+
+TPopupMenu* TMDIChild::GetPopupMenuForId(int menuId) const
+{
+    for (const auto& row : kPopupById)
+        if (row.menuId == menuId)
+            return this->*row.popup;
+    return nullptr;
+}
+
+TAction* TMDIChild::GetActionForButtonId(int buttonId) const
+{
+    if (buttonId <= 0)
+        return nullptr;
+    const TPaletteButton* button = FindPaletteButton(buttonId);
+    return button && button->actionName ? OwnAction(button->actionName) : nullptr;
+}
+
+void TMDIChild::SelectTool(int buttonId)
+{
+    currentTool_ = PaletteToolId(buttonId);
+    ImgLadder->SetCursor(static_cast<TCursor>(static_cast<short>(currentTool_)));
+}
+
+// ---- menu heads --------------------------------------------------------------------------------
+
+void TMDIChild::File1Click()
+{
+    MenuItem("MenuFileSave")->SetEnabled(ladder_ && ladder_->IsDirty());
+    if (TMDIFrame* frame = MainFrame())
+        frame->RebuildRecentFilesMenu(MenuItem("File1"));
+}
+
+void TMDIChild::Edit1Click()
+{
+    CRungElement* element = ElementAtCursor(ladder_.get());
+    MenuItem("MenuEditCoil1")->SetEnabled(element && element->nOperands() > 0);
+    // The undo caption and the paste state follow the undo list and the copy buffer, which the
+    // editing commands keep; without them there is nothing to undo or paste.
+    TMenuItem* undo = MenuItem("MenuUndo1");
+    undo->SetCaption(LoadResString(302));
+    undo->SetEnabled(false);
+    MenuItem("MenuPaste1")->SetEnabled(false);
+}
+
+void TMDIChild::P1Click()
+{
+    MenuItem("ConvertShowErrors1")->SetEnabled(ladder_ && ladder_->HasConversionError());
+}
+
+void TMDIChild::O1Click()
+{
+    CPlc* plc = GetPlc();
+    MenuItem("MenuPartWrite")->SetEnabled(plc && plc->IsTesrin() && plc->GetPLCExtensionType() != 16);
+    TMenuItem* dialUp = MenuItem("OnlineDialup");
+    TMenuItem* shutDown = MenuItem("OnlineShutDown");
+    if (plc && !plc->IsKVXSeriesPLC() && !IsPlcNamed(plc, 195)) {
+        TMDIFrame* frame = MainFrame();
+        const bool connected = frame && frame->IsDialUpConnected();
+        dialUp->SetEnabled(!connected);
+        shutDown->SetEnabled(connected);
+    } else {
+        dialUp->SetEnabled(false);
+        shutDown->SetEnabled(false);
+    }
+}
+
+void TMDIChild::MenuOnline2Click()
+{
+    TMDIFrame* frame = MainFrame();
+    CPlc* plc = GetPlc();
+    MenuItem("MenuMonitor")->SetEnabled(!(frame && frame->HasOpenOnlineDialogs()));
+    MenuItem("MenuUserComm2")->SetEnabled(IsPlcNamed(plc, 196));
+    MenuItem("MenuForce2")->SetEnabled(IsPlcNamed(plc, 201) || IsPlcNamed(plc, 203));
+}
+
+void TMDIChild::MnuConfigureClick()
+{
+    CPlc* plc = GetPlc();
+    const unsigned char type = plc ? plc->GetPLCExtensionType() : 0;
+    MenuItem("MenuExDataRegisterSettings")->SetEnabled(plc && plc->IsTesrin() && (type == 20 || type == 22));
+}
+
+void TMDIChild::PopupTesrinPopup()
+{
+    CLadder* ladder = ladder_.get();
+    CRung* rung = ladder ? ladder->GetCurrentRung() : nullptr;
+    const TWinPoint cell = ladder ? ladder->GetCurrentInPos() : TWinPoint();
+    CRungElement* element = rung ? rung->FindElementCovering(cell) : nullptr;
+    MenuItem("PopupTesrinEditCoil")->SetVisible(element && element->nOperands() > 0);
+    MenuItem("PopupTesrinDeleteCoil")->SetVisible(element != nullptr);
+    MenuItem("PopupTesrinDeleteRow")->SetVisible(!rung || rung->GetLadderLines() != 1);
+    MenuItem("PopupTesrinDeleteColumn")->SetVisible(rung && rung->GetLadderColumns() > 2);
+
+    CRungElement* described = element ? element : (rung ? rung->FindVerticalLineAt(cell) : nullptr);
+    MenuItem("PopupTesrinHelp")->SetCaption(described ? FormatText(LoadResString(45), described->GetCoilDescription())
+                                                      : LoadResString(44));
+
+    MenuItem("PopupTesrinDeleteRung")->SetEnabled(ladder && !ladder->IsLadderEmpty());
+    MenuItem("PopupTesrinJoinRung")
+        ->SetEnabled(ladder && ladder->GetCurrentRungIndex() <
+                                   static_cast<unsigned short>(ladder->GetItemsInContainer() - 1));
+    MenuItem("PopupTesrinSplitRung")->SetEnabled(rung && cell.y != 0 && cell.y < rung->GetLadderLines());
+    MenuItem("PopupTesrinCommentRung")->SetChecked(rung && rung->IsRungCommented());
+
+    CPlc* plc = GetPlc();
+    if (!plc)
+        return;
+    const unsigned char type = plc->GetPLCExtensionType();
+    for (int i = 0; i < 9; ++i) {
+        bool visible = true;
+        if (type == 16 || type == 17)
+            visible = false;
+        else if (type == 19)
+            visible = i < 6;
+        MenuItem(kLumivexModelItems[i])->SetVisible(visible);
+    }
+    plc->CustomizeLadderEditorPopupMenu();
+}
+
+void TMDIChild::SetFunctionAreaExecute()
+{
+    CPlc* plc = GetPlc();
+    if (!plc)
+        return;
+    if (plc->FunctionAreaSettings(this, ladder_.get()) == 1) {
+        ladder_->SetNeedsRecompiling(true);
+        ladder_->SetDirty(true);
+    }
+}
+
+void TMDIChild::FilePrintSetupExecute()
+{
+    // The printer chosen there is the one the printing uses; the answer itself changes nothing.
+    PrinterSetupDialog1->Execute();
+}
+
+void TMDIChild::PopupPartProtectExecute()
+{
+    TMDIFrame* frame = MainFrame();
+    if (frame && GetPlc())
+        frame->ShowPartProtect();
+}
+
+// ---- ILadderWindow -----------------------------------------------------------------------------
+
+void TMDIChild::StartNewDocument(const std::string& fileName, std::unique_ptr<CPlc> plc)
+{
+    SetLadder(std::make_unique<CLadder>());
+    TakeCharacterSizeFromImage();
+    ladder_->RecalculateRungStartPixels();
+    if (!plc) {
+        MessageBox(LoadResString(244), LoadResString(77), mbOK, miError, MainFrame());
+        ladder_.reset();
+        return;
+    }
+    ladder_->SetPlc(plc.release());
+    ladder_->SetFilename(fileName);
+    ladder_->InitializeFunctionAreaSettings();
+    ladder_->GetLadderParameters()->SetClientSize(TWinPoint(SbxLadder->ClientWidth(), SbxLadder->ClientHeight()));
+    ladder_->SetNeedsRecompiling(true);
+    SelectCell(0, TWinPoint(0, 0));
+    SetupForPlc(ladder_->GetPlc());
+    UpdatePlcStatusPanels();
+    FormResize();
+}
+
+void TMDIChild::AttachOpenedDocument(std::unique_ptr<CLadder> ladder)
+{
+    SetLadder(std::move(ladder));
+    if (!ladder_)
+        return;
+    TakeCharacterSizeFromImage();
+    ladder_->RecalculateRungStartPixels();
+    SetupForPlc(ladder_->GetPlc());
+    ladder_->GetLadderParameters()->SetClientSize(TWinPoint(SbxLadder->ClientWidth(), SbxLadder->ClientHeight()));
+    StripContinuationLines();
+    if (ladder_->GetLadderParameters()->GetRprFixed())
+        ApplyContinuationLines();
+    SetCursorPosition(0, true, TWinPoint(0, 0));
+    UpdatePlcStatusPanels();
+    FormResize();
+    FocusLadder();
+}
+
+CPlc* TMDIChild::GetPlc()
+{
+    return ladder_ ? ladder_->GetPlc() : nullptr;
+}
+
+void TMDIChild::SetPlc(std::unique_ptr<CPlc> plc)
+{
+    if (!ladder_)
+        return;
+    ladder_->SetPlc(plc.release());
+    SetupForPlc(ladder_->GetPlc());
+}
+
+CByteArray* TMDIChild::GetFunctionArea()
+{
+    return ladder_ ? ladder_->GetFunctionAreaSettingsData() : nullptr;
+}
+
+void TMDIChild::MarkAllChanged()
+{
+    if (!ladder_)
+        return;
+    ladder_->SetDirty(true);
+    for (int i = 0; i < ladder_->GetItemsInContainer(); ++i)
+        ladder_->ItemAt(i)->SetChanged(true);
+}
+
+void TMDIChild::PlcReplaced()
+{
+    if (!ladder_)
+        return;
+    ladder_->RemoveMnemonics();
+    ladder_->ClearConversionErrors();
+    ladder_->RecalculateRungStartPixels();
+    SetupForPlc(ladder_->GetPlc());
+    UpdatePlcStatusPanels();
+    InvalidateLadder();
+    ImgLadder->SetCursor(crArrow);
+    currentTool_ = 0;
+}
+
+void TMDIChild::DropExpansionData()
+{
+    if (ladder_)
+        ladder_->SetExData(nullptr);
+}
+
+void TMDIChild::SetMonitorMenu(bool monitoring)
+{
+    SetMenu(monitoring ? MONITOR : MDICHILD);
+    OwnAction("OnlineMonitor")->SetChecked(monitoring);
+}

@@ -1,0 +1,110 @@
+// The ladder window's conversion command: the whole program to mnemonics, machine code and the
+// code file, with the result in the main window's status line, a message box and the error
+// window.
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/application.h"
+#include "platform/ui/ext_controls.h"
+#include "plc/plc.h"
+
+namespace {
+
+// Editing is locked and the hourglass shows while the conversion runs, on every way out.
+class TConversionScope {
+public:
+    TConversionScope(CLadder& ladder, TPaintBox& image) : ladder_(ladder), image_(image)
+    {
+        image_.SetCursor(crHourGlass);
+        ladder_.SetCanEdit(false);
+    }
+    ~TConversionScope()
+    {
+        ladder_.SetCanEdit(true);
+        image_.SetCursor(crArrow);
+    }
+    TConversionScope(const TConversionScope&) = delete;
+    TConversionScope& operator=(const TConversionScope&) = delete;
+
+private:
+    CLadder& ladder_;
+    TPaintBox& image_;
+    TWaitCursor wait_;
+};
+
+} // namespace
+
+bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
+{
+    if (!ladder_ || !ladder_->GetPlc())
+        return false;
+    const bool fixedRail = ladder_->GetLadderParameters()->GetRprFixed();
+    {
+        TConversionScope scope(*ladder_, *ImgLadder);
+        if (fixedRail)
+            StripContinuationLines();
+        ladder_->ConvertLadderToMnemonics(withComments);
+        if (fixedRail)
+            ApplyContinuationLines();
+    }
+
+    TMDIFrame* frame = MainFrame();
+    const auto status = [frame](int stringId) {
+        if (frame)
+            frame->SetStatusText(LoadResString(stringId));
+    };
+    const auto offerErrorList = [this, withComments](int stringId) {
+        if (withComments)
+            return;
+        if (MessageBox(LoadResString(stringId), LoadResString(123), mbYesNo, miQuestion, this) == mrYes) {
+            ClearSelection();
+            ShowErrorList();
+        }
+    };
+
+    bool result = true;
+    if (ladder_->GetErrorCount() != 0) {
+        status(124);
+        offerErrorList(125);
+        result = false;
+    } else if (ladder_->GetWarningCount() != 0) {
+        status(126);
+        offerErrorList(127);
+        ladder_->SetNeedsRecompiling(false);
+    } else {
+        if (!quietSuccess) {
+            status(126);
+            MessageBox(LoadResString(128), LoadResString(123), mbOK, miInformation, this);
+        }
+        ladder_->SetNeedsRecompiling(false);
+    }
+    InvalidateLadder();
+    return result;
+}
+
+void TMDIChild::StripContinuationLines()
+{
+    RelayContinuationLines(false);
+}
+
+void TMDIChild::ApplyContinuationLines()
+{
+    RelayContinuationLines(true);
+}
+
+void TMDIChild::RelayContinuationLines(bool split)
+{
+    if (!ladder_)
+        return;
+    ClearSelection();
+    if (split)
+        ladder_->AddContinuationLines();
+    else
+        ladder_->RemoveContinuationLines();
+    ladder_->RecalculateRungStartPixels();
+    UpdatePositionPanel();
+    InvalidateLadder();
+}

@@ -1,0 +1,120 @@
+// The ladder window's status bar: eight panels (PLC, port, device, the monitored PLC's error
+// count, run state, timer/counter change and error status, and the cursor position) in an edit
+// and a monitor layout, and the dialogs a double click on a panel opens.
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "foundation/format.h"
+#include "platform/ui/ext_controls.h"
+
+namespace {
+
+constexpr int kEditWidths[TMDIChild::kStatusPanelCount] = {390, 60, 45, 0, 0, 0, 0, 165};
+constexpr int kMonitorWidths[TMDIChild::kStatusPanelCount] = {120, 60, 45, 75, 60, 45, 60, 165};
+
+} // namespace
+
+void TMDIChild::SetStatusBarMode(int mode)
+{
+    if ((mode == 1 && statusBarMode_ == 0) || (mode == 0 && statusBarMode_ == 1)) {
+        const int* widths = mode == 1 ? kEditWidths : kMonitorWidths;
+        for (int i = spPlcName; i <= spErrorStatus; ++i)
+            StatusBar->Panels(i).SetWidth(widths[i]);
+    }
+    statusBarMode_ = mode;
+}
+
+// Each window keeps what its own panels show: a value is written only when it changed.
+void TMDIChild::SetPanelText(int index, const std::string& text)
+{
+    TStatusPanel& panel = StatusBar->Panels(index);
+    if (panel.Text() != text)
+        panel.SetText(text);
+}
+
+void TMDIChild::SetPlcNamePanel(const std::string& name)
+{
+    SetPanelText(spPlcName, name);
+}
+
+void TMDIChild::SetComPortPanel(int port)
+{
+    SetPanelText(spComPort, FormatText("COM%d", port + 1));
+}
+
+void TMDIChild::SetDeviceNumberPanel(unsigned char deviceNumber)
+{
+    SetPanelText(spDeviceNumber, FormatText("%03d", static_cast<int>(deviceNumber)));
+}
+
+void TMDIChild::SetComErrorCountPanel(unsigned long count)
+{
+    SetPanelText(spComErrorCount, FormatText("%05lu", count));
+}
+
+void TMDIChild::SetRunStopPanel(int runState)
+{
+    SetPanelText(spRunStop, runState == 1 ? "RUN" : "STOP");
+}
+
+void TMDIChild::SetTimCntChangePanel(bool changed)
+{
+    SetPanelText(spTimCntChange, changed ? "T/C" : "");
+}
+
+void TMDIChild::SetErrorStatusPanel(unsigned short status)
+{
+    SetPanelText(spErrorStatus, FormatText("%04X", static_cast<unsigned>(status)));
+}
+
+void TMDIChild::SetRungInfoPanel(int rungNumber, int line, int column)
+{
+    SetPanelText(spRungInfo, FormatText("%02d: %03d,%02d", rungNumber, line, column));
+}
+
+void TMDIChild::ClearStatusPanels()
+{
+    for (int i = 0; i < kStatusPanelCount; ++i)
+        StatusBar->Panels(i).SetText("");
+}
+
+void TMDIChild::StatusBarMouseDown(TMouseButton button, TShiftState, int x, int y)
+{
+    if (button == mbLeft)
+        lastMouseDown_ = TWinPoint(x, y);
+}
+
+int TMDIChild::GetStatusPanelAt(int x) const
+{
+    int sum = 0;
+    for (int i = 0; i < kStatusPanelCount; ++i) {
+        sum += StatusBar->Panels(i).Width();
+        if (x < sum)
+            return i;
+    }
+    return -1;
+}
+
+void TMDIChild::StatusBarDblClick()
+{
+    // Space right of the last panel belongs to no panel and opens nothing.
+    TMDIFrame* frame = MainFrame();
+    if (!frame)
+        return;
+    switch (GetStatusPanelAt(lastMouseDown_.x)) {
+    case spPlcName:
+        frame->SetHardwareExecute();
+        break;
+    case spComPort:
+    case spDeviceNumber:
+    case spRunStop:
+    case spTimCntChange:
+    case spErrorStatus:
+        frame->SetCommunicationSettingsExecute();
+        break;
+    case spComErrorCount:
+        frame->OnlineCommunicationErrorExecute();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,168 @@
+// The conversion command of the ladder window and the error window it fills.
+#include <filesystem>
+
+#include "editor_fixture.h"
+#include "foundation/resource_strings.h"
+#include "foundation/format.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/error_list.h"
+#include "ladder/mnemonic.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
+
+using namespace editor_test;
+
+namespace {
+
+class LadderConversion : public EditorTest {
+protected:
+    // A Norvet program whose rung 1 holds a contact that reaches no output.
+    TMDIChild& FaultyProgram()
+    {
+        StartWith("Norvet");
+        TMDIChild& w = *Child(0);
+        MakeProgram(w, 4);
+        CLadder& ladder = *w.GetLadder();
+        ladder.DeleteRung(1);
+        ladder.InsertRungAt(1, new CRung(ladder.GetLadderParameters(), 1));
+        FillRung(ladder, 1, {{1001, {"I0003"}}});
+        ladder.RecalculateRungStartPixels();
+        return w;
+    }
+};
+
+TEST_F(LadderConversion, ACleanProgramConvertsAndSaysSo)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 3);
+    boxes.Answer(mrOk);
+    w.OwnAction("ConvertLadder")->Execute();
+    EXPECT_EQ(boxes.Last().text, LoadResString(128));
+    EXPECT_EQ(boxes.Last().caption, "Ladder To Mnemonic Conversion");
+    EXPECT_EQ(boxes.Last().icon, miInformation);
+    EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(126));
+    EXPECT_FALSE(w.GetLadder()->NeedsRecompiling());
+    EXPECT_TRUE(w.GetLadder()->CanEdit());
+    EXPECT_TRUE(std::filesystem::exists(folder.File("plant.COD")));
+
+    // Quietly: no box, no status text.
+    frame->SetStatusText("");
+    w.GetLadder()->SetNeedsRecompiling(true);
+    const std::size_t before = boxes.Count();
+    EXPECT_TRUE(w.ConvertLadderToCode(true, false));
+    EXPECT_EQ(boxes.Count(), before);
+    EXPECT_EQ(frame->StatusBar->SimpleText(), "");
+    EXPECT_FALSE(w.GetLadder()->NeedsRecompiling());
+}
+
+TEST_F(LadderConversion, ErrorsFillTheErrorWindowAndAClickLeadsToThem)
+{
+    TMDIChild& w = FaultyProgram();
+    boxes.Answer(mrYes);
+    EXPECT_FALSE(w.ConvertLadderToCode(false, false));
+    EXPECT_EQ(boxes.Last().text, LoadResString(125));
+    EXPECT_EQ(boxes.Last().buttons, mbYesNo);
+    EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(124));
+    EXPECT_TRUE(w.GetLadder()->NeedsRecompiling());
+    EXPECT_TRUE(w.GetLadder()->CanEdit());
+
+    TLadderError* errors = w.ErrorWindow();
+    ASSERT_NE(errors, nullptr);
+    EXPECT_TRUE(errors->Visible());
+    ASSERT_FALSE(errors->Entries().empty());
+    const TLadderError::TEntry entry = errors->Entries().back();
+    EXPECT_EQ(entry.rungIndex, 1);
+    EXPECT_TRUE(entry.isError);
+
+    // A click on the line takes the cursor to the entry's rung and cell.
+    w.SetCursorPosition(3, true, TWinPoint(0, 0));
+    TUserInput::Select(*errors->LstErrorMessage, static_cast<int>(errors->Entries().size()) - 1);
+    EXPECT_EQ(w.GetLadder()->GetCurrentRungIndex(), entry.rungIndex);
+    EXPECT_EQ(w.GetLadder()->GetCurrentInPos(), TWinPoint(entry.column, entry.line));
+
+    // Show Errors refreshes the same window; converting again keeps it safe to click.
+    w.P1Click();
+    EXPECT_TRUE(w.MenuItem("ConvertShowErrors1")->Enabled());
+    w.OwnAction("ConvertShowErrors")->Execute();
+    EXPECT_EQ(w.ErrorWindow(), errors);
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(w.ConvertLadderToCode(false, false));
+    TUserInput::Select(*errors->LstErrorMessage, 0);
+    EXPECT_EQ(w.GetLadder()->GetCurrentRungIndex(), errors->Entries().front().rungIndex);
+
+    // Closing the error window forgets it; the next Show Errors makes a new one.
+    TComponent::Free(errors);
+    EXPECT_EQ(w.ErrorWindow(), nullptr);
+    w.ShowErrorList();
+    EXPECT_NE(w.ErrorWindow(), nullptr);
+}
+
+TEST_F(LadderConversion, WithCommentsAsksNothing)
+{
+    TMDIChild& w = FaultyProgram();
+    const std::size_t before = boxes.Count();
+    EXPECT_FALSE(w.ConvertLadderToCode(true, true));
+    EXPECT_EQ(boxes.Count(), before);
+    EXPECT_EQ(w.ErrorWindow(), nullptr);
+    EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(124));
+}
+
+TEST_F(LadderConversion, NoDocumentOrNoPlcConvertsNothing)
+{
+    StartWith("Norvet");
+    auto* lone = Application()->CreateForm<TMDIChild>("lone");
+    EXPECT_FALSE(lone->ConvertLadderToCode(false, false));
+    lone->SetLadder(std::make_unique<CLadder>());
+    EXPECT_FALSE(lone->ConvertLadderToCode(false, false));
+    TComponent::Free(lone);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LadderConversion, AFixedRailConvertsTheJoinedRungAndSplitsItAgain)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 3);
+    CLadder& ladder = *w.GetLadder();
+    // Rung 0: eight contacts in series before its output, wider than a rail at column 6.
+    ladder.DeleteRung(0);
+    ladder.InsertRungAt(0, new CRung(ladder.GetLadderParameters(), 0));
+    ladder.GetRung(0)->SetLadderColumns(9);
+    std::vector<TPlaced> wide;
+    for (int i = 0; i < 8; ++i)
+        wide.push_back({1001, {FormatText("I%04d", i)}});
+    wide.push_back({1003, {"Q0007"}});
+    FillRung(ladder, 0, wide);
+    ladder.RecalculateRungStartPixels();
+    ASSERT_TRUE(ladder.ConvertLadderToMnemonics(false));
+    std::vector<std::string> joined;
+    for (std::size_t i = 0; i < ladder.GetRung(0)->GetMnemonicList()->size(); ++i)
+        joined.push_back((*ladder.GetRung(0)->GetMnemonicList())[i]->GetDisplayText());
+
+    ladder.GetLadderParameters()->SetRprColumn(6);
+    ladder.GetLadderParameters()->SetRprFixed(true);
+    w.ApplyContinuationLines();
+    ASSERT_TRUE(ladder.GetRung(0)->HasContinuationLines());
+    ladder.GetRung(0)->SetChanged(true);
+
+    boxes.Answer(mrOk);
+    EXPECT_TRUE(w.ConvertLadderToCode(false, false));
+    EXPECT_TRUE(ladder.GetRung(0)->HasContinuationLines());   // shown split again
+    ASSERT_NE(ladder.GetRung(0)->GetMnemonicList(), nullptr);
+    std::vector<std::string> converted;
+    for (std::size_t i = 0; i < ladder.GetRung(0)->GetMnemonicList()->size(); ++i)
+        converted.push_back((*ladder.GetRung(0)->GetMnemonicList())[i]->GetDisplayText());
+    EXPECT_EQ(converted, joined);
+    ladder.GetLadderParameters()->SetRprFixed(false);
+}
+
+} // namespace

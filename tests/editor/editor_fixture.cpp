@@ -1,0 +1,76 @@
+#include "editor_fixture.h"
+
+#include "conversion/rung_to_mnemonics.h"
+#include "editor/ladder_editor.h"
+#include "elements/basic/element_factory.h"
+#include "elements/rung_element.h"
+#include "foundation/format.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+
+namespace editor_test {
+
+void FillRung(CLadder& ladder, int rungIndex, const std::vector<TPlaced>& elements)
+{
+    // As the editor places them: each at the cursor, an output next to the right rail.
+    ASSERT_TRUE(ladder.SetCurrentRung(static_cast<unsigned short>(rungIndex)));
+    int column = 0;
+    for (const TPlaced& placed : elements) {
+        std::unique_ptr<CRungElement> e = MakeRungElement(placed.coilType, TWinPoint(column, 0));
+        ASSERT_TRUE(e);
+        for (std::size_t n = 0; n < placed.operands.size(); ++n)
+            e->SetOperand(static_cast<int>(n), placed.operands[n]);
+        const int width = e->Size().width;
+        ladder.SetCurrentInPos(TWinPoint(column, 0));
+        ASSERT_TRUE(ladder.AddRungElement(e.release(), false));
+        column += width;
+    }
+}
+
+void EditorTest::SetUp()
+{
+    AppTest::SetUp();
+    InstallRungConverter();
+    InstallLadderEditor();
+}
+
+void EditorTest::TearDown()
+{
+    // Documents a test left modified close without the save question.
+    if (frame) {
+        for (int i = 0; i < frame->LadderWindowCount(); ++i)
+            if (auto* child = dynamic_cast<TMDIChild*>(frame->LadderWindow(i)); child && child->GetLadder())
+                child->GetLadder()->SetDirty(false);
+    }
+    AppTest::TearDown();
+    SetRungConverter(nullptr);
+}
+
+TMDIFrame& EditorTest::StartWith(const std::string& defaultPlc)
+{
+    WriteIni("Preferences", "Default PLC", defaultPlc);
+    return Start({}, true);
+}
+
+TMDIChild* EditorTest::Child(int index) const
+{
+    return frame ? dynamic_cast<TMDIChild*>(frame->LadderWindow(index)) : nullptr;
+}
+
+void EditorTest::MakeProgram(TMDIChild& window, int rungs)
+{
+    CLadder& ladder = *window.GetLadder();
+    for (int i = 0; i < rungs; ++i) {
+        if (i > 0)
+            ladder.AppendRung();
+        if (i + 1 == rungs)
+            FillRung(ladder, i, {{1014, {}}});
+        else
+            FillRung(ladder, i, {{1001, {FormatText("I%04d", i % 16)}}, {1003, {FormatText("Q%04d", i % 16)}}});
+    }
+    ladder.SetFilename(folder.File("plant.ldr"));
+    ladder.RecalculateRungStartPixels();
+    window.SetCursorPosition(0, true, TWinPoint(0, 0));
+}
+
+} // namespace editor_test

@@ -1,0 +1,380 @@
+// The ladder editor window in the main window: new and opened documents, tool bars, menus, the
+// close question and the PLC change.
+#include <filesystem>
+#include <fstream>
+
+#include "app/plc_factory.h"
+#include "editor_fixture.h"
+#include "elements/rung_element.h"
+#include "foundation/resource_strings.h"
+#include "ladder/error_list.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_device.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/user_input.h"
+#include "platform/system/ini_file.h"
+#include "plc/plc.h"
+#include "sim/sim_link.h"
+
+using namespace editor_test;
+
+namespace {
+
+using LadderWindow = EditorTest;
+
+TEST_F(LadderWindow, NewDocumentsAreNumberedEditorWindowsWithTheirPlc)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    ASSERT_EQ(f.LadderWindowCount(), 1);
+    TMDIChild* first = Child(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Caption(), "ladder01.ldr");
+    ASSERT_NE(first->GetLadder(), nullptr);
+    EXPECT_EQ(first->GetLadder()->GetFilename(), "ladder01.LDR");
+    EXPECT_EQ(first->GetPlc()->GetPlcName(), "Norvet");
+    EXPECT_TRUE(first->GetLadder()->NeedsRecompiling());
+    EXPECT_GT(first->GetLadder()->GetLadderParameters()->GetCharacterHeight(), 0.0);
+
+    f.FileNewExecute();
+    ASSERT_EQ(f.LadderWindowCount(), 2);
+    EXPECT_EQ(Child(1)->Caption(), "ladder02.ldr");
+    EXPECT_EQ(Child(1)->GetLadder()->GetFilename(), "ladder02.LDR");
+}
+
+TEST_F(LadderWindow, TheTwelfthWindowIsRefused)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    while (f.LadderWindowCount() < TMDIFrame::kMaxLadderWindows)
+        f.FileNewExecute();
+    boxes.Answer(mrOk);
+    f.FileNewExecute();
+    EXPECT_EQ(f.LadderWindowCount(), 11);
+    EXPECT_EQ(boxes.Last().text, LoadResString(79));
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    EXPECT_EQ(Child(10)->Caption(), "ladder11.ldr");
+}
+
+TEST_F(LadderWindow, ToolBarsFollowThePlcsButtonLists)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    EXPECT_EQ(w.BasicInstruction->ButtonCount(), 20);
+    EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 18);
+    EXPECT_TRUE(w.AdvancedInstruction->Visible());
+    TToolButton* move = w.AdvancedInstruction->Buttons(17);
+    EXPECT_EQ(move->Name(), "tb5579");
+    EXPECT_EQ(move->Hint(), LoadResString(5579));
+    ASSERT_NE(move->Action(), nullptr);
+    move->Click();
+    EXPECT_EQ(w.CurrentTool(), 1016);
+    EXPECT_EQ(w.ImgLadder->Cursor(), 1016);
+    w.SelectTool(5526);   // "Select Coils" takes the tool away
+    EXPECT_EQ(w.CurrentTool(), 0);
+    w.SelectTool(5633);   // a tool without a button
+    EXPECT_EQ(w.CurrentTool(), 1087);
+    EXPECT_EQ(w.GetActionForButtonId(5633), nullptr);
+    EXPECT_EQ(w.GetActionForButtonId(0), nullptr);
+
+    // Another family brings its own lists; a PLC without an advanced list hides that bar, and
+    // the old buttons go in every case.
+    w.SetPlc(CreatePlcByName("Dravon"));
+    EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 34);
+    EXPECT_EQ(w.AdvancedInstruction->Buttons(0)->Name(), "tb5582");
+    EXPECT_EQ(w.BasicInstruction->ButtonCount(), 20);
+    w.SetPlc(CreatePlcByName("Pellic"));
+    const int* basic = w.GetPlc()->GetBasicInstructionButtonList();
+    int expected = 0;
+    while (basic && basic[expected] != 0)
+        ++expected;
+    EXPECT_EQ(w.BasicInstruction->ButtonCount(), expected);
+    ASSERT_EQ(w.GetPlc()->GetAdvancedInstructionButtonList(), nullptr);
+    EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 0);
+    EXPECT_FALSE(w.AdvancedInstruction->Visible());
+    EXPECT_EQ(f.LadderWindowCount(), 1);
+}
+
+TEST_F(LadderWindow, PopupMenusByTheirIds)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    EXPECT_EQ(w.GetPopupMenuForId(5133), w.PopupNorvet);
+    EXPECT_EQ(w.GetPopupMenuForId(5174), w.PopupLXBook);
+    EXPECT_EQ(w.GetPopupMenuForId(5139), nullptr);
+    EXPECT_EQ(w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()), w.PopupNorvet);
+    EXPECT_EQ(w.PopupMenu(), w.PopupNorvet);   // what a right click opens
+    w.SetPlc(CreatePlcByName("Lumivex-40"));
+    EXPECT_EQ(w.PopupMenu(), w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()));
+}
+
+TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 2);
+    w.GetLadder()->SetDirty(false);
+    w.File1Click();
+    EXPECT_FALSE(w.MenuItem("MenuFileSave")->Enabled());
+    w.GetLadder()->SetDirty(true);
+    w.File1Click();
+    EXPECT_TRUE(w.MenuItem("MenuFileSave")->Enabled());
+
+    w.SetCursorPosition(0, true, TWinPoint(0, 0));   // the contact
+    w.Edit1Click();
+    EXPECT_TRUE(w.MenuItem("MenuEditCoil1")->Enabled());
+    EXPECT_EQ(w.MenuItem("MenuUndo1")->Caption(), "&Undo");
+    w.SetCursorPosition(1, true, TWinPoint(1, 0));   // the END rung's empty cell
+    w.Edit1Click();
+    EXPECT_FALSE(w.MenuItem("MenuEditCoil1")->Enabled());
+
+    w.P1Click();
+    EXPECT_FALSE(w.MenuItem("ConvertShowErrors1")->Enabled());
+
+    // Dial-up: a Norvet PLC has none; a Halvic one has it while no call is held.
+    w.O1Click();
+    EXPECT_FALSE(w.MenuItem("OnlineDialup")->Enabled());
+    EXPECT_FALSE(w.MenuItem("MenuPartWrite")->Enabled());
+    w.SetPlc(CreatePlcByName("Halvic"));
+    w.O1Click();
+    EXPECT_TRUE(w.MenuItem("OnlineDialup")->Enabled());
+    EXPECT_FALSE(w.MenuItem("OnlineShutDown")->Enabled());
+    w.MenuOnline2Click();
+    EXPECT_TRUE(w.MenuItem("MenuUserComm2")->Enabled());
+    EXPECT_FALSE(w.MenuItem("MenuForce2")->Enabled());
+
+    // Lumivex models: part download only past extension type 16; the expansion registers on 20 and 22.
+    struct TCase { unsigned char type; bool partWrite, exData, puls, pid; };
+    for (const TCase& c : {TCase{16, false, false, false, false}, TCase{19, true, false, false, true},
+                           TCase{20, true, true, true, true}, TCase{22, true, true, true, true}}) {
+        auto plc = CreatePlcByName("Lumivex");
+        plc->SetPLCExtensionType(c.type);
+        w.SetPlc(std::move(plc));
+        w.O1Click();
+        w.MnuConfigureClick();
+        w.PopupTesrinPopup();
+        EXPECT_EQ(w.MenuItem("MenuPartWrite")->Enabled(), c.partWrite) << int(c.type);
+        EXPECT_EQ(w.MenuItem("MenuExDataRegisterSettings")->Enabled(), c.exData) << int(c.type);
+        EXPECT_EQ(w.MenuItem("PopupPuls")->Visible(), c.puls) << int(c.type);
+        EXPECT_EQ(w.MenuItem("PopupPid")->Visible(), c.pid) << int(c.type);
+    }
+}
+
+TEST_F(LadderWindow, TesrinPopupFollowsTheCursorCell)
+{
+    StartWith("Lumivex-40");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 3);
+    w.GetLadder()->AppendRung();   // a rung of rails only
+    w.GetLadder()->RecalculateRungStartPixels();
+    w.SetCursorPosition(0, true, TWinPoint(0, 0));
+    w.PopupTesrin->Popup(10, 10);
+    EXPECT_TRUE(w.MenuItem("PopupTesrinEditCoil")->Visible());
+    EXPECT_TRUE(w.MenuItem("PopupTesrinDeleteCoil")->Visible());
+    EXPECT_FALSE(w.MenuItem("PopupTesrinDeleteRow")->Visible());   // one ladder line
+    const std::string description = w.GetLadder()->GetRung(0)->FindElementCovering(TWinPoint(0, 0))->GetCoilDescription();
+    EXPECT_EQ(w.MenuItem("PopupTesrinHelp")->Caption(), "&Help on " + description);
+    EXPECT_TRUE(w.MenuItem("PopupTesrinJoinRung")->Enabled());
+    EXPECT_FALSE(w.MenuItem("PopupTesrinSplitRung")->Enabled());
+
+    w.SetCursorPosition(3, true, TWinPoint(1, 0));   // an empty cell of the last rung
+    w.PopupTesrinPopup();
+    EXPECT_FALSE(w.MenuItem("PopupTesrinDeleteCoil")->Visible());
+    EXPECT_EQ(w.MenuItem("PopupTesrinHelp")->Caption(), "&Help");
+    EXPECT_FALSE(w.MenuItem("PopupTesrinJoinRung")->Enabled());
+}
+
+TEST_F(LadderWindow, ClosingAModifiedWindowAsksToSave)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 2);
+    w.GetLadder()->SetDirty(true);
+
+    boxes.Answer(mrCancel);
+    w.Close();
+    Application()->ProcessReleases();
+    ASSERT_EQ(f.LadderWindowCount(), 1);
+    EXPECT_EQ(boxes.Last().text, w.GetLadder()->GetFilename() + " has changed. Do you want to save?");
+    EXPECT_EQ(boxes.Last().caption, "Warning");
+    EXPECT_EQ(boxes.Last().buttons, mbYesNoCancel);
+    EXPECT_EQ(boxes.Last().icon, miQuestion);
+    EXPECT_TRUE(w.GetLadder()->IsDirty());
+
+    // Yes saves: the files are there and the document is clean; then the window goes.
+    boxes.Answer(mrYes);
+    w.Close();
+    Application()->ProcessReleases();
+    EXPECT_EQ(f.LadderWindowCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("plant.LDR")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("plant.SYM")));
+    EXPECT_EQ(f.ToolBarSet(), 0);   // the last window went: the short tool bar
+
+    // No closes without saving; a clean window closes without a question.
+    f.FileNewExecute();
+    Child(0)->GetLadder()->SetDirty(true);
+    boxes.Answer(mrNo);
+    const std::size_t before = boxes.Count();
+    Child(0)->Close();
+    Application()->ProcessReleases();
+    EXPECT_EQ(boxes.Count(), before + 1);
+    EXPECT_EQ(f.LadderWindowCount(), 0);
+    f.FileNewExecute();
+    Child(0)->Close();
+    Application()->ProcessReleases();
+    EXPECT_EQ(boxes.Count(), before + 1);
+    EXPECT_EQ(f.LadderWindowCount(), 0);
+}
+
+TEST_F(LadderWindow, AFailedSaveKeepsTheWindowOpenAndModified)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 2);
+    w.GetLadder()->SetFilename(folder.File("no-such-folder/plant.ldr"));
+    w.GetLadder()->SetDirty(true);
+    boxes.Answer(mrYes).Answer(mrOk);   // save, then the write error
+    w.Close();
+    Application()->ProcessReleases();
+    EXPECT_EQ(f.LadderWindowCount(), 1);
+    EXPECT_TRUE(w.GetLadder()->IsDirty());
+}
+
+TEST_F(LadderWindow, OpeningASavedProgramShowsItsRungs)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 4);
+    w.GetLadder()->GetPlc()->SetDeviceNumber(7);
+    ASSERT_TRUE(w.SaveLadder());
+
+    ASSERT_TRUE(f.OpenLadderFile(folder.File("plant.ldr")));
+    ASSERT_EQ(f.LadderWindowCount(), 2);
+    TMDIChild& opened = *Child(1);
+    EXPECT_EQ(opened.Caption(), folder.File("plant.ldr"));
+    CLadder& ladder = *opened.GetLadder();
+    ASSERT_EQ(ladder.GetItemsInContainer(), 4);
+    EXPECT_EQ(ladder.GetPlc()->GetPlcName(), "Norvet");
+    const CRungElement* contact = ladder.GetRung(1)->FindElementAt(TWinPoint(0, 0));
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contact->GetCoilType(), 1001);
+    EXPECT_EQ(contact->GetOperand(0), "I0001");
+    EXPECT_TRUE(ladder.GetRung(3)->HasInstruction(1014));
+    EXPECT_GT(ladder.GetRung(3)->GetStartPixel(), ladder.GetRung(2)->GetStartPixel());
+    EXPECT_FALSE(ladder.IsDirty());
+    EXPECT_EQ(opened.StatusBar->Panels(TMDIChild::spPlcName).Text(), "Norvet");
+    EXPECT_EQ(opened.StatusBar->Panels(TMDIChild::spRungInfo).Text(), "01: 000,00");
+
+    // And the window paints them.
+    TRecordingDevice device;
+    TCanvas canvas(&device);
+    opened.ImgLadder->PaintOn(canvas);
+    for (const char* operand : {"I0000", "Q0000", "I0001", "Q0002"})
+        EXPECT_NE(device.FindText(operand), nullptr) << operand;
+}
+
+TEST_F(LadderWindow, ADamagedOrUnknownFileOpensNoWindow)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 3);
+    ASSERT_TRUE(w.SaveLadder());
+    // The ladder file cut short after its header.
+    const std::string cut = folder.File("cut.ldr");
+    std::filesystem::copy_file(folder.File("plant.LDR"), cut);
+    std::filesystem::copy_file(folder.File("plant.SYM"), folder.File("cut.SYM"));
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    boxes.Answer(mrOk);
+    EXPECT_FALSE(f.OpenLadderFile(cut));
+    EXPECT_EQ(f.LadderWindowCount(), 1);
+    EXPECT_NE(boxes.Last().text.find("cut"), std::string::npos) << boxes.Last().text;
+
+    const std::string text = folder.File("notes.ldr");
+    std::ofstream(text) << "not a ladder at all";
+    boxes.Answer(mrOk);
+    EXPECT_FALSE(f.OpenLadderFile(text));
+    EXPECT_EQ(f.LadderWindowCount(), 1);
+    EXPECT_EQ(boxes.Last().text.find("The selected file '" + text + "'"), 0u) << boxes.Last().text;
+}
+
+TEST_F(LadderWindow, AChangedPlcDropsTheConversionAndRefreshesTheWindow)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 2);
+    ASSERT_TRUE(w.GetLadder()->ConvertLadderToMnemonics(false));
+    ASSERT_NE(w.GetLadder()->GetRung(0)->GetMnemonicList(), nullptr);
+    w.SelectTool(5579);
+    w.SetPlc(CreatePlcByName("Tamsel"));
+    w.PlcReplaced();
+    EXPECT_EQ(w.GetLadder()->GetRung(0)->GetMnemonicList(), nullptr);
+    EXPECT_EQ(w.CurrentTool(), 0);
+    EXPECT_EQ(w.StatusBar->Panels(TMDIChild::spPlcName).Text(), "Tamsel");
+    EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 0);
+    EXPECT_EQ(f.LadderWindowCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsBeforeTheCloseQuestion)
+{
+    TSimLink link(1);
+    SetIniFileNameOverride(link.IniFile());
+    ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Norvet"));
+    TMDIFrame& f = Start({}, true);
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 60);
+
+    f.SetMonitoring(0, true);
+    ASSERT_TRUE(f.IsPortMonitoring(0));
+    EXPECT_FALSE(w.SpeedBar->Visible());
+    EXPECT_GT(w.MonitorListBuilds(), 0);
+    w.SetMonitorMenu(true);
+    EXPECT_EQ(w.Menu(), w.MONITOR);
+    EXPECT_TRUE(w.MenuItem("MenuMonitor")->Checked());
+
+    // Scrolling while the document's port monitors rebuilds the list for the rungs now shown.
+    w.ScrollVertically(1, 0);
+    const int builds = w.MonitorListBuilds();
+    w.ScrollVertically(1, 0);
+    EXPECT_EQ(w.MonitorListBuilds(), builds + 1);
+    w.ScrollVertically(9, 0);
+    EXPECT_EQ(w.MonitorListBuilds(), builds + 1);
+
+    // The close question comes after monitoring has stopped, whatever the answer.
+    w.GetLadder()->SetDirty(true);
+    boxes.Answer(mrCancel);
+    w.Close();
+    EXPECT_FALSE(f.IsAnyPortMonitoring());
+    EXPECT_TRUE(w.SpeedBar->Visible());
+    EXPECT_EQ(f.LadderWindowCount(), 1);
+    w.FormActivate();
+    EXPECT_EQ(w.Menu(), w.MDICHILD);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LadderWindow, AClosedWindowsPlcLeavesItsNetworkSlotAtOnce)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    CPlc* plc = w.GetPlc();
+    ASSERT_EQ(f.RegisterNetworkPlc(0, 3, plc), plc);
+    ASSERT_EQ(f.GetNetworkPlc(0, 3), plc);
+    w.Close();
+    // The window is freed only later; its document and PLC are gone already.
+    EXPECT_EQ(w.GetLadder(), nullptr);
+    EXPECT_EQ(f.GetNetworkPlc(0, 3), nullptr);
+    Application()->ProcessReleases();
+    EXPECT_EQ(f.LadderWindowCount(), 0);
+}
+
+} // namespace

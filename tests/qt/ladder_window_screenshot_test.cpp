@@ -1,0 +1,162 @@
+// A ladder window on the Qt backend: a short Norvet program (a seal-in circuit, a timer, its
+// contact driving an output, END) painted as a ladder, left as a screenshot for a person to look at.
+#include "app/mdi_frame.h"
+#include "app/plc_factory.h"
+#include "editor/ladder_editor.h"
+#include "editor/mdi_child.h"
+#include "elements/basic/element_factory.h"
+#include "elements/line_elements.h"
+#include "elements/rung_element.h"
+#include "ladder/ladder.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/rung.h"
+#include "ladder/rung_display.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/paths.h"
+#include "platform/ui/ext_controls.h"
+#include "qt_test_fixture.h"
+
+#include <QDir>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using QtLadderWindow = QtTest;
+
+// The screenshot goes where the test run keeps its artifacts (nowhere when none is named).
+void KeepScreenshot(QWidget* window)
+{
+    const QString folder = qEnvironmentVariable("VARNOLT_ARTIFACTS");
+    if (folder.isEmpty())
+        return;
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(QtTest::Grab(window).save(folder + QStringLiteral("/ladder_window.png")));
+}
+
+void Put(CRung& rung, int coilType, TWinPoint at, std::vector<std::string> operands = {})
+{
+    std::unique_ptr<CRungElement> e = MakeRungElement(coilType, at);
+    ASSERT_TRUE(e) << coilType;
+    for (std::size_t i = 0; i < operands.size(); ++i)
+        e->SetOperand(static_cast<int>(i), operands[i]);
+    ASSERT_TRUE(rung.AddRungElement(std::move(e))) << coilType;
+}
+
+// Lines from a column up to the output next to the rail.
+void Wire(CRung& rung, int from, int to, int line = 0)
+{
+    for (int c = from; c < to; ++c)
+        Put(rung, 1016, TWinPoint(c, line));
+}
+
+void BuildProgram(CLadder& ladder)
+{
+    CSymbolTable& tags = *ladder.GetSymbolTable();
+    tags.Add("START", "Start button", "I0000");
+    tags.Add("STOP", "Stop button", "I0001");
+    tags.Add("PUMP", "Pump motor", "Q0000");
+
+    constexpr int kColumns = 6;
+    const auto widen = [](CRung& rung) { rung.SetLadderColumns(kColumns); };
+    CRung& seal = *ladder.GetRung(0);
+    widen(seal);
+    const int rail = kColumns - 1;
+    seal.SetRungComment("Pump start/stop with seal-in");
+    Put(seal, 1001, TWinPoint(0, 0), {"START"});
+    Put(seal, 1002, TWinPoint(1, 0), {"STOP"});
+    Wire(seal, 2, rail);
+    Put(seal, 1003, TWinPoint(rail, 0), {"PUMP"});
+    Put(seal, 1001, TWinPoint(0, 1), {"PUMP"});
+    auto branch = std::make_unique<CVerticalLine>(TWinPoint(1, 0), 1);
+    ASSERT_TRUE(seal.AddRungElement(std::move(branch)));
+
+    ladder.AppendRung();
+    CRung& timer = *ladder.GetRung(1);
+    widen(timer);
+    timer.SetRungComment("Run-on delay of 5 s");
+    Put(timer, 1001, TWinPoint(0, 0), {"PUMP"});
+    Wire(timer, 1, rail);
+    Put(timer, 1019, TWinPoint(rail, 0), {"T000", "50"});
+
+    ladder.AppendRung();
+    CRung& lamp = *ladder.GetRung(2);
+    widen(lamp);
+    Put(lamp, 1001, TWinPoint(0, 0), {"T000"});
+    Wire(lamp, 1, rail);
+    Put(lamp, 1003, TWinPoint(rail, 0), {"Q0001"});
+
+    ladder.AppendRung();
+    widen(*ladder.GetRung(3));
+    Put(*ladder.GetRung(3), 1014, TWinPoint(0, 0));
+    ladder.RecalculateRungStartPixels();
+}
+
+// Pixels of the image that are dark (lines and text).
+int DarkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 96)
+                ++dark;
+    return dark;
+}
+
+TEST_F(QtLadderWindow, AShortProgramIsPaintedAsALadder)
+{
+    const std::string folder = (std::filesystem::temp_directory_path() / "varnolt-qt-ladder").string();
+    std::filesystem::create_directories(folder);
+    SetIniFileNameOverride(folder + "/Varnolt.ini");
+    IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Norvet");
+    InstallLadderEditor();
+
+    TFrameOptions options;
+    options.arguments = {"varnolt"};
+    options.showSplash = false;
+    auto* frame = Application()->CreateForm<TMDIFrame>(options);
+    frame->SetBounds(0, 0, 1000, 700);
+    frame->Show();
+    Settle();
+    frame->FormActivate();
+    Settle();
+    ASSERT_EQ(frame->LadderWindowCount(), 1);
+    auto* window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
+    ASSERT_NE(window, nullptr);
+    BuildProgram(*window->GetLadder());
+    window->SetCursorPosition(0, true, TWinPoint(1, 0));
+    window->InvalidateLadder();
+    Settle();
+
+    QWidget* image = Widget(window->ImgLadder);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    Settle();
+    EXPECT_GT(DarkPixels(Grab(image)), 500);
+
+    // A press on the image puts the cursor on the cell drawn under it: line 1 of rung 1, column 4.
+    const CLadder& ladder = *window->GetLadder();
+    const CRungParameters& p = *ladder.GetLadderParameters();
+    const CRung& seal = *ladder.GetRung(0);
+    const int x = p.GetColumnStep().x - 1 + p.GetLineWidth() + 4 * (p.GetCoilWidth() + p.GetLineWidth()) + 10;
+    const int y = static_cast<int>(seal.GetStartPixel()) + OffsetToLadderArea(seal) + p.GetLadderLineHeight() + 5;
+    ClickWidget(image, QPoint(x, y));
+    EXPECT_EQ(ladder.GetCurrentRungIndex(), 0);
+    EXPECT_EQ(ladder.GetCurrentInPos(), TWinPoint(4, 1));
+    Settle();
+    KeepScreenshot(Window(frame));
+
+    window->GetLadder()->SetDirty(false);
+    frame->Close();
+    while (frame->LadderWindowCount() > 0)
+        TComponent::Free(frame->LadderWindow(0)->Form());
+    TComponent::Free(frame);
+    SetLadderWindowMaker({});
+    Application()->ResetState();
+    SetIniFileNameOverride("");
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
