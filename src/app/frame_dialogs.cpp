@@ -4,7 +4,6 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "app/part_protect.h"
-#include "editor/ladder_error.h"
 #include "platform/ui/component.h"
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
@@ -25,9 +24,8 @@ const TFrameDialogMakers& GetFrameDialogMakers()
 
 CLadder* TMDIFrame::GetActiveLadder() const
 {
-    // The ladder editor window answers for its document through the error window's interface.
-    auto* owner = dynamic_cast<ILadderErrorOwner*>(GetActiveLadderWindow());
-    return owner ? owner->GetLadder() : nullptr;
+    ILadderWindow* window = GetActiveLadderWindow();
+    return window ? window->GetLadder() : nullptr;
 }
 
 int TMDIFrame::PreferredPortIndex() const
@@ -41,6 +39,8 @@ void TMDIFrame::SetCommunicationSettingsExecute()
 {
     if (const auto& run = GetFrameDialogMakers().communicationSettings)
         run(*this);
+    if (ILadderWindow* active = GetActiveLadderWindow())
+        active->UpdatePlcStatusPanels();
 }
 
 void TMDIFrame::OnlineCommunicationErrorExecute()

@@ -9,6 +9,7 @@
 #include "foundation/arrays.h"
 #include "platform/ui/form.h"
 
+class CLadder;
 class CPlc;
 class TMDIFrame;
 
@@ -29,6 +30,11 @@ public:
     virtual CByteArray* GetFunctionArea() = 0;
     // Marks the document modified and every rung changed.
     virtual void MarkAllChanged() = 0;
+    // The document, or null without one.
+    virtual CLadder* GetLadder() = 0;
+    // The status panels of PLC name, port and device show the document's PLC again.
+    virtual void UpdatePlcStatusPanels() = 0;
+
     // The PLC type changed: the document's mnemonics and conversion errors are dropped and the
     // window follows the new PLC (tool bars, status panels, current tool).
     virtual void PlcReplaced() = 0;
@@ -51,6 +57,8 @@ public:
     TForm* Form() override { return this; }
     void StartNewDocument(const std::string& fileName, std::unique_ptr<CPlc> plc) override;
     CPlc* GetPlc() override { return plc_.get(); }
+    CLadder* GetLadder() override { return nullptr; }
+    void UpdatePlcStatusPanels() override {}
     void SetPlc(std::unique_ptr<CPlc> plc) override;
     CByteArray* GetFunctionArea() override { return hasDocument_ ? &functionArea_ : nullptr; }
     void MarkAllChanged() override { modified_ = true; needsConverting_ = true; }

@@ -136,7 +136,7 @@ public:
     void ScrollHorizontally(int code, int value);
     void ScrollVertically(int code, int value);
     void UpdatePositionPanel();
-    void UpdatePlcStatusPanels();
+    void UpdatePlcStatusPanels() override;
     // The grid cell of a rung under a document point, with the columns as they are drawn.
     TWinPoint CellAtDocumentPixel(int rungIndex, TWinPoint point) const;
     void ImgLadderMouseDown(TMouseButton button, TShiftState shift, int x, int y);

@@ -419,21 +419,9 @@ void TMDIChild::UpdatePlcStatusPanels()
 
 TWinPoint TMDIChild::CellAtDocumentPixel(int rungIndex, TWinPoint point) const
 {
-    if (!ladder_)
+    if (!ladder_ || !RungAt(rungIndex))
         return TWinPoint();
-    const CRungParameters* parameters = ladder_->GetLadderParameters();
-    // Column c is drawn from coil width - 1 + line width + c x (coil width + line width).
-    const int step = parameters->GetCoilWidth() + parameters->GetLineWidth();
-    const int firstColumn = parameters->GetColumnStep().x - 1 + parameters->GetLineWidth();
-    const int column = point.x < firstColumn ? 0 : (point.x - firstColumn) / step;
-    const CRung* rung = RungAt(rungIndex);
-    if (!rung)
-        return TWinPoint(column, 0);
-    const int height = std::max(1, static_cast<int>(static_cast<uint16_t>(parameters->GetLadderLineHeight())));
-    const long y = point.y - rung->GetStartPixel() - OffsetToLadderArea(*rung);
-    long line = y < 0 ? 0 : y / height;
-    line = std::min<long>(line, std::max(0, rung->GetLadderLines() - 1));
-    return TWinPoint(column, static_cast<int>(line));
+    return ladder_->LogicalPosAtClientPixel(point, 0, static_cast<unsigned short>(rungIndex), true);
 }
 
 void TMDIChild::ImgLadderMouseDown(TMouseButton button, TShiftState, int x, int y)

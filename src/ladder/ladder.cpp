@@ -442,8 +442,11 @@ TWinPoint CLadder::LogicalPosAtClientPixel(TWinPoint point, long scroll, bool cl
 
 TWinPoint CLadder::LogicalPosAtClientPixel(TWinPoint point, long scroll, unsigned short rungIndex, bool clamp) const
 {
-    int column = point.x / parameters_->GetCoilWidth();
-    column = column > 0 ? column - 1 : 0;
+    // The same geometry the elements are drawn with: column c begins at
+    // coil width - 1 + line width + c x (coil width + line width).
+    const int step = parameters_->GetCoilWidth() + parameters_->GetLineWidth();
+    const int firstColumn = parameters_->GetColumnStep().x - 1 + parameters_->GetLineWidth();
+    const int column = point.x < firstColumn ? 0 : (point.x - firstColumn) / step;
     const CRung* rung = GetRung(rungIndex);
     if (!rung)
         return TWinPoint(column, 0);

@@ -1,6 +1,7 @@
 // The ladder window's status bar: panel texts, the two layouts, and the double click.
 #include "app/frame_dialogs.h"
 #include "editor_fixture.h"
+#include "foundation/format.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/ext_controls.h"
@@ -126,13 +127,18 @@ TEST_F(LadderStatusBar, PanelUnderTheDoubleClick)
     EXPECT_EQ(Headless().ModalLog()[0], "PlcHardWareDialog");
 
     // Port and device open the communication settings.
+    // The settings change the PLC's port and device; the panels follow.
     int settings = 0;
     TFrameDialogMakers makers;
-    makers.communicationSettings = [&settings](TMDIFrame&) { ++settings; };
+    makers.communicationSettings = [&settings, &w](TMDIFrame&) {
+        ++settings;
+        w.GetPlc()->SetDeviceNumber(static_cast<unsigned char>(settings + 4));
+    };
     SetFrameDialogMakers(makers);
     for (int x : {400, 460}) {
         TUserInput::MouseDown(*w.StatusBar, mbLeft, 0, x, 5);
         w.StatusBarDblClick();
+        EXPECT_EQ(Panel(w, TMDIChild::spDeviceNumber), FormatText("%03d", settings + 4));
     }
     SetFrameDialogMakers({});
     EXPECT_EQ(settings, 2);

@@ -97,7 +97,13 @@ TEST_F(LadderDocumentTest, RungSizeAndLayout)
     int w = doc.GetLadderParameters()->GetCoilWidth();
     int h = doc.GetLadderParameters()->GetLadderLineHeight();
     EXPECT_EQ(TWinPoint(0, 0), doc.LogicalPosAtClientPixel(TWinPoint(w - 1, 12), 0, 0, false));
-    EXPECT_EQ(TWinPoint(2, 0), doc.LogicalPosAtClientPixel(TWinPoint(3 * w + 1, 12), 0, 0, false));
+    // Columns are found where they are drawn, coil width plus line width apart, also far right.
+    const int step = w + doc.GetLadderParameters()->GetLineWidth();
+    for (int column : {0, 2, 20, 40})
+        for (int dx : {1, step - 2})
+            EXPECT_EQ(TWinPoint(column, 0),
+                      doc.LogicalPosAtClientPixel(TWinPoint(w + column * step + dx, 12), 0, 0, false))
+                << column << "+" << dx;
     EXPECT_EQ(TWinPoint(0, 0), doc.LogicalPosAtClientPixel(TWinPoint(0, 10 + 5 * h), 0, 0, true));
     EXPECT_EQ(TWinPoint(0, 5), doc.LogicalPosAtClientPixel(TWinPoint(0, 10 + 5 * h), 0, 0, false));
 }
