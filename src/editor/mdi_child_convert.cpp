@@ -5,6 +5,7 @@
 #include "editor/mdi_child.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
+#include "ladder/ex_data.h"
 #include "ladder/ladder.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
@@ -74,12 +75,16 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
         status(126);
         offerErrorList(127);
         ladder_->SetNeedsRecompiling(false);
+        if (CExData* exData = ladder_->GetExData())
+            exData->SetChanged(false);
     } else {
         if (!quietSuccess) {
             status(126);
             MessageBox(LoadResString(128), LoadResString(123), mbOK, miInformation, this);
         }
         ladder_->SetNeedsRecompiling(false);
+        if (ladder_->ExistExData())
+            ladder_->GetExData()->SetChanged(false);
     }
     InvalidateLadder();
     return result;

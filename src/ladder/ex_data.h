@@ -25,12 +25,16 @@ struct TExDataRange {
 class CExData {
 public:
     CExData() = default;
-    CExData(const CExData&) = default;
+    // A copy starts unchanged.
+    CExData(const CExData& other) : ranges_{other.ranges_[0], other.ranges_[1]} {}
     CExData& operator=(const CExData&) = default;
 
     TExDataRange& Range(int i) { return ranges_[i == 0 ? 0 : 1]; }
     const TExDataRange& Range(int i) const { return ranges_[i == 0 ? 0 : 1]; }
     bool InUse() const { return ranges_[0].enabled || ranges_[1].enabled; }
+    // Set when the settings were edited, cleared once a conversion has taken them into the code.
+    bool IsChanged() const { return changed_; }
+    void SetChanged(bool changed) { changed_ = changed; }
 
     // 17 + 2 x (quantity 1 + quantity 2): the block the files carry, whatever the enabled flags.
     // 32 bits, so that a caller can refuse what does not fit a 16-bit size field.
@@ -46,4 +50,5 @@ public:
 
 private:
     TExDataRange ranges_[2];
+    bool changed_ = false;
 };

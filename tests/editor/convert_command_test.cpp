@@ -6,6 +6,7 @@
 #include "foundation/format.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
+#include "ladder/ex_data.h"
 #include "ladder/mnemonic.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
@@ -59,6 +60,36 @@ TEST_F(LadderConversion, ACleanProgramConvertsAndSaysSo)
     EXPECT_EQ(boxes.Count(), before);
     EXPECT_EQ(frame->StatusBar->SimpleText(), "");
     EXPECT_FALSE(w.GetLadder()->NeedsRecompiling());
+}
+
+TEST_F(LadderConversion, ExpansionDataCountsAsConvertedOnlyWhenTheCodeCarriesIt)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 3);
+    CLadder& ladder = *w.GetLadder();
+    ladder.SetExData(new CExData);
+    ladder.GetExData()->SetChanged(true);
+
+    // A clean conversion with no range in use leaves the settings marked as changed.
+    EXPECT_TRUE(w.ConvertLadderToCode(true, false));
+    EXPECT_TRUE(ladder.GetExData()->IsChanged());
+
+    // With warnings (the same output twice) the mark is cleared whatever the ranges.
+    ladder.DeleteRung(1);
+    ladder.InsertRungAt(1, new CRung(ladder.GetLadderParameters(), 1));
+    FillRung(ladder, 1, {{1001, {"I0005"}}, {1003, {"Q0000"}}});
+    ladder.RecalculateRungStartPixels();
+    ladder.SetNeedsRecompiling(true);
+    boxes.Answer(mrNo);
+    EXPECT_TRUE(w.ConvertLadderToCode(false, false));
+    ASSERT_NE(ladder.GetWarningCount(), 0);
+    EXPECT_FALSE(ladder.GetExData()->IsChanged());
+    EXPECT_FALSE(ladder.NeedsRecompiling());
+
+    // A copy of the settings starts unchanged.
+    ladder.GetExData()->SetChanged(true);
+    EXPECT_FALSE(CExData(*ladder.GetExData()).IsChanged());
 }
 
 TEST_F(LadderConversion, ErrorsFillTheErrorWindowAndAClickLeadsToThem)
