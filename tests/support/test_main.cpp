@@ -11,6 +11,10 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Windows are drawn off screen, and screenshots kept with the build, unless the caller says
+    // otherwise.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("VARNOLT_ARTIFACTS", VARNOLT_TEST_ARTIFACTS, 0);
     // The settings file lies in the program's folder: a test that reaches it without naming its own
     // gets a private folder, never the working directory.
     const std::filesystem::path folder =
