@@ -554,6 +554,12 @@ bool CLadder::ConvertCurrentRungToMnemonics()
     CRung* rung = GetCurrentRung();
     if (!rung || !plc_)
         return false;
+    // Whatever the outcome, the rung's list was rebuilt or dropped here: the next whole-program
+    // conversion must convert it again, or its code would be missing from the code file.
+    struct TMarkChanged {
+        CRung* rung;
+        ~TMarkChanged() { rung->SetChanged(true); }
+    } markChanged{rung};
     try {
         rung->SetStartAddress(0);
         rung->SetStartAddressByte(0);
@@ -578,7 +584,6 @@ bool CLadder::ConvertCurrentRungToMnemonics()
             AssignMachineCode(false);
             plc_->MnemonicCheck(this);
             CountErrorsAndWarnings();
-            rung->SetChanged(true);
         }
     } catch (const std::exception& e) {
         AddProgramError(*this, FormatText(Text(ltConversionStopped), WhatOf(e)));

@@ -206,7 +206,17 @@ bool CLadder::WriteLadderFile()
         ShowFileError(ltErrorWritingFile, ldrName);
         return false;
     }
-    // Both are complete: only now does either replace its previous file.
+    // Both are complete: only now does either replace its previous file. The bytes still in the
+    // buffers go to the disk first, for a write the disk refuses shows only then; without this a
+    // full disk could leave a new symbol file beside the old ladder file.
+    if (!sym.File().Sync()) {
+        ShowFileError(ltErrorWritingFile, symName);
+        return false;
+    }
+    if (!ldr.File().Sync()) {
+        ShowFileError(ltErrorWritingFile, ldrName);
+        return false;
+    }
     if (!sym.Commit()) {
         ShowFileError(ltErrorWritingFile, symName);
         return false;

@@ -219,3 +219,25 @@ TEST_F(ConversionDriverTest, InstructionNumberFromDialogSkipsTheEditedElement)
     EXPECT_TRUE(doc->CheckInstructionNumber(edited, edited->GetCoilType(), "Y0", 2, message, false));
     EXPECT_TRUE(message.empty());
 }
+
+TEST_F(ConversionDriverTest, FailedCurrentRungConversionLeavesTheRungToConvertAgain)
+{
+    auto doc = Make(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1001, {"X1"}}, {1003, {"Y1"}}}});
+    ASSERT_TRUE(doc->ConvertLadderToMnemonics(false));
+    ASSERT_EQ(4, doc->GetRung(1)->GetStartAddressByte());
+    CRung* rung = doc->GetRung(0);
+    ASSERT_FALSE(rung->HasChanged());
+
+    // An element the family does not know: the check fails and drops the rung's list.
+    ASSERT_TRUE(rung->AddRungElement(std::make_unique<TStandIn<1078>>(TWinPoint(3, 0))));
+    doc->SetCurrentRung(0);
+    EXPECT_FALSE(doc->ConvertCurrentRungToMnemonics());
+    EXPECT_EQ(nullptr, rung->GetMnemonicList());
+    EXPECT_TRUE(rung->HasChanged());
+
+    // Put right, the whole program converts that rung again and its code stays in the file.
+    ASSERT_TRUE(rung->DeleteElementAt(TWinPoint(3, 0)));
+    ASSERT_TRUE(doc->ConvertLadderToMnemonics(false));
+    ASSERT_NE(nullptr, rung->GetMnemonicList());
+    EXPECT_EQ(4, doc->GetRung(1)->GetStartAddressByte());
+}

@@ -2,7 +2,9 @@
 // format tests.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 #include "doc_test_support.h"
 #include "families/norvet/norvet_models.h"
@@ -340,6 +342,63 @@ TEST_F(LadderFileTest, FailedSaveKeepsBothPreviousFiles)
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.Path("")))
         ++files;
     EXPECT_EQ(2u, files);   // no temporary left behind
+}
+
+// A file-size limit makes the system refuse the bytes past it, as a full disk would; the bytes
+// are only offered when the file's buffer is handed over.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(LadderFileTest, DiskRefusingTheLadderFileKeepsThePreviousSymbolFileToo)
+{
+    auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    doc->SetFilename(folder.Path("full"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+    std::vector<uint8_t> ldr = TTempFolder::ReadBytes(folder.Path("full.LDR"));
+    std::vector<uint8_t> sym = TTempFolder::ReadBytes(folder.Path("full.SYM"));
+
+    // The new symbol file fits under the limit, the new ladder file does not.
+    doc->GetSymbolTable()->Add("PUMP", "main pump", "X0");
+    doc->GetRung(0)->SetRungComment(std::string(4000, 'c'));
+    MessageBoxes().Answer(mrOk);
+    MessageBoxes().ClearLog();
+    bool saved = true;
+    {
+        TFileSizeLimit limit(1000);
+        saved = doc->WriteLadderFile();
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(1u, MessageBoxes().Count());
+    EXPECT_EQ("Error writing file '" + folder.Path("full.LDR") + "'", MessageBoxes().Last().text);
+    EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.Path("full.LDR")));
+    EXPECT_EQ(sym, TTempFolder::ReadBytes(folder.Path("full.SYM")));
+    std::size_t files = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.Path("")))
+        ++files;
+    EXPECT_EQ(2u, files);
+
+    // With room again the same document saves whole.
+    ASSERT_TRUE(doc->WriteLadderFile());
+    EXPECT_GT(TTempFolder::ReadBytes(folder.Path("full.LDR")).size(), 4000u);
+    EXPECT_NE(sym, TTempFolder::ReadBytes(folder.Path("full.SYM")));
 }
 
 TEST_F(LadderFileTest, CompanionKeepsTheSpellingFoundOnDisk)
