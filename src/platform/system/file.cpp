@@ -180,6 +180,9 @@ std::size_t TFile::Read(void* buffer, std::size_t n)
             continue;
         }
         if (n - done >= kBufferSize) {
+            // The buffer no longer holds the bytes just before the position: forget it, or a
+            // later seek would be served from it.
+            readPos_ = readEnd_ = 0;
             done += ReadDirect(p + done, n - done);
             break;
         }

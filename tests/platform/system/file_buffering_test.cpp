@@ -100,6 +100,34 @@ TEST(FileBufferingTest, TransfersLargerThanTheBufferAndManySmallOnes)
     EXPECT_EQ(f.Read(back.data(), 1), 0u);
 }
 
+TEST(FileBufferingTest, SeekingBackAfterALongReadGivesTheBytesThere)
+{
+    TTempFolder folder;
+    std::string path = folder.File("long.bin");
+    const std::string data = Pattern(3 * TFile::kBufferSize);
+    TTempFolder::Write(path, data);
+    TFile f;
+    ASSERT_TRUE(f.Open(path, fmOpenReadWrite));
+    std::string back(2 * TFile::kBufferSize, '\0');
+    ASSERT_EQ(f.Read(back.data(), 10), 10u);                 // fills the buffer
+    ASSERT_EQ(f.Read(back.data(), back.size()), back.size()); // mostly past it
+    const std::int64_t end = 10 + static_cast<std::int64_t>(back.size());
+    ASSERT_EQ(f.Tell(), end);
+    for (std::int64_t step : {5, 1000}) {
+        ASSERT_EQ(f.Seek(-step, soCurrent), end - step);
+        std::string got(static_cast<std::size_t>(step), '\0');
+        ASSERT_EQ(f.Read(got.data(), got.size()), got.size());
+        EXPECT_EQ(got, data.substr(static_cast<std::size_t>(end - step), got.size())) << step;
+    }
+    // A write there lands where the reader is.
+    ASSERT_EQ(f.Seek(-3, soCurrent), end - 3);
+    ASSERT_EQ(f.Write("XYZ", 3), 3u);
+    EXPECT_TRUE(f.Close());
+    std::string expected = data;
+    expected.replace(static_cast<std::size_t>(end - 3), 3, "XYZ");
+    EXPECT_EQ(TTempFolder::Read(path), expected);
+}
+
 TEST(FileBufferingTest, AMovedFileTakesItsBufferedBytesAlong)
 {
     TTempFolder folder;
