@@ -71,6 +71,39 @@ TEST_F(LadderCursor, VerticalScrollingByKeyCodes)
     EXPECT_EQ(w.GetLadder()->GetCurrentRungIndex(), 10);
 }
 
+TEST_F(LadderCursor, AMoveFromACursorOutOfViewStillBringsTheCellIntoView)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 80);
+    CLadder& ladder = *w.GetLadder();
+    const CRungParameters& p = *ladder.GetLadderParameters();
+    const int clientHeight = p.GetClientSize().y;
+    w.ImgLadderPaint();
+
+    // The view was scrolled away from the cursor before the move (as with the scroll bar).
+    const struct {
+        int cursorRung, viewRung, targetRung;
+    } cases[] = {
+        {70, 0, 30},   // backwards to a rung below the view
+        {0, 60, 1},    // forwards to a rung above the view
+        {0, 20, 40},   // forwards to a rung below the view
+        {70, 50, 10},  // backwards to a rung above the view
+    };
+    for (const auto& c : cases) {
+        w.SetCursorPosition(c.cursorRung, true, TWinPoint(0, 0));
+        const CRung& shown = *ladder.GetRung(static_cast<unsigned short>(c.viewRung));
+        w.VertScrollBar->SetPosition(static_cast<int>(shown.GetStartPixel()));
+        w.MoveCursorToPosition(c.targetRung, TWinPoint(1, 0));
+        EXPECT_EQ(ladder.GetCurrentRungIndex(), c.targetRung);
+        const CRung& target = *ladder.GetRung(static_cast<unsigned short>(c.targetRung));
+        const long view = w.VertScrollBar->Position();
+        EXPECT_GE(TopOfCoil(target, TWinPoint(1, 0)), view) << c.cursorRung << " to " << c.targetRung;
+        EXPECT_LE(TopOfCoil(target, TWinPoint(1, 0)) + p.GetLadderLineHeight(), view + clientHeight)
+            << c.cursorRung << " to " << c.targetRung;
+    }
+}
+
 TEST_F(LadderCursor, HorizontalScrollingAndColumnsIntoView)
 {
     StartWith("Norvet");
