@@ -224,9 +224,12 @@ TEST_F(LadderPainting, OnlyVisibleRungsAreDrawnEachAtItsPlace)
     ASSERT_GT(clientHeight, 100);
     Paint(w);
 
-    // The vertical range follows the document.
+    // The vertical range follows the document; a document narrower than the view does not
+    // scroll sideways, whatever room the vertical bar takes.
     EXPECT_TRUE(w.VertScrollBar->Visible());
     EXPECT_EQ(w.VertScrollBar->Max(), ladder.GetDocumentSize().height - w.SbxLadder->ClientHeight());
+    EXPECT_FALSE(w.HorzScrollBar->Visible());
+    EXPECT_LE(w.SbxLadder->Left() + w.SbxLadder->Width(), w.VertScrollBar->Left());
 
     for (long position : {0L, 2345L, static_cast<long>(w.VertScrollBar->Max())}) {
         w.VertScrollBar->SetPosition(static_cast<int>(position));
@@ -291,6 +294,10 @@ TEST_F(LadderPainting, AWideRungWidensTheDocumentAndShowsTheHorizontalBar)
     EXPECT_EQ(w.ImgMonitor->Width(), width);
     EXPECT_TRUE(w.HorzScrollBar->Visible());
     EXPECT_EQ(w.HorzScrollBar->Max(), width - w.SbxLadder->ClientWidth());
+    // The bar takes its room from the ladder's view, above the status bar.
+    Paint(w);
+    EXPECT_LE(w.HorzScrollBar->Top() + w.HorzScrollBar->Height(), w.StatusBar->Top());
+    EXPECT_LE(w.SbxLadder->Top() + w.SbxLadder->Height(), w.HorzScrollBar->Top());
 
     // Scrolling sideways moves the image; what is drawn on it stays in document pixels.
     const int before = device.FindText("M0001")->p1.x;
