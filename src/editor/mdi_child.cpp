@@ -1,5 +1,7 @@
 #include "editor/mdi_child.h"
 
+#include <algorithm>
+
 #include "app/mdi_frame.h"
 #include "editor/palette_table.h"
 #include "foundation/format.h"
@@ -461,11 +463,12 @@ void TMDIChild::FormResize()
     ladder_->GetLadderParameters()->SetClientSize(TWinPoint(SbxLadder->ClientWidth(), SbxLadder->ClientHeight()));
     ImgLadder->SetHeight(SbxLadder->ClientHeight());
     ImgMonitor->SetHeight(SbxLadder->ClientHeight());
-    if (ImgLadder->Width() < SbxLadder->ClientWidth()) {
-        ImgLadder->SetWidth(SbxLadder->ClientWidth());
-        ImgMonitor->SetWidth(SbxLadder->ClientWidth());
-    }
-    ShowScrollBarsFor(ImgLadder->Width());
+    // The image fills the view and is as wide as the document; only the document's width decides
+    // whether the view scrolls sideways (an image left wide by a larger window does not).
+    const int documentWidth = ladder_->GetDocumentSize().width;
+    ImgLadder->SetWidth(std::max(documentWidth, SbxLadder->ClientWidth()));
+    ImgMonitor->SetWidth(ImgLadder->Width());
+    ShowScrollBarsFor(documentWidth);
     if (TMDIFrame* frame = MainFrame(); frame && frame->IsAnyPortMonitoring())
         EvUpdateMonitorList();
     InvalidateLadder();

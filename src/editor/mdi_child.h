@@ -213,6 +213,7 @@ private:
     void WidenToDocument(int width);
     void LadderScrolled();
     void ShowScrollBarsFor(int documentWidth);
+    void ShowScrollBar(TScrollBar* bar, bool visible);
     void SetPanelText(int index, const std::string& text);
     // Joins the continuation segments of every rung again, or splits the rungs at the fixed rail.
     void RelayContinuationLines(bool split);
@@ -233,4 +234,5 @@ private:
     long paintedOffset_ = 0;
     int statusBarMode_ = 1;
     int monitorListBuilds_ = 0;
+    bool layoutPending_ = false;
 };

@@ -49,11 +49,22 @@ void TMDIChild::UpdateVerticalRange()
     if (clientHeight < documentHeight) {
         VertScrollBar->SetParams(std::min(VertScrollBar->Position(), documentHeight - clientHeight), 0,
                                  documentHeight - clientHeight);
-        VertScrollBar->SetVisible(true);
+        ShowScrollBar(VertScrollBar, true);
     } else {
         VertScrollBar->SetParams(std::min(VertScrollBar->Position(), 1), 0, 1);
-        VertScrollBar->SetVisible(false);
+        ShowScrollBar(VertScrollBar, false);
     }
+}
+
+void TMDIChild::ShowScrollBar(TScrollBar* bar, bool visible)
+{
+    if (bar->Visible() == visible)
+        return;
+    bar->SetVisible(visible);
+    // A bar that appears or goes while the form is laying out its controls (the scroll box's
+    // resize runs inside that) is not placed by it; the next paint lays the form out again.
+    layoutPending_ = true;
+    AlignControls();
 }
 
 void TMDIChild::ShowScrollBarsFor(int documentWidth)
@@ -62,9 +73,9 @@ void TMDIChild::ShowScrollBarsFor(int documentWidth)
     if (clientWidth < documentWidth) {
         HorzScrollBar->SetParams(std::min(HorzScrollBar->Position(), documentWidth - clientWidth), 0,
                                  documentWidth - clientWidth);
-        HorzScrollBar->SetVisible(true);
+        ShowScrollBar(HorzScrollBar, true);
     } else {
-        HorzScrollBar->SetVisible(false);
+        ShowScrollBar(HorzScrollBar, false);
         HorzScrollBar->SetParams(0, 0, 1);
     }
 }
@@ -92,6 +103,10 @@ void TMDIChild::ImgLadderPaint()
     TCanvas* canvas = ImgLadder->Canvas();
     if (!canvas || !ladder_ || ladder_->GetItemsInContainer() == 0)
         return;
+    if (layoutPending_) {
+        layoutPending_ = false;
+        AlignControls();
+    }
     CLadder& ladder = *ladder_;
     CRungParameters* parameters = ladder.GetLadderParameters();
     CPlc* plc = ladder.GetPlc();
@@ -263,6 +278,16 @@ void TMDIChild::MoveCursorToPosition(int rungIndex, TWinPoint cell)
         if (topOfCoil < VertScrollBar->Position() * fudge)
             VertScrollBar->SetPosition(static_cast<int>(top / fudge));
     }
+    // The rules above leave the cell out of view when the view was scrolled away from the old
+    // cursor (a cell below the view reached backwards, or one above it reached forwards); the
+    // cursor is then brought into view all the same.
+    const long cellTop = TopOfCoil(*rung, placed);
+    const long cellBottom = cellTop + parameters->GetLadderLineHeight();
+    const long view = VertScrollBar->Position() * fudge;
+    if (cellBottom > view + clientHeight)
+        VertScrollBar->SetPosition(static_cast<int>(std::max(0L, cellBottom - clientHeight) / fudge));
+    else if (cellTop < view)
+        VertScrollBar->SetPosition(static_cast<int>((placed.y == 0 ? rung->GetStartPixel() : cellTop) / fudge));
     SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
     InvalidateLadder();
 }

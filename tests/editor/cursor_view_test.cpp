@@ -71,6 +71,39 @@ TEST_F(LadderCursor, VerticalScrollingByKeyCodes)
     EXPECT_EQ(w.GetLadder()->GetCurrentRungIndex(), 10);
 }
 
+TEST_F(LadderCursor, AMoveFromACursorOutOfViewStillBringsTheCellIntoView)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 80);
+    CLadder& ladder = *w.GetLadder();
+    const CRungParameters& p = *ladder.GetLadderParameters();
+    const int clientHeight = p.GetClientSize().y;
+    w.ImgLadderPaint();
+
+    // The view was scrolled away from the cursor before the move (as with the scroll bar).
+    const struct {
+        int cursorRung, viewRung, targetRung;
+    } cases[] = {
+        {70, 0, 30},   // backwards to a rung below the view
+        {0, 60, 1},    // forwards to a rung above the view
+        {0, 20, 40},   // forwards to a rung below the view
+        {70, 50, 10},  // backwards to a rung above the view
+    };
+    for (const auto& c : cases) {
+        w.SetCursorPosition(c.cursorRung, true, TWinPoint(0, 0));
+        const CRung& shown = *ladder.GetRung(static_cast<unsigned short>(c.viewRung));
+        w.VertScrollBar->SetPosition(static_cast<int>(shown.GetStartPixel()));
+        w.MoveCursorToPosition(c.targetRung, TWinPoint(1, 0));
+        EXPECT_EQ(ladder.GetCurrentRungIndex(), c.targetRung);
+        const CRung& target = *ladder.GetRung(static_cast<unsigned short>(c.targetRung));
+        const long view = w.VertScrollBar->Position();
+        EXPECT_GE(TopOfCoil(target, TWinPoint(1, 0)), view) << c.cursorRung << " to " << c.targetRung;
+        EXPECT_LE(TopOfCoil(target, TWinPoint(1, 0)) + p.GetLadderLineHeight(), view + clientHeight)
+            << c.cursorRung << " to " << c.targetRung;
+    }
+}
+
 TEST_F(LadderCursor, HorizontalScrollingAndColumnsIntoView)
 {
     StartWith("Norvet");
@@ -191,9 +224,12 @@ TEST_F(LadderPainting, OnlyVisibleRungsAreDrawnEachAtItsPlace)
     ASSERT_GT(clientHeight, 100);
     Paint(w);
 
-    // The vertical range follows the document.
+    // The vertical range follows the document; a document narrower than the view does not
+    // scroll sideways, whatever room the vertical bar takes.
     EXPECT_TRUE(w.VertScrollBar->Visible());
     EXPECT_EQ(w.VertScrollBar->Max(), ladder.GetDocumentSize().height - w.SbxLadder->ClientHeight());
+    EXPECT_FALSE(w.HorzScrollBar->Visible());
+    EXPECT_LE(w.SbxLadder->Left() + w.SbxLadder->Width(), w.VertScrollBar->Left());
 
     for (long position : {0L, 2345L, static_cast<long>(w.VertScrollBar->Max())}) {
         w.VertScrollBar->SetPosition(static_cast<int>(position));
@@ -258,6 +294,10 @@ TEST_F(LadderPainting, AWideRungWidensTheDocumentAndShowsTheHorizontalBar)
     EXPECT_EQ(w.ImgMonitor->Width(), width);
     EXPECT_TRUE(w.HorzScrollBar->Visible());
     EXPECT_EQ(w.HorzScrollBar->Max(), width - w.SbxLadder->ClientWidth());
+    // The bar takes its room from the ladder's view, above the status bar.
+    Paint(w);
+    EXPECT_LE(w.HorzScrollBar->Top() + w.HorzScrollBar->Height(), w.StatusBar->Top());
+    EXPECT_LE(w.SbxLadder->Top() + w.SbxLadder->Height(), w.HorzScrollBar->Top());
 
     // Scrolling sideways moves the image; what is drawn on it stays in document pixels.
     const int before = device.FindText("M0001")->p1.x;

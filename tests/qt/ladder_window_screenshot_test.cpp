@@ -24,16 +24,14 @@
 
 namespace {
 
-using QtLadderWindow = QtTest;
-
 // The screenshot goes where the test run keeps its artifacts (nowhere when none is named).
-void KeepScreenshot(QWidget* window)
+void KeepScreenshot(QWidget* window, const char* name = "ladder_window.png")
 {
     const QString folder = qEnvironmentVariable("VARNOLT_ARTIFACTS");
     if (folder.isEmpty())
         return;
     ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(QtTest::Grab(window).save(folder + QStringLiteral("/ladder_window.png")));
+    EXPECT_TRUE(QtTest::Grab(window).save(folder + QStringLiteral("/") + QString::fromLatin1(name)));
 }
 
 void Put(CRung& rung, int coilType, TWinPoint at, std::vector<std::string> operands = {})
@@ -105,26 +103,54 @@ int DarkPixels(const QImage& image)
     return dark;
 }
 
+// A main window with the ladder editor installed and its first, new ladder window.
+class QtLadderWindow : public QtTest {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder);
+        SetIniFileNameOverride(folder + "/Varnolt.ini");
+        IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Norvet");
+        InstallLadderEditor();
+
+        TFrameOptions options;
+        options.arguments = {"varnolt"};
+        options.showSplash = false;
+        frame = Application()->CreateForm<TMDIFrame>(options);
+        frame->SetBounds(0, 0, 1000, 700);
+        frame->Show();
+        Settle();
+        frame->FormActivate();
+        Settle();
+        ASSERT_EQ(frame->LadderWindowCount(), 1);
+        window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
+        ASSERT_NE(window, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (frame) {
+            if (window && window->GetLadder())
+                window->GetLadder()->SetDirty(false);
+            frame->Close();
+            while (frame->LadderWindowCount() > 0)
+                TComponent::Free(frame->LadderWindow(0)->Form());
+            TComponent::Free(frame);
+        }
+        SetLadderWindowMaker({});
+        Application()->ResetState();
+        SetIniFileNameOverride("");
+        std::filesystem::remove_all(folder);
+        QtTest::TearDown();
+    }
+
+    const std::string folder = (std::filesystem::temp_directory_path() / "varnolt-qt-ladder").string();
+    TMDIFrame* frame = nullptr;
+    TMDIChild* window = nullptr;
+};
+
 TEST_F(QtLadderWindow, AShortProgramIsPaintedAsALadder)
 {
-    const std::string folder = (std::filesystem::temp_directory_path() / "varnolt-qt-ladder").string();
-    std::filesystem::create_directories(folder);
-    SetIniFileNameOverride(folder + "/Varnolt.ini");
-    IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Norvet");
-    InstallLadderEditor();
-
-    TFrameOptions options;
-    options.arguments = {"varnolt"};
-    options.showSplash = false;
-    auto* frame = Application()->CreateForm<TMDIFrame>(options);
-    frame->SetBounds(0, 0, 1000, 700);
-    frame->Show();
-    Settle();
-    frame->FormActivate();
-    Settle();
-    ASSERT_EQ(frame->LadderWindowCount(), 1);
-    auto* window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
-    ASSERT_NE(window, nullptr);
     BuildProgram(*window->GetLadder());
     window->SetCursorPosition(0, true, TWinPoint(1, 0));
     window->InvalidateLadder();
@@ -147,16 +173,53 @@ TEST_F(QtLadderWindow, AShortProgramIsPaintedAsALadder)
     EXPECT_EQ(ladder.GetCurrentInPos(), TWinPoint(4, 1));
     Settle();
     KeepScreenshot(Window(frame));
+}
 
-    window->GetLadder()->SetDirty(false);
-    frame->Close();
-    while (frame->LadderWindowCount() > 0)
-        TComponent::Free(frame->LadderWindow(0)->Form());
-    TComponent::Free(frame);
-    SetLadderWindowMaker({});
-    Application()->ResetState();
-    SetIniFileNameOverride("");
-    std::filesystem::remove_all(folder);
+// A long, wide program scrolled down and sideways: the rungs in view are drawn at their place
+// under the scroll offset, clipped at the view's edges, with both scroll bars showing.
+TEST_F(QtLadderWindow, ALongWideProgramScrolledDownAndSideways)
+{
+    CLadder& ladder = *window->GetLadder();
+    constexpr int kRungs = 40, kColumns = 16;
+    for (int i = 0; i < kRungs; ++i) {
+        if (i > 0)
+            ladder.AppendRung();
+        CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
+        rung.SetLadderColumns(kColumns);
+        if (i % 3 == 0)
+            rung.SetRungComment("Conveyor section " + std::to_string(i + 1));
+        Put(rung, 1001, TWinPoint(0, 0), {"M" + std::to_string(1000 + i)});
+        Put(rung, 1002, TWinPoint(1, 0), {"I000" + std::to_string(i % 8)});
+        Wire(rung, 2, kColumns - 1);
+        Put(rung, 1003, TWinPoint(kColumns - 1, 0), {"Q000" + std::to_string(i % 8)});
+    }
+    ladder.RecalculateRungStartPixels();
+    window->InvalidateLadder();
+    Settle();
+    // The cursor is on the last rung appended; the view is at the top. Rung 26 lies below it.
+    window->MoveCursorToPosition(25, TWinPoint(3, 0));
+    Settle();
+    window->ScrollHorizontally(4, 200);
+    window->InvalidateLadder();
+    Settle();
+
+    EXPECT_TRUE(window->VertScrollBar->Visible());
+    EXPECT_TRUE(window->HorzScrollBar->Visible());
+    EXPECT_GT(window->VertScrollBar->Position(), 0);
+    EXPECT_EQ(window->ImgLadder->Left(), -200);
+    // The bars take their room from the ladder's scroll box, not from the status bar.
+    EXPECT_LE(window->HorzScrollBar->Top() + window->HorzScrollBar->Height(), window->StatusBar->Top());
+    EXPECT_LE(window->SbxLadder->Top() + window->SbxLadder->Height(), window->HorzScrollBar->Top());
+    const CRung& target = *ladder.GetRung(25);
+    const long view = window->VertScrollBar->Position() * static_cast<long>(ladder.GetFudgeFactor());
+    EXPECT_GE(TopOfCoil(target, TWinPoint(3, 0)), view);
+    EXPECT_LE(TopOfCoil(target, TWinPoint(3, 0)) + ladder.GetLadderParameters()->GetLadderLineHeight(),
+              view + window->SbxLadder->ClientHeight());
+    QWidget* image = Widget(window->ImgLadder);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    EXPECT_GT(DarkPixels(Grab(image)), 500);
+    KeepScreenshot(Window(frame), "ladder_window_scrolled.png");
 }
 
 } // namespace
