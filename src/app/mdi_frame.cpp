@@ -649,7 +649,11 @@ void TMDIFrame::RebuildWindowMenu(TMenuItem* menu)
                                           [&](const auto& entry) { return entry.first == child; });
         if (!isLadder)
             continue;
-        auto* item = new TMenuItem(menu->Owner() ? menu->Owner() : this);
+        TComponent* owner = menu->Owner() ? menu->Owner() : this;
+        auto* item = new TMenuItem(owner);
+        const std::string name = FormatText("CM_WINDOW%X", index);
+        if (!owner->FindComponent(name))
+            item->SetName(name);
         item->SetCaption(FormatText("&%d %-s", index + 1, child->Caption()));
         item->SetChecked(child == active);
         item->OnClick = [this, item](TComponent*) { OnWindowItemClick(item); };
