@@ -322,6 +322,15 @@ TEST_F(MainFrame, APlcThatDoesNotAnswerLeavesMonitoringOff)
     EXPECT_FALSE(Plain(f, 0)->MonitorMenu());
     EXPECT_EQ(f.GetNetworkPlc(0, 0), nullptr);   // stopping detaches every PLC
     EXPECT_EQ(f.ToolBarSet(), 1);
+
+    // Monitor pressed in a window whose PLC is on another port stops the port that monitors.
+    f.MonitorStart(0);
+    ASSERT_TRUE(f.IsPortMonitoring(0));
+    f.MonitorStart(1);
+    EXPECT_FALSE(f.IsAnyPortMonitoring());
+    EXPECT_FALSE(f.TimMonitor->Running());
+    EXPECT_FALSE(Plain(f, 0)->MonitorMenu());
+    EXPECT_FALSE(Plain(f, 0)->SpeedBarHidden());
 }
 
 TEST_F(MainFrame, StatusWindowBelongsToTheRegisteredPlc)
