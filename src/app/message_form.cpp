@@ -41,6 +41,7 @@ TMessageDialog::TMessageDialog(TComponent* owner) : TForm(owner)
     CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 74, 128, 105, 25);
     CmdOK->SetKind(bkOK);
     CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 194, 128, 105, 25);
+    CmdHelp->SetKind(bkHelp);
     CmdHelp->SetCaption("&Help");
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
     CmdOK->SetTabOrder(0);
