@@ -64,6 +64,11 @@ void TMDIFrame::OnlineCommunicationErrorExecute()
         if (!dialog)
             return;
         network->SetErrorDialog(dialog);
+        // A window freed without saying so must not stay in its port's network.
+        if (auto* form = dynamic_cast<TForm*>(dialog)) {
+            errorDialogForms_[static_cast<std::size_t>(port)] = form;
+            form->FreeNotification(this);
+        }
     }
     dialog->UpdateCounters();
 }

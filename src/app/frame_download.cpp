@@ -2,6 +2,7 @@
 
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
 #include "ladder/ladder.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/file.h"
@@ -41,6 +42,10 @@ CByteArray* TLadderDownload::GetFunctionAreaSettingsData()
 
 bool TLadderDownload::ConvertWithComments()
 {
+    // The window's conversion takes the continuation lines of a fixed right rail out and back
+    // and keeps its error list and status line in step.
+    if (convert_)
+        return convert_(true, true);
     if (!ladder_.ConvertLadderToMnemonics(true))
         return false;
     ladder_.SetNeedsRecompiling(false);
@@ -53,7 +58,8 @@ IDownloadLadder* TFrameDownloadHost::GetActiveLadderWindow()
     active_.reset();
     if (CLadder* ladder = frame_.GetActiveLadder()) {
         ILadderWindow* window = frame_.GetActiveLadderWindow();
-        active_ = std::make_unique<TLadderDownload>(*ladder, window ? window->Form() : nullptr);
+        TForm* form = window ? window->Form() : nullptr;
+        active_ = std::make_unique<TLadderDownload>(*ladder, form, WindowConversionOf(form));
     }
     return active_.get();
 }
@@ -83,16 +89,24 @@ void TMDIFrame::OnlineFileDownloadExecute()
     CLadder* ladder = GetActiveLadder();
     if (!ladder || !ladder->GetPlc())
         return;
-    if (!PrepareCodeFileForDownload(*ladder)) {
+    ILadderWindow* window = GetActiveLadderWindow();
+    if (!PrepareCodeFileForDownload(*ladder, WindowConversionOf(window ? window->Form() : nullptr))) {
         MessageBox(LoadResString(kConversionFailed), LoadResString(kErrorCaption), mbOK, miError, this);
         return;
     }
-    ILadderWindow* window = GetActiveLadderWindow();
     TFrameDownloadHost host(*this);
     RunProgramDownload(window ? static_cast<TComponent*>(window->Form()) : this, host);
 }
 
-bool PrepareCodeFileForDownload(CLadder& ladder)
+TWindowConversion WindowConversionOf(TForm* window)
+{
+    auto* child = dynamic_cast<TMDIChild*>(window);
+    if (!child)
+        return {};
+    return [child](bool quietSuccess, bool withComments) { return child->ConvertLadderToCode(quietSuccess, withComments); };
+}
+
+bool PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert)
 {
     // A code file that has gone missing is made again rather than reported by the transfer.
     const std::string codeFile = FindFileIgnoringCase(ladder.GetFilenameCode());
@@ -102,6 +116,8 @@ bool PrepareCodeFileForDownload(CLadder& ladder)
         ladder.SetCodeFileSizeInByte(static_cast<long>(bytes));
         return true;
     }
+    if (convert)
+        return convert(true, false);
     if (!ladder.ConvertLadderToMnemonics(false))
         return false;
     ladder.SetNeedsRecompiling(false);

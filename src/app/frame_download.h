@@ -1,6 +1,7 @@
 #pragma once
 // The program download as the main window runs it: the active ladder window's document and the
 // main window's services, in the terms of the download dialog.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,11 +10,18 @@
 class CLadder;
 class TMDIFrame;
 
+// The ladder window's own conversion (quiet success flag, comments flag): true on success. Empty
+// where the window has none; the document is then converted directly.
+using TWindowConversion = std::function<bool(bool quietSuccess, bool withComments)>;
+
 // A ladder document (and the window that shows it) as the download sees it.
 class TLadderDownload : public IDownloadLadder {
 public:
     // window: owner of the start and stop requests; may be null.
-    TLadderDownload(CLadder& ladder, TForm* window) : ladder_(ladder), window_(window) {}
+    TLadderDownload(CLadder& ladder, TForm* window, TWindowConversion convert = {})
+        : ladder_(ladder), window_(window), convert_(std::move(convert))
+    {
+    }
 
     TForm* GetWindow() override { return window_; }
     CPlc* GetPlc() override;
@@ -27,6 +35,7 @@ public:
 private:
     CLadder& ladder_;
     TForm* window_;
+    TWindowConversion convert_;
 };
 
 // The main window's services to the download dialog.
@@ -48,5 +57,9 @@ private:
 
 // What the ladder window does before the download dialog opens: a document that needs no
 // converting takes its code size from its code file; otherwise (or when the code file is gone)
-// it is converted without comments. False when that conversion failed.
-bool PrepareCodeFileForDownload(CLadder& ladder);
+// it is converted without comments, through the window's conversion when there is one. False
+// when that conversion failed.
+bool PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert = {});
+
+// The conversion of the window that shows the document, or empty when it has none.
+TWindowConversion WindowConversionOf(TForm* window);

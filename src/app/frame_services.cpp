@@ -151,7 +151,14 @@ void TMDIFrame::MonitorStart(int port)
             }
         }
     }
-    SetMonitoring(port, !wasMonitoring);
+    if (wasMonitoring) {
+        // Stopped from a window whose PLC is on another port than the one that monitors: the
+        // monitoring port stops all the same, so that the program leaves monitoring as a whole.
+        for (int other = 0; other < kComPortCount; ++other)
+            SetMonitoring(other, false);
+    } else {
+        SetMonitoring(port, true);
+    }
     const bool now = IsPortMonitoring(port);
     ForEachLadderWindow([now](ILadderWindow& window) { window.SetMonitorMenu(now); });
 }

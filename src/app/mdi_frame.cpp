@@ -174,6 +174,11 @@ TMDIFrame::~TMDIFrame()
     for (auto& entry : ladderWindows_)
         entry.first->RemoveFreeNotification(this);
     ladderWindows_.clear();
+    for (TForm*& form : errorDialogForms_)
+        if (form) {
+            form->RemoveFreeNotification(this);
+            form = nullptr;
+        }
     ReleaseLink();
     SetFrameStatusHandler({});
     if (&GetMainWindowServices() == this)
@@ -430,6 +435,13 @@ void TMDIFrame::WatchLadderWindow(ILadderWindow* window)
 void TMDIFrame::Notification(TComponent* component, bool removing)
 {
     if (removing) {
+        for (int port = 0; port < kComPortCount; ++port) {
+            TForm*& form = errorDialogForms_[static_cast<std::size_t>(port)];
+            if (form && form == component) {
+                form = nullptr;
+                ClearPortErrorDialog(port);
+            }
+        }
         const auto it = std::find_if(ladderWindows_.begin(), ladderWindows_.end(),
                                      [&](const auto& entry) { return entry.first == component; });
         if (it != ladderWindows_.end()) {
@@ -637,7 +649,11 @@ void TMDIFrame::RebuildWindowMenu(TMenuItem* menu)
                                           [&](const auto& entry) { return entry.first == child; });
         if (!isLadder)
             continue;
-        auto* item = new TMenuItem(menu->Owner() ? menu->Owner() : this);
+        TComponent* owner = menu->Owner() ? menu->Owner() : this;
+        auto* item = new TMenuItem(owner);
+        const std::string name = FormatText("CM_WINDOW%X", index);
+        if (!owner->FindComponent(name))
+            item->SetName(name);
         item->SetCaption(FormatText("&%d %-s", index + 1, child->Caption()));
         item->SetChecked(child == active);
         item->OnClick = [this, item](TComponent*) { OnWindowItemClick(item); };

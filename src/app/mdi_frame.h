@@ -194,6 +194,8 @@ private:
     std::unique_ptr<TLinkHost> link_;
     std::unique_ptr<TNetworkMonitorHost> monitorHost_;
     std::array<bool, 4> monitoring_ {};
+    // The communication error window of each port, watched so that a freed one leaves its port.
+    std::array<TForm*, 4> errorDialogForms_ {};
     std::vector<std::pair<TForm*, ILadderWindow*>> ladderWindows_;
     std::vector<std::string> recentFiles_;
     std::string pendingFile_;

@@ -7,7 +7,22 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 
-TMessageForm::TMessageForm(TComponent* owner) : TForm(owner)
+namespace {
+
+// The caller's form when it is a live one (the pointer is only compared, never followed before
+// it is found), else the main window.
+TComponent* DialogOwner(const void* owner)
+{
+    if (owner)
+        for (TForm* form : Application()->Forms())
+            if (static_cast<const void*>(form) == owner)
+                return form;
+    return MainFrame();
+}
+
+} // namespace
+
+TMessageDialog::TMessageDialog(TComponent* owner) : TForm(owner)
 {
     SetName("MessageDialog");
     SetBorderStyle(bsDialog);
@@ -15,6 +30,7 @@ TMessageForm::TMessageForm(TComponent* owner) : TForm(owner)
     SetBounds(192, 107, 380, 190);
     SetClientSize(372, 163);
     Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
     ImgBitmap = CreateControl<TImage>(this, "ImgBitmap", 8, 8, 65, 65);
     ImgBitmap->SetAutoSize(true);
     LblProgramName = CreateControl<TLabel>(this, "LblProgramName", 88, 8, 273, 16);
@@ -25,12 +41,13 @@ TMessageForm::TMessageForm(TComponent* owner) : TForm(owner)
     CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 74, 128, 105, 25);
     CmdOK->SetKind(bkOK);
     CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 194, 128, 105, 25);
+    CmdHelp->SetKind(bkHelp);
     CmdHelp->SetCaption("&Help");
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
     CmdOK->SetTabOrder(0);
 }
 
-void TMessageForm::SetMessage(unsigned short bitmapId, const std::string& helpFile, int captionId, int headingId,
+void TMessageDialog::SetMessage(unsigned short bitmapId, const std::string& helpFile, int captionId, int headingId,
                               const std::string& text, int helpContext)
 {
     captionId_ = captionId;
@@ -38,7 +55,7 @@ void TMessageForm::SetMessage(unsigned short bitmapId, const std::string& helpFi
     SetMessageTexts(bitmapId, helpFile, LoadResString(captionId), LoadResString(headingId), text, helpContext);
 }
 
-void TMessageForm::SetMessageTexts(unsigned short bitmapId, const std::string& helpFile, const std::string& caption,
+void TMessageDialog::SetMessageTexts(unsigned short bitmapId, const std::string& helpFile, const std::string& caption,
                                    const std::string& heading, const std::string& text, int helpContext)
 {
     helpFile_ = helpFile;
@@ -50,7 +67,7 @@ void TMessageForm::SetMessageTexts(unsigned short bitmapId, const std::string& h
     ImgBitmap->SetPictureId(bitmapId);
 }
 
-void TMessageForm::CmdHelpClick()
+void TMessageDialog::CmdHelpClick()
 {
     Application()->HelpFileContext(helpFile_, helpContext_);
 }
@@ -71,7 +88,7 @@ int TPictureMessageService::Show(const TMessageBoxRequest& request)
     if (request.bitmapId == 0)
         return previous_->Show(request);
     // Made for this one showing and freed after it, whoever asked.
-    TOwned<TMessageForm> form(new TMessageForm(nullptr));
+    TOwned<TMessageDialog> form(new TMessageDialog(DialogOwner(request.owner)));
     form->SetMessageTexts(static_cast<unsigned short>(request.bitmapId), request.helpFile, request.caption,
                           request.heading, request.text, request.helpContext);
     form->ShowModal();
@@ -81,8 +98,7 @@ int TPictureMessageService::Show(const TMessageBoxRequest& request)
 extern "C" void _InvokeMessageDlg(void* owner, unsigned short bitmapId, const char* helpFile, int captionId,
                                   int headingId, const char* text, int helpContext)
 {
-    (void)owner;
-    TOwned<TMessageForm> form(new TMessageForm(nullptr));
+    TOwned<TMessageDialog> form(new TMessageDialog(DialogOwner(owner)));
     form->SetMessage(bitmapId, helpFile ? helpFile : "", captionId, headingId, text ? text : "", helpContext);
     form->ShowModal();
 }

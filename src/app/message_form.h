@@ -11,10 +11,10 @@ class TBitBtn;
 class TImage;
 class TLabel;
 
-class TMessageForm : public TForm {
+class TMessageDialog : public TForm {
 public:
-    explicit TMessageForm(TComponent* owner);
-    const char* ClassName() const override { return "TMessageForm"; }
+    explicit TMessageDialog(TComponent* owner);
+    const char* ClassName() const override { return "TMessageDialog"; }
 
     void SetMessage(unsigned short bitmapId, const std::string& helpFile, int captionId, int headingId,
                     const std::string& text, int helpContext);
@@ -38,7 +38,7 @@ private:
     std::string text_, helpFile_;
 };
 
-// The message service of the program: boxes with a picture show in TMessageForm, every other box
+// The message service of the program: boxes with a picture show in TMessageDialog, every other box
 // goes to the service that was installed before. Installs itself while it lives.
 class TPictureMessageService : public IMessageBoxService {
 public:

@@ -127,17 +127,19 @@ void TPlcHardWareDialog::cmdConfigurePLCClick()
     if (!documentPlc)
         return;
     const std::string selected = SelectedName();
+    // The settings dialogs read and write the document's function area.
+    CLadder* ladder = window_->GetLadder();
     if (pending_ && pending_->GetPlcName() == selected) {
-        pending_->PLCHardwareSettings(this, nullptr);
+        pending_->PLCHardwareSettings(this, ladder);
         return;
     }
     pending_.reset();
     if (documentPlc->GetPlcName() == selected) {
-        documentPlc->PLCHardwareSettings(this, nullptr);
+        documentPlc->PLCHardwareSettings(this, ladder);
         return;
     }
     std::unique_ptr<CPlc> fresh = CreatePlcByName(selected);
-    if (fresh->PLCHardwareSettings(this, nullptr) == mrOk)
+    if (fresh->PLCHardwareSettings(this, ladder) == mrOk)
         pending_ = std::move(fresh);
 }
 
@@ -207,11 +209,16 @@ void TMDIFrame::SetHardwareExecute()
     const unsigned char extension = plc->IsTesrin() ? plc->GetPLCExtensionType() : 0;
     // Configure works on the document's own PLC; Cancel puts every setting it changed back.
     const TPlcSettingsSnapshot before = TPlcSettingsSnapshot::Take(*plc);
+    CByteArray* area = window->GetFunctionArea();
+    const CByteArray areaBefore = area ? *area : CByteArray();
     {
         TOwned<TPlcHardWareDialog> dialog(new TPlcHardWareDialog(this, window));
         if (dialog->Execute() != mrOk) {
             if (CPlc* same = window->GetPlc())
                 before.Restore(*same);
+            // The settings dialogs may have written the function area as well.
+            if (CByteArray* now = window->GetFunctionArea(); now && now == area)
+                *now = areaBefore;
         }
     }
     plc = window->GetPlc();

@@ -75,6 +75,15 @@ TEST_F(FrameCommands, CommunicationErrorWindowIsOnePerPortAndShowsTheCounters)
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[1].first, 0);
     EXPECT_EQ(f.GetPortNetwork(0)->GetErrorDialog(), dialogs[1]);
+
+    // A window freed without clearing its port leaves no dangling entry: the next command
+    // makes a new one instead of reaching the freed one.
+    TComponent::Free(dialogs[1]);
+    EXPECT_EQ(f.GetPortNetwork(0)->GetErrorDialog(), nullptr);
+    f.OnlineCommunicationErrorExecute();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(f.GetPortNetwork(0)->GetErrorDialog(), dialogs[2]);
+    EXPECT_EQ(dialogs[2]->updates, 1);
     SetFrameDialogMakers({});
 }
 

@@ -9,6 +9,8 @@
 
 #include "conversion/rung_to_mnemonics.h"
 #include "dialogs/online/program_download.h"
+#include "editor/ladder_editor.h"
+#include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_models.h"
@@ -154,6 +156,32 @@ TEST_F(FrameDownload, ADocumentThatDoesNotConvertOpensNoDialog)
     EXPECT_EQ(boxes.Last().text, "Ladder To Mnemonic Conversion failed: Cannot download program");
     EXPECT_EQ(boxes.Last().caption, "Error");
     EXPECT_FALSE(std::ifstream(window.ladder->GetFilenameCode()).good());
+}
+
+TEST_F(FrameDownload, TheLadderWindowConvertsItsOwnDocumentBeforeTheDialog)
+{
+    // The editor's window converts: it offers its error list, and without errors it clears the
+    // document's needs-converting mark as its conversion command does.
+    TTempFolder documents;
+    InstallLadderEditor();
+    WriteIni("Preferences", "Default PLC", "Norvet");
+    TMDIFrame& f = Start({}, true);
+    auto* child = dynamic_cast<TMDIChild*>(f.GetActiveLadderWindow() ? f.GetActiveLadderWindow()->Form() : nullptr);
+    ASSERT_NE(child, nullptr);
+    CLadder& ladder = *child->GetLadder();
+    ladder.SetFilename(documents.File("plant.ldr"));
+    PlaceInRung(ladder, {{1001, {"I0000"}}, {1003, {"Q9999"}}});
+    ladder.SetNeedsRecompiling(true);
+
+    boxes.Answer(mrNo).Answer(mrOk);
+    f.OnlineFileDownloadExecute();
+    EXPECT_TRUE(Headless().ModalLog().empty());
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Log()[0].text, "Conversion to mnemonics failed. Code file not created.\n\nView errors?");
+    EXPECT_EQ(boxes.Log()[0].caption, "Ladder To Mnemonic Conversion");
+    EXPECT_EQ(boxes.Log()[1].text, "Ladder To Mnemonic Conversion failed: Cannot download program");
+    EXPECT_TRUE(ladder.NeedsRecompiling());
+    ladder.SetDirty(false);
 }
 
 } // namespace

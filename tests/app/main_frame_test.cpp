@@ -94,6 +94,36 @@ TEST_F(MainFrame, RecentFilesKeepTheirPlaceAndHoldFive)
     EXPECT_EQ(f.File1->Items(9)->Name(), "CM_OPENCLOSEDFILE4");
 }
 
+TEST_F(MainFrame, WindowListNamesEachLadderWindowAndChecksTheActiveOne)
+{
+    TMDIFrame& f = Start({}, true);
+    f.FileNewExecute();
+    ASSERT_EQ(f.LadderWindowCount(), 2);
+    TUserInput::Activate(*f.LadderWindow(1)->Form());
+    TOwned<TForm> owner(new TForm(nullptr));
+    TMenuItem* menu = new TMenuItem(owner.get());
+    for (const char* caption : {"&Cascade", "-"}) {
+        auto* item = new TMenuItem(owner.get());
+        item->SetCaption(caption);
+        menu->Add(item);
+    }
+    f.RebuildWindowMenu(menu);
+    f.RebuildWindowMenu(menu);   // rebuilding replaces, never doubles
+    // In the platform's order of the children: the active one first.
+    ASSERT_EQ(menu->Count(), 4);
+    const struct {
+        const char* caption;
+        const char* name;
+        bool checked;
+    } expected[] = {{"&1 ladder02.ldr", "CM_WINDOW0", true}, {"&2 ladder01.ldr", "CM_WINDOW1", false}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(menu->Items(2 + i)->Caption(), expected[i].caption);
+        EXPECT_EQ(menu->Items(2 + i)->Name(), expected[i].name);
+        EXPECT_EQ(menu->Items(2 + i)->Checked(), expected[i].checked);
+    }
+}
+
 TEST_F(MainFrame, NewLaddersAreNumberedAndTakeTheDefaultPlc)
 {
     TMDIFrame& f = Start({}, true);
@@ -292,6 +322,15 @@ TEST_F(MainFrame, APlcThatDoesNotAnswerLeavesMonitoringOff)
     EXPECT_FALSE(Plain(f, 0)->MonitorMenu());
     EXPECT_EQ(f.GetNetworkPlc(0, 0), nullptr);   // stopping detaches every PLC
     EXPECT_EQ(f.ToolBarSet(), 1);
+
+    // Monitor pressed in a window whose PLC is on another port stops the port that monitors.
+    f.MonitorStart(0);
+    ASSERT_TRUE(f.IsPortMonitoring(0));
+    f.MonitorStart(1);
+    EXPECT_FALSE(f.IsAnyPortMonitoring());
+    EXPECT_FALSE(f.TimMonitor->Running());
+    EXPECT_FALSE(Plain(f, 0)->MonitorMenu());
+    EXPECT_FALSE(Plain(f, 0)->SpeedBarHidden());
 }
 
 TEST_F(MainFrame, StatusWindowBelongsToTheRegisteredPlc)

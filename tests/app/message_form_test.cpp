@@ -15,7 +15,7 @@ using MessageDialog = AppTest;
 
 TEST_F(MessageDialog, ShowsCaptionHeadingTextAndPictureAndHelpAsksForTheContext)
 {
-    TOwned<TMessageForm> form(new TMessageForm(nullptr));
+    TOwned<TMessageDialog> form(new TMessageDialog(nullptr));
     form->SetMessage(5556, "DravonJ.hlp", 77, 212, "Transmission Garbled\nTry again", 1234);
     EXPECT_EQ(form->Caption(), "Error");
     EXPECT_EQ(form->LblProgramName->Caption(), "Monitor Start");
@@ -24,7 +24,7 @@ TEST_F(MessageDialog, ShowsCaptionHeadingTextAndPictureAndHelpAsksForTheContext)
     EXPECT_NE(form->ImgBitmap->Picture(), nullptr);
 
     Headless().ExpectModal("MessageDialog", [](TForm& f) {
-        auto& dialog = static_cast<TMessageForm&>(f);
+        auto& dialog = static_cast<TMessageDialog&>(f);
         TUserInput::Click(*dialog.CmdHelp);
         EXPECT_FALSE(dialog.ModalEnded());   // Help leaves it open
         TUserInput::Click(*dialog.CmdOK);
@@ -37,7 +37,7 @@ TEST_F(MessageDialog, ShowsCaptionHeadingTextAndPictureAndHelpAsksForTheContext)
 
 TEST_F(MessageDialog, EmptyTextsStillShowAndLongMessagesWrapInsideTheArea)
 {
-    TOwned<TMessageForm> form(new TMessageForm(nullptr));
+    TOwned<TMessageDialog> form(new TMessageDialog(nullptr));
     form->SetMessage(5557, "", 93, 93, std::string(600, 'x'), 0);
     EXPECT_EQ(form->Caption(), "");
     EXPECT_EQ(form->LblProgramName->Caption(), "");
@@ -53,8 +53,8 @@ TEST_F(MessageDialog, PictureBoxesGoToTheDialogAndPlainBoxesPassOn)
     TPictureMessageService service;
     std::string shownText;
     Headless().ExpectModal("MessageDialog", [&](TForm& f) {
-        shownText = static_cast<TMessageForm&>(f).LblMessage->Caption();
-        TUserInput::Click(*static_cast<TMessageForm&>(f).CmdOK);
+        shownText = static_cast<TMessageDialog&>(f).LblMessage->Caption();
+        TUserInput::Click(*static_cast<TMessageDialog&>(f).CmdOK);
     });
     ShowTextMessage(kMessageBitmapSuccess, 93, 77, "Program Download Succeeded", 5);
     EXPECT_EQ(shownText, "Program Download Succeeded");
@@ -69,12 +69,27 @@ TEST_F(MessageDialog, ExportedEntryShowsAndFreesTheDialog)
 {
     std::string heading;
     Headless().ExpectModal("MessageDialog", [&](TForm& f) {
-        heading = static_cast<TMessageForm&>(f).LblProgramName->Caption();
+        heading = static_cast<TMessageDialog&>(f).LblProgramName->Caption();
         f.Close();
     });
     _InvokeMessageDlg(nullptr, 5554, "DravonJ.hlp", 77, 245, "No reply", 3);
     EXPECT_EQ(heading, "PLC Selection");
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
+
+    // The dialog belongs to the form the caller names, else to the main window.
+    TMDIFrame& main = Start();
+    TOwned<TForm> caller(new TForm(nullptr));
+    caller->SetName("Caller");
+    const TComponent* owners[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i)
+        Headless().ExpectModal("MessageDialog", [&owners, i](TForm& f) {
+            owners[i] = f.Owner();
+            f.Close();
+        });
+    _InvokeMessageDlg(caller.get(), 5557, "", 93, 108, "Done", 120);
+    _InvokeMessageDlg(nullptr, 5557, "", 93, 108, "Done", 120);
+    EXPECT_EQ(owners[0], caller.get());
+    EXPECT_EQ(owners[1], &main);
 }
 
 TEST_F(MessageDialog, AboutBoxShowsTheProductAndItsVersion)

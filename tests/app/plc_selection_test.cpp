@@ -24,6 +24,20 @@ public:
     }
 };
 
+// A Pellic whose hardware dialog writes the document's function area and confirms.
+class CAreaWritingPellic : public CPellic {
+public:
+    int PLCHardwareSettings(TForm*, CLadder* ladder) override
+    {
+        seenLadder = ladder;
+        if (area && !area->empty())
+            (*area)[0] = static_cast<unsigned char>((*area)[0] ^ 0xFF);
+        return mrOk;
+    }
+    CLadder* seenLadder = nullptr;
+    CByteArray* area = nullptr;
+};
+
 class PlcSelection : public AppTest {
 protected:
     ILadderWindow& NewLadder(std::unique_ptr<CPlc> plc = nullptr)
@@ -156,6 +170,31 @@ TEST_F(PlcSelection, CancelAfterConfiguringTheDocumentsPlcRestoresIt)
         TUserInput::Click(*dialog.cmdOK);
     });
     EXPECT_EQ(window.GetPlc()->GetDeviceNumber(), 9);   // OK keeps what Configure set
+}
+
+TEST_F(PlcSelection, ConfigureSeesTheDocumentAndCancelRestoresItsFunctionArea)
+{
+    TMDIFrame& f = Start();
+    TDocumentWindow& window = OpenDocumentWindow(f);
+    auto plc = std::make_unique<CAreaWritingPellic>();
+    CAreaWritingPellic* pellic = plc.get();
+    window.SetPlc(std::move(plc));
+    pellic->area = window.GetFunctionArea();
+    ASSERT_NE(pellic->area, nullptr);
+    ASSERT_FALSE(pellic->area->empty());
+    const CByteArray before = *pellic->area;
+    Select([&](TPlcHardWareDialog& dialog) {
+        TUserInput::Click(*dialog.cmdConfigurePLC);
+        TUserInput::Click(*dialog.cmdCancel);
+    });
+    EXPECT_EQ(pellic->seenLadder, window.GetLadder());
+    EXPECT_EQ(*window.GetFunctionArea(), before);
+
+    Select([&](TPlcHardWareDialog& dialog) {
+        TUserInput::Click(*dialog.cmdConfigurePLC);
+        TUserInput::Click(*dialog.cmdOK);
+    });
+    EXPECT_NE(*window.GetFunctionArea(), before);   // OK keeps what Configure wrote
 }
 
 TEST_F(PlcSelection, LumivexModelChangeClearsStopAndResetInputsAndTheExpansionData)

@@ -13,9 +13,32 @@ bool stepRunning = false;
 
 class TStepGuard {
 public:
-    TStepGuard() { stepRunning = true; }
-    ~TStepGuard() { stepRunning = false; }
+    explicit TStepGuard(COperandsToMonitorArray& operands) : operands_(operands)
+    {
+        stepRunning = true;
+        operands_.BeginStep();
+    }
+    ~TStepGuard()
+    {
+        operands_.EndStep();
+        stepRunning = false;
+    }
+
+private:
+    COperandsToMonitorArray& operands_;
 };
+
+// A view may unregister while the step hands it values: the one kept is asked again.
+bool IsLadderWindowStillRegistered(COperandsToMonitorArray& operands, const IMonitorView* view)
+{
+    if (!view)
+        return false;
+    for (auto& entry : operands.Entries())
+        for (auto& item : entry->Items())
+            if (item->kind == mkLadderWindow && item->view == view)
+                return true;
+    return false;
+}
 
 IMonitorView* FirstLadderWindow(COperandsToMonitorArray& operands)
 {
@@ -50,7 +73,9 @@ bool ServeTimerCounter(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladde
     if (unchanged)
         return true;
 
-    for (auto& item : entry.Items()) {
+    // By index: a view may register another operand while it is handed its value.
+    for (std::size_t k = 0; k < entry.Items().size(); ++k) {
+        CItemToUpdate* item = entry.Items()[k].get();
         if (!item->view)
             continue;
         if (item->kind == mkLadderWindow) {
@@ -85,7 +110,8 @@ bool ServeOperand(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWind
     if (!haveLast)
         last = 0;
 
-    for (auto& item : entry.Items()) {
+    for (std::size_t k = 0; k < entry.Items().size(); ++k) {
+        CItemToUpdate* item = entry.Items()[k].get();
         if (!item->view)
             continue;
         int handed = value;
@@ -159,7 +185,8 @@ void MonitorCycle(IMonitorHost& host)
     // A step never runs inside another one nor while a command or transfer holds the line.
     if (stepRunning || host.IsCommunicationBusy())
         return;
-    TStepGuard guard;
+    COperandsToMonitorArray& operands = MonitoredOperands();
+    TStepGuard guard(operands);
 
     CPlc* plc = host.NextMonitoredPlc();
     if (!plc) {
@@ -176,7 +203,6 @@ void MonitorCycle(IMonitorHost& host)
         noPlcFound = false;
     }
 
-    COperandsToMonitorArray& operands = MonitoredOperands();
     IMonitorView* ladderWindow = FirstLadderWindow(operands);
 
     if (plc->IsKVXSeriesPLC()) {
@@ -190,7 +216,7 @@ void MonitorCycle(IMonitorHost& host)
     bool ladderRefreshed = false;
     for (std::size_t i = 0; i < operands.Count(); ++i) {
         COperandToMonitor& entry = operands.Entry(i);
-        if (entry.Items().empty())
+        if (!entry.HasLiveItems())
             continue;
         // A view called back during this step may have replaced or freed the PLC.
         if (!host.IsPlcRegistered(plc))
@@ -198,10 +224,13 @@ void MonitorCycle(IMonitorHost& host)
         const bool ok = entry.GetUnit() == kTimerCounterUnit ? ServeTimerCounter(*plc, entry, ladderWindow, ladderRefreshed)
                                                              : ServeOperand(*plc, entry, ladderWindow, ladderRefreshed);
         if (!ok) {
-            ShowPanels(ladderWindow);
+            if (IsLadderWindowStillRegistered(operands, ladderWindow))
+                ShowPanels(ladderWindow);
             return;
         }
     }
+    if (!IsLadderWindowStillRegistered(operands, ladderWindow))
+        ladderWindow = nullptr;
     if (ladderRefreshed && ladderWindow)
         ladderWindow->RefreshMonitorView();
     if (!host.IsPlcRegistered(plc))

@@ -1,10 +1,21 @@
 // The list of monitored operands and how a view's item joins it.
 #include "plc/monitor/operands_to_monitor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "plc/monitor/monitor_view.h"
+
+namespace {
+
+// An item removed while a step ran: no kind, no view.
+bool IsGone(const CItemToUpdate& item)
+{
+    return item.kind == 0 && item.view == nullptr;
+}
+
+} // namespace
 
 COperandToMonitor::COperandToMonitor(const COperand& operand, unsigned char unit,
                                      std::unique_ptr<CItemToUpdate> firstItem)
@@ -31,19 +42,38 @@ void COperandToMonitor::SetValue(unsigned char index, int value)
     (*lastValues_)[index] = value;
 }
 
-void COperandToMonitor::RemoveItems(unsigned char kind, const IMonitorView* view, int key)
+void COperandToMonitor::RemoveItems(unsigned char kind, const IMonitorView* view, int key, bool deferred)
 {
+    auto remove = [this, deferred](std::size_t i) {
+        if (deferred) {
+            items_[i]->kind = 0;
+            items_[i]->view = nullptr;
+        } else {
+            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    };
     for (std::size_t i = items_.size(); i-- > 0;) {
         const CItemToUpdate& item = *items_[i];
         if (item.kind != kind || item.view != view)
             continue;
         if (key == -1) {
-            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+            remove(i);
         } else if (item.key == key) {
-            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+            remove(i);
             return;
         }
     }
+}
+
+void COperandToMonitor::PurgeGoneItems()
+{
+    items_.erase(std::remove_if(items_.begin(), items_.end(), [](const auto& item) { return IsGone(*item); }),
+                 items_.end());
+}
+
+bool COperandToMonitor::HasLiveItems() const
+{
+    return std::any_of(items_.begin(), items_.end(), [](const auto& item) { return !IsGone(*item); });
 }
 
 namespace {
@@ -122,8 +152,42 @@ void COperandsToMonitorArray::AddOperand(const COperand& given, std::unique_ptr<
 
 void COperandsToMonitorArray::RemoveItems(unsigned char kind, const IMonitorView* view, int key)
 {
+    if (steps_ > 0) {
+        for (auto& entry : entries_)
+            entry->RemoveItems(kind, view, key, true);
+        purge_ = true;
+        return;
+    }
     for (std::size_t i = entries_.size(); i-- > 0;) {
         entries_[i]->RemoveItems(kind, view, key);
+        if (entries_[i]->Items().empty())
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void COperandsToMonitorArray::Clear()
+{
+    if (steps_ > 0) {
+        for (auto& entry : entries_)
+            for (auto& item : entry->Items()) {
+                item->kind = 0;
+                item->view = nullptr;
+            }
+        purge_ = true;
+        return;
+    }
+    entries_.clear();
+}
+
+void COperandsToMonitorArray::EndStep()
+{
+    if (steps_ > 0 && --steps_ > 0)
+        return;
+    if (!purge_)
+        return;
+    purge_ = false;
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        entries_[i]->PurgeGoneItems();
         if (entries_[i]->Items().empty())
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
     }

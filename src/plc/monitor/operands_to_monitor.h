@@ -44,7 +44,11 @@ public:
     void SetValue(unsigned char index, int value);
 
     // Key -1: every item of that kind and view; otherwise the last one with that key too.
-    void RemoveItems(unsigned char kind, const IMonitorView* view, int key);
+    // While a step runs the items are only marked gone (no view, no kind) and dropped after it.
+    void RemoveItems(unsigned char kind, const IMonitorView* view, int key, bool deferred = false);
+    // Drops the items marked gone.
+    void PurgeGoneItems();
+    bool HasLiveItems() const;
 
 private:
     COperand operand_;
@@ -58,7 +62,13 @@ public:
     // Bit items are re-addressed to their word; ladder-window items share one entry per operand.
     void AddOperand(const COperand& operand, std::unique_ptr<CItemToUpdate> item);
     void RemoveItems(unsigned char kind, const IMonitorView* view, int key);
-    void Clear() { entries_.clear(); }
+    void Clear();
+
+    // A monitoring step hands values to the views, which may unregister or clear while it runs:
+    // until EndStep, removed items are only marked gone, so that the step never touches a freed
+    // entry or item.
+    void BeginStep() { ++steps_; }
+    void EndStep();
 
     std::size_t Count() const { return entries_.size(); }
     COperandToMonitor& Entry(std::size_t index) { return *entries_[index]; }
@@ -66,6 +76,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<COperandToMonitor>> entries_;
+    int steps_ = 0;
+    bool purge_ = false;
 };
 
 // Entry unit of a timer/counter read.

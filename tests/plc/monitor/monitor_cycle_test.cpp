@@ -1,6 +1,8 @@
 // The monitoring step against PLCs that answer from a table.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "monitor_test_support.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
@@ -165,6 +167,69 @@ TEST_F(MonitorCycleTest, AStepStopsReadingAPlcThatLeftItsSlot)
     MonitorCycle(host);
     EXPECT_EQ(plc.reads, (Log {"3:D0001"}));
     EXPECT_EQ(plc.statusMonitorRuns, 0);
+}
+
+// A view whose row change, made while it is handed a value, unregisters rows of views (or
+// everything, as stopping the monitoring does).
+class TUnregisteringView : public TRecordingView {
+public:
+    TTestMonitorHost* host = nullptr;
+    std::function<void()> onValue;
+    void SetCurrentValue(int key, int value) override
+    {
+        TRecordingView::SetCurrentValue(key, value);
+        if (onValue)
+            onValue();
+    }
+    void SetMonitorItemValue(int key, int value) override
+    {
+        TRecordingView::SetMonitorItemValue(key, value);
+        if (onValue)
+            onValue();
+    }
+};
+
+TEST_F(MonitorCycleTest, ViewsThatUnregisterDuringAStepLeaveItWhole)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TTestMonitorHost&, TUnregisteringView&, TRecordingView&)> change;
+        Log windowLog;
+        std::size_t entriesAfter;
+    };
+    const Case cases[] = {
+        {"the view itself",
+         [](TTestMonitorHost& h, TUnregisteringView& v, TRecordingView&) {
+             UnregisterMonitoredOperands(h, mkLadderWindow, &v, -1);
+         },
+         {"item 0=7"}, 1},
+        {"another view and itself",
+         [](TTestMonitorHost& h, TUnregisteringView& v, TRecordingView& other) {
+             UnregisterMonitoredOperands(h, mkDirectMonitor, &other, -1);
+             UnregisterMonitoredOperands(h, mkLadderWindow, &v, 0);
+         },
+         {"item 0=7", "item 1=7", "refresh", "panels"}, 1},
+        {"everything", [](TTestMonitorHost&, TUnregisteringView&, TRecordingView&) { ClearMonitoredOperands(); },
+         {"item 0=7"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearMonitoredOperands();
+        TUnregisteringView view;
+        TRecordingView other;
+        view.onValue = [&] {
+            c.change(host, view, other);
+            view.onValue = nullptr;
+        };
+        Register(mkLadderWindow, &view, 3, "D0001", 0);
+        Register(mkLadderWindow, &view, 3, "D0001", 1);
+        Register(mkDirectMonitor, &other, 3, "D0002", 0);
+        plc.words["D0001"] = 7;
+        plc.words["D0002"] = 9;
+        MonitorCycle(host);
+        EXPECT_EQ(view.Take(), c.windowLog);
+        EXPECT_EQ(MonitoredOperands().Count(), c.entriesAfter);
+    }
 }
 
 } // namespace
