@@ -520,7 +520,7 @@ bool TMDIFrame::OpenCodeFile(const std::string& fileName)
         return false;
     if (const auto& open = GetLadderWindowMaker().openCodeFile)
         return open(*this, fileName);
-    MessageBox(LoadResString(9645), LoadResString(77), mbOK, miError, this);
+    MessageBox(LoadResString(9646), LoadResString(77), mbOK, miError, this);
     return false;
 }
 
