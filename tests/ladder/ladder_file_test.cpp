@@ -2,9 +2,7 @@
 // format tests.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 #include "doc_test_support.h"
 #include "families/norvet/norvet_models.h"
@@ -16,6 +14,7 @@
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
 #include "platform/system/modal_result.h"
+#include "support/file_size_limit.h"
 
 using namespace doc_test;
 
@@ -343,29 +342,6 @@ TEST_F(LadderFileTest, FailedSaveKeepsBothPreviousFiles)
         ++files;
     EXPECT_EQ(2u, files);   // no temporary left behind
 }
-
-// A file-size limit makes the system refuse the bytes past it, as a full disk would; the bytes
-// are only offered when the file's buffer is handed over.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
 
 TEST_F(LadderFileTest, DiskRefusingTheLadderFileKeepsThePreviousSymbolFileToo)
 {

@@ -3,11 +3,10 @@
 #include "platform/system/file.h"
 
 #include "platform/system/temp_folder.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -161,28 +160,6 @@ TEST(FileBufferingTest, AFailedFlushIsReportedAndLaterWritesRefused)
     EXPECT_EQ(f.Write("abc", 3), 3u);
     EXPECT_FALSE(f.Close()) << "closing must not report the lost bytes as written";
 }
-
-// The file-size limit makes the system refuse the bytes past it, as a full disk would.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
 
 TEST(FileBufferingTest, AtomicCommitFailsWhenTheBufferCannotBeWritten)
 {
