@@ -1,11 +1,28 @@
 #include "plc/link/serial_io.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include "platform/serial/serial_port.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
+
+namespace {
+
+// Ports whose last reply or character did not come within its budget.
+std::atomic<bool> g_replyOverdue[4];
+
+void MarkReplyOverdue(int port)
+{
+    if (port >= 0 && port < 4)
+        g_replyOverdue[port] = true;
+}
+
+int ReadTimeoutMs() { return IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs; }
+
+} // namespace
 
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait)
 {
@@ -26,8 +43,8 @@ unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned
         }
         timeout = std::min(timeout, longest);
         long written = line->Write(bytes, count, static_cast<int>(timeout));
-        // Only a write that was seen to complete counts as done.
-        if (written == static_cast<long>(count))
+        // Only a write that was seen to leave the port counts as done.
+        if (written == static_cast<long>(count) && line->Drain(static_cast<int>(timeout)))
             return count;
     }
     ReportCommError(port, ceTransmitTimeout);
@@ -45,8 +62,7 @@ int ReadPort(int port, char* buffer, int count)
 {
     TSerialPort* line = GetPortHandle(port);
     if (line && count >= 0) {
-        long n = line->Read(buffer, static_cast<std::size_t>(count),
-                            IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs);
+        long n = line->Read(buffer, static_cast<std::size_t>(count), ReadTimeoutMs());
         if (n >= 0)
             return static_cast<int>(n);
     }
@@ -74,6 +90,7 @@ int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigne
             waited = 0;
         } else if (waited > budget) {
             line.clear();
+            MarkReplyOverdue(port);
             ReportCommError(port, ceReplyTimeout);
             return -1;
         } else {
@@ -96,9 +113,7 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
     for (;;) {
         char c;
         TSerialPort* line = GetPortHandle(port);
-        int n = line ? static_cast<int>(line->Read(&c, 1, IsDialUpConnected() ? kModemReadTimeoutMs
-                                                                               : kPortReadTimeoutMs))
-                     : -1;
+        int n = line ? static_cast<int>(line->Read(&c, 1, ReadTimeoutMs())) : -1;
         if (n == 1) {
             *byte = static_cast<unsigned char>(c);
             return 0;
@@ -110,12 +125,32 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
             return -1;
         }
         if (waited > budget) {
+            MarkReplyOverdue(port);
             ReportCommError(port, ceCharacterTimeout);
             *byte = 0;
             return -1;
         }
         waited += 1000;
     }
+}
+
+void DiscardStaleInput(int port)
+{
+    TSerialPort* line = GetPortHandle(port);
+    if (!line)
+        return;
+    line->PurgeInput();
+    if (port < 0 || port >= 4 || !g_replyOverdue[port].exchange(false))
+        return;
+    // A line that keeps talking is given up on after a few read time-outs; what is left then
+    // fails the checks of the exchange it runs into.
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(8 * ReadTimeoutMs()));
+    char buffer[256];
+    while (Clock::now() < giveUp)
+        if (line->Read(buffer, sizeof buffer, ReadTimeoutMs()) <= 0)
+            break;
+    line->PurgeInput();
 }
 
 int OpenLinkPort(int port)

@@ -4,8 +4,10 @@
 // its index 0..3 through the table of open lines; every failure is counted for the port.
 #include <vector>
 
-// Count written, or -1 (all bits set) when the bytes could not all be handed to the line in
-// time (counted as a transmit time-out). The wait is at least 2 ms per byte.
+// Count written, or -1 (all bits set) when the bytes did not all leave the port in time
+// (counted as a transmit time-out). A write completes when the bytes have been sent, not when
+// the driver has queued them, so a reply's budget starts after the request is out. The wait is
+// at least 2 ms per byte.
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait);
 int WritePortDefault(int port, const char* bytes, int count);   // wait 510 ms
 
@@ -22,6 +24,12 @@ int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length);
 
 // 0 with the byte read, -1 when none came within the budget (kind 5) or the read failed.
 int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
+
+// Called before each request: drops what has arrived unasked. After a reply or character
+// time-out on the port, the late reply may still be on its way: the line is then read and
+// discarded until it has been quiet for one read time-out, so that a late reply is never taken
+// for the answer to the next request (its time-out has been counted already).
+void DiscardStaleInput(int port);
 
 // Opens the line of the port's network (OpenPort); a failure is counted as error kind 9 and
 // the line errors are cleared. The result of OpenPort, or -1 for an unknown port.
