@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <utility>
 
 #include "platform/serial/serial_port.h"
 #include "plc/link/comm_errors.h"
@@ -21,6 +22,19 @@ void MarkReplyOverdue(int port)
 }
 
 int ReadTimeoutMs() { return IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs; }
+
+std::function<void()>& WaitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// An empty read is a moment of waiting: the window that waits may paint.
+void WaitedOnce()
+{
+    if (WaitHook())
+        WaitHook()();
+}
 
 } // namespace
 
@@ -88,12 +102,14 @@ int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigne
         if (n == 1) {
             line.push_back(static_cast<unsigned char>(c));
             waited = 0;
-        } else if (waited > budget) {
-            line.clear();
-            MarkReplyOverdue(port);
-            ReportCommError(port, ceReplyTimeout);
-            return -1;
         } else {
+            WaitedOnce();
+            if (waited > budget) {
+                line.clear();
+                MarkReplyOverdue(port);
+                ReportCommError(port, ceReplyTimeout);
+                return -1;
+            }
             waited += 1000;
         }
         if (static_cast<int>(line.size()) >= length || (!line.empty() && line.back() == 13))
@@ -124,6 +140,7 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
             ReportLineErrors(port, bits);
             return -1;
         }
+        WaitedOnce();
         if (waited > budget) {
             MarkReplyOverdue(port);
             ReportCommError(port, ceCharacterTimeout);
@@ -132,6 +149,16 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
         }
         waited += 1000;
     }
+}
+
+TLinkWaitScope::TLinkWaitScope(std::function<void()> hook) : previous_(std::move(WaitHook()))
+{
+    WaitHook() = std::move(hook);
+}
+
+TLinkWaitScope::~TLinkWaitScope()
+{
+    WaitHook() = std::move(previous_);
 }
 
 void DiscardStaleInput(int port)

@@ -2,6 +2,7 @@
 // The frame I/O of every family's protocol: write a buffer, read a reply line up to CR, read
 // one byte, each within a budget, and the block checks put into frames. A port is addressed by
 // its index 0..3 through the table of open lines; every failure is counted for the port.
+#include <functional>
 #include <vector>
 
 // Count written, or -1 (all bits set) when the bytes did not all leave the port in time
@@ -30,6 +31,20 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 // discarded until it has been quiet for one read time-out, so that a late reply is never taken
 // for the answer to the next request (its time-out has been counted already).
 void DiscardStaleInput(int port);
+
+// A long wait for the peer (a hand-held loader waits for its user) must not freeze the window
+// that started it: while a TLinkWaitScope lives, every read that comes back empty calls its
+// hook, which lets that window paint. Scopes nest; the innermost hook is called.
+class TLinkWaitScope {
+public:
+    explicit TLinkWaitScope(std::function<void()> hook);
+    ~TLinkWaitScope();
+    TLinkWaitScope(const TLinkWaitScope&) = delete;
+    TLinkWaitScope& operator=(const TLinkWaitScope&) = delete;
+
+private:
+    std::function<void()> previous_;
+};
 
 // Opens the line of the port's network (OpenPort); a failure is counted as error kind 9 and
 // the line errors are cleared. The result of OpenPort, or -1 for an unknown port.
