@@ -44,17 +44,17 @@ unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned
     if (line && count == 0)
         return 0;
     if (line) {
-        // A COM port takes the bytes into its driver queue within its write time-out, plus the
-        // time the line needs to send what does not fit (11 bits a character at worst); the
-        // line of a modem call is given the larger of the wait and 2 ms per byte.
+        // The bytes must have left the port: a COM port is given its write time-out plus the
+        // time the line needs to send them (11 bits a character at worst); the line of a modem
+        // call the larger of the wait and 2 ms per byte, and never less than its line time.
         const unsigned long long longest = 0x7fffffffull;
+        const unsigned long long baud = std::max(line->Settings().baudRate, 300);
+        const unsigned long long lineTime = 11000ull * count / baud;
         unsigned long long timeout;
-        if (IsDialUpConnected()) {
-            timeout = std::max<unsigned long long>(wait, 2ull * count);
-        } else {
-            unsigned long long baud = std::max(line->Settings().baudRate, 300);
-            timeout = kPortWriteTimeoutMs + 11000ull * count / baud;
-        }
+        if (IsDialUpConnected())
+            timeout = std::max<unsigned long long>(2ull * count, wait + lineTime);
+        else
+            timeout = kPortWriteTimeoutMs + lineTime;
         timeout = std::min(timeout, longest);
         long written = line->Write(bytes, count, static_cast<int>(timeout));
         // Only a write that was seen to leave the port counts as done.
