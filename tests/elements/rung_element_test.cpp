@@ -9,7 +9,6 @@
 #include "platform/system/file.h"
 
 using element_test::TProbeElement;
-using element_test::TTempFile;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "foundation/file_stream.h"
 
 #include "platform/system/file.h"
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

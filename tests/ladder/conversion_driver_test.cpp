@@ -33,7 +33,7 @@ protected:
     std::unique_ptr<CLadder> Make(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
     {
         auto doc = MakeLadder(plc, rungs);
-        doc->SetFilename(folder.Path("prog"));
+        doc->SetFilename(folder.File("prog"));
         return doc;
     }
     TDocEnvironment env;
@@ -54,7 +54,7 @@ TEST_F(ConversionDriverTest, CleanProgramWritesItsCodeFile)
     EXPECT_EQ(2, doc->GetRung(1)->GetStartAddress());
     EXPECT_EQ(256, doc->GetCodeFileSizeInByte());
     EXPECT_EQ(128, doc->GetCodeFileSize());
-    EXPECT_EQ(256, std::filesystem::file_size(folder.Path("prog.COD")));
+    EXPECT_EQ(256, std::filesystem::file_size(folder.File("prog.COD")));
 }
 
 TEST_F(ConversionDriverTest, NinthCharacterDisplayIsOverTheLimit)
@@ -151,7 +151,7 @@ TEST_F(ConversionDriverTest, ExceptionInAStepFailsOnRungZero)
     EXPECT_EQ(0u, entries[0].rung);
     EXPECT_TRUE(entries[0].error);
     EXPECT_EQ("The conversion stopped: machine code failed", entries[0].text);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("prog.COD")));
 }
 
 TEST_F(ConversionDriverTest, ShortFunctionAreaFailsWithTheCodeFileName)
@@ -163,13 +163,13 @@ TEST_F(ConversionDriverTest, ShortFunctionAreaFailsWithTheCodeFileName)
     std::vector<TEntry> entries = Entries(*doc);
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(0u, entries[0].rung);
-    EXPECT_EQ("Error writing file '" + folder.Path("prog.COD") + "'", entries[0].text);
+    EXPECT_EQ("Error writing file '" + folder.File("prog.COD") + "'", entries[0].text);
 }
 
 TEST_F(ConversionDriverTest, UnwritableFolderStopsBeforeTheCodeFile)
 {
     auto doc = Make(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
-    doc->SetFilename(folder.Path("missing/prog"));
+    doc->SetFilename(folder.File("missing/prog"));
     MessageBoxes().Answer(mrOk);
     MessageBoxes().ClearLog();
     EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
@@ -177,7 +177,7 @@ TEST_F(ConversionDriverTest, UnwritableFolderStopsBeforeTheCodeFile)
     EXPECT_EQ("Error Message", MessageBoxes().Last().caption);
     std::vector<TEntry> entries = Entries(*doc);
     ASSERT_EQ(1u, entries.size());
-    EXPECT_EQ("Error writing file '" + folder.Path("missing/prog.COD") + "'", entries[0].text);
+    EXPECT_EQ("Error writing file '" + folder.File("missing/prog.COD") + "'", entries[0].text);
 }
 
 TEST_F(ConversionDriverTest, UnknownCoilAndIllegalBranch)
