@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "families/norvet/norvet_function_area.h"
+#include "families/norvet/norvet_models.h"
+#include "ladder/ladder.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
 #include "support/temp_folder.h"
@@ -286,8 +289,11 @@ TEST(NorvetFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
 
 TEST(NorvetFunctionArea, SettingsEntryRunsTheRegisteredDialog)
 {
-    CLadder* ladder = reinterpret_cast<CLadder*>(0x1000);
-    CPlc* plc = reinterpret_cast<CPlc*>(0x2000);
+    // Only passed through to the dialog.
+    CLadder document;
+    std::unique_ptr<CNorvet> norvet(NewNorvet());
+    CLadder* ladder = &document;
+    CPlc* plc = norvet.get();
     EXPECT_EQ(NorvetFunctionAreaSettings(nullptr, ladder, plc), 0) << "no dialog registered";
 
     CLadder* seenLadder = nullptr;
