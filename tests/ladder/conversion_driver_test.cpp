@@ -57,6 +57,41 @@ TEST_F(ConversionDriverTest, CleanProgramWritesItsCodeFile)
     EXPECT_EQ(256, std::filesystem::file_size(folder.File("prog.COD")));
 }
 
+TEST_F(ConversionDriverTest, SotLimitFollowsTheFamilyNotTheNameShown)
+{
+    // 513 SOTU: over the 512 of the Norvet series, within the Dravon and Lumivex-24 limits.
+    struct Case {
+        const char* name;
+        bool dravon, tesrin;
+        bool over;
+    };
+    const Case cases[] = {
+        {"Norvet", false, false, true},
+        {"Dravon", false, false, true},   // a name alone makes no Dravon
+        {"Controller", true, false, false},
+        {"Lumivex-24", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* plc = new TDocPlc();
+        plc->name = c.name;
+        plc->dravon = c.dravon;
+        plc->tesrin = c.tesrin;
+        plc->SetPLCExtensionType(19);
+        auto doc = Make(plc, {});
+        for (int r = 0; r < 513; ++r) {
+            if (r > 0)
+                doc->AppendRung();
+            CRung* rung = doc->GetRung(static_cast<unsigned short>(r));
+            rung->AddRungElement(std::make_unique<TStandIn<1012>>(TWinPoint(rung->GetLadderColumns() - 1, 0)));
+            rung->SetChanged(true);
+        }
+        doc->ClearConversionErrors();
+        EXPECT_EQ(doc->ConvertLadderToMnemonics(false), !c.over);
+        EXPECT_EQ(Entries(*doc).size(), c.over ? 1u : 0u) << Describe(Entries(*doc));
+    }
+}
+
 TEST_F(ConversionDriverTest, NinthCharacterDisplayIsOverTheLimit)
 {
     auto doc = Make(new TDocPlc(), {});
