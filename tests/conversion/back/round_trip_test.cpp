@@ -282,7 +282,7 @@ TEST_F(RoundTrip, EveryInstructionOfTheNorvetTableComesBackFromItsCode)
             while (at < sample.size() && sample[at].mnemonic != std::string(row->mnemonic))
                 ++at;
             ASSERT_LT(at, sample.size());
-            // Bytes before the instruction, and the lines it occupies in the list.
+            // The further lines the instruction occupies, as the encoder reads them.
             CNorvetEncoder encoder(static_cast<CNorvetSeriesPlc&>(*plc_));
             const int consumed = encoder.ProcessOperand(list1.get(), static_cast<int>(at), nullptr);
             ASSERT_GE(consumed, 0);
@@ -303,12 +303,14 @@ TEST_F(RoundTrip, EveryInstructionOfTheNorvetTableComesBackFromItsCode)
             const uint8_t first = code1[start];
             const uint8_t second = code1[start + 1];
             EXPECT_EQ(NorvetDecoder::GetInstructionIdFromCode(first, second), row->coilType);
-            const bool variable = row->coilType == 1090 || row->coilType == 1091;   // TXD, RXD: their entries
+            const NorvetDecodeRow* decodeRow = NorvetDecoder::FindRow(row->coilType);
+            ASSERT_NE(decodeRow, nullptr);
+            // TXD and RXD are as long as their data entries.
+            const bool variable = row->coilType == 1090 || row->coilType == 1091;
             if (!variable) {
-                const bool repeated = NorvetDecoder::GetStepCount(first, second) > NorvetDecoder::FindRow(row->coilType)->steps;
                 // The table counts the repeat step where there can be one.
-                const bool optionalRepeat = row->repeat == 1;
-                EXPECT_EQ(length / 2, row->steps - (optionalRepeat && !repeated ? 1 : 0));
+                const bool repeated = NorvetDecoder::GetStepCount(first, second) > decodeRow->steps;
+                EXPECT_EQ(length / 2, row->steps - (row->repeat == 1 && !repeated ? 1 : 0));
                 EXPECT_EQ(length / 2, NorvetDecoder::GetStepCount(first, second));
                 EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(list1.get(), static_cast<int>(at)), consumed + 1);
             }
