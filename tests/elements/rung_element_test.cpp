@@ -5,11 +5,11 @@
 #include "elements/element_edit_dialog.h"
 #include "elements/operand_prefix.h"
 #include "elements/rung_element.h"
+#include "ladder/ladder.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
 
 using element_test::TProbeElement;
-using element_test::TTempFile;
 
 namespace {
 
@@ -365,7 +365,8 @@ TEST(RungElementTest, EditingGoesThroughTheDialogRegisteredUnderItsName)
 {
     TDialogElement element(TWinPoint(0, 0), "X1");
     CSymbolTable symbols;
-    auto* ladder = reinterpret_cast<CLadder*>(&symbols); // only passed through, never used
+    CLadder document;   // only passed through to the dialog
+    CLadder* ladder = &document;
     uint16_t coilType = 1001;
 
     // No dialog yet: nothing is edited.

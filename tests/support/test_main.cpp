@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
 
 #include "platform/system/paths.h"
+#include "support/temp_folder.h"
 
 int main(int argc, char** argv)
 {
@@ -17,12 +14,7 @@ int main(int argc, char** argv)
     ::setenv("VARNOLT_ARTIFACTS", VARNOLT_TEST_ARTIFACTS, 0);
     // The settings file lies in the program's folder: a test that reaches it without naming its own
     // gets a private folder, never the working directory.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("varnolt-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    SetProgramPath((folder / "varnolt").string());
-    const int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return result;
+    const TTempFolder folder;
+    SetProgramPath(folder.File("varnolt"));
+    return RUN_ALL_TESTS();
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "families/norvet/listing_viewer.h"
+#include "plc/listing_viewer.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/file.h"
 

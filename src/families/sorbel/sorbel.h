@@ -1,4 +1,5 @@
 #pragma once
+// families/sorbel/ holds the Dravon controllers; their PLC class keeps the name CSorbel.
 // The PLC class of the Dravon controllers: one coil table and one set of capacities for every
 // CPU model.
 #include "families/norvet/norvet_series_plc.h"
