@@ -520,8 +520,9 @@ void TMDIChild::TakeCharacterSizeFromImage()
 {
     if (!ladder_)
         return;
+    // The document draws with the ladder image's font, which takes the document's settings.
     CRungParameters* parameters = ladder_->GetLadderParameters();
-    ImgLadder->Font() = *parameters->GetFont();
+    parameters->AttachFont(&ImgLadder->Font());
     ImgLadder->FontChanged();
     TCanvas canvas;
     canvas.Font = ImgLadder->EffectiveFont();

@@ -423,3 +423,33 @@ TEST_F(LadderWindow, MenuItemsRunTheMainWindowsCommands)
 }
 
 } // namespace
+
+namespace {
+
+// The document draws with its window's ladder font: the window's image font takes the face and
+// size of the settings, the character height follows it, and a font chosen later (the
+// preferences) is the window's too and is what the settings keep.
+TEST_F(LadderWindow, TheDocumentDrawsWithTheWindowsLadderFont)
+{
+    WriteIni("Font", "Height", "-20");
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    CRungParameters& parameters = *w.GetLadder()->GetLadderParameters();
+    ASSERT_TRUE(parameters.HasAttachedFont());
+    EXPECT_EQ(parameters.GetFont(), &w.ImgLadder->Font());
+    EXPECT_EQ(w.ImgLadder->Font().Name(), "Courier New");
+    EXPECT_EQ(w.ImgLadder->Font().Height(), -20);
+    EXPECT_DOUBLE_EQ(parameters.GetCharacterHeight(), 20.0);
+
+    TFont chosen;
+    chosen.SetName("Mono");
+    chosen.SetSize(9);
+    parameters.SetFont(chosen);
+    EXPECT_EQ(w.ImgLadder->Font().Name(), "Mono");
+    EXPECT_EQ(w.ImgLadder->Font().Size(), 9);
+    ASSERT_TRUE(parameters.Save());
+    EXPECT_EQ(ReadIni("Font", "FaceName"), "Mono");
+    EXPECT_EQ(ReadIni("Font", "Height"), "9");
+}
+
+} // namespace
