@@ -101,12 +101,6 @@ void TMDIFrame::ShowPartProtect()
     dialog->ShowModal();
 }
 
-void TMDIFrame::FileSaveExecute()
-{
-    if (ILadderWindow* active = GetActiveLadderWindow())
-        active->SaveLadder();
-}
-
 void TMDIFrame::OnlineDialupExecute()
 {
     if (!link_)

@@ -34,8 +34,6 @@ public:
     virtual CLadder* GetLadder() = 0;
     // The status panels of PLC name, port and device show the document's PLC again.
     virtual void UpdatePlcStatusPanels() = 0;
-    // Saves the document under its name; true when it was written.
-    virtual bool SaveLadder() = 0;
 
     // The PLC type changed: the document's mnemonics and conversion errors are dropped and the
     // window follows the new PLC (tool bars, status panels, current tool).
@@ -61,7 +59,6 @@ public:
     CPlc* GetPlc() override { return plc_.get(); }
     CLadder* GetLadder() override { return nullptr; }
     void UpdatePlcStatusPanels() override {}
-    bool SaveLadder() override { return false; }
     void SetPlc(std::unique_ptr<CPlc> plc) override;
     CByteArray* GetFunctionArea() override { return hasDocument_ ? &functionArea_ : nullptr; }
     void MarkAllChanged() override { modified_ = true; needsConverting_ = true; }

@@ -233,7 +233,6 @@ void TMDIFrame::BuildActions()
     Find<TAction>("SetCommunicationSettings")->OnExecute = [this](TComponent*) { SetCommunicationSettingsExecute(); };
     Find<TAction>("OnlineCommunicationError")->OnExecute = [this](TComponent*) { OnlineCommunicationErrorExecute(); };
     Find<TAction>("OnlineFileDownload")->OnExecute = [this](TComponent*) { OnlineFileDownloadExecute(); };
-    Find<TAction>("FileSave")->OnExecute = [this](TComponent*) { FileSaveExecute(); };
     Find<TAction>("OnlineDialup")->OnExecute = [this](TComponent*) { OnlineDialupExecute(); };
     Find<TAction>("OnlineShutDown")->OnExecute = [this](TComponent*) { OnlineShutDownExecute(); };
     ViewToolBar->OnExecute = [this](TComponent*) {

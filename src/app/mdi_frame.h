@@ -75,8 +75,6 @@ public:
     // The download dialog for the active ladder window's document (nothing without one), after
     // converting the document when it needs it.
     void OnlineFileDownloadExecute();
-    // Saves the active ladder window's document (nothing without one).
-    void FileSaveExecute();
     // Ends any modem call still held, then dials with the dial-up dialog and keeps the call it
     // leaves.
     void OnlineDialupExecute();

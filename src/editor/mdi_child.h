@@ -66,7 +66,7 @@ public:
     // Builds the instruction tool bars from the PLC's button lists (nothing without a PLC).
     void SetupForPlc(CPlc* plc);
     // Writes the document's files and clears its modified flag; false when the save failed.
-    bool SaveLadder() override;
+    bool SaveLadder();
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
 

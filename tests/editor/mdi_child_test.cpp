@@ -124,7 +124,8 @@ TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)
     // Stand-in handlers let the menu heads' own rules show.
     for (const char* name : {"EditEditCoil", "OnlinePartWrite", "SetExDataRegister"})
         w.Find<TAction>(name)->OnExecute = [](TComponent*) {};
-    f.Find<TAction>("OnlineUserCommStatus")->OnExecute = [](TComponent*) {};
+    for (const char* name : {"FileSave", "OnlineUserCommStatus"})
+        f.Find<TAction>(name)->OnExecute = [](TComponent*) {};
 
     w.GetLadder()->SetDirty(false);
     w.File1Click();
