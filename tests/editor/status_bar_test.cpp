@@ -150,18 +150,10 @@ TEST_F(LadderStatusBar, PanelUnderTheDoubleClick)
 // status window of the document's PLC registered on its port and device.
 TEST_F(LadderStatusBar, DoubleClickOnThePlcStatePanelsShowsThePlcStatus)
 {
-    struct CStatusPlc : CScriptedPlc {
-        IPlcWindow* CreatePLCStatusDialog(TForm* owner) override
-        {
-            owners.push_back(owner);
-            return nullptr;
-        }
-        std::vector<TForm*> owners;
-    };
     TMDIFrame& f = StartWith("Norvet");
     TMDIChild& w = *Child(0);
-    auto owned = std::make_unique<CStatusPlc>();
-    CStatusPlc* plc = owned.get();
+    auto owned = std::make_unique<CStatusWindowPlc>();
+    CStatusWindowPlc* plc = owned.get();
     w.SetPlc(std::move(owned));
     plc->SetDeviceNumber(3);
     f.RegisterNetworkPlc(0, 3, plc);
