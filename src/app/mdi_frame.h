@@ -75,6 +75,16 @@ public:
     // The download dialog for the active ladder window's document (nothing without one), after
     // converting the document when it needs it.
     void OnlineFileDownloadExecute();
+    // Ends any modem call still held, then dials with the dial-up dialog and keeps the call it
+    // leaves.
+    void OnlineDialupExecute();
+    // Asks, then ends the modem call.
+    void OnlineShutDownExecute();
+    // A menu command message sent to the main window. kPlcStatusCommand, which a double click on
+    // the ladder window's panels of the PLC's state sends, shows the status window of the active
+    // document's PLC where it is registered; other numbers are ignored.
+    static constexpr int kPlcStatusCommand = 5094;
+    void MenuCommand(int commandId);
 
     const std::string& PendingFileName() const { return pendingFile_; }
     int LadderWindowCount() const { return static_cast<int>(ladderWindows_.size()); }

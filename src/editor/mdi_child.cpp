@@ -71,7 +71,7 @@ const TMenuRow kEditMenu[] = {
     {"File1", "CM_FILENEW", "FileNew", ""},
     {"File1", "CM_FILEOPEN", "FileOpenIt", ""},
     {"File1", "MenuFileSave", "FileSave", "&Save"},
-    {"File1", "MenuFileSaveAs", "", "Save &As..."},
+    {"File1", "MenuFileSaveAs", "FileSaveAs", "Save &As..."},
     {"File1", "Print1", "", "&Listings"},
     {"Print1", "MenuLadderPrint", "FilePrint", "Ladder &Print"},
     {"Print1", "MenuLadderPreview", "FilePrintPreview", "Ladder Pre&view"},
@@ -124,11 +124,11 @@ const TMenuRow kEditMenu[] = {
     {"O1", "MenuLinkMap1", "OnlineLinkMap", "&Link Map..."},
     {"O1", "MenuCommError1", "OnlineCommunicationError", "Communication &Error..."},
     {"O1", "MenuUpload1", "OnlineFileUpload", "&Upload..."},
-    {"O1", "MenuVerify1", "OnlineFileVerify", "&Verify..."},
+    {"O1", "MenuVerify1", "OnlineVerify", "&Verify..."},
     {"O1", "MenuDownload1", "OnlineFileDownload", "&Download..."},
     {"O1", "MenuPartWrite", "OnlinePartWrite", ""},
-    {"O1", "OnlineDialup", "OnlineDialUp", "Dial &Up..."},
-    {"O1", "OnlineShutDown", "OnlineHangUp", "&Shut Down"},
+    {"O1", "OnlineDialup", "OnlineDialup", "Dial &Up..."},
+    {"O1", "OnlineShutDown", "OnlineShutDown", "&Shut Down"},
     {"", "Window1", "", "&Window"},
     {"", "Help1", "", "&Help"},
     {"Help1", "MenuHelpContents1", "HelpContents", "&Contents"},
@@ -152,10 +152,10 @@ const TMenuRow kMonitorMenu[] = {
     {"MenuOnline2", "MenuLinkMap2", "OnlineLinkMap", "&Link Map..."},
     {"MenuOnline2", "MenuCommError2", "OnlineCommunicationError", "Communication &Error..."},
     {"MenuOnline2", "MenuPlcStatus2", "OnlinePlcStatus", ""},
-    {"MenuOnline2", "MenuUserComm2", "", "&User Communication Status..."},
+    {"MenuOnline2", "MenuUserComm2", "OnlineUserCommStatus", "&User Communication Status..."},
     {"MenuOnline2", "MenuDirectMonitor2", "OnlineDirectMonitor", "&Direct Monitor..."},
     {"MenuOnline2", "MenuWriteOperand2", "OnlineWriteOperand", "&Write Operand..."},
-    {"MenuOnline2", "MenuSetReset2", "OnlineSetReset", "Direct &Set/Reset..."},
+    {"MenuOnline2", "MenuSetReset2", "OnlineDirectSetReset", "Direct &Set/Reset..."},
     {"MenuOnline2", "MenuBatchMonitor2", "OnlineBatchMonitor", "&Batch Monitor..."},
     {"MenuOnline2", "MenuForce2", "OnlineForceSetting", ""},
     {"", "Window2", "", "&Window"},
@@ -520,8 +520,9 @@ void TMDIChild::TakeCharacterSizeFromImage()
 {
     if (!ladder_)
         return;
+    // The document draws with the ladder image's font, which takes the document's settings.
     CRungParameters* parameters = ladder_->GetLadderParameters();
-    ImgLadder->Font() = *parameters->GetFont();
+    parameters->AttachFont(&ImgLadder->Font());
     ImgLadder->FontChanged();
     TCanvas canvas;
     canvas.Font = ImgLadder->EffectiveFont();

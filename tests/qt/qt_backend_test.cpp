@@ -55,7 +55,7 @@ public:
         Mask = Make<TMaskEdit>(this, this, "TxtNumber", 72, 32, 121, 21);
         Mask->SetEditMask("0000");
         Static = Make<TStaticText>(this, this, "StaticPlc", 200, 8, 120, 17);
-        Static->SetCaption("Norvet FX");
+        Static->SetCaption("Norvet");
         Memo = Make<TMemo>(this, this, "MemComment", 8, 60, 185, 60);
         Memo->SetText("First line\r\nSecond line");
         Check = Make<TCheckBox>(this, this, "ChkMonitor", 200, 32, 120, 17);
@@ -146,7 +146,7 @@ public:
         Status = Make<TStatusBar>(this, this, "StatusBar", 0, 400, 560, 20);
         Status->SetAlign(alBottom);
         Status->AddPanel().SetWidth(120);
-        Status->Panels(0).SetText("Norvet FX");
+        Status->Panels(0).SetText("Norvet");
         Status->AddPanel().SetText("COM1");
     }
 
