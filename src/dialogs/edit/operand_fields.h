@@ -11,6 +11,7 @@
 class CLadder;
 class CRungElement;
 class TCustomEdit;
+class TEdit;
 class TForm;
 class TLabel;
 class TMemo;
@@ -54,8 +55,8 @@ void UpdateCommentField(CLadder* ladder, TCustomEdit* tagField, TMemo* comment);
 // number at the moment of each event, and is told when an exit was accepted.
 struct TOperandRow {
     TLabel* Prompt = nullptr;
-    TCustomEdit* Tag = nullptr;
-    TCustomEdit* AllocationNumber = nullptr;
+    TEdit* Tag = nullptr;
+    TEdit* AllocationNumber = nullptr;
     TMemo* Comment = nullptr;
 };
 

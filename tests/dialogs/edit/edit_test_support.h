@@ -14,6 +14,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
+#include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
