@@ -22,7 +22,7 @@ TEditFlexibleOperandCoil::TEditFlexibleOperandCoil(TComponent* owner, CLadder* l
     // The scroll bar runs under the five columns.
     for (int k = 1; k <= kRows; ++k)
         Row(k).Comment->SetHeight(124);
-    OperandScrollBar = CreateControl<TScrollBar>(this, "OperandScrollBar", 248, 214, 5 * 128 - 8, 17);
+    OperandScrollBar = CreateControl<TScrollBar>(this, "OperandScrollBar", 262, 214, 5 * 128 - 8, 17);
     OperandScrollBar->SetKind(sbHorizontal);
     OperandScrollBar->SetPageSize(0);
     OperandScrollBar->SetParams(0, 0, 0);

@@ -21,7 +21,7 @@ constexpr int kJdispLimit = 8;
 
 // Layout: the Type and Data Type frames on the left, the captions of the three fields, then one
 // column per operand row.
-constexpr int kFirstColumn = 248, kColumnStep = 128, kColumnWidth = 120, kFormHeight = 268;
+constexpr int kFirstColumn = 262, kColumnStep = 128, kColumnWidth = 120, kFormHeight = 268;
 
 // The instructions whose Lumivex checks each level's OK handler runs; the checks themselves are
 // the element rules' (range rows and instruction limits).
@@ -65,11 +65,11 @@ TEdit1OperandCoil::TEdit1OperandCoil(TComponent* owner, CLadder* ladder) : TEdit
     CboDataTypeComboBox->SetParent(GrpDataType);
     CboDataTypeComboBox->SetStyle(csDropDownList);
     CboDataTypeComboBox->OnClick = [this](TComponent*) { StoreDataType(); };
-    Label1 = CreateControl<TLabel>(this, "Label1", 136, 32, 108, 13);
+    Label1 = CreateControl<TLabel>(this, "Label1", 136, 32, 122, 13);
     Label1->SetCaption("Tag Name:");
-    Label2 = CreateControl<TLabel>(this, "Label2", 136, 60, 108, 13);
+    Label2 = CreateControl<TLabel>(this, "Label2", 136, 60, 122, 13);
     Label2->SetCaption("Allocation Number:");
-    Label4 = CreateControl<TLabel>(this, "Label4", 136, 88, 108, 13);
+    Label4 = CreateControl<TLabel>(this, "Label4", 136, 88, 122, 13);
     Label4->SetCaption("Tag Name Comment:");
     CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 136, kFormHeight - 33, 81, 25);
     CmdOK->SetKind(bkOK);
