@@ -68,6 +68,7 @@ struct TOperandRowContext {
     std::function<int()> operandNumber;
     std::function<void()> accepted;   // after an exit the handler accepted (may be empty)
     std::function<bool()> commentGuard;   // the comment is kept only while this holds (may be empty)
+    bool pickKey = true;                  // F2 opens the tag pick (some dialogs offer none)
 };
 
 void BindOperandRow(const TOperandRow& row, const TOperandRowContext& context);
