@@ -63,7 +63,8 @@ void TEditFlexibleOperandCoil::FillOperandRows(int first, int last)
     for (int k = std::max(first, 1); k <= std::min(last, kRows); ++k) {
         const TOperandRow& row = Row(k);
         const int operand = OperandOfRow(k);
-        row.Tag->SetText(element && operand >= 0 ? element->GetOperandToLookup(operand) : std::string());
+        const std::string text = element && operand >= 0 ? element->GetOperandToLookup(operand) : std::string();
+        row.Tag->SetText(IsUnsetOperand(text) ? std::string() : text);
         if (row.Tag->Text().empty()) {
             row.AllocationNumber->SetVisible(false);
             row.Comment->SetVisible(false);

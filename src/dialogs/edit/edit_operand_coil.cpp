@@ -219,7 +219,9 @@ void TEdit1OperandCoil::FillOperandRows(int first, int last)
     CRungElement* element = GetElement();
     for (int k = std::max(first, 1); k <= std::min(last, GetOperandRowCount()); ++k) {
         const TOperandRow& row = Row(k);
-        row.Tag->SetText(element ? element->GetOperandToLookup(k) : std::string());
+        // An operand not set yet ("****") shows as an empty field.
+        const std::string text = element ? element->GetOperandToLookup(k) : std::string();
+        row.Tag->SetText(IsUnsetOperand(text) ? std::string() : text);
         if (row.Tag->Text().empty()) {
             row.AllocationNumber->SetVisible(false);
             row.Comment->SetVisible(false);

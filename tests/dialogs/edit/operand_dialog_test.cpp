@@ -317,6 +317,7 @@ TEST_F(OperandDialog, AProgramHoldsAtMostEightJdisp)
         placed.push_back(Place(1160, "", TWinPoint(1, 0)));
     }
     auto ok = [&](TEdit1OperandCoil& d) {
+        EXPECT_EQ(d.Row(1).Tag->Text(), "");   // "****": not set yet
         TypeRow(d, 1, "d40");
         TUserInput::Click(*d.CmdOK);
         if (!d.ModalEnded())
