@@ -78,7 +78,9 @@ TEST_F(QtDialogs, EveryRegisteredDialogShowsForAnElementThatAsksForIt)
             continue;   // a stand-in some test put in place, asked for by no element
         auto ladder = MakeLadder(NewNorvet());
         CRungElement* element = newRungElementFromCoilType(coilType, TWinPoint(1, 0));
-        element->SetOperand(0, "LAMP");
+        // A contact or coil shows a tag with its number and comment; others open as placed.
+        if (element->nOperands() == 1)
+            element->SetOperand(0, "LAMP");
         ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(element));
         ladder->SetCurrentInPos(TWinPoint(1, 0));
         ShootNextModal(name);
