@@ -345,7 +345,9 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
             }
             area.resize(std::max<std::size_t>(familySize, area.size()), 0);
             std::copy(block.begin(), block.end(), area.begin());
-            partProtectFromArea = version >= 3 && plc_ && plc_->IsDravonController() && area.size() >= 626;
+            // Only a stored area that reaches bytes 620-625 holds the protection; the defaults
+            // that fill a shorter one are none.
+            partProtectFromArea = version >= 3 && plc_ && plc_->IsDravonController() && stored >= 626;
         } else {
             RemapFunctionArea(block, area, familySize, plc_ && plc_->IsKVXSeriesPLC());
         }

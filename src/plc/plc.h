@@ -9,6 +9,7 @@
 
 #include "foundation/arrays.h"
 #include "plc/coil_table.h"
+#include "plc/link/communication_data.h"   // ComPortIndexFromName
 #include "plc/monitor_values.h"
 #include "plc/operand.h"
 
@@ -23,8 +24,6 @@ class TForm;
 class TProgressBar;
 class IPlcWindow;
 
-// Index 0..3 of a port name "COM1".."COM4" (letters in either case); -1 for any other text.
-int ComPortIndexFromName(const std::string& name);
 
 class CPlc {
 public:
@@ -157,8 +156,9 @@ public:
     /*  98 */ virtual long GetMaximumCodeFileSizeInByte() = 0;
     /*  99 */ virtual void SetCodeFileSize(CByteArray& code, long size) = 0;
     /* 100 */ virtual void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) = 0;
-    /* 101 */ virtual void CodeCompare(const std::string& reportFile, const std::string& codeFile,
-                                       const std::string& uploadedFile, CLadder* ladder);
+    // 1 when the two code files match, 0 when they differ or one cannot be opened or created.
+    /* 101 */ virtual int CodeCompare(const std::string& reportFile, const std::string& codeFile,
+                                      const std::string& uploadedFile, CLadder* ladder);
     /* 102 */ virtual void MachineCodeLineToMnemonics(unsigned int& cursor, unsigned int& secondCursor, CByteArray* code,
                                                       CLadder* ladder) = 0;
     // The lines of the one instruction at position (both counters advanced past it), as the

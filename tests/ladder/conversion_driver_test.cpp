@@ -1,9 +1,11 @@
 // The whole-program conversion: the checks against the rest of the program, capacity, failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "doc_test_support.h"
+#include "elements/basic/instruction_limits.h"
 #include "elements/box_elements.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
@@ -22,7 +24,7 @@ template <int Type>
 class TStandIn : public COneInputElements {
 public:
     explicit TStandIn(TWinPoint position) : COneInputElements(position) {}
-    std::string GetCoilName() const override { return Type == 1121 ? "CDISP" : "DISP"; }
+    std::string GetCoilName() const override { return Type == 1121 ? "CDISP" : Type == 1260 ? "PID" : "DISP"; }
     std::string GetCoilDescription() const override { return GetCoilName(); }
     uint16_t GetCoilType() const override { return Type; }
     int GetHelpId() const override { return 99; }
@@ -77,6 +79,46 @@ TEST_F(ConversionDriverTest, NinthCharacterDisplayIsOverTheLimit)
     EXPECT_EQ(-1, entries[0].help);
     EXPECT_TRUE(entries[0].error);
     EXPECT_EQ(7, entries[0].column);
+}
+
+// The conversion counts PID instructions against the limit the edit dialog checks.
+TEST_F(ConversionDriverTest, PidLimitIsTheOneTheDialogsUse)
+{
+    const struct {
+        bool lumivex;
+        unsigned char extension;
+        int limit;
+    } cases[] = {{false, 0, 42}, {true, 18, 8}, {true, 19, 8}, {true, 20, 14}};
+    for (const auto& c : cases) {
+        auto* plc = new TDocPlc();
+        plc->tesrin = c.lumivex;
+        plc->SetExtension(c.extension);
+        ASSERT_EQ(c.limit, GetPidInstructionLimit(plc));
+        auto doc = Make(plc, {});
+        for (int r = 0; r <= c.limit; ++r) {
+            if (r > 0)
+                doc->AppendRung();
+            CRung* rung = doc->GetRung(static_cast<unsigned short>(r));
+            rung->AddRungElement(std::make_unique<TStandIn<1260>>(TWinPoint(rung->GetLadderColumns() - 1, 0)));
+            rung->SetChanged(true);
+        }
+        doc->GetRung(0)->SetIsRungCommented(true);   // exactly at the limit: accepted
+        doc->ClearConversionErrors();
+        doc->ConvertLadderToMnemonics(false);
+        // (The test family lists no PID: each rung also says so, which is not at stake here.)
+        const std::string overLimit = "PID instruction over the limit";
+        auto overLimitCount = [&] {
+            std::vector<TEntry> entries = Entries(*doc);
+            return std::count_if(entries.begin(), entries.end(), [&](const TEntry& e) { return e.text == overLimit; });
+        };
+        EXPECT_EQ(0, overLimitCount()) << c.limit;
+
+        doc->GetRung(0)->SetIsRungCommented(false);   // one over
+        doc->GetRung(0)->SetChanged(true);
+        doc->ClearConversionErrors();
+        EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
+        EXPECT_EQ(c.limit + 1, overLimitCount()) << c.limit;
+    }
 }
 
 TEST_F(ConversionDriverTest, DuplicateLabelIsReportedOnTheSecond)

@@ -319,6 +319,28 @@ TEST_F(LadderFileTest, DravonPartProtectionTravelsInTheFunctionArea)
     EXPECT_EQ(3, back->GetPartProtectRung());
 }
 
+TEST_F(LadderFileTest, DravonPartProtectionIsTakenOnlyFromAnAreaThatHoldsIt)
+{
+    // A 300-byte area ends before bytes 620-625: the family defaults that fill the rest are no
+    // protection, and a save writes "none" there again.
+    auto* writer = new TDocPlc();
+    writer->functionAreaSize = 300;
+    auto doc = MakeLadder(writer, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    doc->SetFilename(folder.Path("short"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+
+    auto* reader = new TDocPlc();
+    reader->dravon = true;
+    reader->functionAreaSize = 768;
+    auto back = MakeLadder(reader, {});
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("short.LDR")));
+    EXPECT_EQ(0xFFFFFFFFu, back->GetPartProtectID());
+    EXPECT_EQ(-1, back->GetPartProtectRung());
+    ASSERT_TRUE(back->WriteLadderFile());
+    const CByteArray& area = *back->GetFunctionAreaSettingsData();
+    EXPECT_EQ(CByteArray(6, 0xFF), CByteArray(area.begin() + 620, area.begin() + 626));
+}
+
 TEST_F(LadderFileTest, FailedSaveKeepsBothPreviousFiles)
 {
     auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});

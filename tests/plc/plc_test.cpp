@@ -71,17 +71,34 @@ TEST(PlcCoilTable, NameCursorStopsAtTheEndUntilRestarted)
     EXPECT_EQ(plc.GetFirstCoilName(), "A");
 }
 
+// The PLC and its port's settings take a port name by one rule: "COM1".."COM4" in either case;
+// anything else leaves the port as it was.
+TEST(PlcPortAndDevice, PortNamesFollowOneRuleForThePlcAndThePortSettings)
+{
+    const struct {
+        const char* name;
+        int port;   // the port after the name, starting from COM3; 2 means unchanged
+    } cases[] = {
+        {"COM1", 0}, {"COM4", 3}, {"com2", 1}, {"Com4", 3}, {"cOM1", 0},
+        {"COM0", 2}, {"COM5", 2}, {"COM10", 2}, {"COM1 ", 2}, {"COMX", 2}, {"COM", 2}, {"", 2},
+        {"xyz1", 2}, {"LPT1", 2}, {"C0M1", 2}, {" COM1", 2},
+    };
+    for (const auto& c : cases) {
+        TTestPlc plc;
+        plc.SetComPort(2);
+        plc.SetComPort(std::string(c.name));
+        EXPECT_EQ(plc.GetComPort(), c.port) << "CPlc " << c.name;
+
+        CommunicationData data;
+        data.SetPortName("COM3");
+        data.SetPortName(c.name);
+        EXPECT_EQ(data.GetPortIndex(), c.port) << "CommunicationData " << c.name;
+    }
+}
+
 TEST(PlcPortAndDevice, OnlyValidPortsAndDevicesAreStored)
 {
     TTestPlc plc;
-    const struct { const char* name; int port; } cases[] = {
-        {"COM4", 3}, {"COM0", 3}, {"COM5", 3}, {"COMX", 3}, {"COM", 3}, {"COM10", 3}, {"", 3}, {"COM1", 0},
-        {"COM2", 1},
-    };
-    for (const auto& c : cases) {
-        plc.SetComPort(std::string(c.name));
-        EXPECT_EQ(plc.GetComPort(), c.port) << c.name;
-    }
     plc.SetComPort(3);
     EXPECT_EQ(plc.GetComPortString(), "COM4");
     plc.SetComPort(4);

@@ -1,6 +1,7 @@
 // The program download dialog.
 #include "dialogs/online/program_download.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/main_window_services.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
 #include "platform/system/message_box.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 
@@ -66,6 +69,39 @@ public:
     ~TBusyLine() { GetMainWindowServices().SetCommunicationBusy(false); }
     TBusyLine(const TBusyLine&) = delete;
     TBusyLine& operator=(const TBusyLine&) = delete;
+};
+
+// Paints what has changed now, not when the transfer is over.
+void PaintNow(TForm& form)
+{
+    form.Invalidate();
+    Application()->ProcessMessages();
+}
+
+// While the transfer waits for its peer the dialog keeps painting, but takes no clicks: a
+// second exchange must not start on the line in the middle of this one.
+class TWaitingDialog {
+public:
+    TWaitingDialog(TForm& form, std::initializer_list<TControl*> inputs)
+        : scope_([&form] { PaintNow(form); })
+    {
+        for (TControl* control : inputs)
+            if (control->Enabled()) {
+                control->SetEnabled(false);
+                disabled_.push_back(control);
+            }
+    }
+    ~TWaitingDialog()
+    {
+        for (TControl* control : disabled_)
+            control->SetEnabled(true);
+    }
+    TWaitingDialog(const TWaitingDialog&) = delete;
+    TWaitingDialog& operator=(const TWaitingDialog&) = delete;
+
+private:
+    TLinkWaitScope scope_;
+    std::vector<TControl*> disabled_;
 };
 
 template <class T>
@@ -314,7 +350,8 @@ void TProgramDownload::CmdOkClick(TComponent*)
         LblKVX_1->SetVisible(kvx);
         for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
             control->SetVisible(!kvx);
-        Invalidate();
+        // The user reads the prompt before pressing the keys the transfer waits for.
+        PaintNow(*this);
     }
 
     std::vector<int> before;
@@ -328,6 +365,10 @@ void TProgramDownload::CmdOkClick(TComponent*)
     int sent = 0;
     try {
         TBusyLine busy;
+        TWaitingDialog waiting(*this, {CmdOk, CmdClose, CmdDownloadPLCStart, CmdDownloadPLCStop,
+                                       CmdDownloadComSettings, CmdHelp, RdoDownloadFromPLC, RdoDownloadFromLoader,
+                                       RdoDownloadBinaryMode, RdoDownloadAsciiMode, ChkDownloadAutoStop,
+                                       ChkDownloadAutoStart, ChkDownloadOutputKeep, ChkDownloadSystem, ChkComment});
         sent = plc_->ProgramDownload(toPlc ? 1 : 0, RdoDownloadBinaryMode->Checked() ? 1 : 0, codeFile,
                                      PrbDownloadPercent);
     } catch (const CommunicationErrorException&) {

@@ -40,6 +40,8 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
     reply.clear();
     const auto size = static_cast<unsigned int>(request.size());
     for (int send = 0; send < read.sends; ++send) {
+        // What is waiting now answers nothing we ask: a late reply to an earlier request.
+        DiscardStaleInput(port);
         if (WritePort(port, request.data(), size, kRequestWriteWait) != size)
             return noWriteFailed;
         const int n = ReadPortLine(port, reply, read.maxLength, read.budget);

@@ -1,6 +1,7 @@
 #include "plc/link/dial_up_form.h"
 
 #include "foundation/resource_strings.h"
+#include "plc/link/modem_properties.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "platform/ui/std_controls.h"
@@ -121,8 +122,7 @@ TDialUp::TDialUp(TComponent* Owner, std::string iniFile, std::string phoneListPa
     CboModem->SetStyle(csDropDownList);
     CmdModem = Make<TButton>(this, this, "CmdModem", 240, 24, 80, 25);
     CmdModem->SetCaption("Property");
-    // A modem's properties are its entries in the settings file; there is no driver dialog.
-    CmdModem->SetEnabled(false);
+    CmdModem->OnClick = [this](TComponent* s) { CmdModemClick(s); };
     Label1 = Make<TLabel>(this, this, "Label1", 8, 56, 60, 16);
     Label1->SetCaption("Name");
     CboEnter = Make<TComboBox>(this, this, "CboEnter", 8, 74, 220, 24);
@@ -169,6 +169,17 @@ void TDialUp::FillEntryList()
     for (const auto& name : logic_.EntryNames())
         CboEnter->Items().Add(name);
     CboEnter->SetItemIndex(CboEnter->Items().Count() > 0 ? 0 : -1);
+}
+
+// A modem's properties are its entries in the settings file: device, init string, speed.
+void TDialUp::CmdModemClick(TComponent*)
+{
+    const int index = CboModem->ItemIndex();
+    if (index < 0 || index >= static_cast<int>(logic_.Modems().size()))
+        return;
+    TModemConfig modem = logic_.Modems()[static_cast<std::size_t>(index)];
+    if (RunModemProperties(this, logic_.IniFile(), index, modem))
+        logic_.UpdateModem(index, modem);
 }
 
 void TDialUp::CmdEnterClick(TComponent*)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/user_input.h"
 #include "plc/link/dial_up_form.h"
+#include "plc/link/modem_properties.h"
 #include "sim/fake_modem.h"
 #include "sim/sim_link.h"
 
@@ -137,6 +139,79 @@ TEST_F(DialUpFormTest, PhoneListEditsAreSavedWithOkAndOnlyShownWithCancel)
     });
     std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
     EXPECT_FALSE(call && call->HasCall());
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+TEST_F(DialUpFormTest, PropertyEditsTheModemsSettingsAndTheNextCallUsesThem)
+{
+    TFakeModem modem(modemLine, "CONNECT 9600");
+    struct TRefusal {
+        const char* device;
+        const char* init;
+        const char* message;
+        const char* focus;
+    } refusals[] = {
+        {"", "AT", "Enter the modem's serial device as its full path name, such as /dev/ttyUSB0.", "TxtDevice"},
+        {"ttyUSB0", "AT", "Enter the modem's serial device as its full path name, such as /dev/ttyUSB0.", "TxtDevice"},
+        {nullptr, "ZAT", "The init string is one command line for the modem: it starts with AT and holds at most 60 "
+                         "printable characters.", "TxtInit"},
+        {nullptr, "A", "The init string is one command line for the modem: it starts with AT and holds at most 60 "
+                        "printable characters.", "TxtInit"},
+    };
+    Headless().ExpectModal("DialUp", [&](TForm& form) {
+        TDialUp& d = AsDialUp(form);
+        ASSERT_TRUE(d.CmdModem->Enabled());
+        // Cancel keeps everything as it was.
+        Headless().ExpectModal("ModemProperties", [](TForm& f) {
+            auto& p = dynamic_cast<TModemProperties&>(f);
+            TUserInput::Retype(*p.TxtInit, "ATZ");
+            TUserInput::Click(*p.CmdCancel);
+        });
+        TUserInput::Click(*d.CmdModem);
+        EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "Init", "none"), "none");
+
+        // Each refusal names what is wrong and keeps the dialog open; then OK stores the rest.
+        Headless().ExpectModal("ModemProperties", [&](TForm& f) {
+            auto& p = dynamic_cast<TModemProperties&>(f);
+            EXPECT_EQ(p.Caption(), "Modem Properties");
+            EXPECT_EQ(p.LblName->Caption(), "Bench modem");
+            EXPECT_EQ(p.TxtDevice->Text(), modemLine.DevicePath());
+            EXPECT_EQ(p.TxtInit->Text(), "AT");
+            EXPECT_EQ(p.CboSpeed->Items().Strings(p.CboSpeed->ItemIndex()), "19200");
+            for (const TRefusal& r : refusals) {
+                boxes.ClearLog();
+                boxes.Answer(mrOk);
+                TUserInput::Retype(*p.TxtDevice, r.device ? r.device : modemLine.DevicePath());
+                TUserInput::Retype(*p.TxtInit, r.init);
+                TUserInput::Click(*p.CmdOK);
+                EXPECT_EQ(p.ModalResult(), mrNone) << r.init;
+                ASSERT_EQ(boxes.Count(), 1u) << r.init;
+                EXPECT_EQ(boxes.Last().text, r.message);
+                EXPECT_EQ(boxes.Last().caption, "Error");
+                EXPECT_EQ(p.ActiveControl() ? p.ActiveControl()->Name() : "", r.focus);
+            }
+            EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "Init", "none"), "none");
+            TUserInput::Retype(*p.TxtDevice, modemLine.DevicePath());
+            TUserInput::Retype(*p.TxtInit, "ATZ E0");
+            TUserInput::Select(*p.CboSpeed, 3);
+            TUserInput::Click(*p.CmdOK);
+            EXPECT_EQ(p.ModalResult(), mrOk);
+        });
+        TUserInput::Click(*d.CmdModem);
+        EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "Init", ""), "ATZ E0");
+        EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "BaudRate", ""), "9600");
+        EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "Device", ""), modemLine.DevicePath());
+        EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "Name", ""), "Bench modem");
+
+        TUserInput::Select(*d.CboEnter, 0);
+        TUserInput::Click(*d.CmdDial);
+        WaitForTheCall(d);
+    });
+    std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
+    ASSERT_TRUE(call);
+    EXPECT_TRUE(call->IsConnected());
+    const std::vector<std::string> commands = modem.Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "ATZ E0"), commands.end());
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
 }
 
