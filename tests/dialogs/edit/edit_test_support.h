@@ -14,6 +14,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
+#include "dialogs/edit/operand_fields.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
 #include "platform/system/message_box.h"
@@ -71,6 +72,25 @@ inline CPlc* NewPlcOf(TFamily family)
     }
     return nullptr;
 }
+
+// The tag pick of F2, answering what the test sets and noting what it was asked.
+class TScriptedPicker : public ITagPicker {
+public:
+    TScriptedPicker() { SetTagPicker(this); }
+    ~TScriptedPicker() override { SetTagPicker(nullptr); }
+    std::string BrowseTagName(TForm*, CLadder*, const std::string& text) override
+    {
+        asked.push_back("tag:" + text);
+        return answer;
+    }
+    std::string BrowseAllocationNumber(TForm*, CLadder*, const std::string& text) override
+    {
+        asked.push_back("number:" + text);
+        return answer;
+    }
+    std::string answer;
+    std::vector<std::string> asked;
+};
 
 class EditDialogTest : public ::testing::Test {
 protected:

@@ -118,6 +118,24 @@ TEST_F(OperandDialog, OkWritesTheElementAndCodeWhileCancelLeavesBoth)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
+TEST_F(OperandDialog, F2PicksIntoTheRowWithTheFocus)
+{
+    UseLenient<CNorvet>();
+    CRungElement* inc = Place(1103);
+    TScriptedPicker picker;
+    picker.answer = "LAMP";
+    Run<TEdit2OperandCoil>(inc, [&](auto& d) {
+        TUserInput::Focus(*d.Row(2).Tag);
+        TUserInput::Key(d, VK_F2);
+        EXPECT_EQ(d.Row(1).Tag->Text(), "");
+        EXPECT_EQ(d.Row(2).Tag->Text(), "LAMP");
+        EXPECT_EQ(d.Row(2).AllocationNumber->Text(), "Q0002");
+        EXPECT_EQ(d.Row(2).Comment->Text(), "run lamp");
+        TUserInput::Key(d, VK_ESCAPE);
+    });
+    EXPECT_EQ(picker.asked, std::vector<std::string>{"tag:"});
+}
+
 TEST_F(OperandDialog, ATypeSwitchKeepsTheTextsAndFollowsTheInstruction)
 {
     TTestOperandDialog<TEdit2OperandCoil>::siblings = {1052, 1054};

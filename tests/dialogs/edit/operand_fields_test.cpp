@@ -170,24 +170,6 @@ TEST_F(OperandFields, TheAllocationCheckDoesNotRunInsideItself)
     EXPECT_EQ(symbols->GetAllocationNumber("PUMP"), "M0030");
 }
 
-class TScriptedPicker : public ITagPicker {
-public:
-    TScriptedPicker() { SetTagPicker(this); }
-    ~TScriptedPicker() override { SetTagPicker(nullptr); }
-    std::string BrowseTagName(TForm*, CLadder*, const std::string& text) override
-    {
-        asked.push_back("tag:" + text);
-        return answer;
-    }
-    std::string BrowseAllocationNumber(TForm*, CLadder*, const std::string& text) override
-    {
-        asked.push_back("number:" + text);
-        return answer;
-    }
-    std::string answer;
-    std::vector<std::string> asked;
-};
-
 TEST_F(OperandFields, F2PicksATagOrANumberIntoTheRow)
 {
     CRungElement* contact = Place(1001, "m5");
