@@ -326,14 +326,14 @@ TEST_F(LadderFileTest, DravonPartProtectionIsTakenOnlyFromAnAreaThatHoldsIt)
     auto* writer = new TDocPlc();
     writer->functionAreaSize = 300;
     auto doc = MakeLadder(writer, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
-    doc->SetFilename(folder.Path("short"));
+    doc->SetFilename(folder.File("short"));
     ASSERT_TRUE(doc->WriteLadderFile());
 
     auto* reader = new TDocPlc();
     reader->dravon = true;
     reader->functionAreaSize = 768;
     auto back = MakeLadder(reader, {});
-    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("short.LDR")));
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("short.LDR")));
     EXPECT_EQ(0xFFFFFFFFu, back->GetPartProtectID());
     EXPECT_EQ(-1, back->GetPartProtectRung());
     ASSERT_TRUE(back->WriteLadderFile());

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dialogs/edit/edit_dialogs.h"
 #include "platform/system/paths.h"
 #include "support/temp_folder.h"
 
@@ -16,5 +17,8 @@ int main(int argc, char** argv)
     // gets a private folder, never the working directory.
     const TTempFolder folder;
     SetProgramPath(folder.File("varnolt"));
+    // The instruction dialogs are there as in the program; a test that needs a stand-in puts it
+    // in place for its own scope only.
+    RegisterEditDialogs();
     return RUN_ALL_TESTS();
 }
