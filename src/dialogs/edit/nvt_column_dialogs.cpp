@@ -72,7 +72,7 @@ const TNvtDialogSpec& IndirectMoveDialogSpec()
 {
     // The offsets S2 and D2 never repeat and may each stay empty, but not both.
     static const TNvtDialogSpec spec{
-        "TNvtEdit05", "NvtEdit05", 717, 241, 176, 290, 100,
+        "TNvtEdit05", "NvtEdit05", 717, 241, 190, 304, 96,
         {
             {"S1", "Label3", 1, 0, -1, false, false, Units},
             {"S2", "Label6", 2, -1, -1, true, false, Words},
