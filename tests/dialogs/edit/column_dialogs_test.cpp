@@ -110,6 +110,7 @@ TEST_F(ColumnDialogs, BrokenRepeatSettingsAreRefusedOnTheRepeatBox)
         std::vector<std::string> operands;   // from operand 1, the count last
         std::vector<std::string> repeated;   // Repeat boxes to check
         std::string focus;
+        TFamily family = TFamily::Norvet;
     } cases[] = {
         {"count without repeat", 1052, {"D0001", "D0002", "5"}, {}, "ChkS1Repeat"},
         {"repeat without count", 1052, {"D0001", "D0002", ""}, {"ChkD1Repeat"}, "ChkS1Repeat"},
@@ -121,7 +122,9 @@ TEST_F(ColumnDialogs, BrokenRepeatSettingsAreRefusedOnTheRepeatBox)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
+        UseFamily(c.family);
         CRungElement* e = PlaceWith(c.coilType, c.operands);
+        e->SetDataType(CRungElement::dtInteger);
         auto before = MakeRungElement(c.coilType, e->GetInPos());
         *before = *e;
         boxes.ClearLog();
@@ -141,6 +144,32 @@ TEST_F(ColumnDialogs, BrokenRepeatSettingsAreRefusedOnTheRepeatBox)
         EXPECT_EQ(boxes.Last().caption, "Error");
         EXPECT_TRUE(*e == *before);
     }
+}
+
+// Each field is checked when the user leaves it, the S1 allocation number of a compare as well:
+// entering it checks nothing, and what was typed there is named as the field is left.
+TEST_F(ColumnDialogs, FieldsAreCheckedOnLeavingThem)
+{
+    CRungElement* cmp = PlaceWith(1058, {"COUNT", "D0002", "M0001", ""});
+    boxes.Answer(mrOk);
+    Run(cmp, [&](TNvtColumnDialog& d) {
+        TUserInput::Retype(*d.TxtS1Tag, "LEVEL");
+        TUserInput::Focus(*d.TxtS1AllocationNumber);
+        EXPECT_EQ(boxes.Count(), 0u);
+        TUserInput::Retype(*d.TxtS1AllocationNumber, "D0500");
+        TUserInput::Key(d, VK_TAB);
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(Focused(d), "TxtS1AllocationNumber");
+        TUserInput::Retype(*d.TxtS1AllocationNumber, "D0050");
+        TUserInput::Key(d, VK_TAB);
+        EXPECT_NE(Focused(d), "TxtS1AllocationNumber");
+        TUserInput::Key(d, VK_ESCAPE);
+    });
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    // The tag table took the pair as the field was left, and keeps it after Cancel.
+    EXPECT_EQ(symbols->GetAllocationNumber("LEVEL"), "D0050");
+    EXPECT_EQ(cmp->GetOperand(1), "COUNT");
 }
 
 TEST_F(ColumnDialogs, ASourceRepeatedAloneIsWarnedOfAndSaved)
