@@ -43,12 +43,8 @@ TNvtColumnDialog::TNvtColumnDialog(TComponent* owner, CLadder* ladder, const TNv
 
     const int titlesLeft = 8 + spec.typeGroupWidth + 8;
     const int titleWidth = spec.columnLeft - titlesLeft - 4;
-    Label1 = CreateControl<TLabel>(this, "Label1", titlesLeft, kRowTop + 4, titleWidth, 13);
-    Label1->SetCaption("Tag Name:");
-    Label2 = CreateControl<TLabel>(this, "Label2", titlesLeft, kRowTop + kRowHeight + 4, titleWidth, 13);
-    Label2->SetCaption("Allocation Number:");
-    Label4 = CreateControl<TLabel>(this, "Label4", titlesLeft, kRowTop + 3 * kRowHeight + 4, titleWidth, 13);
-    Label4->SetCaption("Tag Name Comment:");
+    const int titleTops[] = {kRowTop + 4, kRowTop + kRowHeight + 4, kRowTop + 3 * kRowHeight + 4};
+    MakeRowTitles(*this, titlesLeft, titleWidth, titleTops, Label1, Label2, Label4);
 
     // Created in the order the Tab key walks them.
     columns_.resize(spec.columns.size());
@@ -83,17 +79,8 @@ TNvtColumnDialog::TNvtColumnDialog(TComponent* owner, CLadder* ladder, const TNv
     CboDataTypeComboBox = CreateControl<TComboBox>(GrpDataType, "CboDataTypeComboBox", 8, 18, 104, 21);
     CboDataTypeComboBox->SetStyle(csDropDownList);
 
-    const int buttonTop = spec.clientHeight - 33;
-    const int buttonsLeft = spec.clientWidth - 3 * 88 - 4;
-    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", buttonsLeft, buttonTop, 81, 25);
-    CmdOK->SetKind(bkOK);
+    MakeDialogButtons(*this, spec.clientWidth - 3 * 88 - 4, spec.clientHeight - 33, CmdOK, CmdCancel, CmdHelp);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
-    CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", buttonsLeft + 88, buttonTop, 81, 25);
-    CmdCancel->SetKind(bkCancel);
-    CmdCancel->SetCaption("Cancel");
-    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", buttonsLeft + 176, buttonTop, 81, 25);
-    CmdHelp->SetKind(bkHelp);
-    CmdHelp->SetCaption("&Help");
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
 }
 
@@ -107,29 +94,17 @@ void TNvtColumnDialog::MakeColumn(int i, int left)
     TColumn& c = columns_[std::size_t(i)];
     c.Heading = CreateControl<TLabel>(this, spec.heading, left, 6, width - 24, 13);
     c.Heading->SetCaption(key);
-    c.Tag = CreateControl<TEdit>(this, "Txt" + key + "Tag", left, kRowTop, width, 21);
-    c.Tag->SetMaxLength(20);
-    c.AllocationNumber = CreateControl<TEdit>(this, "Txt" + key + "AllocationNumber", left, kRowTop + kRowHeight,
-                                              width, 21);
+    const TOperandRow row = MakeOperandRow(*this, c.Heading, key, left, kRowTop, width, kRowTop + 3 * kRowHeight);
+    c.Tag = row.Tag, c.AllocationNumber = row.AllocationNumber, c.Comment = row.Comment;
     if (spec.repeatFlag >= 0) {
         c.RepeatDisplay = CreateControl<TLabel>(this, "Txt" + key + "RepeatDisplay", left + width - 12, 6, 12, 13);
         c.RepeatDisplay->SetCaption("-");
         c.Repeat = CreateControl<TCheckBox>(this, "Chk" + key + "Repeat", left, kRowTop + 2 * kRowHeight + 2, width, 17);
         c.Repeat->SetCaption("Repeat");
+        c.Repeat->SetTabOrder(c.Comment->TabOrder());   // between the allocation number and the comment
         c.Repeat->OnClick = [this, i](TComponent*) { RepeatClicked(i); };
     }
-    c.Comment = CreateControl<TMemo>(this, "Mem" + key + "Comment", left, kRowTop + 3 * kRowHeight, width, 65);
-    c.Comment->SetMaxLength(80);
-    BindOperandRow(Row(i), RowContext(i));
-    // Leaving a field checks the operand on the working element as the fields stand.
-    for (TEdit* field : {c.Tag, c.AllocationNumber}) {
-        TNotifyEvent check = field->OnExit;
-        field->OnExit = [this, check](TComponent* sender) {
-            StoreControls();
-            if (check)
-                check(sender);
-        };
-    }
+    BindStoredRow(row, RowContext(i), [this] { StoreControls(); });
     NameColumnMembers(spec, c);
 }
 
@@ -158,16 +133,8 @@ TOperandRow TNvtColumnDialog::Row(int i) const
 
 TOperandRowContext TNvtColumnDialog::RowContext(int i)
 {
-    TOperandRowContext c;
-    c.owner = this;
-    c.ladder = [this] { return Ladder(); };
-    c.coilType = [this] { return int(GetCoilType()); };
-    c.element = [this] { return GetElement(); };
-    const int operand = spec_.columns[std::size_t(i)].operand;
-    c.operandNumber = [operand] { return operand; };
-    // These dialogs offer no tag pick on F2.
-    c.pickKey = false;
-    return c;
+    return MakeRowContext(this, [this] { return int(GetCoilType()); }, [this] { return GetElement(); },
+                          spec_.columns[std::size_t(i)].operand);
 }
 
 bool TNvtColumnDialog::IsOffered(const TNvtTypeSpec& type) const
@@ -305,6 +272,8 @@ void TNvtColumnDialog::UpdateCaption()
 void TNvtColumnDialog::RepeatClicked(int i)
 {
     const TColumn& c = columns_[std::size_t(i)];
+    if (repeats_.size() < columns_.size())
+        repeats_.resize(columns_.size());
     repeats_[std::size_t(i)] = c.Repeat->Checked();
     c.RepeatDisplay->SetCaption(c.Repeat->Checked() ? "R" : "-");
 }

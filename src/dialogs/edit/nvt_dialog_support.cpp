@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "dialogs/edit/edit_dialog_frame.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -16,6 +17,68 @@ namespace {
 enum : int { sidDigitsOutOfRange = 615 };
 
 } // namespace
+
+void MakeRowTitles(TForm& form, int left, int width, const int tops[3], TLabel*& tag, TLabel*& allocation,
+                   TLabel*& comment)
+{
+    tag = form.CreateControl<TLabel>(&form, "Label1", left, tops[0], width, 13);
+    tag->SetCaption("Tag Name:");
+    allocation = form.CreateControl<TLabel>(&form, "Label2", left, tops[1], width, 13);
+    allocation->SetCaption("Allocation Number:");
+    comment = form.CreateControl<TLabel>(&form, "Label4", left, tops[2], width, 13);
+    comment->SetCaption("Tag Name Comment:");
+}
+
+TOperandRow MakeOperandRow(TForm& form, TLabel* heading, const std::string& key, int left, int top, int width,
+                           int commentTop)
+{
+    TOperandRow row;
+    row.Prompt = heading;
+    row.Tag = form.CreateControl<TEdit>(&form, "Txt" + key + "Tag", left, top, width, 21);
+    row.Tag->SetMaxLength(20);
+    row.AllocationNumber = form.CreateControl<TEdit>(&form, "Txt" + key + "AllocationNumber", left, top + 26, width, 21);
+    row.Comment = form.CreateControl<TMemo>(&form, "Mem" + key + "Comment", left, commentTop, width, 65);
+    row.Comment->SetMaxLength(80);
+    return row;
+}
+
+void MakeDialogButtons(TForm& form, int left, int top, TBitBtn*& ok, TBitBtn*& cancel, TBitBtn*& help)
+{
+    ok = form.CreateControl<TBitBtn>(&form, "CmdOK", left, top, 81, 25);
+    ok->SetKind(bkOK);
+    cancel = form.CreateControl<TBitBtn>(&form, "CmdCancel", left + 88, top, 81, 25);
+    cancel->SetKind(bkCancel);
+    cancel->SetCaption("Cancel");
+    help = form.CreateControl<TBitBtn>(&form, "CmdHelp", left + 176, top, 81, 25);
+    help->SetKind(bkHelp);
+    help->SetCaption("&Help");
+}
+
+TOperandRowContext MakeRowContext(TEditDialogFrame* dialog, std::function<int()> coilType,
+                                  std::function<CRungElement*()> element, int operand)
+{
+    TOperandRowContext c;
+    c.owner = dialog;
+    c.ladder = [dialog] { return dialog->Ladder(); };
+    c.coilType = std::move(coilType);
+    c.element = std::move(element);
+    c.operandNumber = [operand] { return operand; };
+    c.pickKey = false;
+    return c;
+}
+
+void BindStoredRow(const TOperandRow& row, const TOperandRowContext& context, std::function<void()> store)
+{
+    BindOperandRow(row, context);
+    for (TEdit* field : {row.Tag, row.AllocationNumber}) {
+        TNotifyEvent check = field->OnExit;
+        field->OnExit = [store, check](TComponent* sender) {
+            store();
+            if (check)
+                check(sender);
+        };
+    }
+}
 
 TDisplayCode ParseDisplayCode(const std::string& text)
 {

@@ -2,12 +2,36 @@
 // What the dialogs of the older word instructions share: storing an operand row in the tag table,
 // and for DISP and DGRD the code-and-digits operand ("BCD4", "BIN3"), the digits check and the
 // per-program count of one instruction.
+#include <functional>
 #include <string>
 
 #include "dialogs/edit/operand_fields.h"
 
 class CLadder;
+class CRungElement;
 class CSymbolTable;
+class TBitBtn;
+class TEditDialogFrame;
+class TForm;
+class TLabel;
+
+// The three row titles "Tag Name:", "Allocation Number:", "Tag Name Comment:", one under the other.
+void MakeRowTitles(TForm& form, int left, int width, const int tops[3], TLabel*& tag, TLabel*& allocation,
+                   TLabel*& comment);
+// The tag (at most 20 characters), allocation number and comment (at most 80) of an operand,
+// named Txt<key>Tag, Txt<key>AllocationNumber and Mem<key>Comment, the comment from commentTop.
+TOperandRow MakeOperandRow(TForm& form, TLabel* heading, const std::string& key, int left, int top, int width,
+                           int commentTop);
+// OK, Cancel and Help side by side from (left, top).
+void MakeDialogButtons(TForm& form, int left, int top, TBitBtn*& ok, TBitBtn*& cancel, TBitBtn*& help);
+
+// The row's context in these dialogs: the dialog's ladder, the code and working element it
+// answers, the operand number, and no tag pick on F2.
+TOperandRowContext MakeRowContext(TEditDialogFrame* dialog, std::function<int()> coilType,
+                                  std::function<CRungElement*()> element, int operand);
+// Binds the row to the shared field handling; leaving its tag or allocation field first stores the
+// dialog's fields in the working element (store), so that the check sees them as they stand.
+void BindStoredRow(const TOperandRow& row, const TOperandRowContext& context, std::function<void()> store);
 
 struct TDisplayCode {
     bool bcd = true;

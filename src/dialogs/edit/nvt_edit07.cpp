@@ -21,27 +21,16 @@ TNvtEdit07::TNvtEdit07(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
     SetName("NvtEdit07");
     SetCaption("Edit Coil Dialog");
     SetClientSize(500, 190);
-    Label1 = CreateControl<TLabel>(this, "Label1", 8, 26, 100, 13);
-    Label1->SetCaption("Tag Name:");
-    Label2 = CreateControl<TLabel>(this, "Label2", 8, 52, 100, 13);
-    Label2->SetCaption("Allocation Number:");
-    Label4 = CreateControl<TLabel>(this, "Label4", 8, 78, 100, 13);
-    Label4->SetCaption("Tag Name Comment:");
+    const int titleTops[] = {26, 52, 78};
+    MakeRowTitles(*this, 8, 100, titleTops, Label1, Label2, Label4);
     Label3 = CreateControl<TLabel>(this, "Label3", 112, 6, 120, 13);
     Label3->SetCaption("S1");
     Label6 = CreateControl<TLabel>(this, "Label6", 240, 6, 120, 13);
     Label6->SetCaption("Q");
-
-    TxtS1Tag = CreateControl<TEdit>(this, "TxtS1Tag", 112, 22, 120, 21);
-    TxtS1Tag->SetMaxLength(20);
-    TxtS1AllocationNumber = CreateControl<TEdit>(this, "TxtS1AllocationNumber", 112, 48, 120, 21);
-    MemS1Comment = CreateControl<TMemo>(this, "MemS1Comment", 112, 74, 120, 65);
-    MemS1Comment->SetMaxLength(80);
-    TxtD1Tag = CreateControl<TEdit>(this, "TxtD1Tag", 240, 22, 120, 21);
-    TxtD1Tag->SetMaxLength(20);
-    TxtD1AllocationNumber = CreateControl<TEdit>(this, "TxtD1AllocationNumber", 240, 48, 120, 21);
-    MemD1Comment = CreateControl<TMemo>(this, "MemD1Comment", 240, 74, 120, 65);
-    MemD1Comment->SetMaxLength(80);
+    const TOperandRow source = MakeOperandRow(*this, Label3, "S1", 112, 22, 120, 74);
+    TxtS1Tag = source.Tag, TxtS1AllocationNumber = source.AllocationNumber, MemS1Comment = source.Comment;
+    const TOperandRow output = MakeOperandRow(*this, Label6, "D1", 240, 22, 120, 74);
+    TxtD1Tag = output.Tag, TxtD1AllocationNumber = output.AllocationNumber, MemD1Comment = output.Comment;
 
     RdoBCD = CreateControl<TRadioButton>(this, "RdoBCD", 372, 6, 56, 17);
     RdoBCD->SetCaption("BCD");
@@ -70,30 +59,12 @@ TNvtEdit07::TNvtEdit07(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
     RdoDatHigh = CreateControl<TRadioButton>(GroupBox3, "RdoDatHigh", 62, 16, 52, 17);
     RdoDatHigh->SetCaption("High");
 
-    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 228, 158, 81, 25);
-    CmdOK->SetKind(bkOK);
+    MakeDialogButtons(*this, 228, 158, CmdOK, CmdCancel, CmdHelp);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
-    CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", 316, 158, 81, 25);
-    CmdCancel->SetKind(bkCancel);
-    CmdCancel->SetCaption("Cancel");
-    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 404, 158, 81, 25);
-    CmdHelp->SetKind(bkHelp);
-    CmdHelp->SetCaption("&Help");
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
 
-    for (int operand : {1, 2}) {
-        const TOperandRow row = Row(operand);
-        BindOperandRow(row, RowContext(operand));
-        // Leaving a field checks the operand on the working element as the fields stand.
-        for (TEdit* field : {row.Tag, row.AllocationNumber}) {
-            TNotifyEvent check = field->OnExit;
-            field->OnExit = [this, check](TComponent* sender) {
-                StoreControls();
-                if (check)
-                    check(sender);
-            };
-        }
-    }
+    for (int operand : {1, 2})
+        BindStoredRow(Row(operand), RowContext(operand), [this] { StoreControls(); });
 }
 
 TNvtEdit07::~TNvtEdit07() = default;
@@ -107,14 +78,7 @@ TOperandRow TNvtEdit07::Row(int operand) const
 
 TOperandRowContext TNvtEdit07::RowContext(int operand)
 {
-    TOperandRowContext c;
-    c.owner = this;
-    c.ladder = [this] { return Ladder(); };
-    c.coilType = [this] { return int(GetCoilType()); };
-    c.element = [this] { return GetElement(); };
-    c.operandNumber = [operand] { return operand; };
-    c.pickKey = false;
-    return c;
+    return MakeRowContext(this, [this] { return int(GetCoilType()); }, [this] { return GetElement(); }, operand);
 }
 
 CRungElement* TNvtEdit07::GetElement()

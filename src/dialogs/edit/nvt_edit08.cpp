@@ -21,38 +21,21 @@ TNvtEdit08::TNvtEdit08(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
     SetName("NvtEdit08");
     SetCaption("Edit Coil Dialog");
     SetClientSize(496, 208);
-    Label1 = CreateControl<TLabel>(this, "Label1", 8, 26, 100, 13);
-    Label1->SetCaption("Tag Name:");
-    Label2 = CreateControl<TLabel>(this, "Label2", 8, 52, 100, 13);
-    Label2->SetCaption("Allocation Number:");
-    Label4 = CreateControl<TLabel>(this, "Label4", 8, 78, 100, 13);
-    Label4->SetCaption("Tag Name Comment:");
+    const int titleTops[] = {26, 52, 78};
+    MakeRowTitles(*this, 8, 100, titleTops, Label1, Label2, Label4);
     Label3 = CreateControl<TLabel>(this, "Label3", 112, 6, 120, 13);
     Label3->SetCaption("I");
     Label6 = CreateControl<TLabel>(this, "Label6", 240, 6, 120, 13);
     Label6->SetCaption("Q");
     Label5 = CreateControl<TLabel>(this, "Label5", 368, 6, 120, 13);
     Label5->SetCaption("D1");
-
-    struct TMade {
-        TEdit** tag;
-        TEdit** allocation;
-        TMemo** comment;
-        const char* key;
-        int left;
-    } const rows[] = {
-        {&TxtS1Tag, &TxtS1AllocationNumber, &MemS1Comment, "S1", 112},
-        {&TxtQTag, &TxtQAllocationNumber, &MemQComment, "Q", 240},
-        {&TxtD1Tag, &TxtD1AllocationNumber, &MemD1Comment, "D1", 368},
-    };
-    for (const TMade& r : rows) {
-        const std::string key = r.key;
-        *r.tag = CreateControl<TEdit>(this, "Txt" + key + "Tag", r.left, 22, 120, 21);
-        (*r.tag)->SetMaxLength(20);
-        *r.allocation = CreateControl<TEdit>(this, "Txt" + key + "AllocationNumber", r.left, 48, 120, 21);
-        *r.comment = CreateControl<TMemo>(this, "Mem" + key + "Comment", r.left, 74, 120, 65);
-        (*r.comment)->SetMaxLength(80);
-    }
+    const TOperandRow inputs = MakeOperandRow(*this, Label3, "S1", 112, 22, 120, 74);
+    TxtS1Tag = inputs.Tag, TxtS1AllocationNumber = inputs.AllocationNumber, MemS1Comment = inputs.Comment;
+    const TOperandRow strobes = MakeOperandRow(*this, Label6, "Q", 240, 22, 120, 74);
+    TxtQTag = strobes.Tag, TxtQAllocationNumber = strobes.AllocationNumber, MemQComment = strobes.Comment;
+    const TOperandRow destination = MakeOperandRow(*this, Label5, "D1", 368, 22, 120, 74);
+    TxtD1Tag = destination.Tag, TxtD1AllocationNumber = destination.AllocationNumber;
+    MemD1Comment = destination.Comment;
 
     GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", 8, 148, 200, 50);
     GroupBox1->SetCaption("Digits");
@@ -63,30 +46,12 @@ TNvtEdit08::TNvtEdit08(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
     TxtDigits = CreateControl<TEdit>(GroupBox1, "TxtDigits", 116, 18, 76, 21);
     TxtDigits->SetText("4");
 
-    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 224, 174, 81, 25);
-    CmdOK->SetKind(bkOK);
+    MakeDialogButtons(*this, 224, 174, CmdOK, CmdCancel, CmdHelp);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
-    CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", 312, 174, 81, 25);
-    CmdCancel->SetKind(bkCancel);
-    CmdCancel->SetCaption("Cancel");
-    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 400, 174, 81, 25);
-    CmdHelp->SetKind(bkHelp);
-    CmdHelp->SetCaption("&Help");
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
 
-    for (int operand : {1, 2, 3}) {
-        const TOperandRow row = Row(operand);
-        BindOperandRow(row, RowContext(operand));
-        // Leaving a field checks the operand on the working element as the fields stand.
-        for (TEdit* field : {row.Tag, row.AllocationNumber}) {
-            TNotifyEvent check = field->OnExit;
-            field->OnExit = [this, check](TComponent* sender) {
-                StoreControls();
-                if (check)
-                    check(sender);
-            };
-        }
-    }
+    for (int operand : {1, 2, 3})
+        BindStoredRow(Row(operand), RowContext(operand), [this] { StoreControls(); });
 }
 
 TNvtEdit08::~TNvtEdit08() = default;
@@ -102,14 +67,7 @@ TOperandRow TNvtEdit08::Row(int operand) const
 
 TOperandRowContext TNvtEdit08::RowContext(int operand)
 {
-    TOperandRowContext c;
-    c.owner = this;
-    c.ladder = [this] { return Ladder(); };
-    c.coilType = [this] { return int(GetCoilType()); };
-    c.element = [this] { return GetElement(); };
-    c.operandNumber = [operand] { return operand; };
-    c.pickKey = false;
-    return c;
+    return MakeRowContext(this, [this] { return int(GetCoilType()); }, [this] { return GetElement(); }, operand);
 }
 
 CRungElement* TNvtEdit08::GetElement()

@@ -101,6 +101,24 @@ TEST_F(ColumnDialogs, UnsetOperandsOpenEmptyAndOkStoresWhatWasTyped)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
+TEST_F(ColumnDialogs, TabWalksEachColumnDownThenTheCount)
+{
+    CRungElement* mov = PlaceWith(1052, {"COUNT", "LAMP", "2"});
+    mov->SetRepeatFlag(0, true);
+    std::vector<std::string> walked;
+    Run(mov, [&](TNvtColumnDialog& d) {
+        TUserInput::Focus(*d.TxtS1Tag);
+        for (int i = 0; i < 9; ++i) {
+            TUserInput::Key(d, VK_TAB);
+            walked.push_back(Focused(d));
+        }
+        TUserInput::Key(d, VK_ESCAPE);
+    });
+    EXPECT_EQ(walked, (std::vector<std::string>{"TxtS1AllocationNumber", "ChkS1Repeat", "MemS1Comment", "TxtD1Tag",
+                                                "TxtD1AllocationNumber", "ChkD1Repeat", "MemD1Comment",
+                                                "TxtRepNumber", "RdoType01"}));
+}
+
 // Each row: the dialog's fields as the user leaves them, then the refusal of OK.
 TEST_F(ColumnDialogs, BrokenRepeatSettingsAreRefusedOnTheRepeatBox)
 {
