@@ -7,7 +7,6 @@
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
-#include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "platform/ui/std_controls.h"
 #include "plc/operand.h"
@@ -125,25 +124,10 @@ std::string DigitsRangeMessage(bool bcd)
     return FormatText(LoadResString(sidDigitsOutOfRange), 1u, unsigned(MaximumDigits(bcd)));
 }
 
-int CountOtherInstructions(const CLadder& ladder, int coilType)
+bool BelowProgramLimit(CLadder& ladder, int coilType, int limit)
 {
-    const int current = ladder.GetCurrentRungIndex();
-    const TWinPoint cursor = ladder.GetCurrentInPos();
-    int count = 0;
-    for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
-        const CRung* rung = ladder.ItemAt(r);
-        if (rung->IsRungCommented())
-            continue;
-        for (int k = 0; k < rung->GetItemsInContainer(); ++k) {
-            const CRungElement* e = (*rung)[k];
-            if (e->GetCoilType() != coilType)
-                continue;
-            if (r == current && e->GetInPos() == cursor)
-                continue;
-            ++count;
-        }
-    }
-    return count;
+    std::string unused;   // the dialogs name the limit in their own words
+    return ladder.CheckInstructionNumber(nullptr, coilType, std::string(), limit, unused, true);
 }
 
 void StoreRowSymbol(CSymbolTable* symbols, const TOperandRow& row)

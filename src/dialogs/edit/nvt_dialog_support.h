@@ -52,9 +52,9 @@ bool ParseDigits(const std::string& text, bool bcd, int& digits);
 // "Digits is out of range: ..." with the bounds filled in.
 std::string DigitsRangeMessage(bool bcd);
 
-// Elements of the code in the rungs that are not commented out, without the one at the cursor of
-// the current rung (the element being edited).
-int CountOtherInstructions(const CLadder& ladder, int coilType);
+// True while the rungs that are not commented out hold fewer than `limit` elements of the code
+// besides the one at the cursor of the current rung (the element being edited).
+bool BelowProgramLimit(CLadder& ladder, int coilType, int limit);
 
 // The row's tag takes the allocation number and comment shown beside it; an empty tag or a
 // constant is left out.

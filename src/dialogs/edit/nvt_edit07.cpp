@@ -181,7 +181,7 @@ void TNvtEdit07::CmdOKClick()
         RefuseClose();
     };
     // The limit comes before any field check: a ninth DISP is refused whatever its operands.
-    if (Ladder() && CountOtherInstructions(*Ladder(), coilType_) >= kDisplayLimit)
+    if (Ladder() && !BelowProgramLimit(*Ladder(), coilType_, kDisplayLimit))
         return refuse(LoadResString(sidOverLimit), nullptr);
     for (int operand : {1, 2})
         if (!ValidateOperandRow(Row(operand), RowContext(operand)))

@@ -158,7 +158,7 @@ void TNvtEdit08::CmdOKClick()
         if (!ValidateOperandRow(Row(operand), RowContext(operand)))
             return RefuseClose();
     // Unlike DISP, the limit is checked once the operand fields have passed.
-    if (Ladder() && CountOtherInstructions(*Ladder(), coilType_) >= kDigitalReadLimit) {
+    if (Ladder() && !BelowProgramLimit(*Ladder(), coilType_, kDigitalReadLimit)) {
         MessageBox(LoadResString(sidOverLimit), LoadResString(sidError), mbOK, miError, this);
         return RefuseClose();
     }
