@@ -10,7 +10,6 @@
 #include "ladder/symbol_table.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/std_controls.h"
-#include "plc/operand.h"
 #include "plc/plc.h"
 
 namespace {
