@@ -73,6 +73,8 @@ TNvtColumnDialog::TNvtColumnDialog(TComponent* owner, CLadder* ladder, const TNv
         b->OnClick = [this](TComponent*) { ChangeCoilType(); };
         buttons_.push_back(b);
     }
+    if (count.tabAfterTypes)
+        CountField->SetTabOrder(GroupBox1->TabOrder());
     GrpDataType = CreateControl<TGroupBox>(this, "GrpDataType", 8, 6 + typeHeight + 6, spec.typeGroupWidth, 48);
     GrpDataType->SetCaption("Data Type:");
     CboDataTypeComboBox = CreateControl<TComboBox>(GrpDataType, "CboDataTypeComboBox", 8, 18, 104, 21);

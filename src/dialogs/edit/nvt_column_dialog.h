@@ -57,6 +57,7 @@ struct TNvtCountSpec {
     int promptIndex;           // >= 0: the heading is the element's prompt of that index
     bool checkOnElement;       // checked in the working element (the shift's bits), else as text
     bool isRepeatCount;        // the repeat rules apply to it
+    bool tabAfterTypes = false;   // Tab reaches it after the Type buttons
 };
 
 // The OK checks, run in the order a dialog lists them; the first that fails keeps the dialog open.

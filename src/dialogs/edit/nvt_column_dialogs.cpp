@@ -107,7 +107,7 @@ const TNvtDialogSpec& ShiftDialogSpec()
           {1108, 1371, 0, 0, Offer::FamilyKnows},
           {1109, 1373, 0, 0, Offer::FamilyKnows},
           {1110, 1011, 0, 0, Offer::FamilyKnows}}},
-        {"TxtBit", "LblBit", "bits", 2, 0, 1, true, false},
+        {"TxtBit", "LblBit", "bits", 2, 0, 1, true, false, true},
         {0},
         {Step::FieldHandlers, Step::CountValid, Step::InputChecks, Step::LumivexRanges, Step::Symbols},
     };

@@ -117,6 +117,19 @@ TEST_F(ColumnDialogs, TabWalksEachColumnDownThenTheCount)
     EXPECT_EQ(walked, (std::vector<std::string>{"TxtS1AllocationNumber", "ChkS1Repeat", "MemS1Comment", "TxtD1Tag",
                                                 "TxtD1AllocationNumber", "ChkD1Repeat", "MemD1Comment",
                                                 "TxtRepNumber", "RdoType01"}));
+
+    // A shift's bits come after its Type buttons.
+    CRungElement* sftl = PlaceWith(1069, {"COUNT", "3"});
+    walked.clear();
+    Run(sftl, [&](TNvtColumnDialog& d) {
+        TUserInput::Focus(*d.TxtS1Tag);
+        for (int i = 0; i < 4; ++i) {
+            TUserInput::Key(d, VK_TAB);
+            walked.push_back(Focused(d));
+        }
+        TUserInput::Key(d, VK_ESCAPE);
+    });
+    EXPECT_EQ(walked, (std::vector<std::string>{"TxtS1AllocationNumber", "MemS1Comment", "RdoType01", "TxtBit"}));
 }
 
 // Each row: the dialog's fields as the user leaves them, then the refusal of OK.
