@@ -313,7 +313,8 @@ private:
     void PasteRungs(const CRungArray& rungs);
     void PasteElements(const CElementCopies& elements, TWinPoint position);
     void RemoveRungsOfSelection(CRungArray& removed);
-    void EnsureOneRung();
+    // Adds an empty rung to a document left without one; true when it did.
+    bool EnsureOneRung();
     void EndLineDrawing(TWinPoint point);
     void LeftMouseDownAt(TWinPoint point, TShiftState shift);
     void PaintRubberBand(TCanvas& canvas, long offset) const;

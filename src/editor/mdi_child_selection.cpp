@@ -200,14 +200,15 @@ void TMDIChild::RemoveRungsOfSelection(CRungArray& removed)
     }
 }
 
-void TMDIChild::EnsureOneRung()
+bool TMDIChild::EnsureOneRung()
 {
     if (ladder_->GetItemsInContainer() > 0)
-        return;
+        return false;
     ladder_->InsertRungAt(0, new CRung(ladder_->GetLadderParameters(), 0));
     firstSelectedRung_ = lastSelectedRung_ = 0;
     ladder_->SetCurrentRung(0);
     ladder_->SetCurrentInPos(TWinPoint(0, 0));
+    return true;
 }
 
 void TMDIChild::DeleteSelection()
@@ -220,7 +221,8 @@ void TMDIChild::DeleteSelection()
         RemoveRungsOfSelection(*removed);
         const int first = firstSelectedRung_;
         PushRungArrayUndo(ukRungArrayDelete, first, ladder_->GetCurrentInPos(), std::move(removed));
-        EnsureOneRung();
+        // The empty rung that stands in for a program with no rung left goes again on Undo.
+        undoList_.Newest()->count = EnsureOneRung() ? 1 : 0;
         ladder_->SetCurrentRung(static_cast<unsigned short>(std::max(first, 0)));
         ladder_->RecalculateRungStartPixels();
         SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
@@ -308,8 +310,9 @@ void TMDIChild::CutSelectedRungs()
         result->push_back(std::move(rung));
     }
     const int first = firstSelectedRung_;
-    EnsureOneRung();
+    const bool standIn = EnsureOneRung();
     PushRungArrayUndo(ukRungArrayDelete, first, ladder_->GetCurrentInPos(), std::move(copies));
+    undoList_.Newest()->count = standIn ? 1 : 0;
     ladder_->SetCurrentRung(static_cast<unsigned short>(std::max(first, 0)));
     ladder_->RecalculateRungStartPixels();
     SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());

@@ -267,6 +267,8 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
         return true;   // the whole group is gone from the list
     }
     case ukRungArrayDelete:
+        if (item.count == 1 && ladder_->GetItemsInContainer() == 1)
+            ladder_->DeleteRung(0);
         if (item.rungs) {
             bool first = true;
             for (auto& rung : *item.rungs) {
