@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "dialogs/edit/edit_dialogs.h"
 #include "platform/system/paths.h"
 
 int main(int argc, char** argv)
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
         std::filesystem::temp_directory_path() / ("varnolt-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     SetProgramPath((folder / "varnolt").string());
+    // The instruction dialogs are there as in the program; a test that needs a stand-in puts it
+    // in place for its own scope only.
+    RegisterEditDialogs();
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
