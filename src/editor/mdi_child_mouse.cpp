@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "app/mdi_frame.h"
-#include "editor/enter_coil_runner.h"
+#include "dialogs/edit/enter_coil.h"
 #include "editor/mdi_child.h"
 #include "editor/tool_table.h"
 #include "elements/line_elements.h"
@@ -383,8 +383,8 @@ void TMDIChild::ImgLadderDblClick()
     const CRungElement* element = rung->FindElementCovering(ladder_->GetCurrentInPos());
     if (element && typeid(*element) == typeid(CHorizontalLine)) {
         // On a plain line: the instruction is asked for by name, as if "A" had been typed.
-        const int coilType = RunEnterCoil(*this, *ladder_, 'A');
-        if (coilType > 0)
+        int coilType = 0;
+        if (ChooseInstructionByName(this, ladder_.get(), 'A', coilType) && coilType > 0)
             InsertElementByCoilType(coilType, true, 0);
         return;
     }

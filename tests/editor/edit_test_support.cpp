@@ -49,17 +49,14 @@ private:
     TStandInDialogs& owner_;
 };
 
-TStandInDialogs::TStandInDialogs(std::vector<std::string> names) : names_(std::move(names))
+TStandInDialogs::TStandInDialogs(std::vector<std::string> names)
 {
-    for (const std::string& name : names_)
-        RegisterElementEditDialog(name, [this](TForm*) { return std::make_unique<TStandInDialog>(*this); });
+    for (const std::string& name : names)
+        scopes_.push_back(std::make_unique<TScopedElementEditDialog>(
+            name, [this](TForm*) { return std::make_unique<TStandInDialog>(*this); }));
 }
 
-TStandInDialogs::~TStandInDialogs()
-{
-    for (const std::string& name : names_)
-        RegisterElementEditDialog(name, {});
-}
+TStandInDialogs::~TStandInDialogs() = default;
 
 TStandInDialogs& TStandInDialogs::Answer(TDialogAnswer answer)
 {

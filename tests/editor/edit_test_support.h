@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "elements/element_edit_dialog.h"
 #include "foundation/geometry.h"
 
 class CLadder;
@@ -38,8 +39,8 @@ inline TDialogAnswer Cancel()
     return answer;
 }
 
-// Registers itself under the dialog names and takes its answers in order; a run without an
-// answer fails the test and cancels. Unregisters when it goes.
+// Stands in for the dialogs of those names and takes its answers in order; a run without an
+// answer fails the test and cancels. The real dialogs are back when it goes.
 class TStandInDialogs {
 public:
     explicit TStandInDialogs(std::vector<std::string> names);
@@ -52,7 +53,7 @@ public:
 
 private:
     friend class TStandInDialog;
-    std::vector<std::string> names_;
+    std::vector<std::unique_ptr<TScopedElementEditDialog>> scopes_;
     std::deque<TDialogAnswer> answers_;
     std::vector<int> opened_;
     int runs_ = 0;
