@@ -225,10 +225,12 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
     }
     case ukRungJoin:
     case ukRungSplit: {
-        // The records of the group lie beneath the marker, newest first.
+        // The records of the group lie beneath the marker, newest first. The marker goes first,
+        // so nothing of it is read after that.
+        const bool split = item.kind == ukRungSplit;
         undoList_.DropNewest();
         CUndoItem* next = undoList_.Newest();
-        if (item.kind == ukRungSplit) {
+        if (split) {
             for (int n = 0; n < 2 && next && next->kind == ukRungAdd; ++n) {
                 ladder_->DeleteRung(next->rungIndex);
                 undoList_.DropNewest();
