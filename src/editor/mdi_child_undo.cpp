@@ -25,13 +25,23 @@ std::string DescriptionOfCoilType(int coilType)
 
 // ---- pushing -----------------------------------------------------------------------------------
 
-void TMDIChild::PushElementUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungElement> element,
-                                int coilType, int lines)
+namespace {
+
+std::unique_ptr<CUndoItem> NewRecord(int kind, int rungIndex, TWinPoint position)
 {
     auto item = std::make_unique<CUndoItem>();
     item->kind = static_cast<uint8_t>(kind);
     item->rungIndex = static_cast<uint16_t>(rungIndex);
     item->position = position;
+    return item;
+}
+
+} // namespace
+
+void TMDIChild::PushElementUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungElement> element,
+                                int coilType, int lines)
+{
+    auto item = NewRecord(kind, rungIndex, position);
     item->element = std::move(element);
     item->coilType = coilType;
     item->lines = static_cast<uint16_t>(lines);
@@ -40,10 +50,7 @@ void TMDIChild::PushElementUndo(int kind, int rungIndex, TWinPoint position, std
 
 void TMDIChild::PushRungUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRung> rung)
 {
-    auto item = std::make_unique<CUndoItem>();
-    item->kind = static_cast<uint8_t>(kind);
-    item->rungIndex = static_cast<uint16_t>(rungIndex);
-    item->position = position;
+    auto item = NewRecord(kind, rungIndex, position);
     item->lines = rung ? rung->GetLadderLines() : 0;
     item->rung = std::move(rung);
     undoList_.Push(std::move(item));
@@ -51,29 +58,21 @@ void TMDIChild::PushRungUndo(int kind, int rungIndex, TWinPoint position, std::u
 
 void TMDIChild::PushRungArrayUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungArray> rungs)
 {
-    auto item = std::make_unique<CUndoItem>();
-    item->kind = static_cast<uint8_t>(kind);
-    item->rungIndex = static_cast<uint16_t>(rungIndex);
-    item->position = position;
+    auto item = NewRecord(kind, rungIndex, position);
     item->rungs = std::move(rungs);
     undoList_.Push(std::move(item));
 }
 
 void TMDIChild::PushSizeUndo(int kind, int rungIndex, TWinPoint position, int lines)
 {
-    auto item = std::make_unique<CUndoItem>();
-    item->kind = static_cast<uint8_t>(kind);
-    item->rungIndex = static_cast<uint16_t>(rungIndex);
-    item->position = position;
+    auto item = NewRecord(kind, rungIndex, position);
     item->lines = static_cast<uint16_t>(lines);
     undoList_.Push(std::move(item));
 }
 
 void TMDIChild::PushRungCountUndo(int rungIndex, int count)
 {
-    auto item = std::make_unique<CUndoItem>();
-    item->kind = ukRungArrayInsert;
-    item->rungIndex = static_cast<uint16_t>(rungIndex);
+    auto item = NewRecord(ukRungArrayInsert, rungIndex, TWinPoint(0, 0));
     item->count = static_cast<uint16_t>(count);
     undoList_.Push(std::move(item));
 }

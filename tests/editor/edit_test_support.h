@@ -74,6 +74,19 @@ public:
 //   rung 2: END
 void BuildPlant(TMDIChild& window, const std::string& fileName);
 
+// A Norvet document window holding the plant, saved as "plant.ldr" in the test's folder.
+class PlantTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        StartWith("Norvet");
+        BuildPlant(W(), folder.File("plant.ldr"));
+    }
+    TMDIChild& W() { return *Child(0); }
+    CLadder& L() { return *W().GetLadder(); }
+};
+
 // Chooses a palette tool as its tool-bar button does (by the palette action's name).
 void ChooseTool(TMDIChild& window, const std::string& actionName);
 

@@ -18,21 +18,17 @@ using namespace editor_test;
 
 namespace {
 
-class MouseGestures : public EditorTest {
+class MouseGestures : public PlantTest {
 protected:
     void SetUp() override
     {
-        EditorTest::SetUp();
-        StartWith("Norvet");
-        BuildPlant(W(), folder.File("plant.ldr"));
+        PlantTest::SetUp();
         // Rung 3: six empty columns on three lines.
         L().AppendRung();
         L().GetRung(3)->SetLadderColumns(6);
         L().GetRung(3)->SetLadderLines(3);
         L().RecalculateRungStartPixels();
     }
-    TMDIChild& W() { return *Child(0); }
-    CLadder& L() { return *W().GetLadder(); }
     bool HasLine(int rung, int coilType, TWinPoint at)
     {
         const CRung& r = *L().GetRung(static_cast<unsigned short>(rung));

@@ -17,17 +17,7 @@ using namespace editor_test;
 
 namespace {
 
-class SelectionAndCopy : public EditorTest {
-protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        StartWith("Norvet");
-        BuildPlant(W(), folder.File("plant.ldr"));
-    }
-    TMDIChild& W() { return *Child(0); }
-    CLadder& L() { return *W().GetLadder(); }
-};
+using SelectionAndCopy = PlantTest;
 
 TEST_F(SelectionAndCopy, ShiftClicksExtendFromTheCornerTheyLeave)
 {

@@ -17,16 +17,8 @@ using namespace editor_test;
 
 namespace {
 
-class UndoEdits : public EditorTest {
+class UndoEdits : public PlantTest {
 public:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        StartWith("Norvet");
-        BuildPlant(*Child(0), folder.File("plant.ldr"));
-    }
-    TMDIChild& W() { return *Child(0); }
-    CLadder& L() { return *W().GetLadder(); }
     std::string UndoCaption()
     {
         TUserInput::OpenMenu(*W().MenuItem("Edit1"));

@@ -13,16 +13,8 @@ using namespace editor_test;
 
 namespace {
 
-class UndoGroups : public EditorTest {
+class UndoGroups : public PlantTest {
 protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        StartWith("Norvet");
-        BuildPlant(W(), folder.File("plant.ldr"));
-    }
-    TMDIChild& W() { return *Child(0); }
-    CLadder& L() { return *W().GetLadder(); }
     std::string Bytes() { return DocumentBytes(L(), folder.File("snapshot.ldr")); }
 };
 
