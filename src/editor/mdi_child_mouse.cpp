@@ -125,7 +125,7 @@ void TMDIChild::LeftMouseDownAt(TWinPoint point, TShiftState shift)
     const int columns = rung->GetLadderColumns();
     TWinPoint cell = GridPointAtPixel(rungIndex, point, true);
     const bool rightOfLastCell = cell.x >= columns;
-    cell.x = std::min(cell.x, columns - 1);
+    cell.x = std::max(0, std::min(cell.x, columns - 1));
 
     if (IsMonitoring()) {
         ladder_->SetCurrentInPos(cell);
