@@ -17,22 +17,11 @@
 #include "platform/ui/ext_controls.h"
 #include "qt_test_fixture.h"
 
-#include <QDir>
 
 #include <filesystem>
 #include <memory>
 
 namespace {
-
-// The screenshot goes where the test run keeps its artifacts (nowhere when none is named).
-void KeepScreenshot(QWidget* window, const char* name = "ladder_window.png")
-{
-    const QString folder = qEnvironmentVariable("VARNOLT_ARTIFACTS");
-    if (folder.isEmpty())
-        return;
-    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(QtTest::Grab(window).save(folder + QStringLiteral("/") + QString::fromLatin1(name)));
-}
 
 void Put(CRung& rung, int coilType, TWinPoint at, std::vector<std::string> operands = {})
 {
@@ -172,7 +161,7 @@ TEST_F(QtLadderWindow, AShortProgramIsPaintedAsALadder)
     EXPECT_EQ(ladder.GetCurrentRungIndex(), 0);
     EXPECT_EQ(ladder.GetCurrentInPos(), TWinPoint(4, 1));
     Settle();
-    KeepScreenshot(Window(frame));
+    SaveScreenshot(Window(frame), "ladder_window");
 }
 
 // A long, wide program scrolled down and sideways: the rungs in view are drawn at their place
@@ -219,7 +208,7 @@ TEST_F(QtLadderWindow, ALongWideProgramScrolledDownAndSideways)
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
     EXPECT_GT(DarkPixels(Grab(image)), 500);
-    KeepScreenshot(Window(frame), "ladder_window_scrolled.png");
+    SaveScreenshot(Window(frame), "ladder_window_scrolled");
 }
 
 } // namespace

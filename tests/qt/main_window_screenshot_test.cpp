@@ -8,7 +8,6 @@
 #include "platform/ui/menus.h"
 #include "qt_test_fixture.h"
 
-#include <QDir>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -18,15 +17,6 @@
 namespace {
 
 using QtMainWindow = QtTest;
-
-void SaveArtifact(QWidget* window, const char* name)
-{
-    const char* dir = std::getenv("VARNOLT_ARTIFACTS");
-    if (dir == nullptr || *dir == '\0')
-        return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    EXPECT_TRUE(window->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name))));
-}
 
 TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
 {
@@ -41,7 +31,7 @@ TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
     ASSERT_NE(frame->Splash(), nullptr);
     QWidget* splash = Window(frame->Splash());
     ASSERT_NE(splash, nullptr);
-    SaveArtifact(splash, "splash.png");
+    SaveScreenshot(splash, "splash");
 
     frame->Show();
     Settle();
@@ -59,7 +49,7 @@ TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
     EXPECT_TRUE(menus.contains(QStringLiteral("&Help")));
     EXPECT_TRUE(Widget(frame->longBar)->isVisible());
     EXPECT_TRUE(Widget(frame->StatusBar)->isVisible());
-    SaveArtifact(main, "main_window.png");
+    SaveScreenshot(main, "main_window");
 
     frame->Close();
     while (frame->LadderWindowCount() > 0)

@@ -57,38 +57,38 @@ TEditCoil::TEditCoil(TComponent* owner, CLadder* ladder) : TEditDialogFrame(owne
 {
     SetName("EditCoil");
     SetCaption("Edit Coil Dialog");
-    SetClientSize(440, 176);
-    Label1 = CreateControl<TLabel>(this, "Label1", 8, 12, 110, 13);
+    SetClientSize(456, 176);
+    Label1 = CreateControl<TLabel>(this, "Label1", 8, 12, 124, 13);
     Label1->SetCaption("Tag Name:");
-    Label2 = CreateControl<TLabel>(this, "Label2", 8, 40, 110, 13);
+    Label2 = CreateControl<TLabel>(this, "Label2", 8, 40, 124, 13);
     Label2->SetCaption("Allocation Number:");
-    Label3 = CreateControl<TLabel>(this, "Label3", 8, 68, 110, 13);
+    Label3 = CreateControl<TLabel>(this, "Label3", 8, 68, 124, 13);
     Label3->SetCaption("Tag Name Comment:");
-    TxtCoilTag = CreateControl<TEdit>(this, "TxtCoilTag", 120, 8, 145, 21);
+    TxtCoilTag = CreateControl<TEdit>(this, "TxtCoilTag", 136, 8, 145, 21);
     TxtCoilTag->SetMaxLength(20);
-    TxtCoilAllocationNumber = CreateControl<TEdit>(this, "TxtCoilAllocationNumber", 120, 36, 145, 21);
-    MemCoilComment = CreateControl<TMemo>(this, "MemCoilComment", 120, 64, 145, 65);
+    TxtCoilAllocationNumber = CreateControl<TEdit>(this, "TxtCoilAllocationNumber", 136, 36, 145, 21);
+    MemCoilComment = CreateControl<TMemo>(this, "MemCoilComment", 136, 64, 145, 65);
     MemCoilComment->SetMaxLength(80);
-    RadioGroup1 = CreateControl<TRadioGroup>(this, "RadioGroup1", 276, 4, 156, 125);
+    RadioGroup1 = CreateControl<TRadioGroup>(this, "RadioGroup1", 292, 4, 156, 125);
     RadioGroup1->SetCaption("Type:");
     RadioGroup1->SetTabStop(false);
     // The buttons lie on the dialog itself, over the frame, so that they form one exclusive set.
     TRadioButton** buttons[] = {&RdoType01, &RdoType02, &RdoType03, &RdoType04, &RdoType05};
     for (int i = 0; i < 5; ++i) {
         const std::string name = "RdoType0" + std::to_string(i + 1);
-        TRadioButton* b = CreateControl<TRadioButton>(this, name, 288, 24 + 20 * i, 136, 17);
+        TRadioButton* b = CreateControl<TRadioButton>(this, name, 304, 24 + 20 * i, 136, 17);
         b->SetCaption(name);
         b->SetVisible(false);
         b->OnClick = [this](TComponent*) { UpdateCaption(); };
         *buttons[i] = b;
     }
-    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 96, 142, 81, 25);
+    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 112, 142, 81, 25);
     CmdOK->SetKind(bkOK);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
-    CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", 184, 142, 81, 25);
+    CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", 200, 142, 81, 25);
     CmdCancel->SetKind(bkCancel);
     CmdCancel->SetCaption("Cancel");
-    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 272, 142, 81, 25);
+    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 288, 142, 81, 25);
     CmdHelp->SetKind(bkHelp);
     CmdHelp->SetCaption("&Help");
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };

@@ -285,6 +285,8 @@ void BindOperandRow(const TOperandRow& row, const TOperandRowContext& context)
         if (call(handleAllocationNumberField, kFieldValidate, 0) != -1 && c.accepted)
             c.accepted();
     };
+    if (!c.pickKey)
+        return;
     r.Tag->OnKeyDown = [call](TComponent*, TKeyCode& key, TShiftState) {
         if (key == kFieldPickKey)
             call(handleTagNameField, kFieldKey, kFieldPickKey);

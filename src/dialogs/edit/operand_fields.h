@@ -11,6 +11,7 @@
 class CLadder;
 class CRungElement;
 class TCustomEdit;
+class TEdit;
 class TForm;
 class TLabel;
 class TMemo;
@@ -54,8 +55,8 @@ void UpdateCommentField(CLadder* ladder, TCustomEdit* tagField, TMemo* comment);
 // number at the moment of each event, and is told when an exit was accepted.
 struct TOperandRow {
     TLabel* Prompt = nullptr;
-    TCustomEdit* Tag = nullptr;
-    TCustomEdit* AllocationNumber = nullptr;
+    TEdit* Tag = nullptr;
+    TEdit* AllocationNumber = nullptr;
     TMemo* Comment = nullptr;
 };
 
@@ -67,6 +68,7 @@ struct TOperandRowContext {
     std::function<int()> operandNumber;
     std::function<void()> accepted;   // after an exit the handler accepted (may be empty)
     std::function<bool()> commentGuard;   // the comment is kept only while this holds (may be empty)
+    bool pickKey = true;                  // F2 opens the tag pick (some dialogs offer none)
 };
 
 void BindOperandRow(const TOperandRow& row, const TOperandRowContext& context);

@@ -107,6 +107,27 @@ TEST_F(EditCoil, UnsetOperandsOpenAsAnEmptyRow)
     }
 }
 
+TEST_F(EditCoil, ANewTagNeedsItsAllocationNumberBeforeOk)
+{
+    CRungElement* contact = Place(1001, "LAMP");
+    const std::size_t before = symbols->Count();
+    boxes.Answer(mrOk);
+    EXPECT_EQ(Edit<TEditCoil>(contact, "EditCoil",
+                              [&](TEditCoil& d) {
+                                  TUserInput::Retype(*d.TxtCoilTag, "PUMP");
+                                  TUserInput::Key(d, VK_TAB);
+                                  EXPECT_EQ(symbols->Count(), before);
+                                  TUserInput::Click(*d.CmdOK);
+                                  EXPECT_FALSE(d.ModalEnded());
+                                  EXPECT_EQ(Focused(d), "TxtCoilAllocationNumber");
+                                  TUserInput::Key(d, VK_ESCAPE);
+                              }),
+              0);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Allocation number is not assigned");
+    EXPECT_EQ(contact->GetOperand(0), "LAMP");
+}
+
 TEST_F(EditCoil, OkStoresTheOperandAndTheTagWhileCancelKeepsTheElement)
 {
     CRungElement* out = Place(1003, "LAMP");

@@ -14,12 +14,41 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
+#include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/user_input.h"
+#include "plc/operand.h"
+
+// A family that accepts every operand in allocation-number form, so that the dialog's own checks
+// are the ones that refuse.
+template <class TFamilyPlc>
+class TLenient : public TFamilyPlc {
+public:
+    bool IsOperandValid(CSymbolTable*, int n, CRungElement* element, std::string& error, bool) override
+    {
+        return element && IsOperandValid(n, element->GetCoilType(), element->GetOperand(n), error);
+    }
+    bool IsOperandValid(int, unsigned short, const std::string& text, std::string& error) override
+    {
+        if (COperand(text).HasAllocationNumberForm())
+            return true;
+        error = "not an operand";
+        return false;
+    }
+    bool IsAllocationNumberValid(const std::string& text) override
+    {
+        return COperand(text).HasAllocationNumberForm();
+    }
+    unsigned char GetValidDataType(unsigned int coilType) override
+    {
+        return dataTypes >= 0 ? static_cast<unsigned char>(dataTypes) : TFamilyPlc::GetValidDataType(coilType);
+    }
+    int dataTypes = -1;   // the coil table's answer when set
+};
 
 enum class TFamily { Norvet, Halvic, Lumivex };
 
