@@ -120,7 +120,9 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         if (!EditElement(element.get(), replacement, true)) {
             element.reset();
             if (copied) {
-                UndoLastAction();
+                // The rung as it was; the document is not marked changed by a cancelled dialog.
+                ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
+                SetCursorPosition(rungIndex, true, at);
             } else if (displaced) {
                 const TWinPoint back = displaced->GetInPos(0);
                 rung->AddRungElement(std::move(displaced));

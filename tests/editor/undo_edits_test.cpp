@@ -252,12 +252,14 @@ TEST_F(UndoEdits, ACancelledDialogLeavesNothingToUndo)
         EXPECT_EQ(row.dialog.Runs(), runs + 1);
         EXPECT_EQ(W().UndoList().Count(), 0);
         EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
+        EXPECT_FALSE(L().IsDirty());
         EXPECT_EQ(W().CurrentTool(), 0);
     }
     coil.Answer(Cancel());
     DoubleClickCell(W(), 0, TWinPoint(0, 0));
     EXPECT_EQ(coil.Pending(), 0);
     EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_FALSE(L().IsDirty());
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
 }
 
