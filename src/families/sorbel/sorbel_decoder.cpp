@@ -1,11 +1,11 @@
 #include "families/sorbel/sorbel_decoder.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_comments.h"
 #include "foundation/resource_strings.h"
+#include "plc/text_format.h"
 #include "ladder/error_list.h"
 #include "ladder/mnemonic.h"
 
@@ -15,16 +15,6 @@ constexpr int kErrSymbolsNotWritten = 9487;
 constexpr int kLetterI = 7, kLetterQ = 8, kLetterM = 9, kLetterD = 10, kLetterT = 11, kLetterC = 12, kLetterR = 14;
 constexpr int kNoLayout = 99;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    char buffer[128];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
 
 std::string Letter(int id)
 {
@@ -138,17 +128,17 @@ public:
             const unsigned long value =
                 wide ? (static_cast<unsigned long>(n) << 16 | in.Word(r + 3)) : static_cast<unsigned long>(n);
             switch ((dataType >> 4) & 3u) {
-            case 1: text = Format("%d", static_cast<int>(static_cast<int16_t>(n))); break;
-            case 2: text = Format("%lu", value & 0xFFFFFFFFul); break;
-            case 3: text = Format("%ld", static_cast<long>(static_cast<int32_t>(value & 0xFFFFFFFFul))); break;
-            default: text = Format("%u", n); break;
+            case 1: text = PlcFormat("%d", static_cast<int>(static_cast<int16_t>(n))); break;
+            case 2: text = PlcFormat("%lu", value & 0xFFFFFFFFul); break;
+            case 3: text = PlcFormat("%ld", static_cast<long>(static_cast<int32_t>(value & 0xFFFFFFFFul))); break;
+            default: text = PlcFormat("%u", n); break;
             }
         } else if (letter == "T" || letter == "C" || letter == "R") {
-            text = Format("%s%03u", letter.c_str(), n);
+            text = PlcFormat("%s%03u", letter.c_str(), n);
         } else if (letter == "Z") {
             text = SorbelDecoder::LinkBitText(n);
         } else {
-            text = Format("%s%04u", letter.c_str(), n);
+            text = PlcFormat("%s%04u", letter.c_str(), n);
         }
         if ((type & 0x0Fu) == 0x0Fu)
             r += 2;
@@ -177,13 +167,13 @@ std::string CdispItem(TInstruction& i, unsigned& r)
     const uint8_t type = i.in[r];
     const unsigned v = i.in.Word(r + 1);
     if ((type & 0x0Fu) == 14)
-        return Format("'%02X'", v);
+        return PlcFormat("'%02X'", v);
     const std::string letter = SorbelDecoder::OperandSymbolCharacter(type);
     const uint8_t count = i.in[r + 3];
     const uint8_t format = i.in[r + 4];
     r += 2;
     const char* pattern = (letter == "T" || letter == "C") ? "<%s%03u %c%u %02u>" : "<%s%04u %c%u %02u>";
-    return Format(pattern, letter.c_str(), v, ConversionLetter(format >> 4), format & 0x0Fu, count & 0x1Fu);
+    return PlcFormat(pattern, letter.c_str(), v, ConversionLetter(format >> 4), format & 0x0Fu, count & 0x1Fu);
 }
 
 std::string TxdItem(TInstruction& i, unsigned& r, uint8_t control)
@@ -193,14 +183,14 @@ std::string TxdItem(TInstruction& i, unsigned& r, uint8_t control)
     if (b0 & 0x80) {
         const unsigned number = i.in.Word(r + 2);
         r += 2;
-        return Format("<%s%04u %c%u %02u>", Letter(kLetterD).c_str(), number, ConversionLetter(b1 >> 4), b1 & 0x0Fu,
+        return PlcFormat("<%s%04u %c%u %02u>", Letter(kLetterD).c_str(), number, ConversionLetter(b1 >> 4), b1 & 0x0Fu,
                       b0 & 0x7Fu);
     }
     if ((b0 >> 4) == 1)
-        return Format("'%02X'", b1);
+        return PlcFormat("'%02X'", b1);
     if ((b0 >> 4) == 3)
-        return Format("#SKIP %02u#", b1);
-    return Format("[BCC %c%c%u %02u]", (control & 1) ? 'A' : 'X', (b1 >> 4) != 0 ? '-' : 'A', b1 & 0x0Fu,
+        return PlcFormat("#SKIP %02u#", b1);
+    return PlcFormat("[BCC %c%c%u %02u]", (control & 1) ? 'A' : 'X', (b1 >> 4) != 0 ? '-' : 'A', b1 & 0x0Fu,
                   static_cast<unsigned>(control >> 1));
 }
 
@@ -220,7 +210,7 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
             r += 4;
         }
         if (b2 & 0x80)
-            i.AppendWord(2, Format("%u", b2 & 0x7Fu));
+            i.AppendWord(2, PlcFormat("%u", b2 & 0x7Fu));
         return r - 1;
     }
     case 1: {   // IMOV: S1, S2 or nothing, D1, D2 or nothing, repeat count
@@ -242,7 +232,7 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
         else
             missing();
         if (b2 & 0x80)
-            i.AppendWord(2, Format("%u", b2 & 0x7Fu));
+            i.AppendWord(2, PlcFormat("%u", b2 & 0x7Fu));
         return r - 1;
     }
     case 2: r = 3; i.Operands(r, 3, dataType); return r - 1;
@@ -266,27 +256,27 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
             r += 4;
         }
         if (b2 & 0x80)
-            i.AppendWord(2, Format("%u", b2 & 0x7Fu));
+            i.AppendWord(2, PlcFormat("%u", b2 & 0x7Fu));
         return r - 1;
     }
     case 7: r = 3; i.Operands(r, 1, dataType); return r - 1;
     case 8:
         r = 5;
         i.Operands(r, 1, dataType);
-        i.AppendWord(2, Format("%02u", b3 & 0x1Fu));
+        i.AppendWord(2, PlcFormat("%02u", b3 & 0x1Fu));
         return r - 1;
     case 9: r = 5; i.Operands(r, b3 & 0x3F, dataType); return r - 1;
     case 10:
         r = 5;
         i.Operands(r, 2, dataType);
-        i.AppendWord(2, Format("%c   %c", (b3 & 0x20) ? 'H' : 'L', (b3 & 0x10) ? 'H' : 'L'));
+        i.AppendWord(2, PlcFormat("%c   %c", (b3 & 0x20) ? 'H' : 'L', (b3 & 0x10) ? 'H' : 'L'));
         return r - 1;
     case 11: r = 5; i.Operands(r, 3, dataType); return r - 1;
     case 12: {   // CDISP: characters, output, levels, items
-        i.AppendWord(2, Format("%u", b2 & 0x1Fu));
+        i.AppendWord(2, PlcFormat("%u", b2 & 0x1Fu));
         r = 5;
         i.Operands(r, 1, dataType);
-        i.AppendWord(2, Format("%c   %c", (b2 & 0x40) ? 'H' : 'L', (b2 & 0x20) ? 'H' : 'L'));
+        i.AppendWord(2, PlcFormat("%c   %c", (b2 & 0x40) ? 'H' : 'L', (b2 & 0x20) ? 'H' : 'L'));
         r = 9;
         for (unsigned m = b3 & 0x1Fu; m > 0 && !in.cut; --m) {
             const std::string text = CdispItem(i, r);
@@ -297,7 +287,7 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
     }
     case 14: {   // TXD, RXD: byte count, two operands, items
         const uint8_t items = in[5];
-        i.AppendWord(4, Format("%u", in[4]));
+        i.AppendWord(4, PlcFormat("%u", in[4]));
         r = 7;
         i.Operands(r, 2, dataType);
         r = 14;
@@ -325,10 +315,10 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
 std::string FirstLineOperand(int formatKind, uint8_t b1, uint8_t b3)
 {
     switch (formatKind) {
-    case 10: case 11: return Format("%s%u", (b3 & 0x08) ? "BIN" : "BCD", b3 & 0x07u);
+    case 10: case 11: return PlcFormat("%s%u", (b3 & 0x08) ? "BIN" : "BCD", b3 & 0x07u);
     case 13: return (b1 & 0x0F) == 0 ? "ON" : "OFF";
     case 14: return (b1 & 0x0F) <= 1 ? "1" : "2";
-    case 17: return Format("%u", b3);
+    case 17: return PlcFormat("%u", b3);
     case 18: return (b3 & 1) ? "XOR" : "ADD";
     default: return std::string();
     }
@@ -337,10 +327,10 @@ std::string FirstLineOperand(int formatKind, uint8_t b1, uint8_t b3)
 std::string NumberText(uint8_t opcode, unsigned v)
 {
     switch (opcode) {
-    case 0x21: case 0x22: case 0x27: case 0x28: return Format("%s%03u", Letter(kLetterT).c_str(), v);
-    case 0x23: case 0x24: case 0x25: case 0x26: return Format("%s%03u", Letter(kLetterC).c_str(), v);
-    case 0x29: case 0x2A: return Format("%s%04u", Letter(kLetterD).c_str(), v);
-    case 0x2B: case 0x2C: return Format("%s%03u", Letter(kLetterR).c_str(), v);
+    case 0x21: case 0x22: case 0x27: case 0x28: return PlcFormat("%s%03u", Letter(kLetterT).c_str(), v);
+    case 0x23: case 0x24: case 0x25: case 0x26: return PlcFormat("%s%03u", Letter(kLetterC).c_str(), v);
+    case 0x29: case 0x2A: return PlcFormat("%s%04u", Letter(kLetterD).c_str(), v);
+    case 0x2B: case 0x2C: return PlcFormat("%s%03u", Letter(kLetterR).c_str(), v);
     default: return std::string();
     }
 }
@@ -348,8 +338,8 @@ std::string NumberText(uint8_t opcode, unsigned v)
 std::string PresetText(uint8_t opcode, unsigned v)
 {
     if (opcode >= 0x22 && opcode <= 0x2A && opcode % 2 == 0)
-        return Format("%s%04u", Letter(kLetterD).c_str(), v);
-    return Format("%u", v);
+        return PlcFormat("%s%04u", Letter(kLetterD).c_str(), v);
+    return PlcFormat("%u", v);
 }
 
 } // namespace
@@ -402,10 +392,10 @@ std::string LinkBitText(unsigned number)
     const unsigned m = ((number / 10u) * 8u + number % 10u) & 0xFFFFu;
     if (m < 2688) {
         const unsigned w = (m % 384u) / 16u;
-        return Format("L%02u%u%u.%02u", m / 384u + 1u, w / 8u, w % 8u, m % 16u);
+        return PlcFormat("L%02u%u%u.%02u", m / 384u + 1u, w / 8u, w % 8u, m % 16u);
     }
     const unsigned k = m - 2688u;
-    return Format("L1%02u%u.%02u", k / 128u, (k % 128u) / 16u, k % 16u);
+    return PlcFormat("L1%02u%u.%02u", k / 128u, (k % 128u) / 16u, k % 16u);
 }
 
 std::unique_ptr<CMnemonicList> DecodeInstruction(unsigned& address, unsigned& position, const CByteArray& code,
