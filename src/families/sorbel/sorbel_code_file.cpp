@@ -126,4 +126,7 @@ void CSorbel::SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long s
     PutWord(code, 4, size > kSorbelFunctionAreaBytes ? CalculateSumCheck(768, last, code, second) : 0u);
 }
 
-bool CSorbel::CheckCodFile(const CByteArray& image, std::string& problem) { return SorbelCheckCodeImage(image, problem); }
+bool CSorbel::CheckCodFile(const CByteArray& image, std::string& problem)
+{
+    return SorbelCheckCodeImage(image, problem);
+}

@@ -75,7 +75,8 @@ TSorbelCommentRead SetCommentToLadder(const CByteArray& code, unsigned& index, C
         // A rung comment: the text after the 4-byte length field, up to its first zero byte.
         if (length < 4)
             return TSorbelCommentRead::CutOff;
-        std::string text(code.begin() + static_cast<long>(payload + 4), code.begin() + static_cast<long>(payload + length));
+        const auto from = code.begin() + static_cast<long>(payload);
+        std::string text(from + 4, from + static_cast<long>(length));
         const std::size_t zero = text.find('\0');
         if (zero != std::string::npos)
             text.erase(zero);

@@ -100,8 +100,8 @@ public:
     {
     }
 
-    void Append(unsigned offset, const std::string& mnemonic, const std::string& operand, char flag, uint8_t b0,
-                uint8_t b1)
+    void AppendDecodedMnemonic(unsigned offset, const std::string& mnemonic, const std::string& operand, char flag,
+                               uint8_t b0, uint8_t b1)
     {
         auto line = std::make_unique<CMnemonic>(TWinPoint(static_cast<int>(address_ + offset), 0), mnemonic, operand,
                                                 flag);
@@ -112,16 +112,16 @@ public:
     // A line whose value is the word at the offset.
     void AppendWord(unsigned offset, const std::string& operand, char flag = ' ')
     {
-        Append(offset, std::string(), operand, flag, in[offset], in[offset + 1]);
+        AppendDecodedMnemonic(offset, std::string(), operand, flag, in[offset], in[offset + 1]);
     }
 
     // The operand whose type byte is at offset r: its text; r moves past a 32-bit constant's two
     // extra bytes.
-    std::string Operand(unsigned& r, unsigned dataType)
+    std::string GetMnemonicOperand(unsigned& r, unsigned dataType)
     {
         const uint8_t type = in[r];
         const unsigned n = in.Word(r + 1);
-        const std::string letter = SorbelDecoder::OperandSymbolCharacter(type);
+        const std::string letter = SorbelDecoder::GetOperandSymbolCharacter(type);
         std::string text;
         if (letter.empty()) {
             const bool wide = (type & 0x0Fu) == 0x0Fu;
@@ -149,7 +149,7 @@ public:
     void Operands(unsigned& r, int count, unsigned dataType)
     {
         for (int k = 0; k < count && !in.cut; ++k) {
-            const std::string text = Operand(r, dataType);
+            const std::string text = GetMnemonicOperand(r, dataType);
             AppendWord(r + 1, text);
             r += 4;
         }
@@ -162,13 +162,13 @@ private:
     unsigned address_;
 };
 
-std::string CdispItem(TInstruction& i, unsigned& r)
+std::string GetCdispOperand(TInstruction& i, unsigned& r)
 {
     const uint8_t type = i.in[r];
     const unsigned v = i.in.Word(r + 1);
     if ((type & 0x0Fu) == 14)
         return PlcFormat("'%02X'", v);
-    const std::string letter = SorbelDecoder::OperandSymbolCharacter(type);
+    const std::string letter = SorbelDecoder::GetOperandSymbolCharacter(type);
     const uint8_t count = i.in[r + 3];
     const uint8_t format = i.in[r + 4];
     r += 2;
@@ -176,7 +176,7 @@ std::string CdispItem(TInstruction& i, unsigned& r)
     return PlcFormat(pattern, letter.c_str(), v, ConversionLetter(format >> 4), format & 0x0Fu, count & 0x1Fu);
 }
 
-std::string TxdItem(TInstruction& i, unsigned& r, uint8_t control)
+std::string GetTxdItemOperand(TInstruction& i, unsigned& r, uint8_t control)
 {
     const uint8_t b0 = i.in[r];
     const uint8_t b1 = i.in[r + 1];
@@ -195,7 +195,7 @@ std::string TxdItem(TInstruction& i, unsigned& r, uint8_t control)
 }
 
 // The operands of an advanced instruction after its first line; answers its length in bytes.
-unsigned AdvancedOperands(TInstruction& i, int formatKind)
+unsigned DecodeAdvancedOperands(TInstruction& i, int formatKind)
 {
     TReader& in = i.in;
     const uint8_t b1 = in[1], b2 = in[2], b3 = in[3];
@@ -205,7 +205,7 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
     case 0: {   // MOV: S1, D1, repeat count
         r = 5;
         for (const char flag : {(b3 & 1) ? 'R' : '-', (b3 & 4) ? 'R' : ' '}) {
-            const std::string text = i.Operand(r, dataType);
+            const std::string text = i.GetMnemonicOperand(r, dataType);
             i.AppendWord(r + 1, text, flag);
             r += 4;
         }
@@ -216,11 +216,11 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
     case 1: {   // IMOV: S1, S2 or nothing, D1, D2 or nothing, repeat count
         r = 5;
         const auto operand = [&](char flag) {
-            const std::string text = i.Operand(r, dataType);
+            const std::string text = i.GetMnemonicOperand(r, dataType);
             i.AppendWord(r + 1, text, flag);
             r += 4;
         };
-        const auto missing = [&]() { i.Append(r + 1, std::string(), std::string(), ' ', 0, 0); };
+        const auto missing = [&]() { i.AppendDecodedMnemonic(r + 1, std::string(), std::string(), ' ', 0, 0); };
         operand((b3 & 1) ? 'R' : '-');
         if (b3 & 0x08)
             operand(' ');
@@ -239,7 +239,7 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
     case 3: {   // NSET: N values after the destination, listed before it
         const unsigned count = in.Word(2);
         r = 5;
-        const std::string destination = i.Operand(r, dataType);
+        const std::string destination = i.GetMnemonicOperand(r, dataType);
         const unsigned destinationWord = r + 1;
         r += 4;
         i.Operands(r, static_cast<int>(count), dataType);
@@ -251,7 +251,7 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
     case 6: case 18: {
         r = 5;
         for (int k = 0; k < 3 && !in.cut; ++k) {
-            const std::string text = i.Operand(r, dataType);
+            const std::string text = i.GetMnemonicOperand(r, dataType);
             i.AppendWord(r + 1, text, (b3 >> k) & 1 ? 'R' : '-');
             r += 4;
         }
@@ -279,7 +279,7 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
         i.AppendWord(2, PlcFormat("%c   %c", (b2 & 0x40) ? 'H' : 'L', (b2 & 0x20) ? 'H' : 'L'));
         r = 9;
         for (unsigned m = b3 & 0x1Fu; m > 0 && !in.cut; --m) {
-            const std::string text = CdispItem(i, r);
+            const std::string text = GetCdispOperand(i, r);
             i.AppendWord(r + 1, text);
             r += 4;
         }
@@ -292,7 +292,7 @@ unsigned AdvancedOperands(TInstruction& i, int formatKind)
         i.Operands(r, 2, dataType);
         r = 14;
         for (unsigned m = items; m > 0 && !in.cut; --m) {
-            const std::string text = TxdItem(i, r, b3);
+            const std::string text = GetTxdItemOperand(i, r, b3);
             i.AppendWord(r, text);
             r += 2;
         }
@@ -324,7 +324,7 @@ std::string FirstLineOperand(int formatKind, uint8_t b1, uint8_t b3)
     }
 }
 
-std::string NumberText(uint8_t opcode, unsigned v)
+std::string FormatNumberOperand(uint8_t opcode, unsigned v)
 {
     switch (opcode) {
     case 0x21: case 0x22: case 0x27: case 0x28: return PlcFormat("%s%03u", Letter(kLetterT).c_str(), v);
@@ -335,7 +335,7 @@ std::string NumberText(uint8_t opcode, unsigned v)
     }
 }
 
-std::string PresetText(uint8_t opcode, unsigned v)
+std::string FormatPresetOperand(uint8_t opcode, unsigned v)
 {
     if (opcode >= 0x22 && opcode <= 0x2A && opcode % 2 == 0)
         return PlcFormat("%s%04u", Letter(kLetterD).c_str(), v);
@@ -370,7 +370,7 @@ const SorbelOpcodeRow kSorbelOpcodeTable[] = {
 
 namespace SorbelDecoder {
 
-std::string OperandSymbolCharacter(uint8_t typeByte)
+std::string GetOperandSymbolCharacter(uint8_t typeByte)
 {
     switch (typeByte & 0x0Fu) {
     case 0: return Letter(kLetterI);
@@ -415,8 +415,9 @@ std::unique_ptr<CMnemonicList> DecodeInstruction(unsigned& address, unsigned& po
         if (context.applyComments) {
             read = SetCommentToLadder(code, index, context.ladder);
         } else {
-            const std::size_t length = position + 3 < code.size() ? 2u * (unsigned{code[position + 2]} << 8 | code[position + 3]) : 0u;
-            if (position + 3 >= code.size() || std::size_t{position} + 6 + length > code.size())
+            const bool head = std::size_t{position} + 3 < code.size();
+            const std::size_t length = head ? 2u * (unsigned{code[position + 2]} << 8 | code[position + 3]) : 0u;
+            if (!head || std::size_t{position} + 6 + length > code.size())
                 read = TSorbelCommentRead::CutOff;
             else
                 index = static_cast<unsigned>(position + 6 + length);
@@ -438,12 +439,12 @@ std::unique_ptr<CMnemonicList> DecodeInstruction(unsigned& address, unsigned& po
     unsigned length = 2;
     switch (row->kind) {
     case 0:
-        i.Append(0, row->text, std::string(), ' ', b0, b1);
+        i.AppendDecodedMnemonic(0, row->text, std::string(), ' ', b0, b1);
         break;
     case 1: {
         unsigned r = 1;
-        const std::string text = i.Operand(r, 0);
-        i.Append(0, row->text, text, ' ', b0, b1);
+        const std::string text = i.GetMnemonicOperand(r, 0);
+        i.AppendDecodedMnemonic(0, row->text, text, ' ', b0, b1);
         length = 4;
         break;
     }
@@ -455,8 +456,8 @@ std::unique_ptr<CMnemonicList> DecodeInstruction(unsigned& address, unsigned& po
                 return nullptr;
             text = entry->text;
         }
-        i.Append(0, text, NumberText(b0, i.in.Word(2)), ' ', b0, b1);
-        i.AppendWord(4, PresetText(b0, i.in.Word(4)));
+        i.AppendDecodedMnemonic(0, text, FormatNumberOperand(b0, i.in.Word(2)), ' ', b0, b1);
+        i.AppendWord(4, FormatPresetOperand(b0, i.in.Word(4)));
         length = 6;
         break;
     }
@@ -473,8 +474,8 @@ std::unique_ptr<CMnemonicList> DecodeInstruction(unsigned& address, unsigned& po
                 text += kDataTypes[(b1 >> 4) & 3u];
         }
         const uint8_t b3 = formatKind == kNoLayout ? 0 : i.in[3];
-        i.Append(0, text, FirstLineOperand(formatKind, b1, b3), ' ', b0, b1);
-        length = formatKind == kNoLayout ? 2 : AdvancedOperands(i, formatKind);
+        i.AppendDecodedMnemonic(0, text, FirstLineOperand(formatKind, b1, b3), ' ', b0, b1);
+        length = formatKind == kNoLayout ? 2 : DecodeAdvancedOperands(i, formatKind);
         break;
     }
     }
@@ -502,7 +503,8 @@ std::unique_ptr<CMnemonicList> CSorbel::DecodeInstruction(unsigned& address, uns
     return SorbelDecoder::DecodeInstruction(address, position, code, context, status);
 }
 
-void CSorbel::MachineCodeLineToMnemonics(unsigned int& address, unsigned int& position, CByteArray* code, CLadder* ladder)
+void CSorbel::MachineCodeLineToMnemonics(unsigned int& address, unsigned int& position, CByteArray* code,
+                                         CLadder* ladder)
 {
     if (!code)
         return;

@@ -50,7 +50,7 @@ std::unique_ptr<CMnemonicList> DecodeInstruction(unsigned& address, unsigned& po
                                                  const TContext& context, NorvetDecoder::TStatus& status);
 
 // The letter of an operand type byte ("" for a constant).
-std::string OperandSymbolCharacter(uint8_t typeByte);
+std::string GetOperandSymbolCharacter(uint8_t typeByte);
 // The text of a link bit number.
 std::string LinkBitText(unsigned number);
 

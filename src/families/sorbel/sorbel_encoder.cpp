@@ -45,6 +45,12 @@ std::string Part(const std::string& text, std::size_t from, std::size_t count)
     return from < text.size() ? text.substr(from, count) : std::string();
 }
 
+// Byte 2 of an instruction with a repeated operand: the repeat count with bit 7 set.
+uint8_t RepeatCount(const std::string& text)
+{
+    return static_cast<uint8_t>(0x80u | static_cast<uint32_t>(SorbelDecimalReading(text)));
+}
+
 unsigned DataConversion(char letter) { return letter == 'B' ? 1u : letter == '-' ? 2u : 0u; }
 
 enum : int {
@@ -257,7 +263,7 @@ int CSorbelEncoder::ProcessRepeated(CMnemonicList* list, int index, CSymbolTable
         return operands;
     CMnemonic& count = Line(list, index, operands + 1);
     count.SetNumberOfBytes(0);
-    line.SetMachineCode(2, static_cast<uint8_t>(0x80u | static_cast<uint32_t>(SorbelDecimalReading(Prepared(count, symbols)))));
+    line.SetMachineCode(2, RepeatCount(Prepared(count, symbols)));
     return operands + 1;
 }
 
@@ -304,7 +310,7 @@ int CSorbelEncoder::ProcessIMOVTypeInstructionOperand(CMnemonicList* list, int i
         return 4;
     CMnemonic& count = Line(list, index, 5);
     count.SetNumberOfBytes(0);
-    line.SetMachineCode(2, static_cast<uint8_t>(0x80u | static_cast<uint32_t>(SorbelDecimalReading(Prepared(count, symbols)))));
+    line.SetMachineCode(2, RepeatCount(Prepared(count, symbols)));
     return 5;
 }
 

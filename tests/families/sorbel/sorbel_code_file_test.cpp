@@ -29,7 +29,8 @@ using sorbel_test::Bytes;
 // A ladder of a Dravon controller whose rungs hold the given instruction lists.
 std::unique_ptr<CLadder> Program(const std::vector<std::string>& rungs)
 {
-    auto ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+    auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
+    auto ladder = std::make_unique<CLadder>(std::move(parameters));
     ladder->SetPlc(NewSorbel());
     ladder->InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < rungs.size(); ++r) {

@@ -62,7 +62,8 @@ protected:
     std::string folder_;
 };
 
-const std::vector<std::string> kProgram = {"LOD|I0000;MOV(D)|;|100000;|D0020", "CDISP|;|2;|M0001;|H   H;|\"A\" (41);|\"B\" (42);END"};
+const std::vector<std::string> kProgram = {"LOD|I0000;MOV(D)|;|100000;|D0020",
+                                           "CDISP|;|2;|M0001;|H   H;|\"A\" (41);|\"B\" (42);END"};
 
 TEST_F(SorbelCompare, EqualFilesMatch)
 {
@@ -78,7 +79,8 @@ TEST_F(SorbelCompare, DifferingFilesAreCountedThroughTheDecodedLines)
     const std::string a = CodeFile("a.cod", kProgram, "first rung");
     const std::string b = CodeFile("b.cod", changed, "first rung");
     // The program's CRC (two bytes) and the low byte of its sum check differ; one decoded line does.
-    EXPECT_EQ(Report(a, b), "\r\nSummary:\r\n\tFunction Area Mismatches: 00003\r\n\tProgram Area Mismatches:  00001\r\n\r\n"
+    EXPECT_EQ(Report(a, b), "\r\nSummary:\r\n\tFunction Area Mismatches: 00003\r\n"
+                            "\tProgram Area Mismatches:  00001\r\n\r\n"
                             "Code files '" + a + "' and '" + b + "' DO NOT match\r\n");
 }
 

@@ -121,9 +121,9 @@ TEST(SorbelDecoder, LineAddressesAndCodeBytes)
 
 TEST(SorbelDecoder, OperandTexts)
 {
-    EXPECT_EQ(SorbelDecoder::OperandSymbolCharacter(0x00), "I");
-    EXPECT_EQ(SorbelDecoder::OperandSymbolCharacter(0x3A), "D");
-    EXPECT_EQ(SorbelDecoder::OperandSymbolCharacter(0x0E), "");
+    EXPECT_EQ(SorbelDecoder::GetOperandSymbolCharacter(0x00), "I");
+    EXPECT_EQ(SorbelDecoder::GetOperandSymbolCharacter(0x3A), "D");
+    EXPECT_EQ(SorbelDecoder::GetOperandSymbolCharacter(0x0E), "");
     EXPECT_EQ(SorbelDecoder::LinkBitText(3), "L0100.03");
     EXPECT_EQ(SorbelDecoder::LinkBitText(17), "L0100.15");
     EXPECT_EQ(SorbelDecoder::LinkBitText(3361), "L1000.01");   // m = 2689, past the seven blocks
@@ -131,31 +131,32 @@ TEST(SorbelDecoder, OperandTexts)
 
 TEST(SorbelDecoder, DamagedCodeGivesAnErrorEntryAndNeverReadsPastTheEnd)
 {
+    const char* const kCutAt0 = "The program ends inside the instruction at byte 0. Decoding stopped.";
     const struct { const char* what; const char* code; const char* error; } cases[] = {
-        {"cut inside a bit instruction", "11 00 00", "The program ends inside the instruction at byte 0. Decoding stopped."},
-        {"cut inside a timer", "21 02 00 05 00", "The program ends inside the instruction at byte 0. Decoding stopped."},
+        {"cut inside a bit instruction", "11 00 00", kCutAt0},
+        {"cut inside a timer", "21 02 00 05 00", kCutAt0},
         {"cut inside a move", "11 00 00 01 42 00 01 00 00 0A 00 0A 00 0A",
          "The program ends inside the instruction at byte 4. Decoding stopped."},
         {"cut inside a 32-bit constant", "42 20 01 00 00 0F 00 01 86 A0 00 0A",
-         "The program ends inside the instruction at byte 0. Decoding stopped."},
+         kCutAt0},
         {"NSET counting past the end", "42 05 FF FF 00 0A 00 64 00 0E 00 01",
-         "The program ends inside the instruction at byte 0. Decoding stopped."},
+         kCutAt0},
         {"WKTBL counting past the end", "51 02 00 3F 00 0E 00 01",
-         "The program ends inside the instruction at byte 0. Decoding stopped."},
+         kCutAt0},
         {"XYFS counting past the end", "57 10 00 3F 00 0E 00 01",
-         "The program ends inside the instruction at byte 0. Decoding stopped."},
+         kCutAt0},
         {"CDISP items past the end", "52 02 02 1F 00 02 00 01 00 0E 00 41",
-         "The program ends inside the instruction at byte 0. Decoding stopped."},
+         kCutAt0},
         {"TXD items past the end", "55 00 00 00 03 FF 00 02 00 01 00 0A 00 01 10 41",
-         "The program ends inside the instruction at byte 0. Decoding stopped."},
+         kCutAt0},
         {"unknown opcode", "11 00 00 01 30 00", "Unknown instruction code 30 00 at byte 4 of the program. Decoding stopped."},
         {"sub-code missing from its group", "42 0A 00 00", "Unknown instruction code 42 0A at byte 0 of the program. Decoding stopped."},
         {"timer sub-code missing", "21 07 00 00 00 00", "Unknown instruction code 21 07 at byte 0 of the program. Decoding stopped."},
         {"opcode 53", "53 00", "Unknown instruction code 53 00 at byte 0 of the program. Decoding stopped."},
         {"comment block longer than the code", "61 00 00 10 01 00 00 00 41 00",
-         "The program ends inside the instruction at byte 0. Decoding stopped."},
+         kCutAt0},
         {"comment payload shorter than its length field", "61 00 00 01 00 00 62 00",
-         "The program ends inside the instruction at byte 0. Decoding stopped."},
+         kCutAt0},
         {"comment head alone", "11 00 00 01 61 00", "The program ends inside the instruction at byte 4. Decoding stopped."},
     };
     for (const auto& c : cases) {
