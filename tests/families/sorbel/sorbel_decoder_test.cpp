@@ -2,6 +2,8 @@
 // program through the Norvet-series walk, and damaged code.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_decoder.h"
 #include "foundation/rung_parameters.h"
@@ -179,6 +181,40 @@ TEST(SorbelDecoder, WholeProgramSkipsTheFillAfterEnd)
     auto lines = plc.MachineCodeToMnemonics(&code, nullptr);
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(LinesText(*lines), "LOD|I0001| ;OUT|Q0000| ;END|| ;");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SorbelDecoder, RandomAndMutatedCodeNeverReadsPastTheEnd)
+{
+    std::mt19937 random(1213);
+    const CByteArray valid = Bytes(
+        "11 00 00 01 42 20 01 00 00 0F 00 01 86 A0 00 0A 00 14 52 02 62 02 00 02 00 01 00 0E 00 41 00 0A 00 0A 01 13 "
+        "55 01 00 03 08 03 00 02 00 01 00 0A 00 01 82 04 00 64 31 05 20 12 61 00 00 03 01 00 00 00 41 00 62 00 FF FF");
+    for (int round = 0; round < 3000; ++round) {
+        CByteArray code;
+        if (round % 2 == 0) {
+            code.resize(random() % 40);
+            for (uint8_t& b : code)
+                b = static_cast<uint8_t>(random());
+        } else {
+            code = valid;
+            for (int k = 0; k < 3; ++k)
+                code[random() % code.size()] = static_cast<uint8_t>(random());
+            code.resize(random() % (code.size() + 1));
+        }
+        const CByteArray before = code;
+        CSorbel plc;
+        CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+        auto lines = plc.MachineCodeToMnemonics(&code, &ladder);
+        EXPECT_EQ(code, before);
+        if (!lines) {
+            ASSERT_NE(ladder.GetErrorList(), nullptr);
+            EXPECT_GT(ladder.GetErrorList()->Count(), 0u);
+        }
+    }
 }
 
 }  // namespace
