@@ -51,6 +51,13 @@ uint8_t RepeatCount(const std::string& text)
     return static_cast<uint8_t>(0x80u | static_cast<uint32_t>(SorbelDecimalReading(text)));
 }
 
+// The digit count of a display format such as "BCD4" or "BIN5", plus 8 for binary.
+unsigned DigitsAndFormat(const std::string& format)
+{
+    const auto digits = static_cast<unsigned>(SorbelDecimalReading(format, 3));
+    return format.compare(0, 3, "BIN") == 0 ? digits + 0x08 : digits;
+}
+
 unsigned DataConversion(char letter) { return letter == 'B' ? 1u : letter == '-' ? 2u : 0u; }
 
 enum : int {
@@ -389,10 +396,7 @@ int CSorbelEncoder::ProcessDISPTypeInstructionOperand(CMnemonicList* list, int i
 {
     CMnemonic& line = Line(list, index);
     CMnemonic& levels = Line(list, index, 3);
-    const std::string& own = line.GetOperand();
-    unsigned control = static_cast<unsigned>(SorbelDecimalReading(own, 3));
-    if (own.compare(0, 3, "BIN") == 0)
-        control += 0x08;
+    unsigned control = DigitsAndFormat(line.GetOperand());
     const std::string& level = levels.GetOperand();
     if (CharAt(level, 0) == 'H')
         control += 0x20;
@@ -409,12 +413,8 @@ int CSorbelEncoder::ProcessDISPTypeInstructionOperand(CMnemonicList* list, int i
 int CSorbelEncoder::ProcessDGRDTypeInstructionOperand(CMnemonicList* list, int index, CSymbolTable* symbols)
 {
     CMnemonic& line = Line(list, index);
-    const std::string& own = line.GetOperand();
-    unsigned control = static_cast<unsigned>(SorbelDecimalReading(own, 3));
-    if (own.compare(0, 3, "BIN") == 0)
-        control += 0x08;
     line.SetNumberOfBytes(4);
-    line.SetMachineCode(3, static_cast<uint8_t>(control));
+    line.SetMachineCode(3, static_cast<uint8_t>(DigitsAndFormat(line.GetOperand())));
     for (int k = 1; k <= 3; ++k)
         ProcessAllocationNumber(list, index, k, symbols);
     return 3;
