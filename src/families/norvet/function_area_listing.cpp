@@ -1,6 +1,6 @@
 #include "families/norvet/function_area_listing.h"
 
-#include "families/norvet/listing_viewer.h"
+#include "plc/listing_viewer.h"
 #include "platform/system/file.h"
 
 void TFunctionAreaListingWriter::Heading(const std::string& label)
