@@ -31,6 +31,7 @@ std::string DefaultCounter(unsigned group, uint16_t coilType)
 TTimerEditDlg::TTimerEditDlg(TComponent* owner, CLadder* ladder) : TEdit2OperandCoil(owner, ladder)
 {
     SetName("TTimerEditDlg");
+    WidenTypeColumn(*this);
 }
 
 uint16_t TTimerEditDlg::GetCoilType()

@@ -232,6 +232,22 @@ int IndexFromText(const std::string& text, int count)
 
 } // namespace
 
+void WidenTypeColumn(TEdit1OperandCoil& dialog)
+{
+    constexpr int kExtra = 96;   // room for "Data Register Comparison (DC>=)"
+    const int edge = dialog.GroupBox1->Left() + dialog.GroupBox1->Width();
+    for (int i = 0; i < dialog.ControlCount(); ++i)
+        if (TControl* control = dialog.Controls(i); control->Left() >= edge)
+            control->SetLeft(control->Left() + kExtra);
+    for (TControl* control : {static_cast<TControl*>(dialog.GroupBox1), static_cast<TControl*>(dialog.GrpDataType),
+                              static_cast<TControl*>(dialog.CboDataTypeComboBox)})
+        control->SetWidth(control->Width() + kExtra);
+    for (int button = 1; button <= 7; ++button)
+        if (TRadioButton* radio = RadioButton(dialog, button))
+            radio->SetWidth(radio->Width() + kExtra);
+    dialog.SetClientWidth(dialog.ClientWidth() + kExtra);
+}
+
 unsigned PlcGroupOf(CPlc* plc)
 {
     if (!plc)

@@ -25,6 +25,10 @@ unsigned PlcGroupOf(CPlc* plc);
 // "comparisons"); null for a code of none.
 const char* TimerButtonList(uint16_t coilType);
 
+// The long names of the instructions do not fit the generic form's Type column: widens it (and
+// the data-type list under it) and moves the rows and buttons right. Once, at construction.
+void WidenTypeColumn(TEdit1OperandCoil& dialog);
+
 // Labels, checks and shows the buttons of the list (a dialog's registered name or a timer group)
 // for the PLC of the dialog; the other buttons stay hidden.
 void SetupTypeButtonList(TEdit1OperandCoil& dialog, const char* list);
