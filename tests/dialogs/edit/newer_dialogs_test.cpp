@@ -167,29 +167,31 @@ TEST_F(NewerDialogs, CodesHandedBack)
 {
     struct TCase {
         const char* what;
+        bool dravon;   // else Lumivex-40
         int coilType;
         int rows;
         int click;   // 0: no click
         int code;
     } cases[] = {
-        {"LCAL to LJMP", 1130, 1, 1, 1129},
-        {"IBMVN kept", 1100, 4, 0, 1100},
-        {"DTMS to the first button", 1281, 4, 1, 1282},
-        {"DTML to the last button", 1282, 4, 4, 1281},
-        {"HTOA to ATOB", 1113, 3, 4, 1116},
-        {"CVXTY to CVYTX", 1135, 3, 2, 1136},
-        {"interval compare", 1102, 4, 0, 1102},
-        {"average", 1137, 5, 0, 1137},
-        {"alternate output", 1278, 1, 0, 1278},
-        {"word shift", 1272, 3, 0, 1272},
-        {"bit count", 1277, 3, 0, 1277},
-        {"BCD left shift", 1286, 2, 0, 1286},
+        {"LCAL to LJMP", false, 1130, 1, 1, 1129},
+        {"IBMVN kept", true, 1100, 4, 0, 1100},
+        {"DTMS to the first button", false, 1281, 4, 1, 1282},
+        {"DTML to the last button", false, 1282, 4, 4, 1281},
+        {"HTOA to ATOB", true, 1113, 3, 4, 1116},
+        {"CVXTY to CVYTX", false, 1135, 3, 2, 1136},
+        {"interval compare", false, 1102, 4, 0, 1102},
+        {"average", true, 1137, 5, 0, 1137},
+        {"alternate output", false, 1278, 1, 0, 1278},
+        {"word shift", false, 1272, 3, 0, 1272},
+        {"bit count", false, 1277, 3, 0, 1277},
+        {"BCD left shift", false, 1286, 2, 0, 1286},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        UseLumivex(CTesrin::Lumivex40);
-        if (c.coilType == 1100 || c.coilType == 1137 || c.coilType == 1113)
+        if (c.dravon)
             UseDravon();
+        else
+            UseLumivex(CTesrin::Lumivex40);
         CRungElement* e = Place(c.coilType);
         const int code = Open(e, [&](TEdit1OperandCoil& d) {
             std::vector<std::string> rows;
@@ -211,24 +213,27 @@ TEST_F(NewerDialogs, CodesHandedBack)
 
 TEST_F(NewerDialogs, LumivexRangeRowsRefuseWithTheChecksText)
 {
-    const std::string outOfRange = "Allocation number 'D1999' is not valid for the selected PLC";
     struct TCase {
         const char* what;
         int coilType;
         TLines rows;
-        std::string focus;   // empty: accepted
+        std::string refused;   // the allocation number the check names; empty: accepted
+        std::string focus;
     } cases[] = {
-        {"BMOV row 1", 1096, {"D1999", "D0010", "D0020"}, "TxtOperand1AllocationNumber"},
-        {"BMOV row 3", 1096, {"D0010", "D0011", "D1999"}, "TxtOperand3AllocationNumber"},
-        {"NRS has none", 1098, {"D1999", "D1999", "D1999"}, ""},
-        {"ICMP>= row 3", 1102, {"D0010", "D0011", "D1999", "M0001"}, "TxtOperand3AllocationNumber"},
-        {"ICMP>= D1 is not checked", 1102, {"D0010", "D0011", "D0012", "D1999"}, ""},
-        {"ROOT row 2", 1105, {"D0010", "D1999"}, "TxtOperand2AllocationNumber"},
-        {"HTOB row 2", 1111, {"D0010", "D1999"}, "TxtOperand2AllocationNumber"},
-        {"DTDV has none", 1117, {"D1999", "D1999"}, ""},
-        {"WSFT row 3", 1272, {"D0010", "D0011", "D1999"}, "TxtOperand3AllocationNumber"},
-        {"WKTIM row 2", 1267, {"D0010", "D1999", "D0012", "M0001"}, "TxtOperand2AllocationNumber"},
-        {"average has none", 1137, {"D1999", "D1999", "D1999", "D1999", "D1999"}, ""},
+        {"BMOV row 1", 1096, {"D1999", "D0013", "D0020"}, "D1999", "TxtOperand1AllocationNumber"},
+        {"BMOV row 3", 1096, {"D0013", "D0011", "D1999"}, "D1999", "TxtOperand3AllocationNumber"},
+        {"NRS has none", 1098, {"D1999", "D1999", "D1999"}, "", ""},
+        {"ICMP>= row 3", 1102, {"D0013", "D0011", "D1999", "M0001"}, "D1999", "TxtOperand3AllocationNumber"},
+        {"ICMP>= D1 is not checked", 1102, {"D0013", "D0011", "D0012", "D1999"}, "", ""},
+        {"ROOT row 2", 1105, {"D0013", "D1999"}, "D1999", "TxtOperand2AllocationNumber"},
+        {"HTOB row 2", 1111, {"D0013", "D1999"}, "D1999", "TxtOperand2AllocationNumber"},
+        {"DTDV has none", 1117, {"D1999", "D1999"}, "", ""},
+        {"WSFT row 3", 1272, {"D0013", "D0011", "D1999"}, "D1999", "TxtOperand3AllocationNumber"},
+        {"WKTIM row 2", 1267, {"D0013", "D1999", "D0012", "M0001"}, "D1999", "TxtOperand2AllocationNumber"},
+        {"TTIM over three words", 1285, {"D7999"}, "D7999", "TxtOperand1AllocationNumber"},
+        {"TTIM within", 1285, {"D7990"}, "", ""},
+        {"ALT has none", 1278, {"D1999"}, "", ""},
+        {"average has none", 1137, {"D1999", "D1999", "D1999", "D1999", "D1999"}, "", ""},
     };
     for (bool lumivex : {true, false}) {
         for (const TCase& c : cases) {
@@ -238,7 +243,7 @@ TEST_F(NewerDialogs, LumivexRangeRowsRefuseWithTheChecksText)
             else
                 UseDravon();
             boxes.ClearLog();
-            const bool refused = lumivex && !c.focus.empty();
+            const bool refused = lumivex && !c.refused.empty();
             if (refused)
                 boxes.Answer(mrOk);
             std::string focus;
@@ -253,40 +258,16 @@ TEST_F(NewerDialogs, LumivexRangeRowsRefuseWithTheChecksText)
             EXPECT_EQ(code, refused ? 0 : c.coilType);
             ASSERT_EQ(boxes.Count(), refused ? 1u : 0u);
             if (refused) {
-                EXPECT_EQ(boxes.Last().text, outOfRange);
+                EXPECT_EQ(boxes.Last().text,
+                          "Allocation number '" + c.refused + "' is not valid for the selected PLC");
                 EXPECT_EQ(boxes.Last().caption, "Error");
                 EXPECT_EQ(focus, c.focus);
                 EXPECT_EQ(e->GetOperand(1), "");
+            } else {
+                EXPECT_EQ(e->GetOperand(1), c.rows[0]);
             }
         }
     }
-}
-
-TEST_F(NewerDialogs, TheTeachingTimerNeedsThreeWordsOnLumivex)
-{
-    UseLumivex(CTesrin::Lumivex40);
-    CRungElement* ttim = Place(1285);
-    boxes.Answer(mrOk);
-    std::string focus;
-    EXPECT_EQ(Open(ttim,
-                   [&](TEdit1OperandCoil& d) {
-                       EXPECT_EQ(ShownButtons(d), TLines{"Teaching Timer (TTIM)"});
-                       TypeRows(d, {"D7999"});
-                       TUserInput::Click(*d.CmdOK);
-                       focus = Focused(d);
-                       TUserInput::Key(d, VK_ESCAPE);
-                   }),
-              0);
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Allocation number 'D7999' is not valid for the selected PLC");
-    EXPECT_EQ(focus, "TxtOperand1AllocationNumber");
-    EXPECT_EQ(Open(ttim,
-                   [&](TEdit1OperandCoil& d) {
-                       TypeRows(d, {"D7990"});
-                       OkOrEscape(d);
-                   }),
-              1285);
-    EXPECT_EQ(Lines(*ttim), (TLines{"TTIM|", "|D7990"}));
 }
 
 TEST_F(NewerDialogs, PidLimitByModelAndEditingAnExistingOnePasses)
