@@ -1,8 +1,10 @@
 #include "dialogs/edit/edit_dialogs.h"
 
 #include "dialogs/edit/edit_coil.h"
+#include "dialogs/edit/newer_dialogs.h"
 
 void RegisterEditDialogs()
 {
     RegisterElementEditDialog("TEditCoil", FormEditDialogFactory<TEditCoil>());
+    RegisterTimerAndNewerEditDialogs();
 }
