@@ -1,6 +1,7 @@
 #include "dialogs/edit/edit_dialogs.h"
 
 #include "dialogs/edit/edit_coil.h"
+#include "dialogs/edit/newer_dialogs.h"
 #include "dialogs/edit/nvt_column_dialogs.h"
 #include "dialogs/edit/nvt_edit07.h"
 #include "dialogs/edit/nvt_edit08.h"
@@ -14,4 +15,5 @@ void RegisterEditDialogs()
     RegisterElementEditDialog("TNvtEdit06", FormEditDialogFactory<TNvtEdit06>());
     RegisterElementEditDialog("TNvtEdit07", FormEditDialogFactory<TNvtEdit07>());
     RegisterElementEditDialog("TNvtEdit08", FormEditDialogFactory<TNvtEdit08>());
+    RegisterTimerAndNewerEditDialogs();
 }
