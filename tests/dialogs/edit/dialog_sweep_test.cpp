@@ -13,7 +13,6 @@ namespace {
 const std::map<std::string, std::string> kAwaited = {
     {"TNvtEdit03", "D2 (#25)"}, {"TNvtEdit04", "D2 (#25)"}, {"TNvtEdit05", "D2 (#25)"},
     {"TNvtEdit06", "D2 (#25)"}, {"TNvtEdit07", "D2 (#25)"}, {"TNvtEdit08", "D2 (#25)"},
-    {"TNvtEdit13", "D3 (#26)"}, {"TEditCharacterDisplay", "D3 (#26)"},
     {"EditXYConvertFormatDlg", "D4 (#42)"},
     {"TTimerEditDlg", "D5 (#27)"}, {"DzEditBlockMoveDlg", "D5 (#27)"}, {"DzEditNDataSetDlg", "D5 (#27)"},
     {"DzEditIndirectBitMove", "D5 (#27)"}, {"DzEditExchangeDlg", "D5 (#27)"},
