@@ -264,7 +264,7 @@ TEST_F(QtLadderWindow, BoxTextsFitTheirBoxesAtTheDefaultFont)
                     ++past;
         EXPECT_EQ(past, 0) << "rung " << r;
     }
-    KeepScreenshot(Window(frame), "ladder_boxes.png");
+    SaveScreenshot(Window(frame), "ladder_boxes");
 }
 
 } // namespace

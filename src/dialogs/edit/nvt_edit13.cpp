@@ -80,21 +80,21 @@ TNvtEdit13::TNvtEdit13(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
     Label1->SetCaption("Tag Name:");
     Label2 = CreateControl<TLabel>(this, "Label2", 384, 8, 104, 13);
     Label2->SetCaption("Allocation Number:");
-    Label4 = CreateControl<TLabel>(this, "Label4", 488, 8, 160, 13);
+    Label4 = CreateControl<TLabel>(this, "Label4", 496, 8, 152, 13);
     Label4->SetCaption("Tag Name Comment:");
     LblD1 = CreateControl<TLabel>(this, "LblD1", 228, 28, 24, 13);
     LblD1->SetCaption("D1");
     TxtD1Tag = CreateControl<TEdit>(this, "TxtD1Tag", 256, 24, 121, 21);
     TxtD1Tag->SetMaxLength(20);
     TxtD1AllocationNumber = CreateControl<TEdit>(this, "TxtD1AllocationNumber", 384, 24, 97, 21);
-    MemD1Comment = CreateControl<TMemo>(this, "MemD1Comment", 488, 24, 160, 45);
+    MemD1Comment = CreateControl<TMemo>(this, "MemD1Comment", 496, 24, 152, 45);
     MemD1Comment->SetMaxLength(80);
     LblD2 = CreateControl<TLabel>(this, "LblD2", 228, 84, 24, 13);
     LblD2->SetCaption("D2");
     TxtD2Tag = CreateControl<TEdit>(this, "TxtD2Tag", 256, 80, 121, 21);
     TxtD2Tag->SetMaxLength(20);
     TxtD2AllocationNumber = CreateControl<TEdit>(this, "TxtD2AllocationNumber", 384, 80, 97, 21);
-    MemD2Comment = CreateControl<TMemo>(this, "MemD2Comment", 488, 80, 160, 45);
+    MemD2Comment = CreateControl<TMemo>(this, "MemD2Comment", 496, 80, 152, 45);
     MemD2Comment->SetMaxLength(80);
 
     // Each pair in its own box, so that choosing a port leaves the type alone.

@@ -107,8 +107,8 @@ TLabel* MakeLabel(TForm* form, const std::string& name, const std::string& capti
     return label;
 }
 
-TRadioButton* MakeRadio(TForm* form, TWinControl* parent, const std::string& name, const std::string& caption, int left, int top,
-                        int width)
+TRadioButton* MakeRadio(TForm* form, TWinControl* parent, const std::string& name, const std::string& caption,
+                        int left, int top, int width)
 {
     TRadioButton* button = form->CreateControl<TRadioButton>(parent, name, left, top, width, 17);
     button->SetCaption(caption);
