@@ -10,6 +10,19 @@
 
 namespace comm_test {
 
+// OK clicked once as the user clicks it: the message it showed, "" when none.
+inline std::string OkMessage(TScriptedMessageBoxes& boxes, TBitBtn& ok)
+{
+    const std::size_t before = boxes.Count();
+    boxes.Answer(mrOk);
+    TUserInput::Click(ok);
+    if (boxes.Count() == before) {
+        boxes.Show({});   // takes back the answer no box used
+        return std::string();
+    }
+    return boxes.Last().text;
+}
+
 inline std::vector<std::string> Lines(const TListBox& list)
 {
     return list.Items().Lines();

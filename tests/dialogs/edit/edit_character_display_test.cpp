@@ -37,19 +37,6 @@ protected:
         }
         ladder->SetCurrentRung(0);
     }
-
-    // OK clicked once: the message shown, "" when none.
-    std::string OkMessage(TEditCharacterDisplay& d)
-    {
-        const std::size_t before = boxes.Count();
-        boxes.Answer(mrOk);
-        TUserInput::Click(*d.CmdOK);
-        if (boxes.Count() == before) {
-            boxes.Show({});   // take back the unused answer
-            return std::string();
-        }
-        return boxes.Last().text;
-    }
 };
 
 TEST_F(EditCharacterDisplay, AProgramDrivesAtMostEightDisplays)
@@ -66,7 +53,8 @@ TEST_F(EditCharacterDisplay, AProgramDrivesAtMostEightDisplays)
         AddDisplays(c.others, false);
         AddDisplays(c.commented, true);
         Edit<TEditCharacterDisplay>(e, "EditCharacterDisplay", [&](TEditCharacterDisplay& d) {
-            EXPECT_EQ(OkMessage(d), c.refused ? "DISP/CDISP/DGRD/AVRG instruction exceeds the limit" : "");
+            const std::string limit = "DISP/CDISP/DGRD/AVRG instruction exceeds the limit";
+            EXPECT_EQ(OkMessage(boxes, *d.CmdOK), c.refused ? limit : "");
             EXPECT_EQ(d.ModalEnded(), !c.refused);
             if (c.refused)
                 TUserInput::Key(d, VK_ESCAPE);
@@ -89,7 +77,7 @@ TEST_F(EditCharacterDisplay, TheListHoldsSixteenCharacters)
         CRungElement* e = PlaceDisplay(c.items);
         Edit<TEditCharacterDisplay>(e, "EditCharacterDisplay", [&](TEditCharacterDisplay& d) {
             TUserInput::Select(*d.LstOperand, int(c.items.size()));
-            EXPECT_EQ(OkMessage(d), c.message);
+            EXPECT_EQ(OkMessage(boxes, *d.CmdOK), c.message);
             if (c.message.empty())
                 return;
             if (c.items.empty()) {

@@ -46,19 +46,6 @@ protected:
         ladder->SetCurrentRung(current);
         ladder->SetCurrentInPos(cursor);
     }
-
-    // OK clicked once: the message shown ("" when none) and whether the dialog closed.
-    std::string OkMessage(TNvtEdit13& d)
-    {
-        const std::size_t before = boxes.Count();
-        boxes.Answer(mrOk);
-        TUserInput::Click(*d.CmdOK);
-        if (boxes.Count() == before) {
-            boxes.Show({});   // take back the unused answer
-            return std::string();
-        }
-        return boxes.Last().text;
-    }
 };
 
 std::vector<std::string> Items(const CRungElement& e)
@@ -100,7 +87,7 @@ TEST_F(NvtEdit13, OkChecksTheListAndTellsWhatIsWrong)
         SCOPED_TRACE(c.message);
         CRungElement* e = PlaceWith(1091, "M0001", "D0100", c.items);
         Edit<TNvtEdit13>(e, "NvtEdit13", [&](TNvtEdit13& d) {
-            EXPECT_EQ(OkMessage(d), c.message);
+            EXPECT_EQ(OkMessage(boxes, *d.CmdOK), c.message);
             if (c.message.empty()) {
                 EXPECT_TRUE(d.ModalEnded());
                 return;
@@ -122,7 +109,7 @@ TEST_F(NvtEdit13, OkChecksTheListAndTellsWhatIsWrong)
     Edit<TNvtEdit13>(e, "NvtEdit13", [&](TNvtEdit13& d) {
         EXPECT_EQ(d.TxtD1Tag->Text(), "");
         EXPECT_FALSE(d.TxtD1AllocationNumber->Visible());
-        EXPECT_EQ(OkMessage(d), "Tag name is not assigned");
+        EXPECT_EQ(OkMessage(boxes, *d.CmdOK), "Tag name is not assigned");
         EXPECT_EQ(Focused(d), "TxtD1Tag");
         TUserInput::Key(d, VK_ESCAPE);
     });
@@ -312,7 +299,8 @@ TEST_F(NvtEdit13, D2MayNotBeUsedByAnotherTransmitOrReceive)
         CRungElement* txd = PlaceWith(1090, "M0001", "D0100", {"\"A\""});
         AddOtherRung(1091, "OTHER", c.commented);
         Edit<TNvtEdit13>(txd, "NvtEdit13", [&](TNvtEdit13& d) {
-            EXPECT_EQ(OkMessage(d), c.conflict ? "Computer link system Device Number used multiple times" : "");
+            const std::string clash = "Computer link system Device Number used multiple times";
+            EXPECT_EQ(OkMessage(boxes, *d.CmdOK), c.conflict ? clash : "");
             if (!d.ModalEnded())
                 TUserInput::Key(d, VK_ESCAPE);
         });
@@ -322,7 +310,7 @@ TEST_F(NvtEdit13, D2MayNotBeUsedByAnotherTransmitOrReceive)
     ladder->SetPlc(new TLenient<CNorvet>);
     CRungElement* txd = PlaceWith(1090, "M0001", "D0100", {"\"A\""});
     AddOtherRung(1050, "D0101");
-    Edit<TNvtEdit13>(txd, "NvtEdit13", [&](TNvtEdit13& d) { EXPECT_EQ(OkMessage(d), ""); });
+    Edit<TNvtEdit13>(txd, "NvtEdit13", [&](TNvtEdit13& d) { EXPECT_EQ(OkMessage(boxes, *d.CmdOK), ""); });
 }
 
 TEST_F(NvtEdit13, ALumivexD2MustHoldADoubleWord)
@@ -338,7 +326,7 @@ TEST_F(NvtEdit13, ALumivexD2MustHoldADoubleWord)
         SCOPED_TRACE(d2);
         CRungElement* txd = PlaceWith(1090, "M0001", FormatText("D%04d", d2), {"\"A\""});
         Edit<TNvtEdit13>(txd, "NvtEdit13", [&](TNvtEdit13& d) {
-            EXPECT_EQ(OkMessage(d), d2 == last ? expected : "");
+            EXPECT_EQ(OkMessage(boxes, *d.CmdOK), d2 == last ? expected : "");
             if (d.ModalEnded())
                 return;
             EXPECT_EQ(Focused(d), "TxtD2AllocationNumber");
