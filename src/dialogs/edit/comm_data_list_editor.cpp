@@ -12,7 +12,7 @@
 using namespace comm_items;
 
 namespace {
-enum : int { sidError = 77, sidListFull = 9970 };
+enum : int { sidError = 77, sidListFull = 9960 };
 }
 
 CCommDataListEditor::CCommDataListEditor(TForm* owner, CLadder* ladder, CSymbolTable* symbols, TListBox* list)

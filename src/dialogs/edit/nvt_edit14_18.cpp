@@ -33,8 +33,8 @@ enum : int {
     sidOutOfRange = 615,
     sidTagNameNotAssigned = 619,
     sidConstantHexCaption = 701,
-    sidCharacterConstantTooLong = 9971,
-    sidHexConstantTooLong = 9972,
+    sidCharacterConstantTooLong = 9961,
+    sidHexConstantTooLong = 9962,
 };
 
 enum : int { ctMacro = 1050, ctTransmit = 1090, ctReceive = 1091, ctCharacterDisplay = 1121 };
