@@ -10,6 +10,7 @@
 #include "app/monitor_engine_hooks.h"
 #include "app/plc_factory.h"
 #include "app/splash.h"
+#include "editor/copy_buffer.h"
 #include "elements/operand_prefix.h"
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
@@ -163,6 +164,7 @@ TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
     BuildActions();
     BuildMenus();
     BuildToolBars();
+    ForwardEditCommands();
 
     StatusBar = CreateControl<TStatusBar>(this, "StatusBar", 0, 0, 800, 19);
     StatusBar->SetAlign(alBottom);

@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
 
+class CCutCopyPasteItem;
 class CLadder;
 class CPlc;
 class CPlcNetwork;
@@ -148,6 +149,11 @@ public:
     void ShowLongToolBar() { ShowToolBarSet(1); }
     int ToolBarSet() const { return toolBarSet_; }
 
+    // The copy buffer shared by the ladder windows (frame_edit_commands.cpp): a new item
+    // replaces and frees the one held.
+    void SetCopyBuffer(std::unique_ptr<CCutCopyPasteItem> item);
+    const CCutCopyPasteItem* GetCopyBuffer() const { return copyBuffer_.get(); }
+
     // IMainWindowServices
     void SetCommunicationBusy(bool busy) override { communicationBusy_ = busy ? 1 : 0; }
     bool IsCommunicationBusy() const override { return communicationBusy_ != 0; }
@@ -186,6 +192,8 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildToolBars();
+    // Save, Save As, Undo, Cut, Copy and Paste go to the active ladder window.
+    void ForwardEditCommands();
     void ReadDisplaySettings();
     void ReadRecentFiles();
     void WriteSettings();
@@ -216,6 +224,7 @@ private:
     int newDocuments_ = 0;
     int onlineDialogs_ = 0;
     unsigned char communicationBusy_ = 0;
+    std::unique_ptr<CCutCopyPasteItem> copyBuffer_;
 };
 
 // The one main window while it exists (null before and after).

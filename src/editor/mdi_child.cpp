@@ -305,6 +305,11 @@ void TMDIChild::BuildControls()
     ImgLadder->OnMouseDown = [this](TComponent*, TMouseButton b, TShiftState s, int x, int y) {
         ImgLadderMouseDown(b, s, x, y);
     };
+    ImgLadder->OnMouseMove = [this](TComponent*, TShiftState s, int x, int y) { ImgLadderMouseMove(s, x, y); };
+    ImgLadder->OnMouseUp = [this](TComponent*, TMouseButton b, TShiftState s, int x, int y) {
+        ImgLadderMouseUp(b, s, x, y);
+    };
+    ImgLadder->OnDblClick = [this](TComponent*) { ImgLadderDblClick(); };
     ImgMonitor = CreateControl<TPaintBox>(SbxLadder, "ImgMonitor", 0, 0, SbxLadder->Width(), SbxLadder->Height());
     ImgMonitor->SetVisible(false);
     ImgMonitor->SetEnabled(false);
@@ -324,6 +329,10 @@ void TMDIChild::BuildActions()
     OwnAction("SetFunctionArea")->OnExecute = [this](TComponent*) { SetFunctionAreaExecute(); };
     OwnAction("PopupPartProtect")->OnExecute = [this](TComponent*) { PopupPartProtectExecute(); };
     OwnAction("FilePrintSetup")->OnExecute = [this](TComponent*) { FilePrintSetupExecute(); };
+    OwnAction("EditSelectRung")->OnExecute = [this](TComponent*) { EditSelectRungExecute(); };
+    OwnAction("EditSelectAll")->OnExecute = [this](TComponent*) { EditSelectAllExecute(); };
+    OwnAction("EditDeleteCoil")->OnExecute = [this](TComponent*) { EditDeleteCoilExecute(); };
+    OwnAction("EditEditCoil")->OnExecute = [this](TComponent*) { EditEditCoilExecute(); };
 
     SaveDialog = CreateComponent<TSaveDialog>("SaveDialog");
     OpenDialog = CreateComponent<TOpenDialog>("OpenDialog");
@@ -576,19 +585,6 @@ void TMDIChild::SetupForPlc(CPlc* plc)
         SetPopupMenu(popup);
 }
 
-bool TMDIChild::SaveLadder()
-{
-    if (!ladder_)
-        return false;
-    ladder_->SetCanEdit(false);
-    const bool written = ladder_->WriteLadderFile();
-    ladder_->SetCanEdit(true);
-    if (!written)
-        return false;
-    ladder_->SetDirty(false);
-    return true;
-}
-
 void TMDIChild::ShowErrorList()
 {
     if (!errorWindow_) {
@@ -669,12 +665,13 @@ void TMDIChild::Edit1Click()
 {
     CRungElement* element = ElementAtCursor(ladder_.get());
     MenuItem("MenuEditCoil1")->SetEnabled(element && element->nOperands() > 0);
-    // The undo caption and the paste state follow the undo list and the copy buffer, which the
-    // editing commands keep; without them there is nothing to undo or paste.
+    // The Undo item names the step it takes back; with nothing to undo it is "&Undo", disabled.
     TMenuItem* undo = MenuItem("MenuUndo1");
-    undo->SetCaption(LoadResString(302));
-    undo->SetEnabled(false);
-    MenuItem("MenuPaste1")->SetEnabled(false);
+    const std::string caption = GetUndoCaption();
+    undo->SetCaption(caption.empty() ? LoadResString(302) : caption);
+    undo->SetEnabled(!caption.empty());
+    TMDIFrame* frame = MainFrame();
+    MenuItem("MenuPaste1")->SetEnabled(frame && frame->GetCopyBuffer() != nullptr);
 }
 
 void TMDIChild::P1Click()
@@ -790,6 +787,7 @@ void TMDIChild::StartNewDocument(const std::string& fileName, std::unique_ptr<CP
     }
     ladder_->SetPlc(plc.release());
     ladder_->SetFilename(fileName);
+    MarkNeverSaved();
     ladder_->InitializeFunctionAreaSettings();
     ladder_->GetLadderParameters()->SetClientSize(TWinPoint(SbxLadder->ClientWidth(), SbxLadder->ClientHeight()));
     ladder_->SetNeedsRecompiling(true);

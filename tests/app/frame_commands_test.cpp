@@ -59,7 +59,7 @@ TEST_F(FrameCommands, CommandsCarryTheirCaptionsHintsShortcutsAndGreyWithoutAHan
     const TRow rows[] = {
         {"FileNew", "&New", "New|Create a new ladder file", "Ctrl+N", true},
         {"FileOpenIt", "&Open...", "Open|Open an existing ladder file", "Ctrl+O", true},
-        {"FileSave", "&Save", "Save|Save the active ladder file", "Ctrl+S", false},
+        {"FileSave", "&Save", "Save|Save the active ladder file", "Ctrl+S", true},
         {"FilePrint", "&Ladder ...", "Print|Print the active ladder file", "Ctrl+P", false},
         {"FilePrintPreview", "Ladder Pre&view", "Print Preview|Display full pages", "", false},
         {"FileExit", "E&xit Varnolt", "Exit|Quit Varnolt", "", true},

@@ -118,11 +118,16 @@ TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)
     TMDIChild& w = *Child(0);
     MakeProgram(w, 2);
     // A command not built yet stays greyed whatever its menu head allows.
-    w.SetCursorPosition(0, true, TWinPoint(0, 0));   // the contact
-    w.Edit1Click();
-    EXPECT_FALSE(w.MenuItem("MenuEditCoil1")->Enabled());
+    {
+        auto plc = CreatePlcByName("Lumivex");
+        plc->SetPLCExtensionType(20);
+        w.SetPlc(std::move(plc));
+        w.MnuConfigureClick();
+        EXPECT_FALSE(w.MenuItem("MenuExDataRegisterSettings")->Enabled());
+        w.SetPlc(CreatePlcByName("Norvet"));
+    }
     // Stand-in handlers let the menu heads' own rules show.
-    for (const char* name : {"EditEditCoil", "OnlinePartWrite", "SetExDataRegister"})
+    for (const char* name : {"OnlinePartWrite", "SetExDataRegister"})
         w.Find<TAction>(name)->OnExecute = [](TComponent*) {};
     for (const char* name : {"FileSave", "OnlineUserCommStatus"})
         f.Find<TAction>(name)->OnExecute = [](TComponent*) {};

@@ -149,7 +149,7 @@ TEST_F(QtMainWindow, FileAndOnlineMenusShowTheCommandsGreyedWhereNotBuilt)
     const QStringList& file = menus[0];
     const QStringList& online = menus[1];
     EXPECT_TRUE(file.contains(QStringLiteral("+&New\tCtrl+N"))) << file.join(',').toStdString();
-    EXPECT_TRUE(file.contains(QStringLiteral("-Save &As ..."))) << file.join(',').toStdString();
+    EXPECT_TRUE(file.contains(QStringLiteral("+Save &As ..."))) << file.join(',').toStdString();
     EXPECT_TRUE(file.contains(QStringLiteral("+E&xit Varnolt"))) << file.join(',').toStdString();
     EXPECT_TRUE(online.contains(QStringLiteral("-&Upload Program ..."))) << online.join(',').toStdString();
     EXPECT_TRUE(online.contains(QStringLiteral("-&Verify Program ..."))) << online.join(',').toStdString();
