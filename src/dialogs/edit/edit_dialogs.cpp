@@ -2,6 +2,7 @@
 
 #include "dialogs/edit/edit_character_display.h"
 #include "dialogs/edit/edit_coil.h"
+#include "dialogs/edit/newer_dialogs.h"
 #include "dialogs/edit/nvt_edit13.h"
 
 void RegisterEditDialogs()
@@ -9,4 +10,5 @@ void RegisterEditDialogs()
     RegisterElementEditDialog("TEditCoil", FormEditDialogFactory<TEditCoil>());
     RegisterElementEditDialog("TNvtEdit13", FormEditDialogFactory<TNvtEdit13>());
     RegisterElementEditDialog("TEditCharacterDisplay", FormEditDialogFactory<TEditCharacterDisplay>());
+    RegisterTimerAndNewerEditDialogs();
 }
