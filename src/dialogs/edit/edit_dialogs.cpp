@@ -1,10 +1,12 @@
 #include "dialogs/edit/edit_dialogs.h"
 
+#include "dialogs/edit/edit_character_display.h"
 #include "dialogs/edit/edit_coil.h"
 #include "dialogs/edit/newer_dialogs.h"
 #include "dialogs/edit/nvt_column_dialogs.h"
 #include "dialogs/edit/nvt_edit07.h"
 #include "dialogs/edit/nvt_edit08.h"
+#include "dialogs/edit/nvt_edit13.h"
 
 void RegisterEditDialogs()
 {
@@ -15,5 +17,7 @@ void RegisterEditDialogs()
     RegisterElementEditDialog("TNvtEdit06", FormEditDialogFactory<TNvtEdit06>());
     RegisterElementEditDialog("TNvtEdit07", FormEditDialogFactory<TNvtEdit07>());
     RegisterElementEditDialog("TNvtEdit08", FormEditDialogFactory<TNvtEdit08>());
+    RegisterElementEditDialog("TNvtEdit13", FormEditDialogFactory<TNvtEdit13>());
+    RegisterElementEditDialog("TEditCharacterDisplay", FormEditDialogFactory<TEditCharacterDisplay>());
     RegisterTimerAndNewerEditDialogs();
 }

@@ -11,7 +11,6 @@ namespace {
 
 // Dialog name -> the issue that brings it. Each of those issues removes its names as it lands.
 const std::map<std::string, std::string> kAwaited = {
-    {"TNvtEdit13", "D3 (#26)"}, {"TEditCharacterDisplay", "D3 (#26)"},
     {"EditXYConvertFormatDlg", "D4 (#42)"},
     {"TNvtEdit09", "D6 (#28)"}, {"TNvtEdit10", "D6 (#28)"}, {"TNvtEdit11", "D6 (#28)"},
     {"TNvtEdit12", "D6 (#28)"}, {"TNvtEdit19", "D6 (#28)"}, {"TNvtEdit20", "D6 (#28)"},
