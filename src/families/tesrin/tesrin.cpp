@@ -117,6 +117,7 @@ std::string CTesrin::GetPlcTypeName(int modelNumber)
 }
 
 bool CTesrin::IsTesrin() { return true; }
+bool CTesrin::IsBookType() { return false; }
 int CTesrin::GetLabelPoints() { return LumivexModel(GetPLCExtensionType()).labelPoints; }
 int CTesrin::BytesPerStep() { return 6; }
 

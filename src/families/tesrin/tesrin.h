@@ -123,6 +123,8 @@ public:
     /* 248 */ virtual bool IsTTIMFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     /* 249 */ virtual bool IsBCDLSFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     /* 250 */ virtual bool IsZRNFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    // (251-253: the operand decoding of the machine code.)
+    /* 254 */ virtual bool IsBookType();
 
     // --- Non-virtual members ------------------------------------------------------------------
     // The display name of a model ("Lumivex-24" for any type it does not name).

@@ -26,6 +26,7 @@ TEST(Tesrin, NewObjectIsALumivex24)
     EXPECT_EQ(Lumivex(22)->GetMaximumCodeFileSizeInByte(), 32168);
     EXPECT_EQ(plc->GetPlcTypeName(3), "LMZ-A24");
     EXPECT_EQ(plc->GetPlcTypeName(5), "");
+    EXPECT_FALSE(plc->IsBookType());
 }
 
 TEST(Tesrin, ModelNames)
