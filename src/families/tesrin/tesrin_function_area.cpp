@@ -28,7 +28,7 @@ enum : int {
     sPlcType = 1490,
     sProgramCapacity = 2136,
     sSlaveLine = 2953,
-    sRunStopHeading = 9400,
+    sRunStopHeading = 9300,
     sStopInput,
     sResetInput,
     sRunStopAtBackupError,
@@ -93,7 +93,7 @@ enum : int {
     sLinkSlave,
     sSlaveNumber,
 };
-static_assert(sSlaveNumber == 9463, "the listing's texts are numbered in this order");
+static_assert(sSlaveNumber == 9363, "the listing's texts are numbered in this order");
 
 // Byte positions in the block.
 enum : int {
