@@ -149,6 +149,10 @@ public:
     // Sets the model from the function area a code image carries.
     void AnalizePlcExtentionCode(CByteArray image);
 
+    // The SOTU and SOTD instances of a conversion: numbered from 0 in program order.
+    unsigned int NextSotInstance() { return m_sotCounter++; }
+    void ResetSotCounter() { m_sotCounter = 0; }
+
 private:
     unsigned int m_sotCounter = 0;
 };
