@@ -144,6 +144,11 @@ public:
     // sub-code; null when there is none.
     static const TesrinInstruction* GetInstruction(CMnemonicList* list, int index);
     static const TesrinInstruction* GetInstructionFromCode(unsigned short id, unsigned char subCode);
+    // Fills the ladder's label address table from its converted program: the PLC address of the
+    // LABEL instruction of each label number (0 where there is none).
+    void SetLabelAddressTable(CLadder* ladder);
+    // True when some LABEL of the converted program is not where the label table says.
+    bool ChkLabelAddress(CLadder* ladder);
     // Recognises a code image of this family by its check value; sets the model from the image.
     bool CheckCodFile(long size, CByteArray& image);
     // Sets the model from the function area a code image carries.

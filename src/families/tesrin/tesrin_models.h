@@ -30,6 +30,7 @@ struct TLumivexModel {
     int endNumbers[9];           // last number per key of kLumivexEndKeys; -1: no such area
     const char* listingPoints;   // the PLC type of the function-area listing: "-24" ...
     const char* listingKind;     // ... then "Pt." and this ("(Tr)", "(Ry)" or nothing)
+    unsigned programBase;        // PLC memory address of the first program byte
 
     // Largest code file: function area, timer and counter information, label table, sum table
     // and program area.

@@ -11,6 +11,7 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
+#include "ladder/rung.h"
 #include "tesrin_test_support.h"
 
 namespace {
@@ -269,6 +270,81 @@ TEST(TesrinEncoder, AddressesAndAreaCodes)
                  {"C1", 0x09}, {"D1", 0x0A}, {"L1", 0x0B},  {"12", 0x0E}, {"*", 0xFF},  {"", 0xFF}};
     for (const auto& a : areas)
         EXPECT_EQ(TesrinAreaCode(a.text), a.area) << a.text;
+}
+
+} // namespace
+
+namespace {
+
+// A converted rung: lines of the given byte counts, LABEL lines carrying their number in byte 7.
+CMnemonicList* ConvertedLines(const std::vector<std::pair<std::string, int>>& lines)
+{
+    auto* list = new CMnemonicList;
+    for (const auto& [mnemonic, value] : lines) {
+        auto* line = new CMnemonic(TWinPoint{0, 0}, mnemonic, "");
+        if (mnemonic == "LABEL") {
+            line->SetMachineCode(7, static_cast<uint8_t>(value));
+            line->SetNumberOfBytes(8);
+        } else {
+            line->SetNumberOfBytes(static_cast<uint8_t>(value));
+        }
+        list->Add(line);
+    }
+    return list;
+}
+
+uint16_t Entry(const CLadder& ladder, int label)
+{
+    const CByteArray& table = *ladder.GetLabelAddressTable();
+    return static_cast<uint16_t>(table[2 + 2 * label] | (table[3 + 2 * label] << 8));
+}
+
+TEST(TesrinLabelTable, AddressesOfTheLabelsAndWhetherOneMoved)
+{
+    CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+    ladder.AppendRung();
+    ladder.ItemAt(0)->SetStartAddressByte(0);
+    ladder.ItemAt(0)->SetMnemonicList(ConvertedLines({{"LABEL", 7}, {"LOD", 6}, {"LABEL", 8}}));
+    ladder.ItemAt(1)->SetStartAddressByte(600);
+    ladder.ItemAt(1)->SetMnemonicList(ConvertedLines({{"LOD", 6}, {"OUT", 6}, {"LABEL", 5}, {"LABEL", 200}}));
+
+    auto plc = Lumivex(19);
+    ladder.GetLabelAddressTable()->assign(258, 0x77);
+    plc->SetLabelAddressTable(&ladder);
+    const CByteArray& table = *ladder.GetLabelAddressTable();
+    EXPECT_EQ(table[0], 2);
+    EXPECT_EQ(table[1], 0x77) << "byte 1 keeps what the clean-up left";
+    EXPECT_EQ(table[12], 0x2C);
+    EXPECT_EQ(table[13], 0x86);
+    EXPECT_EQ(Entry(ladder, 5), 0x83C8 + 612);
+    EXPECT_EQ(Entry(ladder, 7), 0x83C8);
+    EXPECT_EQ(Entry(ladder, 8), 0x83C8 + 14);
+    EXPECT_EQ(Entry(ladder, 0), 0);
+    EXPECT_EQ(table.size(), 258u) << "label 200 is beyond the model's 128 labels";
+    EXPECT_FALSE(plc->ChkLabelAddress(&ladder));
+
+    // One instruction more before the labels of the second rung moves them.
+    ladder.ItemAt(1)->SetStartAddressByte(606);
+    EXPECT_TRUE(plc->ChkLabelAddress(&ladder));
+    plc->SetLabelAddressTable(&ladder);
+    EXPECT_FALSE(plc->ChkLabelAddress(&ladder));
+
+    auto ten = Lumivex(16);
+    ladder.ItemAt(1)->SetStartAddressByte(600);
+    ten->SetLabelAddressTable(&ladder);
+    EXPECT_EQ(Entry(ladder, 5), 0x1BA4);
+
+    // Two LABEL lines of one number: the later one is in the table, so the earlier one counts as
+    // moved.
+    ladder.ItemAt(0)->SetMnemonicList(ConvertedLines({{"LABEL", 7}, {"LOD", 6}, {"LABEL", 7}}));
+    plc->SetLabelAddressTable(&ladder);
+    EXPECT_EQ(Entry(ladder, 7), 0x83C8 + 14);
+    EXPECT_TRUE(plc->ChkLabelAddress(&ladder));
+
+    CLadder plain(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+    plain.ItemAt(0)->SetMnemonicList(ConvertedLines({{"LOD", 6}}));
+    EXPECT_FALSE(plc->ChkLabelAddress(&plain)) << "a program without labels";
+    EXPECT_FALSE(plc->ChkLabelAddress(nullptr));
 }
 
 } // namespace
