@@ -163,6 +163,92 @@ long CTesrin::GetTotalCodeSize(long programSize)
     return programSize + LumivexModel(GetPLCExtensionType()).imageHeader + GetFunctionAreaSize();
 }
 
+namespace {
+
+// The byte at a position of a two-part image; past the end reads as 0xFF.
+uint8_t ImageByte(const CByteArray& image, const CByteArray& tail, unsigned int position)
+{
+    if (position < image.size())
+        return image[position];
+    position -= static_cast<unsigned int>(image.size());
+    return position < tail.size() ? tail[position] : 0xFF;
+}
+
+// The program-area size that function-area bytes 3-5 hold.
+long ProgramAreaSize(const TLumivexModel& model, int functionAreaSize, long size)
+{
+    return size - (2L * model.timerCounterBytes + model.labelTableBytes + 16 + functionAreaSize);
+}
+
+void Put24(CByteArray& bytes, std::size_t at, long value)
+{
+    if (bytes.size() < at + 3)
+        bytes.resize(at + 3, 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        bytes[at + i] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
+}
+
+constexpr std::size_t kProgramSizeByte = 3;
+constexpr int kSumCheckParts = 16;
+
+} // namespace
+
+void CTesrin::SetCodeFileSize(CByteArray& image, long size)
+{
+    const TLumivexModel& model = LumivexModel(GetPLCExtensionType());
+    Put24(image, static_cast<std::size_t>(model.imageHeader) + kProgramSizeByte,
+          ProgramAreaSize(model, GetFunctionAreaSize(), size));
+}
+
+void CTesrin::SetCodeFileSizeToFunArea(CByteArray* functionArea, long size)
+{
+    if (functionArea)
+        Put24(*functionArea, kProgramSizeByte,
+              ProgramAreaSize(LumivexModel(GetPLCExtensionType()), GetFunctionAreaSize(), size));
+}
+
+int CTesrin::CalculateSumCheck(unsigned int start, unsigned int end, CByteArray& image, CByteArray& tail)
+{
+    uint8_t sum = 0;
+    for (unsigned int p = start; p <= end && start <= end; ++p) {
+        sum = static_cast<uint8_t>(sum ^ ImageByte(image, tail, p));
+        if (p == end)
+            break;   // end may be the largest position
+    }
+    return sum;
+}
+
+void CTesrin::SetCrccOrSumcheckCode(CByteArray& image, CByteArray& tail, long size)
+{
+    const long header = LumivexModel(GetPLCExtensionType()).imageHeader;
+    const long functionArea = GetFunctionAreaSize();
+    if (size < header + functionArea || image.size() < static_cast<std::size_t>(header + functionArea))
+        return;   // not a whole frame: nothing to check
+    const unsigned value =
+        CalculateCRCC(static_cast<unsigned>(header + 2), static_cast<unsigned>(size - 1), image, tail);
+    image[static_cast<std::size_t>(header)] = static_cast<uint8_t>(value & 0xFF);
+    image[static_cast<std::size_t>(header + 1)] = static_cast<uint8_t>((value >> 8) & 0xFF);
+
+    // Sixteen XOR bytes over the program area; the remainder of the division goes to the first.
+    const long length = size - header - functionArea;
+    const unsigned start = static_cast<unsigned>(header + functionArea);
+    const std::size_t table = static_cast<std::size_t>(header - kSumCheckParts);
+    if (length < kSumCheckParts) {
+        image[table] = static_cast<uint8_t>(
+            length == 0 ? 0 : CalculateSumCheck(start, start + static_cast<unsigned>(length) - 1, image, tail));
+        std::fill(image.begin() + static_cast<long>(table) + 1, image.begin() + static_cast<long>(table) + kSumCheckParts,
+                  0xFF);
+        return;
+    }
+    const unsigned part = static_cast<unsigned>(length / kSumCheckParts);
+    unsigned from = start;
+    for (int i = 0; i < kSumCheckParts; ++i) {
+        const unsigned bytes = i == 0 ? part + static_cast<unsigned>(length % kSumCheckParts) : part;
+        image[table + static_cast<std::size_t>(i)] = static_cast<uint8_t>(CalculateSumCheck(from, from + bytes - 1, image, tail));
+        from += bytes;
+    }
+}
+
 void CTesrin::AnalizePlcExtentionCode(CByteArray image)
 {
     if (image.size() < static_cast<std::size_t>(GetFunctionAreaSize() + kLargeHeader)) {
@@ -186,8 +272,10 @@ bool CTesrin::CheckCodFile(long size, CByteArray& image)
 {
     AnalizePlcExtentionCode(image);
     const long header = GetPLCExtensionType() == Lumivex10 ? kSmallHeader : kLargeHeader;
-    // A file too short to hold its check value is not one of ours.
-    if (size <= header + 2 || image.size() < static_cast<std::size_t>(header + 2))
+    // A file shorter than its tables and function area is not one of ours, however its bytes
+    // happen to check.
+    const long frame = header + GetFunctionAreaSize();
+    if (size < frame || image.size() < static_cast<std::size_t>(frame))
         return false;
     long end = size - 1;
     if (header == kLargeHeader && image.size() > 960) {

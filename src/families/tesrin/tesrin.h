@@ -61,6 +61,14 @@ public:
     int BytesPerStep() override;
     long GetCodeFileSizeInByte(long programSize) override;
     long GetTotalCodeSize(long programSize) override;
+    // Program-area size (the code image without its tables and function area) into function-area
+    // bytes 3-5 of the image.
+    void SetCodeFileSize(CByteArray& image, long size) override;
+    // The check value (from after its own two bytes to the end of the code) and the sum-check
+    // table over the program area; `size` is the code size without expansion data.
+    void SetCrccOrSumcheckCode(CByteArray& image, CByteArray& tail, long size) override;
+    // As SetCodeFileSize, into a function-area array of its own.
+    void SetCodeFileSizeToFunArea(CByteArray* functionArea, long size) override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
 
     // --- Instruction checks (the Norvet-series slots this family replaces) -------------------
@@ -83,6 +91,9 @@ public:
     // --- Own virtual operations, in their fixed order ----------------------------------------
     // The instruction checks this family adds. Each takes (symbol table or null, error text out,
     // element, operand position or -1 for every position, strict flag).
+    // XOR of the image positions start..end (the tail after the main array); a position past the
+    // end reads as 0xFF, start after end gives 0.
+    /* 210 */ virtual int CalculateSumCheck(unsigned int start, unsigned int end, CByteArray& image, CByteArray& tail);
     /* 211 */ virtual bool IsDREQTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     /* 212 */ virtual bool IsBMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     /* 213 */ virtual bool IsNRSTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);

@@ -1,0 +1,141 @@
+// The Lumivex code image: its size field, check value and sum-check table, and how an image is
+// recognised.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "tesrin_test_support.h"
+
+namespace {
+
+// A code image of the model's layout with h program bytes 1, 2, 3 ...
+CByteArray Image(CTesrin& plc, long h)
+{
+    const long frame = plc.GetTotalCodeSize(0);
+    CByteArray image(static_cast<std::size_t>(frame + h), 0);
+    for (long i = 0; i < h; ++i)
+        image[static_cast<std::size_t>(frame + i)] = static_cast<uint8_t>(i + 1);
+    image[static_cast<std::size_t>(frame - 94 + 2)] = plc.GetPLCExtensionType();
+    return image;
+}
+
+uint8_t Xor(const CByteArray& image, long from, long count)
+{
+    uint8_t sum = 0;
+    for (long i = 0; i < count; ++i)
+        sum = static_cast<uint8_t>(sum ^ image[static_cast<std::size_t>(from + i)]);
+    return sum;
+}
+
+TEST(TesrinCodeImage, SumCheckTablePartitionsTheProgramArea)
+{
+    for (unsigned char model : {16, 19}) {
+        auto plc = Lumivex(model);
+        const long header = model == 16 ? 338 : 874, start = header + 94, table = header - 16;
+        for (long h : {0L, 1L, 15L, 16L, 33L, 1000L}) {
+            CByteArray image = Image(*plc, h);
+            CByteArray tail;
+            plc->SetCrccOrSumcheckCode(image, tail, start + h);
+            std::vector<uint8_t> expected(16, 0xFF);
+            if (h < 16) {
+                expected[0] = Xor(image, start, h);
+            } else {
+                // The remainder of the division goes to the first part.
+                long from = start;
+                for (int i = 0; i < 16; ++i) {
+                    const long bytes = h / 16 + (i == 0 ? h % 16 : 0);
+                    expected[static_cast<std::size_t>(i)] = Xor(image, from, bytes);
+                    from += bytes;
+                }
+            }
+            EXPECT_EQ(std::vector<uint8_t>(image.begin() + table, image.begin() + table + 16), expected)
+                << "h = " << h << " on " << int(model);
+        }
+    }
+    // h = 33: part 0 is the XOR of bytes 1, 2 and 3, part 1 of 4 and 5.
+    auto plc = Lumivex(19);
+    CByteArray image = Image(*plc, 33);
+    CByteArray tail;
+    plc->SetCrccOrSumcheckCode(image, tail, 968 + 33);
+    EXPECT_EQ(image[858], 1 ^ 2 ^ 3);
+    EXPECT_EQ(image[859], 4 ^ 5);
+    EXPECT_EQ(image[873], 32 ^ 33);
+}
+
+TEST(TesrinCodeImage, CheckValueEndsWithTheCodeAndIsFoundAgain)
+{
+    auto plc = Lumivex(20);
+    CByteArray image = Image(*plc, 40);
+    // Expansion data follows the code; the check value stops before it.
+    const long code = static_cast<long>(image.size());
+    image[959] = static_cast<uint8_t>(code & 0xFF);
+    image[960] = static_cast<uint8_t>(code >> 8);
+    image.insert(image.end(), {0xA1, 0xA2, 0xA3});
+    CByteArray tail;
+    plc->SetCodeFileSize(image, static_cast<long>(image.size()));
+    plc->SetCrccOrSumcheckCode(image, tail, code);
+    const unsigned value = plc->CalculateCRCC(876, static_cast<unsigned>(code - 1), image, tail);
+    EXPECT_EQ(image[874], value & 0xFF);
+    EXPECT_EQ(image[875], value >> 8);
+    // Program area with the expansion data: 40 + 3 bytes.
+    EXPECT_EQ(std::vector<int>(image.begin() + 877, image.begin() + 880), (std::vector<int>{43, 0, 0}));
+
+    auto reader = Lumivex(19);
+    EXPECT_TRUE(reader->CheckCodFile(static_cast<long>(image.size()), image));
+    EXPECT_EQ(reader->GetPLCExtensionType(), 20);
+    image[image.size() - 1] ^= 0x55;
+    EXPECT_TRUE(reader->CheckCodFile(static_cast<long>(image.size()), image)) << "the expansion data is not checked";
+    for (long at : {876L, 900L, 968L, code - 1}) {
+        CByteArray flipped = image;
+        flipped[static_cast<std::size_t>(at)] ^= 0x01;
+        EXPECT_FALSE(reader->CheckCodFile(static_cast<long>(flipped.size()), flipped)) << "byte " << at;
+    }
+}
+
+TEST(TesrinCodeImage, ShortImagesAreNotLumivexCode)
+{
+    auto plc = Lumivex(16);
+    CByteArray image = Image(*plc, 0);
+    CByteArray tail;
+    plc->SetCrccOrSumcheckCode(image, tail, 432);
+    auto reader = Lumivex(19);
+    EXPECT_TRUE(reader->CheckCodFile(432, image));
+    EXPECT_EQ(reader->GetPLCExtensionType(), 16);
+
+    // Cut inside the function area, an image is refused and left as it was.
+    for (std::size_t size : {0u, 10u, 340u, 431u}) {
+        CByteArray cut(image.begin(), image.begin() + static_cast<long>(size));
+        const CByteArray before = cut;
+        EXPECT_FALSE(reader->CheckCodFile(static_cast<long>(size), cut)) << size;
+        EXPECT_EQ(cut, before);
+    }
+    // The writer leaves a frame it cannot hold alone.
+    CByteArray small(100, 7);
+    plc->SetCrccOrSumcheckCode(small, tail, 100);
+    EXPECT_EQ(small, CByteArray(100, 7));
+}
+
+TEST(TesrinCodeImage, SizeFieldsAndSumChecks)
+{
+    auto plc = Lumivex(19);
+    CByteArray image(968, 0);
+    plc->SetCodeFileSize(image, 968 + 0x012345);
+    EXPECT_EQ(std::vector<int>(image.begin() + 877, image.begin() + 880), (std::vector<int>{0x45, 0x23, 0x01}));
+    CByteArray area(2, 0);
+    plc->SetCodeFileSizeToFunArea(&area, 968 + 300);
+    ASSERT_EQ(area.size(), 6u);
+    EXPECT_EQ(area[3], 300 & 0xFF);
+    EXPECT_EQ(area[4], 300 >> 8);
+    auto ten = Lumivex(16);
+    ten->SetCodeFileSizeToFunArea(&area, 432 + 7);
+    EXPECT_EQ(area[3], 7);
+
+    CByteArray main{1, 2}, tail{4, 8};
+    EXPECT_EQ(plc->CalculateSumCheck(0, 3, main, tail), 1 ^ 2 ^ 4 ^ 8);
+    EXPECT_EQ(plc->CalculateSumCheck(1, 2, main, tail), 2 ^ 4);
+    EXPECT_EQ(plc->CalculateSumCheck(3, 4, main, tail), 8 ^ 0xFF) << "past the end reads as 0xFF";
+    EXPECT_EQ(plc->CalculateSumCheck(3, 1, main, tail), 0);
+}
+
+} // namespace
