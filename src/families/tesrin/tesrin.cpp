@@ -4,6 +4,7 @@
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,6 +46,19 @@ CTesrin::CTesrin()
 }
 
 CTesrin* NewTesrin() { return new CTesrin(); }
+
+namespace {
+
+// The code-file builder fills a Lumivex program's label address table through this family.
+const bool kLabelTableFillerInstalled = [] {
+    SetLabelAddressTableFiller([](CLadder& ladder) {
+        if (auto* plc = dynamic_cast<CTesrin*>(ladder.GetPlc()))
+            plc->SetLabelAddressTable(&ladder);
+    });
+    return true;
+}();
+
+} // namespace
 
 void CTesrin::SetPLCExtensionType(unsigned char type)
 {

@@ -54,6 +54,11 @@ public:
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
     std::string GetMnemonicToLadderProgramName() override;
     int GetFunctionAreaSize() override;
+    // The SOT instances restart and the timer, counter and label tables are emptied.
+    void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
+    // The rung's machine code, written into its lines; 0, or -1 - the index of the line that
+    // could not be encoded.
+    int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
     long GetMaximumCodeFileSizeInByte() override;
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsTesrin() override;

@@ -197,6 +197,16 @@ uint8_t TesrinAreaCode(const std::string& allocationNumber)
     }
 }
 
+void CTesrin::CleanForMnemonicToMachineCodeConversion(CLadder* ladder) { CTesrinEncoder(*this, ladder).Clean(); }
+
+int CTesrin::ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder)
+{
+    if (!list)
+        return 0;
+    const int failed = CTesrinEncoder(*this, ladder).EncodeList(list, symbols);
+    return failed < 0 ? 0 : -1 - failed;
+}
+
 std::string CTesrinEncoder::Prepared(const CMnemonicList* list, int line, CSymbolTable* symbols) const
 {
     const CMnemonic* l = Line(list, line);

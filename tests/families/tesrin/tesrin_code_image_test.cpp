@@ -5,6 +5,11 @@
 #include <numeric>
 #include <vector>
 
+#include "foundation/rung_parameters.h"
+#include "ladder/error_list.h"
+#include "ladder/ladder.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
 #include "tesrin_test_support.h"
 
 namespace {
@@ -136,6 +141,67 @@ TEST(TesrinCodeImage, SizeFieldsAndSumChecks)
     EXPECT_EQ(plc->CalculateSumCheck(1, 2, main, tail), 2 ^ 4);
     EXPECT_EQ(plc->CalculateSumCheck(3, 4, main, tail), 8 ^ 0xFF) << "past the end reads as 0xFF";
     EXPECT_EQ(plc->CalculateSumCheck(3, 1, main, tail), 0);
+}
+
+} // namespace
+
+namespace {
+
+CMnemonicList* Lines(const std::vector<std::pair<std::string, std::string>>& lines)
+{
+    auto* list = new CMnemonicList;
+    for (const auto& [mnemonic, operand] : lines)
+        list->Add(new CMnemonic(TWinPoint{0, 0}, mnemonic, operand));
+    return list;
+}
+
+// A converted Lumivex-10 program becomes a whole code image: its tables, function area, machine
+// code and END, with a check value the recognition accepts.
+TEST(TesrinCodeImage, AConvertedProgramBecomesACodeImage)
+{
+    CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+    CTesrin* plc = NewTesrin();
+    plc->SetPLCExtensionType(CTesrin::Lumivex10);
+    ladder.SetPlc(plc);
+    ladder.InitializeFunctionAreaSettings();
+    ladder.GetTimInfomationData()->assign(300, 0x33);   // left over from another model
+    ladder.AppendRung();
+    ladder.ItemAt(0)->SetMnemonicList(Lines({{"LOD", "I5"}, {"TMH", "T3"}, {"", "150"}}));
+    ladder.ItemAt(1)->SetMnemonicList(Lines({{"LABEL", "4"}, {"LOD", "T3"}, {"OUT", "Q0"}}));
+    ladder.AssignMachineCode(false);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_TRUE(ladder.ItemAt(r)->GetErrorList()->IsEmpty()) << r;
+
+    CByteArray image, tail;
+    long size = 0;
+    ASSERT_TRUE(ladder.BuildCodeImage(image, tail, size, false));
+    const std::vector<uint8_t> program = {0x76, 0xA0, 0x7E, 0xBF, 0x65, 0x95,   // LOD I5
+                                          0xE2, 0x03, 0xEF, 0x15,               // TMH T3
+                                          0xEF, 0x3F, 0xFE, 0x05, 0x56, 0x03, 0x00, 0x04,   // LABEL 4
+                                          0x76, 0xA0, 0x7E, 0xBF, 0x58, 0x97,   // LOD T3
+                                          0xE2, 0x00, 0xFD, 0x6C, 0x11, 0x00,   // OUT Q0
+                                          0xEE, 0x12};                          // END
+    ASSERT_EQ(size, 432 + static_cast<long>(program.size()));
+    ASSERT_GE(image.size(), static_cast<std::size_t>(size));
+    EXPECT_EQ(std::vector<uint8_t>(image.begin() + 432, image.begin() + size), program);
+    EXPECT_EQ(image[3], 0x81) << "TMH T3 in the timer information";
+    EXPECT_EQ(image[32 + 6], 150);
+    EXPECT_EQ(image[96 + 3], 0) << "the clean-up emptied the old tables";
+    EXPECT_EQ(image[192], 2) << "the label address table";
+    EXPECT_EQ(image[192 + 2 + 8] | (image[192 + 2 + 8 + 1] << 8), 0x1940 + 10) << "LABEL 4 after 10 bytes";
+    EXPECT_EQ(image[338 + 2], 16);
+    EXPECT_EQ(image[338 + 3], program.size()) << "program area size";
+
+    auto reader = Lumivex(19);
+    EXPECT_TRUE(reader->CheckCodFile(size, image));
+    EXPECT_EQ(reader->GetPLCExtensionType(), 16);
+    image[440] ^= 0x10;
+    EXPECT_FALSE(reader->CheckCodFile(size, image));
+
+    // A line that cannot be encoded is an error of its rung.
+    ladder.ItemAt(1)->SetMnemonicList(Lines({{"SFTL(W)", ""}, {"", "D0"}, {"", "many"}}));
+    ladder.AssignMachineCode(false);
+    EXPECT_FALSE(ladder.ItemAt(1)->GetErrorList()->IsEmpty());
 }
 
 } // namespace
