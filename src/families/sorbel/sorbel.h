@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct SorbelInstruction;
+
 class CSorbel : public CNorvetSeriesPlc {
 public:
     CSorbel();
@@ -29,6 +31,69 @@ public:
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsDravonController() override;
     int GetLabelPoints() override;
+
+    // Element and operand checks.
+    bool IsAllocationNumberValid(const std::string& operand) override;
+    bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
+    bool IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError) override;
+    bool IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
+                        bool undefinedIsError) override;
+    using CNorvetSeriesPlc::IsOperandValid;
+    // Null for an empty text; otherwise a new CSorbelOperand the caller owns.
+    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    bool IsUpCounterOperand(const std::string& operand) override;         // C2-C31
+    bool IsDualPulseCounterOperand(const std::string& operand) override;  // C0
+    bool IsUpDownCounterOperand(const std::string& operand) override;     // C1
+    bool IsLODTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsOUTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsSETTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsTIMTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsCNTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsSFRTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsIMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsCMPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsADDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsSFTLTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsDISPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsDGRDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsTXDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsMACROTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+
+    // Function area: the settings dialog, its listing; no hardware settings dialog.
+    int PLCHardwareSettings(TForm* owner, CLadder* ladder) override;
+    int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
+    void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
+
+    // --- Own virtual operations, in their fixed order ----------------------------------------
+    virtual bool IsDREQTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsBMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsNRSTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsIBMVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsXCHGTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsICMPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsROOTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsSUMTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsIncrementTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsBCDLSTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsHexToBCDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsDataDivideTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsDataCombineTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsHexToASCIITypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsASCIIToHexTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsCDISPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsLabelJumpTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsLabelTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsDJNZTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsXYConvertFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsCVXTYFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsAVRGFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsWeekTableTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsNWordSetTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsPIDFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+
+    // The instruction-table record of a mnemonic line; null for an operand line or an unknown text.
+    static const SorbelInstruction* GetInstruction(CMnemonicList* list, int index);
 };
 
 // A new Dravon-family PLC; the caller owns it.
