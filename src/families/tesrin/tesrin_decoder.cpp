@@ -201,3 +201,351 @@ bool TesrinCdispItemText(const CByteArray& code, std::size_t a, std::string& tex
     extra += 2;
     return true;
 }
+
+// ---- Instructions -----------------------------------------------------------------------------
+
+#include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_instruction_table.h"
+#include "ladder/mnemonic.h"
+
+namespace {
+
+using NorvetDecoder::TStatus;
+
+enum : int {
+    kUnknown = -1, kComment = -2, kCut = -3,
+    idOut = 1003, idOutn = 1004, idMcs = 1005, idMcr = 1006, idSet = 1007, idRst = 1008, idJmp = 1009,
+    idJend = 1010, idSotu = 1012, idSotd = 1013, idEnd = 1014, idTim = 1019, idTmh = 1020, idTms = 1021,
+    idTml = 1022, idCnt = 1023, idSfr = 1024, idSfrn = 1025, idCcEq = 1026, idCcGe = 1027, idCdp = 1033,
+    idCud = 1034, idLod = 1038, idLodn = 1039, idAnd = 1040, idAndn = 1041, idOr = 1042, idOrn = 1043,
+    idAndLod = 1044, idOrLod = 1045, idBps = 1046, idBrd = 1047, idBpp = 1048, idMov = 1052, idMovn = 1053,
+    idImov = 1054, idImovn = 1055, idCmpEq = 1056, idXorw = 1068, idSftl = 1069, idRotr = 1072, idDisp = 1078,
+    idDgrd = 1079, idTxd = 1090, idRxd = 1091, idDcEq = 1092, idDcGe = 1093, idWktbl = 1120, idLabel = 1132,
+    idXyfs = 1134, idWktim = 1267, idPuls = 1268, idPwm = 1269, idIoref = 1271, idIbmv = 1273, idIbmvn = 1274,
+    idEnco = 1275, idDeco = 1276, idEi = 1283, idDi = 1284, idZrn = 1287,
+};
+
+// The routine rows that tell the coils and control instructions apart.
+enum : int { rowOutputsOut = 0, rowOutputsOutn = 6, rowOutputsSet = 12, rowOutputsRst = 19, rowMcr = 27, rowJmp = 28,
+             rowJend = 29 };
+
+int RoutineKind(bool coil, unsigned long address)
+{
+    const int column = address < kRoutines[rowOutputsOut][1] ? 0 : 1;
+    auto r = [column](int row) { return kRoutines[row][column]; };
+    if (coil)
+        return address < r(rowOutputsOutn) ? idOut : address < r(rowOutputsSet) ? idOutn
+                                                   : address < r(rowOutputsRst) ? idSet : idRst;
+    return address < r(rowMcr) ? idMcs : address < r(rowJmp) ? idMcr : address < r(rowJend) ? idJmp : idJend;
+}
+
+uint8_t TableByte(const CByteArray* table, std::size_t at) { return table && at < table->size() ? (*table)[at] : 0; }
+
+// Builds the lines of one instruction, reading only bytes that are there.
+class TInstructionReader {
+public:
+    TInstructionReader(const CByteArray& code, unsigned start)
+        : code_(code), start_(start), lines_(std::make_unique<CMnemonicList>())
+    {
+    }
+
+    bool Has(unsigned from, unsigned count) const { return ::Has(code_, from, count); }
+    uint8_t At(unsigned offset) const { return code_[start_ + offset]; }
+    unsigned WordAt(unsigned offset) const { return Word(code_, start_ + offset); }
+
+    // A line at a position, with `bytes` code bytes from `from` (none when 0).
+    CMnemonic& Line(unsigned position, const std::string& mnemonic, const std::string& operand, char flag,
+                    unsigned from, unsigned bytes)
+    {
+        auto* line = new CMnemonic(TWinPoint(static_cast<int>(position), 0), mnemonic, operand, flag);
+        for (unsigned b = 0; b < bytes && b < 8; ++b)
+            line->SetMachineCode(static_cast<int>(b), code_[from + b]);
+        lines_->Add(line);
+        return *line;
+    }
+
+    // The head: the row's mnemonic and its code-length bytes.
+    bool Head(const TesrinInstruction& row, const std::string& operand = std::string())
+    {
+        if (!Has(start_, static_cast<unsigned>(row.length)))
+            return false;
+        Line(start_, row.mnemonic, operand, ' ', start_, static_cast<unsigned>(row.length));
+        return true;
+    }
+
+    // An operand line of the chunk at `at`; false when the chunk is not all there.
+    bool Operand(unsigned at, unsigned dataType, char flag = ' ')
+    {
+        if (!Has(at, 4))
+            return false;
+        std::string text;
+        int extra = 0;
+        // A long constant would read two bytes past its chunk; the chunk still takes four bytes.
+        TesrinOperandText(code_, at + 1, dataType, text, extra);
+        Line(at, std::string(), text, flag, at, 4);
+        return true;
+    }
+
+    std::unique_ptr<CMnemonicList> Take() { return std::move(lines_); }
+
+private:
+    const CByteArray& code_;
+    unsigned start_;
+    std::unique_ptr<CMnemonicList> lines_;
+};
+
+} // namespace
+
+int TesrinInstructionType(const CByteArray& code, unsigned index)
+{
+    auto has = [&](unsigned count) { return Has(code, index, count); };
+    if (!has(1))
+        return kCut;
+    auto b = [&](unsigned k) { return code[index + k]; };
+    switch (b(0)) {
+    case 0x76:
+        if (!has(4))
+            return kCut;
+        if (b(1) == 0xA0)
+            return b(3) == 0xBF ? idLod : idLodn;
+        if (b(1) == 0xA3)
+            return idBps;
+        if (b(1) == 0xB0)
+            return b(3) == 0x40 ? idAndLod : idOrLod;
+        return kUnknown;
+    case 0x7E:
+        if (!has(2))
+            return kCut;
+        switch (b(1)) {
+        case 0x4F: return idAnd;
+        case 0x5F: return idAndn;
+        case 0x6F: return idOr;
+        case 0x7F: return idOrn;
+        case 0xB1: return idBrd;
+        default: return kUnknown;
+        }
+    case 0xA2:
+        return has(5) ? (b(4) == 0x13 ? idSotu : idSotd) : kCut;
+    case 0xAA:
+        if (!has(7))
+            return kCut;
+        if (b(6) == 0xEF)
+            return has(8) ? (b(7) == 0x1D || b(7) == 0x1E ? idDcEq : idDcGe) : kCut;
+        return b(6) == 0x19 || b(6) == 0x1A ? idCcEq : idCcGe;
+    case 0xE2:
+        if (!has(4))
+            return kCut;
+        if (b(2) != 0xFD)
+            return b(3) == 0x15 ? idTim : idCnt;
+        return has(6) ? RoutineKind(true, b(3) | (b(4) << 8) | (static_cast<unsigned long>(b(5)) << 16)) : kCut;
+    case 0xE8: return idBpp;
+    case 0xEA: return has(6) ? (b(5) == 0x17 ? idSfr : idSfrn) : kCut;
+    case 0xEE: return idEnd;
+    case 0xEF:
+        if (!has(2))
+            return kCut;
+        for (int i = 0; i < kTesrinInstructionCount; ++i) {
+            const TesrinInstruction& row = kTesrinInstructionTable[i];
+            if (row.code[0] == 0xEF && row.code[1] == b(1))
+                return row.id;
+        }
+        return kUnknown;
+    case 0xF4: return kComment;
+    case 0xFD:
+        return has(4) ? RoutineKind(false, b(1) | (b(2) << 8) | (static_cast<unsigned long>(b(3)) << 16)) : kCut;
+    default: return kUnknown;
+    }
+}
+
+std::unique_ptr<CMnemonicList> TesrinDecodeInstruction(unsigned& address, unsigned& position, const CByteArray& code,
+                                                       const TTesrinDecodeContext& context, TStatus& status)
+{
+    const unsigned start = position;
+    const int kind = TesrinInstructionType(code, start);
+    if (kind == kUnknown || kind == kCut) {
+        status = kind == kUnknown ? TStatus::Unknown : TStatus::CutOff;
+        return nullptr;
+    }
+    if (kind == kComment) {
+        unsigned next = start;
+        if (!context.readComment || !context.readComment(next) || next <= start) {
+            status = context.readComment ? TStatus::CutOff : TStatus::Unknown;
+            return nullptr;
+        }
+        position = next;
+        address = next;
+        status = TStatus::Skipped;
+        return nullptr;
+    }
+    const uint8_t subCode = Has(code, start, 6) ? code[start + 5] : 0;
+    const TesrinInstruction* row = CTesrin::GetInstructionFromCode(static_cast<unsigned short>(kind), subCode);
+    if (!row) {
+        status = TStatus::Unknown;
+        return nullptr;
+    }
+
+    TInstructionReader r(code, start);
+    auto cut = [&status]() -> std::unique_ptr<CMnemonicList> {
+        status = TStatus::CutOff;
+        return nullptr;
+    };
+    const unsigned length = static_cast<unsigned>(row->length);
+    unsigned next = start + length;   // the index after the instruction
+    const unsigned headType = Has(code, start, 6) ? code[start + 5] : 0;
+    const uint8_t b6 = Has(code, start, 7) ? code[start + 6] : 0;
+    const uint8_t b7 = Has(code, start, 8) ? code[start + 7] : 0;
+    auto operands = [&](unsigned from, int count, unsigned dataType) {
+        for (int j = 0; j < count; ++j)
+            if (!r.Operand(from + 4 * static_cast<unsigned>(j), dataType))
+                return false;
+        return true;
+    };
+    std::string text;
+    const int id = row->id;
+
+    if (id == idOut || id == idOutn || id == idSet || id == idRst) {
+        if (!Has(code, start, 6))
+            return cut();
+        TesrinRoutineText(code, start + 1, text);
+        r.Head(*row, text);
+    } else if (id == idLod || id == idLodn || (id >= idAnd && id <= idOrn)) {
+        if (!Has(code, start, length))
+            return cut();
+        TesrinBitAddressText(code, start + (id <= idLodn ? 4 : 2), context.extensionType, text);
+        r.Head(*row, text);
+    } else if (id == idTim || id == idCnt) {
+        if (!Has(code, start, 4))
+            return cut();
+        const bool timer = id == idTim;
+        const CByteArray* table = timer ? context.timerInfo : context.counterInfo;
+        const unsigned n = code[start + 1];
+        const uint8_t control = TableByte(table, n);
+        static const int kTimers[4] = {idTms, idTmh, idTim, idTml};
+        static const int kCounters[4] = {idCnt, idCdp, idCud, idCud};
+        const int actual = (timer ? kTimers : kCounters)[control & 3];
+        const TesrinInstruction* kindRow = CTesrin::GetInstructionFromCode(static_cast<unsigned short>(actual), 0);
+        const std::size_t base = context.extensionType == 16 ? 32 : 100;
+        const unsigned preset = TableByte(table, base + 2 * n) | (TableByte(table, base + 2 * n + 1) << 8);
+        r.Head(*kindRow, PlcFormat(timer ? "T%03u" : "C%03u", n));
+        r.Line(start, std::string(), PlcFormat(control & 0x04 ? "D%04u" : "%04u", preset), ' ', 0, 0);
+        next = start + 4;
+    } else if (id == idSfr || id == idSfrn) {
+        if (!r.Head(*row, PlcFormat("R%03u", Has(code, start, 4) ? code[start + 3] : 0)))
+            return cut();
+        r.Line(start + 4, std::string(), PlcFormat("%04u", code[start + 1]), ' ', 0, 0);
+    } else if (id == idCcEq || id == idCcGe || id == idDcEq || id == idDcGe) {
+        if (!Has(code, start, length))
+            return cut();
+        const bool data = id == idDcEq || id == idDcGe;
+        const uint8_t routine = code[start + (data ? 7 : 6)];
+        const bool register_ = data ? routine == 0x1E || routine == 0x20 : routine == 0x1A || routine == 0x1C;
+        r.Head(*row, data ? PlcFormat("D%04u", Word(code, start + 4)) : PlcFormat("C%03u", code[start + 4]));
+        r.Line(start, std::string(), PlcFormat(register_ ? "D%04u" : "%04u", Word(code, start + 1)), ' ', 0, 0);
+    } else if (id == idMov || id == idMovn || (id >= idCmpEq && id <= idXorw)) {
+        if (!r.Head(*row))
+            return cut();
+        const bool move = id <= idMovn;
+        for (int j = 0; j < row->operands - 1; ++j) {
+            const unsigned bit = move ? 2u * static_cast<unsigned>(j) : static_cast<unsigned>(j);
+            if (!r.Operand(next, headType, (b7 >> bit) & 1 ? 'R' : '-'))
+                return cut();
+            next += 4;
+        }
+        if (b6 & 0x80)
+            r.Line(start + 6, std::string(), PlcFormat("%u", b6 & 0x7F), ' ', 0, 0);
+    } else if (id == idImov || id == idImovn || id == idIbmv || id == idIbmvn) {
+        if (!r.Head(*row))
+            return cut();
+        static const unsigned kBits[4] = {0, 3, 2, 4};
+        for (int j = 0; j < 4; ++j) {
+            const bool set = (b7 >> kBits[j]) & 1;
+            if (j == 1 || j == 3) {
+                if (!set) {
+                    r.Line(next, std::string(), std::string(), ' ', 0, 0);
+                    continue;
+                }
+                if (!r.Operand(next, headType))
+                    return cut();
+            } else if (!r.Operand(next, headType, set ? 'R' : '-')) {
+                return cut();
+            }
+            next += 4;
+        }
+        if (b6 & 0x80)
+            r.Line(start + 6, std::string(), PlcFormat("%u", b6 & 0x7F), ' ', 0, 0);
+    } else if (id >= idSftl && id <= idRotr) {
+        if (!r.Head(*row) || !r.Operand(next, 0))
+            return cut();
+        r.Line(start + 7, std::string(), PlcFormat("%u", b7), ' ', 0, 0);
+        next += 4;
+    } else if (id == idDisp || id == idDgrd) {
+        if (!r.Head(*row, PlcFormat("%s%u", b7 & 0x08 ? "BIN" : "BCD", b7 & 7)) ||
+            !operands(next, row->operands - 1, 0))
+            return cut();
+        next += 4 * static_cast<unsigned>(row->operands - 1);
+        if (id == idDisp)
+            r.Line(start, std::string(), PlcFormat("%c   %c", b7 & 0x20 ? 'H' : 'L', b7 & 0x10 ? 'H' : 'L'), ' ', 0, 0);
+    } else if (id == idTxd || id == idRxd) {
+        if (!Has(code, start, 19) || !r.Head(*row, (b6 & 0x0F) <= 1 ? "1" : "2"))
+            return cut();
+        r.Line(start + 9, std::string(), PlcFormat("%u", code[start + 9]), ' ', 0, 0);
+        if (!operands(start + 11, 2, 0))
+            return cut();
+        const unsigned bcc = code[start + 8];
+        unsigned at = start + 19;
+        for (unsigned item = 0; item < code[start + 10]; ++item) {
+            int extra = 0;
+            if (!TesrinTransmitItemText(code, at, bcc, text, extra))
+                return cut();
+            r.Line(at, std::string(), text, ' ', at, 2u + static_cast<unsigned>(extra));
+            at += 2u + static_cast<unsigned>(extra);
+        }
+        next = at;
+    } else if (id == idLabel) {
+        if (!r.Head(*row, PlcFormat("%u", b7)))
+            return cut();
+    } else if (id == idWktbl || id == idXyfs) {
+        const int count = id == idWktbl ? b7 : 2 * b7 + 1;
+        if (!r.Head(*row) || !operands(next, count, 0))
+            return cut();
+        next += 4 * static_cast<unsigned>(count);
+    } else if (id == idWktim) {
+        if (!r.Head(*row, PlcFormat("%u", b7)) || !operands(next, row->operands - 1, 0))
+            return cut();
+        next += 4 * static_cast<unsigned>(row->operands - 1);
+    } else if (id == idPuls || id == idPwm || id == idZrn) {
+        const bool zrn = id == idZrn;
+        const bool first = zrn ? headType == 8 : headType == 0 || headType == 2;
+        const int count = zrn ? row->operands : 2;
+        if (!r.Head(*row, first ? "1" : "2") || !operands(next, count, 0))
+            return cut();
+        next += 4 * static_cast<unsigned>(count);
+    } else if (id == idIoref) {
+        if (!r.Head(*row) || !r.Operand(next, 0))
+            return cut();
+        next += 4;
+    } else if (id == idEi || id == idDi) {
+        if (!r.Head(*row) || !Has(code, next, 2))
+            return cut();
+        r.Line(next, std::string(), PlcFormat("%d", static_cast<int>(static_cast<int16_t>(Word(code, next)))), ' ', next, 2);
+        next += 2;
+    } else if (id == idEnco || id == idDeco) {
+        if (!r.Head(*row, PlcFormat("%u", static_cast<unsigned>(b6 | (b7 << 8)))) || !operands(next, row->operands - 1, 0))
+            return cut();
+        next += 4 * static_cast<unsigned>(row->operands - 1);
+    } else if (row->code[0] == 0xEF && row->operands > 0 && id != idTxd) {
+        // The fixed-count runtime calls; ICMP>= reads its operands in the head's data type.
+        const unsigned dataType = id == 1102 ? headType : 0;
+        if (!r.Head(*row) || !operands(next, row->operands, dataType))
+            return cut();
+        next += 4 * static_cast<unsigned>(row->operands);
+    } else {
+        // Instructions of their head alone: END, the stack, MCS to JEND, SOT, NOP, LRET.
+        if (!r.Head(*row))
+            return cut();
+    }
+    position = next;
+    address = next;
+    status = TStatus::Decoded;
+    return r.Take();
+}

@@ -4,9 +4,14 @@
 // RXD and the character display. Every reader checks the bytes it needs against the code that
 // is really there and answers false, leaving the text empty, when they run past its end.
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "families/norvet/norvet_decoder.h"
 #include "foundation/arrays.h"
+
+class CMnemonicList;
 
 // The letter of an operand word's type code (low nibble): I Q M R S Z . . T C D L; empty for a
 // constant.
@@ -29,3 +34,26 @@ bool TesrinTransmitItemText(const CByteArray& code, std::size_t i, unsigned bcc,
 
 // A character-display data item whose type byte is at `a`; `extra` grows by 2 for a register.
 bool TesrinCdispItemText(const CByteArray& code, std::size_t a, std::string& text, int& extra);
+
+// ---- Instructions -----------------------------------------------------------------------------
+
+// What decoding a program needs besides its code: the model, the timer and counter information
+// the program's tables hold (which tell the timer and counter kinds and presets), and the reader
+// of a comment block (it moves the position past the block; null: comment blocks are not read).
+struct TTesrinDecodeContext {
+    unsigned char extensionType = 19;
+    const CByteArray* timerInfo = nullptr;
+    const CByteArray* counterInfo = nullptr;
+    std::function<bool(unsigned& position)> readComment;
+};
+
+// The instruction kind (coil type) of the code at `index`: -1 unknown, -2 a comment block, -3 the
+// code ends before the bytes that tell it.
+int TesrinInstructionType(const CByteArray& code, unsigned index);
+
+// Decodes the one instruction at `position`: its head line and operand lines with both counters
+// advanced past it (Decoded); null with the counters past a comment block (Skipped); or null with
+// the counters unchanged (Unknown, or CutOff when the instruction runs past the code's end).
+std::unique_ptr<CMnemonicList> TesrinDecodeInstruction(unsigned& address, unsigned& position, const CByteArray& code,
+                                                       const TTesrinDecodeContext& context,
+                                                       NorvetDecoder::TStatus& status);

@@ -131,6 +131,7 @@ namespace {
 
 constexpr int kFirstTypedId = 1052;   // MOV .. DIV: a "(W)" row followed by its "(I)" row
 constexpr int kLastTypedId = 1065;
+constexpr int kIntervalCompareId = 1102;
 constexpr int kDualTimerId = 1279;
 constexpr unsigned char kFirstDualTimerSubCode = 4;
 constexpr int kDualTimers = 4;
@@ -156,7 +157,8 @@ const TesrinInstruction* CTesrin::GetInstructionFromCode(unsigned short id, unsi
         const TesrinInstruction& row = kTesrinInstructionTable[i];
         if (row.id != id)
             continue;
-        if (id >= kFirstTypedId && id <= kLastTypedId)
+        // ICMP>= has its "(I)" row after the "(W)" one as well, so an uploaded ICMP>=(I) stays one.
+        if ((id >= kFirstTypedId && id <= kLastTypedId) || id == kIntervalCompareId)
             return (subCode & 0xF0) == 0 ? &row : &kTesrinInstructionTable[i + 1];
         if (id == kDualTimerId) {
             const int which = subCode - kFirstDualTimerSubCode;
