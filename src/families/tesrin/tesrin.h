@@ -60,6 +60,14 @@ public:
     // could not be encoded.
     int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
     long GetMaximumCodeFileSizeInByte() override;
+    // The instruction list of a program area (the code image without its tables and function
+    // area; the ladder holds the tables already). Null when the code is damaged, the reason in
+    // the ladder's error list.
+    std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;
+    void MachineCodeLineToMnemonics(unsigned int& address, unsigned int& position, CByteArray* code,
+                                    CLadder* ladder) override;
+    std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
+                                                                 const CByteArray& code, CLadder* ladder) override;
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsTesrin() override;
     int GetLabelPoints() override;

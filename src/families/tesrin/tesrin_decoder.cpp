@@ -549,3 +549,69 @@ std::unique_ptr<CMnemonicList> TesrinDecodeInstruction(unsigned& address, unsign
     status = TStatus::Decoded;
     return r.Take();
 }
+
+// ---- The PLC's entries ------------------------------------------------------------------------
+
+#include "ladder/ladder.h"
+
+namespace {
+
+constexpr std::size_t kStoredCodeSizeByte = 85;
+constexpr unsigned kLargeFrame = 968;
+
+TTesrinDecodeContext ContextOf(const CTesrin& plc, const CLadder* ladder)
+{
+    TTesrinDecodeContext context;
+    context.extensionType = plc.GetPLCExtensionType();
+    if (ladder) {
+        context.timerInfo = ladder->GetTimInfomationData();
+        context.counterInfo = ladder->GetCntInfomationData();
+    }
+    return context;
+}
+
+// The bytes of the program: all of them, or those before the expansion data when the function
+// area gives the code size; never more than there are.
+std::size_t ProgramLength(const CByteArray& code, const CLadder* ladder)
+{
+    std::size_t length = std::min<std::size_t>(code.size(), 0xFFFF);
+    const CByteArray* area = ladder ? ladder->GetFunctionAreaSettingsData() : nullptr;
+    if (area && area->size() > kStoredCodeSizeByte + 1) {
+        const unsigned stored = (*area)[kStoredCodeSizeByte] | ((*area)[kStoredCodeSizeByte + 1] << 8);
+        if (stored != 0)
+            length = std::min<std::size_t>(length, stored > kLargeFrame ? stored - kLargeFrame : 0);
+    }
+    return length;
+}
+
+} // namespace
+
+std::unique_ptr<CMnemonicList> CTesrin::MachineCodeToMnemonics(CByteArray* code, CLadder* ladder)
+{
+    if (!code)
+        return nullptr;
+    const CByteArray program(code->begin(), code->begin() + static_cast<long>(ProgramLength(*code, ladder)));
+    const TTesrinDecodeContext context = ContextOf(*this, ladder);
+    bool ok = false;
+    std::unique_ptr<CMnemonicList> lines = NorvetDecoder::WalkProgram(
+        program,
+        [&context](unsigned& address, unsigned& position, const CByteArray& image, NorvetDecoder::TStatus& status) {
+            return TesrinDecodeInstruction(address, position, image, context, status);
+        },
+        NorvetDecoder::DecodingErrors(ladder), &ok);
+    return ok ? std::move(lines) : nullptr;
+}
+
+void CTesrin::MachineCodeLineToMnemonics(unsigned int& address, unsigned int& position, CByteArray* code,
+                                         CLadder* ladder)
+{
+    if (code)
+        MachineCodeLineToMnemonicList(address, position, *code, ladder);
+}
+
+std::unique_ptr<CMnemonicList> CTesrin::MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
+                                                                      const CByteArray& code, CLadder* ladder)
+{
+    NorvetDecoder::TStatus status = NorvetDecoder::TStatus::Decoded;
+    return TesrinDecodeInstruction(address, position, code, ContextOf(*this, ladder), status);
+}
