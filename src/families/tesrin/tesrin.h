@@ -83,6 +83,12 @@ public:
     // As SetCodeFileSize, into a function-area array of its own.
     void SetCodeFileSizeToFunArea(CByteArray* functionArea, long size) override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
+    // The comment blocks a program carries when it is converted with comments: each rung's
+    // comment before its code, the tag table after the END.
+    int GetRungCommentCodeSize(CRung* rung) override;
+    int AddRungCommentToMachineCode(CByteArray* code, CRung* rung) override;
+    int GetTagCommentCodeSize(CLadder* ladder) override;
+    int AddTagCommentToMachineCode(CByteArray* code, CLadder* ladder) override;
 
     // --- Instruction checks (the Norvet-series slots this family replaces) -------------------
     bool IsLODTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
@@ -168,6 +174,11 @@ public:
     // sub-code; null when there is none.
     static const TesrinInstruction* GetInstruction(CMnemonicList* list, int index);
     static const TesrinInstruction* GetInstructionFromCode(unsigned short id, unsigned char subCode);
+    // Reads the comment block at `index` (a rung comment into the ladder's comment tree, the tag
+    // table into "upload.sym") and moves `index` past it. False when the block is damaged (it runs
+    // past the code, or a rung comment's length field is too small); a tag table that cannot be
+    // written is reported in the ladder's error list and decoding goes on.
+    bool SetCommentToLadder(const CByteArray& code, unsigned& index, CLadder* ladder);
     // Fills the ladder's label address table from its converted program: the PLC address of the
     // LABEL instruction of each label number (0 where there is none).
     void SetLabelAddressTable(CLadder* ladder);

@@ -368,7 +368,7 @@ std::unique_ptr<CMnemonicList> TesrinDecodeInstruction(unsigned& address, unsign
     }
     if (kind == kComment) {
         unsigned next = start;
-        if (!context.readComment || !context.readComment(next) || next <= start) {
+        if (!context.readComment || !context.readComment(code, next) || next <= start) {
             status = context.readComment ? TStatus::CutOff : TStatus::Unknown;
             return nullptr;
         }
@@ -559,7 +559,7 @@ namespace {
 constexpr std::size_t kStoredCodeSizeByte = 85;
 constexpr unsigned kLargeFrame = 968;
 
-TTesrinDecodeContext ContextOf(const CTesrin& plc, const CLadder* ladder)
+TTesrinDecodeContext ContextOf(CTesrin& plc, CLadder* ladder)
 {
     TTesrinDecodeContext context;
     context.extensionType = plc.GetPLCExtensionType();
@@ -567,6 +567,9 @@ TTesrinDecodeContext ContextOf(const CTesrin& plc, const CLadder* ladder)
         context.timerInfo = ladder->GetTimInfomationData();
         context.counterInfo = ladder->GetCntInfomationData();
     }
+    context.readComment = [&plc, ladder](const CByteArray& code, unsigned& position) {
+        return plc.SetCommentToLadder(code, position, ladder);
+    };
     return context;
 }
 

@@ -44,7 +44,7 @@ struct TTesrinDecodeContext {
     unsigned char extensionType = 19;
     const CByteArray* timerInfo = nullptr;
     const CByteArray* counterInfo = nullptr;
-    std::function<bool(unsigned& position)> readComment;
+    std::function<bool(const CByteArray& code, unsigned& position)> readComment;
 };
 
 // The instruction kind (coil type) of the code at `index`: -1 unknown, -2 a comment block, -3 the
