@@ -85,6 +85,10 @@ public:
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
     // The comment blocks a program carries when it is converted with comments: each rung's
     // comment before its code, the tag table after the END.
+    // The ".CMP" report of the ladder's code file against an uploaded one: the tables and function
+    // area byte by byte, the program areas instruction by instruction.
+    void CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
+                     CLadder* ladder) override;
     int GetRungCommentCodeSize(CRung* rung) override;
     int AddRungCommentToMachineCode(CByteArray* code, CRung* rung) override;
     int GetTagCommentCodeSize(CLadder* ladder) override;

@@ -552,7 +552,9 @@ std::unique_ptr<CMnemonicList> TesrinDecodeInstruction(unsigned& address, unsign
 
 // ---- The PLC's entries ------------------------------------------------------------------------
 
+#include "families/tesrin/tesrin_models.h"
 #include "ladder/ladder.h"
+#include "plc/code_compare.h"
 
 namespace {
 
@@ -617,4 +619,16 @@ std::unique_ptr<CMnemonicList> CTesrin::MachineCodeLineToMnemonicList(unsigned i
 {
     NorvetDecoder::TStatus status = NorvetDecoder::TStatus::Decoded;
     return TesrinDecodeInstruction(address, position, code, ContextOf(*this, ladder), status);
+}
+
+void CTesrin::CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
+                          CLadder* ladder)
+{
+    // Everything before the program area is compared byte by byte: the four tables and the
+    // function area of the model's layout.
+    const int header = static_cast<int>(LumivexModel(GetPLCExtensionType()).imageHeader) + GetFunctionAreaSize();
+    CompareCodeFiles(reportFile, codeFile, uploadedFile, header,
+                     [this, ladder](unsigned& address, unsigned& position, CByteArray& code) {
+                         return MachineCodeLineToMnemonicList(address, position, code, ladder);
+                     });
 }
