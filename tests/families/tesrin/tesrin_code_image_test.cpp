@@ -205,3 +205,106 @@ TEST(TesrinCodeImage, AConvertedProgramBecomesACodeImage)
 }
 
 } // namespace
+
+#include "ladder/ex_data.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/paths.h"
+#include "platform/system/temp_folder.h"
+
+namespace {
+
+struct TCodeFileCase {
+    const char* what;
+    unsigned char model;
+    bool comments;
+    bool expansion;
+};
+
+// Code files of whole programs: every part in its place, and the check value guards every byte
+// from after itself to the end of the code.
+TEST(TesrinCodeImage, CodeFilesInFull)
+{
+    TTempFolder folder;
+    const std::string savedProgram = GetProgramPath();
+    SetProgramPath(folder.File("varnolt"));
+    const TCodeFileCase cases[] = {
+        {"Lumivex-10", 16, false, false},
+        {"Lumivex-10 with comments", 16, true, false},
+        {"Lumivex-40", 20, false, false},
+        {"Lumivex-40 with comments", 20, true, false},
+        {"Lumivex-40 with comments and expansion data", 20, true, true},
+    };
+    for (const TCodeFileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+        CTesrin* plc = NewTesrin();
+        plc->SetPLCExtensionType(c.model);
+        ladder.SetPlc(plc);
+        ladder.InitializeFunctionAreaSettings();
+        CSymbolTable symbols;
+        symbols.Add("Start", "Start button", "I0");
+        ladder.SetSymbolTable(&symbols);
+        ladder.AppendRung();
+        ladder.ItemAt(0)->AppendRungComment("Motor");
+        ladder.ItemAt(0)->SetMnemonicList(Lines({{"LOD", "I0"}, {"TIM", "T2"}, {"", "50"}, {"LOD", "T2"}, {"OUT", "Q1"}}));
+        ladder.ItemAt(1)->SetMnemonicList(Lines({{"LABEL", "3"}, {"LOD", "I1"}, {"CNT", "C4"}, {"", "D9"}}));
+        if (c.expansion) {
+            auto* ex = new CExData();
+            ex->Range(0).enabled = true;
+            ex->Range(0).quantity = 2;
+            ladder.SetExData(ex);
+        }
+        ladder.AssignMachineCode(c.comments);
+        CByteArray image, tail;
+        long size = 0;
+        ASSERT_TRUE(ladder.BuildCodeImage(image, tail, size, c.comments));
+
+        const bool small = c.model == 16;
+        const std::size_t entries = small ? 32 : 100, tables = small ? 96 : 300, header = small ? 338 : 874;
+        const std::size_t program = header + 94;
+        const std::size_t tagBlock = c.comments ? 3 + static_cast<std::size_t>(symbols.GetFileSize()) : 0;
+        // The code ends before the expansion data, whose block follows it.
+        const long codeSize = c.expansion ? static_cast<long>(image[959] | (image[960] << 8)) : size;
+        if (c.expansion) {
+            EXPECT_EQ(codeSize, size - static_cast<long>(ladder.GetExData()->BlockSize()));
+        }
+        // Timer 2 and counter 4 in their tables, label 3 in the label table.
+        EXPECT_EQ(image[2], 0x82);
+        EXPECT_EQ(image[entries + 2 * 2], 50);
+        EXPECT_EQ(image[tables + 4], 0x84);
+        EXPECT_EQ(image[tables + entries + 2 * 4], 9);
+        const std::size_t label = 2 * tables + 2 + 2 * 3;
+        EXPECT_EQ(image[label] | (image[label + 1] << 8),
+                  (small ? 0x1940 : 0x83C8) + ladder.ItemAt(1)->GetStartAddressByte());
+        EXPECT_EQ(image[header + 2], c.model);
+        // The program area: the comment block first when comments travel, the END and the tag
+        // table last.
+        if (c.comments) {
+            EXPECT_EQ(image[program], 0xF4);
+            EXPECT_EQ(ladder.ItemAt(0)->GetStartAddressByte(), 5u + 7u);
+        } else {
+            EXPECT_EQ(image[program], 0x76);
+        }
+        const std::size_t end = static_cast<std::size_t>(codeSize) - tagBlock - 2;
+        EXPECT_EQ(image[end], 0xEE);
+        EXPECT_EQ(image[end + 1], 0x12);
+        if (c.comments) {
+            EXPECT_EQ(image[end + 2], 0xF4);
+        }
+        const long programArea = size - static_cast<long>(program);
+        EXPECT_EQ(image[header + 3] | (image[header + 4] << 8) | (image[header + 5] << 16), programArea);
+
+        auto reader = Lumivex(c.model == 16 ? 19 : 16);
+        ASSERT_TRUE(reader->CheckCodFile(size, image));
+        EXPECT_EQ(reader->GetPLCExtensionType(), c.model);
+        for (long at = static_cast<long>(header) + 2; at < codeSize; ++at) {
+            CByteArray flipped = image;
+            flipped[static_cast<std::size_t>(at)] ^= 0x40;
+            EXPECT_FALSE(reader->CheckCodFile(size, flipped)) << "byte " << at;
+        }
+        ladder.SetSymbolTable(nullptr);
+    }
+    SetProgramPath(savedProgram);
+}
+
+} // namespace
