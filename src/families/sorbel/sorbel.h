@@ -60,12 +60,38 @@ public:
     bool IsTXDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
     bool IsMACROTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
 
+    // Conversion to machine code.
+    void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
+    // 0 when every instruction was encoded, else -1 - the index of the line that could not be.
+    int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
+
+    // Code file: sizes in whole 2000-byte blocks after the function area, and the check values.
+    unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;
+    long GetCodeFileSizeInByte(long total) override;
+    void SetCodeFileSize(CByteArray& code, long size) override;
+    void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) override;
+    // Comment blocks inside the program area.
+    int GetRungCommentCodeSize(CRung* rung) override;
+    int AddRungCommentToMachineCode(CByteArray* code, CRung* rung) override;
+    int GetTagCommentCodeSize(CLadder* ladder) override;
+    int AddTagCommentToMachineCode(CByteArray* code, CLadder* ladder) override;
+
+    // Decoding: the one instruction at a position (the Norvet-series program walk calls it).
+    std::unique_ptr<CMnemonicList> DecodeInstruction(unsigned& address, unsigned& position, const CByteArray& code,
+                                                     CLadder* ladder, CErrorList* errors,
+                                                     NorvetDecoder::TStatus& status) override;
+    void MachineCodeLineToMnemonics(unsigned int& address, unsigned int& position, CByteArray* code,
+                                    CLadder* ladder) override;
+    std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
+                                                                 const CByteArray& code, CLadder* ladder) override;
+
     // Function area: the settings dialog, its listing; no hardware settings dialog.
     int PLCHardwareSettings(TForm* owner, CLadder* ladder) override;
     int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
 
     // --- Own virtual operations, in their fixed order ----------------------------------------
+    /* 210 */ virtual unsigned CalculateSumCheck(unsigned start, unsigned end, CByteArray& first, CByteArray& second);
     virtual bool IsDREQTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     virtual bool IsBMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     virtual bool IsNRSTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
@@ -91,6 +117,11 @@ public:
     virtual bool IsWeekTableTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     virtual bool IsNWordSetTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     virtual bool IsPIDFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+
+
+    // Whether an image (a code file or an upload) is a whole Dravon code file; when not, `problem`
+    // names what differs.
+    bool CheckCodFile(const CByteArray& image, std::string& problem);
 
     // The instruction-table record of a mnemonic line; null for an operand line or an unknown text.
     static const SorbelInstruction* GetInstruction(CMnemonicList* list, int index);

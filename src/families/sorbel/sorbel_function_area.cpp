@@ -4,8 +4,8 @@
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_dialogs.h"
 #include "foundation/resource_strings.h"
+#include "plc/text_format.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -109,16 +109,6 @@ constexpr std::size_t kModules = 15;
 // Catch marks: the arrows in UTF-8 and two blanks, three columns like "-- ".
 const char* const kCatchMarks[4] = {"-- ", "-- ", "\xE2\x86\x91  ", "\xE2\x86\x93  "};
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
 
 std::string Text(int id) { return LoadResString(id); }
 
@@ -141,7 +131,7 @@ private:
 
 std::string InputValue(unsigned word)
 {
-    return word == kNone ? Text(sUnused) : Format("%s%04u", Letter(sInputLetter).c_str(), word);
+    return word == kNone ? Text(sUnused) : PlcFormat("%s%04u", Letter(sInputLetter).c_str(), word);
 }
 
 // A range of operands: the whole range, none, or first to last.
@@ -165,13 +155,13 @@ std::string ModuleText(const TArea& a, std::size_t module)
 {
     const std::size_t record = 302 + 4 * module;
     if (a.Byte(record) != 0x80)
-        return Format("\t%s", Text(sNotSet).c_str());
+        return PlcFormat("\t%s", Text(sNotSet).c_str());
     const unsigned d = a.Byte(record + 1);
     if (d & 0x80) {
         const bool analog = (d & 4) != 0;
         static const int kNetworkKinds[4] = {sDeviceNet, sInterbus, sLonWorks, sOther};
         static const int kAnalogKinds[4] = {sAD, sInterbus, sDA, sOther};
-        return Format("\t%-16s%-16s%s", Text(sFunctional).c_str(), Text(analog ? sAnalog : sNetwork).c_str(),
+        return PlcFormat("\t%-16s%-16s%s", Text(sFunctional).c_str(), Text(analog ? sAnalog : sNetwork).c_str(),
                       Text((analog ? kAnalogKinds : kNetworkKinds)[d & 3]).c_str());
     }
     const unsigned kind = (d >> 2) & 3, type = (d >> 4) & 3, points = d & 3;
@@ -189,7 +179,7 @@ std::string ModuleText(const TArea& a, std::size_t module)
         typeText = kCombinedTypes[type];
         pointsText = kCombinedPoints[points];
     }
-    return Format("\t%-16s%-16s%-16s%s", Text(sDigital).c_str(), Text(kindText).c_str(), Text(typeText).c_str(),
+    return PlcFormat("\t%-16s%-16s%-16s%s", Text(sDigital).c_str(), Text(kindText).c_str(), Text(typeText).c_str(),
                   Text(pointsText).c_str());
 }
 
@@ -197,7 +187,7 @@ std::string ModuleText(const TArea& a, std::size_t module)
 std::string FilterText(unsigned code)
 {
     static const double kTimes[8] = {0, 0.5, 1, 2, 4, 8, 16, 32};
-    return Format("%3gms", kTimes[code & 7]);
+    return PlcFormat("%3gms", kTimes[code & 7]);
 }
 
 std::string PortLine(const TArea& a, std::size_t record)
@@ -205,8 +195,8 @@ std::string PortLine(const TArea& a, std::size_t record)
     const std::string input = Letter(sInputLetter);
     const unsigned selection = a.Word(record);
     std::string line = selection == kNone
-                           ? Format("\t\t\t%s\t%s----", Text(sUnused).c_str(), input.c_str())
-                           : Format("\t\t\t%s\t%s%04u", Text(sUsed).c_str(), input.c_str(), selection);
+                           ? PlcFormat("\t\t\t%s\t%s----", Text(sUnused).c_str(), input.c_str())
+                           : PlcFormat("\t\t\t%s\t%s%04u", Text(sUsed).c_str(), input.c_str(), selection);
     const unsigned format = a.Byte(record + 5);
     static const char* const kBauds[8] = {"\t 1200bps", "\t 2400bps", "\t 4800bps", "\t 9600bps",
                                           "\t19200bps", "\t38400bps", "\t     bps", "\t     bps"};
@@ -214,10 +204,10 @@ std::string PortLine(const TArea& a, std::size_t record)
     static const int kParities[3] = {sNone, sOdd, sEven};
     const unsigned parity = (format >> 3) & 3;
     if (parity < 3)
-        line += Format("  %-8s", Text(kParities[parity]).c_str());
+        line += PlcFormat("  %-8s", Text(kParities[parity]).c_str());
     line += format & 0x20 ? "8bit" : "7bit";
     line += format & 0x40 ? "(2bit)" : "(1bit)";
-    line += Format("  %4ums", a.Word(record + 2) * 10);
+    line += PlcFormat("  %4ums", a.Word(record + 2) * 10);
     return line;
 }
 
@@ -228,8 +218,8 @@ std::string CounterInputValue(const TArea& a, std::size_t offset)
         return Text(sUnused);
     const std::string letter = Letter(a.Byte(offset + 1) != 0 ? sRelayLetter : sInputLetter);
     const unsigned number = a.Word(offset + 2);
-    return Format("%-8s", Text(sUsed).c_str()) +
-           (number == kNone ? letter + "----" : Format("%s%04u", letter.c_str(), number));
+    return PlcFormat("%-8s", Text(sUsed).c_str()) +
+           (number == kNone ? letter + "----" : PlcFormat("%s%04u", letter.c_str(), number));
 }
 
 std::string KeyMatrixValue(const TArea& a, std::size_t offset, int letter, bool withQuantity)
@@ -238,9 +228,9 @@ std::string KeyMatrixValue(const TArea& a, std::size_t offset, int letter, bool 
     const std::string l = Letter(letter);
     if (word == kNone)
         return "\t" + l + "----";
-    std::string value = Format("\t%s%04u", l.c_str(), word);
+    std::string value = PlcFormat("\t%s%04u", l.c_str(), word);
     if (withQuantity)
-        value += Format("\t%2u", a.Byte(offset + 3));
+        value += PlcFormat("\t%2u", a.Byte(offset + 3));
     return value;
 }
 
@@ -257,7 +247,7 @@ std::string SorbelFunctionAreaListingText(const CByteArray& bytes)
 
     // The size word counts the 768 bytes of this block; the capacity is the program's 2000-byte blocks.
     const unsigned size = a.Word(8);
-    out.HeadingValue(Text(sCapacity), Format("%uK", size >= 768 ? (size - 768) / 2000 : 0u));
+    out.HeadingValue(Text(sCapacity), PlcFormat("%uK", size >= 768 ? (size - 768) / 2000 : 0u));
     out.HeadingValue(Text(sPlcType), Text(sFamilyName));
 
     out.Heading(Text(sRunStop));
@@ -274,17 +264,17 @@ std::string SorbelFunctionAreaListingText(const CByteArray& bytes)
     out.Heading(Text(sModuleId));
     out.Setting(Text(sModuleIdOperation), Text(a.Byte(301) == 0 ? sUsed : sUnused));
     for (std::size_t m = 0; m < kModules; ++m)
-        line(Format("\t\t%02zu", m + 1) + ModuleText(a, m));
+        line(PlcFormat("\t\t%02zu", m + 1) + ModuleText(a, m));
 
     out.Heading(Text(sFilterCatch));
     std::string columns = "\t\t\t";
     for (int group = 0; group < 4; ++group)
-        columns += Format(" FLT%1d\t", group);
+        columns += PlcFormat(" FLT%1d\t", group);
     for (int input = 0; input < 8; ++input)
-        columns += Format("%2d ", input);
+        columns += PlcFormat("%2d ", input);
     line(columns);
     for (std::size_t m = 0; m < kModules; ++m) {
-        std::string text = Format("\t\t%02zu", m + 1);
+        std::string text = PlcFormat("\t\t%02zu", m + 1);
         for (std::size_t group = 0; group < 4; ++group)
             text += "\t" + FilterText(a.Byte(414 + 4 * m + group));
         text += "\t";
@@ -299,7 +289,7 @@ std::string SorbelFunctionAreaListingText(const CByteArray& bytes)
     out.SettingLabel(Text(sRefresh));
     line(Text(a.Byte(509) != 0 ? sSimultaneous : sSeparate));
     for (std::size_t s = 0; s < 31; ++s)
-        line(Format("\t\t%02zu\t\t%2uword\t\t%2uword", s + 1, a.Byte(510 + 2 * s), a.Byte(511 + 2 * s)));
+        line(PlcFormat("\t\t%02zu\t\t%2uword\t\t%2uword", s + 1, a.Byte(510 + 2 * s), a.Byte(511 + 2 * s)));
 
     out.Heading(Text(sCommPort));
     static const int kPorts[3] = {sDataLinkPort, sPort1, sPort2};
@@ -311,20 +301,20 @@ std::string SorbelFunctionAreaListingText(const CByteArray& bytes)
 
     out.Heading(Text(sBus));
     out.Setting(Text(sBusMaster), Text(a.Byte(363) != 0 ? sUsed : sUnused));
-    out.Setting(Text(sBusNodes), Format("%u", a.Byte(363)));
+    out.Setting(Text(sBusNodes), PlcFormat("%u", a.Byte(363)));
     out.SettingLabel(Text(sBusColumns));
     out.EndLine();
     for (std::size_t n = 0; n < 7; ++n)
-        line(Format("\t\t\t%02zu\t%2uByte\t%2uByte", n + 1, a.Byte(572 + 2 * n), a.Byte(573 + 2 * n)));
+        line(PlcFormat("\t\t\t%02zu\t%2uByte\t%2uByte", n + 1, a.Byte(572 + 2 * n), a.Byte(573 + 2 * n)));
 
     out.Heading(Text(sOthers));
-    auto others = [](int label) { return Format("\t\t%-32s", Text(label).c_str()); };
-    auto detail = [](int label) { return Format("\t\t\t%-24s", Text(label).c_str()); };
+    auto others = [](int label) { return PlcFormat("\t\t%-32s", Text(label).c_str()); };
+    auto detail = [](int label) { return PlcFormat("\t\t\t%-24s", Text(label).c_str()); };
     std::string counter = others(sHighSpeedCounter);
     switch (a.Byte(587)) {
-    case 0: counter += Format("%-8s", Text(sUnused).c_str()); break;
-    case 1: counter += Format("%-8s%-24s", Text(sUsed).c_str(), Text(sRotaryEncoder).c_str()); break;
-    case 2: counter += Format("%-8s%-24s", Text(sUsed).c_str(), Text(sDualPulse).c_str()); break;
+    case 0: counter += PlcFormat("%-8s", Text(sUnused).c_str()); break;
+    case 1: counter += PlcFormat("%-8s%-24s", Text(sUsed).c_str(), Text(sRotaryEncoder).c_str()); break;
+    case 2: counter += PlcFormat("%-8s%-24s", Text(sUsed).c_str(), Text(sDualPulse).c_str()); break;
     default: break;
     }
     line(counter);
@@ -339,7 +329,7 @@ std::string SorbelFunctionAreaListingText(const CByteArray& bytes)
     std::string protect = others(sProtect);
     static const int kProtections[4] = {sUnused, sWriteProtect, sReadProtect, sReadWriteProtect};
     if (a.Byte(603) < 4)
-        protect += Format("%-16s", Text(kProtections[a.Byte(603)]).c_str());
+        protect += PlcFormat("%-16s", Text(kProtections[a.Byte(603)]).c_str());
     line(protect);
     return out.Text();
 }

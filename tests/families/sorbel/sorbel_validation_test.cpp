@@ -42,7 +42,8 @@ std::string Expected(const CheckCase& c)
     const std::string format = LoadResString(c.message);
     switch (c.message) {
     case 220: return PlcFormat(format.c_str(), "INSTR");
-    case 224: case 228: return PlcFormat(format.c_str(), static_cast<unsigned long>(c.low), static_cast<unsigned long>(c.high));
+    case 224: case 228:
+        return PlcFormat(format.c_str(), static_cast<unsigned long>(c.low), static_cast<unsigned long>(c.high));
     case 227: return PlcFormat(format.c_str(), c.low, c.high);
     case 229: case 236: return PlcFormat(format.c_str(), c.text);
     case 234: return PlcFormat(format.c_str(), c.text[0]);
@@ -78,7 +79,8 @@ TEST(SorbelValidation, PositionsKindsAndRanges)
         // contacts, coils, set and reset
         {1001, {"M8237"}, 0, true, kPass}, {1001, {"T0"}, 0, true, kPass}, {1002, {"C255"}, 0, true, kPass},
         {1001, {"L100.3"}, 0, true, kPass}, {1001, {"D0"}, 0, true, 220},
-        {1003, {"M8000"}, 0, true, kPass}, {1003, {"M8117"}, 0, true, kPass}, {1003, {"M8119"}, 0, true, 235}, {1003, {"M8120"}, 0, true, 220},
+        {1003, {"M8000"}, 0, true, kPass}, {1003, {"M8117"}, 0, true, kPass}, {1003, {"M8119"}, 0, true, 235},
+        {1003, {"M8120"}, 0, true, 220},
         {1003, {"I0"}, 0, true, 220}, {1003, {"T0"}, 0, true, 220}, {1004, {"Q597"}, 0, true, kPass},
         {1007, {"R255"}, 0, true, kPass}, {1008, {"M8120"}, 0, true, 220}, {1001, {"#M0"}, 0, true, 220},
         {1001, {"I600"}, 0, true, 236, 0, 0, "I600"},
