@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "families/tesrin/tesrin_instruction_table.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
@@ -132,55 +133,145 @@ const std::vector<TRung> kProgram10 = {
     {{"END", ""}},
 };
 
+// Program -> code image -> decoded list (the tables and function area taken off the front as the
+// code import does) -> code image again: the lists equal in normal form, the program areas equal.
+void CheckRoundTrip(unsigned char model, const std::vector<TRung>& rungs)
+{
+    SCOPED_TRACE(int(model));
+    auto ladder = Program(model, rungs);
+    ladder->AssignMachineCode(false);
+    for (int r = 0; r < ladder->GetItemsInContainer(); ++r)
+        ASSERT_TRUE(ladder->ItemAt(r)->GetErrorList()->IsEmpty()) << "rung " << r;
+    CByteArray image, tail;
+    long size = 0;
+    ASSERT_TRUE(ladder->BuildCodeImage(image, tail, size, false));
+    auto plc = Lumivex(19);
+    ASSERT_TRUE(plc->CheckCodFile(size, image));
+    ASSERT_EQ(plc->GetPLCExtensionType(), model);
+
+    const long header = model == 16 ? 338 : 874;
+    const long timers = model == 16 ? 96 : 300;
+    auto opened = Program(model, {});
+    opened->GetTimInfomationData()->assign(image.begin(), image.begin() + timers);
+    opened->GetCntInfomationData()->assign(image.begin() + timers, image.begin() + 2 * timers);
+    opened->GetFunctionAreaSettingsData()->assign(image.begin() + header, image.begin() + header + 94);
+    CByteArray program(image.begin() + header + 94, image.begin() + size);
+    std::unique_ptr<CMnemonicList> decoded = opened->GetPlc()->MachineCodeToMnemonics(&program, opened.get());
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(NormalLines(*decoded), NormalLines(rungs));
+    EXPECT_EQ(program.size(), static_cast<std::size_t>(size - header - 94)) << "the decoder never grows the code";
+
+    for (int i = 0; i < decoded->GetItemsInContainer(); ++i) {
+        CMnemonic& line = *(*decoded)[static_cast<std::size_t>(i)];
+        line.SetOperand(ItemAsWritten(line.GetOperand()));
+    }
+    auto again = Program(model, {});
+    again->ItemAt(0)->SetMnemonicList(decoded.release());
+    again->AssignMachineCode(false);
+    CByteArray second, secondTail;
+    long secondSize = 0;
+    ASSERT_TRUE(again->BuildCodeImage(second, secondTail, secondSize, false));
+    const std::vector<uint8_t> first(image.begin() + header + 94, image.begin() + size);
+    const std::vector<uint8_t> next(second.begin() + header + 94, second.begin() + secondSize);
+    std::size_t differ = 0;
+    while (differ < first.size() && differ < next.size() && first[differ] == next[differ])
+        ++differ;
+    EXPECT_EQ(next, first) << "first difference at program byte " << differ;
+}
+
 TEST(TesrinRoundTrip, ProgramsComeBackFromTheirCodeImages)
 {
-    const struct {
-        unsigned char model;
-        const std::vector<TRung>* rungs;
-    } programs[] = {{20, &kProgram40}, {22, &kProgram40}, {16, &kProgram10}, {19, &kProgram10}};
-    for (const auto& p : programs) {
-        auto ladder = Program(p.model, *p.rungs);
-        ladder->AssignMachineCode(false);
-        for (int r = 0; r < ladder->GetItemsInContainer(); ++r)
-            ASSERT_TRUE(ladder->ItemAt(r)->GetErrorList()->IsEmpty()) << "rung " << r << " on " << int(p.model);
-        CByteArray image, tail;
-        long size = 0;
-        ASSERT_TRUE(ladder->BuildCodeImage(image, tail, size, false));
-        auto plc = Lumivex(19);
-        ASSERT_TRUE(plc->CheckCodFile(size, image));
-        ASSERT_EQ(plc->GetPLCExtensionType(), p.model);
+    CheckRoundTrip(20, kProgram40);
+    CheckRoundTrip(22, kProgram40);
+    CheckRoundTrip(16, kProgram10);
+    CheckRoundTrip(19, kProgram10);
+}
 
-        // The code import: the tables and the function area into a new ladder, the program area
-        // to the decoder.
-        const long header = p.model == 16 ? 338 : 874;
-        const long timers = p.model == 16 ? 96 : 300;
-        auto opened = Program(p.model, {});
-        opened->GetTimInfomationData()->assign(image.begin(), image.begin() + timers);
-        opened->GetCntInfomationData()->assign(image.begin() + timers, image.begin() + 2 * timers);
-        opened->GetFunctionAreaSettingsData()->assign(image.begin() + header, image.begin() + header + 94);
-        CByteArray program(image.begin() + header + 94, image.begin() + size);
-        std::unique_ptr<CMnemonicList> decoded = opened->GetPlc()->MachineCodeToMnemonics(&program, opened.get());
-        ASSERT_NE(decoded, nullptr) << int(p.model);
-        EXPECT_EQ(NormalLines(*decoded), NormalLines(*p.rungs)) << int(p.model);
-        EXPECT_EQ(program.size(), static_cast<std::size_t>(size - header - 94)) << "the decoder never grows the code";
+// An instruction of every row of the instruction table, with operands of the kinds its encoder
+// reads; timers and counters take numbers of their own, so that their tables tell their kinds.
+TRung RowInstruction(const TesrinInstruction& row)
+{
+    const std::string m = row.mnemonic;
+    const int id = row.id;
+    auto words = [&m](std::vector<std::string> operands) {
+        TRung rung{{m, ""}};
+        for (const std::string& o : operands)
+            rung.push_back({"", o});
+        return rung;
+    };
+    switch (id) {
+    case 1038: case 1039: case 1040: case 1041: case 1042: case 1043: return {{m, "I1"}};
+    case 1003: case 1004: case 1007: case 1008: return {{m, "M5"}};
+    case 1019: case 1020: case 1021: case 1022: return {{m, "T" + std::to_string(id - 1010)}, {"", "20"}};
+    case 1023: case 1033: case 1034: return {{m, "C" + std::to_string(id - 1020)}, {"", "D6"}};
+    case 1024: case 1025: return {{m, "R3"}, {"", "8"}};
+    case 1026: case 1027: return {{m, "C9"}, {"", "D3"}};
+    case 1092: case 1093: return {{m, "D4"}, {"", "100"}};
+    case 1052: case 1053: return {{m, ""}, {"", "D1", 'R'}, {"", "D2"}, {"", "3"}};
+    case 1054: case 1055: case 1273: case 1274: return words({"D1", "D2", "D3", "*"});
+    case 1069: case 1070: case 1071: case 1072: return words({"D1", "4"});
+    case 1078: return {{m, "BCD4"}, {"", "D1"}, {"", "Q0"}, {"", "L   H"}};
+    case 1079: return {{m, "BIN2"}, {"", "I0"}, {"", "Q0"}, {"", "D1"}};
+    case 1090: return {{m, "1"}, {"", "3"}, {"", "D0"}, {"", "D1"}, {"", "\"A\" (65)"}, {"", "BCC XA2 05"}};
+    case 1091: return {{m, "2"}, {"", "7"}, {"", "D0"}, {"", "D1"}, {"", "\"A\" (65)"}, {"", "SKIP 02"},
+                       {"", "D0020 B2 02"}};
+    case 1132: return {{m, "7"}};
+    case 1129: case 1130: case 1278: case 1285: return words({"D5"});
+    case 1120: return words({"D0", "D1"});
+    case 1134: return words({"1", "0", "D0"});
+    case 1267: return {{m, "31"}, {"", "D0"}, {"", "D1"}, {"", "D2"}, {"", "M0"}};
+    case 1268: case 1269: return {{m, "1"}, {"", "D0"}, {"", "M0"}};
+    case 1287: return {{m, "2"}, {"", "D0"}, {"", "I0"}, {"", "M0"}};
+    case 1271: return words({"Q10"});
+    case 1275: case 1276: return {{m, "12"}, {"", "M0"}, {"", "D0"}};
+    case 1283: case 1284: return words({"3"});
+    case 1096: case 1113: case 1114: case 1115: case 1116: case 1135: case 1136: case 1272: case 1277:
+        return words({"D0", "4", "D1"});
+    case 1102: case 1279: case 1280: case 1281: case 1282: return words({"D0", "D1", "D2", "M0"});
+    case 1105: case 1111: case 1112: case 1286: case 1270: return words({"D0", "D1"});
+    case 1260: return words({"D0", "M0", "100", "D1", "D2"});
+    default:
+        if (id >= 1056 && id <= 1068)
+            return {{m, ""}, {"", "D1"}, {"", "D2"}, {"", "D3", 'R'}, {"", "2"}};
+        return {{m, ""}};   // instructions of their head alone
+    }
+}
 
-        // The decoded lines encode to the same program area.
-        for (int i = 0; i < decoded->GetItemsInContainer(); ++i) {
-            CMnemonic& line = *(*decoded)[static_cast<std::size_t>(i)];
-            line.SetOperand(ItemAsWritten(line.GetOperand()));
+TEST(TesrinRoundTrip, EveryRowOfTheInstructionTable)
+{
+    std::vector<TRung> rungs;
+    for (int i = 0; i < kTesrinInstructionCount; ++i)
+        if (kTesrinInstructionTable[i].id != 1014)
+            rungs.push_back(RowInstruction(kTesrinInstructionTable[i]));
+    rungs.push_back({{"END", ""}});
+    ASSERT_EQ(rungs.size(), 115u);
+    CheckRoundTrip(20, rungs);
+}
+
+// Random programs from a small generator: rows of the table after a contact, in random order.
+TEST(TesrinRoundTrip, RandomProgramsFromASmallGenerator)
+{
+    uint32_t seed = 20261213;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 30; ++round) {
+        std::vector<TRung> rungs;
+        const uint32_t count = 1 + next(10);
+        for (uint32_t r = 0; r < count; ++r) {
+            TRung rung{{"LOD", "I" + std::to_string(next(8))}};
+            for (uint32_t k = 0, n = 1 + next(3); k < n; ++k) {
+                const TesrinInstruction& row = kTesrinInstructionTable[next(kTesrinInstructionCount)];
+                if (row.id == 1014 || row.id == 1132)
+                    continue;   // END ends the program; a label number once
+                const TRung instruction = RowInstruction(row);
+                rung.insert(rung.end(), instruction.begin(), instruction.end());
+            }
+            rungs.push_back(rung);
         }
-        auto again = Program(p.model, {});
-        again->ItemAt(0)->SetMnemonicList(decoded.release());
-        again->AssignMachineCode(false);
-        CByteArray second, secondTail;
-        long secondSize = 0;
-        ASSERT_TRUE(again->BuildCodeImage(second, secondTail, secondSize, false));
-        const std::vector<uint8_t> first(image.begin() + header + 94, image.begin() + size);
-        const std::vector<uint8_t> next(second.begin() + header + 94, second.begin() + secondSize);
-        std::size_t differ = 0;
-        while (differ < first.size() && differ < next.size() && first[differ] == next[differ])
-            ++differ;
-        EXPECT_EQ(next, first) << int(p.model) << ": first difference at program byte " << differ;
+        rungs.push_back({{"END", ""}});
+        CheckRoundTrip(next(2) ? 20 : 22, rungs);
     }
 }
 
