@@ -389,18 +389,15 @@ void CTesrinEncoder::Record(const CMnemonicList* list, int index, CSymbolTable* 
 
 int CTesrinEncoder::ProcessTIMTypeInstructionOperand(CMnemonicList* list, int index, CSymbolTable* symbols)
 {
-    CMnemonic* preset = Line(list, index + 1);
-    if (!preset)
-        return -1;
-    CMnemonic& line = *Line(list, index);
-    line.SetMachineCode(1, static_cast<uint8_t>(NumberAfterLetter(Prepared(list, index, symbols)) & 0xFF));
-    line.SetNumberOfBytes(4);
-    preset->SetNumberOfBytes(0);
-    Record(list, index, symbols, true);
-    return 1;
+    return EncodeTimerOrCounter(list, index, symbols, true);
 }
 
 int CTesrinEncoder::ProcessCNTTypeInstructionOperand(CMnemonicList* list, int index, CSymbolTable* symbols)
+{
+    return EncodeTimerOrCounter(list, index, symbols, false);
+}
+
+int CTesrinEncoder::EncodeTimerOrCounter(CMnemonicList* list, int index, CSymbolTable* symbols, bool timer)
 {
     CMnemonic* preset = Line(list, index + 1);
     if (!preset)
@@ -409,7 +406,7 @@ int CTesrinEncoder::ProcessCNTTypeInstructionOperand(CMnemonicList* list, int in
     line.SetMachineCode(1, static_cast<uint8_t>(NumberAfterLetter(Prepared(list, index, symbols)) & 0xFF));
     line.SetNumberOfBytes(4);
     preset->SetNumberOfBytes(0);
-    Record(list, index, symbols, false);
+    Record(list, index, symbols, timer);
     return 1;
 }
 
@@ -687,24 +684,24 @@ int CTesrinEncoder::ProcessWKTIMTypeInstructionOperand(CMnemonicList* list, int 
 
 int CTesrinEncoder::ProcessPulsTypeInstructionOperand(CMnemonicList* list, int index, CSymbolTable* symbols)
 {
-    const std::optional<long> output = ConvertNumber(Prepared(list, index, symbols));
-    if (!output || ProcessWordsInstructionOperand(list, index, symbols, 2) < 0)
-        return -1;
-    CMnemonic& line = *Line(list, index);
-    if (*output == 2)
-        line.SetMachineCode(5, static_cast<uint8_t>(line.GetMachineCode(5) + 1));
-    return 2;
+    return EncodePulseOutput(list, index, symbols, 2);
 }
 
 int CTesrinEncoder::ProcessZRNTypeInstructionOperand(CMnemonicList* list, int index, CSymbolTable* symbols)
 {
+    return EncodePulseOutput(list, index, symbols, 3);
+}
+
+int CTesrinEncoder::EncodePulseOutput(CMnemonicList* list, int index, CSymbolTable* symbols, int words)
+{
+    // The second pulse output calls the routine's next sub-code.
     const std::optional<long> output = ConvertNumber(Prepared(list, index, symbols));
-    if (!output || ProcessWordsInstructionOperand(list, index, symbols, 3) < 0)
+    if (!output || ProcessWordsInstructionOperand(list, index, symbols, words) < 0)
         return -1;
     CMnemonic& line = *Line(list, index);
     if (*output == 2)
         line.SetMachineCode(5, static_cast<uint8_t>(line.GetMachineCode(5) + 1));
-    return 3;
+    return words;
 }
 
 int CTesrinEncoder::ProcessENCOTypeInstructionOperand(CMnemonicList* list, int index, CSymbolTable* symbols)

@@ -76,6 +76,9 @@ private:
     std::string Prepared(const CMnemonicList* list, int line, CSymbolTable* symbols) const;
     // The repeat designation: byte 6 of line index, and the repeat count line when one repeats.
     int FinishRepeat(CMnemonicList* list, int index, CSymbolTable* symbols, int countLine, bool repeated);
+    int EncodeTimerOrCounter(CMnemonicList* list, int index, CSymbolTable* symbols, bool timer);
+    // PULS and PWM (two operand words) and ZRN (three) on output 1 or 2.
+    int EncodePulseOutput(CMnemonicList* list, int index, CSymbolTable* symbols, int words);
     // Records a timer or counter of line index and its preset on line index + 1.
     void Record(const CMnemonicList* list, int index, CSymbolTable* symbols, bool timer);
 

@@ -223,6 +223,8 @@ bool CTesrin::IsAllocationNumberValid(const std::string& operand)
 
 bool CTesrin::IsAllocationNumberValid(COperand* operand, std::string& error)
 {
+    if (!operand)
+        return false;
     // The operands of this family come from LookupAllocationNumber; another operand is judged
     // through a Lumivex operand of the same text.
     auto* family = dynamic_cast<CTesrinOperand*>(operand);
