@@ -13,6 +13,7 @@
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
+#include "platform/system/file.h"
 #include "platform/system/paths.h"
 #include "platform/system/temp_folder.h"
 #include "plc/upload_files.h"
@@ -110,6 +111,12 @@ TEST(TesrinComments, TagTableBlockIsTheSymbolFile)
     ASSERT_TRUE(plc.SetCommentToLadder(code, index, ladder.get()));
     const std::string written = TTempFolder::Read(directory.Folder().File("upload.sym"));
     EXPECT_EQ(written, std::string(code.begin() + 3, code.end()));
+    // The very image the ladder writes as its tag file.
+    {
+        TFile file(directory.Folder().File("plant.SYM"), fmCreate);
+        ASSERT_TRUE(symbols.WriteStream(file));
+    }
+    EXPECT_EQ(written, TTempFolder::Read(directory.Folder().File("plant.SYM")));
     ladder->SetSymbolTable(nullptr);
 }
 
