@@ -33,6 +33,20 @@ struct TCase {
 };
 
 std::string Invalid(const std::string& name) { return name + " has an invalid allocation number"; }
+
+// The element of a case: the real class of the coil type where it holds the operands, else a
+// plain test element named "X". `name` is the name the messages give it.
+std::unique_ptr<CRungElement> MakeElement(const TCase& c, std::string& name)
+{
+    std::unique_ptr<CRungElement> element(newRungElementFromCoilType(c.coilType, TWinPoint{2, 1}));
+    if (!element || element->nOperands() < static_cast<int>(c.operands.size()))
+        element = std::make_unique<TTestElement>(c.coilType, "X", c.operands);
+    for (std::size_t i = 0; i < c.operands.size(); ++i)
+        element->SetOperand(static_cast<int>(i), c.operands[i]);
+    element->SetDataType(c.dataType);
+    name = element->GetCoilName();
+    return element;
+}
 std::string NotForThisPlc(const std::string& text)
 {
     return "Allocation number '" + text + "' is not valid for the selected PLC";
@@ -143,16 +157,22 @@ TEST(TesrinValidation, OperandsPerInstructionPositionFlagAndModel)
         {1073, {"D0"}, 0, true, 19, false, "Instruction is invalid for this PLC"},
         {1089, {"", "D0"}, 1, true, 19, false, "Instruction is invalid for this PLC"},
     };
+    int real = 0;
     for (const TCase& c : cases) {
         auto plc = Lumivex(c.model);
         TActiveLadderPlc active(plc.get());
-        TTestElement element(c.coilType, "X", c.operands);
-        element.SetDataType(c.dataType);
+        std::string name;
+        std::unique_ptr<CRungElement> element = MakeElement(c, name);
+        real += dynamic_cast<TTestElement*>(element.get()) == nullptr;
+        std::string expected = c.error;
+        if (expected == Invalid("X"))
+            expected = Invalid(name);
         std::string error = kUntouched;
-        EXPECT_EQ(plc->IsOperandValid(nullptr, c.index, &element, error, c.strict), c.ok)
+        EXPECT_EQ(plc->IsOperandValid(nullptr, c.index, element.get(), error, c.strict), c.ok)
             << c.coilType << " position " << c.index << " on " << int(c.model);
-        EXPECT_EQ(error, c.error) << c.coilType << " position " << c.index << " on " << int(c.model);
+        EXPECT_EQ(error, expected) << c.coilType << " position " << c.index << " on " << int(c.model);
     }
+    EXPECT_GT(real, 60) << "most cases run on the real element classes";
 }
 
 // Asking for every position fails when any position fails, with the first failure's message.
