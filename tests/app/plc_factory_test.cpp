@@ -75,11 +75,17 @@ TEST(PlcFactory, SelectionListHoldsTenNames)
 
 TEST(PlcFactory, LumivexSubModelNames)
 {
+    // A byte that names no model is named as the family's class names it (Lumivex-24), so the PLC
+    // selection never offers an unknown model as a Lumivex-40.
     const std::pair<int, const char*> cases[] = {{16, "Lumivex-10"}, {17, "Lumivex-16"}, {18, "Lumivex-20Tr"},
                                                  {19, "Lumivex-24"},  {22, "Lumivex-20Ry"}, {20, "Lumivex-40"},
-                                                 {0, "Lumivex-40"}};
+                                                 {0, "Lumivex-24"},   {21, "Lumivex-24"},   {255, "Lumivex-24"}};
     for (const auto& [type, name] : cases)
         EXPECT_EQ(LumivexSubModelName(static_cast<unsigned char>(type)), name) << type;
+    for (int type = 0; type < 256; ++type)
+        EXPECT_EQ(LumivexSubModelName(static_cast<unsigned char>(type)),
+                  CTesrin::GetLumivexTypeName(static_cast<unsigned char>(type)))
+            << type;
 }
 
 // The Kvx-line models are still partial: their class answers identity, popup menu, function area
