@@ -15,9 +15,6 @@ const std::map<std::string, std::string> kAwaited = {
     {"TNvtEdit06", "D2 (#25)"}, {"TNvtEdit07", "D2 (#25)"}, {"TNvtEdit08", "D2 (#25)"},
     {"TNvtEdit13", "D3 (#26)"}, {"TEditCharacterDisplay", "D3 (#26)"},
     {"EditXYConvertFormatDlg", "D4 (#42)"},
-    {"TNvtEdit09", "D6 (#28)"}, {"TNvtEdit10", "D6 (#28)"}, {"TNvtEdit11", "D6 (#28)"},
-    {"TNvtEdit12", "D6 (#28)"}, {"TNvtEdit19", "D6 (#28)"}, {"TNvtEdit20", "D6 (#28)"},
-    {"TEditF147", "D6 (#28)"}, {"TComMacro", "D6 (#28)"}, {"TEditEI", "D6 (#28)"}, {"TEditENCO", "D6 (#28)"},
 };
 
 class DialogSweep : public EditDialogTest {};
