@@ -39,6 +39,8 @@ TEditF147::TEditF147(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
     // A comment typed while no tag is set has no tag to belong to (the shared handling already
     // ignores it).
     BindRow(Row(), 0, {});
+    // A function number is a constant: it takes no tag.
+    AcceptConstants(Row());
 }
 
 uint16_t TEditF147::GetCoilType() const
@@ -81,8 +83,13 @@ int TEditF147::Execute(CSymbolTable* symbols, CRungElement* element, uint16_t& c
 
 void TEditF147::CmdOKClick()
 {
-    if (!CheckRow(Row(), 0) || !InputCheckRow(Row()))
+    if (!CheckRow(Row(), 0))
+        return;
+    // A function number or a constant operand names no memory: nothing to ask of it or to keep.
+    const bool constant = IsConstantOperand(TxtCoilTag->Text());
+    if (!constant && !InputCheckRow(Row()))
         return;
     operand_ = TxtCoilTag->Text();
-    StoreTag(Row());
+    if (!constant)
+        StoreTag(Row());
 }
