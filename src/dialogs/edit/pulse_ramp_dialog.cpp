@@ -25,7 +25,7 @@ TNvtEdit19::TNvtEdit19(TComponent* owner, CLadder* ladder) : TSingleInstructionD
 {
     SetName("TNvtEdit19");
     SetCaption("Coil Edit Dialog");
-    SetClientSize(632, 172);
+    SetClientSize(672, 172);
     MakeRowHeadings("Label2", "Label3", "Label4", "Tag Comment:", 28);
     Label2 = Find<TLabel>("Label2");
     Label3 = Find<TLabel>("Label3");
@@ -41,24 +41,24 @@ TNvtEdit19::TNvtEdit19(TComponent* owner, CLadder* ladder) : TSingleInstructionD
     TxtD1AllocationNumber = d1.AllocationNumber;
     MemD1Comment = d1.Comment;
 
-    GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", 436, 8, 188, 89);
+    GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", 436, 8, 228, 89);
     GroupBox1->SetCaption("Type");
     const char* types[] = {"Pulse Output (PULS)", "Pulse Width Modulation (PWM)", "Ramp Control (RAMP)"};
     TRadioButton** buttons[] = {&RdoType01, &RdoType02, &RdoType03};
     for (int i = 0; i < 3; ++i) {
         *buttons[i] = CreateControl<TRadioButton>(GroupBox1, "RdoType0" + std::to_string(i + 1), 10, 20 + 22 * i,
-                                                  172, 17);
+                                                  212, 17);
         (*buttons[i])->SetCaption(types[i]);
         (*buttons[i])->OnClick = [this, i](TComponent*) { ChooseType(i < 2); };
     }
-    RgpOutput = CreateControl<TRadioGroup>(this, "RgpOutput", 436, 100, 188, 33);
+    RgpOutput = CreateControl<TRadioGroup>(this, "RgpOutput", 436, 100, 228, 33);
     RgpOutput->SetCaption("Output");
     RgpOutput->SetColumns(2);
     RgpOutput->Items().Add("1 (Q0000)");
     RgpOutput->Items().Add("2 (Q0001)");
     RgpOutput->SetItemIndex(0);
     RdoType01->SetChecked(true);
-    MakeButtons(140, 632);
+    MakeButtons(140, 672);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     BindRow(RowS1(), 1, [this] { StoreControls(); });
     BindRow(RowD1(), 2, [this] { StoreControls(); });

@@ -14,7 +14,7 @@ namespace {
 enum : int { sidError = 77 };
 
 // Columns of the operand rows: the headings at the left, one column of fields per operand.
-enum : int { kHeadingLeft = 8, kFirstColumn = 124, kColumnStep = 156, kFieldWidth = 145 };
+enum : int { kHeadingLeft = 8, kFirstColumn = 128, kColumnStep = 156, kFieldWidth = 145 };
 
 } // namespace
 
@@ -36,11 +36,11 @@ TSingleInstructionDialog::TSingleInstructionDialog(TComponent* owner, CLadder* l
 void TSingleInstructionDialog::MakeRowHeadings(const char* tagLabel, const char* allocationLabel,
                                                const char* commentLabel, const char* commentHeading, int top)
 {
-    TLabel* tag = CreateControl<TLabel>(this, tagLabel, kHeadingLeft, top + 4, 112, 13);
+    TLabel* tag = CreateControl<TLabel>(this, tagLabel, kHeadingLeft, top + 4, 118, 13);
     tag->SetCaption("Tag Name:");
-    TLabel* number = CreateControl<TLabel>(this, allocationLabel, kHeadingLeft, top + 32, 112, 13);
+    TLabel* number = CreateControl<TLabel>(this, allocationLabel, kHeadingLeft, top + 32, 118, 13);
     number->SetCaption("Allocation Number:");
-    TLabel* comment = CreateControl<TLabel>(this, commentLabel, kHeadingLeft, top + 60, 112, 13);
+    TLabel* comment = CreateControl<TLabel>(this, commentLabel, kHeadingLeft, top + 60, 118, 13);
     comment->SetCaption(commentHeading);
 }
 
