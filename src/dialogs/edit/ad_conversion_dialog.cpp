@@ -17,11 +17,8 @@ TNvtEdit10::TNvtEdit10(TComponent* owner, CLadder* ladder) : TSingleInstructionD
     Label1 = Find<TLabel>("Label1");
     Label2 = Find<TLabel>("Label2");
     Label4 = Find<TLabel>("Label4");
-    const TOperandRow row = MakeRow({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "LblS1", "D1"}, 0, 28);
-    LblS1 = row.Prompt;
-    TxtD1Tag = row.Tag;
-    TxtD1AllocationNumber = row.AllocationNumber;
-    MemD1Comment = row.Comment;
+    MakeRowInto({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "LblS1", "D1"}, 0, 28,
+                LblS1, TxtD1Tag, TxtD1AllocationNumber, MemD1Comment);
     GrpType = CreateControl<TGroupBox>(this, "GrpType", 284, 8, 132, 77);
     GrpType->SetCaption("Digital Data Range");
     Rdo8bits = CreateControl<TRadioButton>(GrpType, "Rdo8bits", 12, 22, 110, 17);

@@ -38,16 +38,10 @@ TEditENCO::TEditENCO(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
     Label1 = Find<TLabel>("Label1");
     Label2 = Find<TLabel>("Label2");
     Label3 = Find<TLabel>("Label3");
-    TOperandRow s1 = MakeRow({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1Prompt", "S1"}, 0, 28);
-    LblS1Prompt = s1.Prompt;
-    TxtS1Tag = s1.Tag;
-    TxtS1AllocationNumber = s1.AllocationNumber;
-    MemS1Comment = s1.Comment;
-    TOperandRow d1 = MakeRow({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "LblD1Prompt", "D1"}, 1, 28);
-    LblD1Prompt = d1.Prompt;
-    TxtD1Tag = d1.Tag;
-    TxtD1AllocationNumber = d1.AllocationNumber;
-    MemD1Comment = d1.Comment;
+    MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1Prompt", "S1"}, 0, 28,
+                LblS1Prompt, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
+    MakeRowInto({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "LblD1Prompt", "D1"}, 1, 28,
+                LblD1Prompt, TxtD1Tag, TxtD1AllocationNumber, MemD1Comment);
     GrpType = CreateControl<TRadioGroup>(this, "GrpType", 440, 8, 152, 65);
     GrpType->SetCaption("Type");
     GrpType->Items().Add("Encode (ENCO)");

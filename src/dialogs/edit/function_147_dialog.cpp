@@ -18,7 +18,8 @@ TEditF147::TEditF147(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
     Label1 = Find<TLabel>("Label1");
     Label2 = Find<TLabel>("Label2");
     Label3 = Find<TLabel>("Label3");
-    const TOperandRow row = MakeRow({"TxtCoilTag", "TxtCoilAllocationNumber", "MemCoilComment", nullptr, nullptr}, 0, 12);
+    const TOperandRow row =
+        MakeRow({"TxtCoilTag", "TxtCoilAllocationNumber", "MemCoilComment", nullptr, nullptr}, 0, 12);
     TxtCoilTag = row.Tag;
     TxtCoilAllocationNumber = row.AllocationNumber;
     MemCoilComment = row.Comment;

@@ -81,16 +81,10 @@ TNvtEdit11::TNvtEdit11(TComponent* owner, CLadder* ladder) : THscDialog(owner, l
     SetName("TNvtEdit11");
     SetClientSize(564, 172);
     MakeRowHeadings("Label1", "Label2", "Label4", "Tag Name Comment:", 28);
-    TOperandRow s1 = MakeRow({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1", "S1"}, 0, 28);
-    LblS1 = s1.Prompt;
-    TxtS1Tag = s1.Tag;
-    TxtS1AllocationNumber = s1.AllocationNumber;
-    MemS1Comment = s1.Comment;
-    TOperandRow d1 = MakeRow({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "Label3", "D1"}, 1, 28);
-    Label3 = d1.Prompt;
-    TxtD1Tag = d1.Tag;
-    TxtD1AllocationNumber = d1.AllocationNumber;
-    MemD1Comment = d1.Comment;
+    MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1", "S1"}, 0, 28,
+                LblS1, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
+    MakeRowInto({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "Label3", "D1"}, 1, 28,
+                Label3, TxtD1Tag, TxtD1AllocationNumber, MemD1Comment);
     MakeHardResetGroup(440);
     MakeButtons(140, 564);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
@@ -166,11 +160,8 @@ TNvtEdit12::TNvtEdit12(TComponent* owner, CLadder* ladder) : THscDialog(owner, l
     SetBorderStyle(bsSizeable);
     SetClientSize(408, 172);
     MakeRowHeadings("Label1", "Label2", "Label4", "Tag Name Comment:", 28);
-    TOperandRow row = MakeRow({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1", "S1"}, 0, 28);
-    LblS1 = row.Prompt;
-    TxtS1Tag = row.Tag;
-    TxtS1AllocationNumber = row.AllocationNumber;
-    MemS1Comment = row.Comment;
+    MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1", "S1"}, 0, 28,
+                LblS1, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
     MakeHardResetGroup(284);
     MakeButtons(140, 408);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };

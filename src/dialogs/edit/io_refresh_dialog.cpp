@@ -9,11 +9,8 @@ TNvtEdit20::TNvtEdit20(TComponent* owner, CLadder* ladder) : TSingleInstructionD
     SetCaption("Coil Edit Dialog");
     SetClientSize(448, 172);
     MakeRowHeadings("Label1", "Label2", "Label3", "Tag Comment:", 28);
-    const TOperandRow row = MakeRow({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1Prompt", "S1"}, 0, 28);
-    LblS1Prompt = row.Prompt;
-    TxtS1Tag = row.Tag;
-    TxtS1AllocationNumber = row.AllocationNumber;
-    MemS1Comment = row.Comment;
+    MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1Prompt", "S1"}, 0, 28,
+                LblS1Prompt, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
     Label1 = Find<TLabel>("Label1");
     Label2 = Find<TLabel>("Label2");
     Label3 = Find<TLabel>("Label3");

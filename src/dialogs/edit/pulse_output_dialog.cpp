@@ -40,11 +40,8 @@ TNvtEdit09::TNvtEdit09(TComponent* owner, CLadder* ladder) : TSingleInstructionD
     Label1 = Find<TLabel>("Label1");
     Label2 = Find<TLabel>("Label2");
     Label4 = Find<TLabel>("Label4");
-    const TOperandRow row = MakeRow({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1", "S1"}, 0, 28);
-    LblS1 = row.Prompt;
-    TxtS1Tag = row.Tag;
-    TxtS1AllocationNumber = row.AllocationNumber;
-    MemS1Comment = row.Comment;
+    MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1", "S1"}, 0, 28,
+                LblS1, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
 
     GrpType = CreateControl<TGroupBox>(this, "GrpType", 280, 8, 128, 77);
     GrpType->SetCaption("Type:");

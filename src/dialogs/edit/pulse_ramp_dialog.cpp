@@ -30,16 +30,10 @@ TNvtEdit19::TNvtEdit19(TComponent* owner, CLadder* ladder) : TSingleInstructionD
     Label2 = Find<TLabel>("Label2");
     Label3 = Find<TLabel>("Label3");
     Label4 = Find<TLabel>("Label4");
-    TOperandRow s1 = MakeRow({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "Label1", "S1"}, 0, 28);
-    Label1 = s1.Prompt;
-    TxtS1Tag = s1.Tag;
-    TxtS1AllocationNumber = s1.AllocationNumber;
-    MemS1Comment = s1.Comment;
-    TOperandRow d1 = MakeRow({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "Label5", "D1"}, 1, 28);
-    Label5 = d1.Prompt;
-    TxtD1Tag = d1.Tag;
-    TxtD1AllocationNumber = d1.AllocationNumber;
-    MemD1Comment = d1.Comment;
+    MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "Label1", "S1"}, 0, 28,
+                Label1, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
+    MakeRowInto({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "Label5", "D1"}, 1, 28,
+                Label5, TxtD1Tag, TxtD1AllocationNumber, MemD1Comment);
 
     GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", 436, 8, 228, 89);
     GroupBox1->SetCaption("Type");

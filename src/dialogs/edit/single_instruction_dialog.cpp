@@ -60,6 +60,16 @@ TOperandRow TSingleInstructionDialog::MakeRow(const TRowNames& names, int column
     return row;
 }
 
+void TSingleInstructionDialog::MakeRowInto(const TRowNames& names, int column, int top, TLabel*& prompt,
+                                           TEdit*& tag, TEdit*& number, TMemo*& comment)
+{
+    const TOperandRow row = MakeRow(names, column, top);
+    prompt = row.Prompt;
+    tag = row.Tag;
+    number = row.AllocationNumber;
+    comment = row.Comment;
+}
+
 void TSingleInstructionDialog::MakeButtons(int top, int width)
 {
     const int left = (width - 3 * 81 - 2 * 8) / 2;

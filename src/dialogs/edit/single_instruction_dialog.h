@@ -38,6 +38,9 @@ protected:
                          const char* commentHeading, int top);
     // A row in column `column` (0 the first) whose tag field starts at `top`.
     TOperandRow MakeRow(const TRowNames& names, int column, int top);
+    // The same, handing each control to the dialog's member of its name.
+    void MakeRowInto(const TRowNames& names, int column, int top, TLabel*& prompt, TEdit*& tag, TEdit*& number,
+                     TMemo*& comment);
     // The three buttons, centred at `top` under a client area `width` wide.
     void MakeButtons(int top, int width);
 

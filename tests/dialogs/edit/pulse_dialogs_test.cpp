@@ -212,8 +212,9 @@ TEST_F(PulseDialogs, LumivexBlocksAndD1StartingOnAMultipleOfTen)
         if (*c.refusal) {
             EXPECT_EQ(code, 0);
             ASSERT_EQ(boxes.Count(), 1u);
-            if (std::string(c.refusal) != "*")
+            if (std::string(c.refusal) != "*") {
                 EXPECT_EQ(boxes.Last().text, c.refusal);
+            }
             EXPECT_EQ(focusAfterRefusal, c.focus);
         } else {
             EXPECT_EQ(code, 1268);
