@@ -11,9 +11,6 @@ namespace {
 
 // Dialog name -> the issue that brings it. Each of those issues removes its names as it lands.
 const std::map<std::string, std::string> kAwaited = {
-    {"TNvtEdit03", "D2 (#25)"}, {"TNvtEdit04", "D2 (#25)"}, {"TNvtEdit05", "D2 (#25)"},
-    {"TNvtEdit06", "D2 (#25)"}, {"TNvtEdit07", "D2 (#25)"}, {"TNvtEdit08", "D2 (#25)"},
-    {"TNvtEdit13", "D3 (#26)"}, {"TEditCharacterDisplay", "D3 (#26)"},
     {"EditXYConvertFormatDlg", "D4 (#42)"},
 };
 
