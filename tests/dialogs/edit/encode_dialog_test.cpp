@@ -106,7 +106,7 @@ TEST_F(EncodeDialog, BitCountsOutsideOneTo256AreRefused)
 
 TEST_F(EncodeDialog, LumivexChecksTheBlocksEachWayRound)
 {
-    CTesrin* plc = UseLumivex(CTesrin::Lumivex24);
+    CTesrin* plc = UseLumivex(CTesrin::Lumivex40);
     char lastRelay[16];
     std::snprintf(lastRelay, sizeof lastRelay, "M%04d", plc->GetOperandEndNo(4));
     const std::string notValid = std::string("Allocation number '") + lastRelay + "' is not valid for the selected PLC";

@@ -107,7 +107,7 @@ protected:
     void SetUp() override
     {
         NewerDialogTest::SetUp();
-        UseLumivex(CTesrin::Lumivex24);
+        UseLumivex(CTesrin::Lumivex40);
     }
     static std::vector<bool> Checked(TEditEI& d)
     {
@@ -122,8 +122,8 @@ TEST_F(InterruptDialog, ANewEnableNeedsAMask)
     boxes.Answer(mrOk);
     const int code = Edit<TEditEI>(ei, "TEditEI", [&](TEditEI& d) {
         EXPECT_EQ(d.Caption(), "Enable Interrupt (EI)");
-        EXPECT_EQ(d.HelpContextNumber(), 1511);
         EXPECT_EQ(Checked(d), std::vector<bool>(5, false));
+        TUserInput::Click(*d.CmdHelp);
         TUserInput::Click(*d.CmdOK);
         EXPECT_FALSE(d.ModalEnded());
         TUserInput::Click(*d.ChkInput3);
@@ -135,6 +135,8 @@ TEST_F(InterruptDialog, ANewEnableNeedsAMask)
     EXPECT_EQ(boxes.Last().caption, "Error");
     EXPECT_EQ(code, 1283);
     EXPECT_EQ(ei->GetOperand(1), "18");
+    ASSERT_EQ(Application()->HelpLog().size(), 1u);
+    EXPECT_EQ(Application()->HelpLog()[0].context, 1511);
 }
 
 TEST_F(InterruptDialog, MaskTextsOpenAsBoxes)

@@ -99,7 +99,7 @@ TEST_F(PulseDialogs, OlderPulseModeComesFromTheFifthCharacter)
 
 TEST_F(PulseDialogs, NewerPulseOpensOnItsOutputAndTurnsIntoRamp)
 {
-    UseLumivex(CTesrin::Lumivex24);
+    UseLumivex(CTesrin::Lumivex20Tr);
     CRungElement* puls = Place(1268);
     const int code = Edit<TNvtEdit19>(puls, "TNvtEdit19", [&](TNvtEdit19& d) {
         EXPECT_TRUE(d.RdoType01->Checked());
@@ -112,13 +112,15 @@ TEST_F(PulseDialogs, NewerPulseOpensOnItsOutputAndTurnsIntoRamp)
         TUserInput::Click(*d.RdoType03);
         EXPECT_FALSE(d.RgpOutput->Visible());
         EXPECT_EQ(d.Caption(), "Ramp Control (RAMP)");
-        EXPECT_EQ(d.HelpContextNumber(), 1504);
+        TUserInput::Click(*d.CmdHelp);
         TUserInput::Retype(*d.TxtS1Tag, "D0000");
         TUserInput::Retype(*d.TxtD1Tag, "M0010");
         TUserInput::Click(*d.CmdOK);
     });
     EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : "");
     EXPECT_EQ(code, 1270);
+    ASSERT_EQ(Application()->HelpLog().size(), 1u);
+    EXPECT_EQ(Application()->HelpLog()[0].context, 1504);
     EXPECT_EQ(puls->GetOperand(0), "");
     EXPECT_EQ(puls->GetOperand(1), "D0000");
     EXPECT_EQ(puls->GetOperand(2), "M0010");
@@ -126,7 +128,7 @@ TEST_F(PulseDialogs, NewerPulseOpensOnItsOutputAndTurnsIntoRamp)
 
 TEST_F(PulseDialogs, NewerPulseOutputItemFromOperandZero)
 {
-    UseLumivex(CTesrin::Lumivex24);
+    UseLumivex(CTesrin::Lumivex20Tr);
     // Anything but "2" is the first output: an item the group does not have is never chosen.
     const struct {
         const char* operand;
@@ -148,7 +150,7 @@ TEST_F(PulseDialogs, NewerPulseOutputItemFromOperandZero)
 
 TEST_F(PulseDialogs, LumivexAllowsOneInstructionPerOutput)
 {
-    UseLumivex(CTesrin::Lumivex24);
+    UseLumivex(CTesrin::Lumivex20Tr);
     PlaceNewer(1268, "1", "D0000", "M0010");
     PlaceNewer(1268, "2", "D0010", "M0020");
     PlaceNewer(1269, "1", "D0020", "M0030");
@@ -190,7 +192,7 @@ TEST_F(PulseDialogs, LumivexAllowsOneInstructionPerOutput)
 
 TEST_F(PulseDialogs, LumivexBlocksAndD1StartingOnAMultipleOfTen)
 {
-    CTesrin* plc = UseLumivex(CTesrin::Lumivex24);
+    CTesrin* plc = UseLumivex(CTesrin::Lumivex20Tr);
     char lastWords[16];
     std::snprintf(lastWords, sizeof lastWords, "D%04d", plc->GetOperandEndNo(8) - 3);
     const struct {

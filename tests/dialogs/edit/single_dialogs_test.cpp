@@ -22,7 +22,7 @@ TEST_F(SingleDialogs, IoRefreshOpensEmptyAndStoresItsOneOperand)
     const int code = Edit<TNvtEdit20>(ioref, "TNvtEdit20", [&](TNvtEdit20& d) {
         EXPECT_EQ(d.Caption(), "I/O Refresh (IOREF)");
         EXPECT_EQ(d.LblS1Prompt->Caption(), "S1");
-        EXPECT_EQ(d.HelpContextNumber(), 1305);
+        TUserInput::Click(*d.CmdHelp);
         EXPECT_TRUE(d.RdoType01->Checked());
         EXPECT_EQ(d.TxtS1Tag->Text(), "");
         EXPECT_FALSE(d.TxtS1AllocationNumber->Visible());
@@ -36,6 +36,8 @@ TEST_F(SingleDialogs, IoRefreshOpensEmptyAndStoresItsOneOperand)
     EXPECT_EQ(ioref->GetOperand(0), operand0);
     EXPECT_EQ(ioref->GetDataType(), CRungElement::dtNone);
     EXPECT_EQ(boxes.Count(), 0u);
+    ASSERT_EQ(Application()->HelpLog().size(), 1u);
+    EXPECT_EQ(Application()->HelpLog()[0].context, 1305);
 }
 
 TEST_F(SingleDialogs, IoRefreshHelpOnAFamilyWithoutIt)
