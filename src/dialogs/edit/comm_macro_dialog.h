@@ -3,6 +3,8 @@
 // register, object data register, run input, completion output, status data register) and the
 // repeat count of the own data register. The element expands itself from these into its
 // transmit and receive rung.
+#include <vector>
+
 #include "dialogs/edit/single_instruction_dialog.h"
 
 class TRadioGroup;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <vector>
 
 #include "elements/rung_element.h"
 #include "families/tesrin/tesrin.h"

@@ -1,6 +1,8 @@
 #pragma once
 // The EI and DI dialog: the interrupt mask as five boxes (inputs I2 to I5 and the timer), kept as
 // a decimal number in operand 1, and the choice between enabling and disabling.
+#include <vector>
+
 #include "dialogs/edit/single_instruction_dialog.h"
 
 class TCheckBox;
