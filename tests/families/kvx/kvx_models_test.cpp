@@ -473,7 +473,7 @@ TEST(KvxFunctionArea, ItemsOfTheCommonBytes)
     EXPECT_EQ(text, "000");
 }
 
-struct TFieldCheckTest : ::testing::Test {
+struct KvxFieldChecks : ::testing::Test {
     TForm form{nullptr};
     TEdit* edit = nullptr;
     TScriptedMessageBoxes boxes;
@@ -502,7 +502,7 @@ struct TFieldCheckTest : ::testing::Test {
     }
 };
 
-TEST_F(TFieldCheckTest, FieldChecksRefuseWithTheLinesMessages)
+TEST_F(KvxFieldChecks, FieldChecksRefuseWithTheLinesMessages)
 {
     EXPECT_EQ(Run(&CKvxSeriesPlc::CheckStopInputEdit, "12", 0), "");
     EXPECT_EQ(edit->Text(), "I0012");
