@@ -57,7 +57,7 @@ TProgram Generate()
         p.elements.push_back(std::move(e));
     };
     for (int i = 0; steps + 16 < kImageBytes / 2; ++i) {
-        const std::string in = Octal("I", i % 128), relay = Octal("M", i % 2048), out = Octal("Q", i % 256);
+        const std::string in = Octal("I", i % 128), relay = Octal("M", i % 512), out = Octal("Q", i % 208);
         line("LOD", in);
         line("AND", relay);
         line("OUT", out);
