@@ -67,7 +67,7 @@ const int* JorvanCButtons()
 
 // ---- JorvanA, Tamsel, JorvanB ------------------------------------------------------------------
 
-CJorvanA::CJorvanA() { SetCoilTable(kJorvanAInstructions); }
+CJorvanA::CJorvanA() { SetCoilTable(JorvanAInstructions()); }
 
 std::string CJorvanA::GetPlcName() const { return LoadResString(205); }
 std::string CJorvanA::GetHelpFileName() const { return LoadResString(206); }
@@ -124,7 +124,7 @@ void CTamsel::InitializeFunctionAreaSettings(CByteArray* functionArea)
     MarkModel(functionArea, 3);
 }
 
-CJorvanB::CJorvanB() { SetCoilTable(kJorvanBInstructions); }
+CJorvanB::CJorvanB() { SetCoilTable(JorvanBInstructions()); }
 
 std::string CJorvanB::GetPlcName() const { return LoadResString(207); }
 std::string CJorvanB::GetHelpFileName() const { return LoadResString(208); }
@@ -145,7 +145,7 @@ void CJorvanB::InitializeFunctionAreaSettings(CByteArray* functionArea)
 
 // ---- JorvanC, JorvanD --------------------------------------------------------------------------
 
-CJorvanC::CJorvanC() { SetCoilTable(kJorvanCInstructions); }
+CJorvanC::CJorvanC() { SetCoilTable(JorvanCInstructions()); }
 
 std::string CJorvanC::GetPlcName() const { return LoadResString(201); }
 std::string CJorvanC::GetHelpFileName() const { return LoadResString(202); }
@@ -206,7 +206,7 @@ void CJorvanD::InitializeFunctionAreaSettings(CByteArray* functionArea)
 
 // ---- Pellic --------------------------------------------------------------------------------------
 
-CPellic::CPellic() { SetCoilTable(kPellicInstructions); }
+CPellic::CPellic() { SetCoilTable(PellicInstructions()); }
 
 std::string CPellic::GetPlcName() const { return LoadResString(193); }
 std::string CPellic::GetHelpFileName() const { return LoadResString(194); }

@@ -10,6 +10,7 @@
 #include "families/kvx/kvx_series_operand.h"
 #include "families/kvx/kvx_series_plc.h"
 #include "foundation/resource_strings.h"
+#include "foundation/text_helpers.h"
 #include "ladder/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/rung.h"
@@ -274,23 +275,7 @@ const TOperandRule* RuleFor(const TInstructionRules& group, int k, int count)
     return nullptr;
 }
 
-bool IsDecimal(const std::string& text)
-{
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 }  // namespace
-
-const char* KvxCheckNameOfCoilType(uint16_t coilType)
-{
-    const TInstructionRules* group = FindRules(coilType);
-    return group ? group->check : nullptr;
-}
 
 bool CKvxSeriesPlc::IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
                                    bool undefinedIsError)
@@ -338,7 +323,7 @@ bool CKvxSeriesPlc::CheckOneOperand(CSymbolTable* symbols, int k, CRungElement* 
     const auto maximum = static_cast<uint32_t>(rule->maximum);
     switch (rule->check) {
     case TCheck::Format:
-        if (text.empty() || (IsDecimal(text) && std::stoul(text) <= maximum))
+        if (text.empty() || (IsWordNumberText(text) && std::stoul(text) <= maximum))
             return true;
         error = PlcFormat(LoadResString(kMsgConstantRange).c_str(), static_cast<unsigned long>(minimum),
                           static_cast<unsigned long>(maximum));

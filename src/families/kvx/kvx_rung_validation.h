@@ -16,6 +16,3 @@ enum class TCheck : uint8_t {
     Symbol,     // one formula symbol
     Format,     // the format operand: empty or a decimal number within the bounds
 };
-
-// The name of the check of a coil type ("WGE", "TADD3", ...); null when no rule row has it.
-const char* KvxCheckNameOfCoilType(uint16_t coilType);
