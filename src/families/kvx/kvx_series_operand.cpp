@@ -156,7 +156,9 @@ CKvxSeriesOperand::CKvxSeriesOperand(unsigned number) : COperand(COperand::ForDe
 {
     SetNumber(number);
     const RangeRow* row = RowOfEncoded(number);
-    if (row && GetTypeLetter(row->key) != '?') {
+    // Rows count their numbers decimally, so a row of relays also holds numbers like I38 that name
+    // no operand; those are no operand either.
+    if (row && GetTypeLetter(row->key) != '?' && CKvxSeriesOperand::IsValid()) {
         m_encoded = true;
         SetSecondaryCode(static_cast<int32_t>(SecondaryOf(*row, number)));
         SetValidFlag(1);

@@ -12,7 +12,12 @@
 #include "families/kvx/kvx_encoder.h"
 #include "families/kvx/kvx_function_numbers.h"
 #include "families/kvx/kvx_series_plc.h"
+#include "elements/rung_element.h"
+#include "families/kvx/kvx_series_operand.h"
+#include "ladder/element_registry.h"
 #include "ladder/error_list.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
 #include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 
@@ -417,3 +422,70 @@ TEST(KvxRoundTrip, EveryInstructionOfTheDecodeRowsThroughAnImageWithFill)
 }
 
 } // namespace
+
+namespace {
+
+// Every encoded value that names an operand goes out as an operand line and comes back as itself.
+TEST(KvxRoundTrip, EveryEncodedValueOfTheMemoryMap)
+{
+    CKvxSeriesPlc plc;
+    auto list = std::make_unique<CMnemonicList>();
+    std::vector<unsigned> values;
+    for (unsigned v = 0; v <= 24671; ++v) {
+        CKvxSeriesOperand o(v);
+        if (o.GetText().empty())   // no operand: outside the map, or a number like I38 of a row
+            continue;
+        list->Add(new CMnemonic(TWinPoint(0, 0), "F147", ""));
+        list->Add(new CMnemonic(TWinPoint(0, 0), "", o.GetText()));
+        values.push_back(v);
+    }
+    ASSERT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), 0);
+    auto back = KvxDecoder::MachineCodeToMnemonics(Bytes(*list), nullptr);
+    ASSERT_EQ(back->size(), 2 * values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string& text = (*back)[2 * i + 1]->GetOperand();
+        // F operands come back in their own form, everything else as its number.
+        const std::string expected = values[i] >= 16454 && values[i] <= 16469
+                                         ? "F00" + std::to_string(values[i] - 16384)
+                                         : std::to_string(values[i]);
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(CKvxSeriesOperand(values[i]).GetText(), (*list)[2 * i + 1]->GetOperand());
+    }
+}
+
+// After an import, the rungs' F147 runs become instructions where the line has one; a rung that
+// keeps a run says which function number it met.
+TEST(KvxRungPass, RungsThatKeepFunctionCallsAreReported)
+{
+    CKvxSeriesPlc plc;
+    CLadder ladder;
+    auto rung = [&](const std::vector<std::pair<int, std::string>>& elements) {
+        auto r = std::make_unique<CRung>(nullptr, static_cast<unsigned short>(ladder.GetItemsInContainer()));
+        int x = 0;
+        for (const auto& [coil, operand] : elements) {
+            std::unique_ptr<CRungElement> e = MakeRungElement(coil, TWinPoint(x++, 0));
+            e->SetOperand(0, operand);
+            r->Append(std::move(e));
+        }
+        ladder.AppendRung(std::move(r));
+    };
+    const int first = ladder.GetItemsInContainer();   // a new document may hold an empty rung
+    rung({{1001, "I0"}, {1003, "Q0"}});
+    rung({{1001, "I1"}, {1030, "15"}, {1031, "5"}});     // no instruction has the number 15
+    rung({{1030, "110"}, {1030, "800"}, {1031, "5"}});   // WGE: its element class is not built yet
+    plc.ConvertFun147ToAdvancedInstruction(&ladder);
+    EXPECT_TRUE(ladder.ItemAt(first + 0)->GetErrorList()->IsEmpty());
+    ASSERT_EQ(ladder.ItemAt(first + 1)->GetErrorList()->Count(), 1u);
+    const CErrorMessage& warning = (*ladder.ItemAt(first + 1)->GetErrorList())[0];
+    EXPECT_FALSE(warning.IsError());
+    EXPECT_EQ(warning.GetText(), "A function call with the number 15 has no instruction of the line; it stays as F147 lines");
+    EXPECT_EQ(warning.GetRung(), static_cast<unsigned>(first + 1));
+    ASSERT_EQ(ladder.ItemAt(first + 2)->GetErrorList()->Count(), 1u);
+    EXPECT_NE((*ladder.ItemAt(first + 2)->GetErrorList())[0].GetText().find("number 110"), std::string::npos);
+    // Every rung gets its extent.
+    EXPECT_EQ(ladder.ItemAt(first + 1)->GetLadderColumns(), ladder.ItemAt(first + 1)->GetExtent().width);
+    EXPECT_EQ(ladder.ItemAt(first + 1)->GetLadderLines(), ladder.ItemAt(first + 1)->GetExtent().height);
+    plc.ConvertFun147ToAdvancedInstruction(nullptr);
+}
+
+}  // namespace

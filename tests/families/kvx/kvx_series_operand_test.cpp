@@ -88,7 +88,7 @@ TEST(KvxSeriesOperand, NumbersBuildTheirTexts)
     EXPECT_TRUE(held.GetValidFlag());
     EXPECT_EQ(held.GetSecondaryCode(), 1);
     // A number no row holds, or one of a row without a letter, is no operand at all.
-    for (unsigned number : {8u, 199u, 1200u, 2800u, 3000u, 30000u}) {
+    for (unsigned number : {8u, 38u, 239u, 1200u, 2800u, 3000u, 30000u}) {
         CKvxSeriesOperand none(number);
         EXPECT_EQ(none.GetText(), "") << number;
         EXPECT_FALSE(none.GetValidFlag()) << number;
