@@ -44,6 +44,12 @@ bool FindInstructionCode(const std::string& mnemonic, uint8_t& code)
     return false;
 }
 
+int GetInstructionCodeByName(const std::string& mnemonic)
+{
+    uint8_t code = 0;
+    return FindInstructionCode(mnemonic, code) ? code : 0;
+}
+
 uint8_t OperatorCode(const std::string& operand)
 {
     if (operand.size() != 1)
@@ -147,8 +153,7 @@ bool EncodeLine(const std::string& mnemonic, const std::string& operand, TStep& 
 
 int CKvxSeriesPlc::LookupInstructionCode(const std::string& mnemonic)
 {
-    uint8_t code = 0;
-    return KvxEncoder::FindInstructionCode(mnemonic, code) ? code : 0;
+    return KvxEncoder::GetInstructionCodeByName(mnemonic);
 }
 
 int CKvxSeriesPlc::GetInstructionCode(const std::string& mnemonic, const std::string& operand)

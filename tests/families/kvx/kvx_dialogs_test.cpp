@@ -134,6 +134,30 @@ TEST_F(KvxDialogSeam, ConfigureOpensThePellicsHardwareDialog)
     EXPECT_EQ(dialogs.calls.size(), 1u);
 }
 
+TEST_F(KvxDialogSeam, ThePlcSelectionsConfigureButtonReachesThePellicsDialog)
+{
+    TMDIChild& w = NewWindow("Pellic");
+    auto configure = [&] {
+        Headless().ExpectModal("PlcHardWareDialog", [](TForm& form) {
+            auto& dialog = static_cast<TPlcHardWareDialog&>(form);
+            TUserInput::Click(*dialog.cmdConfigurePLC);
+            TUserInput::Click(*dialog.cmdOK);
+        });
+        frame->SetHardwareExecute();
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    };
+    configure();   // no dialog layer: nothing opens, nothing changes
+    auto* pellic = dynamic_cast<CPellic*>(w.GetPlc());
+    ASSERT_NE(pellic, nullptr);
+    EXPECT_EQ(pellic->GetExpansionModule(), 6);
+    TRecordingKvxDialogs dialogs;
+    configure();
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"hardware"});
+    pellic = dynamic_cast<CPellic*>(w.GetPlc());
+    ASSERT_NE(pellic, nullptr);
+    EXPECT_EQ(pellic->GetExpansionModule(), 3);
+}
+
 TEST_F(KvxDialogSeam, ChangingBetweenKvxModelsAppliesTheNewDefaultsAfterTheQuestion)
 {
     TMDIChild& w = NewWindow("Tamsel");
