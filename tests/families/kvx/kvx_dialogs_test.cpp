@@ -158,6 +158,27 @@ TEST_F(KvxDialogSeam, ThePlcSelectionsConfigureButtonReachesThePellicsDialog)
     EXPECT_EQ(pellic->GetExpansionModule(), 3);
 }
 
+// A Kvx document opened from its file takes the device number of its function area, up to 255.
+TEST_F(KvxDialogSeam, AnOpenedKvxDocumentKeepsItsDeviceNumberUpTo255)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("line.ldr");
+    {
+        CLadder ladder;
+        ladder.SetPlc(NewJorvanC());
+        ladder.InitializeFunctionAreaSettings();
+        ladder.GetPlc()->SetFunctionAreaDeviceNumber(ladder.GetFunctionAreaSettingsData(), 200);
+        ladder.SetFilename(path);
+        ASSERT_TRUE(ladder.WriteLadderFile());
+    }
+    TMDIFrame& f = Start({}, true);
+    ASSERT_TRUE(OpenLadderDocument(f, path));
+    auto* child = dynamic_cast<TMDIChild*>(f.LadderWindow(f.LadderWindowCount() - 1));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetPlc()->GetPlcName(), "Jorvan (QXC)");
+    EXPECT_EQ(child->GetPlc()->GetDeviceNumber(), 200);
+}
+
 TEST_F(KvxDialogSeam, ChangingBetweenKvxModelsAppliesTheNewDefaultsAfterTheQuestion)
 {
     TMDIChild& w = NewWindow("Tamsel");
