@@ -144,9 +144,9 @@ int SotLimit(CPlc* plc, const char*& name)
         return plcName == "Jorvan (QXC)" || plcName == "Jorvan (QXD)" ? 256 : 96;
     }
     name = "SOTU/SOTD";
-    if (plcName == "Dravon")
+    if (plc->IsDravonController())
         return 4096;
-    if (plcName == "Lumivex" && plc->GetPLCExtensionType() != 16)
+    if (plc->IsTesrin() && plc->GetPLCExtensionType() != 16)
         return 3072;
     return 512;
 }

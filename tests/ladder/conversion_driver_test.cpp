@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<CLadder> Make(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
     {
         auto doc = MakeLadder(plc, rungs);
-        doc->SetFilename(folder.Path("prog"));
+        doc->SetFilename(folder.File("prog"));
         return doc;
     }
     TDocEnvironment env;
@@ -56,7 +56,42 @@ TEST_F(ConversionDriverTest, CleanProgramWritesItsCodeFile)
     EXPECT_EQ(2, doc->GetRung(1)->GetStartAddress());
     EXPECT_EQ(256, doc->GetCodeFileSizeInByte());
     EXPECT_EQ(128, doc->GetCodeFileSize());
-    EXPECT_EQ(256, std::filesystem::file_size(folder.Path("prog.COD")));
+    EXPECT_EQ(256, std::filesystem::file_size(folder.File("prog.COD")));
+}
+
+TEST_F(ConversionDriverTest, SotLimitFollowsTheFamilyNotTheNameShown)
+{
+    // 513 SOTU: over the 512 of the Norvet series, within the Dravon and Lumivex-24 limits.
+    struct Case {
+        const char* name;
+        bool dravon, tesrin;
+        bool over;
+    };
+    const Case cases[] = {
+        {"Norvet", false, false, true},
+        {"Dravon", false, false, true},   // a name alone makes no Dravon
+        {"Controller", true, false, false},
+        {"Lumivex-24", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* plc = new TDocPlc();
+        plc->name = c.name;
+        plc->dravon = c.dravon;
+        plc->tesrin = c.tesrin;
+        plc->SetPLCExtensionType(19);
+        auto doc = Make(plc, {});
+        for (int r = 0; r < 513; ++r) {
+            if (r > 0)
+                doc->AppendRung();
+            CRung* rung = doc->GetRung(static_cast<unsigned short>(r));
+            rung->AddRungElement(std::make_unique<TStandIn<1012>>(TWinPoint(rung->GetLadderColumns() - 1, 0)));
+            rung->SetChanged(true);
+        }
+        doc->ClearConversionErrors();
+        EXPECT_EQ(doc->ConvertLadderToMnemonics(false), !c.over);
+        EXPECT_EQ(Entries(*doc).size(), c.over ? 1u : 0u) << Describe(Entries(*doc));
+    }
 }
 
 TEST_F(ConversionDriverTest, NinthCharacterDisplayIsOverTheLimit)
@@ -193,7 +228,7 @@ TEST_F(ConversionDriverTest, ExceptionInAStepFailsOnRungZero)
     EXPECT_EQ(0u, entries[0].rung);
     EXPECT_TRUE(entries[0].error);
     EXPECT_EQ("The conversion stopped: machine code failed", entries[0].text);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("prog.COD")));
 }
 
 TEST_F(ConversionDriverTest, ShortFunctionAreaFailsWithTheCodeFileName)
@@ -205,13 +240,13 @@ TEST_F(ConversionDriverTest, ShortFunctionAreaFailsWithTheCodeFileName)
     std::vector<TEntry> entries = Entries(*doc);
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(0u, entries[0].rung);
-    EXPECT_EQ("Error writing file '" + folder.Path("prog.COD") + "'", entries[0].text);
+    EXPECT_EQ("Error writing file '" + folder.File("prog.COD") + "'", entries[0].text);
 }
 
 TEST_F(ConversionDriverTest, UnwritableFolderStopsBeforeTheCodeFile)
 {
     auto doc = Make(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
-    doc->SetFilename(folder.Path("missing/prog"));
+    doc->SetFilename(folder.File("missing/prog"));
     MessageBoxes().Answer(mrOk);
     MessageBoxes().ClearLog();
     EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
@@ -219,7 +254,7 @@ TEST_F(ConversionDriverTest, UnwritableFolderStopsBeforeTheCodeFile)
     EXPECT_EQ("Error Message", MessageBoxes().Last().caption);
     std::vector<TEntry> entries = Entries(*doc);
     ASSERT_EQ(1u, entries.size());
-    EXPECT_EQ("Error writing file '" + folder.Path("missing/prog.COD") + "'", entries[0].text);
+    EXPECT_EQ("Error writing file '" + folder.File("missing/prog.COD") + "'", entries[0].text);
 }
 
 TEST_F(ConversionDriverTest, UnknownCoilAndIllegalBranch)

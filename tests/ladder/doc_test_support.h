@@ -3,7 +3,6 @@
 // relies on (names, function area, code sizes, machine code per instruction line, label numbers),
 // a rung converter that turns each element into one instruction line, builders of rungs from the
 // real element classes and a folder of its own for the files a test writes.
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +10,8 @@
 #include "elements/basic/element_factory.h"
 #include "ladder/ladder.h"
 #include "platform/system/message_box.h"
-#include "plc/test_plc_family.h"
+#include "support/temp_folder.h"
+#include "support/test_plc_family.h"
 
 class CRungElement;
 
@@ -88,17 +88,5 @@ struct TEntry {
 std::vector<TEntry> Entries(const CLadder& doc);
 // One line per entry, for failure messages.
 std::string Describe(const std::vector<TEntry>& entries);
-
-class TTempFolder {
-public:
-    TTempFolder();
-    ~TTempFolder();
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-    static std::vector<uint8_t> ReadBytes(const std::string& path);
-    static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-
-private:
-    std::filesystem::path folder_;
-};
 
 } // namespace doc_test

@@ -34,8 +34,8 @@ TEST_F(LadderSearchTest, CrossReferenceGroupsFourEntriesALine)
                            "\r\n\r\nM0002\r\n      00006 OUT       \r\n";
     EXPECT_EQ(expected, doc->CrossReferenceText(doc->GetSymbolTable()));
 
-    ASSERT_TRUE(doc->CrossReferenceListing(folder.Path("prog.XRF"), doc->GetSymbolTable()));
-    std::vector<uint8_t> file = TTempFolder::ReadBytes(folder.Path("prog.XRF"));
+    ASSERT_TRUE(doc->CrossReferenceListing(folder.File("prog.XRF"), doc->GetSymbolTable()));
+    std::vector<uint8_t> file = TTempFolder::ReadBytes(folder.File("prog.XRF"));
     EXPECT_EQ(expected, std::string(file.begin(), file.end()));
 }
 

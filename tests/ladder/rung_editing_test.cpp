@@ -6,7 +6,7 @@
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
-#include "plc/test_plc_family.h"
+#include "support/test_plc_family.h"
 #include "rung_test_support.h"
 
 using namespace rung_test;

@@ -10,7 +10,7 @@
 #include "ladder/mnemonic.h"
 #include "plc/code_compare.h"
 #include "sim/sim_link.h"
-#include "test_plc_family.h"
+#include "support/test_plc_family.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "plc/text_format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
+#include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
 
 namespace {
@@ -188,10 +189,10 @@ std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonics(unsigned& position, un
             text.clear();
         }
         out->Add(Line(position, mnemonic, text, b0, b1));
-        out->Add(Line(position + 1, std::string(), OperandText(*row, b0, word + row->addend1, 1), d2, d3));
+        out->Add(Line(position + 2, std::string(), OperandText(*row, b0, word + row->addend1, 1), d2, d3));
     }
     cursor += 2u * static_cast<unsigned>(row->steps);
-    position += static_cast<unsigned>(row->steps);
+    position += 2u * static_cast<unsigned>(row->steps);
     result = TStatus::Decoded;
     return out;
 }
@@ -215,7 +216,7 @@ std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CE
     while (cursor < code.size()) {
         if (code[cursor] == 0xFF && afterEnd) {
             cursor += 2;
-            ++position;
+            position += 2;
             continue;
         }
         const unsigned at = cursor;
@@ -231,7 +232,7 @@ std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CE
             // A step that starts nothing is reported and passed over, so the walk always moves on.
             fail(kErrUnknownStep, at);
             cursor += 2;
-            ++position;
+            position += 2;
             afterEnd = false;
             continue;
         }
@@ -257,7 +258,7 @@ std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CE
                 result->Add(Line(position, "DATA", PlcFormat("%02X%02X", static_cast<unsigned>(a), static_cast<unsigned>(b)),
                                  a, b));
                 cursor += 2;
-                ++position;
+                position += 2;
             }
         } else if (bottom == 1 && w0 == 0xF02F && w1 == 905) {
             bottom = 2;
@@ -274,13 +275,20 @@ std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CE
 
 // ---- the Kvx-series class ----------------------------------------------------------------------
 
-int CKvxSeriesPlc::MachineCodeToMnemonics(CByteArray* code, CLadder*)
+std::unique_ptr<CMnemonicList> CKvxSeriesPlc::MachineCodeToMnemonics(CByteArray* code, CLadder* ladder)
 {
     if (!code)
-        return -1;
+        return nullptr;
+    CErrorList* errors = nullptr;
+    if (ladder) {
+        if (!ladder->GetErrorList())
+            ladder->SetErrorList(new CErrorList());
+        errors = ladder->GetErrorList();
+    }
     bool ok = false;
-    std::unique_ptr<CMnemonicList> lines = KvxDecoder::MachineCodeToMnemonics(*code, nullptr, &ok);
-    return ok ? static_cast<int>(lines->size()) : -1;
+    std::unique_ptr<CMnemonicList> lines = KvxDecoder::MachineCodeToMnemonics(*code, errors, &ok);
+    // A damaged image does not open as if it were whole.
+    return ok ? std::move(lines) : nullptr;
 }
 
 void CKvxSeriesPlc::MachineCodeLineToMnemonics(unsigned int& position, unsigned int& cursor, CByteArray* code,

@@ -4,8 +4,8 @@
 // end: an instruction or a data block cut off by the end stops the walk with an error, and a step
 // that starts no instruction is reported and skipped, so the walk always moves on.
 //
-// The position that the lines carry (their grid x) counts steps: the first step of the image is 0,
-// and skipped fill steps and data lines count one step each, like every decoded step.
+// The position that the lines carry (their grid x) is the byte address of their step in the image,
+// as for every family; skipped fill steps and data lines move it by two bytes like any step.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,8 +23,8 @@ enum class TStatus {
     CutOff,    // the image ends inside the instruction
 };
 
-// Decodes the one instruction at the byte cursor: its one or two lines, the cursor advanced by two
-// bytes a step and the position by one a step. Null, both unchanged, when it cannot.
+// Decodes the one instruction at the byte cursor: its one or two lines, cursor and position
+// advanced by two bytes a step. Null, both unchanged, when it cannot.
 std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonics(unsigned& position, unsigned& cursor,
                                                           const CByteArray& code, TStatus* status = nullptr);
 

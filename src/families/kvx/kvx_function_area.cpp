@@ -5,11 +5,11 @@
 
 #include "families/kvx/kvx_model_operands.h"
 #include "families/kvx/kvx_models.h"
-#include "families/norvet/listing_viewer.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/std_controls.h"
+#include "plc/listing_viewer.h"
 #include "plc/text_format.h"
 
 namespace {

@@ -76,13 +76,13 @@ public:
     std::string GetMnemonicToLadderProgramName() override;
     void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
     int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
-    int MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;
+    std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;
     int GetFunctionAreaSize() override;
     long GetCodeFileSizeInByte(long programSize) override;
     long GetMaximumCodeFileSizeInByte() override;
     void SetCodeFileSize(CByteArray& code, long size) override;
     void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) override;
-    // Position counts steps, cursor bytes.
+    // Position and cursor count bytes.
     void MachineCodeLineToMnemonics(unsigned int& position, unsigned int& cursor, CByteArray* code,
                                     CLadder* ladder) override;
     std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& position, unsigned int& cursor,

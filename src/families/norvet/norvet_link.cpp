@@ -13,8 +13,6 @@ namespace {
 
 constexpr unsigned int kRequestWriteWait = 510;
 
-TStopPortMonitoring g_stopMonitoring = nullptr;
-
 // Where the status digit and the error digit of a reply stand.
 constexpr std::size_t kStatusByte = 3;
 constexpr std::size_t kErrorDigitByte = 5;
@@ -120,20 +118,6 @@ int NorvetSelectDevice(CNorvetSeriesPlc& plc, int deviceNumber)
 int CNorvetSeriesPlc::SelectDevice(int deviceNumber)
 {
     return NorvetSelectDevice(*this, deviceNumber);
-}
-
-void SetNorvetStopPortMonitoring(TStopPortMonitoring stop)
-{
-    g_stopMonitoring = stop;
-}
-
-void NorvetStopPortMonitoring(int port)
-{
-    if (g_stopMonitoring) {
-        g_stopMonitoring(port);
-        return;
-    }
-    SetPortMonitoring(port, false);
 }
 
 // --- Members of the PLC class: the device field and the reply check ------------------------------

@@ -202,19 +202,20 @@ TEST(KvxDecoder, DecodesInstructionsOperandLinesAndSkipsTheFill)
     }
 }
 
-TEST(KvxDecoder, OneInstructionAtATimeCountsStepsAndBytes)
+TEST(KvxDecoder, OneInstructionAtATimeMovesByItsBytes)
 {
     const CByteArray code{0x85, 0x00, 0xF0, 0x2F, 0x03, 0x88, 0x7F, 0xFD};
     unsigned position = 0, cursor = 0;
     auto first = KvxDecoder::MachineCodeLineToMnemonics(position, cursor, code);
     ASSERT_TRUE(first);
-    EXPECT_EQ(position, 1u);
+    EXPECT_EQ(position, 2u);
     EXPECT_EQ(cursor, 2u);
     auto second = KvxDecoder::MachineCodeLineToMnemonics(position, cursor, code);
     ASSERT_TRUE(second);
     EXPECT_EQ(Render(*second), "F147|;|904;");
-    EXPECT_EQ((*second)[1]->GetPosition().x, 2);   // the operand line stands on the next step
-    EXPECT_EQ(position, 3u);
+    EXPECT_EQ((*second)[0]->GetPosition().x, 2);
+    EXPECT_EQ((*second)[1]->GetPosition().x, 4);   // the operand line stands on the next step
+    EXPECT_EQ(position, 6u);
     EXPECT_EQ(cursor, 6u);
     KvxDecoder::TStatus status;
     EXPECT_FALSE(KvxDecoder::MachineCodeLineToMnemonics(position, cursor, code, &status));   // an operator step
@@ -241,7 +242,7 @@ TEST(KvxDecoder, DataFilesKeepTheirDataLines)
     auto list = KvxDecoder::MachineCodeToMnemonics(code, nullptr);
     EXPECT_EQ((*list)[7]->GetMachineCode(0), 0x12);
     EXPECT_EQ((*list)[8]->GetMachineCode(1), 0x05);
-    EXPECT_EQ((*list)[8]->GetPosition().x, 8);   // positions count steps
+    EXPECT_EQ((*list)[8]->GetPosition().x, 16);   // lines carry the byte address of their step
 }
 
 TEST(KvxDecoder, UntrustedImagesStopWithAnErrorAndNeverReadPast)
@@ -486,6 +487,29 @@ TEST(KvxRungPass, RungsThatKeepFunctionCallsAreReported)
     EXPECT_EQ(ladder.ItemAt(first + 1)->GetLadderColumns(), ladder.ItemAt(first + 1)->GetExtent().width);
     EXPECT_EQ(ladder.ItemAt(first + 1)->GetLadderLines(), ladder.ItemAt(first + 1)->GetExtent().height);
     plc.ConvertFun147ToAdvancedInstruction(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The PLC's whole-image entry: the lines of a whole image, none of a damaged one, the reason in
+// the document's error list.
+TEST(KvxDecoder, ThePlcOpensOnlyWholeImages)
+{
+    CKvxSeriesPlc plc;
+    CByteArray whole{0x85, 0x00, 0xB0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF};
+    CLadder ladder;
+    std::unique_ptr<CMnemonicList> lines = plc.MachineCodeToMnemonics(&whole, &ladder);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(Render(*lines), "LOD|I0000;OUT|Q0000;END|;");
+    EXPECT_TRUE(!ladder.GetErrorList() || ladder.GetErrorList()->IsEmpty());
+    CByteArray damaged{0x85, 0x00, 0xF7, 0x05, 0x00};
+    EXPECT_EQ(plc.MachineCodeToMnemonics(&damaged, &ladder), nullptr);
+    ASSERT_NE(ladder.GetErrorList(), nullptr);
+    ASSERT_EQ(ladder.GetErrorList()->Count(), 1u);
+    EXPECT_EQ((*ladder.GetErrorList())[0].GetText(), "The code ends inside the instruction at step 0001");
+    EXPECT_EQ(plc.MachineCodeToMnemonics(nullptr, nullptr), nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "families/kvx/kvx_models.h"
 #include "platform/system/message_box.h"
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/ui/application.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/system/ini_file.h"
@@ -20,14 +18,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class DialUpFormTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,7 +25,7 @@ protected:
         Headless().Reset();
         ASSERT_TRUE(IniWriteString(link.IniFile(), "Modem1", "Name", "Bench modem"));
         ASSERT_TRUE(IniWriteString(link.IniFile(), "Modem1", "Device", modemLine.DevicePath()));
-        std::ofstream(phoneList, std::ios::binary) << "Water works,03-1234-5678\r\nBusy site,0612\r\n";
+        TTempFolder::Write(phoneList, "Water works,03-1234-5678\r\nBusy site,0612\r\n");
     }
     void TearDown() override { Headless().Reset(); }
 
@@ -120,7 +110,7 @@ TEST_F(DialUpFormTest, PhoneListEditsAreSavedWithOkAndOnlyShownWithCancel)
             TUserInput::Click(*e.CmdOK);
         });
         TUserInput::Click(*d.CmdEnter);
-        EXPECT_EQ(ReadFile(phoneList), "Water works,03-1234-5678\r\nReservoir,011-222\r\nNo number,\r\n");
+        EXPECT_EQ(TTempFolder::Read(phoneList), "Water works,03-1234-5678\r\nReservoir,011-222\r\nNo number,\r\n");
         ASSERT_EQ(d.CboEnter->Items().Count(), 2);
         EXPECT_EQ(d.CboEnter->Items().Strings(1), "Reservoir");
 
@@ -133,7 +123,7 @@ TEST_F(DialUpFormTest, PhoneListEditsAreSavedWithOkAndOnlyShownWithCancel)
             TUserInput::Click(*e.CmdCancel);
         });
         TUserInput::Click(*d.CmdEnter);
-        EXPECT_EQ(ReadFile(phoneList), "Water works,03-1234-5678\r\nReservoir,011-222\r\nNo number,\r\n");
+        EXPECT_EQ(TTempFolder::Read(phoneList), "Water works,03-1234-5678\r\nReservoir,011-222\r\nNo number,\r\n");
         EXPECT_EQ(d.CboEnter->Items().Strings(0), "Renamed");
         TUserInput::Click(*d.CmdCancel);
     });
