@@ -2,9 +2,11 @@
 // presets, indirect operands and format operands, and the ladder check's error entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "elements/advanced_instruction.h"
 #include "families/kvx/kvx_models.h"
@@ -1085,3 +1087,38 @@ TEST(KvxOperandRules, TheLadderCheckFilesTheCoilAndEveryFailingOperand)
 }
 
 } // namespace
+
+namespace {
+
+// The basic elements themselves, as the ladder check meets them in a rung.
+TEST(KvxOperandRules, BasicElementsInTheLadderCheck)
+{
+    std::unique_ptr<CKvxSeriesPlc> plc(NewJorvanA());
+    CRung rung(nullptr, 2);
+    std::unique_ptr<CRungElement> timer = MakeRungElement(1019, TWinPoint(3, 0));
+    timer->SetOperand(0, "T5");
+    timer->SetOperand(1, "10000");
+    std::unique_ptr<CRungElement> counter = MakeRungElement(1023, TWinPoint(5, 0));
+    counter->SetOperand(0, "C45");
+    counter->SetOperand(1, "D5");
+    std::unique_ptr<CRungElement> contact = MakeRungElement(1001, TWinPoint(0, 0));
+    contact->SetOperand(0, "I160");   // beyond the JorvanA's inputs
+    EXPECT_FALSE(plc->IsRungElementValid(&rung, timer.get(), nullptr, true));
+    EXPECT_FALSE(plc->IsRungElementValid(&rung, counter.get(), nullptr, true));
+    EXPECT_FALSE(plc->IsRungElementValid(&rung, contact.get(), nullptr, true));
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < rung.GetErrorList()->Count(); ++i)
+        texts.push_back((*rung.GetErrorList())[i].GetText());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Allocation number 'I160' is not valid for the selected PLC",
+                                               "Allocation number C45 is not an Up Counter number",
+                                               "D5 is not valid for preset value",
+                                               "Preset value is out of range: Enter a value between 0 and 9999"}));
+    std::unique_ptr<CRungElement> fine = MakeRungElement(1019, TWinPoint(3, 0));
+    fine->SetOperand(0, "T79");
+    fine->SetOperand(1, "F70");
+    CRung clean(nullptr, 0);
+    EXPECT_TRUE(plc->IsRungElementValid(&clean, fine.get(), nullptr, true));
+}
+
+}  // namespace
