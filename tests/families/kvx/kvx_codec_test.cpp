@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conversion/element_from_mnemonic.h"
+#include "conversion/rung_to_mnemonics.h"
 #include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_encoder.h"
 #include "families/kvx/kvx_function_numbers.h"
@@ -510,6 +511,23 @@ TEST(KvxDecoder, ThePlcOpensOnlyWholeImages)
     ASSERT_EQ(ladder.GetErrorList()->Count(), 1u);
     EXPECT_EQ((*ladder.GetErrorList())[0].GetText(), "The code ends inside the instruction at step 0001");
     EXPECT_EQ(plc.MachineCodeToMnemonics(nullptr, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What the encoder refuses reaches the user as an error of the rung's conversion.
+TEST(KvxEncoder, ARefusedLineIsAnErrorOfTheRungsConversion)
+{
+    CKvxSeriesPlc plc;
+    CRung rung(nullptr, 6);
+    rung.SetMnemonicList(List({{"LOD", "I0"}, {"LOD", "C47"}, {"OUT", "Q0"}}).release());
+    EXPECT_FALSE(ConvertRungToMachineCode(rung, plc, nullptr, nullptr));
+    ASSERT_EQ(rung.GetErrorList()->Count(), 1u);
+    EXPECT_NE((*rung.GetErrorList())[0].GetText().find("LOD C47"), std::string::npos)
+        << (*rung.GetErrorList())[0].GetText();
+    EXPECT_EQ((*rung.GetErrorList())[0].GetRung(), 6u);
 }
 
 }  // namespace
