@@ -156,6 +156,14 @@ int CKvxSeriesPlc::ReadLadderFile(int, const std::string&, CLadder*) { return kN
 CByteArray* CKvxSeriesPlc::ProgramUpload(int, int, const std::string&, TProgressBar*) { return nullptr; }
 int CKvxSeriesPlc::ProgramDownload(int, int, const std::string&, TProgressBar*) { return kNotServed; }
 const int* CKvxSeriesPlc::GetBasicInstructionButtonList() { return kBasicButtons; }
+
+bool CKvxSeriesPlc::IsValidInstructionCode(unsigned int coilType)
+{
+    const CoilTableEntry* table = GetCoilTable();
+    if (!table || table[0].nameId == kCoilTableEnd)
+        return false;
+    return CPlc::IsValidInstructionCode(coilType);
+}
 void CKvxSeriesPlc::SetPlcType(CByteArray*) {}
 unsigned int CKvxSeriesPlc::CalculateCRCC(unsigned int, unsigned int, CByteArray&, CByteArray&) { return 0; }
 

@@ -56,6 +56,8 @@ public:
     CByteArray* ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress) override;
     int ProgramDownload(int target, int form, const std::string& codeFile, TProgressBar* progress) override;
     const int* GetBasicInstructionButtonList() override;
+    // A plain object knows no instruction at all, not even the lines of a rung.
+    bool IsValidInstructionCode(unsigned int coilType) override;
     void SetPlcType(CByteArray* settings) override;
     std::string GetPlcType(CByteArray* settings) override;
     unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;

@@ -195,8 +195,9 @@ TEST(KvxModels, InstructionTablesFollowTheModel)
         }
     }
     CKvxSeriesPlc plain;
-    for (unsigned coil : {1001u, 1019u, 1030u, 1141u, 1255u})
+    for (unsigned coil : {1000u, 1016u, 1001u, 1019u, 1030u, 1141u, 1255u})
         EXPECT_FALSE(plain.IsValidInstructionCode(coil)) << coil;
+    EXPECT_TRUE(models[3]->IsValidInstructionCode(1016));   // a model's rungs hold lines
 }
 
 // The model operand classes: (text, JorvanA, JorvanC, Pellic with its module 6), "" for valid.
