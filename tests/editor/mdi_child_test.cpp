@@ -335,7 +335,7 @@ TEST_F(LadderWindow, AChangedPlcDropsTheConversionAndRefreshesTheWindow)
     EXPECT_EQ(w.GetLadder()->GetRung(0)->GetMnemonicList(), nullptr);
     EXPECT_EQ(w.CurrentTool(), 0);
     EXPECT_EQ(w.StatusBar->Panels(TMDIChild::spPlcName).Text(), "Tamsel");
-    EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 0);
+    EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 30);   // the Tamsel's own toolbar
     EXPECT_EQ(f.LadderWindowCount(), 1);
 }
 
