@@ -196,8 +196,6 @@ void TMDIChild::SetFamilyPopupItems(TPopupMenu* popup)
     const std::string p = popup->Name();
     const auto item = [this, &p](const char* role) { return MenuItem(p + role); };
     ShowInstructionItems(popup->Items());
-    if (TMenuItem* anr1 = MenuItem("PopupNorvetANR1"); anr1 && popup == PopupNorvet)
-        anr1->SetVisible(true);
 
     const TWinPoint cell = ladder->GetCurrentInPos();
     const CRungElement* element = rung->FindElementCovering(cell);
@@ -222,8 +220,11 @@ void TMDIChild::SetFamilyPopupItems(TPopupMenu* popup)
 
 void TMDIChild::SetPopupItemVisible(const std::string& name, bool visible)
 {
-    if (TMenuItem* item = MenuItem(name))
-        item->SetVisible(visible);
-    else if (TAction* action = OwnAction(name))
+    // An item bound to an action shows what the action shows: the action is set.
+    TMenuItem* item = MenuItem(name);
+    TAction* action = item ? item->Action() : OwnAction(name);
+    if (action)
         action->SetVisible(visible);
+    else if (item)
+        item->SetVisible(visible);
 }
