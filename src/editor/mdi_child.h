@@ -350,6 +350,7 @@ private:
     void AddRungAt(int index, bool append);
     void DrawVerticalLines(int column, int from, int to, bool erase);
     void RestoreAndExtend(int kind, int rungIndex, TWinPoint a, TWinPoint b);
+    void LineWorkAtCursor(bool erase, bool draw);
     void FillToolBar(TToolBar* bar, const int* buttonIds);
     void BuildMonitorList();
     void UpdateVerticalRange();

@@ -57,6 +57,24 @@ struct TSavedSelection {
 
 } // namespace
 
+// Shift with Left or Right draws a horizontal line on an empty cursor cell, Ctrl erases the one
+// there; the left move works at the cell it arrives at, the right move at the cell it leaves.
+void TMDIChild::LineWorkAtCursor(bool erase, bool draw)
+{
+    CRung* rung = ladder_->GetCurrentRung();
+    const TWinPoint cell = ladder_->GetCurrentInPos();
+    const CRungElement* e = rung ? rung->FindElementCovering(cell) : nullptr;
+    if (erase && e && e->GetCoilType() == kHorizontalLine) {
+        ClearSelection();
+        DeleteCoilAtCursor();
+        SetCursorInCurrentRung(true, cell);
+    } else if (draw && !e && rung) {
+        ClearSelection();
+        InsertElementByCoilType(kHorizontalLine, false, 0);
+        SetCursorInCurrentRung(true, cell);
+    }
+}
+
 void TMDIChild::MoveCursorLeft(bool lineMode, bool erase, bool draw, bool extend)
 {
     CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
@@ -97,20 +115,8 @@ void TMDIChild::MoveCursorLeft(bool lineMode, bool erase, bool draw, bool extend
         ScrollColumnIntoViewRight(target.x);
         PlaceCursorAtCell(r - 1, target);
     }
-    CRung* now = ladder_->GetCurrentRung();
-    const TWinPoint cell = ladder_->GetCurrentInPos();
-    if (lineMode && now) {
-        const CRungElement* e = now->FindElementCovering(cell);
-        if (erase && e && e->GetCoilType() == kHorizontalLine) {
-            ClearSelection();
-            DeleteCoilAtCursor();
-            SetCursorInCurrentRung(true, cell);
-        } else if (draw && !e) {
-            ClearSelection();
-            InsertElementByCoilType(kHorizontalLine, false, 0);
-            SetCursorInCurrentRung(true, cell);
-        }
-    }
+    if (lineMode)
+        LineWorkAtCursor(erase, draw);
     if (extend)
         RestoreAndExtend(saved.kind, saved.rung, saved.a, saved.b);
     else
@@ -128,17 +134,8 @@ void TMDIChild::MoveCursorRight(bool lineMode, bool erase, bool draw, bool exten
     if (c.x < rung->GetLadderColumns()) {
         const CRungElement* e = rung->FindElementCovering(c);
         const int width = e ? std::max(1, e->Size().width) - (c.x - e->GetInPos(0).x) : 1;
-        if (lineMode) {
-            if (erase && e && e->GetCoilType() == kHorizontalLine) {
-                ClearSelection();
-                DeleteCoilAtCursor();
-                SetCursorInCurrentRung(true, c);
-            } else if (draw && !e) {
-                ClearSelection();
-                InsertElementByCoilType(kHorizontalLine, false, 0);
-                SetCursorInCurrentRung(true, c);
-            }
-        }
+        if (lineMode)
+            LineWorkAtCursor(erase, draw);
         TWinPoint target(c.x + width, c.y);
         if (target.x < rung->GetLadderColumns()) {
             ScrollColumnIntoViewRight(target.x);

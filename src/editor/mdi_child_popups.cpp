@@ -106,17 +106,19 @@ void TMDIChild::BuildFamilyPopup(TPopupMenu* popup, int family)
     separator(root);
 
     // The family's instructions: a node opens a submenu for the deeper nodes after it.
-    std::vector<TMenuItem*> parents{root};
+    std::vector<TMenuItem*> parents;
     int submenus = 0;
-    for (const TPopupNode& node : kFamilyPopups[family].nodes) {
-        parents.resize(static_cast<std::size_t>(node.depth) + 1);
-        TMenuItem* parent = parents.back();
-        if (node.coilType == 0) {
-            const std::string name = node.name ? node.name : FormatText("%sSub%d", p.c_str(), ++submenus);
-            parents.push_back(b.Add(parent, name, node.caption));
-        } else {
-            const std::string name = node.name ? node.name : FormatText("%s%d", p.c_str(), node.coilType);
-            b.Add(parent, name, "", InsertAction(node.coilType));
+    for (std::span<const TPopupNode> section : kFamilyPopups[family].sections) {
+        for (const TPopupNode& node : section) {
+            parents.resize(static_cast<std::size_t>(node.depth));
+            TMenuItem* parent = parents.empty() ? root : parents.back();
+            if (node.coilType == 0) {
+                const std::string name = node.name ? node.name : FormatText("%sSub%d", p.c_str(), ++submenus);
+                parents.push_back(b.Add(parent, name, node.caption));
+            } else {
+                const std::string name = node.name ? node.name : FormatText("%s%d", p.c_str(), node.coilType);
+                b.Add(parent, name, "", InsertAction(node.coilType));
+            }
         }
     }
 

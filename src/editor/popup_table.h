@@ -18,9 +18,10 @@ struct TPopupNode {
     const char* name;      // the name of an item the PLC classes adjust, else null
 };
 
+// A popup's instruction part: its sections (submenus shared between popups) in menu order.
 struct TFamilyPopup {
     const char* popup;     // the popup's name, which also heads its items' names
-    std::span<const TPopupNode> nodes;
+    std::span<const TPopupNode> sections[4];
 };
 
 inline constexpr int kFamilyPopupCount = 9;
