@@ -227,7 +227,10 @@ TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
     OnDestroy = [this](TComponent*) { FormDestroy(); };
     // The ladder takes its keys whichever control has the focus.
     SetKeyPreview(true);
-    OnKeyDown = [this](TComponent*, TKeyCode& key, TShiftState shift) { FormKeyDown(key, shift); };
+    OnKeyDown = [this](TComponent*, TKeyCode& key, TShiftState shift) {
+        FormKeyDown(key, shift);
+        key = 0;   // the scroll bars and the scroll box do not move the view a second time
+    };
     OnKeyPress = [this](TComponent*, char& key) { FormKeyPress(key); };
 }
 
