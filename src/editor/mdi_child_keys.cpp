@@ -328,8 +328,9 @@ void TMDIChild::FormKeyDown(TKeyCode key, TShiftState state)
         case VK_NEXT: ScrollVertically(3, 0); UpdatePositionPanel(); break;
         case VK_HOME: home(); break;
         case VK_END: end(); break;
-        case VK_LEFT: MoveCursorLeft(any, ctrl, shift, false); break;
-        case VK_RIGHT: MoveCursorRight(any, ctrl, shift, false); break;
+        // The program is not edited while it is monitored: Shift and Ctrl draw and erase nothing.
+        case VK_LEFT: MoveCursorLeft(false, false, false, false); break;
+        case VK_RIGHT: MoveCursorRight(false, false, false, false); break;
         case VK_UP: MoveCursorUp(); break;
         case VK_DOWN: MoveCursorDown(false); break;
         default: break;

@@ -73,8 +73,19 @@ TEST_F(MonitorKeys, SAndRAndTheMonitorPopupWriteTheBitUnderTheCursor)
     RightClickAndChoose(1, TWinPoint(0, 2), "PopupMonitorReset");
     EXPECT_FALSE(sim.Bit('M', 1));
 
-    // "+" edits nothing while monitoring.
+    // "+" and the line keys edit nothing while monitoring; Down does not grow the last rung.
     TUserInput::Char(W(), '+');
+    W().SetCursorPosition(0, true, TWinPoint(2, 1));
+    TUserInput::Key(W(), VK_RIGHT, ssShift);
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(2, 1)), nullptr);
+    EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(3, 1));
+    W().SetCursorPosition(0, true, TWinPoint(3, 0));
+    TUserInput::Key(W(), VK_LEFT, ssCtrl);
+    EXPECT_NE(ElementAt(L(), 0, TWinPoint(2, 0)), nullptr);
+    W().SetCursorPosition(2, true, TWinPoint(0, 0));
+    TUserInput::Key(W(), VK_DOWN);
+    EXPECT_EQ(L().GetRung(2)->GetLadderLines(), 1);
+    W().SetCursorPosition(1, true, TWinPoint(0, 2));
     EXPECT_EQ(ElementAt(L(), 1, TWinPoint(0, 2))->GetOperand(0), "M0001");
     EXPECT_EQ(W().UndoList().Count(), 0);
     EXPECT_FALSE(L().IsDirty());
