@@ -8,8 +8,10 @@
 // mdi_child_view.cpp (painting, scrolling, cursor), mdi_child_status.cpp (status bar),
 // mdi_child_convert.cpp (the conversion command), mdi_child_mouse.cpp (the mouse on the ladder),
 // mdi_child_selection.cpp (selection, cut, copy and paste), mdi_child_edit.cpp (placing,
-// editing and deleting elements), mdi_child_undo.cpp (the undo list) and mdi_child_save.cpp
-// (Save and Save As).
+// editing and deleting elements), mdi_child_undo.cpp (the undo list), mdi_child_save.cpp
+// (Save and Save As), mdi_child_keys.cpp (the keyboard), mdi_child_rows.cpp (lines, columns and
+// rungs), mdi_child_popups.cpp (the family popups and the insert commands) and mdi_child_help.cpp
+// (help on an element, the monitored bit).
 #include <memory>
 #include <string>
 
