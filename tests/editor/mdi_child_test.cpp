@@ -174,8 +174,8 @@ TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)
         w.PopupTesrinPopup();
         EXPECT_EQ(w.MenuItem("MenuPartWrite")->Enabled(), c.partWrite) << int(c.type);
         EXPECT_EQ(w.MenuItem("MenuExDataRegisterSettings")->Enabled(), c.exData) << int(c.type);
-        EXPECT_EQ(w.MenuItem("PopupPuls")->Visible(), c.puls) << int(c.type);
-        EXPECT_EQ(w.MenuItem("PopupPid")->Visible(), c.pid) << int(c.type);
+        EXPECT_EQ(w.OwnAction("PopupPuls")->Visible(), c.puls) << int(c.type);
+        EXPECT_EQ(w.OwnAction("PopupPid")->Visible(), c.pid) << int(c.type);
     }
 }
 
