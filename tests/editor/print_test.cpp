@@ -1,0 +1,273 @@
+// Printing a ladder: the page layout over printer pages, the page drawing (header, footer, the
+// blank below a break) and Ctrl+P through the print dialog on the headless printer.
+#include <array>
+#include <cstdlib>
+#include <functional>
+
+#include "editor_fixture.h"
+#include "editor/print_layout.h"
+#include "foundation/format.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/printer.h"
+
+using namespace editor_test;
+
+namespace {
+
+// 96 pixels per inch: the printer's pixels are the screen's (scale 1).
+THeadlessPrinterInfo Paper(const char* name, int width, int height) { return {name, {width, height, 96}}; }
+
+std::tm FixedClock()
+{
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;    // March
+    t.tm_mday = 7;
+    t.tm_wday = 6;   // Saturday
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    return t;
+}
+
+const TCanvasOp* FindText(const TCanvasOps& ops, const std::string& text)
+{
+    for (const TCanvasOp& op : ops)
+        if (op.kind == TCanvasOpKind::Text && op.text == text)
+            return &op;
+    return nullptr;
+}
+
+class Printing : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        SetPrintClock(FixedClock);
+        UsePrinters({Paper("Wide", 2000, 400)});
+    }
+    void TearDown() override
+    {
+        SetPrintClock({});
+        Printer().SetBackend(nullptr);
+        EditorTest::TearDown();
+    }
+    void UsePrinters(std::vector<THeadlessPrinterInfo> printers)
+    {
+        const int def = printers.empty() ? -1 : 0;
+        auto backend = std::make_unique<THeadlessPrinterBackend>(std::move(printers), def);
+        printer = backend.get();
+        Printer().SetBackend(std::move(backend));
+        Printer().SetPrinterIndex(-1);
+    }
+    TMDIChild& Window(int rungs)
+    {
+        StartWith("Norvet NX-48");
+        TMDIChild* w = Child(0);
+        EXPECT_NE(w, nullptr);
+        MakeProgram(*w, rungs);
+        return *w;
+    }
+    // The layout as Print makes it; the tables stay with the window for the test to read.
+    const TPrintTables& Layout(TMDIChild& w)
+    {
+        w.CreatePrintTables(w.GetPrintPageCount());
+        w.PrintLadder();
+        return *w.PrintTables();
+    }
+    void AnswerPrint(std::function<void(TPrintDialog&)> fill, bool confirm = true)
+    {
+        Headless().AnswerDialog(TDialogKind::Print, [fill, confirm](TCommonDialog& d) {
+            auto& print = static_cast<TPrintDialog&>(d);
+            if (fill)
+                fill(print);
+            return confirm;
+        });
+    }
+    THeadlessPrinterBackend* printer = nullptr;
+};
+
+struct TLayoutCase {
+    const char* name;
+    std::vector<THeadlessPrinterInfo> paper;
+    int rungs;
+    std::function<void(CLadder&)> shape;
+    int pages;
+    // first rung, end rung, first column of each page
+    std::vector<std::array<int, 3>> entries;
+};
+
+} // namespace
+
+TEST_F(Printing, LayoutOverPrograms)
+{
+    const std::vector<TLayoutCase> cases = {
+        {"all rungs on one page", {Paper("Wide", 2000, 1200)}, 5, nullptr, 1, {{0, 5, 0}}},
+        {"rungs that do not fit start a new page", {Paper("Wide", 2000, 400)}, 9, nullptr, 0, {}},
+        {"protected rungs are skipped", {Paper("Wide", 2000, 1200)}, 5,
+         [](CLadder& l) {
+             l.SetPartProtectID(1);
+             l.SetPartProtectRung(2);
+         }, 1, {{2, 5, 0}}},
+        {"a rung wider than the page gives column pages", {Paper("Small", 600, 1200)}, 2,
+         [](CLadder& l) { l.ItemAt(0)->SetLadderColumns(14); }, 3, {{0, 2, 0}, {0, 2, 6}, {0, 2, 12}}},
+        {"a page too narrow for one column prints one per page", {Paper("Narrow", 100, 1200)}, 1,
+         [](CLadder& l) { l.ItemAt(0)->SetLadderColumns(3); }, 3, {{0, 1, 0}, {0, 1, 1}, {0, 1, 2}}},
+    };
+    for (const TLayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UsePrinters(c.paper);
+        TMDIChild& w = Window(c.rungs);
+        if (c.shape) {
+            c.shape(*w.GetLadder());
+            w.GetLadder()->RecalculateRungStartPixels();
+        }
+        const TPrintTables& t = Layout(w);
+        if (c.pages > 0)
+            EXPECT_EQ(w.PrintPageCount(), c.pages);
+        else
+            EXPECT_GT(w.PrintPageCount(), 1);
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            EXPECT_EQ(t.firstRung[i], c.entries[i][0]) << "page " << i + 1;
+            EXPECT_EQ(t.endRung[i], c.entries[i][1]) << "page " << i + 1;
+            EXPECT_EQ(t.firstColumn[i], c.entries[i][2]) << "page " << i + 1;
+        }
+        // Every rung printed once in column 0, pages in order, the last ending at the count.
+        int expected = w.GetLadder()->GetPartProtectRung() > 0 ? w.GetLadder()->GetPartProtectRung() : 0;
+        for (int p = 0; p < w.PrintPageCount(); ++p) {
+            if (t.firstColumn[p] != 0)
+                continue;
+            EXPECT_EQ(t.firstRung[p], expected) << "page " << p + 1;
+            EXPECT_EQ(t.yOffset[p], 0);
+            expected = t.endRung[p];
+        }
+        EXPECT_EQ(t.endRung[w.PrintPageCount() - 1], c.rungs);
+        EXPECT_EQ(t.yOffset[w.PrintPageCount()], 0);
+        frame->Close();
+        FreeFrame();
+    }
+}
+
+// A rung taller than a page goes on over pages from its breaks; each band fits the page and the
+// part below the next break is blank on the page.
+TEST_F(Printing, TallRungIsCutIntoBands)
+{
+    TMDIChild& w = Window(2);
+    CLadder& ladder = *w.GetLadder();
+    ladder.ItemAt(0)->SetLadderLines(20);
+    ladder.RecalculateRungStartPixels();
+    const TPrintTables& t = Layout(w);
+    const int pages = w.PrintPageCount();
+    ASSERT_GE(pages, 3);
+    const int F = std::abs(Printer().Canvas()->Font.Height());
+    const int printable = 400 - 4 * F;
+    for (int p = 1; p < pages - 1; ++p) {
+        EXPECT_EQ(t.firstRung[p], 0);
+        EXPECT_GT(t.yOffset[p], t.yOffset[p - 1]);
+        EXPECT_LE(t.yOffset[p] - t.yOffset[p - 1], printable);
+    }
+    const std::vector<int> breaks = w.RungPageBreaks(0, printable, 5000, 0);
+    EXPECT_EQ(breaks.front(), 0);
+    EXPECT_EQ(w.RungPageBreaks(7, printable, 5000, 0), std::vector<int>{});
+
+    // Page 1 is blanked from the header's bottom plus the second page's offset down.
+    AnswerPrint(nullptr);
+    TUserInput::Key(*frame, 'P', ssCtrl);
+    ASSERT_EQ(printer->Jobs().size(), 1u);
+    const TPrintedJob& job = printer->Jobs()[0];
+    ASSERT_EQ(int(job.pages.size()), pages);
+    const int T = 2 * F;
+    bool blanked = false;
+    for (const TCanvasOp& op : job.pages[0])
+        if (op.kind == TCanvasOpKind::FillRect && op.rect == TRect(0, T + breaks.at(1), 2000, 400))
+            blanked = true;
+    EXPECT_TRUE(blanked);
+}
+
+// Ctrl+P with the dialog confirmed prints every page with its header and footer; a cancelled
+// dialog starts no job, and no blank sheet is printed before or after.
+TEST_F(Printing, CtrlPPrintsHeaderAndFooterOnEveryPage)
+{
+    TMDIChild& w = Window(9);
+    int offered = 0;
+    AnswerPrint([&](TPrintDialog& d) { offered = d.MaxPage(); });
+    TUserInput::Key(*frame, 'P', ssCtrl);
+    ASSERT_EQ(printer->Jobs().size(), 1u);
+    const TPrintedJob& job = printer->Jobs()[0];
+    ASSERT_GT(offered, 1);
+    ASSERT_EQ(int(job.pages.size()), offered);
+    EXPECT_EQ(w.PrintTables(), nullptr);   // freed with the command
+
+    const std::string name = w.GetLadder()->GetFilename();
+    const std::string date = "Sat Mar  7 09:05:03 2026";
+    for (int p = 0; p < offered; ++p) {
+        SCOPED_TRACE(p + 1);
+        const TCanvasOps& ops = job.pages[p];
+        const TCanvasOp* file = FindText(ops, name);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->p1, TPoint(20, 0));
+        const TCanvasOp* when = FindText(ops, date);
+        ASSERT_NE(when, nullptr);
+        EXPECT_EQ(when->p1.y, 0);
+        EXPECT_GT(when->p1.x, 1000);
+        const std::string footer = FormatText("Page %d of %d", p + 1, offered);
+        const TCanvasOp* foot = FindText(ops, footer);
+        ASSERT_NE(foot, nullptr);
+        EXPECT_GT(foot->p1.y, 350);
+        TCanvas measure;
+        measure.Font = foot->font;
+        EXPECT_EQ(foot->p1.x, (2000 - measure.TextWidth(footer)) / 2);
+    }
+
+    AnswerPrint(nullptr, false);
+    TUserInput::Key(*frame, 'P', ssCtrl);
+    EXPECT_EQ(printer->Jobs().size(), 1u);
+    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+}
+
+TEST_F(Printing, HeaderDateInBothLayouts)
+{
+    EXPECT_EQ(PrintHeaderDate(FixedClock(), 1), "Sat Mar  7 09:05:03 2026");
+    EXPECT_EQ(PrintHeaderDate(FixedClock(), 2), "Sat Mar  7 09:05:03 2026");
+    EXPECT_EQ(PrintHeaderDate(FixedClock(), 0), "2026/03/07  09:05:03");
+}
+
+// The page range: from 0 to past the count prints every page; a chosen range only its pages.
+TEST_F(Printing, PageRangeIsClampedToThePages)
+{
+    TMDIChild& w = Window(9);
+    Layout(w);
+    const int pages = w.PrintPageCount();
+    ASSERT_GT(pages, 2);
+    struct TRangeCase {
+        int range, from, to, printed;
+    };
+    for (const TRangeCase& c : {TRangeCase{2, 0, pages + 5, pages}, TRangeCase{2, 2, 2, 1},
+                                TRangeCase{0, 5, 1, pages}, TRangeCase{1, 0, 0, pages}, TRangeCase{2, 3, 2, 0}}) {
+        printer->ClearJobs();
+        ASSERT_TRUE(Printer().BeginDoc());
+        w.PrintPageRange(c.range, c.from, c.to);
+        ASSERT_TRUE(Printer().EndDoc());
+        ASSERT_EQ(printer->Jobs().size(), 1u);
+        const TPrintedJob& job = printer->Jobs()[0];
+        // A job holds at least its first sheet; no blank one after the last page.
+        EXPECT_EQ(int(job.pages.size()), std::max(c.printed, 1)) << c.range << " " << c.from << " " << c.to;
+        if (c.printed == 1) {
+            EXPECT_NE(FindText(job.pages[0], FormatText("Page %d of %d", c.from, pages)), nullptr);
+        }
+    }
+    w.FreePrintTables();
+}
+
+// Without a document or without a printer the command does nothing, not even the dialog.
+TEST_F(Printing, NothingWithoutAPrinter)
+{
+    Window(3);
+    UsePrinters({});
+    TUserInput::Key(*frame, 'P', ssCtrl);
+    EXPECT_TRUE(Headless().DialogLog().empty());
+    EXPECT_TRUE(printer->Jobs().empty());
+}
