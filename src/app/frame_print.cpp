@@ -1,6 +1,7 @@
 // The main window's Print and Print Preview commands for the active ladder window.
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
+#include "editor/print_preview.h"
 #include "ladder/ladder.h"
 #include "platform/graphics/printer.h"
 #include "platform/ui/actions.h"
@@ -84,5 +85,14 @@ void TMDIFrame::FilePrintPreviewExecute()
     child->ClearSelection();
     TPrintTablesScope tables(*child, child->GetPrintPageCount());
     child->PrintLadder();
+
+    // The preview covers the main window's client area.
+    auto* preview = new TPrintPreview(this);
+    preview->SetBounds(Left() + (Width() - ClientWidth()) / 2, Top() + Height() - ClientHeight() - 4, ClientWidth(),
+                       ClientHeight());
+    preview->SetShowHint(ShowHint());
+    preview->SetPageCount(child->PrintPageCount());
+    preview->Execute(*child);
+    TComponent::Free(preview);
     child->InvalidateLadder();
 }

@@ -6,6 +6,11 @@
 
 #include "editor_fixture.h"
 #include "editor/print_layout.h"
+#include "editor/print_preview.h"
+#include "platform/graphics/recording_device.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
 #include "foundation/format.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
@@ -270,4 +275,112 @@ TEST_F(Printing, NothingWithoutAPrinter)
     TUserInput::Key(*frame, 'P', ssCtrl);
     EXPECT_TRUE(Headless().DialogLog().empty());
     EXPECT_TRUE(printer->Jobs().empty());
+}
+
+// ---- the preview ----------------------------------------------------------------------------------
+
+namespace {
+
+TCanvasOps PaintOps(TControl& control)
+{
+    TRecordingDevice device;
+    TCanvas canvas;
+    canvas.SetDevice(&device);
+    TUserInput::Paint(control, canvas);
+    canvas.SetDevice(nullptr);
+    return device.Ops();
+}
+
+} // namespace
+
+TEST_F(Printing, PreviewPageRectanglesAndPaging)
+{
+    TMDIChild& w = Window(9);
+    bool ran = false;
+    Headless().ExpectModal("PrintPreview", [&](TForm& form) {
+        ran = true;
+        auto& p = static_cast<TPrintPreview&>(form);
+        const int pages = p.PageCount();
+        ASSERT_GT(pages, 2);
+        EXPECT_EQ(p.LblPage->Caption(), FormatText("Page 1 / %d", pages));
+        EXPECT_FALSE(p.PreviewPrev->Enabled());
+        EXPECT_TRUE(p.PreviewNext->Enabled());
+        EXPECT_EQ(p.ImgPage1->Height(), p.Page1Rect().bottom - p.Page1Rect().top);
+        EXPECT_FALSE(p.ImgPage2->Visible());
+
+        // The drawing of page 1 is the page renderer's, scaled down, with its footer.
+        const TCanvasOps before = PaintOps(*p.ImgPage1);
+        EXPECT_NE(FindText(before, FormatText("Page 1 of %d", pages)), nullptr);
+
+        TUserInput::Key(p, VK_NEXT);
+        EXPECT_EQ(p.CurrentPage(), 1);
+        EXPECT_EQ(p.LblPage->Caption(), FormatText("Page 2 / %d", pages));
+        EXPECT_TRUE(p.PreviewPrev->Enabled());
+        TUserInput::Key(p, VK_PRIOR);
+        EXPECT_EQ(p.CurrentPage(), 0);
+        TUserInput::Key(p, VK_PRIOR);
+        EXPECT_EQ(p.CurrentPage(), 0);
+
+        // Printing from the preview lays the pages out for the printer; the preview still shows
+        // the same picture afterwards.
+        AnswerPrint(nullptr);
+        TUserInput::Click(*p.ToolButton7);
+        EXPECT_EQ(printer->Jobs().size(), 1u);
+        EXPECT_EQ(PaintOps(*p.ImgPage1), before);
+        TUserInput::Key(p, VK_NEXT);
+        TUserInput::Key(p, VK_PRIOR);
+        EXPECT_EQ(PaintOps(*p.ImgPage1), before);
+
+        // Two pages side by side; Next up to the last two.
+        TUserInput::Click(*p.ToolButton5);
+        EXPECT_TRUE(p.TwoPageMode());
+        EXPECT_TRUE(p.ImgPage2->Visible());
+        EXPECT_NE(FindText(PaintOps(*p.ImgPage2), FormatText("Page 2 of %d", pages)), nullptr);
+        TUserInput::Click(*p.ToolButton4);
+        EXPECT_FALSE(p.ImgPage2->Visible());
+
+        TUserInput::Key(p, VK_ESCAPE);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuLadderPreview"));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(w.PrintTables(), nullptr);
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+// Prev and Next as the page count and the mode allow them; the page rectangles of a client area.
+TEST_F(Printing, PreviewButtonsAndLayout)
+{
+    TMDIChild& w = Window(3);
+    Headless().ExpectModal("PrintPreview", [&](TForm& form) {
+        auto& p = static_cast<TPrintPreview&>(form);
+        p.ComputeLayout(500, 2100, 2970);
+        EXPECT_EQ(p.Page1Rect(), TRect(50, 50, 50 + int(400.0 * 2100 / 2970) - 1, 449));
+        EXPECT_EQ(p.Page2Rect().left, int(400.0 * 2100 / 2970 + 100));
+        EXPECT_DOUBLE_EQ(p.PreviewFactor(), 400.0 / 2970);
+
+        struct TCase {
+            int pages;
+            bool two;
+            int nexts;   // Next clicks that move
+        };
+        for (const TCase& c : {TCase{1, false, 0}, TCase{1, true, 0}, TCase{5, false, 4}, TCase{5, true, 3}}) {
+            SCOPED_TRACE(c.pages * 10 + c.two);
+            p.SetPageCount(c.pages);
+            TUserInput::Click(*(c.two ? p.ToolButton5 : p.ToolButton4));
+            while (p.CurrentPage() > 0)
+                TUserInput::Key(p, VK_PRIOR);
+            EXPECT_FALSE(p.PreviewPrev->Enabled());
+            for (int i = 0; i < c.nexts; ++i) {
+                EXPECT_TRUE(p.PreviewNext->Enabled());
+                TUserInput::Key(p, VK_NEXT);
+            }
+            EXPECT_EQ(p.CurrentPage(), c.nexts);
+            EXPECT_FALSE(p.PreviewNext->Enabled());
+        }
+        EXPECT_EQ(TPrintPreview::RoundHalfUp(2.5), 3);
+        EXPECT_EQ(TPrintPreview::RoundHalfUp(2.49), 2);
+        TUserInput::Click(*p.ToolButton9);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuLadderPreview"));
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
 }
