@@ -118,6 +118,8 @@ public:
     void ConvertShowErrorsExecute() { ShowErrorList(); }
     void PopupPartProtectExecute();
     void FilePrintSetupExecute();
+    // The cover page of the document (print_cover.h).
+    void FilePrintCoverExecute();
 
     // ---- ILadderWindow ----
     TForm* Form() override { return this; }

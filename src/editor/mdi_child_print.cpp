@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "editor/mdi_child.h"
+#include "editor/print_cover.h"
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "foundation/canvas_scale.h"
@@ -435,4 +436,13 @@ void TMDIChild::PrintPageRange(int printRange, int fromPage, int toPage)
         TakeCharacterSizeFromImage();
         ladder_->RecalculateRungStartPixels();
     }
+}
+
+void TMDIChild::FilePrintCoverExecute()
+{
+    if (!ladder_)
+        return;
+    auto* cover = new TPrintCover(this);
+    cover->Execute(*ladder_);
+    TComponent::Free(cover);
 }

@@ -1,10 +1,14 @@
 // Printing a ladder: the page layout over printer pages, the page drawing (header, footer, the
 // blank below a break) and Ctrl+P through the print dialog on the headless printer.
 #include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <functional>
 
 #include "editor_fixture.h"
+#include "editor/print_cover.h"
 #include "editor/print_layout.h"
 #include "editor/print_preview.h"
 #include "platform/graphics/recording_device.h"
@@ -383,4 +387,149 @@ TEST_F(Printing, PreviewButtonsAndLayout)
     });
     TUserInput::MenuClick(*w.MenuItem("MenuLadderPreview"));
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+// ---- the cover page -----------------------------------------------------------------------------
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Field(const std::string& text)
+{
+    const auto n = static_cast<std::uint32_t>(text.size());
+    std::string bytes{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char(n >> 24)};
+    return bytes + text;
+}
+
+} // namespace
+
+TEST_F(Printing, CoverPageOkWritesTheFileAndCancelKeepsIt)
+{
+    TMDIChild& w = Window(2);
+    const std::string file = folder.File("plant.PCV");
+
+    // OK with every field empty: five zero lengths.
+    Headless().ExpectModal("PrintCover", [](TForm& f) { TUserInput::Click(*static_cast<TPrintCover&>(f).CmdOK); });
+    TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
+    EXPECT_EQ(ReadAll(file), std::string(20, '\0'));
+
+    // Typed texts, a memo of three lines among them.
+    Headless().ExpectModal("PrintCover", [](TForm& f) {
+        auto& c = static_cast<TPrintCover&>(f);
+        TUserInput::Type(*c.MemProgramName, "Press line");
+        TUserInput::Type(*c.TxtProgramNo, "42");
+        TUserInput::Type(*c.TxtDate, "2026-03-07");
+        TUserInput::Type(*c.MemAuthor, "R. Vale");
+        TUserInput::Type(*c.MemMemo, "one\ntwo\nthree");
+        TUserInput::Click(*c.CmdOK);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
+    const std::string written =
+        Field("Press line") + Field("42") + Field("2026-03-07") + Field("R. Vale") + Field("one\r\ntwo\r\nthree");
+    EXPECT_EQ(ReadAll(file), written);
+
+    // It reads back; Cancel after changing a text leaves the file as it was.
+    Headless().ExpectModal("PrintCover", [](TForm& f) {
+        auto& c = static_cast<TPrintCover&>(f);
+        EXPECT_EQ(c.MemMemo->Lines().Count(), 3);
+        EXPECT_EQ(c.TxtDate->Text(), "2026-03-07");
+        TUserInput::Retype(*c.TxtProgramNo, "43");
+        TUserInput::Click(*c.CmdCancel);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
+    EXPECT_EQ(ReadAll(file), written);
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+TEST_F(Printing, CoverFileDamagedOrShort)
+{
+    TMDIChild& w = Window(1);
+    TPrintCover cover(&w);
+    cover.SetCoverFileName(folder.File("cover.PCV"));
+    struct TCase {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> fields;
+    };
+    const std::string huge = std::string("\x00\x00\x01\x00", 4);   // 65536
+    const std::vector<TCase> cases = {
+        {"whole", Field("a") + Field("b") + Field("c") + Field("d") + Field("e"), {"a", "b", "c", "d", "e"}},
+        {"ends after two fields", Field("a") + Field("b"), {"a", "b", "", "", ""}},
+        {"length past the end", Field("a") + std::string("\x10\x00\x00\x00xy", 6), {"a", "", "", "", ""}},
+        {"length of 65536", Field("a") + huge + Field("c"), {"a", "", "", "", ""}},
+        {"half a length", std::string("\x01\x00", 2), {"", "", "", "", ""}},
+        {"zero byte ends a text", Field(std::string("ab\0cd", 5)) + Field("x"), {"ab", "x", "", "", ""}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(cover.CoverFileName(), c.bytes);
+        EXPECT_EQ(cover.LoadCoverFile(), 0);
+        EXPECT_EQ(cover.MemProgramName->Text(), c.fields[0]);
+        EXPECT_EQ(cover.TxtProgramNo->Text(), c.fields[1]);
+        EXPECT_EQ(cover.TxtDate->Text(), c.fields[2]);
+        EXPECT_EQ(cover.MemAuthor->Text(), c.fields[3]);
+        EXPECT_EQ(cover.MemMemo->Text(), c.fields[4]);
+    }
+    cover.SetCoverFileName(folder.File("missing.PCV"));
+    EXPECT_EQ(cover.LoadCoverFile(), -1);
+    EXPECT_EQ(cover.MemProgramName->Text(), "");
+
+    // A file that cannot be written says so.
+    cover.SetCoverFileName(folder.File("no/such/folder/cover.PCV"));
+    boxes.Answer(mrOk);
+    EXPECT_EQ(cover.SaveCoverFile(), -1);
+    ASSERT_GT(boxes.Count(), 0u);
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + folder.File("no/such/folder/cover.PCV") + "'");
+}
+
+// Print: a cancelled print dialog keeps the dialog open with its texts; a confirmed one prints
+// one page (labels at a tenth of the width, texts at a third, two line heights apart) and saves.
+TEST_F(Printing, CoverPagePrintsOnItsOwnPage)
+{
+    TMDIChild& w = Window(1);
+    Headless().ExpectModal("PrintCover", [&](TForm& f) {
+        auto& c = static_cast<TPrintCover&>(f);
+        TUserInput::Type(*c.MemMemo, "one\ntwo\nthree");
+        AnswerPrint(nullptr, false);
+        TUserInput::Click(*c.CmdPrint);
+        EXPECT_TRUE(printer->Jobs().empty());
+        EXPECT_EQ(c.MemMemo->Lines().Count(), 3);
+        EXPECT_EQ(c.ModalResult(), mrNone);
+        AnswerPrint(nullptr);
+        TUserInput::Click(*c.CmdPrint);
+        TUserInput::Click(*c.CmdHelp);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    ASSERT_EQ(printer->Jobs().size(), 1u);
+    ASSERT_EQ(printer->Jobs()[0].pages.size(), 1u);
+    EXPECT_FALSE(ReadAll(folder.File("plant.PCV")).empty());
+
+    std::vector<const TCanvasOp*> texts;
+    for (const TCanvasOp& op : printer->Jobs()[0].pages[0])
+        if (op.kind == TCanvasOpKind::Text)
+            texts.push_back(&op);
+    // Five labels, one line for each of the four other fields and three memo lines.
+    ASSERT_EQ(texts.size(), 12u);
+    TCanvas measure;
+    measure.Font = texts[0]->font;
+    const int step = 2 * measure.TextHeight("PROGRAM NAME:");
+    EXPECT_EQ(texts[0]->text, "PROGRAM NAME:");
+    EXPECT_EQ(texts[0]->p1, TPoint(200, 200));
+    EXPECT_EQ(texts[1]->p1, TPoint(2000 / 3, 200 + step));
+    EXPECT_EQ(texts[8]->text, "MEMO:");
+    EXPECT_EQ(texts[9]->text, "one");
+    EXPECT_EQ(texts[9]->p1.x, 2000 / 3);
+    EXPECT_EQ(texts[10]->p1.y - texts[9]->p1.y, step);
+    EXPECT_EQ(texts[11]->text, "three");
 }
