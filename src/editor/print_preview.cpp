@@ -68,6 +68,7 @@ TPrintPreview::TPrintPreview(TComponent* owner) : TForm(owner)
     ToolBar1 = CreateControl<TToolBar>(this, "ToolBar1", 0, 0, 800, 29);
     ToolBar1->SetAlign(alTop);
     ToolBar1->SetShowHint(true);
+    ToolBar1->SetButtonWidth(44);
     auto button = [this](const char* name, TAction* action, TToolButtonStyle style) {
         auto* b = new TToolButton(this);
         if (name)
@@ -88,14 +89,17 @@ TPrintPreview::TPrintPreview(TComponent* owner) : TForm(owner)
     ToolButton5->SetGrouped(true);
     ToolButton4->SetDown(true);
     button(nullptr, nullptr, tbsSeparator);
-    LblPage = CreateControl<TLabel>(ToolBar1, "LblPage", 0, 4, 141, 17);
-    LblPage->SetParent(ToolBar1);
+    // The page text stands over a gap of its width in the row of buttons.
+    TToolButton* gap = button(nullptr, nullptr, tbsSeparator);
+    gap->SetWidth(149);
     button(nullptr, nullptr, tbsSeparator);
     ToolButton7 = button("ToolButton7", PreviewPrint, tbsButton);
     button(nullptr, nullptr, tbsSeparator);
     ToolButton9 = button("ToolButton9", PreviewClose, tbsButton);
     ToolButton10 = button("ToolButton10", PreviewHelp, tbsButton);
     ToolBar1->LayoutButtons();
+    LblPage = CreateControl<TLabel>(ToolBar1, "LblPage", gap->Left() + 4, 4, 141, 17);
+    LblPage->SetParent(ToolBar1);
 
     ImgPage1 = CreateControl<TPaintBox>(this, "ImgPage1", 0, 0, 10, 10);
     ImgPage2 = CreateControl<TPaintBox>(this, "ImgPage2", 0, 0, 10, 10);

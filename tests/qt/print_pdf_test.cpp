@@ -3,6 +3,9 @@
 #include "app/mdi_frame.h"
 #include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
+#include "editor/print_cover.h"
+#include "editor/print_preview.h"
+#include "platform/ui/std_controls.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
@@ -150,5 +153,60 @@ TEST_F(QtPrinting, CtrlPPrintsTheLadderToAPdfFile)
     if (!root.isEmpty()) {
         ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/print")));
         EXPECT_TRUE(FirstPageToPng(pdf, root + QStringLiteral("/print/ladder_page1.png")));
+    }
+}
+
+// The preview over the main window, kept as a picture, then closed with Esc.
+TEST_F(QtPrinting, PreviewShowsThePages)
+{
+    MakeProgram(40);
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+        auto* preview = dynamic_cast<TPrintPreview*>(frame->FindComponent("PrintPreview"));
+        if (!preview)
+            return;
+        shown = true;
+        preview->PreviewDoubleExecute();
+        Settle();
+        SaveScreenshot(Window(preview), "TPrintPreview", "dialogs");
+        KeyInto(Window(preview), Qt::Key_Escape);
+    });
+    frame->Find<TAction>("FilePrintPreview")->Execute();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(window->PrintTables(), nullptr);
+}
+
+// The cover page dialog with its texts, kept as a picture; then printed to a PDF file whose page
+// is kept as a picture too.
+TEST_F(QtPrinting, CoverPagePrintsToPdf)
+{
+    MakeProgram(1);
+    const QString pdf = QString::fromStdString(folder) + QStringLiteral("/cover.pdf");
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+        auto* cover = dynamic_cast<TPrintCover*>(window->FindComponent("PrintCover"));
+        if (!cover)
+            return;
+        shown = true;
+        cover->MemProgramName->SetText("Press line 4");
+        cover->TxtProgramNo->SetText("42");
+        cover->TxtDate->SetText("2026-03-07");
+        cover->MemAuthor->SetText("R. Vale");
+        cover->MemMemo->SetText("Safety interlocks\r\nConveyor section\r\nRevised after audit");
+        Settle();
+        SaveScreenshot(Window(cover), "TPrintCover", "dialogs");
+        int pages = 0;
+        AnswerPrintDialog(pdf, &pages);
+        ClickWidget(Widget(cover->CmdPrint));
+    });
+    window->OwnAction("FilePrintCover")->Execute();
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); }));
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder) + QStringLiteral("/plant.PCV")));
+    const QString root = qEnvironmentVariable("VARNOLT_ARTIFACTS");
+    if (!root.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/print")));
+        EXPECT_TRUE(FirstPageToPng(pdf, root + QStringLiteral("/print/cover_page.png")));
     }
 }
