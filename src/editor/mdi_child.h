@@ -120,6 +120,8 @@ public:
     void FilePrintSetupExecute();
     // The cover page of the document (print_cover.h).
     void FilePrintCoverExecute();
+    // The ladder preferences of the document (ladder_preference.h).
+    void SetEnvironmentExecute();
 
     // ---- ILadderWindow ----
     TForm* Form() override { return this; }
