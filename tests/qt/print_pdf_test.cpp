@@ -3,6 +3,7 @@
 #include "app/mdi_frame.h"
 #include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
+#include "editor/ladder_preference.h"
 #include "editor/print_cover.h"
 #include "editor/print_preview.h"
 #include "platform/ui/std_controls.h"
@@ -209,4 +210,22 @@ TEST_F(QtPrinting, CoverPagePrintsToPdf)
         ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/print")));
         EXPECT_TRUE(FirstPageToPng(pdf, root + QStringLiteral("/print/cover_page.png")));
     }
+}
+
+// The ladder preferences over the ladder window, kept as a picture, then cancelled.
+TEST_F(QtPrinting, LadderPreferencesDialog)
+{
+    MakeProgram(3);
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = dynamic_cast<TLadderPreference*>(window->FindComponent("LadderPreference"));
+        if (!dialog)
+            return;
+        shown = true;
+        Settle();
+        SaveScreenshot(Window(dialog), "TLadderPreference", "dialogs");
+        ClickWidget(Widget(dialog->CmdCancel));
+    });
+    window->OwnAction("SetEnvironment")->Execute();
+    EXPECT_TRUE(shown);
 }
