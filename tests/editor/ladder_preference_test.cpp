@@ -124,6 +124,9 @@ TEST_F(Preferences, EveryChangeShowsAtOnce)
             EXPECT_EQ(l.edit->Text(), std::to_string(l.low));
         }
         EXPECT_EQ(p.GetLineWidth(), 1);
+        TUserInput::Click(*d.CmdHelp);
+        ASSERT_FALSE(Application()->HelpLog().empty());
+        EXPECT_EQ(Application()->HelpLog().back().context, 108);
         TUserInput::Click(*d.CmdCancel);
     });
 }

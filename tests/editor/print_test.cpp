@@ -19,6 +19,8 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "ladder/rung_display.h"
+#include "elements/rung_element.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/printer.h"
 
@@ -383,6 +385,9 @@ TEST_F(Printing, PreviewButtonsAndLayout)
         }
         EXPECT_EQ(TPrintPreview::RoundHalfUp(2.5), 3);
         EXPECT_EQ(TPrintPreview::RoundHalfUp(2.49), 2);
+        TUserInput::Click(*p.ToolButton10);
+        ASSERT_FALSE(Application()->HelpLog().empty());
+        EXPECT_EQ(Application()->HelpLog().back().context, 90);
         TUserInput::Click(*p.ToolButton9);
     });
     TUserInput::MenuClick(*w.MenuItem("MenuLadderPreview"));
@@ -508,6 +513,9 @@ TEST_F(Printing, CoverPagePrintsOnItsOwnPage)
         AnswerPrint(nullptr);
         TUserInput::Click(*c.CmdPrint);
         TUserInput::Click(*c.CmdHelp);
+        ASSERT_FALSE(Application()->HelpLog().empty());
+        EXPECT_EQ(Application()->HelpLog().back().context, TPrintCover::kHelpContext);
+        EXPECT_EQ(TPrintCover::kHelpContext, 301);
     });
     TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
@@ -532,4 +540,55 @@ TEST_F(Printing, CoverPagePrintsOnItsOwnPage)
     EXPECT_EQ(texts[9]->p1.x, 2000 / 3);
     EXPECT_EQ(texts[10]->p1.y - texts[9]->p1.y, step);
     EXPECT_EQ(texts[11]->text, "three");
+}
+
+// The communication data of a TXD print below its rung while mnemonics are hidden: the layout
+// counts them and the page renderer moves the next rungs down by them, so nothing runs into the
+// footer. With mnemonics shown neither counts them.
+TEST_F(Printing, TransmitDataLinesCountTheSameInLayoutAndPage)
+{
+    TMDIChild& w = Window(3);
+    CLadder& ladder = *w.GetLadder();
+    FillRung(ladder, 1, {{1090, {}}});
+    CRung& rung = *ladder.ItemAt(1);
+    CRungElement* txd = nullptr;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+        if (rung[i]->GetCoilType() == 1090)
+            txd = rung[i];
+    ASSERT_NE(txd, nullptr);
+    for (int i = 0; i < 30; ++i)
+        txd->SetCommunicationData(i, FormatText("\"%02d\"", i));
+    ladder.RecalculateRungStartPixels();
+    CRungParameters& p = *ladder.GetLadderParameters();
+    const int plain = GetRungSizeInPixels(rung) + static_cast<int>(p.GetCharacterHeight());
+
+    for (bool mnemonics : {true, false}) {
+        SCOPED_TRACE(mnemonics ? "mnemonics shown" : "mnemonics hidden");
+        p.SetShowMnemonics(mnemonics);
+        ladder.RecalculateRungStartPixels();
+        const int base = GetRungSizeInPixels(rung) + static_cast<int>(p.GetCharacterHeight());
+        if (mnemonics)
+            EXPECT_EQ(w.PrintRungHeight(rung), base);
+        else
+            EXPECT_EQ(w.PrintRungHeight(rung), plain + static_cast<int>(30 * p.GetCharacterHeight()));
+
+        printer->ClearJobs();
+        AnswerPrint(nullptr);
+        TUserInput::Key(*frame, 'P', ssCtrl);
+        ASSERT_EQ(printer->Jobs().size(), 1u);
+        const int F = std::abs(Printer().Canvas()->Font.Height());
+        const int bodyEnd = 400 - 2 * F;
+        for (const TCanvasOps& page : printer->Jobs()[0].pages) {
+            // Nothing of a rung is left showing below the body, where the footer goes.
+            for (const TCanvasOp& op : page)
+                if (op.kind == TCanvasOpKind::Text && op.text.rfind("Page ", 0) != 0 && op.p1.y >= bodyEnd) {
+                    bool blanked = false;
+                    for (const TCanvasOp& fill : page)
+                        if (fill.kind == TCanvasOpKind::FillRect && &fill > &op && fill.rect.top <= op.p1.y &&
+                            fill.rect.bottom >= 400)
+                            blanked = true;
+                    EXPECT_TRUE(blanked) << op.text << " at " << op.p1.y;
+                }
+        }
+    }
 }
