@@ -337,8 +337,29 @@ TEST_F(Printing, PreviewPageRectanglesAndPaging)
         TUserInput::Key(p, VK_PRIOR);
         EXPECT_EQ(PaintOps(*p.ImgPage1), before);
 
+        // The frames around the pages: black around page 1, the window colour around the hidden
+        // page 2, which erases a frame drawn in two-page mode.
+        auto frames = [&] {
+            std::vector<TCanvasOp> out;
+            for (const TCanvasOp& op : PaintOps(p))
+                if (op.kind == TCanvasOpKind::FrameRect)
+                    out.push_back(op);
+            return out;
+        };
+        const int d = static_cast<int>(p.ImgPage1->Height() * 0.02);
+        std::vector<TCanvasOp> drawn = frames();
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].rect, TRect(p.ImgPage1->Left() - d, p.ImgPage1->Top() - d,
+                                       p.ImgPage1->Left() + p.ImgPage1->Width() + d - 1,
+                                       p.ImgPage1->Top() + p.ImgPage1->Height() + d - 1));
+        EXPECT_EQ(drawn[0].brush.Color(), clBlack);
+        EXPECT_NE(drawn[1].brush.Color(), clBlack);
+
         // Two pages side by side; Next up to the last two.
         TUserInput::Click(*p.ToolButton5);
+        drawn = frames();
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[1].brush.Color(), clBlack);
         EXPECT_TRUE(p.TwoPageMode());
         EXPECT_TRUE(p.ImgPage2->Visible());
         EXPECT_NE(FindText(PaintOps(*p.ImgPage2), FormatText("Page 2 of %d", pages)), nullptr);
