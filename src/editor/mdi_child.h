@@ -8,8 +8,8 @@
 // mdi_child_view.cpp (painting, scrolling, cursor), mdi_child_status.cpp (status bar),
 // mdi_child_convert.cpp (the conversion command), mdi_child_mouse.cpp (the mouse on the ladder),
 // mdi_child_selection.cpp (selection, cut, copy and paste), mdi_child_edit.cpp (placing,
-// editing and deleting elements), mdi_child_undo.cpp (the undo list) and mdi_child_save.cpp
-// (Save and Save As).
+// editing and deleting elements), mdi_child_undo.cpp (the undo list), mdi_child_save.cpp
+// (Save and Save As) and mdi_child_print.cpp (page layout and printing).
 #include <memory>
 #include <string>
 
