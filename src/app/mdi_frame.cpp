@@ -165,6 +165,7 @@ TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
     BuildMenus();
     BuildToolBars();
     ForwardEditCommands();
+    BindPrintCommands();
 
     StatusBar = CreateControl<TStatusBar>(this, "StatusBar", 0, 0, 800, 19);
     StatusBar->SetAlign(alBottom);

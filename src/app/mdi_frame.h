@@ -81,6 +81,11 @@ public:
     void OnlineDialupExecute();
     // Asks, then ends the modem call.
     void OnlineShutDownExecute();
+    // Lays the active document out on the printer's pages, asks for the pages and prints them
+    // (frame_print.cpp). Nothing without a document or a printer.
+    void FilePrintExecute();
+    // The same layout shown in the preview window.
+    void FilePrintPreviewExecute();
     // A menu command message sent to the main window. kPlcStatusCommand, which a double click on
     // the ladder window's panels of the PLC's state sends, shows the status window of the active
     // document's PLC where it is registered; other numbers are ignored.
@@ -195,6 +200,7 @@ private:
     void BuildToolBars();
     // Save, Save As, Undo, Cut, Copy and Paste go to the active ladder window.
     void ForwardEditCommands();
+    void BindPrintCommands();
     void ReadDisplaySettings();
     void ReadRecentFiles();
     void WriteSettings();

@@ -322,6 +322,8 @@ void TMDIChild::BuildActions()
     OwnAction("SetFunctionArea")->OnExecute = [this](TComponent*) { SetFunctionAreaExecute(); };
     OwnAction("PopupPartProtect")->OnExecute = [this](TComponent*) { PopupPartProtectExecute(); };
     OwnAction("FilePrintSetup")->OnExecute = [this](TComponent*) { FilePrintSetupExecute(); };
+    OwnAction("FilePrintCover")->OnExecute = [this](TComponent*) { FilePrintCoverExecute(); };
+    OwnAction("SetEnvironment")->OnExecute = [this](TComponent*) { SetEnvironmentExecute(); };
     OwnAction("EditSelectRung")->OnExecute = [this](TComponent*) { EditSelectRungExecute(); };
     OwnAction("EditSelectAll")->OnExecute = [this](TComponent*) { EditSelectAllExecute(); };
     OwnAction("EditDeleteCoil")->OnExecute = [this](TComponent*) { EditDeleteCoilExecute(); };

@@ -10,13 +10,14 @@
 // mdi_child_selection.cpp (selection, cut, copy and paste), mdi_child_edit.cpp (placing,
 // editing and deleting elements), mdi_child_undo.cpp (the undo list), mdi_child_save.cpp
 // (Save and Save As), mdi_child_keys.cpp (the keyboard), mdi_child_rows.cpp (lines, columns and
-// rungs), mdi_child_popups.cpp (the family popups and the insert commands) and mdi_child_help.cpp
-// (help on an element, the monitored bit).
+// rungs), mdi_child_popups.cpp (the family popups and the insert commands), mdi_child_help.cpp
+// (help on an element, the monitored bit) and mdi_child_print.cpp (page layout and printing).
 #include <memory>
 #include <string>
 
 #include "app/ladder_window.h"
 #include "editor/ladder_error.h"
+#include "editor/print_layout.h"
 #include "editor/undo_list.h"
 #include "foundation/geometry.h"
 #include "platform/ui/form.h"
@@ -119,6 +120,10 @@ public:
     void ConvertShowErrorsExecute() { ShowErrorList(); }
     void PopupPartProtectExecute();
     void FilePrintSetupExecute();
+    // The cover page of the document (print_cover.h).
+    void FilePrintCoverExecute();
+    // The ladder preferences of the document (ladder_preference.h).
+    void SetEnvironmentExecute();
 
     // ---- ILadderWindow ----
     TForm* Form() override { return this; }
@@ -306,6 +311,32 @@ public:
     void StripContinuationLines();
     void ApplyContinuationLines();
 
+    // ---- printing (mdi_child_print.cpp) ----
+    // Screen pixels to the canvas's: the fixed scale when one is set, else the canvas font's
+    // pixels per inch over the ladder image's.
+    double GetCanvasScale(const TCanvas& canvas) const;
+    void SetFixedCanvasScale(bool fixed, double scale);
+    // An estimate of the page count for sizing the page tables (0 without a document).
+    int GetPrintPageCount();
+    // The page tables of one print or preview command: made with n entries, freed afterwards.
+    void CreatePrintTables(int n);
+    void FreePrintTables();
+    TPrintTables* PrintTables() { return printTables_.get(); }
+    int PrintPageCount() const { return printPageCount_; }
+    int PrintColumnsPerPage() const { return printColumnsPerPage_; }
+    // The printed height of a rung in document pixels, its communication data lines included.
+    int PrintRungHeight(CRung& rung) const;
+    // Lays the document out over the printer's pages (the tables must exist).
+    void PrintLadder();
+    // Draws one page (from 1) on a canvas of the given page size.
+    void PrintLadderPage(TCanvas& canvas, int pageHeight, int page, int pageWidth);
+    // Prints the pages of a print range (0 all, 1 selection, 2 from..to) on the program's printer
+    // inside a job that the caller began.
+    void PrintPageRange(int printRange, int fromPage, int toPage);
+    // The offsets from the top of a rung at which its pages break (page pixels); the first entry
+    // is the start offset.
+    std::vector<int> RungPageBreaks(int rungIndex, int printable, int height, int start) const;
+
     // Controls.
     TStatusBar* StatusBar = nullptr;
     TScrollBox* SbxLadder = nullptr;
@@ -388,7 +419,18 @@ private:
     CRung* RungAt(int index) const;
     long Fudge() const;
 
+    // Printing: the printer canvas gets the ladder font; the printable height and page width.
+    TWinPoint SetupPrinterPage();
+    void NewPrintPage(int& pageIndex);
+    int LayoutWideRung(int pageWidth, int columns, int& pageIndex, int rungIndex);
+    int PrintColumnsFor(int pageWidth, double scale) const;
+
     std::unique_ptr<CLadder> ladder_;
+    std::unique_ptr<TPrintTables> printTables_;
+    int printPageCount_ = 0;
+    int printColumnsPerPage_ = 0;
+    bool fixedCanvasScale_ = false;
+    double canvasScale_ = 0;
     std::unique_ptr<TImageList> instructionImages_;
     TLadderError* errorWindow_ = nullptr;
     int currentTool_ = 0;

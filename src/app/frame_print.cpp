@@ -1,0 +1,98 @@
+// The main window's Print and Print Preview commands for the active ladder window.
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "editor/print_preview.h"
+#include "ladder/ladder.h"
+#include "platform/graphics/printer.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dialogs.h"
+
+namespace {
+
+TMDIChild* PrintableWindow(TMDIFrame& frame)
+{
+    auto* child = dynamic_cast<TMDIChild*>(frame.GetActiveLadderWindow());
+    if (!child || !child->GetLadder())
+        return nullptr;
+    TPrinter& printer = Printer();
+    if (printer.Printers().empty() || printer.PrinterIndex() < 0)
+        return nullptr;
+    return child;
+}
+
+// The tables live for one command unless a caller (the preview printing) made them already.
+class TPrintTablesScope {
+public:
+    TPrintTablesScope(TMDIChild& child, int pages) : child_(child), made_(!child.PrintTables())
+    {
+        if (made_)
+            child_.CreatePrintTables(pages);
+    }
+    ~TPrintTablesScope()
+    {
+        if (made_)
+            child_.FreePrintTables();
+    }
+    TPrintTablesScope(const TPrintTablesScope&) = delete;
+    TPrintTablesScope& operator=(const TPrintTablesScope&) = delete;
+
+private:
+    TMDIChild& child_;
+    bool made_;
+};
+
+} // namespace
+
+void TMDIFrame::BindPrintCommands()
+{
+    Find<TAction>("FilePrint")->OnExecute = [this](TComponent*) { FilePrintExecute(); };
+    Find<TAction>("FilePrintPreview")->OnExecute = [this](TComponent*) { FilePrintPreviewExecute(); };
+}
+
+void TMDIFrame::FilePrintExecute()
+{
+    TMDIChild* child = PrintableWindow(*this);
+    if (!child)
+        return;
+    // The page size comes from the printer without a job, so no blank sheet or empty file.
+    TPrintTablesScope tables(*child, child->GetPrintPageCount());
+    child->PrintLadder();
+    const int pages = child->PrintPageCount();
+
+    TPrintDialog dialog(this);
+    dialog.SetOptions(poPageNums);
+    dialog.SetMinPage(1);
+    dialog.SetMaxPage(pages);
+    dialog.SetFromPage(1);
+    dialog.SetToPage(pages);
+    if (dialog.Execute()) {
+        child->ClearSelection();
+        TPrinter& printer = Printer();
+        printer.SetTitle(child->GetLadder()->GetFilename());
+        if (printer.BeginDoc()) {
+            child->PrintPageRange(dialog.PrintRange(), dialog.FromPage(), dialog.ToPage());
+            printer.EndDoc();
+        }
+    }
+    child->InvalidateLadder();
+}
+
+void TMDIFrame::FilePrintPreviewExecute()
+{
+    TMDIChild* child = PrintableWindow(*this);
+    if (!child)
+        return;
+    child->ClearSelection();
+    TPrintTablesScope tables(*child, child->GetPrintPageCount());
+    child->PrintLadder();
+
+    // The preview covers the main window's client area.
+    auto* preview = new TPrintPreview(this);
+    preview->SetBounds(Left() + (Width() - ClientWidth()) / 2, Top() + Height() - ClientHeight() - 4, ClientWidth(),
+                       ClientHeight());
+    preview->SetShowHint(ShowHint());
+    preview->SetPageCount(child->PrintPageCount());
+    preview->Execute(*child);
+    TComponent::Free(preview);
+    child->InvalidateLadder();
+}

@@ -1,0 +1,287 @@
+// The print preview window.
+#include "editor/print_preview.h"
+
+#include <cmath>
+
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "foundation/format.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/printer.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "plc/plc.h"
+
+namespace {
+
+struct TPreviewAction {
+    const char* name;
+    const char* caption;
+    const char* hint;
+};
+
+const TPreviewAction kActions[] = {
+    {"PreviewPrev", "Prev", "Prev. page|Show previous page"},
+    {"PreviewNext", "Next", "Next page|Show next page"},
+    {"PreviewSingle", "One", "One page|Show one page"},
+    {"PreviewDouble", "Two", "Two pages|Show two pages"},
+    {"PreviewPrint", "Print", "Print|Print ladder program"},
+    {"PreviewHelp", "Help", "Help|Show help"},
+    {"PreviewClose", "Close", "Close|Close preview window"},
+};
+
+} // namespace
+
+TPrintPreview::TPrintPreview(TComponent* owner) : TForm(owner)
+{
+    SetName("PrintPreview");
+    SetCaption("Ladder Preview");
+    SetBorderStyle(bsDialog);
+    SetWindowState(wsMaximized);
+    SetColor(clWindow);
+    SetKeyPreview(true);
+    SetBounds(0, 0, 800, 560);
+
+    ActionList1 = new TActionList(this);
+    ActionList1->SetName("ActionList1");
+    TAction** slots[] = {&PreviewPrev, &PreviewNext, &PreviewSingle, &PreviewDouble,
+                         &PreviewPrint, &PreviewHelp, &PreviewClose};
+    for (std::size_t i = 0; i < std::size(kActions); ++i) {
+        *slots[i] = ActionList1->AddAction(kActions[i].name, kActions[i].caption);
+        (*slots[i])->SetHint(kActions[i].hint);
+    }
+    PreviewSingle->SetGroupIndex(1);
+    PreviewDouble->SetGroupIndex(1);
+    PreviewSingle->SetChecked(true);
+    PreviewPrev->OnExecute = [this](TComponent*) { PreviewPrevExecute(); };
+    PreviewNext->OnExecute = [this](TComponent*) { PreviewNextExecute(); };
+    PreviewSingle->OnExecute = [this](TComponent*) { PreviewSingleExecute(); };
+    PreviewDouble->OnExecute = [this](TComponent*) { PreviewDoubleExecute(); };
+    PreviewPrint->OnExecute = [this](TComponent*) { PreviewPrintExecute(); };
+    PreviewHelp->OnExecute = [this](TComponent*) { PreviewHelpExecute(); };
+    PreviewClose->OnExecute = [this](TComponent*) { PreviewCloseExecute(); };
+
+    ToolBar1 = CreateControl<TToolBar>(this, "ToolBar1", 0, 0, 800, 29);
+    ToolBar1->SetAlign(alTop);
+    ToolBar1->SetShowHint(true);
+    ToolBar1->SetButtonWidth(44);
+    auto button = [this](const char* name, TAction* action, TToolButtonStyle style) {
+        auto* b = new TToolButton(this);
+        if (name)
+            b->SetName(name);
+        b->SetStyle(style);
+        b->SetParent(ToolBar1);
+        b->SetBounds(0, 0, style == tbsSeparator ? 8 : 40, 22);
+        if (action)
+            b->SetAction(action);
+        return b;
+    };
+    ToolButton1 = button("ToolButton1", PreviewPrev, tbsButton);
+    ToolButton2 = button("ToolButton2", PreviewNext, tbsButton);
+    button(nullptr, nullptr, tbsSeparator);
+    ToolButton4 = button("ToolButton4", PreviewSingle, tbsCheck);
+    ToolButton5 = button("ToolButton5", PreviewDouble, tbsCheck);
+    ToolButton4->SetGrouped(true);
+    ToolButton5->SetGrouped(true);
+    ToolButton4->SetDown(true);
+    button(nullptr, nullptr, tbsSeparator);
+    // The page text stands over a gap of its width in the row of buttons.
+    TToolButton* gap = button(nullptr, nullptr, tbsSeparator);
+    gap->SetWidth(149);
+    button(nullptr, nullptr, tbsSeparator);
+    ToolButton7 = button("ToolButton7", PreviewPrint, tbsButton);
+    button(nullptr, nullptr, tbsSeparator);
+    ToolButton9 = button("ToolButton9", PreviewClose, tbsButton);
+    ToolButton10 = button("ToolButton10", PreviewHelp, tbsButton);
+    ToolBar1->LayoutButtons();
+    LblPage = CreateControl<TLabel>(ToolBar1, "LblPage", gap->Left() + 4, 4, 141, 17);
+    LblPage->SetParent(ToolBar1);
+
+    ImgPage1 = CreateControl<TPaintBox>(this, "ImgPage1", 0, 0, 10, 10);
+    ImgPage2 = CreateControl<TPaintBox>(this, "ImgPage2", 0, 0, 10, 10);
+    ImgPage1->OnPaint = [this](TComponent*) { ImgPage1Paint(); };
+    ImgPage2->OnPaint = [this](TComponent*) { ImgPage2Paint(); };
+    ImgPage2->SetVisible(false);
+    OnPaint = [this](TComponent*) { FormPaint(); };
+    OnKeyDown = [this](TComponent*, TKeyCode& key, TShiftState shift) { FormKeyDown(key, shift); };
+}
+
+TPrintPreview::~TPrintPreview() = default;
+
+int TPrintPreview::RoundHalfUp(double value)
+{
+    int whole = static_cast<int>(value);
+    if (value - whole >= 0.5)
+        ++whole;
+    return whole;
+}
+
+void TPrintPreview::ComputeLayout(int clientHeight, int pageWidth, int pageHeight)
+{
+    const int a = clientHeight / 10;
+    const int h = static_cast<int>(0.8 * clientHeight);
+    factor_ = pageHeight > 0 ? static_cast<double>(h) / pageHeight : 1.0;
+    const double x = pageHeight > 0 ? static_cast<double>(h) * pageWidth / pageHeight : 0.0;
+    page1_ = TRect(a, a, static_cast<int>(a + x - 1), a + h - 1);
+    const int c = static_cast<int>(x + 2 * a);
+    page2_ = TRect(c, a, static_cast<int>(x + c - 1), a + h - 1);
+}
+
+void TPrintPreview::ScaleOffsets()
+{
+    if (!window_ || !window_->PrintTables())
+        return;
+    for (int32_t& offset : window_->PrintTables()->yOffset)
+        offset = static_cast<int32_t>(offset * factor_);
+}
+
+void TPrintPreview::Execute(TMDIChild& window)
+{
+    current_ = 0;
+    twoPages_ = false;
+    window_ = &window;
+    TPrinter& printer = Printer();
+    ComputeLayout(ClientHeight(), printer.PageWidth(), printer.PageHeight());
+    canvasScale_ = window.GetCanvasScale(*printer.Canvas());
+
+    CLadder* ladder = window.GetLadder();
+    const TFont& ladderFont = ladder ? *ladder->GetLadderParameters()->GetFont() : TFont();
+    for (TPaintBox* box : {ImgPage1, ImgPage2}) {
+        TFont font = ladderFont;
+        font.SetSize(RoundHalfUp(ladderFont.Size() * canvasScale_ * factor_));
+        box->Font() = font;
+        box->FontChanged();
+    }
+    const int width = page1_.right - page1_.left;
+    const int height = page1_.bottom - page1_.top;
+    ImgPage1->SetBounds(page1_.left, page1_.top, width, height);
+    ImgPage2->SetBounds(page2_.left, page2_.top, width, height);
+    ScaleOffsets();
+    ImgPage2->SetVisible(false);
+    UpdateControls();
+    ShowModal();
+    window_ = nullptr;
+}
+
+void TPrintPreview::DrawPage(TPaintBox& box, int page)
+{
+    TCanvas* canvas = box.Canvas();
+    if (!canvas || !window_)
+        return;
+    canvas->Font = box.Font();
+    canvas->Brush.SetStyle(bsSolid);
+    canvas->Brush.SetColor(clWindow);
+    canvas->FillRect(TRect(0, 0, box.Width(), box.Height()));
+    if (page < 1 || page > pageCount_)
+        return;
+    window_->SetFixedCanvasScale(true, canvasScale_ * factor_);
+    window_->PrintLadderPage(*canvas, box.Height(), page, box.Width());
+    window_->SetFixedCanvasScale(false, canvasScale_);
+}
+
+void TPrintPreview::ImgPage1Paint()
+{
+    if (!printing_)
+        DrawPage(*ImgPage1, current_ + 1);
+}
+
+void TPrintPreview::ImgPage2Paint()
+{
+    if (!printing_ && twoPages_)
+        DrawPage(*ImgPage2, current_ + 2);
+}
+
+// The frames around the page images: black around the pages shown, the window colour (which
+// erases an old frame) around the second page in one-page mode.
+void TPrintPreview::FormPaint()
+{
+    TCanvas* canvas = Canvas();
+    if (!canvas)
+        return;
+    auto frame = [canvas](const TPaintBox& box, bool highlighted) {
+        const int d = static_cast<int>(box.Height() * 0.02);
+        canvas->Brush.SetStyle(bsSolid);
+        canvas->Brush.SetColor(highlighted ? clBlack : clWindow);
+        canvas->FrameRect(TRect(box.Left() - d, box.Top() - d, box.Left() + box.Width() + d - 1,
+                                box.Top() + box.Height() + d - 1));
+    };
+    frame(*ImgPage1, true);
+    frame(*ImgPage2, twoPages_);
+}
+
+void TPrintPreview::UpdateControls()
+{
+    PreviewPrev->SetEnabled(current_ > 0);
+    PreviewNext->SetEnabled(twoPages_ ? current_ < pageCount_ - 2 : current_ < pageCount_ - 1);
+    LblPage->SetCaption(FormatText("Page %d / %d", current_ + 1, pageCount_));
+    ImgPage1->Invalidate();
+    ImgPage2->Invalidate();
+    Invalidate();
+}
+
+void TPrintPreview::PreviewPrevExecute()
+{
+    if (current_ > 0) {
+        --current_;
+        UpdateControls();
+    }
+}
+
+void TPrintPreview::PreviewNextExecute()
+{
+    if (twoPages_ ? current_ < pageCount_ - 2 : current_ < pageCount_ - 1) {
+        ++current_;
+        UpdateControls();
+    }
+}
+
+void TPrintPreview::PreviewSingleExecute()
+{
+    twoPages_ = false;
+    ImgPage2->SetVisible(false);
+    ToolButton4->SetDown(true);
+    UpdateControls();
+}
+
+void TPrintPreview::PreviewDoubleExecute()
+{
+    twoPages_ = true;
+    ImgPage2->SetVisible(true);
+    ToolButton5->SetDown(true);
+    UpdateControls();
+}
+
+void TPrintPreview::PreviewPrintExecute()
+{
+    TMDIFrame* frame = MainFrame();
+    if (!frame || !window_)
+        return;
+    printing_ = true;
+    frame->FilePrintExecute();
+    printing_ = false;
+    // Printing laid the pages out again in printer pixels.
+    ScaleOffsets();
+    UpdateControls();
+}
+
+void TPrintPreview::PreviewHelpExecute()
+{
+    CLadder* ladder = window_ ? window_->GetLadder() : nullptr;
+    const std::string file = ladder && ladder->GetPlc() ? ladder->GetPlc()->HelpFileName() : std::string();
+    Application()->HelpFileContext(file, kHelpContext);
+}
+
+void TPrintPreview::FormKeyDown(TKeyCode& key, TShiftState)
+{
+    switch (key) {
+    case VK_PRIOR: PreviewPrevExecute(); break;
+    case VK_NEXT: PreviewNextExecute(); break;
+    case VK_ESCAPE: Close(); break;
+    default: return;
+    }
+    key = 0;
+}

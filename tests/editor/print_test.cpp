@@ -1,0 +1,615 @@
+// Printing a ladder: the page layout over printer pages, the page drawing (header, footer, the
+// blank below a break) and Ctrl+P through the print dialog on the headless printer.
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <cstdlib>
+#include <functional>
+
+#include "editor_fixture.h"
+#include "editor/print_cover.h"
+#include "editor/print_layout.h"
+#include "editor/print_preview.h"
+#include "platform/graphics/recording_device.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "foundation/format.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "ladder/rung_display.h"
+#include "elements/rung_element.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/printer.h"
+
+using namespace editor_test;
+
+namespace {
+
+// 96 pixels per inch: the printer's pixels are the screen's (scale 1).
+THeadlessPrinterInfo Paper(const char* name, int width, int height) { return {name, {width, height, 96}}; }
+
+std::tm FixedClock()
+{
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;    // March
+    t.tm_mday = 7;
+    t.tm_wday = 6;   // Saturday
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    return t;
+}
+
+const TCanvasOp* FindText(const TCanvasOps& ops, const std::string& text)
+{
+    for (const TCanvasOp& op : ops)
+        if (op.kind == TCanvasOpKind::Text && op.text == text)
+            return &op;
+    return nullptr;
+}
+
+class Printing : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        SetPrintClock(FixedClock);
+        UsePrinters({Paper("Wide", 2000, 400)});
+    }
+    void TearDown() override
+    {
+        SetPrintClock({});
+        Printer().SetBackend(nullptr);
+        EditorTest::TearDown();
+    }
+    void UsePrinters(std::vector<THeadlessPrinterInfo> printers)
+    {
+        const int def = printers.empty() ? -1 : 0;
+        auto backend = std::make_unique<THeadlessPrinterBackend>(std::move(printers), def);
+        printer = backend.get();
+        Printer().SetBackend(std::move(backend));
+        Printer().SetPrinterIndex(-1);
+    }
+    TMDIChild& Window(int rungs)
+    {
+        StartWith("Norvet NX-48");
+        TMDIChild* w = Child(0);
+        EXPECT_NE(w, nullptr);
+        MakeProgram(*w, rungs);
+        return *w;
+    }
+    // The layout as Print makes it; the tables stay with the window for the test to read.
+    const TPrintTables& Layout(TMDIChild& w)
+    {
+        w.CreatePrintTables(w.GetPrintPageCount());
+        w.PrintLadder();
+        return *w.PrintTables();
+    }
+    void AnswerPrint(std::function<void(TPrintDialog&)> fill, bool confirm = true)
+    {
+        Headless().AnswerDialog(TDialogKind::Print, [fill, confirm](TCommonDialog& d) {
+            auto& print = static_cast<TPrintDialog&>(d);
+            if (fill)
+                fill(print);
+            return confirm;
+        });
+    }
+    THeadlessPrinterBackend* printer = nullptr;
+};
+
+struct TLayoutCase {
+    const char* name;
+    std::vector<THeadlessPrinterInfo> paper;
+    int rungs;
+    std::function<void(CLadder&)> shape;
+    int pages;
+    // first rung, end rung, first column of each page
+    std::vector<std::array<int, 3>> entries;
+};
+
+} // namespace
+
+TEST_F(Printing, LayoutOverPrograms)
+{
+    const std::vector<TLayoutCase> cases = {
+        {"all rungs on one page", {Paper("Wide", 2000, 1200)}, 5, nullptr, 1, {{0, 5, 0}}},
+        {"rungs that do not fit start a new page", {Paper("Wide", 2000, 400)}, 9, nullptr, 0, {}},
+        {"protected rungs are skipped", {Paper("Wide", 2000, 1200)}, 5,
+         [](CLadder& l) {
+             l.SetPartProtectID(1);
+             l.SetPartProtectRung(2);
+         }, 1, {{2, 5, 0}}},
+        {"a rung wider than the page gives column pages", {Paper("Small", 600, 1200)}, 2,
+         [](CLadder& l) { l.ItemAt(0)->SetLadderColumns(14); }, 3, {{0, 2, 0}, {0, 2, 6}, {0, 2, 12}}},
+        {"a page too narrow for one column prints one per page", {Paper("Narrow", 100, 1200)}, 1,
+         [](CLadder& l) { l.ItemAt(0)->SetLadderColumns(3); }, 3, {{0, 1, 0}, {0, 1, 1}, {0, 1, 2}}},
+    };
+    for (const TLayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UsePrinters(c.paper);
+        TMDIChild& w = Window(c.rungs);
+        if (c.shape) {
+            c.shape(*w.GetLadder());
+            w.GetLadder()->RecalculateRungStartPixels();
+        }
+        const TPrintTables& t = Layout(w);
+        if (c.pages > 0)
+            EXPECT_EQ(w.PrintPageCount(), c.pages);
+        else
+            EXPECT_GT(w.PrintPageCount(), 1);
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            EXPECT_EQ(t.firstRung[i], c.entries[i][0]) << "page " << i + 1;
+            EXPECT_EQ(t.endRung[i], c.entries[i][1]) << "page " << i + 1;
+            EXPECT_EQ(t.firstColumn[i], c.entries[i][2]) << "page " << i + 1;
+        }
+        // Every rung printed once in column 0, pages in order, the last ending at the count.
+        int expected = w.GetLadder()->GetPartProtectRung() > 0 ? w.GetLadder()->GetPartProtectRung() : 0;
+        for (int p = 0; p < w.PrintPageCount(); ++p) {
+            if (t.firstColumn[p] != 0)
+                continue;
+            EXPECT_EQ(t.firstRung[p], expected) << "page " << p + 1;
+            EXPECT_EQ(t.yOffset[p], 0);
+            expected = t.endRung[p];
+        }
+        EXPECT_EQ(t.endRung[w.PrintPageCount() - 1], c.rungs);
+        EXPECT_EQ(t.yOffset[w.PrintPageCount()], 0);
+        frame->Close();
+        FreeFrame();
+    }
+}
+
+// A rung taller than a page goes on over pages from its breaks; each band fits the page and the
+// part below the next break is blank on the page.
+TEST_F(Printing, TallRungIsCutIntoBands)
+{
+    TMDIChild& w = Window(2);
+    CLadder& ladder = *w.GetLadder();
+    ladder.ItemAt(0)->SetLadderLines(20);
+    ladder.RecalculateRungStartPixels();
+    const TPrintTables& t = Layout(w);
+    const int pages = w.PrintPageCount();
+    ASSERT_GE(pages, 3);
+    const int F = std::abs(Printer().Canvas()->Font.Height());
+    const int printable = 400 - 4 * F;
+    for (int p = 1; p < pages - 1; ++p) {
+        EXPECT_EQ(t.firstRung[p], 0);
+        EXPECT_GT(t.yOffset[p], t.yOffset[p - 1]);
+        EXPECT_LE(t.yOffset[p] - t.yOffset[p - 1], printable);
+    }
+    const std::vector<int> breaks = w.RungPageBreaks(0, printable, 5000, 0);
+    EXPECT_EQ(breaks.front(), 0);
+    EXPECT_EQ(w.RungPageBreaks(7, printable, 5000, 0), std::vector<int>{});
+
+    // Page 1 is blanked from the header's bottom plus the second page's offset down.
+    AnswerPrint(nullptr);
+    TUserInput::Key(*frame, 'P', ssCtrl);
+    ASSERT_EQ(printer->Jobs().size(), 1u);
+    const TPrintedJob& job = printer->Jobs()[0];
+    ASSERT_EQ(int(job.pages.size()), pages);
+    const int T = 2 * F;
+    bool blanked = false;
+    for (const TCanvasOp& op : job.pages[0])
+        if (op.kind == TCanvasOpKind::FillRect && op.rect == TRect(0, T + breaks.at(1), 2000, 400))
+            blanked = true;
+    EXPECT_TRUE(blanked);
+}
+
+// Ctrl+P with the dialog confirmed prints every page with its header and footer; a cancelled
+// dialog starts no job, and no blank sheet is printed before or after.
+TEST_F(Printing, CtrlPPrintsHeaderAndFooterOnEveryPage)
+{
+    TMDIChild& w = Window(9);
+    int offered = 0;
+    AnswerPrint([&](TPrintDialog& d) { offered = d.MaxPage(); });
+    TUserInput::Key(*frame, 'P', ssCtrl);
+    ASSERT_EQ(printer->Jobs().size(), 1u);
+    const TPrintedJob& job = printer->Jobs()[0];
+    ASSERT_GT(offered, 1);
+    ASSERT_EQ(int(job.pages.size()), offered);
+    EXPECT_EQ(w.PrintTables(), nullptr);   // freed with the command
+
+    const std::string name = w.GetLadder()->GetFilename();
+    const std::string date = "Sat Mar  7 09:05:03 2026";
+    for (int p = 0; p < offered; ++p) {
+        SCOPED_TRACE(p + 1);
+        const TCanvasOps& ops = job.pages[p];
+        const TCanvasOp* file = FindText(ops, name);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->p1, TPoint(20, 0));
+        const TCanvasOp* when = FindText(ops, date);
+        ASSERT_NE(when, nullptr);
+        EXPECT_EQ(when->p1.y, 0);
+        EXPECT_GT(when->p1.x, 1000);
+        const std::string footer = FormatText("Page %d of %d", p + 1, offered);
+        const TCanvasOp* foot = FindText(ops, footer);
+        ASSERT_NE(foot, nullptr);
+        EXPECT_GT(foot->p1.y, 350);
+        TCanvas measure;
+        measure.Font = foot->font;
+        EXPECT_EQ(foot->p1.x, (2000 - measure.TextWidth(footer)) / 2);
+    }
+
+    AnswerPrint(nullptr, false);
+    TUserInput::Key(*frame, 'P', ssCtrl);
+    EXPECT_EQ(printer->Jobs().size(), 1u);
+    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+}
+
+TEST_F(Printing, HeaderDateInBothLayouts)
+{
+    EXPECT_EQ(PrintHeaderDate(FixedClock(), 1), "Sat Mar  7 09:05:03 2026");
+    EXPECT_EQ(PrintHeaderDate(FixedClock(), 2), "Sat Mar  7 09:05:03 2026");
+    EXPECT_EQ(PrintHeaderDate(FixedClock(), 0), "2026/03/07  09:05:03");
+}
+
+// The page range: from 0 to past the count prints every page; a chosen range only its pages.
+TEST_F(Printing, PageRangeIsClampedToThePages)
+{
+    TMDIChild& w = Window(9);
+    Layout(w);
+    const int pages = w.PrintPageCount();
+    ASSERT_GT(pages, 2);
+    struct TRangeCase {
+        int range, from, to, printed;
+    };
+    for (const TRangeCase& c : {TRangeCase{2, 0, pages + 5, pages}, TRangeCase{2, 2, 2, 1},
+                                TRangeCase{0, 5, 1, pages}, TRangeCase{1, 0, 0, pages}, TRangeCase{2, 3, 2, 0}}) {
+        printer->ClearJobs();
+        ASSERT_TRUE(Printer().BeginDoc());
+        w.PrintPageRange(c.range, c.from, c.to);
+        ASSERT_TRUE(Printer().EndDoc());
+        ASSERT_EQ(printer->Jobs().size(), 1u);
+        const TPrintedJob& job = printer->Jobs()[0];
+        // A job holds at least its first sheet; no blank one after the last page.
+        EXPECT_EQ(int(job.pages.size()), std::max(c.printed, 1)) << c.range << " " << c.from << " " << c.to;
+        if (c.printed == 1) {
+            EXPECT_NE(FindText(job.pages[0], FormatText("Page %d of %d", c.from, pages)), nullptr);
+        }
+    }
+    w.FreePrintTables();
+}
+
+// Without a document or without a printer the command does nothing, not even the dialog.
+TEST_F(Printing, NothingWithoutAPrinter)
+{
+    Window(3);
+    UsePrinters({});
+    TUserInput::Key(*frame, 'P', ssCtrl);
+    EXPECT_TRUE(Headless().DialogLog().empty());
+    EXPECT_TRUE(printer->Jobs().empty());
+}
+
+// ---- the preview ----------------------------------------------------------------------------------
+
+namespace {
+
+TCanvasOps PaintOps(TControl& control)
+{
+    TRecordingDevice device;
+    TCanvas canvas;
+    canvas.SetDevice(&device);
+    TUserInput::Paint(control, canvas);
+    canvas.SetDevice(nullptr);
+    return device.Ops();
+}
+
+} // namespace
+
+TEST_F(Printing, PreviewPageRectanglesAndPaging)
+{
+    TMDIChild& w = Window(9);
+    bool ran = false;
+    Headless().ExpectModal("PrintPreview", [&](TForm& form) {
+        ran = true;
+        auto& p = static_cast<TPrintPreview&>(form);
+        const int pages = p.PageCount();
+        ASSERT_GT(pages, 2);
+        EXPECT_EQ(p.LblPage->Caption(), FormatText("Page 1 / %d", pages));
+        EXPECT_FALSE(p.PreviewPrev->Enabled());
+        EXPECT_TRUE(p.PreviewNext->Enabled());
+        EXPECT_EQ(p.ImgPage1->Height(), p.Page1Rect().bottom - p.Page1Rect().top);
+        EXPECT_FALSE(p.ImgPage2->Visible());
+
+        // The drawing of page 1 is the page renderer's, scaled down, with its footer.
+        const TCanvasOps before = PaintOps(*p.ImgPage1);
+        EXPECT_NE(FindText(before, FormatText("Page 1 of %d", pages)), nullptr);
+
+        TUserInput::Key(p, VK_NEXT);
+        EXPECT_EQ(p.CurrentPage(), 1);
+        EXPECT_EQ(p.LblPage->Caption(), FormatText("Page 2 / %d", pages));
+        EXPECT_TRUE(p.PreviewPrev->Enabled());
+        TUserInput::Key(p, VK_PRIOR);
+        EXPECT_EQ(p.CurrentPage(), 0);
+        TUserInput::Key(p, VK_PRIOR);
+        EXPECT_EQ(p.CurrentPage(), 0);
+
+        // Printing from the preview lays the pages out for the printer; the preview still shows
+        // the same picture afterwards.
+        AnswerPrint(nullptr);
+        TUserInput::Click(*p.ToolButton7);
+        EXPECT_EQ(printer->Jobs().size(), 1u);
+        EXPECT_EQ(PaintOps(*p.ImgPage1), before);
+        TUserInput::Key(p, VK_NEXT);
+        TUserInput::Key(p, VK_PRIOR);
+        EXPECT_EQ(PaintOps(*p.ImgPage1), before);
+
+        // The frames around the pages: black around page 1, the window colour around the hidden
+        // page 2, which erases a frame drawn in two-page mode.
+        auto frames = [&] {
+            std::vector<TCanvasOp> out;
+            for (const TCanvasOp& op : PaintOps(p))
+                if (op.kind == TCanvasOpKind::FrameRect)
+                    out.push_back(op);
+            return out;
+        };
+        const int d = static_cast<int>(p.ImgPage1->Height() * 0.02);
+        std::vector<TCanvasOp> drawn = frames();
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].rect, TRect(p.ImgPage1->Left() - d, p.ImgPage1->Top() - d,
+                                       p.ImgPage1->Left() + p.ImgPage1->Width() + d - 1,
+                                       p.ImgPage1->Top() + p.ImgPage1->Height() + d - 1));
+        EXPECT_EQ(drawn[0].brush.Color(), clBlack);
+        EXPECT_NE(drawn[1].brush.Color(), clBlack);
+
+        // Two pages side by side; Next up to the last two.
+        TUserInput::Click(*p.ToolButton5);
+        drawn = frames();
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[1].brush.Color(), clBlack);
+        EXPECT_TRUE(p.TwoPageMode());
+        EXPECT_TRUE(p.ImgPage2->Visible());
+        EXPECT_NE(FindText(PaintOps(*p.ImgPage2), FormatText("Page 2 of %d", pages)), nullptr);
+        TUserInput::Click(*p.ToolButton4);
+        EXPECT_FALSE(p.ImgPage2->Visible());
+
+        TUserInput::Key(p, VK_ESCAPE);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuLadderPreview"));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(w.PrintTables(), nullptr);
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+// Prev and Next as the page count and the mode allow them; the page rectangles of a client area.
+TEST_F(Printing, PreviewButtonsAndLayout)
+{
+    TMDIChild& w = Window(3);
+    Headless().ExpectModal("PrintPreview", [&](TForm& form) {
+        auto& p = static_cast<TPrintPreview&>(form);
+        p.ComputeLayout(500, 2100, 2970);
+        EXPECT_EQ(p.Page1Rect(), TRect(50, 50, 50 + int(400.0 * 2100 / 2970) - 1, 449));
+        EXPECT_EQ(p.Page2Rect().left, int(400.0 * 2100 / 2970 + 100));
+        EXPECT_DOUBLE_EQ(p.PreviewFactor(), 400.0 / 2970);
+
+        struct TCase {
+            int pages;
+            bool two;
+            int nexts;   // Next clicks that move
+        };
+        for (const TCase& c : {TCase{1, false, 0}, TCase{1, true, 0}, TCase{5, false, 4}, TCase{5, true, 3}}) {
+            SCOPED_TRACE(c.pages * 10 + c.two);
+            p.SetPageCount(c.pages);
+            TUserInput::Click(*(c.two ? p.ToolButton5 : p.ToolButton4));
+            while (p.CurrentPage() > 0)
+                TUserInput::Key(p, VK_PRIOR);
+            EXPECT_FALSE(p.PreviewPrev->Enabled());
+            for (int i = 0; i < c.nexts; ++i) {
+                EXPECT_TRUE(p.PreviewNext->Enabled());
+                TUserInput::Key(p, VK_NEXT);
+            }
+            EXPECT_EQ(p.CurrentPage(), c.nexts);
+            EXPECT_FALSE(p.PreviewNext->Enabled());
+        }
+        EXPECT_EQ(TPrintPreview::RoundHalfUp(2.5), 3);
+        EXPECT_EQ(TPrintPreview::RoundHalfUp(2.49), 2);
+        TUserInput::Click(*p.ToolButton10);
+        ASSERT_FALSE(Application()->HelpLog().empty());
+        EXPECT_EQ(Application()->HelpLog().back().context, 90);
+        TUserInput::Click(*p.ToolButton9);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuLadderPreview"));
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+// ---- the cover page -----------------------------------------------------------------------------
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Field(const std::string& text)
+{
+    const auto n = static_cast<std::uint32_t>(text.size());
+    std::string bytes{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char(n >> 24)};
+    return bytes + text;
+}
+
+} // namespace
+
+TEST_F(Printing, CoverPageOkWritesTheFileAndCancelKeepsIt)
+{
+    TMDIChild& w = Window(2);
+    const std::string file = folder.File("plant.PCV");
+
+    // OK with every field empty: five zero lengths.
+    Headless().ExpectModal("PrintCover", [](TForm& f) { TUserInput::Click(*static_cast<TPrintCover&>(f).CmdOK); });
+    TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
+    EXPECT_EQ(ReadAll(file), std::string(20, '\0'));
+
+    // Typed texts, a memo of three lines among them.
+    Headless().ExpectModal("PrintCover", [](TForm& f) {
+        auto& c = static_cast<TPrintCover&>(f);
+        TUserInput::Type(*c.MemProgramName, "Press line");
+        TUserInput::Type(*c.TxtProgramNo, "42");
+        TUserInput::Type(*c.TxtDate, "2026-03-07");
+        TUserInput::Type(*c.MemAuthor, "R. Vale");
+        TUserInput::Type(*c.MemMemo, "one\ntwo\nthree");
+        TUserInput::Click(*c.CmdOK);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
+    const std::string written =
+        Field("Press line") + Field("42") + Field("2026-03-07") + Field("R. Vale") + Field("one\r\ntwo\r\nthree");
+    EXPECT_EQ(ReadAll(file), written);
+
+    // It reads back; Cancel after changing a text leaves the file as it was.
+    Headless().ExpectModal("PrintCover", [](TForm& f) {
+        auto& c = static_cast<TPrintCover&>(f);
+        EXPECT_EQ(c.MemMemo->Lines().Count(), 3);
+        EXPECT_EQ(c.TxtDate->Text(), "2026-03-07");
+        TUserInput::Retype(*c.TxtProgramNo, "43");
+        TUserInput::Click(*c.CmdCancel);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
+    EXPECT_EQ(ReadAll(file), written);
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+TEST_F(Printing, CoverFileDamagedOrShort)
+{
+    TMDIChild& w = Window(1);
+    TPrintCover cover(&w);
+    cover.SetCoverFileName(folder.File("cover.PCV"));
+    struct TCase {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> fields;
+    };
+    const std::string huge = std::string("\x00\x00\x01\x00", 4);   // 65536
+    const std::vector<TCase> cases = {
+        {"whole", Field("a") + Field("b") + Field("c") + Field("d") + Field("e"), {"a", "b", "c", "d", "e"}},
+        {"ends after two fields", Field("a") + Field("b"), {"a", "b", "", "", ""}},
+        {"length past the end", Field("a") + std::string("\x10\x00\x00\x00xy", 6), {"a", "", "", "", ""}},
+        {"length of 65536", Field("a") + huge + Field("c"), {"a", "", "", "", ""}},
+        {"half a length", std::string("\x01\x00", 2), {"", "", "", "", ""}},
+        {"zero byte ends a text", Field(std::string("ab\0cd", 5)) + Field("x"), {"ab", "x", "", "", ""}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(cover.CoverFileName(), c.bytes);
+        EXPECT_EQ(cover.LoadCoverFile(), 0);
+        EXPECT_EQ(cover.MemProgramName->Text(), c.fields[0]);
+        EXPECT_EQ(cover.TxtProgramNo->Text(), c.fields[1]);
+        EXPECT_EQ(cover.TxtDate->Text(), c.fields[2]);
+        EXPECT_EQ(cover.MemAuthor->Text(), c.fields[3]);
+        EXPECT_EQ(cover.MemMemo->Text(), c.fields[4]);
+    }
+    cover.SetCoverFileName(folder.File("missing.PCV"));
+    EXPECT_EQ(cover.LoadCoverFile(), -1);
+    EXPECT_EQ(cover.MemProgramName->Text(), "");
+
+    // A file that cannot be written says so.
+    cover.SetCoverFileName(folder.File("no/such/folder/cover.PCV"));
+    boxes.Answer(mrOk);
+    EXPECT_EQ(cover.SaveCoverFile(), -1);
+    ASSERT_GT(boxes.Count(), 0u);
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + folder.File("no/such/folder/cover.PCV") + "'");
+}
+
+// Print: a cancelled print dialog keeps the dialog open with its texts; a confirmed one prints
+// one page (labels at a tenth of the width, texts at a third, two line heights apart) and saves.
+TEST_F(Printing, CoverPagePrintsOnItsOwnPage)
+{
+    TMDIChild& w = Window(1);
+    Headless().ExpectModal("PrintCover", [&](TForm& f) {
+        auto& c = static_cast<TPrintCover&>(f);
+        TUserInput::Type(*c.MemMemo, "one\ntwo\nthree");
+        AnswerPrint(nullptr, false);
+        TUserInput::Click(*c.CmdPrint);
+        EXPECT_TRUE(printer->Jobs().empty());
+        EXPECT_EQ(c.MemMemo->Lines().Count(), 3);
+        EXPECT_EQ(c.ModalResult(), mrNone);
+        AnswerPrint(nullptr);
+        TUserInput::Click(*c.CmdPrint);
+        TUserInput::Click(*c.CmdHelp);
+        ASSERT_FALSE(Application()->HelpLog().empty());
+        EXPECT_EQ(Application()->HelpLog().back().context, TPrintCover::kHelpContext);
+        EXPECT_EQ(TPrintCover::kHelpContext, 301);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    ASSERT_EQ(printer->Jobs().size(), 1u);
+    ASSERT_EQ(printer->Jobs()[0].pages.size(), 1u);
+    EXPECT_FALSE(ReadAll(folder.File("plant.PCV")).empty());
+
+    std::vector<const TCanvasOp*> texts;
+    for (const TCanvasOp& op : printer->Jobs()[0].pages[0])
+        if (op.kind == TCanvasOpKind::Text)
+            texts.push_back(&op);
+    // Five labels, one line for each of the four other fields and three memo lines.
+    ASSERT_EQ(texts.size(), 12u);
+    TCanvas measure;
+    measure.Font = texts[0]->font;
+    const int step = 2 * measure.TextHeight("PROGRAM NAME:");
+    EXPECT_EQ(texts[0]->text, "PROGRAM NAME:");
+    EXPECT_EQ(texts[0]->p1, TPoint(200, 200));
+    EXPECT_EQ(texts[1]->p1, TPoint(2000 / 3, 200 + step));
+    EXPECT_EQ(texts[8]->text, "MEMO:");
+    EXPECT_EQ(texts[9]->text, "one");
+    EXPECT_EQ(texts[9]->p1.x, 2000 / 3);
+    EXPECT_EQ(texts[10]->p1.y - texts[9]->p1.y, step);
+    EXPECT_EQ(texts[11]->text, "three");
+}
+
+// The communication data of a TXD print below its rung while mnemonics are hidden: the layout
+// counts them and the page renderer moves the next rungs down by them, so nothing runs into the
+// footer. With mnemonics shown neither counts them.
+TEST_F(Printing, TransmitDataLinesCountTheSameInLayoutAndPage)
+{
+    TMDIChild& w = Window(3);
+    CLadder& ladder = *w.GetLadder();
+    FillRung(ladder, 1, {{1090, {}}});
+    CRung& rung = *ladder.ItemAt(1);
+    CRungElement* txd = nullptr;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+        if (rung[i]->GetCoilType() == 1090)
+            txd = rung[i];
+    ASSERT_NE(txd, nullptr);
+    for (int i = 0; i < 30; ++i)
+        txd->SetCommunicationData(i, FormatText("\"%02d\"", i));
+    ladder.RecalculateRungStartPixels();
+    CRungParameters& p = *ladder.GetLadderParameters();
+    const int plain = GetRungSizeInPixels(rung) + static_cast<int>(p.GetCharacterHeight());
+
+    for (bool mnemonics : {true, false}) {
+        SCOPED_TRACE(mnemonics ? "mnemonics shown" : "mnemonics hidden");
+        p.SetShowMnemonics(mnemonics);
+        ladder.RecalculateRungStartPixels();
+        const int base = GetRungSizeInPixels(rung) + static_cast<int>(p.GetCharacterHeight());
+        if (mnemonics)
+            EXPECT_EQ(w.PrintRungHeight(rung), base);
+        else
+            EXPECT_EQ(w.PrintRungHeight(rung), plain + static_cast<int>(30 * p.GetCharacterHeight()));
+
+        printer->ClearJobs();
+        AnswerPrint(nullptr);
+        TUserInput::Key(*frame, 'P', ssCtrl);
+        ASSERT_EQ(printer->Jobs().size(), 1u);
+        const int F = std::abs(Printer().Canvas()->Font.Height());
+        const int bodyEnd = 400 - 2 * F;
+        for (const TCanvasOps& page : printer->Jobs()[0].pages) {
+            // Nothing of a rung is left showing below the body, where the footer goes.
+            for (const TCanvasOp& op : page)
+                if (op.kind == TCanvasOpKind::Text && op.text.rfind("Page ", 0) != 0 && op.p1.y >= bodyEnd) {
+                    bool blanked = false;
+                    for (const TCanvasOp& fill : page)
+                        if (fill.kind == TCanvasOpKind::FillRect && &fill > &op && fill.rect.top <= op.p1.y &&
+                            fill.rect.bottom >= 400)
+                            blanked = true;
+                    EXPECT_TRUE(blanked) << op.text << " at " << op.p1.y;
+                }
+        }
+    }
+}
