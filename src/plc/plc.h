@@ -147,7 +147,11 @@ public:
     /*  91 */ virtual std::string GetMnemonicToLadderProgramName() = 0;
     /*  92 */ virtual void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) = 0;
     /*  93 */ virtual int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) = 0;
-    /*  94 */ virtual int MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) = 0;
+    // The instruction list of a program area (a code image without its function-area block), each
+    // line with its byte address in x; comment blocks go to the ladder's comment tree and a tag
+    // table to "upload.sym". Null when the family decodes no code or the code is damaged: the
+    // reason then stands in the ladder's error list (when a ladder is given).
+    /*  94 */ virtual std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) = 0;
     // Built by the mnemonic parser; the caller owns the stack.
     /*  95 */ virtual CParseTreeStack* MnemonicToParseTree(CMnemonicList* list, CErrorList* errors,
                                                          int partProtectAddress, CSymbolTable* symbols);
