@@ -91,6 +91,10 @@ struct TLadderWindowMaker {
     std::function<bool(TMDIFrame& frame, const std::string& fileName)> openLadderFile;
     // Opens a code file as a new ladder (true when a window shows it).
     std::function<bool(TMDIFrame& frame, const std::string& fileName)> openCodeFile;
+    // Makes a ladder window from a code image; the document takes the PLC (freed when no window
+    // is made).
+    std::function<bool(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name, const CByteArray& image)>
+        ladderFromCode;
 };
 
 void SetLadderWindowMaker(TLadderWindowMaker maker);

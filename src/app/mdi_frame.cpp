@@ -545,6 +545,14 @@ bool TMDIFrame::OpenCodeFile(const std::string& fileName)
     return false;
 }
 
+bool TMDIFrame::CreateLadderFromCode(std::unique_ptr<CPlc> plc, const std::string& name, const CByteArray& image)
+{
+    if (const auto& make = GetLadderWindowMaker().ladderFromCode)
+        return make(*this, std::move(plc), name, image);
+    MessageBox(LoadResString(9646), LoadResString(77), mbOK, miError, this);
+    return false;
+}
+
 bool TMDIFrame::OpenByName(const std::string& fileName)
 {
     return IsCodeFileName(fileName) ? OpenCodeFile(fileName) : OpenLadderFile(fileName);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/arrays.h"
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
 
@@ -63,6 +64,9 @@ public:
     void FileOpenItExecute();
     bool OpenLadderFile(const std::string& fileName);
     bool OpenCodeFile(const std::string& fileName);
+    // A new ladder window from a code image (an upload); the document takes the PLC, which is
+    // freed when no window is made.
+    bool CreateLadderFromCode(std::unique_ptr<CPlc> plc, const std::string& name, const CByteArray& image);
     // Opens the pending file name (command line, dropped file).
     void OpenFileByExtension();
     void FileExitExecute();
