@@ -102,3 +102,6 @@ const TLadderWindowMaker& GetLadderWindowMaker();
 
 // The ladder file name of a document name: its extension replaced by ".LDR" (added when none).
 std::string LadderFileName(const std::string& name);
+
+// The name of the document an upload makes (no folder: Save asks for one).
+inline constexpr const char* kUploadDocumentFileName = "upload.ldr";

@@ -235,6 +235,8 @@ void TMDIFrame::BuildActions()
     Find<TAction>("SetCommunicationSettings")->OnExecute = [this](TComponent*) { SetCommunicationSettingsExecute(); };
     Find<TAction>("OnlineCommunicationError")->OnExecute = [this](TComponent*) { OnlineCommunicationErrorExecute(); };
     Find<TAction>("OnlineFileDownload")->OnExecute = [this](TComponent*) { OnlineFileDownloadExecute(); };
+    Find<TAction>("OnlineFileUpload")->OnExecute = [this](TComponent*) { OnlineFileUploadExecute(); };
+    Find<TAction>("OnlineVerify")->OnExecute = [this](TComponent*) { OnlineVerifyExecute(); };
     Find<TAction>("OnlineDialup")->OnExecute = [this](TComponent*) { OnlineDialupExecute(); };
     Find<TAction>("OnlineShutDown")->OnExecute = [this](TComponent*) { OnlineShutDownExecute(); };
     ViewToolBar->OnExecute = [this](TComponent*) {

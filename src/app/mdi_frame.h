@@ -80,6 +80,14 @@ public:
     // The download dialog for the active ladder window's document (nothing without one), after
     // converting the document when it needs it.
     void OnlineFileDownloadExecute();
+    // Upload: the PLC type asked for, the program read into a new ladder window "upload.ldr".
+    void OnlineFileUploadExecute();
+    // Verify: the PLC's program read into "Verify.cod" and compared with the active document's
+    // code file; the working file is removed afterwards.
+    void OnlineVerifyExecute();
+    // -1 without an active document or when either file cannot be read, 1 when the named file in
+    // the working folder differs from the active document's code file, 0 when equal.
+    int CompareWithCodeFile(const std::string& fileName);
     // Ends any modem call still held, then dials with the dial-up dialog and keeps the call it
     // leaves.
     void OnlineDialupExecute();
@@ -203,6 +211,9 @@ private:
     void WriteSettings();
     bool OpenByName(const std::string& fileName);
     bool MayOpenAnotherWindow();
+    // The PLC selection and the upload dialog into the working file of that name: the PLC chosen
+    // (null after Cancel) and, when the upload succeeded, its machine code.
+    std::unique_ptr<CPlc> UploadProgram(const std::string& codeFileName, std::unique_ptr<CByteArray>& image);
     void AfterOpen(const std::string& fileName);
     void WatchLadderWindow(ILadderWindow* window);
     // The monitoring engine runs over this window's port networks.

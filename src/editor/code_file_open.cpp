@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <exception>
 
+#include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "app/plc_factory.h"
 #include "conversion/mnemonic_parser.h"
@@ -70,7 +71,7 @@ void SayDamaged(TMDIFrame& frame, const std::string& name)
 
 bool IsUploadDocument(const std::string& name)
 {
-    return name.find('/') == std::string::npos && ::strcasecmp(name.c_str(), kUploadDocumentName) == 0;
+    return name.find('/') == std::string::npos && ::strcasecmp(name.c_str(), kUploadDocumentFileName) == 0;
 }
 
 // The symbol file of the document: an upload's is the working "upload.sym" (deleted once read),
@@ -291,6 +292,8 @@ bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std
         ladder->SetErrorList(nullptr);
     CLadder& document = *ladder;
     window->AttachOpenedDocument(std::move(ladder));
+    if (IsUploadDocument(name))
+        window->MarkNeverSaved();
     if (document.HasConversionError()) {
         frame.SetStatusText(LoadResString(kStrConversionFailedStatus));
         if (MessageBox(LoadResString(kStrViewErrors), LoadResString(kStrMnemonicToLadder), mbYesNo, miQuestion,

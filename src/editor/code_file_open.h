@@ -32,6 +32,3 @@ bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std
 
 // Opens a ".cod" file as a new ladder window; an unreadable file shows string 81.
 bool OpenCodeDocument(TMDIFrame& frame, const std::string& fileName);
-
-// The name of the document an upload makes.
-inline constexpr const char* kUploadDocumentName = "upload.ldr";

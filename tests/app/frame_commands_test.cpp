@@ -67,8 +67,8 @@ TEST_F(FrameCommands, CommandsCarryTheirCaptionsHintsShortcutsAndGreyWithoutAHan
         {"EditInsertRow", "Ladder Line", "Insert a row|Insert a row", "", false},
         {"SetHardware", "&PLC Selection", "Select PLC|Select the PLC type", "", true},
         {"SetCommunicationSettings", "Communications ...", "", "", true},
-        {"OnlineFileUpload", "&Upload Program ...", "Upload Program|Upload program from PLC or Loader", "", false},
-        {"OnlineVerify", "&Verify Program ...", "Verify Program|Verify program with PLC or Loader", "", false},
+        {"OnlineFileUpload", "&Upload Program ...", "Upload Program|Upload program from PLC or Loader", "", true},
+        {"OnlineVerify", "&Verify Program ...", "Verify Program|Verify program with PLC or Loader", "", true},
         {"OnlineDirectSetReset", "Direct &Set/Reset ...", "|Set/Reset bit devices", "", false},
         {"OnlineLinkMap", "&Link Map", "Link map|Link map", "", false},
         {"OnlineDialup", "D&ial Up", "", "", true},
@@ -87,9 +87,9 @@ TEST_F(FrameCommands, CommandsCarryTheirCaptionsHintsShortcutsAndGreyWithoutAHan
     }
     EXPECT_EQ(f.MDIFrameActionList->ActionCount(), 49);
 
-    // The main menu shows the same: Upload and Link Map greyed, the error window live.
+    // The main menu shows the same: Link Map greyed, Upload and the error window live.
     EXPECT_EQ(f.Find<TMenuItem>("CM_EXIT")->Caption(), "E&xit Varnolt");
-    EXPECT_FALSE(f.Find<TMenuItem>("IDM_FILEUPLOAD")->Enabled());
+    EXPECT_TRUE(f.Find<TMenuItem>("IDM_FILEUPLOAD")->Enabled());
     EXPECT_FALSE(f.Find<TMenuItem>("MenuLinkMap")->Enabled());
     EXPECT_TRUE(f.Find<TMenuItem>("IDM_CommunicationError")->Enabled());
     EXPECT_FALSE(f.Find<TMenuItem>("CM_HELPCONTENTS")->Enabled());

@@ -253,12 +253,12 @@ TEST_F(CodeFileOpen, AnUploadReadsAndDeletesItsTagFile)
     image.push_back(0xFF);
     // A tag file left from an earlier upload never stands in for this program's tags.
     WriteBytes(UploadWorkingFolder() + "UPLOAD.SYM", CByteArray {1, 2, 3});
-    ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewNorvet()), kUploadDocumentName, image));
+    ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewNorvet()), kUploadDocumentFileName, image));
     EXPECT_EQ(Fresh(f).GetLadder()->GetSymbolTable()->Find("PUMP"), nullptr);
     EXPECT_TRUE(FindUploadSymbolFile().empty());
     EXPECT_EQ(boxes.Count(), 0u);
 
-    ASSERT_TRUE(f.CreateLadderFromCode(std::make_unique<CTaggedNorvet>(), kUploadDocumentName, image));
+    ASSERT_TRUE(f.CreateLadderFromCode(std::make_unique<CTaggedNorvet>(), kUploadDocumentFileName, image));
     EXPECT_NE(Fresh(f).GetLadder()->GetSymbolTable()->Find("PUMP"), nullptr);
     EXPECT_TRUE(FindUploadSymbolFile().empty());
     EXPECT_EQ(Fresh(f).Caption(), "upload.ldr");
