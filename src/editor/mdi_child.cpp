@@ -329,6 +329,13 @@ void TMDIChild::BuildActions()
     OwnAction("SetFunctionArea")->OnExecute = [this](TComponent*) { SetFunctionAreaExecute(); };
     OwnAction("PopupPartProtect")->OnExecute = [this](TComponent*) { PopupPartProtectExecute(); };
     OwnAction("FilePrintSetup")->OnExecute = [this](TComponent*) { FilePrintSetupExecute(); };
+    OwnAction("FileListFunctionArea")->OnExecute = [this](TComponent*) { FileListFunctionAreaExecute(); };
+    OwnAction("FileListProgramCompare")->OnExecute = [this](TComponent*) { FileListProgramCompareExecute(); };
+    OwnAction("FileListCrossReference")->OnExecute = [this](TComponent*) { FileListCrossReferenceExecute(); };
+    OwnAction("FileListTagName")->OnExecute = [this](TComponent*) { FileListTagNameExecute(); };
+    OwnAction("OnlineMonitor")->OnExecute = [this](TComponent*) { OnlineMonitorExecute(); };
+    OwnAction("OnlinePlcStatus")->OnExecute = [this](TComponent*) { OnlinePlcStatusExecute(); };
+    OwnAction("OnlineForceSetting")->OnExecute = [this](TComponent*) { OnlineForceSettingExecute(); };
     OwnAction("EditSelectRung")->OnExecute = [this](TComponent*) { EditSelectRungExecute(); };
     OwnAction("EditSelectAll")->OnExecute = [this](TComponent*) { EditSelectAllExecute(); };
     OwnAction("EditDeleteCoil")->OnExecute = [this](TComponent*) { EditDeleteCoilExecute(); };

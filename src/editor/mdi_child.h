@@ -9,7 +9,7 @@
 // mdi_child_convert.cpp (the conversion command), mdi_child_mouse.cpp (the mouse on the ladder),
 // mdi_child_selection.cpp (selection, cut, copy and paste), mdi_child_edit.cpp (placing,
 // editing and deleting elements), mdi_child_undo.cpp (the undo list) and mdi_child_save.cpp
-// (Save and Save As).
+// (Save and Save As), mdi_child_listings.cpp (listings, monitoring, status and force).
 #include <memory>
 #include <string>
 
@@ -88,6 +88,18 @@ public:
     bool IsNeverSaved() const;
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
+
+    // ---- listings and online commands (mdi_child_listings.cpp) ----
+    void FileListFunctionAreaExecute();
+    void FileListCrossReferenceExecute();
+    void FileListTagNameExecute();
+    // Compares the uploaded "upload.cod" with the document's code file; both must exist and be
+    // of one PLC model.
+    void FileListProgramCompareExecute();
+    // Starts monitoring on the PLC's port when no port monitors, else stops it.
+    void OnlineMonitorExecute();
+    void OnlinePlcStatusExecute();
+    void OnlineForceSettingExecute();
 
     // ---- error window ----
     void ShowErrorList();
