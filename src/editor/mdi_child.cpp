@@ -17,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
+#include "plc/monitor/monitor_cycle.h"
 #include "plc/plc.h"
 
 namespace {
@@ -241,7 +242,11 @@ TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
     OnDestroy = [this](TComponent*) { FormDestroy(); };
 }
 
-TMDIChild::~TMDIChild() = default;
+TMDIChild::~TMDIChild()
+{
+    // The monitoring engine keeps this window as a view of its operands: it must not outlive it.
+    MonitoredOperands().RemoveItems(mkLadderWindow, this, -1);
+}
 
 void TMDIChild::Notification(TComponent* component, bool removing)
 {
@@ -629,12 +634,6 @@ int TMDIChild::EvUpdateMonitorList()
 {
     BuildMonitorList();
     return 0;
-}
-
-void TMDIChild::BuildMonitorList()
-{
-    // The monitored operands of the visible rungs are registered by the monitor display.
-    ++monitorListBuilds_;
 }
 
 TPopupMenu* TMDIChild::GetPopupMenuForId(int menuId) const

@@ -15,9 +15,11 @@
 
 #include "app/ladder_window.h"
 #include "editor/ladder_error.h"
+#include "editor/monitor_list.h"
 #include "editor/undo_list.h"
 #include "foundation/geometry.h"
 #include "platform/ui/form.h"
+#include "plc/monitor/monitor_view.h"
 
 class CLadder;
 class CPlc;
@@ -41,7 +43,7 @@ class TScrollBox;
 class TStatusBar;
 class TToolBar;
 
-class TMDIChild : public TForm, public ILadderWindow, public ILadderErrorOwner {
+class TMDIChild : public TForm, public ILadderWindow, public ILadderErrorOwner, public IMonitorView {
 public:
     static constexpr int kStatusPanelCount = 8;
     enum TStatusPanelIndex {
@@ -100,6 +102,15 @@ public:
     void OnlineMonitorExecute();
     void OnlinePlcStatusExecute();
     void OnlineForceSettingExecute();
+
+    // ---- monitor display (mdi_child_monitor.cpp) ----
+    // The monitored operands of the visible rungs, registered anew (null before the first build).
+    const CMonitorList* MonitorList() const { return monitorList_.get(); }
+    void SetMonitorItemValue(int key, int value) override;
+    void SetMonitorItemValues(int key, unsigned currentValue, bool status, int value2, unsigned value3,
+                              int value4) override;
+    void RefreshMonitorView() override;
+    void UpdateMonitorStatusPanels() override;
 
     // ---- error window ----
     void ShowErrorList();
@@ -304,6 +315,7 @@ private:
     void BuildPopups();
     void FillToolBar(TToolBar* bar, const int* buttonIds);
     void BuildMonitorList();
+    CRungElement* MonitoredElement(int key, int& operandIndex) const;
     void UpdateVerticalRange();
     void WidenToDocument(int width);
     void LadderScrolled();
@@ -356,5 +368,10 @@ private:
     long paintedOffset_ = 0;
     int statusBarMode_ = 1;
     int monitorListBuilds_ = 0;
+    std::unique_ptr<CMonitorList> monitorList_;
+    // The status values last written into this window's panels; -1 before the first.
+    struct {
+        long errorCount = -1, runState = -1, timCntChange = -1, errorStatus = -1;
+    } shownStatus_;
     bool layoutPending_ = false;
 };
