@@ -162,7 +162,9 @@ TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
     recentFiles_.reserve(kRecentFileCount);
 
     BuildActions();
+    WireOwnCommands();
     BuildMenus();
+    Online1->OnClick = [this](TComponent*) { Online1Click(); };
     BuildToolBars();
     ForwardEditCommands();
 

@@ -88,6 +88,27 @@ public:
     // -1 without an active document or when either file cannot be read, 1 when the named file in
     // the working folder differs from the active document's code file, 0 when equal.
     int CompareWithCodeFile(const std::string& fileName);
+    // Help: the active document's PLC's help file, or the main window's own.
+    void HelpContentsExecute();
+    void HelpIndexExecute();
+    void HelpUsingExecute();
+    void WindowCascadeChildrenExecute();
+    void WindowTileChildrenHorizExecute();
+    void WindowTileChildrenExecute();
+    void WindowArrangeIconsExecute();
+    // Asks every ladder window to close; one may refuse.
+    void WindowCloseChildrenExecute();
+    // The modeless online dialogs for the active document's PLC's port and device, each counted.
+    void OnlineWriteOperandExecute();
+    void OnlineDirectSetResetExecute();
+    void OnlineDirectMonitorExecute();
+    void OnlineBatchMonitorExecute();
+    // The user communication status of the Halvic registered for the active document's PLC.
+    void OnlineUserCommStatusExecute();
+    void OnlineLinkMapExecute();
+    // The Online menu opens: Link Map only for a one-to-N network on the preferred port.
+    void Online1Click();
+    bool IsLinkMapAvailable();
     // Ends any modem call still held, then dials with the dial-up dialog and keeps the call it
     // leaves.
     void OnlineDialupExecute();
@@ -211,6 +232,9 @@ private:
     void WriteSettings();
     bool OpenByName(const std::string& fileName);
     bool MayOpenAnotherWindow();
+    CPlc* ActivePlc() const;
+    void ShowOnlineDialog(int which);
+    void WireOwnCommands();
     // The PLC selection and the upload dialog into the working file of that name: the PLC chosen
     // (null after Cancel) and, when the upload succeeded, its machine code.
     std::unique_ptr<CPlc> UploadProgram(const std::string& codeFileName, std::unique_ptr<CByteArray>& image);
