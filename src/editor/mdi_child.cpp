@@ -339,6 +339,7 @@ void TMDIChild::BuildActions()
     OwnAction("FileListCrossReference")->OnExecute = [this](TComponent*) { FileListCrossReferenceExecute(); };
     OwnAction("FileListTagName")->OnExecute = [this](TComponent*) { FileListTagNameExecute(); };
     OwnAction("OnlineMonitor")->OnExecute = [this](TComponent*) { OnlineMonitorExecute(); };
+    OwnAction("OnlinePartWrite")->OnExecute = [this](TComponent*) { OnlinePartWriteExecute(); };
     OwnAction("OnlinePlcStatus")->OnExecute = [this](TComponent*) { OnlinePlcStatusExecute(); };
     OwnAction("OnlineForceSetting")->OnExecute = [this](TComponent*) { OnlineForceSettingExecute(); };
     OwnAction("EditSelectRung")->OnExecute = [this](TComponent*) { EditSelectRungExecute(); };

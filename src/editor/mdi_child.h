@@ -98,6 +98,9 @@ public:
     // Compares the uploaded "upload.cod" with the document's code file; both must exist and be
     // of one PLC model.
     void FileListProgramCompareExecute();
+    // The part download of the active window's Lumivex document (not the smallest model); a
+    // failure with conversion errors offers the error window.
+    void OnlinePartWriteExecute();
     // Starts monitoring on the PLC's port when no port monitors, else stops it.
     void OnlineMonitorExecute();
     void OnlinePlcStatusExecute();

@@ -1,10 +1,12 @@
 // The ladder window's listings, written beside the ladder file and opened in the user's viewer,
-// and its online commands that reach the main window (monitoring, PLC status, force).
+// and its online commands that reach the main window (part download, monitoring, PLC status,
+// force).
 #include <cstdio>
 
 #include "app/mdi_frame.h"
 #include "editor/code_file_open.h"
 #include "editor/mdi_child.h"
+#include "editor/program_part_write.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -21,7 +23,16 @@ namespace {
 
 constexpr int kStrError = 77;
 constexpr int kStrUnreadableFile = 81;
+constexpr int kStrConversionCaption = 123;
+constexpr int kStrConversionFailed = 124;
+constexpr int kStrViewConversionErrors = 125;
 constexpr int kStrOtherModel = 631;
+
+TProgramPartWriter& PartWriter()
+{
+    static TProgramPartWriter writer;
+    return writer;
+}
 
 // The listing's path beside the ladder file; an older listing goes first, so that one that was
 // not written is never shown as if it were the new one.
@@ -102,6 +113,28 @@ void TMDIChild::FileListProgramCompareExecute()
     OpenWrittenListing(FileExists(listing), listing);
 }
 
+void TMDIChild::OnlinePartWriteExecute()
+{
+    // The part download works on the active window's document, whichever window's menu ran it.
+    TMDIFrame* frame = MainFrame();
+    CLadder* ladder = frame ? frame->GetActiveLadder() : nullptr;
+    CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
+    if (!plc || !plc->IsTesrin() || plc->GetPLCExtensionType() == 16 || !GetProgramPartWriter())
+        return;
+    if (GetProgramPartWriter()(*ladder) || ladder->GetErrorCount() == 0)
+        return;
+    frame->SetStatusText(LoadResString(kStrConversionFailed));
+    if (MessageBox(LoadResString(kStrViewConversionErrors), LoadResString(kStrConversionCaption), mbYesNo,
+                   miQuestion, this) != mrYes)
+        return;
+    auto* window = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow() ? frame->GetActiveLadderWindow()->Form()
+                                                                           : nullptr);
+    if (window) {
+        window->ClearSelection();
+        window->ShowErrorList();
+    }
+}
+
 void TMDIChild::OnlineMonitorExecute()
 {
     CPlc* plc = GetPlc();
@@ -125,3 +158,7 @@ void TMDIChild::OnlineForceSettingExecute()
     if (TMDIFrame* frame = MainFrame(); plc && frame)
         frame->ShowForceEditor(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
 }
+
+void SetProgramPartWriter(TProgramPartWriter writer) { PartWriter() = std::move(writer); }
+
+const TProgramPartWriter& GetProgramPartWriter() { return PartWriter(); }

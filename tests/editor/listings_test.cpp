@@ -7,7 +7,13 @@
 #include <iterator>
 
 #include "app/frame_dialogs.h"
+#include "app/plc_factory.h"
+#include "editor/program_part_write.h"
 #include "editor_fixture.h"
+#include "ladder/error_list.h"
+#include "ladder/rung.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "ladder/symbol_table.h"
@@ -128,6 +134,49 @@ TEST_F(Listings, ForceReachesThePlcsPortAndDevice)
     window->OwnAction("OnlineForceSetting")->Execute();
     SetFrameDialogMakers({});
     EXPECT_EQ(opened, (std::vector<std::pair<int, int>> {{2, 7}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Listings, PartDownloadOnlyForALumivexPastTheSmallestModel)
+{
+    int writes = 0;
+    bool answer = true;
+    SetProgramPartWriter([&](CLadder& ladder) {
+        ++writes;
+        if (!answer)
+            ladder.GetRung(0)->GetErrorList()->AddError(0, TWinPoint(0, 0), "bad operand");
+        if (!answer)
+            ladder.CountErrorsAndWarnings();
+        return answer;
+    });
+    struct TCase {
+        const char* model;
+        unsigned char type;
+        bool runs;
+    };
+    const TCase cases[] = {{"Norvet", 0, false}, {"Lumivex", 16, false}, {"Lumivex", 20, true}};
+    for (const TCase& c : cases) {
+        auto plc = CreatePlcByName(c.model);
+        if (c.type)
+            plc->SetPLCExtensionType(c.type);
+        window->SetPlc(std::move(plc));
+        writes = 0;
+        window->OwnAction("OnlinePartWrite")->Execute();
+        EXPECT_EQ(writes, c.runs ? 1 : 0) << c.model << int(c.type);
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+    // A failure with conversion errors offers the error window.
+    answer = false;
+    boxes.Answer(mrYes);
+    window->OwnAction("OnlinePartWrite")->Execute();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LoadResString(125));
+    EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(124));
+    EXPECT_NE(window->ErrorWindow(), nullptr);
+    SetProgramPartWriter({});
 }
 
 } // namespace
