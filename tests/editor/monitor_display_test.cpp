@@ -13,6 +13,9 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "plc/monitor/monitor_cycle.h"
+#include "platform/ui/user_input.h"
+#include "plc/monitor_values.h"
+#include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
 
 using editor_test::EditorTest;
@@ -105,6 +108,34 @@ TEST_F(MonitorDisplay, ThePlcsValuesReachTheirElementsAndTheStatusBar)
     EXPECT_FALSE(frame->IsAnyPortMonitoring());
     EXPECT_EQ(window->StatusBarMode(), 1);
     EXPECT_EQ(MonitoredOperands().Count(), 0u);
+}
+
+TEST_F(MonitorDisplay, EachWindowKeepsItsOwnStatusPanelsAndTheErrorCountFollowsThePort)
+{
+    frame->FileNewExecute();
+    ASSERT_EQ(frame->LadderWindowCount(), 2);
+    TMDIChild& second = *Child(1);
+    TUserInput::Activate(*window);
+    window->OwnAction("OnlineMonitor")->Execute();
+    ASSERT_TRUE(frame->IsPortMonitoring(0));
+    Ticks(2);
+    EXPECT_EQ(Panel(*window, TMDIChild::spRunStop), "RUN");
+    // The second window's PLC in the same state: its panels are written too, not skipped as
+    // already shown by the first window.
+    *second.GetPlc()->GetMonitorValues() = *window->GetPlc()->GetMonitorValues();
+    second.UpdateMonitorStatusPanels();
+    EXPECT_EQ(Panel(second, TMDIChild::spRunStop), "RUN");
+    EXPECT_EQ(Panel(second, TMDIChild::spErrorStatus), Panel(*window, TMDIChild::spErrorStatus));
+
+    const std::string errorsBefore = Panel(*window, TMDIChild::spComErrorCount);
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, 2});
+    Ticks(3);
+    sim.ClearFaults();
+    sim.ResetLine();
+    Ticks(2);
+    EXPECT_NE(Panel(*window, TMDIChild::spComErrorCount), errorsBefore);
+    window->OwnAction("OnlineMonitor")->Execute();
+    second.GetLadder()->SetDirty(false);
 }
 
 TEST_F(MonitorDisplay, OnlyTheVisibleRungsAreRegisteredAndEveryItemIsRouted)
