@@ -10,6 +10,7 @@
 #include "app/plc_factory.h"
 #include "dialogs/online/plc_selection.h"
 #include "dialogs/online/program_upload.h"
+#include "editor/code_file_open.h"
 #include "editor/mdi_child.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -31,7 +32,6 @@ constexpr int kStrDifferent = 747;
 constexpr int kStrEqual = 748;
 constexpr int kStrNotConverted = 2978;
 
-constexpr const char* kUploadCodeFile = "upload.cod";
 constexpr const char* kVerifyCodeFile = "Verify.cod";
 
 class TFrameUploadHost : public IUploadHost {
@@ -52,16 +52,6 @@ public:
 private:
     TMDIFrame& frame_;
 };
-
-bool ReadWhole(const std::string& path, CByteArray& bytes)
-{
-    TFile f(path, fmOpenRead);
-    const std::int64_t size = f.IsOpen() ? f.Size() : -1;
-    if (size < 0)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    return size == 0 || f.Read(bytes.data(), bytes.size()) == bytes.size();
-}
 
 } // namespace
 
@@ -97,7 +87,7 @@ void TMDIFrame::OnlineFileUploadExecute()
     if (!MayOpenAnotherWindow())
         return;
     std::unique_ptr<CByteArray> image;
-    std::unique_ptr<CPlc> plc = UploadProgram(kUploadCodeFile, image);
+    std::unique_ptr<CPlc> plc = UploadProgram(kUploadCodeFileName, image);
     if (!plc || !image)
         return;
     if (CreateLadderFromCode(std::move(plc), kUploadDocumentFileName, *image) && LadderWindowCount() == 1)
@@ -162,7 +152,7 @@ int TMDIFrame::CompareWithCodeFile(const std::string& fileName)
         return 1;
     TWaitCursor wait;
     CByteArray bytesA, bytesB;
-    if (!ReadWhole(a, bytesA) || !ReadWhole(b, bytesB))
+    if (!ReadWholeFile(a, bytesA) || !ReadWholeFile(b, bytesB))
         return -1;
     return bytesA == bytesB ? 0 : 1;
 }

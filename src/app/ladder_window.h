@@ -105,3 +105,5 @@ std::string LadderFileName(const std::string& name);
 
 // The name of the document an upload makes (no folder: Save asks for one).
 inline constexpr const char* kUploadDocumentFileName = "upload.ldr";
+// The code file an upload writes in the working folder, which the program comparison reads.
+inline constexpr const char* kUploadCodeFileName = "upload.cod";

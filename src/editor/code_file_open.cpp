@@ -305,27 +305,28 @@ bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std
     return true;
 }
 
+bool ReadWholeFile(const std::string& path, CByteArray& bytes)
+{
+    TFile f(path, fmOpenRead);
+    const std::int64_t size = f.IsOpen() ? f.Size() : -1;
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    return size == 0 || f.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
 bool OpenCodeDocument(TMDIFrame& frame, const std::string& fileName)
 {
     CByteArray image;
-    long size = 0;
     {
         TWaitCursor wait;
-        const std::string path = FindFileIgnoringCase(fileName);
-        TFile f(path, fmOpenRead);
-        if (!f.IsOpen() || f.Size() < 0) {
-            MessageBox(FormatText(LoadResString(kStrUnreadableFile), fileName), LoadResString(kStrError), mbOK,
-                       miError, &frame);
-            return false;
-        }
-        size = static_cast<long>(f.Size());
-        image.resize(static_cast<std::size_t>(size));
-        if (size > 0 && f.Read(image.data(), image.size()) != image.size()) {
+        if (!ReadWholeFile(FindFileIgnoringCase(fileName), image)) {
             MessageBox(FormatText(LoadResString(kStrUnreadableFile), fileName), LoadResString(kStrError), mbOK,
                        miError, &frame);
             return false;
         }
     }
+    const long size = static_cast<long>(image.size());
     std::unique_ptr<CPlc> plc = CreatePlcByName(DetectPlcTypeOfCode(size, image));
     plc->SetDefaultComParameter(&frame);
     return CreateLadderFromCode(frame, std::move(plc), LadderFileName(fileName), image);

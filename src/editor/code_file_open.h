@@ -30,5 +30,8 @@ bool ReadExDataFromCode(CLadder& ladder, const CByteArray& block);
 bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
                           const CByteArray& image);
 
+// Reads a whole file; false when it cannot be opened or read to its end.
+bool ReadWholeFile(const std::string& path, CByteArray& bytes);
+
 // Opens a ".cod" file as a new ladder window; an unreadable file shows string 81.
 bool OpenCodeDocument(TMDIFrame& frame, const std::string& fileName);

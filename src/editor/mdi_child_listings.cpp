@@ -3,6 +3,7 @@
 // force).
 #include <cstdio>
 
+#include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "editor/code_file_open.h"
 #include "editor/mdi_child.h"
@@ -43,16 +44,6 @@ std::string FreshListing(const CLadder& ladder, const char* extension)
     return path;
 }
 
-bool ReadWhole(const std::string& path, CByteArray& bytes)
-{
-    TFile f(path, fmOpenRead);
-    const std::int64_t size = f.IsOpen() ? f.Size() : -1;
-    if (size < 0)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    return size == 0 || f.Read(bytes.data(), bytes.size()) == bytes.size();
-}
-
 } // namespace
 
 void TMDIChild::FileListFunctionAreaExecute()
@@ -91,11 +82,11 @@ void TMDIChild::FileListProgramCompareExecute()
         return;
     // Both programs must be there: a comparison with a missing side would report what it is not.
     const std::string codeFile = FindFileIgnoringCase(ladder->GetFilenameCode());
-    const std::string uploaded = FindFileIgnoringCase(UploadWorkingFolder() + "upload.cod");
+    const std::string uploaded = FindFileIgnoringCase(UploadWorkingFolder() + kUploadCodeFileName);
     CByteArray code, upload;
     for (const auto& [path, bytes] : {std::pair<const std::string&, CByteArray&>(codeFile, code),
                                       std::pair<const std::string&, CByteArray&>(uploaded, upload)})
-        if (!ReadWhole(path, bytes)) {
+        if (!ReadWholeFile(path, bytes)) {
             MessageBox(FormatText(LoadResString(kStrUnreadableFile), path), LoadResString(kStrError), mbOK, miError,
                        this);
             return;
