@@ -19,6 +19,7 @@
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
 #include "platform/system/paths.h"
+#include "platform/ui/ext_controls.h"
 #include "plc/upload_files.h"
 
 using editor_test::EditorTest;
@@ -277,6 +278,7 @@ TEST_F(CodeFileOpen, ConversionErrorsAreOfferedForViewing)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LoadResString(678));
     EXPECT_EQ(boxes.Last().caption, "Mnemonic to Ladder");
+    EXPECT_EQ(f.StatusBar->SimpleText(), LoadResString(333));
     EXPECT_NE(window.ErrorWindow(), nullptr);
 }
 

@@ -177,6 +177,14 @@ TEST_F(MonitorDisplay, OnlyTheVisibleRungsAreRegisteredAndEveryItemIsRouted)
         const CMonitorItem& item = all[key];
         EXPECT_EQ((*ladder.ItemAt(item.rungIndex))[item.elementIndex]->GetCurrentValue(item.operandIndex), key);
     }
+
+    // Rungs before the part-protect rung are never monitored.
+    ladder.SetPartProtectID(1234);
+    ladder.SetPartProtectRung(5);
+    window->UpdateMonitorList();
+    ASSERT_FALSE(window->MonitorList()->empty());
+    EXPECT_EQ(window->MonitorList()->front().rungIndex, 5);
+    ladder.SetPartProtectID(0xFFFFFFFF);
     window->OwnAction("OnlineMonitor")->Execute();
 }
 
