@@ -10,6 +10,8 @@
 #include "app/plc_factory.h"
 #include "editor/program_part_write.h"
 #include "editor_fixture.h"
+#include "families/norvet/norvet_dialogs.h"
+#include "plc/link/plc_network.h"
 #include "ladder/error_list.h"
 #include "ladder/rung.h"
 #include "platform/ui/ext_controls.h"
@@ -123,8 +125,35 @@ TEST_F(Listings, ProgramCompareNeedsBothProgramsOfOneModel)
     EXPECT_EQ(boxes.Last().text.find("Unable to open file"), 0u);
 }
 
-TEST_F(Listings, ForceReachesThePlcsPortAndDevice)
+// Records the status windows asked for; makes none.
+class TStatusRecorder : public INorvetDialogs {
+public:
+    TStatusRecorder() { SetNorvetDialogs(this); }
+    ~TStatusRecorder() override { SetNorvetDialogs(nullptr); }
+    INvtPlcStatusWindow* CreatePlcStatusWindow(TForm*, int port, int device, CPlc*) override
+    {
+        asked.emplace_back(port, device);
+        return nullptr;
+    }
+    IHvcCommStatusWindow* CreateCommStatusWindow(TComponent*, int, int) override { return nullptr; }
+    void RunErrorCodes(TForm*, CPlc*, std::vector<unsigned short>&) override {}
+    void RunPassword(TForm*, CPlc*, const std::string&) override {}
+    int RunHardwareSettings(TForm*, CLadder*, CPlc*) override { return 1; }
+    std::vector<std::pair<int, int>> asked;
+};
+
+TEST_F(Listings, PlcStatusAndForceReachThePlcsPortAndDevice)
 {
+    TStatusRecorder status;
+    window->GetPlc()->SetComPort(1);
+    window->GetPlc()->SetDeviceNumber(3);
+    window->OwnAction("OnlinePlcStatus")->Execute();   // not registered there: nothing
+    EXPECT_TRUE(status.asked.empty());
+    frame->RegisterNetworkPlc(1, 3, window->GetPlc());
+    window->OwnAction("OnlinePlcStatus")->Execute();
+    EXPECT_EQ(status.asked, (std::vector<std::pair<int, int>> {{1, 3}}));
+    frame->GetNetworkArray()->DetachAllPlcs();
+
     std::vector<std::pair<int, int>> opened;
     TFrameDialogMakers makers = GetFrameDialogMakers();
     makers.forceEditor = [&](TMDIFrame&, int port, unsigned char device) { opened.emplace_back(port, device); };

@@ -76,6 +76,7 @@ TEST_F(MonitorDisplay, ThePlcsValuesReachTheirElementsAndTheStatusBar)
     CLadder& ladder = *window->GetLadder();
     sim.SetBit('X', 0, true);
     sim.SetWord('t', 0, 17);
+    sim.SetWord('T', 0, 50);
     window->OwnAction("OnlineMonitor")->Execute();
     ASSERT_TRUE(frame->IsPortMonitoring(0));
     EXPECT_EQ(window->StatusBarMode(), 0);
@@ -90,7 +91,10 @@ TEST_F(MonitorDisplay, ThePlcsValuesReachTheirElementsAndTheStatusBar)
     EXPECT_EQ(ElementOf(ladder, 0, 1001)->GetCurrentValue(0), 1u);
     CRungElement* timer = ElementOf(ladder, 1, 1019);
     ASSERT_NE(timer, nullptr);
+    // Current value at 0, status at 1, the further values at 2 to 4 (the preset at 3).
     EXPECT_EQ(timer->GetCurrentValue(0), 17u);
+    EXPECT_EQ(timer->GetCurrentValue(3), 50u) << timer->GetCurrentValue(1) << " " << timer->GetCurrentValue(2) << " "
+                                              << timer->GetCurrentValue(4);
     EXPECT_EQ(Panel(*window, TMDIChild::spRunStop), "RUN");
 
     sim.SetBit('X', 0, false);
