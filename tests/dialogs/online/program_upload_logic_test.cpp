@@ -226,6 +226,22 @@ TEST_F(UploadLogicTest, KvxNetworkChoiceIsPutBackWhenTheUploadFails)
     }
 }
 
+TEST_F(UploadLogicTest, TheActiveWindowsPortAndDeviceAreTaken)
+{
+    TUploadTestPlc active;
+    active.SetComPort(0);
+    active.SetDeviceNumber(9);
+    host.active = &active;
+    plc.SetComPort(1);
+    Line().SetNetworkType(1);
+    Run([&](TProgramUpload& d) {
+        EXPECT_EQ(d.TxtDeviceNumber->Text(), "009");
+        TUserInput::Click(*d.CmdCancel);
+    });
+    EXPECT_EQ(plc.GetComPort(), 0);
+    host.active = nullptr;
+}
+
 TEST_F(UploadLogicTest, HelpOpensThePlcsFileAtItsContext)
 {
     Line().SetNetworkType(0);
@@ -268,6 +284,20 @@ TEST(PlcSelection, ListsTheModelsSortedAndStartsOnTheDefault)
         EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
     }
     EXPECT_TRUE(host.helpShown.empty());
+
+    // With a ladder window active, Help opens its PLC's file at the selection's context.
+    TUploadTestPlc active;
+    host.active = &active;
+    Headless().ExpectModal("PlcSelection", [&](TForm& form) {
+        auto& d = dynamic_cast<TPlcSelection&>(form);
+        TUserInput::Click(*d.CmdHelp);
+        TUserInput::Click(*d.CmdCancel);
+    });
+    TOwned<TPlcSelection> dialog(new TPlcSelection(nullptr, host, NameIds));
+    dialog->AfterConstruction();
+    EXPECT_EQ(dialog->Execute(), "");
+    ASSERT_EQ(host.helpShown.size(), 1u);
+    EXPECT_EQ(host.helpShown[0], std::make_pair(active.HelpFileName(), 148));
     Headless().Reset();
 }
 
