@@ -162,8 +162,9 @@ struct TLumivexImage {
             area[86] = static_cast<uint8_t>(offset >> 8);
         }
         image.insert(image.end(), area.begin(), area.end());
-        image.push_back(0xFF);
-        image.push_back(0xFF);
+        // END as the Lumivex code has it.
+        image.push_back(0xEE);
+        image.push_back(0x12);
         image.insert(image.end(), exData.begin(), exData.end());
         return image;
     }
@@ -176,10 +177,11 @@ TEST_F(CodeFileOpen, LumivexTablesComeOffTheFrontBySize)
         SCOPED_TRACE(small ? "type 16" : "type 20");
         ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "lumi.ldr", TLumivexImage {small, {}}.Build()));
         CLadder& document = *Fresh(f).GetLadder();
-        EXPECT_EQ(*document.GetTimInfomationData(), CByteArray(small ? 96 : 300, 0x11));
-        EXPECT_EQ(*document.GetCntInfomationData(), CByteArray(small ? 96 : 300, 0x22));
-        EXPECT_EQ(*document.GetLabelAddressTable(), CByteArray(small ? 130 : 258, 0x33));
+        // The timer, counter and label tables are made again from the program when its machine
+        // code is assigned; the check table and the function area stay as the image had them, and
+        // the END behind them decodes without an error.
         EXPECT_EQ(*document.GetSumCheck(), CByteArray(16, 0x44));
+        EXPECT_FALSE(document.HasConversionError());
         EXPECT_EQ((*document.GetFunctionAreaSettingsData())[2], small ? 16 : 20);
         EXPECT_EQ(document.GetPlc()->GetPLCExtensionType(), small ? 16 : 20);
         EXPECT_FALSE(document.ExistExData());

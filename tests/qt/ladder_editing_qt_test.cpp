@@ -13,6 +13,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/ext_controls.h"
 #include "qt_test_fixture.h"
+#include "support/temp_folder.h"
 
 #include <QDir>
 
@@ -87,7 +88,8 @@ protected:
         return QPoint(x, y);
     }
 
-    const std::string folder = (std::filesystem::temp_directory_path() / "varnolt-qt-editing").string();
+    const TTempFolder temp_;
+    const std::string folder = temp_.Path();
     TMDIFrame* frame = nullptr;
     TMDIChild* window = nullptr;
 };

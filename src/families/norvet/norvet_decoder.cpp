@@ -496,10 +496,23 @@ std::unique_ptr<CMnemonicList> CNorvetSeriesPlc::MachineCodeToMnemonics(CByteArr
 {
     if (!code)
         return nullptr;
+    CErrorList* errors = NorvetDecoder::DecodingErrors(ladder);
     bool ok = false;
-    std::unique_ptr<CMnemonicList> lines =
-        NorvetDecoder::MachineCodeToMnemonics(*code, NorvetDecoder::DecodingErrors(ladder), &ok);
+    std::unique_ptr<CMnemonicList> lines = NorvetDecoder::WalkProgram(
+        *code,
+        [this, ladder, errors](unsigned& address, unsigned& position, const CByteArray& image,
+                               NorvetDecoder::TStatus& status) {
+            return DecodeInstruction(address, position, image, ladder, errors, status);
+        },
+        errors, &ok);
     return ok ? std::move(lines) : nullptr;
+}
+
+std::unique_ptr<CMnemonicList> CNorvetSeriesPlc::DecodeInstruction(unsigned& address, unsigned& position,
+                                                                   const CByteArray& code, CLadder*, CErrorList*,
+                                                                   NorvetDecoder::TStatus& status)
+{
+    return NorvetDecoder::MachineCodeLineToMnemonics(address, position, code, &status);
 }
 
 void CNorvetSeriesPlc::MachineCodeLineToMnemonics(unsigned int& address, unsigned int& position, CByteArray* code,

@@ -129,31 +129,8 @@ TEST_F(RoundTrip, RungsOfEveryShape)
 TEST_F(RoundTrip, RandomRungsFromASmallGenerator)
 {
     std::mt19937 random(20261212);
-    auto contact = [&]() {
-        static const char* const kOps[] = {"LOD", "LODN"};
-        return std::string(kOps[random() % 2]) + " I000" + std::to_string(random() % 8);
-    };
-    for (int round = 0; round < 60; ++round) {
-        // A condition of series and parallel contacts and blocks, then one to three outputs.
-        std::string program = contact();
-        const int terms = 1 + static_cast<int>(random() % 4);
-        for (int t = 0; t < terms; ++t) {
-            const int kind = static_cast<int>(random() % 4);
-            const std::string operand = " M00" + std::to_string(10 + random() % 8);
-            if (kind == 0)
-                program += ";AND" + operand;
-            else if (kind == 1)
-                program += ";OR" + operand;
-            else if (kind == 2)
-                program += ";" + contact() + ";OR" + operand + ";ANDLOD";
-            else
-                program += ";" + contact() + ";AND" + operand + ";ORLOD";
-        }
-        const int outputs = 1 + static_cast<int>(random() % 3);
-        for (int o = 0; o < outputs; ++o)
-            program += ";OUT Q000" + std::to_string(o);
-        Check(program);
-    }
+    for (int round = 0; round < 60; ++round)
+        Check(back_test::RandomContactProgram(random));
 }
 
 // One instruction in the encoder's list form, with the rung it stands in.
