@@ -91,6 +91,10 @@ struct TLadderWindowMaker {
     std::function<bool(TMDIFrame& frame, const std::string& fileName)> openLadderFile;
     // Opens a code file as a new ladder (true when a window shows it).
     std::function<bool(TMDIFrame& frame, const std::string& fileName)> openCodeFile;
+    // Makes a ladder window from a code image; the document takes the PLC (freed when no window
+    // is made).
+    std::function<bool(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name, const CByteArray& image)>
+        ladderFromCode;
 };
 
 void SetLadderWindowMaker(TLadderWindowMaker maker);
@@ -98,3 +102,8 @@ const TLadderWindowMaker& GetLadderWindowMaker();
 
 // The ladder file name of a document name: its extension replaced by ".LDR" (added when none).
 std::string LadderFileName(const std::string& name);
+
+// The name of the document an upload makes (no folder: Save asks for one).
+inline constexpr const char* kUploadDocumentFileName = "upload.ldr";
+// The code file an upload writes in the working folder, which the program comparison reads.
+inline constexpr const char* kUploadCodeFileName = "upload.cod";

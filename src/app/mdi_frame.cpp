@@ -162,7 +162,9 @@ TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
     recentFiles_.reserve(kRecentFileCount);
 
     BuildActions();
+    WireOwnCommands();
     BuildMenus();
+    Online1->OnClick = [this](TComponent*) { Online1Click(); };
     BuildToolBars();
     ForwardEditCommands();
     BindPrintCommands();
@@ -236,6 +238,8 @@ void TMDIFrame::BuildActions()
     Find<TAction>("SetCommunicationSettings")->OnExecute = [this](TComponent*) { SetCommunicationSettingsExecute(); };
     Find<TAction>("OnlineCommunicationError")->OnExecute = [this](TComponent*) { OnlineCommunicationErrorExecute(); };
     Find<TAction>("OnlineFileDownload")->OnExecute = [this](TComponent*) { OnlineFileDownloadExecute(); };
+    Find<TAction>("OnlineFileUpload")->OnExecute = [this](TComponent*) { OnlineFileUploadExecute(); };
+    Find<TAction>("OnlineVerify")->OnExecute = [this](TComponent*) { OnlineVerifyExecute(); };
     Find<TAction>("OnlineDialup")->OnExecute = [this](TComponent*) { OnlineDialupExecute(); };
     Find<TAction>("OnlineShutDown")->OnExecute = [this](TComponent*) { OnlineShutDownExecute(); };
     ViewToolBar->OnExecute = [this](TComponent*) {
@@ -542,6 +546,14 @@ bool TMDIFrame::OpenCodeFile(const std::string& fileName)
         return false;
     if (const auto& open = GetLadderWindowMaker().openCodeFile)
         return open(*this, fileName);
+    MessageBox(LoadResString(9646), LoadResString(77), mbOK, miError, this);
+    return false;
+}
+
+bool TMDIFrame::CreateLadderFromCode(std::unique_ptr<CPlc> plc, const std::string& name, const CByteArray& image)
+{
+    if (const auto& make = GetLadderWindowMaker().ladderFromCode)
+        return make(*this, std::move(plc), name, image);
     MessageBox(LoadResString(9646), LoadResString(77), mbOK, miError, this);
     return false;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/arrays.h"
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
 
@@ -63,6 +64,9 @@ public:
     void FileOpenItExecute();
     bool OpenLadderFile(const std::string& fileName);
     bool OpenCodeFile(const std::string& fileName);
+    // A new ladder window from a code image (an upload); the document takes the PLC, which is
+    // freed when no window is made.
+    bool CreateLadderFromCode(std::unique_ptr<CPlc> plc, const std::string& name, const CByteArray& image);
     // Opens the pending file name (command line, dropped file).
     void OpenFileByExtension();
     void FileExitExecute();
@@ -76,6 +80,35 @@ public:
     // The download dialog for the active ladder window's document (nothing without one), after
     // converting the document when it needs it.
     void OnlineFileDownloadExecute();
+    // Upload: the PLC type asked for, the program read into a new ladder window "upload.ldr".
+    void OnlineFileUploadExecute();
+    // Verify: the PLC's program read into "Verify.cod" and compared with the active document's
+    // code file; the working file is removed afterwards.
+    void OnlineVerifyExecute();
+    // -1 without an active document or when either file cannot be read, 1 when the named file in
+    // the working folder differs from the active document's code file, 0 when equal.
+    int CompareWithCodeFile(const std::string& fileName);
+    // Help: the active document's PLC's help file, or the main window's own.
+    void HelpContentsExecute();
+    void HelpIndexExecute();
+    void HelpUsingExecute();
+    void WindowCascadeChildrenExecute();
+    void WindowTileChildrenHorizExecute();
+    void WindowTileChildrenExecute();
+    void WindowArrangeIconsExecute();
+    // Asks every ladder window to close; one may refuse.
+    void WindowCloseChildrenExecute();
+    // The modeless online dialogs for the active document's PLC's port and device, each counted.
+    void OnlineWriteOperandExecute();
+    void OnlineDirectSetResetExecute();
+    void OnlineDirectMonitorExecute();
+    void OnlineBatchMonitorExecute();
+    // The user communication status of the Halvic registered for the active document's PLC.
+    void OnlineUserCommStatusExecute();
+    void OnlineLinkMapExecute();
+    // The Online menu opens: Link Map only for a one-to-N network on the preferred port.
+    void Online1Click();
+    bool IsLinkMapAvailable();
     // Ends any modem call still held, then dials with the dial-up dialog and keeps the call it
     // leaves.
     void OnlineDialupExecute();
@@ -206,6 +239,12 @@ private:
     void WriteSettings();
     bool OpenByName(const std::string& fileName);
     bool MayOpenAnotherWindow();
+    CPlc* ActivePlc() const;
+    void ShowOnlineDialog(int which);
+    void WireOwnCommands();
+    // The PLC selection and the upload dialog into the working file of that name: the PLC chosen
+    // (null after Cancel) and, when the upload succeeded, its machine code.
+    std::unique_ptr<CPlc> UploadProgram(const std::string& codeFileName, std::unique_ptr<CByteArray>& image);
     void AfterOpen(const std::string& fileName);
     void WatchLadderWindow(ILadderWindow* window);
     // The monitoring engine runs over this window's port networks.

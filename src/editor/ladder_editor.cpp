@@ -5,6 +5,7 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "app/plc_factory.h"
+#include "editor/code_file_open.h"
 #include "editor/mdi_child.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/format.h"
@@ -80,5 +81,7 @@ void InstallLadderEditor()
     TLadderWindowMaker maker;
     maker.newWindow = NewLadderWindow;
     maker.openLadderFile = OpenLadderDocument;
+    maker.openCodeFile = OpenCodeDocument;
+    maker.ladderFromCode = CreateLadderFromCode;
     SetLadderWindowMaker(std::move(maker));
 }

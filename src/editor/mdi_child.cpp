@@ -17,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
+#include "plc/monitor/monitor_cycle.h"
 #include "plc/plc.h"
 
 namespace {
@@ -234,7 +235,11 @@ TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
     OnKeyPress = [this](TComponent*, char& key) { FormKeyPress(key); };
 }
 
-TMDIChild::~TMDIChild() = default;
+TMDIChild::~TMDIChild()
+{
+    // The monitoring engine keeps this window as a view of its operands: it must not outlive it.
+    MonitoredOperands().RemoveItems(mkLadderWindow, this, -1);
+}
 
 void TMDIChild::Notification(TComponent* component, bool removing)
 {
@@ -324,6 +329,14 @@ void TMDIChild::BuildActions()
     OwnAction("FilePrintSetup")->OnExecute = [this](TComponent*) { FilePrintSetupExecute(); };
     OwnAction("FilePrintCover")->OnExecute = [this](TComponent*) { FilePrintCoverExecute(); };
     OwnAction("SetEnvironment")->OnExecute = [this](TComponent*) { SetEnvironmentExecute(); };
+    OwnAction("FileListFunctionArea")->OnExecute = [this](TComponent*) { FileListFunctionAreaExecute(); };
+    OwnAction("FileListProgramCompare")->OnExecute = [this](TComponent*) { FileListProgramCompareExecute(); };
+    OwnAction("FileListCrossReference")->OnExecute = [this](TComponent*) { FileListCrossReferenceExecute(); };
+    OwnAction("FileListTagName")->OnExecute = [this](TComponent*) { FileListTagNameExecute(); };
+    OwnAction("OnlineMonitor")->OnExecute = [this](TComponent*) { OnlineMonitorExecute(); };
+    OwnAction("OnlinePartWrite")->OnExecute = [this](TComponent*) { OnlinePartWriteExecute(); };
+    OwnAction("OnlinePlcStatus")->OnExecute = [this](TComponent*) { OnlinePlcStatusExecute(); };
+    OwnAction("OnlineForceSetting")->OnExecute = [this](TComponent*) { OnlineForceSettingExecute(); };
     OwnAction("EditSelectRung")->OnExecute = [this](TComponent*) { EditSelectRungExecute(); };
     OwnAction("EditSelectAll")->OnExecute = [this](TComponent*) { EditSelectAllExecute(); };
     OwnAction("EditDeleteCoil")->OnExecute = [this](TComponent*) { EditDeleteCoilExecute(); };
@@ -587,12 +600,6 @@ int TMDIChild::EvUpdateMonitorList()
 {
     BuildMonitorList();
     return 0;
-}
-
-void TMDIChild::BuildMonitorList()
-{
-    // The monitored operands of the visible rungs are registered by the monitor display.
-    ++monitorListBuilds_;
 }
 
 TPopupMenu* TMDIChild::GetPopupMenuForId(int menuId) const

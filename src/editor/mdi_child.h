@@ -11,16 +11,20 @@
 // editing and deleting elements), mdi_child_undo.cpp (the undo list), mdi_child_save.cpp
 // (Save and Save As), mdi_child_keys.cpp (the keyboard), mdi_child_rows.cpp (lines, columns and
 // rungs), mdi_child_popups.cpp (the family popups and the insert commands), mdi_child_help.cpp
-// (help on an element, the monitored bit) and mdi_child_print.cpp (page layout and printing).
+// (help on an element, the monitored bit), mdi_child_print.cpp (page layout and printing),
+// mdi_child_listings.cpp (listings, part download, monitoring, status and force) and
+// mdi_child_monitor.cpp (the monitor display).
 #include <memory>
 #include <string>
 
 #include "app/ladder_window.h"
 #include "editor/ladder_error.h"
+#include "editor/monitor_list.h"
 #include "editor/print_layout.h"
 #include "editor/undo_list.h"
 #include "foundation/geometry.h"
 #include "platform/ui/form.h"
+#include "plc/monitor/monitor_view.h"
 
 class CLadder;
 class CPlc;
@@ -44,7 +48,7 @@ class TScrollBox;
 class TStatusBar;
 class TToolBar;
 
-class TMDIChild : public TForm, public ILadderWindow, public ILadderErrorOwner {
+class TMDIChild : public TForm, public ILadderWindow, public ILadderErrorOwner, public IMonitorView {
 public:
     static constexpr int kStatusPanelCount = 8;
     enum TStatusPanelIndex {
@@ -91,6 +95,30 @@ public:
     bool IsNeverSaved() const;
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
+
+    // ---- listings and online commands (mdi_child_listings.cpp) ----
+    void FileListFunctionAreaExecute();
+    void FileListCrossReferenceExecute();
+    void FileListTagNameExecute();
+    // Compares the uploaded "upload.cod" with the document's code file; both must exist and be
+    // of one PLC model.
+    void FileListProgramCompareExecute();
+    // The part download of the active window's Lumivex document (not the smallest model); a
+    // failure with conversion errors offers the error window.
+    void OnlinePartWriteExecute();
+    // Starts monitoring on the PLC's port when no port monitors, else stops it.
+    void OnlineMonitorExecute();
+    void OnlinePlcStatusExecute();
+    void OnlineForceSettingExecute();
+
+    // ---- monitor display (mdi_child_monitor.cpp) ----
+    // The monitored operands of the visible rungs, registered anew (null before the first build).
+    const CMonitorList* MonitorList() const { return monitorList_.get(); }
+    void SetMonitorItemValue(int key, int value) override;
+    void SetMonitorItemValues(int key, unsigned currentValue, bool status, int value2, unsigned value3,
+                              int value4) override;
+    void RefreshMonitorView() override;
+    void UpdateMonitorStatusPanels() override;
 
     // ---- error window ----
     void ShowErrorList();
@@ -386,6 +414,7 @@ private:
     void LineWorkAtCursor(bool erase, bool draw);
     void FillToolBar(TToolBar* bar, const int* buttonIds);
     void BuildMonitorList();
+    CRungElement* MonitoredElement(int key, int& operandIndex) const;
     void UpdateVerticalRange();
     void WidenToDocument(int width);
     void LadderScrolled();
@@ -449,5 +478,10 @@ private:
     long paintedOffset_ = 0;
     int statusBarMode_ = 1;
     int monitorListBuilds_ = 0;
+    std::unique_ptr<CMonitorList> monitorList_;
+    // The status values last written into this window's panels; -1 before the first.
+    struct {
+        long errorCount = -1, runState = -1, timCntChange = -1, errorStatus = -1;
+    } shownStatus_;
     bool layoutPending_ = false;
 };

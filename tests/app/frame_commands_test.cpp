@@ -67,14 +67,14 @@ TEST_F(FrameCommands, CommandsCarryTheirCaptionsHintsShortcutsAndGreyWithoutAHan
         {"EditInsertRow", "Ladder Line", "Insert a row|Insert a row", "", true},
         {"SetHardware", "&PLC Selection", "Select PLC|Select the PLC type", "", true},
         {"SetCommunicationSettings", "Communications ...", "", "", true},
-        {"OnlineFileUpload", "&Upload Program ...", "Upload Program|Upload program from PLC or Loader", "", false},
-        {"OnlineVerify", "&Verify Program ...", "Verify Program|Verify program with PLC or Loader", "", false},
-        {"OnlineDirectSetReset", "Direct &Set/Reset ...", "|Set/Reset bit devices", "", false},
-        {"OnlineLinkMap", "&Link Map", "Link map|Link map", "", false},
+        {"OnlineFileUpload", "&Upload Program ...", "Upload Program|Upload program from PLC or Loader", "", true},
+        {"OnlineVerify", "&Verify Program ...", "Verify Program|Verify program with PLC or Loader", "", true},
+        {"OnlineDirectSetReset", "Direct &Set/Reset ...", "|Set/Reset bit devices", "", true},
+        {"OnlineLinkMap", "&Link Map", "Link map|Link map", "", true},
         {"OnlineDialup", "D&ial Up", "", "", true},
         {"OnlineShutDown", "&Shut Down", "", "", true},
-        {"WindowCloseChildren", "Close &All", "|Close all windows", "", false},
-        {"HelpContents", "&Contents", "Help|Display help contents page", "", false},
+        {"WindowCloseChildren", "Close &All", "|Close all windows", "", true},
+        {"HelpContents", "&Contents", "Help|Display help contents page", "", true},
         {"HelpAbout", "&About Varnolt ...", "About Varnolt|All About Varnolt", "", true},
     };
     for (const TRow& row : rows) {
@@ -87,12 +87,14 @@ TEST_F(FrameCommands, CommandsCarryTheirCaptionsHintsShortcutsAndGreyWithoutAHan
     }
     EXPECT_EQ(f.MDIFrameActionList->ActionCount(), 49);
 
-    // The main menu shows the same: Upload and Link Map greyed, the error window live.
+    // The main menu shows the same: Upload, the error window and Help live; Link Map follows the
+    // preferred port's network when the menu opens.
     EXPECT_EQ(f.Find<TMenuItem>("CM_EXIT")->Caption(), "E&xit Varnolt");
-    EXPECT_FALSE(f.Find<TMenuItem>("IDM_FILEUPLOAD")->Enabled());
-    EXPECT_FALSE(f.Find<TMenuItem>("MenuLinkMap")->Enabled());
+    EXPECT_TRUE(f.Find<TMenuItem>("IDM_FILEUPLOAD")->Enabled());
     EXPECT_TRUE(f.Find<TMenuItem>("IDM_CommunicationError")->Enabled());
-    EXPECT_FALSE(f.Find<TMenuItem>("CM_HELPCONTENTS")->Enabled());
+    EXPECT_TRUE(f.Find<TMenuItem>("CM_HELPCONTENTS")->Enabled());
+    TUserInput::OpenMenu(*f.Online1);
+    EXPECT_FALSE(f.Find<TMenuItem>("MenuLinkMap")->Enabled());
     EXPECT_EQ(f.Setting1->Hint(), "PC related settings");
     EXPECT_EQ(f.File1->Hint(), "File related functions");
 }

@@ -315,11 +315,11 @@ TEST_F(LadderWindow, ADamagedOrUnknownFileOpensNoWindow)
     EXPECT_EQ(f.LadderWindowCount(), 1);
     EXPECT_EQ(boxes.Last().text.find("The selected file '" + text + "'"), 0u) << boxes.Last().text;
 
-    // A code file does not open as a ladder here, and says so.
+    // A code file that is not there says so.
     boxes.Answer(mrOk);
     EXPECT_FALSE(f.OpenCodeFile(folder.File("plant.COD")));
     EXPECT_EQ(f.LadderWindowCount(), 1);
-    EXPECT_EQ(boxes.Last().text, "A code file cannot be opened as a ladder in this build");
+    EXPECT_EQ(boxes.Last().text, "Unable to open file '" + folder.File("plant.COD") + "'");
 }
 
 TEST_F(LadderWindow, AChangedPlcDropsTheConversionAndRefreshesTheWindow)

@@ -154,8 +154,8 @@ TEST_F(QtMainWindow, FileAndOnlineMenusShowTheCommandsGreyedWhereNotBuilt)
     EXPECT_TRUE(file.contains(QStringLiteral("+&New\tCtrl+N"))) << file.join(',').toStdString();
     EXPECT_TRUE(file.contains(QStringLiteral("+Save &As ..."))) << file.join(',').toStdString();
     EXPECT_TRUE(file.contains(QStringLiteral("+E&xit Varnolt"))) << file.join(',').toStdString();
-    EXPECT_TRUE(online.contains(QStringLiteral("-&Upload Program ..."))) << online.join(',').toStdString();
-    EXPECT_TRUE(online.contains(QStringLiteral("-&Verify Program ..."))) << online.join(',').toStdString();
+    EXPECT_TRUE(online.contains(QStringLiteral("+&Upload Program ..."))) << online.join(',').toStdString();
+    EXPECT_TRUE(online.contains(QStringLiteral("+&Verify Program ..."))) << online.join(',').toStdString();
     EXPECT_TRUE(online.contains(QStringLiteral("+&Communication Error"))) << online.join(',').toStdString();
     // The default PLC has a modem line: Dial Up is live while no call is held, Shut Down not.
     EXPECT_TRUE(online.contains(QStringLiteral("+D&ial Up"))) << online.join(',').toStdString();
@@ -168,7 +168,7 @@ TEST_F(QtMainWindow, FileAndOnlineMenusShowTheCommandsGreyedWhereNotBuilt)
     menus = openMenus({"File1", "Online1"}, "main_window_own_menus.png");
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[0].mid(0, 3), (QStringList{"+&New\tCtrl+N", "+&Open...\tCtrl+O", "+E&xit Varnolt"}));
-    EXPECT_EQ(menus[1], (QStringList{"-&Upload Program ...", "-&Link Map", "+&Communication Error"}));
+    EXPECT_EQ(menus[1], (QStringList{"+&Upload Program ...", "-&Link Map", "+&Communication Error"}));
 
     frame->Close();
     while (frame->LadderWindowCount() > 0)

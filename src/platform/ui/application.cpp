@@ -149,6 +149,8 @@ void TApplication::HelpFileContext(const std::string& file, int context) {
 
 void TApplication::HelpContents(const std::string& file) { Help({THelpCommand::Contents, file, 0, {}}); }
 
+void TApplication::HelpOnHelp(const std::string& file) { Help({THelpCommand::HelpOnHelp, file, 0, {}}); }
+
 void TApplication::HelpSearch(const std::string& file, const std::string& keyword) {
     Help({THelpCommand::Search, file, 0, keyword});
 }

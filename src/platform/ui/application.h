@@ -79,6 +79,8 @@ public:
     void HelpFileContext(const std::string& file, int context);
     void HelpContents(const std::string& file);
     void HelpSearch(const std::string& file, const std::string& keyword);
+    // How to use the help program itself.
+    void HelpOnHelp(const std::string& file);
     const std::vector<THelpRequest>& HelpLog() const { return helpLog_; }
     // A text file shown in the user's viewer.
     void OpenTextViewer(const std::string& path);

@@ -1,0 +1,148 @@
+// The main window's own commands: help, window arrangement, the modeless online dialogs, the
+// communication status of a Halvic PLC and the link map.
+#include <typeinfo>
+
+#include "app/frame_dialogs.h"
+#include "app/ladder_window.h"
+#include "app/mdi_frame.h"
+#include "families/norvet/norvet_models.h"
+#include "ladder/ladder.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "plc/plc.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/menus.h"
+
+namespace {
+
+constexpr const char* kMainHelpFile = "DravonJ.hlp";
+
+using TDeviceDialogMaker = std::function<void(TMDIFrame&, int, unsigned char)> TFrameDialogMakers::*;
+
+} // namespace
+
+CPlc* TMDIFrame::ActivePlc() const
+{
+    CLadder* ladder = GetActiveLadder();
+    return ladder ? ladder->GetPlc() : nullptr;
+}
+
+void TMDIFrame::HelpContentsExecute()
+{
+    if (CPlc* plc = ActivePlc())
+        Application()->HelpFileContext(plc->HelpFileName(), 0);
+    else
+        Application()->HelpContents(kMainHelpFile);
+}
+
+void TMDIFrame::HelpIndexExecute()
+{
+    CPlc* plc = ActivePlc();
+    Application()->HelpSearch(plc ? plc->HelpFileName() : std::string(kMainHelpFile), "");
+}
+
+void TMDIFrame::HelpUsingExecute()
+{
+    CPlc* plc = ActivePlc();
+    Application()->HelpOnHelp(plc ? plc->HelpFileName() : std::string(kMainHelpFile));
+}
+
+void TMDIFrame::WindowCascadeChildrenExecute() { Cascade(); }
+
+void TMDIFrame::WindowTileChildrenHorizExecute()
+{
+    SetTileMode(tbHorizontal);
+    Tile();
+}
+
+void TMDIFrame::WindowTileChildrenExecute()
+{
+    SetTileMode(tbVertical);
+    Tile();
+}
+
+void TMDIFrame::WindowArrangeIconsExecute() { ArrangeIcons(); }
+
+void TMDIFrame::WindowCloseChildrenExecute()
+{
+    // Each window is asked in turn; one that refuses (its document unsaved) stays open.
+    std::vector<TForm*> forms;
+    for (int i = 0; i < LadderWindowCount(); ++i)
+        forms.push_back(LadderWindow(i)->Form());
+    for (TForm* form : forms)
+        form->Close();
+    Application()->ProcessReleases();
+}
+
+void TMDIFrame::ShowOnlineDialog(int which)
+{
+    static const TDeviceDialogMaker kMakers[] = {&TFrameDialogMakers::pointWrite, &TFrameDialogMakers::setReset,
+                                                 &TFrameDialogMakers::directMonitor, &TFrameDialogMakers::batchMonitor};
+    CPlc* plc = ActivePlc();
+    if (!plc || LadderWindowCount() == 0)
+        return;
+    const auto& make = GetFrameDialogMakers().*kMakers[which];
+    if (!make)
+        return;
+    make(*this, plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
+    BeginOnlineDialog();
+}
+
+void TMDIFrame::OnlineWriteOperandExecute() { ShowOnlineDialog(0); }
+void TMDIFrame::OnlineDirectSetResetExecute() { ShowOnlineDialog(1); }
+void TMDIFrame::OnlineDirectMonitorExecute() { ShowOnlineDialog(2); }
+void TMDIFrame::OnlineBatchMonitorExecute() { ShowOnlineDialog(3); }
+
+void TMDIFrame::OnlineUserCommStatusExecute()
+{
+    CPlc* plc = ActivePlc();
+    if (!plc)
+        return;
+    CPlc* registered = GetNetworkPlc(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
+    // Only the Halvic itself keeps user communication counters; a derived model does not.
+    if (!registered || typeid(*registered) != typeid(CHalvic))
+        return;
+    static_cast<CHalvic*>(registered)->CreateCommStatusDialog(this);
+}
+
+bool TMDIFrame::IsLinkMapAvailable()
+{
+    CPlcNetwork* network = GetPortNetwork(PreferredPortIndex());
+    return network && network->GetCommunicationData().GetNetworkType() != 0;
+}
+
+void TMDIFrame::Online1Click()
+{
+    if (TMenuItem* item = Find<TMenuItem>("MenuLinkMap"))
+        item->SetEnabled(IsLinkMapAvailable());
+}
+
+void TMDIFrame::OnlineLinkMapExecute()
+{
+    if (const auto& run = GetFrameDialogMakers().linkMap)
+        run(*this);
+}
+
+void TMDIFrame::WireOwnCommands()
+{
+    const std::pair<const char*, void (TMDIFrame::*)()> commands[] = {
+        {"HelpContents", &TMDIFrame::HelpContentsExecute},
+        {"HelpIndex", &TMDIFrame::HelpIndexExecute},
+        {"HelpUsing", &TMDIFrame::HelpUsingExecute},
+        {"WindowCascadeChildren", &TMDIFrame::WindowCascadeChildrenExecute},
+        {"WindowTileChildrenHoriz", &TMDIFrame::WindowTileChildrenHorizExecute},
+        {"WindowTileChildren", &TMDIFrame::WindowTileChildrenExecute},
+        {"WindowArrangeIcons", &TMDIFrame::WindowArrangeIconsExecute},
+        {"WindowCloseChildren", &TMDIFrame::WindowCloseChildrenExecute},
+        {"OnlineWriteOperand", &TMDIFrame::OnlineWriteOperandExecute},
+        {"OnlineDirectSetReset", &TMDIFrame::OnlineDirectSetResetExecute},
+        {"OnlineDirectMonitor", &TMDIFrame::OnlineDirectMonitorExecute},
+        {"OnlineBatchMonitor", &TMDIFrame::OnlineBatchMonitorExecute},
+        {"OnlineUserCommStatus", &TMDIFrame::OnlineUserCommStatusExecute},
+        {"OnlineLinkMap", &TMDIFrame::OnlineLinkMapExecute},
+    };
+    for (const auto& [name, handler] : commands)
+        if (TAction* action = Find<TAction>(name))
+            action->OnExecute = [this, handler = handler](TComponent*) { (this->*handler)(); };
+}

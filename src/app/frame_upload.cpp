@@ -1,0 +1,158 @@
+// Upload and Verify from the main window: the PLC type chosen, the program read from the PLC (or
+// the loader) by the upload dialog, then shown as a new ladder window or compared with the active
+// document's code file.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/ladder_window.h"
+#include "app/mdi_frame.h"
+#include "app/plc_factory.h"
+#include "dialogs/online/plc_selection.h"
+#include "dialogs/online/program_upload.h"
+#include "editor/code_file_open.h"
+#include "editor/mdi_child.h"
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "platform/system/file.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
+#include "platform/ui/application.h"
+#include "plc/plc.h"
+#include "plc/upload_files.h"
+
+namespace {
+
+constexpr int kStrError = 77;
+constexpr int kStrUnreadableFile = 81;
+constexpr int kStrVerifyCaption = 746;
+constexpr int kStrDifferent = 747;
+constexpr int kStrEqual = 748;
+constexpr int kStrNotConverted = 2978;
+
+constexpr const char* kVerifyCodeFile = "Verify.cod";
+
+class TFrameUploadHost : public IUploadHost {
+public:
+    explicit TFrameUploadHost(TMDIFrame& frame) : frame_(frame) {}
+    CPlc* GetActivePlc() override
+    {
+        CLadder* ladder = frame_.GetActiveLadder();
+        return ladder ? ladder->GetPlc() : nullptr;
+    }
+    bool IsDialUpConnected() override { return frame_.IsDialUpConnected(); }
+    CPlcNetwork* GetPortNetwork(int port) override { return frame_.GetPortNetwork(port); }
+    void ShowHelp(const std::string& helpFile, int context) override
+    {
+        Application()->HelpFileContext(helpFile, context);
+    }
+
+private:
+    TMDIFrame& frame_;
+};
+
+} // namespace
+
+std::unique_ptr<CPlc> TMDIFrame::UploadProgram(const std::string& codeFileName, std::unique_ptr<CByteArray>& image)
+{
+    TFrameUploadHost host(*this);
+    std::string model;
+    {
+        TOwned<TPlcSelection> selection(new TPlcSelection(this, host, GetPlcNameResourceId));
+        selection->AfterConstruction();
+        model = selection->Execute();
+    }
+    if (model.empty())
+        return nullptr;
+    std::unique_ptr<CPlc> plc = CreatePlcByName(model);
+    plc->SetComPort(GetComPortSetting());
+    const int device = GetDeviceNumberSetting();
+    if (device >= 0 && device < 32)
+        plc->SetDeviceNumber(static_cast<unsigned char>(device));
+    TOwned<TProgramUpload> upload(new TProgramUpload(this, host));
+    upload->AfterConstruction();
+    upload->UploadFileName = codeFileName;
+    try {
+        image = upload->Execute(plc.get());
+    } catch (const InternalErrorException&) {
+        image.reset();
+    }
+    return plc;
+}
+
+void TMDIFrame::OnlineFileUploadExecute()
+{
+    if (!MayOpenAnotherWindow())
+        return;
+    std::unique_ptr<CByteArray> image;
+    std::unique_ptr<CPlc> plc = UploadProgram(kUploadCodeFileName, image);
+    if (!plc || !image)
+        return;
+    if (CreateLadderFromCode(std::move(plc), kUploadDocumentFileName, *image) && LadderWindowCount() == 1)
+        ShowLongToolBar();
+}
+
+void TMDIFrame::OnlineVerifyExecute()
+{
+    CLadder* ladder = GetActiveLadder();
+    ILadderWindow* window = GetActiveLadderWindow();
+    if (!ladder || !window)
+        return;
+    const std::string codeFile = FindFileIgnoringCase(ladder->GetFilenameCode());
+    if (!FileExists(codeFile))
+        ladder->SetNeedsRecompiling(true);
+    if (ladder->NeedsRecompiling()) {
+        const int answer = MessageBox(LoadResString(kStrNotConverted), LoadResString(kStrVerifyCaption), mbYesNoCancel,
+                                      miQuestion, this);
+        if (answer == mrCancel)
+            return;
+        if (answer == mrYes) {
+            auto* child = dynamic_cast<TMDIChild*>(window->Form());
+            const bool converted = child ? child->ConvertLadderToCode(true, false) : ladder->ConvertLadderToMnemonics(false);
+            // A failed conversion has said why; comparing an old code file would answer the wrong question.
+            if (!converted)
+                return;
+        }
+    }
+    if (!FileExists(FindFileIgnoringCase(ladder->GetFilenameCode()))) {
+        MessageBox(FormatText(LoadResString(kStrUnreadableFile), ladder->GetFilenameCode()), LoadResString(kStrError),
+                   mbOK, miError, this);
+        return;
+    }
+    std::unique_ptr<CByteArray> image;
+    std::unique_ptr<CPlc> plc = UploadProgram(kVerifyCodeFile, image);
+    if (!plc || !image)
+        return;
+    const std::string verifyFile = FindFileIgnoringCase(UploadWorkingFolder() + kVerifyCodeFile);
+    const int result = CompareWithCodeFile(kVerifyCodeFile);
+    std::remove(verifyFile.c_str());
+    if (result < 0) {
+        MessageBox(FormatText(LoadResString(kStrUnreadableFile), verifyFile), LoadResString(kStrError), mbOK, miError,
+                   this);
+        return;
+    }
+    MessageBox(LoadResString(result == 0 ? kStrEqual : kStrDifferent), LoadResString(kStrVerifyCaption), mbOK,
+               miInformation, this);
+}
+
+int TMDIFrame::CompareWithCodeFile(const std::string& fileName)
+{
+    CLadder* ladder = GetActiveLadder();
+    if (!ladder)
+        return -1;
+    const std::string a = FindFileIgnoringCase(UploadWorkingFolder() + fileName);
+    const std::string b = FindFileIgnoringCase(ladder->GetFilenameCode());
+    const std::int64_t sizeA = FileSizeOf(a), sizeB = FileSizeOf(b);
+    // A file that is not there compares as nothing, never as equal.
+    if (sizeA < 0 || sizeB < 0)
+        return -1;
+    if (sizeA != sizeB)
+        return 1;
+    TWaitCursor wait;
+    CByteArray bytesA, bytesB;
+    if (!ReadWholeFile(a, bytesA) || !ReadWholeFile(b, bytesB))
+        return -1;
+    return bytesA == bytesB ? 0 : 1;
+}

@@ -1,0 +1,268 @@
+#include "dialogs/online/program_upload.h"
+
+#include <initializer_list>
+
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "plc/plc.h"
+#include "plc/upload_files.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/application.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+
+namespace {
+
+constexpr int kStrDravon = 17;
+constexpr int kStrUploadDialog = 19;
+constexpr int kStrAscii = 94;
+constexpr int kStrBinary = 96;
+constexpr int kStrNetworkType = 99;
+constexpr int kStrOneToN = 104;
+constexpr int kStrOneToOne = 105;
+constexpr int kStrTransferMode = 112;
+constexpr int kStrUploadProgram = 253;
+constexpr int kStrNotResponding = 331;
+constexpr int kStrUploadFailed = 334;
+constexpr int kStrLumivex = 702;
+constexpr int kStrBadDevice = 2607;
+
+constexpr int kPictureKeyRead = 9301;
+constexpr int kPictureKeyEnter = 9302;
+constexpr int kHelpContext = 92;
+
+// A whole decimal number from 0 to 31, nothing else.
+bool ParseDevice(const std::string& text, int& device)
+{
+    if (text.empty() || text.size() > 3)
+        return false;
+    device = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        device = device * 10 + (c - '0');
+    }
+    return device <= 31;
+}
+
+} // namespace
+
+TProgramUpload::TProgramUpload(TComponent* owner, IUploadHost& host) : TForm(owner), host_(host)
+{
+    SetName("ProgramUpload");
+    SetBorderStyle(bsDialog);
+    SetPosition(poOwnerFormCenter);
+    SetClientSize(352, 183);
+    SetHeight(kNormalHeight);
+
+    RadioGroup1 = CreateControl<TGroupBox>(this, "RadioGroup1", 8, 8, 120, 72);
+    RadioGroup1->SetCaption("Upload From:");
+    RdoUploadFromPLC = CreateControl<TRadioButton>(RadioGroup1, "RdoUploadFromPLC", 12, 20, 96, 20);
+    RdoUploadFromPLC->SetCaption("PLC");
+    RdoUploadFromPLC->OnClick = [this](TComponent*) { RdoUploadFromPLCClick(); };
+    RdoUploadFromLoader = CreateControl<TRadioButton>(RadioGroup1, "RdoUploadFromLoader", 12, 44, 96, 20);
+    RdoUploadFromLoader->SetCaption("Loader");
+    RdoUploadFromLoader->OnClick = [this](TComponent*) { RdoUploadFromLoaderClick(); };
+    GrpMode = CreateControl<TGroupBox>(this, "GrpMode", 136, 8, 200, 72);
+    GrpMode->SetCaption("Transfer Mode:");
+    RdoBinaryUpload = CreateControl<TRadioButton>(GrpMode, "RdoBinaryUpload", 12, 20, 80, 20);
+    RdoBinaryUpload->SetCaption("Binary");
+    RdoBinaryUpload->OnClick = [this](TComponent*) { RdoBinaryUploadClick(); };
+    RdoAsciiUpload = CreateControl<TRadioButton>(GrpMode, "RdoAsciiUpload", 12, 44, 80, 20);
+    RdoAsciiUpload->SetCaption("ASCII");
+    RdoAsciiUpload->OnClick = [this](TComponent*) { RdoAsciiUploadClick(); };
+    LblDevicePrompt = CreateControl<TLabel>(GrpMode, "LblDevicePrompt", 110, 22, 60, 16);
+    LblDevicePrompt->SetCaption("Device:");
+    TxtDeviceNumber = CreateControl<TEdit>(GrpMode, "TxtDeviceNumber", 110, 40, 48, 21);
+    TxtDeviceNumber->SetMaxLength(3);
+    PrgPercentBar = CreateControl<TProgressBar>(this, "PrgPercentBar", 8, 92, 328, 18);
+    PrgPercentBar->SetMin(0);
+    PrgPercentBar->SetMax(100);
+    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 80, 124, 81, 25);
+    CmdOK->SetKind(bkOK);
+    CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
+    CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", 168, 124, 81, 25);
+    CmdCancel->SetKind(bkCancel);
+    CmdCancel->SetCaption("Cancel");
+    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 256, 124, 81, 25);
+    CmdHelp->SetKind(bkHelp);
+    CmdHelp->SetCaption("&Help");
+    CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
+
+    // The loader's key prompt lies below the normal height; growing the form uncovers it.
+    LblPrompt = CreateControl<TLabel>(this, "LblPrompt", 8, 190, 130, 16);
+    LblPrompt->SetCaption("Press the loader keys:");
+    LblKvx_1 = CreateControl<TLabel>(this, "LblKvx_1", 142, 190, 160, 16);
+    LblKvx_1->SetCaption("[TRS], [ENTR], [ENTR]");
+    LblNvt_1 = CreateControl<TLabel>(this, "LblNvt_1", 142, 190, 40, 16);
+    LblNvt_1->SetCaption("[TRS],");
+    LblNvt_2 = CreateControl<TImage>(this, "LblNvt_2", 184, 188, 16, 16);
+    LblNvt_2->SetPictureId(kPictureKeyRead);
+    LblNvt_3 = CreateControl<TLabel>(this, "LblNvt_3", 204, 190, 8, 16);
+    LblNvt_3->SetCaption(",");
+    LblNvt_4 = CreateControl<TImage>(this, "LblNvt_4", 214, 188, 16, 16);
+    LblNvt_4->SetPictureId(kPictureKeyEnter);
+    for (TControl* c : std::initializer_list<TControl*> {LblKvx_1, LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
+        c->SetVisible(false);
+    LblPrompt2 = CreateControl<TLabel>(this, "LblPrompt2", 240, 190, 100, 16);
+
+    OnCloseQuery = [this](TComponent*, bool& canClose) { FormCloseQuery(canClose); };
+}
+
+TProgramUpload::~TProgramUpload() = default;
+
+CPlcNetwork* TProgramUpload::Network() const { return plc_ ? host_.GetPortNetwork(plc_->GetComPort()) : nullptr; }
+
+void TProgramUpload::ShowDeviceField(bool visible)
+{
+    LblDevicePrompt->SetVisible(visible);
+    TxtDeviceNumber->SetVisible(visible);
+}
+
+std::unique_ptr<CByteArray> TProgramUpload::Execute(CPlc* plc)
+{
+    plc_ = plc;
+    result_.reset();
+    if (!plc_)
+        return nullptr;
+    if (CPlc* active = host_.GetActivePlc())
+        plc_->SetComPort(active->GetComPort());
+    Initialize();
+    ShowModal();
+    return std::move(result_);
+}
+
+void TProgramUpload::Initialize()
+{
+    SetCaption(plc_->GetPlcName() + LoadResString(kStrUploadDialog));
+    RdoUploadFromPLC->SetChecked(true);
+    RdoBinaryUpload->SetChecked(true);
+    CPlcNetwork* network = Network();
+    if (!network)
+        throw InternalErrorException("no network on the PLC's port");
+    const int networkType = network->GetCommunicationData().GetNetworkType();
+    if (networkType == 0) {
+        ShowDeviceField(false);
+    } else {
+        CPlc* active = host_.GetActivePlc();
+        TxtDeviceNumber->SetText(FormatText("%03d", (active ? active : plc_)->GetDeviceNumber() & 0xFF));
+    }
+    const std::string name = plc_->GetPlcName();
+    if (name == LoadResString(kStrDravon) || name == LoadResString(kStrLumivex))
+        RdoUploadFromLoader->SetVisible(false);
+    if (plc_->IsNorvetSeriesPLC()) {
+        GrpMode->SetCaption(LoadResString(kStrTransferMode));
+        RdoBinaryUpload->SetCaption(LoadResString(kStrBinary));
+        RdoAsciiUpload->SetCaption(LoadResString(kStrAscii));
+    } else if (plc_->IsKVXSeriesPLC()) {
+        GrpMode->SetCaption(LoadResString(kStrNetworkType));
+        RdoBinaryUpload->SetCaption(LoadResString(kStrOneToOne));
+        RdoAsciiUpload->SetCaption(LoadResString(kStrOneToN));
+        (networkType == 0 ? RdoBinaryUpload : RdoAsciiUpload)->SetChecked(true);
+    }
+    if (host_.IsDialUpConnected()) {
+        RdoUploadFromPLC->SetChecked(true);
+        RdoUploadFromLoader->SetEnabled(false);
+        if (plc_->IsNorvetSeriesPLC()) {
+            RdoBinaryUpload->SetEnabled(false);
+            RdoAsciiUpload->SetChecked(true);
+        }
+    }
+}
+
+void TProgramUpload::RdoUploadFromPLCClick() { RdoAsciiUpload->SetEnabled(true); }
+
+void TProgramUpload::RdoUploadFromLoaderClick()
+{
+    RdoAsciiUpload->SetEnabled(false);
+    RdoBinaryUpload->SetChecked(true);
+    RdoAsciiUpload->SetChecked(false);
+    RdoBinaryUploadClick();
+}
+
+void TProgramUpload::RdoBinaryUploadClick()
+{
+    if (plc_ && plc_->IsKVXSeriesPLC())
+        ShowDeviceField(false);
+}
+
+void TProgramUpload::RdoAsciiUploadClick()
+{
+    if (plc_ && plc_->IsKVXSeriesPLC())
+        ShowDeviceField(true);
+}
+
+void TProgramUpload::Refuse(int messageId)
+{
+    MessageBox(LoadResString(messageId), LoadResString(kStrUploadProgram), mbOK, miError, this);
+    closeAllowed_ = false;
+}
+
+void TProgramUpload::CmdOKClick()
+{
+    if (!plc_)
+        return Refuse(kStrNotResponding);
+    const std::string text = TxtDeviceNumber->Text();
+    int device = 0;
+    if (!text.empty() && !ParseDevice(text, device))
+        return Refuse(kStrBadDevice);
+    plc_->SetDeviceNumber(static_cast<unsigned char>(device));
+    const std::string path = UploadWorkingFolder() + UploadFileName;
+
+    if (plc_->IsKVXSeriesPLC()) {
+        CPlcNetwork* network = Network();
+        if (!network)
+            return Refuse(kStrUploadFailed);
+        const unsigned short previous = network->GetCommunicationData().GetNetworkType();
+        if (RdoBinaryUpload->Checked()) {
+            network->GetCommunicationData().SetNetworkType(0);
+        } else {
+            network->GetCommunicationData().SetNetworkType(1);
+            if (plc_->SelectDevice(device) != 1) {
+                network->GetCommunicationData().SetNetworkType(previous);
+                return Refuse(kStrUploadFailed);
+            }
+        }
+        networkBefore_ = static_cast<int>(previous);
+    }
+
+    const bool loader = RdoUploadFromLoader->Checked();
+    if (loader) {
+        SetHeight(kPromptHeight);
+        const bool kvx = plc_->IsKVXSeriesPLC();
+        LblKvx_1->SetVisible(kvx);
+        for (TControl* c : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
+            c->SetVisible(!kvx);
+        Invalidate();
+        Application()->ProcessMessages();
+    }
+    std::unique_ptr<CByteArray> code(plc_->ProgramUpload(loader ? 0 : 1, RdoBinaryUpload->Checked() ? 1 : 0, path,
+                                                         PrgPercentBar));
+    if (!code) {
+        // The port's network type goes back to what it was before this attempt.
+        if (networkBefore_ >= 0)
+            if (CPlcNetwork* network = Network())
+                network->GetCommunicationData().SetNetworkType(static_cast<unsigned short>(networkBefore_));
+        networkBefore_ = -1;
+        Refuse(kStrNotResponding);
+        SetHeight(kNormalHeight);
+        return;
+    }
+    networkBefore_ = -1;
+    result_ = std::move(code);
+}
+
+void TProgramUpload::CmdHelpClick()
+{
+    if (plc_)
+        host_.ShowHelp(plc_->HelpFileName(), kHelpContext);
+}
+
+void TProgramUpload::FormCloseQuery(bool& canClose)
+{
+    canClose = closeAllowed_;
+    closeAllowed_ = true;
+}

@@ -1,0 +1,333 @@
+#include "editor/code_file_open.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <strings.h>
+#include <exception>
+
+#include "app/ladder_window.h"
+#include "app/mdi_frame.h"
+#include "app/plc_factory.h"
+#include "conversion/mnemonic_parser.h"
+#include "conversion/tree_layout.h"
+#include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "families/kvx/kvx_models.h"
+#include "families/tesrin/tesrin.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "ladder/error_list.h"
+#include "ladder/ex_data.h"
+#include "ladder/ladder.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/file.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
+#include "platform/ui/application.h"
+#include "plc/plc.h"
+#include "plc/upload_files.h"
+
+namespace {
+
+constexpr int kStrError = 77;
+constexpr int kStrDamagedFile = 80;
+constexpr int kStrUnreadableFile = 81;
+constexpr int kStrOutOfMemory = 241;
+constexpr int kStrConversionFailedStatus = 333;
+constexpr int kStrViewErrors = 678;
+constexpr int kStrMnemonicToLadder = 9940;
+
+// The Lumivex tables in front of the function area, in file order.
+struct TLumivexTables {
+    long timers, counters, labels, sumCheck;
+    long Total() const { return timers + counters + labels + sumCheck; }
+};
+
+TLumivexTables LumivexTables(const CPlc& plc)
+{
+    if (plc.GetPLCExtensionType() == CTesrin::Lumivex10)
+        return {96, 96, 130, 16};
+    return {300, 300, 258, 16};
+}
+
+// Moves `count` bytes from the front of `from` (at `at`) into `to`.
+void Take(const CByteArray& from, std::size_t& at, CByteArray& to, long count)
+{
+    to.assign(from.begin() + static_cast<long>(at), from.begin() + static_cast<long>(at) + count);
+    at += static_cast<std::size_t>(count);
+}
+
+uint16_t Word(const CByteArray& bytes, std::size_t at)
+{
+    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+void SayDamaged(TMDIFrame& frame, const std::string& name)
+{
+    MessageBox(FormatText(LoadResString(kStrDamagedFile), name), LoadResString(kStrError), mbOK, miError, &frame);
+}
+
+bool IsUploadDocument(const std::string& name)
+{
+    return name.find('/') == std::string::npos && ::strcasecmp(name.c_str(), kUploadDocumentFileName) == 0;
+}
+
+// The symbol file of the document: an upload's is the working "upload.sym" (deleted once read),
+// any other lies beside the code file under the document's name.
+void ReadSymbolFile(TMDIFrame& frame, CLadder& ladder, const std::string& name)
+{
+    const bool upload = IsUploadDocument(name);
+    std::string path;
+    if (upload) {
+        path = FindUploadSymbolFile();
+    } else {
+        path = ladder.GetFilenameWithExtension(".SYM");
+        if (path.find('/') == std::string::npos)
+            path = GetProgramDirectory() + path;
+        path = FindFileIgnoringCase(path);
+        if (!FileExists(path))
+            path.clear();
+    }
+    if (path.empty())
+        return;
+    try {
+        TFile f(path, fmOpenRead);
+        if (f.IsOpen())
+            ladder.GetSymbolTable()->ReadStream(f);
+    } catch (const std::exception& e) {
+        // The program itself is whole; the user hears what is wrong with its tags.
+        MessageBox(e.what(), LoadResString(kStrError), mbOK, miError, &frame);
+    }
+    if (upload)
+        std::remove(path.c_str());
+}
+
+// Rungs from the instruction list; false when the list could not be laid out at all.
+void BuildRungs(CLadder& ladder, CPlc& plc, CMnemonicList& list, CErrorList& errors)
+{
+    std::unique_ptr<CParseTreeStack> stack(
+        plc.MnemonicToParseTree(&list, &errors, ladder.GetPartProtectAddress(), ladder.GetSymbolTable()));
+    if (!stack)
+        return;
+    const CRungElement* marked = stack->GetPartProtectElement();
+    std::vector<std::unique_ptr<CRung>> rungs = RungsFromParseTrees(*stack, &plc, ladder.GetLadderParameters());
+    for (std::size_t i = 0; i < rungs.size(); ++i) {
+        if (marked && plc.IsDravonController() && ladder.GetPartProtectRung() == 0xFFFF)
+            for (int e = 0; e < rungs[i]->GetItemsInContainer(); ++e)
+                if ((*rungs[i])[e] == marked) {
+                    ladder.SetPartProtectRung(static_cast<int>(i));
+                    break;
+                }
+        ladder.AppendRung(std::move(rungs[i]));
+    }
+}
+
+void SetStartAddresses(CLadder& ladder)
+{
+    unsigned address = 0;
+    for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
+        CRung* rung = ladder.ItemAt(r);
+        int start = 0xFFFF;
+        for (int e = 0; e < rung->GetItemsInContainer(); ++e) {
+            const int a = (*rung)[e]->GetMnemonicAddress();
+            if (a > 0 && a < start)
+                start = a;
+        }
+        rung->SetStartAddressByte(static_cast<unsigned short>(start));
+        ladder.ChkRungCommentByAddress(rung, address);
+    }
+}
+
+} // namespace
+
+std::string DetectPlcTypeOfCode(long size, CByteArray& image)
+{
+    {
+        std::unique_ptr<CTesrin> probe(NewTesrin());
+        if (probe->CheckCodFile(size, image))
+            return CTesrin::GetLumivexTypeName(probe->GetPLCExtensionType());
+    }
+    if (size >= 0 && size % 2048 == 0 && size <= 32768) {
+        std::unique_ptr<CPlc> probe(NewJorvanC());
+        return probe->GetPlcType(&image);
+    }
+    if (size == 508 || size == 1020 || size == 2044)
+        return LoadResString(image.size() > 2 && image[2] == 1 ? 196 : 195);
+    return LoadResString(17);
+}
+
+long CodeHeaderSize(CPlc& plc)
+{
+    const long area = std::max(0, plc.GetFunctionAreaSize());
+    return plc.IsTesrin() ? LumivexTables(plc).Total() + area : area;
+}
+
+bool ReadExDataFromCode(CLadder& ladder, const CByteArray& block)
+{
+    constexpr std::size_t kHeader = 17;
+    if (block.size() < kHeader)
+        return false;
+    auto data = std::make_unique<CExData>();
+    const uint8_t flags = block[0];
+    std::size_t words = kHeader;
+    for (int i = 0; i < 2; ++i) {
+        const bool enabled = (flags & (i == 0 ? 2 : 1)) != 0;
+        if (!enabled)
+            continue;
+        const std::size_t at = 1 + 8 * static_cast<std::size_t>(i);
+        TExDataRange& r = data->Range(i);
+        r.enabled = true;
+        r.dataRegister = Word(block, at);
+        r.quantity = Word(block, at + 2) / 2u;
+        r.initializingRelay = Word(block, at + 4);
+        r.useInitializingRelay = r.initializingRelay != 0xFFFF;
+        r.backupRelay = Word(block, at + 6);
+        r.useBackupRelay = r.backupRelay != 0xFFFF;
+    }
+    for (int i = 0; i < 2; ++i) {
+        TExDataRange& r = data->Range(i);
+        if (block.size() - words < 2u * r.quantity)
+            return false;
+        r.presets.resize(r.quantity);
+        for (uint32_t k = 0; k < r.quantity; ++k, words += 2)
+            r.presets[k] = Word(block, words);
+    }
+    ladder.SetExData(data.release());
+    return true;
+}
+
+bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
+                          const CByteArray& image)
+{
+    if (!plc)
+        return false;
+    if (plc->IsTesrin())
+        static_cast<CTesrin&>(*plc).AnalizePlcExtentionCode(image);
+    // Each block in front of the machine code must be there whole.
+    const long header = CodeHeaderSize(*plc);
+    if (static_cast<long>(image.size()) < header) {
+        SayDamaged(frame, name);
+        return false;
+    }
+    auto ladder = std::make_unique<CLadder>();
+    ladder->Empty();
+    ladder->SetFilename(name);
+    CPlc& p = *plc;
+    ladder->SetPlc(plc.release());
+
+    std::size_t at = 0;
+    if (p.IsTesrin()) {
+        const TLumivexTables t = LumivexTables(p);
+        Take(image, at, *ladder->GetTimInfomationData(), t.timers);
+        Take(image, at, *ladder->GetCntInfomationData(), t.counters);
+        Take(image, at, *ladder->GetLabelAddressTable(), t.labels);
+        Take(image, at, *ladder->GetSumCheck(), t.sumCheck);
+    }
+    auto area = std::make_unique<CByteArray>();
+    Take(image, at, *area, std::max(0, p.GetFunctionAreaSize()));
+    if (p.IsDravonController() && area->size() >= 626) {
+        ladder->SetPartProtectID(static_cast<unsigned long>((*area)[620]) | (static_cast<unsigned long>((*area)[621]) << 8) |
+                                 (static_cast<unsigned long>((*area)[622]) << 16) |
+                                 (static_cast<unsigned long>((*area)[623]) << 24));
+        ladder->SetPartProtectAddress(Word(*area, 624));
+    }
+    const int device = p.GetFunctionAreaDeviceNumber(area.get());
+    ladder->SetFunctionAreaSettingsData(area.release());
+    if (device >= 0 && device < 32)
+        p.SetDeviceNumber(static_cast<unsigned char>(device));
+
+    // An upload's tags come only from this program's code: an older "upload.sym" must not stand in.
+    if (IsUploadDocument(name))
+        if (const std::string old = FindUploadSymbolFile(); !old.empty())
+            std::remove(old.c_str());
+
+    // The decoder and the parse file their errors in the same list.
+    ladder->SetErrorList(new CErrorList());
+    CErrorList& errors = *ladder->GetErrorList();
+    // The expansion block follows the machine code; it is not code.
+    long offset = 0;
+    if (p.IsTesrin()) {
+        const CByteArray& fa = *ladder->GetFunctionAreaSettingsData();
+        if (fa.size() > 86)
+            offset = fa[85] + 256L * fa[86];
+    }
+    const long codeEnd = offset != 0 ? offset : static_cast<long>(image.size());
+    // The offset counts from the start of the file; what this image has already given up is the
+    // header actually taken, which is smaller for the smallest model.
+    if (offset != 0 && (offset < header || offset > static_cast<long>(image.size()) ||
+                        !ReadExDataFromCode(*ladder, CByteArray(image.begin() + offset, image.end())))) {
+        SayDamaged(frame, name);
+        return false;
+    }
+    CByteArray program(image.begin() + static_cast<long>(at), image.begin() + codeEnd);
+    std::unique_ptr<CMnemonicList> list;
+    try {
+        list = p.MachineCodeToMnemonics(&program, ladder.get());
+    } catch (const std::exception&) {
+        list.reset();
+    }
+    if (list) {
+        ReadSymbolFile(frame, *ladder, name);
+        BuildRungs(*ladder, p, *list, errors);
+        list.reset();
+    }
+    if (ladder->GetItemsInContainer() == 0)
+        ladder->AppendRung();
+    ladder->SetCurrentRung(0);
+    ladder->AssignMachineCode(false);
+    SetStartAddresses(*ladder);
+    if (ladder->GetPartProtectAddress() != 0 && ladder->GetPartProtectAddress() != 0xFFFF &&
+        ladder->GetPartProtectRung() == 0xFFFF)
+        ladder->SetPartProtectRung(ladder->GetItemsInContainer());
+    ladder->RecalculateRungStartPixels();
+
+    auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(name));
+    if (!window) {
+        MessageBox(LoadResString(kStrOutOfMemory), LoadResString(kStrError), mbOK, miError, &frame);
+        return false;
+    }
+    if (ladder->GetErrorList() && ladder->GetErrorList()->IsEmpty())
+        ladder->SetErrorList(nullptr);
+    CLadder& document = *ladder;
+    window->AttachOpenedDocument(std::move(ladder));
+    if (IsUploadDocument(name))
+        window->MarkNeverSaved();
+    if (document.HasConversionError()) {
+        frame.SetStatusText(LoadResString(kStrConversionFailedStatus));
+        if (MessageBox(LoadResString(kStrViewErrors), LoadResString(kStrMnemonicToLadder), mbYesNo, miQuestion,
+                       &frame) == mrYes) {
+            window->ClearSelection();
+            window->ShowErrorList();
+        }
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, CByteArray& bytes)
+{
+    TFile f(path, fmOpenRead);
+    const std::int64_t size = f.IsOpen() ? f.Size() : -1;
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    return size == 0 || f.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+bool OpenCodeDocument(TMDIFrame& frame, const std::string& fileName)
+{
+    CByteArray image;
+    {
+        TWaitCursor wait;
+        if (!ReadWholeFile(FindFileIgnoringCase(fileName), image)) {
+            MessageBox(FormatText(LoadResString(kStrUnreadableFile), fileName), LoadResString(kStrError), mbOK,
+                       miError, &frame);
+            return false;
+        }
+    }
+    const long size = static_cast<long>(image.size());
+    std::unique_ptr<CPlc> plc = CreatePlcByName(DetectPlcTypeOfCode(size, image));
+    plc->SetDefaultComParameter(&frame);
+    return CreateLadderFromCode(frame, std::move(plc), LadderFileName(fileName), image);
+}

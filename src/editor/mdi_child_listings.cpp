@@ -1,0 +1,155 @@
+// The ladder window's listings, written beside the ladder file and opened in the user's viewer,
+// and its online commands that reach the main window (part download, monitoring, PLC status,
+// force).
+#include <cstdio>
+
+#include "app/ladder_window.h"
+#include "app/mdi_frame.h"
+#include "editor/code_file_open.h"
+#include "editor/mdi_child.h"
+#include "editor/program_part_write.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/file.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
+#include "platform/ui/application.h"
+#include "plc/listing_viewer.h"
+#include "plc/plc.h"
+#include "plc/upload_files.h"
+
+namespace {
+
+constexpr int kStrError = 77;
+constexpr int kStrUnreadableFile = 81;
+constexpr int kStrConversionCaption = 123;
+constexpr int kStrConversionFailed = 124;
+constexpr int kStrViewConversionErrors = 125;
+constexpr int kStrOtherModel = 631;
+
+TProgramPartWriter& PartWriter()
+{
+    static TProgramPartWriter writer;
+    return writer;
+}
+
+// The listing's path beside the ladder file; an older listing goes first, so that one that was
+// not written is never shown as if it were the new one.
+std::string FreshListing(const CLadder& ladder, const char* extension)
+{
+    const std::string path = ladder.GetFilenameWithExtension(extension);
+    std::remove(FindFileIgnoringCase(path).c_str());
+    return path;
+}
+
+} // namespace
+
+void TMDIChild::FileListFunctionAreaExecute()
+{
+    CLadder* ladder = GetLadder();
+    if (!ladder || !ladder->GetPlc())
+        return;
+    const std::string listing = FreshListing(*ladder, ".FAS");
+    ladder->GetPlc()->ListingFunctionAreaSettings(listing, ladder->GetFunctionAreaSettingsData());
+    OpenWrittenListing(FileExists(listing), listing);
+}
+
+void TMDIChild::FileListCrossReferenceExecute()
+{
+    CLadder* ladder = GetLadder();
+    if (!ladder)
+        return;
+    const std::string listing = FreshListing(*ladder, ".XRF");
+    OpenWrittenListing(ladder->CrossReferenceListing(listing, ladder->GetSymbolTable()), listing);
+}
+
+void TMDIChild::FileListTagNameExecute()
+{
+    CLadder* ladder = GetLadder();
+    if (!ladder || !ladder->GetSymbolTable())
+        return;
+    const std::string listing = FreshListing(*ladder, ".TAG");
+    ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
+    OpenWrittenListing(ladder->GetSymbolTable()->ListSymbolTable(listing), listing);
+}
+
+void TMDIChild::FileListProgramCompareExecute()
+{
+    CLadder* ladder = GetLadder();
+    if (!ladder || !ladder->GetPlc())
+        return;
+    // Both programs must be there: a comparison with a missing side would report what it is not.
+    const std::string codeFile = FindFileIgnoringCase(ladder->GetFilenameCode());
+    const std::string uploaded = FindFileIgnoringCase(UploadWorkingFolder() + kUploadCodeFileName);
+    CByteArray code, upload;
+    for (const auto& [path, bytes] : {std::pair<const std::string&, CByteArray&>(codeFile, code),
+                                      std::pair<const std::string&, CByteArray&>(uploaded, upload)})
+        if (!ReadWholeFile(path, bytes)) {
+            MessageBox(FormatText(LoadResString(kStrUnreadableFile), path), LoadResString(kStrError), mbOK, miError,
+                       this);
+            return;
+        }
+    if (DetectPlcTypeOfCode(static_cast<long>(code.size()), code) !=
+        DetectPlcTypeOfCode(static_cast<long>(upload.size()), upload)) {
+        MessageBox(LoadResString(kStrOtherModel), LoadResString(kStrError), mbOK, miError, this);
+        return;
+    }
+    const std::string listing = FreshListing(*ladder, ".CMP");
+    {
+        TWaitCursor wait;
+        ladder->GetPlc()->CodeCompare(listing, codeFile, uploaded, ladder);
+    }
+    OpenWrittenListing(FileExists(listing), listing);
+}
+
+void TMDIChild::OnlinePartWriteExecute()
+{
+    // The part download works on the active window's document, whichever window's menu ran it.
+    TMDIFrame* frame = MainFrame();
+    CLadder* ladder = frame ? frame->GetActiveLadder() : nullptr;
+    CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
+    if (!plc || !plc->IsTesrin() || plc->GetPLCExtensionType() == 16 || !GetProgramPartWriter())
+        return;
+    if (GetProgramPartWriter()(*ladder) || ladder->GetErrorCount() == 0)
+        return;
+    frame->SetStatusText(LoadResString(kStrConversionFailed));
+    if (MessageBox(LoadResString(kStrViewConversionErrors), LoadResString(kStrConversionCaption), mbYesNo,
+                   miQuestion, this) != mrYes)
+        return;
+    auto* window = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow() ? frame->GetActiveLadderWindow()->Form()
+                                                                           : nullptr);
+    if (window) {
+        window->ClearSelection();
+        window->ShowErrorList();
+    }
+}
+
+void TMDIChild::OnlineMonitorExecute()
+{
+    CPlc* plc = GetPlc();
+    TMDIFrame* frame = MainFrame();
+    if (!plc || !frame)
+        return;
+    frame->MonitorStart(plc->GetComPort());
+    SetStatusBarMode(frame->IsAnyPortMonitoring() ? 0 : 1);
+}
+
+void TMDIChild::OnlinePlcStatusExecute()
+{
+    CPlc* plc = GetPlc();
+    if (TMDIFrame* frame = MainFrame(); plc && frame)
+        frame->ShowPlcStatusDialog(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
+}
+
+void TMDIChild::OnlineForceSettingExecute()
+{
+    CPlc* plc = GetPlc();
+    if (TMDIFrame* frame = MainFrame(); plc && frame)
+        frame->ShowForceEditor(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
+}
+
+void SetProgramPartWriter(TProgramPartWriter writer) { PartWriter() = std::move(writer); }
+
+const TProgramPartWriter& GetProgramPartWriter() { return PartWriter(); }

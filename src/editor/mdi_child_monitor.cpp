@@ -1,0 +1,159 @@
+// The monitor display of a ladder window: the operands of the visible rungs registered with the
+// monitoring engine, the values it reads stored in the elements, and the PLC's state in the
+// status bar.
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "ladder/rung_display.h"
+#include "plc/link/plc_network.h"
+#include "plc/monitor/monitor_cycle.h"
+#include "plc/monitor_values.h"
+#include "plc/operand.h"
+#include "plc/plc.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+
+namespace {
+
+bool IsContact(int coilType) { return coilType == 1001 || coilType == 1002; }
+
+bool IsTimerOrCounter(int coilType)
+{
+    return (coilType >= 1019 && coilType <= 1023) || coilType == 1033 || coilType == 1034;
+}
+
+} // namespace
+
+void TMDIChild::BuildMonitorList()
+{
+    ++monitorListBuilds_;
+    monitorList_.reset();
+    if (!ladder_)
+        return;
+    TMDIFrame* frame = MainFrame();
+    IMonitorHost* host = frame ? frame->MonitorHost() : nullptr;
+    if (!host)
+        return;
+    UnregisterMonitoredOperands(*host, mkLadderWindow, this, -1);
+    monitorList_ = std::make_unique<CMonitorList>();
+    CLadder& ladder = *ladder_;
+    CPlc* plc = ladder.GetPlc();
+    CSymbolTable* symbols = ladder.GetSymbolTable();
+    const long top = static_cast<long>(VertScrollBar->Position()) * Fudge();
+    const long bottom = top + ladder.GetLadderParameters()->GetClientSize().y;
+    const int protectedRungs = ladder.GetPartProtectRung();
+    long start = 0;
+    const int count = ladder.GetItemsInContainer();
+    for (int n = 0; n < count; ++n) {
+        if (n < protectedRungs)
+            continue;
+        CRung& rung = *ladder.ItemAt(n);
+        const long end = n + 1 < count ? ladder.ItemAt(n + 1)->GetStartPixel()
+                                       : rung.GetStartPixel() + GetRungSizeInPixels(rung);
+        const long rungStart = start;
+        start = end;
+        if (end < top)
+            continue;
+        if (bottom < rungStart)
+            break;
+        if (rung.IsRungCommented())
+            continue;
+        for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
+            CRungElement& element = *rung[i];
+            for (int j = 0; j < element.nOperands(); ++j) {
+                const int type = element.GetMonitorType(j, symbols);
+                if (type == 0)
+                    continue;
+                std::string text = plc ? plc->GetAllocationNumber(element.GetOperandToLookup(j), symbols)
+                                       : element.GetOperandToLookup(j);
+                monitorList_->push_back(
+                    {static_cast<uint16_t>(n), static_cast<uint16_t>(i), static_cast<uint8_t>(j)});
+                if (type >= 7 && type <= 10)
+                    text.clear();
+                RegisterMonitoredOperand(*host, mkLadderWindow, this, static_cast<unsigned char>(type),
+                                         COperand(text), static_cast<int>(monitorList_->size() - 1));
+            }
+        }
+    }
+}
+
+CRungElement* TMDIChild::MonitoredElement(int key, int& operandIndex) const
+{
+    if (!monitorList_ || !ladder_ || key < 0 || key >= static_cast<int>(monitorList_->size()))
+        return nullptr;
+    const CMonitorItem& item = (*monitorList_)[static_cast<std::size_t>(key)];
+    CRung* rung = RungAt(item.rungIndex);
+    if (!rung || item.elementIndex >= rung->GetItemsInContainer())
+        return nullptr;
+    operandIndex = item.operandIndex;
+    return (*rung)[item.elementIndex];
+}
+
+void TMDIChild::SetMonitorItemValue(int key, int value)
+{
+    int operand = 0;
+    if (CRungElement* element = MonitoredElement(key, operand))
+        element->SetCurrentValue(operand, static_cast<uint32_t>(value));
+}
+
+void TMDIChild::SetMonitorItemValues(int key, unsigned currentValue, bool status, int value2, unsigned value3,
+                                     int value4)
+{
+    int operand = 0;
+    CRungElement* element = MonitoredElement(key, operand);
+    if (!element)
+        return;
+    const int coilType = element->GetCoilType();
+    if (IsContact(coilType)) {
+        element->SetCurrentValue(operand, status ? 1u : 0u);
+    } else if (IsTimerOrCounter(coilType)) {
+        element->SetCurrentValue(0, currentValue);
+        element->SetCurrentValue(1, status ? 1u : 0u);
+        element->SetCurrentValue(2, static_cast<uint32_t>(value2));
+        element->SetCurrentValue(3, value3);
+        element->SetCurrentValue(4, static_cast<uint32_t>(value4));
+    } else {
+        element->SetCurrentValue(operand, currentValue);
+    }
+}
+
+void TMDIChild::RefreshMonitorView()
+{
+    // Unscrolled since the last paint: painted over at once, without erasing first.
+    if (HorzScrollBar->Position() == lastHorzPosition_ && VertScrollBar->Position() == lastVertPosition_)
+        ImgLadderPaint();
+    else
+        InvalidateLadder();
+}
+
+void TMDIChild::UpdateMonitorStatusPanels()
+{
+    CPlc* plc = GetPlc();
+    TMDIFrame* frame = MainFrame();
+    if (!plc || !frame || !frame->IsPortMonitoring(plc->GetComPort()))
+        return;
+    // Remembered per window: each window's panels show what it was last told.
+    if (CPlcNetwork* network = frame->GetPortNetwork(plc->GetComPort())) {
+        const long errors = network->GetErrorCount(0);
+        if (errors != shownStatus_.errorCount) {
+            shownStatus_.errorCount = errors;
+            SetComErrorCountPanel(static_cast<unsigned long>(errors));
+        }
+    }
+    const MonitorValues* values = plc->GetMonitorValues();
+    if (!values)
+        return;
+    const long run = values->runState, change = values->timerCounterChanged;
+    const long error = values->errorWords.empty() ? values->errorWord : values->errorWords[0];
+    if (run == shownStatus_.runState && change == shownStatus_.timCntChange && error == shownStatus_.errorStatus)
+        return;
+    shownStatus_.runState = run;
+    shownStatus_.timCntChange = change;
+    shownStatus_.errorStatus = error;
+    SetRunStopPanel(static_cast<int>(run));
+    SetTimCntChangePanel(change != 0);
+    SetErrorStatusPanel(static_cast<unsigned short>(error));
+}

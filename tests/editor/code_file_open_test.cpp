@@ -1,0 +1,287 @@
+// Code files and uploaded images opened as ladder windows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "editor/code_file_open.h"
+#include "app/plc_factory.h"
+#include "editor_fixture.h"
+#include "families/norvet/norvet_models.h"
+#include "families/tesrin/tesrin.h"
+#include "foundation/resource_strings.h"
+#include "ladder/error_list.h"
+#include "ladder/ex_data.h"
+#include "ladder/ladder.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/file.h"
+#include "platform/system/paths.h"
+#include "platform/ui/ext_controls.h"
+#include "plc/upload_files.h"
+
+using editor_test::EditorTest;
+
+namespace {
+
+CByteArray ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return CByteArray(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const CByteArray& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The instruction list of every rung, one rung a line, as the window converts it.
+std::string ProgramText(TMDIChild& window)
+{
+    CLadder& ladder = *window.GetLadder();
+    const bool converted = window.ConvertLadderToCode(true, false);
+    EXPECT_TRUE(converted);
+    for (int r = 0; !converted && r < ladder.GetItemsInContainer(); ++r)
+        if (const CErrorList* e = ladder.ItemAt(r)->GetErrorList(); e && !e->IsEmpty())
+            ADD_FAILURE() << "rung " << r << ": " << (*e)[0].GetText();
+    std::string text;
+    for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
+        const CMnemonicList* list = ladder.ItemAt(r)->GetMnemonicList();
+        for (std::size_t i = 0; list && i < list->size(); ++i)
+            text += (*list)[i]->GetMnemonic() + " " + (*list)[i]->GetOperand() + ";";
+        text += "\n";
+    }
+    return text;
+}
+
+TEST(DetectPlcTypeOfCode, ModelFollowsSizeAndHalvicMark)
+{
+    struct TCase {
+        long size;
+        uint8_t byte2;
+        int model;   // string number; 0 for the Kvx line's own answer
+    };
+    const TCase cases[] = {
+        {508, 0, 195}, {1020, 0, 195}, {2044, 0, 195}, {508, 1, 196}, {2044, 1, 196},
+        {2048, 0, 0},  {32768, 0, 0},  {34816, 0, 17}, {1000, 0, 17}, {5000, 0, 17}, {10, 0, 17},
+    };
+    std::unique_ptr<CPlc> kvx = CreatePlcByName("Jorvan (QXC)");
+    for (const TCase& c : cases) {
+        CByteArray image(static_cast<std::size_t>(c.size));
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<uint8_t>(i * 7 + 3);
+        if (image.size() > 2)
+            image[2] = c.byte2;
+        const std::string expected = c.model ? LoadResString(c.model) : kvx->GetPlcType(&image);
+        EXPECT_EQ(DetectPlcTypeOfCode(c.size, image), expected) << c.size;
+    }
+}
+
+class CodeFileOpen : public EditorTest {
+protected:
+    TMDIChild& Fresh(TMDIFrame& f) { return *Child(f.LadderWindowCount() - 1); }
+};
+
+TEST_F(CodeFileOpen, AConvertedNorvetProgramOpensWithItsRungsInOrderAndItsTags)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& source = *Child(0);
+    MakeProgram(source, 4);
+    CLadder& ladder = *source.GetLadder();
+    const std::string program = ProgramText(source);
+    const std::string codeFile = FindFileIgnoringCase(ladder.GetFilenameCode());
+    const CByteArray code = ReadBytes(codeFile);
+    ASSERT_EQ(code.size(), 508u);
+    ladder.SetDirty(false);
+    // Tags beside the code file, kept after reading.
+    {
+        CSymbolTable tags;
+        tags.Add("START", "start button", "I0000");
+        TFile out(folder.File("plant.SYM"), fmCreate);
+        ASSERT_TRUE(tags.WriteStream(out));
+    }
+
+    ASSERT_TRUE(f.OpenCodeFile(folder.File("plant.cod")));
+    ASSERT_EQ(f.LadderWindowCount(), 2);
+    TMDIChild& opened = Fresh(f);
+    CLadder& document = *opened.GetLadder();
+    EXPECT_EQ(opened.Caption(), folder.File("plant.LDR"));
+    EXPECT_EQ(document.GetPlc()->GetPlcName(), "Norvet");
+    EXPECT_EQ(document.GetItemsInContainer(), 4);
+    EXPECT_NE(document.GetSymbolTable()->Find("START"), nullptr);
+    EXPECT_TRUE(FileExists(folder.File("plant.SYM")));
+    EXPECT_FALSE(document.HasConversionError());
+    // The parse shows the tag in place of its allocation number; the code stays the same.
+    EXPECT_EQ(program, "LOD I0000;OUT Q0000;\nLOD I0001;OUT Q0001;\nLOD I0002;OUT Q0002;\nEND ;\n");
+    EXPECT_EQ(ProgramText(opened), "LOD START;OUT Q0000;\nLOD I0001;OUT Q0001;\nLOD I0002;OUT Q0002;\nEND ;\n");
+    EXPECT_EQ(ReadBytes(codeFile), code);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(CodeFileOpen, DamagedOrUnreadableFilesOpenNothing)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    WriteBytes(folder.File("cut.cod"), CByteArray(10, 0x55));
+    struct TCase {
+        std::string file;
+        int message;
+    };
+    const TCase cases[] = {{folder.File("cut.cod"), 80}, {folder.File("missing.cod"), 81}};
+    for (const TCase& c : cases) {
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        EXPECT_FALSE(f.OpenCodeFile(c.file)) << c.file;
+        EXPECT_EQ(f.LadderWindowCount(), 1);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().text.find(LoadResString(c.message).substr(0, 12)), std::string::npos) << boxes.Last().text;
+    }
+}
+
+// A Lumivex image: the four tables (each filled with its own byte), the function area naming the
+// model, an END instruction and, when given, the expansion block right behind it.
+struct TLumivexImage {
+    bool small;
+    CByteArray exData;
+    bool pointPastEnd = false;
+
+    CByteArray Build() const
+    {
+        const long sizes[] = {small ? 96 : 300, small ? 96 : 300, small ? 130 : 258, 16};
+        CByteArray image;
+        for (int t = 0; t < 4; ++t)
+            image.insert(image.end(), static_cast<std::size_t>(sizes[t]), static_cast<uint8_t>(0x11 * (t + 1)));
+        CByteArray area(94, 0);
+        area[2] = small ? CTesrin::Lumivex10 : CTesrin::Lumivex40;
+        const std::size_t header = image.size() + area.size();
+        if (!exData.empty()) {
+            const std::size_t offset = pointPastEnd ? 60000 : header + 2;
+            area[85] = static_cast<uint8_t>(offset & 0xFF);
+            area[86] = static_cast<uint8_t>(offset >> 8);
+        }
+        image.insert(image.end(), area.begin(), area.end());
+        // END as the Lumivex code has it.
+        image.push_back(0xEE);
+        image.push_back(0x12);
+        image.insert(image.end(), exData.begin(), exData.end());
+        return image;
+    }
+};
+
+TEST_F(CodeFileOpen, LumivexTablesComeOffTheFrontBySize)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    for (bool small : {true, false}) {
+        SCOPED_TRACE(small ? "type 16" : "type 20");
+        ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "lumi.ldr", TLumivexImage {small, {}}.Build()));
+        CLadder& document = *Fresh(f).GetLadder();
+        // The timer, counter and label tables are made again from the program when its machine
+        // code is assigned; the check table and the function area stay as the image had them, and
+        // the END behind them decodes without an error.
+        EXPECT_EQ(*document.GetSumCheck(), CByteArray(16, 0x44));
+        EXPECT_FALSE(document.HasConversionError());
+        EXPECT_EQ((*document.GetFunctionAreaSettingsData())[2], small ? 16 : 20);
+        EXPECT_EQ(document.GetPlc()->GetPLCExtensionType(), small ? 16 : 20);
+        EXPECT_FALSE(document.ExistExData());
+    }
+}
+
+TEST_F(CodeFileOpen, ExpansionDataIsReadOnlyWhenItsBlockIsWhole)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    // Flags 0: both headers skipped, no words.
+    CByteArray none(17, 0xFF);
+    none[0] = 0;
+    ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "a.ldr", TLumivexImage {false, none}.Build()));
+    ASSERT_NE(Fresh(f).GetLadder()->GetExData(), nullptr);
+    EXPECT_FALSE(Fresh(f).GetLadder()->GetExData()->InUse());
+    EXPECT_EQ(Fresh(f).GetLadder()->GetExData()->Range(0).dataRegister, 2000u);
+
+    // Both blocks: 2 points from D2000 with an initializing relay, 1 point from D2100 with a backup relay.
+    const CByteArray both = {3, 0xD0, 0x07, 4, 0, 0x10, 0, 0xFF, 0xFF, 0x34, 0x08, 2, 0, 0xFF, 0xFF, 0x20, 0,
+                             1, 0, 2, 0, 3, 0};
+    ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "b.ldr", TLumivexImage {false, both}.Build()));
+    const CExData& ex = *Fresh(f).GetLadder()->GetExData();
+    EXPECT_TRUE(ex.Range(0).enabled);
+    EXPECT_EQ(ex.Range(0).dataRegister, 2000u);
+    EXPECT_EQ(ex.Range(0).quantity, 2u);
+    EXPECT_TRUE(ex.Range(0).useInitializingRelay);
+    EXPECT_EQ(ex.Range(0).initializingRelay, 0x10u);
+    EXPECT_FALSE(ex.Range(0).useBackupRelay);
+    EXPECT_EQ(ex.Range(0).presets, (std::vector<uint16_t> {1, 2}));
+    EXPECT_EQ(ex.Range(1).dataRegister, 2100u);
+    EXPECT_EQ(ex.Range(1).quantity, 1u);
+    EXPECT_FALSE(ex.Range(1).useInitializingRelay);
+    EXPECT_TRUE(ex.Range(1).useBackupRelay);
+    EXPECT_EQ(ex.Range(1).presets, (std::vector<uint16_t> {3}));
+
+    // Words missing, a header cut short, an offset past the end: string 80, no window.
+    const int windows = f.LadderWindowCount();
+    const TLumivexImage damaged[] = {
+        {false, CByteArray(both.begin(), both.end() - 2)},
+        {false, CByteArray(both.begin(), both.begin() + 10)},
+        {false, both, true},
+    };
+    for (const TLumivexImage& image : damaged) {
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        EXPECT_FALSE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "c.ldr", image.Build()));
+        EXPECT_EQ(f.LadderWindowCount(), windows);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().caption, "Error");
+    }
+}
+
+// A Norvet PLC whose code carries a tag table, as the Lumivex and Dravon codes do.
+class CTaggedNorvet : public CNorvet {
+public:
+    std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override
+    {
+        CSymbolTable tags;
+        tags.Add("PUMP", "main pump", "Q0000");
+        TFile out(UploadSymbolFilePath(), fmCreate);
+        EXPECT_TRUE(tags.WriteStream(out));
+        out.Close();
+        return CNorvet::MachineCodeToMnemonics(code, ladder);
+    }
+};
+
+TEST_F(CodeFileOpen, AnUploadReadsAndDeletesItsTagFile)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    CByteArray image(18, 0);
+    image.push_back(0xFF);
+    image.push_back(0xFF);
+    // A tag file left from an earlier upload never stands in for this program's tags.
+    WriteBytes(UploadWorkingFolder() + "UPLOAD.SYM", CByteArray {1, 2, 3});
+    ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewNorvet()), kUploadDocumentFileName, image));
+    EXPECT_EQ(Fresh(f).GetLadder()->GetSymbolTable()->Find("PUMP"), nullptr);
+    EXPECT_TRUE(FindUploadSymbolFile().empty());
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    ASSERT_TRUE(f.CreateLadderFromCode(std::make_unique<CTaggedNorvet>(), kUploadDocumentFileName, image));
+    EXPECT_NE(Fresh(f).GetLadder()->GetSymbolTable()->Find("PUMP"), nullptr);
+    EXPECT_TRUE(FindUploadSymbolFile().empty());
+    EXPECT_EQ(Fresh(f).Caption(), "upload.ldr");
+}
+
+TEST_F(CodeFileOpen, ConversionErrorsAreOfferedForViewing)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    // A step the decoder cannot read.
+    CByteArray image(18, 0);
+    image.insert(image.end(), {0x80, 0x00, 0x42, 0x07, 0x80, 0x01});
+    boxes.Answer(mrYes);
+    ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewNorvet()), "bad.ldr", image));
+    TMDIChild& window = Fresh(f);
+    EXPECT_EQ(window.GetLadder()->GetItemsInContainer(), 1);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LoadResString(678));
+    EXPECT_EQ(boxes.Last().caption, "Mnemonic to Ladder");
+    EXPECT_EQ(f.StatusBar->SimpleText(), LoadResString(333));
+    EXPECT_NE(window.ErrorWindow(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// The ladder window's listings beside the ladder file, opened in the viewer, and its force and
+// status commands.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/frame_dialogs.h"
+#include "app/plc_factory.h"
+#include "editor/program_part_write.h"
+#include "editor_fixture.h"
+#include "families/norvet/norvet_dialogs.h"
+#include "plc/link/plc_network.h"
+#include "ladder/error_list.h"
+#include "ladder/rung.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/file.h"
+#include "platform/system/paths.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/menus.h"
+#include "plc/plc.h"
+#include "plc/upload_files.h"
+
+using editor_test::EditorTest;
+
+namespace {
+
+void WriteBytes(const std::string& path, const CByteArray& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+CByteArray ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return CByteArray(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Listings : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        StartWith("Norvet");
+        window = Child(0);
+        MakeProgram(*window, 3);
+        ASSERT_TRUE(window->ConvertLadderToCode(true, false));
+        window->GetLadder()->GetSymbolTable()->Add("START", "start button", "I0000");
+        uploaded = UploadWorkingFolder() + "upload.cod";
+        std::remove(uploaded.c_str());
+        Application()->ClearLogs();
+    }
+    void TearDown() override
+    {
+        std::remove(uploaded.c_str());
+        EditorTest::TearDown();
+    }
+
+    TMDIChild* window = nullptr;
+    std::string uploaded;
+};
+
+TEST_F(Listings, EachListingIsWrittenBesideTheLadderAndHandedToTheViewer)
+{
+    struct TCase {
+        const char* menuItem;
+        const char* extension;
+    };
+    const TCase cases[] = {{"MenuListFunctionArea", ".FAS"}, {"MenuListCrossReference", ".XRF"}, {"MenuListTagName", ".TAG"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.extension);
+        Application()->ClearLogs();
+        TUserInput::MenuClick(*window->MenuItem(c.menuItem));
+        const std::string listing = folder.File(std::string("plant") + c.extension);
+        EXPECT_TRUE(FileExists(listing));
+        EXPECT_EQ(Application()->ViewerLog(), (std::vector<std::string> {listing}));
+    }
+    EXPECT_NE(ReadBytes(folder.File("plant.TAG")).size(), 0u);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(Listings, ProgramCompareNeedsBothProgramsOfOneModel)
+{
+    TAction& compare = *window->OwnAction("FileListProgramCompare");
+    const std::string listing = folder.File("plant.CMP");
+    const CByteArray code = ReadBytes(FindFileIgnoringCase(window->GetLadder()->GetFilenameCode()));
+    ASSERT_EQ(code.size(), 508u);
+
+    // No upload: said, and no listing.
+    boxes.Answer(mrOk);
+    compare.Execute();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Unable to open file '" + uploaded + "'");
+    EXPECT_FALSE(FileExists(listing));
+
+    // An upload of another model.
+    WriteBytes(UploadWorkingFolder() + "UPLOAD.COD", CByteArray(2048, 0x11));
+    boxes.Answer(mrOk);
+    compare.Execute();
+    EXPECT_EQ(boxes.Last().text, LoadResString(631));
+    EXPECT_FALSE(FileExists(listing));
+    EXPECT_TRUE(Application()->ViewerLog().empty());
+    std::remove(FindFileIgnoringCase(uploaded).c_str());
+
+    // The same program uploaded (found whatever the case of its name).
+    WriteBytes(UploadWorkingFolder() + "UPLOAD.COD", code);
+    boxes.ClearLog();
+    compare.Execute();
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(FileExists(listing));
+    EXPECT_EQ(Application()->ViewerLog(), (std::vector<std::string> {listing}));
+    std::remove(FindFileIgnoringCase(uploaded).c_str());
+
+    // The document's own code file gone.
+    std::remove(FindFileIgnoringCase(window->GetLadder()->GetFilenameCode()).c_str());
+    WriteBytes(uploaded, code);
+    boxes.Answer(mrOk);
+    compare.Execute();
+    EXPECT_EQ(boxes.Last().text.find("Unable to open file"), 0u);
+}
+
+// Records the status windows asked for; makes none.
+class TStatusRecorder : public INorvetDialogs {
+public:
+    TStatusRecorder() { SetNorvetDialogs(this); }
+    ~TStatusRecorder() override { SetNorvetDialogs(nullptr); }
+    INvtPlcStatusWindow* CreatePlcStatusWindow(TForm*, int port, int device, CPlc*) override
+    {
+        asked.emplace_back(port, device);
+        return nullptr;
+    }
+    IHvcCommStatusWindow* CreateCommStatusWindow(TComponent*, int, int) override { return nullptr; }
+    void RunErrorCodes(TForm*, CPlc*, std::vector<unsigned short>&) override {}
+    void RunPassword(TForm*, CPlc*, const std::string&) override {}
+    int RunHardwareSettings(TForm*, CLadder*, CPlc*) override { return 1; }
+    std::vector<std::pair<int, int>> asked;
+};
+
+TEST_F(Listings, PlcStatusAndForceReachThePlcsPortAndDevice)
+{
+    TStatusRecorder status;
+    window->GetPlc()->SetComPort(1);
+    window->GetPlc()->SetDeviceNumber(3);
+    window->OwnAction("OnlinePlcStatus")->Execute();   // not registered there: nothing
+    EXPECT_TRUE(status.asked.empty());
+    frame->RegisterNetworkPlc(1, 3, window->GetPlc());
+    window->OwnAction("OnlinePlcStatus")->Execute();
+    EXPECT_EQ(status.asked, (std::vector<std::pair<int, int>> {{1, 3}}));
+    frame->GetNetworkArray()->DetachAllPlcs();
+
+    std::vector<std::pair<int, int>> opened;
+    TFrameDialogMakers makers = GetFrameDialogMakers();
+    makers.forceEditor = [&](TMDIFrame&, int port, unsigned char device) { opened.emplace_back(port, device); };
+    SetFrameDialogMakers(makers);
+    window->GetPlc()->SetComPort(2);
+    window->GetPlc()->SetDeviceNumber(7);
+    window->OwnAction("OnlineForceSetting")->Execute();
+    SetFrameDialogMakers({});
+    EXPECT_EQ(opened, (std::vector<std::pair<int, int>> {{2, 7}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Listings, PartDownloadOnlyForALumivexPastTheSmallestModel)
+{
+    int writes = 0;
+    bool answer = true;
+    SetProgramPartWriter([&](CLadder& ladder) {
+        ++writes;
+        if (!answer)
+            ladder.GetRung(0)->GetErrorList()->AddError(0, TWinPoint(0, 0), "bad operand");
+        if (!answer)
+            ladder.CountErrorsAndWarnings();
+        return answer;
+    });
+    struct TCase {
+        const char* model;
+        unsigned char type;
+        bool runs;
+    };
+    const TCase cases[] = {{"Norvet", 0, false}, {"Lumivex", 16, false}, {"Lumivex", 20, true}};
+    for (const TCase& c : cases) {
+        auto plc = CreatePlcByName(c.model);
+        if (c.type)
+            plc->SetPLCExtensionType(c.type);
+        window->SetPlc(std::move(plc));
+        writes = 0;
+        window->OwnAction("OnlinePartWrite")->Execute();
+        EXPECT_EQ(writes, c.runs ? 1 : 0) << c.model << int(c.type);
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+    // A failure with conversion errors offers the error window.
+    answer = false;
+    boxes.Answer(mrYes);
+    window->OwnAction("OnlinePartWrite")->Execute();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LoadResString(125));
+    EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(124));
+    EXPECT_NE(window->ErrorWindow(), nullptr);
+    SetProgramPartWriter({});
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// Online > Upload and Online > Verify from the main window, as the user runs them, against the
+// simulated Norvet PLC on a pty.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "dialogs/online/plc_selection.h"
+#include "dialogs/online/program_upload.h"
+#include "editor_fixture.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "platform/system/file.h"
+#include "platform/system/ini_file.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "plc/upload_files.h"
+#include "sim/norvet_plc_sim.h"
+
+using editor_test::EditorTest;
+
+namespace {
+
+CByteArray ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return CByteArray(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class UploadVerify : public EditorTest {
+protected:
+    UploadVerify() : link(1, "", 0.1), sim(link.Far(0)) {}
+
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Norvet"));
+        SetIniFileNameOverride(link.IniFile());
+        sim.Start();
+        Start({}, true);
+        // The PLC holds the program of a converted Norvet document.
+        MakeProgram(*Child(0), 4);
+        ASSERT_TRUE(Child(0)->ConvertLadderToCode(true, false));
+        code = ReadBytes(FindFileIgnoringCase(Child(0)->GetLadder()->GetFilenameCode()));
+        ASSERT_EQ(code.size(), 508u);
+        sim.SetProgram(code);
+    }
+
+    // What the user does in the two dialogs; an empty step cancels that dialog.
+    struct TScript {
+        bool binary = true;
+        std::string device;   // typed into the device field when not empty
+        bool cancelSelection = false;
+        bool cancelUpload = false;
+        // After the first OK: height and whether the dialog stayed open.
+        int heightAfterOk = 0;
+        bool stayedOpen = false;
+    };
+
+    void Run(const char* action, TScript& s)
+    {
+        Headless().ExpectModal("PlcSelection", [&](TForm& form) {
+            auto& d = dynamic_cast<TPlcSelection&>(form);
+            EXPECT_EQ(d.LstPLCSelection->Items()[d.LstPLCSelection->ItemIndex()], "Norvet");
+            TUserInput::Click(s.cancelSelection ? *d.CmdCancel : *d.CmdOK);
+        });
+        if (!s.cancelSelection)
+            Headless().ExpectModal("ProgramUpload", [&](TForm& form) {
+                auto& d = dynamic_cast<TProgramUpload&>(form);
+                if (s.cancelUpload) {
+                    TUserInput::Click(*d.CmdCancel);
+                    return;
+                }
+                TUserInput::Click(s.binary ? *d.RdoBinaryUpload : *d.RdoAsciiUpload);
+                if (!s.device.empty())
+                    TUserInput::Retype(*d.TxtDeviceNumber, s.device);
+                TUserInput::Click(*d.CmdOK);
+                s.heightAfterOk = d.Height();
+                s.stayedOpen = !d.ModalEnded();
+                if (s.stayedOpen)
+                    TUserInput::Click(*d.CmdCancel);
+            });
+        frame->Find<TAction>(action)->Execute();
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    }
+
+    std::string Working(const char* name) { return FindFileIgnoringCase(UploadWorkingFolder() + name); }
+
+    TSimLink link;
+    TNorvetPlcSim sim;
+    CByteArray code;
+};
+
+TEST_F(UploadVerify, AnUploadOpensAsANeverSavedLadderThatConvertsBackToTheSameCode)
+{
+    for (bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "ASCII");
+        const int before = frame->LadderWindowCount();
+        TScript s;
+        s.binary = binary;
+        if (!binary)
+            boxes.Answer(mrOk);   // the ASCII transfer's own report
+        Run("OnlineFileUpload", s);
+        EXPECT_FALSE(s.stayedOpen);
+        ASSERT_EQ(frame->LadderWindowCount(), before + 1);
+        TMDIChild& window = *Child(before);
+        EXPECT_EQ(window.Caption(), "upload.ldr");
+        EXPECT_TRUE(window.IsNeverSaved());
+        EXPECT_EQ(ReadBytes(Working("upload.cod")), code);
+        // Converted under a name of its own, the program gives the PLC's code again.
+        window.GetLadder()->SetFilename(folder.File(binary ? "back1.ldr" : "back2.ldr"));
+        ASSERT_TRUE(window.ConvertLadderToCode(true, false));
+        EXPECT_EQ(ReadBytes(FindFileIgnoringCase(window.GetLadder()->GetFilenameCode())), code);
+        window.GetLadder()->SetDirty(false);
+    }
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().heading, "Program Upload Succeeded");
+}
+
+TEST_F(UploadVerify, AFailedUploadKeepsTheDialogOpenAndMakesNothing)
+{
+    std::remove(Working("upload.cod").c_str());
+    const TNorvetSimFault faults[] = {
+        {TNorvetSimFault::kSilent, '0', 0, -1},
+        {TNorvetSimFault::kWrongBcc, '0', 1, 1},
+        {TNorvetSimFault::kTruncated, '0', 1, 1},
+    };
+    for (const TNorvetSimFault& fault : faults) {
+        SCOPED_TRACE(fault.kind);
+        sim.ClearFaults();
+        sim.ResetLine();
+        sim.Inject(fault);
+        boxes.Answer(mrOk).Answer(mrOk);
+        boxes.ClearLog();
+        TScript s;
+        Run("OnlineFileUpload", s);
+        EXPECT_TRUE(s.stayedOpen);
+        EXPECT_EQ(s.heightAfterOk, TProgramUpload::kNormalHeight);
+        EXPECT_EQ(frame->LadderWindowCount(), 1);
+        EXPECT_TRUE(Working("upload.cod").empty() || !FileExists(Working("upload.cod")));
+        // The transfer may report the fault itself first; the dialog's own word comes last.
+        ASSERT_GE(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, LoadResString(331));
+        EXPECT_EQ(boxes.Last().caption, "Upload Program");
+    }
+    sim.ClearFaults();
+}
+
+TEST_F(UploadVerify, WrongDevicesCancelsAndTooManyWindowsUploadNothing)
+{
+    // On a one-to-N network the device field shows.
+    frame->GetPortNetwork(0)->GetCommunicationData().SetNetworkType(1);
+    for (const char* device : {"32", "-1", "ab"}) {
+        boxes.Answer(mrOk);
+        boxes.ClearLog();
+        TScript s;
+        s.device = device;
+        Run("OnlineFileUpload", s);
+        EXPECT_TRUE(s.stayedOpen) << device;
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, LoadResString(2607));
+    }
+    const std::size_t requests = sim.Requests().size();
+    for (bool inSelection : {true, false}) {
+        TScript s;
+        (inSelection ? s.cancelSelection : s.cancelUpload) = true;
+        Run("OnlineFileUpload", s);
+    }
+    EXPECT_EQ(sim.Requests().size(), requests);
+    EXPECT_EQ(frame->LadderWindowCount(), 1);
+
+    while (frame->LadderWindowCount() < TMDIFrame::kMaxLadderWindows)
+        frame->FileNewExecute();
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    frame->Find<TAction>("OnlineFileUpload")->Execute();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LoadResString(79));
+}
+
+TEST_F(UploadVerify, VerifyTellsEqualFromDifferentAndLeavesNoWorkingFile)
+{
+    TUserInput::Activate(*Child(0));
+    boxes.Answer(mrOk);
+    TScript s;
+    Run("OnlineVerify", s);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LoadResString(748));
+    EXPECT_EQ(boxes.Last().caption, "Program Verify");
+    EXPECT_TRUE(Working("Verify.cod").empty() || !FileExists(Working("Verify.cod")));
+
+    CByteArray changed = code;
+    changed[20] ^= 0x01;
+    sim.SetProgram(changed);
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    Run("OnlineVerify", s);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LoadResString(747));
+}
+
+TEST_F(UploadVerify, VerifyOfAnUnconvertedProgramAsksFirst)
+{
+    TUserInput::Activate(*Child(0));
+    CLadder& ladder = *Child(0)->GetLadder();
+    // Cancel: nothing reaches the PLC.
+    ladder.SetNeedsRecompiling(true);
+    const std::size_t requests = sim.Requests().size();
+    boxes.Answer(mrCancel);
+    frame->Find<TAction>("OnlineVerify")->Execute();
+    EXPECT_EQ(boxes.Last().text, LoadResString(2978));
+    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_EQ(sim.Requests().size(), requests);
+
+    // Yes with a program that does not convert: it stops after the conversion's own report.
+    ladder.AppendRung();
+    editor_test::FillRung(ladder, ladder.GetItemsInContainer() - 1, {{1001, {"I0005"}}});
+    boxes.ClearLog();
+    boxes.Answer(mrYes).Answer(mrNo);
+    frame->Find<TAction>("OnlineVerify")->Execute();
+    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_EQ(sim.Requests().size(), requests);
+    ASSERT_EQ(boxes.Count(), 2u);
+    ladder.SetDirty(false);
+}
+
+TEST_F(UploadVerify, CompareWithCodeFileTakesAMissingFileForAnError)
+{
+    TUserInput::Activate(*Child(0));
+    const std::string verify = UploadWorkingFolder() + "VERIFY.COD";
+    std::remove(verify.c_str());
+    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), -1);
+    std::ofstream(verify, std::ios::binary).write(reinterpret_cast<const char*>(code.data()), 100);
+    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 1);
+    std::ofstream(verify, std::ios::binary)
+        .write(reinterpret_cast<const char*>(code.data()), static_cast<std::streamsize>(code.size()));
+    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 0);
+    std::remove(FindFileIgnoringCase(Child(0)->GetLadder()->GetFilenameCode()).c_str());
+    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), -1);
+    std::remove(verify.c_str());
+}
+
+} // namespace
