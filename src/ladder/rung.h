@@ -32,6 +32,12 @@ private:
 
 class CRung : public CRungElementList {
 public:
+    // The largest grid a rung read from a file may have, rails included: far beyond what anyone
+    // edits, and small enough that laying a rung out stays quick. An element beyond it makes the
+    // file count as damaged.
+    static constexpr int kMaxColumns = 1024;
+    static constexpr int kMaxLines = 1024;
+
     // Flag bits.
     static constexpr uint16_t kCommented = 1;
     static constexpr uint16_t kMacroRung = 2;

@@ -30,6 +30,8 @@ public:
     long maximumCode = 4000;
     int mnemonicChecks = 0;
     bool throwOnMachineCode = false;
+    // What the family's reader of an older ladder format answers (1 read, 0 failed, -1 not served).
+    int ladderFileAnswer = 0;
 
     TDocPlc();
     std::string GetPlcName() const override { return name; }
@@ -52,6 +54,7 @@ public:
     // Two bytes a line: the line number within the list and 0x12; "END" is 0xEE 0x12.
     int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
     int MnemonicCheck(CLadder*) override { ++mnemonicChecks; return 1; }
+    int ReadLadderFile(int, const std::string&, CLadder*) override { return ladderFileAnswer; }
     // A label's number is its operand read as a decimal number.
     COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
     void SetExtension(unsigned char type) { SetPLCExtensionType(type); }
