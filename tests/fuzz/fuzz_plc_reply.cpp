@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/plc_factory.h"
 #include "families/norvet/norvet_frame.h"
+#include "families/norvet/norvet_series_plc.h"
 #include "fuzz_target.h"
 
 namespace {
@@ -40,6 +42,14 @@ void RunPlcReply(const uint8_t* data, std::size_t size)
         for (char& c : upper)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         FUZZ_CHECK(kName, NorvetHexEncode(bytes.data(), bytes.size()) == upper, "hexadecimal bytes encode back");
+    }
+    // The PLC's own check of a reply accepts only a whole ACK frame with status '0'.
+    static const std::unique_ptr<CPlc> plc = CreatePlcByName("Norvet");
+    if (auto* norvet = dynamic_cast<CNorvetSeriesPlc*>(plc.get()); norvet && size > 0) {
+        std::vector<unsigned char> reply(data, data + size);
+        const int verdict = norvet->VerifyReply(reply.data(), static_cast<unsigned>(reply.size()));
+        FUZZ_CHECK(kName, verdict == 0 || (check == TNorvetFrameCheck::Ok && data[0] == kNorvetAck),
+                   "only a whole ACK frame is accepted");
     }
     if (size > 0) {
         NorvetImageSizeFromFieldChar(data[0]);
