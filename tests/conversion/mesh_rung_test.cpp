@@ -6,39 +6,9 @@
 #include <set>
 
 #include "conversion/rung_to_mnemonics.h"
-#include "elements/basic/element_factory.h"
 #include "elements/index_list.h"
-#include "elements/line_elements.h"
-#include "elements/rung_element.h"
 #include "ladder/mnemonic.h"
-#include "ladder/rung.h"
-
-namespace {
-
-// Contacts X0.. in column 0 of every line, `columns` columns of lines and vertical lines, and
-// one output next to the rail.
-std::unique_ptr<CRung> MeshRung(int lines, int columns)
-{
-    auto rung = std::make_unique<CRung>(nullptr, 0);
-    const int rail = columns + 2;
-    rung->AddPowerRails(rail, lines);
-    for (int y = 0; y < lines; ++y) {
-        auto contact = MakeRungElement(1001, TWinPoint(0, y));
-        contact->SetOperand(0, "I" + std::to_string(1000 + y).substr(1));
-        rung->InsertOrDelete(std::move(contact));
-        for (int x = 1; x <= columns; ++x)
-            rung->InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(x, y)));
-    }
-    for (int x = 1; x <= columns + 1; ++x)
-        for (int y = 0; y + 1 < lines; ++y)
-            rung->InsertOrDelete(std::make_unique<CVerticalLine>(TWinPoint(x, y), 1));
-    auto out = MakeRungElement(1003, TWinPoint(rail - 1, 0));
-    out->SetOperand(0, "Q0000");
-    rung->InsertOrDelete(std::move(out));
-    return rung;
-}
-
-} // namespace
+#include "mesh_rung.h"
 
 TEST(MeshRung, ConvertsWithEachSuccessorNamedOnce)
 {

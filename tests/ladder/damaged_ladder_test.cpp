@@ -17,34 +17,6 @@ using namespace doc_test;
 
 namespace {
 
-// Little-endian builder of file bytes.
-struct TBytes {
-    std::vector<uint8_t> b;
-    TBytes& Raw(std::initializer_list<uint8_t> v)
-    {
-        b.insert(b.end(), v);
-        return *this;
-    }
-    TBytes& U32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    TBytes& U16(uint32_t v)
-    {
-        b.push_back(static_cast<uint8_t>(v));
-        b.push_back(static_cast<uint8_t>(v >> 8));
-        return *this;
-    }
-    TBytes& Str(const std::string& s)
-    {
-        U32(static_cast<uint32_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-};
-
 // Element records of a hand-made rung: the coil type, then the element's own record.
 std::vector<uint8_t> Line(uint32_t coilType, uint32_t inX, uint32_t inY, uint32_t outX, uint32_t outY)
 {
@@ -216,12 +188,7 @@ TEST_F(DamagedLadderFile, TheWidestRungAllowedOpensAndSavesEqual)
     ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("wide.LDR")));
     back->SetFilename(folder.Path("again.LDR"));
     ASSERT_TRUE(back->WriteLadderFile());
-    const std::vector<uint8_t> again = TTempFolder::ReadBytes(folder.Path("again.LDR"));
-    std::size_t same = 0;
-    while (same < saved.size() && same < again.size() && saved[same] == again[same])
-        ++same;
-    EXPECT_EQ(saved.size(), same) << "first difference at byte " << same << " of " << saved.size();
-    EXPECT_EQ(saved.size(), again.size());
+    EXPECT_TRUE(SameBytes(saved, TTempFolder::ReadBytes(folder.Path("again.LDR"))));
 }
 
 // A save that an element's record cannot hold names the rung, the element and why, and leaves

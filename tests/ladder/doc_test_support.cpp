@@ -200,4 +200,15 @@ void TTempFolder::WriteBytes(const std::string& path, const std::vector<uint8_t>
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+::testing::AssertionResult SameBytes(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual)
+{
+    std::size_t same = 0;
+    while (same < expected.size() && same < actual.size() && expected[same] == actual[same])
+        ++same;
+    if (same == expected.size() && same == actual.size())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "first difference at byte " << same << " of " << expected.size()
+                                         << " (the other has " << actual.size() << ")";
+}
+
 } // namespace doc_test

@@ -3,7 +3,11 @@
 // relies on (names, function area, code sizes, machine code per instruction line, label numbers),
 // a rung converter that turns each element into one instruction line, builders of rungs from the
 // real element classes and a folder of its own for the files a test writes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +95,37 @@ struct TEntry {
 std::vector<TEntry> Entries(const CLadder& doc);
 // One line per entry, for failure messages.
 std::string Describe(const std::vector<TEntry>& entries);
+
+// Little-endian builder of file bytes.
+struct TBytes {
+    std::vector<uint8_t> b;
+    TBytes& Raw(std::initializer_list<uint8_t> v)
+    {
+        b.insert(b.end(), v);
+        return *this;
+    }
+    TBytes& U32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    TBytes& U16(uint32_t v)
+    {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+        return *this;
+    }
+    TBytes& Str(const std::string& s)
+    {
+        U32(static_cast<uint32_t>(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+};
+
+// Compares two files' bytes, telling where they first differ.
+::testing::AssertionResult SameBytes(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual);
 
 class TTempFolder {
 public:
