@@ -125,3 +125,33 @@ TEST_F(DamagedOpen, EveryVariantOpensWholeOrIsRefusedLeavingTheOpenDocuments)
     EXPECT_GT(refused, 0);
     EXPECT_GT(opened, 0);
 }
+
+// Files of older editors that the family's reader does not read (yet) open no window with an
+// empty program that a save would write over the user's file: one message names the file.
+TEST_F(DamagedOpen, OlderFormatsTheFamilyDoesNotReadOpenNoWindow)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    MakeProgram(*Child(0), 2);
+    f.FileNewExecute();
+    ASSERT_EQ(2, f.LadderWindowCount());
+    std::vector<uint8_t> tamor(285, 0x11);
+    tamor[10] = tamor[11] = 0;
+    std::vector<uint8_t> veld(300, 0);
+    veld[0] = veld[200] = veld[250] = 0x40;
+    std::vector<uint8_t> ostra2(40, 0x01);
+    ostra2[0] = 0xFD;
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"tamor.sys", tamor}, {"veld.dat", veld}, {"zeroed.ldr", std::vector<uint8_t>(1000, 0)}, {"ostra2.ldr", ostra2}};
+    for (const auto& [file, bytes] : cases) {
+        SCOPED_TRACE(file);
+        const std::string name = folder.File(file);
+        Write(name, bytes);
+        boxes.Answer(mrOk);
+        boxes.ClearLog();
+        EXPECT_FALSE(f.OpenLadderFile(name));
+        EXPECT_EQ(2, f.LadderWindowCount());
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ(0u, boxes.Last().text.find("The selected file '" + name + "'")) << boxes.Last().text;
+        EXPECT_EQ(bytes, Bytes(name));
+    }
+}
