@@ -193,7 +193,11 @@ bool CLadder::WriteLadderFile()
     for (std::size_t r = 0; r < rungs_.size(); ++r) {
         const CRung& rung = *rungs_[r];
         for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
-            const std::string why = rung[i]->GetStoreError();
+            const CRungElement& e = *rung[i];
+            std::string why = e.GetStoreError();
+            if (why.empty() && !CRung::FitsTheGrid(e))
+                why = FormatText(LoadResString(ltBeyondTheGrid), e.GetCoilName(), e.GetInPos(0).x, e.GetInPos(0).y,
+                                 CRung::kMaxColumns, CRung::kMaxLines);
             if (why.empty())
                 continue;
             MessageBox(FormatText(LoadResString(ltElementNotStorable), ldrName, static_cast<int>(r) + 1, why),

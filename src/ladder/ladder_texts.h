@@ -24,5 +24,6 @@ enum TLadderText {
     ltExDataNotPossible = 9877,
     ltConversionStopped = 9878,
     ltRungLabel = 9879,             // the label in front of each rung's number
+    ltBeyondTheGrid = 9967,         // "The %s instruction at column %d, line %d lies beyond the %d columns ..."
     ltElementNotStorable = 9966,    // "The program was not saved to '%s': rung %d cannot be stored. ..."
 };

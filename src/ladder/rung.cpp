@@ -26,9 +26,18 @@ constexpr int kLinesBeforeWarning = 50;
 // Smallest element record: the coil type and a base record of one byte per coordinate.
 constexpr std::int64_t kSmallestElementRecord = 4 + 4;
 
+template <typename T>
+void ReadOrThrow(T& value, TFile& file, const char* what)
+{
+    if (!ReadStreamLong(value, file))
+        throw InternalErrorException(what);
+}
+
+} // namespace
+
 // The element lies inside the grid a rung can have: every position it stores, and the cells it
 // covers, with room for the right rail beyond a vertical line.
-bool FitsTheGrid(const CRungElement& e)
+bool CRung::FitsTheGrid(const CRungElement& e)
 {
     auto inside = [](TWinPoint p) {
         return p.x >= 0 && p.y >= 0 && p.x <= CRung::kMaxColumns && p.y <= CRung::kMaxLines;
@@ -49,15 +58,6 @@ bool FitsTheGrid(const CRungElement& e)
     return size.width >= 0 && size.height >= 0 && in.x + size.width <= CRung::kMaxColumns &&
            in.y + size.height <= CRung::kMaxLines;
 }
-
-template <typename T>
-void ReadOrThrow(T& value, TFile& file, const char* what)
-{
-    if (!ReadStreamLong(value, file))
-        throw InternalErrorException(what);
-}
-
-} // namespace
 
 CRung::CRung(CRungParameters* parameters, unsigned short index)
     : CRungElementList(static_cast<short>(index)), parameters_(parameters), index_(index)

@@ -191,8 +191,9 @@ TEST_F(DamagedLadderFile, TheWidestRungAllowedOpensAndSavesEqual)
     EXPECT_TRUE(SameBytes(saved, TTempFolder::ReadBytes(folder.Path("again.LDR"))));
 }
 
-// A save that an element's record cannot hold names the rung, the element and why, and leaves
-// the previous files as they were (never a position cut to 8 or 16 bits).
+// A save that an element's record cannot hold, or that would not open again, names the rung, the
+// element and why, and leaves the previous files as they were (never a position cut to 8 or 16
+// bits).
 TEST_F(DamagedLadderFile, ASaveRefusedForAnElementNamesItsRungAndWhy)
 {
     auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1001, {"X1"}}, {1023, {"C002", "10"}}}});
@@ -216,6 +217,9 @@ TEST_F(DamagedLadderFile, ASaveRefusedForAnElementNamesItsRungAndWhy)
         {"counter beyond one byte", 2, 1023, TWinPoint(300, 0), "column 300, line 0 has an input beyond column or line 255"},
         {"contact at a negative column", 1, 1001, TWinPoint(-1, 0), "column -1, line 0 lies beyond column or line 65535"},
         {"contact on line 65536", 1, 1001, TWinPoint(1, 65536), "column 1, line 65536 lies beyond column or line 65535"},
+        // Within what the record holds, but beyond what a file may hold and still open.
+        {"contact at column 2000", 1, 1001, TWinPoint(2000, 0),
+         "column 2000, line 0 lies beyond the 1024 columns and 1024 lines a rung can have"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
