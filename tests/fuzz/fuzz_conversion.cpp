@@ -8,6 +8,7 @@
 #include "foundation/rung_parameters.h"
 #include "fuzz_target.h"
 #include "ladder/error_list.h"
+#include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "plc/plc.h"
@@ -29,6 +30,7 @@ std::vector<TBytes> CodeSeeds()
 
 void RunCodeLayout(const uint8_t* data, std::size_t size)
 {
+    const char* const kName = "code_layout";
     const CByteArray code(data, data + size);
     CErrorList errors;
     bool whole = false;
@@ -39,9 +41,35 @@ void RunCodeLayout(const uint8_t* data, std::size_t size)
     std::unique_ptr<CParseTreeStack> stack = MnemonicToParseTree(plc.get(), *list, &errors, -1, nullptr);
     if (!stack)
         return;
-    CRungParameters params(fuzz::PathOf("fuzz.ini"));
-    for (std::unique_ptr<CRung>& rung : RungsFromParseTrees(*stack, plc.get(), &params))
+    // The ladder from machine code, as an upload makes it: it converts back, and it is saved
+    // whole and reopens, or its save is refused with one message.
+    auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
+    doc->SetPlc(plc.release());
+    std::vector<std::unique_ptr<CRung>> rungs = RungsFromParseTrees(*stack, doc->GetPlc(), doc->GetLadderParameters());
+    if (rungs.empty())
+        return;
+    doc->DeleteRung(0);
+    for (std::unique_ptr<CRung>& rung : rungs) {
         ConvertLadderToMnemonics(*rung, nullptr);
+        doc->AppendRung(std::move(rung));
+    }
+    doc->RecalculateRungStartPixels();   // as the window does with every new program
+    doc->SetFilename(fuzz::PathOf("uploaded.LDR"));
+    fuzz::ShownBoxes().clear();
+    if (!doc->WriteLadderFile()) {
+        FUZZ_CHECK(kName, fuzz::ShownBoxes().size() == 1, "a refused save shows one message");
+        return;
+    }
+    CLadder back(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
+    back.SetPlc(CreatePlcByName("Norvet").release());
+    if (!back.ReadLadderFile(lftVarnolt, fuzz::PathOf("uploaded.LDR"))) {
+        fuzz::Fail(kName, "a saved upload reopens");
+        return;
+    }
+    back.SetFilename(fuzz::PathOf("resaved.LDR"));
+    FUZZ_CHECK(kName, back.WriteLadderFile(), "a reopened upload saves");
+    FUZZ_CHECK(kName, fuzz::ReadFile(fuzz::PathOf("uploaded.LDR")) == fuzz::ReadFile(fuzz::PathOf("resaved.LDR")),
+               "a saved upload reopens equal");
 }
 
 [[maybe_unused]] const bool registered = fuzz::Register({"code_layout", RunCodeLayout, CodeSeeds});
