@@ -35,6 +35,30 @@ void ReadOrThrow(T& value, TFile& file, const char* what)
 
 } // namespace
 
+// The element lies inside the grid a rung can have: every position it stores, and the cells it
+// covers, with room for the right rail beyond a vertical line.
+bool CRung::FitsTheGrid(const CRungElement& e)
+{
+    auto inside = [](TWinPoint p) {
+        return p.x >= 0 && p.y >= 0 && p.x <= CRung::kMaxColumns && p.y <= CRung::kMaxLines;
+    };
+    if (!inside(e.GetOutPos()))
+        return false;
+    for (int i = 0; i < std::max(e.nInputs(), 1); ++i) {
+        if (!inside(e.GetInPos(static_cast<uint8_t>(i))))
+            return false;
+    }
+    const TWinPoint in = e.GetInPos(0);
+    const uint16_t t = e.GetCoilType();
+    if (IsRail(t))
+        return true;
+    if (t == kVerticalLine)
+        return in.x < CRung::kMaxColumns;
+    const TWinSize size = e.Size();
+    return size.width >= 0 && size.height >= 0 && in.x + size.width <= CRung::kMaxColumns &&
+           in.y + size.height <= CRung::kMaxLines;
+}
+
 CRung::CRung(CRungParameters* parameters, unsigned short index)
     : CRungElementList(static_cast<short>(index)), parameters_(parameters), index_(index)
 {
@@ -299,6 +323,12 @@ bool CRung::ReadStream(unsigned char version, TFile& file)
             if (in.x + width != out.x)
                 element->SetOutPos(TWinPoint(in.x + width, out.y));
         }
+        // Refused here rather than opened: an element far out freezes the layout, and one its
+        // record cannot hold would make every later save fail.
+        if (!FitsTheGrid(*element))
+            throw InternalErrorException("rung element beyond the grid a rung can have");
+        if (!element->GetStoreError().empty())
+            throw InternalErrorException("rung element that its record cannot hold");
         Append(std::move(element));
     }
 
