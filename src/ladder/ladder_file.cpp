@@ -267,8 +267,13 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
             fileName_ = previousName;
         return ok;
     }
-    auto refuse = [&]() {
-        ShowUnreadableLadder(name);
+    // A reader that knows what is wrong raises FileReadErrorException with a text naming the
+    // file and the damage; that text is the message.
+    auto refuse = [&](const std::string& why = std::string()) {
+        if (why.empty())
+            ShowUnreadableLadder(name);
+        else
+            MessageBox(why, LoadResString(ltErrorCaption), mbOK, miError);
         fileName_ = previousName;
         return false;
     };
@@ -291,6 +296,8 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
         plc_->ReadSettings(GetFilenameInit());
         if (read != 1)
             return refuse();
+    } catch (const FileReadErrorException& e) {
+        return refuse(e.what());
     } catch (const std::exception&) {
         return refuse();
     }

@@ -22,6 +22,7 @@ namespace {
 
 // A rung taller than this is hard to edit; growing past it warns.
 constexpr int kLinesBeforeWarning = 50;
+int quietGrowth = 0;
 
 // Smallest element record: the coil type and a base record of one byte per coordinate.
 constexpr std::int64_t kSmallestElementRecord = 4 + 4;
@@ -68,6 +69,9 @@ CRung::CRung(CRungParameters* parameters, unsigned short index)
 }
 
 CRung::~CRung() = default;
+
+CRung::TQuietGrowth::TQuietGrowth() { ++quietGrowth; }
+CRung::TQuietGrowth::~TQuietGrowth() { --quietGrowth; }
 
 void CRung::SetIndex(unsigned short index)
 {
@@ -140,7 +144,8 @@ void CRung::SetLadderLines(unsigned short lines)
 {
     if (lines == 0 || lines == lines_)
         return;
-    if (lines > kLinesBeforeWarning && lines > lines_ && GetActualRungLines() >= kLinesBeforeWarning)
+    if (quietGrowth == 0 && lines > kLinesBeforeWarning && lines > lines_ &&
+        GetActualRungLines() >= kLinesBeforeWarning)
         MessageBox(LoadResString(kSidRungTooTall), LoadResString(kSidWarningCaption), mbOK, miWarning);
     lines_ = lines;
     SetRailExtent(static_cast<int>(columns_), static_cast<int>(lines_));

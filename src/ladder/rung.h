@@ -51,6 +51,16 @@ public:
     CRung(CRungParameters* parameters, unsigned short index);
     ~CRung() override;
 
+    // While one lives, a rung growing past the tall-rung mark raises no warning: a file import
+    // shows no box while it reads.
+    class TQuietGrowth {
+    public:
+        TQuietGrowth();
+        ~TQuietGrowth();
+        TQuietGrowth(const TQuietGrowth&) = delete;
+        TQuietGrowth& operator=(const TQuietGrowth&) = delete;
+    };
+
     CRungParameters* GetRungParameters() const { return parameters_; }
     void SetRungParameters(CRungParameters* parameters) { parameters_ = parameters; }
     unsigned short GetIndex() const { return index_; }
