@@ -138,10 +138,8 @@ TEST_F(DamagedOpen, OlderFormatsTheFamilyDoesNotReadOpenNoWindow)
     tamor[10] = tamor[11] = 0;
     std::vector<uint8_t> veld(300, 0);
     veld[0] = veld[200] = veld[250] = 0x40;
-    std::vector<uint8_t> ostra2(40, 0x01);
-    ostra2[0] = 0xFD;
-    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
-        {"tamor.sys", tamor}, {"veld.dat", veld}, {"zeroed.ldr", std::vector<uint8_t>(1000, 0)}, {"ostra2.ldr", ostra2}};
+    // OSTRA files are the Norvet family's own (ostra_open_test.cpp).
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {{"tamor.sys", tamor}, {"veld.dat", veld}};
     for (const auto& [file, bytes] : cases) {
         SCOPED_TRACE(file);
         const std::string name = folder.File(file);

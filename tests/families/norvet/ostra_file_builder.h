@@ -70,9 +70,12 @@ public:
             functionArea[static_cast<std::size_t>(i)] = static_cast<uint8_t>(0xA0 + i);
     }
 
-    // A line in the entry form: (cell index, cell) pairs; the index is a signed byte.
+    // A line in the entry form: (cell index, cell) pairs; the index is a signed byte. More than
+    // eight cells need the full form, which is written instead.
     TOstraFile& Line(const std::vector<std::pair<int, TCell>>& entries, uint8_t kind = 1)
     {
+        if (entries.size() > 8)
+            return Full(entries, kind);
         Head(static_cast<int8_t>(entries.size()), kind);
         for (const auto& [index, cell] : entries) {
             records_.push_back(static_cast<uint8_t>(static_cast<int8_t>(index)));
