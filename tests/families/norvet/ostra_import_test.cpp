@@ -336,6 +336,46 @@ TEST_F(OstraImport, MacroRungsBecomeOneMacroInstruction)
     EXPECT_EQ(std::vector<std::string>({std::string("\"\x01\x02\""), "'00'"}), Items(*macro));
 }
 
+TEST_F(OstraImport, MacroDataShorterThanItsItemsAndCommentsWithoutNumbers)
+{
+    auto mov = [](uint16_t value, uint16_t dest) {
+        return std::vector<std::pair<int, TCell>>{
+            {0, Contact(0)}, {1, Cell(0, KindCode(28))}, {2, Cell(kNum, 0, value)}, {3, Cell(kData, 0, dest)}};
+    };
+    TOstraFile file(true);
+    // An item asking more digits than the MOV gave takes those there are.
+    file.Comment("0007").Line(mov(0x4142, 20), 9);
+    // A last comment line shorter than four characters names no macro.
+    file.Comment("x12").Line(mov(0x4344, 30), 9);
+    file.MacroBlock(7, {{0, 3, {}}, {1, 1, {}}});
+    auto doc = Open(file.Bytes(), true);
+    ASSERT_NE(nullptr, doc) << boxes.Last().text;
+    ASSERT_EQ(2, doc->GetItemsInContainer());
+    const CRungElement* first = Find(*doc, 1050);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(std::vector<std::string>({"\"AB\"", ""}), Items(*first));
+    EXPECT_EQ("004", first->GetOperand(1));
+    const CRung& second = *doc->GetRung(1);
+    EXPECT_EQ("x12\r\n", second.GetRungComment().GetText());
+    for (int i = 0; i < second.GetItemsInContainer(); ++i) {
+        if (second[i]->GetCoilType() == 1050) {
+            EXPECT_EQ(0, second[i]->GetCommunicationDataItemsInContainer());
+        }
+    }
+}
+
+TEST_F(OstraImport, ATallRungRaisesNoWarningWhileItIsRead)
+{
+    TOstraFile file(false);
+    for (int line = 0; line < 60; ++line)
+        file.Line({{0, Cell(kIn, static_cast<uint16_t>(KindCode(1) | 0x8000), static_cast<uint16_t>(line))}});
+    file.Line({{0, Contact(100)}, {8, Output(0)}});
+    auto doc = Open(file.Bytes(), false);
+    ASSERT_NE(nullptr, doc);
+    EXPECT_EQ(0u, boxes.Count());
+    EXPECT_GT(doc->GetRung(0)->GetLadderLines(), 50);
+}
+
 TEST_F(OstraImport, DamagedFilesAreRefusedNamingTheRecordOrBlock)
 {
     auto whole = [](bool v200) {
