@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "document_fingerprint.h"
 #include "editor_fixture.h"
 #include "elements/rung_element.h"
 #include "ladder/ladder.h"
@@ -28,22 +29,6 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The document as the user sees it: name, state and every element with its place and operand.
-std::string Fingerprint(const CLadder& doc)
-{
-    std::string text = doc.GetFilename() + (doc.IsDirty() ? " dirty" : " clean");
-    for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
-        const CRung& rung = *doc.GetRung(static_cast<unsigned short>(r));
-        text += "\n" + rung.GetRungComment().GetText();
-        for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
-            const CRungElement& e = *rung[k];
-            text += " " + std::to_string(e.GetCoilType()) + "@" + std::to_string(e.GetInPos().x) + "," +
-                    std::to_string(e.GetInPos().y) + ":" + e.GetOperand(0);
-        }
-    }
-    return text;
 }
 
 class DamagedOpen : public EditorTest {

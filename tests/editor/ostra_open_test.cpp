@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document_fingerprint.h"
 #include "editor_fixture.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_models.h"
@@ -102,21 +103,6 @@ protected:
     }
     std::vector<std::string> statuses;
 };
-
-std::string Fingerprint(const CLadder& doc)
-{
-    std::string text = doc.GetFilename() + (doc.IsDirty() ? " dirty" : " clean");
-    for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
-        const CRung& rung = *doc.GetRung(static_cast<unsigned short>(r));
-        text += "\n" + rung.GetRungComment().GetText();
-        for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
-            const CRungElement& e = *rung[k];
-            text += " " + std::to_string(e.GetCoilType()) + "@" + std::to_string(e.GetInPos().x) + "," +
-                    std::to_string(e.GetInPos().y) + ":" + e.GetOperand(0);
-        }
-    }
-    return text;
-}
 
 } // namespace
 

@@ -446,6 +446,7 @@ TEST_F(OstraImport, LabelFilesGiveTagsWithCommentLines)
         .Add(TLabelFile::Relays, 9, "relay")
         .Add(TLabelFile::Type5, 4, "five")
         .Add(TLabelFile::Timers, 5, "timer")
+        .Add(TLabelFile::Timers, 6, "other")   // unequal counts tell the header order
         .Add(TLabelFile::Counters, 3, "counter")
         .Add(TLabelFile::DataRegisters, 12, "data");
     // Any case of the extension is found.
@@ -464,6 +465,7 @@ TEST_F(OstraImport, LabelFilesGiveTagsWithCommentLines)
         {"M0011", "relay"},
         {" 0004", "five"},
         {"T005", "timer"},
+        {"T006", "other"},
         {"C003", "counte\r\nr"},
         {"D0012", "data"},
     };
