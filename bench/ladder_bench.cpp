@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <random>
 
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/element_factory.h"
@@ -21,6 +19,7 @@
 #include "ladder/symbol_table.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_device.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -28,13 +27,9 @@ constexpr int kRungs = 2000;
 
 std::string Folder()
 {
-    static std::string folder = [] {
-        std::random_device rd;
-        auto path = std::filesystem::temp_directory_path() / std::string("varnolt-ladder-bench-").append(std::to_string(rd()));
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
-    return folder;
+    // Removed with everything in it when the program ends.
+    static const TTempFolder folder;
+    return folder.Path();
 }
 
 // A Norvet-series allocation number such as "D0042" or "T005".

@@ -2,7 +2,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # clang builds the fuzz targets under libFuzzer (scripts/fuzz).
-PACKAGES=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth ccache)
+PACKAGES=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth ccache fonts-ipafont-gothic)
 
 ensure_packages() {
     local missing=()

@@ -6,6 +6,7 @@
 #include "app/mdi_frame.h"
 #include "app/message_form.h"
 #include "conversion/rung_to_mnemonics.h"
+#include "dialogs/edit/edit_dialogs.h"
 #include "editor/ladder_editor.h"
 #include "elements/basic/element_factory.h"
 #include "elements/basic/newer_factory.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     RegisterNewerInstructionElements();
     InstallRungConverter();
     InstallLadderEditor();
+    RegisterEditDialogs();
     InstallQtBackend(argc, argv);
     // Boxes with a picture show in the program's own message dialog.
     TPictureMessageService messages;

@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "editor/palette_table.h"
+#include "platform/graphics/picture.h"
+
 namespace {
 
 struct TCursorRange {
@@ -22,6 +25,12 @@ std::map<TCursor, TCursor>& ScreenCursors()
     return cursors;
 }
 
+std::map<TCursor, int>& CursorPictures()
+{
+    static std::map<TCursor, int> pictures;
+    return pictures;
+}
+
 } // namespace
 
 void LoadCursorTable()
@@ -29,6 +38,21 @@ void LoadCursorTable()
     for (const TCursorRange& range : kProgramCursors)
         for (TCursor number = range.first; number <= range.last; ++number)
             ScreenCursors()[number] = kToolCursorShape;
+    // A tool's cursor is its button's glyph (picture 10000 + the button id); the first button of
+    // a tool that has a glyph gives it.
+    for (const TPaletteButton& button : PaletteButtons()) {
+        if (button.toolId == 0 || CursorPictures().count(button.toolId) != 0)
+            continue;
+        TPicture glyph;
+        if (glyph.LoadFromResource(10000 + button.buttonId))
+            CursorPictures()[button.toolId] = 10000 + button.buttonId;
+    }
+}
+
+int ScreenCursorPicture(TCursor number)
+{
+    const auto found = CursorPictures().find(number);
+    return found == CursorPictures().end() ? 0 : found->second;
 }
 
 TCursor ScreenCursorShape(TCursor number)

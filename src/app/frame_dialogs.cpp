@@ -4,12 +4,22 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "app/part_protect.h"
+#include "foundation/resource_strings.h"
+#include "platform/system/paths.h"
+#include "platform/system/message_box.h"
 #include "platform/ui/component.h"
+#include "plc/link/dial_up_form.h"
+#include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
 
 namespace {
 TFrameDialogMakers g_makers;
+
+enum : int {
+    sidShutDownCaption = 728,   // "Shut down"
+    sidShutDownQuestion = 729,  // "Do you want to shut down the call?"
+};
 } // namespace
 
 void SetFrameDialogMakers(TFrameDialogMakers makers)
@@ -89,4 +99,31 @@ void TMDIFrame::ShowPartProtect()
     TOwned<TPartProtect> dialog(new TPartProtect(this, ladder, active ? active->Form() : nullptr));
     dialog->InitializeDialog();
     dialog->ShowModal();
+}
+
+void TMDIFrame::OnlineDialupExecute()
+{
+    if (!link_)
+        return;
+    // A call still held is ended before the next one is dialled.
+    link_->DropCall();
+    link_->TakeCall(RunDialUp(this, GetIniFileName(), PhoneListPath()));
+}
+
+void TMDIFrame::OnlineShutDownExecute()
+{
+    if (MessageBox(LoadResString(sidShutDownQuestion), LoadResString(sidShutDownCaption), mbYesNo, miQuestion, this) !=
+        mrYes)
+        return;
+    if (link_)
+        link_->DropCall();
+}
+
+void TMDIFrame::MenuCommand(int commandId)
+{
+    if (commandId != kPlcStatusCommand)
+        return;
+    ILadderWindow* active = GetActiveLadderWindow();
+    if (CPlc* plc = active ? active->GetPlc() : nullptr)
+        ShowPlcStatusDialog(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
 }

@@ -10,6 +10,7 @@
 #include "app/monitor_engine_hooks.h"
 #include "app/plc_factory.h"
 #include "app/splash.h"
+#include "editor/copy_buffer.h"
 #include "elements/operand_prefix.h"
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
@@ -40,50 +41,67 @@ TMDIFrame* g_frame = nullptr;
 constexpr const char kOpenFilter[] = "Ladder Diagram (*.ldr)|*.ldr|Code File (*.cod)|*.cod|";
 constexpr const char kRecentItemPrefix[] = "CM_OPENCLO";
 
-// Tool-bar glyphs by action name.
+// The main window's commands: caption, hint ("tool tip|status bar text"), shortcut and the
+// tool-bar glyph (0: none). The ladder windows' menus bind to these by name; a command without
+// a handler yet shows greyed.
 struct TActionRow {
     const char* name;
     const char* caption;
     const char* hint;
-    int glyph;   // 0: none
+    const char* shortCut;
+    int glyph;
 };
 
 const TActionRow kActionRows[] = {
-    {"FileNew", "&New", "New|Create a new ladder", 9101},
-    {"FileOpenIt", "&Open...", "Open|Open a ladder or code file", 9102},
-    {"FileSave", "&Save", "Save|Save the ladder", 9103},
-    {"FilePrint", "&Print...", "Print|Print the ladder", 9104},
-    {"FilePrintPreview", "Print Pre&view", "Print Preview|Preview the printed ladder", 9105},
-    {"FileExit", "E&xit", "Exit|Quit the program", 0},
-    {"EditCut", "Cu&t", "Cut|Cut the selection", 9106},
-    {"EditCopy", "&Copy", "Copy|Copy the selection", 9107},
-    {"EditPaste", "&Paste", "Paste|Paste the copy buffer", 9108},
-    {"EditUndo", "&Undo", "Undo|Undo the last edit", 9109},
-    {"EditFind", "&Find...", "Find|Find an operand", 9110},
-    {"EditRungComment", "Rung &Comment...", "Rung Comment|Edit the rung comments", 9111},
-    {"EditTagNameBrowser", "&Tag Names...", "Tag Names|Edit the tag names", 9112},
-    {"EditInsertRow", "Insert &Row", "Insert Row|Insert a row", 9117},
-    {"EditInsertColumn", "Insert C&olumn", "Insert Column|Insert a column", 9118},
-    {"EditInsertRung", "Insert R&ung", "Insert Rung|Insert a rung", 9119},
-    {"EditAppendRow", "Append Row", "Append Row|Append a row", 9120},
-    {"EditAppendColumn", "Append Column", "Append Column|Append a column", 9121},
-    {"EditAppendRung", "Append Rung", "Append Rung|Append a rung", 9122},
-    {"EditDeleteRow", "Delete Row", "Delete Row|Delete the row", 9123},
-    {"EditDeleteColumn", "Delete Column", "Delete Column|Delete the column", 9124},
-    {"EditDeleteRung", "Delete Rung", "Delete Rung|Delete the rung", 9125},
-    {"ViewToolBar", "&Tool Bar", "Tool Bar|Show or hide the tool bar", 0},
-    {"ViewStatusBar", "&Status Bar", "Status Bar|Show or hide the status bar", 0},
-    {"ViewTip", "Tip &Messages", "Tip Messages|Show or hide the tool tips", 0},
-    {"SetHardware", "&PLC Selection", "Select PLC|Select the PLC type", 9113},
-    {"SetCommunicationSettings", "Communications ...", "", 0},
-    {"OnlineFileUpload", "&Upload...", "Upload|Read the program from the PLC", 9114},
-    {"OnlineFileDownload", "&Download Program ...", "Download Program|Download program to PLC or loader", 9115},
-    {"OnlineLinkMap", "&Link Map...", "Link Map|Show the link map", 0},
-    {"OnlineCommunicationError", "&Communication Error", "", 0},
-    {"HelpContents", "&Contents", "Help|Help contents", 9116},
-    {"HelpIndex", "&Search for Help On...", "Search|Search the help", 0},
-    {"HelpUsing", "&How to Use Help", "Help|How to use help", 0},
-    {"HelpAbout", "&About...", "About|Program version", 0},
+    {"FileNew", "&New", "New|Create a new ladder file", "Ctrl+N", 9101},
+    {"FileOpenIt", "&Open...", "Open|Open an existing ladder file", "Ctrl+O", 9102},
+    {"FileSave", "&Save", "Save|Save the active ladder file", "Ctrl+S", 9103},
+    {"FileSaveAs", "Save &As ...", "Save As|Save the active ladder file with a new name", "", 0},
+    {"FilePrint", "&Ladder ...", "Print|Print the active ladder file", "Ctrl+P", 9104},
+    {"FilePrintPreview", "Ladder Pre&view", "Print Preview|Display full pages", "", 9105},
+    {"FileExit", "E&xit Varnolt", "Exit|Quit Varnolt", "", 0},
+    {"EditUndo", "&Undo", "Undo|Undo the last action", "Ctrl+Z", 9109},
+    {"EditCut", "Cu&t", "Cut|Cut the selection into the copy buffer", "Ctrl+X", 9106},
+    {"EditCopy", "&Copy", "Copy|Copy the selection into the copy buffer", "Ctrl+C", 9107},
+    {"EditPaste", "&Paste", "Paste|Paste the copy buffer into the ladder", "Ctrl+V", 9108},
+    {"EditFind", "&Find ...", "Find|Find tag name, allocation number, or tag name comment", "Ctrl+F", 9110},
+    {"EditRungComment", "Rung Comment ...", "Edit Rung Comment|Start rung comment editor", "", 9111},
+    {"EditTagNameBrowser", "Tag Name Editor ...", "Edit Tag Names|Start tag name editor", "", 9112},
+    {"EditInsertRow", "Ladder Line", "Insert a row|Insert a row", "", 9117},
+    {"EditInsertColumn", "Column", "Insert a column|Insert a column", "", 9118},
+    {"EditInsertRung", "Rung", "Insert a rung|Insert a rung", "", 9119},
+    {"EditAppendRow", "Ladder Line", "Append a row|Append a row", "", 9120},
+    {"EditAppendColumn", "Column", "Append a column|Append a column", "", 9121},
+    {"EditAppendRung", "Rung", "Append a rung|Append a rung", "", 9122},
+    {"EditDeleteRow", "Ladder Line", "Delete a row|Delete a row", "", 9123},
+    {"EditDeleteColumn", "Column", "Delete a column|Delete a column", "", 9124},
+    {"EditDeleteRung", "Rung", "Delete a rung|Delete a rung", "", 9125},
+    {"ViewToolBar", "&Tool Bar", "Tool Bar|Toggle toolbar display", "", 0},
+    {"ViewStatusBar", "&Status Bar", "Status Bar|Toggle status bar display", "", 0},
+    {"ViewTip", "Tip &Messages", "Tip Messages|Toggle tip messages", "", 0},
+    {"SetHardware", "&PLC Selection", "Select PLC|Select the PLC type", "", 9113},
+    {"SetCommunicationSettings", "Communications ...", "", "", 0},
+    {"OnlineFileUpload", "&Upload Program ...", "Upload Program|Upload program from PLC or Loader", "", 9114},
+    {"OnlineFileDownload", "&Download Program ...", "Download Program|Download program to PLC or loader", "", 9115},
+    {"OnlineVerify", "&Verify Program ...", "Verify Program|Verify program with PLC or Loader", "", 0},
+    {"OnlineWriteOperand", "Point &Write ...", "Point Write|Write point value to PLC", "", 0},
+    {"OnlineDirectSetReset", "Direct &Set/Reset ...", "|Set/Reset bit devices", "", 0},
+    {"OnlineDirectMonitor", "&Direct Monitor ...", "Direct Monitor|Direct monitor points", "", 0},
+    {"OnlineBatchMonitor", "&Batch Monitor ...", "|Monitor continuous devices", "", 0},
+    {"OnlineCommunicationError", "&Communication Error", "", "", 0},
+    {"OnlineUserCommStatus", "&Communication Status ...", "", "", 0},
+    {"OnlineLinkMap", "&Link Map", "Link map|Link map", "", 0},
+    {"OnlineDialup", "D&ial Up", "", "", 0},
+    {"OnlineShutDown", "&Shut Down", "", "", 0},
+    {"WindowCascadeChildren", "&Cascade", "|Arrange windows so they overlap", "", 0},
+    {"WindowTileChildrenHoriz", "Tile &Horizontal", "|Arrange windows horizontally as non-overlapping tiles", "", 0},
+    {"WindowTileChildren", "&Tile Vertical", "|Arrange windows vertically as non-overlapping tiles", "", 0},
+    {"WindowArrangeIcons", "Arrange &Icons", "|Arrange icons at the bottom of the window", "", 0},
+    {"WindowCloseChildren", "Close &All", "|Close all windows", "", 0},
+    {"HelpContents", "&Contents", "Help|Display help contents page", "", 9116},
+    {"HelpIndex", "&Search for Help on ...", "Search for Help On|Search for help on selected text", "", 0},
+    {"HelpUsing", "&How to Use Help", "How to Use|Display instructions about how to use help", "", 0},
+    {"HelpAbout", "&About Varnolt ...", "About Varnolt|All About Varnolt", "", 0},
 };
 
 const char* const kShortBar[] = {"FileNew", "FileOpenIt", "-", "SetHardware", "OnlineFileUpload", "-",
@@ -146,6 +164,7 @@ TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
     BuildActions();
     BuildMenus();
     BuildToolBars();
+    ForwardEditCommands();
 
     StatusBar = CreateControl<TStatusBar>(this, "StatusBar", 0, 0, 800, 19);
     StatusBar->SetAlign(alBottom);
@@ -191,7 +210,7 @@ void TMDIFrame::BuildActions()
 {
     MDIFrameActionList = CreateComponent<TActionList>("MDIFrameActionList");
     for (const TActionRow& row : kActionRows) {
-        TAction* action = MDIFrameActionList->AddAction(row.name, row.caption);
+        TAction* action = MDIFrameActionList->AddAction(row.name, row.caption, TextToShortCut(row.shortCut));
         action->SetHint(row.hint);
         if (row.glyph != 0)
             action->SetImageIndex(images_->AddResource(row.glyph));
@@ -216,6 +235,8 @@ void TMDIFrame::BuildActions()
     Find<TAction>("SetCommunicationSettings")->OnExecute = [this](TComponent*) { SetCommunicationSettingsExecute(); };
     Find<TAction>("OnlineCommunicationError")->OnExecute = [this](TComponent*) { OnlineCommunicationErrorExecute(); };
     Find<TAction>("OnlineFileDownload")->OnExecute = [this](TComponent*) { OnlineFileDownloadExecute(); };
+    Find<TAction>("OnlineDialup")->OnExecute = [this](TComponent*) { OnlineDialupExecute(); };
+    Find<TAction>("OnlineShutDown")->OnExecute = [this](TComponent*) { OnlineShutDownExecute(); };
     ViewToolBar->OnExecute = [this](TComponent*) {
         toolBarSetting_ = !toolBarSetting_;
         ViewToolBar->SetChecked(toolBarSetting_);
@@ -252,20 +273,20 @@ void TMDIFrame::BuildMenus()
         }
         return top;
     };
-    File1 = addMenu("File1", "&File", "File|File related functions",
+    File1 = addMenu("File1", "&File", "File related functions",
                     {{"CM_FILENEW", "FileNew"}, {"CM_FILEOPEN", "FileOpenIt"}, {"N1", "-"},
                      {"CM_EXIT", "FileExit"}});
     File1->OnClick = [this](TComponent*) { RebuildRecentFilesMenu(File1); };
     Show1 = addMenu("Show1", "&View", "View|View related function",
                     {{"IDM_VIEWTOOLBAR", "ViewToolBar"}, {"IDM_VIEWSTATUSBAR", "ViewStatusBar"}, {"N5", "-"},
                      {"CM_SHOWTIP", "ViewTip"}});
-    Setting1 = addMenu("Setting1", "&Configure", "Configure|PLC related settings",
+    Setting1 = addMenu("Setting1", "&Configure", "PC related settings",
                        {{"IDM_HARDWARE", "SetHardware"},
                         {"IDM_CommunicationSettings", "SetCommunicationSettings"}});
-    Online1 = addMenu("Online1", "&Online", "Online|Online functions",
+    Online1 = addMenu("Online1", "&Online", "Online processing",
                       {{"IDM_FILEUPLOAD", "OnlineFileUpload"}, {"MenuLinkMap", "OnlineLinkMap"},
                        {"IDM_CommunicationError", "OnlineCommunicationError"}});
-    Help1 = addMenu("Help1", "&Help", "Help|Help topics",
+    Help1 = addMenu("Help1", "&Help", "Help topics",
                     {{"CM_HELPCONTENTS", "HelpContents"}, {"CM_HELPINDEX", "HelpIndex"},
                      {"CM_HELPUSING", "HelpUsing"}, {"N7", "-"}, {"IDM_ABOUT", "HelpAbout"}});
     SetMenu(VARNOLT);

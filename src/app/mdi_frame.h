@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
 
+class CCutCopyPasteItem;
 class CLadder;
 class CPlc;
 class CPlcNetwork;
@@ -75,6 +76,16 @@ public:
     // The download dialog for the active ladder window's document (nothing without one), after
     // converting the document when it needs it.
     void OnlineFileDownloadExecute();
+    // Ends any modem call still held, then dials with the dial-up dialog and keeps the call it
+    // leaves.
+    void OnlineDialupExecute();
+    // Asks, then ends the modem call.
+    void OnlineShutDownExecute();
+    // A menu command message sent to the main window. kPlcStatusCommand, which a double click on
+    // the ladder window's panels of the PLC's state sends, shows the status window of the active
+    // document's PLC where it is registered; other numbers are ignored.
+    static constexpr int kPlcStatusCommand = 5094;
+    void MenuCommand(int commandId);
 
     const std::string& PendingFileName() const { return pendingFile_; }
     int LadderWindowCount() const { return static_cast<int>(ladderWindows_.size()); }
@@ -138,6 +149,11 @@ public:
     void ShowLongToolBar() { ShowToolBarSet(1); }
     int ToolBarSet() const { return toolBarSet_; }
 
+    // The copy buffer shared by the ladder windows (frame_edit_commands.cpp): a new item
+    // replaces and frees the one held.
+    void SetCopyBuffer(std::unique_ptr<CCutCopyPasteItem> item);
+    const CCutCopyPasteItem* GetCopyBuffer() const { return copyBuffer_.get(); }
+
     // IMainWindowServices
     void SetCommunicationBusy(bool busy) override { communicationBusy_ = busy ? 1 : 0; }
     bool IsCommunicationBusy() const override { return communicationBusy_ != 0; }
@@ -176,6 +192,8 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildToolBars();
+    // Save, Save As, Undo, Cut, Copy and Paste go to the active ladder window.
+    void ForwardEditCommands();
     void ReadDisplaySettings();
     void ReadRecentFiles();
     void WriteSettings();
@@ -206,6 +224,7 @@ private:
     int newDocuments_ = 0;
     int onlineDialogs_ = 0;
     unsigned char communicationBusy_ = 0;
+    std::unique_ptr<CCutCopyPasteItem> copyBuffer_;
 };
 
 // The one main window while it exists (null before and after).

@@ -230,8 +230,12 @@ TBuiltElement BuildElementFromMnemonicLine(const TBuildContext& context, int ind
             built.skip = readContinuations(4, true);
             break;
         default: {
+            // A new DGRD holds only its format and one placeholder, though its code always carries
+            // the first input, the first output and the destination: read all four, or an uploaded
+            // DGRD would lose two operands.
+            const int operands = coilType == 1079 ? 4 : element->nOperands();
             int read = 0;
-            for (int k = 0; k < element->nOperands(); ++k) {
+            for (int k = 0; k < operands; ++k) {
                 if (index + k >= count || (k > 0 && !IsContinuation(list, index + k)))
                     break;
                 element->SetOperand(k, Operand(context, index + k));

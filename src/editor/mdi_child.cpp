@@ -71,7 +71,7 @@ const TMenuRow kEditMenu[] = {
     {"File1", "CM_FILENEW", "FileNew", ""},
     {"File1", "CM_FILEOPEN", "FileOpenIt", ""},
     {"File1", "MenuFileSave", "FileSave", "&Save"},
-    {"File1", "MenuFileSaveAs", "", "Save &As..."},
+    {"File1", "MenuFileSaveAs", "FileSaveAs", "Save &As..."},
     {"File1", "Print1", "", "&Listings"},
     {"Print1", "MenuLadderPrint", "FilePrint", "Ladder &Print"},
     {"Print1", "MenuLadderPreview", "FilePrintPreview", "Ladder Pre&view"},
@@ -124,11 +124,11 @@ const TMenuRow kEditMenu[] = {
     {"O1", "MenuLinkMap1", "OnlineLinkMap", "&Link Map..."},
     {"O1", "MenuCommError1", "OnlineCommunicationError", "Communication &Error..."},
     {"O1", "MenuUpload1", "OnlineFileUpload", "&Upload..."},
-    {"O1", "MenuVerify1", "OnlineFileVerify", "&Verify..."},
+    {"O1", "MenuVerify1", "OnlineVerify", "&Verify..."},
     {"O1", "MenuDownload1", "OnlineFileDownload", "&Download..."},
     {"O1", "MenuPartWrite", "OnlinePartWrite", ""},
-    {"O1", "OnlineDialup", "OnlineDialUp", "Dial &Up..."},
-    {"O1", "OnlineShutDown", "OnlineHangUp", "&Shut Down"},
+    {"O1", "OnlineDialup", "OnlineDialup", "Dial &Up..."},
+    {"O1", "OnlineShutDown", "OnlineShutDown", "&Shut Down"},
     {"", "Window1", "", "&Window"},
     {"", "Help1", "", "&Help"},
     {"Help1", "MenuHelpContents1", "HelpContents", "&Contents"},
@@ -152,10 +152,10 @@ const TMenuRow kMonitorMenu[] = {
     {"MenuOnline2", "MenuLinkMap2", "OnlineLinkMap", "&Link Map..."},
     {"MenuOnline2", "MenuCommError2", "OnlineCommunicationError", "Communication &Error..."},
     {"MenuOnline2", "MenuPlcStatus2", "OnlinePlcStatus", ""},
-    {"MenuOnline2", "MenuUserComm2", "", "&User Communication Status..."},
+    {"MenuOnline2", "MenuUserComm2", "OnlineUserCommStatus", "&User Communication Status..."},
     {"MenuOnline2", "MenuDirectMonitor2", "OnlineDirectMonitor", "&Direct Monitor..."},
     {"MenuOnline2", "MenuWriteOperand2", "OnlineWriteOperand", "&Write Operand..."},
-    {"MenuOnline2", "MenuSetReset2", "OnlineSetReset", "Direct &Set/Reset..."},
+    {"MenuOnline2", "MenuSetReset2", "OnlineDirectSetReset", "Direct &Set/Reset..."},
     {"MenuOnline2", "MenuBatchMonitor2", "OnlineBatchMonitor", "&Batch Monitor..."},
     {"MenuOnline2", "MenuForce2", "OnlineForceSetting", ""},
     {"", "Window2", "", "&Window"},
@@ -305,6 +305,11 @@ void TMDIChild::BuildControls()
     ImgLadder->OnMouseDown = [this](TComponent*, TMouseButton b, TShiftState s, int x, int y) {
         ImgLadderMouseDown(b, s, x, y);
     };
+    ImgLadder->OnMouseMove = [this](TComponent*, TShiftState s, int x, int y) { ImgLadderMouseMove(s, x, y); };
+    ImgLadder->OnMouseUp = [this](TComponent*, TMouseButton b, TShiftState s, int x, int y) {
+        ImgLadderMouseUp(b, s, x, y);
+    };
+    ImgLadder->OnDblClick = [this](TComponent*) { ImgLadderDblClick(); };
     ImgMonitor = CreateControl<TPaintBox>(SbxLadder, "ImgMonitor", 0, 0, SbxLadder->Width(), SbxLadder->Height());
     ImgMonitor->SetVisible(false);
     ImgMonitor->SetEnabled(false);
@@ -324,6 +329,10 @@ void TMDIChild::BuildActions()
     OwnAction("SetFunctionArea")->OnExecute = [this](TComponent*) { SetFunctionAreaExecute(); };
     OwnAction("PopupPartProtect")->OnExecute = [this](TComponent*) { PopupPartProtectExecute(); };
     OwnAction("FilePrintSetup")->OnExecute = [this](TComponent*) { FilePrintSetupExecute(); };
+    OwnAction("EditSelectRung")->OnExecute = [this](TComponent*) { EditSelectRungExecute(); };
+    OwnAction("EditSelectAll")->OnExecute = [this](TComponent*) { EditSelectAllExecute(); };
+    OwnAction("EditDeleteCoil")->OnExecute = [this](TComponent*) { EditDeleteCoilExecute(); };
+    OwnAction("EditEditCoil")->OnExecute = [this](TComponent*) { EditEditCoilExecute(); };
 
     SaveDialog = CreateComponent<TSaveDialog>("SaveDialog");
     OpenDialog = CreateComponent<TOpenDialog>("OpenDialog");
@@ -520,8 +529,9 @@ void TMDIChild::TakeCharacterSizeFromImage()
 {
     if (!ladder_)
         return;
+    // The document draws with the ladder image's font, which takes the document's settings.
     CRungParameters* parameters = ladder_->GetLadderParameters();
-    ImgLadder->Font() = *parameters->GetFont();
+    parameters->AttachFont(&ImgLadder->Font());
     ImgLadder->FontChanged();
     TCanvas canvas;
     canvas.Font = ImgLadder->EffectiveFont();
@@ -573,19 +583,6 @@ void TMDIChild::SetupForPlc(CPlc* plc)
     // A right click on the ladder opens the family's own popup.
     if (TPopupMenu* popup = GetPopupMenuForId(plc->GetRightMouseMenuId()))
         SetPopupMenu(popup);
-}
-
-bool TMDIChild::SaveLadder()
-{
-    if (!ladder_)
-        return false;
-    ladder_->SetCanEdit(false);
-    const bool written = ladder_->WriteLadderFile();
-    ladder_->SetCanEdit(true);
-    if (!written)
-        return false;
-    ladder_->SetDirty(false);
-    return true;
 }
 
 void TMDIChild::ShowErrorList()
@@ -668,12 +665,13 @@ void TMDIChild::Edit1Click()
 {
     CRungElement* element = ElementAtCursor(ladder_.get());
     MenuItem("MenuEditCoil1")->SetEnabled(element && element->nOperands() > 0);
-    // The undo caption and the paste state follow the undo list and the copy buffer, which the
-    // editing commands keep; without them there is nothing to undo or paste.
+    // The Undo item names the step it takes back; with nothing to undo it is "&Undo", disabled.
     TMenuItem* undo = MenuItem("MenuUndo1");
-    undo->SetCaption(LoadResString(302));
-    undo->SetEnabled(false);
-    MenuItem("MenuPaste1")->SetEnabled(false);
+    const std::string caption = GetUndoCaption();
+    undo->SetCaption(caption.empty() ? LoadResString(302) : caption);
+    undo->SetEnabled(!caption.empty());
+    TMDIFrame* frame = MainFrame();
+    MenuItem("MenuPaste1")->SetEnabled(frame && frame->GetCopyBuffer() != nullptr);
 }
 
 void TMDIChild::P1Click()
@@ -789,6 +787,7 @@ void TMDIChild::StartNewDocument(const std::string& fileName, std::unique_ptr<CP
     }
     ladder_->SetPlc(plc.release());
     ladder_->SetFilename(fileName);
+    MarkNeverSaved();
     ladder_->InitializeFunctionAreaSettings();
     ladder_->GetLadderParameters()->SetClientSize(TWinPoint(SbxLadder->ClientWidth(), SbxLadder->ClientHeight()));
     ladder_->SetNeedsRecompiling(true);

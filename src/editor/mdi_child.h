@@ -5,20 +5,27 @@
 // command and lists the conversion's errors in its error window.
 //
 // The window's code is split by topic: mdi_child.cpp (controls, menus, life cycle, the document),
-// mdi_child_view.cpp (painting, scrolling, cursor and hit tests), mdi_child_status.cpp (status
-// bar) and mdi_child_convert.cpp (the conversion command).
+// mdi_child_view.cpp (painting, scrolling, cursor), mdi_child_status.cpp (status bar),
+// mdi_child_convert.cpp (the conversion command), mdi_child_mouse.cpp (the mouse on the ladder),
+// mdi_child_selection.cpp (selection, cut, copy and paste), mdi_child_edit.cpp (placing,
+// editing and deleting elements), mdi_child_undo.cpp (the undo list) and mdi_child_save.cpp
+// (Save and Save As).
 #include <memory>
 #include <string>
 
 #include "app/ladder_window.h"
 #include "editor/ladder_error.h"
+#include "editor/undo_list.h"
 #include "foundation/geometry.h"
 #include "platform/ui/form.h"
 
 class CLadder;
 class CPlc;
 class CRung;
+class CRungElement;
+class CCutCopyPasteItem;
 class TAction;
+class TCanvas;
 class TActionList;
 class TCoolBar;
 class TImageList;
@@ -65,8 +72,20 @@ public:
     void AttachOpenedDocument(std::unique_ptr<CLadder> ladder);
     // Builds the instruction tool bars from the PLC's button lists (nothing without a PLC).
     void SetupForPlc(CPlc* plc);
-    // Writes the document's files and clears its modified flag; false when the save failed.
+    // ---- saving (mdi_child_save.cpp) ----
+    // Writes the document under its name; a document never saved asks for one (Save As). True
+    // when the files were written; a failure keeps the document modified and its undo list.
     bool SaveLadder();
+    // 1 when written under the name chosen, 2 when not (cancelled, no document, failed).
+    int SaveLadderAs();
+    // True when a file can be made and written in the folder of the file name (a uniquely named
+    // probe that is removed again); false after saying so.
+    bool CheckDriveWritable(const std::string& fileName);
+    void FileSaveExecute() { SaveLadder(); }
+    void FileSaveAsExecute() { SaveLadderAs(); }
+    // A document made by File New or by an upload: Save asks for a name until one is chosen.
+    void MarkNeverSaved();
+    bool IsNeverSaved() const;
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
 
@@ -139,13 +158,77 @@ public:
     void UpdatePlcStatusPanels() override;
     // The grid cell of a rung under a document point, with the columns as they are drawn.
     TWinPoint CellAtDocumentPixel(int rungIndex, TWinPoint point) const;
-    void ImgLadderMouseDown(TMouseButton button, TShiftState shift, int x, int y);
-    void ClearSelection();
-    // A new cell selection of one cell that anchors later extensions.
-    void SelectCell(int rungIndex, TWinPoint cell);
     void ReselectCursorCell();
+
+    // ---- the mouse on the ladder (mdi_child_mouse.cpp) ----
+    void ImgLadderMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void ImgLadderMouseMove(TShiftState shift, int x, int y);
+    void ImgLadderMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void ImgLadderDblClick();
+    // The document point of a mouse position on the ladder image.
+    TWinPoint DocumentPointOfMouse(int x, int y) const;
+    // The grid cell of a rung under a document point; clamp keeps the line inside the rung.
+    TWinPoint GridPointAtPixel(int rungIndex, TWinPoint point, bool clamp) const;
+    TWinPoint GridPointAtPixel(TWinPoint point) const;
+    // The document pixel of a grid point of the current rung (the rubber band's corners).
+    TWinPoint PixelOfGridPoint(int column, int line) const;
+    bool IsLineDrawing() const { return lineDrawing_; }
+    TWinPoint LineStartPixel() const { return lineStart_; }
+    TWinPoint LineEndPixel() const { return lineEnd_; }
+
+    // ---- selection and the copy buffer (mdi_child_selection.cpp) ----
+    void ClearSelection();
+    // A new cell selection: the cell, widened to the element covering it.
+    void SelectCell(int rungIndex, TWinPoint cell);
+    void SelectRung(CRung* rung);
+    void ExtendCellSelection(int rungIndex, TWinPoint cell);
+    void ExtendRungSelection(CRung* rung);
+    bool IsPointInSelection(TWinPoint documentPoint) const;
+    void DeleteSelection();
+    void CopySelection();
+    void CutSelection();
+    void PasteCopyBuffer();
+    int GetSelectionKind() const { return selectionKind_; }
     int FirstSelectedRung() const { return firstSelectedRung_; }
     int LastSelectedRung() const { return lastSelectedRung_; }
+    TWinPoint GetSelectionOrigin() const;
+    TWinPoint SelectionCornerA() const { return selectionAnchor_; }
+    TWinPoint SelectionCornerB() const { return selectionCorner_; }
+    void EditCutExecute() { CutSelection(); }
+    void EditCopyExecute() { CopySelection(); }
+    void EditPasteExecute() { PasteCopyBuffer(); }
+    void EditSelectRungExecute();
+    void EditSelectAllExecute();
+
+    // ---- placing and editing elements (mdi_child_edit.cpp) ----
+    void InsertElementByCoilType(int coilType, bool advance, unsigned short defaultValue);
+    void InsertElementWithDialog(std::unique_ptr<CRungElement> element, bool advance, unsigned short defaultValue);
+    // Runs the element's dialog; false when cancelled. When another instruction was chosen,
+    // `replacement` holds a new element of it with the element's data, and the element has left
+    // the rung (recordRemoval: with an undo record of its own).
+    bool EditElement(CRungElement* element, std::unique_ptr<CRungElement>& replacement, bool recordRemoval);
+    bool DeleteCoilAtCursor();
+    bool DeleteCoilAt(TWinPoint cell);
+    bool DeleteVerticalLineAtCursor();
+    bool DeleteVerticalLineAtCell(TWinPoint cell);
+    void EditEditCoilExecute();
+    void EditDeleteCoilExecute();
+    // The window's key-down: the cursor moves after a placement (Right, Enter).
+    void LadderKeyDown(TKeyCode key, TShiftState shift);
+
+    // ---- undo (mdi_child_undo.cpp) ----
+    void PushElementUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungElement> element,
+                         int coilType, int lines);
+    void PushRungUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRung> rung);
+    void PushRungArrayUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungArray> rungs);
+    void PushSizeUndo(int kind, int rungIndex, TWinPoint position, int lines);
+    void PushRungCountUndo(int rungIndex, int count);
+    void DropNewestUndo() { undoList_.DropNewest(); }
+    void ClearUndoList() { undoList_.Clear(); }
+    std::string GetUndoCaption() const;
+    void UndoLastAction();
+    void EditUndoExecute() { UndoLastAction(); }
+    const CUndoList& UndoList() const { return undoList_; }
 
     // ---- status bar (mdi_child_status.cpp) ----
     void SetStatusBarMode(int mode);
@@ -217,6 +300,27 @@ private:
     void SetPanelText(int index, const std::string& text);
     // Joins the continuation segments of every rung again, or splits the rungs at the fixed rail.
     void RelayContinuationLines(bool split);
+    // Takes back one record; true when it removed the record (and its group) itself.
+    bool UndoRecord(CUndoItem& item);
+    void ReplaceRung(int index, std::unique_ptr<CRung> rung);
+    void SelectRestoredRung(int index);
+    void WrapPlacedElement(CRungElement& element);
+    void ApplyDataFileWordCount(CRungElement& top);
+    void CopySelectedRungs();
+    void CopySelectedElements();
+    void CutSelectedRungs();
+    void CutSelectedElements();
+    void PasteRungs(const CRungArray& rungs);
+    void PasteElements(const CElementCopies& elements, TWinPoint position);
+    void RemoveRungsOfSelection(CRungArray& removed);
+    // Adds an empty rung to a document left without one; true when it did.
+    bool EnsureOneRung();
+    void EndLineDrawing(TWinPoint point);
+    void LeftMouseDownAt(TWinPoint point, TShiftState shift);
+    void PaintRubberBand(TCanvas& canvas, long offset) const;
+    void EraseSelectedLines();
+    bool IsMonitoring() const;
+    bool MayEdit() const;
     // The document's rung at an index (none out of range) and its vertical scroll factor.
     CRung* RungAt(int index) const;
     long Fudge() const;
@@ -230,6 +334,12 @@ private:
     int firstSelectedRung_ = -1, lastSelectedRung_ = -1;
     TWinPoint selectionAnchor_, selectionCorner_;
     TWinPoint lastMouseDown_;
+    CUndoList undoList_;
+    std::string untitledName_;
+    bool doubleClickPending_ = false;
+    bool buttonPressed_ = false;
+    bool lineDrawing_ = false;
+    TWinPoint lineStart_, lineEnd_;
     int lastVertPosition_ = 0, lastHorzPosition_ = 0;
     long paintedOffset_ = 0;
     int statusBarMode_ = 1;

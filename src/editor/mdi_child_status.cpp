@@ -106,10 +106,14 @@ void TMDIChild::StatusBarDblClick()
         break;
     case spComPort:
     case spDeviceNumber:
+        frame->SetCommunicationSettingsExecute();
+        break;
     case spRunStop:
     case spTimCntChange:
     case spErrorStatus:
+        // The panels of the PLC's state: the settings, then the main window's PLC status command.
         frame->SetCommunicationSettingsExecute();
+        frame->MenuCommand(TMDIFrame::kPlcStatusCommand);
         break;
     case spComErrorCount:
         frame->OnlineCommunicationErrorExecute();

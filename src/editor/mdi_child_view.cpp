@@ -1,5 +1,5 @@
 // The ladder window's view: painting the visible rungs, the scroll bars, the cursor cell with its
-// selection mark, and the hit test of a mouse press.
+// selection mark.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -156,6 +156,7 @@ void TMDIChild::ImgLadderPaint()
         }
         DisplayRung(*rung, canvas, ImgMonitor->Canvas(), ladder.GetSymbolTable(), offset, monitoring, plc);
     }
+    PaintRubberBand(*canvas, offset);
     lastVertPosition_ = VertScrollBar->Position();
     lastHorzPosition_ = HorzScrollBar->Position();
 }
@@ -183,34 +184,6 @@ void TMDIChild::InvalidateCurrentLadder()
 }
 
 // ---- cursor and selection ----------------------------------------------------------------------
-
-void TMDIChild::ClearSelection()
-{
-    if (ladder_ && firstSelectedRung_ >= 0) {
-        const int last = std::max(firstSelectedRung_, lastSelectedRung_);
-        for (int i = std::min(firstSelectedRung_, lastSelectedRung_); i <= last; ++i) {
-            if (CRung* rung = ladder_->GetRung(static_cast<unsigned short>(i))) {
-                rung->SetIsRungSelected(false);
-                rung->SetIsRungPartSelected(false, TWinPoint(-1, -1), TWinPoint(-1, -1));
-            }
-        }
-    }
-    selectionKind_ = 0;
-    firstSelectedRung_ = lastSelectedRung_ = -1;
-    selectionAnchor_ = selectionCorner_ = TWinPoint(0, 0);
-}
-
-void TMDIChild::SelectCell(int rungIndex, TWinPoint cell)
-{
-    ClearSelection();
-    CRung* rung = RungAt(rungIndex);
-    if (!rung)
-        return;
-    selectionKind_ = 0;
-    firstSelectedRung_ = lastSelectedRung_ = rungIndex;
-    selectionAnchor_ = selectionCorner_ = cell;
-    rung->SetIsRungPartSelected(true, cell, cell);
-}
 
 void TMDIChild::ReselectCursorCell()
 {
@@ -438,26 +411,4 @@ void TMDIChild::UpdatePlcStatusPanels()
     SetComPortPanel(plc->GetComPort());
     SetDeviceNumberPanel(static_cast<unsigned char>(plc->GetDeviceNumber()));
     UpdatePositionPanel();
-}
-
-// ---- mouse -------------------------------------------------------------------------------------
-
-TWinPoint TMDIChild::CellAtDocumentPixel(int rungIndex, TWinPoint point) const
-{
-    if (!ladder_ || !RungAt(rungIndex))
-        return TWinPoint();
-    return ladder_->LogicalPosAtClientPixel(point, 0, static_cast<unsigned short>(rungIndex), true);
-}
-
-void TMDIChild::ImgLadderMouseDown(TMouseButton button, TShiftState, int x, int y)
-{
-    lastMouseDown_ = TWinPoint(x, y);
-    if (button != mbLeft || !ladder_ || ladder_->GetItemsInContainer() == 0)
-        return;
-    const long offset = static_cast<long>(ladder_->GetFudgeFactor()) * VertScrollBar->Position();
-    const int rungIndex = ladder_->FindRungAtClientPixel(TWinPoint(x, y), offset);
-    if (rungIndex < 0)
-        return;
-    PlaceCursorAtCell(rungIndex, CellAtDocumentPixel(rungIndex, TWinPoint(x, static_cast<int>(y + offset))));
-    InvalidateLadder();
 }

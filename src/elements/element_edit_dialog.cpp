@@ -10,6 +10,12 @@ std::map<std::string, TElementEditDialogFactory>& Registry()
     return registry;
 }
 
+TElementEditDialogProbe*& ActiveProbe()
+{
+    static TElementEditDialogProbe* probe = nullptr;
+    return probe;
+}
+
 } // namespace
 
 void RegisterElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory)
@@ -25,9 +31,45 @@ bool IsElementEditDialogRegistered(const std::string& dialogName)
     return Registry().count(dialogName) != 0;
 }
 
+std::vector<std::string> RegisteredElementEditDialogs()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : Registry())
+        names.push_back(entry.first);
+    return names;
+}
+
+TScopedElementEditDialog::TScopedElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory)
+    : name_(dialogName)
+{
+    auto it = Registry().find(dialogName);
+    if (it != Registry().end())
+        previous_ = it->second;
+    RegisterElementEditDialog(dialogName, std::move(factory));
+}
+
+TScopedElementEditDialog::~TScopedElementEditDialog()
+{
+    RegisterElementEditDialog(name_, std::move(previous_));
+}
+
+TElementEditDialogProbe::TElementEditDialogProbe() : previous_(ActiveProbe())
+{
+    ActiveProbe() = this;
+}
+
+TElementEditDialogProbe::~TElementEditDialogProbe()
+{
+    ActiveProbe() = previous_;
+}
+
 bool RunElementEditDialog(const std::string& dialogName, TForm* owner, CSymbolTable* symbols, CLadder* ladder,
                           CRungElement* element, uint16_t& coilType)
 {
+    if (TElementEditDialogProbe* probe = ActiveProbe()) {
+        probe->requested_.push_back(dialogName);
+        return false;
+    }
     auto it = Registry().find(dialogName);
     if (it == Registry().end())
         return false;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CLadder;
 class CRungElement;
@@ -29,6 +30,39 @@ using TElementEditDialogFactory = std::function<std::unique_ptr<IElementEditDial
 // Registers (or replaces, or with an empty factory removes) the dialog made under this name.
 void RegisterElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory);
 bool IsElementEditDialogRegistered(const std::string& dialogName);
+// The names registered now, in order.
+std::vector<std::string> RegisteredElementEditDialogs();
+
+// Puts a factory in place of the one registered under the name (an empty factory removes it) for
+// the scope's life, then puts back what was there before, so a stand-in never unregisters the
+// real dialog whatever order the tests run in.
+class TScopedElementEditDialog {
+public:
+    TScopedElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory);
+    ~TScopedElementEditDialog();
+    TScopedElementEditDialog(const TScopedElementEditDialog&) = delete;
+    TScopedElementEditDialog& operator=(const TScopedElementEditDialog&) = delete;
+
+private:
+    std::string name_;
+    TElementEditDialogFactory previous_;
+};
+
+// While one lives, elements open no dialog: each request is recorded by name and answered as a
+// cancel. Tells which dialog an element asks for without showing it.
+class TElementEditDialogProbe {
+public:
+    TElementEditDialogProbe();
+    ~TElementEditDialogProbe();
+    TElementEditDialogProbe(const TElementEditDialogProbe&) = delete;
+    TElementEditDialogProbe& operator=(const TElementEditDialogProbe&) = delete;
+    const std::vector<std::string>& Requested() const { return requested_; }
+
+private:
+    friend bool RunElementEditDialog(const std::string&, TForm*, CSymbolTable*, CLadder*, CRungElement*, uint16_t&);
+    TElementEditDialogProbe* previous_;
+    std::vector<std::string> requested_;
+};
 
 // Makes the named dialog for the owner, hands it the ladder, runs it for the element and destroys
 // it. True unless the dialog was cancelled; false as well when no such dialog is registered.

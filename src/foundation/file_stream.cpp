@@ -32,14 +32,16 @@ bool WriteLE(T value, TFile& file)
     return file.Write(b, sizeof b) == sizeof b;
 }
 
-// A count read from a file is believed only when that many items of at least minItemSize bytes
-// can still be there.
-bool CountFits(std::uint32_t count, std::uint64_t minItemSize, TFile& file)
-{
-    return static_cast<std::uint64_t>(count) * minItemSize <= static_cast<std::uint64_t>(file.Remaining());
-}
-
 } // namespace
+
+bool CountFits(std::uint64_t count, std::uint64_t minItemSize, TFile& file)
+{
+    const std::int64_t remaining = file.Remaining();
+    if (remaining < 0)
+        return false;
+    // Divided rather than multiplied, so that no count can overflow the product.
+    return minItemSize == 0 || count <= static_cast<std::uint64_t>(remaining) / minItemSize;
+}
 
 bool ReadStreamLong(std::int32_t& value, TFile& file) { return ReadLE(value, file); }
 bool ReadStreamLong(std::uint32_t& value, TFile& file) { return ReadLE(value, file); }

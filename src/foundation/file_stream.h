@@ -38,6 +38,10 @@ bool ReadStreamString(std::string& text, TFile& file);
 // Fails without writing anything for a text of kStreamStringLimit bytes or more.
 bool WriteStreamString(const std::string& text, TFile& file);
 
+// A count read from a file is believed only when that many items of at least minItemSize bytes
+// can still be there. Readers check every count with it before they allocate or loop.
+bool CountFits(std::uint64_t count, std::uint64_t minItemSize, TFile& file);
+
 bool WriteStringArray(const CStringArray& texts, TFile& file);
 bool WriteByteArray(const CByteArray& bytes, TFile& file);
 // Readers of the same array records. The count is checked against the bytes left in the file

@@ -81,12 +81,15 @@ CRungParameters::CRungParameters(const std::string& iniFile) : iniFile_(iniFile)
 void CRungParameters::Load()
 {
     TSettings ini(iniFile_);
-    font_.SetName(ini.Text(sidFontSection, sidFaceName, GetFixedFontName()));
+    TFont& font = *GetFont();
+    font.SetName(ini.Text(sidFontSection, sidFaceName, GetFixedFontName()));
     int fontHeight = ini.Number(sidFontSection, sidFontHeight, "12");
     if (fontHeight < 1)
-        font_.SetHeight(fontHeight);
+        font.SetHeight(fontHeight);
     else
-        font_.SetSize(fontHeight);
+        font.SetSize(fontHeight);
+    if (font_)
+        settingsFont_ = font;
 
     coilHeight_ = ini.Number(sidCoilSection, sidCoilHeight, "22");
     coilWidth_ = ini.Number(sidCoilSection, sidCoilWidth, "75");
@@ -148,8 +151,8 @@ bool CRungParameters::Save() const
     ok &= ini.Write(sidDisplaySection, sidCommentWidth, commentWidth_);
     ok &= ini.Write(sidDisplaySection, sidShowTagName, showTagName_ ? 1 : 0);
     ok &= ini.Write(sidDisplaySection, sidShowAllocationNumber, showAllocationNumber_ ? 1 : 0);
-    ok &= ini.Write(sidFontSection, sidFaceName, font_.Name());
-    ok &= ini.Write(sidFontSection, sidFontHeight, font_.Size());
+    ok &= ini.Write(sidFontSection, sidFaceName, GetFont()->Name());
+    ok &= ini.Write(sidFontSection, sidFontHeight, GetFont()->Size());
     ok &= ini.Write(sidDisplaySection, sidRprFixed, rprFixed_ ? 1 : 0);
     ok &= ini.Write(sidDisplaySection, sidRprColumn, static_cast<int>(rprColumn_));
     ok &= ini.Write(sidDisplaySection, sidContinuousRung, continuousRung_ ? 1 : 0);
@@ -181,10 +184,28 @@ void CRungParameters::SetRprFixed(bool fixed)
     SetGlobalRprSettings(rprFixed_, rprColumn_);
 }
 
+void CRungParameters::AttachFont(TFont* font)
+{
+    if (font == font_)
+        return;
+    if (font) {
+        // The window's font takes the face and size this document's settings gave.
+        font->SetName(settingsFont_.Name());
+        font->SetHeight(settingsFont_.Height());
+    } else if (font_) {
+        settingsFont_.SetName(font_->Name());
+        settingsFont_.SetHeight(font_->Height());
+    }
+    font_ = font;
+}
+
 void CRungParameters::SetFont(const TFont& font)
 {
-    font_.SetName(font.Name());
-    font_.SetSize(font.Size());
+    TFont& ladderFont = *GetFont();
+    ladderFont.SetName(font.Name());
+    ladderFont.SetSize(font.Size());
+    settingsFont_.SetName(ladderFont.Name());
+    settingsFont_.SetHeight(ladderFont.Height());
 }
 
 void CRungParameters::SetCharacterSizeFromCanvas(const TCanvas& canvas)

@@ -84,10 +84,15 @@ public:
     void SetSymbolColor(TColor c) { symbolColor_ = c; }
     void SetCoilNameColor(TColor c) { coilNameColor_ = c; }
 
-    // The ladder font (name and size from the settings file).
-    TFont* GetFont() { return &font_; }
-    const TFont* GetFont() const { return &font_; }
-    // Takes the given font's name and point size.
+    // The ladder font is the ladder window's: the window that shows the document attaches its
+    // ladder image's font, which takes the face and size the settings give. A document that no
+    // window shows (printing, conversion, tests) draws with a font made from the settings.
+    TFont* GetFont() { return font_ ? font_ : &settingsFont_; }
+    const TFont* GetFont() const { return font_ ? font_ : &settingsFont_; }
+    // The window's font (not owned; it outlives the document its window holds). Null detaches.
+    void AttachFont(TFont* font);
+    bool HasAttachedFont() const { return font_ != nullptr; }
+    // Takes the given font's name and point size into the ladder font.
     void SetFont(const TFont& font);
 
     // Character height from the font on the canvas (its pixel height).
@@ -98,7 +103,8 @@ public:
 private:
     void Validate();
 
-    TFont font_;
+    TFont* font_ = nullptr;
+    TFont settingsFont_;
     double characterHeight_ = 10.0;
     uint16_t rprColumn_ = 2;
     int coilHeight_ = 22;

@@ -134,6 +134,5 @@ int CLadder::CodeCompare(const std::string& otherCodeFile)
     ConvertLadderToMnemonics(false);
     if (!plc_)
         return 0;
-    plc_->CodeCompare(GetFilenameWithExtension(".CMP"), GetFilenameCode(), otherCodeFile, this);
-    return 1;
+    return plc_->CodeCompare(GetFilenameWithExtension(".CMP"), GetFilenameCode(), otherCodeFile, this);
 }

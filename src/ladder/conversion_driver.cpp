@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "elements/basic/instruction_limits.h"
 #include "elements/rung_element.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -143,19 +144,11 @@ int SotLimit(CPlc* plc, const char*& name)
         return plcName == "Jorvan (QXC)" || plcName == "Jorvan (QXD)" ? 256 : 96;
     }
     name = "SOTU/SOTD";
-    if (plcName == "Dravon")
+    if (plc->IsDravonController())
         return 4096;
-    if (plcName == "Lumivex" && plc->GetPLCExtensionType() != 16)
+    if (plc->IsTesrin() && plc->GetPLCExtensionType() != 16)
         return 3072;
     return 512;
-}
-
-int PidLimit(CPlc* plc)
-{
-    if (!plc->IsTesrin())
-        return 42;
-    unsigned char type = plc->GetPLCExtensionType();
-    return type == 18 || type == 19 ? 8 : 14;
 }
 
 } // namespace
@@ -244,7 +237,7 @@ void CLadder::IsDuplicateOperand(CRung* rung, int rungIndex)
                 errors->AddError(rungNo, at, -1, Text(ltDeviceNumberMultiple));
         } else if (t == ctPid) {
             auto it = index.count.find("PID");
-            if (it != index.count.end() && it->second > static_cast<uint32_t>(PidLimit(plc_.get())))
+            if (it != index.count.end() && it->second > static_cast<uint32_t>(GetPidInstructionLimit(plc_.get())))
                 errors->AddError(rungNo, at, -1, FormatText(Text(ltInstructionOverLimit), e->GetCoilName()));
         } else if (IsSinglePerOperand(t)) {
             auto it = index.count.find(Key(t, Operand(e, 0)));

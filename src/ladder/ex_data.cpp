@@ -22,7 +22,7 @@ bool CExData::ReadStream(TFile& file)
         r.initializingRelay = v[4];
         r.useBackupRelay = v[5] != 0;
         r.backupRelay = v[6];
-        if (static_cast<int64_t>(r.quantity) * 2 > file.Remaining())
+        if (!CountFits(r.quantity, 2, file))
             return false;
         r.presets.assign(r.quantity, 0);
         for (uint16_t& w : r.presets)

@@ -341,7 +341,7 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
         device = ReadU32(f);
         comPort = ReadString(f);
         uint32_t n = ReadU32(f);
-        Need(n <= f.Remaining());
+        Need(CountFits(n, 1, f));
         hardware.resize(n);
         Need(n == 0 || f.Read(hardware.data(), n) == n);
         ReadString(f);
@@ -361,7 +361,7 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
         title = ReadString(f);
         ReadU32(f);   // function-area marker
         uint32_t stored = ReadU32(f);
-        Need(stored <= f.Remaining());
+        Need(CountFits(stored, 1, f));
         CByteArray block(stored);
         Need(stored == 0 || f.Read(block.data(), stored) == stored);
         std::size_t familySize = plc_ ? static_cast<std::size_t>(plc_->GetFunctionAreaSize()) : stored;
@@ -375,12 +375,14 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
             }
             area.resize(std::max<std::size_t>(familySize, area.size()), 0);
             std::copy(block.begin(), block.end(), area.begin());
-            partProtectFromArea = version >= 3 && plc_ && plc_->IsDravonController() && area.size() >= 626;
+            // Only a stored area that reaches bytes 620-625 holds the protection; the defaults
+            // that fill a shorter one are none.
+            partProtectFromArea = version >= 3 && plc_ && plc_->IsDravonController() && stored >= 626;
         } else {
             RemapFunctionArea(block, area, familySize, plc_ && plc_->IsKVXSeriesPLC());
         }
         uint32_t count = ReadU32(f);
-        Need(count <= 0xFFFF && count <= f.Remaining());
+        Need(count <= 0xFFFF && CountFits(count, 1, f));
         rungs.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             auto rung = std::make_unique<CRung>(parameters_.get(), static_cast<unsigned short>(i));

@@ -1,8 +1,8 @@
 // Document-wide operand work: searching, replacing tag names, the used flags of the tag table,
 // and the cross-reference listing.
 #include <cstdio>
-#include <set>
-#include <tuple>
+#include <map>
+#include <utility>
 
 #include "elements/rung_element.h"
 #include "ladder/ladder.h"
@@ -67,8 +67,10 @@ std::string CLadder::FindAllocationNumber(const std::string& text) const
 
 std::string CLadder::CrossReferenceText(CSymbolTable* symbols) const
 {
-    using TEntry = std::tuple<std::string, uint32_t, std::string>;   // allocation number, line, instruction
-    std::set<TEntry> entries;
+    // An entry is its allocation number and display line: two instructions that use one operand
+    // on one display line are listed once, under the first of them.
+    using TKey = std::pair<std::string, uint32_t>;   // allocation number, line
+    std::map<TKey, std::string> entries;             // the instruction's name
     for (const auto& rung : rungs_) {
         for (int k = 0; k < rung->GetItemsInContainer(); ++k) {
             const CRungElement* e = (*rung)[k];
@@ -82,7 +84,7 @@ std::string CLadder::CrossReferenceText(CSymbolTable* symbols) const
                 std::string allocation = symbols ? symbols->GetAllocationNumber(text) : text;
                 if (allocation.empty())
                     continue;
-                entries.emplace(allocation, static_cast<uint32_t>(e->GetInPos().y) + rung->GetStartLineNumber(),
+                entries.emplace(TKey(allocation, static_cast<uint32_t>(e->GetInPos().y) + rung->GetStartLineNumber()),
                                 e->GetCoilName());
             }
         }
@@ -91,8 +93,8 @@ std::string CLadder::CrossReferenceText(CSymbolTable* symbols) const
     std::string previous = " ";
     int onLine = 0;
     char buffer[64];
-    for (const TEntry& entry : entries) {
-        const std::string& allocation = std::get<0>(entry);
+    for (const auto& [key, instruction] : entries) {
+        const std::string& allocation = key.first;
         if (onLine == 4) {
             out += "\r\n";
             onLine = 0;
@@ -111,7 +113,7 @@ std::string CLadder::CrossReferenceText(CSymbolTable* symbols) const
         }
         if (onLine == 0)
             out += "     ";
-        std::snprintf(buffer, sizeof buffer, " %05u %-10s", std::get<1>(entry), std::get<2>(entry).c_str());
+        std::snprintf(buffer, sizeof buffer, " %05u %-10s", key.second, instruction.c_str());
         out += buffer;
         ++onLine;
         previous = allocation;

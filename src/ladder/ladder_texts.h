@@ -12,13 +12,13 @@ enum TLadderText {
     ltTimerCounterUsed = 9865,
     ltSameOutput = 9866,
     ltSameInternalRelay = 9867,
-    ltInstructionOverLimit = 9868,
+    ltInstructionOverLimit = 623,  // "%s instruction over the limit"
     ltDataFileDuplicated = 9869,
     ltDeviceNumberMultiple = 9870,
     ltLabelDuplicated = 9871,
     ltProgramTooLarge = 9872,
-    ltConvertingRung = 9873,
-    ltReadingRung = 9874,
+    ltConvertingRung = 28,         // "Converting rung %d of %d ..."
+    ltReadingRung = 481,           // "Reading rung %d ..."
     ltReadingSymbols = 9875,
     ltFileDamaged = 9876,
     ltExDataNotPossible = 9877,

@@ -293,8 +293,7 @@ bool CRung::ReadStream(unsigned char version, TFile& file)
 
     uint32_t count = 0;
     ReadOrThrow(count, file, "rung record ends early");
-    const std::int64_t left = file.Size() - file.Tell();
-    if (static_cast<std::int64_t>(count) * kSmallestElementRecord > left)
+    if (!CountFits(count, kSmallestElementRecord, file))
         throw InternalErrorException("rung element count larger than the file can hold");
 
     bool hasLeftRail = false;

@@ -348,7 +348,7 @@ std::uint32_t CSymbolTable::ReadStream(TFile& file)
         fail("it ends inside its header");
     if (count == 0)
         return 0;
-    if (static_cast<std::uint64_t>(count) * kMinRecordSize > static_cast<std::uint64_t>(file.Remaining()))
+    if (!CountFits(count, kMinRecordSize, file))
         fail(FormatText("it announces %u symbols but holds only %d bytes after its header", count,
                         static_cast<long long>(file.Remaining())));
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -155,11 +155,11 @@ std::unique_ptr<CMnemonicList> CPlc::MachineCodeLineToMnemonicList(unsigned int&
     return nullptr;
 }
 
-void CPlc::CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
-                       CLadder* ladder)
+int CPlc::CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
+                      CLadder* ladder)
 {
-    CompareCodeFiles(reportFile, codeFile, uploadedFile, GetFunctionAreaSize(),
-                     [this, ladder](unsigned& address, unsigned& position, CByteArray& code) {
-                         return MachineCodeLineToMnemonicList(address, position, code, ladder);
-                     });
+    return CompareCodeFiles(reportFile, codeFile, uploadedFile, GetFunctionAreaSize(),
+                            [this, ladder](unsigned& address, unsigned& position, CByteArray& code) {
+                                return MachineCodeLineToMnemonicList(address, position, code, ladder);
+                            });
 }

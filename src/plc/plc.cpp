@@ -261,19 +261,8 @@ void CPlc::SetComPort(int index)
         m_comPort = index;
 }
 
-int ComPortIndexFromName(const std::string& name)
-{
-    if (name.size() != 4 || name[3] < '1' || name[3] > '4')
-        return -1;
-    for (int i = 0; i < 3; ++i)
-        if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i])
-            return -1;
-    return name[3] - '1';
-}
-
 void CPlc::SetComPort(const std::string& name)
 {
-    // Only "COM1".."COM4": anything else ("COMX", "COM5", "COM10") keeps the port.
     const int index = ComPortIndexFromName(name);
     if (index >= 0)
         m_comPort = index;

@@ -9,6 +9,7 @@
 
 #include "foundation/arrays.h"
 #include "plc/coil_table.h"
+#include "plc/link/communication_data.h"   // ComPortIndexFromName
 #include "plc/monitor_values.h"
 #include "plc/operand.h"
 
@@ -23,8 +24,6 @@ class TForm;
 class TProgressBar;
 class IPlcWindow;
 
-// Index 0..3 of a port name "COM1".."COM4" (letters in either case); -1 for any other text.
-int ComPortIndexFromName(const std::string& name);
 
 class CPlc {
 public:
@@ -148,7 +147,11 @@ public:
     /*  91 */ virtual std::string GetMnemonicToLadderProgramName() = 0;
     /*  92 */ virtual void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) = 0;
     /*  93 */ virtual int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) = 0;
-    /*  94 */ virtual int MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) = 0;
+    // The instruction list of a program area (a code image without its function-area block), each
+    // line with its byte address in x; comment blocks go to the ladder's comment tree and a tag
+    // table to "upload.sym". Null when the family decodes no code or the code is damaged: the
+    // reason then stands in the ladder's error list (when a ladder is given).
+    /*  94 */ virtual std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) = 0;
     // Built by the mnemonic parser; the caller owns the stack.
     /*  95 */ virtual CParseTreeStack* MnemonicToParseTree(CMnemonicList* list, CErrorList* errors,
                                                          int partProtectAddress, CSymbolTable* symbols);
@@ -157,8 +160,9 @@ public:
     /*  98 */ virtual long GetMaximumCodeFileSizeInByte() = 0;
     /*  99 */ virtual void SetCodeFileSize(CByteArray& code, long size) = 0;
     /* 100 */ virtual void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) = 0;
-    /* 101 */ virtual void CodeCompare(const std::string& reportFile, const std::string& codeFile,
-                                       const std::string& uploadedFile, CLadder* ladder);
+    // 1 when the two code files match, 0 when they differ or one cannot be opened or created.
+    /* 101 */ virtual int CodeCompare(const std::string& reportFile, const std::string& codeFile,
+                                      const std::string& uploadedFile, CLadder* ladder);
     /* 102 */ virtual void MachineCodeLineToMnemonics(unsigned int& cursor, unsigned int& secondCursor, CByteArray* code,
                                                       CLadder* ladder) = 0;
     // The lines of the one instruction at position (both counters advanced past it), as the

@@ -30,6 +30,17 @@ public:
     int selects = 1;
 };
 
+// A scripted PLC that records the owners its status window was asked for with (it makes none).
+class CStatusWindowPlc : public CScriptedPlc {
+public:
+    IPlcWindow* CreatePLCStatusDialog(TForm* owner) override
+    {
+        owners.push_back(owner);
+        return nullptr;
+    }
+    std::vector<TForm*> owners;
+};
+
 // A ladder window that holds a document, as the editor's window does.
 class TDocumentWindow : public TPlainLadderWindow, public ILadderErrorOwner {
 public:

@@ -7,6 +7,7 @@
 #include "app/frame_dialogs.h"
 #include "families/norvet/norvet_models.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/timer.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
@@ -41,6 +42,78 @@ TEST_F(FrameCommands, StartUpRegistersTheProgramCursorsByNumber)
         EXPECT_EQ(ScreenCursorShape(number), crCross) << number;
     for (TCursor number : {1000, 1019, 1020, 1026, 1033, 1071, 1075, 1101, 1126, 1136, 1147})
         EXPECT_EQ(ScreenCursorShape(number), crDefault) << number;
+}
+
+// The main window's commands carry their captions, hints (tool tip|status text) and shortcuts;
+// those with a handler are live, the others greyed on every menu item and tool button.
+TEST_F(FrameCommands, CommandsCarryTheirCaptionsHintsShortcutsAndGreyWithoutAHandler)
+{
+    TMDIFrame& f = Start();
+    struct TRow {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* shortCut;
+        bool live;
+    };
+    const TRow rows[] = {
+        {"FileNew", "&New", "New|Create a new ladder file", "Ctrl+N", true},
+        {"FileOpenIt", "&Open...", "Open|Open an existing ladder file", "Ctrl+O", true},
+        {"FileSave", "&Save", "Save|Save the active ladder file", "Ctrl+S", true},
+        {"FilePrint", "&Ladder ...", "Print|Print the active ladder file", "Ctrl+P", false},
+        {"FilePrintPreview", "Ladder Pre&view", "Print Preview|Display full pages", "", false},
+        {"FileExit", "E&xit Varnolt", "Exit|Quit Varnolt", "", true},
+        {"EditFind", "&Find ...", "Find|Find tag name, allocation number, or tag name comment", "Ctrl+F", false},
+        {"EditInsertRow", "Ladder Line", "Insert a row|Insert a row", "", false},
+        {"SetHardware", "&PLC Selection", "Select PLC|Select the PLC type", "", true},
+        {"SetCommunicationSettings", "Communications ...", "", "", true},
+        {"OnlineFileUpload", "&Upload Program ...", "Upload Program|Upload program from PLC or Loader", "", false},
+        {"OnlineVerify", "&Verify Program ...", "Verify Program|Verify program with PLC or Loader", "", false},
+        {"OnlineDirectSetReset", "Direct &Set/Reset ...", "|Set/Reset bit devices", "", false},
+        {"OnlineLinkMap", "&Link Map", "Link map|Link map", "", false},
+        {"OnlineDialup", "D&ial Up", "", "", true},
+        {"OnlineShutDown", "&Shut Down", "", "", true},
+        {"WindowCloseChildren", "Close &All", "|Close all windows", "", false},
+        {"HelpContents", "&Contents", "Help|Display help contents page", "", false},
+        {"HelpAbout", "&About Varnolt ...", "About Varnolt|All About Varnolt", "", true},
+    };
+    for (const TRow& row : rows) {
+        TAction* action = f.Find<TAction>(row.name);
+        ASSERT_NE(action, nullptr) << row.name;
+        EXPECT_EQ(action->Caption(), row.caption) << row.name;
+        EXPECT_EQ(action->Hint(), row.hint) << row.name;
+        EXPECT_EQ(action->ShortCut(), TextToShortCut(row.shortCut)) << row.name;
+        EXPECT_EQ(action->Enabled(), row.live) << row.name;
+    }
+    EXPECT_EQ(f.MDIFrameActionList->ActionCount(), 49);
+
+    // The main menu shows the same: Upload and Link Map greyed, the error window live.
+    EXPECT_EQ(f.Find<TMenuItem>("CM_EXIT")->Caption(), "E&xit Varnolt");
+    EXPECT_FALSE(f.Find<TMenuItem>("IDM_FILEUPLOAD")->Enabled());
+    EXPECT_FALSE(f.Find<TMenuItem>("MenuLinkMap")->Enabled());
+    EXPECT_TRUE(f.Find<TMenuItem>("IDM_CommunicationError")->Enabled());
+    EXPECT_FALSE(f.Find<TMenuItem>("CM_HELPCONTENTS")->Enabled());
+    EXPECT_EQ(f.Setting1->Hint(), "PC related settings");
+    EXPECT_EQ(f.File1->Hint(), "File related functions");
+}
+
+// Shut Down asks before it ends the call; Dial Up runs the dial-up dialog, which says so when no
+// modem is set up and leaves no call.
+TEST_F(FrameCommands, DialUpAndShutDown)
+{
+    TMDIFrame& f = Start();
+    boxes.Answer(mrNo);
+    EXPECT_TRUE(f.Find<TAction>("OnlineShutDown")->Execute());
+    EXPECT_EQ(boxes.Last().text, "Do you want to shut down the call?");
+    EXPECT_EQ(boxes.Last().caption, "Shut down");
+    EXPECT_EQ(boxes.Last().buttons, mbYesNo);
+    EXPECT_EQ(boxes.Last().icon, miQuestion);
+
+    boxes.Answer(mrOk);
+    EXPECT_TRUE(f.Find<TAction>("OnlineDialup")->Execute());
+    EXPECT_EQ(boxes.Last().text, "No modems!");
+    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_FALSE(f.IsDialUpConnected());
 }
 
 TEST_F(FrameCommands, CommunicationErrorWindowIsOnePerPortAndShowsTheCounters)

@@ -335,18 +335,10 @@ TEST_F(MainFrame, APlcThatDoesNotAnswerLeavesMonitoringOff)
 
 TEST_F(MainFrame, StatusWindowBelongsToTheRegisteredPlc)
 {
-    struct CStatusPlc : CScriptedPlc {
-        IPlcWindow* CreatePLCStatusDialog(TForm* owner) override
-        {
-            owners.push_back(owner);
-            return nullptr;
-        }
-        std::vector<TForm*> owners;
-    };
     TMDIFrame& f = Start();
     f.FileNewExecute();
-    auto plc = std::make_unique<CStatusPlc>();
-    CStatusPlc* raw = plc.get();
+    auto plc = std::make_unique<CStatusWindowPlc>();
+    CStatusWindowPlc* raw = plc.get();
     f.LadderWindow(0)->SetPlc(std::move(plc));
     TUserInput::Activate(*f.LadderWindow(0)->Form());
     EXPECT_EQ(f.ShowPlcStatusDialog(0, 4), nullptr);

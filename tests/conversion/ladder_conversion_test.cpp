@@ -2,13 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/element_factory.h"
@@ -20,6 +16,7 @@
 #include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -68,10 +65,8 @@ TEST(LadderConversion, NorvetRungsConvertAndEncodeThroughTheDocument)
     parameters->SetRprFixed(true);
     CLadder ladder(std::move(parameters));
     // The document writes its files beside the ladder file: a folder of the test's own.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("varnolt-ladder-conversion-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    ladder.SetFilename((folder / "plant.ldr").string());
+    const TTempFolder folder;
+    ladder.SetFilename(folder.File("plant.ldr"));
     ladder.SetPlc(NewNorvet());
     ladder.InitializeFunctionAreaSettings();
     FillRung(*ladder.GetRung(0), {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {"Q0000"}}});
@@ -90,9 +85,7 @@ TEST(LadderConversion, NorvetRungsConvertAndEncodeThroughTheDocument)
     long size = 0;
     ASSERT_TRUE(ladder.CreateCodeFile(size, false));
     EXPECT_EQ(size, 508);
-    std::ifstream in(folder / "plant.COD", std::ios::binary);
-    const CByteArray written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(folder);
+    const CByteArray written = TTempFolder::ReadBytes(folder.File("plant.COD"));
 
     CByteArray expected = *ladder.GetFunctionAreaSettingsData();
     ASSERT_EQ(expected.size(), 18u);
@@ -122,10 +115,8 @@ TEST(LadderConversion, ALineTheEncoderCannotTakeFailsTheWholeConversion)
     });
     auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
     CLadder ladder(std::move(parameters));
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("varnolt-ladder-encoding-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    ladder.SetFilename((folder / "plant.ldr").string());
+    const TTempFolder folder;
+    ladder.SetFilename(folder.File("plant.ldr"));
     ladder.SetPlc(NewNorvet());
     ladder.InitializeFunctionAreaSettings();
     FillRung(*ladder.GetRung(0), {{1001, {"I0000"}}, {1003, {"Q0000"}}});
@@ -135,8 +126,7 @@ TEST(LadderConversion, ALineTheEncoderCannotTakeFailsTheWholeConversion)
     const CErrorList* errors = ladder.GetRung(0)->GetErrorList();
     ASSERT_TRUE(errors != nullptr && errors->Count() > 0);
     EXPECT_NE((*errors)[0].GetText().find("FROB"), std::string::npos) << (*errors)[0].GetText();
-    EXPECT_FALSE(std::filesystem::exists(folder / "plant.COD"));
-    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("plant.COD")));
     SetRungConverter(nullptr);
     SetRungEncoder(nullptr);
 }

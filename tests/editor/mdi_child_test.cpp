@@ -114,9 +114,24 @@ TEST_F(LadderWindow, PopupMenusByTheirIds)
 
 TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)
 {
-    StartWith("Norvet");
+    TMDIFrame& f = StartWith("Norvet");
     TMDIChild& w = *Child(0);
     MakeProgram(w, 2);
+    // A command not built yet stays greyed whatever its menu head allows.
+    {
+        auto plc = CreatePlcByName("Lumivex");
+        plc->SetPLCExtensionType(20);
+        w.SetPlc(std::move(plc));
+        w.MnuConfigureClick();
+        EXPECT_FALSE(w.MenuItem("MenuExDataRegisterSettings")->Enabled());
+        w.SetPlc(CreatePlcByName("Norvet"));
+    }
+    // Stand-in handlers let the menu heads' own rules show.
+    for (const char* name : {"OnlinePartWrite", "SetExDataRegister"})
+        w.Find<TAction>(name)->OnExecute = [](TComponent*) {};
+    for (const char* name : {"FileSave", "OnlineUserCommStatus"})
+        f.Find<TAction>(name)->OnExecute = [](TComponent*) {};
+
     w.GetLadder()->SetDirty(false);
     w.File1Click();
     EXPECT_FALSE(w.MenuItem("MenuFileSave")->Enabled());
@@ -381,6 +396,66 @@ TEST_F(LadderWindow, AClosedWindowsPlcLeavesItsNetworkSlotAtOnce)
     EXPECT_EQ(f.GetNetworkPlc(0, 3), nullptr);
     Application()->ProcessReleases();
     EXPECT_EQ(f.LadderWindowCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The window's menus run the main window's commands under their names: Dial Up and Shut Down,
+// Verify, Direct Set/Reset, the user communication status, Save As.
+TEST_F(LadderWindow, MenuItemsRunTheMainWindowsCommands)
+{
+    TMDIFrame& f = StartWith("Halvic");
+    TMDIChild& w = *Child(0);
+    const std::pair<const char*, const char*> bound[] = {
+        {"OnlineDialup", "OnlineDialup"},     {"OnlineShutDown", "OnlineShutDown"},
+        {"MenuVerify1", "OnlineVerify"},      {"MenuSetReset2", "OnlineDirectSetReset"},
+        {"MenuUserComm2", "OnlineUserCommStatus"}, {"MenuFileSaveAs", "FileSaveAs"},
+    };
+    for (const auto& [item, action] : bound) {
+        ASSERT_NE(f.Find<TAction>(action), nullptr) << action;
+        EXPECT_EQ(w.MenuItem(item)->Action(), f.Find<TAction>(action)) << item;
+        EXPECT_EQ(w.MenuItem(item)->Caption(), f.Find<TAction>(action)->Caption()) << item;
+    }
+    EXPECT_EQ(w.MenuItem("OnlineDialup")->Caption(), "D&ial Up");
+
+    // Dial Up from the Online menu opens the dial-up, which has no modem to offer here.
+    boxes.Answer(mrOk);
+    TUserInput::OpenMenu(*w.MenuItem("O1"));
+    TUserInput::MenuClick(*w.MenuItem("OnlineDialup"));
+    EXPECT_EQ(boxes.Last().text, "No modems!");
+    EXPECT_FALSE(w.MenuItem("OnlineShutDown")->Enabled());
+}
+
+} // namespace
+
+namespace {
+
+// The document draws with its window's ladder font: the window's image font takes the face and
+// size of the settings, the character height follows it, and a font chosen later (the
+// preferences) is the window's too and is what the settings keep.
+TEST_F(LadderWindow, TheDocumentDrawsWithTheWindowsLadderFont)
+{
+    WriteIni("Font", "Height", "-20");
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    CRungParameters& parameters = *w.GetLadder()->GetLadderParameters();
+    ASSERT_TRUE(parameters.HasAttachedFont());
+    EXPECT_EQ(parameters.GetFont(), &w.ImgLadder->Font());
+    EXPECT_EQ(w.ImgLadder->Font().Name(), "Courier New");
+    EXPECT_EQ(w.ImgLadder->Font().Height(), -20);
+    EXPECT_DOUBLE_EQ(parameters.GetCharacterHeight(), 20.0);
+
+    TFont chosen;
+    chosen.SetName("Mono");
+    chosen.SetSize(9);
+    parameters.SetFont(chosen);
+    EXPECT_EQ(w.ImgLadder->Font().Name(), "Mono");
+    EXPECT_EQ(w.ImgLadder->Font().Size(), 9);
+    ASSERT_TRUE(parameters.Save());
+    EXPECT_EQ(ReadIni("Font", "FaceName"), "Mono");
+    EXPECT_EQ(ReadIni("Font", "Height"), "9");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ladder/rung.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/user_input.h"
+#include "plc/link/plc_network.h"
 #include "plc/plc.h"
 
 using namespace editor_test;
@@ -142,6 +143,45 @@ TEST_F(LadderStatusBar, PanelUnderTheDoubleClick)
     }
     SetFrameDialogMakers({});
     EXPECT_EQ(settings, 2);
+}
+
+// In the monitor layout the panels of run state, timer/counter change and error status open the
+// communication settings and then send the main window its PLC status command, which shows the
+// status window of the document's PLC registered on its port and device.
+TEST_F(LadderStatusBar, DoubleClickOnThePlcStatePanelsShowsThePlcStatus)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    auto owned = std::make_unique<CStatusWindowPlc>();
+    CStatusWindowPlc* plc = owned.get();
+    w.SetPlc(std::move(owned));
+    plc->SetDeviceNumber(3);
+    f.RegisterNetworkPlc(0, 3, plc);
+    std::vector<std::string> log;
+    TFrameDialogMakers makers;
+    makers.communicationSettings = [&log, plc](TMDIFrame&) {
+        log.push_back("settings, status windows " + std::to_string(plc->owners.size()));
+    };
+    SetFrameDialogMakers(makers);
+    w.SetStatusBarMode(0);
+    // Monitor layout: 0..119 PLC, ..179 port, ..224 device, ..299 errors, ..359 run state,
+    // ..404 T/C, ..464 error status, ..629 position.
+    for (int x : {300, 380, 464}) {
+        TUserInput::DoubleClick(*w.StatusBar, x, 5);
+        EXPECT_EQ(log.back(), "settings, status windows " + std::to_string(plc->owners.size() - 1)) << x;
+    }
+    EXPECT_EQ(plc->owners, std::vector<TForm*>(3, &w));
+    // The port panel opens the settings only; the position panel nothing.
+    TUserInput::DoubleClick(*w.StatusBar, 150, 5);
+    TUserInput::DoubleClick(*w.StatusBar, 500, 5);
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(plc->owners.size(), 3u);
+    // Without a registered PLC the command shows nothing.
+    f.GetNetworkArray()->DetachAllPlcs();
+    TUserInput::DoubleClick(*w.StatusBar, 300, 5);
+    EXPECT_EQ(log.size(), 5u);
+    EXPECT_EQ(plc->owners.size(), 3u);
+    SetFrameDialogMakers({});
 }
 
 } // namespace

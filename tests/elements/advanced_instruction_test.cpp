@@ -16,7 +16,6 @@
 #include "platform/system/file.h"
 
 using element_test::Shapes;
-using element_test::TTempFile;
 using Strings = std::vector<std::string>;
 
 namespace {

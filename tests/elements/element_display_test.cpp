@@ -10,7 +10,6 @@
 #include "ladder/symbol_table.h"
 
 using element_test::Shapes;
-using element_test::TTempFile;
 using Strings = std::vector<std::string>;
 
 namespace {

@@ -1,38 +1,6 @@
 #include "element_test_support.h"
 
-#include <atomic>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
-
 namespace element_test {
-
-TTempFile::TTempFile()
-{
-    static std::atomic<int> counter{0};
-    folder_ = std::filesystem::temp_directory_path() /
-              ("varnolt-elements-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(folder_);
-    path_ = (folder_ / "record.bin").string();
-}
-
-TTempFile::~TTempFile()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
-
-void TTempFile::WriteBytes(const std::vector<uint8_t>& bytes) const
-{
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<uint8_t> TTempFile::ReadBytes() const
-{
-    std::ifstream in(path_, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 CRungParameters DefaultParameters(const TTempFile& where, double characterHeight)
 {

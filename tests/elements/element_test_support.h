@@ -2,30 +2,15 @@
 // Shared helpers of the element tests: temporary files, a plain element to exercise the base,
 // display parameters without a settings file, and a short form of recorded drawing.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
 #include "platform/graphics/recording_device.h"
+#include "support/temp_folder.h"
 
 namespace element_test {
-
-// A file in a folder of its own, removed with the object.
-class TTempFile {
-public:
-    TTempFile();
-    ~TTempFile();
-    const std::string& Path() const { return path_; }
-    std::string Folder() const { return folder_.string(); }
-    void WriteBytes(const std::vector<uint8_t>& bytes) const;
-    std::vector<uint8_t> ReadBytes() const;
-
-private:
-    std::filesystem::path folder_;
-    std::string path_;
-};
 
 // An element with the base behaviour throughout and an identity the test chooses.
 class TProbeElement : public CRungElement {

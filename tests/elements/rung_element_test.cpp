@@ -5,11 +5,11 @@
 #include "elements/element_edit_dialog.h"
 #include "elements/operand_prefix.h"
 #include "elements/rung_element.h"
+#include "ladder/ladder.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
 
 using element_test::TProbeElement;
-using element_test::TTempFile;
 
 namespace {
 
@@ -365,20 +365,31 @@ TEST(RungElementTest, EditingGoesThroughTheDialogRegisteredUnderItsName)
 {
     TDialogElement element(TWinPoint(0, 0), "X1");
     CSymbolTable symbols;
-    auto* ladder = reinterpret_cast<CLadder*>(&symbols); // only passed through, never used
+    CLadder document;   // only passed through to the dialog
+    CLadder* ladder = &document;
     uint16_t coilType = 1001;
 
     // No dialog yet: nothing is edited.
-    RegisterElementEditDialog("TProbeDialog", nullptr);
+    EXPECT_FALSE(IsElementEditDialogRegistered("TProbeDialog"));
     EXPECT_FALSE(element.EditRungElement(nullptr, &symbols, ladder, coilType));
     EXPECT_EQ(coilType, 1001);
 
-    RegisterElementEditDialog("TProbeDialog", [](TForm*) { return std::make_unique<TRecordedDialog>(edCancel); });
-    EXPECT_FALSE(element.EditRungElement(nullptr, &symbols, ladder, coilType));
-    EXPECT_EQ(element.GetOperand(0), "X1");
-    EXPECT_EQ(coilType, 1001);
+    {
+        TScopedElementEditDialog cancelling("TProbeDialog",
+                                            [](TForm*) { return std::make_unique<TRecordedDialog>(edCancel); });
+        EXPECT_FALSE(element.EditRungElement(nullptr, &symbols, ladder, coilType));
+        EXPECT_EQ(element.GetOperand(0), "X1");
+        EXPECT_EQ(coilType, 1001);
+        {
+            // A stand-in over a stand-in gives the outer one back.
+            TScopedElementEditDialog none("TProbeDialog", nullptr);
+            EXPECT_FALSE(IsElementEditDialogRegistered("TProbeDialog"));
+        }
+        EXPECT_TRUE(IsElementEditDialogRegistered("TProbeDialog"));
+    }
+    EXPECT_FALSE(IsElementEditDialogRegistered("TProbeDialog"));
 
-    RegisterElementEditDialog("TProbeDialog", [](TForm*) { return std::make_unique<TRecordedDialog>(edOk); });
+    TScopedElementEditDialog confirming("TProbeDialog", [](TForm*) { return std::make_unique<TRecordedDialog>(edOk); });
     EXPECT_TRUE(element.EditRungElement(nullptr, &symbols, ladder, coilType));
     EXPECT_EQ(element.GetOperand(0), "M0100");
     EXPECT_EQ(coilType, 1002);
@@ -388,8 +399,11 @@ TEST(RungElementTest, EditingGoesThroughTheDialogRegisteredUnderItsName)
     // The base element has no dialog.
     TProbeElement plain(TWinPoint(0, 0));
     EXPECT_FALSE(plain.EditRungElement(nullptr, &symbols, ladder, coilType));
-    RegisterElementEditDialog("TProbeDialog", nullptr);
-    EXPECT_FALSE(IsElementEditDialogRegistered("TProbeDialog"));
+
+    // A probe records the name asked for and opens nothing.
+    TElementEditDialogProbe probe;
+    EXPECT_FALSE(element.EditRungElement(nullptr, &symbols, ladder, coilType));
+    EXPECT_EQ(probe.Requested(), std::vector<std::string>{"TProbeDialog"});
 }
 
 } // namespace

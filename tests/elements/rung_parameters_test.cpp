@@ -7,7 +7,6 @@
 #include "platform/graphics/canvas.h"
 #include "platform/system/ini_file.h"
 
-using element_test::TTempFile;
 
 namespace {
 

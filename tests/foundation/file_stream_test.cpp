@@ -1,7 +1,7 @@
 #include "foundation/file_stream.h"
 
 #include "platform/system/file.h"
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +180,22 @@ TEST_F(FileStreamTest, ArrayCountsBeyondTheFileAreRefused)
     CByteArray bytes{1};
     EXPECT_FALSE(ReadByteArray(bytes, Input(Bytes({1, 0, 0, 0, 4, 0, 0, 0, 1, 2, 3}))));
     EXPECT_EQ(bytes, CByteArray{1});
+}
+
+TEST_F(FileStreamTest, CountsFitOnlyWhenTheirItemsCanStillBeThere)
+{
+    TFile& file = Input(std::string(12, 'x'));
+    char skipped[2];
+    ASSERT_EQ(file.Read(skipped, 2), 2u);   // 10 bytes left
+    const struct {
+        std::uint64_t count, itemSize;
+        bool fits;
+    } cases[] = {
+        {0, 4, true}, {2, 5, true}, {3, 4, false}, {10, 1, true}, {11, 1, false},
+        {0xFFFFFFFFull, 4, false}, {~0ull, ~0ull, false}, {5, 0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CountFits(c.count, c.itemSize, file), c.fits) << c.count << " x " << c.itemSize;
 }
 
 TEST_F(FileStreamTest, FailedWritesAreReported)

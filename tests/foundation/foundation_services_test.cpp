@@ -6,7 +6,7 @@
 #include "platform/system/ini_file.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -68,3 +68,25 @@ TEST(ResourceStringsTest, LoadsByNumber)
 }
 
 } // namespace
+
+namespace {
+
+// Texts that several subsystems show keep one number, so every caller finds them by it: each
+// stands under its number and under no other.
+TEST(ResourceStringsTest, SharedTextsHaveOneNumber)
+{
+    const std::pair<int, const char*> texts[] = {
+        {28, "Converting rung %d of %d ..."},
+        {481, "Reading rung %d ..."},
+        {623, "%s instruction over the limit"},
+        {80, "The selected file '%s' is either a corrupted ladder file or it is not a ladder file\n\nSelect another "
+             "file"},
+    };
+    for (const auto& [number, text] : texts) {
+        EXPECT_EQ(LoadResString(number), text) << number;
+        for (const auto& [other, otherText] : ResourceStringTable())
+            EXPECT_FALSE(other != number && otherText == text) << text << " also stands under " << other;
+    }
+}
+
+} // namespace

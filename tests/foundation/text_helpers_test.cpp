@@ -1,7 +1,7 @@
 #include "foundation/text_helpers.h"
 
 #include "foundation/exceptions.h"
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

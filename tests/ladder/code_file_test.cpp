@@ -17,7 +17,7 @@ protected:
     std::unique_ptr<CLadder> Converted(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
     {
         auto doc = MakeLadder(plc, rungs);
-        doc->SetFilename(folder.Path("prog"));
+        doc->SetFilename(folder.File("prog"));
         for (int r = 0; r < doc->GetItemsInContainer(); ++r)
             ConvertRungForTest(*doc->ItemAt(r), nullptr, *doc);
         doc->AssignMachineCode(false);
@@ -53,7 +53,7 @@ TEST_F(CodeFileTest, FunctionAreaCodeAndFiller)
     long size = 0;
     ASSERT_TRUE(doc->CreateCodeFile(size, false));
     EXPECT_EQ(256, size);
-    EXPECT_EQ(NorvetFrame({0, 0x12, 1, 0x12, 0xEE, 0x12}, 256), TTempFolder::ReadBytes(folder.Path("prog.COD")));
+    EXPECT_EQ(NorvetFrame({0, 0x12, 1, 0x12, 0xEE, 0x12}, 256), TTempFolder::ReadBytes(folder.File("prog.COD")));
 }
 
 TEST_F(CodeFileTest, MissingEndIsCountedButNotWritten)
@@ -63,7 +63,7 @@ TEST_F(CodeFileTest, MissingEndIsCountedButNotWritten)
     long size = 0;
     ASSERT_TRUE(doc->CreateCodeFile(size, false));
     EXPECT_EQ(256, size);
-    EXPECT_EQ(NorvetFrame({0, 0x12, 1, 0x12}, 256), TTempFolder::ReadBytes(folder.Path("prog.COD")));
+    EXPECT_EQ(NorvetFrame({0, 0x12, 1, 0x12}, 256), TTempFolder::ReadBytes(folder.File("prog.COD")));
 
     // 18 + 236 code bytes fit 256 with END in the program; without it, the 2 reserved bytes do not.
     CByteArray main, second;
@@ -78,7 +78,7 @@ TEST_F(CodeFileTest, CommentedRungsContributeNothing)
     doc->GetRung(1)->SetIsRungCommented(true);
     long size = 0;
     ASSERT_TRUE(doc->CreateCodeFile(size, false));
-    EXPECT_EQ(NorvetFrame({0, 0x12, 1, 0x12, 0xEE, 0x12}, 256), TTempFolder::ReadBytes(folder.Path("prog.COD")));
+    EXPECT_EQ(NorvetFrame({0, 0x12, 1, 0x12, 0xEE, 0x12}, 256), TTempFolder::ReadBytes(folder.File("prog.COD")));
 }
 
 TEST_F(CodeFileTest, ShortFunctionAreaWritesNothing)
@@ -88,7 +88,7 @@ TEST_F(CodeFileTest, ShortFunctionAreaWritesNothing)
     long size = 77;
     EXPECT_FALSE(doc->CreateCodeFile(size, false));
     EXPECT_EQ(77, size);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("prog.COD")));
 }
 
 TEST_F(CodeFileTest, LumivexTablesEndAndExpansionBlock)
@@ -150,4 +150,19 @@ TEST_F(CodeFileTest, LumivexTablesEndAndExpansionBlock)
     // The smallest model has code at 959-960: the combination is refused.
     plc->SetExtension(16);
     EXPECT_FALSE(doc->BuildCodeImage(main, second, size, false));
+}
+
+TEST_F(CodeFileTest, CodeCompareAnswersWhetherTheFilesMatch)
+{
+    auto doc = Converted(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1014, {}}}});
+    long size = 0;
+    ASSERT_TRUE(doc->CreateCodeFile(size, false));
+    std::vector<uint8_t> bytes = TTempFolder::ReadBytes(folder.File("prog.COD"));
+    const std::string uploaded = folder.File("UPLOAD.COD");
+    TTempFolder::WriteBytes(uploaded, bytes);
+    EXPECT_EQ(1, doc->CodeCompare(uploaded));
+    bytes[20] ^= 0x01;
+    TTempFolder::WriteBytes(uploaded, bytes);
+    EXPECT_EQ(0, doc->CodeCompare(uploaded));
+    EXPECT_EQ(0, doc->CodeCompare(folder.File("missing.COD")));
 }

@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<CLadder> Make(CPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
     {
         auto doc = MakeLadder(plc, rungs);
-        doc->SetFilename(folder.Path("prog"));
+        doc->SetFilename(folder.File("prog"));
         return doc;
     }
 };
@@ -72,7 +72,7 @@ TEST_F(ConversionDriverFamilyTest, SameOutputTwiceOnNorvetWarnsAndWritesTheCode)
     EXPECT_FALSE(entries[0].error);
     EXPECT_EQ(45, entries[0].help);
     EXPECT_EQ("Same internal relay used in multiple OUT(N) instructions", entries[0].text);
-    EXPECT_TRUE(std::filesystem::exists(folder.Path("prog.COD")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("prog.COD")));
     EXPECT_GT(doc->GetRung(1)->GetStartAddressByte(), 0);
 }
 
@@ -87,7 +87,7 @@ TEST_F(ConversionDriverFamilyTest, TimerAndCounterShareNumbersOnNorvetAndHalvicO
                            TCase{"Halvic", [] { return static_cast<CPlc*>(NewHalvic()); }, true},
                            TCase{"Dravon", [] { return static_cast<CPlc*>(NewSorbel()); }, false}}) {
         SCOPED_TRACE(c.family);
-        std::filesystem::remove(folder.Path("prog.COD"));
+        std::filesystem::remove(folder.File("prog.COD"));
         auto doc = Make(c.make(), {{{1001, {"I0000"}}, {1003, {"Q0000"}}},
                                    {{1001, {"I0001"}}, {1019, {"T005", "10"}}},
                                    {{1001, {"I0002"}}, {1003, {"Q0002"}}},
@@ -107,7 +107,7 @@ TEST_F(ConversionDriverFamilyTest, TimerAndCounterShareNumbersOnNorvetAndHalvicO
         EXPECT_TRUE(entries[0].error);
         EXPECT_EQ("Timer/Counter is already used", entries[0].text);
         EXPECT_TRUE(doc->GetRung(3)->HasChanged());
-        EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
+        EXPECT_FALSE(std::filesystem::exists(folder.File("prog.COD")));
     }
 }
 
@@ -124,5 +124,5 @@ TEST_F(ConversionDriverFamilyTest, ExpansionDataOnTheSmallestLumivexIsRefused)
     std::vector<TEntry> entries = Entries(*doc);
     ASSERT_EQ(1u, entries.size()) << Describe(entries);
     EXPECT_EQ("Expansion data cannot be stored in the code of this PLC model", entries[0].text);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("prog.COD")));
 }

@@ -1,9 +1,11 @@
 // The whole-program conversion: the checks against the rest of the program, capacity, failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "doc_test_support.h"
+#include "elements/basic/instruction_limits.h"
 #include "elements/box_elements.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
@@ -22,7 +24,7 @@ template <int Type>
 class TStandIn : public COneInputElements {
 public:
     explicit TStandIn(TWinPoint position) : COneInputElements(position) {}
-    std::string GetCoilName() const override { return Type == 1121 ? "CDISP" : "DISP"; }
+    std::string GetCoilName() const override { return Type == 1121 ? "CDISP" : Type == 1260 ? "PID" : "DISP"; }
     std::string GetCoilDescription() const override { return GetCoilName(); }
     uint16_t GetCoilType() const override { return Type; }
     int GetHelpId() const override { return 99; }
@@ -33,7 +35,7 @@ protected:
     std::unique_ptr<CLadder> Make(TDocPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
     {
         auto doc = MakeLadder(plc, rungs);
-        doc->SetFilename(folder.Path("prog"));
+        doc->SetFilename(folder.File("prog"));
         return doc;
     }
     TDocEnvironment env;
@@ -54,7 +56,42 @@ TEST_F(ConversionDriverTest, CleanProgramWritesItsCodeFile)
     EXPECT_EQ(2, doc->GetRung(1)->GetStartAddress());
     EXPECT_EQ(256, doc->GetCodeFileSizeInByte());
     EXPECT_EQ(128, doc->GetCodeFileSize());
-    EXPECT_EQ(256, std::filesystem::file_size(folder.Path("prog.COD")));
+    EXPECT_EQ(256, std::filesystem::file_size(folder.File("prog.COD")));
+}
+
+TEST_F(ConversionDriverTest, SotLimitFollowsTheFamilyNotTheNameShown)
+{
+    // 513 SOTU: over the 512 of the Norvet series, within the Dravon and Lumivex-24 limits.
+    struct Case {
+        const char* name;
+        bool dravon, tesrin;
+        bool over;
+    };
+    const Case cases[] = {
+        {"Norvet", false, false, true},
+        {"Dravon", false, false, true},   // a name alone makes no Dravon
+        {"Controller", true, false, false},
+        {"Lumivex-24", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* plc = new TDocPlc();
+        plc->name = c.name;
+        plc->dravon = c.dravon;
+        plc->tesrin = c.tesrin;
+        plc->SetPLCExtensionType(19);
+        auto doc = Make(plc, {});
+        for (int r = 0; r < 513; ++r) {
+            if (r > 0)
+                doc->AppendRung();
+            CRung* rung = doc->GetRung(static_cast<unsigned short>(r));
+            rung->AddRungElement(std::make_unique<TStandIn<1012>>(TWinPoint(rung->GetLadderColumns() - 1, 0)));
+            rung->SetChanged(true);
+        }
+        doc->ClearConversionErrors();
+        EXPECT_EQ(doc->ConvertLadderToMnemonics(false), !c.over);
+        EXPECT_EQ(Entries(*doc).size(), c.over ? 1u : 0u) << Describe(Entries(*doc));
+    }
 }
 
 TEST_F(ConversionDriverTest, NinthCharacterDisplayIsOverTheLimit)
@@ -77,6 +114,46 @@ TEST_F(ConversionDriverTest, NinthCharacterDisplayIsOverTheLimit)
     EXPECT_EQ(-1, entries[0].help);
     EXPECT_TRUE(entries[0].error);
     EXPECT_EQ(7, entries[0].column);
+}
+
+// The conversion counts PID instructions against the limit the edit dialog checks.
+TEST_F(ConversionDriverTest, PidLimitIsTheOneTheDialogsUse)
+{
+    const struct {
+        bool lumivex;
+        unsigned char extension;
+        int limit;
+    } cases[] = {{false, 0, 42}, {true, 18, 8}, {true, 19, 8}, {true, 20, 14}};
+    for (const auto& c : cases) {
+        auto* plc = new TDocPlc();
+        plc->tesrin = c.lumivex;
+        plc->SetExtension(c.extension);
+        ASSERT_EQ(c.limit, GetPidInstructionLimit(plc));
+        auto doc = Make(plc, {});
+        for (int r = 0; r <= c.limit; ++r) {
+            if (r > 0)
+                doc->AppendRung();
+            CRung* rung = doc->GetRung(static_cast<unsigned short>(r));
+            rung->AddRungElement(std::make_unique<TStandIn<1260>>(TWinPoint(rung->GetLadderColumns() - 1, 0)));
+            rung->SetChanged(true);
+        }
+        doc->GetRung(0)->SetIsRungCommented(true);   // exactly at the limit: accepted
+        doc->ClearConversionErrors();
+        doc->ConvertLadderToMnemonics(false);
+        // (The test family lists no PID: each rung also says so, which is not at stake here.)
+        const std::string overLimit = "PID instruction over the limit";
+        auto overLimitCount = [&] {
+            std::vector<TEntry> entries = Entries(*doc);
+            return std::count_if(entries.begin(), entries.end(), [&](const TEntry& e) { return e.text == overLimit; });
+        };
+        EXPECT_EQ(0, overLimitCount()) << c.limit;
+
+        doc->GetRung(0)->SetIsRungCommented(false);   // one over
+        doc->GetRung(0)->SetChanged(true);
+        doc->ClearConversionErrors();
+        EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
+        EXPECT_EQ(c.limit + 1, overLimitCount()) << c.limit;
+    }
 }
 
 TEST_F(ConversionDriverTest, DuplicateLabelIsReportedOnTheSecond)
@@ -151,7 +228,7 @@ TEST_F(ConversionDriverTest, ExceptionInAStepFailsOnRungZero)
     EXPECT_EQ(0u, entries[0].rung);
     EXPECT_TRUE(entries[0].error);
     EXPECT_EQ("The conversion stopped: machine code failed", entries[0].text);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("prog.COD")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("prog.COD")));
 }
 
 TEST_F(ConversionDriverTest, ShortFunctionAreaFailsWithTheCodeFileName)
@@ -163,13 +240,13 @@ TEST_F(ConversionDriverTest, ShortFunctionAreaFailsWithTheCodeFileName)
     std::vector<TEntry> entries = Entries(*doc);
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(0u, entries[0].rung);
-    EXPECT_EQ("Error writing file '" + folder.Path("prog.COD") + "'", entries[0].text);
+    EXPECT_EQ("Error writing file '" + folder.File("prog.COD") + "'", entries[0].text);
 }
 
 TEST_F(ConversionDriverTest, UnwritableFolderStopsBeforeTheCodeFile)
 {
     auto doc = Make(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
-    doc->SetFilename(folder.Path("missing/prog"));
+    doc->SetFilename(folder.File("missing/prog"));
     MessageBoxes().Answer(mrOk);
     MessageBoxes().ClearLog();
     EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
@@ -177,7 +254,7 @@ TEST_F(ConversionDriverTest, UnwritableFolderStopsBeforeTheCodeFile)
     EXPECT_EQ("Error Message", MessageBoxes().Last().caption);
     std::vector<TEntry> entries = Entries(*doc);
     ASSERT_EQ(1u, entries.size());
-    EXPECT_EQ("Error writing file '" + folder.Path("missing/prog.COD") + "'", entries[0].text);
+    EXPECT_EQ("Error writing file '" + folder.File("missing/prog.COD") + "'", entries[0].text);
 }
 
 TEST_F(ConversionDriverTest, UnknownCoilAndIllegalBranch)

@@ -72,16 +72,16 @@ protected:
     // say one message naming the file and leave that rung.
     std::unique_ptr<CLadder> Open(const std::vector<uint8_t>& bytes, int kind, bool& opened, std::string& message)
     {
-        TTempFolder::WriteBytes(folder.Path("odd.LDR"), bytes);
+        TTempFolder::WriteBytes(folder.File("odd.LDR"), bytes);
         auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X7"}}, {1003, {"Y7"}}}});
-        doc->SetFilename(folder.Path("before.LDR"));
+        doc->SetFilename(folder.File("before.LDR"));
         MessageBoxes().Answer(mrOk);
         MessageBoxes().ClearLog();
-        opened = doc->ReadLadderFile(kind, folder.Path("odd.LDR"));
+        opened = doc->ReadLadderFile(kind, folder.File("odd.LDR"));
         message = MessageBoxes().Count() ? MessageBoxes().Last().text : std::string();
         if (!opened) {
             EXPECT_EQ(1u, MessageBoxes().Count());
-            EXPECT_EQ(folder.Path("before.LDR"), doc->GetFilename());
+            EXPECT_EQ(folder.File("before.LDR"), doc->GetFilename());
             EXPECT_EQ(1, doc->GetItemsInContainer());
         }
         return doc;
@@ -114,20 +114,20 @@ TEST_F(DamagedLadderFile, OlderFormatsThatTheFamilyCannotReadAreRefusedWithTheir
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TTempFolder::WriteBytes(folder.Path("odd.LDR"), c.bytes);
-        ASSERT_EQ(c.kind, CLadder::DetermineFileFormat(folder.Path("odd.LDR")));
+        TTempFolder::WriteBytes(folder.File("odd.LDR"), c.bytes);
+        ASSERT_EQ(c.kind, CLadder::DetermineFileFormat(folder.File("odd.LDR")));
         auto* plc = new TDocPlc();
         plc->ladderFileAnswer = c.answer;
         auto doc = MakeLadder(plc, {{{1001, {"X7"}}, {1003, {"Y7"}}}});
-        doc->SetFilename(folder.Path("before.LDR"));
+        doc->SetFilename(folder.File("before.LDR"));
         MessageBoxes().Answer(mrOk);
         MessageBoxes().ClearLog();
-        EXPECT_FALSE(doc->ReadLadderFile(c.kind, folder.Path("odd.LDR")));
+        EXPECT_FALSE(doc->ReadLadderFile(c.kind, folder.File("odd.LDR")));
         ASSERT_EQ(1u, MessageBoxes().Count());
-        EXPECT_EQ("The selected file '" + folder.Path("odd.LDR") +
+        EXPECT_EQ("The selected file '" + folder.File("odd.LDR") +
                       "' is either a corrupted ladder file or it is not a ladder file\n\nSelect another file",
                   MessageBoxes().Last().text);
-        EXPECT_EQ(folder.Path("before.LDR"), doc->GetFilename());
+        EXPECT_EQ(folder.File("before.LDR"), doc->GetFilename());
     }
 }
 
@@ -181,14 +181,14 @@ TEST_F(DamagedLadderFile, TheWidestRungAllowedOpensAndSavesEqual)
         lines += rung[k]->GetCoilType() == 1016 && rung[k]->GetInPos().y == 0 ? 1 : 0;
     EXPECT_EQ(last - 2, lines);   // from the contact's out-pos up to the coil before the rail
 
-    doc->SetFilename(folder.Path("wide.LDR"));
+    doc->SetFilename(folder.File("wide.LDR"));
     ASSERT_TRUE(doc->WriteLadderFile());
-    const std::vector<uint8_t> saved = TTempFolder::ReadBytes(folder.Path("wide.LDR"));
+    const std::vector<uint8_t> saved = TTempFolder::ReadBytes(folder.File("wide.LDR"));
     auto back = MakeLadder(new TDocPlc(), {});
-    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("wide.LDR")));
-    back->SetFilename(folder.Path("again.LDR"));
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("wide.LDR")));
+    back->SetFilename(folder.File("again.LDR"));
     ASSERT_TRUE(back->WriteLadderFile());
-    EXPECT_TRUE(SameBytes(saved, TTempFolder::ReadBytes(folder.Path("again.LDR"))));
+    EXPECT_TRUE(SameBytes(saved, TTempFolder::ReadBytes(folder.File("again.LDR"))));
 }
 
 // A save that an element's record cannot hold, or that would not open again, names the rung, the
@@ -197,9 +197,9 @@ TEST_F(DamagedLadderFile, TheWidestRungAllowedOpensAndSavesEqual)
 TEST_F(DamagedLadderFile, ASaveRefusedForAnElementNamesItsRungAndWhy)
 {
     auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1001, {"X1"}}, {1023, {"C002", "10"}}}});
-    doc->SetFilename(folder.Path("keep.LDR"));
+    doc->SetFilename(folder.File("keep.LDR"));
     ASSERT_TRUE(doc->WriteLadderFile());
-    const std::vector<uint8_t> before = TTempFolder::ReadBytes(folder.Path("keep.LDR"));
+    const std::vector<uint8_t> before = TTempFolder::ReadBytes(folder.File("keep.LDR"));
     auto find = [&](int rung, int coilType) {
         CRung& r = *doc->GetRung(static_cast<unsigned short>(rung));
         for (int k = 0; k < r.GetItemsInContainer(); ++k)
@@ -232,12 +232,12 @@ TEST_F(DamagedLadderFile, ASaveRefusedForAnElementNamesItsRungAndWhy)
         EXPECT_FALSE(doc->WriteLadderFile());
         ASSERT_EQ(1u, MessageBoxes().Count());
         const std::string text = MessageBoxes().Last().text;
-        EXPECT_EQ(0u, text.find("The program was not saved to '" + folder.Path("keep.LDR") + "': rung " +
+        EXPECT_EQ(0u, text.find("The program was not saved to '" + folder.File("keep.LDR") + "': rung " +
                                 std::to_string(c.rung) + " cannot be stored."))
             << text;
         EXPECT_NE(std::string::npos, text.find(c.expected)) << text;
         EXPECT_NE(std::string::npos, text.find(e->GetCoilName())) << text;
-        EXPECT_EQ(before, TTempFolder::ReadBytes(folder.Path("keep.LDR")));
+        EXPECT_EQ(before, TTempFolder::ReadBytes(folder.File("keep.LDR")));
         e->SetInPos(in, 0);
         e->SetOutPos(out);
     }

@@ -1,8 +1,5 @@
 #include "doc_test_support.h"
 
-#include <fstream>
-#include <iterator>
-#include <random>
 
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
@@ -173,31 +170,6 @@ std::string Describe(const std::vector<TEntry>& entries)
         text += "rung " + std::to_string(e.rung) + " (" + std::to_string(e.column) + "," + std::to_string(e.line) +
                 ") " + (e.error ? "error " : "warning ") + e.text + "\n";
     return text;
-}
-
-TTempFolder::TTempFolder()
-{
-    std::random_device rd;
-    folder_ = std::filesystem::temp_directory_path() / ("varnolt-doc-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(folder_);
-}
-
-TTempFolder::~TTempFolder()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-}
-
-std::vector<uint8_t> TTempFolder::ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void TTempFolder::WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 ::testing::AssertionResult SameBytes(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual)

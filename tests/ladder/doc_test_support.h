@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -15,7 +14,8 @@
 #include "elements/basic/element_factory.h"
 #include "ladder/ladder.h"
 #include "platform/system/message_box.h"
-#include "plc/test_plc_family.h"
+#include "support/temp_folder.h"
+#include "support/test_plc_family.h"
 
 class CRungElement;
 
@@ -126,17 +126,5 @@ struct TBytes {
 
 // Compares two files' bytes, telling where they first differ.
 ::testing::AssertionResult SameBytes(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual);
-
-class TTempFolder {
-public:
-    TTempFolder();
-    ~TTempFolder();
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-    static std::vector<uint8_t> ReadBytes(const std::string& path);
-    static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-
-private:
-    std::filesystem::path folder_;
-};
 
 } // namespace doc_test

@@ -48,12 +48,12 @@ TEST_F(LadderFileTest, NewDocumentIsWrittenFieldByFieldAndRewritesIdentically)
 {
     auto* plc = new TDocPlc();
     auto doc = MakeLadder(plc, {});
-    doc->SetFilename(folder.Path("plant.ldr"));
-    EXPECT_EQ(folder.Path("plant.LDR"), doc->GetFilename());
+    doc->SetFilename(folder.File("plant.ldr"));
+    EXPECT_EQ(folder.File("plant.LDR"), doc->GetFilename());
     ASSERT_TRUE(doc->WriteLadderFile());
 
-    std::vector<uint8_t> ldr = TTempFolder::ReadBytes(folder.Path("plant.LDR"));
-    EXPECT_EQ(13u, TTempFolder::ReadBytes(folder.Path("plant.SYM")).size());
+    std::vector<uint8_t> ldr = TTempFolder::ReadBytes(folder.File("plant.LDR"));
+    EXPECT_EQ(13u, TTempFolder::ReadBytes(folder.File("plant.SYM")).size());
 
     std::vector<uint8_t> area(18);
     for (int i = 0; i < 18; ++i)
@@ -62,10 +62,10 @@ TEST_F(LadderFileTest, NewDocumentIsWrittenFieldByFieldAndRewritesIdentically)
     expected.U32(1);
     // The rung record as the rung writes it.
     {
-        TFile f(folder.Path("rung.bin"), fmCreate);
+        TFile f(folder.File("rung.bin"), fmCreate);
         ASSERT_TRUE(doc->GetRung(0)->WriteStream(f));
     }
-    std::vector<uint8_t> rung = TTempFolder::ReadBytes(folder.Path("rung.bin"));
+    std::vector<uint8_t> rung = TTempFolder::ReadBytes(folder.File("rung.bin"));
     expected.b.insert(expected.b.end(), rung.begin(), rung.end());
     expected.U16(0).U32(1);
     expected.U32(static_cast<uint32_t>(doc->GetDocumentSize().width)).U32(static_cast<uint32_t>(doc->GetDocumentSize().height));
@@ -74,10 +74,10 @@ TEST_F(LadderFileTest, NewDocumentIsWrittenFieldByFieldAndRewritesIdentically)
 
     // Reopen and save again: the same bytes.
     auto reopened = MakeLadder(new TDocPlc(), {});
-    ASSERT_TRUE(reopened->ReadLadderFile(lftVarnolt, folder.Path("plant.LDR")));
+    ASSERT_TRUE(reopened->ReadLadderFile(lftVarnolt, folder.File("plant.LDR")));
     EXPECT_EQ(1, reopened->GetItemsInContainer());
     ASSERT_TRUE(reopened->WriteLadderFile());
-    EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.Path("plant.LDR")));
+    EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.File("plant.LDR")));
 }
 
 TEST_F(LadderFileTest, MixedProgramRoundTrips)
@@ -124,13 +124,13 @@ TEST_F(LadderFileTest, MixedProgramRoundTrips)
     doc->SetExData(ex);
     doc->SetCurrentRung(3);
     doc->RecalculateRungStartPixels();   // as the editor does after every change
-    doc->SetFilename(folder.Path("mixed"));
+    doc->SetFilename(folder.File("mixed"));
     ASSERT_TRUE(doc->WriteLadderFile());
-    std::vector<uint8_t> first = TTempFolder::ReadBytes(folder.Path("mixed.LDR"));
+    std::vector<uint8_t> first = TTempFolder::ReadBytes(folder.File("mixed.LDR"));
 
     CNorvet* plc2 = NewNorvet();
     auto back = MakeLadder(plc2, {});
-    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("mixed.LDR")));
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("mixed.LDR")));
     ASSERT_EQ(8, back->GetItemsInContainer());
     EXPECT_EQ(3, back->GetCurrentRungIndex());
     EXPECT_EQ("first line\r\nsecond line", back->GetRung(1)->GetRungComment().GetText());
@@ -164,30 +164,30 @@ TEST_F(LadderFileTest, MixedProgramRoundTrips)
     EXPECT_EQ("D0041", find(*back, 7, 1097)->GetOperand(2));
 
     ASSERT_TRUE(back->WriteLadderFile());
-    EXPECT_TRUE(SameBytes(first, TTempFolder::ReadBytes(folder.Path("mixed.LDR"))));
+    EXPECT_TRUE(SameBytes(first, TTempFolder::ReadBytes(folder.File("mixed.LDR"))));
 }
 
 TEST_F(LadderFileTest, TruncatedFileIsRefusedWithItsNameAndTheDocumentStays)
 {
     auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1001, {"X1"}}, {1003, {"Y1"}}}});
-    doc->SetFilename(folder.Path("cut"));
+    doc->SetFilename(folder.File("cut"));
     ASSERT_TRUE(doc->WriteLadderFile());
-    std::vector<uint8_t> whole = TTempFolder::ReadBytes(folder.Path("cut.LDR"));
+    std::vector<uint8_t> whole = TTempFolder::ReadBytes(folder.File("cut.LDR"));
 
     // Cut inside the header, inside the rungs and just before the document size.
     for (std::size_t keep : {std::size_t{3}, whole.size() / 2, whole.size() - 4}) {
         SCOPED_TRACE(keep);
         std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<long>(keep));
-        TTempFolder::WriteBytes(folder.Path("damaged.LDR"), part);
+        TTempFolder::WriteBytes(folder.File("damaged.LDR"), part);
         auto target = MakeLadder(new TDocPlc(), {{{1001, {"A0"}}, {1003, {"B0"}}}});
-        target->SetFilename(folder.Path("previous.LDR"));
+        target->SetFilename(folder.File("previous.LDR"));
         MessageBoxes().Answer(mrOk);
         MessageBoxes().ClearLog();
-        EXPECT_FALSE(target->ReadLadderFile(lftVarnolt, folder.Path("damaged.LDR")));
+        EXPECT_FALSE(target->ReadLadderFile(lftVarnolt, folder.File("damaged.LDR")));
         ASSERT_EQ(1u, MessageBoxes().Count());
         EXPECT_NE(std::string::npos, MessageBoxes().Last().text.find("damaged.LDR"));
         EXPECT_EQ(1, target->GetItemsInContainer());
-        EXPECT_EQ(folder.Path("previous.LDR"), target->GetFilename());
+        EXPECT_EQ(folder.File("previous.LDR"), target->GetFilename());
     }
 }
 
@@ -197,11 +197,11 @@ TEST_F(LadderFileTest, ShortFunctionAreaKeepsFamilyDefaultsAndCursorIsClamped)
     plc->functionAreaSize = 10;
     auto doc = MakeLadder(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
     doc->GetFunctionAreaSettingsData()->assign(10, 0x11);
-    doc->SetFilename(folder.Path("short"));
+    doc->SetFilename(folder.File("short"));
     ASSERT_TRUE(doc->WriteLadderFile());
 
     // Patch the stored current rung to 9 and the cursor to (50, 40): nothing of the program there.
-    std::vector<uint8_t> bytes = TTempFolder::ReadBytes(folder.Path("short.LDR"));
+    std::vector<uint8_t> bytes = TTempFolder::ReadBytes(folder.File("short.LDR"));
     // The filler block starts with 0x1111, after the current rung and the cursor.
     std::size_t filler = 0;
     for (std::size_t i = 0; i + 4 < bytes.size(); ++i)
@@ -213,12 +213,12 @@ TEST_F(LadderFileTest, ShortFunctionAreaKeepsFamilyDefaultsAndCursorIsClamped)
     bytes[filler - 10] = 9;    // current rung (u16)
     bytes[filler - 8] = 50;    // cursor column
     bytes[filler - 4] = 40;    // cursor line
-    TTempFolder::WriteBytes(folder.Path("short.LDR"), bytes);
+    TTempFolder::WriteBytes(folder.File("short.LDR"), bytes);
 
     auto* bigger = new TDocPlc();
     bigger->functionAreaSize = 14;
     auto back = MakeLadder(bigger, {});
-    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("short.LDR")));
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("short.LDR")));
     CByteArray expected(10, 0x11);
     for (int i = 10; i < 14; ++i)
         expected.push_back(static_cast<uint8_t>(0x40 + i));
@@ -250,14 +250,14 @@ TEST_F(LadderFileTest, LargerFunctionAreaIsRemappedWithinItsBlock)
         auto doc = MakeLadder(writer, {});
         for (std::size_t i = 0; i < c.stored; ++i)
             (*doc->GetFunctionAreaSettingsData())[i] = static_cast<uint8_t>(i);
-        doc->SetFilename(folder.Path("big"));
+        doc->SetFilename(folder.File("big"));
         ASSERT_TRUE(doc->WriteLadderFile());
 
         auto* reader = new TDocPlc();
         reader->functionAreaSize = c.familySize;
         reader->kvx = c.kvx;
         auto back = MakeLadder(reader, {});
-        ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("big.LDR")));
+        ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("big.LDR")));
         const CByteArray& area = *back->GetFunctionAreaSettingsData();
         ASSERT_EQ(static_cast<std::size_t>(c.familySize), area.size());
         for (auto [at, value] : c.expect)
@@ -273,7 +273,7 @@ TEST_F(LadderFileTest, DravonPartProtectionTravelsInTheFunctionArea)
     auto doc = MakeLadder(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
     doc->SetPartProtectID(0x12345678);
     doc->SetPartProtectRung(0x10003);
-    doc->SetFilename(folder.Path("dravon"));
+    doc->SetFilename(folder.File("dravon"));
     ASSERT_TRUE(doc->WriteLadderFile());
     const CByteArray& area = *doc->GetFunctionAreaSettingsData();
     EXPECT_EQ((CByteArray{0x78, 0x56, 0x34, 0x12, 0x03, 0x00}), CByteArray(area.begin() + 620, area.begin() + 626));
@@ -282,18 +282,40 @@ TEST_F(LadderFileTest, DravonPartProtectionTravelsInTheFunctionArea)
     reader->dravon = true;
     reader->functionAreaSize = 768;
     auto back = MakeLadder(reader, {});
-    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("dravon.LDR")));
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("dravon.LDR")));
     EXPECT_EQ(0x12345678u, back->GetPartProtectID());
     EXPECT_EQ(3, back->GetPartProtectRung());
+}
+
+TEST_F(LadderFileTest, DravonPartProtectionIsTakenOnlyFromAnAreaThatHoldsIt)
+{
+    // A 300-byte area ends before bytes 620-625: the family defaults that fill the rest are no
+    // protection, and a save writes "none" there again.
+    auto* writer = new TDocPlc();
+    writer->functionAreaSize = 300;
+    auto doc = MakeLadder(writer, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
+    doc->SetFilename(folder.File("short"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+
+    auto* reader = new TDocPlc();
+    reader->dravon = true;
+    reader->functionAreaSize = 768;
+    auto back = MakeLadder(reader, {});
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("short.LDR")));
+    EXPECT_EQ(0xFFFFFFFFu, back->GetPartProtectID());
+    EXPECT_EQ(-1, back->GetPartProtectRung());
+    ASSERT_TRUE(back->WriteLadderFile());
+    const CByteArray& area = *back->GetFunctionAreaSettingsData();
+    EXPECT_EQ(CByteArray(6, 0xFF), CByteArray(area.begin() + 620, area.begin() + 626));
 }
 
 TEST_F(LadderFileTest, FailedSaveKeepsBothPreviousFiles)
 {
     auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
-    doc->SetFilename(folder.Path("keep"));
+    doc->SetFilename(folder.File("keep"));
     ASSERT_TRUE(doc->WriteLadderFile());
-    std::vector<uint8_t> ldr = TTempFolder::ReadBytes(folder.Path("keep.LDR"));
-    std::vector<uint8_t> sym = TTempFolder::ReadBytes(folder.Path("keep.SYM"));
+    std::vector<uint8_t> ldr = TTempFolder::ReadBytes(folder.File("keep.LDR"));
+    std::vector<uint8_t> sym = TTempFolder::ReadBytes(folder.File("keep.SYM"));
 
     // A tag comment too long for the file's text field: the symbol file cannot be written whole.
     doc->GetSymbolTable()->Add("BIG", std::string(0x10000, 'x'), "X0");
@@ -302,11 +324,11 @@ TEST_F(LadderFileTest, FailedSaveKeepsBothPreviousFiles)
     MessageBoxes().ClearLog();
     EXPECT_FALSE(doc->WriteLadderFile());
     ASSERT_EQ(1u, MessageBoxes().Count());
-    EXPECT_EQ("Error writing file '" + folder.Path("keep.SYM") + "'", MessageBoxes().Last().text);
-    EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.Path("keep.LDR")));
-    EXPECT_EQ(sym, TTempFolder::ReadBytes(folder.Path("keep.SYM")));
+    EXPECT_EQ("Error writing file '" + folder.File("keep.SYM") + "'", MessageBoxes().Last().text);
+    EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.File("keep.LDR")));
+    EXPECT_EQ(sym, TTempFolder::ReadBytes(folder.File("keep.SYM")));
     std::size_t files = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.Path("")))
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.File("")))
         ++files;
     EXPECT_EQ(2u, files);   // no temporary left behind
 }
@@ -314,10 +336,10 @@ TEST_F(LadderFileTest, FailedSaveKeepsBothPreviousFiles)
 TEST_F(LadderFileTest, DiskRefusingTheLadderFileKeepsThePreviousSymbolFileToo)
 {
     auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
-    doc->SetFilename(folder.Path("full"));
+    doc->SetFilename(folder.File("full"));
     ASSERT_TRUE(doc->WriteLadderFile());
-    std::vector<uint8_t> ldr = TTempFolder::ReadBytes(folder.Path("full.LDR"));
-    std::vector<uint8_t> sym = TTempFolder::ReadBytes(folder.Path("full.SYM"));
+    std::vector<uint8_t> ldr = TTempFolder::ReadBytes(folder.File("full.LDR"));
+    std::vector<uint8_t> sym = TTempFolder::ReadBytes(folder.File("full.SYM"));
 
     // The new symbol file fits under the limit, the new ladder file does not.
     doc->GetSymbolTable()->Add("PUMP", "main pump", "X0");
@@ -331,37 +353,37 @@ TEST_F(LadderFileTest, DiskRefusingTheLadderFileKeepsThePreviousSymbolFileToo)
     }
     EXPECT_FALSE(saved);
     ASSERT_EQ(1u, MessageBoxes().Count());
-    EXPECT_EQ("Error writing file '" + folder.Path("full.LDR") + "'", MessageBoxes().Last().text);
-    EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.Path("full.LDR")));
-    EXPECT_EQ(sym, TTempFolder::ReadBytes(folder.Path("full.SYM")));
+    EXPECT_EQ("Error writing file '" + folder.File("full.LDR") + "'", MessageBoxes().Last().text);
+    EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.File("full.LDR")));
+    EXPECT_EQ(sym, TTempFolder::ReadBytes(folder.File("full.SYM")));
     std::size_t files = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.Path("")))
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.File("")))
         ++files;
     EXPECT_EQ(2u, files);
 
     // With room again the same document saves whole.
     ASSERT_TRUE(doc->WriteLadderFile());
-    EXPECT_GT(TTempFolder::ReadBytes(folder.Path("full.LDR")).size(), 4000u);
-    EXPECT_NE(sym, TTempFolder::ReadBytes(folder.Path("full.SYM")));
+    EXPECT_GT(TTempFolder::ReadBytes(folder.File("full.LDR")).size(), 4000u);
+    EXPECT_NE(sym, TTempFolder::ReadBytes(folder.File("full.SYM")));
 }
 
 TEST_F(LadderFileTest, CompanionKeepsTheSpellingFoundOnDisk)
 {
     auto doc = MakeLadder(new TDocPlc(), {});
-    TTempFolder::WriteBytes(folder.Path("plant.ldr"), {1});
-    TTempFolder::WriteBytes(folder.Path("plant.sym"), {1});
-    doc->SetFilename(folder.Path("plant.ldr"));
+    TTempFolder::WriteBytes(folder.File("plant.ldr"), {1});
+    TTempFolder::WriteBytes(folder.File("plant.sym"), {1});
+    doc->SetFilename(folder.File("plant.ldr"));
     ASSERT_TRUE(doc->WriteLadderFile());
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("plant.LDR")));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("plant.SYM")));
-    EXPECT_EQ(13u, TTempFolder::ReadBytes(folder.Path("plant.sym")).size());
-    EXPECT_EQ(CLadder::DetermineFileFormat(folder.Path("plant.ldr")), lftVarnolt);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("plant.LDR")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("plant.SYM")));
+    EXPECT_EQ(13u, TTempFolder::ReadBytes(folder.File("plant.sym")).size());
+    EXPECT_EQ(CLadder::DetermineFileFormat(folder.File("plant.ldr")), lftVarnolt);
 }
 
 TEST_F(LadderFileTest, FileFormatsAreTold)
 {
     auto doc = MakeLadder(new TDocPlc(), {});
-    doc->SetFilename(folder.Path("own"));
+    doc->SetFilename(folder.File("own"));
     ASSERT_TRUE(doc->WriteLadderFile());
 
     std::vector<uint8_t> tamor(57 * 6, 0);
@@ -395,30 +417,30 @@ TEST_F(LadderFileTest, FileFormatsAreTold)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TTempFolder::WriteBytes(folder.Path(c.name), c.bytes);
-        EXPECT_EQ(c.kind, CLadder::DetermineFileFormat(folder.Path(c.name)));
-        EXPECT_EQ(c.plc, CLadder::GetPlcTypeFromFile(c.kind, folder.Path(c.name)));
+        TTempFolder::WriteBytes(folder.File(c.name), c.bytes);
+        EXPECT_EQ(c.kind, CLadder::DetermineFileFormat(folder.File(c.name)));
+        EXPECT_EQ(c.plc, CLadder::GetPlcTypeFromFile(c.kind, folder.File(c.name)));
     }
-    EXPECT_EQ(lftVarnolt, CLadder::DetermineFileFormat(folder.Path("own.LDR")));
-    EXPECT_EQ("Norvet", CLadder::GetPlcTypeFromFile(lftVarnolt, folder.Path("own.LDR")));
-    EXPECT_EQ(lftUnknown, CLadder::DetermineFileFormat(folder.Path("missing.LDR")));
+    EXPECT_EQ(lftVarnolt, CLadder::DetermineFileFormat(folder.File("own.LDR")));
+    EXPECT_EQ("Norvet", CLadder::GetPlcTypeFromFile(lftVarnolt, folder.File("own.LDR")));
+    EXPECT_EQ(lftUnknown, CLadder::DetermineFileFormat(folder.File("missing.LDR")));
 }
 
 TEST_F(LadderFileTest, OlderVersionsReadTheirOwnLayout)
 {
     // A version-6 file: no expansion-data field, the fudge factor follows the rungs.
     auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}});
-    doc->SetFilename(folder.Path("v7"));
+    doc->SetFilename(folder.File("v7"));
     ASSERT_TRUE(doc->WriteLadderFile());
-    std::vector<uint8_t> v7 = TTempFolder::ReadBytes(folder.Path("v7.LDR"));
+    std::vector<uint8_t> v7 = TTempFolder::ReadBytes(folder.File("v7.LDR"));
     std::vector<uint8_t> v6 = v7;
     std::size_t versionAt = 5 + 4 + 13 + 4 + 12;
     ASSERT_EQ(7, v6[versionAt]);
     v6[versionAt] = 6;
     v6.erase(v6.end() - 14, v6.end() - 12);   // the u16 expansion marker before fudge factor and size
-    TTempFolder::WriteBytes(folder.Path("v6.LDR"), v6);
+    TTempFolder::WriteBytes(folder.File("v6.LDR"), v6);
     auto back = MakeLadder(new TDocPlc(), {});
-    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.Path("v6.LDR")));
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("v6.LDR")));
     EXPECT_EQ(1, back->GetItemsInContainer());
     EXPECT_EQ(doc->GetDocumentSize(), back->GetDocumentSize());
 }
@@ -433,10 +455,10 @@ TEST_F(LadderFileTest, VersionThreeFileHasOneBytePositions)
     file.U32(1016).Raw({1, 0, 2, 0});
     file.U32(1037).Raw({3, 0, 3, 1});
     file.U32(1).U32(500).U32(300);   // fudge factor, document size: no expansion-data field before version 7
-    TTempFolder::WriteBytes(folder.Path("old.LDR"), file.b);
+    TTempFolder::WriteBytes(folder.File("old.LDR"), file.b);
 
     auto doc = MakeLadder(new TDocPlc(), {});
-    ASSERT_TRUE(doc->ReadLadderFile(lftVarnolt, folder.Path("old.LDR")));
+    ASSERT_TRUE(doc->ReadLadderFile(lftVarnolt, folder.File("old.LDR")));
     ASSERT_EQ(1, doc->GetItemsInContainer());
     const CRung& rung = *doc->GetRung(0);
     EXPECT_EQ("old rung", rung.GetRungComment().GetText());

@@ -34,9 +34,28 @@ TEST_F(LadderSearchTest, CrossReferenceGroupsFourEntriesALine)
                            "\r\n\r\nM0002\r\n      00006 OUT       \r\n";
     EXPECT_EQ(expected, doc->CrossReferenceText(doc->GetSymbolTable()));
 
-    ASSERT_TRUE(doc->CrossReferenceListing(folder.Path("prog.XRF"), doc->GetSymbolTable()));
-    std::vector<uint8_t> file = TTempFolder::ReadBytes(folder.Path("prog.XRF"));
+    ASSERT_TRUE(doc->CrossReferenceListing(folder.File("prog.XRF"), doc->GetSymbolTable()));
+    std::vector<uint8_t> file = TTempFolder::ReadBytes(folder.File("prog.XRF"));
     EXPECT_EQ(expected, std::string(file.begin(), file.end()));
+}
+
+TEST_F(LadderSearchTest, OneOperandOnOneDisplayLineIsListedOnce)
+{
+    // A contact and a closed contact on X0 share a line: one entry, named after the first.
+    auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1002, {"X0"}}, {1003, {"Y0"}}},
+                                          {{1002, {"X0"}}, {1003, {"Y1"}}}});
+    doc->RecalculateRungStartPixels();
+    const std::string contact = (*doc->GetRung(0))[1]->GetCoilName();
+    const std::string closed = (*doc->GetRung(1))[1]->GetCoilName();
+    ASSERT_NE(contact, closed);
+    char line[64];
+    std::string expected = "\r\nX0\r\n     ";
+    std::snprintf(line, sizeof line, " %05u %-10s", 1u, contact.c_str());
+    expected += line;
+    std::snprintf(line, sizeof line, " %05u %-10s", 2u, closed.c_str());
+    expected += line;
+    expected += "\r\n\r\nY0\r\n      00001 OUT       \r\nY1\r\n      00002 OUT       \r\n";
+    EXPECT_EQ(expected, doc->CrossReferenceText(doc->GetSymbolTable()));
 }
 
 TEST_F(LadderSearchTest, ListingOfNothingIsOneLineBreak)

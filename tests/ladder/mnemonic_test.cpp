@@ -1,44 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
-
 #include "elements/box_elements.h"
 #include "foundation/exceptions.h"
 #include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-class TRecordFile {
-public:
-    TRecordFile()
-    {
-        static std::atomic<int> counter{0};
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("varnolt-mnemonic-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                    .string();
-    }
-    ~TRecordFile() { std::filesystem::remove(path_); }
-    const std::string& Path() const { return path_; }
-    void Write(const std::vector<uint8_t>& bytes) const
-    {
-        std::ofstream(path_, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::vector<uint8_t> Read() const
-    {
-        std::ifstream in(path_, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    std::string path_;
-};
 
 // The line record of a line, byte by byte.
 std::vector<uint8_t> LineRecord(const std::string& mnemonic, const std::string& operand, char flag,
@@ -174,13 +143,13 @@ TEST(MnemonicTest, ListAddsLinesAndCountsMachineCode)
 
 TEST(MnemonicTest, RecordsAreWrittenByteForByte)
 {
-    TRecordFile file;
+    TTempFile file;
     CMnemonicList list;
     {
         TFile out(file.Path(), fmCreate);
         ASSERT_TRUE(list.WriteStream(out));
     }
-    EXPECT_EQ(file.Read(), (std::vector<uint8_t>{1, 0, 0, 0, 0}));
+    EXPECT_EQ(file.ReadBytes(), (std::vector<uint8_t>{1, 0, 0, 0, 0}));
 
     auto* none = new CMnemonic(TWinPoint(1, 0), "END");
     none->SetNumberOfBytes(0);
@@ -197,7 +166,7 @@ TEST(MnemonicTest, RecordsAreWrittenByteForByte)
     std::vector<uint8_t> expected =
         ListRecord(2, {LineRecord("END", "", ' ', {}, 0, 1, 0),
                        LineRecord("", "D1", '-', {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6}, 7, 2, 3)});
-    EXPECT_EQ(file.Read(), expected);
+    EXPECT_EQ(file.ReadBytes(), expected);
 
     CMnemonicList back;
     {
@@ -231,8 +200,8 @@ TEST(MnemonicTest, DamagedOrShortListRecordsFailWithoutHalfReadLines)
         {"huge count", ListRecord(0xFFFFFFFF, {good}), 1},
     };
     for (const auto& c : cases) {
-        TRecordFile file;
-        file.Write(c.bytes);
+        TTempFile file;
+        file.WriteBytes(c.bytes);
         TFile in(file.Path(), fmOpenRead);
         CMnemonicList list;
         list.Add("OLD");
@@ -243,8 +212,8 @@ TEST(MnemonicTest, DamagedOrShortListRecordsFailWithoutHalfReadLines)
     }
 
     // One line alone: a count above 8 is refused as damaged.
-    TRecordFile file;
-    file.Write(LineRecord("LOD", "", ' ', std::vector<uint8_t>(9, 0), 9, 0, 0));
+    TTempFile file;
+    file.WriteBytes(LineRecord("LOD", "", ' ', std::vector<uint8_t>(9, 0), 9, 0, 0));
     TFile in(file.Path(), fmOpenRead);
     CMnemonic line;
     EXPECT_FALSE(line.ReadStream(in));

@@ -15,7 +15,7 @@
 #include "ladder/symbol_table.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_device.h"
-#include "plc/test_plc_family.h"
+#include "support/test_plc_family.h"
 
 namespace {
 

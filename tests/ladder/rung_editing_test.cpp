@@ -6,7 +6,7 @@
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
-#include "plc/test_plc_family.h"
+#include "support/test_plc_family.h"
 #include "rung_test_support.h"
 
 using namespace rung_test;
@@ -182,6 +182,45 @@ TEST_F(RungEditingTest, RemoveHorizontalLineKeepsMinimumAndOccupiedColumns)
     EXPECT_THAT(LayoutWithoutRails(*rung),
                 ElementsAre("A 0,0>1,0", "HL 1,0>2,0", "OUT 2,0>3,0", "HL 0,1>1,1", "A 1,1>2,1"));
     EXPECT_FALSE(rung->RemoveHorizontalLine(2, cursor));
+}
+
+// Removing a column takes one column out of every line that crosses it, wherever the column lies
+// in the line. Deleting a line that starts at the column (line 2 at column 3), or cutting a line
+// that crosses it to end there (line 1 at column 1), would leave a gap before the elements that
+// move one column left: lines wider than one column are allowed, so the rung keeps its wiring.
+TEST_F(RungEditingTest, RemoveHorizontalLineKeepsWiringWhenTheColumnLiesInsideALine)
+{
+    auto rung = MakeRung(6, 3);
+    rung->AddRungElement(Contact(0, 0));
+    rung->AddRungElement(HLine(1, 0, 2));
+    rung->AddRungElement(HLine(3, 0, 2));   // starts at column 3, which goes
+    rung->AddRungElement(Coil(5, 0));
+    rung->AddRungElement(HLine(0, 1, 4));   // ends at column 3 and crosses column 1: both go
+    rung->AddRungElement(Contact(4, 1));    // holds column 4
+    rung->AddRungElement(HLine(5, 1, 1));
+    rung->AddRungElement(HLine(0, 2, 2));
+    rung->AddRungElement(Contact(2, 2));    // holds column 2
+    rung->AddRungElement(HLine(3, 2, 3));   // starts at column 3 and goes on to the rail
+    TWinPoint cursor(5, 0);
+
+    ASSERT_TRUE(rung->RemoveHorizontalLine(3, cursor));   // columns 3 and 1 go
+    EXPECT_EQ(rung->GetLadderColumns(), 4);
+    EXPECT_EQ(cursor, TWinPoint(3, 0));
+    EXPECT_THAT(LayoutWithoutRails(*rung), ElementsAre("A 0,0>1,0", "HL 1,0>2,0", "HL 2,0>3,0", "OUT 3,0>4,0",
+                                                       "HL 0,1>2,1", "A 2,1>3,1", "HL 3,1>4,1",
+                                                       "HL 0,2>1,2", "A 1,2>2,2", "HL 2,2>4,2"));
+    // Each line still runs from the left rail to the right one without a gap.
+    for (int line = 0; line < 3; ++line) {
+        int column = 0;
+        for (int i = 0; i < rung->GetItemsInContainer(); ++i) {
+            const CRungElement& e = *(*rung)[i];
+            if (e.GetInPos(0).y == line && e.GetCoilType() != 1035 && e.GetInPos(0).x < e.GetOutPos().x) {
+                EXPECT_EQ(e.GetInPos(0).x, column) << "line " << line;
+                column = e.GetOutPos().x;
+            }
+        }
+        EXPECT_EQ(column, 4) << "line " << line;
+    }
 }
 
 TEST_F(RungEditingTest, AdjustMultiInputCoilPlacesTheRequestedInputRow)

@@ -1,9 +1,5 @@
 #include "rung_test_support.h"
 
-#include <fstream>
-#include <iterator>
-#include <random>
-
 #include "elements/rung_element.h"
 
 namespace rung_test {
@@ -102,32 +98,6 @@ std::vector<std::string> LayoutWithoutRails(const CRungElementList& grid)
         out.push_back(e.GetCoilName() + " " + Point(e.GetInPos(0)) + ">" + Point(e.GetOutPos()));
     }
     return out;
-}
-
-TTempFile::TTempFile()
-{
-    std::random_device random;
-    folder_ = std::filesystem::temp_directory_path() / ("varnolt-rung-" + std::to_string(random()));
-    std::filesystem::create_directories(folder_);
-    path_ = (folder_ / "rung.bin").string();
-}
-
-TTempFile::~TTempFile()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
-
-std::vector<uint8_t> TTempFile::ReadBytes() const
-{
-    std::ifstream in(path_, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void TTempFile::WriteBytes(const std::vector<uint8_t>& bytes) const
-{
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace rung_test

@@ -2,7 +2,6 @@
 // Shared pieces of the rung and grid tests: small element classes standing in for the
 // instruction classes (registered under their coil types while a test runs), builders of
 // elements at grid points, and a short text form of a grid.
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "elements/line_elements.h"
 #include "ladder/element_registry.h"
 #include "ladder/rung_element_list.h"
+#include "support/temp_folder.h"
 
 namespace rung_test {
 
@@ -124,20 +124,5 @@ bool InsertAll(CRungElementList& grid, std::vector<std::unique_ptr<CRungElement>
 std::vector<std::string> Layout(const CRungElementList& grid);
 // The same, without the power rails.
 std::vector<std::string> LayoutWithoutRails(const CRungElementList& grid);
-
-// A file in a folder of its own, removed with the object.
-class TTempFile {
-public:
-    TTempFile();
-    ~TTempFile();
-    const std::string& Path() const { return path_; }
-    std::string Sibling(const std::string& name) const { return (folder_ / name).string(); }
-    std::vector<uint8_t> ReadBytes() const;
-    void WriteBytes(const std::vector<uint8_t>& bytes) const;
-
-private:
-    std::filesystem::path folder_;
-    std::string path_;
-};
 
 } // namespace rung_test

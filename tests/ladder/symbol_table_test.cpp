@@ -2,7 +2,7 @@
 
 #include "foundation/frame_status.h"
 #include "platform/system/file.h"
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

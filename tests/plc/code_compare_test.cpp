@@ -10,7 +10,7 @@
 #include "ladder/mnemonic.h"
 #include "plc/code_compare.h"
 #include "sim/sim_link.h"
-#include "test_plc_family.h"
+#include "support/test_plc_family.h"
 
 namespace {
 
@@ -145,11 +145,12 @@ TEST_F(CodeCompareTest, ThePlcOperationWritesTheReport)
     other[19] = 0x05;
     codeFile = Write("plant.COD", code);
     uploadedFile = Write("UPLOAD.COD", other);
-    plc.CodeCompare(Report(), codeFile, uploadedFile, nullptr);
+    EXPECT_EQ(plc.CodeCompare(Report(), codeFile, uploadedFile, nullptr), 0);
     EXPECT_EQ(ReportText(), Mismatch(0, 1));
-    plc.CodeCompare(Report(), codeFile, codeFile, nullptr);
+    EXPECT_EQ(plc.CodeCompare(Report(), codeFile, codeFile, nullptr), 1);
     uploadedFile = codeFile;
     EXPECT_EQ(ReportText(), Match());
+    EXPECT_EQ(plc.CodeCompare(Report(), codeFile, folder.File("missing.COD"), nullptr), 0);
 }
 
 // A Norvet program as the converter writes it: two contacts and a coil, a contact and a timer

@@ -1,6 +1,6 @@
 #include "ladder/symbol_table.h"
 #include "plc/plc.h"
-#include "test_plc_family.h"
+#include "support/test_plc_family.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "plc/main_window_services.h"
 #include "plc/plc.h"
-#include "test_plc_family.h"
+#include "support/temp_folder.h"
+#include "support/test_plc_family.h"
 
 #include "platform/system/message_box.h"
 #include "plc/link/communication_data.h"
@@ -8,10 +9,6 @@
 #include "plc/link/plc_network.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -71,17 +68,34 @@ TEST(PlcCoilTable, NameCursorStopsAtTheEndUntilRestarted)
     EXPECT_EQ(plc.GetFirstCoilName(), "A");
 }
 
+// The PLC and its port's settings take a port name by one rule: "COM1".."COM4" in either case;
+// anything else leaves the port as it was.
+TEST(PlcPortAndDevice, PortNamesFollowOneRuleForThePlcAndThePortSettings)
+{
+    const struct {
+        const char* name;
+        int port;   // the port after the name, starting from COM3; 2 means unchanged
+    } cases[] = {
+        {"COM1", 0}, {"COM4", 3}, {"com2", 1}, {"Com4", 3}, {"cOM1", 0},
+        {"COM0", 2}, {"COM5", 2}, {"COM10", 2}, {"COM1 ", 2}, {"COMX", 2}, {"COM", 2}, {"", 2},
+        {"xyz1", 2}, {"LPT1", 2}, {"C0M1", 2}, {" COM1", 2},
+    };
+    for (const auto& c : cases) {
+        TTestPlc plc;
+        plc.SetComPort(2);
+        plc.SetComPort(std::string(c.name));
+        EXPECT_EQ(plc.GetComPort(), c.port) << "CPlc " << c.name;
+
+        CommunicationData data;
+        data.SetPortName("COM3");
+        data.SetPortName(c.name);
+        EXPECT_EQ(data.GetPortIndex(), c.port) << "CommunicationData " << c.name;
+    }
+}
+
 TEST(PlcPortAndDevice, OnlyValidPortsAndDevicesAreStored)
 {
     TTestPlc plc;
-    const struct { const char* name; int port; } cases[] = {
-        {"COM4", 3}, {"COM0", 3}, {"COM5", 3}, {"COMX", 3}, {"COM", 3}, {"COM10", 3}, {"", 3}, {"COM1", 0},
-        {"COM2", 1},
-    };
-    for (const auto& c : cases) {
-        plc.SetComPort(std::string(c.name));
-        EXPECT_EQ(plc.GetComPort(), c.port) << c.name;
-    }
     plc.SetComPort(3);
     EXPECT_EQ(plc.GetComPortString(), "COM4");
     plc.SetComPort(4);
@@ -118,9 +132,8 @@ TEST(PlcBase, ConstructionAndBaseAnswers)
 
 TEST(PlcBase, DefaultComParametersGoToThePortNetwork)
 {
-    const auto ini = std::filesystem::temp_directory_path() / "varnolt_plc_no_settings.ini";
-    std::filesystem::remove(ini);
-    TLinkHost host(ini.string());
+    TTempFolder folder;
+    TLinkHost host(folder.File("no_settings.ini"));
     TTestPlc plc;
     plc.defaultPort = 2;
     plc.SetDefaultComParameter(nullptr);
@@ -257,45 +270,31 @@ TEST_F(PlcStartStop, StopRetryThenStops)
 
 class PlcFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("varnolt_plc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    static std::string Read(const std::filesystem::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::filesystem::path dir;
+    TTempFolder folder;
     TTestPlc plc;
 };
 
 TEST_F(PlcFiles, WriteCodeFileReplacesTheFileWhole)
 {
-    const auto path = dir / "prog.COD";
+    const std::string path = folder.File("prog.COD");
     std::string big(70000, 'x');
     big[0] = 'a';
     big[69999] = 'z';
-    EXPECT_TRUE(plc.WriteCodeFile(path.string(), big.data(), static_cast<unsigned>(big.size())));
-    EXPECT_EQ(Read(path), big);
-    EXPECT_TRUE(plc.WriteCodeFile(path.string(), "ab", 2));
-    EXPECT_EQ(Read(path), "ab");
-    EXPECT_FALSE(plc.WriteCodeFile((dir / "missing" / "x.COD").string(), "ab", 2));
+    EXPECT_TRUE(plc.WriteCodeFile(path, big.data(), static_cast<unsigned>(big.size())));
+    EXPECT_EQ(TTempFolder::Read(path), big);
+    EXPECT_TRUE(plc.WriteCodeFile(path, "ab", 2));
+    EXPECT_EQ(TTempFolder::Read(path), "ab");
+    EXPECT_FALSE(plc.WriteCodeFile(folder.File("missing/x.COD"), "ab", 2));
 }
 
 TEST_F(PlcFiles, SaveBinFileWritesTheRangeAndGrowsTheArray)
 {
     CByteArray bytes{1, 2, 3};
-    const auto path = dir / "part.bin";
-    EXPECT_EQ(plc.SaveBinFile(path.string(), &bytes, 1, 4), 0);
-    EXPECT_EQ(Read(path), std::string("\x02\x03\x00\x00", 4));
+    const std::string path = folder.File("part.bin");
+    EXPECT_EQ(plc.SaveBinFile(path, &bytes, 1, 4), 0);
+    EXPECT_EQ(TTempFolder::Read(path), std::string("\x02\x03\x00\x00", 4));
     EXPECT_EQ(bytes.size(), 5u);
-    EXPECT_EQ(plc.SaveBinFile((dir / "no" / "such.bin").string(), &bytes, 0, 1), -1);
+    EXPECT_EQ(plc.SaveBinFile(folder.File("no/such.bin"), &bytes, 0, 1), -1);
 }
 
 } // namespace

@@ -17,22 +17,12 @@
 #include "platform/ui/ext_controls.h"
 #include "qt_test_fixture.h"
 
-#include <QDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 namespace {
-
-// The screenshot goes where the test run keeps its artifacts (nowhere when none is named).
-void KeepScreenshot(QWidget* window, const char* name = "ladder_window.png")
-{
-    const QString folder = qEnvironmentVariable("VARNOLT_ARTIFACTS");
-    if (folder.isEmpty())
-        return;
-    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(QtTest::Grab(window).save(folder + QStringLiteral("/") + QString::fromLatin1(name)));
-}
 
 void Put(CRung& rung, int coilType, TWinPoint at, std::vector<std::string> operands = {})
 {
@@ -172,7 +162,7 @@ TEST_F(QtLadderWindow, AShortProgramIsPaintedAsALadder)
     EXPECT_EQ(ladder.GetCurrentRungIndex(), 0);
     EXPECT_EQ(ladder.GetCurrentInPos(), TWinPoint(4, 1));
     Settle();
-    KeepScreenshot(Window(frame));
+    SaveScreenshot(Window(frame), "ladder_window");
 }
 
 // A long, wide program scrolled down and sideways: the rungs in view are drawn at their place
@@ -219,7 +209,62 @@ TEST_F(QtLadderWindow, ALongWideProgramScrolledDownAndSideways)
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
     EXPECT_GT(DarkPixels(Grab(image)), 500);
-    KeepScreenshot(Window(frame), "ladder_window_scrolled.png");
+    SaveScreenshot(Window(frame), "ladder_window_scrolled");
+}
+
+// A timer, a counter and a MOV box, each at the end of its rung: the texts inside their boxes
+// stay inside at the default ladder font. Left as a screenshot too.
+TEST_F(QtLadderWindow, BoxTextsFitTheirBoxesAtTheDefaultFont)
+{
+    CLadder& ladder = *window->GetLadder();
+    constexpr int kColumns = 7;
+    const int rail = kColumns - 1;
+    struct TBox {
+        int coilType;
+        std::vector<std::string> operands;
+        int lines;
+        int column;
+    };
+    const TBox boxes[] = {{1019, {"T000", "50"}, 1, rail},
+                          {1023, {"C000", "10"}, 2, rail},
+                          {1052, {"", "D0000", "D0010", "1"}, 1, 2}};
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        if (i > 0)
+            ladder.AppendRung();
+        CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
+        rung.SetLadderColumns(kColumns);
+        rung.SetLadderLines(static_cast<unsigned short>(boxes[i].lines));
+        for (int line = 0; line < boxes[i].lines; ++line) {
+            Put(rung, 1001, TWinPoint(0, line), {"X000" + std::to_string(line)});
+            Wire(rung, 1, boxes[i].column, line);
+        }
+        Put(rung, boxes[i].coilType, TWinPoint(boxes[i].column, 0), boxes[i].operands);
+    }
+    ladder.RecalculateRungStartPixels();
+    window->InvalidateLadder();
+    Settle();
+    QWidget* image = Widget(window->ImgLadder);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    Settle();
+    const QImage shot = Grab(image);
+
+    // The timer's and the counter's name lines ("TIM T000", "CNT C000") end before the box's right
+    // line: nothing is drawn between it and the end of the cell above the output line.
+    const CRungParameters& p = *ladder.GetLadderParameters();
+    const int d = std::max(3, p.GetLineWidth());
+    const int cellX = rail * (p.GetCoilWidth() + p.GetLineWidth()) + p.GetCoilWidth() - 1 + p.GetLineWidth();
+    for (unsigned short r : {0, 1}) {
+        const CRung& rung = *ladder.GetRung(r);
+        const int top = static_cast<int>(rung.GetStartPixel()) + OffsetToLadderArea(rung);
+        int past = 0;
+        for (int x = cellX + p.GetCoilWidth() - d + 2; x < cellX + p.GetCoilWidth(); ++x)
+            for (int y = top + 1; y < top + p.GetCoilHeight() / 2 - 1; ++y)
+                if (qGray(shot.pixel(x, y)) < 96)
+                    ++past;
+        EXPECT_EQ(past, 0) << "rung " << r;
+    }
+    SaveScreenshot(Window(frame), "ladder_boxes");
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -48,54 +47,54 @@ public:
         Font().SetHeight(-11);
         SetShowHint(true);
 
-        Label = Make<TLabel>(this, this, "LblName", 8, 10, 60, 13);
+        Label = CreateControl<TLabel>(this, "LblName", 8, 10, 60, 13);
         Label->SetCaption("&Tag name:");
-        Edit = Make<TEdit>(this, this, "TxtTag", 72, 6, 121, 21);
+        Edit = CreateControl<TEdit>(this, "TxtTag", 72, 6, 121, 21);
         Edit->SetHint("Tag|The tag name of the operand");
-        Mask = Make<TMaskEdit>(this, this, "TxtNumber", 72, 32, 121, 21);
+        Mask = CreateControl<TMaskEdit>(this, "TxtNumber", 72, 32, 121, 21);
         Mask->SetEditMask("0000");
-        Static = Make<TStaticText>(this, this, "StaticPlc", 200, 8, 120, 17);
-        Static->SetCaption("Norvet FX");
-        Memo = Make<TMemo>(this, this, "MemComment", 8, 60, 185, 60);
+        Static = CreateControl<TStaticText>(this, "StaticPlc", 200, 8, 120, 17);
+        Static->SetCaption("Norvet");
+        Memo = CreateControl<TMemo>(this, "MemComment", 8, 60, 185, 60);
         Memo->SetText("First line\r\nSecond line");
-        Check = Make<TCheckBox>(this, this, "ChkMonitor", 200, 32, 120, 17);
+        Check = CreateControl<TCheckBox>(this, "ChkMonitor", 200, 32, 120, 17);
         Check->SetCaption("Monitor");
-        Radio1 = Make<TRadioButton>(this, this, "RdoBit", 200, 54, 60, 17);
+        Radio1 = CreateControl<TRadioButton>(this, "RdoBit", 200, 54, 60, 17);
         Radio1->SetCaption("Bit");
-        Radio2 = Make<TRadioButton>(this, this, "RdoWord", 262, 54, 60, 17);
+        Radio2 = CreateControl<TRadioButton>(this, "RdoWord", 262, 54, 60, 17);
         Radio2->SetCaption("Word");
-        Group = Make<TGroupBox>(this, this, "GrpType", 330, 4, 220, 56);
+        Group = CreateControl<TGroupBox>(this, "GrpType", 330, 4, 220, 56);
         Group->SetCaption("Type:");
-        Combo = Make<TComboBox>(this, Group, "CboDataType", 10, 20, 120, 21);
+        Combo = CreateControl<TComboBox>(Group, "CboDataType", 10, 20, 120, 21);
         Combo->SetStyle(csDropDownList);
         Combo->Items().Add("(W)");
         Combo->Items().Add("(D)");
         Combo->SetItemIndex(0);
-        UpDown = Make<TUpDown>(this, Group, "UdCount", 140, 20, 17, 21);
-        RadioGroup = Make<TRadioGroup>(this, this, "RgpRange", 330, 64, 220, 56);
+        UpDown = CreateControl<TUpDown>(Group, "UdCount", 140, 20, 17, 21);
+        RadioGroup = CreateControl<TRadioGroup>(this, "RgpRange", 330, 64, 220, 56);
         RadioGroup->SetCaption("Range");
         RadioGroup->Items().Add("All");
         RadioGroup->Items().Add("Pages");
         RadioGroup->SetColumns(2);
         RadioGroup->SetItemIndex(0);
-        List = Make<TListBox>(this, this, "LstTags", 8, 126, 120, 70);
+        List = CreateControl<TListBox>(this, "LstTags", 8, 126, 120, 70);
         List->Items().Add("START");
         List->Items().Add("STOP");
         List->Items().Add("MOTOR");
-        Paint = Make<TPaintBox>(this, this, "ImgLadder", 136, 126, 184, 70);
+        Paint = CreateControl<TPaintBox>(this, "ImgLadder", 136, 126, 184, 70);
         Paint->OnPaint = [this](TComponent*) { DrawLadder(*Paint->Canvas()); };
-        Image = Make<TImage>(this, this, "ImgBitmap", 330, 126, 32, 32);
+        Image = CreateControl<TImage>(this, "ImgBitmap", 330, 126, 32, 32);
         Image->SetPictureId(9001);
-        Speed = Make<TSpeedButton>(this, this, "SpbFind", 370, 126, 25, 25);
+        Speed = CreateControl<TSpeedButton>(this, "SpbFind", 370, 126, 25, 25);
         Speed->SetGlyph(9110);
-        Panel = Make<TPanel>(this, this, "Panel1", 400, 126, 150, 36);
+        Panel = CreateControl<TPanel>(this, "Panel1", 400, 126, 150, 36);
         Panel->SetCaption("Panel");
         Panel->SetBevelOuter(bvLowered);
-        Bevel = Make<TBevel>(this, this, "Bevel1", 330, 166, 220, 2);
+        Bevel = CreateControl<TBevel>(this, "Bevel1", 330, 166, 220, 2);
         Bevel->SetShape(bsTopLine);
-        Progress = Make<TProgressBar>(this, this, "PrgTransfer", 330, 174, 220, 16);
+        Progress = CreateControl<TProgressBar>(this, "PrgTransfer", 330, 174, 220, 16);
         Progress->SetPosition(40);
-        Grid = Make<TStringGrid>(this, this, "GrdValues", 8, 202, 250, 90);
+        Grid = CreateControl<TStringGrid>(this, "GrdValues", 8, 202, 250, 90);
         Grid->SetColCount(4);
         Grid->SetRowCount(4);
         Grid->SetDefaultColWidth(60);
@@ -103,7 +102,7 @@ public:
         Grid->SetCells(1, 0, "D100");
         Grid->SetCells(1, 1, "1234");
         Grid->SetCells(0, 1, "1");
-        Pages = Make<TPageControl>(this, this, "PgcSettings", 266, 202, 284, 90);
+        Pages = CreateControl<TPageControl>(this, "PgcSettings", 266, 202, 284, 90);
         Sheet1 = new TTabSheet(this);
         Sheet1->SetName("TabGeneral");
         Sheet1->SetCaption("General");
@@ -112,15 +111,15 @@ public:
         Sheet2->SetName("TabPort");
         Sheet2->SetCaption("Port");
         Sheet2->SetPageControl(Pages);
-        Picker = Make<TDateTimePicker>(this, Sheet1, "DtpDate", 8, 8, 120, 21);
-        Track = Make<TTrackBar>(this, Sheet1, "TrkScale", 136, 8, 130, 30);
-        ScrollBar = Make<TScrollBar>(this, this, "HorzScrollBar", 8, 298, 250, 17);
+        Picker = CreateControl<TDateTimePicker>(Sheet1, "DtpDate", 8, 8, 120, 21);
+        Track = CreateControl<TTrackBar>(Sheet1, "TrkScale", 136, 8, 130, 30);
+        ScrollBar = CreateControl<TScrollBar>(this, "HorzScrollBar", 8, 298, 250, 17);
         ScrollBar->SetParams(10, 0, 100);
-        ScrollBox = Make<TScrollBox>(this, this, "SbxLadder", 266, 298, 120, 40);
-        Cool = Make<TCoolBar>(this, this, "SpeedBar", 392, 298, 158, 30);
+        ScrollBox = CreateControl<TScrollBox>(this, "SbxLadder", 266, 298, 120, 40);
+        Cool = CreateControl<TCoolBar>(this, "SpeedBar", 392, 298, 158, 30);
         Cool->SetAlign(alNone);
         Cool->SetBounds(392, 298, 158, 30);
-        Tools = Make<TToolBar>(this, this, "ToolBar1", 8, 322, 250, 26);
+        Tools = CreateControl<TToolBar>(this, "ToolBar1", 8, 322, 250, 26);
         Tools->SetAlign(alNone);
         Tools->SetBounds(8, 322, 250, 26);
         Images = std::make_unique<TImageList>();
@@ -134,19 +133,19 @@ public:
             b->SetImageIndex(i);
             b->SetParent(Tools);
         }
-        Splitter = Make<TSplitter>(this, this, "Splitter1", 266, 342, 120, 4);
+        Splitter = CreateControl<TSplitter>(this, "Splitter1", 266, 342, 120, 4);
         Splitter->SetAlign(alNone);
         Splitter->SetBounds(266, 342, 120, 4);
-        Ok = Make<TBitBtn>(this, this, "CmdOK", 392, 340, 75, 25);
+        Ok = CreateControl<TBitBtn>(this, "CmdOK", 392, 340, 75, 25);
         Ok->SetKind(bkOK);
-        Cancel = Make<TBitBtn>(this, this, "CmdCancel", 475, 340, 75, 25);
+        Cancel = CreateControl<TBitBtn>(this, "CmdCancel", 475, 340, 75, 25);
         Cancel->SetKind(bkCancel);
-        Apply = Make<TButton>(this, this, "CmdApply", 392, 370, 75, 25);
+        Apply = CreateControl<TButton>(this, "CmdApply", 392, 370, 75, 25);
         Apply->SetCaption("&Apply");
-        Status = Make<TStatusBar>(this, this, "StatusBar", 0, 400, 560, 20);
+        Status = CreateControl<TStatusBar>(this, "StatusBar", 0, 400, 560, 20);
         Status->SetAlign(alBottom);
         Status->AddPanel().SetWidth(120);
-        Status->Panels(0).SetText("Norvet FX");
+        Status->Panels(0).SetText("Norvet");
         Status->AddPanel().SetText("COM1");
     }
 
@@ -270,13 +269,7 @@ TEST_F(QtForms, EveryControlRendersAtItsModelPlace)
     const QImage icon = qtbackend::EmbeddedImage("9001.png").convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shot.pixel(Widget(form->Image)->pos() + QPoint(4, 12)), icon.pixel(4, 12));
 
-    // The screenshot a person looks at.
-    const char* dir = std::getenv("VARNOLT_ARTIFACTS");
-    if (dir != nullptr && *dir != '\0') {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        const QString path = QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("every_control_form.png"));
-        EXPECT_TRUE(Window(form.get())->grab().save(path));
-    }
+    SaveScreenshot(Window(form.get()), "every_control_form");
 }
 
 TEST_F(QtForms, TypingClickingAndSelectingReachTheModel)
@@ -354,7 +347,7 @@ TEST_F(QtForms, ModelChangesShowInTheWidgets)
     EXPECT_EQ(Window(form.get())->windowTitle(), QStringLiteral("Renamed"));
 
     // A control made while the form shows gets its widget at once.
-    auto* late = Make<TButton>(form.get(), form.get(), "CmdLate", 8, 372, 75, 25);
+    auto* late = form->CreateControl<TButton>(form.get(), "CmdLate", 8, 372, 75, 25);
     late->SetCaption("Late");
     Settle();
     ASSERT_NE(Widget(late), nullptr);

@@ -200,7 +200,12 @@ TEST(QtCanvasDevice, MetricsComeFromTheRealFontWithWindowsNamesMapped)
     EXPECT_GE(wide.cy, 11);
     EXPECT_LE(wide.cy, 18);
     EXPECT_EQ(c.device->TextExtent(fixed, "WWWW").cx, c.device->TextExtent(fixed, "iiii").cx);
-    EXPECT_TRUE(QFontInfo(c.device->QtFont(fixed)).fixedPitch());
+    EXPECT_EQ(c.device->TextExtent(fixed, "0000").cx, c.device->TextExtent(fixed, "iiii").cx);
+    // The ladder's default font (12 points) fits eight characters in a timer's box: 66 pixels
+    // between the text's inset and the box's right line.
+    TFont ladder = fixed;
+    ladder.SetSize(12);
+    EXPECT_LE(c.device->TextExtent(ladder, "TIM T000").cx, 66);
     EXPECT_FALSE(QFontInfo(c.device->QtFont(sans)).fixedPitch());
     EXPECT_EQ(c.device->QtFont(sans).pixelSize(), 11);
 

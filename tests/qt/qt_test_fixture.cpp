@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_support.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -82,4 +83,15 @@ void QtTest::KeyInto(QWidget* w, int key, Qt::KeyboardModifiers mods)
 QImage QtTest::Grab(QWidget* w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void QtTest::SaveScreenshot(QWidget* window, const std::string& name, const std::string& folder)
+{
+    const QString root = qEnvironmentVariable("VARNOLT_ARTIFACTS");
+    if (root.isEmpty())
+        return;
+    ASSERT_NE(window, nullptr) << name;
+    const QDir dir(folder.empty() ? root : root + QStringLiteral("/") + QString::fromStdString(folder));
+    ASSERT_TRUE(QDir().mkpath(dir.path()));
+    EXPECT_TRUE(Grab(window).save(dir.filePath(QString::fromStdString(name) + QStringLiteral(".png")))) << name;
 }

@@ -30,6 +30,9 @@ public:
     static void KeyInto(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     // The image a widget shows now.
     static QImage Grab(QWidget* w);
+    // Keeps the window's picture for a person to look at, as <artifacts>/<folder>/<name>.png (no
+    // folder: the artifacts folder itself); nothing when the run names no artifacts folder.
+    static void SaveScreenshot(QWidget* window, const std::string& name, const std::string& folder = std::string());
 
 protected:
     void TearDown() override;
@@ -44,14 +47,3 @@ protected:
         return [this, what](TComponent*) { events.push_back(what); };
     }
 };
-
-// Makes a control of type T on parent at the given place.
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const std::string& name, int l, int t, int w, int h)
-{
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
-}

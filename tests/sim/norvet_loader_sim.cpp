@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include "families/norvet/norvet_frame.h"
+#include "platform/serial/serial_port.h"
 
 namespace {
 
@@ -102,9 +103,12 @@ void TNorvetLoaderSim::AwaitPortOpened()
 
 bool TNorvetLoaderSim::SendFrame(const std::string& frame)
 {
-    const std::string out = faults_.Apply(frame);
+    int lateMs = 0;
+    const std::string out = faults_.Apply(frame, lateMs);
     if (out.empty())
         return true;   // the loader stays silent
+    if (lateMs > 0)
+        SleepScaled(lateMs);
     return line_.Send(out);
 }
 

@@ -5,6 +5,7 @@
 
 #include "families/norvet/norvet_check_value.h"
 #include "families/norvet/norvet_frame.h"
+#include "platform/serial/serial_port.h"
 #include "plc/operand.h"
 
 namespace {
@@ -226,9 +227,12 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
 {
     if (reply.empty())
         return true;
-    const std::string out = faults_.Apply(reply);
+    int lateMs = 0;
+    const std::string out = faults_.Apply(reply, lateMs);
     if (out.empty())
         return false;
+    if (lateMs > 0)
+        SleepScaled(lateMs);
     log_.Sent(out);
     line_.Send(out);
     return true;

@@ -8,6 +8,7 @@
 
 #include "families/norvet/norvet_check_value.h"
 #include "families/norvet/norvet_frame.h"
+#include "platform/serial/serial_port.h"
 
 void TNorvetSimLine::SetBaud(int baud)
 {
@@ -20,7 +21,8 @@ TNorvetSimLine::Clock::duration TNorvetSimLine::ByteTime() const
     std::lock_guard lock(mutex_);
     if (baud_ <= 0)
         return Clock::duration::zero();
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(11'000'000'000LL / baud_));
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(static_cast<long long>(11.0e9 * GetSerialTimeScale() / baud_)));
 }
 
 bool TNorvetSimLine::Receive(std::string& pending, int realMs)
@@ -129,14 +131,17 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
         return frame.substr(0, frame.size() / 2);
     case TNorvetSimFault::kTooLong:
         return Reframe(lead, frame, text + std::string(16, '0'));
+    case TNorvetSimFault::kLate:
+        return frame;
     }
     return frame;
 }
 
 } // namespace
 
-std::string TNorvetFaultQueue::Apply(const std::string& frame)
+std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs)
 {
+    lateMs = 0;
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (it->after > 0) {
@@ -146,6 +151,8 @@ std::string TNorvetFaultQueue::Apply(const std::string& frame)
         const TNorvetSimFault fault = *it;
         if (it->times > 0 && --it->times == 0)
             faults_.erase(it);
+        if (fault.kind == TNorvetSimFault::kLate)
+            lateMs = fault.lateMs;
         return Changed(fault, frame);
     }
     return frame;

@@ -16,7 +16,8 @@ public:
 
     explicit TNorvetSimLine(TPtyPair& pty) : pty_(pty) {}
 
-    // 0 (the default) passes bytes at once; otherwise every byte takes 11 bit times at the rate.
+    // 0 (the default) passes bytes at once; otherwise every byte takes 11 bit times at the rate,
+    // on the link's clock (a test that runs the link's time-outs short runs the line short too).
     void SetBaud(int baud);
     Clock::duration ByteTime() const;
 
@@ -45,11 +46,13 @@ struct TNorvetSimFault {
         kGarbledData,   // the first data character replaced by 'G' (block check made right)
         kTruncated,     // only the first half, without CR
         kTooLong,       // 16 more data bytes than announced (block check made right)
+        kLate,          // the frame unchanged, sent `lateMs` (on the link's clock) late
     };
     Kind kind = kSilent;
     char digit = '0';
     int after = 0;   // frames sent unchanged first
     int times = 1;   // frames it changes; -1 for every one
+    int lateMs = 0;  // kLate: how late
 };
 
 // The scripted faults of a device, applied in order to each frame it sends.
@@ -57,8 +60,9 @@ class TNorvetFaultQueue {
 public:
     void Add(const TNorvetSimFault& fault);
     void Clear();
-    // The frame as it goes out: changed by the fault due now, empty for silence.
-    std::string Apply(const std::string& frame);
+    // The frame as it goes out: changed by the fault due now, empty for silence; `lateMs` is
+    // how long (on the link's clock) to hold it back first.
+    std::string Apply(const std::string& frame, int& lateMs);
 
 private:
     std::mutex mutex_;

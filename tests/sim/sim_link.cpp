@@ -1,29 +1,12 @@
 #include "sim/sim_link.h"
 
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
-
-#include <stdlib.h>
 
 #include "platform/serial/serial_port.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "plc/link/plc_network.h"
-
-TTempFolder::TTempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "varnolt-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-}
-
-TTempFolder::~TTempFolder()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 TSimLink::TSimLink(int ports, const std::string& extraIni, double timeScale)
     : previousScale_(GetSerialTimeScale())

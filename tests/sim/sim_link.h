@@ -7,20 +7,7 @@
 
 #include "plc/link/link_host.h"
 #include "sim/pty_pair.h"
-
-// A private temporary folder, removed with everything in it.
-class TTempFolder {
-public:
-    TTempFolder();
-    ~TTempFolder();
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+#include "support/temp_folder.h"
 
 class TSimLink {
 public:

@@ -1,7 +1,7 @@
 // The program download dialog.
 #include "dialogs/online/program_download.h"
 
-#include <memory>
+#include <initializer_list>
 #include <vector>
 
 #include "foundation/exceptions.h"
@@ -11,16 +11,17 @@
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/main_window_services.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
 #include "platform/system/message_box.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 
 namespace {
 
-constexpr int kStrDravon = 17;
 constexpr int kStrError = 77;
 constexpr int kStrWarning = 78;
 constexpr int kStrUnableToOpenFile = 81;
@@ -43,7 +44,7 @@ constexpr int kStrDownloadProgram = 252;
 constexpr int kStrDeviceMismatch = 500;
 constexpr int kStrConversionFailed = 502;
 constexpr int kStrUnknownCommError = 610;
-constexpr int kStrLumivex = 702;
+constexpr int kStrNotPossibleForThisPlc = 9580;
 
 constexpr int kPictureOtherFailure = 5554;
 constexpr int kPictureCommFailure = 5555;
@@ -68,18 +69,38 @@ public:
     TBusyLine& operator=(const TBusyLine&) = delete;
 };
 
-template <class T>
-T* Make(TWinControl* parent, TComponent* owner, const char* name, int left, int top, int width, int height,
-        const char* caption = nullptr)
+// Paints what has changed now, not when the transfer is over.
+void PaintNow(TForm& form)
 {
-    T* control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    if (caption)
-        control->SetCaption(caption);
-    return control;
+    form.Invalidate();
+    Application()->ProcessMessages();
 }
+
+// While the transfer waits for its peer the dialog keeps painting, but takes no clicks: a
+// second exchange must not start on the line in the middle of this one.
+class TWaitingDialog {
+public:
+    TWaitingDialog(TForm& form, std::initializer_list<TControl*> inputs)
+        : scope_([&form] { PaintNow(form); })
+    {
+        for (TControl* control : inputs)
+            if (control->Enabled()) {
+                control->SetEnabled(false);
+                disabled_.push_back(control);
+            }
+    }
+    ~TWaitingDialog()
+    {
+        for (TControl* control : disabled_)
+            control->SetEnabled(true);
+    }
+    TWaitingDialog(const TWaitingDialog&) = delete;
+    TWaitingDialog& operator=(const TWaitingDialog&) = delete;
+
+private:
+    TLinkWaitScope scope_;
+    std::vector<TControl*> disabled_;
+};
 
 } // namespace
 
@@ -91,53 +112,77 @@ TProgramDownload::TProgramDownload(TComponent* Owner, IDownloadHost& host) : TFo
     SetClientSize(459, 273);
     SetHeight(kNormalHeight);
 
-    GroupBox1 = Make<TGroupBox>(this, this, "GroupBox1", 8, 8, 140, 72, "Download To:");
-    RdoDownloadFromPLC = Make<TRadioButton>(GroupBox1, this, "RdoDownloadFromPLC", 12, 20, 110, 20, "PLC");
-    RdoDownloadFromLoader = Make<TRadioButton>(GroupBox1, this, "RdoDownloadFromLoader", 12, 44, 110, 20, "Loader");
-    GrbDownloadTransferMode = Make<TGroupBox>(this, this, "GrbDownloadTransferMode", 156, 8, 190, 72, "Transfer Mode:");
-    RdoDownloadBinaryMode = Make<TRadioButton>(GrbDownloadTransferMode, this, "RdoDownloadBinaryMode", 12, 20, 80, 20, "Binary");
-    RdoDownloadAsciiMode = Make<TRadioButton>(GrbDownloadTransferMode, this, "RdoDownloadAsciiMode", 12, 44, 80, 20, "ASCII");
-    Label2 = Make<TLabel>(GrbDownloadTransferMode, this, "Label2", 100, 22, 44, 16, "Device:");
-    TxtDeviceNumber = Make<TEdit>(GrbDownloadTransferMode, this, "TxtDeviceNumber", 100, 40, 40, 21);
+    GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", 8, 8, 140, 72);
+    GroupBox1->SetCaption("Download To:");
+    RdoDownloadFromPLC = CreateControl<TRadioButton>(GroupBox1, "RdoDownloadFromPLC", 12, 20, 110, 20);
+    RdoDownloadFromPLC->SetCaption("PLC");
+    RdoDownloadFromLoader = CreateControl<TRadioButton>(GroupBox1, "RdoDownloadFromLoader", 12, 44, 110, 20);
+    RdoDownloadFromLoader->SetCaption("Loader");
+    GrbDownloadTransferMode = CreateControl<TGroupBox>(this, "GrbDownloadTransferMode", 156, 8, 190, 72);
+    GrbDownloadTransferMode->SetCaption("Transfer Mode:");
+    RdoDownloadBinaryMode = CreateControl<TRadioButton>(GrbDownloadTransferMode, "RdoDownloadBinaryMode", 12, 20, 80, 20);
+    RdoDownloadBinaryMode->SetCaption("Binary");
+    RdoDownloadAsciiMode = CreateControl<TRadioButton>(GrbDownloadTransferMode, "RdoDownloadAsciiMode", 12, 44, 80, 20);
+    RdoDownloadAsciiMode->SetCaption("ASCII");
+    Label2 = CreateControl<TLabel>(GrbDownloadTransferMode, "Label2", 100, 22, 44, 16);
+    Label2->SetCaption("Device:");
+    TxtDeviceNumber = CreateControl<TEdit>(GrbDownloadTransferMode, "TxtDeviceNumber", 100, 40, 40, 21);
     TxtDeviceNumber->SetText("000");
     TxtDeviceNumber->SetReadOnly(true);
-    Label1 = Make<TLabel>(this, this, "Label1", 8, 90, 80, 16, "Program Size:");
-    LblDownloadProgramSize = Make<TLabel>(this, this, "LblDownloadProgramSize", 92, 90, 60, 16, "0");
-    PrbDownloadPercent = Make<TProgressBar>(this, this, "PrbDownloadPercent", 8, 112, 338, 18);
+    Label1 = CreateControl<TLabel>(this, "Label1", 8, 90, 80, 16);
+    Label1->SetCaption("Program Size:");
+    LblDownloadProgramSize = CreateControl<TLabel>(this, "LblDownloadProgramSize", 92, 90, 60, 16);
+    LblDownloadProgramSize->SetCaption("0");
+    PrbDownloadPercent = CreateControl<TProgressBar>(this, "PrbDownloadPercent", 8, 112, 338, 18);
     PrbDownloadPercent->SetMin(0);
     PrbDownloadPercent->SetMax(100);
-    ChkDownloadAutoStop = Make<TCheckBox>(this, this, "ChkDownloadAutoStop", 8, 140, 300, 20, "Automatic stop before download");
+    ChkDownloadAutoStop = CreateControl<TCheckBox>(this, "ChkDownloadAutoStop", 8, 140, 300, 20);
+    ChkDownloadAutoStop->SetCaption("Automatic stop before download");
     ChkDownloadAutoStop->SetChecked(true);
-    ChkDownloadAutoStart = Make<TCheckBox>(this, this, "ChkDownloadAutoStart", 8, 162, 300, 20, "Automatic start after download");
+    ChkDownloadAutoStart = CreateControl<TCheckBox>(this, "ChkDownloadAutoStart", 8, 162, 300, 20);
+    ChkDownloadAutoStart->SetCaption("Automatic start after download");
     ChkDownloadAutoStart->SetChecked(true);
-    ChkDownloadOutputKeep = Make<TCheckBox>(this, this, "ChkDownloadOutputKeep", 8, 184, 300, 20, "Keep output during download");
+    ChkDownloadOutputKeep = CreateControl<TCheckBox>(this, "ChkDownloadOutputKeep", 8, 184, 300, 20);
+    ChkDownloadOutputKeep->SetCaption("Keep output during download");
     ChkDownloadOutputKeep->SetVisible(false);
-    ChkDownloadSystem = Make<TCheckBox>(this, this, "ChkDownloadSystem", 8, 206, 300, 20, "System transfer");
+    ChkDownloadSystem = CreateControl<TCheckBox>(this, "ChkDownloadSystem", 8, 206, 300, 20);
+    ChkDownloadSystem->SetCaption("System transfer");
     ChkDownloadSystem->SetVisible(false);
-    ChkComment = Make<TCheckBox>(this, this, "ChkComment", 8, 228, 300, 20, "Download with comment data");
-    CmdOk = Make<TButton>(this, this, "CmdOk", 360, 12, 90, 25, "Download");
+    ChkComment = CreateControl<TCheckBox>(this, "ChkComment", 8, 228, 300, 20);
+    ChkComment->SetCaption("Download with comment data");
+    CmdOk = CreateControl<TButton>(this, "CmdOk", 360, 12, 90, 25);
+    CmdOk->SetCaption("Download");
     CmdOk->SetDefault(true);
-    CmdClose = Make<TButton>(this, this, "CmdClose", 360, 44, 90, 25, "&Close");
+    CmdClose = CreateControl<TButton>(this, "CmdClose", 360, 44, 90, 25);
+    CmdClose->SetCaption("&Close");
     CmdClose->SetCancel(true);
     CmdClose->SetModalResult(mrCancel);
-    CmdDownloadPLCStart = Make<TButton>(this, this, "CmdDownloadPLCStart", 360, 92, 90, 25, "PLC Start");
-    CmdDownloadPLCStop = Make<TButton>(this, this, "CmdDownloadPLCStop", 360, 124, 90, 25, "PLC Stop");
-    CmdDownloadComSettings = Make<TButton>(this, this, "CmdDownloadComSettings", 360, 172, 90, 25, "Comm Settings");
-    CmdHelp = Make<TButton>(this, this, "CmdHelp", 360, 236, 90, 25, "&Help");
+    CmdDownloadPLCStart = CreateControl<TButton>(this, "CmdDownloadPLCStart", 360, 92, 90, 25);
+    CmdDownloadPLCStart->SetCaption("PLC Start");
+    CmdDownloadPLCStop = CreateControl<TButton>(this, "CmdDownloadPLCStop", 360, 124, 90, 25);
+    CmdDownloadPLCStop->SetCaption("PLC Stop");
+    CmdDownloadComSettings = CreateControl<TButton>(this, "CmdDownloadComSettings", 360, 172, 90, 25);
+    CmdDownloadComSettings->SetCaption("Comm Settings");
+    CmdHelp = CreateControl<TButton>(this, "CmdHelp", 360, 236, 90, 25);
+    CmdHelp->SetCaption("&Help");
 
     // The loader's key prompt lies below the normal client area; growing the form uncovers it.
-    LblPrompt = Make<TLabel>(this, this, "LblPrompt", 8, 280, 130, 16, "Press the loader keys:");
-    LblKVX_1 = Make<TLabel>(this, this, "LblKVX_1", 142, 280, 160, 16, "[TRS], [READ], [ENTR]");
+    LblPrompt = CreateControl<TLabel>(this, "LblPrompt", 8, 280, 130, 16);
+    LblPrompt->SetCaption("Press the loader keys:");
+    LblKVX_1 = CreateControl<TLabel>(this, "LblKVX_1", 142, 280, 160, 16);
+    LblKVX_1->SetCaption("[TRS], [READ], [ENTR]");
     LblKVX_1->SetVisible(false);
-    LblNvt_1 = Make<TLabel>(this, this, "LblNvt_1", 142, 280, 40, 16, "[TRS],");
-    LblNvt_2 = Make<TImage>(this, this, "LblNvt_2", 184, 278, 32, 20);
+    LblNvt_1 = CreateControl<TLabel>(this, "LblNvt_1", 142, 280, 40, 16);
+    LblNvt_1->SetCaption("[TRS],");
+    LblNvt_2 = CreateControl<TImage>(this, "LblNvt_2", 184, 278, 32, 20);
     LblNvt_2->SetPictureId(kPictureKeyRead);
-    LblNvt_3 = Make<TLabel>(this, this, "LblNvt_3", 218, 280, 8, 16, ",");
-    LblNvt_4 = Make<TImage>(this, this, "LblNvt_4", 228, 278, 32, 20);
+    LblNvt_3 = CreateControl<TLabel>(this, "LblNvt_3", 218, 280, 8, 16);
+    LblNvt_3->SetCaption(",");
+    LblNvt_4 = CreateControl<TImage>(this, "LblNvt_4", 228, 278, 32, 20);
     LblNvt_4->SetPictureId(kPictureKeyEnter);
     for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
         control->SetVisible(false);
-    LblPrompt2 = Make<TLabel>(this, this, "LblPrompt2", 270, 280, 180, 16, "");
+    LblPrompt2 = CreateControl<TLabel>(this, "LblPrompt2", 270, 280, 180, 16);
 
     OnCreate = [this](TComponent* s) { FormCreate(s); };
 }
@@ -158,7 +203,7 @@ std::string TProgramDownload::KeepOutputRelay() const
 {
     if (!plc_)
         return "";
-    if (plc_->GetPlcName() == LoadResString(kStrDravon))
+    if (plc_->IsDravonController())
         return "M8011";
     if (plc_->IsTesrin())
         return "M8025";
@@ -175,7 +220,8 @@ void TProgramDownload::FormCreate(TComponent*)
     const std::string name = plc_->GetPlcName();
 
     SetCaption(FormatText("%s %s", name, LoadResString(kStrDialogCaption)));
-    if (name == LoadResString(kStrDravon) || name == LoadResString(kStrLumivex))
+    // The Lumivex and Dravon PLCs have no hand-held loader.
+    if (plc_->IsDravonController() || plc_->IsTesrin())
         RdoDownloadFromLoader->SetEnabled(false);
 
     RdoDownloadFromPLC->SetChecked(true);
@@ -193,7 +239,7 @@ void TProgramDownload::FormCreate(TComponent*)
 
     const long size = plc_->IsTesrin() ? window_->GetCodeFileSizeInByte() : window_->GetCodeFileSize();
     LblDownloadProgramSize->SetCaption(FormatText("%05d", size));
-    if (name == LoadResString(kStrDravon) || plc_->IsTesrin())
+    if (plc_->IsDravonController() || plc_->IsTesrin())
         ChkDownloadOutputKeep->SetVisible(true);
     ShowDeviceNumber(networkType_);
     ChkComment->SetVisible(plc_->IsTesrin() || plc_->IsDravonController());
@@ -314,7 +360,8 @@ void TProgramDownload::CmdOkClick(TComponent*)
         LblKVX_1->SetVisible(kvx);
         for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
             control->SetVisible(!kvx);
-        Invalidate();
+        // The user reads the prompt before pressing the keys the transfer waits for.
+        PaintNow(*this);
     }
 
     std::vector<int> before;
@@ -328,6 +375,10 @@ void TProgramDownload::CmdOkClick(TComponent*)
     int sent = 0;
     try {
         TBusyLine busy;
+        TWaitingDialog waiting(*this, {CmdOk, CmdClose, CmdDownloadPLCStart, CmdDownloadPLCStop,
+                                       CmdDownloadComSettings, CmdHelp, RdoDownloadFromPLC, RdoDownloadFromLoader,
+                                       RdoDownloadBinaryMode, RdoDownloadAsciiMode, ChkDownloadAutoStop,
+                                       ChkDownloadAutoStart, ChkDownloadOutputKeep, ChkDownloadSystem, ChkComment});
         sent = plc_->ProgramDownload(toPlc ? 1 : 0, RdoDownloadBinaryMode->Checked() ? 1 : 0, codeFile,
                                      PrbDownloadPercent);
     } catch (const CommunicationErrorException&) {
@@ -347,8 +398,15 @@ void TProgramDownload::CmdOkClick(TComponent*)
         return;
     }
     SetHeight(kNormalHeight);
-    if (!sent)
+    // Only 1 is a program sent. 0 ends quietly (the family has said why); anything else, as the -1
+    // of a family that does not serve the download, must not pass for a success and restart the PLC.
+    if (sent == 0)
         return;
+    if (sent != 1) {
+        ShowResMessageFor(this, kPictureOtherFailure, kStrEmptyCaption, kStrDownloadFailed, kStrNotPossibleForThisPlc,
+                          kHelpDownload);
+        return;
+    }
 
     ShowResMessageFor(this, kPictureSuccess, kStrEmptyCaption, kStrDownloadSucceeded, kStrDownloaded, kHelpDownload);
     if (toPlc && ChkDownloadAutoStart->Checked()) {
@@ -395,7 +453,7 @@ void TProgramDownload::CmdHelpClick(TComponent*)
 
 void RunProgramDownload(TComponent* owner, IDownloadHost& host)
 {
-    auto dialog = std::make_unique<TProgramDownload>(owner, host);
+    TOwned<TProgramDownload> dialog(new TProgramDownload(owner, host));
     dialog->AfterConstruction();
     dialog->ShowModal();
 }

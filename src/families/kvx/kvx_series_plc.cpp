@@ -1,6 +1,7 @@
 #include "families/kvx/kvx_series_plc.h"
 
 #include "foundation/resource_strings.h"
+#include "ladder/mnemonic.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "platform/system/modal_result.h"
@@ -165,7 +166,7 @@ bool CKvxSeriesPlc::IsKVXSeriesPLC() { return true; }
 std::string CKvxSeriesPlc::GetMnemonicToLadderProgramName() { return ""; }
 void CKvxSeriesPlc::CleanForMnemonicToMachineCodeConversion(CLadder*) {}
 int CKvxSeriesPlc::ConvertMnemonicToMachineCode(CMnemonicList*, CSymbolTable*, CLadder*) { return kNotServed; }
-int CKvxSeriesPlc::MachineCodeToMnemonics(CByteArray*, CLadder*) { return kNotServed; }
+std::unique_ptr<CMnemonicList> CKvxSeriesPlc::MachineCodeToMnemonics(CByteArray*, CLadder*) { return nullptr; }
 int CKvxSeriesPlc::GetFunctionAreaSize() { return kKvxFunctionAreaSize; }
 long CKvxSeriesPlc::GetCodeFileSizeInByte(long programSize) { return programSize; }
 long CKvxSeriesPlc::GetMaximumCodeFileSizeInByte() { return 0; }

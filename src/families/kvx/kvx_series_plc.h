@@ -64,7 +64,7 @@ public:
     std::string GetMnemonicToLadderProgramName() override;
     void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
     int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
-    int MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;
+    std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;
     int GetFunctionAreaSize() override;
     long GetCodeFileSizeInByte(long programSize) override;
     long GetMaximumCodeFileSizeInByte() override;

@@ -33,12 +33,11 @@ bool NorvetSetCodeFileSize(CByteArray& head, long size)
 }
 
 unsigned short NorvetCalculateCRCC(unsigned start, unsigned end, const CByteArray& first,
-                                   const CByteArray& second)
+                                   const CByteArray& second, unsigned lastPosition)
 {
     // Padding beyond the supplied bytes is 0xFF, so an `end` far past the image would otherwise
     // spin for billions of positions (end = size - 1 of an empty image wraps around).
-    const unsigned lastOfImage = static_cast<unsigned>(kNorvetCodeImageLarge - 1);
-    end = std::min(end, lastOfImage);
+    end = std::min(end, lastPosition);
     if (start > end)
         return 0;
 

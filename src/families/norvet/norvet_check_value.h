@@ -27,10 +27,11 @@ int NorvetSizeCode(long size);
 bool NorvetSetCodeFileSize(CByteArray& head, long size);
 
 // Check value of bytes start..end inclusive of first-then-second. Positions beyond both arrays
-// read as 0xFF. An empty or inverted range gives 0, and the walk never goes past the largest
-// image, whatever `end` says.
+// read as 0xFF. An empty or inverted range gives 0, and the walk never goes past lastPosition (the
+// last byte of the family's largest image), whatever `end` says.
 unsigned short NorvetCalculateCRCC(unsigned start, unsigned end, const CByteArray& first,
-                                   const CByteArray& second);
+                                   const CByteArray& second,
+                                   unsigned lastPosition = static_cast<unsigned>(kNorvetCodeImageLarge - 1));
 
 // Computes the check value over bytes 2..size-1 and stores it in bytes 0-1 of the head (grown to
 // 2 bytes when shorter), high byte first. Returns the value.

@@ -7,6 +7,7 @@
 #include "families/norvet/norvet_series_plc.h"
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
+#include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
 
 namespace {
@@ -424,7 +425,8 @@ std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonics(unsigned& address, uns
     return out;
 }
 
-std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CErrorList* errors, bool* ok)
+std::unique_ptr<CMnemonicList> WalkProgram(const CByteArray& code, const TInstructionDecoder& decodeOne,
+                                           CErrorList* errors, bool* ok)
 {
     auto result = std::make_unique<CMnemonicList>();
     unsigned position = 0;
@@ -441,9 +443,12 @@ std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CE
         const uint8_t remembered = code[position];
         TStatus status = TStatus::Decoded;
         const unsigned at = position;
-        std::unique_ptr<CMnemonicList> lines = MachineCodeLineToMnemonics(address, position, code, &status);
-        if (!lines) {
-            // Nothing after an unreadable step can be trusted to start an instruction.
+        std::unique_ptr<CMnemonicList> lines = decodeOne(address, position, code, status);
+        if (!lines && status == TStatus::Skipped && position > at)
+            continue;
+        if (!lines || position <= at) {
+            // Nothing after an unreadable step can be trusted to start an instruction; a decoder
+            // that read nothing would be called at the same place for ever.
             if (errors) {
                 if (status == TStatus::Unknown)
                     errors->AddError(0, TWinPoint(0, 0), LoadResString(kErrUnknownCode),
@@ -464,18 +469,50 @@ std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CE
     return result;
 }
 
+std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CErrorList* errors, bool* ok)
+{
+    return WalkProgram(
+        code,
+        [](unsigned& address, unsigned& position, const CByteArray& image, TStatus& status) {
+            return MachineCodeLineToMnemonics(address, position, image, &status);
+        },
+        errors, ok);
+}
+
+CErrorList* DecodingErrors(CLadder* ladder)
+{
+    if (!ladder)
+        return nullptr;
+    if (!ladder->GetErrorList())
+        ladder->SetErrorList(new CErrorList());
+    return ladder->GetErrorList();
+}
+
 }  // namespace NorvetDecoder
 
-// The PLC's own entries. The whole-image and single-step forms answer what was decoded and keep
-// the counters honest (the document that receives the lines decodes through the functions above);
-// the list form hands the lines to the code comparison.
-int CNorvetSeriesPlc::MachineCodeToMnemonics(CByteArray* code, CLadder*)
+// The PLC's own entries: the whole image (for the document that opens a code file or an upload),
+// one step, and the list form that hands the lines to the code comparison.
+std::unique_ptr<CMnemonicList> CNorvetSeriesPlc::MachineCodeToMnemonics(CByteArray* code, CLadder* ladder)
 {
     if (!code)
-        return -1;
+        return nullptr;
+    CErrorList* errors = NorvetDecoder::DecodingErrors(ladder);
     bool ok = false;
-    std::unique_ptr<CMnemonicList> lines = NorvetDecoder::MachineCodeToMnemonics(*code, nullptr, &ok);
-    return ok ? static_cast<int>(lines->size()) : -1;
+    std::unique_ptr<CMnemonicList> lines = NorvetDecoder::WalkProgram(
+        *code,
+        [this, ladder, errors](unsigned& address, unsigned& position, const CByteArray& image,
+                               NorvetDecoder::TStatus& status) {
+            return DecodeInstruction(address, position, image, ladder, errors, status);
+        },
+        errors, &ok);
+    return ok ? std::move(lines) : nullptr;
+}
+
+std::unique_ptr<CMnemonicList> CNorvetSeriesPlc::DecodeInstruction(unsigned& address, unsigned& position,
+                                                                   const CByteArray& code, CLadder*, CErrorList*,
+                                                                   NorvetDecoder::TStatus& status)
+{
+    return NorvetDecoder::MachineCodeLineToMnemonics(address, position, code, &status);
 }
 
 void CNorvetSeriesPlc::MachineCodeLineToMnemonics(unsigned int& address, unsigned int& position, CByteArray* code,

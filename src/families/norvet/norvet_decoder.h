@@ -4,12 +4,14 @@
 // read. Code comes from a PLC or a file, so every read is checked against the image's end and an
 // instruction that no row matches ends the walk with an error entry.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "foundation/arrays.h"
 
 class CErrorList;
+class CLadder;
 class CMnemonicList;
 
 // One row of the decode table.
@@ -33,6 +35,7 @@ enum class TStatus {
     Decoded,
     Unknown,     // no row matches the opcode and sub-code
     CutOff,      // the image ends inside the instruction
+    Skipped,     // bytes were read that make no line (a comment block); the counters moved past them
 };
 
 uint8_t BaseOpcode(uint8_t first);
@@ -51,10 +54,26 @@ std::string GetOperandTextFromWordCode(int id, uint8_t second, uint32_t value, c
 std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonics(unsigned& address, unsigned& position,
                                                           const CByteArray& code, TStatus* status = nullptr);
 
-// Decodes a whole image. A step that matches no instruction, or an instruction cut off by the
-// image's end, stops the walk: an error entry naming the byte goes to errors (when given) and the
-// lines decoded before it are returned. ok (when given) tells whether the whole image decoded.
+// A family's decoder of the one instruction at position: its lines with the counters advanced past
+// it (status Decoded), null with the counters past bytes that make no line (status Skipped), or
+// null with the counters unchanged and the reason (Unknown, CutOff).
+using TInstructionDecoder = std::function<std::unique_ptr<CMnemonicList>(unsigned& address, unsigned& position,
+                                                                         const CByteArray& code, TStatus& status)>;
+
+// The program walk of the Norvet series with a family's instruction decoder. After an instruction
+// that began with 0xFF (END), every following step that begins with 0xFF is fill and is skipped. A
+// step that decodes to nothing, or a decoder that reads nothing, stops the walk: an error entry
+// naming the byte goes to errors (when given) and the lines decoded before it are returned. ok
+// (when given) tells whether the whole image decoded.
+std::unique_ptr<CMnemonicList> WalkProgram(const CByteArray& code, const TInstructionDecoder& decodeOne,
+                                           CErrorList* errors, bool* ok = nullptr);
+
+// Decodes a whole Norvet-series image through WalkProgram.
 std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CErrorList* errors,
                                                       bool* ok = nullptr);
+
+// The error list that decoding a program for the ladder reports into (made when the ladder has
+// none); null without a ladder.
+CErrorList* DecodingErrors(CLadder* ladder);
 
 }  // namespace NorvetDecoder

@@ -319,10 +319,12 @@ int CNorvetEncoder::ProcessWordFamily(CMnemonicList* list, int index, CSymbolTab
         CMnemonic* line = LineAt(list, index + 1 + k);
         const std::string text = Prepared(list, index + 1 + k, symbols);
         if (operand.indexFlag != 0) {
+            // An index that is not given ("*", or the empty line the decoder makes of an absent
+            // one) is the step 0xFF 0xFF, so that an uploaded program encodes to the same code.
             const bool given = !text.empty() && TypeOf(text) != OperandType::NotAssigned;
             if (given)
                 OrSubCode(instruction, operand.indexFlag);
-            SetWordStep(line, !text.empty() && TypeOf(text) == OperandType::NotAssigned ? 0xFFFF : WordCode(text));
+            SetWordStep(line, given ? WordCode(text) : 0xFFFF);
             continue;
         }
         if (operand.constantFlag != 0 && IsConstant(text))

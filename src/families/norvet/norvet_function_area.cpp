@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "families/norvet/listing_viewer.h"
+#include "families/norvet/function_area_listing.h"
+#include "plc/listing_viewer.h"
 #include "foundation/resource_strings.h"
-#include "platform/system/file.h"
 
 namespace {
 
@@ -91,36 +91,15 @@ int InputField(const CByteArray& area, int index, std::string& text)
     return 1;
 }
 
+// The Norvet listing's lines: labels from the string table in its own column widths.
 class TListingWriter {
 public:
-    void Setting(int labelString, const std::string& value)
-    {
-        Append("\t");
-        Pad(LoadResString(labelString), 50, false);
-        Pad(value, 15, true);
-        Append("\r\n");
-    }
-
-    void Heading(int labelString)
-    {
-        Append("\t");
-        Pad(LoadResString(labelString), 50, false);
-        Append("\r\n");
-    }
-
-    const std::string& Text() const { return text; }
+    void Setting(int labelString, const std::string& value) { lines.Setting(LoadResString(labelString), value); }
+    void Heading(int labelString) { lines.Heading(LoadResString(labelString)); }
+    const std::string& Text() const { return lines.Text(); }
 
 private:
-    void Append(const std::string& part) { text += part; }
-
-    // "%-50s" and "%15s": padded to the width, never cut.
-    void Pad(const std::string& part, size_t width, bool right)
-    {
-        const std::string fill(part.size() < width ? width - part.size() : 0, ' ');
-        text += right ? fill + part : part + fill;
-    }
-
-    std::string text;
+    TFunctionAreaListingWriter lines{kNorvetListingLayout};
 };
 
 std::string BaudRateText(unsigned code)
@@ -316,16 +295,10 @@ std::string NorvetFunctionAreaListingText(const CByteArray& area)
 
 bool WriteNorvetFunctionAreaListing(const std::string& fileName, const CByteArray& area)
 {
-    const std::string text = NorvetFunctionAreaListingText(area);
-    TAtomicFile file(fileName);
-    if (!file.Open())
-        return false;
-    if (file.File().Write(text.data(), text.size()) != text.size())
-        return false;
-    return file.Commit();
+    return WriteFunctionAreaListingFile(fileName, NorvetFunctionAreaListingText(area));
 }
 
 bool ShowNorvetFunctionAreaListing(const std::string& fileName, const CByteArray& area)
 {
-    return OpenWrittenListing(WriteNorvetFunctionAreaListing(fileName, area), fileName);
+    return ShowFunctionAreaListingFile(fileName, NorvetFunctionAreaListingText(area));
 }

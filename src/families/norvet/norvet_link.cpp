@@ -13,8 +13,6 @@ namespace {
 
 constexpr unsigned int kRequestWriteWait = 510;
 
-TStopPortMonitoring g_stopMonitoring = nullptr;
-
 // Where the status digit and the error digit of a reply stand.
 constexpr std::size_t kStatusByte = 3;
 constexpr std::size_t kErrorDigitByte = 5;
@@ -40,6 +38,8 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
     reply.clear();
     const auto size = static_cast<unsigned int>(request.size());
     for (int send = 0; send < read.sends; ++send) {
+        // What is waiting now answers nothing we ask: a late reply to an earlier request.
+        DiscardStaleInput(port);
         if (WritePort(port, request.data(), size, kRequestWriteWait) != size)
             return noWriteFailed;
         const int n = ReadPortLine(port, reply, read.maxLength, read.budget);
@@ -118,20 +118,6 @@ int NorvetSelectDevice(CNorvetSeriesPlc& plc, int deviceNumber)
 int CNorvetSeriesPlc::SelectDevice(int deviceNumber)
 {
     return NorvetSelectDevice(*this, deviceNumber);
-}
-
-void SetNorvetStopPortMonitoring(TStopPortMonitoring stop)
-{
-    g_stopMonitoring = stop;
-}
-
-void NorvetStopPortMonitoring(int port)
-{
-    if (g_stopMonitoring) {
-        g_stopMonitoring(port);
-        return;
-    }
-    SetPortMonitoring(port, false);
 }
 
 // --- Members of the PLC class: the device field and the reply check ------------------------------

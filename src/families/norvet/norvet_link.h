@@ -60,9 +60,3 @@ int NorvetVerifyProgramData(int port, const unsigned char* block, unsigned recei
 
 // The status request of the given device: 1 when it answered.
 int NorvetSelectDevice(CNorvetSeriesPlc& plc, int deviceNumber);
-
-// A transfer stops the monitoring of its port before it starts. The main window installs how
-// that is done; without one, the link host is asked when it is the plain host of the link.
-using TStopPortMonitoring = void (*)(int port);
-void SetNorvetStopPortMonitoring(TStopPortMonitoring stop);
-void NorvetStopPortMonitoring(int port);

@@ -1,45 +1,27 @@
 // Whether a ladder element is valid for a Norvet-series PLC: the element must map to a row of
 // the instruction table, and each operand must be of an allowed kind and within the model's
-// ranges. The per-instruction rules are data; the validators read them.
+// ranges. The per-instruction rules are data; the shared rules engine reads them.
 #include "families/norvet/norvet_series_plc.h"
 
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_series_operand.h"
+#include "families/norvet/rung_rules.h"
 #include "foundation/resource_strings.h"
-#include "ladder/error_list.h"
 #include "ladder/element_registry.h"
 #include "ladder/mnemonic.h"
-#include "ladder/rung.h"
 #include "plc/text_format.h"
 
+#include <iterator>
 #include <memory>
 
 namespace {
 
-// How one operand field is checked.
-enum class Check {
-    Kind,            // IsValidOperand
-    KindLenient,     // IsValidOperand with a not-assigned operand allowed even in the strict check
-    KindInRange,     // IsValidOperand with a range for constants
-    Preset,          // IsValidPresetValue
-    RepeatField,     // IsValidRepeatField
-    CounterKind,     // IsValidOperand, then the counter kind of the instruction
-    NoSpecialD,      // IsValidOperand, then special data registers refused
-    PulseMode,       // the text itself: MODE1..MODE4
-};
+using rung_rules::Check;
+using rung_rules::OperandRule;
 
-struct OperandRule {
-    int operand;
-    unsigned short mask;
-    Check check;
-    uint32_t minimum;
-    uint32_t maximum;
-    uint32_t maximumProcessorH;   // the maximum when the processor type is not 0
-};
+constexpr int64_t kNoLimit = 0;
 
-constexpr uint32_t kNoLimit = 0;
-
-#define RULES(name, ...) const OperandRule name[] = {__VA_ARGS__, {-1, 0, Check::Kind, 0, 0, 0}}
+#define RULES(name, ...) const OperandRule name[] = {__VA_ARGS__, rung_rules::kEndOfRules}
 
 RULES(kLod, {0, 0x02FF, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
 RULES(kOut, {0, 0x001D, Check::Kind, kNoLimit, kNoLimit, kNoLimit});
@@ -78,16 +60,8 @@ RULES(kComMacro, {1, 0x0AFF, Check::Kind, kNoLimit, kNoLimit, kNoLimit}, {2, 0x0
 
 #undef RULES
 
-using Validator = bool (CNorvetSeriesPlc::*)(CSymbolTable*, std::string&, CRungElement*, int, bool);
-
 // Validator by coil type; a null validator marks the elements without operands.
-struct ValidatorRow {
-    unsigned short first;
-    unsigned short last;
-    Validator validator;
-};
-
-const ValidatorRow kValidators[] = {
+const rung_rules::ValidatorRow<CNorvetSeriesPlc> kValidators[] = {
     {1000, 1000, nullptr}, {1005, 1006, nullptr}, {1009, 1010, nullptr}, {1012, 1018, nullptr},
     {1035, 1037, nullptr}, {1051, 1051, nullptr}, {1077, 1077, nullptr},
     {1001, 1002, &CNorvetSeriesPlc::IsLODTypeInstructionValid},
@@ -120,13 +94,7 @@ const ValidatorRow kValidators[] = {
 };
 
 // Counter kind required by a counter instruction for operand 0.
-struct CounterKindRow {
-    unsigned short coilType;
-    bool (CNorvetSeriesPlc::*predicate)(const std::string&);
-    int messageId;
-};
-
-const CounterKindRow kCounterKinds[] = {
+const rung_rules::CounterKindRow kCounterKinds[] = {
     {1023, &CNorvetSeriesPlc::IsUpCounterOperand, 221},
     {1033, &CNorvetSeriesPlc::IsDualPulseCounterOperand, 222},
     {1034, &CNorvetSeriesPlc::IsUpDownCounterOperand, 223},
@@ -151,116 +119,22 @@ bool CounterNumber(const std::string& text, long& number)
     return true;
 }
 
-void AddRungError(CRung* rung, CRungElement* element, const std::string& message)
+bool ProcessorHMaximum(const CNorvetSeriesPlc& plc, const CRungElement&) { return plc.GetProcessorType() != 0; }
+
+const rung_rules::FamilyRules kFamily{&ProcessorHMaximum, kCounterKinds, std::size(kCounterKinds), kPulseModes,
+                                      std::size(kPulseModes), kInvalidFirstOperandMessage};
+
+bool NorvetInstructionLookup(CMnemonicList* list, int index)
 {
-    CErrorList* errors = rung ? rung->GetErrorList() : nullptr;
-    if (!errors)
-        return;
-    const TWinPoint at = element->GetInPos(0);
-    errors->AddError(rung->GetIndex(), at.x, at.y, element->GetHelpId(), "%s", message.c_str());
+    return CNorvetSeriesPlc::GetInstruction(list, index) != nullptr;
 }
 
 } // namespace
 
-// The rules-driven check shared by every validator.
-static bool CheckByRules(CNorvetSeriesPlc& plc, const OperandRule* rules, CSymbolTable* symbols, std::string& error,
-                         CRungElement* element, int operandIndex, bool undefinedIsError)
-{
-    for (const OperandRule* rule = rules; rule->operand >= 0; ++rule) {
-        if (rule->operand != operandIndex)
-            continue;
-        const std::string text = element->GetOperand(operandIndex);
-
-        if (rule->check == Check::PulseMode) {
-            for (const char* mode : kPulseModes)
-                if (text == mode)
-                    return true;
-            error = LoadResString(kInvalidFirstOperandMessage);
-            return false;
-        }
-
-        std::unique_ptr<COperand> operand(plc.LookupAllocationNumber(symbols, text));
-        if (!operand) {
-            // An empty field: in the strict check of a rung it is as unassigned as "*", so a new
-            // contact without an operand cannot pass and be encoded as something else.
-            switch (rule->check) {
-            case Check::KindLenient:
-                return true;
-            case Check::Preset:
-                return plc.IsUndefinedAllowed(error, undefinedIsError, 217);
-            case Check::RepeatField:
-                return plc.ProcessUndefinedRepeatField(error, element, undefinedIsError);
-            default:
-                return plc.IsUndefinedAllowed(error, undefinedIsError, 215);
-            }
-        }
-
-        const uint32_t maximum = plc.GetProcessorType() != 0 ? rule->maximumProcessorH : rule->maximum;
-        switch (rule->check) {
-        case Check::Kind:
-            return plc.IsValidOperand(operand.get(), rule->mask, error, element, undefinedIsError);
-        case Check::KindLenient:
-            return plc.IsValidOperand(operand.get(), rule->mask, error, element, false);
-        case Check::KindInRange:
-            return plc.IsValidOperand(operand.get(), rule->mask, error, element, undefinedIsError, rule->minimum, maximum);
-        case Check::Preset:
-            return plc.IsValidPresetValue(operand.get(), rule->mask, error, element, undefinedIsError, rule->minimum,
-                                          maximum);
-        case Check::RepeatField:
-            return plc.IsValidRepeatField(operand.get(), rule->mask, error, element, undefinedIsError, rule->minimum,
-                                          maximum);
-        case Check::CounterKind: {
-            if (!plc.IsValidOperand(operand.get(), rule->mask, error, element, undefinedIsError))
-                return false;
-            if (operand->GetOperandType() != OperandType::Counter)
-                return true;
-            for (const CounterKindRow& kind : kCounterKinds) {
-                if (kind.coilType != element->GetCoilType())
-                    continue;
-                if ((plc.*kind.predicate)(operand->GetText()))
-                    return true;
-                error = PlcFormat(LoadResString(kind.messageId).c_str(), operand->GetText().c_str());
-                return false;
-            }
-            return true;
-        }
-        case Check::NoSpecialD:
-            if (!plc.IsValidOperand(operand.get(), rule->mask, error, element, undefinedIsError))
-                return false;
-            return operand->IsSpecialDataRegister() ? plc.ProcessDefault(error, element) : true;
-        case Check::PulseMode:
-            break;
-        }
-        return true;
-    }
-    return true;
-}
-
 bool CNorvetSeriesPlc::IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols,
                                           bool undefinedIsError)
 {
-    if (!element)
-        return false;
-    bool valid = true;
-    {
-        CMnemonicList lines;
-        std::string prefix = element->IsLodNot() ? "LODN" : "LOD";
-        if (!element->IsLodEquivalent())
-            prefix = "AND";
-        lines.Add(element, prefix);
-        if (lines.GetItemsInContainer() > 0 && !GetInstruction(&lines, 0)) {
-            AddRungError(rung, element, PlcFormat(LoadResString(237).c_str(), lines[0]->GetMnemonic().c_str()));
-            valid = false;
-        }
-    }
-    for (int i = 0; i < element->nOperands(); ++i) {
-        std::string error;
-        if (!IsOperandValid(symbols, i, element, error, undefinedIsError)) {
-            AddRungError(rung, element, error);
-            valid = false;
-        }
-    }
-    return valid;
+    return rung_rules::CheckRungElement(*this, &NorvetInstructionLookup, rung, element, symbols, undefinedIsError);
 }
 
 bool CNorvetSeriesPlc::IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element,
@@ -268,16 +142,9 @@ bool CNorvetSeriesPlc::IsOperandValid(CSymbolTable* symbols, int operandIndex, C
 {
     if (!element)
         return false;
-    const unsigned short coilType = element->GetCoilType();
-    for (const ValidatorRow& row : kValidators) {
-        if (coilType < row.first || coilType > row.last)
-            continue;
-        if (!row.validator)
-            return false;   // an element without operands: nothing to say
-        return (this->*row.validator)(symbols, error, element, operandIndex, undefinedIsError);
-    }
-    error = LoadResString(750);
-    return false;
+    return rung_rules::DispatchOperandCheck(*this, kValidators, element->GetCoilType(), symbols, error, element,
+                                            operandIndex, undefinedIsError,
+                                            LoadResString(rung_rules::kInstructionInvalidMessage));
 }
 
 bool CNorvetSeriesPlc::IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
@@ -294,7 +161,8 @@ bool CNorvetSeriesPlc::IsOperandValid(int operandIndex, unsigned short coilType,
     bool CNorvetSeriesPlc::name(CSymbolTable* symbols, std::string& error, CRungElement* element, int operandIndex, \
                                 bool undefinedIsError)                                                         \
     {                                                                                                          \
-        return CheckByRules(*this, rules, symbols, error, element, operandIndex, undefinedIsError);            \
+        return rung_rules::CheckByRules(*this, kFamily, rules, symbols, error, element, operandIndex,           \
+                                        undefinedIsError);                                                     \
     }
 
 NORVET_VALIDATOR(IsLODTypeInstructionValid, kLod)
@@ -325,7 +193,7 @@ NORVET_VALIDATOR(IsComMacroFormatTypeInstructionValid, kComMacro)
 bool CNorvetSeriesPlc::IsIMOVTypeInstructionValid(CSymbolTable* symbols, std::string& error, CRungElement* element,
                                                   int operandIndex, bool undefinedIsError)
 {
-    if (!CheckByRules(*this, kImov, symbols, error, element, operandIndex, undefinedIsError))
+    if (!rung_rules::CheckByRules(*this, kFamily, kImov, symbols, error, element, operandIndex, undefinedIsError))
         return false;
     // With neither index the instruction would be encoded as a longer MOV that the PLC reads
     // as a plain MOV followed by stray steps: the strict check refuses it (use MOV instead).

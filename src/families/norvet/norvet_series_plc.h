@@ -8,6 +8,10 @@
 #include <vector>
 
 struct LDR_INFO;
+class CErrorList;
+namespace NorvetDecoder {
+enum class TStatus;
+}
 struct CoilTypeB;
 struct NorvetInstruction;
 
@@ -75,7 +79,7 @@ public:
     bool IsNorvetSeriesPLC() override;
     void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
     int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
-    int MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;
+    std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;
     int GetFunctionAreaSize() override;
     long GetCodeFileSizeInByte(long programSize) override;
     long GetMaximumCodeFileSizeInByte() override;
@@ -182,6 +186,13 @@ public:
     /* 206 */ virtual bool CanWordMonitor(COperand operand);
     /* 207 */ virtual bool IsComMacroFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     /* 208 */ virtual int DataClear(char kindLetter);
+
+    // The one-instruction decoder of the family that the program walk of MachineCodeToMnemonics
+    // calls: the lines of the instruction at position with both counters moved past it (see
+    // NorvetDecoder::TInstructionDecoder); the errors receive what goes wrong without stopping.
+    virtual std::unique_ptr<CMnemonicList> DecodeInstruction(unsigned& address, unsigned& position,
+                                                             const CByteArray& code, CLadder* ladder,
+                                                             CErrorList* errors, NorvetDecoder::TStatus& status);
 
     // --- Non-virtual members ------------------------------------------------------------------
     unsigned char GetPLCMasterType() const { return m_masterType; }

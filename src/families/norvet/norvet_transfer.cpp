@@ -101,8 +101,7 @@ public:
 
     bool Open()
     {
-        if (IsPortMonitoring(port_))
-            NorvetStopPortMonitoring(port_);
+        StopMonitoringBeforeTransfer(port_);
         return OpenLinkPort(port_) >= 0;
     }
     // Closing also undoes a switch to 8 data bits: the next opening applies the port's settings.

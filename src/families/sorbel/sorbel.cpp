@@ -32,7 +32,6 @@ int CSorbel::GetRightMouseMenuId() { return 5135; }
 std::string CSorbel::GetPlcDetailString() const { return std::string(); }
 void CSorbel::SetFunctionAreaDeviceNumber(CByteArray*, unsigned char) {}
 int CSorbel::GetFunctionAreaDeviceNumber(CByteArray*) { return 255; }
-int CSorbel::GetGenericCoilCode(unsigned short) { return 1001; }
 int CSorbel::GetRungCommentMaximumChars() { return 32767; }
 const int* CSorbel::GetBasicInstructionButtonList() { return kBasicButtons; }
 const int* CSorbel::GetAdvancedInstructionButtonList() { return kAdvancedButtons; }
@@ -69,4 +68,19 @@ void CSorbel::InitializeFunctionAreaSettings(CByteArray* functionArea)
         std::copy(std::begin(kPort), std::end(kPort), a.begin() + 474 + 8 * port);
     std::fill(a.begin() + 498, a.begin() + 509, 0xFF);   // no key matrix
     std::fill(a.begin() + 572, a.begin() + 586, 8);      // bus slave transmit and receive quantities
+}
+
+int CSorbel::GetGenericCoilCode(unsigned short elementKind)
+{
+    // The element kinds of an older ladder file and the coil types they stand for.
+    static const struct { unsigned short firstKind, lastKind, firstCoilType; } kKinds[] = {
+        {0, 10, 1000}, {11, 20, 1012}, {21, 25, 1023}, {27, 48, 1051}, {57, 72, 1073},
+        {73, 73, 1090}, {74, 74, 1091}, {75, 75, 1089},
+    };
+    int coilType = 1049;
+    for (const auto& k : kKinds)
+        if (elementKind >= k.firstKind && elementKind <= k.lastKind)
+            coilType = k.firstCoilType + (elementKind - k.firstKind);
+    // An element this family does not have is left out, so that the import can report it.
+    return IsValidInstructionCode(static_cast<unsigned>(coilType)) ? coilType : -1;
 }

@@ -1,9 +1,12 @@
 #pragma once
+// families/sorbel/ holds the Dravon controllers; their PLC class keeps the name CSorbel.
 // The PLC class of the Dravon controllers: one coil table and one set of capacities for every
 // CPU model.
 #include "families/norvet/norvet_series_plc.h"
 
 #include <string>
+
+struct SorbelInstruction;
 
 class CSorbel : public CNorvetSeriesPlc {
 public:
@@ -29,6 +32,100 @@ public:
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsDravonController() override;
     int GetLabelPoints() override;
+
+    // Element and operand checks.
+    bool IsAllocationNumberValid(const std::string& operand) override;
+    bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
+    bool IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError) override;
+    bool IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
+                        bool undefinedIsError) override;
+    using CNorvetSeriesPlc::IsOperandValid;
+    // Null for an empty text; otherwise a new CSorbelOperand the caller owns.
+    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    bool IsUpCounterOperand(const std::string& operand) override;         // C2-C31
+    bool IsDualPulseCounterOperand(const std::string& operand) override;  // C0
+    bool IsUpDownCounterOperand(const std::string& operand) override;     // C1
+    bool IsLODTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsOUTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsSETTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsTIMTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsCNTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsSFRTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsIMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsCMPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsADDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsSFTLTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsDISPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsDGRDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsTXDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsMACROTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+
+    // Conversion to machine code.
+    void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
+    // 0 when every instruction was encoded, else -1 - the index of the line that could not be.
+    int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
+
+    // Code file: sizes in whole 2000-byte blocks after the function area, and the check values.
+    unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;
+    long GetCodeFileSizeInByte(long total) override;
+    void SetCodeFileSize(CByteArray& code, long size) override;
+    void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) override;
+    // Comment blocks inside the program area.
+    int GetRungCommentCodeSize(CRung* rung) override;
+    int AddRungCommentToMachineCode(CByteArray* code, CRung* rung) override;
+    int GetTagCommentCodeSize(CLadder* ladder) override;
+    int AddTagCommentToMachineCode(CByteArray* code, CLadder* ladder) override;
+
+    // Decoding: the one instruction at a position (the Norvet-series program walk calls it).
+    std::unique_ptr<CMnemonicList> DecodeInstruction(unsigned& address, unsigned& position, const CByteArray& code,
+                                                     CLadder* ladder, CErrorList* errors,
+                                                     NorvetDecoder::TStatus& status) override;
+    void MachineCodeLineToMnemonics(unsigned int& address, unsigned int& position, CByteArray* code,
+                                    CLadder* ladder) override;
+    std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
+                                                                 const CByteArray& code, CLadder* ladder) override;
+
+    // Function area: the settings dialog, its listing; no hardware settings dialog.
+    int PLCHardwareSettings(TForm* owner, CLadder* ladder) override;
+    int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
+    void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
+
+    // --- Own virtual operations, in their fixed order ----------------------------------------
+    /* 210 */ virtual unsigned CalculateSumCheck(unsigned start, unsigned end, CByteArray& first, CByteArray& second);
+    virtual bool IsDREQTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsBMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsNRSTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsIBMVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsXCHGTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsICMPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsROOTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsSUMTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsIncrementTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsBCDLSTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsHexToBCDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsDataDivideTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsDataCombineTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsHexToASCIITypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsASCIIToHexTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsCDISPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsLabelJumpTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsLabelTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsDJNZTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsXYConvertFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsCVXTYFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsAVRGFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsWeekTableTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsNWordSetTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    virtual bool IsPIDFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+
+
+    // Whether an image (a code file or an upload) is a whole Dravon code file; when not, `problem`
+    // names what differs.
+    bool CheckCodFile(const CByteArray& image, std::string& problem);
+
+    // The instruction-table record of a mnemonic line; null for an operand line or an unknown text.
+    static const SorbelInstruction* GetInstruction(CMnemonicList* list, int index);
 };
 
 // A new Dravon-family PLC; the caller owns it.

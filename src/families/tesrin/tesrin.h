@@ -1,4 +1,5 @@
 #pragma once
+// families/tesrin/ holds the Lumivex family; its PLC class keeps the name CTesrin.
 // The PLC class of the Lumivex family. The model byte (the extension type) chooses the coil
 // table, the capacities, the label count and the operand ranges.
 #include "families/norvet/norvet_series_plc.h"

@@ -170,7 +170,7 @@ void THayesDialer::HangUp()
         // Any character aborts a dial in progress.
         SendCommand("ATH0");
     }
-    port_.Drain();
+    port_.Drain(1000);
     port_.PurgeInput();
     rx_.clear();
     state_ = TDialState::Idle;

@@ -93,6 +93,8 @@ constexpr WindowsFontName kWindowsFonts[] = {
     {"fixedsys", FontKind::Fixed},     {"terminal", FontKind::Fixed},
     {"lucida console", FontKind::Fixed}, {"consolas", FontKind::Fixed},
     {"ms gothic", FontKind::Fixed},
+    // The same in Shift-JIS, as the names are compared: ASCII letters within it in lower case.
+    {"\x82\x6c\x82\x72\x20\x83\x73\x83\x76\x83\x62\x83\x6e", FontKind::Fixed},
 };
 
 QString FirstInstalled(std::initializer_list<const char*> candidates, const QString& fallback)
@@ -121,7 +123,11 @@ QString FamilyFor(FontKind kind)
                               FamilyFor(FontKind::Sans));
         break;
     case FontKind::Fixed:
-        slot = FirstInstalled({"Liberation Mono", "Cousine", "DejaVu Sans Mono", "Noto Sans Mono", "FreeMono"},
+        // The ladder's boxes are laid out for a fixed face whose characters are half as wide as
+        // it is high ("TIM T000" fits a timer's box at 12 points); IPAGothic keeps those metrics.
+        // Courier-wide faces (0.6 em) run past the box and serve only when it is missing.
+        slot = FirstInstalled({"IPAGothic", "TakaoGothic", "Liberation Mono", "Cousine", "DejaVu Sans Mono",
+                               "Noto Sans Mono", "FreeMono"},
                               QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
         break;
     }

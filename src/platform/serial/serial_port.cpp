@@ -1,5 +1,6 @@
 #include "platform/serial/serial_port.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -110,6 +111,7 @@ int TSerialPort::Open(const std::string& device, const TSerialSettings& settings
     pty_ = IsPtyDevice(fd);
     device_ = device;
     emptyReads_ = 0;
+    lineFreeAt_ = {};
     injected_ = 0;
     failNextRead_ = false;
     if (!Apply(settings)) {
@@ -262,6 +264,8 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs)
         ssize_t n = ::write(fd_, p + done, count - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            if (pty_)
+                lineFreeAt_ = std::max(lineFreeAt_, Clock::now()) + CharacterTime() * n;
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
@@ -279,16 +283,50 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs)
     return static_cast<long>(done);
 }
 
-void TSerialPort::Drain()
+std::chrono::nanoseconds TSerialPort::CharacterTime() const
 {
-    if (fd_ >= 0 && !pty_)
-        tcdrain(fd_);
+    const int baud = settings_.baudRate > 0 ? settings_.baudRate : 9600;
+    return std::chrono::nanoseconds(
+        static_cast<long long>(11.0e9 * GetSerialTimeScale() / static_cast<double>(baud)));
+}
+
+bool TSerialPort::Drain(int timeoutMs)
+{
+    if (fd_ < 0)
+        return false;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
+    if (pty_) {
+        if (lineFreeAt_ > deadline) {
+            std::this_thread::sleep_until(deadline);
+            return false;
+        }
+        std::this_thread::sleep_until(lineFreeAt_);
+        return true;
+    }
+    // tcdrain alone could block without end on a stalled line: watch the queue against the
+    // deadline, then let tcdrain wait for the little the transmitter itself still holds.
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
+            break;
+        if (queued <= 0)
+            break;
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return false;
+        const auto wait = std::min<Clock::duration>(deadline - now, std::max<Clock::duration>(
+                                                                         CharacterTime() * queued,
+                                                                         std::chrono::milliseconds(1)));
+        std::this_thread::sleep_for(wait);
+    }
+    return tcdrain(fd_) == 0;
 }
 
 void TSerialPort::Purge()
 {
     if (fd_ >= 0)
         tcflush(fd_, TCIOFLUSH);
+    lineFreeAt_ = {};
 }
 
 void TSerialPort::PurgeInput()

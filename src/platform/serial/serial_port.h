@@ -3,6 +3,7 @@
 // what arrived (or nothing after a time-out), writes with a time-out, purge and line-status
 // errors. Pseudo-terminals stand in for real lines in the tests.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -69,9 +70,14 @@ public:
     // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure.
     long Read(void* buffer, std::size_t count, int timeoutMs);
     // Returns count when every byte was handed to the driver within timeoutMs (scaled), else -1.
+    // The bytes may still be in the driver's queue: Drain waits until they have left.
     long Write(const void* bytes, std::size_t count, int timeoutMs);
-    // Waits until the driver has sent what was written (best effort on a pseudo-terminal).
-    void Drain();
+    // Waits up to timeoutMs (scaled) until every byte written has left the port; false when some
+    // are still queued then. A pseudo-terminal has no line of its own: it stands in for one that
+    // takes 11 bit times a character at the port's rate, on the link's clock.
+    bool Drain(int timeoutMs);
+    // The time a character takes on the line at the port's rate (11 bit times), scaled.
+    std::chrono::nanoseconds CharacterTime() const;
     void Purge();
     // Drops what has arrived and not been read; what is being sent goes on.
     void PurgeInput();
@@ -94,6 +100,8 @@ private:
 
     int fd_ = -1;
     bool pty_ = false;
+    // On a pseudo-terminal: when the emulated line has sent everything written so far.
+    std::chrono::steady_clock::time_point lineFreeAt_ {};
     std::string device_;
     TSerialSettings settings_;
     unsigned injected_ = 0;

@@ -21,6 +21,7 @@ void TAction::SetActionList(TActionList* list) {
 }
 
 void TAction::Changed() {
+    shownEnabled_ = Enabled();
     std::vector<IActionClient*> clients = clients_;
     for (IActionClient* c : clients) c->ActionChanged();
 }
@@ -61,6 +62,14 @@ void TAction::SetEnabled(bool v) {
     Changed();
 }
 
+void TAction::SetDisableIfNoHandler(bool v) {
+    if (v == disableIfNoHandler_) return;
+    disableIfNoHandler_ = v;
+    Changed();
+}
+
+bool TAction::HasExecuteHandler() const { return bool(OnExecute) || (list_ && list_->OnExecute); }
+
 void TAction::SetVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
@@ -75,7 +84,7 @@ void TAction::SetImageIndex(int v) {
 
 bool TAction::Execute() {
     Update();
-    if (!enabled_) return false;
+    if (!Enabled()) return false;
     if (autoCheck_) SetChecked(!checked_);
     if (list_ && list_->OnExecute) {
         bool handled = false;
@@ -90,16 +99,14 @@ bool TAction::Execute() {
 }
 
 bool TAction::Update() {
-    if (list_ && list_->OnUpdate) {
-        bool handled = false;
-        list_->OnUpdate(this, handled);
-        if (handled) return true;
-    }
-    if (OnUpdate) {
+    bool handled = false;
+    if (list_ && list_->OnUpdate) list_->OnUpdate(this, handled);
+    if (!handled && OnUpdate) {
         OnUpdate(this);
-        return true;
+        handled = true;
     }
-    return false;
+    if (Enabled() != shownEnabled_) Changed();
+    return handled;
 }
 
 void TAction::RegisterClient(IActionClient* client) {

@@ -2,6 +2,9 @@
 // Actions shared by menu items and tool buttons: a change of Caption, Enabled, Checked... shows on
 // every client at once. Action lists group them; their shortcuts are dispatched before the form's
 // own key handlers. OnUpdate runs when the application is idle (after each user action).
+// An action that nobody executes (no OnExecute of its own, none of its list) is disabled while
+// DisableIfNoHandler is set, as it is by default: a command not built yet shows greyed on every
+// client and lights up when it gets its handler.
 #include <string>
 #include <vector>
 
@@ -27,8 +30,15 @@ public:
     void SetShortCut(TShortCut v);
     bool Checked() const { return checked_; }
     void SetChecked(bool v);  // in a group (GroupIndex > 0), checking unchecks the others of the list
-    bool Enabled() const { return enabled_; }
+    // The enabled state as the clients show it: false while the action lacks its handler.
+    bool Enabled() const { return enabled_ && !LacksHandler(); }
     void SetEnabled(bool v);
+    bool DisableIfNoHandler() const { return disableIfNoHandler_; }
+    void SetDisableIfNoHandler(bool v);
+    // True when someone executes the action: its own OnExecute or its list's.
+    bool HasExecuteHandler() const;
+    // True when the action is disabled only because nobody executes it.
+    bool LacksHandler() const { return disableIfNoHandler_ && !HasExecuteHandler(); }
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
     int ImageIndex() const { return imageIndex_; }
@@ -45,7 +55,8 @@ public:
     TNotifyEvent OnExecute, OnUpdate;
     // The list's OnExecute may handle it first; then OnExecute. False when disabled or unhandled.
     bool Execute();
-    // OnUpdate (the list's OnUpdate first); true when someone handled it.
+    // OnUpdate (the list's OnUpdate first); true when someone handled it. A handler given or
+    // taken since the last update shows on the clients afterwards.
     bool Update();
 
     void RegisterClient(IActionClient* client);
@@ -59,6 +70,8 @@ private:
     std::string caption_, hint_, category_;
     TShortCut shortCut_ = 0;
     bool checked_ = false, enabled_ = true, visible_ = true, autoCheck_ = false;
+    bool disableIfNoHandler_ = true;
+    bool shownEnabled_ = true;  // Enabled() as the clients were last told
     int imageIndex_ = -1, groupIndex_ = 0, helpContext_ = 0;
     std::vector<IActionClient*> clients_;
 };

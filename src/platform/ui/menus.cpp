@@ -58,6 +58,8 @@ void TMenuItem::UncheckGroup() {
         }
 }
 
+bool TMenuItem::Enabled() const { return enabled_ && !(action_ && action_->LacksHandler()); }
+
 void TMenuItem::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
@@ -157,7 +159,7 @@ TMenu* TMenuItem::Menu() const {
 }
 
 void TMenuItem::Click() {
-    if (!enabled_) return;
+    if (!Enabled()) return;
     if (autoCheck_) SetChecked(!checked_);
     if (OnClick)
         OnClick(this);

@@ -24,7 +24,8 @@ public:
     void SetHint(const std::string& hint) { hint_ = hint; }
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);  // fires nothing
-    bool Enabled() const { return enabled_; }
+    // An item whose action nobody executes stays disabled whatever SetEnabled says.
+    bool Enabled() const;
     void SetEnabled(bool enabled);
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);

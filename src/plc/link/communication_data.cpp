@@ -28,10 +28,21 @@ CommunicationData::CommunicationData() : device_(DefaultDeviceForPort(0))
     SetParityText(LoadResString(4));
 }
 
+int ComPortIndexFromName(const std::string& name)
+{
+    if (name.size() != 4 || name[3] < '1' || name[3] > '4')
+        return -1;
+    for (int i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i])
+            return -1;
+    return name[3] - '1';
+}
+
 void CommunicationData::SetPortName(const std::string& name)
 {
-    if (name.size() >= 4 && name[3] >= '1' && name[3] <= '4')
-        portIndex_ = static_cast<short>(name[3] - '1');
+    const int index = ComPortIndexFromName(name);
+    if (index >= 0)
+        portIndex_ = static_cast<short>(index);
 }
 
 bool CommunicationData::SetBaudRate(short baud)

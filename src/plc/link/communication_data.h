@@ -4,11 +4,16 @@
 
 class TSerialPort;
 
+// The one rule for port names, shared by the PLC and its port's settings: "COM1".."COM4" in
+// letters of either case give the index 0..3; any other text ("COM5", "COM10", "COMX", "xyz1")
+// gives -1, so the caller keeps the port it had.
+int ComPortIndexFromName(const std::string& name);
+
 class CommunicationData {
 public:
     CommunicationData();
 
-    // "COMn" (n 1..4, the fourth character) sets the port index n-1; anything else is ignored.
+    // "COM1".."COM4" set the port index 0..3; anything else leaves it (ComPortIndexFromName).
     void SetPortName(const std::string& name);
     short GetPortIndex() const { return portIndex_; }
 

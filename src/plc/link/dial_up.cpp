@@ -101,6 +101,12 @@ CDialUp::CDialUp(std::string iniFile, std::string phoneListPath)
 
 CDialUp::~CDialUp() = default;
 
+void CDialUp::UpdateModem(int index, const TModemConfig& modem)
+{
+    if (index >= 0 && index < static_cast<int>(modems_.size()))
+        modems_[static_cast<std::size_t>(index)] = modem;
+}
+
 bool CDialUp::Setup()
 {
     phoneList_.Load(phoneListPath_);

@@ -38,6 +38,9 @@ public:
     bool Setup();
 
     const std::vector<TModemConfig>& Modems() const { return modems_; }
+    const std::string& IniFile() const { return iniFile_; }
+    // The modem's properties as changed by the user (already stored): the next call uses them.
+    void UpdateModem(int index, const TModemConfig& modem);
     int ModemIndex() const { return modemIndex_; }
     void SelectModem(int index);
 

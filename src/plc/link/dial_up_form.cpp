@@ -1,6 +1,7 @@
 #include "plc/link/dial_up_form.h"
 
 #include "foundation/resource_strings.h"
+#include "plc/link/modem_properties.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "platform/ui/std_controls.h"
@@ -13,16 +14,6 @@ const int kStrError = 77;
 const int kStrDialTo = 726;
 const int kStrPhoneNo = 727;
 const int kStrPhoneListNotWritten = 9110;
-
-template <class T>
-T* Make(TWinControl* parent, TComponent* owner, const char* name, int left, int top, int width, int height)
-{
-    T* control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 } // namespace
 
@@ -41,7 +32,7 @@ TDialEntry::TDialEntry(TComponent* Owner, std::string phoneListPath) : TForm(Own
     SetCaption("Number Entry");
     SetBorderStyle(bsDialog);
     SetClientSize(400, 330);
-    GrdEntry = Make<TStringGrid>(this, this, "GrdEntry", 8, 8, 384, 250);
+    GrdEntry = CreateControl<TStringGrid>(this, "GrdEntry", 8, 8, 384, 250);
     GrdEntry->SetColCount(3);
     GrdEntry->SetRowCount(kPhoneListRows + 1);
     GrdEntry->SetFixedCols(1);
@@ -50,13 +41,13 @@ TDialEntry::TDialEntry(TComponent* Owner, std::string phoneListPath) : TForm(Own
     GrdEntry->SetColWidths(1, 179);
     GrdEntry->SetColWidths(2, 134);
     GrdEntry->SetOptions(GrdEntry->Options() | goEditing | goTabs);
-    LblHint = Make<TLabel>(this, this, "LblHint", 8, 264, 384, 16);
+    LblHint = CreateControl<TLabel>(this, "LblHint", 8, 264, 384, 16);
     LblHint->SetCaption("Don't use ','(Cumma) in name. Format of phone number is as follow : 99-9999-9999");
-    CmdOK = Make<TButton>(this, this, "CmdOK", 232, 292, 75, 25);
+    CmdOK = CreateControl<TButton>(this, "CmdOK", 232, 292, 75, 25);
     CmdOK->SetCaption("OK");
     CmdOK->SetDefault(true);
     CmdOK->OnClick = [this](TComponent* s) { CmdOKClick(s); };
-    CmdCancel = Make<TButton>(this, this, "CmdCancel", 316, 292, 75, 25);
+    CmdCancel = CreateControl<TButton>(this, "CmdCancel", 316, 292, 75, 25);
     CmdCancel->SetCaption("Cancel");
     CmdCancel->SetCancel(true);
     CmdCancel->SetModalResult(mrCancel);
@@ -115,32 +106,30 @@ TDialUp::TDialUp(TComponent* Owner, std::string iniFile, std::string phoneListPa
     SetCaption("Dialup");
     SetBorderStyle(bsDialog);
     SetClientSize(330, 170);
-    Label2 = Make<TLabel>(this, this, "Label2", 8, 8, 60, 16);
+    Label2 = CreateControl<TLabel>(this, "Label2", 8, 8, 60, 16);
     Label2->SetCaption("Modem");
-    CboModem = Make<TComboBox>(this, this, "CboModem", 8, 26, 220, 24);
+    CboModem = CreateControl<TComboBox>(this, "CboModem", 8, 26, 220, 24);
     CboModem->SetStyle(csDropDownList);
-    CmdModem = Make<TButton>(this, this, "CmdModem", 240, 24, 80, 25);
+    CmdModem = CreateControl<TButton>(this, "CmdModem", 240, 24, 80, 25);
     CmdModem->SetCaption("Property");
-    // A modem's properties are its entries in the settings file; there is no driver dialog.
-    CmdModem->SetEnabled(false);
-    Label1 = Make<TLabel>(this, this, "Label1", 8, 56, 60, 16);
+    CmdModem->OnClick = [this](TComponent* s) { CmdModemClick(s); };
+    Label1 = CreateControl<TLabel>(this, "Label1", 8, 56, 60, 16);
     Label1->SetCaption("Name");
-    CboEnter = Make<TComboBox>(this, this, "CboEnter", 8, 74, 220, 24);
+    CboEnter = CreateControl<TComboBox>(this, "CboEnter", 8, 74, 220, 24);
     CboEnter->SetStyle(csDropDownList);
-    CmdEnter = Make<TButton>(this, this, "CmdEnter", 240, 72, 80, 25);
+    CmdEnter = CreateControl<TButton>(this, "CmdEnter", 240, 72, 80, 25);
     CmdEnter->SetCaption("Entry");
     CmdEnter->OnClick = [this](TComponent* s) { CmdEnterClick(s); };
-    CmdDial = Make<TButton>(this, this, "CmdDial", 152, 108, 80, 25);
+    CmdDial = CreateControl<TButton>(this, "CmdDial", 152, 108, 80, 25);
     CmdDial->SetCaption("Dialup");
     CmdDial->SetDefault(true);
     CmdDial->OnClick = [this](TComponent* s) { CmdDialClick(s); };
-    CmdCancel = Make<TButton>(this, this, "CmdCancel", 240, 108, 80, 25);
+    CmdCancel = CreateControl<TButton>(this, "CmdCancel", 240, 108, 80, 25);
     CmdCancel->SetCaption("Cancel");
     CmdCancel->SetCancel(true);
     CmdCancel->OnClick = [this](TComponent* s) { CmdCancelClick(s); };
-    LblMessage = Make<TLabel>(this, this, "LblMessage", 8, 144, 312, 18);
-    WaitTimer = new TTimer(this);
-    WaitTimer->SetName("WaitTimer");
+    LblMessage = CreateControl<TLabel>(this, "LblMessage", 8, 144, 312, 18);
+    WaitTimer = CreateComponent<TTimer>("WaitTimer");
     WaitTimer->SetEnabled(false);
     WaitTimer->SetInterval(200);
     WaitTimer->OnTimer = [this](TComponent* s) { WaitTimerTimer(s); };
@@ -169,6 +158,17 @@ void TDialUp::FillEntryList()
     for (const auto& name : logic_.EntryNames())
         CboEnter->Items().Add(name);
     CboEnter->SetItemIndex(CboEnter->Items().Count() > 0 ? 0 : -1);
+}
+
+// A modem's properties are its entries in the settings file: device, init string, speed.
+void TDialUp::CmdModemClick(TComponent*)
+{
+    const int index = CboModem->ItemIndex();
+    if (index < 0 || index >= static_cast<int>(logic_.Modems().size()))
+        return;
+    TModemConfig modem = logic_.Modems()[static_cast<std::size_t>(index)];
+    if (RunModemProperties(this, logic_.IniFile(), index, modem))
+        logic_.UpdateModem(index, modem);
 }
 
 void TDialUp::CmdEnterClick(TComponent*)
@@ -225,7 +225,7 @@ void TDialUp::ShowState()
 std::unique_ptr<THayesDialer> RunDialUp(TComponent* owner, const std::string& iniFile,
                                         const std::string& phoneListPath)
 {
-    auto dialog = std::make_unique<TDialUp>(owner, iniFile, phoneListPath);
+    TOwned<TDialUp> dialog(new TDialUp(owner, iniFile, phoneListPath));
     dialog->AfterConstruction();
     if (!dialog->Ready())
         return nullptr;

@@ -64,6 +64,7 @@ public:
 
 private:
     void FormCreate(TComponent* Sender);
+    void CmdModemClick(TComponent* Sender);
     void CmdEnterClick(TComponent* Sender);
     void CmdDialClick(TComponent* Sender);
     void CmdCancelClick(TComponent* Sender);

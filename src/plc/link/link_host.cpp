@@ -93,6 +93,12 @@ void SetPortMonitoring(int port, bool on)
         g_host->SetPortMonitoring(port, on);
 }
 
+void StopMonitoringBeforeTransfer(int port)
+{
+    if (IsPortMonitoring(port))
+        SetPortMonitoring(port, false);
+}
+
 void TLinkHost::SetPortMonitoring(int port, bool on)
 {
     if (controller_)

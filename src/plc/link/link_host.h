@@ -34,6 +34,9 @@ CPlcNetwork* GetPortNetwork(int port);
 bool IsDialUpConnected();
 bool IsPortMonitoring(int port);
 void SetPortMonitoring(int port, bool on);
+// Every family's program transfer calls this before it opens its port: the monitoring cycle must
+// not talk on a line that carries a program.
+void StopMonitoringBeforeTransfer(int port);
 
 // A host that owns the network table and the modem call the dial-up left; installs itself while
 // it lives.

@@ -1,11 +1,42 @@
 #include "plc/link/serial_io.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <utility>
 
 #include "platform/serial/serial_port.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
+
+namespace {
+
+// Ports whose last reply or character did not come within its budget.
+std::atomic<bool> g_replyOverdue[4];
+
+void MarkReplyOverdue(int port)
+{
+    if (port >= 0 && port < 4)
+        g_replyOverdue[port] = true;
+}
+
+int ReadTimeoutMs() { return IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs; }
+
+std::function<void()>& WaitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// An empty read is a moment of waiting: the window that waits may paint.
+void WaitedOnce()
+{
+    if (WaitHook())
+        WaitHook()();
+}
+
+} // namespace
 
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait)
 {
@@ -13,21 +44,21 @@ unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned
     if (line && count == 0)
         return 0;
     if (line) {
-        // A COM port takes the bytes into its driver queue within its write time-out, plus the
-        // time the line needs to send what does not fit (11 bits a character at worst); the
-        // line of a modem call is given the larger of the wait and 2 ms per byte.
+        // The bytes must have left the port: a COM port is given its write time-out plus the
+        // time the line needs to send them (11 bits a character at worst); the line of a modem
+        // call the larger of the wait and 2 ms per byte, and never less than its line time.
         const unsigned long long longest = 0x7fffffffull;
+        const unsigned long long baud = std::max(line->Settings().baudRate, 300);
+        const unsigned long long lineTime = 11000ull * count / baud;
         unsigned long long timeout;
-        if (IsDialUpConnected()) {
-            timeout = std::max<unsigned long long>(wait, 2ull * count);
-        } else {
-            unsigned long long baud = std::max(line->Settings().baudRate, 300);
-            timeout = kPortWriteTimeoutMs + 11000ull * count / baud;
-        }
+        if (IsDialUpConnected())
+            timeout = std::max<unsigned long long>(2ull * count, wait + lineTime);
+        else
+            timeout = kPortWriteTimeoutMs + lineTime;
         timeout = std::min(timeout, longest);
         long written = line->Write(bytes, count, static_cast<int>(timeout));
-        // Only a write that was seen to complete counts as done.
-        if (written == static_cast<long>(count))
+        // Only a write that was seen to leave the port counts as done.
+        if (written == static_cast<long>(count) && line->Drain(static_cast<int>(timeout)))
             return count;
     }
     ReportCommError(port, ceTransmitTimeout);
@@ -45,8 +76,7 @@ int ReadPort(int port, char* buffer, int count)
 {
     TSerialPort* line = GetPortHandle(port);
     if (line && count >= 0) {
-        long n = line->Read(buffer, static_cast<std::size_t>(count),
-                            IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs);
+        long n = line->Read(buffer, static_cast<std::size_t>(count), ReadTimeoutMs());
         if (n >= 0)
             return static_cast<int>(n);
     }
@@ -72,11 +102,14 @@ int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigne
         if (n == 1) {
             line.push_back(static_cast<unsigned char>(c));
             waited = 0;
-        } else if (waited > budget) {
-            line.clear();
-            ReportCommError(port, ceReplyTimeout);
-            return -1;
         } else {
+            WaitedOnce();
+            if (waited > budget) {
+                line.clear();
+                MarkReplyOverdue(port);
+                ReportCommError(port, ceReplyTimeout);
+                return -1;
+            }
             waited += 1000;
         }
         if (static_cast<int>(line.size()) >= length || (!line.empty() && line.back() == 13))
@@ -96,9 +129,7 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
     for (;;) {
         char c;
         TSerialPort* line = GetPortHandle(port);
-        int n = line ? static_cast<int>(line->Read(&c, 1, IsDialUpConnected() ? kModemReadTimeoutMs
-                                                                               : kPortReadTimeoutMs))
-                     : -1;
+        int n = line ? static_cast<int>(line->Read(&c, 1, ReadTimeoutMs())) : -1;
         if (n == 1) {
             *byte = static_cast<unsigned char>(c);
             return 0;
@@ -109,13 +140,44 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
             ReportLineErrors(port, bits);
             return -1;
         }
+        WaitedOnce();
         if (waited > budget) {
+            MarkReplyOverdue(port);
             ReportCommError(port, ceCharacterTimeout);
             *byte = 0;
             return -1;
         }
         waited += 1000;
     }
+}
+
+TLinkWaitScope::TLinkWaitScope(std::function<void()> hook) : previous_(std::move(WaitHook()))
+{
+    WaitHook() = std::move(hook);
+}
+
+TLinkWaitScope::~TLinkWaitScope()
+{
+    WaitHook() = std::move(previous_);
+}
+
+void DiscardStaleInput(int port)
+{
+    TSerialPort* line = GetPortHandle(port);
+    if (!line)
+        return;
+    line->PurgeInput();
+    if (port < 0 || port >= 4 || !g_replyOverdue[port].exchange(false))
+        return;
+    // A line that keeps talking is given up on after a few read time-outs; what is left then
+    // fails the checks of the exchange it runs into.
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(8 * ReadTimeoutMs()));
+    char buffer[256];
+    while (Clock::now() < giveUp)
+        if (line->Read(buffer, sizeof buffer, ReadTimeoutMs()) <= 0)
+            break;
+    line->PurgeInput();
 }
 
 int OpenLinkPort(int port)

@@ -2,10 +2,13 @@
 // The frame I/O of every family's protocol: write a buffer, read a reply line up to CR, read
 // one byte, each within a budget, and the block checks put into frames. A port is addressed by
 // its index 0..3 through the table of open lines; every failure is counted for the port.
+#include <functional>
 #include <vector>
 
-// Count written, or -1 (all bits set) when the bytes could not all be handed to the line in
-// time (counted as a transmit time-out). The wait is at least 2 ms per byte.
+// Count written, or -1 (all bits set) when the bytes did not all leave the port in time
+// (counted as a transmit time-out). A write completes when the bytes have been sent, not when
+// the driver has queued them, so a reply's budget starts after the request is out. The wait is
+// at least 2 ms per byte.
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait);
 int WritePortDefault(int port, const char* bytes, int count);   // wait 510 ms
 
@@ -22,6 +25,26 @@ int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length);
 
 // 0 with the byte read, -1 when none came within the budget (kind 5) or the read failed.
 int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
+
+// Called before each request: drops what has arrived unasked. After a reply or character
+// time-out on the port, the late reply may still be on its way: the line is then read and
+// discarded until it has been quiet for one read time-out, so that a late reply is never taken
+// for the answer to the next request (its time-out has been counted already).
+void DiscardStaleInput(int port);
+
+// A long wait for the peer (a hand-held loader waits for its user) must not freeze the window
+// that started it: while a TLinkWaitScope lives, every read that comes back empty calls its
+// hook, which lets that window paint. Scopes nest; the innermost hook is called.
+class TLinkWaitScope {
+public:
+    explicit TLinkWaitScope(std::function<void()> hook);
+    ~TLinkWaitScope();
+    TLinkWaitScope(const TLinkWaitScope&) = delete;
+    TLinkWaitScope& operator=(const TLinkWaitScope&) = delete;
+
+private:
+    std::function<void()> previous_;
+};
 
 // Opens the line of the port's network (OpenPort); a failure is counted as error kind 9 and
 // the line errors are cleared. The result of OpenPort, or -1 for an unknown port.

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the back-conversion tests: instruction lists from text, and trees and grids as text.
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,33 @@ inline std::unique_ptr<CMnemonicList> ListFromText(const std::string& text)
         address += 2;
     }
     return list;
+}
+
+// A random rung of contacts in series, parallel and blocks, then one to three outputs.
+inline std::string RandomContactProgram(std::mt19937& random)
+{
+    auto contact = [&]() {
+        static const char* const kOps[] = {"LOD", "LODN"};
+        return std::string(kOps[random() % 2]) + " I000" + std::to_string(random() % 8);
+    };
+    std::string program = contact();
+    const int terms = 1 + static_cast<int>(random() % 4);
+    for (int t = 0; t < terms; ++t) {
+        const int kind = static_cast<int>(random() % 4);
+        const std::string operand = " M00" + std::to_string(10 + random() % 8);
+        if (kind == 0)
+            program += ";AND" + operand;
+        else if (kind == 1)
+            program += ";OR" + operand;
+        else if (kind == 2)
+            program += ";" + contact() + ";OR" + operand + ";ANDLOD";
+        else
+            program += ";" + contact() + ";AND" + operand + ";ORLOD";
+    }
+    const int outputs = 1 + static_cast<int>(random() % 3);
+    for (int o = 0; o < outputs; ++o)
+        program += ";OUT Q000" + std::to_string(o);
+    return program;
 }
 
 inline std::string TreeText(const CParseTree* tree)

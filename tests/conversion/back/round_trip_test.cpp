@@ -3,12 +3,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
+#include <vector>
 
 #include "back_test_support.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "conversion/tree_layout.h"
 #include "families/norvet/norvet_decoder.h"
+#include "families/norvet/norvet_encoder.h"
+#include "families/norvet/norvet_instruction_table.h"
 #include "families/norvet/norvet_models.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
@@ -125,30 +129,182 @@ TEST_F(RoundTrip, RungsOfEveryShape)
 TEST_F(RoundTrip, RandomRungsFromASmallGenerator)
 {
     std::mt19937 random(20261212);
-    auto contact = [&]() {
-        static const char* const kOps[] = {"LOD", "LODN"};
-        return std::string(kOps[random() % 2]) + " I000" + std::to_string(random() % 8);
+    for (int round = 0; round < 60; ++round)
+        Check(back_test::RandomContactProgram(random));
+}
+
+// One instruction in the encoder's list form, with the rung it stands in.
+struct TSampleLine {
+    const char* mnemonic;
+    const char* operand;
+    char flag = ' ';
+};
+using TSample = std::vector<TSampleLine>;
+
+// Every instruction of the Norvet table, by mnemonic: at least one rung that holds it, in the form
+// the elements write and the encoder reads (the decoder's forms differ for some instructions; an
+// absent IMOV index comes back as an empty line).
+const std::map<std::string, std::vector<TSample>>& NorvetSamples()
+{
+    static const std::map<std::string, std::vector<TSample>> samples = {
+        {"LOD", {{{"LOD", "I0017"}, {"OUT", "Q0000"}}}},
+        {"LODN", {{{"LODN", "T031"}, {"OUT", "Q0000"}}}},
+        {"AND", {{{"LOD", "I0000"}, {"AND", "M0317"}, {"OUT", "Q0000"}}}},
+        {"ANDN", {{{"LOD", "I0000"}, {"ANDN", "C012"}, {"OUT", "Q0000"}}}},
+        {"OR", {{{"LOD", "I0000"}, {"OR", "R063"}, {"OUT", "Q0000"}}}},
+        {"ORN", {{{"LOD", "I0000"}, {"ORN", "M0000"}, {"OUT", "Q0000"}}}},
+        {"ANDLOD", {{{"LOD", "I0000"}, {"LOD", "I0001"}, {"OR", "I0002"}, {"ANDLOD", ""}, {"OUT", "Q0000"}}}},
+        {"ORLOD", {{{"LOD", "I0000"}, {"LOD", "I0001"}, {"AND", "I0002"}, {"ORLOD", ""}, {"OUT", "Q0000"}}}},
+        {"BPS", {{{"LOD", "I0000"}, {"BPS", ""}, {"AND", "I0001"}, {"OUT", "Q0000"}, {"BPP", ""}, {"OUT", "Q0001"}}}},
+        {"BRD",
+         {{{"LOD", "I0000"}, {"BPS", ""}, {"AND", "I0001"}, {"OUT", "Q0000"}, {"BRD", ""}, {"AND", "I0002"},
+           {"OUT", "Q0001"}, {"BPP", ""}, {"OUT", "Q0002"}}}},
+        {"BPP", {{{"LOD", "I0000"}, {"BPS", ""}, {"AND", "I0001"}, {"OUT", "Q0000"}, {"BPP", ""}, {"OUT", "Q0001"}}}},
+        {"OUT", {{{"LOD", "I0000"}, {"OUT", "Q0017"}}}},
+        {"OUTN", {{{"LOD", "I0000"}, {"OUTN", "M0010"}}}},
+        {"SET", {{{"LOD", "I0000"}, {"SET", "Q0000"}}}},
+        {"RST", {{{"LOD", "I0000"}, {"RST", "R010"}}}},
+        {"SOTU", {{{"LOD", "I0000"}, {"SOTU", ""}, {"OUT", "Q0000"}}}},
+        {"SOTD", {{{"LOD", "I0000"}, {"SOTD", ""}, {"OUT", "Q0000"}}}},
+        {"MCS", {{{"LOD", "I0000"}, {"MCS", ""}}}},
+        {"MCR", {{{"MCR", ""}}}},
+        {"JMP", {{{"LOD", "I0000"}, {"JMP", ""}}}},
+        {"JEND", {{{"JEND", ""}}}},
+        {"END", {{{"END", ""}}}},
+        {"SFR", {{{"LOD", "I0000"}, {"LOD", "I0001"}, {"LOD", "I0002"}, {"SFR", "R010"}, {"", "00008"}}}},
+        {"SFRN", {{{"LOD", "I0000"}, {"LOD", "I0001"}, {"LOD", "I0002"}, {"SFRN", "R020"}, {"", "00004"}}}},
+        {"TIM", {{{"LOD", "I0000"}, {"TIM", "T005"}, {"", "00100"}}}},
+        {"TMH", {{{"LOD", "I0000"}, {"TMH", "T031"}, {"", "D0010"}}}},
+        {"TMS", {{{"LOD", "I0000"}, {"TMS", "T001"}, {"", "00050"}}}},
+        {"CNT", {{{"LOD", "I0000"}, {"LOD", "I0001"}, {"CNT", "C003"}, {"", "00500"}}}},
+        {"CDP", {{{"LOD", "I0000"}, {"LOD", "I0001"}, {"LOD", "I0002"}, {"CDP", "C000"}, {"", "00010"}}}},
+        {"CUD", {{{"LOD", "I0000"}, {"LOD", "I0001"}, {"LOD", "I0002"}, {"CUD", "C001"}, {"", "D0002"}}}},
+        {"CC=", {{{"CC=", "C002"}, {"", "00005"}, {"OUT", "Q0000"}}}},
+        {"CC>=", {{{"CC>=", "C002"}, {"", "D0005"}, {"OUT", "Q0000"}}}},
+        {"NOP", {{{"NOP", ""}}}},
+        {"MOV(W)",
+         {{{"LOD", "I0000"}, {"MOV(W)", ""}, {"", "100"}, {"", "D0010"}},
+          {{"LOD", "I0000"}, {"MOV(W)", ""}, {"", "D0000", 'R'}, {"", "D0100", 'R'}, {"", "5"}}}},
+        {"MOVN(W)", {{{"LOD", "I0000"}, {"MOVN(W)", ""}, {"", "M0010"}, {"", "Q0000", 'R'}, {"", "2"}}}},
+        {"IMOV(W)",
+         {{{"LOD", "I0000"}, {"IMOV(W)", ""}, {"", "D0001"}, {"", "D0005"}, {"", "D0002"}, {"", "D0006"}},
+          {{"LOD", "I0000"}, {"IMOV(W)", ""}, {"", "D0001", 'R'}, {"", ""}, {"", "D0002"}, {"", "D0006"}, {"", "3"}}}},
+        {"IMOVN(W)", {{{"LOD", "I0000"}, {"IMOVN(W)", ""}, {"", "D0001"}, {"", "D0005"}, {"", "D0002"}, {"", ""}}}},
+        {"CMP=(W)", {{{"LOD", "I0000"}, {"CMP=(W)", ""}, {"", "D0001"}, {"", "D0002"}, {"", "M0010"}}}},
+        {"CMP<>(W)", {{{"LOD", "I0000"}, {"CMP<>(W)", ""}, {"", "7"}, {"", "D0002"}, {"", "Q0001"}}}},
+        {"CMP<(W)", {{{"LOD", "I0000"}, {"CMP<(W)", ""}, {"", "D0001"}, {"", "9"}, {"", "M0011"}}}},
+        {"CMP>(W)", {{{"LOD", "I0000"}, {"CMP>(W)", ""}, {"", "D0001", 'R'}, {"", "D0002"}, {"", "M0012"}, {"", "4"}}}},
+        {"CMP<=(W)", {{{"LOD", "I0000"}, {"CMP<=(W)", ""}, {"", "T000"}, {"", "C001"}, {"", "M0013"}}}},
+        {"CMP>=(W)",
+         {{{"LOD", "I0000"}, {"CMP>=(W)", ""}, {"", "1"}, {"", "D0200", 'R'}, {"", "M0000"}, {"", "3"}}}},
+        {"ADD(W)", {{{"LOD", "I0000"}, {"ADD(W)", ""}, {"", "D0001"}, {"", "7"}, {"", "D0099"}}}},
+        {"SUB(W)", {{{"LOD", "I0000"}, {"SUB(W)", ""}, {"", "D0001"}, {"", "D0002"}, {"", "D0003", 'R'}, {"", "2"}}}},
+        {"MUL(W)", {{{"LOD", "I0000"}, {"MUL(W)", ""}, {"", "D0001"}, {"", "D0002"}, {"", "D0003"}}}},
+        {"DIV(W)", {{{"LOD", "I0000"}, {"DIV(W)", ""}, {"", "500"}, {"", "D0002"}, {"", "D0003"}}}},
+        {"ANDW(W)", {{{"LOD", "I0000"}, {"ANDW(W)", ""}, {"", "D0001"}, {"", "D0002"}, {"", "D0003"}}}},
+        {"ORW(W)", {{{"LOD", "I0000"}, {"ORW(W)", ""}, {"", "I0000"}, {"", "D0002"}, {"", "Q0000"}}}},
+        {"XORW(W)", {{{"LOD", "I0000"}, {"XORW(W)", ""}, {"", "D0001"}, {"", "D0002"}, {"", "D0003"}}}},
+        {"SFTL(W)", {{{"LOD", "I0000"}, {"SFTL(W)", ""}, {"", "D0003"}, {"", "4"}}}},
+        {"SFTR(W)", {{{"LOD", "I0000"}, {"SFTR(W)", ""}, {"", "D0003"}, {"", "1"}}}},
+        {"ROTL(W)", {{{"LOD", "I0000"}, {"ROTL(W)", ""}, {"", "M0000"}, {"", "15"}}}},
+        {"ROTR(W)", {{{"LOD", "I0000"}, {"ROTR(W)", ""}, {"", "D0099"}, {"", "8"}}}},
+        {"CALR", {{{"LOD", "I0000"}, {"CALR", ""}, {"", "D0020"}}}},
+        {"CLKR", {{{"LOD", "I0000"}, {"CLKR", ""}, {"", "D0021"}}}},
+        {"CALW", {{{"LOD", "I0000"}, {"CALW", ""}, {"", "D0022"}}}},
+        {"CLKW", {{{"LOD", "I0000"}, {"CLKW", ""}, {"", "D0023"}}}},
+        {"ADJ", {{{"LOD", "I0000"}, {"ADJ", ""}}}},
+        {"DISP", {{{"LOD", "I0000"}, {"DISP", "BIN4"}, {"", "D0001"}, {"", "Q0010"}, {"", "L   H"}}}},
+        {"DGRD", {{{"LOD", "I0000"}, {"DGRD", "BCD2"}, {"", "I0000"}, {"", "Q0004"}, {"", "D0009"}}}},
+        {"ANR0", {{{"LOD", "I0000"}, {"ANR0", ""}, {"", "D0001"}}}},
+        {"ANR1", {{{"LOD", "I0000"}, {"ANR1", ""}, {"", "D0002"}}}},
+        {"PULS", {{{"LOD", "I0000"}, {"PULS", ""}, {"", "MODE3"}, {"", "1000"}}}},
+        {"PWM", {{{"LOD", "I0000"}, {"PWM", ""}, {"", "MODE2"}, {"", "D0001"}}}},
+        {"A/D", {{{"LOD", "I0000"}, {"A/D", "12"}, {"", "D0030"}}}},
+        {"HSC0", {{{"HSC0", "HIGH"}, {"", "70000"}, {"", ""}, {"", "D0004"}}}},
+        {"HSC1", {{{"HSC1", "HIGH"}, {"", "D0100"}}}},
+        {"HSC2", {{{"HSC2", "LOW"}, {"", "D0002"}, {"", ""}, {"", "D0004"}}}},
+        {"HSC3", {{{"HSC3", "LOW"}, {"", "D0101"}}}},
+        {"CMP2", {{{"LOD", "I0000"}, {"CMP2", ""}, {"", "D0001"}, {"", "D0002"}, {"", "M0010"}}}},
+        {"TXD",
+         {{{"LOD", "I0000"}, {"TXD", "1"}, {"", "12"}, {"", "D0001"}, {"", "M0000"}, {"", "\"A\" (41)"},
+           {"", "D0010 A2 03"}, {"", "BCC XA2 01"}, {"", "SKIP 03"}}}},
+        {"RXD", {{{"LOD", "I0000"}, {"RXD", "1"}, {"", "2"}, {"", "D0001"}, {"", "M0000"}, {"", "\"x\" (78)"},
+                  {"", "\"y\" (79)"}}}},
     };
-    for (int round = 0; round < 60; ++round) {
-        // A condition of series and parallel contacts and blocks, then one to three outputs.
-        std::string program = contact();
-        const int terms = 1 + static_cast<int>(random() % 4);
-        for (int t = 0; t < terms; ++t) {
-            const int kind = static_cast<int>(random() % 4);
-            const std::string operand = " M00" + std::to_string(10 + random() % 8);
-            if (kind == 0)
-                program += ";AND" + operand;
-            else if (kind == 1)
-                program += ";OR" + operand;
-            else if (kind == 2)
-                program += ";" + contact() + ";OR" + operand + ";ANDLOD";
-            else
-                program += ";" + contact() + ";AND" + operand + ";ORLOD";
+    return samples;
+}
+
+std::unique_ptr<CMnemonicList> ListOf(const TSample& sample)
+{
+    RegisterElementFactory();
+    auto list = std::make_unique<CMnemonicList>();
+    for (const TSampleLine& line : sample)
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), line.mnemonic, line.operand, line.flag));
+    return list;
+}
+
+// list -> code -> decoded lines -> ladder -> list -> code, for every instruction of the table: the
+// second list and code are the first ones, the decoder knows each instruction by the table's id and
+// its length, and the table's step and line counts are the ones the encoder really writes.
+TEST_F(RoundTrip, EveryInstructionOfTheNorvetTableComesBackFromItsCode)
+{
+    for (const NorvetInstruction* row = kNorvetInstructionTable; row->mnemonic; ++row) {
+        const auto found = NorvetSamples().find(row->mnemonic);
+        ASSERT_NE(found, NorvetSamples().end()) << row->mnemonic << " has no sample";
+        for (const TSample& sample : found->second) {
+            auto list1 = ListOf(sample);
+            const std::string text1 = ListText(*list1);
+            SCOPED_TRACE(text1);
+            std::size_t at = 0;
+            while (at < sample.size() && sample[at].mnemonic != std::string(row->mnemonic))
+                ++at;
+            ASSERT_LT(at, sample.size());
+            // The further lines the instruction occupies, as the encoder reads them.
+            CNorvetEncoder encoder(static_cast<CNorvetSeriesPlc&>(*plc_));
+            const int consumed = encoder.ProcessOperand(list1.get(), static_cast<int>(at), nullptr);
+            ASSERT_GE(consumed, 0);
+            ASSERT_EQ(plc_->ConvertMnemonicToMachineCode(list1.get(), nullptr, nullptr), 0);
+            CByteArray code1;
+            std::size_t start = 0;
+            for (std::size_t i = 0; i < list1->size(); ++i) {
+                if (i == at)
+                    start = code1.size();
+                for (int b = 0; b < (*list1)[i]->GetNumberOfBytes(); ++b)
+                    code1.push_back((*list1)[i]->GetMachineCode(b));
+            }
+            int length = 0;
+            for (int i = 0; i <= consumed; ++i)
+                length += (*list1)[at + static_cast<std::size_t>(i)]->GetNumberOfBytes();
+
+            ASSERT_LE(start + 2, code1.size());
+            const uint8_t first = code1[start];
+            const uint8_t second = code1[start + 1];
+            EXPECT_EQ(NorvetDecoder::GetInstructionIdFromCode(first, second), row->coilType);
+            const NorvetDecodeRow* decodeRow = NorvetDecoder::FindRow(row->coilType);
+            ASSERT_NE(decodeRow, nullptr);
+            // TXD and RXD are as long as their data entries.
+            const bool variable = row->coilType == 1090 || row->coilType == 1091;
+            if (!variable) {
+                // The table counts the repeat step where there can be one.
+                const bool repeated = NorvetDecoder::GetStepCount(first, second) > decodeRow->steps;
+                EXPECT_EQ(length / 2, row->steps - (row->repeat == 1 && !repeated ? 1 : 0));
+                EXPECT_EQ(length / 2, NorvetDecoder::GetStepCount(first, second));
+                EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(list1.get(), static_cast<int>(at)), consumed + 1);
+            }
+
+            bool ok = false;
+            CErrorList decodeErrors;
+            auto decoded = NorvetDecoder::MachineCodeToMnemonics(code1, &decodeErrors, &ok);
+            ASSERT_TRUE(ok);
+            CErrorList errors;
+            auto rungs = Rungs(*decoded, errors);
+            ASSERT_EQ(rungs.size(), 1u);
+            std::string text2;
+            CByteArray code2;
+            ASSERT_TRUE(Convert(rungs, text2, code2));
+            EXPECT_EQ(text2, text1);
+            EXPECT_EQ(code2, code1);
         }
-        const int outputs = 1 + static_cast<int>(random() % 3);
-        for (int o = 0; o < outputs; ++o)
-            program += ";OUT Q000" + std::to_string(o);
-        Check(program);
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "dialogs/online/program_download.h"
 #include "plc/link/link_host.h"
-#include "plc/test_plc_family.h"
+#include "support/test_plc_family.h"
 
 class TTestDownloadLadder : public IDownloadLadder {
 public:

@@ -119,21 +119,24 @@ TEST_F(DownloadLogicTest, KeepOutputRelayIsSetBeforeTheStopAndResetAfterTheStart
 {
     struct Case {
         const char* name;
-        bool tesrin;
+        bool tesrin, dravon;
         int running;
         Calls calls;
     };
     const Case cases[] = {
-        {"Lumivex", true, 1, {"running?", "M8025=1", "stop 1000", "download 1 1", "start 2500", "M8025=0"}},
-        {"Dravon", false, 1, {"running?", "M8011=1", "stop 1000", "download 1 1", "start 2500", "M8011=0"}},
+        {"Lumivex", true, false, 1, {"running?", "M8025=1", "stop 1000", "download 1 1", "start 2500", "M8025=0"}},
+        {"Dravon", false, true, 1, {"running?", "M8011=1", "stop 1000", "download 1 1", "start 2500", "M8011=0"}},
         // Stopped, or its state unknown: nothing is stopped nor written before the transfer.
-        {"Dravon", false, 0, {"running?", "download 1 1", "start 2500", "M8011=0"}},
-        {"Dravon", false, -1, {"running?", "download 1 1", "start 2500", "M8011=0"}},
+        {"Dravon", false, true, 0, {"running?", "download 1 1", "start 2500", "M8011=0"}},
+        {"Dravon", false, true, -1, {"running?", "download 1 1", "start 2500", "M8011=0"}},
+        // The family decides, not the name shown.
+        {"Dravon", false, false, 1, {"running?", "stop 1000", "download 1 1", "start 2500"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.running));
         plc.name = c.name;
         plc.tesrin = c.tesrin;
+        plc.dravon = c.dravon;
         plc.running = c.running;
         plc.calls.clear();
         boxes.Answer(mrOk);
@@ -279,19 +282,23 @@ TEST_F(DownloadLogicTest, FailuresAreReportedAndTheDialogStaysOpen)
     struct Case {
         const char* what;
         std::function<void()> raise;
+        int answer;
         int picture;
         std::string text;
         int help;
     };
     const Case cases[] = {
-        {"communication", [] { throw CommunicationErrorException("line"); }, 5555, "Unknown Communication Error", 135},
-        {"memory", [] { throw MemoryAllocationErrorException("memory"); }, 5556, "Not enough memory!", 129},
-        {"read", [] { throw FileReadErrorException("read"); }, 5556, "Error reading file 'plant.cod'", 136},
-        {"other", [] { throw std::runtime_error("other"); }, 5554, "Unknown Communication Error", 135},
+        {"communication", [] { throw CommunicationErrorException("line"); }, 1, 5555, "Unknown Communication Error", 135},
+        {"memory", [] { throw MemoryAllocationErrorException("memory"); }, 1, 5556, "Not enough memory!", 129},
+        {"read", [] { throw FileReadErrorException("read"); }, 1, 5556, "Error reading file 'plant.cod'", 136},
+        {"other", [] { throw std::runtime_error("other"); }, 1, 5554, "Unknown Communication Error", 135},
+        // A family that does not serve the download answers -1: no success, no restart.
+        {"not served", nullptr, -1, 5554, "Program download is not possible for this PLC", 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         plc.duringDownload = c.raise;
+        plc.downloadAnswer = c.answer;
         plc.calls.clear();
         boxes.Answer(mrOk);
         Run([&](TProgramDownload& d) {

@@ -1,6 +1,7 @@
 // The download dialog end to end: a Norvet PLC object on a pty with the simulated PLC behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "download_test_support.h"
@@ -10,6 +11,7 @@
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
+#include "platform/serial/serial_port.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/headless_backend.h"
@@ -119,6 +121,71 @@ TEST_F(DownloadSimTest, SendsToTheLoaderWithoutAskingForTheRunState)
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     EXPECT_EQ(loader.Received(), image);
     EXPECT_EQ(boxes.Last().bitmapId, 5557);
+}
+
+// Notes what the download dialog shows, and how far the line has got, each time the program
+// lets its windows paint.
+class TPaintRecorder : public THeadlessBackend {
+public:
+    struct TPaint {
+        bool prompt;
+        int height;
+        bool portOpen;
+        unsigned long emptyReads;
+        bool downloadEnabled;
+    };
+    void ProcessMessages() override
+    {
+        if (dialog)
+            paints.push_back({dialog->LblNvt_1->Visible() && dialog->LblNvt_2->Visible(), dialog->Height(),
+                              network->IsOpen(),
+                              network->IsOpen() ? network->GetCommunicationData().GetPortHandle()->EmptyReads() : 0,
+                              dialog->CmdOk->Enabled()});
+    }
+    TProgramDownload* dialog = nullptr;
+    CPlcNetwork* network = nullptr;
+    std::vector<TPaint> paints;
+};
+
+TEST_F(DownloadSimTest, TheLoaderPromptIsPaintedBeforeTheWaitAndTheWaitKeepsPainting)
+{
+    sim.Stop();
+    TNorvetLoaderSim loader(link.Far(0));
+    TNorvetSimFault late {TNorvetSimFault::kLate};
+    late.lateMs = 3500;   // the user takes a while to press the keys
+    loader.Inject(late);
+    loader.StartReceiving();
+    boxes.Answer(mrOk);
+    TPaintRecorder recorder;
+    recorder.network = &Network();
+    SetUiBackend(&recorder);
+    bool enabledAfter = false;
+    recorder.ExpectModal("ProgramDownload", [&](TForm& form) {
+        auto& d = dynamic_cast<TProgramDownload&>(form);
+        recorder.dialog = &d;
+        TUserInput::Click(*d.RdoDownloadFromLoader);
+        TUserInput::Click(*d.CmdOk);
+        enabledAfter = d.CmdOk->Enabled();
+        recorder.dialog = nullptr;
+    });
+    RunProgramDownload(nullptr, host);
+    SetUiBackend(nullptr);
+    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    EXPECT_EQ(loader.Received(), image);
+
+    ASSERT_GE(recorder.paints.size(), 2u);
+    // The prompt is on the screen before the port is opened and read.
+    const auto& first = recorder.paints.front();
+    EXPECT_TRUE(first.prompt);
+    EXPECT_EQ(first.height, 330);
+    EXPECT_FALSE(first.portOpen);
+    // The wait paints while it reads the silent line, with the prompt still shown and no
+    // button to start a second exchange.
+    const auto waiting = std::count_if(recorder.paints.begin(), recorder.paints.end(), [](const auto& p) {
+        return p.portOpen && p.emptyReads > 0 && p.prompt && !p.downloadEnabled;
+    });
+    EXPECT_GE(waiting, 2);
+    EXPECT_TRUE(enabledAfter);
 }
 
 TEST_F(DownloadSimTest, RefusesAnotherDeviceNumberOnAOneToNLink)

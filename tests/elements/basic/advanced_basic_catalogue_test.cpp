@@ -152,9 +152,12 @@ TEST(AdvancedBasicCatalogue, EditingGoesThroughEachClassDialog)
 
         // Without a dialog nothing is edited.
         uint16_t coilType = static_cast<uint16_t>(row.code);
-        EXPECT_FALSE(element->EditRungElement(nullptr, nullptr, nullptr, coilType));
+        {
+            TScopedElementEditDialog none(row.dialog, nullptr);
+            EXPECT_FALSE(element->EditRungElement(nullptr, nullptr, nullptr, coilType));
+        }
 
-        RegisterElementEditDialog(row.dialog, [&log](TForm*) {
+        TScopedElementEditDialog cancelling(row.dialog, [&log](TForm*) {
             return std::make_unique<TAnsweringDialog>(edCancel, 0, log);
         });
         const std::string before = element->GetOperand(1);
@@ -162,13 +165,12 @@ TEST(AdvancedBasicCatalogue, EditingGoesThroughEachClassDialog)
         EXPECT_EQ(coilType, row.code);
         EXPECT_EQ(element->GetOperand(1), before);
 
-        RegisterElementEditDialog(row.dialog, [&log](TForm*) {
+        TScopedElementEditDialog confirming(row.dialog, [&log](TForm*) {
             return std::make_unique<TAnsweringDialog>(edOk, 1053, log);
         });
         EXPECT_TRUE(element->EditRungElement(nullptr, nullptr, nullptr, coilType));
         EXPECT_EQ(coilType, 1053);
         EXPECT_EQ(element->GetOperand(1), "D0001");
-        RegisterElementEditDialog(row.dialog, nullptr);
         ASSERT_EQ(log.size(), 2u);
         EXPECT_EQ(log[0], element.get());
     }

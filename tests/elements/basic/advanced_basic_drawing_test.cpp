@@ -40,7 +40,7 @@ protected:
     }
 
     TRegisteredMakers makers;
-    element_test::TTempFile temp;
+    TTempFile temp;
     CRungParameters parameters;
     TRecordingDevice device;
     TCanvas canvas{&device};

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace advanced_basic_test;
-using element_test::TTempFile;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint8_t kVersion = 7;

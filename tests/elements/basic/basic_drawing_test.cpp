@@ -48,7 +48,7 @@ protected:
     }
     TColor Window() const { return monitorCanvas.ResolveColor(clWindow); }
 
-    element_test::TTempFile temp;
+    TTempFile temp;
     CRungParameters parameters;
     TRecordingDevice device;
     TCanvas canvas{&device};

@@ -205,10 +205,11 @@ TEST(BasicElements, EachElementEditsInItsDialog)
 {
     std::string log;
     const char* dialogs[] = {"TEditCoil", "TTimerEditDlg", "TEditF147"};
+    std::vector<std::unique_ptr<TScopedElementEditDialog>> standIns;
     for (const char* name : dialogs) {
-        RegisterElementEditDialog(name, [&log, name](TForm*) {
+        standIns.push_back(std::make_unique<TScopedElementEditDialog>(name, [&log, name](TForm*) {
             return std::make_unique<TNamedDialog>(&log, name, std::string(name) == "TEditF147" ? edCancel : edOk);
-        });
+        }));
     }
 
     struct TCase {
@@ -223,6 +224,4 @@ TEST(BasicElements, EachElementEditsInItsDialog)
     }
     EXPECT_EQ(log, "TEditCoil:A TEditCoil:OUTN TEditCoil:CALR TEditCoil:ADJ TEditCoil:LABEL TTimerEditDlg:TIM "
                    "TTimerEditDlg:TC= TTimerEditDlg:CNT TTimerEditDlg:SFR TEditF147:F147 ");
-    for (const char* name : dialogs)
-        RegisterElementEditDialog(name, nullptr);
 }

@@ -14,7 +14,6 @@
 
 namespace {
 
-using element_test::TTempFile;
 
 std::unique_ptr<CRungElement> Make(int coilType, TWinPoint position, std::vector<std::string> operands = {})
 {

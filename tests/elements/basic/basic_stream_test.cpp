@@ -13,7 +13,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using element_test::TTempFile;
 
 constexpr uint8_t kFileVersion = 7;
 

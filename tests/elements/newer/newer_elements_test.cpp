@@ -15,7 +15,6 @@
 
 namespace {
 
-using element_test::TTempFile;
 
 // The registry installs the makers on first use; registering again must be harmless.
 class TNewerMakers {

@@ -1,39 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "families/norvet/norvet_function_area.h"
+#include "families/norvet/norvet_models.h"
+#include "ladder/ladder.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class TTempFolder {
-public:
-    TTempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "varnolt-fas-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TTempFolder() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // "\t%-50s%15s\r\n" and "\t%-50s\r\n".
 std::string Setting(const std::string& label, const std::string& value)
@@ -282,21 +259,21 @@ TEST(NorvetFunctionArea, ShortAreaListsMissingBytesAsZero)
 TEST(NorvetFunctionArea, ListingFileReplacesTheOldOneAndOpensInTheViewer)
 {
     TTempFolder folder;
-    const std::string path = folder / "plant.FAS";
+    const std::string path = folder.File("plant.FAS");
     std::ofstream(path) << "an older, longer listing that must not survive in any part\n";
 
     TViewerLog viewer;
     EXPECT_TRUE(ShowNorvetFunctionAreaListing(path, NorvetDefaults()));
-    EXPECT_EQ(ReadFile(path), NorvetFunctionAreaListingText(NorvetDefaults()));
+    EXPECT_EQ(TTempFolder::Read(path), NorvetFunctionAreaListingText(NorvetDefaults()));
     EXPECT_EQ(viewer.Opened(), std::vector<std::string>{path});
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 1)
+    EXPECT_EQ(folder.EntryCount(), 1u)
         << "no temporary file left beside the listing";
 }
 
 TEST(NorvetFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
 {
     TTempFolder folder;
-    const std::string path = folder / "missing-folder/plant.FAS";
+    const std::string path = folder.File("missing-folder/plant.FAS");
 
     TViewerLog viewer;
     TScriptedMessageBoxes boxes;
@@ -312,8 +289,11 @@ TEST(NorvetFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
 
 TEST(NorvetFunctionArea, SettingsEntryRunsTheRegisteredDialog)
 {
-    CLadder* ladder = reinterpret_cast<CLadder*>(0x1000);
-    CPlc* plc = reinterpret_cast<CPlc*>(0x2000);
+    // Only passed through to the dialog.
+    CLadder document;
+    std::unique_ptr<CNorvet> norvet(NewNorvet());
+    CLadder* ladder = &document;
+    CPlc* plc = norvet.get();
     EXPECT_EQ(NorvetFunctionAreaSettings(nullptr, ladder, plc), 0) << "no dialog registered";
 
     CLadder* seenLadder = nullptr;

@@ -2,6 +2,7 @@
 // Windows and a scripted model for the Norvet-series tests.
 #include "families/norvet/norvet_dialogs.h"
 #include "families/norvet/norvet_models.h"
+#include "support/temp_folder.h"
 
 #include <filesystem>
 #include <string>
@@ -165,10 +166,10 @@ class TTempSettings {
 public:
     TTempSettings();
     ~TTempSettings();
-    std::filesystem::path Folder() const { return dir_; }
-    std::string Path() const { return (dir_ / "Varnolt.ini").string(); }
+    std::filesystem::path Folder() const { return folder_.Path(); }
+    std::string Path() const { return folder_.File("Varnolt.ini"); }
     void Write(const std::string& name, const std::string& text) const;
 
 private:
-    std::filesystem::path dir_;
+    TTempFolder folder_;
 };

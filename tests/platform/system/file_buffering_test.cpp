@@ -2,7 +2,7 @@
 // after reads, large transfers past the buffer, and writes the disk refuses only when flushed.
 #include "platform/system/file.h"
 
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>

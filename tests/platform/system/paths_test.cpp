@@ -1,6 +1,6 @@
 #include "platform/system/paths.h"
 
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,29 +6,10 @@
 #include "platform/graphics/drawing_tools.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "support/temp_folder.h"
 #include "ui_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace {
-
-// A folder of its own, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varnolt-ui-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 class CommonDialogs : public UiTest {
 protected:
@@ -59,7 +40,7 @@ TEST_F(CommonDialogs, OpenDialogAnswersAndFilters) {
 }
 
 TEST_F(CommonDialogs, SaveAsksBeforeReplacingAnExistingFile) {
-    TempDir dir;
+    TTempFolder dir;
     std::string existing = dir.File("plant.ldr");
     std::ofstream(existing) << "x";
     auto* save = owner->CreateComponent<TSaveDialog>("SaveDialog");

@@ -80,6 +80,55 @@ TEST_F(MenusActions, ActionChangesShowOnEveryClient) {
     EXPECT_EQ(actions->ActionCount(), 0);
 }
 
+// A command that nobody executes shows greyed on its menu item and tool button, and its shortcut
+// does nothing; it lights up once it has a handler (its own, or its list's). The rule can be
+// switched off per action.
+TEST_F(MenusActions, ActionsWithoutAHandlerAreDisabled) {
+    TAction* print = actions->AddAction("FilePrint", "&Ladder ...", ShortCut('P', ssCtrl));
+    TMenuItem* item = Item(file, "CM_FILEPRINT", "");
+    item->SetAction(print);
+    auto* bar = form->CreateControl<TToolBar>(form.get(), "longBar", 0, 0, 300, 29);
+    auto* button = form->CreateControl<TToolButton>(bar, "BtnPrint", 0, 0, 23, 22);
+    button->SetAction(print);
+    form->Show();
+    EXPECT_FALSE(print->Enabled());
+    EXPECT_FALSE(item->Enabled());
+    EXPECT_FALSE(button->Enabled());
+    // A menu head that enables its items when it opens cannot bring a handler-less one to life.
+    item->SetEnabled(true);
+    EXPECT_FALSE(item->Enabled());
+    TUserInput::MenuClick(*item);
+    TUserInput::Key(*form, 'P', ssCtrl);
+    EXPECT_FALSE(print->Execute());
+
+    print->OnExecute = Log("FilePrintExecute");
+    TUserInput::Key(*form, VK_F2);   // the idle update after it shows the handler on the clients
+    EXPECT_TRUE(item->Enabled());
+    EXPECT_TRUE(button->Enabled());
+    TUserInput::MenuClick(*item);
+    TUserInput::Click(*button);
+    TUserInput::Key(*form, 'P', ssCtrl);
+    EXPECT_EQ(events, (std::vector<std::string>(3, "FilePrintExecute")));
+
+    // The list's handler executes every action of the list.
+    events.clear();
+    TAction* preview = actions->AddAction("FilePrintPreview", "Ladder Pre&view");
+    EXPECT_FALSE(preview->Enabled());
+    actions->OnExecute = [this](TAction* a, bool& handled) {
+        events.push_back("List:" + a->Name());
+        handled = true;
+    };
+    EXPECT_TRUE(preview->Execute());
+    actions->OnExecute = nullptr;
+
+    // Without the rule, an action without a handler stays as enabled as it was set.
+    TAction* tip = actions->AddAction("ViewTip", "Tip &Messages");
+    tip->SetDisableIfNoHandler(false);
+    EXPECT_TRUE(tip->Enabled());
+    EXPECT_FALSE(tip->Execute());
+    EXPECT_EQ(events, (std::vector<std::string>{"List:FilePrintPreview"}));
+}
+
 TEST_F(MenusActions, ItemsInsertDeleteRadioGroupsAndShortcutText) {
     TMenuItem* view = Item(menu->Items(), "View1", "&View");
     TMenuItem* shortBar = Item(view, "Short", "&Short");

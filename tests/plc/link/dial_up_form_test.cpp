@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/system/ini_file.h"
@@ -13,18 +12,11 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/user_input.h"
 #include "plc/link/dial_up_form.h"
+#include "plc/link/modem_properties.h"
 #include "sim/fake_modem.h"
 #include "sim/sim_link.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class DialUpFormTest : public ::testing::Test {
 protected:
@@ -33,7 +25,7 @@ protected:
         Headless().Reset();
         ASSERT_TRUE(IniWriteString(link.IniFile(), "Modem1", "Name", "Bench modem"));
         ASSERT_TRUE(IniWriteString(link.IniFile(), "Modem1", "Device", modemLine.DevicePath()));
-        std::ofstream(phoneList, std::ios::binary) << "Water works,03-1234-5678\r\nBusy site,0612\r\n";
+        TTempFolder::Write(phoneList, "Water works,03-1234-5678\r\nBusy site,0612\r\n");
     }
     void TearDown() override { Headless().Reset(); }
 
@@ -118,7 +110,7 @@ TEST_F(DialUpFormTest, PhoneListEditsAreSavedWithOkAndOnlyShownWithCancel)
             TUserInput::Click(*e.CmdOK);
         });
         TUserInput::Click(*d.CmdEnter);
-        EXPECT_EQ(ReadFile(phoneList), "Water works,03-1234-5678\r\nReservoir,011-222\r\nNo number,\r\n");
+        EXPECT_EQ(TTempFolder::Read(phoneList), "Water works,03-1234-5678\r\nReservoir,011-222\r\nNo number,\r\n");
         ASSERT_EQ(d.CboEnter->Items().Count(), 2);
         EXPECT_EQ(d.CboEnter->Items().Strings(1), "Reservoir");
 
@@ -131,12 +123,85 @@ TEST_F(DialUpFormTest, PhoneListEditsAreSavedWithOkAndOnlyShownWithCancel)
             TUserInput::Click(*e.CmdCancel);
         });
         TUserInput::Click(*d.CmdEnter);
-        EXPECT_EQ(ReadFile(phoneList), "Water works,03-1234-5678\r\nReservoir,011-222\r\nNo number,\r\n");
+        EXPECT_EQ(TTempFolder::Read(phoneList), "Water works,03-1234-5678\r\nReservoir,011-222\r\nNo number,\r\n");
         EXPECT_EQ(d.CboEnter->Items().Strings(0), "Renamed");
         TUserInput::Click(*d.CmdCancel);
     });
     std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
     EXPECT_FALSE(call && call->HasCall());
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+TEST_F(DialUpFormTest, PropertyEditsTheModemsSettingsAndTheNextCallUsesThem)
+{
+    TFakeModem modem(modemLine, "CONNECT 9600");
+    struct TRefusal {
+        const char* device;
+        const char* init;
+        const char* message;
+        const char* focus;
+    } refusals[] = {
+        {"", "AT", "Enter the modem's serial device as its full path name, such as /dev/ttyUSB0.", "TxtDevice"},
+        {"ttyUSB0", "AT", "Enter the modem's serial device as its full path name, such as /dev/ttyUSB0.", "TxtDevice"},
+        {nullptr, "ZAT", "The init string is one command line for the modem: it starts with AT and holds at most 60 "
+                         "printable characters.", "TxtInit"},
+        {nullptr, "A", "The init string is one command line for the modem: it starts with AT and holds at most 60 "
+                        "printable characters.", "TxtInit"},
+    };
+    Headless().ExpectModal("DialUp", [&](TForm& form) {
+        TDialUp& d = AsDialUp(form);
+        ASSERT_TRUE(d.CmdModem->Enabled());
+        // Cancel keeps everything as it was.
+        Headless().ExpectModal("ModemProperties", [](TForm& f) {
+            auto& p = dynamic_cast<TModemProperties&>(f);
+            TUserInput::Retype(*p.TxtInit, "ATZ");
+            TUserInput::Click(*p.CmdCancel);
+        });
+        TUserInput::Click(*d.CmdModem);
+        EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "Init", "none"), "none");
+
+        // Each refusal names what is wrong and keeps the dialog open; then OK stores the rest.
+        Headless().ExpectModal("ModemProperties", [&](TForm& f) {
+            auto& p = dynamic_cast<TModemProperties&>(f);
+            EXPECT_EQ(p.Caption(), "Modem Properties");
+            EXPECT_EQ(p.LblName->Caption(), "Bench modem");
+            EXPECT_EQ(p.TxtDevice->Text(), modemLine.DevicePath());
+            EXPECT_EQ(p.TxtInit->Text(), "AT");
+            EXPECT_EQ(p.CboSpeed->Items().Strings(p.CboSpeed->ItemIndex()), "19200");
+            for (const TRefusal& r : refusals) {
+                boxes.ClearLog();
+                boxes.Answer(mrOk);
+                TUserInput::Retype(*p.TxtDevice, r.device ? r.device : modemLine.DevicePath());
+                TUserInput::Retype(*p.TxtInit, r.init);
+                TUserInput::Click(*p.CmdOK);
+                EXPECT_EQ(p.ModalResult(), mrNone) << r.init;
+                ASSERT_EQ(boxes.Count(), 1u) << r.init;
+                EXPECT_EQ(boxes.Last().text, r.message);
+                EXPECT_EQ(boxes.Last().caption, "Error");
+                EXPECT_EQ(p.ActiveControl() ? p.ActiveControl()->Name() : "", r.focus);
+            }
+            EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "Init", "none"), "none");
+            TUserInput::Retype(*p.TxtDevice, modemLine.DevicePath());
+            TUserInput::Retype(*p.TxtInit, "ATZ E0");
+            TUserInput::Select(*p.CboSpeed, 3);
+            TUserInput::Click(*p.CmdOK);
+            EXPECT_EQ(p.ModalResult(), mrOk);
+        });
+        TUserInput::Click(*d.CmdModem);
+        EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "Init", ""), "ATZ E0");
+        EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "BaudRate", ""), "9600");
+        EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "Device", ""), modemLine.DevicePath());
+        EXPECT_EQ(IniReadString(link.IniFile(), "Modem1", "Name", ""), "Bench modem");
+
+        TUserInput::Select(*d.CboEnter, 0);
+        TUserInput::Click(*d.CmdDial);
+        WaitForTheCall(d);
+    });
+    std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
+    ASSERT_TRUE(call);
+    EXPECT_TRUE(call->IsConnected());
+    const std::vector<std::string> commands = modem.Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "ATZ E0"), commands.end());
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
 }
 

@@ -1,26 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "plc/link/phone_list.h"
 #include "sim/sim_link.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST(PhoneListTest, LinesReadAsTheFileFormatSays)
 {
@@ -53,14 +39,14 @@ TEST(PhoneListTest, LoadsAtMostAHundredLinesAndKeepsLaterRows)
     std::string text;
     for (int i = 1; i <= 120; ++i)
         text += "Site " + std::to_string(i) + "," + std::to_string(1000 + i) + "\r\n";
-    WriteFile(path, text);
+    TTempFolder::Write(path, text);
     CPhoneList list;
     ASSERT_TRUE(list.Load(path));
     EXPECT_EQ(list.Row(0).name, "Site 1");
     EXPECT_EQ(list.Row(99).name, "Site 100");
     EXPECT_EQ(list.Row(99).number, "1100");
 
-    WriteFile(path, "New,1\r\n");
+    TTempFolder::Write(path, "New,1\r\n");
     ASSERT_TRUE(list.Load(path));
     EXPECT_EQ(list.Row(0).name, "New");
     EXPECT_EQ(list.Row(1).name, "Site 2");   // rows after the last line read keep their contents
@@ -81,7 +67,7 @@ TEST(PhoneListTest, SaveCompactsAndRoundTrips)
     list.Row(99) = {"", "0120-000"};
     list.Row(50) = {"Comma, inside", "12,34"};
     ASSERT_TRUE(list.Save(path));
-    EXPECT_EQ(ReadFile(path),
+    EXPECT_EQ(TTempFolder::Read(path),
               "Pump house,03-1234-5678\r\nNo number yet,\r\nComma  inside,12 34\r\n,0120-000\r\n");
 
     CPhoneList back;
@@ -103,11 +89,11 @@ TEST(PhoneListTest, FailedSaveKeepsThePreviousFile)
     list.Row(0) = {"A", "1"};
     EXPECT_FALSE(list.Save(folder.File("no-such-folder/DialEntr.csv")));
     std::string path = folder.File(kPhoneListFileName);
-    WriteFile(path, "Old,1\r\n");
+    TTempFolder::Write(path, "Old,1\r\n");
     std::filesystem::create_directory(folder.File("ro"));
     // A target that is a folder cannot be replaced: the save fails and leaves no temporary.
     EXPECT_FALSE(list.Save(folder.File("ro")));
-    EXPECT_EQ(ReadFile(path), "Old,1\r\n");
+    EXPECT_EQ(TTempFolder::Read(path), "Old,1\r\n");
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.Path()))
         ++files;

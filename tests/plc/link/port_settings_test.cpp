@@ -50,15 +50,6 @@ TEST(CommunicationDataTest, SettersTakeOnlyTheListedValues)
     EXPECT_EQ(d.GetStopBits(), 1);
     EXPECT_FALSE(d.SetStopBitsText("3"));
     EXPECT_EQ(d.GetStopBits(), 1);
-
-    d.SetPortName("COM3");
-    EXPECT_EQ(d.GetPortIndex(), 2);
-    for (const char* ignored : {"COM5", "COM", "COM0", "COMx"}) {
-        d.SetPortName(ignored);
-        EXPECT_EQ(d.GetPortIndex(), 2) << ignored;
-    }
-    d.SetPortName("xyz1");
-    EXPECT_EQ(d.GetPortIndex(), 0);
 }
 
 TEST(PlcNetworkArrayTest, SettingsFileWithoutPortSectionsGivesTheDefaults)

@@ -1,6 +1,8 @@
 // The monitoring step end to end: Norvet PLC objects on a pty with the simulated PLC behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "families/norvet/norvet_models.h"
 #include "monitor_test_support.h"
 #include "plc/link/comm_errors.h"
@@ -113,6 +115,34 @@ TEST_F(MonitorSimTest, ASilentPlcIsCountedAndTheNextPlcIsServed)
     sim.ResetLine();
     MonitorCycle(host);
     EXPECT_EQ(window.Take(), (Log {"item 1=13", "refresh", "panels"}));
+}
+
+TEST_F(MonitorSimTest, ALateReplyIsCountedAndNeverTakenForTheNextOperand)
+{
+    sim.SetWord('D', 10, 111);
+    sim.SetWord('D', 20, 222);
+    Register(mkLadderWindow, &window, 3, "D0010", 0);
+    Register(mkLadderWindow, &window, 3, "D0020", 1);
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 0=111", "item 1=222", "refresh", "panels"}));
+
+    // D0010's reply comes after its budget (two empty reads of 1000 ms) has run out.
+    sim.SetWord('D', 10, 333);
+    sim.SetWord('D', 20, 444);
+    TNorvetSimFault late {TNorvetSimFault::kLate};
+    late.lateMs = 2600;
+    sim.Inject(late);
+    const int timeouts = Count(csFirstKind + 6);
+    Log shown;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        MonitorCycle(host);
+        for (const std::string& entry : window.Take())
+            shown.push_back(entry);
+    }
+    EXPECT_EQ(Count(csFirstKind + 6), timeouts + 1);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "item 1=333"), 0);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "item 0=333"), 1);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "item 1=444"), 1);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "plc/monitor/monitor_cycle.h"
-#include "plc/test_plc_family.h"
+#include "support/test_plc_family.h"
 
 // Writes down every call it receives, in order.
 class TRecordingView : public IMonitorView {

@@ -61,6 +61,29 @@ TEST_F(NorvetTransferTest, BinaryDownloadSendsTheImageWhole)
     EXPECT_EQ(Count(csAllErrors), 0);
 }
 
+// A write completes when its bytes have left the port: the final reply's budget starts after the
+// block has crossed the line, so a slow line takes the largest program as a fast one does.
+TEST(NorvetTransferLineTime, LargestDownloadSucceedsAtEveryRate)
+{
+    const CByteArray image = NorvetSimImage(2, 5);
+    for (int baud : {1200, 2400, 4800, 9600, 19200}) {
+        TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 0.05);
+        TNorvetPlcSim sim(link.Far(0));
+        sim.SetLineRate(baud);
+        sim.Start();
+        CNorvet plc;
+        plc.SetComPort(0);
+        TScriptedMessageBoxes boxes;
+        TProgressBar progress(nullptr);
+        const std::string file = link.Folder().File("plant.cod");
+        WriteWholeFile(file, Bytes(image));
+        EXPECT_EQ(plc.ProgramDownload(1, 1, file, &progress), 1) << baud;
+        EXPECT_EQ(sim.Program(), image) << baud;
+        EXPECT_EQ(link.Network(0).GetErrorCount(csAllErrors), 0) << baud;
+        EXPECT_FALSE(link.Network(0).IsOpen()) << baud;
+    }
+}
+
 TEST_F(NorvetTransferTest, AsciiDownloadOfTheLargestImage)
 {
     const CByteArray image = NorvetSimImage(2, 4);

@@ -1,4 +1,4 @@
-#include "test_plc_family.h"
+#include "support/test_plc_family.h"
 
 #include "plc/main_window_services.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "families/norvet/norvet_decoder.h"
+#include "families/norvet/norvet_instruction_table.h"
 #include "ladder/error_list.h"
 #include "ladder/mnemonic.h"
 
@@ -154,6 +155,40 @@ TEST(NorvetDecoder, SingleInstructionAdvancesOrLeavesCounters)
     // An indirect move's step with neither index operand reads as a plain move.
     EXPECT_EQ(NorvetDecoder::GetInstructionIdFromCode(0xE1, 0x00), 1052);
     EXPECT_EQ(NorvetDecoder::GetInstructionIdFromCode(0x42, 0x00), -1);
+}
+
+// The decode table and the instruction table state each instruction twice; they must agree on it.
+// Where they differ they do so on purpose: an IMOV's decode rows carry the index bits the encoder
+// adds, the table's steps count the repeat step of the word instructions, and TXD and RXD are as
+// long as their data entries.
+TEST(NorvetDecoder, DecodeRowsAgreeWithTheInstructionTable)
+{
+    int instructionRows = 0;
+    for (const NorvetInstruction* row = kNorvetInstructionTable; row->mnemonic; ++row) {
+        ++instructionRows;
+        EXPECT_NE(NorvetDecoder::FindRow(row->coilType), nullptr) << row->mnemonic;
+    }
+    EXPECT_EQ(instructionRows, 73);
+    for (const NorvetDecodeRow& decode : kNorvetDecodeTable) {
+        SCOPED_TRACE(decode.names[0]);
+        const NorvetInstruction* row = kNorvetInstructionTable;
+        while (row->mnemonic && row->coilType != decode.id)
+            ++row;
+        ASSERT_NE(row->mnemonic, nullptr);
+        EXPECT_STREQ(decode.names[0], row->mnemonic);
+        EXPECT_EQ(decode.opcode, row->opcode);
+        const bool indexed = decode.id == 1054 || decode.id == 1055;
+        if (indexed) {
+            EXPECT_EQ(decode.subCode & ~0x03, row->subCode);
+            EXPECT_NE(decode.subCode & 0x03, 0);
+        } else {
+            EXPECT_EQ(decode.subCode, NorvetDecoder::SubCode(row->opcode, row->subCode));
+        }
+        if (decode.id != 1090 && decode.id != 1091) {
+            const bool repeatStep = decode.opcode >= 0xE1 && decode.opcode <= 0xE5;
+            EXPECT_EQ(decode.steps + (repeatStep ? 1 : 0), row->steps);
+        }
+    }
 }
 
 TEST(NorvetDecoder, UntrustedImagesStopWithAnErrorAndNeverReadPast)

@@ -1,6 +1,7 @@
 #pragma once
 // A small PLC family for the tests: it answers the online commands from a script, so that the
 // start, stop and status paths of the base class run without a port.
+#include "ladder/mnemonic.h"
 #include "plc/plc.h"
 #include "plc/plc_window.h"
 
@@ -77,7 +78,7 @@ public:
     std::string GetMnemonicToLadderProgramName() override { return ""; }
     void CleanForMnemonicToMachineCodeConversion(CLadder*) override {}
     int ConvertMnemonicToMachineCode(CMnemonicList*, CSymbolTable*, CLadder*) override { return 1; }
-    int MachineCodeToMnemonics(CByteArray*, CLadder*) override { return 1; }
+    std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray*, CLadder*) override { return nullptr; }
     int GetFunctionAreaSize() override { return 18; }
     long GetCodeFileSizeInByte(long size) override { return size; }
     long GetMaximumCodeFileSizeInByte() override { return 2044; }

@@ -1,4 +1,4 @@
-#include "families/norvet/listing_viewer.h"
+#include "plc/listing_viewer.h"
 
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"

@@ -1,0 +1,65 @@
+#include "dialogs/edit/edit_dialog_frame.h"
+
+#include "elements/rung_element.h"
+#include "foundation/resource_strings.h"
+#include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "platform/graphics/drawing_tools.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/application.h"
+#include "plc/plc.h"
+
+namespace {
+enum : int { sidHelpError = 117, sidNoHelp = 213 };
+}
+
+TEditDialogFrame::TEditDialogFrame(TComponent* owner, CLadder* ladder) : TForm(owner), ladder_(ladder)
+{
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+    OnCloseQuery = [this](TComponent*, bool& canClose) { FormCloseQuery(canClose); };
+    OnDestroy = [this](TComponent*) { DropWorkingElement(); };
+}
+
+TEditDialogFrame::~TEditDialogFrame() = default;
+
+void TEditDialogFrame::FormCloseQuery(bool& canClose)
+{
+    canClose = closeAllowed_;
+    closeAllowed_ = true;
+}
+
+void TEditDialogFrame::Begin(CSymbolTable* symbols)
+{
+    plc_ = ladder_ ? ladder_->GetPlc() : nullptr;
+    symbols_ = symbols;
+}
+
+CRungElement* TEditDialogFrame::WorkingElementFor(int coilType)
+{
+    if (working_ && working_->GetCoilType() == coilType)
+        return working_.get();
+    std::unique_ptr<CRungElement> made = MakeRungElement(coilType, TWinPoint(0, 0));
+    if (!made)
+        return working_.get();
+    if (working_)
+        *made = *working_;
+    working_ = std::move(made);
+    return working_.get();
+}
+
+void TEditDialogFrame::DropWorkingElement()
+{
+    working_.reset();
+}
+
+void TEditDialogFrame::ShowHelp(int coilType)
+{
+    if (plc_ && coilType >= 0 && plc_->IsValidInstructionCode(static_cast<unsigned>(coilType))) {
+        Application()->HelpFileContext(plc_->HelpFileName(), helpContext_);
+        return;
+    }
+    MessageBox(LoadResString(sidNoHelp), LoadResString(sidHelpError), mbOK, miError, this);
+}

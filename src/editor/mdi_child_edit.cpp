@@ -1,0 +1,443 @@
+// Placing, editing and deleting the element at the cursor: the instruction's edit dialog, the
+// undo records of the placement, the lines that connect an output to the right rail, the wrap
+// at a fixed right rail and the data-file pair.
+#include <algorithm>
+#include <cctype>
+
+#include "editor/mdi_child.h"
+#include "elements/line_elements.h"
+#include "elements/rung_element.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/system/message_box.h"
+
+namespace {
+
+constexpr int kVerticalLine = 1035;
+constexpr int kDataFileTop = 1209, kDataFileBottom = 1210;
+constexpr int kRefusedInstructionText = 327;
+
+// The leading decimal number of an operand text; 0 when it does not start with one.
+unsigned short LeadingNumber(const std::string& text)
+{
+    unsigned long value = 0;
+    for (std::size_t i = 0; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i < 6; ++i)
+        value = value * 10 + static_cast<unsigned long>(text[i] - '0');
+    return static_cast<unsigned short>(std::min<unsigned long>(value, 0xFFFF));
+}
+
+} // namespace
+
+// ---- the dialog --------------------------------------------------------------------------------
+
+bool TMDIChild::EditElement(CRungElement* element, std::unique_ptr<CRungElement>& replacement, bool recordRemoval)
+{
+    replacement.reset();
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung || !element)
+        return false;
+    const unsigned short chosen =
+        rung->EditObject(this, element, ladder_->GetSymbolTable(), ladder_.get());
+    if (chosen == 0)
+        return false;
+    if (chosen == element->GetCoilType())
+        return true;
+    std::unique_ptr<CRungElement> other = MakeRungElement(chosen, element->GetInPos(0));
+    if (!other)
+        return true;
+    *other = *element;
+    // Only the element itself leaves the rung; a new element being placed is not in it yet.
+    if (rung->IndexOf(element) >= 0) {
+        if (recordRemoval)
+            DeleteCoilAt(element->GetInPos(0));
+        else
+            rung->Destroy(element);
+    }
+    const int bottom = other->GetOutPos().y + other->Size().height;
+    if (other->nInputs() > 1 && bottom > rung->GetLadderLines()) {
+        rung->SetLadderLines(static_cast<unsigned short>(bottom));
+        ladder_->RecalculateRungStartPixels();
+        InvalidateLadder();
+    }
+    replacement = std::move(other);
+    return true;
+}
+
+// ---- placing -----------------------------------------------------------------------------------
+
+void TMDIChild::InsertElementByCoilType(int coilType, bool advance, unsigned short defaultValue)
+{
+    if (!ladder_ || !ladder_->GetCurrentRung())
+        return;
+    std::unique_ptr<CRungElement> element = MakeRungElement(coilType, ladder_->GetCurrentInPos());
+    if (element)
+        InsertElementWithDialog(std::move(element), advance, defaultValue);
+}
+
+void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, bool advance,
+                                       unsigned short defaultValue)
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung || !element)
+        return;
+    const int rungIndex = ladder_->GetCurrentRungIndex();
+    const int undoBase = undoList_.Count();
+    CRungParameters* parameters = ladder_->GetLadderParameters();
+
+    TWinPoint at = ladder_->GetCurrentInPos();
+    if (const CRungElement* covering = rung->FindElementCovering(at))
+        at = covering->GetInPos(0);
+    element->SetInPos(at);
+    const int lines0 = rung->GetLadderLines();
+
+    // A wide element, or an output that must reach the rail, may change several cells: the rung
+    // as it was is kept whole.
+    const TWinSize size = element->Size();
+    const bool copied = (element->IsOutputEquivalent() && element->OutputMustBeConnected()) || size.width >= 2 ||
+                        size.height >= 2;
+    if (copied) {
+        PushRungUndo(ukWideElementAdd, rungIndex, at, rung->DuplicateRung());
+        undoList_.Newest()->coilType = element->GetCoilType();
+    }
+
+    std::unique_ptr<CRungElement> displaced;
+    if (element->GetCoilType() == kVerticalLine) {
+        displaced = rung->DetachVerticalLineAt(at);
+    } else if (size.width >= 2) {
+        for (int i = 0; i < size.width; ++i)
+            while (const CRungElement* there = rung->FindElementCovering(TWinPoint(at.x + i, at.y)))
+                rung->Destroy(there);
+    } else if (const CRungElement* there = rung->FindElementCovering(at)) {
+        displaced = rung->Detach(there);
+    }
+
+    if (element->nOperands() != 0) {
+        std::unique_ptr<CRungElement> replacement;
+        if (!EditElement(element.get(), replacement, true)) {
+            element.reset();
+            if (copied) {
+                // The rung as it was; the document is not marked changed by a cancelled dialog.
+                ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
+                SetCursorPosition(rungIndex, true, at);
+            } else if (displaced) {
+                const TWinPoint back = displaced->GetInPos(0);
+                rung->AddRungElement(std::move(displaced));
+                SetCursorInCurrentRung(true, back);
+                InvalidateLadder();
+            }
+            // A cancelled placement leaves nothing to undo and the document as it was.
+            while (undoList_.Count() > undoBase)
+                undoList_.DropNewest();
+            return;
+        }
+        if (replacement)
+            element = std::move(replacement);
+    }
+
+    std::unique_ptr<CRung> before = rung->DuplicateRung();
+    CRungElement* placed = element.get();
+    const int coilType = placed->GetCoilType();
+    ladder_->SetCurrentInPos(placed->GetInPos(0));
+    if (!ladder_->AddRungElement(element.release(), true)) {
+        if (copied) {
+            // Whatever the refused element's wrap laid goes with it: the rung as it was.
+            while (undoList_.Count() > undoBase + 1)
+                UndoLastAction();
+            if (undoList_.Count() > undoBase) {
+                ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
+                undoList_.DropNewest();
+            }
+            SetCursorPosition(rungIndex, true, at);
+            return;
+        }
+        if (displaced)
+            rung->AddRungElement(std::move(displaced));
+        if (rung->GetLadderLines() != lines0) {
+            ladder_->RecalculateRungStartPixels();
+            PushSizeUndo(ukRungSize, rungIndex, at, lines0);
+            InvalidateLadder();
+        }
+        return;
+    }
+    const bool wrapped = ladder_->GetWrapped();
+    if (rung->GetLadderLines() != lines0) {
+        ladder_->RecalculateRungStartPixels();
+        PushElementUndo(ukElementAdd, rungIndex, placed->GetInPos(0), std::move(displaced), coilType, lines0);
+        InvalidateLadder();
+    } else {
+        InvalidateLadder();
+        if (!copied)
+            PushElementUndo(ukElementAdd, rungIndex, placed->GetInPos(0), std::move(displaced), coilType, 0);
+    }
+
+    rung->GetRightPowerRailPos();
+    if (rung->GetExtent().width > rung->GetLadderColumns()) {
+        if (parameters->GetRprFixed())
+            WrapPlacedElement(*placed);
+        else
+            rung->SetLadderColumns(static_cast<unsigned short>(rung->GetExtent().width));
+    }
+
+    if (placed->GetCoilName() == "DFLTP") {
+        const TWinPoint c = ladder_->GetCurrentInPos();
+        rung->AddRow(TWinPoint(0, c.y + 1));
+        ladder_->SetCurrentInPos(TWinPoint(0, c.y + 1));
+        InsertElementByCoilType(kDataFileBottom, true, LeadingNumber(placed->GetOperand(2)));
+        ladder_->SetCurrentRung(static_cast<unsigned short>(rungIndex));
+        ladder_->SetCurrentInPos(c);
+        ladder_->RecalculateRungStartPixels();
+    } else if (placed->GetCoilName() == "DFLBM") {
+        placed->SetOperand(1, static_cast<int>(defaultValue));
+    }
+
+    const auto finish = [&] {
+        if (wrapped)
+            PushRungUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), std::move(before));
+        if (undoList_.Count() - undoBase > 1)
+            undoList_.Newest()->groupBase = undoBase;
+    };
+    if (rung->GetLadderColumns() <= placed->GetOutPos().x) {
+        if (placed->IsLodEquivalent() || !placed->IsOutputEquivalent()) {
+            if (parameters->GetRprFixed()) {
+                WrapPlacedElement(*placed);
+                ladder_->SetCurrentInPos(placed->GetInPos(0));
+            } else {
+                rung->SetLadderColumns(static_cast<unsigned short>(placed->GetOutPos().x + 1));
+            }
+        } else {
+            // An output at the rail: the cursor stays on it.
+            rung->SetLadderColumns(static_cast<unsigned short>(placed->GetOutPos().x));
+            if (advance)
+                SetCursorInCurrentRung(true, placed->GetInPos(0));
+            InvalidateLadder();
+            finish();
+            return;
+        }
+    }
+    InvalidateLadder();
+    if (advance) {
+        const TWinPoint in = placed->GetInPos(0);
+        const bool lastCell = rungIndex == ladder_->GetItemsInContainer() - 1 &&
+                              in.y == rung->GetLadderLines() - 1 && placed->GetOutPos().x >= rung->GetLadderColumns();
+        SetCursorInCurrentRung(true, in);
+        finish();
+        LadderKeyDown(lastCell ? VK_RETURN : VK_RIGHT, 0);
+        return;
+    }
+    finish();
+}
+
+void TMDIChild::WrapPlacedElement(CRungElement& element)
+{
+    CRung* rung = ladder_->GetCurrentRung();
+    const int rungIndex = ladder_->GetCurrentRungIndex();
+    PushRungUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), rung->DuplicateRung());
+    const TWinPoint from = element.GetInPos(0);
+    const TWinSize size = element.Size();
+    const int columns = rung->GetLadderColumns();
+    int y1 = from.y;
+    const int limit = rung->GetLadderLines() + rung->GetItemsInContainer();
+    while (y1 < limit && !rung->CheckNoVerticalLine(y1))
+        ++y1;
+    if (rung->FindElementCovering(TWinPoint(0, y1 + 1)))
+        for (int k = 1; k <= size.height; ++k)
+            rung->AddRow(TWinPoint(0, y1 + k));
+    std::unique_ptr<CRungElement> moved = rung->Detach(&element);
+    if (!moved)
+        return;
+    const auto lay = [rung](std::unique_ptr<CRungElement> e) { rung->AddRungElement(std::move(e)); };
+    if (moved->ShouldPlaceNextToRPR()) {
+        for (int k = 0; k < columns - size.width; ++k)
+            lay(std::make_unique<CHorizontalLine>(TWinPoint(k + 1, y1 + 1)));
+        moved->SetInPos(TWinPoint(columns - size.width, y1 + 1));
+    } else {
+        moved->SetInPos(TWinPoint(1, y1 + 1));
+    }
+    for (int x = from.x; x <= columns - 2; ++x)
+        lay(std::make_unique<CHorizontalLine>(TWinPoint(x, from.y)));
+    lay(std::make_unique<CContinueNextLine>(TWinPoint(columns - 1, from.y)));
+    lay(std::make_unique<CContinuePrevLine>(TWinPoint(0, y1 + 1)));
+    if (size.height >= 2 && y1 + size.height >= rung->GetLadderLines())
+        rung->SetLadderLines(static_cast<unsigned short>(y1 + size.height + 1));
+    if (!rung->AddRungElement(std::move(moved))) {
+        // The element fits nowhere: the rung goes back to how it was before the wrap.
+        ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
+        undoList_.DropNewest();
+    }
+    ladder_->RecalculateRungStartPixels();
+}
+
+// ---- deleting ----------------------------------------------------------------------------------
+
+bool TMDIChild::DeleteCoilAt(TWinPoint cell)
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung || !rung->FindElementAt(cell))
+        return false;
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+    std::unique_ptr<CRungElement> element = rung->DetachElementAt(cell);
+    if (!element)
+        return false;
+    InvalidateLadder();
+    PushElementUndo(ukElementDelete, ladder_->GetCurrentRungIndex(), cell, std::move(element), -1, 0);
+    return true;
+}
+
+bool TMDIChild::DeleteCoilAtCursor()
+{
+    return ladder_ && DeleteCoilAt(ladder_->GetCurrentInPos());
+}
+
+bool TMDIChild::DeleteVerticalLineAtCell(TWinPoint cell)
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung || !rung->FindVerticalLineAt(cell))
+        return false;
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+    std::unique_ptr<CRungElement> line = rung->DetachVerticalLineAt(cell);
+    if (!line)
+        return false;
+    InvalidateLadder();
+    PushElementUndo(ukElementDelete, ladder_->GetCurrentRungIndex(), cell, std::move(line), -1, 0);
+    return true;
+}
+
+bool TMDIChild::DeleteVerticalLineAtCursor()
+{
+    return ladder_ && DeleteVerticalLineAtCell(ladder_->GetCurrentInPos());
+}
+
+void TMDIChild::EditDeleteCoilExecute()
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung)
+        return;
+    const TWinPoint cursor = ladder_->GetCurrentInPos();
+    // A vertical line covers no cell of its own, so the one starting at the cursor is deleted
+    // when no element covers it.
+    const CRungElement* element = rung->FindElementCovering(cursor);
+    const TWinPoint cell = element ? element->GetInPos(0) : cursor;
+    if (!DeleteCoilAt(cell) && !DeleteVerticalLineAtCell(cell))
+        return;
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+}
+
+// ---- editing -----------------------------------------------------------------------------------
+
+void TMDIChild::EditEditCoilExecute()
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    CRungElement* element = rung ? rung->FindElementCovering(ladder_->GetCurrentInPos()) : nullptr;
+    if (!element)
+        return;
+    const int rungIndex = ladder_->GetCurrentRungIndex();
+    TWinPoint cursor = element->GetInPos(0);
+    ladder_->SetCurrentInPos(cursor);
+    ClearSelection();
+    const int coilType = element->GetCoilType();
+    // The rung as it was, taken before the dialog changes operands in place; dropped on Cancel.
+    PushRungUndo(ukElementEdit, rungIndex, cursor, rung->DuplicateRung());
+    CUndoItem* record = undoList_.Newest();
+    record->coilType = coilType;
+
+    std::unique_ptr<CRungElement> replacement;
+    if (!EditElement(element, replacement, false)) {
+        if (undoList_.Newest() == record)
+            undoList_.DropNewest();
+        SetCursorInCurrentRung(true, cursor);
+        return;
+    }
+    CRungElement* edited = element;
+    if (replacement) {
+        edited = replacement.get();
+        if (!rung->AddRungElement(replacement.get())) {
+            // The rung refuses the new instruction: the old one goes back, and the user is told.
+            replacement.reset();
+            ReplaceRung(rungIndex, std::move(record->rung));
+            undoList_.DropNewest();
+            SetCursorPosition(rungIndex, true, cursor);
+            MessageBox(LoadResString(kRefusedInstructionText), LoadResString(77), mbOK, miError, this);
+            return;
+        }
+        replacement.release();
+    }
+
+    rung->GetRightPowerRailPos();
+    CRungParameters* parameters = ladder_->GetLadderParameters();
+    const bool fixed = parameters->GetRprFixed();
+    if (fixed) {
+        // The rung is laid out again whole, then split at the rail once more.
+        const int r = parameters->GetRprColumn();
+        parameters->SetRprFixed(false);
+        rung->RemoveContinuationLines(r, cursor);
+        rung->RemoveHorizontalLine(r, cursor);
+        if (cursor.y >= rung->GetLadderLines())
+            cursor = TWinPoint(0, 0);
+        ladder_->SetCurrentInPos(cursor);
+    }
+    rung->SetLadderColumns(static_cast<unsigned short>(std::max(rung->GetExtent().width, 2)));
+    if (fixed) {
+        parameters->SetRprFixed(true);
+        const int r = parameters->GetRprColumn();
+        rung->RungAddContinuationLines(rung->GetExtent(), r, cursor);
+        rung->SetLadderColumns(static_cast<unsigned short>(r));
+        rung->SetLadderLines(static_cast<unsigned short>(std::max(rung->GetExtent().height, 1)));
+        ladder_->SetCurrentInPos(cursor);
+    }
+    ladder_->RecalculateRungStartPixels();
+    InvalidateLadder();
+    if (edited->GetCoilType() == kDataFileTop)
+        ApplyDataFileWordCount(*edited);
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+    InvalidateLadder();
+    LadderKeyDown(VK_RIGHT, 0);
+}
+
+void TMDIChild::ApplyDataFileWordCount(CRungElement& top)
+{
+    const unsigned short words = LeadingNumber(top.GetOperand(2));
+    const int topLine = top.GetInPos(0).y;
+    for (int i = ladder_->GetCurrentRungIndex(); i < ladder_->GetItemsInContainer(); ++i) {
+        CRung* rung = ladder_->ItemAt(i);
+        const bool own = i == ladder_->GetCurrentRungIndex();
+        for (int k = 0; k < rung->GetItemsInContainer(); ++k) {
+            CRungElement* e = (*rung)[k];
+            if (e->GetCoilType() != kDataFileBottom || (own && e->GetInPos(0).y <= topLine))
+                continue;
+            // Only the bottom that closes this data file takes its word count.
+            e->SetOperand(1, static_cast<int>(words));
+            rung->SetChanged(true);
+            return;
+        }
+    }
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+
+void TMDIChild::LadderKeyDown(TKeyCode key, TShiftState)
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung)
+        return;
+    const TWinPoint cell = ladder_->GetCurrentInPos();
+    if (key == VK_RIGHT) {
+        int x = cell.x + 1;
+        if (const CRungElement* e = rung->FindElementCovering(cell))
+            x = std::max(x, e->GetInPos(0).x + std::max(1, e->Size().width));
+        if (x < rung->GetLadderColumns())
+            SetCursorInCurrentRung(true, TWinPoint(x, cell.y));
+    } else if (key == VK_RETURN) {
+        if (cell.y + 1 < rung->GetLadderLines())
+            SetCursorInCurrentRung(true, TWinPoint(0, cell.y + 1));
+        else if (ladder_->GetCurrentRungIndex() + 1 < ladder_->GetItemsInContainer())
+            MoveCursorToPosition(ladder_->GetCurrentRungIndex() + 1, TWinPoint(0, 0));
+    }
+}

@@ -1,0 +1,147 @@
+// Save and Save As of a ladder window, with the check that the target folder can be written.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/system/message_box.h"
+#include "platform/system/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+
+namespace {
+
+constexpr char kSaveFilter[] = "Ladder Diagram (*.ldr)|*.ldr";
+constexpr char kProbeText[] = "QUOR&YTW";
+
+std::string FolderOf(const std::string& fileName)
+{
+    const std::size_t slash = fileName.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
+bool HasExtension(const std::string& fileName)
+{
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::size_t dot = fileName.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+}
+
+// An existing file without a write permission bit (also for a user whom the system would let
+// write it anyway).
+bool IsWriteProtected(const std::string& fileName)
+{
+    struct stat info {};
+    if (stat(fileName.c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(fileName.c_str(), W_OK) != 0;
+}
+
+} // namespace
+
+void TMDIChild::MarkNeverSaved()
+{
+    untitledName_ = ladder_ ? ladder_->GetFilename() : std::string();
+}
+
+bool TMDIChild::IsNeverSaved() const
+{
+    return ladder_ && !untitledName_.empty() && ladder_->GetFilename() == untitledName_;
+}
+
+bool TMDIChild::CheckDriveWritable(const std::string& fileName)
+{
+    // A file of its own, uniquely named, in the folder the document goes to: written and removed.
+    std::string probe = FolderOf(fileName) + "/.varnolt-probe-XXXXXX";
+    const int fd = mkstemp(probe.data());
+    bool written = false;
+    if (fd >= 0) {
+        written = write(fd, kProbeText, 8) == 8;
+        written = close(fd) == 0 && written;
+        unlink(probe.c_str());
+    }
+    if (!written)
+        MessageBox(FormatText(LoadResString(115), fileName), LoadResString(548), mbOK, miError, this);
+    return written;
+}
+
+bool TMDIChild::SaveLadder()
+{
+    if (!ladder_)
+        return false;
+    // A document never saved asks for its name first.
+    if (IsNeverSaved())
+        return SaveLadderAs() == 1;
+    const std::string name = FindFileIgnoringCase(ladder_->GetFilename());
+    if (!CheckDriveWritable(name))
+        return false;
+    if (IsWriteProtected(name)) {
+        MessageBox(FormatText(LoadResString(504), name), LoadResString(503), mbOK, miWarning, this);
+        return SaveLadderAs() == 1;
+    }
+    if (!ladder_->GetPlc())
+        return false;
+    bool written = false;
+    {
+        TWaitCursor wait;
+        ladder_->SetCanEdit(false);
+        written = ladder_->WriteLadderFile();
+        ladder_->SetCanEdit(true);
+    }
+    // A failed write has said so; the document stays modified and keeps its undo list.
+    if (!written)
+        return false;
+    ladder_->SetDirty(false);
+    ClearUndoList();
+    return true;
+}
+
+int TMDIChild::SaveLadderAs()
+{
+    if (!ladder_ || !ladder_->GetPlc())
+        return 2;
+    SaveDialog->SetFilter(kSaveFilter);
+    SaveDialog->SetFileName(ladder_->GetFilename());
+    SaveDialog->SetOptions(SaveDialog->Options() | ofOverwritePrompt | ofNoReadOnlyReturn);
+    if (!SaveDialog->Execute())
+        return 2;
+    std::string chosen = SaveDialog->FileName();
+    if (chosen.empty())
+        return 2;
+    if (!HasExtension(chosen))
+        chosen += ".LDR";
+
+    // The document takes the new name only once its files are written under it.
+    const std::string previous = ladder_->GetFilename();
+    ladder_->SetFilename(chosen);
+    const std::string target = FindFileIgnoringCase(ladder_->GetFilename());
+    bool written = CheckDriveWritable(target);
+    if (written) {
+        TWaitCursor wait;
+        ladder_->SetCanEdit(false);
+        written = ladder_->WriteLadderFile();
+        ladder_->SetCanEdit(true);
+    }
+    if (!written) {
+        ladder_->SetFilename(previous);
+        return 2;
+    }
+    ladder_->SetDirty(false);
+    for (int i = 0; i < ladder_->GetItemsInContainer(); ++i)
+        ladder_->ItemAt(i)->SetChanged(true);
+    ClearUndoList();
+    untitledName_.clear();
+    SetCaption(target);
+    if (TMDIFrame* frame = MainFrame())
+        frame->AddRecentFile(target);
+    return 1;
+}

@@ -1,0 +1,450 @@
+// The selection of a ladder window (a rectangle of cells in one rung, or a range of whole rungs),
+// and Cut, Copy, Paste and Delete of it through the main window's copy buffer.
+#include <algorithm>
+
+#include "app/mdi_frame.h"
+#include "editor/copy_buffer.h"
+#include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "plc/plc.h"
+
+namespace {
+
+constexpr int kNone = -1;
+constexpr int kLeftRail = 1036, kRightRail = 1037;
+
+bool IsRail(const CRungElement& e)
+{
+    return e.GetCoilType() == kLeftRail || e.GetCoilType() == kRightRail;
+}
+
+// The cells an element covers, as a half-open range: from its input cell over its width (up to
+// its output column) and height. A vertical line stands in the cell of its input point, so a
+// selected branch goes with the cells around it.
+bool ElementMeets(const CRungElement& e, TWinPoint topLeft, TWinPoint bottomRight)
+{
+    const TWinPoint in = e.GetInPos(0);
+    const int right = std::max(e.GetOutPos().x, in.x + 1);
+    const int bottom = in.y + std::max(1, e.Size().height);
+    return in.x <= bottomRight.x && right > topLeft.x && in.y <= bottomRight.y && bottom > topLeft.y;
+}
+
+} // namespace
+
+bool TMDIChild::IsMonitoring() const
+{
+    TMDIFrame* frame = MainFrame();
+    CPlc* plc = ladder_ ? ladder_->GetPlc() : nullptr;
+    return frame && plc && frame->IsPortMonitoring(plc->GetComPort());
+}
+
+TWinPoint TMDIChild::GetSelectionOrigin() const
+{
+    return TWinPoint(std::min(selectionAnchor_.x, selectionCorner_.x), std::min(selectionAnchor_.y, selectionCorner_.y));
+}
+
+void TMDIChild::ClearSelection()
+{
+    if (!ladder_)
+        return;
+    if (selectionKind_ == 1) {
+        if (firstSelectedRung_ != kNone && lastSelectedRung_ != kNone)
+            for (int i = firstSelectedRung_; i <= lastSelectedRung_; ++i)
+                if (CRung* rung = RungAt(i))
+                    rung->SetIsRungSelected(false);
+    } else {
+        if (CRung* rung = RungAt(firstSelectedRung_))
+            rung->SetIsRungPartSelected(false, TWinPoint(-1, -1), TWinPoint(-1, -1));
+        selectionAnchor_ = selectionCorner_ = TWinPoint(0, 0);
+    }
+    firstSelectedRung_ = lastSelectedRung_ = kNone;
+    InvalidateLadder();
+}
+
+void TMDIChild::SelectCell(int rungIndex, TWinPoint cell)
+{
+    ClearSelection();
+    selectionKind_ = 0;
+    firstSelectedRung_ = rungIndex;
+    selectionAnchor_ = selectionCorner_ = cell;
+    CRung* rung = RungAt(rungIndex);
+    if (!rung) {
+        firstSelectedRung_ = kNone;
+        return;
+    }
+    if (const CRungElement* element = rung->FindElementCovering(cell)) {
+        const TWinPoint in = element->GetInPos(0);
+        const TWinSize size = element->Size();
+        selectionAnchor_ = in;
+        selectionCorner_ = TWinPoint(in.x + std::max(1, size.width) - 1, in.y + std::max(1, size.height) - 1);
+    }
+    rung->SetIsRungPartSelected(true, selectionAnchor_, selectionCorner_);
+    InvalidateLadder();
+}
+
+void TMDIChild::SelectRung(CRung* rung)
+{
+    ClearSelection();
+    selectionKind_ = 1;
+    if (!rung)
+        return;
+    rung->SetIsRungPartSelected(false, TWinPoint(-1, -1), TWinPoint(-1, -1));
+    rung->SetIsRungSelected(true);
+    firstSelectedRung_ = lastSelectedRung_ = rung->GetIndex();
+    InvalidateLadder();
+}
+
+void TMDIChild::ExtendCellSelection(int rungIndex, TWinPoint target)
+{
+    if (rungIndex != firstSelectedRung_ || selectionKind_ != 0) {
+        SelectCell(rungIndex, target);
+        return;
+    }
+    CRung* rung = RungAt(rungIndex);
+    if (!rung)
+        return;
+    if (const CRungElement* element = rung->FindElementCovering(target)) {
+        const TWinSize size = element->Size();
+        if (size.width > 1 || size.height > 1)
+            target = TWinPoint(element->GetInPos(0).x + size.width - 1, element->GetInPos(0).y + size.height - 1);
+    }
+    const TWinPoint a(std::min(selectionAnchor_.x, selectionCorner_.x), std::min(selectionAnchor_.y, selectionCorner_.y));
+    const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
+    // Per axis: a target at or before the top-left keeps the bottom-right, else the top-left stays.
+    const auto range = [](int target, int low, int high) {
+        return target <= low ? std::pair(target, high) : std::pair(low, target);
+    };
+    const auto [left, right] = range(target.x, a.x, b.x);
+    const auto [top, bottom] = range(target.y, a.y, b.y);
+    const TWinPoint newA(left, top), newB(right, bottom);
+    if (newA == a && newB == b)
+        return;
+    selectionAnchor_ = newA;
+    selectionCorner_ = newB;
+    rung->SetIsRungPartSelected(true, newA, newB);
+    InvalidateLadder();
+}
+
+void TMDIChild::ExtendRungSelection(CRung* rung)
+{
+    if (!rung)
+        return;
+    if (selectionKind_ != 1 || firstSelectedRung_ == kNone || lastSelectedRung_ == kNone) {
+        SelectRung(rung);
+        return;
+    }
+    const int i = rung->GetIndex();
+    const auto mark = [this](int from, int to, bool on) {
+        for (int k = from; k <= to; ++k)
+            if (CRung* r = RungAt(k))
+                r->SetIsRungSelected(on);
+    };
+    if (i < firstSelectedRung_) {
+        mark(i, firstSelectedRung_ - 1, true);
+        firstSelectedRung_ = i;
+    } else if (i < lastSelectedRung_) {
+        mark(i + 1, lastSelectedRung_, false);
+        lastSelectedRung_ = i;
+    } else {
+        mark(lastSelectedRung_, i, true);
+        lastSelectedRung_ = i;
+    }
+    InvalidateLadder();
+}
+
+bool TMDIChild::IsPointInSelection(TWinPoint point) const
+{
+    if (!ladder_ || ladder_->GetItemsInContainer() == 0)
+        return false;
+    const int r = ladder_->FindRungAtClientPixel(point, 0);
+    if (selectionKind_ == 1)
+        return firstSelectedRung_ != kNone && firstSelectedRung_ <= r && r <= lastSelectedRung_;
+    const TWinPoint cell = GridPointAtPixel(point);
+    CRung* current = ladder_->GetCurrentRung();
+    if (!current || cell.x >= current->GetLadderColumns())
+        return false;
+    const TWinPoint a = GetSelectionOrigin();
+    const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
+    return r == firstSelectedRung_ && RungAt(r) && a.x <= cell.x && cell.x <= b.x && a.y <= cell.y && cell.y <= b.y;
+}
+
+void TMDIChild::EditSelectRungExecute()
+{
+    if (ladder_ && ladder_->GetCurrentRung())
+        SelectRung(ladder_->GetCurrentRung());
+}
+
+void TMDIChild::EditSelectAllExecute()
+{
+    if (!ladder_ || !ladder_->GetCurrentRung())
+        return;
+    SelectRung(ladder_->ItemAt(0));
+    ExtendRungSelection(ladder_->ItemAt(ladder_->GetItemsInContainer() - 1));
+}
+
+// ---- taking rungs and cells out ----------------------------------------------------------------
+
+void TMDIChild::RemoveRungsOfSelection(CRungArray& removed)
+{
+    if (firstSelectedRung_ == kNone || lastSelectedRung_ == kNone)
+        return;
+    for (int n = lastSelectedRung_ - firstSelectedRung_ + 1; n > 0; --n) {
+        std::unique_ptr<CRung> rung = ladder_->DetachRung(static_cast<unsigned short>(firstSelectedRung_));
+        if (!rung)
+            break;   // a rung of the range that no longer exists
+        removed.push_back(std::move(rung));
+    }
+}
+
+bool TMDIChild::EnsureOneRung()
+{
+    if (ladder_->GetItemsInContainer() > 0)
+        return false;
+    ladder_->InsertRungAt(0, new CRung(ladder_->GetLadderParameters(), 0));
+    firstSelectedRung_ = lastSelectedRung_ = 0;
+    ladder_->SetCurrentRung(0);
+    ladder_->SetCurrentInPos(TWinPoint(0, 0));
+    return true;
+}
+
+void TMDIChild::DeleteSelection()
+{
+    if (!ladder_ || !ladder_->GetCurrentRung())
+        return;
+    ladder_->SetDirty(true);
+    if (selectionKind_ == 1) {
+        auto removed = std::make_unique<CRungArray>();
+        RemoveRungsOfSelection(*removed);
+        const int first = firstSelectedRung_;
+        PushRungArrayUndo(ukRungArrayDelete, first, ladder_->GetCurrentInPos(), std::move(removed));
+        // The empty rung that stands in for a program with no rung left goes again on Undo.
+        undoList_.Newest()->count = EnsureOneRung() ? 1 : 0;
+        ladder_->SetCurrentRung(static_cast<unsigned short>(std::max(first, 0)));
+        ladder_->RecalculateRungStartPixels();
+        SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
+        InvalidateLadder();
+        return;
+    }
+    if (selectionAnchor_ == selectionCorner_) {
+        EditDeleteCoilExecute();
+        buttonPressed_ = false;
+        return;
+    }
+    CRung* rung = ladder_->GetCurrentRung();
+    const TWinPoint a = GetSelectionOrigin();
+    const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
+    PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, rung->DuplicateRung());
+    for (int i = rung->GetItemsInContainer() - 1; i >= 0; --i) {
+        const CRungElement& e = *(*rung)[i];
+        if (!IsRail(e) && ElementMeets(e, a, b))
+            rung->Destroy(i);
+    }
+    SelectCell(ladder_->GetCurrentRungIndex(), ladder_->GetCurrentInPos());
+    InvalidateLadder();
+    rung->SetChanged(true);
+}
+
+// ---- copy, cut and paste -----------------------------------------------------------------------
+
+void TMDIChild::CopySelectedRungs()
+{
+    auto copies = std::make_unique<CRungArray>();
+    if (firstSelectedRung_ != kNone && lastSelectedRung_ != kNone)
+        for (int i = firstSelectedRung_; i <= lastSelectedRung_; ++i)
+            if (CRung* rung = RungAt(i)) {
+                std::unique_ptr<CRung> copy = rung->DuplicateRung();
+                copy->SetIsRungSelected(false);
+                copies->push_back(std::move(copy));
+            }
+    if (TMDIFrame* frame = MainFrame())
+        frame->SetCopyBuffer(std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, std::move(copies)));
+}
+
+void TMDIChild::CopySelectedElements()
+{
+    CRung* rung = ladder_->GetCurrentRung();
+    auto copies = std::make_unique<CElementCopies>();
+    const TWinPoint a = GetSelectionOrigin();
+    const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
+    for (int i = rung->GetItemsInContainer() - 1; i >= 0; --i) {
+        const CRungElement& e = *(*rung)[i];
+        if (IsRail(e) || !ElementMeets(e, a, b))
+            continue;
+        // An element of a class this build cannot make is left out; the rest are copied.
+        std::unique_ptr<CRungElement> copy = MakeRungElement(e.GetCoilType(), e.GetInPos(0));
+        if (!copy)
+            continue;
+        *copy = e;
+        copies->push_back(std::move(copy));
+    }
+    if (TMDIFrame* frame = MainFrame())
+        frame->SetCopyBuffer(std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, a, std::move(copies)));
+}
+
+void TMDIChild::CopySelection()
+{
+    if (!ladder_ || !ladder_->GetCurrentRung() || IsMonitoring())
+        return;
+    if (selectionKind_ == 1)
+        CopySelectedRungs();
+    else
+        CopySelectedElements();
+    SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
+    InvalidateLadder();
+}
+
+void TMDIChild::CutSelectedRungs()
+{
+    ladder_->SetDirty(true);
+    CRungArray removed;
+    RemoveRungsOfSelection(removed);
+    auto result = std::make_unique<CRungArray>();
+    auto copies = std::make_unique<CRungArray>();
+    for (auto& rung : removed) {
+        rung->SetIsRungSelected(false);
+        copies->push_back(rung->DuplicateRung());
+        result->push_back(std::move(rung));
+    }
+    const int first = firstSelectedRung_;
+    const bool standIn = EnsureOneRung();
+    PushRungArrayUndo(ukRungArrayDelete, first, ladder_->GetCurrentInPos(), std::move(copies));
+    undoList_.Newest()->count = standIn ? 1 : 0;
+    ladder_->SetCurrentRung(static_cast<unsigned short>(std::max(first, 0)));
+    ladder_->RecalculateRungStartPixels();
+    SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
+    InvalidateLadder();
+    if (TMDIFrame* frame = MainFrame())
+        frame->SetCopyBuffer(std::make_unique<CCutCopyPasteItem>(first, std::move(result)));
+}
+
+void TMDIChild::CutSelectedElements()
+{
+    ladder_->SetDirty(true);
+    CRung* rung = ladder_->GetCurrentRung();
+    const TWinPoint a = GetSelectionOrigin();
+    const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
+    PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, rung->DuplicateRung());
+    auto taken = std::make_unique<CElementCopies>();
+    for (int i = rung->GetItemsInContainer() - 1; i >= 0; --i) {
+        const CRungElement& e = *(*rung)[i];
+        if (!IsRail(e) && ElementMeets(e, a, b))
+            taken->push_back(rung->Detach(i));
+    }
+    InvalidateLadder();
+    rung->SetChanged(true);
+    if (TMDIFrame* frame = MainFrame())
+        frame->SetCopyBuffer(std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, a, std::move(taken)));
+}
+
+void TMDIChild::CutSelection()
+{
+    if (!ladder_ || !ladder_->GetCurrentRung() || IsMonitoring())
+        return;
+    if (selectionKind_ == 1)
+        CutSelectedRungs();
+    else
+        CutSelectedElements();
+    SetCursorPosition(ladder_->GetCurrentRungIndex(), true, ladder_->GetCurrentInPos());
+    ClampVerticalScroll();
+}
+
+void TMDIChild::PasteRungs(const CRungArray& rungs)
+{
+    if (rungs.empty())
+        return;
+    ladder_->SetDirty(true);
+    int i = ladder_->GetCurrentRungIndex();
+    PushRungCountUndo(i, static_cast<int>(rungs.size()));
+    for (const auto& rung : rungs) {
+        std::unique_ptr<CRung> copy = rung->DuplicateRung();
+        copy->SetIsRungSelected(false);
+        copy->SetIsRungPartSelected(false, TWinPoint(-1, -1), TWinPoint(-1, -1));
+        copy->SetRungParameters(ladder_->GetLadderParameters());
+        copy->SetChanged(true);
+        ladder_->InsertRungAt(static_cast<unsigned short>(i), copy.release());
+        ++i;
+    }
+    ladder_->RecalculateRungStartPixels();
+    InvalidateLadder();
+}
+
+void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position)
+{
+    CRung* rung = ladder_->GetCurrentRung();
+    const TWinPoint cursor = ladder_->GetCurrentInPos();
+    const TWinPoint d(cursor.x - position.x, cursor.y - position.y);
+    CElementCopies placed;
+    for (const auto& e : elements) {
+        const TWinPoint in = e->GetInPos(0);
+        const TWinPoint to(in.x + d.x, in.y + d.y);
+        // Copies that would land left of the rail or above the rung are not pasted.
+        if (to.x < 0 || to.y < 0)
+            continue;
+        std::unique_ptr<CRungElement> copy = MakeRungElement(e->GetCoilType(), in);
+        if (!copy)
+            continue;
+        *copy = *e;
+        copy->SetInPos(to);
+        const TWinSize size = copy->Size();
+        switch (copy->GetCoilType()) {
+        case 1023: case 1024: case 1025: case 1033: case 1034:
+            copy->SetOutPos(TWinPoint(to.x + size.width, to.y));
+            break;
+        case 1035:
+            copy->SetOutPos(TWinPoint(to.x, to.y + size.height));
+            break;
+        default:
+            copy->SetOutPos(TWinPoint(to.x + size.width, to.y + size.height - 1));
+            break;
+        }
+        placed.push_back(std::move(copy));
+    }
+    if (placed.empty())
+        return;
+    ladder_->SetDirty(true);
+    PushRungUndo(ukCoilArrayInsert, ladder_->GetCurrentRungIndex(), TWinPoint(0, 0), rung->DuplicateRung());
+    const TWinSize before(rung->GetLadderColumns(), rung->GetLadderLines());
+    for (auto& copy : placed)
+        rung->AddRungElement(std::move(copy));
+    rung->SetChanged(true);
+    TWinSize extent = rung->GetExtent();
+    extent.width = std::max(extent.width, before.width);
+    extent.height = std::max(extent.height, before.height);
+    if (extent != before) {
+        CRungParameters* parameters = ladder_->GetLadderParameters();
+        if (parameters->GetRprFixed()) {
+            const int c = parameters->GetRprColumn();
+            TWinPoint at = cursor;
+            parameters->SetRprFixed(false);
+            rung->RemoveContinuationLines(c, at);
+            parameters->SetRprFixed(true);
+            rung->RungAddContinuationLines(TWinSize(rung->GetLadderColumns(), rung->GetLadderLines()), c, at);
+            ladder_->SetCurrentInPos(at);
+        } else {
+            rung->AddPowerRails(extent.width, extent.height);
+            rung->SetLadderColumns(static_cast<unsigned short>(extent.width));
+            rung->SetLadderLines(static_cast<unsigned short>(extent.height));
+        }
+        ladder_->RecalculateRungStartPixels();
+    }
+    InvalidateLadder();
+}
+
+void TMDIChild::PasteCopyBuffer()
+{
+    TMDIFrame* frame = MainFrame();
+    const CCutCopyPasteItem* item = frame ? frame->GetCopyBuffer() : nullptr;
+    if (!ladder_ || !ladder_->GetCurrentRung() || !item || IsMonitoring())
+        return;
+    ClearSelection();
+    if (item->IsRungCopy())
+        PasteRungs(*item->GetRungs());
+    else if (item->GetElements())
+        PasteElements(*item->GetElements(), item->GetPosition());
+    SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
+    InvalidateLadder();
+}

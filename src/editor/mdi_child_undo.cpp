@@ -1,0 +1,304 @@
+// The undo list of a ladder window: the records the edits push, the caption of the next step and
+// the undo of each kind.
+#include <algorithm>
+
+#include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+
+namespace {
+
+constexpr int kVerticalLine = 1035;
+constexpr int kUndoEditCaption = 326;   // "&Undo %s edit"
+
+std::string DescriptionOfCoilType(int coilType)
+{
+    std::unique_ptr<CRungElement> element = coilType == -1 ? nullptr : MakeRungElement(coilType, TWinPoint(0, 0));
+    return element ? element->GetCoilDescription() : std::string();
+}
+
+} // namespace
+
+// ---- pushing -----------------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<CUndoItem> NewRecord(int kind, int rungIndex, TWinPoint position)
+{
+    auto item = std::make_unique<CUndoItem>();
+    item->kind = static_cast<uint8_t>(kind);
+    item->rungIndex = static_cast<uint16_t>(rungIndex);
+    item->position = position;
+    return item;
+}
+
+} // namespace
+
+void TMDIChild::PushElementUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungElement> element,
+                                int coilType, int lines)
+{
+    auto item = NewRecord(kind, rungIndex, position);
+    item->element = std::move(element);
+    item->coilType = coilType;
+    item->lines = static_cast<uint16_t>(lines);
+    undoList_.Push(std::move(item));
+}
+
+void TMDIChild::PushRungUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRung> rung)
+{
+    auto item = NewRecord(kind, rungIndex, position);
+    item->lines = rung ? rung->GetLadderLines() : 0;
+    item->rung = std::move(rung);
+    undoList_.Push(std::move(item));
+}
+
+void TMDIChild::PushRungArrayUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungArray> rungs)
+{
+    auto item = NewRecord(kind, rungIndex, position);
+    item->rungs = std::move(rungs);
+    undoList_.Push(std::move(item));
+}
+
+void TMDIChild::PushSizeUndo(int kind, int rungIndex, TWinPoint position, int lines)
+{
+    auto item = NewRecord(kind, rungIndex, position);
+    item->lines = static_cast<uint16_t>(lines);
+    undoList_.Push(std::move(item));
+}
+
+void TMDIChild::PushRungCountUndo(int rungIndex, int count)
+{
+    auto item = NewRecord(ukRungArrayInsert, rungIndex, TWinPoint(0, 0));
+    item->count = static_cast<uint16_t>(count);
+    undoList_.Push(std::move(item));
+}
+
+// ---- the caption -------------------------------------------------------------------------------
+
+std::string TMDIChild::GetUndoCaption() const
+{
+    const CUndoItem* item = undoList_.Newest();
+    if (!item)
+        return {};
+    switch (item->kind) {
+    case ukElementAdd:
+    case ukWideElementAdd: {
+        const std::string name = DescriptionOfCoilType(item->coilType);
+        return name.empty() ? LoadResString(304) : FormatText(LoadResString(303), name);
+    }
+    case ukElementDelete:
+        return FormatText(LoadResString(305), item->element ? item->element->GetCoilDescription() : std::string());
+    case ukElementEdit:
+        return FormatText(LoadResString(kUndoEditCaption), DescriptionOfCoilType(item->coilType));
+    case ukRungSize: return LoadResString(306);
+    case ukRungJoin: return LoadResString(318);
+    case ukRungSplit: return LoadResString(317);
+    default:
+        // Kinds 3 and 4 are 324 and 323; 6 to 15 follow 307 on; 19 to 22 follow 319 on.
+        if (item->kind == ukCoilArrayInsert)
+            return LoadResString(324);
+        if (item->kind == ukCoilArrayDelete)
+            return LoadResString(323);
+        if (item->kind >= ukRungDelete && item->kind <= ukLineDraw)
+            return LoadResString(307 + item->kind - ukRungDelete);
+        if (item->kind >= ukRungEnable && item->kind <= ukRungArrayInsert)
+            return LoadResString(319 + item->kind - ukRungEnable);
+        if (item->kind == ukContinuationLines)
+            return LoadResString(325);
+        return {};
+    }
+}
+
+// ---- undoing -----------------------------------------------------------------------------------
+
+void TMDIChild::ReplaceRung(int index, std::unique_ptr<CRung> rung)
+{
+    if (!rung)
+        return;
+    ladder_->DeleteRung(static_cast<unsigned short>(index));
+    ladder_->InsertRungAt(static_cast<unsigned short>(index), rung.release());
+    ladder_->RecalculateRungStartPixels();
+    InvalidateLadder();
+}
+
+void TMDIChild::SelectRestoredRung(int index)
+{
+    CRung* rung = RungAt(index);
+    if (rung && rung->IsRungSelected())
+        SelectRung(rung);
+    else
+        SelectCell(index, ladder_->GetCurrentInPos());
+}
+
+void TMDIChild::UndoLastAction()
+{
+    if (!ladder_ || !ladder_->GetCurrentRung())
+        return;
+    CUndoItem* item = undoList_.Newest();
+    if (!item || item->kind < ukElementAdd || item->kind > ukElementEdit)
+        return;
+    if (item->kind != ukRungJoin)
+        ClearSelection();
+    // The records an edit pushed beneath its top record go with it: the group's size is kept in
+    // the record, so one Undo takes back exactly that edit.
+    const int base = item->groupBase;
+    if (!UndoRecord(*item))
+        undoList_.DropNewest();
+    while (base >= 0 && undoList_.Count() > base && ladder_->GetCurrentRung()) {
+        const int before = undoList_.Count();
+        UndoLastAction();
+        if (undoList_.Count() >= before)
+            break;   // a record that cannot be undone stops the group
+    }
+    ladder_->SetDirty(true);
+}
+
+bool TMDIChild::UndoRecord(CUndoItem& item)
+{
+    const int index = item.rungIndex;
+    const TWinPoint at = item.position;
+    switch (item.kind) {
+    case ukElementAdd: {
+        CRung* rung = RungAt(index);
+        if (!rung)
+            break;
+        if (item.coilType == kVerticalLine)
+            rung->DeleteVerticalLineAt(at);
+        else if (CRungElement* placed = rung->FindElementAt(at))
+            rung->Destroy(placed);
+        if (item.element)
+            rung->AddRungElement(std::move(item.element));
+        rung->SetChanged(true);
+        InvalidateLadder();
+        if (item.lines > 0) {
+            rung->SetLadderLines(item.lines);
+            ladder_->RecalculateRungStartPixels();
+            InvalidateLadder();
+            MoveCursorToPosition(index, at);
+        }
+        SetCursorPosition(index, true, at);
+        break;
+    }
+    case ukElementDelete:
+        if (CRung* rung = RungAt(index); rung && item.element) {
+            rung->AddRungElement(std::move(item.element));
+            rung->SetChanged(true);
+        }
+        InvalidateLadder();
+        SetCursorPosition(index, true, at);
+        break;
+    case ukRungSize:
+        if (CRung* rung = RungAt(index)) {
+            rung->SetLadderLines(item.lines);
+            ladder_->RecalculateRungStartPixels();
+            InvalidateLadder();
+            MoveCursorToPosition(index, at);
+            SetCursorPosition(index, true, at);
+        }
+        break;
+    case ukRungDelete:
+        if (item.rung) {
+            ladder_->InsertRungAt(static_cast<unsigned short>(index), item.rung.release());
+            ladder_->RecalculateRungStartPixels();
+            SelectRestoredRung(index);
+            InvalidateLadder();
+        }
+        break;
+    case ukRungAdd:
+    case ukRungArrayInsert: {
+        const int count = item.kind == ukRungAdd ? 1 : item.count;
+        for (int i = 0; i < count; ++i)
+            ladder_->DeleteRung(static_cast<unsigned short>(index));
+        EnsureOneRung();
+        ladder_->RecalculateRungStartPixels();
+        InvalidateLadder();
+        const int target = std::min(index, ladder_->GetItemsInContainer() - 1);
+        const TWinPoint cell = item.kind == ukRungAdd ? at : TWinPoint(0, 0);
+        MoveCursorToPosition(target, cell);
+        SetCursorPosition(target, true, cell);
+        break;
+    }
+    case ukRungJoin:
+    case ukRungSplit: {
+        // The records of the group lie beneath the marker, newest first. The marker goes first,
+        // so nothing of it is read after that.
+        const bool split = item.kind == ukRungSplit;
+        undoList_.DropNewest();
+        CUndoItem* next = undoList_.Newest();
+        if (split) {
+            for (int n = 0; n < 2 && next && next->kind == ukRungAdd; ++n) {
+                ladder_->DeleteRung(next->rungIndex);
+                undoList_.DropNewest();
+                next = undoList_.Newest();
+            }
+            if (next && next->kind == ukRungDelete && next->rung) {
+                ladder_->InsertRungAt(next->rungIndex, next->rung.release());
+                undoList_.DropNewest();
+            }
+        } else {
+            if (next && next->kind == ukRungAdd) {
+                ladder_->DeleteRung(next->rungIndex);
+                undoList_.DropNewest();
+                next = undoList_.Newest();
+            }
+            if (next && next->kind == ukRungDelete && next->rung) {
+                const int second = std::max(0, next->rungIndex - 1);
+                const TWinPoint secondAt = next->position;
+                ladder_->InsertRungAt(static_cast<unsigned short>(second), next->rung.release());
+                ladder_->SetCurrentRung(static_cast<unsigned short>(second));
+                ladder_->SetCurrentInPos(secondAt);
+                undoList_.DropNewest();
+                next = undoList_.Newest();
+            }
+            if (next && next->kind == ukRungDelete && next->rung) {
+                const int first = next->rungIndex;
+                const TWinPoint firstAt = next->position;
+                ladder_->InsertRungAt(static_cast<unsigned short>(first), next->rung.release());
+                undoList_.DropNewest();
+                ladder_->RecalculateRungStartPixels();
+                SetCursorPosition(first, true, firstAt);
+            }
+        }
+        ladder_->RecalculateRungStartPixels();
+        InvalidateLadder();
+        return true;   // the whole group is gone from the list
+    }
+    case ukRungArrayDelete:
+        if (item.count == 1 && ladder_->GetItemsInContainer() == 1)
+            ladder_->DeleteRung(0);
+        if (item.rungs) {
+            bool first = true;
+            for (auto& rung : *item.rungs) {
+                const int at = rung->GetIndex();
+                const bool selected = rung->IsRungSelected();
+                ladder_->InsertRungAt(static_cast<unsigned short>(at), rung.release());
+                ladder_->ReIndex();
+                if (first)
+                    SelectRestoredRung(at);
+                else if (selected)
+                    ExtendRungSelection(RungAt(at));
+                first = false;
+            }
+            item.rungs->clear();
+            ladder_->RecalculateRungStartPixels();
+            InvalidateLadder();
+        }
+        break;
+    case ukContinuationLines:
+        if (item.rung) {
+            ReplaceRung(index, std::move(item.rung));
+            SelectRestoredRung(index);
+        }
+        break;
+    default:
+        // Kinds 3, 4, 8 to 16, 19, 20 and the element edit: the rung as it was.
+        ReplaceRung(index, std::move(item.rung));
+        SetCursorPosition(index, true, at);
+        break;
+    }
+    return false;
+}

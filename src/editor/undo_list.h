@@ -1,0 +1,88 @@
+#pragma once
+// The undo records of a ladder window and their list, newest first. A record saves what one edit
+// is about to change (the element taken out, a copy of the rung, the rungs taken out, the former
+// line count); undoing it puts that back. There is no redo and no depth limit: a save empties
+// the list.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "foundation/geometry.h"
+
+class CRung;
+class CRungElement;
+
+using CRungArray = std::vector<std::unique_ptr<CRung>>;
+using CElementCopies = std::vector<std::unique_ptr<CRungElement>>;
+
+// What a record takes back; the caption of each is a string of the table (302 + kind, with
+// exceptions noted in the window's caption code).
+enum TUndoKind : uint8_t {
+    ukElementAdd = 1,
+    ukElementDelete = 2,
+    ukCoilArrayInsert = 3,
+    ukCoilArrayDelete = 4,
+    ukRungSize = 5,
+    ukRungDelete = 6,
+    ukRungAdd = 7,
+    ukRungReplace = 8,
+    ukLineInsert = 9,
+    ukLineAppend = 10,
+    ukLineDelete = 11,
+    ukColumnInsert = 12,
+    ukColumnAppend = 13,
+    ukColumnDelete = 14,
+    ukLineDraw = 15,
+    ukWideElementAdd = 16,
+    ukRungJoin = 17,
+    ukRungSplit = 18,
+    ukRungEnable = 19,
+    ukRungDisable = 20,
+    ukRungArrayDelete = 21,
+    ukRungArrayInsert = 22,
+    ukContinuationLines = 23,
+    // An element edited through its dialog: a copy of the rung before the dialog.
+    ukElementEdit = 24,
+};
+
+struct CUndoItem {
+    uint8_t kind = 0;
+    uint16_t rungIndex = 0;
+    TWinPoint position;
+    std::unique_ptr<CRungElement> element;
+    std::unique_ptr<CRung> rung;
+    std::unique_ptr<CRungArray> rungs;
+    uint16_t lines = 0;
+    // Rungs a paste inserted.
+    uint16_t count = 0;
+    int coilType = -1;
+    // The top record of an edit that pushed several: the list's length before that edit. One
+    // Undo takes back records until the list is that short again (-1: this record alone).
+    int groupBase = -1;
+
+    CUndoItem();
+    ~CUndoItem();
+    CUndoItem(const CUndoItem&) = delete;
+    CUndoItem& operator=(const CUndoItem&) = delete;
+};
+
+class CUndoList {
+public:
+    void Push(std::unique_ptr<CUndoItem> item) { items_.push_front(std::move(item)); }
+    // The newest record, or null.
+    CUndoItem* Newest() const { return items_.empty() ? nullptr : items_.front().get(); }
+    // Removes the newest record and destroys it.
+    void DropNewest()
+    {
+        if (!items_.empty())
+            items_.pop_front();
+    }
+    void Clear() { items_.clear(); }
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool IsEmpty() const { return items_.empty(); }
+    const CUndoItem& At(int index) const { return *items_[static_cast<std::size_t>(index)]; }
+
+private:
+    std::deque<std::unique_ptr<CUndoItem>> items_;
+};

@@ -1,0 +1,132 @@
+#include "families/sorbel/sorbel_code_file.h"
+
+#include <algorithm>
+
+#include "families/norvet/norvet_check_value.h"
+#include "families/sorbel/sorbel.h"
+#include "foundation/resource_strings.h"
+#include "plc/text_format.h"
+
+namespace {
+
+enum : int {
+    sSizeDiffers = 9480,
+    sDamaged = 9481,
+    sProgramCrc = 9482,
+    sAreaCrc = 9483,
+    sProgramSum = 9484,
+    sAreaSum = 9485,
+    sNotACodeFileSize = 9486,
+};
+
+// The check values never run past the largest file, whatever the range asks for.
+constexpr unsigned kLastPosition = static_cast<unsigned>(kSorbelLargestCodeFile - 1);
+
+void PutWord(CByteArray& image, std::size_t offset, unsigned value)
+{
+    if (image.size() < offset + 2)
+        image.resize(offset + 2, 0);
+    image[offset] = static_cast<uint8_t>(value >> 8);
+    image[offset + 1] = static_cast<uint8_t>(value);
+}
+
+unsigned Word(const CByteArray& image, std::size_t offset)
+{
+    return offset + 1 < image.size() ? (unsigned{image[offset]} << 8 | image[offset + 1]) : 0u;
+}
+
+} // namespace
+
+long SorbelCodeFileSize(long total)
+{
+    if (total <= kSorbelFunctionAreaBytes)
+        return kSorbelSmallestCodeFile;
+    const long program = total - kSorbelFunctionAreaBytes;
+    const long blocks = program / kSorbelProgramBlock + (program % kSorbelProgramBlock != 0 ? 1 : 0);
+    return std::max(kSorbelSmallestCodeFile, kSorbelFunctionAreaBytes + blocks * kSorbelProgramBlock);
+}
+
+unsigned SorbelSumCheck(unsigned start, unsigned end, const CByteArray& first, const CByteArray& second)
+{
+    end = std::min(end, kLastPosition);
+    if (start > end)
+        return 0;
+    const std::size_t firstSize = first.size();
+    const std::size_t total = firstSize + second.size();
+    auto byteAt = [&](unsigned p) -> unsigned {
+        if (p < firstSize)
+            return first[p];
+        if (p < total)
+            return second[p - firstSize];
+        return 0xFF;
+    };
+    unsigned sum = 0;
+    for (unsigned p = start; p <= end; p += 2)
+        sum ^= byteAt(p) << 8 | byteAt(p + 1);
+    return sum & 0xFFFFu;
+}
+
+bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem)
+{
+    const auto size = static_cast<unsigned>(image.size());
+    if (SorbelCodeFileSize(static_cast<long>(size)) != static_cast<long>(size) ||
+        static_cast<long>(size) > kSorbelLargestCodeFile) {
+        problem = PlcFormat(LoadResString(sNotACodeFileSize).c_str(), size);
+        return false;
+    }
+    if (Word(image, 8) != size) {
+        problem = PlcFormat(LoadResString(sSizeDiffers).c_str(), size, Word(image, 8));
+        return false;
+    }
+    const CByteArray none;
+    const unsigned last = size - 1;
+    const struct { std::size_t offset; unsigned actual; int what; } checks[] = {
+        {0, NorvetCalculateCRCC(768, last, image, none, kLastPosition), sProgramCrc},
+        {2, NorvetCalculateCRCC(8, 767, image, none, kLastPosition), sAreaCrc},
+        {4, SorbelSumCheck(768, last, image, none), sProgramSum},
+        {6, SorbelSumCheck(8, 767, image, none), sAreaSum},
+    };
+    for (const auto& check : checks) {
+        if (Word(image, check.offset) != check.actual) {
+            problem = PlcFormat(LoadResString(sDamaged).c_str(), LoadResString(check.what).c_str());
+            return false;
+        }
+    }
+    problem.clear();
+    return true;
+}
+
+// ---- the Dravon class ----------------------------------------------------------------------------
+
+unsigned int CSorbel::CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second)
+{
+    return NorvetCalculateCRCC(start, end, code, second, kLastPosition);
+}
+
+unsigned CSorbel::CalculateSumCheck(unsigned start, unsigned end, CByteArray& first, CByteArray& second)
+{
+    return SorbelSumCheck(start, end, first, second);
+}
+
+long CSorbel::GetCodeFileSizeInByte(long total) { return SorbelCodeFileSize(total); }
+
+void CSorbel::SetCodeFileSize(CByteArray& code, long size)
+{
+    PutWord(code, 8, static_cast<unsigned>(size) & 0xFFFFu);
+}
+
+void CSorbel::SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size)
+{
+    // The function-area values cover the size field, which is written first.
+    const unsigned last = size > 0 ? static_cast<unsigned>(size - 1) : 0u;
+    const unsigned areaCrc = CalculateCRCC(8, 767, code, second);
+    PutWord(code, 2, areaCrc);
+    PutWord(code, 6, CalculateSumCheck(8, 767, code, second));
+    PutWord(code, 0, size > kSorbelFunctionAreaBytes ? CalculateCRCC(768, last, code, second) : 0u);
+    PutWord(code, 4, size > kSorbelFunctionAreaBytes ? CalculateSumCheck(768, last, code, second) : 0u);
+}
+
+bool CSorbel::CheckCodFile(const CByteArray& image, std::string& problem)
+{
+    return SorbelCheckCodeImage(image, problem);
+}

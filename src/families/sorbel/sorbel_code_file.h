@@ -1,0 +1,23 @@
+#pragma once
+// The Dravon code file: the 768-byte function-area block, whose first ten bytes hold the CRC and
+// the word sum check of the program area and of the function area and the file size (all high
+// byte first), then the program in whole 2000-byte blocks filled with 0xFF.
+#include <string>
+
+#include "foundation/arrays.h"
+
+inline constexpr long kSorbelFunctionAreaBytes = 768;
+inline constexpr long kSorbelProgramBlock = 2000;
+inline constexpr long kSorbelSmallestCodeFile = 2768;
+inline constexpr long kSorbelLargestCodeFile = 64768;
+
+// The file size for `total` bytes of content: 768 and whole 2000-byte blocks, at least one.
+long SorbelCodeFileSize(long total);
+
+// The word-wise sum check (exclusive or of 16-bit words, high byte first) of positions start to
+// end of first-then-second; positions past the data read 0xFF, an inverted range gives 0.
+unsigned SorbelSumCheck(unsigned start, unsigned end, const CByteArray& first, const CByteArray& second);
+
+// Whether an image is a whole Dravon code file: its length a code-file size, the size field equal
+// to it and the four check values right. When not, `problem` names what differs, for the user.
+bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem);

@@ -1,0 +1,16 @@
+#pragma once
+// The ".FAS" listing of a Dravon function area (768 bytes, words high byte first): run/stop and
+// keep settings, module IDs, filters and catch inputs, data link, ports, Dravon Bus and others.
+#include <string>
+
+#include "foundation/arrays.h"
+
+// The listing text, lines ended by CR LF. Bytes beyond the end of a shorter block read as 0.
+std::string SorbelFunctionAreaListingText(const CByteArray& area);
+
+// Writes the listing, replacing the file as a whole; false when it could not be written.
+bool WriteSorbelFunctionAreaListing(const std::string& fileName, const CByteArray& area);
+
+// Writes the listing and opens it in the user's viewer, as the ladder window's listing command
+// does; a listing that could not be written is reported and not opened.
+bool ShowSorbelFunctionAreaListing(const std::string& fileName, const CByteArray& area);

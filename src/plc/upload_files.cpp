@@ -1,0 +1,34 @@
+#include "plc/upload_files.h"
+
+#include <unistd.h>
+
+#include "platform/system/file.h"
+#include "platform/system/paths.h"
+
+std::string UploadWorkingFolder()
+{
+    const std::string program = GetProgramDirectory();
+    if (!program.empty() && ::access(program.c_str(), W_OK) == 0)
+        return program;
+    const std::string settings = GetIniFileName();
+    const std::string::size_type slash = settings.rfind('/');
+    return slash == std::string::npos ? std::string("./") : settings.substr(0, slash + 1);
+}
+
+std::string UploadSymbolFilePath() { return UploadWorkingFolder() + kUploadSymbolFileName; }
+
+std::string FindUploadSymbolFile()
+{
+    const std::string found = FindFileIgnoringCase(UploadSymbolFilePath());
+    return ::access(found.c_str(), F_OK) == 0 ? found : std::string();
+}
+
+bool WriteUploadSymbolFile(const uint8_t* bytes, std::size_t count)
+{
+    TAtomicFile file(UploadSymbolFilePath());
+    if (!file.Open())
+        return false;
+    if (count > 0 && file.File().Write(bytes, count) != count)
+        return false;
+    return file.Commit();
+}

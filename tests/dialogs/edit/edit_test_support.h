@@ -1,0 +1,154 @@
+#pragma once
+// A ladder with a PLC of the family a test names and a small tag table, the headless backend with
+// scripted message boxes, and the steps of running an element's dialog as the user does.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "families/norvet/norvet_models.h"
+#include "families/norvet/norvet_series_plc.h"
+#include "families/tesrin/tesrin.h"
+#include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "dialogs/edit/operand_fields.h"
+#include "elements/element_edit_dialog.h"
+#include "elements/rung_element.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/user_input.h"
+#include "plc/operand.h"
+
+// A family that accepts every operand in allocation-number form, so that the dialog's own checks
+// are the ones that refuse.
+template <class TFamilyPlc>
+class TLenient : public TFamilyPlc {
+public:
+    bool IsOperandValid(CSymbolTable*, int n, CRungElement* element, std::string& error, bool) override
+    {
+        return element && IsOperandValid(n, element->GetCoilType(), element->GetOperand(n), error);
+    }
+    bool IsOperandValid(int, unsigned short, const std::string& text, std::string& error) override
+    {
+        if (COperand(text).HasAllocationNumberForm())
+            return true;
+        error = "not an operand";
+        return false;
+    }
+    bool IsAllocationNumberValid(const std::string& text) override
+    {
+        return COperand(text).HasAllocationNumberForm();
+    }
+    unsigned char GetValidDataType(unsigned int coilType) override
+    {
+        return dataTypes >= 0 ? static_cast<unsigned char>(dataTypes) : TFamilyPlc::GetValidDataType(coilType);
+    }
+    int dataTypes = -1;   // the coil table's answer when set
+};
+
+enum class TFamily { Norvet, Halvic, Lumivex };
+
+inline const char* FamilyName(TFamily family)
+{
+    switch (family) {
+    case TFamily::Norvet: return "Norvet";
+    case TFamily::Halvic: return "Halvic";
+    case TFamily::Lumivex: return "Lumivex";
+    }
+    return "?";
+}
+
+inline CPlc* NewPlcOf(TFamily family)
+{
+    switch (family) {
+    case TFamily::Norvet: return NewNorvet();
+    case TFamily::Halvic: return NewHalvic();
+    case TFamily::Lumivex: return NewTesrin();
+    }
+    return nullptr;
+}
+
+// The tag pick of F2, answering what the test sets and noting what it was asked.
+class TScriptedPicker : public ITagPicker {
+public:
+    TScriptedPicker() { SetTagPicker(this); }
+    ~TScriptedPicker() override { SetTagPicker(nullptr); }
+    std::string BrowseTagName(TForm*, CLadder*, const std::string& text) override
+    {
+        asked.push_back("tag:" + text);
+        return answer;
+    }
+    std::string BrowseAllocationNumber(TForm*, CLadder*, const std::string& text) override
+    {
+        asked.push_back("number:" + text);
+        return answer;
+    }
+    std::string answer;
+    std::vector<std::string> asked;
+};
+
+class EditDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Headless().Reset();
+        Application()->ResetState();
+        UseFamily(TFamily::Norvet);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        Application()->ResetState();
+        Headless().Reset();
+    }
+
+    // A fresh document of that family with the tag table every test starts from.
+    void UseFamily(TFamily family)
+    {
+        ladder = std::make_unique<CLadder>();
+        ladder->SetPlc(NewPlcOf(family));
+        symbols = ladder->GetSymbolTable();
+        symbols->Add("START", "start button", "I0001");
+        symbols->Add("LAMP", "run lamp", "Q0002");
+        symbols->Add("COUNT", "", "D0010");
+    }
+
+    // An element of the code placed in the current rung at the cursor, as the editor places one
+    // before it opens the dialog.
+    CRungElement* Place(int coilType, const std::string& operand = std::string(), TWinPoint at = TWinPoint(1, 0))
+    {
+        CRungElement* e = newRungElementFromCoilType(coilType, at);
+        EXPECT_NE(e, nullptr) << coilType;
+        if (!e)
+            return nullptr;
+        if (!operand.empty())
+            e->SetOperand(0, operand);
+        EXPECT_TRUE(ladder->GetCurrentRung()->AddRungElement(e));
+        ladder->SetCurrentInPos(at);
+        return e;
+    }
+
+    // Edits the element as the editor does (the rung's edit operation) while the script acts as
+    // the user on the dialog of that name. Answers the code handed back, 0 when cancelled.
+    template <class TDialog>
+    int Edit(CRungElement* element, const std::string& formName, std::function<void(TDialog&)> script)
+    {
+        Headless().ExpectModal(formName, [script](TForm& form) { script(static_cast<TDialog&>(form)); });
+        return ladder->GetCurrentRung()->EditObject(nullptr, element, symbols, ladder.get());
+    }
+
+    std::string Focused(TForm& form) const
+    {
+        return form.ActiveControl() ? form.ActiveControl()->Name() : std::string();
+    }
+
+    std::unique_ptr<CLadder> ladder;
+    CSymbolTable* symbols = nullptr;
+    TScriptedMessageBoxes boxes;
+};
