@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/plc_factory.h"
-#include "families/norvet/ostra_file_builder.h"
+#include "../families/norvet/ostra_file_builder.h"
 #include "foundation/rung_parameters.h"
 #include "fuzz_target.h"
 #include "ladder/ladder.h"
