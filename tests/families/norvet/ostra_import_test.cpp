@@ -304,10 +304,11 @@ TEST_F(OstraImport, TxdRxdBlocksBecomeTheItemsOfTheirInstructions)
 
 TEST_F(OstraImport, MacroRungsBecomeOneMacroInstruction)
 {
-    auto mov = [](uint16_t value, uint16_t dest, bool down) {
+    // Three MOVs one below the other, joined on the left by vertical lines from the contact.
+    auto mov = [](TCell first, uint16_t value, uint16_t dest) {
         return std::vector<std::pair<int, TCell>>{
-            {0, Contact(0)},
-            {1, Cell(0, static_cast<uint16_t>(KindCode(28) | (down ? 0x8000 : 0)))},
+            {0, first},
+            {1, Cell(0, KindCode(28))},
             {2, Cell(kNum, 0, value)},
             {3, Cell(kData, 0, dest)},
             {4, Cell(kNum, 0, 0)},
@@ -316,9 +317,9 @@ TEST_F(OstraImport, MacroRungsBecomeOneMacroInstruction)
     TOstraFile file(true);
     file.Comment("filler text")
         .Comment("0005rest")
-        .Line(mov(258, 10, true), 9)
-        .Line(mov(3, 11, true), 9)
-        .Line(mov(4, 12, false), 9);
+        .Line(mov(Cell(kIn, static_cast<uint16_t>(KindCode(1) | 0x8000), 0), 258, 10), 9)
+        .Line(mov(Cell(0, 0x8000), 3, 11), 9)
+        .Line(mov(TCell{0, 0, 0}, 4, 12), 9);
     file.MacroBlock(4, {{0, 1, {}}});
     file.MacroBlock(5, {{0, 2, {}}, {1, 1, {}}});
     auto doc = Open(file.Bytes(), true);
@@ -334,6 +335,9 @@ TEST_F(OstraImport, MacroRungsBecomeOneMacroInstruction)
     EXPECT_EQ("D0010", macro->GetOperand(2));
     EXPECT_EQ("D0012", macro->GetOperand(3));
     EXPECT_EQ(std::vector<std::string>({std::string("\"\x01\x02\""), "'00'"}), Items(*macro));
+    // The lines that led to the MOVs below lead nowhere now.
+    EXPECT_EQ(nullptr, rung.FindVerticalLineAt(TWinPoint(1, 0)));
+    EXPECT_EQ(nullptr, rung.FindVerticalLineAt(TWinPoint(1, 1)));
 }
 
 TEST_F(OstraImport, MacroDataShorterThanItsItemsAndCommentsWithoutNumbers)
