@@ -271,7 +271,7 @@ TEST_F(OstraImport, TxdRxdBlocksBecomeTheItemsOfTheirInstructions)
     file.TxdRxdBlock(7, {{0, 1, {0, 0x11}},
                          {1, 2, {0, 'A', 0, 'B'}},
                          {2, 2, {0, 0x41, 0, 0x42}},
-                         {3, 2, {0x02, 0x64, 0x05, 0x12}},
+                         {3, 2, {0x05, 0xDC, 0x05, 0x12}},   // operand code 1500, register D0100
                          {4, 0, {}},
                          {5, 2, {0, 3, 0, 5}}});
     file.TxdRxdBlock(8, {{1, 1, {0, 'Z'}}});
@@ -291,8 +291,7 @@ TEST_F(OstraImport, TxdRxdBlocksBecomeTheItemsOfTheirInstructions)
     EXPECT_EQ("[BCC A-1 02]", items[0]);
     EXPECT_EQ("\"AB\"", items[1]);
     EXPECT_EQ("'41''42'", items[2]);
-    EXPECT_EQ('<', items[3].front());
-    EXPECT_EQ(" B2 05>", items[3].substr(items[3].size() - 7));
+    EXPECT_EQ("<D0100 B2 05>", items[3]);
     EXPECT_EQ("#SKIP 05#", items[4]);
     EXPECT_EQ("\"C\"", items[5]);
     const CRungElement* rxd = Find(*doc, 1091);
