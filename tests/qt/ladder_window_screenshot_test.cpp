@@ -16,6 +16,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/ext_controls.h"
 #include "qt_test_fixture.h"
+#include "support/temp_folder.h"
 
 
 #include <algorithm>
@@ -134,7 +135,8 @@ protected:
         QtTest::TearDown();
     }
 
-    const std::string folder = (std::filesystem::temp_directory_path() / "varnolt-qt-ladder").string();
+    const TTempFolder temp_;
+    const std::string folder = temp_.Path();
     TMDIFrame* frame = nullptr;
     TMDIChild* window = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
 #include "qt_test_fixture.h"
+#include "support/temp_folder.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -34,7 +35,8 @@ void SaveImage(const QImage& image, const char* name)
 
 TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
 {
-    const std::string folder = (std::filesystem::temp_directory_path() / "varnolt-qt-main").string();
+    const TTempFolder temp_;
+    const std::string folder = temp_.Path();
     std::filesystem::create_directories(folder);
     SetIniFileNameOverride(folder + "/Varnolt.ini");
 
@@ -97,7 +99,8 @@ QStringList Entries(QMenu* menu)
 // captions, the ones not built yet greyed; the picture shows both menus open over the window.
 TEST_F(QtMainWindow, FileAndOnlineMenusShowTheCommandsGreyedWhereNotBuilt)
 {
-    const std::string folder = (std::filesystem::temp_directory_path() / "varnolt-qt-menus").string();
+    const TTempFolder temp_;
+    const std::string folder = temp_.Path();
     std::filesystem::create_directories(folder);
     SetIniFileNameOverride(folder + "/Varnolt.ini");
     InstallLadderEditor();

@@ -127,7 +127,7 @@ ITagPicker* GetTagPicker()
 
 bool IsUnsetOperand(const std::string& text)
 {
-    return text.empty() || text[0] == '*';
+    return text.empty() || text[0] == '*' || text == "???";
 }
 
 int handleTagNameField(TForm* owner, int mode, TCustomEdit* tagField, TCustomEdit* allocationField, TMemo* comment,

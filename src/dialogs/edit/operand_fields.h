@@ -76,5 +76,5 @@ void BindOperandRow(const TOperandRow& row, const TOperandRowContext& context);
 // Calls the two handlers for a row in validating mode, tag first; false at the first refusal.
 bool ValidateOperandRow(const TOperandRow& row, const TOperandRowContext& context);
 
-// True for an empty text or one that begins with "*": an operand that is not set yet.
+// True for an empty text, one that begins with "*" or "???": an operand that is not set yet.
 bool IsUnsetOperand(const std::string& text);

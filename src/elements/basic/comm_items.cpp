@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "elements/basic/advanced_basic_factory.h"
+#include "elements/basic/comm_item_forms.h"
 #include "elements/basic/older_instruction.h"
 #include "elements/operand_prefix.h"
 #include "foundation/exceptions.h"
@@ -99,12 +100,12 @@ std::vector<unsigned char> MacroBytes(const CRungElement& element)
 
 void AppendItemLines(CMnemonicList* list, const CRungElement& element, const std::string& item, TItemKinds kinds)
 {
-    const char first = item.empty() ? '\0' : item[0];
+    const int kind = ItemKind(item);
     const bool transmit = kinds == TItemKinds::Transmit;
-    if (first == '"') {
+    if (kind == kKindCharacter) {
         for (std::size_t i = 1; i + 1 < item.size(); ++i)
             AddLine(list, element, std::string(), ByteText(static_cast<unsigned char>(item[i])));
-    } else if (first == '\'') {
+    } else if (kind == kKindHex) {
         std::size_t i = 0;
         while (i + 1 < item.size()) {
             if (item[i] == '\'') {
@@ -115,11 +116,11 @@ void AppendItemLines(CMnemonicList* list, const CRungElement& element, const std
             AddLine(list, element, std::string(), ByteText(value));
             i += 2;
         }
-    } else if (first == '<') {
+    } else if (kind == kKindVariable) {
         AddLine(list, element, std::string(), Inner(item));
-    } else if (first == '[' && transmit) {
+    } else if (kind == kKindBcc && transmit) {
         AddLine(list, element, std::string(), item.substr(1, 10));
-    } else if (first == '#' && transmit) {
+    } else if (kind == kKindSkip && transmit) {
         AddLine(list, element, std::string(), Inner(item));
     } else {
         AddLine(list, element, item);

@@ -11,23 +11,7 @@ namespace {
 
 // Dialog name -> the issue that brings it. Each of those issues removes its names as it lands.
 const std::map<std::string, std::string> kAwaited = {
-    {"TNvtEdit03", "D2 (#25)"}, {"TNvtEdit04", "D2 (#25)"}, {"TNvtEdit05", "D2 (#25)"},
-    {"TNvtEdit06", "D2 (#25)"}, {"TNvtEdit07", "D2 (#25)"}, {"TNvtEdit08", "D2 (#25)"},
-    {"TNvtEdit13", "D3 (#26)"}, {"TEditCharacterDisplay", "D3 (#26)"},
     {"EditXYConvertFormatDlg", "D4 (#42)"},
-    {"TTimerEditDlg", "D5 (#27)"}, {"DzEditBlockMoveDlg", "D5 (#27)"}, {"DzEditNDataSetDlg", "D5 (#27)"},
-    {"DzEditIndirectBitMove", "D5 (#27)"}, {"DzEditExchangeDlg", "D5 (#27)"},
-    {"DzEditIntervalCompareDlg", "D5 (#27)"}, {"DzEditIncrementDlg", "D5 (#27)"}, {"DzEditRootDlg", "D5 (#27)"},
-    {"DzEditSumDlg", "D5 (#27)"}, {"DzEditHexToBCDDlg", "D5 (#27)"}, {"DzEditHexToASCIIDlg", "D5 (#27)"},
-    {"DzEditWeekCompareDlg", "D5 (#27)"}, {"DzEditWeekTableDlg", "D5 (#27)"},
-    {"DzEditLabelJumpDlg", "D5 (#27)"}, {"DzEditDecrementJumpNoneZeroDlg", "D5 (#27)"},
-    {"DzEditXtoYConvertDlg", "D5 (#27)"}, {"DzEditAverageDlg", "D5 (#27)"}, {"DzEditPidDlg", "D5 (#27)"},
-    {"DzEditWeekTimerDlg", "D5 (#27)"}, {"TEditWordShiftDlg", "D5 (#27)"}, {"TEditBCNTDlg", "D5 (#27)"},
-    {"TEditAlternateDlg", "D5 (#27)"}, {"DzEditDTIMDlg", "D5 (#27)"}, {"TEditTTIMDlg", "D5 (#27)"},
-    {"TEditBcdlsDlg", "D5 (#27)"}, {"TEditZRNDlg", "D5 (#27)"},
-    {"TNvtEdit09", "D6 (#28)"}, {"TNvtEdit10", "D6 (#28)"}, {"TNvtEdit11", "D6 (#28)"},
-    {"TNvtEdit12", "D6 (#28)"}, {"TNvtEdit19", "D6 (#28)"}, {"TNvtEdit20", "D6 (#28)"},
-    {"TEditF147", "D6 (#28)"}, {"TComMacro", "D6 (#28)"}, {"TEditEI", "D6 (#28)"}, {"TEditENCO", "D6 (#28)"},
 };
 
 class DialogSweep : public EditDialogTest {};

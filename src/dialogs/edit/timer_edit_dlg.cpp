@@ -1,0 +1,86 @@
+#include "dialogs/edit/timer_edit_dlg.h"
+
+#include "dialogs/edit/type_buttons.h"
+#include "elements/rung_element.h"
+#include "platform/ui/std_controls.h"
+
+namespace {
+
+enum : uint16_t { ctDualPulseCounter = 1033, ctUpDownCounter = 1034 };
+
+// The counter number an empty CDP or CUD starts with on the models that reserve one for it.
+const struct {
+    unsigned group;
+    const char* dualPulse;
+    const char* upDown;
+} kCounterDefaults[] = {
+    {pgPellic, "C045", "C046"},
+    {pgNorvet, "C000", "C001"},
+};
+
+std::string DefaultCounter(unsigned group, uint16_t coilType)
+{
+    for (const auto& row : kCounterDefaults)
+        if (row.group == group)
+            return coilType == ctDualPulseCounter ? row.dualPulse : row.upDown;
+    return std::string();
+}
+
+} // namespace
+
+TTimerEditDlg::TTimerEditDlg(TComponent* owner, CLadder* ladder) : TEdit2OperandCoil(owner, ladder)
+{
+    SetName("TTimerEditDlg");
+    WidenTypeColumn(*this);
+}
+
+uint16_t TTimerEditDlg::GetCoilType()
+{
+    return group_ ? CoilTypeOfTypeButtons(*this, group_) : StoredCoilType();
+}
+
+int TTimerEditDlg::Execute(CSymbolTable* symbols, CRungElement* element, uint16_t& coilType)
+{
+    group_ = TimerButtonList(coilType);
+    if (!group_)
+        return 2;
+    return TEdit2OperandCoil::Execute(symbols, element, coilType);
+}
+
+void TTimerEditDlg::SetupTypeButtons()
+{
+    SetupTypeButtonList(*this, group_);
+}
+
+void TTimerEditDlg::FillOperandRows(int first, int last)
+{
+    CRungElement* element = GetElement();
+    for (int k = std::max(first, 1); k <= std::min(last, 2); ++k) {
+        const TOperandRow& row = Row(k);
+        std::string text = element ? element->GetOperandToLookup(k - 1) : std::string();
+        if (IsUnsetOperand(text))
+            text.clear();
+        const uint16_t coilType = GetCoilType();
+        if (k == 1 && text.empty() && (coilType == ctDualPulseCounter || coilType == ctUpDownCounter))
+            text = DefaultCounter(PlcGroupOf(Plc()), coilType);
+        row.Tag->SetText(text);
+        if (text.empty()) {
+            row.AllocationNumber->SetVisible(false);
+            row.Comment->SetVisible(false);
+        }
+    }
+}
+
+void TTimerEditDlg::StoreOperands()
+{
+    if (CRungElement* element = GetElement()) {
+        element->SetOperand(0, Row(1).Tag->Text());
+        element->SetOperand(1, Row(2).Tag->Text());
+    }
+}
+
+int TTimerEditDlg::GetOperandIndexOfControl(int componentIndex)
+{
+    const int row = RowOfTagField(componentIndex);
+    return row == 1 || row == 2 ? row - 1 : -1;
+}
