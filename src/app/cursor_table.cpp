@@ -44,8 +44,10 @@ void LoadCursorTable()
         if (button.toolId == 0 || CursorPictures().count(button.toolId) != 0)
             continue;
         TPicture glyph;
-        if (glyph.LoadFromResource(10000 + button.buttonId))
+        if (glyph.LoadFromResource(10000 + button.buttonId)) {
             CursorPictures()[button.toolId] = 10000 + button.buttonId;
+            SetCursorPicture(button.toolId, 10000 + button.buttonId);
+        }
     }
 }
 

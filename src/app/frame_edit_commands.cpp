@@ -1,5 +1,6 @@
 // The main window's commands that act on the active ladder window (Save, Save As, Undo, Cut,
-// Copy, Paste), and the copy buffer the ladder windows share.
+// Copy, Paste, the rows, columns and rungs), the PLC's adjustment of the active window's popup,
+// and the copy buffer the ladder windows share.
 #include "app/mdi_frame.h"
 #include "editor/copy_buffer.h"
 #include "editor/mdi_child.h"
@@ -20,6 +21,15 @@ const TForwardedCommand kForwarded[] = {
     {"EditCut", "Ctrl+X", &TMDIChild::EditCutExecute},
     {"EditCopy", "Ctrl+C", &TMDIChild::EditCopyExecute},
     {"EditPaste", "Ctrl+V", &TMDIChild::EditPasteExecute},
+    {"EditInsertRow", "", &TMDIChild::EditInsertRowExecute},
+    {"EditInsertColumn", "", &TMDIChild::EditInsertColumnExecute},
+    {"EditInsertRung", "", &TMDIChild::EditInsertRungExecute},
+    {"EditAppendRow", "", &TMDIChild::EditAppendRowExecute},
+    {"EditAppendColumn", "", &TMDIChild::EditAppendColumnExecute},
+    {"EditAppendRung", "", &TMDIChild::EditAppendRungExecute},
+    {"EditDeleteRow", "", &TMDIChild::EditDeleteRowExecute},
+    {"EditDeleteColumn", "", &TMDIChild::EditDeleteColumnExecute},
+    {"EditDeleteRung", "", &TMDIChild::EditDeleteRungExecute},
 };
 
 } // namespace
@@ -42,6 +52,12 @@ void TMDIFrame::ForwardEditCommands()
                 (child->*command)();
         };
     }
+}
+
+void TMDIFrame::SetLadderPopupItemVisible(const std::string& itemName, bool visible)
+{
+    if (auto* child = dynamic_cast<TMDIChild*>(GetActiveLadderWindow()))
+        child->SetPopupItemVisible(itemName, visible);
 }
 
 void TMDIFrame::SetCopyBuffer(std::unique_ptr<CCutCopyPasteItem> item)

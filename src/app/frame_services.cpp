@@ -189,6 +189,12 @@ CPlc* TMDIFrame::GetNetworkPlc(int port, unsigned char deviceNumber)
     return networks && ValidPort(port) ? networks->FindPlc(port, deviceNumber) : nullptr;
 }
 
+CPlc* TMDIFrame::GetActiveLadderPlc()
+{
+    ILadderWindow* active = GetActiveLadderWindow();
+    return active ? active->GetPlc() : nullptr;
+}
+
 CPlc* TMDIFrame::RegisterNetworkPlc(int port, unsigned char deviceNumber, CPlc* plc)
 {
     CPlcNetworkArray* networks = GetNetworkArray();

@@ -722,11 +722,6 @@ void TMDIFrame::ShowToolBarSet(int set)
     toolBarSet_ = set;
 }
 
-void TMDIFrame::SetLadderPopupItemVisible(const std::string&, bool)
-{
-    // The ladder editor's popup menus are not part of the plain ladder window.
-}
-
 std::string TMDIFrame::GetComPortSetting() const
 {
     std::string value = IniReadString(GetIniFileName(), LoadResString(251), LoadResString(48), "COM1");

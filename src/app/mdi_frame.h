@@ -159,6 +159,7 @@ public:
     bool IsCommunicationBusy() const override { return communicationBusy_ != 0; }
     CPlc* GetNetworkPlc(int port, unsigned char deviceNumber) override;
     void SetLadderPopupItemVisible(const std::string& itemName, bool visible) override;
+    CPlc* GetActiveLadderPlc() override;
 
     void Notification(TComponent* component, bool removing) override;
 

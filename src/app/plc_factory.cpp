@@ -4,6 +4,7 @@
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_models.h"
 #include "foundation/resource_strings.h"
 
 namespace {
@@ -65,12 +66,5 @@ int GetPlcNameResourceId(int index)
 
 std::string LumivexSubModelName(unsigned char extensionType)
 {
-    switch (extensionType) {
-    case 16: return LoadResString(739);
-    case 17: return LoadResString(740);
-    case 18: return LoadResString(741);
-    case 19: return LoadResString(743);
-    case 22: return LoadResString(742);
-    default: return LoadResString(744);
-    }
+    return LumivexModel(extensionType).Name();
 }

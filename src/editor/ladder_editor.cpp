@@ -63,7 +63,7 @@ bool OpenLadderDocument(TMDIFrame& frame, const std::string& fileName)
     plc->SetDefaultComParameter(&frame);
     CByteArray* area = ladder->GetFunctionAreaSettingsData();
     const int device = plc->GetFunctionAreaDeviceNumber(area);
-    if (device >= 0 && device < 32)
+    if (device >= 0 && device <= plc->GetMaxDeviceNumber())
         plc->SetDeviceNumber(static_cast<unsigned char>(device));
     if (plc->IsTesrin() && area && area->size() > 2)
         plc->SetPLCExtensionType((*area)[2]);

@@ -164,20 +164,6 @@ const TMenuRow kMonitorMenu[] = {
     {"Help2", "MenuHelpAbout2", "HelpAbout", "&About..."},
 };
 
-// The Tesrin popup's items that this window sets when it opens (their commands come with the
-// instruction insertion commands).
-const char* const kTesrinPopupItems[][2] = {
-    {"PopupTesrinEditCoil", "&Edit Coil..."},   {"PopupTesrinDeleteCoil", "Delete &Coil"},
-    {"PopupTesrinDeleteRow", "Delete &Row"},    {"PopupTesrinDeleteColumn", "Delete Co&lumn"},
-    {"PopupTesrinHelp", "&Help"},               {"PopupTesrinDeleteRung", "Delete R&ung"},
-    {"PopupTesrinJoinRung", "&Join Rung"},      {"PopupTesrinSplitRung", "&Split Rung"},
-    {"PopupTesrinCommentRung", "&Disable Rung"}, {"PopupDisplay", "Display"},
-    {"PopupDigitalRead", "Digital Read"},       {"PopupXYConvertFormat", "XY Format Set"},
-    {"PopupXtoYConvert", "X to Y Conversion"},  {"PopupYtoXConvert", "Y to X Conversion"},
-    {"PopupPid", "PID Control"},                {"PopupPuls", "Pulse"},
-    {"PopupPWM", "Pulse Width Modulation"},     {"PopupRamp", "Ramp"},
-};
-
 // The nine Lumivex instruction items whose visibility follows the model.
 const char* const kLumivexModelItems[] = {"PopupDisplay", "PopupDigitalRead", "PopupXYConvertFormat",
                                           "PopupXtoYConvert", "PopupYtoXConvert", "PopupPid",
@@ -239,6 +225,13 @@ TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
     OnCloseQuery = [this](TComponent*, bool& canClose) { canClose = FormCloseQuery(); };
     OnClose = [this](TComponent*, TCloseAction& action) { FormClose(action); };
     OnDestroy = [this](TComponent*) { FormDestroy(); };
+    // The ladder takes its keys whichever control has the focus.
+    SetKeyPreview(true);
+    OnKeyDown = [this](TComponent*, TKeyCode& key, TShiftState shift) {
+        FormKeyDown(key, shift);
+        key = 0;   // the scroll bars and the scroll box do not move the view a second time
+    };
+    OnKeyPress = [this](TComponent*, char& key) { FormKeyPress(key); };
 }
 
 TMDIChild::~TMDIChild() = default;
@@ -333,6 +326,12 @@ void TMDIChild::BuildActions()
     OwnAction("EditSelectAll")->OnExecute = [this](TComponent*) { EditSelectAllExecute(); };
     OwnAction("EditDeleteCoil")->OnExecute = [this](TComponent*) { EditDeleteCoilExecute(); };
     OwnAction("EditEditCoil")->OnExecute = [this](TComponent*) { EditEditCoilExecute(); };
+    OwnAction("PopupSetMonitorItem")->OnExecute = [this](TComponent*) { PopupSetMonitorItemExecute(); };
+    OwnAction("PopupResetMonitorItem")->OnExecute = [this](TComponent*) { PopupResetMonitorItemExecute(); };
+    OwnAction("PopupHelpOnRungElement")->OnExecute = [this](TComponent*) { PopupHelpOnRungElementExecute(); };
+    OwnAction("PopupSplitRung")->OnExecute = [this](TComponent*) { PopupSplitRungExecute(); };
+    OwnAction("PopupJoinRung")->OnExecute = [this](TComponent*) { PopupJoinRungExecute(); };
+    OwnAction("PopupCommentRung")->OnExecute = [this](TComponent*) { PopupCommentRungExecute(); };
 
     SaveDialog = CreateComponent<TSaveDialog>("SaveDialog");
     OpenDialog = CreateComponent<TOpenDialog>("OpenDialog");
@@ -389,42 +388,6 @@ void TMDIChild::BuildMenus()
                 frame->RebuildWindowMenu(window);
         };
     }
-}
-
-void TMDIChild::BuildPopups()
-{
-    auto popup = [this](const std::string& name) { return CreateComponent<TPopupMenu>(name); };
-    auto add = [this](TPopupMenu* menu, const std::string& name, const std::string& caption, TAction* action) {
-        auto* item = CreateComponent<TMenuItem>(name);
-        if (action)
-            item->SetAction(action);
-        else
-            item->SetCaption(caption);
-        menu->Items()->Add(item);
-        return item;
-    };
-    PopupTesrin = popup("PopupTesrin");
-    for (const auto& row : kTesrinPopupItems)
-        add(PopupTesrin, row[0], row[1], nullptr);
-    add(PopupTesrin, "PopupTesrinPartProtect", "", OwnAction("PopupPartProtect"));
-    PopupLXBook = popup("PopupLXBook");
-    PopupTesrin->OnPopup = [this](TComponent*) { PopupTesrinPopup(); };
-    PopupLXBook->OnPopup = [this](TComponent*) { PopupTesrinPopup(); };
-
-    PopMonitorMenu = popup("PopMonitorMenu");
-    add(PopMonitorMenu, "PopupMonitorSet", "", OwnAction("PopupSetMonitorItem"));
-    add(PopMonitorMenu, "PopupMonitorReset", "", OwnAction("PopupResetMonitorItem"));
-    add(PopMonitorMenu, "PopupMonitorHelp", "", OwnAction("PopupHelpOnRungElement"));
-
-    PopupNorvet = popup("PopupNorvet");
-    add(PopupNorvet, "PopupNorvetANR1", "Analog Read (ANR1)", nullptr);
-    PopupHalvic = popup("PopupHalvic");
-    add(PopupHalvic, "PopupHalvicUserComm", "&User Communication", nullptr);
-    PopupSorbel = popup("PopupSorbel");
-    PopupJorvan_11 = popup("PopupJorvan_11");
-    PopupJorvan_11T = popup("PopupJorvan_11T");
-    PopupJorvan_12 = popup("PopupJorvan_12");
-    PopupPellic = popup("PopupPellic");
 }
 
 TMenuItem* TMDIChild::MenuItem(const std::string& name) const
@@ -737,6 +700,7 @@ void TMDIChild::PopupTesrinPopup()
     CPlc* plc = GetPlc();
     if (!plc)
         return;
+    ShowInstructionItems(PopupTesrin->Items());
     const unsigned char type = plc->GetPLCExtensionType();
     for (int i = 0; i < 9; ++i) {
         bool visible = true;
@@ -744,7 +708,7 @@ void TMDIChild::PopupTesrinPopup()
             visible = false;
         else if (type == 19)
             visible = i < 6;
-        MenuItem(kLumivexModelItems[i])->SetVisible(visible);
+        SetPopupItemVisible(kLumivexModelItems[i], visible);
     }
     plc->CustomizeLadderEditorPopupMenu();
 }

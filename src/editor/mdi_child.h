@@ -8,8 +8,10 @@
 // mdi_child_view.cpp (painting, scrolling, cursor), mdi_child_status.cpp (status bar),
 // mdi_child_convert.cpp (the conversion command), mdi_child_mouse.cpp (the mouse on the ladder),
 // mdi_child_selection.cpp (selection, cut, copy and paste), mdi_child_edit.cpp (placing,
-// editing and deleting elements), mdi_child_undo.cpp (the undo list) and mdi_child_save.cpp
-// (Save and Save As).
+// editing and deleting elements), mdi_child_undo.cpp (the undo list), mdi_child_save.cpp
+// (Save and Save As), mdi_child_keys.cpp (the keyboard), mdi_child_rows.cpp (lines, columns and
+// rungs), mdi_child_popups.cpp (the family popups and the insert commands) and mdi_child_help.cpp
+// (help on an element, the monitored bit).
 #include <memory>
 #include <string>
 
@@ -213,8 +215,59 @@ public:
     bool DeleteVerticalLineAtCell(TWinPoint cell);
     void EditEditCoilExecute();
     void EditDeleteCoilExecute();
-    // The window's key-down: the cursor moves after a placement (Right, Enter).
-    void LadderKeyDown(TKeyCode key, TShiftState shift);
+    // A key-down sent by the window itself (after a placement): the keyboard's own handling.
+    void LadderKeyDown(TKeyCode key, TShiftState shift) { FormKeyDown(key, shift); }
+
+    // ---- the keyboard (mdi_child_keys.cpp) ----
+    void FormKeyDown(TKeyCode key, TShiftState shift);
+    void FormKeyPress(char key);
+    void MoveCursorLeft(bool lineMode, bool erase, bool draw, bool extend);
+    void MoveCursorRight(bool lineMode, bool erase, bool draw, bool extend);
+    void MoveCursorUp();
+    void MoveCursorDown(bool grow);
+    // Ctrl+B: the current rung converted on its own; the error window on failure.
+    void ConvertCurrentRung();
+    // Ctrl+Q: a copy of the current rung, every operand one address further, below it.
+    void DuplicateRungStepped();
+    // "+" and "-": every operand of the element at the cursor one address further or back.
+    void StepOperandsAtCursor(bool down);
+
+    // ---- rows, columns and rungs (mdi_child_rows.cpp) ----
+    void EditInsertRowExecute();
+    void EditAppendRowExecute();
+    void EditDeleteRowExecute();
+    void EditInsertColumnExecute();
+    void EditAppendColumnExecute();
+    void EditDeleteColumnExecute();
+    void EditInsertRungExecute();
+    void EditAppendRungExecute();
+    void EditDeleteRungExecute();
+    void PopupSplitRungExecute();
+    void PopupJoinRungExecute();
+    void PopupCommentRungExecute();
+    void PopupSetMonitorItemExecute() { WriteMonitoredBit(1); }
+    void PopupResetMonitorItemExecute() { WriteMonitoredBit(0); }
+    void PopupHelpOnRungElementExecute() { ShowHelpOnElementAtCursor(); }
+
+    // ---- help and the monitored bit (mdi_child_help.cpp) ----
+    void ShowHelpOnElementAtCursor();
+    void ShowElementHelp(const CRungElement* element);
+    // Writes the bit of the element at the cursor to the PLC; false when nothing was written.
+    bool WriteMonitoredBit(unsigned short value);
+
+    // ---- instruction insertion and the family popups (mdi_child_popups.cpp) ----
+    void InsertElementOfType(int coilType);
+    void PopupNorvetPopup() { SetFamilyPopupItems(PopupNorvet); }
+    void PopupHalvicPopup() { SetFamilyPopupItems(PopupHalvic); }
+    void PopupSorbelPopup() { SetFamilyPopupItems(PopupSorbel); }
+    void PopupPellicPopup() { SetFamilyPopupItems(PopupPellic); }
+    void PopupJorvan_11Popup() { SetFamilyPopupItems(PopupJorvan_11); }
+    void PopupJorvan_11TPopup() { SetFamilyPopupItems(PopupJorvan_11T); }
+    void PopupJorvan_12Popup() { SetFamilyPopupItems(PopupJorvan_12); }
+    // The insert action of a coil type (null when none).
+    TAction* InsertAction(int coilType) const;
+    // Shows or hides an item of the family popups (or the action behind it) by name.
+    void SetPopupItemVisible(const std::string& name, bool visible);
 
     // ---- undo (mdi_child_undo.cpp) ----
     void PushElementUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungElement> element,
@@ -290,6 +343,16 @@ private:
     void BuildActions();
     void BuildMenus();
     void BuildPopups();
+    void BuildInsertActions();
+    void BuildFamilyPopup(TPopupMenu* popup, int family);
+    void SetFamilyPopupItems(TPopupMenu* popup);
+    void ShowInstructionItems(TMenuItem* parent);
+    // The row, column and rung commands share these.
+    void ChangeColumns(int kind, int at);
+    void AddRungAt(int index, bool append);
+    void DrawVerticalLines(int column, int from, int to, bool erase);
+    void RestoreAndExtend(int kind, int rungIndex, TWinPoint a, TWinPoint b);
+    void LineWorkAtCursor(bool erase, bool draw);
     void FillToolBar(TToolBar* bar, const int* buttonIds);
     void BuildMonitorList();
     void UpdateVerticalRange();

@@ -419,25 +419,3 @@ void TMDIChild::ApplyDataFileWordCount(CRungElement& top)
         }
     }
 }
-
-// ---- keys --------------------------------------------------------------------------------------
-
-void TMDIChild::LadderKeyDown(TKeyCode key, TShiftState)
-{
-    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
-    if (!rung)
-        return;
-    const TWinPoint cell = ladder_->GetCurrentInPos();
-    if (key == VK_RIGHT) {
-        int x = cell.x + 1;
-        if (const CRungElement* e = rung->FindElementCovering(cell))
-            x = std::max(x, e->GetInPos(0).x + std::max(1, e->Size().width));
-        if (x < rung->GetLadderColumns())
-            SetCursorInCurrentRung(true, TWinPoint(x, cell.y));
-    } else if (key == VK_RETURN) {
-        if (cell.y + 1 < rung->GetLadderLines())
-            SetCursorInCurrentRung(true, TWinPoint(0, cell.y + 1));
-        else if (ladder_->GetCurrentRungIndex() + 1 < ladder_->GetItemsInContainer())
-            MoveCursorToPosition(ladder_->GetCurrentRungIndex() + 1, TWinPoint(0, 0));
-    }
-}

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "elements/rung_element.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
 #include "foundation/product.h"
@@ -11,7 +12,6 @@
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "elements/rung_element.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
 #include "ladder/ladder_texts.h"

@@ -138,6 +138,10 @@ int CompareCodeFiles(const std::string& reportFile, const std::string& codeFile,
     for (std::size_t i = 0; i < common; ++i)
         if (codeListing[i] != uploadedListing[i])
             ++programMismatches;
+    // Lines only one program has differ too, and programs whose bytes differ never match.
+    programMismatches += static_cast<long>(std::max(codeListing.size(), uploadedListing.size()) - common);
+    if (programMismatches == 0 && first != second)
+        programMismatches = 1;
 
     std::string text = Line("") + Line(LoadResString(kSummary));
     if (functionMismatches == 0 && programMismatches == 0)

@@ -22,6 +22,10 @@ public:
 
     // Shows or hides a named item of the active ladder window's popup menu (no window: nothing).
     virtual void SetLadderPopupItemVisible(const std::string& itemName, bool visible) = 0;
+
+    // The PLC of the active ladder window's document; null when no ladder window is active. The
+    // family rules that depend on the model being programmed read it here.
+    virtual CPlc* GetActiveLadderPlc() = 0;
 };
 
 // Installs the main window's services; null puts the plain implementation back.
@@ -36,7 +40,10 @@ public:
     CPlc* GetNetworkPlc(int port, unsigned char deviceNumber) override;
     void BeginOnlineDialog() override { ++onlineDialogs_; }
     void SetLadderPopupItemVisible(const std::string& itemName, bool visible) override;
+    CPlc* GetActiveLadderPlc() override { return activeLadderPlc_; }
 
+    // What GetActiveLadderPlc answers (not owned); null: no ladder window is active.
+    void SetActiveLadderPlc(CPlc* plc) { activeLadderPlc_ = plc; }
     void RegisterNetworkPlc(int port, unsigned char deviceNumber, CPlc* plc);
     int OnlineDialogCount() const { return onlineDialogs_; }
     int BusyChanges() const { return busyChanges_; }
@@ -49,4 +56,5 @@ private:
     int onlineDialogs_ = 0;
     std::map<std::pair<int, int>, CPlc*> plcs_;
     std::map<std::string, bool> popupItems_;
+    CPlc* activeLadderPlc_ = nullptr;
 };

@@ -272,7 +272,8 @@ std::string CPlc::GetComPortString() const { return PlcFormat("COM%d", m_comPort
 
 void CPlc::SetDeviceNumber(unsigned char n)
 {
-    if (n < 32)
+    // Each family says how far its device numbers reach (31 on most lines, 255 on the Kvx line).
+    if (static_cast<int>(n) <= GetMaxDeviceNumber())
         m_deviceNumber = n;
 }
 

@@ -64,7 +64,7 @@ TEST_F(FrameCommands, CommandsCarryTheirCaptionsHintsShortcutsAndGreyWithoutAHan
         {"FilePrintPreview", "Ladder Pre&view", "Print Preview|Display full pages", "", false},
         {"FileExit", "E&xit Varnolt", "Exit|Quit Varnolt", "", true},
         {"EditFind", "&Find ...", "Find|Find tag name, allocation number, or tag name comment", "Ctrl+F", false},
-        {"EditInsertRow", "Ladder Line", "Insert a row|Insert a row", "", false},
+        {"EditInsertRow", "Ladder Line", "Insert a row|Insert a row", "", true},
         {"SetHardware", "&PLC Selection", "Select PLC|Select the PLC type", "", true},
         {"SetCommunicationSettings", "Communications ...", "", "", true},
         {"OnlineFileUpload", "&Upload Program ...", "Upload Program|Upload program from PLC or Loader", "", false},

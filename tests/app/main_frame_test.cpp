@@ -142,7 +142,7 @@ TEST_F(MainFrame, NewLaddersAreNumberedAndTakeTheDefaultPlc)
     EXPECT_EQ(f.LadderWindow(0)->Form()->Caption(), "ladder02.ldr");
     EXPECT_EQ(f.LadderWindow(0)->GetPlc()->GetPlcName(), "Tamsel");
     ASSERT_NE(f.LadderWindow(0)->GetFunctionArea(), nullptr);
-    EXPECT_EQ(f.LadderWindow(0)->GetFunctionArea()->size(), 252u);
+    EXPECT_EQ(f.LadderWindow(0)->GetFunctionArea()->size(), 118u);   // the Kvx block
 }
 
 TEST_F(MainFrame, ElevenWindowsAtMostForNewLadderAndCodeFiles)

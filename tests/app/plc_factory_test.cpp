@@ -75,27 +75,29 @@ TEST(PlcFactory, SelectionListHoldsTenNames)
 
 TEST(PlcFactory, LumivexSubModelNames)
 {
+    // A byte that names no model is named as the family's class names it (Lumivex-24), so the PLC
+    // selection never offers an unknown model as a Lumivex-40.
     const std::pair<int, const char*> cases[] = {{16, "Lumivex-10"}, {17, "Lumivex-16"}, {18, "Lumivex-20Tr"},
                                                  {19, "Lumivex-24"},  {22, "Lumivex-20Ry"}, {20, "Lumivex-40"},
-                                                 {0, "Lumivex-40"}};
+                                                 {0, "Lumivex-24"},   {21, "Lumivex-24"},   {255, "Lumivex-24"}};
     for (const auto& [type, name] : cases)
         EXPECT_EQ(LumivexSubModelName(static_cast<unsigned char>(type)), name) << type;
+    for (int type = 0; type < 256; ++type)
+        EXPECT_EQ(LumivexSubModelName(static_cast<unsigned char>(type)),
+                  CTesrin::GetLumivexTypeName(static_cast<unsigned char>(type)))
+            << type;
 }
 
-// The Kvx-line models are still partial: their class answers identity, popup menu, function area
-// and serial defaults, but neither conversion nor the line's protocol.
-TEST(PlcFactory, PartialModelsArePinned)
+// The Kvx-line models check operands and convert, but their link is not served yet: it never
+// reports an answer it did not get.
+TEST(PlcFactory, KvxModelsAnswerNoOnlineCommandYet)
 {
     for (const char* name : {"Pellic", "Tamsel", "Jorvan (QXA)", "Jorvan (QXB)", "Jorvan (QXC)", "Jorvan (QXD)"}) {
         std::unique_ptr<CPlc> plc = CreatePlcByName(name);
-        // The line's link is not served yet: it never reports an answer it did not get.
         EXPECT_EQ(plc->IsRunning(), -1) << name;
         unsigned long value = 7;
         EXPECT_EQ(plc->ReadOperand(1, COperand("D0"), value), -1) << name;
         EXPECT_EQ(plc->ProgramDownload(0, 0, "x.cod", nullptr), -1) << name;
-        std::string error;
-        EXPECT_FALSE(plc->IsOperandValid(0, 1052, "D0", error)) << name;
-        EXPECT_FALSE(error.empty()) << name;
     }
 }
 
@@ -117,9 +119,9 @@ TEST(KvxLine, ModelsNameTheirMenusAndFillTheFunctionArea)
     CByteArray area(252, 0xAB);
     std::unique_ptr<CPlc> plc = CreatePlcByName("Tamsel");
     plc->InitializeFunctionAreaSettings(&area);
+    ASSERT_EQ(area.size(), 118u);   // the line's block, nothing of the document's before
     EXPECT_EQ(area[0], 0);
-    EXPECT_EQ(area[117], 0);
-    EXPECT_EQ(area[118], 0xAB);   // the rest of the document's bytes stay
+    EXPECT_EQ(area[16], 3);
     plc->SetFunctionAreaDeviceNumber(&area, 9);
     EXPECT_EQ(plc->GetFunctionAreaDeviceNumber(&area), 9);
     CByteArray empty;

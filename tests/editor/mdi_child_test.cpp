@@ -174,8 +174,8 @@ TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)
         w.PopupTesrinPopup();
         EXPECT_EQ(w.MenuItem("MenuPartWrite")->Enabled(), c.partWrite) << int(c.type);
         EXPECT_EQ(w.MenuItem("MenuExDataRegisterSettings")->Enabled(), c.exData) << int(c.type);
-        EXPECT_EQ(w.MenuItem("PopupPuls")->Visible(), c.puls) << int(c.type);
-        EXPECT_EQ(w.MenuItem("PopupPid")->Visible(), c.pid) << int(c.type);
+        EXPECT_EQ(w.OwnAction("PopupPuls")->Visible(), c.puls) << int(c.type);
+        EXPECT_EQ(w.OwnAction("PopupPid")->Visible(), c.pid) << int(c.type);
     }
 }
 
@@ -335,7 +335,7 @@ TEST_F(LadderWindow, AChangedPlcDropsTheConversionAndRefreshesTheWindow)
     EXPECT_EQ(w.GetLadder()->GetRung(0)->GetMnemonicList(), nullptr);
     EXPECT_EQ(w.CurrentTool(), 0);
     EXPECT_EQ(w.StatusBar->Panels(TMDIChild::spPlcName).Text(), "Tamsel");
-    EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 0);
+    EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 30);   // the Tamsel's own toolbar
     EXPECT_EQ(f.LadderWindowCount(), 1);
 }
 

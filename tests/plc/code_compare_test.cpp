@@ -103,8 +103,9 @@ TEST_F(CodeCompareTest, DifferencesAreCountedPerAreaAndPerLine)
         {"one operand", {1, 2, 3, 4, 0x01, 0x10, 0x81, 0x11, 0x00, 0x01, 0x02, 0x13, 0xFF, 0xFF}, 0, 1},
         // One more step in the upload: the lines behind it move until both reach the end.
         {"inserted step", {1, 2, 3, 4, 0x01, 0x10, 0x03, 0x13, 0x81, 0x11, 0x00, 0x01, 0x02, 0x12, 0xFF, 0xFF}, 0, 4},
-        // Shorter than the function area: its missing bytes count as 0xFF.
-        {"truncated", {1, 2}, 2, 4},
+        // Shorter than the function area: its missing bytes count as 0xFF, and the line only the
+        // ladder's program has counts as well.
+        {"truncated", {1, 2}, 2, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

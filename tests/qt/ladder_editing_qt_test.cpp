@@ -116,6 +116,9 @@ TEST_F(QtLadderEditing, TheNormallyOpenButtonAndAClickPlaceAContact)
     QWidget* image = Widget(window->ImgLadder);
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    // The tool's cursor over the ladder is its button's glyph, not a standard shape.
+    ASSERT_TRUE(WaitFor([&] { return image->cursor().shape() == Qt::BitmapCursor; }));
+    EXPECT_FALSE(image->cursor().pixmap().isNull());
     ClickWidget(image, CellPoint(TWinPoint(2, 0)));
     ASSERT_TRUE(WaitFor([&] { return ladder.GetRung(0)->FindElementAt(TWinPoint(2, 0)) != nullptr; }));
     const CRungElement* placed = ladder.GetRung(0)->FindElementAt(TWinPoint(2, 0));
@@ -132,6 +135,7 @@ TEST_F(QtLadderEditing, TheNormallyOpenButtonAndAClickPlaceAContact)
     PressWidget(image, to, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     ASSERT_TRUE(WaitFor([&] { return ladder.GetRung(0)->FindVerticalLineAt(TWinPoint(3, 0)) != nullptr; }));
     window->SelectTool(5526);
+    EXPECT_TRUE(WaitFor([&] { return image->cursor().shape() == Qt::ArrowCursor; }));
     window->SetCursorPosition(0, true, TWinPoint(2, 0));
     window->InvalidateLadder();
     Settle();

@@ -7,6 +7,7 @@
 #include "dialogs/edit/nvt_edit07.h"
 #include "dialogs/edit/nvt_edit08.h"
 #include "dialogs/edit/nvt_edit13.h"
+#include "dialogs/edit/single_instruction_dialog.h"
 
 void RegisterEditDialogs()
 {
@@ -20,4 +21,5 @@ void RegisterEditDialogs()
     RegisterElementEditDialog("TNvtEdit13", FormEditDialogFactory<TNvtEdit13>());
     RegisterElementEditDialog("TEditCharacterDisplay", FormEditDialogFactory<TEditCharacterDisplay>());
     RegisterTimerAndNewerEditDialogs();
+    RegisterSingleInstructionDialogs();
 }

@@ -1,6 +1,10 @@
 #include "families/kvx/kvx_series_operand.h"
 
+#include <cctype>
 #include <cstdio>
+
+#include "foundation/resource_strings.h"
+#include "plc/text_format.h"
 
 namespace {
 
@@ -94,11 +98,110 @@ constexpr RangeRow kRanges[] = {
     {103, 3000, 3071, 24600, 24671, 24600, 0, 0xFF},
 };
 
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+int KeyOfLetter(char c)
+{
+    const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const TypeLetterRow& row : kTypeLetters)
+        if (row.letter && row.letter == u)
+            return row.key;
+    return -1;
+}
+
+const RangeRow* RowOfEncoded(unsigned value)
+{
+    for (const RangeRow& row : kRanges)
+        if (value >= row.firstEncoded && value <= row.lastEncoded)
+            return &row;
+    return nullptr;
+}
+
+const RangeRow* RowOfNumber(int key, unsigned n)
+{
+    for (const RangeRow& row : kRanges)
+        if (row.key == key && n >= row.firstNumber && n <= row.lastNumber)
+            return &row;
+    return nullptr;
+}
+
+bool IsRelayKey(int key) { return key == 100 || key == 101 || key == 102; }
+
+// Operand byte of a step: relays count octal-style within their group.
+unsigned SecondaryOf(const RangeRow& row, unsigned encoded)
+{
+    const unsigned inGroup = encoded - row.groupBase;
+    if (IsRelayKey(row.key))
+        return static_cast<unsigned>(OctalStyleToLinear(static_cast<int>(inGroup))) + row.secondaryOffset;
+    return inGroup + row.secondaryOffset;
+}
+
 } // namespace
+
+CKvxSeriesOperand::CKvxSeriesOperand(const std::string& text)
+{
+    SetText(text);
+}
 
 CKvxSeriesOperand::CKvxSeriesOperand(unsigned number) : COperand(COperand::ForDecoding{})
 {
     SetNumber(number);
+    const RangeRow* row = RowOfEncoded(number);
+    // Rows count their numbers decimally, so a row of relays also holds numbers like I38 that name
+    // no operand; those are no operand either.
+    if (row && GetTypeLetter(row->key) != '?' && CKvxSeriesOperand::IsValid()) {
+        m_encoded = true;
+        SetSecondaryCode(static_cast<int32_t>(SecondaryOf(*row, number)));
+        SetValidFlag(1);
+    } else {
+        COperand::SetText(std::string());
+        SetOperandCode(0);
+        SetValidFlag(0);
+        SetErrorMessage(LoadResString(215));
+    }
+}
+
+void CKvxSeriesOperand::SetText(const std::string& text)
+{
+    if (text.empty())
+        return;
+    COperand::SetText(Upper(text));
+    // A text that sets no codes must not keep those of an earlier text.
+    m_encoded = false;
+    SetOperandCode(0);
+    SetSecondaryCode(0);
+    if (CKvxSeriesOperand::IsValid())
+        Encode();
+}
+
+void CKvxSeriesOperand::Encode()
+{
+    const std::string& text = GetText();
+    if (GetOperandType() == OperandType::Constant && IsDigit(text[0])) {
+        const auto value = static_cast<uint32_t>(std::stoull(text));
+        SetOperandCode(static_cast<int32_t>(value));
+        SetSecondaryCode(static_cast<int32_t>(value));
+        m_encoded = true;
+        return;
+    }
+    if (text.size() < 2)
+        return;
+    const RangeRow* row = RowOfNumber(GetTypeKey(), NumberAfterLetter());
+    if (!row)
+        return;
+    const unsigned encoded = row->firstEncoded + NumberAfterLetter() - row->firstNumber;
+    SetOperandCode(static_cast<int32_t>(encoded));
+    SetSecondaryCode(static_cast<int32_t>(SecondaryOf(*RowOfEncoded(encoded), encoded)));
+    m_encoded = true;
 }
 
 void CKvxSeriesOperand::SetNumber(unsigned number)
@@ -118,14 +221,136 @@ char CKvxSeriesOperand::GetTypeLetter(int key)
 
 void CKvxSeriesOperand::SetTextFromNumber()
 {
-    auto value = static_cast<unsigned>(GetOperandCode());
-    for (const RangeRow& row : kRanges) {
-        if (value < row.firstEncoded || value > row.lastEncoded)
-            continue;
-        char text[32];
-        // Rows of types without a letter get '?', which reads as an operand still to be entered.
-        std::snprintf(text, sizeof text, "%c%u", GetTypeLetter(row.key), row.firstNumber + value - row.firstEncoded);
-        SetText(text);
+    const auto value = static_cast<unsigned>(GetOperandCode());
+    const RangeRow* row = RowOfEncoded(value);
+    if (!row)
         return;
-    }
+    // Rows of types without a letter get '?', a text no check accepts.
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%u", GetTypeLetter(row->key), row->firstNumber + value - row->firstEncoded);
+    COperand::SetText(text);
 }
+
+int CKvxSeriesOperand::RangeValueOf(unsigned encoded)
+{
+    const RangeRow* row = RowOfEncoded(encoded);
+    return row ? static_cast<int>(row->rangeCode) : -1;
+}
+
+int CKvxSeriesOperand::GetRangeValue() const
+{
+    if (!IsEncodable() || GetOperandType() == OperandType::Constant)
+        return -1;
+    return RangeValueOf(static_cast<unsigned>(GetOperandCode()));
+}
+
+bool CKvxSeriesOperand::IsEncodable() const { return m_encoded; }
+
+unsigned CKvxSeriesOperand::NumberAfterLetter() const
+{
+    const std::string& text = GetText();
+    const std::size_t from = (!text.empty() && text[0] == '#') ? 2 : 1;
+    unsigned long long n = 0;
+    for (std::size_t i = from; i < text.size() && IsDigit(text[i]); ++i) {
+        n = n * 10 + static_cast<unsigned>(text[i] - '0');
+        if (n > 0xFFFFFFFFull)
+            return 0xFFFFFFFFu;
+    }
+    return static_cast<unsigned>(n);
+}
+
+bool CKvxSeriesOperand::HasSymbolicStructure() const
+{
+    const std::string& text = GetText();
+    const std::size_t at = (!text.empty() && text[0] == '#') ? 1 : 0;
+    if (at >= text.size() || !IsLetter(text[at]) || at + 1 >= text.size())
+        return false;
+    for (std::size_t i = at + 1; i < text.size(); ++i)
+        if (!IsDigit(text[i]))
+            return false;
+    return true;
+}
+
+bool CKvxSeriesOperand::HasKnownTypeLetter() const { return GetTypeKey() >= 0; }
+
+int CKvxSeriesOperand::GetTypeKey() const
+{
+    const std::string& text = GetText();
+    const std::size_t at = (!text.empty() && text[0] == '#') ? 1 : 0;
+    return at < text.size() ? KeyOfLetter(text[at]) : -1;
+}
+
+bool CKvxSeriesOperand::IsValid()
+{
+    const std::string& text = GetText();
+    auto fail = [this](const std::string& message) {
+        SetErrorMessage(message);
+        SetValidFlag(0);
+        return false;
+    };
+    if (text.empty())
+        return fail(LoadResString(215));
+    if (IsDigit(text[0])) {
+        for (char c : text)
+            if (!IsDigit(c))
+                return fail(LoadResString(231));
+        if (!IsUnsignedLongText(text))
+            return fail(LoadResString(232));
+        SetValidFlag(1);
+        return true;
+    }
+    if (!HasSymbolicStructure())
+        return fail(LoadResString(233));
+    if (!HasKnownTypeLetter())
+        return fail(PlcFormat(LoadResString(234).c_str(), text[text[0] == '#' ? 1 : 0]));
+    if (IsRelayOrLinkOperand() && !IsValidBitNumber())
+        return fail(LoadResString(235));
+    if (!IsAcceptedByModel())
+        return fail(PlcFormat(LoadResString(236).c_str(), text.c_str()));
+    SetValidFlag(1);
+    return true;
+}
+
+unsigned char CKvxSeriesOperand::GetOperandType() const
+{
+    const std::string& text = GetText();
+    if (text.empty())
+        return OperandType::NotAssigned;
+    const std::size_t at = text[0] == '#' ? 1 : 0;
+    if (at >= text.size())
+        return OperandType::OtherLetter;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[at])));
+    if (IsDigit(c) || c == '+' || c == '-')
+        return OperandType::Constant;
+    static const struct {
+        char letter;
+        unsigned char type;
+    } kTypes[] = {
+        {'I', OperandType::Input}, {'Q', OperandType::Output},        {'M', OperandType::InternalRelay},
+        {'T', OperandType::Timer}, {'C', OperandType::Counter},       {'D', OperandType::DataRegister},
+        {'R', OperandType::ShiftRegister}, {'H', OperandType::H},     {'F', OperandType::F},
+    };
+    for (const auto& t : kTypes)
+        if (t.letter == c)
+            return t.type;
+    return OperandType::OtherLetter;
+}
+
+bool CKvxSeriesOperand::IsSpecialInternalRelay() const
+{
+    if (GetOperandType() != OperandType::InternalRelay || GetText().size() < 2)
+        return false;
+    const long n = ParseLeadingNumber(GetText(), 1);
+    return (n >= 300 && n <= 317) || (n >= 620 && n <= 637);
+}
+
+bool CKvxSeriesOperand::IsHighSpecialInternalRelay() const
+{
+    if (GetOperandType() != OperandType::InternalRelay || GetText().size() < 2)
+        return false;
+    const long n = ParseLeadingNumber(GetText(), 1);
+    return n >= 314 && n <= 317;
+}
+
+bool CKvxSeriesOperand::QueryFlag() const { return false; }
+bool CKvxSeriesOperand::IsAcceptedByModel() const { return !GetText().empty(); }

@@ -1,5 +1,7 @@
 #include "families/kvx/kvx_series_plc.h"
 
+#include "families/kvx/kvx_function_numbers.h"
+#include "families/kvx/kvx_series_operand.h"
 #include "foundation/resource_strings.h"
 #include "ladder/mnemonic.h"
 #include "platform/system/ini_file.h"
@@ -20,21 +22,50 @@ short PortFromSettings()
     return static_cast<short>(index < 0 ? 0 : index);
 }
 
+// The family table holds no instruction: only the models name theirs.
+const CoilTableEntry kNoInstructions[] = {{kCoilTableEnd, 0, 0, 0, 0}};
+
+// Element kinds of the generic elements to their coil types; any other kind is 1049, for which
+// the element factory makes nothing.
+constexpr struct {
+    unsigned short kind;
+    int coilType;
+} kGenericCoils[] = {
+    {0, 1000},  {1, 1016},  {2, 1018},  {3, 1015},  {4, 1009},  {5, 1010},  {6, 1005},  {7, 1006},
+    {8, 1014},  {9, 1011},  {11, 1026}, {12, 1027}, {13, 1001}, {14, 1002}, {15, 1019}, {16, 1023},
+    {17, 1024}, {18, 1025}, {21, 1003}, {22, 1007}, {23, 1007}, {24, 1008}, {25, 1008}, {31, 1017},
+};
+constexpr int kNoGenericCoil = 1049;
+
+// The basic-instruction toolbar, zero-terminated.
+const int kBasicButtons[] = {5552, 5573, 5572, 5577, 5578, 5599, 5538, 5537, 5606,
+                             5600, 5593, 5598, 5586, 5535, 5585, 5553, 5549, 5526, 0};
+
 } // namespace
 
-CKvxSeriesPlc::CKvxSeriesPlc() = default;
+CKvxSeriesPlc::CKvxSeriesPlc()
+{
+    SetCoilTable(kNoInstructions);
+    InstallKvxFunctionNumbers();
+}
+
 CKvxSeriesPlc::~CKvxSeriesPlc() = default;
 
-std::string CKvxSeriesPlc::GetPlcName() const { return LoadResString(201); }
-std::string CKvxSeriesPlc::GetHelpFileName() const { return "kvx.hlp"; }
+std::string CKvxSeriesPlc::GetPlcName() const { return "Kvx-Series PLC"; }
+std::string CKvxSeriesPlc::GetHelpFileName() const { return std::string(); }
 int CKvxSeriesPlc::GetRightMouseMenuId() { return 5132; }
-std::string CKvxSeriesPlc::GetPlcDetailString() const { return GetPlcName(); }
-int CKvxSeriesPlc::GetMaxDeviceNumber() const { return 31; }
+std::string CKvxSeriesPlc::GetPlcDetailString() const { return std::string(); }
+int CKvxSeriesPlc::GetMaxDeviceNumber() const { return 255; }
 
 void CKvxSeriesPlc::SetFunctionAreaDeviceNumber(CByteArray* functionArea, unsigned char deviceNumber)
 {
-    if (functionArea && functionArea->size() > kKvxFunctionAreaDeviceNumber)
-        (*functionArea)[kKvxFunctionAreaDeviceNumber] = deviceNumber;
+    if (!functionArea)
+        return;
+    if (functionArea->size() < static_cast<std::size_t>(kKvxFunctionAreaSize))
+        functionArea->resize(kKvxFunctionAreaSize);
+    (*functionArea)[110] = 0;
+    (*functionArea)[111] = 0;
+    (*functionArea)[kKvxFunctionAreaDeviceNumber] = deviceNumber;
 }
 
 int CKvxSeriesPlc::GetFunctionAreaDeviceNumber(CByteArray* functionArea)
@@ -44,22 +75,28 @@ int CKvxSeriesPlc::GetFunctionAreaDeviceNumber(CByteArray* functionArea)
     return (*functionArea)[kKvxFunctionAreaDeviceNumber];
 }
 
-bool CKvxSeriesPlc::IsRungElementValid(CRung*, CRungElement*, CSymbolTable*, bool) { return false; }
-
-bool CKvxSeriesPlc::IsOperandValid(CSymbolTable*, int, CRungElement*, std::string& error, bool)
+bool CKvxSeriesPlc::IsAllocationNumberValid(const std::string& operand)
 {
-    error = LoadResString(9644);
-    return false;
+    CKvxSeriesOperand o(operand);
+    return o.IsValid();
 }
 
-bool CKvxSeriesPlc::IsOperandValid(int, unsigned short, const std::string&, std::string& error)
+COperand* CKvxSeriesPlc::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
 {
-    error = LoadResString(9644);
-    return false;
+    if (operand.empty())
+        return nullptr;
+    return new CKvxSeriesOperand(LookupOperand(symbols, operand));
 }
 
-int CKvxSeriesPlc::GetGenericCoilCode(unsigned short) { return 0; }
-int CKvxSeriesPlc::GetRungCommentMaximumChars() { return 44; }
+int CKvxSeriesPlc::GetGenericCoilCode(unsigned short elementKind)
+{
+    for (const auto& row : kGenericCoils)
+        if (row.kind == elementKind)
+            return row.coilType;
+    return kNoGenericCoil;
+}
+
+int CKvxSeriesPlc::GetRungCommentMaximumChars() { return 48; }
 int CKvxSeriesPlc::IsRunning() { return kNotServed; }
 
 int CKvxSeriesPlc::ReadStartControlRelayStatus(bool& status)
@@ -118,8 +155,16 @@ int CKvxSeriesPlc::ReadLabelFile(int, const std::string&, CSymbolTable*) { retur
 int CKvxSeriesPlc::ReadLadderFile(int, const std::string&, CLadder*) { return kNotServed; }
 CByteArray* CKvxSeriesPlc::ProgramUpload(int, int, const std::string&, TProgressBar*) { return nullptr; }
 int CKvxSeriesPlc::ProgramDownload(int, int, const std::string&, TProgressBar*) { return kNotServed; }
+const int* CKvxSeriesPlc::GetBasicInstructionButtonList() { return kBasicButtons; }
+
+bool CKvxSeriesPlc::IsValidInstructionCode(unsigned int coilType)
+{
+    const CoilTableEntry* table = GetCoilTable();
+    if (!table || table[0].nameId == kCoilTableEnd)
+        return false;
+    return CPlc::IsValidInstructionCode(coilType);
+}
 void CKvxSeriesPlc::SetPlcType(CByteArray*) {}
-std::string CKvxSeriesPlc::GetPlcType(CByteArray*) { return GetPlcName(); }
 unsigned int CKvxSeriesPlc::CalculateCRCC(unsigned int, unsigned int, CByteArray&, CByteArray&) { return 0; }
 
 void CKvxSeriesPlc::GetDefaultComParameter(short& port, std::string& baudRate, std::string& dataBits,
@@ -148,29 +193,25 @@ IPlcWindow* CKvxSeriesPlc::CreatePLCStatusDialog(TForm*) { return GetPLCStatusDi
 void CKvxSeriesPlc::RunPLCStatusMonitor(MonitorValues*) {}
 void CKvxSeriesPlc::ExcutePLCErrorDialog(TForm*) {}
 int CKvxSeriesPlc::MnemonicCheck(CLadder*) { return 0; }
-// The line's settings dialogs are not built yet: nothing is changed, as after Cancel.
-int CKvxSeriesPlc::PLCHardwareSettings(TForm*, CLadder*) { return mrCancel; }
-int CKvxSeriesPlc::FunctionAreaSettings(TForm*, CLadder*) { return 0; }
+// Only the Pellic has a hardware dialog: anything but 1 reads as not confirmed.
+int CKvxSeriesPlc::PLCHardwareSettings(TForm*, CLadder*) { return 2; }
+// Every model opens its own dialog; the plain class has none to show.
+int CKvxSeriesPlc::FunctionAreaSettings(TForm*, CLadder*) { return 1; }
 
 void CKvxSeriesPlc::InitializeFunctionAreaSettings(CByteArray* functionArea)
 {
     if (!functionArea)
         return;
-    if (functionArea->size() < static_cast<std::size_t>(kKvxFunctionAreaSize))
-        functionArea->resize(kKvxFunctionAreaSize);
-    std::fill(functionArea->begin(), functionArea->begin() + kKvxFunctionAreaSize, 0);
+    functionArea->assign(static_cast<std::size_t>(GetFunctionAreaSize()), 0);
 }
 
 bool CKvxSeriesPlc::HasBitPushCapability() { return false; }
 bool CKvxSeriesPlc::IsKVXSeriesPLC() { return true; }
-std::string CKvxSeriesPlc::GetMnemonicToLadderProgramName() { return ""; }
-void CKvxSeriesPlc::CleanForMnemonicToMachineCodeConversion(CLadder*) {}
-int CKvxSeriesPlc::ConvertMnemonicToMachineCode(CMnemonicList*, CSymbolTable*, CLadder*) { return kNotServed; }
-std::unique_ptr<CMnemonicList> CKvxSeriesPlc::MachineCodeToMnemonics(CByteArray*, CLadder*) { return nullptr; }
+std::string CKvxSeriesPlc::GetMnemonicToLadderProgramName() { return "KESDRO.EXE"; }
 int CKvxSeriesPlc::GetFunctionAreaSize() { return kKvxFunctionAreaSize; }
 long CKvxSeriesPlc::GetCodeFileSizeInByte(long programSize) { return programSize; }
-long CKvxSeriesPlc::GetMaximumCodeFileSizeInByte() { return 0; }
+long CKvxSeriesPlc::GetMaximumCodeFileSizeInByte() { return 8192; }
 void CKvxSeriesPlc::SetCodeFileSize(CByteArray&, long) {}
 void CKvxSeriesPlc::SetCrccOrSumcheckCode(CByteArray&, CByteArray&, long) {}
-void CKvxSeriesPlc::MachineCodeLineToMnemonics(unsigned int&, unsigned int&, CByteArray*, CLadder*) {}
+// Every model writes its own listing.
 void CKvxSeriesPlc::ListingFunctionAreaSettings(const std::string&, CByteArray*) {}

@@ -1,9 +1,16 @@
 #pragma once
-// The PLC class of the Kvx line (Tamsel, Jorvan A to D, Pellic). So far it answers what the main
-// window, the PLC factory and the PLC selection need of it: identity, the popup menu, the
-// function-area size and defaults, and the default serial settings. Conversion, transfers and
-// the online commands of the line are not served yet: each reports failure instead of success.
+// The PLC class of the Kvx line (Tamsel, Jorvan A to D, Pellic). A plain object of this class is
+// only a temporary one (it names the model of a function-area block); the models derive from it.
+// It converts instruction lists to the line's machine code and back, checks every operand of every
+// instruction, and reads the common bytes of the function area. Transfers and the online commands
+// of the line are not served yet: each reports failure instead of success.
+#include <memory>
+
+#include "families/kvx/kvx_rung_validation.h"
 #include "plc/plc.h"
+
+class TEdit;
+class TWinControl;
 
 class CKvxSeriesPlc : public CPlc {
 public:
@@ -17,12 +24,15 @@ public:
     int GetMaxDeviceNumber() const override;
     void SetFunctionAreaDeviceNumber(CByteArray* functionArea, unsigned char deviceNumber) override;
     int GetFunctionAreaDeviceNumber(CByteArray* functionArea) override;
+    bool IsAllocationNumberValid(const std::string& operand) override;
     bool IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols,
                             bool undefinedIsError) override;
     bool IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
                         bool undefinedIsError) override;
     bool IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
                         std::string& error) override;
+    std::string LookupOperand(CSymbolTable* symbols, const std::string& operand) override;
+    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
     int GetGenericCoilCode(unsigned short elementKind) override;
     int GetRungCommentMaximumChars() override;
     int IsRunning() override;
@@ -45,6 +55,9 @@ public:
     int ReadLadderFile(int fileType, const std::string& fileName, CLadder* ladder) override;
     CByteArray* ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress) override;
     int ProgramDownload(int target, int form, const std::string& codeFile, TProgressBar* progress) override;
+    const int* GetBasicInstructionButtonList() override;
+    // A plain object knows no instruction at all, not even the lines of a rung.
+    bool IsValidInstructionCode(unsigned int coilType) override;
     void SetPlcType(CByteArray* settings) override;
     std::string GetPlcType(CByteArray* settings) override;
     unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;
@@ -60,6 +73,7 @@ public:
     int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
     bool HasBitPushCapability() override;
+    void ConvertFun147ToAdvancedInstruction(CLadder* ladder) override;
     bool IsKVXSeriesPLC() override;
     std::string GetMnemonicToLadderProgramName() override;
     void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
@@ -70,12 +84,86 @@ public:
     long GetMaximumCodeFileSizeInByte() override;
     void SetCodeFileSize(CByteArray& code, long size) override;
     void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) override;
-    void MachineCodeLineToMnemonics(unsigned int& cursor, unsigned int& secondCursor, CByteArray* code,
+    // Position and cursor count bytes.
+    void MachineCodeLineToMnemonics(unsigned int& position, unsigned int& cursor, CByteArray* code,
                                     CLadder* ladder) override;
+    std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& position, unsigned int& cursor,
+                                                                 const CByteArray& code, CLadder* ladder) override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
+
+    // --- Operand checks of the instructions (kvx_rung_validation.cpp) ----------------------------
+    // The counter kinds of the line: up counters C0-C44 (and C48-C102 on a JorvanC or JorvanD),
+    // the dual-pulse counter C45, the up/down counter C46.
+    virtual bool IsUpCounterNumber(const std::string& operand);
+    virtual bool IsDualPulseCounterNumber(const std::string& operand);
+    virtual bool IsUpDownCounterNumber(const std::string& operand);
+
+    // --- Conversion (kvx_encoder.cpp, kvx_decoder.cpp, kvx_function_numbers.cpp) -----------------
+    // Byte 0 and byte 1 of the step of a line with a resolved operand; -1 when the line cannot be
+    // encoded.
+    virtual int GetInstructionCode(const std::string& mnemonic, const std::string& operand);
+    virtual int GetSpecialInstructionCode(const std::string& mnemonic, const std::string& operand);
+    // Code byte of a mnemonic from the step code table, 0 when the table has none.
+    static int LookupInstructionCode(const std::string& mnemonic);
+    // The coil type of the Kvx instruction of a function number, -1 for none.
+    static int GetCoilTypeFromFunctionNumber(unsigned number);
+
+    // --- Function area (kvx_function_area.cpp) ----------------------------------------------------
+    virtual int GetProgramCapacity(const CByteArray* area);
+    virtual int FormatStopInputNumber(const CByteArray* area, std::string& text);
+    virtual int FormatResetInputNumber(const CByteArray* area, std::string& text);
+    virtual int FormatKeepInternalRelayNumber(const CByteArray* area, std::string& text);
+    virtual int FormatKeepCounterNumber(const CByteArray* area, std::string& text);
+    virtual int FormatKeepShiftRegisterNumber(const CByteArray* area, std::string& text);
+    virtual int FormatClockSelection(const CByteArray* area);
+    virtual int FormatDigitalSwitchFirstInput(const CByteArray* area, std::string& text);
+    virtual int FormatDigitalSwitchFirstOutput(const CByteArray* area, std::string& text);
+    virtual int FormatExternalDisplayTimerCounter(const CByteArray* area, std::string& text);
+    virtual int FormatHsc1InputNumber(const CByteArray* area, std::string& text);
+    virtual int FormatHsc2InputHeadNumber(const CByteArray* area, std::string& text);
+    virtual int FormatHsc3InputHeadNumber(const CByteArray* area, std::string& text);
+    virtual int FormatKeyMatrixSetting(const CByteArray* area);
+    virtual int FormatExternalDisplayLatch(const CByteArray* area);
+    virtual int FormatErrorOutputSetting(const CByteArray* area, std::string& text);
+    virtual int FormatCommunicationMode(const CByteArray* area, std::string& text);
+    virtual int FormatCommunicationModeInput(const CByteArray* area, std::string& text);
+    virtual int FormatMaximumIONumber(const CByteArray* area, std::string& text);
+    virtual int FormatMaximumInputs(const CByteArray* area, std::string& text);
+    virtual int FormatMaximumOutputs(const CByteArray* area, std::string& text);
+    virtual int FormatRemoteIOSync(const CByteArray* area, std::string& text);
+    virtual int FormatRemoteIODigitalSwitch(const CByteArray* area, std::string& text);
+    virtual int FormatSmallestExternalScanTime(const CByteArray* area, std::string& text);
+    virtual int FormatNetworkDeviceNumber(const CByteArray* area, std::string& text);
+    virtual int FormatAutomaticStart(const CByteArray* area);
+
+    // Field checks of the models' function-area dialogs: 0 accepted, -1 refused after an error box
+    // owned by the window. They use nothing of the object.
+    static int CheckStopInputEdit(TWinControl* owner, TEdit* edit);
+    static int CheckResetInputEdit(TWinControl* owner, TEdit* edit);
+    static int CheckInternalRelayKeepEdit(TWinControl* owner, TEdit* edit);
+    static int CheckCounterKeepEdit(TWinControl* owner, TEdit* edit);
+    static int CheckShiftRegisterKeepEdit(TWinControl* owner, TEdit* edit);
+    static int CheckDeviceNumberEdit(TWinControl* owner, TEdit* edit);
+    static int CheckInternalRelayKeepEditC(TWinControl* owner, TEdit* edit);
+    static int CheckCounterKeepEditC(TWinControl* owner, TEdit* edit);
+    static int CheckShiftRegisterKeepEditC(TWinControl* owner, TEdit* edit);
+    static int CheckDeviceNumberEditC(TWinControl* owner, TEdit* edit);
+
+protected:
+    // The listing as text (CR LF lines); the models build theirs from the items above.
+    virtual std::string FunctionAreaListingText(const CByteArray& area);
+    // Writes the listing and opens it in the user's viewer; a listing not written is reported.
+    bool WriteAndOpenListing(const std::string& fileName, const CByteArray& area);
+
+private:
+    // One operand by the rule that covers it (true when none does).
+    bool CheckOneOperand(CSymbolTable* symbols, int k, CRungElement* element, std::string& error, bool strict);
+    std::string ResolveForCode(const std::string& operand, CSymbolTable* symbols);
+
+    uint16_t m_sotCounter = 0;
 };
 
 // Bytes of the line's function area.
 inline constexpr int kKvxFunctionAreaSize = 118;
-// Offset of the device number in the function area.
-inline constexpr int kKvxFunctionAreaDeviceNumber = 0;
+// Offset of the 1:N device number in the function area (bytes 110 and 111 are written 0 with it).
+inline constexpr int kKvxFunctionAreaDeviceNumber = 112;

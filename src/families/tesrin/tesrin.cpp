@@ -1,12 +1,12 @@
 #include "families/tesrin/tesrin.h"
 
 #include "families/tesrin/tesrin_coil_tables.h"
+#include "families/tesrin/tesrin_models.h"
+#include "families/tesrin/tesrin_operand.h"
 #include "foundation/resource_strings.h"
-#include "plc/operand.h"
-#include "plc/text_format.h"
+#include "ladder/ladder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -18,89 +18,23 @@ const int kSmallAdvancedButtons[] = {5582, 5576, 5694, 5575, 5693, 5607, 5530, 5
 const int kAdvancedButtons[] = {5582, 5576, 5691, 5611, 5694, 5575, 5693, 5607, 5544, 5545,
                                 5530, 5562, 5563, 5531, 5533, 5595, 5529, 5536, 5570, 5579, 0};
 
-// Area codes of the range tables: the operand type codes, with 5 for the special relays.
-enum : int { AreaInput = 2, AreaOutput = 3, AreaRelay = 4, AreaSpecialRelay = 5, AreaTimer = 6,
-             AreaCounter = 7, AreaData = 8, AreaShift = 9 };
-
-struct TRange {
-    int area;
-    unsigned long first, last;
+// Element kinds of the older ladder files and the coil types they stand for, as the Norvet series
+// reads them: kinds first..last map to coil types from `coilType` on.
+struct TKindRow {
+    unsigned short first, last;
+    unsigned short coilType;
 };
-
-// Address ranges of the models; numbers as written after the letter (I107 is 107).
-const TRange kRanges16[] = {{AreaInput, 0, 5}, {AreaOutput, 0, 3}, {AreaRelay, 0, 317},
-                            {AreaSpecialRelay, 8000, 8157}, {AreaShift, 0, 63}, {AreaTimer, 0, 31},
-                            {AreaCounter, 0, 31}, {AreaData, 0, 399}, {AreaData, 8000, 8099}};
-const TRange kRanges17[] = {{AreaInput, 0, 10}, {AreaOutput, 0, 6}, {AreaRelay, 0, 1277},
-                            {AreaSpecialRelay, 8000, 8157}, {AreaShift, 0, 127}, {AreaTimer, 0, 99},
-                            {AreaCounter, 0, 99}, {AreaData, 0, 1299}, {AreaData, 8000, 8199}};
-const TRange kRanges19[] = {{AreaInput, 0, 15}, {AreaInput, 30, 107}, {AreaOutput, 0, 11}, {AreaOutput, 30, 107},
-                            {AreaRelay, 0, 1277}, {AreaSpecialRelay, 8000, 8157}, {AreaShift, 0, 127},
-                            {AreaTimer, 0, 99}, {AreaCounter, 0, 99}, {AreaData, 0, 1299},
-                            {AreaData, 8000, 8199}};
-const TRange kRanges18[] = {{AreaInput, 0, 13}, {AreaInput, 30, 187}, {AreaOutput, 0, 7}, {AreaOutput, 30, 187},
-                            {AreaRelay, 0, 1277}, {AreaSpecialRelay, 8000, 8157}, {AreaShift, 0, 127},
-                            {AreaTimer, 0, 99}, {AreaCounter, 0, 99}, {AreaData, 0, 1299},
-                            {AreaData, 8000, 8199}};
-const TRange kRanges22[] = {{AreaInput, 0, 13}, {AreaInput, 30, 307}, {AreaOutput, 0, 7}, {AreaOutput, 30, 307},
-                            {AreaRelay, 0, 1277}, {AreaSpecialRelay, 8000, 8157}, {AreaShift, 0, 127},
-                            {AreaTimer, 0, 99}, {AreaCounter, 0, 99}, {AreaData, 0, 1299},
-                            {AreaData, 2000, 7999}, {AreaData, 8000, 8199}};
-const TRange kRanges40[] = {{AreaInput, 0, 307}, {AreaOutput, 0, 17}, {AreaOutput, 30, 307},
-                            {AreaRelay, 0, 1277}, {AreaSpecialRelay, 8000, 8157}, {AreaShift, 0, 127},
-                            {AreaTimer, 0, 99}, {AreaCounter, 0, 99}, {AreaData, 0, 1299},
-                            {AreaData, 2000, 7999}, {AreaData, 8000, 8199}};
-
-template <std::size_t N>
-bool InRanges(const TRange (&ranges)[N], int area, unsigned long number)
-{
-    return std::any_of(std::begin(ranges), std::end(ranges),
-                       [&](const TRange& r) { return r.area == area && r.first <= number && number <= r.last; });
-}
-
-// Last numbers of the operand areas per model group: types 16, 17, 19, 18, others.
-struct TEndRow {
-    unsigned char key;
-    int last[5];
+const TKindRow kElementKinds[] = {
+    {0, 10, 1000}, {11, 20, 1012}, {21, 25, 1023}, {27, 48, 1051}, {57, 72, 1073},
+    {73, 73, 1090}, {74, 74, 1091}, {75, 75, 1089},
 };
-const TEndRow kOperandEnds[] = {
-    {2, {5, 10, 107, 187, 307}},      {3, {3, 6, 107, 187, 307}},
-    {4, {317, 1277, 1277, 1277, 1277}}, {5, {8157, 8157, 8157, 8157, 8157}},
-    {9, {63, 127, 127, 127, 127}},    {6, {31, 99, 99, 99, 99}},
-    {7, {31, 99, 99, 99, 99}},        {8, {399, 1299, 1299, 1299, 1299}},
-    {26, {-1, 8199, 8199, 8199, 8199}},
-};
+constexpr int kOtherKindCoilType = 1049;
+constexpr int kNoElement = 0;
 
-// The decimal number written after the operand letter; false when there is none.
-bool NumberAfterLetter(const std::string& text, unsigned long& number)
+// The line and blank elements every model draws.
+bool IsLineElement(int coilType)
 {
-    if (text.size() < 2)
-        return false;
-    std::size_t end = 1;
-    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
-        ++end;
-    if (end == 1)
-        return false;
-    number = std::strtoul(text.substr(1, end - 1).c_str(), nullptr, 10);
-    return true;
-}
-
-// The area a block's start and end must share.
-int AreaCode(const COperand& operand, unsigned long number)
-{
-    const int type = operand.GetOperandType();
-    if (type == OperandType::InternalRelay)
-        return number >= 8000 ? AreaSpecialRelay : AreaRelay;
-    if (type == OperandType::DataRegister)
-        return number >= 8000 ? 26 : number >= 2000 ? 27 : AreaData;
-    return type;
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return coilType == 1000 || (coilType >= 1015 && coilType <= 1018) || (coilType >= 1035 && coilType <= 1037);
 }
 
 } // namespace
@@ -113,6 +47,19 @@ CTesrin::CTesrin()
 
 CTesrin* NewTesrin() { return new CTesrin(); }
 
+namespace {
+
+// The code-file builder fills a Lumivex program's label address table through this family.
+const bool kLabelTableFillerInstalled = [] {
+    SetLabelAddressTableFiller([](CLadder& ladder) {
+        if (auto* plc = dynamic_cast<CTesrin*>(ladder.GetPlc()))
+            plc->SetLabelAddressTable(&ladder);
+    });
+    return true;
+}();
+
+} // namespace
+
 void CTesrin::SetPLCExtensionType(unsigned char type)
 {
     CPlc::SetPLCExtensionType(type);
@@ -121,18 +68,29 @@ void CTesrin::SetPLCExtensionType(unsigned char type)
 
 std::string CTesrin::GetPlcName() const { return LoadResString(702); }
 std::string CTesrin::GetHelpFileName() const { return LoadResString(703); }
-int CTesrin::GetRightMouseMenuId() { return GetPLCExtensionType() >= 16 && GetPLCExtensionType() <= 19 ? 5173 : 5174; }
+int CTesrin::GetRightMouseMenuId() { return LumivexModel(GetPLCExtensionType()).popupMenuId; }
 std::string CTesrin::GetPlcDetailString() const { return std::string(); }
 void CTesrin::SetFunctionAreaDeviceNumber(CByteArray*, unsigned char) {}
 int CTesrin::GetFunctionAreaDeviceNumber(CByteArray*) { return 255; }
-int CTesrin::GetGenericCoilCode(unsigned short) { return 1001; }
+int CTesrin::GetGenericCoilCode(unsigned short elementKind)
+{
+    int coilType = kOtherKindCoilType;
+    for (const TKindRow& row : kElementKinds)
+        if (elementKind >= row.first && elementKind <= row.last)
+            coilType = row.coilType + (elementKind - row.first);
+    // Another model's instruction is left out (and reported by the import), never drawn as
+    // something it is not.
+    if (IsLineElement(coilType) || IsValidInstructionCode(static_cast<unsigned int>(coilType)))
+        return coilType;
+    return kNoElement;
+}
+
 int CTesrin::GetRungCommentMaximumChars() { return 32767; }
 const int* CTesrin::GetBasicInstructionButtonList() { return kBasicButtons; }
 
 const int* CTesrin::GetAdvancedInstructionButtonList()
 {
-    const unsigned char type = GetPLCExtensionType();
-    return type == Lumivex10 || type == Lumivex16 ? kSmallAdvancedButtons : kAdvancedButtons;
+    return LumivexModel(GetPLCExtensionType()).smallButtonList ? kSmallAdvancedButtons : kAdvancedButtons;
 }
 
 void CTesrin::SetPlcType(CByteArray*) {}
@@ -161,13 +119,7 @@ void CTesrin::InitializeFunctionAreaSettings(CByteArray* functionArea)
 
 long CTesrin::GetMaximumCodeFileSizeInByte()
 {
-    switch (GetPLCExtensionType()) {
-    case Lumivex10: return 5232;
-    case Lumivex16: return 15968;
-    case Lumivex20Tr:
-    case Lumivex24: return 27968;
-    default: return 32168;
-    }
+    return LumivexModel(GetPLCExtensionType()).MaximumCodeFileSize(GetFunctionAreaSize());
 }
 
 std::string CTesrin::GetPlcTypeName(int modelNumber)
@@ -179,20 +131,11 @@ std::string CTesrin::GetPlcTypeName(int modelNumber)
 }
 
 bool CTesrin::IsTesrin() { return true; }
-int CTesrin::GetLabelPoints() { return GetPLCExtensionType() == Lumivex10 ? 64 : 128; }
+bool CTesrin::IsBookType() { return false; }
+int CTesrin::GetLabelPoints() { return LumivexModel(GetPLCExtensionType()).labelPoints; }
 int CTesrin::BytesPerStep() { return 6; }
 
-std::string CTesrin::GetLumivexTypeName(unsigned char type)
-{
-    switch (type) {
-    case Lumivex10: return LoadResString(739);
-    case Lumivex16: return LoadResString(740);
-    case Lumivex20Tr: return LoadResString(741);
-    case Lumivex40: return LoadResString(744);
-    case Lumivex20Ry: return LoadResString(742);
-    default: return LoadResString(743);
-    }
-}
+std::string CTesrin::GetLumivexTypeName(unsigned char type) { return LumivexModel(type).Name(); }
 
 void CTesrin::ClearStopResetInput(CByteArray& functionArea)
 {
@@ -202,102 +145,21 @@ void CTesrin::ClearStopResetInput(CByteArray& functionArea)
     functionArea[7] = 0xFF;
 }
 
-int CTesrin::GetOperandEndNo(unsigned char key) const
-{
-    int column = 4;
-    switch (GetPLCExtensionType()) {
-    case Lumivex10: column = 0; break;
-    case Lumivex16: column = 1; break;
-    case Lumivex24: column = 2; break;
-    case Lumivex20Tr: column = 3; break;
-    default: break;
-    }
-    for (const TEndRow& row : kOperandEnds)
-        if (row.key == key)
-            return row.last[column];
-    return -1;
-}
-
-bool CTesrin::IsNumberInModelRange(int area, unsigned long number) const
-{
-    switch (GetPLCExtensionType()) {
-    case Lumivex10: return InRanges(kRanges16, area, number);
-    case Lumivex16: return InRanges(kRanges17, area, number);
-    case Lumivex20Tr: return InRanges(kRanges18, area, number);
-    case Lumivex24: return InRanges(kRanges19, area, number);
-    case Lumivex20Ry: return InRanges(kRanges22, area, number);
-    default: return InRanges(kRanges40, area, number);
-    }
-}
+int CTesrin::GetOperandEndNo(unsigned char key) const { return LumivexModel(GetPLCExtensionType()).EndNumber(key); }
 
 bool CTesrin::OperandRangeCheck(const std::string& operandText, const std::string& countText, int unit,
                                 std::string& error) const
 {
     if (operandText.empty())
         return true;
-    const std::string text = Upper(operandText);
-    const char first = text[0];
-    if (std::isdigit(static_cast<unsigned char>(first)) || first == '+' || first == '-') {
-        error.clear();
-        return true;
-    }
-    long count = countText.empty() ? 1 : std::strtol(countText.c_str(), nullptr, 10);
-    if (count < 1)
-        count = 1;
-    const std::string failure = PlcFormat(LoadResString(236).c_str(), text.c_str());
-
-    COperand start(text);
-    unsigned long b = 0;
-    if (!NumberAfterLetter(text, b)) {
-        error = failure;
+    CTesrinOperand operand(operandText);
+    const long count = countText.empty() ? 1 : std::strtol(countText.c_str(), nullptr, 10);
+    if (!operand.CheckOperandBlockRange(count, unit)) {
+        error = operand.GetErrorMessage();
         return false;
     }
-    const unsigned char type = GetPLCExtensionType();
-    const int operandType = start.GetOperandType();
-    long steps = 0;
-    if (operandType == OperandType::Input || operandType == OperandType::Output) {
-        const bool small = type == Lumivex10 || type == Lumivex16;
-        // Outside the 40 I/O model's inputs, word access to the base unit's inputs and outputs
-        // below 30 is limited to the first word.
-        const bool split = type == Lumivex20Tr || type == Lumivex24 || type == Lumivex20Ry ||
-                           (type == Lumivex40 && operandType == OperandType::Output);
-        if (unit == UnitDoubleWords) {
-            if (small || (split && b < 30)) {
-                error = failure;
-                return false;
-            }
-            steps = 32 * count - 1;
-        } else if (unit == UnitWords) {
-            if ((small || split) && b == 0 && count == 1) {
-                error.clear();
-                return true;
-            }
-            if (small || (split && b >= 1 && b <= 29)) {
-                error = failure;
-                return false;
-            }
-            steps = 16 * count - 1;
-        } else {
-            steps = count - 1;
-        }
-    } else if (operandType == OperandType::InternalRelay || operandType == OperandType::ShiftRegister) {
-        steps = unit == UnitDoubleWords ? 32 * count - 1 : unit == UnitWords ? 16 * count - 1 : count - 1;
-    } else {
-        steps = unit == UnitDoubleWords ? 2 * count - 1 : unit == UnitWords ? count - 1 : (count - 1) / 16;
-    }
-    COperand end(text);
-    if (steps > 0)
-        end.Increment(static_cast<int>(steps));
-    unsigned long e = 0;
-    bool ok = NumberAfterLetter(end.GetText(), e) && AreaCode(start, b) == AreaCode(end, e);
-    if (ok)
-        ok = IsNumberInModelRange(operandType, e) ||
-             (operandType == OperandType::InternalRelay && IsNumberInModelRange(AreaSpecialRelay, e));
-    if (ok)
-        error.clear();
-    else
-        error = failure;
-    return ok;
+    error.clear();
+    return true;
 }
 
 namespace {
@@ -312,7 +174,93 @@ long CTesrin::GetCodeFileSizeInByte(long programSize) { return programSize; }
 
 long CTesrin::GetTotalCodeSize(long programSize)
 {
-    return programSize + (GetPLCExtensionType() == Lumivex10 ? kSmallHeader : kLargeHeader) + GetFunctionAreaSize();
+    return programSize + LumivexModel(GetPLCExtensionType()).imageHeader + GetFunctionAreaSize();
+}
+
+namespace {
+
+// The byte at a position of a two-part image; past the end reads as 0xFF.
+uint8_t ImageByte(const CByteArray& image, const CByteArray& tail, unsigned int position)
+{
+    if (position < image.size())
+        return image[position];
+    position -= static_cast<unsigned int>(image.size());
+    return position < tail.size() ? tail[position] : 0xFF;
+}
+
+// The program-area size that function-area bytes 3-5 hold.
+long ProgramAreaSize(const TLumivexModel& model, int functionAreaSize, long size)
+{
+    return size - (2L * model.timerCounterBytes + model.labelTableBytes + 16 + functionAreaSize);
+}
+
+void Put24(CByteArray& bytes, std::size_t at, long value)
+{
+    if (bytes.size() < at + 3)
+        bytes.resize(at + 3, 0);
+    for (std::size_t i = 0; i < 3; ++i)
+        bytes[at + i] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
+}
+
+constexpr std::size_t kProgramSizeByte = 3;
+constexpr int kSumCheckParts = 16;
+
+} // namespace
+
+void CTesrin::SetCodeFileSize(CByteArray& image, long size)
+{
+    const TLumivexModel& model = LumivexModel(GetPLCExtensionType());
+    Put24(image, static_cast<std::size_t>(model.imageHeader) + kProgramSizeByte,
+          ProgramAreaSize(model, GetFunctionAreaSize(), size));
+}
+
+void CTesrin::SetCodeFileSizeToFunArea(CByteArray* functionArea, long size)
+{
+    if (functionArea)
+        Put24(*functionArea, kProgramSizeByte,
+              ProgramAreaSize(LumivexModel(GetPLCExtensionType()), GetFunctionAreaSize(), size));
+}
+
+int CTesrin::CalculateSumCheck(unsigned int start, unsigned int end, CByteArray& image, CByteArray& tail)
+{
+    uint8_t sum = 0;
+    for (unsigned int p = start; p <= end && start <= end; ++p) {
+        sum = static_cast<uint8_t>(sum ^ ImageByte(image, tail, p));
+        if (p == end)
+            break;   // end may be the largest position
+    }
+    return sum;
+}
+
+void CTesrin::SetCrccOrSumcheckCode(CByteArray& image, CByteArray& tail, long size)
+{
+    const long header = LumivexModel(GetPLCExtensionType()).imageHeader;
+    const long functionArea = GetFunctionAreaSize();
+    if (size < header + functionArea || image.size() < static_cast<std::size_t>(header + functionArea))
+        return;   // not a whole frame: nothing to check
+    const unsigned value =
+        CalculateCRCC(static_cast<unsigned>(header + 2), static_cast<unsigned>(size - 1), image, tail);
+    image[static_cast<std::size_t>(header)] = static_cast<uint8_t>(value & 0xFF);
+    image[static_cast<std::size_t>(header + 1)] = static_cast<uint8_t>((value >> 8) & 0xFF);
+
+    // Sixteen XOR bytes over the program area; the remainder of the division goes to the first.
+    const long length = size - header - functionArea;
+    const unsigned start = static_cast<unsigned>(header + functionArea);
+    const std::size_t table = static_cast<std::size_t>(header - kSumCheckParts);
+    if (length < kSumCheckParts) {
+        image[table] = static_cast<uint8_t>(
+            length == 0 ? 0 : CalculateSumCheck(start, start + static_cast<unsigned>(length) - 1, image, tail));
+        std::fill(image.begin() + static_cast<long>(table) + 1, image.begin() + static_cast<long>(table) + kSumCheckParts,
+                  0xFF);
+        return;
+    }
+    const unsigned part = static_cast<unsigned>(length / kSumCheckParts);
+    unsigned from = start;
+    for (int i = 0; i < kSumCheckParts; ++i) {
+        const unsigned bytes = i == 0 ? part + static_cast<unsigned>(length % kSumCheckParts) : part;
+        image[table + static_cast<std::size_t>(i)] = static_cast<uint8_t>(CalculateSumCheck(from, from + bytes - 1, image, tail));
+        from += bytes;
+    }
 }
 
 void CTesrin::AnalizePlcExtentionCode(CByteArray image)
@@ -338,8 +286,10 @@ bool CTesrin::CheckCodFile(long size, CByteArray& image)
 {
     AnalizePlcExtentionCode(image);
     const long header = GetPLCExtensionType() == Lumivex10 ? kSmallHeader : kLargeHeader;
-    // A file too short to hold its check value is not one of ours.
-    if (size <= header + 2 || image.size() < static_cast<std::size_t>(header + 2))
+    // A file shorter than its tables and function area is not one of ours, however its bytes
+    // happen to check.
+    const long frame = header + GetFunctionAreaSize();
+    if (size < frame || image.size() < static_cast<std::size_t>(frame))
         return false;
     long end = size - 1;
     if (header == kLargeHeader && image.size() > 960) {

@@ -1,10 +1,12 @@
 #pragma once
-// families/tesrin/ holds the Lumivex family; its PLC class keeps the name CTesrin.
-// The PLC class of the Lumivex family. The model byte (the extension type) chooses the coil
-// table, the capacities, the label count and the operand ranges.
+// CTesrin is the PLC class of the Lumivex family (this folder holds the Lumivex models). The model
+// byte (the extension type) chooses the coil table, the capacities, the label count and the
+// operand ranges (tesrin_models.h).
 #include "families/norvet/norvet_series_plc.h"
 
 #include <string>
+
+struct TesrinInstruction;
 
 class CTesrin : public CNorvetSeriesPlc {
 public:
@@ -31,44 +33,169 @@ public:
     std::string GetPlcDetailString() const override;
     void SetFunctionAreaDeviceNumber(CByteArray* functionArea, unsigned char deviceNumber) override;
     int GetFunctionAreaDeviceNumber(CByteArray* functionArea) override;
+    bool IsAllocationNumberValid(const std::string& operand) override;
+    bool IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError) override;
+    bool IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
+                        bool undefinedIsError) override;
+    using CNorvetSeriesPlc::IsOperandValid;
+    // Null for an empty text; otherwise a new Lumivex operand the caller owns.
+    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
+    // The coil type of an element kind of an older ladder file, when this model has that
+    // instruction; 0 (no element) otherwise, so that the import reports what it left out.
     int GetGenericCoilCode(unsigned short elementKind) override;
     int GetRungCommentMaximumChars() override;
     const int* GetBasicInstructionButtonList() override;
     const int* GetAdvancedInstructionButtonList() override;
     void SetPlcType(CByteArray* settings) override;
     int MnemonicCheck(CLadder* ladder) override;
+    int PLCHardwareSettings(TForm* owner, CLadder* ladder) override;
+    int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
     std::string GetMnemonicToLadderProgramName() override;
     int GetFunctionAreaSize() override;
+    // The SOT instances restart and the timer, counter and label tables are emptied.
+    void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
+    // The rung's machine code, written into its lines; 0, or -1 - the index of the line that
+    // could not be encoded.
+    int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
     long GetMaximumCodeFileSizeInByte() override;
+    // The instruction list of a program area (the code image without its tables and function
+    // area; the ladder holds the tables already). Null when the code is damaged, the reason in
+    // the ladder's error list.
+    std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;
+    void MachineCodeLineToMnemonics(unsigned int& address, unsigned int& position, CByteArray* code,
+                                    CLadder* ladder) override;
+    std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
+                                                                 const CByteArray& code, CLadder* ladder) override;
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsTesrin() override;
     int GetLabelPoints() override;
     int BytesPerStep() override;
     long GetCodeFileSizeInByte(long programSize) override;
     long GetTotalCodeSize(long programSize) override;
+    // Program-area size (the code image without its tables and function area) into function-area
+    // bytes 3-5 of the image.
+    void SetCodeFileSize(CByteArray& image, long size) override;
+    // The check value (from after its own two bytes to the end of the code) and the sum-check
+    // table over the program area; `size` is the code size without expansion data.
+    void SetCrccOrSumcheckCode(CByteArray& image, CByteArray& tail, long size) override;
+    // As SetCodeFileSize, into a function-area array of its own.
+    void SetCodeFileSizeToFunArea(CByteArray* functionArea, long size) override;
+    void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
+    // The comment blocks a program carries when it is converted with comments: each rung's
+    // comment before its code, the tag table after the END.
+    // The ".CMP" report of the ladder's code file against an uploaded one: the tables and function
+    // area byte by byte, the program areas instruction by instruction.
+    int CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
+                     CLadder* ladder) override;
+    int GetRungCommentCodeSize(CRung* rung) override;
+    int AddRungCommentToMachineCode(CByteArray* code, CRung* rung) override;
+    int GetTagCommentCodeSize(CLadder* ladder) override;
+    int AddTagCommentToMachineCode(CByteArray* code, CLadder* ladder) override;
+
+    // --- Instruction checks (the Norvet-series slots this family replaces) -------------------
+    bool IsLODTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsOUTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsSETTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsTIMTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsCNTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsSFRTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsIMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsCMPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsADDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsSFTLTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsDISPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsDGRDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsTXDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+    bool IsMACROTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
+
+    // --- Own virtual operations, in their fixed order ----------------------------------------
+    // The instruction checks this family adds. Each takes (symbol table or null, error text out,
+    // element, operand position or -1 for every position, strict flag).
+    // XOR of the image positions start..end (the tail after the main array); a position past the
+    // end reads as 0xFF, start after end gives 0.
+    /* 210 */ virtual int CalculateSumCheck(unsigned int start, unsigned int end, CByteArray& image, CByteArray& tail);
+    /* 211 */ virtual bool IsDREQTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 212 */ virtual bool IsBMOVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 213 */ virtual bool IsNRSTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 214 */ virtual bool IsIBMVTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 215 */ virtual bool IsXCHGTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 216 */ virtual bool IsICMPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 217 */ virtual bool IsROOTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 218 */ virtual bool IsSUMTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 219 */ virtual bool IsIncrementTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 220 */ virtual bool IsBCDLSTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 221 */ virtual bool IsHexToBCDTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 222 */ virtual bool IsDataDivideTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 223 */ virtual bool IsDataCombineTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 224 */ virtual bool IsHexToASCIITypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 225 */ virtual bool IsASCIIToHexTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 226 */ virtual bool IsCDISPTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 227 */ virtual bool IsLabelJumpTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 228 */ virtual bool IsLabelTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 229 */ virtual bool IsDJNZTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 230 */ virtual bool IsXYConvertFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 231 */ virtual bool IsCVXTYFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 232 */ virtual bool IsAVRGFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 233 */ virtual bool IsWeekTableTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 234 */ virtual bool IsNWordSetTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 235 */ virtual bool IsPIDFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 236 */ virtual bool IsIOREFFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 237 */ virtual bool IsWeekTimerFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 238 */ virtual bool IsPulsFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 239 */ virtual bool IsRampFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 240 */ virtual bool IsWSFTFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 241 */ virtual bool IsIBMV_MSFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 242 */ virtual bool IsENCOFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 243 */ virtual bool IsDECOFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 244 */ virtual bool IsBCNTFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 245 */ virtual bool IsALTFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 246 */ virtual bool IsDTIMFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 247 */ virtual bool IsEIFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 248 */ virtual bool IsTTIMFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 249 */ virtual bool IsBCDLSFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    /* 250 */ virtual bool IsZRNFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    // (251-253: the operand decoding of the machine code.)
+    /* 254 */ virtual bool IsBookType();
 
     // --- Non-virtual members ------------------------------------------------------------------
     // The display name of a model ("Lumivex-24" for any type it does not name).
     static std::string GetLumivexTypeName(unsigned char type);
     // No stop input and no reset input (bytes 6 and 7 of the function area).
     static void ClearStopResetInput(CByteArray& functionArea);
-    // The last number of an operand area on the current model (keys: 2 inputs, 3 outputs,
+    // The last number of an operand area on this PLC's model (keys: 2 inputs, 3 outputs,
     // 4 internal relays, 5 special internal relays, 9 shift registers, 6 timers, 7 counters,
     // 8 data registers, 26 special data registers); -1 for an area the model does not have.
     int GetOperandEndNo(unsigned char key) const;
     // True when the block of `count` units (UnitBits, UnitWords, UnitDoubleWords) that starts at
-    // the operand lies wholly inside one address area of the current model. An empty operand
-    // passes and leaves `error` alone; a constant always passes. On failure `error` holds the
-    // message for the user.
+    // the operand lies wholly inside one address area of the model being edited (the active
+    // ladder window's, as for every operand check). An empty operand passes and leaves `error`
+    // alone; a constant always passes. On failure `error` holds the message for the user.
     bool OperandRangeCheck(const std::string& operand, const std::string& count, int unit, std::string& error) const;
+    // The instruction table row of a mnemonic line, and of a decoded instruction id and
+    // sub-code; null when there is none.
+    static const TesrinInstruction* GetInstruction(CMnemonicList* list, int index);
+    static const TesrinInstruction* GetInstructionFromCode(unsigned short id, unsigned char subCode);
+    // Reads the comment block at `index` (a rung comment into the ladder's comment tree, the tag
+    // table into "upload.sym") and moves `index` past it. False when the block is damaged (it runs
+    // past the code, or a rung comment's length field is too small); a tag table that cannot be
+    // written is reported in the ladder's error list and decoding goes on.
+    bool SetCommentToLadder(const CByteArray& code, unsigned& index, CLadder* ladder);
+    // Fills the ladder's label address table from its converted program: the PLC address of the
+    // LABEL instruction of each label number (0 where there is none).
+    void SetLabelAddressTable(CLadder* ladder);
+    // True when some LABEL of the converted program is not where the label table says.
+    bool ChkLabelAddress(CLadder* ladder);
     // Recognises a code image of this family by its check value; sets the model from the image.
     bool CheckCodFile(long size, CByteArray& image);
     // Sets the model from the function area a code image carries.
     void AnalizePlcExtentionCode(CByteArray image);
-    // True when the number lies in one of the model's ranges of the area (operand type code;
-    // 5 for the special internal relays).
-    bool IsNumberInModelRange(int area, unsigned long number) const;
+
+    // The SOTU and SOTD instances of a conversion: numbered from 0 in program order.
+    unsigned int NextSotInstance() { return m_sotCounter++; }
+    void ResetSotCounter() { m_sotCounter = 0; }
 
 private:
     unsigned int m_sotCounter = 0;

@@ -196,7 +196,7 @@ void TQtBackend::CursorChanged(TCursor cursor)
         --overrideCursors_;
     }
     if (cursor != crDefault) {
-        QApplication::setOverrideCursor(QCursor(CursorShape(cursor)));
+        QApplication::setOverrideCursor(CursorOf(cursor));
         ++overrideCursors_;
     }
 }

@@ -3,6 +3,7 @@
 // dialogs). Included only inside src/platform/qt/.
 #include "platform/ui/backend.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
@@ -111,4 +112,6 @@ QString CaseFreeFilterPattern(const QString& pattern);
 void WatchInput(QWidget* widget);
 // The model's cursor as a Qt cursor shape.
 Qt::CursorShape CursorShape(int cursor);
+// The cursor a control or the screen shows: a program cursor's picture, else its standard shape.
+QCursor CursorOf(int cursor);
 }

@@ -3,6 +3,7 @@
 // the events fire, and the widgets then show the model's new state.
 #include "platform/qt/qt_backend_impl.h"
 
+#include "platform/graphics/picture.h"
 #include "platform/qt/qt_support.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
@@ -11,8 +12,12 @@
 #include "platform/ui/string_grid.h"
 #include "platform/ui/user_input.h"
 
+#include <map>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -335,6 +340,23 @@ void WatchInput(QWidget* widget)
     widget->setProperty("varnoltWatched", true);
     widget->installEventFilter(&Router());
     widget->setMouseTracking(true);
+}
+
+QCursor CursorOf(int cursor)
+{
+    // A tool cursor is its palette button's glyph; the point of the cursor is the glyph's top left.
+    static std::map<int, QCursor> pictured;
+    if (const int number = CursorPicture(cursor); number > 0) {
+        if (auto found = pictured.find(cursor); found != pictured.end())
+            return found->second;
+        TPicture picture;
+        QImage image;
+        if (picture.LoadFromResource(number))
+            image.loadFromData(reinterpret_cast<const uchar*>(picture.Data().data()), int(picture.Data().size()), "PNG");
+        if (!image.isNull())
+            return pictured.emplace(cursor, QCursor(QPixmap::fromImage(image), 0, 0)).first->second;
+    }
+    return QCursor(CursorShape(cursor));
 }
 
 Qt::CursorShape CursorShape(int cursor)

@@ -626,7 +626,7 @@ void TQtBackend::Sync(TQtPeer& peer)
         w->setFont(FontOf(control->EffectiveFont()));
     const bool hints = control->ShowHint() || (control->ParentForm() != nullptr && control->ParentForm()->ShowHint());
     w->setToolTip(hints ? FromBytes(GetShortHint(control->Hint())) : QString());
-    w->setCursor(QCursor(CursorShape(control->Cursor())));
+    w->setCursor(CursorOf(control->Cursor()));
     w->setMouseTracking(true);
     const QString text = FromBytes(control->Text());
 

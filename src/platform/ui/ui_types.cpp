@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -63,4 +64,26 @@ TShortCut TextToShortCut(const std::string& text) {
     for (const auto& k : kKeyNames)
         if (Upper(k.name) == rest) return TShortCut(mods | k.key);
     return 0;
+}
+
+namespace {
+std::map<TCursor, int>& CursorPictures()
+{
+    static std::map<TCursor, int> pictures;
+    return pictures;
+}
+} // namespace
+
+void SetCursorPicture(TCursor cursor, int picture)
+{
+    if (picture > 0)
+        CursorPictures()[cursor] = picture;
+    else
+        CursorPictures().erase(cursor);
+}
+
+int CursorPicture(TCursor cursor)
+{
+    const auto found = CursorPictures().find(cursor);
+    return found == CursorPictures().end() ? 0 : found->second;
 }

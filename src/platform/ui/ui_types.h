@@ -61,6 +61,10 @@ using TCursor = int;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
                   crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11,
                   crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15, crHandPoint = -21;
+// A program cursor may show a picture of its own (a resource picture number) instead of its
+// standard shape; the screen backends draw it where they can.
+void SetCursorPicture(TCursor cursor, int picture);
+int CursorPicture(TCursor cursor);   // 0: none
 
 // Positions and areas of controls; they convert to the canvas's TPoint and TRect for drawing.
 struct TUiPoint {

@@ -12,9 +12,6 @@ namespace {
 // Dialog name -> the issue that brings it. Each of those issues removes its names as it lands.
 const std::map<std::string, std::string> kAwaited = {
     {"EditXYConvertFormatDlg", "D4 (#42)"},
-    {"TNvtEdit09", "D6 (#28)"}, {"TNvtEdit10", "D6 (#28)"}, {"TNvtEdit11", "D6 (#28)"},
-    {"TNvtEdit12", "D6 (#28)"}, {"TNvtEdit19", "D6 (#28)"}, {"TNvtEdit20", "D6 (#28)"},
-    {"TEditF147", "D6 (#28)"}, {"TComMacro", "D6 (#28)"}, {"TEditEI", "D6 (#28)"}, {"TEditENCO", "D6 (#28)"},
 };
 
 class DialogSweep : public EditDialogTest {};

@@ -22,6 +22,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/user_input.h"
+#include "plc/main_window_services.h"
 #include "plc/operand.h"
 
 // A family that accepts every operand in allocation-number form, so that the dialog's own checks
@@ -92,17 +93,30 @@ public:
     std::vector<std::string> asked;
 };
 
+// The dialogs open from the active ladder window: its PLC is the document's (the Lumivex operand
+// ranges follow that window's model).
+class TDocumentWindowServices : public TPlainMainWindowServices {
+public:
+    explicit TDocumentWindowServices(const std::unique_ptr<CLadder>& ladder) : ladder_(ladder) {}
+    CPlc* GetActiveLadderPlc() override { return ladder_ ? ladder_->GetPlc() : nullptr; }
+
+private:
+    const std::unique_ptr<CLadder>& ladder_;
+};
+
 class EditDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Headless().Reset();
         Application()->ResetState();
+        SetMainWindowServices(&services_);
         UseFamily(TFamily::Norvet);
     }
 
     void TearDown() override
     {
+        SetMainWindowServices(nullptr);
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
         Application()->ResetState();
         Headless().Reset();
@@ -151,4 +165,5 @@ protected:
     std::unique_ptr<CLadder> ladder;
     CSymbolTable* symbols = nullptr;
     TScriptedMessageBoxes boxes;
+    TDocumentWindowServices services_{ladder};
 };

@@ -39,8 +39,8 @@ TEST_F(OperandFields, LeavingTheFieldsNormalisesChecksAndKeepsTheTagTableInStep)
         {"a number typed as tag with another beside it", {"m10", "M11"}, "M0010", "M0011", "",
          "Cannot redefine allocation numbers", "TxtCoilAllocationNumber", 1},
         {"a new tag and a free number", {"PUMP", "m20"}, "PUMP", "M0020", "", "", "TxtCoilTag", 1},
-        {"an operand the PLC refuses", {"M8000", ""}, "M8000", "M8000", "",
-         "Allocation number 'M8000' is not valid for the selected PLC", "TxtCoilTag", 0},
+        {"an operand the PLC refuses", {"M9000", ""}, "M9000", "M9000", "",
+         "Allocation number 'M9000' is not valid for the selected PLC", "TxtCoilTag", 0},
     };
     for (TFamily family : {TFamily::Norvet, TFamily::Halvic, TFamily::Lumivex}) {
         for (const TFieldCase& c : cases) {

@@ -5,18 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "families/norvet/norvet_models.h"
 #include "families/tesrin/tesrin.h"
-
-namespace {
-
-std::unique_ptr<CTesrin> Lumivex(unsigned char type)
-{
-    std::unique_ptr<CTesrin> plc(NewTesrin());
-    plc->SetPLCExtensionType(type);
-    return plc;
-}
-
-} // namespace
+#include "tesrin_test_support.h"
 
 TEST(Tesrin, NewObjectIsALumivex24)
 {
@@ -35,6 +26,7 @@ TEST(Tesrin, NewObjectIsALumivex24)
     EXPECT_EQ(Lumivex(22)->GetMaximumCodeFileSizeInByte(), 32168);
     EXPECT_EQ(plc->GetPlcTypeName(3), "LMZ-A24");
     EXPECT_EQ(plc->GetPlcTypeName(5), "");
+    EXPECT_FALSE(plc->IsBookType());
 }
 
 TEST(Tesrin, ModelNames)
@@ -150,6 +142,7 @@ TEST(Tesrin, OperandRangeCheckKeepsBlocksInsideOneArea)
     };
     for (const TCase& c : cases) {
         auto plc = Lumivex(c.type);
+        TActiveLadderPlc active(plc.get());
         std::string error = "left alone";
         EXPECT_EQ(plc->OperandRangeCheck(c.operand, c.count, c.unit, error), c.passes)
             << c.operand << " x" << c.count << " unit " << c.unit << " on " << int(c.type);
@@ -164,6 +157,70 @@ TEST(Tesrin, OperandRangeCheckKeepsBlocksInsideOneArea)
     error = "kept";
     EXPECT_TRUE(Lumivex(19)->OperandRangeCheck("", "3", CTesrin::UnitBits, error));
     EXPECT_EQ(error, "kept");
+    // A count far beyond any model is refused, not wrapped round.
+    EXPECT_FALSE(Lumivex(19)->OperandRangeCheck("M0", "99999999999", CTesrin::UnitDoubleWords, error));
+}
+
+// The model that applies is the active ladder window's Lumivex; without one (or with a PLC of
+// another family there) the Lumivex-24's ranges apply, whatever PLC object is asked.
+TEST(Tesrin, OperandRangeCheckFollowsTheActiveLadderWindow)
+{
+    auto forty = Lumivex(CTesrin::Lumivex40);
+    std::string error;
+    EXPECT_FALSE(forty->OperandRangeCheck("D2000", "", CTesrin::UnitWords, error)) << "no window: Lumivex-24";
+    TActiveLadderPlc active(forty.get());
+    EXPECT_TRUE(forty->OperandRangeCheck("D2000", "", CTesrin::UnitWords, error));
+    CNorvet norvet;
+    active.Set(&norvet);
+    EXPECT_FALSE(forty->OperandRangeCheck("D2000", "", CTesrin::UnitWords, error)) << "another family: Lumivex-24";
+    auto ten = Lumivex(CTesrin::Lumivex10);
+    active.Set(ten.get());
+    EXPECT_FALSE(forty->OperandRangeCheck("D400", "", CTesrin::UnitBits, error));
+    EXPECT_TRUE(forty->OperandRangeCheck("D399", "", CTesrin::UnitBits, error));
+}
+
+TEST(Tesrin, EveryModelRowAnswersTheSameQueries)
+{
+    const struct {
+        unsigned char type;
+        long capacity;
+        int labels, menu, buttons;
+        long emptyProgram;
+    } rows[] = {
+        {16, 5232, 64, 5173, 16, 432},   {17, 15968, 128, 5173, 16, 968}, {18, 27968, 128, 5173, 20, 968},
+        {19, 27968, 128, 5173, 20, 968}, {20, 32168, 128, 5174, 20, 968}, {22, 32168, 128, 5174, 20, 968},
+        {21, 32168, 128, 5174, 20, 968}, {0, 32168, 128, 5174, 20, 968},
+    };
+    for (const auto& r : rows) {
+        auto plc = Lumivex(r.type);
+        EXPECT_EQ(plc->GetMaximumCodeFileSizeInByte(), r.capacity) << int(r.type);
+        EXPECT_EQ(plc->GetLabelPoints(), r.labels) << int(r.type);
+        EXPECT_EQ(plc->GetRightMouseMenuId(), r.menu) << int(r.type);
+        EXPECT_EQ(plc->GetTotalCodeSize(0), r.emptyProgram) << int(r.type);
+        int buttons = 0;
+        for (const int* b = plc->GetAdvancedInstructionButtonList(); *b; ++b)
+            ++buttons;
+        EXPECT_EQ(buttons, r.buttons) << int(r.type);
+    }
+}
+
+// Older ladder files name their elements by kind; a Lumivex takes the instructions its model has
+// and leaves the others out (no element) rather than drawing them as contacts.
+TEST(Tesrin, ElementKindsOfOlderLadderFiles)
+{
+    const struct {
+        unsigned char type;
+        unsigned short kind;
+        int coilType;
+    } cases[] = {
+        {19, 1, 1001},  {19, 3, 1003},  {19, 0, 1000},  {19, 15, 1016}, {19, 18, 1019},
+        {19, 28, 1052}, {19, 48, 1072}, {19, 73, 1090}, {19, 74, 1091},
+        {19, 11, 1012}, {19, 26, 0},    {19, 60, 0},    {19, 75, 0},    {19, 99, 0},
+        {16, 62, 0},    {19, 62, 1078}, {20, 62, 1078},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Lumivex(c.type)->GetGenericCoilCode(c.kind), c.coilType)
+            << "kind " << c.kind << " on " << int(c.type);
 }
 
 TEST(Tesrin, OperandEndNumbersPerModel)

@@ -1,0 +1,72 @@
+// Help on the element at the cursor, and the monitored bit under the cursor written to the PLC
+// ("s" and "r", the monitor popup's Set and Reset).
+#include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "foundation/format.h"
+#include "foundation/frame_status.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/application.h"
+#include "plc/operand.h"
+#include "plc/plc.h"
+
+namespace {
+
+constexpr int kNoHelpText = 213, kHelpErrorCaption = 117;
+constexpr int kWriteNotTakenText = 328;
+
+} // namespace
+
+void TMDIChild::ShowHelpOnElementAtCursor()
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung) {
+        ShowElementHelp(nullptr);
+        return;
+    }
+    const TWinPoint cell = ladder_->GetCurrentInPos();
+    const CRungElement* element = rung->FindElementCovering(cell);
+    if (!element)
+        element = rung->FindVerticalLineAt(cell);
+    ShowElementHelp(element);
+}
+
+void TMDIChild::ShowElementHelp(const CRungElement* element)
+{
+    CPlc* plc = GetPlc();
+    if (!plc)
+        return;
+    const std::string file = plc->HelpFileName();
+    if (!element) {
+        Application()->HelpContents(file);
+        return;
+    }
+    if (plc->IsValidInstructionCode(element->GetCoilType())) {
+        Application()->HelpFileContext(file, element->GetHelpId());
+        return;
+    }
+    MessageBox(LoadResString(kNoHelpText), LoadResString(kHelpErrorCaption), mbOK, miError, this);
+}
+
+bool TMDIChild::WriteMonitoredBit(unsigned short value)
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    const CRungElement* element = rung ? rung->FindElementCovering(ladder_->GetCurrentInPos()) : nullptr;
+    CPlc* plc = GetPlc();
+    if (!element || element->nOperands() == 0 || !plc)
+        return false;
+    std::string text = element->GetOperand(0);
+    if (const CSymbolTable* symbols = ladder_->GetSymbolTable()) {
+        const std::string allocation = symbols->GetAllocationNumber(text);
+        if (!allocation.empty())
+            text = allocation;
+    }
+    // A write the PLC did not take is said, not passed over; the link has counted its error.
+    if (plc->WriteOneBitOperand(COperand(text), value) == 1)
+        return true;
+    SetFrameStatusText(FormatText(LoadResString(kWriteNotTakenText), text));
+    return false;
+}

@@ -1,0 +1,273 @@
+// The structural commands of the ladder window: ladder lines, columns and rungs inserted, appended
+// and deleted, rungs split, joined and disabled. Each pushes its undo record before it changes the
+// document, so one Undo gives the document back as it was.
+#include <algorithm>
+
+#include "editor/mdi_child.h"
+#include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/system/message_box.h"
+
+namespace {
+
+constexpr int kLastLineDeletedText = 92, kDeleteLineCaption = 91;
+
+} // namespace
+
+// ---- ladder lines ------------------------------------------------------------------------------
+
+void TMDIChild::EditInsertRowExecute()
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung)
+        return;
+    const TWinPoint c = ladder_->GetCurrentInPos();
+    ClearSelection();
+    PushRungUndo(ukLineInsert, ladder_->GetCurrentRungIndex(), c, rung->DuplicateRung());
+    rung->AddRow(c);
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+    ladder_->RecalculateRungStartPixels();
+    // The cursor stays on the line that moved down.
+    SetCursorInCurrentRung(true, TWinPoint(c.x, c.y + 1));
+    InvalidateLadder();
+}
+
+void TMDIChild::EditAppendRowExecute()
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung)
+        return;
+    const TWinPoint c = ladder_->GetCurrentInPos();
+    ClearSelection();
+    PushRungUndo(ukLineAppend, ladder_->GetCurrentRungIndex(), c, rung->DuplicateRung());
+    rung->AddRow(TWinPoint(c.x, c.y + 1));
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+    ladder_->RecalculateRungStartPixels();
+    SetCursorInCurrentRung(true, TWinPoint(c.x, c.y + 1));
+    InvalidateLadder();
+}
+
+void TMDIChild::EditDeleteRowExecute()
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung)
+        return;
+    const int r = ladder_->GetCurrentRungIndex();
+    const TWinPoint c = ladder_->GetCurrentInPos();
+    const int lines0 = rung->GetLadderLines();
+    ClearSelection();
+    PushRungUndo(ukLineDelete, r, c, rung->DuplicateRung());
+    rung->DeleteRow(c);
+    rung->SortElements();
+    ladder_->RecalculateRungStartPixels();
+    if (lines0 <= 1) {
+        // The rung's only line went: with other rungs left, the user may drop the rung too.
+        const bool others = ladder_->GetItemsInContainer() > 1;
+        if (others && MessageBox(LoadResString(kLastLineDeletedText), LoadResString(kDeleteLineCaption), mbYesNo,
+                                 miError, this) == mrYes) {
+            // The record already holds the rung as it was; it now puts the whole rung back.
+            undoList_.Newest()->kind = ukRungDelete;
+            ladder_->DeleteRung(static_cast<unsigned short>(r));
+            ladder_->RecalculateRungStartPixels();
+            SetCursorPosition(r, true, c);
+        } else {
+            rung->SetLadderLines(1);
+            SetCursorInCurrentRung(true, c);
+        }
+    } else if (c.y >= rung->GetLadderLines() - 1) {
+        ladder_->SetCurrentInPos(TWinPoint(c.x, rung->GetLadderLines() - 1));
+        UpdatePositionPanel();
+        SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
+    } else {
+        SetCursorInCurrentRung(true, c);
+    }
+    InvalidateLadder();
+    ladder_->SetDirty(true);
+    if (CRung* now = ladder_->GetCurrentRung())
+        now->SetChanged(true);
+}
+
+// ---- columns -----------------------------------------------------------------------------------
+
+// Inserts a column at `at` (kind 12 or 13) or deletes the one at `at` (kind 14), with the rung's
+// continuation lines taken off around the change at a fixed right rail.
+void TMDIChild::ChangeColumns(int kind, int at)
+{
+    CRung* rung = ladder_->GetCurrentRung();
+    const int r = ladder_->GetCurrentRungIndex();
+    const TWinPoint c = ladder_->GetCurrentInPos();
+    ClearSelection();
+    PushRungUndo(kind, r, c, rung->DuplicateRung());
+    const bool fixed = ladder_->GetLadderParameters()->GetRprFixed();
+    if (fixed)
+        StripContinuationLines();
+    rung = ladder_->GetCurrentRung();
+    if (kind == ukColumnDelete) {
+        rung->DeleteColumn(at);
+        rung->SetLadderColumns(static_cast<unsigned short>(std::max(2, rung->GetLadderColumns() - 1)));
+    } else {
+        rung->InsertColumn(at);
+        rung->SetLadderColumns(static_cast<unsigned short>(rung->GetLadderColumns() + 1));
+    }
+    if (fixed)
+        ApplyContinuationLines();
+    ladder_->RecalculateRungStartPixels();
+    SetCursorPosition(r, true, c);
+    if (kind == ukColumnDelete)
+        ClampVerticalScroll();
+    InvalidateLadder();
+    ladder_->SetDirty(true);
+    ladder_->GetCurrentRung()->SetChanged(true);
+}
+
+void TMDIChild::EditInsertColumnExecute()
+{
+    if (ladder_ && ladder_->GetCurrentRung())
+        ChangeColumns(ukColumnInsert, ladder_->GetCurrentInPos().x);
+}
+
+void TMDIChild::EditAppendColumnExecute()
+{
+    if (ladder_ && ladder_->GetCurrentRung())
+        ChangeColumns(ukColumnAppend, ladder_->GetCurrentInPos().x + 1);
+}
+
+void TMDIChild::EditDeleteColumnExecute()
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (rung && rung->GetLadderColumns() > 2)
+        ChangeColumns(ukColumnDelete, ladder_->GetCurrentInPos().x);
+}
+
+// ---- rungs -------------------------------------------------------------------------------------
+
+void TMDIChild::AddRungAt(int index, bool append)
+{
+    const int x = ladder_->GetCurrentInPos().x;
+    ClearSelection();
+    CRungParameters* parameters = ladder_->GetLadderParameters();
+    auto rung = std::make_unique<CRung>(parameters, static_cast<unsigned short>(index));
+    if (append) {
+        rung->SetCommentLines(1);
+        if (parameters->GetRprFixed())
+            rung->SetLadderColumns(static_cast<unsigned short>(parameters->GetRprColumn()));
+    }
+    rung->SetChanged(true);
+    ladder_->InsertRungAt(static_cast<unsigned short>(index), rung.release());
+    PushRungUndo(ukRungAdd, index, TWinPoint(x, 0), nullptr);
+    ladder_->RecalculateRungStartPixels();
+    ladder_->SetDirty(true);
+    if (append)
+        ScrollCellIntoViewBelow(index, TWinPoint(x, 0));
+    SetCursorPosition(index, true, TWinPoint(x, 0));
+    InvalidateLadder();
+}
+
+void TMDIChild::EditInsertRungExecute()
+{
+    if (ladder_ && ladder_->GetCurrentRung())
+        AddRungAt(ladder_->GetCurrentRungIndex(), false);
+}
+
+void TMDIChild::EditAppendRungExecute()
+{
+    if (ladder_ && ladder_->GetCurrentRung())
+        AddRungAt(ladder_->GetCurrentRungIndex() + 1, true);
+}
+
+void TMDIChild::EditDeleteRungExecute()
+{
+    if (!ladder_ || !ladder_->GetCurrentRung())
+        return;
+    const TWinPoint c = ladder_->GetCurrentInPos();
+    if (ladder_->GetItemsInContainer() == 1) {
+        ClearSelection();
+        std::unique_ptr<CRung> removed = ladder_->DetachRung(0);
+        removed->SetIsRungSelected(false);
+        removed->SetIsRungPartSelected(false, TWinPoint(-1, -1), TWinPoint(-1, -1));
+        ladder_->InsertRungAt(0, new CRung(ladder_->GetLadderParameters(), 0));
+        ladder_->SetCurrentRung(0);
+        PushRungUndo(ukRungReplace, 0, c, std::move(removed));
+    } else if (selectionKind_ == 1 && firstSelectedRung_ >= 0 && lastSelectedRung_ >= firstSelectedRung_) {
+        // Whole rungs selected: all of them go as one edit; a program left without a rung gets
+        // an empty one, which one Undo takes away again with the others' return.
+        DeleteSelection();
+        return;
+    } else {
+        const int r = ladder_->GetCurrentRungIndex();
+        ClearSelection();
+        std::unique_ptr<CRung> removed = ladder_->DetachRung(static_cast<unsigned short>(r));
+        removed->SetIsRungPartSelected(false, TWinPoint(-1, -1), TWinPoint(-1, -1));
+        PushRungUndo(ukRungDelete, r, c, std::move(removed));
+        ladder_->SetCurrentRung(static_cast<unsigned short>(r));
+    }
+    ladder_->RecalculateRungStartPixels();
+    SetCursorPosition(ladder_->GetCurrentRungIndex(), true, c);
+    InvalidateLadder();
+    ladder_->SetDirty(true);
+}
+
+void TMDIChild::PopupSplitRungExecute()
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung)
+        return;
+    const int r = ladder_->GetCurrentRungIndex();
+    const TWinPoint c = ladder_->GetCurrentInPos();
+    // A split on the first line or below the rung would change nothing, and its records would
+    // take rungs away on Undo.
+    if (c.y <= 0 || c.y >= rung->GetLadderLines())
+        return;
+    ClearSelection();
+    PushRungUndo(ukRungDelete, r, c, rung->DuplicateRung());
+    PushRungUndo(ukRungAdd, r, c, nullptr);
+    PushRungUndo(ukRungAdd, r + 1, c, nullptr);
+    PushRungUndo(ukRungSplit, 0, TWinPoint(0, 0), nullptr);
+    ladder_->SplitRung(static_cast<unsigned short>(r), c.y);
+    ladder_->RecalculateRungStartPixels();
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+    // The cursor stays on the line it was on, now the first line of the new rung.
+    SetCursorPosition(r + 1, true, TWinPoint(c.x, 0));
+    InvalidateLadder();
+}
+
+void TMDIChild::PopupJoinRungExecute()
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    const int r = ladder_ ? ladder_->GetCurrentRungIndex() : 0;
+    if (!rung || r + 1 >= ladder_->GetItemsInContainer())
+        return;
+    const TWinPoint c = ladder_->GetCurrentInPos();
+    ClearSelection();
+    PushRungUndo(ukRungDelete, r, c, rung->DuplicateRung());
+    PushRungUndo(ukRungDelete, r + 1, TWinPoint(0, 0), RungAt(r + 1)->DuplicateRung());
+    PushRungUndo(ukRungAdd, r, c, nullptr);
+    PushRungUndo(ukRungJoin, 0, TWinPoint(0, 0), nullptr);
+    const int lines = rung->GetLadderLines();
+    ladder_->JoinRung(static_cast<unsigned short>(r));
+    ladder_->RecalculateRungStartPixels();
+    ladder_->SetDirty(true);
+    ScrollCellIntoViewBelow(r, TWinPoint(c.x, lines));
+    SetCursorPosition(r, true, TWinPoint(c.x, lines));
+    InvalidateLadder();
+}
+
+void TMDIChild::PopupCommentRungExecute()
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    if (!rung)
+        return;
+    const int r = ladder_->GetCurrentRungIndex();
+    const bool commented = rung->IsRungCommented();
+    ClearSelection();
+    PushRungUndo(commented ? ukRungEnable : ukRungDisable, r, ladder_->GetCurrentInPos(), rung->DuplicateRung());
+    ladder_->CommentRung(static_cast<unsigned short>(r), !commented);
+    ReselectCursorCell();
+    InvalidateLadder();
+    ladder_->SetDirty(true);
+}

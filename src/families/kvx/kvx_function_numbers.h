@@ -1,0 +1,19 @@
+#pragma once
+// The function numbers that the F147 call of a Kvx instruction carries, back to the coil type of
+// the instruction's element. Instructions with a format operand (or a tag or step number) own a
+// range: the operand is added to their first number.
+
+struct TKvxFunctionNumberRow {
+    int first;
+    int last;
+    const char* mnemonic;
+    int coilType;
+};
+
+inline constexpr int kKvxFunctionNumberRows = 124;
+extern const TKvxFunctionNumberRow kKvxFunctionNumbers[kKvxFunctionNumberRows];
+
+// The coil type of the instruction whose function number (or range) holds the number; -1 for none.
+int KvxCoilTypeOfFunctionNumber(int number);
+// Makes the mnemonic parser and the F147 read-back use the table (done by every Kvx PLC object).
+void InstallKvxFunctionNumbers();

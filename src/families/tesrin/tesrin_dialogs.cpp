@@ -1,0 +1,22 @@
+#include "families/tesrin/tesrin_dialogs.h"
+
+namespace {
+
+// Opens nothing: used until the dialog layer installs itself.
+class TNoTesrinDialogs : public ITesrinDialogs {
+public:
+    int RunFunctionAreaSettings(TForm*, CLadder*, CTesrin*) override { return 0; }
+    int RunHardwareSettings(TForm*, CLadder*, CTesrin*) override { return 0; }
+};
+
+ITesrinDialogs* g_dialogs = nullptr;
+
+} // namespace
+
+void SetTesrinDialogs(ITesrinDialogs* dialogs) { g_dialogs = dialogs; }
+
+ITesrinDialogs& GetTesrinDialogs()
+{
+    static TNoTesrinDialogs none;
+    return g_dialogs ? *g_dialogs : none;
+}

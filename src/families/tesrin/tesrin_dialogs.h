@@ -1,0 +1,20 @@
+#pragma once
+// The dialogs a Lumivex PLC opens. The dialog layer implements ITesrinDialogs and installs it;
+// until then (and in tests) the plain implementation opens nothing and answers 0.
+class CLadder;
+class CTesrin;
+class TForm;
+
+class ITesrinDialogs {
+public:
+    virtual ~ITesrinDialogs() = default;
+    // The function-area settings dialog on the ladder's block; its modal result (1 confirmed: the
+    // dialog copied the edited block into the ladder).
+    virtual int RunFunctionAreaSettings(TForm* owner, CLadder* ladder, CTesrin* plc) = 0;
+    // The model (hardware) settings dialog; its modal result (1: the dialog set the model).
+    virtual int RunHardwareSettings(TForm* owner, CLadder* ladder, CTesrin* plc) = 0;
+};
+
+// Installs the dialog layer; null puts the plain implementation back.
+void SetTesrinDialogs(ITesrinDialogs* dialogs);
+ITesrinDialogs& GetTesrinDialogs();
