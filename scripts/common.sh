@@ -1,7 +1,8 @@
 # Shared by scripts/run and scripts/test: installs what is missing and configures a build folder.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth ccache fonts-ipafont-gothic poppler-utils)
+# clang builds the fuzz targets under libFuzzer (scripts/fuzz).
+PACKAGES=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth ccache fonts-ipafont-gothic poppler-utils)
 
 ensure_packages() {
     local missing=()

@@ -4,7 +4,9 @@
 
 void CIndexList::Add(uint16_t index)
 {
-    items_.insert(std::upper_bound(items_.begin(), items_.end(), index), index);
+    auto at = std::lower_bound(items_.begin(), items_.end(), index);
+    if (at == items_.end() || *at != index)
+        items_.insert(at, index);
 }
 
 int CIndexList::Find(uint16_t index) const

@@ -1,13 +1,14 @@
 #pragma once
 // The successor list an element keeps during conversion: grid indices of the elements its
-// output feeds, ascending, duplicates allowed (an element reached over two paths is named twice).
+// output feeds, ascending, each once. An element reached over several paths is still one
+// successor; naming it per path made the lists multiply along a mesh of lines.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class CIndexList {
 public:
-    // Inserts after any equal entries, so the order of equal values is the order of arrival.
+    // Inserts in order; an index already held is not added again.
     void Add(uint16_t index);
     std::size_t GetItemsInContainer() const { return items_.size(); }
     std::size_t size() const { return items_.size(); }

@@ -5,6 +5,8 @@
 #include "elements/element_edit_dialog.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
 #include "ladder/symbol_table.h"
 #include "plc/operand.h"
 
@@ -106,11 +108,34 @@ void CRungElement::ReadBaseRecord(uint8_t version, TFile& file)
 
 void CRungElement::WriteBaseRecord(TFile& file) const
 {
+    // A coordinate cut to 16 bits would put the element elsewhere when the file is read back.
+    if (!GetBaseRecordError().empty())
+        throw InternalErrorException("element position beyond the record");
     const int values[4] = {inPos_.x, inPos_.y, outPos_.x, outPos_.y};
     for (int value : values) {
         if (!WriteStreamShort(static_cast<uint16_t>(value), file))
             throw InternalErrorException("element record not written");
     }
+}
+
+namespace {
+// "The %s instruction at column %d, line %d lies beyond column or line 65535, ..."
+constexpr int sidPositionBeyondFile = 9965;
+} // namespace
+
+std::string CRungElement::GetBaseRecordError() const
+{
+    const int values[4] = {inPos_.x, inPos_.y, outPos_.x, outPos_.y};
+    for (int value : values) {
+        if (value < 0 || value > 0xFFFF)
+            return FormatText(LoadResString(sidPositionBeyondFile), GetCoilName(), inPos_.x, inPos_.y);
+    }
+    return std::string();
+}
+
+std::string CRungElement::GetStoreError() const
+{
+    return GetBaseRecordError();
 }
 
 bool CRungElement::ReadStream(uint8_t version, TFile& file)

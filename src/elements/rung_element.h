@@ -101,8 +101,13 @@ public:
     virtual TWinRect GetMonitorRect(TWinPoint point, CRungParameters* parameters) const;
     virtual int NvtGetOperandType(const std::string& text) const;
     virtual bool ReformElement();
+    // Why the element's record cannot hold it as it stands (a coordinate beyond what the record
+    // stores, too many items), for the message of the document writer; empty when it can.
+    virtual std::string GetStoreError() const;
 
     // ---- non-virtual operations ----
+    // The base record's part of GetStoreError: every coordinate within 0 to 65535.
+    std::string GetBaseRecordError() const;
     void CleanForConversionToMnemonics();
     bool GetRepeatFlag(uint8_t n) const;
     void SetRepeatFlag(uint8_t n, bool on);

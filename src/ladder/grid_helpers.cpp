@@ -28,8 +28,7 @@ void InsertLinePieces(CRungElementList& grid, std::unique_ptr<CRungElement> elem
         TWinPoint in = element->GetInPos(0);
         int width = element->GetOutPos().x - in.x;
         if (width > 1) {
-            for (int x = in.x; x < in.x + width; ++x)
-                grid.InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(x, in.y)));
+            grid.InsertLineRun(in.y, in.x, in.x + width);
             return;
         }
     }

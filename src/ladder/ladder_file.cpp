@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "elements/rung_element.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
 #include "foundation/product.h"
@@ -66,6 +67,13 @@ int32_t ReadI32(TFile& f)
 void ShowFileError(int textId, const std::string& name)
 {
     MessageBox(FormatText(LoadResString(textId), name), LoadResString(ltErrorMessageCaption), mbOK, miError);
+}
+
+// A ladder file that cannot be read whole is refused with one message naming it; a partly read
+// program is never opened, for saving it would cut the user's file to what was read.
+void ShowUnreadableLadder(const std::string& name)
+{
+    MessageBox(FormatText(LoadResString(ltNotALadderFile), name), LoadResString(ltErrorCaption), mbOK, miError);
 }
 
 void PutU32(CByteArray& bytes, std::size_t at, uint32_t v)
@@ -180,6 +188,23 @@ bool CLadder::WriteLadderFile()
     titlePage_ = kTitlePage;
     std::string symName = ExistingSpelling(GetFilenameWithExtension(".SYM"));
     std::string ldrName = ExistingSpelling(fileName_);
+    // An element that its record cannot hold is named before anything is written, so the user
+    // knows what to move; the previous files stay as they were.
+    for (std::size_t r = 0; r < rungs_.size(); ++r) {
+        const CRung& rung = *rungs_[r];
+        for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
+            const CRungElement& e = *rung[i];
+            std::string why = e.GetStoreError();
+            if (why.empty() && !CRung::FitsTheGrid(e))
+                why = FormatText(LoadResString(ltBeyondTheGrid), e.GetCoilName(), e.GetInPos(0).x, e.GetInPos(0).y,
+                                 CRung::kMaxColumns, CRung::kMaxLines);
+            if (why.empty())
+                continue;
+            MessageBox(FormatText(LoadResString(ltElementNotStorable), ldrName, static_cast<int>(r) + 1, why),
+                       LoadResString(ltErrorMessageCaption), mbOK, miError);
+            return false;
+        }
+    }
     TAtomicFile sym(symName);
     TAtomicFile ldr(ldrName);
     bool symOk = false;
@@ -242,8 +267,18 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
             fileName_ = previousName;
         return ok;
     }
-    if (!plc_)
+    // A reader that knows what is wrong raises FileReadErrorException with a text naming the
+    // file and the damage; that text is the message.
+    auto refuse = [&](const std::string& why = std::string()) {
+        if (why.empty())
+            ShowUnreadableLadder(name);
+        else
+            MessageBox(why, LoadResString(ltErrorCaption), mbOK, miError);
+        fileName_ = previousName;
         return false;
+    };
+    if (!plc_)
+        return refuse();
     std::string symName = FindFileIgnoringCase(GetFilenameWithExtension(".SYM"));
     try {
         if (FileExists(symName)) {
@@ -256,13 +291,15 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
         } else {
             plc_->ReadLabelFile(kind, name, symbols_);
         }
-        int read = plc_->ReadLadderFile(kind, name, this);
+        // Only 1 is success: a family that does not serve the format answers -1.
+        const int read = plc_->ReadLadderFile(kind, name, this);
         plc_->ReadSettings(GetFilenameInit());
-        if (!read)
-            return false;
+        if (read != 1)
+            return refuse();
+    } catch (const FileReadErrorException& e) {
+        return refuse(e.what());
     } catch (const std::exception&) {
-        ShowFileError(ltFileDamaged, name);
-        return false;
+        return refuse();
     }
     RecalculateRungStartPixels();
     return true;
@@ -289,7 +326,7 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
     TFile f(name, fmOpenRead);
     uint8_t signature[5];
     if (!f.IsOpen() || f.Read(signature, 5) != 5) {
-        ShowFileError(ltFileDamaged, name);
+        ShowUnreadableLadder(name);
         return false;
     }
     // Everything is read into locals and taken over only when the whole file was read.
@@ -372,7 +409,7 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
         size.width = ReadI32(f);
         size.height = ReadI32(f);
     } catch (const std::exception&) {
-        ShowFileError(ltFileDamaged, name);
+        ShowUnreadableLadder(name);
         return false;
     }
 

@@ -3,6 +3,8 @@
 enum TLadderText {
     ltErrorWritingFile = 115,       // "Error writing file '%s'"
     ltErrorMessageCaption = 548,    // "Error Message"
+    ltErrorCaption = 77,            // "Error"
+    ltNotALadderFile = 80,          // "The selected file '%s' is either a corrupted ladder file or ..."
     ltRungUnknownError = 9861,
     ltRungDetailsUnknownError = 9862,
     ltCoilNotValid = 9863,
@@ -22,4 +24,6 @@ enum TLadderText {
     ltExDataNotPossible = 9877,
     ltConversionStopped = 9878,
     ltRungLabel = 9879,             // the label in front of each rung's number
+    ltBeyondTheGrid = 9967,         // "The %s instruction at column %d, line %d lies beyond the %d columns ..."
+    ltElementNotStorable = 9966,    // "The program was not saved to '%s': rung %d cannot be stored. ..."
 };

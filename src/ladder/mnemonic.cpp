@@ -95,7 +95,11 @@ bool CMnemonic::WriteStream(TFile& file) const
     uint8_t count = GetNumberOfBytes();
     if (count > kMaxMachineCodeBytes)
         count = kMaxMachineCodeBytes;
-    if (!WriteStreamString(mnemonic_, file) || !WriteStreamString(operand_, file) ||
+    // A stored text ends at a zero byte when it is read. The line of a transmitted byte holds the
+    // byte itself, zero too (the encoder takes it from there): the file keeps the text as it will
+    // read back, so that a saved program reopens the same.
+    auto asRead = [](const std::string& text) { return text.substr(0, text.find('\0')); };
+    if (!WriteStreamString(asRead(mnemonic_), file) || !WriteStreamString(asRead(operand_), file) ||
         !WriteStreamByte(static_cast<uint8_t>(flag_), file) || !WriteStreamShort(static_cast<uint16_t>(count), file))
         return false;
     for (uint8_t i = 0; i < count; ++i) {

@@ -22,6 +22,7 @@ namespace {
 
 // A rung taller than this is hard to edit; growing past it warns.
 constexpr int kLinesBeforeWarning = 50;
+int quietGrowth = 0;
 
 // Smallest element record: the coil type and a base record of one byte per coordinate.
 constexpr std::int64_t kSmallestElementRecord = 4 + 4;
@@ -35,6 +36,30 @@ void ReadOrThrow(T& value, TFile& file, const char* what)
 
 } // namespace
 
+// The element lies inside the grid a rung can have: every position it stores, and the cells it
+// covers, with room for the right rail beyond a vertical line.
+bool CRung::FitsTheGrid(const CRungElement& e)
+{
+    auto inside = [](TWinPoint p) {
+        return p.x >= 0 && p.y >= 0 && p.x <= CRung::kMaxColumns && p.y <= CRung::kMaxLines;
+    };
+    if (!inside(e.GetOutPos()))
+        return false;
+    for (int i = 0; i < std::max(e.nInputs(), 1); ++i) {
+        if (!inside(e.GetInPos(static_cast<uint8_t>(i))))
+            return false;
+    }
+    const TWinPoint in = e.GetInPos(0);
+    const uint16_t t = e.GetCoilType();
+    if (IsRail(t))
+        return true;
+    if (t == kVerticalLine)
+        return in.x < CRung::kMaxColumns;
+    const TWinSize size = e.Size();
+    return size.width >= 0 && size.height >= 0 && in.x + size.width <= CRung::kMaxColumns &&
+           in.y + size.height <= CRung::kMaxLines;
+}
+
 CRung::CRung(CRungParameters* parameters, unsigned short index)
     : CRungElementList(static_cast<short>(index)), parameters_(parameters), index_(index)
 {
@@ -44,6 +69,9 @@ CRung::CRung(CRungParameters* parameters, unsigned short index)
 }
 
 CRung::~CRung() = default;
+
+CRung::TQuietGrowth::TQuietGrowth() { ++quietGrowth; }
+CRung::TQuietGrowth::~TQuietGrowth() { --quietGrowth; }
 
 void CRung::SetIndex(unsigned short index)
 {
@@ -116,7 +144,8 @@ void CRung::SetLadderLines(unsigned short lines)
 {
     if (lines == 0 || lines == lines_)
         return;
-    if (lines > kLinesBeforeWarning && lines > lines_ && GetActualRungLines() >= kLinesBeforeWarning)
+    if (quietGrowth == 0 && lines > kLinesBeforeWarning && lines > lines_ &&
+        GetActualRungLines() >= kLinesBeforeWarning)
         MessageBox(LoadResString(kSidRungTooTall), LoadResString(kSidWarningCaption), mbOK, miWarning);
     lines_ = lines;
     SetRailExtent(static_cast<int>(columns_), static_cast<int>(lines_));
@@ -299,6 +328,12 @@ bool CRung::ReadStream(unsigned char version, TFile& file)
             if (in.x + width != out.x)
                 element->SetOutPos(TWinPoint(in.x + width, out.y));
         }
+        // Refused here rather than opened: an element far out freezes the layout, and one its
+        // record cannot hold would make every later save fail.
+        if (!FitsTheGrid(*element))
+            throw InternalErrorException("rung element beyond the grid a rung can have");
+        if (!element->GetStoreError().empty())
+            throw InternalErrorException("rung element that its record cannot hold");
         Append(std::move(element));
     }
 

@@ -32,6 +32,16 @@ private:
 
 class CRung : public CRungElementList {
 public:
+    // The largest grid a rung read from a file may have, rails included: far beyond what anyone
+    // edits, and small enough that laying a rung out stays quick. An element beyond it makes the
+    // file count as damaged.
+    static constexpr int kMaxColumns = 1024;
+    static constexpr int kMaxLines = 1024;
+    // The element lies inside that grid: every position it stores and every cell it covers, with
+    // room for the right rail beyond a vertical line. The reader refuses a file holding one that
+    // does not, and the writer refuses to save one, so that a saved program always reopens.
+    static bool FitsTheGrid(const CRungElement& element);
+
     // Flag bits.
     static constexpr uint16_t kCommented = 1;
     static constexpr uint16_t kMacroRung = 2;
@@ -40,6 +50,16 @@ public:
 
     CRung(CRungParameters* parameters, unsigned short index);
     ~CRung() override;
+
+    // While one lives, a rung growing past the tall-rung mark raises no warning: a file import
+    // shows no box while it reads.
+    class TQuietGrowth {
+    public:
+        TQuietGrowth();
+        ~TQuietGrowth();
+        TQuietGrowth(const TQuietGrowth&) = delete;
+        TQuietGrowth& operator=(const TQuietGrowth&) = delete;
+    };
 
     CRungParameters* GetRungParameters() const { return parameters_; }
     void SetRungParameters(CRungParameters* parameters) { parameters_ = parameters; }

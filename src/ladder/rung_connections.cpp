@@ -1,5 +1,6 @@
 // The grid's preparation for conversion: loose ends reported as errors, and the successor lists
 // that tell which elements each element's output feeds.
+#include <algorithm>
 #include <unordered_set>
 
 #include "elements/line_elements.h"
@@ -17,10 +18,6 @@ constexpr int kHelpNotConnectedAtTop = 19;
 constexpr int kHelpNotConnectedAtBottom = 20;
 constexpr int kHelpNotConnectedOnLeft = 21;
 constexpr int kHelpNotConnectedOnRight = 22;
-
-// Bound on the horizontal lines resolved into one element's list; reached only when lines feed
-// each other in a circle, which a well-formed grid never does.
-constexpr long kResolveLimit = 1L << 20;
 
 } // namespace
 
@@ -169,46 +166,37 @@ void CRungElementList::ResolveHorizontalLines()
         CRungElement* e = ItemAt(index);
         return e && IsExactly<CHorizontalLine>(e);
     };
+    // Each list becomes the elements reached through any chain of plain lines. Every line is
+    // followed once per list: in a mesh the same line is reached over many paths, and lines
+    // feeding each other in a circle end there.
+    std::vector<bool> followed(elements_.size());
+    std::vector<uint16_t> pending;
     for (auto& p : elements_) {
-        CIndexList* list = p->GetIndexList();
+        const CIndexList* list = p->GetIndexList();
         if (!list)
             continue;
-        long resolved = 0;
-        for (;;) {
-            const std::vector<uint16_t>& items = p->GetIndexList()->Items();
-            int k = -1;
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (isPlainLine(items[i])) {
-                    k = static_cast<int>(i);
-                    break;
-                }
+        bool hasLine = false;
+        for (uint16_t index : list->Items())
+            hasLine = hasLine || isPlainLine(index);
+        if (!hasLine)
+            continue;
+        std::fill(followed.begin(), followed.end(), false);
+        pending.assign(list->Items().rbegin(), list->Items().rend());
+        auto resolved = std::make_unique<CIndexList>();
+        while (!pending.empty()) {
+            const uint16_t index = pending.back();
+            pending.pop_back();
+            if (!isPlainLine(index)) {
+                resolved->Add(index);
+                continue;
             }
-            if (k < 0)
-                break;
-            const uint16_t line = items[static_cast<std::size_t>(k)];
-            auto rebuilt = std::make_unique<CIndexList>();
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (static_cast<int>(i) == k) {
-                    const CIndexList* own = ItemAt(line)->GetIndexList();
-                    if (own && ++resolved < kResolveLimit) {
-                        for (uint16_t successor : own->Items())
-                            rebuilt->Add(successor);
-                    }
-                } else {
-                    rebuilt->Add(items[i]);
-                }
-            }
-            if (resolved >= kResolveLimit) {
-                // Lines feeding each other in a circle: drop the remaining plain lines.
-                auto pruned = std::make_unique<CIndexList>();
-                for (uint16_t index : rebuilt->Items()) {
-                    if (!isPlainLine(index))
-                        pruned->Add(index);
-                }
-                rebuilt = std::move(pruned);
-            }
-            p->SetIndexList(rebuilt.release(), 2);
+            if (followed[index])
+                continue;
+            followed[index] = true;
+            if (const CIndexList* own = ItemAt(index)->GetIndexList())
+                pending.insert(pending.end(), own->Items().rbegin(), own->Items().rend());
         }
+        p->SetIndexList(resolved.release(), 2);
     }
 }
 

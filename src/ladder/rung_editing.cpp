@@ -180,8 +180,9 @@ void CRung::MoveOutputToNextRPR()
         const int column = rail - e->Size().width;
         MoveElementTo(*e, TWinPoint(column, old.y));
         e->SetOutPos(TWinPoint(rail, old.y));
-        for (int x = old.x; x < column; ++x)
-            AddRungElement(std::make_unique<CHorizontalLine>(TWinPoint(x, old.y)));
+        // The whole gap in one pass: a rung far wider than usual opens as quickly.
+        if (InsertLineRun(old.y, old.x, column) > 0 && old.y >= static_cast<int>(lines_))
+            SetLadderLines(static_cast<unsigned short>(old.y + 1));
     }
 }
 

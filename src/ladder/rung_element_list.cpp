@@ -97,6 +97,109 @@ bool CRungElementList::InsertOrDelete(std::unique_ptr<CRungElement> element)
     return true;
 }
 
+int CRungElementList::InsertLineRun(int y, int fromX, int toX)
+{
+    if (fromX >= toX)
+        return 0;
+    auto before = [](TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); };
+    // The one pass below relies on the grid order; a line wider than a cell on this line would
+    // free cells when a piece replaces it. Either way the cells go in one by one.
+    bool simple = !elements_.empty();
+    for (std::size_t i = 1; simple && i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        if (i >= 2 && before(e.GetInPos(0), elements_[i - 1]->GetInPos(0)))
+            simple = false;
+        if (IsExactly<CHorizontalLine>(&e) && e.GetInPos(0).y == y && e.GetOutPos().x - e.GetInPos(0).x > 1)
+            simple = false;
+    }
+    if (!simple) {
+        int laid = 0;
+        for (int x = fromX; x < toX; ++x)
+            laid += InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(x, y))) ? 1 : 0;
+        return laid;
+    }
+
+    // What the cell's insert meets, decided by the first element in list order that overlaps it
+    // (as FindElementOverlapping finds it), then by the elements that start in the cell.
+    enum : uint8_t { kUndecided, kFree, kRefused };
+    const std::size_t n = static_cast<std::size_t>(toX - fromX);
+    std::vector<uint8_t> verdict(n, kUndecided);
+    std::vector<int> startsHere(n, -1);     // first element from index 1 starting in the cell
+    std::vector<uint8_t> startCount(n, 0);  // how many do
+    auto decide = [&](int x, const CRungElement& q) {
+        uint8_t& v = verdict[static_cast<std::size_t>(x - fromX)];
+        if (v == kUndecided)
+            v = q.GetInPos(0).x == x ? kFree : kRefused;
+    };
+    for (std::size_t i = 1; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        const TWinPoint in = e.GetInPos(0);
+        if (in.y == y && in.x >= fromX && in.x < toX) {
+            const std::size_t c = static_cast<std::size_t>(in.x - fromX);
+            if (startsHere[c] < 0)
+                startsHere[c] = static_cast<int>(i);
+            if (startCount[c] < 2)
+                ++startCount[c];
+        }
+        const uint16_t t = e.GetCoilType();
+        if (t == kVerticalLine || t == kRightRail)
+            continue;
+        if (in.x >= fromX && in.x < toX && in.y <= y && y <= LastInput(e).y)
+            decide(in.x, e);
+        if (in.y == y) {
+            const int last = std::min(in.x + e.Size().width - 1, toX - 1);
+            for (int x = std::max(in.x, fromX); x <= last; ++x)
+                decide(x, e);
+        }
+    }
+
+    // Cells an element starts in: a line after a vertical line or the rail, or in place of a
+    // one-cell line; anything else keeps its cell.
+    std::vector<bool> lay(n, false);
+    int laid = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+        if (verdict[c] == kRefused)
+            continue;
+        const int first = startsHere[c];
+        if (first < 0) {
+            lay[c] = true;
+            continue;
+        }
+        const CRungElement* e = elements_[static_cast<std::size_t>(first)].get();
+        if (IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e)) {
+            if (startCount[c] == 1) {
+                lay[c] = true;
+                continue;
+            }
+            e = elements_[static_cast<std::size_t>(first) + 1].get();
+        }
+        if (IsExactly<CHorizontalLine>(e)) {
+            const std::size_t k = static_cast<std::size_t>(IndexOf(e));
+            elements_[k] = std::make_unique<CHorizontalLine>(TWinPoint(fromX + static_cast<int>(c), y));
+            ++laid;
+        }
+    }
+
+    // Merge: each new line goes after every element that does not come after its cell.
+    std::vector<std::unique_ptr<CRungElement>> merged;
+    merged.reserve(elements_.size() + n);
+    merged.push_back(std::move(elements_[0]));
+    std::size_t i = 1;
+    for (std::size_t c = 0; c < n; ++c) {
+        if (!lay[c])
+            continue;
+        const TWinPoint cell(fromX + static_cast<int>(c), y);
+        while (i < elements_.size() && !before(cell, elements_[i]->GetInPos(0)))
+            merged.push_back(std::move(elements_[i++]));
+        merged.push_back(std::make_unique<CHorizontalLine>(cell));
+        ++laid;
+    }
+    while (i < elements_.size())
+        merged.push_back(std::move(elements_[i++]));
+    elements_ = std::move(merged);
+    return laid;
+}
+
 bool CRungElementList::InsertElement(CRungElement* element)
 {
     if (!element)

@@ -54,6 +54,9 @@ public:
     bool InsertElement(CRungElement* element);
     // Inserts, deleting the element when it is refused; answers whether it was taken.
     bool InsertOrDelete(std::unique_ptr<CRungElement> element);
+    // Lays one-cell horizontal lines on line y from column fromX up to toX - 1, with the result
+    // of one InsertOrDelete per cell but in one pass over the grid; answers how many it laid.
+    int InsertLineRun(int y, int fromX, int toX);
 
     // ---- point searches (first match in list order) ----
     CRungElement* FindElementAt(TWinPoint point) const;

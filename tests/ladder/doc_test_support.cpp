@@ -172,4 +172,15 @@ std::string Describe(const std::vector<TEntry>& entries)
     return text;
 }
 
+::testing::AssertionResult SameBytes(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual)
+{
+    std::size_t same = 0;
+    while (same < expected.size() && same < actual.size() && expected[same] == actual[same])
+        ++same;
+    if (same == expected.size() && same == actual.size())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "first difference at byte " << same << " of " << expected.size()
+                                         << " (the other has " << actual.size() << ")";
+}
+
 } // namespace doc_test

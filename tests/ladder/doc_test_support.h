@@ -3,6 +3,10 @@
 // relies on (names, function area, code sizes, machine code per instruction line, label numbers),
 // a rung converter that turns each element into one instruction line, builders of rungs from the
 // real element classes and a folder of its own for the files a test writes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +34,8 @@ public:
     long maximumCode = 4000;
     int mnemonicChecks = 0;
     bool throwOnMachineCode = false;
+    // What the family's reader of an older ladder format answers (1 read, 0 failed, -1 not served).
+    int ladderFileAnswer = 0;
 
     TDocPlc();
     std::string GetPlcName() const override { return name; }
@@ -52,6 +58,7 @@ public:
     // Two bytes a line: the line number within the list and 0x12; "END" is 0xEE 0x12.
     int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
     int MnemonicCheck(CLadder*) override { ++mnemonicChecks; return 1; }
+    int ReadLadderFile(int, const std::string&, CLadder*) override { return ladderFileAnswer; }
     // A label's number is its operand read as a decimal number.
     COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
     void SetExtension(unsigned char type) { SetPLCExtensionType(type); }
@@ -88,5 +95,36 @@ struct TEntry {
 std::vector<TEntry> Entries(const CLadder& doc);
 // One line per entry, for failure messages.
 std::string Describe(const std::vector<TEntry>& entries);
+
+// Little-endian builder of file bytes.
+struct TBytes {
+    std::vector<uint8_t> b;
+    TBytes& Raw(std::initializer_list<uint8_t> v)
+    {
+        b.insert(b.end(), v);
+        return *this;
+    }
+    TBytes& U32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    TBytes& U16(uint32_t v)
+    {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+        return *this;
+    }
+    TBytes& Str(const std::string& s)
+    {
+        U32(static_cast<uint32_t>(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+};
+
+// Compares two files' bytes, telling where they first differ.
+::testing::AssertionResult SameBytes(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual);
 
 } // namespace doc_test

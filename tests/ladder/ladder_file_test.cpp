@@ -20,33 +20,6 @@ using namespace doc_test;
 
 namespace {
 
-struct TBytes {
-    std::vector<uint8_t> b;
-    TBytes& Raw(std::initializer_list<uint8_t> v)
-    {
-        b.insert(b.end(), v);
-        return *this;
-    }
-    TBytes& U32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    TBytes& U16(uint16_t v)
-    {
-        b.push_back(static_cast<uint8_t>(v));
-        b.push_back(static_cast<uint8_t>(v >> 8));
-        return *this;
-    }
-    TBytes& Str(const std::string& s)
-    {
-        U32(static_cast<uint32_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-};
-
 // The header up to and including the function area, as a new document of the test family writes it.
 TBytes NewDocumentHeader(const std::vector<uint8_t>& functionArea)
 {
@@ -191,12 +164,7 @@ TEST_F(LadderFileTest, MixedProgramRoundTrips)
     EXPECT_EQ("D0041", find(*back, 7, 1097)->GetOperand(2));
 
     ASSERT_TRUE(back->WriteLadderFile());
-    std::vector<uint8_t> second = TTempFolder::ReadBytes(folder.File("mixed.LDR"));
-    std::size_t same = 0;
-    while (same < first.size() && same < second.size() && first[same] == second[same])
-        ++same;
-    EXPECT_EQ(first.size(), same) << "first difference at byte " << same << " of " << first.size();
-    EXPECT_EQ(first.size(), second.size());
+    EXPECT_TRUE(SameBytes(first, TTempFolder::ReadBytes(folder.File("mixed.LDR"))));
 }
 
 TEST_F(LadderFileTest, TruncatedFileIsRefusedWithItsNameAndTheDocumentStays)

@@ -183,6 +183,32 @@ TEST(MnemonicTest, RecordsAreWrittenByteForByte)
     EXPECT_EQ(back[1]->GetPosition(), TWinPoint(2, 3));
 }
 
+// The line of a transmitted zero byte holds that byte; a stored text ends at a zero byte, so
+// the record keeps what a reopen reads and the program saves again to the same bytes.
+TEST(MnemonicTest, ALineHoldingAZeroByteIsStoredAsItReadsBack)
+{
+    TTempFile file;
+    CMnemonicList list;
+    list.Add(new CMnemonic(TWinPoint(0, 0), "", std::string("\"\0\" (00)", 8)));
+    {
+        TFile out(file.Path(), fmCreate);
+        ASSERT_TRUE(list.WriteStream(out));
+    }
+    const std::vector<uint8_t> first = file.ReadBytes();
+    EXPECT_EQ(first, ListRecord(1, {LineRecord("", "\"", ' ', {0, 0}, 2, 0, 0)}));
+    CMnemonicList back;
+    {
+        TFile in(file.Path(), fmOpenRead);
+        ASSERT_TRUE(back.ReadStream(7, in));
+    }
+    {
+        TFile out(file.Path(), fmCreate);
+        ASSERT_TRUE(back.WriteStream(out));
+    }
+    EXPECT_EQ(first, file.ReadBytes());
+    EXPECT_EQ(std::string("\"\0\" (00)", 8), list[0]->GetOperand());   // the line in memory keeps its byte
+}
+
 TEST(MnemonicTest, DamagedOrShortListRecordsFailWithoutHalfReadLines)
 {
     const std::vector<uint8_t> good = LineRecord("LOD", "X1", ' ', {0x01, 0x02}, 2, 0, 0);

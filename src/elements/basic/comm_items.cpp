@@ -217,7 +217,11 @@ bool CTXD::WriteStream(TFile& file) const
     return comm_items::WriteItemsRecord(*this, file);
 }
 
-std::string CTXD::GetStoreError() const { return comm_items::ItemStoreError(*this); }
+std::string CTXD::GetStoreError() const
+{
+    std::string error = GetBaseRecordError();
+    return error.empty() ? comm_items::ItemStoreError(*this) : error;
+}
 
 std::string CTXD::GetOperandPrompt(int n) const
 {

@@ -55,7 +55,7 @@ public:
     bool EditRungElement(TForm* owner, CSymbolTable* symbols, CLadder* ladder, uint16_t& coilType) override;
 
     // Why the element cannot be stored, or empty.
-    std::string GetStoreError() const;
+    std::string GetStoreError() const override;
 };
 
 class CRXD : public CTXD {

@@ -83,7 +83,11 @@ bool CCharacterDisplay::WriteStream(TFile& file) const
     return comm_items::WriteItemsRecord(*this, file);
 }
 
-std::string CCharacterDisplay::GetStoreError() const { return comm_items::ItemStoreError(*this); }
+std::string CCharacterDisplay::GetStoreError() const
+{
+    std::string error = GetBaseRecordError();
+    return error.empty() ? comm_items::ItemStoreError(*this) : error;
+}
 
 std::string CCharacterDisplay::GetOperandPrompt(int n) const
 {

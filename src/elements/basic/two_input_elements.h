@@ -36,7 +36,7 @@ public:
 
     // Why the element cannot be stored as it stands (a coordinate beyond one byte), for the
     // message of the document writer; empty when it can.
-    std::string GetStoreError() const;
+    std::string GetStoreError() const override;
 
 protected:
     virtual const char* LookupPrefix() const = 0;

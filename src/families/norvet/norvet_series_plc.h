@@ -4,11 +4,14 @@
 // order that every derived class keeps.
 #include "plc/plc.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct LDR_INFO;
 class CErrorList;
+class CRung;
+class TFile;
 namespace NorvetDecoder {
 enum class TStatus;
 }
@@ -165,9 +168,13 @@ public:
     /* 185 */ virtual int CheckDeviceNo(char typeLetter, unsigned short number, int count);
     /* 186 */ virtual int ReadOstra100LadderFile(const std::string& fileName, CLadder* ladder);
     /* 187 */ virtual int ReadOstra200LadderFile(const std::string& fileName, CLadder* ladder);
-    /* 188 */ virtual void ReadOstraRecord(int record, LDR_INFO* info, CoilTypeB* coil, CSymbolTable* symbols);
-    /* 189 */ virtual void ProcessTxdRxdData(CLadder* ladder, int rung, unsigned int position);
-    /* 190 */ virtual void ConvertMoveToMacroInstruction(CLadder* ladder, int rung, unsigned int position);
+    // Adds one record (one grid line) to the rung being built; answers the rung id of the next
+    // record: rungId while the rung goes on, rungId + 1 when it ends here.
+    /* 188 */ virtual int ReadOstraRecord(int rungId, LDR_INFO* header, CSymbolTable* symbols, CoilTypeB* cells);
+    // The blocks follow the records; both raise OstraFileError when the file holds fewer blocks
+    // than its header names. The first answers the position after its blocks.
+    /* 189 */ virtual std::int64_t ProcessTxdRxdData(CLadder* ladder, TFile& file, unsigned int blocks);
+    /* 190 */ virtual void ConvertMoveToMacroInstruction(CLadder* ladder, TFile& file, unsigned int blocks);
     /* 191 */ virtual int GenericNGCodeFromAckCode(unsigned int code);
     /* 192 */ virtual int GenericNGCodeFromNackCode(unsigned int code);
     /* 193 */ virtual int VerifyReply(unsigned char* reply, unsigned int length);
@@ -209,6 +216,16 @@ public:
 
 private:
     int ProgramSendDirect(const std::string& codeFile, TProgressBar* progress, bool binary);
+    int ReadOstraLadderFile(const std::string& fileName, CLadder* ladder, bool version200);
+    void FinishOstraRung();
+
+    // State of an OSTRA import, alive only during ReadLadderFile: the rung being built (owned by
+    // the document), its next grid line and the number of following file rungs that continue it.
+    CRung* m_importRung = nullptr;
+    int m_importLine = 0;
+    int m_mergeCount = 0;
+    // Set by ReadLabelFile when the label file ended early; told once the ladder has been read.
+    std::string m_labelWarning;
 
     unsigned char m_masterType = 4;
     unsigned char m_processorType = 0;

@@ -72,15 +72,8 @@ void CSorbel::InitializeFunctionAreaSettings(CByteArray* functionArea)
 
 int CSorbel::GetGenericCoilCode(unsigned short elementKind)
 {
-    // The element kinds of an older ladder file and the coil types they stand for.
-    static const struct { unsigned short firstKind, lastKind, firstCoilType; } kKinds[] = {
-        {0, 10, 1000}, {11, 20, 1012}, {21, 25, 1023}, {27, 48, 1051}, {57, 72, 1073},
-        {73, 73, 1090}, {74, 74, 1091}, {75, 75, 1089},
-    };
-    int coilType = 1049;
-    for (const auto& k : kKinds)
-        if (elementKind >= k.firstKind && elementKind <= k.lastKind)
-            coilType = k.firstCoilType + (elementKind - k.firstKind);
+    // The older ladder files' kind table is the Norvet series' own.
+    const int coilType = CNorvetSeriesPlc::GetGenericCoilCode(elementKind);
     // An element this family does not have is left out, so that the import can report it.
     return IsValidInstructionCode(static_cast<unsigned>(coilType)) ? coilType : -1;
 }

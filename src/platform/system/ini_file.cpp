@@ -57,21 +57,22 @@ bool ReadLines(const std::string& path, std::vector<TIniLine>& lines)
         if (n < sizeof buffer)
             break;
     }
+    // A line ends at CR LF, LF or a lone CR, for the reader and the writer alike: a key written
+    // behind a last line that ends in a lone CR must not join that line.
     std::size_t pos = 0;
     while (pos < data.size()) {
-        std::size_t nl = data.find('\n', pos);
+        std::size_t end = data.find_first_of("\r\n", pos);
         TIniLine line;
-        if (nl == std::string::npos) {
+        if (end == std::string::npos) {
             line.text = data.substr(pos);
             pos = data.size();
         } else {
-            line.text = data.substr(pos, nl - pos);
-            line.ending = "\n";
-            pos = nl + 1;
-        }
-        if (!line.text.empty() && line.text.back() == '\r') {
-            line.text.pop_back();
-            line.ending = line.ending.empty() ? "\r" : "\r\n";
+            line.text = data.substr(pos, end - pos);
+            if (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n')
+                line.ending = "\r\n";
+            else
+                line.ending = std::string(1, data[end]);
+            pos = end + line.ending.size();
         }
         lines.push_back(std::move(line));
     }

@@ -105,6 +105,24 @@ TEST_F(IniFileTest, RefusedWritesLeaveTheFileAsItWas)
     EXPECT_EQ(TTempFolder::Read(ini), kSample);
 }
 
+// Whatever ends the lines (CR LF, LF, a lone CR, nothing at the end), a key written to the last
+// section reads back as written and the key before it keeps its value.
+TEST_F(IniFileTest, EveryLineEndingTakesAWriteBehindIt)
+{
+    for (const char* endings : {"\r\n", "\n", "\r", ""}) {
+        for (const char* last : {"\r", "\n", "\r\n", ""}) {
+            SCOPED_TRACE(std::string("line ending ") + (*endings ? endings : "none") + ", last " + (*last ? last : "none"));
+            TTempFolder::Write(ini, std::string("[COM1]") + (*endings ? endings : "\n") + "Device=ttyS0" + last);
+            ASSERT_TRUE(IniWriteString(ini, "COM1", "BaudRate", "19200"));
+            EXPECT_EQ(IniReadString(ini, "COM1", "BaudRate", "missing"), "19200");
+            EXPECT_EQ(IniReadString(ini, "COM1", "Device", "missing"), "ttyS0");
+            ASSERT_TRUE(IniWriteString(ini, "COM2", "Device", "ttyS1"));
+            EXPECT_EQ(IniReadString(ini, "COM2", "Device", "missing"), "ttyS1");
+            EXPECT_EQ(IniReadString(ini, "COM1", "BaudRate", "missing"), "19200");
+        }
+    }
+}
+
 TEST_F(IniFileTest, UnreadableFileIsNotOverwritten)
 {
     if (::geteuid() == 0)

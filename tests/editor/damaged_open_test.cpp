@@ -1,0 +1,140 @@
+// Every damaged variant of a saved program opened through the main window while two documents
+// are open: a refusal opens no window, says one message naming the file and leaves both
+// documents as they were; a program that opens saves and reopens equal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "document_fingerprint.h"
+#include "editor_fixture.h"
+#include "elements/rung_element.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/system/modal_result.h"
+#include "platform/ui/application.h"
+
+using namespace editor_test;
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Write(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class DamagedOpen : public EditorTest {
+protected:
+    void CloseLast(TMDIFrame& f)
+    {
+        TMDIChild* w = Child(f.LadderWindowCount() - 1);
+        w->GetLadder()->SetDirty(false);
+        w->Close();
+        Application()->ProcessReleases();
+    }
+};
+
+} // namespace
+
+TEST_F(DamagedOpen, EveryVariantOpensWholeOrIsRefusedLeavingTheOpenDocuments)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    MakeProgram(*Child(0), 2);
+    Child(0)->GetLadder()->GetRung(0)->SetRungComment("pump");
+    ASSERT_TRUE(Child(0)->SaveLadder());
+    f.FileNewExecute();
+    ASSERT_EQ(2, f.LadderWindowCount());
+    MakeProgram(*Child(1), 3);
+    Child(1)->GetLadder()->SetFilename(folder.File("other.ldr"));
+    Child(1)->GetLadder()->SetDirty(true);   // one of them with changes not saved yet
+    const std::string first = Fingerprint(*Child(0)->GetLadder());
+    const std::string second = Fingerprint(*Child(1)->GetLadder());
+
+    const std::vector<uint8_t> whole = Bytes(folder.File("plant.LDR"));
+    ASSERT_GT(whole.size(), 100u);
+    std::filesystem::copy_file(folder.File("plant.SYM"), folder.File("variant.SYM"));
+    std::vector<std::vector<uint8_t>> variants;
+    for (std::size_t keep = 0; keep < whole.size(); ++keep)
+        variants.emplace_back(whole.begin(), whole.begin() + static_cast<long>(keep));
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}}) {
+            if (whole[i] == value)
+                continue;
+            variants.push_back(whole);
+            variants.back()[i] = value;
+        }
+    }
+
+    const std::string name = folder.File("variant.ldr");
+    int refused = 0;
+    int opened = 0;
+    for (std::size_t v = 0; v < variants.size() && !HasFailure(); ++v) {
+        SCOPED_TRACE("variant " + std::to_string(v));
+        Write(name, variants[v]);
+        while (boxes.PendingAnswers() < 2)
+            boxes.Answer(mrOk);
+        boxes.ClearLog();
+        if (!f.OpenLadderFile(name)) {
+            ++refused;
+            EXPECT_EQ(2, f.LadderWindowCount());
+            ASSERT_EQ(1u, boxes.Count());
+            EXPECT_NE(std::string::npos, boxes.Last().text.find(name)) << boxes.Last().text;
+            EXPECT_EQ(first, Fingerprint(*Child(0)->GetLadder()));
+            EXPECT_EQ(second, Fingerprint(*Child(1)->GetLadder()));
+            continue;
+        }
+        ++opened;
+        ASSERT_EQ(3, f.LadderWindowCount());
+        CLadder& doc = *Child(2)->GetLadder();
+        doc.SetFilename(folder.File("resaved.ldr"));
+        EXPECT_TRUE(doc.WriteLadderFile());
+        ASSERT_TRUE(f.OpenLadderFile(folder.File("resaved.LDR")));
+        CLadder& again = *Child(3)->GetLadder();
+        again.SetFilename(folder.File("again.ldr"));
+        EXPECT_TRUE(again.WriteLadderFile());
+        EXPECT_EQ(Bytes(folder.File("resaved.LDR")), Bytes(folder.File("again.LDR")));
+        CloseLast(f);
+        CloseLast(f);
+        EXPECT_EQ(first, Fingerprint(*Child(0)->GetLadder()));
+        EXPECT_EQ(second, Fingerprint(*Child(1)->GetLadder()));
+    }
+    // Both kinds occur: cut files are refused, many changed bytes (texts, operands) still open.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(opened, 0);
+}
+
+// Files of older editors that the family's reader does not read (yet) open no window with an
+// empty program that a save would write over the user's file: one message names the file.
+TEST_F(DamagedOpen, OlderFormatsTheFamilyDoesNotReadOpenNoWindow)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    MakeProgram(*Child(0), 2);
+    f.FileNewExecute();
+    ASSERT_EQ(2, f.LadderWindowCount());
+    std::vector<uint8_t> tamor(285, 0x11);
+    tamor[10] = tamor[11] = 0;
+    std::vector<uint8_t> veld(300, 0);
+    veld[0] = veld[200] = veld[250] = 0x40;
+    // OSTRA files are the Norvet family's own (ostra_open_test.cpp).
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {{"tamor.sys", tamor}, {"veld.dat", veld}};
+    for (const auto& [file, bytes] : cases) {
+        SCOPED_TRACE(file);
+        const std::string name = folder.File(file);
+        Write(name, bytes);
+        boxes.Answer(mrOk);
+        boxes.ClearLog();
+        EXPECT_FALSE(f.OpenLadderFile(name));
+        EXPECT_EQ(2, f.LadderWindowCount());
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ(0u, boxes.Last().text.find("The selected file '" + name + "'")) << boxes.Last().text;
+        EXPECT_EQ(bytes, Bytes(name));
+    }
+}

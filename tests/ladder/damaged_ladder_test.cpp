@@ -1,0 +1,285 @@
+// Damaged and odd ladder files: each is refused with one message naming the file and leaves the
+// document as it was, or opens as a program that saves and reopens equal; and nothing a record
+// can say makes the open take long.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "doc_test_support.h"
+#include "elements/rung_element.h"
+#include "elements/line_elements.h"
+#include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/system/modal_result.h"
+
+using namespace doc_test;
+
+namespace {
+
+// Element records of a hand-made rung: the coil type, then the element's own record.
+std::vector<uint8_t> Line(uint32_t coilType, uint32_t inX, uint32_t inY, uint32_t outX, uint32_t outY)
+{
+    return TBytes().U32(coilType).U16(inX).U16(inY).U16(outX).U16(outY).b;
+}
+std::vector<uint8_t> Contact(uint32_t coilType, uint32_t x, uint32_t y, const std::string& operand)
+{
+    TBytes b;
+    b.U32(coilType).U16(x).U16(y).U16(x + 1).U16(y).Str(operand);
+    return b.b;
+}
+// A counter: one byte per coordinate (in-pos, second and third input, out-pos), two operands.
+std::vector<uint8_t> Counter(uint8_t x, uint8_t y)
+{
+    TBytes b;
+    b.U32(1023).Raw({x, y, x, static_cast<uint8_t>(y + 1), x, static_cast<uint8_t>(y + 2), x, y});
+    b.Str("C000").Str("10");
+    return b.b;
+}
+std::vector<uint8_t> Rails(uint32_t columns, uint32_t lines, bool left)
+{
+    return left ? Line(1036, 0, 0, 0, lines) : Line(1037, columns, 0, columns, lines);
+}
+
+// A whole version-7 ladder file of the test family holding one rung of the given elements.
+std::vector<uint8_t> OneRungFile(const std::vector<std::vector<uint8_t>>& elements)
+{
+    TBytes h;
+    h.Raw({0x3A, 0x01, 0x01, 0x00, 0x00}).Str("Created With:").Str("VARNOLT 4.10").U32(7);
+    h.Str("PLC Type:").Str("Norvet").U32(0).Str("COM1").U32(0);
+    h.Str("Last Compiled:").Str("").Str("Last Transferred:").Str("").Str("Transferred Filename:").Str("");
+    h.Str("Last Modified:").Str("").U32(0).U16(0).U32(0).U32(0);
+    for (uint32_t v : {0x1111u, 0x2222u, 0x3333u, 0x44u, 0x55u, 0x66u, 0x77u, 1u, 2u, 3u, 4u, 0u, 0x8888u, 0x88u,
+                       0x99u, 1u, 0x1111u, 0xEEu, 0xFFu})
+        h.U32(v);
+    h.Str("Title Page").U32(1).U32(18);
+    for (int i = 0; i < 18; ++i)
+        h.Raw({0});
+    h.U32(1);   // one rung
+    h.Str("").U16(0).U32(0).U32(0).Raw({1}).U32(0).U16(1).U16(0).U32(static_cast<uint32_t>(elements.size()));
+    for (const std::vector<uint8_t>& e : elements)
+        h.b.insert(h.b.end(), e.begin(), e.end());
+    h.U16(0).U32(1).U32(400).U32(300);
+    return h.b;
+}
+
+class DamagedLadderFile : public ::testing::Test {
+protected:
+    TDocEnvironment env;
+    TTempFolder folder;
+
+    // Reads the bytes as a file into a document that holds one rung already; a refusal must
+    // say one message naming the file and leave that rung.
+    std::unique_ptr<CLadder> Open(const std::vector<uint8_t>& bytes, int kind, bool& opened, std::string& message)
+    {
+        TTempFolder::WriteBytes(folder.File("odd.LDR"), bytes);
+        auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X7"}}, {1003, {"Y7"}}}});
+        doc->SetFilename(folder.File("before.LDR"));
+        MessageBoxes().Answer(mrOk);
+        MessageBoxes().ClearLog();
+        opened = doc->ReadLadderFile(kind, folder.File("odd.LDR"));
+        message = MessageBoxes().Count() ? MessageBoxes().Last().text : std::string();
+        if (!opened) {
+            EXPECT_EQ(1u, MessageBoxes().Count());
+            EXPECT_EQ(folder.File("before.LDR"), doc->GetFilename());
+            EXPECT_EQ(1, doc->GetItemsInContainer());
+        }
+        return doc;
+    }
+};
+
+} // namespace
+
+// A family's reader of an older format that answers anything but success (0 for a failure, -1
+// for a format it does not serve) refuses the file with its name; no empty program opens in its
+// place to be saved over the user's file.
+TEST_F(DamagedLadderFile, OlderFormatsThatTheFamilyCannotReadAreRefusedWithTheirName)
+{
+    std::vector<uint8_t> tamor(285, 0x11);
+    tamor[10] = tamor[11] = 0;
+    std::vector<uint8_t> veld(300, 0);
+    veld[0] = veld[200] = veld[250] = 0x40;
+    std::vector<uint8_t> ostraZeroed(1000, 0);
+    std::vector<uint8_t> ostra2(40, 0x01);
+    ostra2[0] = 0xFD;
+    struct TCase {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        LADDERFILETYPE kind;
+        int answer;
+    };
+    const TCase cases[] = {
+        {"tamor", tamor, lftTamorSys, -1}, {"veld", veld, lftVeld, -1},      {"veld answering 0", veld, lftVeld, 0},
+        {"ostra 1", ostraZeroed, lftOstra100, 0}, {"ostra 2", ostra2, lftOstra200, 0}, {"answer 2", ostra2, lftOstra200, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTempFolder::WriteBytes(folder.File("odd.LDR"), c.bytes);
+        ASSERT_EQ(c.kind, CLadder::DetermineFileFormat(folder.File("odd.LDR")));
+        auto* plc = new TDocPlc();
+        plc->ladderFileAnswer = c.answer;
+        auto doc = MakeLadder(plc, {{{1001, {"X7"}}, {1003, {"Y7"}}}});
+        doc->SetFilename(folder.File("before.LDR"));
+        MessageBoxes().Answer(mrOk);
+        MessageBoxes().ClearLog();
+        EXPECT_FALSE(doc->ReadLadderFile(c.kind, folder.File("odd.LDR")));
+        ASSERT_EQ(1u, MessageBoxes().Count());
+        EXPECT_EQ("The selected file '" + folder.File("odd.LDR") +
+                      "' is either a corrupted ladder file or it is not a ladder file\n\nSelect another file",
+                  MessageBoxes().Last().text);
+        EXPECT_EQ(folder.File("before.LDR"), doc->GetFilename());
+    }
+}
+
+// Elements a rung record may state but no rung can have: far outside the grid (the layout would
+// fill tens of thousands of cells), or where their own record cannot store them again (a counter
+// at column 255 gets its out-pos at 256, and every later save would fail).
+TEST_F(DamagedLadderFile, ElementsOutsideTheGridOrTheirRecordAreRefusedAsDamaged)
+{
+    const std::vector<uint8_t> left = Rails(0, 1, true), right = Rails(3, 1, false);
+    struct TCase {
+        const char* name;
+        std::vector<std::vector<uint8_t>> elements;
+    };
+    const TCase cases[] = {
+        {"vertical line at column 65535", {left, Line(1035, 65535, 0, 65535, 1), right}},
+        {"vertical line at the last column", {left, Line(1035, CRung::kMaxColumns, 0, CRung::kMaxColumns, 1), right}},
+        {"contact on line 65535", {left, Contact(1001, 1, 65535, "X0"), right}},
+        {"coil beyond the last column", {left, Contact(1003, CRung::kMaxColumns, 0, "Y0"), right}},
+        {"right rail at column 65535", {left, Rails(65535, 1, false)}},
+        {"left rail 65535 lines high", {Rails(0, 65535, true), right}},
+        {"counter at column 255", {left, Counter(255, 0), right}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool opened = true;
+        std::string message;
+        Open(OneRungFile(c.elements), lftVarnolt, opened, message);
+        EXPECT_FALSE(opened);
+        EXPECT_NE(std::string::npos, message.find("odd.LDR")) << message;
+    }
+}
+
+// The widest rung a file may hold opens, and the output's gap to the rail is filled with lines;
+// saved and reopened, it is the same program.
+TEST_F(DamagedLadderFile, TheWidestRungAllowedOpensAndSavesEqual)
+{
+    const int last = CRung::kMaxColumns - 1;
+    bool opened = false;
+    std::string message;
+    auto doc = Open(OneRungFile({Rails(0, 2, true), Contact(1001, 0, 0, "X0"), Contact(1003, 1, 0, "Y0"),
+                                 Line(1035, last, 0, last, 1), Contact(1001, 0, 1, "X1"), Rails(3, 2, false)}),
+                    lftVarnolt, opened, message);
+    ASSERT_TRUE(opened) << message;
+    // Laid out for its extent, as opening a window does before it compacts the rung.
+    CRung& rung = *doc->GetRung(0);
+    TWinPoint cursor(0, 0);
+    rung.RemoveContinuationLines(2, cursor);
+    EXPECT_EQ(last, rung.GetLadderColumns());
+    int lines = 0;
+    for (int k = 0; k < rung.GetItemsInContainer(); ++k)
+        lines += rung[k]->GetCoilType() == 1016 && rung[k]->GetInPos().y == 0 ? 1 : 0;
+    EXPECT_EQ(last - 2, lines);   // from the contact's out-pos up to the coil before the rail
+
+    doc->SetFilename(folder.File("wide.LDR"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+    const std::vector<uint8_t> saved = TTempFolder::ReadBytes(folder.File("wide.LDR"));
+    auto back = MakeLadder(new TDocPlc(), {});
+    ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("wide.LDR")));
+    back->SetFilename(folder.File("again.LDR"));
+    ASSERT_TRUE(back->WriteLadderFile());
+    EXPECT_TRUE(SameBytes(saved, TTempFolder::ReadBytes(folder.File("again.LDR"))));
+}
+
+// A save that an element's record cannot hold, or that would not open again, names the rung, the
+// element and why, and leaves the previous files as they were (never a position cut to 8 or 16
+// bits).
+TEST_F(DamagedLadderFile, ASaveRefusedForAnElementNamesItsRungAndWhy)
+{
+    auto doc = MakeLadder(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1001, {"X1"}}, {1023, {"C002", "10"}}}});
+    doc->SetFilename(folder.File("keep.LDR"));
+    ASSERT_TRUE(doc->WriteLadderFile());
+    const std::vector<uint8_t> before = TTempFolder::ReadBytes(folder.File("keep.LDR"));
+    auto find = [&](int rung, int coilType) {
+        CRung& r = *doc->GetRung(static_cast<unsigned short>(rung));
+        for (int k = 0; k < r.GetItemsInContainer(); ++k)
+            if (r[k]->GetCoilType() == coilType)
+                return r[k];
+        return static_cast<CRungElement*>(nullptr);
+    };
+    struct TCase {
+        const char* name;
+        int rung, coilType;
+        TWinPoint in;
+        const char* expected;
+    };
+    const TCase cases[] = {
+        {"counter beyond one byte", 2, 1023, TWinPoint(300, 0), "column 300, line 0 has an input beyond column or line 255"},
+        {"contact at a negative column", 1, 1001, TWinPoint(-1, 0), "column -1, line 0 lies beyond column or line 65535"},
+        {"contact on line 65536", 1, 1001, TWinPoint(1, 65536), "column 1, line 65536 lies beyond column or line 65535"},
+        // Within what the record holds, but beyond what a file may hold and still open.
+        {"contact at column 2000", 1, 1001, TWinPoint(2000, 0),
+         "column 2000, line 0 lies beyond the 1024 columns and 1024 lines a rung can have"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRungElement* e = find(c.rung - 1, c.coilType);
+        ASSERT_NE(nullptr, e);
+        const TWinPoint in = e->GetInPos(0), out = e->GetOutPos();
+        e->SetInPos(c.in, 0);
+        MessageBoxes().Answer(mrOk);
+        MessageBoxes().ClearLog();
+        EXPECT_FALSE(doc->WriteLadderFile());
+        ASSERT_EQ(1u, MessageBoxes().Count());
+        const std::string text = MessageBoxes().Last().text;
+        EXPECT_EQ(0u, text.find("The program was not saved to '" + folder.File("keep.LDR") + "': rung " +
+                                std::to_string(c.rung) + " cannot be stored."))
+            << text;
+        EXPECT_NE(std::string::npos, text.find(c.expected)) << text;
+        EXPECT_NE(std::string::npos, text.find(e->GetCoilName())) << text;
+        EXPECT_EQ(before, TTempFolder::ReadBytes(folder.File("keep.LDR")));
+        e->SetInPos(in, 0);
+        e->SetOutPos(out);
+    }
+    EXPECT_TRUE(doc->WriteLadderFile());
+}
+
+// Laying a run of lines in one pass leaves the grid exactly as inserting each cell would, over
+// grids with elements, lines, vertical lines and the rail in and around the run.
+TEST(GridLineRun, LaysTheSameCellsAsOneInsertPerCell)
+{
+    std::mt19937 random(7);
+    const int kinds[] = {1001, 1003, 1016, 1035, 1019, 1023};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        CRungElementList one(0), run(0);
+        one.AddPowerRails(12, 4);
+        run.AddPowerRails(12, 4);
+        const int count = static_cast<int>(random() % 10);
+        for (int i = 0; i < count; ++i) {
+            const int kind = kinds[random() % 6];
+            const TWinPoint at(static_cast<int>(random() % 12), static_cast<int>(random() % 4));
+            auto a = MakeRungElement(kind, at);
+            auto b = MakeRungElement(kind, at);
+            if (kind == 1035) {
+                a->SetOutPos(TWinPoint(at.x, at.y + 1));
+                b->SetOutPos(TWinPoint(at.x, at.y + 1));
+            }
+            one.InsertOrDelete(std::move(a));
+            run.InsertOrDelete(std::move(b));
+        }
+        const int y = static_cast<int>(random() % 4);
+        const int from = static_cast<int>(random() % 12);
+        const int to = from + static_cast<int>(random() % 8);
+        int laid = 0;
+        for (int x = from; x < to; ++x)
+            laid += one.InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(x, y))) ? 1 : 0;
+        EXPECT_EQ(laid, run.InsertLineRun(y, from, to));
+        ASSERT_EQ(one.GetItemsInContainer(), run.GetItemsInContainer());
+        for (int k = 0; k < one.GetItemsInContainer(); ++k) {
+            EXPECT_EQ(one[k]->GetCoilType(), run[k]->GetCoilType()) << k;
+            EXPECT_EQ(one[k]->GetInPos(0), run[k]->GetInPos(0)) << k;
+            EXPECT_EQ(one[k]->GetOutPos(), run[k]->GetOutPos()) << k;
+        }
+    }
+}
