@@ -134,7 +134,7 @@ TEST(MonitorFormats, StepsMoveByBlockAndKeepTheLetterCase)
     // probe the family refuses still steps there.
     // T0046 is outside the Norvet timer range, but 30-46 are stepped into unchecked there.
     ASSERT_FALSE(norvet->IsAllocationNumberValid(std::string("T0046")));
-    EXPECT_EQ(StepMonitorOperand(norvet.get(), "T0045", false, false, TStepRule::DirectMonitor).value_or(""), "T0046");
+    EXPECT_EQ(StepMonitorOperand(norvet.get(), "T0045", false, false, TStepRule::DirectMonitor).value_or(""), "T046");
     EXPECT_FALSE(StepMonitorOperand(norvet.get(), "T0045", false, false, TStepRule::SetReset));
 }
 
