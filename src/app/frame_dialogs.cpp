@@ -89,6 +89,16 @@ void TMDIFrame::ShowForceEditor(int port, unsigned char deviceNumber)
         make(*this, port, deviceNumber);
 }
 
+void OpenMonitorDialog(TMDIFrame& frame, const TMonitorDialogMaker& make)
+{
+    ILadderWindow* active = frame.GetActiveLadderWindow();
+    CPlc* plc = active && active->GetLadder() ? active->GetPlc() : nullptr;
+    if (!plc || !make)
+        return;
+    frame.BeginOnlineDialog();
+    make(frame, plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
+}
+
 void TMDIFrame::ShowPartProtect()
 {
     // The protection belongs to a document: without an active one there is nothing to set.

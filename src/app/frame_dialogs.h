@@ -16,7 +16,17 @@ struct TFrameDialogMakers {
     std::function<ICommErrorDialog*(TMDIFrame& frame, int port, CPlc* plc)> communicationError;
     // A new force editor (owned by the frame) shown for that port and device.
     std::function<void(TMDIFrame& frame, int port, unsigned char deviceNumber)> forceEditor;
+    // The monitor dialogs: a new one (owned by the frame) shown for that port and device.
+    std::function<void(TMDIFrame& frame, int port, unsigned char deviceNumber)> directMonitor;
+    std::function<void(TMDIFrame& frame, int port, unsigned char deviceNumber)> pointWrite;
+    std::function<void(TMDIFrame& frame, int port, unsigned char deviceNumber)> directSetReset;
+    std::function<void(TMDIFrame& frame, int port, unsigned char deviceNumber)> batchMonitor;
 };
+
+using TMonitorDialogMaker = std::function<void(TMDIFrame& frame, int port, unsigned char deviceNumber)>;
+// The Online commands of the monitor dialogs: the active ladder window's PLC gives the port and
+// device; one more online dialog is counted for each dialog opened.
+void OpenMonitorDialog(TMDIFrame& frame, const TMonitorDialogMaker& make);
 
 void SetFrameDialogMakers(TFrameDialogMakers makers);
 const TFrameDialogMakers& GetFrameDialogMakers();

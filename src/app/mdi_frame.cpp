@@ -1,4 +1,5 @@
 #include "app/mdi_frame.h"
+#include "app/frame_dialogs.h"
 
 #include <algorithm>
 #include <chrono>
@@ -237,6 +238,14 @@ void TMDIFrame::BuildActions()
     Find<TAction>("OnlineFileDownload")->OnExecute = [this](TComponent*) { OnlineFileDownloadExecute(); };
     Find<TAction>("OnlineDialup")->OnExecute = [this](TComponent*) { OnlineDialupExecute(); };
     Find<TAction>("OnlineShutDown")->OnExecute = [this](TComponent*) { OnlineShutDownExecute(); };
+    Find<TAction>("OnlineDirectMonitor")->OnExecute =
+        [this](TComponent*) { OpenMonitorDialog(*this, GetFrameDialogMakers().directMonitor); };
+    Find<TAction>("OnlineWriteOperand")->OnExecute =
+        [this](TComponent*) { OpenMonitorDialog(*this, GetFrameDialogMakers().pointWrite); };
+    Find<TAction>("OnlineDirectSetReset")->OnExecute =
+        [this](TComponent*) { OpenMonitorDialog(*this, GetFrameDialogMakers().directSetReset); };
+    Find<TAction>("OnlineBatchMonitor")->OnExecute =
+        [this](TComponent*) { OpenMonitorDialog(*this, GetFrameDialogMakers().batchMonitor); };
     ViewToolBar->OnExecute = [this](TComponent*) {
         toolBarSetting_ = !toolBarSetting_;
         ViewToolBar->SetChecked(toolBarSetting_);

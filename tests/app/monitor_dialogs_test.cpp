@@ -1,0 +1,172 @@
+// The monitor dialogs in the running main window, against a simulated Norvet PLC on COM1.
+#include "app/frame_dialogs.h"
+#include "app/monitor_dialog_makers.h"
+#include "app_fixture.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "dialogs/online/monitor_dialog.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "plc/monitor/monitor_cycle.h"
+#include "plc/plc.h"
+#include "sim/norvet_plc_sim.h"
+
+namespace {
+
+class MonitorDialogs : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        InstallMonitorDialogs();
+        SetIniFileNameOverride(link.IniFile());
+        ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Norvet"));
+        sim.Start();
+        TMDIFrame& f = Start({}, true);
+        window = &OpenDocumentWindow(f);
+        ASSERT_NE(window->GetPlc(), nullptr);
+        plc = window->GetPlc();
+        f.RegisterNetworkPlc(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()), plc);
+        f.SetMonitoring(plc->GetComPort(), true);
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        SetIniFileNameOverride("");
+    }
+    template <class T> T* Open(const char* action)
+    {
+        const int before = frame->OnlineDialogCount();
+        frame->Find<TAction>(action)->Execute();
+        EXPECT_EQ(frame->OnlineDialogCount(), before + 1);
+        T* found = nullptr;
+        for (int i = 0; i < frame->ComponentCount(); ++i)
+            if (auto* dialog = dynamic_cast<T*>(frame->Components(i)))
+                found = dialog;
+        return found;
+    }
+    // The engine's registrations of one view: (key, unit, operand).
+    static std::vector<std::tuple<int, int, std::string>> Rows(const IMonitorView* view)
+    {
+        std::vector<std::tuple<int, int, std::string>> rows;
+        for (const auto& entry : MonitoredOperands().Entries())
+            for (const auto& item : entry->Items())
+                if (item->view == view)
+                    rows.emplace_back(item->key, item->unit, entry->GetOperand().GetText());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    // The rows live in the link's settings file.
+    void WriteIni(const std::string& section, const std::string& key, const std::string& value)
+    {
+        ASSERT_TRUE(IniWriteString(link.IniFile(), section, key, value));
+    }
+    std::string ReadIni(const std::string& section, const std::string& key)
+    {
+        return IniReadString(link.IniFile(), section, key, "?");
+    }
+    void Tick(int ticks = 2)
+    {
+        for (int i = 0; i < ticks; ++i)
+            Headless().AdvanceTime(200);
+    }
+
+    TSimLink link{1, "", 0.1};
+    TNorvetPlcSim sim{link.Far(0)};
+    TDocumentWindow* window = nullptr;
+    CPlc* plc = nullptr;
+};
+
+TEST_F(MonitorDialogs, DirectMonitorFollowsThePlcAndKeepsItsRows)
+{
+    sim.SetWord('D', 10, 0xFFFF);
+    sim.SetWord('D', 11, 0x0001);
+    WriteIni("Monitor", "DirectMonitor0", "D0010");
+    WriteIni("Monitor", "DirectMonitor1", "not an operand");
+    auto* d = Open<TMonitorDialog>("OnlineDirectMonitor");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(d->TxtMonitorOperand[1]->Text(), "");
+    TUserInput::Retype(*d->TxtMonitorOperand[2], "T0005");
+    TUserInput::Retype(*d->TxtMonitorOperand[3], "t0005");
+    TUserInput::Retype(*d->TxtMonitorOperand[4], "M0010");
+    EXPECT_EQ(d->CboType[4]->Items().Count(), 5);  // a bit operand takes the short list
+    using Row = std::tuple<int, int, std::string>;
+    EXPECT_EQ(Rows(d), (std::vector<Row> {{0, 3, "D0010"}, {2, 5, "T0005"}, {3, 4, "t0005"}, {4, 3, "M0010"}}));
+
+    Tick();
+    EXPECT_EQ(d->LblMonitorValue[0]->Caption(), "65535");
+    TUserInput::Select(*d->CboType[0], 1);  // DEC (I)
+    Tick();
+    EXPECT_EQ(d->LblMonitorValue[0]->Caption(), "-1");
+    TUserInput::Select(*d->CboType[0], dtHexD);
+    EXPECT_EQ(Rows(d).front(), Row(0, 11, "D0010"));
+    Tick();
+    // The family's word order: the operand's own word is the high one.
+    EXPECT_EQ(d->LblMonitorValue[0]->Caption(), "FFFF0001");
+    sim.SetWord('D', 10, 0x1234);
+    Tick();
+    EXPECT_EQ(d->LblMonitorValue[0]->Caption(), "12340001");
+
+    // The up arrow on a double word moves by two; the row follows.
+    TUserInput::ClickUpDown(*d->udDevice[0], true);
+    EXPECT_EQ(d->TxtMonitorOperand[0]->Text(), "D0012");
+    // A C row takes the short list; "HEX (D)" falls back to "DEC (W)".
+    TUserInput::Retype(*d->TxtMonitorOperand[0], "C0002");
+    EXPECT_EQ(d->CboType[0]->Items().Count(), 5);
+    EXPECT_EQ(d->CboType[0]->ItemIndex(), 0);
+
+    // Clearing a row removes it at once.
+    TUserInput::Retype(*d->TxtMonitorOperand[3], "");
+    EXPECT_EQ(Rows(d).size(), 3u);
+
+    // Monitoring stopped and started again brings the rows back.
+    frame->SetMonitoring(0, false);
+    EXPECT_TRUE(Rows(d).empty());
+    frame->RegisterNetworkPlc(0, 0, plc);
+    frame->SetMonitoring(0, true);
+    Tick();
+    EXPECT_EQ(Rows(d).size(), 3u);
+
+    // Help opens the family's help at its context.
+    TUserInput::Click(*d->CmdHelp);
+    ASSERT_FALSE(Application()->HelpLog().empty());
+    EXPECT_EQ(Application()->HelpLog().back().context, 118);
+
+    TUserInput::Click(*d->CmdClose);
+    Application()->ProcessReleases();
+    EXPECT_TRUE(Rows(d).empty());
+    EXPECT_EQ(frame->OnlineDialogCount(), 0);
+    EXPECT_EQ(ReadIni("Monitor", "DirectMonitor0"), "C0002");
+    EXPECT_EQ(ReadIni("Monitor", "DirectMonitor2"), "T0005");
+    EXPECT_EQ(ReadIni("Monitor", "DirectMonitor3"), "");
+}
+
+TEST_F(MonitorDialogs, RowsAreSavedWhenTheProgramEndsWithTheDialogOpen)
+{
+    auto* d = Open<TMonitorDialog>("OnlineDirectMonitor");
+    ASSERT_NE(d, nullptr);
+    TUserInput::Retype(*d->TxtMonitorOperand[0], "D0020");
+    FreeFrame();
+    EXPECT_EQ(MonitoredOperands().Count(), 0u);
+    EXPECT_EQ(ReadIni("Monitor", "DirectMonitor0"), "D0020");
+}
+
+TEST_F(MonitorDialogs, RowsHandledBeforeMonitoringAreRegisteredWhenItStarts)
+{
+    frame->SetMonitoring(0, false);
+    auto* d = Open<TMonitorDialog>("OnlineDirectMonitor");
+    ASSERT_NE(d, nullptr);
+    TUserInput::Retype(*d->TxtMonitorOperand[0], "D0010");
+    EXPECT_TRUE(Rows(d).empty());
+    frame->RegisterNetworkPlc(0, 0, plc);
+    frame->SetMonitoring(0, true);
+    sim.SetWord('D', 10, 77);
+    Tick(3);
+    EXPECT_EQ(d->LblMonitorValue[0]->Caption(), "77");
+}
+
+} // namespace
