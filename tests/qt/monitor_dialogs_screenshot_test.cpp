@@ -1,0 +1,42 @@
+// The monitor dialogs shown by the Qt backend and kept as pictures.
+#include "dialogs/online/monitor_dialog.h"
+#include "platform/ui/std_controls.h"
+#include "qt_test_fixture.h"
+
+namespace {
+
+// No PLC and no monitoring: the dialogs show what they are given.
+class TPictureHost : public IMonitorDialogHost {
+public:
+    CPlc* GetNetworkPlc(int, unsigned char) override { return nullptr; }
+    IMonitorHost* MonitorHost() override { return nullptr; }
+    void EndOnlineDialog() override {}
+    void SetCommunicationBusy(bool) override {}
+    bool IsCommunicationBusy() const override { return false; }
+};
+
+using QtMonitorDialogs = QtTest;
+
+TEST_F(QtMonitorDialogs, DirectMonitorShowsItsRows)
+{
+    TPictureHost host;
+    TOwned<TMonitorDialog> form(new TMonitorDialog(nullptr, host));
+    form->ShowForDevice(0, 0);
+    const char* rows[] = {"D0010", "T0005", "M0010", "D0020", ""};
+    for (int row = 0; row < TMonitorDialog::kRows; ++row)
+        form->TxtMonitorOperand[row]->SetText(rows[row]);
+    form->CboType[3]->SetItemIndex(dtAsciiW);
+    form->SetCurrentValue(0, 65535);
+    form->SetCurrentValue(1, 5);
+    form->SetCurrentValue(2, 0x00FF);
+    form->CboType[2]->SetItemIndex(dtBinW);  // without a PLC the lists stay full
+    form->SetCurrentValue(2, 0x00FF);
+    form->SetCurrentValue(3, 0x4126);
+    Settle();
+    QWidget* window = Window(form.get());
+    ASSERT_NE(window, nullptr);
+    SaveScreenshot(window, "TMonitorDialog", "dialogs");
+    form->Hide();
+}
+
+} // namespace
