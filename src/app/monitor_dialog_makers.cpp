@@ -4,6 +4,7 @@
 #include "app/frame_dialogs.h"
 #include "app/mdi_frame.h"
 #include "dialogs/online/monitor_dialog.h"
+#include "dialogs/online/operand_write.h"
 
 namespace {
 // The frame's services as the dialogs see them. One per frame, made before its first monitor
@@ -35,6 +36,9 @@ void InstallMonitorDialogs()
     TFrameDialogMakers makers = GetFrameDialogMakers();
     makers.directMonitor = [](TMDIFrame& frame, int port, unsigned char deviceNumber) {
         (new TMonitorDialog(&frame, HostOf(frame)))->ShowForDevice(port, deviceNumber);
+    };
+    makers.pointWrite = [](TMDIFrame& frame, int port, unsigned char deviceNumber) {
+        (new TOperandWrite(&frame, HostOf(frame)))->ShowForDevice(port, deviceNumber);
     };
     SetFrameDialogMakers(std::move(makers));
 }

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "dialogs/online/monitor_dialog.h"
+#include "dialogs/online/operand_write.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
@@ -167,6 +168,77 @@ TEST_F(MonitorDialogs, RowsHandledBeforeMonitoringAreRegisteredWhenItStarts)
     sim.SetWord('D', 10, 77);
     Tick(3);
     EXPECT_EQ(d->LblMonitorValue[0]->Caption(), "77");
+}
+
+TEST_F(MonitorDialogs, PointWriteWritesTypedValuesAndSaysWhatItRefuses)
+{
+    auto* d = Open<TOperandWrite>("OnlineWriteOperand");
+    ASSERT_NE(d, nullptr);
+    using Row = std::tuple<int, int, std::string>;
+    const auto enter = [&](int row, const std::string& value) {
+        TUserInput::Retype(*d->TxtWordNewValue[row], value);
+        TUserInput::Key(*d, VK_RETURN);
+    };
+    TUserInput::Retype(*d->TxtWordOperand[0], "D0010");
+    TUserInput::Key(*d, VK_RETURN);
+    TUserInput::Retype(*d->TxtWordOperand[1], "T0005");
+    TUserInput::Key(*d, VK_RETURN);
+    TUserInput::Retype(*d->TxtWordOperand[2], "m0010");
+    TUserInput::Key(*d, VK_RETURN);
+    TUserInput::Retype(*d->TxtWordOperand[3], "H0010");
+    TUserInput::Key(*d, VK_RETURN);
+    EXPECT_EQ(Rows(d), (std::vector<Row> {{0, 3, "D0010"}, {1, 5, "T0005"}, {2, 3, "M0010"}}));
+    EXPECT_EQ(d->CboOpeType[1]->Items().Count(), 3);
+
+    enter(0, "65535");
+    EXPECT_EQ(sim.Word('D', 10), 65535);
+    enter(0, "007");
+    EXPECT_EQ(sim.Word('D', 10), 7);
+    Tick();
+    EXPECT_EQ(d->LblWordValue[0]->Caption(), "7");
+
+    // Values the type refuses are said with the type's range; nothing is written.
+    for (const char* refused : {"65536", "-1", "+5"}) {
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        enter(0, refused);
+        EXPECT_EQ(sim.Word('D', 10), 7) << refused;
+        ASSERT_EQ(boxes.Count(), 1u) << refused;
+        EXPECT_EQ(boxes.Last().caption, "Error");
+        EXPECT_NE(boxes.Last().text.find("0 to 65535"), std::string::npos) << boxes.Last().text;
+        EXPECT_EQ(d->TxtWordNewValue[0]->Text(), refused);
+    }
+    boxes.ClearLog();
+    TUserInput::Select(*d->CboOpeType[0], dtHexW);
+    enter(0, "ff");
+    EXPECT_EQ(sim.Word('D', 10), 0xFF);
+    TUserInput::Select(*d->CboOpeType[0], dtDecD);
+    EXPECT_EQ(Rows(d).front(), Row(0, 11, "D0010"));
+    enter(0, "4294967295");
+    EXPECT_EQ(sim.Word('D', 10), 0xFFFF);
+    EXPECT_EQ(sim.Word('D', 11), 0xFFFF);
+    enter(1, "25");
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    // The up arrow moves a word row by one and its control follows the number.
+    TUserInput::Select(*d->CboOpeType[0], dtDecW);
+    TUserInput::ClickUpDown(*d->SpnUpDown[0], true);
+    EXPECT_EQ(d->TxtWordOperand[0]->Text(), "D0011");
+    EXPECT_EQ(d->SpnUpDown[0]->Position(), 11);
+
+    // A write the PLC does not answer is said, owned by the dialog, naming the operand.
+    sim.Stop();
+    boxes.Answer(mrOk);
+    enter(0, "5");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().owner, d);
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    EXPECT_NE(boxes.Last().text.find("D0011"), std::string::npos);
+    EXPECT_FALSE(frame->IsCommunicationBusy());
+
+    TUserInput::Click(*d->CmdCancel);
+    Application()->ProcessReleases();
+    EXPECT_EQ(ReadIni("Monitor", "OperandWrite2"), "m0010");
 }
 
 } // namespace

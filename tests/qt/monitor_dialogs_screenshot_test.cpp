@@ -1,5 +1,6 @@
 // The monitor dialogs shown by the Qt backend and kept as pictures.
 #include "dialogs/online/monitor_dialog.h"
+#include "dialogs/online/operand_write.h"
 #include "platform/ui/std_controls.h"
 #include "qt_test_fixture.h"
 
@@ -36,6 +37,26 @@ TEST_F(QtMonitorDialogs, DirectMonitorShowsItsRows)
     QWidget* window = Window(form.get());
     ASSERT_NE(window, nullptr);
     SaveScreenshot(window, "TMonitorDialog", "dialogs");
+    form->Hide();
+}
+
+TEST_F(QtMonitorDialogs, PointWriteShowsItsRows)
+{
+    TPictureHost host;
+    TOwned<TOperandWrite> form(new TOperandWrite(nullptr, host));
+    form->ShowForDevice(0, 0);
+    const char* rows[] = {"D0010", "T0005", "D0020", "", ""};
+    for (int row = 0; row < TOperandWrite::kRows; ++row)
+        form->TxtWordOperand[row]->SetText(rows[row]);
+    form->CboOpeType[2]->SetItemIndex(dtHexD);
+    form->SetCurrentValue(0, 1234);
+    form->SetCurrentValue(1, 50);
+    form->SetCurrentValue(2, 0x0001FFFF);
+    form->TxtWordNewValue[0]->SetText("100");
+    Settle();
+    QWidget* window = Window(form.get());
+    ASSERT_NE(window, nullptr);
+    SaveScreenshot(window, "TOperandWrite", "dialogs");
     form->Hide();
 }
 
