@@ -5,6 +5,7 @@
 #include "app/mdi_frame.h"
 #include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/operand_write.h"
+#include "dialogs/online/set_reset.h"
 
 namespace {
 // The frame's services as the dialogs see them. One per frame, made before its first monitor
@@ -39,6 +40,9 @@ void InstallMonitorDialogs()
     };
     makers.pointWrite = [](TMDIFrame& frame, int port, unsigned char deviceNumber) {
         (new TOperandWrite(&frame, HostOf(frame)))->ShowForDevice(port, deviceNumber);
+    };
+    makers.directSetReset = [](TMDIFrame& frame, int port, unsigned char deviceNumber) {
+        (new TSetReset(&frame, HostOf(frame)))->ShowForDevice(port, deviceNumber);
     };
     SetFrameDialogMakers(std::move(makers));
 }

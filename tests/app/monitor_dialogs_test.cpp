@@ -8,6 +8,7 @@
 
 #include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/operand_write.h"
+#include "dialogs/online/set_reset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
@@ -239,6 +240,48 @@ TEST_F(MonitorDialogs, PointWriteWritesTypedValuesAndSaysWhatItRefuses)
     TUserInput::Click(*d->CmdCancel);
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "OperandWrite2"), "m0010");
+}
+
+TEST_F(MonitorDialogs, SetResetTurnsBitsOnAndOffAndShowsThem)
+{
+    auto* d = Open<TSetReset>("OnlineDirectSetReset");
+    ASSERT_NE(d, nullptr);
+    TUserInput::Retype(*d->TxtBitOperand[0], "M0010");
+    TUserInput::Key(*d, VK_RETURN);
+    TUserInput::Retype(*d->TxtBitOperand[1], "D0010");  // a word is not watched here
+    TUserInput::Key(*d, VK_RETURN);
+    using Row = std::tuple<int, int, std::string>;
+    EXPECT_EQ(Rows(d), (std::vector<Row> {{0, 1, "M0010"}}));
+
+    TUserInput::Click(*d->CmdSet[0]);
+    EXPECT_TRUE(sim.Bit('M', 10));
+    Tick();
+    EXPECT_EQ(d->LblBitOperandValue[0]->Caption(), "1");
+    TUserInput::Click(*d->CmdReset[0]);
+    EXPECT_FALSE(sim.Bit('M', 10));
+    Tick();
+    EXPECT_EQ(d->LblBitOperandValue[0]->Caption(), "0");
+
+    // One address at a time, the letter as typed.
+    TUserInput::Retype(*d->TxtBitOperand[2], "m0017");
+    TUserInput::ClickUpDown(*d->UpDown[2], true);
+    EXPECT_EQ(d->TxtBitOperand[2]->Text(), "m0020");
+    TUserInput::Retype(*d->TxtBitOperand[3], "M");
+    TUserInput::ClickUpDown(*d->UpDown[3], true);
+    TUserInput::Click(*d->CmdSet[3]);
+    EXPECT_EQ(d->TxtBitOperand[3]->Text(), "M");
+
+    sim.Stop();
+    boxes.Answer(mrOk);
+    TUserInput::Click(*d->CmdSet[0]);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().owner, d);
+    EXPECT_NE(boxes.Last().text.find("M0010"), std::string::npos);
+
+    TUserInput::Click(*d->CmdClose);
+    Application()->ProcessReleases();
+    EXPECT_EQ(ReadIni("Monitor", "SetReset2"), "m0020");
+    EXPECT_EQ(frame->OnlineDialogCount(), 0);
 }
 
 } // namespace

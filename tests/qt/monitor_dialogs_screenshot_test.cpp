@@ -1,6 +1,7 @@
 // The monitor dialogs shown by the Qt backend and kept as pictures.
 #include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/operand_write.h"
+#include "dialogs/online/set_reset.h"
 #include "platform/ui/std_controls.h"
 #include "qt_test_fixture.h"
 
@@ -57,6 +58,24 @@ TEST_F(QtMonitorDialogs, PointWriteShowsItsRows)
     QWidget* window = Window(form.get());
     ASSERT_NE(window, nullptr);
     SaveScreenshot(window, "TOperandWrite", "dialogs");
+    form->Hide();
+}
+
+TEST_F(QtMonitorDialogs, SetResetShowsItsRows)
+{
+    TPictureHost host;
+    TOwned<TSetReset> form(new TSetReset(nullptr, host));
+    form->ShowForDevice(0, 0);
+    const char* rows[] = {"M0010", "Y0003", "m0017", "", ""};
+    for (int row = 0; row < TSetReset::kRows; ++row)
+        form->TxtBitOperand[row]->SetText(rows[row]);
+    form->SetCurrentValue(0, 1);
+    form->SetCurrentValue(1, 0);
+    form->SetCurrentValue(2, 1);
+    Settle();
+    QWidget* window = Window(form.get());
+    ASSERT_NE(window, nullptr);
+    SaveScreenshot(window, "TSetReset", "dialogs");
     form->Hide();
 }
 
