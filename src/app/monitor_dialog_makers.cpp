@@ -2,7 +2,9 @@
 #include "app/monitor_dialog_makers.h"
 
 #include "app/frame_dialogs.h"
+#include "app/ladder_window.h"
 #include "app/mdi_frame.h"
+#include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/operand_write.h"
 #include "dialogs/online/set_reset.h"
@@ -19,6 +21,14 @@ public:
     void EndOnlineDialog() override { frame_.EndOnlineDialog(); }
     void SetCommunicationBusy(bool busy) override { frame_.SetCommunicationBusy(busy); }
     bool IsCommunicationBusy() const override { return frame_.IsCommunicationBusy(); }
+    CLadder* ActiveLadder() override { return frame_.GetActiveLadder(); }
+    bool IsLadderOpen(const CLadder* ladder) override
+    {
+        for (int i = 0; ladder && i < frame_.LadderWindowCount(); ++i)
+            if (frame_.LadderWindow(i)->GetLadder() == ladder)
+                return true;
+        return false;
+    }
 
 private:
     TMDIFrame& frame_;
@@ -43,6 +53,9 @@ void InstallMonitorDialogs()
     };
     makers.directSetReset = [](TMDIFrame& frame, int port, unsigned char deviceNumber) {
         (new TSetReset(&frame, HostOf(frame)))->ShowForDevice(port, deviceNumber);
+    };
+    makers.batchMonitor = [](TMDIFrame& frame, int port, unsigned char deviceNumber) {
+        (new TBatchMonitor(&frame, HostOf(frame)))->ShowForDevice(port, deviceNumber);
     };
     SetFrameDialogMakers(std::move(makers));
 }

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <tuple>
 
+#include "app/plc_factory.h"
+#include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/monitor_dialog.h"
+#include "ladder/symbol_table.h"
+#include "platform/graphics/color.h"
 #include "dialogs/online/operand_write.h"
 #include "dialogs/online/set_reset.h"
 #include "platform/ui/actions.h"
@@ -282,6 +286,142 @@ TEST_F(MonitorDialogs, SetResetTurnsBitsOnAndOffAndShowsThem)
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "SetReset2"), "m0020");
     EXPECT_EQ(frame->OnlineDialogCount(), 0);
+}
+
+std::vector<std::string> Items(const TCustomComboBox& combo)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < combo.Items().Count(); ++i)
+        items.push_back(combo.Items()[i]);
+    return items;
+}
+
+int VisibleCount(TLabel* const* labels, int count)
+{
+    int visible = 0;
+    for (int i = 0; i < count; ++i)
+        visible += labels[i]->Visible() ? 1 : 0;
+    return visible;
+}
+
+TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
+{
+    window->ladder->SetPlc(CreatePlcByName("Norvet").release());
+    auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
+    ASSERT_NE(d, nullptr);
+    // Empty settings: inputs from 0, eight rows of eight points, no comments.
+    EXPECT_EQ(d->Letter(), 'I');
+    EXPECT_EQ(d->StartNumber(), "0");
+    EXPECT_EQ(d->CboBatchSpecSym->Text(), "I");
+    EXPECT_EQ(VisibleCount(d->LblBatDev, TBatchMonitor::kDevLabels), 64);
+    EXPECT_EQ(VisibleCount(d->LblBatCom, TBatchMonitor::kComLabels), 0);
+    EXPECT_EQ(d->CboMonDisp->Items().Count(), 5);
+    EXPECT_EQ(Rows(d).size(), 4u);  // the Norvet's 32 inputs, eight points a read
+    EXPECT_EQ(std::get<1>(Rows(d).front()), 2);
+
+    TUserInput::Retype(*d->TxtBatchSpecNo, "15");
+    EXPECT_EQ(d->StartNumber(), "10");
+    EXPECT_EQ(d->TxtBatchSpecNo->Text(), "15");
+    TUserInput::Click(*d->CmdPrev);
+    EXPECT_EQ(COperand("I" + d->StartNumber()).GetNumber(), 0);
+    TUserInput::Click(*d->CmdPrev);
+    EXPECT_EQ(COperand("I" + d->StartNumber()).GetNumber(), 0);
+
+    // A bit row shows its points' states by colour.
+    sim.SetBit('M', 2, true);
+    TUserInput::Select(*d->CboBatchSpecSym, 2);  // M
+    TUserInput::Retype(*d->TxtBatchSpecNo, "0");
+    ASSERT_EQ(d->Letter(), 'M');
+    Tick();
+    EXPECT_EQ(d->LblBatDev[2]->Color(), clYellow);
+    EXPECT_EQ(d->LblBatDev[1]->Color(), clBtnFace);
+
+    // Words with comments in double-word display: five rows on the even lines.
+    window->ladder->GetSymbolTable()->Add("Speed", "Line speed", "D0010");
+    sim.SetWord('D', 10, 1);
+    sim.SetWord('D', 11, 2);
+    TUserInput::Select(*d->CboBatchSpecSym, 8);  // D
+    TUserInput::Retype(*d->TxtBatchSpecNo, "10");
+    ASSERT_EQ(d->Letter(), 'D');
+    EXPECT_EQ(d->CboMonDisp->Items().Count(), 9);
+    TUserInput::Click(*d->ChkComment);
+    TUserInput::Select(*d->CboMonDisp, dtHexD);
+    EXPECT_EQ(d->GetRowCount(), 5);
+    EXPECT_EQ(d->LblBatCom[10]->Caption(), "Line speed");
+    EXPECT_FALSE(d->LblBatCom[1]->Visible());
+    EXPECT_TRUE(d->LblBatCom[2]->Visible());
+    EXPECT_EQ(std::get<1>(Rows(d).front()), 11);
+    Tick();
+    EXPECT_EQ(d->LblBatCom[0]->Caption(), "00010002");
+
+    // From "HEX (D)" to timers: the short list on "DEC (W)".
+    TUserInput::Select(*d->CboBatchSpecSym, 4);  // T (Preset)
+    ASSERT_EQ(d->Letter(), 'T');
+    EXPECT_EQ(d->CboMonDisp->Items().Count(), 5);
+    EXPECT_EQ(d->CboMonDisp->ItemIndex(), 0);
+    EXPECT_EQ(std::get<1>(Rows(d).front()), 5);
+
+    TUserInput::Click(*d->CmdClose);
+    Application()->ProcessReleases();
+    EXPECT_EQ(ReadIni("Monitor", "BatchMonitor"), "T10");
+    EXPECT_EQ(ReadIni("Monitor", "BatchComment"), "1");
+    EXPECT_EQ(frame->OnlineDialogCount(), 0);
+
+    // The stored preset letter reopens "T (Preset)".
+    auto* again = Open<TBatchMonitor>("OnlineBatchMonitor");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->CboBatchSpecSym->Text(), "T (Preset)");
+    EXPECT_EQ(again->Letter(), 'T');
+    EXPECT_TRUE(again->ChkComment->Checked());
+}
+
+TEST_F(MonitorDialogs, BatchMonitorTypeListFollowsTheFamily)
+{
+    struct Case {
+        const char* model;
+        bool d, l, h;
+    };
+    const Case cases[] = {{"Norvet", true, false, false}, {"Pellic", false, false, false},
+                          {"Dravon", true, true, false},  {"Tamsel", true, false, true}};
+    for (const Case& c : cases) {
+        window->ladder->SetPlc(CreatePlcByName(c.model).release());
+        auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
+        ASSERT_NE(d, nullptr);
+        const auto items = Items(*d->CboBatchSpecSym);
+        const auto has = [&](const char* text) { return std::find(items.begin(), items.end(), text) != items.end(); };
+        EXPECT_EQ(items.size(), 8u + c.d + c.l + c.h) << c.model;
+        EXPECT_EQ(has("D"), c.d) << c.model;
+        EXPECT_EQ(has("L"), c.l) << c.model;
+        EXPECT_EQ(has("H"), c.h) << c.model;
+        TUserInput::Click(*d->CmdClose);
+        Application()->ProcessReleases();
+    }
+}
+
+TEST_F(MonitorDialogs, BatchMonitorStopsUsingALadderThatClosed)
+{
+    window->ladder->SetPlc(CreatePlcByName("Norvet").release());
+    window->ladder->GetSymbolTable()->Add("Speed", "Line speed", "D0010");
+    auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetOperandComment("D0010"), "Line speed");
+    TComponent::Free(window->Form());
+    window = nullptr;
+    EXPECT_EQ(d->GetOperandComment("D0010"), "");
+    // Without a PLC for the port nothing is accepted.
+    TUserInput::Select(*d->CboBatchSpecSym, 8);
+    TUserInput::Retype(*d->TxtBatchSpecNo, "20");
+    EXPECT_EQ(d->Letter(), 'I');
+    auto network = CreatePlcByName("Norvet");
+    frame->RegisterNetworkPlc(0, 0, network.get());
+    TUserInput::Select(*d->CboBatchSpecSym, 8);  // D, checked by the network PLC
+    TUserInput::Retype(*d->TxtBatchSpecNo, "20");
+    TUserInput::Retype(*d->TxtBatchSpecNo, "21");
+    EXPECT_EQ(d->Letter(), 'D');
+    EXPECT_EQ(d->StartNumber(), "21");
+    TUserInput::Click(*d->CmdClose);
+    Application()->ProcessReleases();
+    frame->RegisterNetworkPlc(0, 0, nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/form.h"
 #include "plc/monitor/monitor_view.h"
 
+class CLadder;
 class CPlc;
 class COperand;
 class TCustomEdit;
@@ -22,6 +23,9 @@ public:
     virtual void EndOnlineDialog() = 0;
     virtual void SetCommunicationBusy(bool busy) = 0;
     virtual bool IsCommunicationBusy() const = 0;
+    // The document of the active ladder window, and whether a ladder window still holds it.
+    virtual CLadder* ActiveLadder() { return nullptr; }
+    virtual bool IsLadderOpen(const CLadder* /*ladder*/) { return false; }
 };
 
 class TMonitorDialogBase : public TForm, public IMonitorView {
@@ -53,6 +57,8 @@ protected:
     // The row's registration: removed, then (unit != 0) made again. `wanted` records that the row
     // should be monitored whether or not monitoring runs now.
     void UnregisterRow(int row);
+    // Rows of a dialog without row fields (the batch page): none wanted until registered.
+    void ResetWantedRows(std::size_t count) { wanted_.assign(count, false); }
     void RegisterOperand(int row, const std::string& text, unsigned char unit);
     bool IsRowInEngine(int row) const;
     virtual void RegisterRow(int row) = 0;
