@@ -1,5 +1,11 @@
 // The monitor dialogs shown by the Qt backend and kept as pictures.
+#include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/monitor_dialog.h"
+#include "families/norvet/norvet_models.h"
+#include "ladder/ladder.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/paths.h"
+#include "support/temp_folder.h"
 #include "dialogs/online/operand_write.h"
 #include "dialogs/online/set_reset.h"
 #include "platform/ui/std_controls.h"
@@ -7,10 +13,14 @@
 
 namespace {
 
-// No PLC and no monitoring: the dialogs show what they are given.
+// No monitoring: the dialogs show what they are given.
 class TPictureHost : public IMonitorDialogHost {
 public:
-    CPlc* GetNetworkPlc(int, unsigned char) override { return nullptr; }
+    CPlc* GetNetworkPlc(int, unsigned char) override { return plc; }
+    CLadder* ActiveLadder() override { return ladder; }
+    bool IsLadderOpen(const CLadder* l) override { return l && l == ladder; }
+    CPlc* plc = nullptr;
+    CLadder* ladder = nullptr;
     IMonitorHost* MonitorHost() override { return nullptr; }
     void EndOnlineDialog() override {}
     void SetCommunicationBusy(bool) override {}
@@ -77,6 +87,34 @@ TEST_F(QtMonitorDialogs, SetResetShowsItsRows)
     ASSERT_NE(window, nullptr);
     SaveScreenshot(window, "TSetReset", "dialogs");
     form->Hide();
+}
+
+TEST_F(QtMonitorDialogs, BatchMonitorShowsABitPageWithComments)
+{
+    TTempFolder folder;
+    SetIniFileNameOverride(folder.File("Varnolt.ini"));
+    CLadder ladder;
+    ladder.SetPlc(new CNorvet);
+    ladder.GetSymbolTable()->Add("Start", "Start button", "M0000");
+    ladder.GetSymbolTable()->Add("Stop", "Stop button", "M0001");
+    ladder.GetSymbolTable()->Add("Alarm", "Alarm lamp", "M0010");
+    TPictureHost host;
+    host.plc = ladder.GetPlc();
+    host.ladder = &ladder;
+    TOwned<TBatchMonitor> form(new TBatchMonitor(nullptr, host));
+    form->ShowForDevice(0, 0);
+    form->CboBatchSpecSym->SetItemIndex(2);  // M
+    form->TxtBatchSpecNo->SetText("0000");
+    form->ChkComment->SetChecked(true);
+    form->SetCurrentValue(0, 0x05);
+    form->SetCurrentValue(1, 0x01);
+    Settle();
+    QWidget* window = Window(form.get());
+    ASSERT_NE(window, nullptr);
+    SaveScreenshot(window, "TBatchMonitor", "dialogs");
+    form->Hide();
+    form.reset();
+    SetIniFileNameOverride("");
 }
 
 } // namespace
