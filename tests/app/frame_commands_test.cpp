@@ -69,7 +69,7 @@ TEST_F(FrameCommands, CommandsCarryTheirCaptionsHintsShortcutsAndGreyWithoutAHan
         {"SetCommunicationSettings", "Communications ...", "", "", true},
         {"OnlineFileUpload", "&Upload Program ...", "Upload Program|Upload program from PLC or Loader", "", false},
         {"OnlineVerify", "&Verify Program ...", "Verify Program|Verify program with PLC or Loader", "", false},
-        {"OnlineDirectSetReset", "Direct &Set/Reset ...", "|Set/Reset bit devices", "", false},
+        {"OnlineDirectSetReset", "Direct &Set/Reset ...", "|Set/Reset bit devices", "", true},
         {"OnlineLinkMap", "&Link Map", "Link map|Link map", "", false},
         {"OnlineDialup", "D&ial Up", "", "", true},
         {"OnlineShutDown", "&Shut Down", "", "", true},

@@ -2,12 +2,16 @@
 #include "app/frame_dialogs.h"
 #include "app/monitor_dialog_makers.h"
 #include "app_fixture.h"
+#include "foundation/format.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "app/plc_factory.h"
 #include "dialogs/online/batch_monitor.h"
+#include "dialogs/online/batch_set.h"
+#include "dialogs/online/batch_value.h"
 #include "dialogs/online/monitor_dialog.h"
 #include "ladder/symbol_table.h"
 #include "platform/graphics/color.h"
@@ -422,6 +426,102 @@ TEST_F(MonitorDialogs, BatchMonitorStopsUsingALadderThatClosed)
     TUserInput::Click(*d->CmdClose);
     Application()->ProcessReleases();
     frame->RegisterNetworkPlc(0, 0, nullptr);
+}
+
+TEST_F(MonitorDialogs, ChangeValueWritesARunOfWords)
+{
+    window->ladder->SetPlc(CreatePlcByName("Norvet").release());
+    auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
+    ASSERT_NE(d, nullptr);
+    TUserInput::Select(*d->CboBatchSpecSym, 8);  // D
+    TUserInput::Retype(*d->TxtBatchSpecNo, "0010");
+    ASSERT_EQ(d->Letter(), 'D');
+    const auto change = [&](const std::function<void(TBatchValue&)>& act) {
+        Headless().ExpectModal("BatchValue", [&](TForm& form) {
+            auto& dialog = static_cast<TBatchValue&>(form);
+            act(dialog);
+            TUserInput::Click(*dialog.CmdCancel);
+        });
+        TUserInput::Click(*d->CmdChange);
+    };
+    change([&](TBatchValue& v) {
+        EXPECT_EQ(v.CboVSym->Text(), "D");
+        TUserInput::Retype(*v.TxtVNo, "0010");
+        TUserInput::Retype(*v.TxtVPoint, "3");
+        TUserInput::Retype(*v.TxtValue, "100");
+        TUserInput::Click(*v.CmdExecute);
+    });
+    EXPECT_EQ(sim.Word('D', 10), 100);
+    EXPECT_EQ(sim.Word('D', 12), 100);
+    EXPECT_EQ(sim.Word('D', 13), 0);
+    change([&](TBatchValue& v) {
+        TUserInput::Retype(*v.TxtVNo, "0020");
+        TUserInput::Retype(*v.TxtVPoint, "3");
+        TUserInput::Retype(*v.TxtValue, "70000L");
+        TUserInput::Click(*v.CmdExecute);
+        TUserInput::Retype(*v.TxtVPoint, "1500");
+        EXPECT_EQ(v.TxtVPoint->Text(), "999");
+    });
+    for (int n : {20, 22, 24}) {
+        EXPECT_EQ(sim.Word('D', n), 70000 >> 16) << n;
+        EXPECT_EQ(sim.Word('D', n + 1), 70000 & 0xFFFF) << n;
+    }
+    // Refusals are said and write nothing.
+    boxes.Answer(mrOk).Answer(mrOk).Answer(mrOk);
+    change([&](TBatchValue& v) {
+        TUserInput::Retype(*v.TxtVNo, "0030");
+        TUserInput::Retype(*v.TxtValue, "H12345");
+        TUserInput::Click(*v.CmdExecute);
+        TUserInput::Retype(*v.TxtValue, "5");
+        TUserInput::Retype(*v.TxtVPoint, "x2");
+        TUserInput::Click(*v.CmdExecute);
+        TUserInput::Retype(*v.TxtVPoint, "1");
+        TUserInput::Retype(*v.TxtVNo, "99999");
+        TUserInput::Click(*v.CmdExecute);
+    });
+    EXPECT_EQ(sim.Word('D', 30), 0);
+    ASSERT_EQ(boxes.Count(), 3u);
+    EXPECT_NE(boxes.Log()[0].text.find("H12345"), std::string::npos);
+    EXPECT_NE(boxes.Log()[1].text.find("points"), std::string::npos);
+    EXPECT_NE(boxes.Log()[2].text.find("D99999"), std::string::npos);
+    EXPECT_FALSE(frame->IsCommunicationBusy());
+}
+
+TEST_F(MonitorDialogs, BatchSetWritesARunOfBitsSkippingMissingPoints)
+{
+    window->ladder->SetPlc(CreatePlcByName("Norvet").release());
+    // The last internal relay of the model: a run from just before it goes past the end.
+    int last = 0;
+    for (int n = 0; n < 10000; ++n)
+        if (n % 10 < 8 && plc->IsAllocationNumberValid(FormatText("M%04d", n)))
+            last = n;
+    ASSERT_GT(last, 20);
+    const int beforeLast = last % 10 == 0 ? last - 3 : last - 1;
+    auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
+    ASSERT_NE(d, nullptr);
+    TUserInput::Select(*d->CboBatchSpecSym, 2);  // M
+    TUserInput::Retype(*d->TxtBatchSpecNo, "0000");
+    ASSERT_EQ(d->Letter(), 'M');
+    Headless().ExpectModal("BatchSet", [&](TForm& form) {
+        auto& dialog = static_cast<TBatchSet&>(form);
+        EXPECT_EQ(dialog.CboOperand->Text(), "M");
+        TUserInput::Retype(*dialog.TxtNo, "0000");
+        TUserInput::Retype(*dialog.TxtPoint, "10");
+        TUserInput::Click(*dialog.CmdSet);
+        // Past the last input the points are skipped, the ones before still set.
+        TUserInput::Retype(*dialog.TxtNo, FormatText("%04d", beforeLast));
+        TUserInput::Retype(*dialog.TxtPoint, "6");
+        TUserInput::Click(*dialog.CmdSet);
+        TUserInput::Click(*dialog.CmdClose);
+    });
+    TUserInput::Click(*d->CmdChange);
+    for (int n : {0, 1, 7, 10, 11})
+        EXPECT_TRUE(sim.Bit('M', n)) << n;
+    EXPECT_FALSE(sim.Bit('M', 12));
+    EXPECT_FALSE(sim.Bit('M', 8));
+    EXPECT_TRUE(sim.Bit('M', beforeLast));
+    EXPECT_TRUE(sim.Bit('M', last));
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 } // namespace

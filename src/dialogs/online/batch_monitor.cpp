@@ -1,6 +1,9 @@
 // The batch monitor dialog.
 #include "dialogs/online/batch_monitor.h"
 
+#include "dialogs/online/batch_set.h"
+#include "dialogs/online/batch_value.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -100,8 +103,6 @@ TBatchMonitor::TBatchMonitor(TComponent* owner, IMonitorDialogHost& host)
     CmdNext->SetCaption(">>");
     CmdChange = CreateControl<TButton>(this, "CmdChange", 120, buttons, 81, 25);
     CmdChange->SetCaption("Change");
-    // The change-value and set/reset windows of a page are not in this build.
-    CmdChange->SetEnabled(false);
     CmdClose = CreateControl<TButton>(this, "CmdClose", 260, buttons, 81, 25);
     CmdClose->SetCaption("&Close");
     CmdHelp = CreateControl<TButton>(this, "CmdHelp", 352, buttons, 81, 25);
@@ -125,8 +126,22 @@ TBatchMonitor::TBatchMonitor(TComponent* owner, IMonitorDialogHost& host)
     ChkComment->OnClick = [this](TComponent*) { FillRows(); };
     CmdPrev->OnClick = [this](TComponent*) { CmdPrevClick(); };
     CmdNext->OnClick = [this](TComponent*) { CmdNextClick(); };
+    CmdChange->OnClick = [this](TComponent*) { CmdChangeClick(); };
     CmdClose->OnClick = [this](TComponent*) { Close(); };
     CmdHelp->OnClick = [this](TComponent*) { ShowHelp(); };
+}
+
+void TBatchMonitor::CmdChangeClick()
+{
+    if (letter_ == ' ')
+        return;
+    if (IsBitType()) {
+        TOwned<TBatchSet> dialog(new TBatchSet(this, host_, letter_));
+        dialog->ShowFor(ComPort(), DeviceNumber());
+    } else {
+        TOwned<TBatchValue> dialog(new TBatchValue(this, host_, letter_));
+        dialog->ShowFor(ComPort(), DeviceNumber());
+    }
 }
 
 TBatchMonitor::~TBatchMonitor() = default;

@@ -34,6 +34,8 @@ public:
 
     void CmdPrevClick();
     void CmdNextClick();
+    // Set/Reset for a bit page, Change Value for a word page.
+    void CmdChangeClick();
 
     TComboBox* CboBatchSpecSym = nullptr;
     TEdit* TxtBatchSpecNo = nullptr;

@@ -149,12 +149,17 @@ void TMonitorDialogBase::ShowHelp()
         Application()->HelpFileContext(plc->HelpFileName(), helpContext_);
 }
 
+void ShowOnlineError(IMonitorDialogHost& host, TForm* owner, const std::string& text)
+{
+    const bool wasBusy = host.IsCommunicationBusy();
+    host.SetCommunicationBusy(true);
+    MessageBox(text, LoadResString(sidErrorCaption), mbOK, miError, owner);
+    host.SetCommunicationBusy(wasBusy);
+}
+
 void TMonitorDialogBase::ShowError(const std::string& text)
 {
-    const bool wasBusy = host_.IsCommunicationBusy();
-    host_.SetCommunicationBusy(true);
-    MessageBox(text, LoadResString(sidErrorCaption), mbOK, miError, this);
-    host_.SetCommunicationBusy(wasBusy);
+    ShowOnlineError(host_, this, text);
 }
 
 void TMonitorDialogBase::LeaveEngine()

@@ -28,6 +28,9 @@ public:
     virtual bool IsLadderOpen(const CLadder* /*ladder*/) { return false; }
 };
 
+// An error box owned by the dialog, with the busy flag set around it so that monitoring waits.
+void ShowOnlineError(IMonitorDialogHost& host, TForm* owner, const std::string& text);
+
 class TMonitorDialogBase : public TForm, public IMonitorView {
 public:
     TMonitorDialogBase(TComponent* owner, IMonitorDialogHost& host, unsigned char kind, int helpContext);

@@ -309,3 +309,62 @@ std::string TypedValueRange(int type)
     default: return std::string();
     }
 }
+
+namespace {
+struct TBatchValueParts {
+    bool hex = false;
+    bool longValue = false;
+    std::string digits;
+};
+
+TBatchValueParts SplitBatchValue(const std::string& text)
+{
+    TBatchValueParts parts;
+    parts.digits = text;
+    if (!parts.digits.empty() && parts.digits.front() == 'H') {
+        parts.hex = true;
+        parts.digits.erase(0, 1);
+    }
+    if (!parts.digits.empty() && parts.digits.back() == 'L') {
+        parts.longValue = true;
+        parts.digits.pop_back();
+    }
+    return parts;
+}
+} // namespace
+
+uint32_t ParseBatchValue(const std::string& text, bool& doubleWord)
+{
+    const TBatchValueParts parts = SplitBatchValue(text);
+    if (parts.longValue)
+        doubleWord = true;
+    return ParseTypedValue(parts.hex ? dtHexD : dtDecD, parts.digits);
+}
+
+bool IsBatchValueText(const std::string& text)
+{
+    const TBatchValueParts parts = SplitBatchValue(text);
+    if (parts.digits.empty())
+        return false;
+    for (const char c : parts.digits) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (parts.hex ? !std::isxdigit(u) : !(std::isdigit(u) || c == '-'))
+            return false;
+    }
+    const bool negative = parts.digits.front() == '-';
+    bool dbl = false;
+    const uint32_t value = ParseBatchValue(text, dbl);
+    int type = dtHexW;
+    if (parts.hex)
+        type = parts.longValue ? dtHexD : dtHexW;
+    else if (parts.longValue)
+        type = negative ? dtDecL : dtDecD;
+    else
+        type = negative ? dtDecI : dtDecW;
+    std::string canonical = parts.digits;
+    while (canonical.size() > 1 && canonical[0] == '0')
+        canonical.erase(0, 1);
+    for (char& c : canonical)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return canonical == FormatTypedValue(type, value);
+}

@@ -84,3 +84,8 @@ bool CheckValue(int type, const std::string& text);
 uint32_t ParseTypedValue(int type, const std::string& text);
 // The range a display type accepts, for the refusal message ("0 to 65535").
 std::string TypedValueRange(int type);
+
+// Values of the batch change: an optional leading "H" (hexadecimal), the digits, an optional
+// trailing "L" (32 bits); without "L" a 16-bit value, 0 to 65535 or -32768 to -1.
+bool IsBatchValueText(const std::string& text);
+uint32_t ParseBatchValue(const std::string& text, bool& doubleWord);

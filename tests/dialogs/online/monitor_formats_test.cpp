@@ -164,4 +164,29 @@ TEST(MonitorFormats, CheckValueAcceptsExactlyTheTypesRange)
     }
 }
 
+TEST(MonitorFormats, BatchValuesTakeHexAndLongMarks)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        uint32_t value;
+        bool dbl;
+    };
+    const Case cases[] = {
+        {"H1F", true, 0x1F, false},       {"H12345", false, 0, false},   {"H12345L", true, 0x12345, true},
+        {"-1", true, 0xFFFFFFFFu, false}, {"-40000", false, 0, false},   {"70000", false, 0, false},
+        {"70000L", true, 70000, true},    {"65535", true, 65535, false}, {"+5", false, 0, false},
+        {"", false, 0, false},            {"H", false, 0, false},        {"12 ", false, 0, false},
+        {"-2147483648L", true, 0x80000000u, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsBatchValueText(c.text), c.valid) << c.text;
+        if (c.valid) {
+            bool dbl = false;
+            EXPECT_EQ(ParseBatchValue(c.text, dbl), c.value) << c.text;
+            EXPECT_EQ(dbl, c.dbl) << c.text;
+        }
+    }
+}
+
 } // namespace
