@@ -1,5 +1,7 @@
 // The monitor dialogs shown by the Qt backend and kept as pictures.
 #include "dialogs/online/batch_monitor.h"
+#include "dialogs/online/batch_set.h"
+#include "dialogs/online/batch_value.h"
 #include "dialogs/online/monitor_dialog.h"
 #include "families/norvet/norvet_models.h"
 #include "ladder/ladder.h"
@@ -115,6 +117,33 @@ TEST_F(QtMonitorDialogs, BatchMonitorShowsABitPageWithComments)
     form->Hide();
     form.reset();
     SetIniFileNameOverride("");
+}
+
+TEST_F(QtMonitorDialogs, BatchChangeDialogsShowTheirFields)
+{
+    CNorvet plc;
+    TPictureHost host;
+    host.plc = &plc;
+    TOwned<TBatchValue> value(new TBatchValue(nullptr, host, 'D'));
+    value->Initialize();
+    value->TxtVNo->SetText("0010");
+    value->TxtVPoint->SetText("3");
+    value->TxtValue->SetText("100");
+    value->Show();
+    Settle();
+    ASSERT_NE(Window(value.get()), nullptr);
+    SaveScreenshot(Window(value.get()), "TBatchValue", "dialogs");
+    value->Hide();
+
+    TOwned<TBatchSet> set(new TBatchSet(nullptr, host, 'M'));
+    set->Initialize();
+    set->TxtNo->SetText("0000");
+    set->TxtPoint->SetText("10");
+    set->Show();
+    Settle();
+    ASSERT_NE(Window(set.get()), nullptr);
+    SaveScreenshot(Window(set.get()), "TBatchSet", "dialogs");
+    set->Hide();
 }
 
 } // namespace
