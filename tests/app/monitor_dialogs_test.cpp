@@ -18,6 +18,7 @@
 #include "dialogs/online/operand_write.h"
 #include "dialogs/online/set_reset.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "plc/monitor/monitor_cycle.h"
@@ -245,6 +246,9 @@ TEST_F(MonitorDialogs, PointWriteWritesTypedValuesAndSaysWhatItRefuses)
     EXPECT_NE(boxes.Last().text.find("D0011"), std::string::npos);
     EXPECT_FALSE(frame->IsCommunicationBusy());
 
+    TUserInput::Click(*d->CmdHelp);
+    ASSERT_FALSE(Application()->HelpLog().empty());
+    EXPECT_EQ(Application()->HelpLog().back().context, 119);
     TUserInput::Click(*d->CmdCancel);
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "OperandWrite2"), "m0010");
@@ -286,6 +290,9 @@ TEST_F(MonitorDialogs, SetResetTurnsBitsOnAndOffAndShowsThem)
     EXPECT_EQ(boxes.Last().owner, d);
     EXPECT_NE(boxes.Last().text.find("M0010"), std::string::npos);
 
+    TUserInput::Click(*d->CmdHelp);
+    ASSERT_FALSE(Application()->HelpLog().empty());
+    EXPECT_EQ(Application()->HelpLog().back().context, 800);
     TUserInput::Click(*d->CmdClose);
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "SetReset2"), "m0020");
@@ -323,6 +330,13 @@ TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
     EXPECT_EQ(Rows(d).size(), 4u);  // the Norvet's 32 inputs, eight points a read
     EXPECT_EQ(std::get<1>(Rows(d).front()), 2);
 
+    TUserInput::RightClick(*d, 200, 120);
+    EXPECT_TRUE(d->SetReset->Enabled());
+    EXPECT_FALSE(d->ChangeValue->Enabled());
+    TUserInput::Click(*d->CmdHelp);
+    ASSERT_FALSE(Application()->HelpLog().empty());
+    EXPECT_EQ(Application()->HelpLog().back().context, 801);
+
     TUserInput::Retype(*d->TxtBatchSpecNo, "15");
     EXPECT_EQ(d->StartNumber(), "10");
     EXPECT_EQ(d->TxtBatchSpecNo->Text(), "15");
@@ -351,6 +365,9 @@ TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
     TUserInput::Click(*d->ChkComment);
     TUserInput::Select(*d->CboMonDisp, dtHexD);
     EXPECT_EQ(d->GetRowCount(), 5);
+    TUserInput::RightClick(*d, 200, 120);
+    EXPECT_FALSE(d->SetReset->Enabled());
+    EXPECT_TRUE(d->ChangeValue->Enabled());
     EXPECT_EQ(d->LblBatCom[10]->Caption(), "Line speed");
     EXPECT_FALSE(d->LblBatCom[1]->Visible());
     EXPECT_TRUE(d->LblBatCom[2]->Visible());

@@ -13,6 +13,8 @@
 #include "platform/graphics/color.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
@@ -127,8 +129,31 @@ TBatchMonitor::TBatchMonitor(TComponent* owner, IMonitorDialogHost& host)
     CmdPrev->OnClick = [this](TComponent*) { CmdPrevClick(); };
     CmdNext->OnClick = [this](TComponent*) { CmdNextClick(); };
     CmdChange->OnClick = [this](TComponent*) { CmdChangeClick(); };
+    SetReset = new TAction(this);
+    SetReset->SetName("SetReset");
+    SetReset->SetCaption("Set/Reset");
+    SetReset->OnExecute = [this](TComponent*) { CmdChangeClick(); };
+    ChangeValue = new TAction(this);
+    ChangeValue->SetName("ChangeValue");
+    ChangeValue->SetCaption("Change Value");
+    ChangeValue->OnExecute = [this](TComponent*) { CmdChangeClick(); };
+    BatchPopup = new TPopupMenu(this);
+    BatchPopup->SetName("BatchPopup");
+    for (TAction* action : {SetReset, ChangeValue}) {
+        auto* item = new TMenuItem(this);
+        item->SetAction(action);
+        BatchPopup->Items()->Add(item);
+    }
+    BatchPopup->OnPopup = [this](TComponent*) { BatchPopupPopup(); };
+    SetPopupMenu(BatchPopup);
     CmdClose->OnClick = [this](TComponent*) { Close(); };
     CmdHelp->OnClick = [this](TComponent*) { ShowHelp(); };
+}
+
+void TBatchMonitor::BatchPopupPopup()
+{
+    SetReset->SetEnabled(letter_ != ' ' && IsBitType());
+    ChangeValue->SetEnabled(letter_ != ' ' && !IsBitType());
 }
 
 void TBatchMonitor::CmdChangeClick()

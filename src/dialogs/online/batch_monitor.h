@@ -9,7 +9,10 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TEdit;
+class TAction;
 class TLabel;
+class TMenuItem;
+class TPopupMenu;
 
 class TBatchMonitor : public TMonitorDialogBase {
 public:
@@ -36,6 +39,8 @@ public:
     void CmdNextClick();
     // Set/Reset for a bit page, Change Value for a word page.
     void CmdChangeClick();
+    // Set/Reset only on a bit page, Change Value only on a word page.
+    void BatchPopupPopup();
 
     TComboBox* CboBatchSpecSym = nullptr;
     TEdit* TxtBatchSpecNo = nullptr;
@@ -46,6 +51,9 @@ public:
     TButton* CmdChange = nullptr;
     TButton* CmdClose = nullptr;
     TButton* CmdHelp = nullptr;
+    TPopupMenu* BatchPopup = nullptr;
+    TAction* SetReset = nullptr;
+    TAction* ChangeValue = nullptr;
     TLabel* LblBatDev[kDevLabels] = {};
     TLabel* LblBatCom[kComLabels] = {};
 
