@@ -1,5 +1,5 @@
-// One monitoring step with the monitor dialogs open (direct monitor, point write and set/reset,
-// 15 rows, through the real dialogs) and a batch page of 20 registers or of 64 points, against
+// One monitoring step with the four monitor dialogs open (direct monitor, point write and
+// set/reset with 15 rows, and a batch page of 20 registers or of 64 points), against
 // the simulated Norvet PLC taking the line's time for every byte. Reports the ratio of the time
 // taken to the line limit of the step's frames.
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/monitor_formats.h"
 #include "dialogs/online/operand_write.h"
@@ -35,12 +36,6 @@ public:
 private:
     CPlc& plc_;
     IMonitorHost& host_;
-};
-
-class TCountingView : public IMonitorView {
-public:
-    void SetCurrentValue(int, int) override { ++values; }
-    int values = 0;
 };
 
 std::string Text(char letter, int number)
@@ -94,17 +89,18 @@ void BM_MonitorStepWithDialogs(benchmark::State& state)
         }
         monitor->CboType[0]->SetItemIndex(dtDecD);
         monitor->RegisterRow(0);
-        TCountingView batch;
-        if (bitPage) {
-            for (int i = 0; i < 8; ++i)
-                RegisterMonitoredOperand(host, mkBatchMonitor, &batch, muByte, COperand(Text('M', i * 10)), i);
-        } else {
-            for (int i = 0; i < 20; ++i)
-                RegisterMonitoredOperand(host, mkBatchMonitor, &batch, muWord, COperand(Text('D', 300 + i)), i);
-        }
+        TOwned<TBatchMonitor> batch(new TBatchMonitor(nullptr, dialogHost));
+        batch->ShowForDevice(0, 0);
+        batch->CboBatchSpecSym->SetItemIndex(bitPage ? 2 : 8);  // M or D
+        batch->TxtBatchSpecNo->SetText(bitPage ? "0000" : "0020");
+        const bool filled = batch->Letter() == (bitPage ? 'M' : 'D');
+        if (!filled)
+            state.SkipWithError("the batch page did not fill");
 
         double seconds = 0, limit = 0;
         for (auto _ : state) {
+            if (!filled)
+                break;
             const std::size_t requests = sim.Requests().size(), replies = sim.Replies().size();
             const int errors = link.Network(0).GetErrorCount(0);
             const auto start = std::chrono::steady_clock::now();
@@ -122,7 +118,6 @@ void BM_MonitorStepWithDialogs(benchmark::State& state)
             state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
             state.counters["ratio_to_limit"] = seconds / limit;
         }
-        MonitoredOperands().RemoveItems(mkBatchMonitor, &batch, -1);
     }
     ClearMonitoredOperands();
     link.Network(0).ClosePort();
