@@ -5,6 +5,7 @@
 
 #include "app/mdi_frame.h"
 #include "app/message_form.h"
+#include "app/monitor_dialog_makers.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "dialogs/edit/edit_dialogs.h"
 #include "editor/ladder_editor.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     InstallRungConverter();
     InstallLadderEditor();
     RegisterEditDialogs();
+    InstallMonitorDialogs();
     InstallQtBackend(argc, argv);
     // Boxes with a picture show in the program's own message dialog.
     TPictureMessageService messages;

@@ -79,14 +79,15 @@ void TMDIFrame::ShowOnlineDialog(int which)
 {
     static const TDeviceDialogMaker kMakers[] = {&TFrameDialogMakers::pointWrite, &TFrameDialogMakers::setReset,
                                                  &TFrameDialogMakers::directMonitor, &TFrameDialogMakers::batchMonitor};
-    CPlc* plc = ActivePlc();
-    if (!plc || LadderWindowCount() == 0)
-        return;
+    // The active ladder window's PLC gives the port and device.
+    ILadderWindow* active = GetActiveLadderWindow();
+    CPlc* plc = active && active->GetLadder() ? active->GetPlc() : nullptr;
     const auto& make = GetFrameDialogMakers().*kMakers[which];
-    if (!make)
+    if (!plc || !make)
         return;
-    make(*this, plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
+    // Counted before it shows: a dialog that closes at once ends its own count.
     BeginOnlineDialog();
+    make(*this, plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
 }
 
 void TMDIFrame::OnlineWriteOperandExecute() { ShowOnlineDialog(0); }

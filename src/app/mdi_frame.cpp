@@ -1,4 +1,5 @@
 #include "app/mdi_frame.h"
+#include "app/frame_dialogs.h"
 
 #include <algorithm>
 #include <chrono>

@@ -94,9 +94,8 @@ TEST_F(FrameOwnCommands, OnlineDialogsOpenForThePlcsPortAndDeviceAndAreCounted)
     EXPECT_EQ(f.OnlineDialogCount(), 0);
 
     TDocumentWindow& window = OpenDocumentWindow(f);
-    window.ladder->SetPlc(NewNorvet());
-    window.ladder->GetPlc()->SetComPort(1);
-    window.ladder->GetPlc()->SetDeviceNumber(5);
+    window.GetPlc()->SetComPort(1);
+    window.GetPlc()->SetDeviceNumber(5);
     for (const char* action : actions)
         Execute(action);
     EXPECT_EQ(made, (std::vector<std::string> {"write 1/5", "setreset 1/5", "direct 1/5", "batch 1/5"}));

@@ -854,7 +854,12 @@ void TQtBackend::Sync(TQtPeer& peer)
         }
     } else if (auto* stat = dynamic_cast<TStaticText*>(control)) {
         auto* l = static_cast<QLabel*>(w);
-        l->setText(text);
+        // As a label: '&' marks the access key and "&&" shows one '&'.
+        QString shown = text;
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        shown.remove(QLatin1Char('&'));
+        shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        l->setText(shown);
         l->setTextFormat(Qt::PlainText);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setAlignment(AlignmentOf(stat->Alignment()));

@@ -1,0 +1,175 @@
+// The batch change-value dialog.
+#include "dialogs/online/batch_value.h"
+
+#include <cctype>
+
+#include "dialogs/online/monitor_dialog_base.h"
+#include "dialogs/online/monitor_formats.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "platform/system/message_box.h"
+#include "platform/system/modal_result.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "plc/operand.h"
+#include "plc/plc.h"
+
+namespace {
+enum : int {
+    sidDravonName = 17,
+    sidErrorCaption = 77,
+    sidPellicName = 193,
+    sidInvalidAllocation = 236,
+    sidWriteFailed = 659,
+    sidPointsNotNumber = 662,
+    sidBatchValueRange = 663,
+};
+constexpr int kMaxPoints = 999;
+
+// A points text of digits only (at most a few, so that it cannot overflow), else nothing.
+bool ReadPoints(const std::string& text, int& points)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (const char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    points = std::stoi(text);
+    return true;
+}
+} // namespace
+
+TBatchValue::TBatchValue(TComponent* owner, IMonitorDialogHost& host, char letter)
+    : TForm(owner), host_(host), letter_(letter)
+{
+    SetName("BatchValue");
+    SetCaption("Change Value Dialog");
+    SetBorderStyle(bsDialog);
+    SetPosition(poOwnerFormCenter);
+    SetClientSize(272, 150);
+    const char* captions[] = {"&Operand", "&No.", "&Points", "&Value"};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = CreateControl<TLabel>(this, std::string("Label") + std::to_string(i + 1), 8, 12 + i * 28, 56, 13);
+        label->SetCaption(captions[i]);
+    }
+    CboVSym = CreateControl<TComboBox>(this, "CboVSym", 72, 8, 105, 21);
+    CboVSym->SetStyle(csDropDownList);
+    TxtVNo = CreateControl<TEdit>(this, "TxtVNo", 72, 36, 105, 21);
+    TxtVNo->SetText("0");
+    TxtVPoint = CreateControl<TEdit>(this, "TxtVPoint", 72, 64, 89, 21);
+    TxtVPoint->SetText("1");
+    UdVPoint = CreateControl<TUpDown>(this, "UdVPoint", 161, 64, 16, 21);
+    UdVPoint->SetMin(0);
+    UdVPoint->SetMax(kMaxPoints);
+    UdVPoint->SetPosition(1);
+    UdVPoint->SetAssociate(TxtVPoint);
+    TxtValue = CreateControl<TEdit>(this, "TxtValue", 72, 92, 105, 21);
+    TxtValue->SetText("0");
+    auto* hint = CreateControl<TLabel>(this, "LblHint", 72, 120, 190, 13);
+    hint->SetCaption("n:DEC Hn:HEX (H)nL:32bit");
+    CmdExecute = CreateControl<TButton>(this, "CmdExecute", 186, 8, 78, 25);
+    CmdExecute->SetCaption("&Execute");
+    CmdExecute->SetDefault(true);
+    CmdCancel = CreateControl<TButton>(this, "CmdCancel", 186, 40, 78, 25);
+    CmdCancel->SetCaption("&Close");
+    CmdCancel->SetCancel(true);
+    CmdCancel->SetModalResult(mrCancel);
+    CmdExecute->OnClick = [this](TComponent*) { CmdExecuteClick(); };
+    TxtVPoint->OnChange = [this](TComponent*) {
+        int points = 0;
+        if (ReadPoints(TxtVPoint->Text(), points) && points > kMaxPoints)
+            TxtVPoint->SetText("999");
+        else if (TxtVPoint->Text().size() > 9)
+            TxtVPoint->SetText("999");
+    };
+}
+
+TBatchValue::~TBatchValue() = default;
+
+int TBatchValue::ShowFor(int port, unsigned char deviceNumber)
+{
+    port_ = port;
+    device_ = deviceNumber;
+    Initialize();
+    return ShowModal();
+}
+
+void TBatchValue::Initialize()
+{
+    CPlc* plc = host_.GetNetworkPlc(port_, device_);
+    if (!plc)
+        return;
+    const std::string name = plc->GetPlcName();
+    struct TEntry {
+        int stringId;
+        char letter;
+        bool listed;
+    };
+    const TEntry entries[] = {
+        {5235, 't', !plc->IsKVXSeriesPLC()},
+        {5236, 'T', true},
+        {5237, 'c', !plc->IsKVXSeriesPLC()},
+        {5238, 'C', true},
+        {5240, 'D', name != LoadResString(sidPellicName)},
+        {5241, 'L', plc->IsNorvetSeriesPLC() && name == LoadResString(sidDravonName)},
+    };
+    letters_.clear();
+    CboVSym->Items().Clear();
+    for (const TEntry& entry : entries)
+        if (entry.listed) {
+            CboVSym->Items().Add(LoadResString(entry.stringId));
+            letters_.push_back(entry.letter);
+        }
+    for (std::size_t i = 0; i < letters_.size(); ++i)
+        if (letters_[i] == letter_)
+            CboVSym->SetItemIndex(static_cast<int>(i));
+}
+
+void TBatchValue::CmdExecuteClick()
+{
+    CPlc* plc = host_.GetNetworkPlc(port_, device_);
+    const int index = CboVSym->ItemIndex();
+    if (!plc || index < 0 || static_cast<std::size_t>(index) >= letters_.size())
+        return;
+    const std::string valueText = TxtValue->Text();
+    int points = 1;
+    if (!TxtVPoint->Text().empty() && !ReadPoints(TxtVPoint->Text(), points)) {
+        MessageBox(LoadResString(sidPointsNotNumber), LoadResString(sidErrorCaption), mbOK, miError, this);
+        FocusControl(TxtVPoint);
+        return;
+    }
+    const char letter = letters_[static_cast<std::size_t>(index)];
+    const std::string text = std::string(1, letter) + TxtVNo->Text();
+    if (!plc->IsAllocationNumberValid(text)) {
+        ShowOnlineError(host_, this, FormatText(LoadResString(sidInvalidAllocation), text));
+        return;
+    }
+    if (points > 0 && !IsBatchValueText(valueText)) {
+        // The value field keeps what was typed, so that it can be corrected.
+        MessageBox(FormatText(LoadResString(sidBatchValueRange), valueText), LoadResString(sidErrorCaption), mbOK,
+                   miError, this);
+        FocusControl(TxtValue);
+        return;
+    }
+    const COperand first(text);
+    if (text.size() < 2 || !first.HasAllocationNumberForm())
+        return;
+    unsigned char unit = muWord;
+    const unsigned char type = first.GetOperandType();
+    if (type == OperandType::Timer || type == OperandType::Counter)
+        unit = std::islower(static_cast<unsigned char>(letter)) ? muCurrent : muPreset;
+    bool dbl = false;
+    const uint32_t value = ParseBatchValue(valueText, dbl);
+    if (dbl)
+        unit = muDouble;
+    for (int k = 0; k < points; ++k) {
+        COperand operand(text);
+        operand.Increment(unit == muDouble ? 2 * k : k);
+        if (!plc->IsValidRange(&operand, unit == muDouble ? 2 : 1))
+            return;
+        if (plc->WriteOperand(unit, operand, value) != 1) {
+            ShowOnlineError(host_, this, FormatText(LoadResString(sidWriteFailed), operand.GetText()));
+            return;
+        }
+    }
+}

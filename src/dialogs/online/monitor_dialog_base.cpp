@@ -1,0 +1,181 @@
+// The shared part of the monitor dialogs.
+#include "dialogs/online/monitor_dialog_base.h"
+
+#include <cstdio>
+
+#include "dialogs/online/monitor_formats.h"
+#include "foundation/resource_strings.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/message_box.h"
+#include "platform/graphics/drawing_tools.h"
+#include "platform/system/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/timer.h"
+#include "plc/monitor/monitor_cycle.h"
+#include "plc/plc.h"
+
+namespace {
+constexpr int sidErrorCaption = 77;
+// As often as the monitoring step runs.
+constexpr int kRenewInterval = 200;
+
+std::string KeyOf(int keyString, int row)
+{
+    char key[64];
+    std::snprintf(key, sizeof key, LoadResString(keyString).c_str(), row);
+    return key;
+}
+} // namespace
+
+class TMonitorDialogBase::TDialogMonitorHost : public IMonitorHost {
+public:
+    TDialogMonitorHost(IMonitorHost& host, CPlc* plc) : host_(host), plc_(plc) {}
+    CPlc* NextMonitoredPlc() override { return plc_; }
+    bool IsPortMonitoring(int port) const override { return host_.IsPortMonitoring(port); }
+    CPlcNetwork* GetPortNetwork(int port) override { return host_.GetPortNetwork(port); }
+    bool IsCommunicationBusy() const override { return host_.IsCommunicationBusy(); }
+    bool IsPlcRegistered(const CPlc* plc) override { return host_.IsPlcRegistered(plc); }
+
+private:
+    IMonitorHost& host_;
+    CPlc* plc_;
+};
+
+TMonitorDialogBase::TMonitorDialogBase(TComponent* owner, IMonitorDialogHost& host, unsigned char kind,
+                                       int helpContext)
+    : TForm(owner), host_(host), kind_(kind), helpContext_(helpContext)
+{
+    SetBorderStyle(bsDialog);
+    SetFormStyle(fsStayOnTop);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+    OnClose = [this](TComponent*, TCloseAction& action) { FormClose(action); };
+    renewTimer_ = new TTimer(this);
+    renewTimer_->SetInterval(kRenewInterval);
+    renewTimer_->OnTimer = [this](TComponent*) { RenewDroppedRows(); };
+}
+
+TMonitorDialogBase::~TMonitorDialogBase()
+{
+    // A plain delete skips BeforeDestruction; the controls are still there then.
+    LeaveEngine();
+}
+
+void TMonitorDialogBase::BeforeDestruction()
+{
+    LeaveEngine();
+    TForm::BeforeDestruction();
+}
+
+CPlc* TMonitorDialogBase::Plc() const
+{
+    return host_.GetNetworkPlc(port_, device_);
+}
+
+void TMonitorDialogBase::SetRowFields(std::vector<TCustomEdit*> fields, int keyString)
+{
+    rowFields_ = std::move(fields);
+    keyString_ = keyString;
+    wanted_.assign(rowFields_.size(), false);
+    for (TCustomEdit* field : rowFields_)
+        field->SetMaxLength(static_cast<int>(kMaxOperandText));
+}
+
+void TMonitorDialogBase::LoadRowTexts()
+{
+    const std::string file = GetIniFileName();
+    const std::string section = LoadResString(kMonitorSectionString);
+    for (std::size_t row = 0; row < rowFields_.size(); ++row) {
+        std::string value = IniReadString(file, section, KeyOf(keyString_, static_cast<int>(row)), "");
+        if (value.size() > kMaxOperandText)
+            value.resize(kMaxOperandText);
+        if (COperand(value).HasAllocationNumberForm())
+            rowFields_[row]->SetText(value);
+    }
+}
+
+void TMonitorDialogBase::SaveRows()
+{
+    const std::string file = GetIniFileName();
+    const std::string section = LoadResString(kMonitorSectionString);
+    for (std::size_t row = 0; row < rowFields_.size(); ++row)
+        IniWriteString(file, section, KeyOf(keyString_, static_cast<int>(row)), rowFields_[row]->Text());
+}
+
+void TMonitorDialogBase::UnregisterRow(int row)
+{
+    if (row >= 0 && static_cast<std::size_t>(row) < wanted_.size())
+        wanted_[static_cast<std::size_t>(row)] = false;
+    MonitoredOperands().RemoveItems(kind_, this, row);
+}
+
+void TMonitorDialogBase::RegisterOperand(int row, const std::string& text, unsigned char unit)
+{
+    if (unit == muNone)
+        return;
+    if (row >= 0 && static_cast<std::size_t>(row) < wanted_.size())
+        wanted_[static_cast<std::size_t>(row)] = true;
+    IMonitorHost* monitor = host_.MonitorHost();
+    CPlc* plc = Plc();
+    if (!monitor || !plc)
+        return;
+    TDialogMonitorHost own(*monitor, plc);
+    RegisterMonitoredOperand(own, kind_, this, unit, COperand(text), row);
+}
+
+bool TMonitorDialogBase::IsRowInEngine(int row) const
+{
+    for (const auto& entry : MonitoredOperands().Entries())
+        for (const auto& item : entry->Items())
+            if (item->view == this && item->kind == kind_ && item->key == row)
+                return true;
+    return false;
+}
+
+void TMonitorDialogBase::RenewDroppedRows()
+{
+    IMonitorHost* monitor = host_.MonitorHost();
+    if (left_ || !monitor || !monitor->IsPortMonitoring(port_) || !Plc())
+        return;
+    for (std::size_t row = 0; row < wanted_.size(); ++row)
+        if (wanted_[row] && !IsRowInEngine(static_cast<int>(row)))
+            RegisterRow(static_cast<int>(row));
+}
+
+void TMonitorDialogBase::ShowHelp()
+{
+    if (CPlc* plc = Plc())
+        Application()->HelpFileContext(plc->HelpFileName(), helpContext_);
+}
+
+void ShowOnlineError(IMonitorDialogHost& host, TForm* owner, const std::string& text)
+{
+    const bool wasBusy = host.IsCommunicationBusy();
+    host.SetCommunicationBusy(true);
+    MessageBox(text, LoadResString(sidErrorCaption), mbOK, miError, owner);
+    host.SetCommunicationBusy(wasBusy);
+}
+
+void TMonitorDialogBase::ShowError(const std::string& text)
+{
+    ShowOnlineError(host_, this, text);
+}
+
+void TMonitorDialogBase::LeaveEngine()
+{
+    if (left_)
+        return;
+    left_ = true;
+    renewTimer_->SetEnabled(false);
+    SaveRows();
+    // Also when the main window has already let go of its link: no item may point at a freed view.
+    MonitoredOperands().RemoveItems(kind_, this, -1);
+    host_.EndOnlineDialog();
+}
+
+void TMonitorDialogBase::FormClose(TCloseAction& action)
+{
+    LeaveEngine();
+    action = caFree;
+}

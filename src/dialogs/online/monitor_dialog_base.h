@@ -1,0 +1,89 @@
+#pragma once
+// What the four monitor dialogs share: the main window's services they use, the lookup of their
+// PLC by port and device, registration of their rows, the rows kept in the settings file, Help,
+// and leaving the engine when they close or are destroyed.
+#include <string>
+#include <vector>
+
+#include "platform/ui/form.h"
+#include "plc/monitor/monitor_view.h"
+
+class CLadder;
+class CPlc;
+class COperand;
+class TCustomEdit;
+class TTimer;
+
+class IMonitorDialogHost {
+public:
+    virtual ~IMonitorDialogHost() = default;
+    virtual CPlc* GetNetworkPlc(int port, unsigned char deviceNumber) = 0;
+    // Null while the main window has no link.
+    virtual IMonitorHost* MonitorHost() = 0;
+    virtual void EndOnlineDialog() = 0;
+    virtual void SetCommunicationBusy(bool busy) = 0;
+    virtual bool IsCommunicationBusy() const = 0;
+    // The document of the active ladder window, and whether a ladder window still holds it.
+    virtual CLadder* ActiveLadder() { return nullptr; }
+    virtual bool IsLadderOpen(const CLadder* /*ladder*/) { return false; }
+};
+
+// An error box owned by the dialog, with the busy flag set around it so that monitoring waits.
+void ShowOnlineError(IMonitorDialogHost& host, TForm* owner, const std::string& text);
+
+class TMonitorDialogBase : public TForm, public IMonitorView {
+public:
+    TMonitorDialogBase(TComponent* owner, IMonitorDialogHost& host, unsigned char kind, int helpContext);
+    ~TMonitorDialogBase() override;
+    // The controls go before the destructor runs: the rows are saved while they still exist.
+    void BeforeDestruction() override;
+
+    int ComPort() const { return port_; }
+    unsigned char DeviceNumber() const { return device_; }
+    // The PLC registered on the dialog's port and device now, or null.
+    CPlc* Plc() const;
+
+    // Writes the rows to the settings file and leaves the engine; called once, on closing or
+    // when the dialog is destroyed with the program.
+    void LeaveEngine();
+
+    // Asks the engine again for every row that should be monitored but is not (monitoring was
+    // stopped and started, or the row was handled while nothing monitored).
+    void RenewDroppedRows();
+
+protected:
+    void SetDevice(int port, unsigned char deviceNumber) { port_ = port; device_ = deviceNumber; }
+    // Settings: the rows' operand fields and the key format string of the dialog.
+    void SetRowFields(std::vector<TCustomEdit*> fields, int keyString);
+    void LoadRowTexts();
+    virtual void SaveRows();
+    // The row's registration: removed, then (unit != 0) made again. `wanted` records that the row
+    // should be monitored whether or not monitoring runs now.
+    void UnregisterRow(int row);
+    // Rows of a dialog without row fields (the batch page): none wanted until registered.
+    void ResetWantedRows(std::size_t count) { wanted_.assign(count, false); }
+    void RegisterOperand(int row, const std::string& text, unsigned char unit);
+    bool IsRowInEngine(int row) const;
+    virtual void RegisterRow(int row) = 0;
+    void ShowHelp();
+    // An error box owned by the dialog with the busy flag set around it, as the other boxes that
+    // interrupt monitoring.
+    void ShowError(const std::string& text);
+
+    IMonitorDialogHost& host_;
+    std::vector<TCustomEdit*> rowFields_;
+
+private:
+    // Registration through the dialog's own PLC, so that it does not move the monitoring turn.
+    class TDialogMonitorHost;
+    void FormClose(TCloseAction& action);
+
+    unsigned char kind_;
+    int helpContext_;
+    int port_ = 0;
+    unsigned char device_ = 0;
+    int keyString_ = 0;
+    std::vector<bool> wanted_;
+    bool left_ = false;
+    TTimer* renewTimer_ = nullptr;
+};
