@@ -1,4 +1,5 @@
 #include "editor/mdi_child.h"
+#include "editor/find_string.h"
 
 #include <algorithm>
 
@@ -240,6 +241,8 @@ void TMDIChild::Notification(TComponent* component, bool removing)
 {
     if (removing && component == errorWindow_)
         errorWindow_ = nullptr;
+    if (removing && findDialog_ && component == findDialog_)
+        findDialog_ = nullptr;
     TForm::Notification(component, removing);
 }
 
@@ -484,6 +487,7 @@ void TMDIChild::FormDestroy()
 {
     // The error window goes with this window as one of its components; it tells nothing back.
     errorWindow_ = nullptr;
+    findDialog_ = nullptr;
 }
 
 // ---- the document ------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 // (help on an element, the monitored bit).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ladder_window.h"
 #include "editor/ladder_error.h"
@@ -42,6 +43,7 @@ class TScrollBar;
 class TScrollBox;
 class TStatusBar;
 class TToolBar;
+class TFindString;
 
 class TMDIChild : public TForm, public ILadderWindow, public ILadderErrorOwner {
 public:
@@ -119,6 +121,18 @@ public:
     void ConvertShowErrorsExecute() { ShowErrorList(); }
     void PopupPartProtectExecute();
     void FilePrintSetupExecute();
+
+    // ---- Find and rung comments (mdi_child_find.cpp) ----
+    // Shows the Find dialog, made on first use.
+    void EditFindExecute();
+    // The Find dialog closing: its history and chosen entry are kept for the next one.
+    void FindDialogClosed(std::vector<std::string> history, int index);
+    const std::vector<std::string>& FindHistory() const { return findHistory_; }
+    int FindHistoryIndex() const { return findHistoryIndex_; }
+    TFindString* FindDialog() const { return findDialog_; }
+    void EditRungCommentExecute();
+    // Records a copy of a rung before its comment changes (one undo step per rung).
+    void PushRungCommentUndo(int rungIndex);
 
     // ---- ILadderWindow ----
     TForm* Form() override { return this; }
@@ -408,4 +422,7 @@ private:
     int statusBarMode_ = 1;
     int monitorListBuilds_ = 0;
     bool layoutPending_ = false;
+    std::vector<std::string> findHistory_;
+    int findHistoryIndex_ = -1;
+    TFindString* findDialog_ = nullptr;
 };

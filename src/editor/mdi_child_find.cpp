@@ -1,0 +1,40 @@
+// The ladder window's Find and Rung Comment commands, and the find history the Find dialog
+// leaves behind.
+#include "editor/find_string.h"
+#include "editor/mdi_child.h"
+#include "editor/rung_comment.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+
+void TMDIChild::EditFindExecute()
+{
+    if (!findDialog_) {
+        findDialog_ = new TFindString(this, this);
+        findDialog_->AfterConstruction();
+        findDialog_->InitializeDialog();
+    }
+    findDialog_->Show();
+}
+
+void TMDIChild::FindDialogClosed(std::vector<std::string> history, int index)
+{
+    findHistory_ = std::move(history);
+    findHistoryIndex_ = index;
+    findDialog_ = nullptr;
+}
+
+void TMDIChild::EditRungCommentExecute()
+{
+    if (!ladder_ || !ladder_->GetCurrentRung())
+        return;
+    TOwned<TRungComment> dialog(new TRungComment(this, this));
+    dialog->InitializeDialog();
+    dialog->ShowModal();
+}
+
+void TMDIChild::PushRungCommentUndo(int rungIndex)
+{
+    CRung* rung = RungAt(rungIndex);
+    if (rung)
+        PushRungUndo(ukRungComment, rungIndex, ladder_->GetCurrentInPos(), rung->DuplicateRung());
+}
