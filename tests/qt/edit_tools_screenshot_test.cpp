@@ -1,0 +1,49 @@
+// The Find, Rung Comment and Part Protect dialogs, shown by the Qt backend and kept as pictures.
+#include "app/part_protect.h"
+#include "editor/find_string.h"
+#include "editor/rung_comment.h"
+#include "ladder/ladder.h"
+#include "platform/ui/std_controls.h"
+#include "qt_test_fixture.h"
+
+namespace {
+
+using QtEditTools = QtTest;
+
+template <class TDialog>
+void Shoot(QtTest& test, TDialog& form, const std::string& name, QWidget* window)
+{
+    ASSERT_NE(window, nullptr) << name;
+    EXPECT_TRUE(window->isVisible()) << name;
+    QtTest::SaveScreenshot(window, name, "dialogs");
+    form.Hide();
+    (void)test;
+}
+
+TEST_F(QtEditTools, TheDialogsShow)
+{
+    TOwned<TFindString> find(new TFindString(nullptr, nullptr));
+    find->InitializeDialog();
+    find->CboFindString->Items().Add("Pump");
+    find->CboFindString->SetText("I0001");
+    find->Show();
+    Settle();
+    Shoot(*this, *find, "TFindString", Window(find.get()));
+
+    TOwned<TRungComment> comment(new TRungComment(nullptr, nullptr));
+    comment->InitializeDialog();
+    comment->TxtRungNumber->SetText("002");
+    comment->MemRungComment->SetText("Mixer stage two\r\nstarts when the tank is full");
+    comment->Show();
+    Settle();
+    Shoot(*this, *comment, "TRungComment", Window(comment.get()));
+
+    CLadder ladder;
+    TOwned<TPartProtect> protect(new TPartProtect(nullptr, &ladder));
+    protect->InitializeDialog();
+    protect->Show();
+    Settle();
+    Shoot(*this, *protect, "TPartProtect", Window(protect.get()));
+}
+
+} // namespace
