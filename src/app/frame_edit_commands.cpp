@@ -32,6 +32,7 @@ const TForwardedCommand kForwarded[] = {
     {"EditDeleteRung", "", &TMDIChild::EditDeleteRungExecute},
     {"EditFind", "", &TMDIChild::EditFindExecute},
     {"EditRungComment", "", &TMDIChild::EditRungCommentExecute},
+    {"EditTagNameBrowser", "", &TMDIChild::EditTagNameBrowserExecute},
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "editor/ladder_editor.h"
+#include "editor/tag_browser.h"
 
 #include <memory>
 
@@ -81,4 +82,5 @@ void InstallLadderEditor()
     maker.newWindow = NewLadderWindow;
     maker.openLadderFile = OpenLadderDocument;
     SetLadderWindowMaker(std::move(maker));
+    InstallTagBrowserPicker();
 }

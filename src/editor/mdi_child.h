@@ -131,6 +131,8 @@ public:
     int FindHistoryIndex() const { return findHistoryIndex_; }
     TFindString* FindDialog() const { return findDialog_; }
     void EditRungCommentExecute();
+    // The tag name editor over the document's tags, modeless.
+    void EditTagNameBrowserExecute();
     // Records a copy of a rung before its comment changes (one undo step per rung).
     void PushRungCommentUndo(int rungIndex);
 

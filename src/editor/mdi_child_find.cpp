@@ -1,8 +1,9 @@
-// The ladder window's Find and Rung Comment commands, and the find history the Find dialog
+// The ladder window's Find, Rung Comment and Tag Name Editor commands, and the find history the Find dialog
 // leaves behind.
 #include "editor/find_string.h"
 #include "editor/mdi_child.h"
 #include "editor/rung_comment.h"
+#include "editor/tag_browser.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 
@@ -37,4 +38,13 @@ void TMDIChild::PushRungCommentUndo(int rungIndex)
     CRung* rung = RungAt(rungIndex);
     if (rung)
         PushRungUndo(ukRungComment, rungIndex, ladder_->GetCurrentInPos(), rung->DuplicateRung());
+}
+
+void TMDIChild::EditTagNameBrowserExecute()
+{
+    if (!ladder_ || !ladder_->GetSymbolTable())
+        return;
+    auto* browser = new TTagBrowser(this, ladder_.get());
+    browser->AfterConstruction();
+    browser->ShowEditor(ladder_->GetSymbolTable());
 }
