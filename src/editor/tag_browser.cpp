@@ -121,6 +121,7 @@ TTagBrowser::TTagBrowser(TComponent* owner, CLadder* ladder) : TForm(owner), lad
     GrdBrowse->SetColCount(4);
     GrdBrowse->SetRowCount(2);
     GrdBrowse->SetFixedCols(0);
+    GrdBrowse->SetLeftCol(0);
     GrdBrowse->SetFixedRows(1);
     GrdBrowse->SetDefaultRowHeight(18);
     const int widths[] = {16, 121, 79, 209};

@@ -1,6 +1,7 @@
 // The tag name editor as the user uses it: from the Edit menu over a mixed tag table, and as the
 // F2 pick of an operand field.
 #include "edit_test_support.h"
+#include "dialogs/edit/edit_coil.h"
 #include "dialogs/edit/operand_fields.h"
 #include "editor/mdi_child.h"
 #include "editor/tag_browser.h"
@@ -188,6 +189,34 @@ TEST_F(TagBrowserTest, ThePickOpensOnTheTagAndEnterFillsCloseReturnsNothing)
         TUserInput::Click(*b.CmdClose);
     });
     EXPECT_EQ(GetTagPicker()->BrowseAllocationNumber(&W(), &L(), "I0000"), "");
+}
+
+TEST_F(TagBrowserTest, F2InTheContactDialogPicksIntoItsFields)
+{
+    Headless().ExpectModal("EditCoil", [&](TForm& form) {
+        auto& d = static_cast<TEditCoil&>(form);
+        ASSERT_EQ(d.TxtCoilTag->Text(), "Start");
+        Headless().ExpectModal("TagBrowser", [&](TForm& pick) {
+            auto& b = static_cast<TTagBrowser&>(pick);
+            // On the row of the field's tag (the used tags are shown at first).
+            EXPECT_EQ(b.TxtCoilTag->Text(), "Start");
+            EXPECT_EQ(b.GrdBrowse->Cells(1, b.GrdBrowse->Row()), "Start");
+            TUserInput::Select(*b.RgpDisplay, 0);
+            TUserInput::SelectCell(*b.GrdBrowse, 1, RowOf(b, "Stop"));
+            TUserInput::Key(b, VK_RETURN);
+        });
+        TUserInput::Focus(*d.TxtCoilTag);
+        TUserInput::Key(d, VK_F2);
+        EXPECT_EQ(d.TxtCoilTag->Text(), "Stop");
+        EXPECT_EQ(d.TxtCoilAllocationNumber->Text(), "I0001");
+        // Close picks nothing and leaves the fields.
+        Headless().ExpectModal("TagBrowser", [&](TForm& pick) { TUserInput::CloseBox(pick); });
+        TUserInput::Key(d, VK_F2);
+        EXPECT_EQ(d.TxtCoilTag->Text(), "Stop");
+        TUserInput::Key(d, VK_ESCAPE);
+    });
+    DoubleClickCell(W(), 0, TWinPoint(0, 0));
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
-// The Find, Rung Comment and Part Protect dialogs, shown by the Qt backend and kept as pictures.
+// The Find, Rung Comment, Part Protect and Tag Name Editor dialogs, shown by the Qt backend and kept as pictures.
 #include "app/part_protect.h"
 #include "editor/find_string.h"
 #include "editor/rung_comment.h"
+#include "editor/tag_browser.h"
+#include "ladder/symbol_table.h"
 #include "ladder/ladder.h"
 #include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
 #include "qt_test_fixture.h"
 
 namespace {
@@ -44,6 +47,18 @@ TEST_F(QtEditTools, TheDialogsShow)
     protect->Show();
     Settle();
     Shoot(*this, *protect, "TPartProtect", Window(protect.get()));
+
+    CSymbolTable symbols;
+    symbols.Add("Start", "start button", "I0000");
+    symbols.Add("Stop", "stop button", "I0001");
+    symbols.Add("Lamp", "running lamp", "Q0000");
+    ladder.SetSymbolTable(&symbols);
+    TOwned<TTagBrowser> tags(new TTagBrowser(nullptr, &ladder));
+    tags->ShowEditor(&symbols);
+    TUserInput::Select(*tags->RgpDisplay, 0);
+    Settle();
+    Shoot(*this, *tags, "TTagBrowser", Window(tags.get()));
+    ladder.SetSymbolTable(nullptr);
 }
 
 } // namespace
