@@ -335,6 +335,7 @@ void TMDIChild::BuildActions()
     OwnAction("PopupSplitRung")->OnExecute = [this](TComponent*) { PopupSplitRungExecute(); };
     OwnAction("PopupJoinRung")->OnExecute = [this](TComponent*) { PopupJoinRungExecute(); };
     OwnAction("PopupCommentRung")->OnExecute = [this](TComponent*) { PopupCommentRungExecute(); };
+    OwnAction("SetExDataRegister")->OnExecute = [this](TComponent*) { SetExDataRegisterExecute(); };
 
     SaveDialog = CreateComponent<TSaveDialog>("SaveDialog");
     OpenDialog = CreateComponent<TOpenDialog>("OpenDialog");

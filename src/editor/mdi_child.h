@@ -133,6 +133,8 @@ public:
     void EditRungCommentExecute();
     // The tag name editor over the document's tags, modeless.
     void EditTagNameBrowserExecute();
+    // Configure > Expansion Data Register Settings.
+    void SetExDataRegisterExecute();
     // Records a copy of a rung before its comment changes (one undo step per rung).
     void PushRungCommentUndo(int rungIndex);
 

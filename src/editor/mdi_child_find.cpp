@@ -1,5 +1,6 @@
 // The ladder window's Find, Rung Comment and Tag Name Editor commands, and the find history the Find dialog
 // leaves behind.
+#include "editor/ex_data_register.h"
 #include "editor/find_string.h"
 #include "editor/mdi_child.h"
 #include "editor/rung_comment.h"
@@ -47,4 +48,13 @@ void TMDIChild::EditTagNameBrowserExecute()
     auto* browser = new TTagBrowser(this, ladder_.get());
     browser->AfterConstruction();
     browser->ShowEditor(ladder_->GetSymbolTable());
+}
+
+void TMDIChild::SetExDataRegisterExecute()
+{
+    if (!ladder_)
+        return;
+    TOwned<TExDataRegister> dialog(new TExDataRegister(this));
+    dialog->Execute(ladder_.get());
+    InvalidateLadder();
 }

@@ -1,5 +1,6 @@
-// The Find, Rung Comment, Part Protect and Tag Name Editor dialogs, shown by the Qt backend and kept as pictures.
+// The Find, Rung Comment, Part Protect, Tag Name Editor and expansion data settings dialogs, shown by the Qt backend and kept as pictures.
 #include "app/part_protect.h"
+#include "editor/ex_data_register.h"
 #include "editor/find_string.h"
 #include "editor/rung_comment.h"
 #include "editor/tag_browser.h"
@@ -59,6 +60,19 @@ TEST_F(QtEditTools, TheDialogsShow)
     Settle();
     Shoot(*this, *tags, "TTagBrowser", Window(tags.get()));
     ladder.SetSymbolTable(nullptr);
+
+    TOwned<TExDataRegister> exData(new TExDataRegister(nullptr));
+    exData->Range1.area->SetChecked(true);
+    exData->Range1.dr->SetText("2000");
+    exData->Range1.points->SetText("20");
+    exData->Range1.chkInit->SetChecked(true);
+    exData->Range1.initRelay->SetText("100");
+    exData->Range2.dr->SetText("2000");
+    exData->Range2.points->SetText("0");
+    exData->Range2.area->SetChecked(false);
+    exData->Show();
+    Settle();
+    Shoot(*this, *exData, "TExDataRegister", Window(exData.get()));
 }
 
 } // namespace
