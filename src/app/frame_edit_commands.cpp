@@ -30,6 +30,9 @@ const TForwardedCommand kForwarded[] = {
     {"EditDeleteRow", "", &TMDIChild::EditDeleteRowExecute},
     {"EditDeleteColumn", "", &TMDIChild::EditDeleteColumnExecute},
     {"EditDeleteRung", "", &TMDIChild::EditDeleteRungExecute},
+    {"EditFind", "", &TMDIChild::EditFindExecute},
+    {"EditRungComment", "", &TMDIChild::EditRungCommentExecute},
+    {"EditTagNameBrowser", "", &TMDIChild::EditTagNameBrowserExecute},
 };
 
 } // namespace

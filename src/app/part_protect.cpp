@@ -109,6 +109,8 @@ void TPartProtect::CmdOKClick()
     if (view_)
         view_->Invalidate();
     ladder_->SetNeedsRecompiling(true);
+    // The protection is saved with the document: closing without saving must ask first.
+    ladder_->SetDirty(true);
 }
 
 void TPartProtect::FormCloseQuery(bool& canClose)

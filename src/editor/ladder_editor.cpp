@@ -1,4 +1,5 @@
 #include "editor/ladder_editor.h"
+#include "editor/tag_browser.h"
 
 #include <memory>
 
@@ -84,4 +85,5 @@ void InstallLadderEditor()
     maker.openCodeFile = OpenCodeDocument;
     maker.ladderFromCode = CreateLadderFromCode;
     SetLadderWindowMaker(std::move(maker));
+    InstallTagBrowserPicker();
 }

@@ -1,4 +1,5 @@
 #include "editor/mdi_child.h"
+#include "editor/find_string.h"
 
 #include <algorithm>
 
@@ -245,6 +246,8 @@ void TMDIChild::Notification(TComponent* component, bool removing)
 {
     if (removing && component == errorWindow_)
         errorWindow_ = nullptr;
+    if (removing && findDialog_ && component == findDialog_)
+        findDialog_ = nullptr;
     TForm::Notification(component, removing);
 }
 
@@ -347,6 +350,7 @@ void TMDIChild::BuildActions()
     OwnAction("PopupSplitRung")->OnExecute = [this](TComponent*) { PopupSplitRungExecute(); };
     OwnAction("PopupJoinRung")->OnExecute = [this](TComponent*) { PopupJoinRungExecute(); };
     OwnAction("PopupCommentRung")->OnExecute = [this](TComponent*) { PopupCommentRungExecute(); };
+    OwnAction("SetExDataRegister")->OnExecute = [this](TComponent*) { SetExDataRegisterExecute(); };
 
     SaveDialog = CreateComponent<TSaveDialog>("SaveDialog");
     OpenDialog = CreateComponent<TOpenDialog>("OpenDialog");
@@ -499,6 +503,7 @@ void TMDIChild::FormDestroy()
 {
     // The error window goes with this window as one of its components; it tells nothing back.
     errorWindow_ = nullptr;
+    findDialog_ = nullptr;
 }
 
 // ---- the document ------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 // mdi_child_monitor.cpp (the monitor display).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ladder_window.h"
 #include "editor/ladder_error.h"
@@ -47,6 +48,7 @@ class TScrollBar;
 class TScrollBox;
 class TStatusBar;
 class TToolBar;
+class TFindString;
 
 class TMDIChild : public TForm, public ILadderWindow, public ILadderErrorOwner, public IMonitorView {
 public:
@@ -152,6 +154,22 @@ public:
     void FilePrintCoverExecute();
     // The ladder preferences of the document (ladder_preference.h).
     void SetEnvironmentExecute();
+
+    // ---- Find and rung comments (mdi_child_find.cpp) ----
+    // Shows the Find dialog, made on first use.
+    void EditFindExecute();
+    // The Find dialog closing: its history and chosen entry are kept for the next one.
+    void FindDialogClosed(std::vector<std::string> history, int index);
+    const std::vector<std::string>& FindHistory() const { return findHistory_; }
+    int FindHistoryIndex() const { return findHistoryIndex_; }
+    TFindString* FindDialog() const { return findDialog_; }
+    void EditRungCommentExecute();
+    // The tag name editor over the document's tags, modeless.
+    void EditTagNameBrowserExecute();
+    // Configure > Expansion Data Register Settings.
+    void SetExDataRegisterExecute();
+    // Records a copy of a rung before its comment changes (one undo step per rung).
+    void PushRungCommentUndo(int rungIndex);
 
     // ---- ILadderWindow ----
     TForm* Form() override { return this; }
@@ -484,4 +502,7 @@ private:
         long errorCount = -1, runState = -1, timCntChange = -1, errorStatus = -1;
     } shownStatus_;
     bool layoutPending_ = false;
+    std::vector<std::string> findHistory_;
+    int findHistoryIndex_ = -1;
+    TFindString* findDialog_ = nullptr;
 };

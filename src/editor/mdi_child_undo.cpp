@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kVerticalLine = 1035;
 constexpr int kUndoEditCaption = 326;   // "&Undo %s edit"
+constexpr int kUndoCommentCaption = 329; // "&Undo rung comment edit"
 
 std::string DescriptionOfCoilType(int coilType)
 {
@@ -94,6 +95,7 @@ std::string TMDIChild::GetUndoCaption() const
         return FormatText(LoadResString(305), item->element ? item->element->GetCoilDescription() : std::string());
     case ukElementEdit:
         return FormatText(LoadResString(kUndoEditCaption), DescriptionOfCoilType(item->coilType));
+    case ukRungComment: return LoadResString(kUndoCommentCaption);
     case ukRungSize: return LoadResString(306);
     case ukRungJoin: return LoadResString(318);
     case ukRungSplit: return LoadResString(317);
@@ -139,7 +141,7 @@ void TMDIChild::UndoLastAction()
     if (!ladder_ || !ladder_->GetCurrentRung())
         return;
     CUndoItem* item = undoList_.Newest();
-    if (!item || item->kind < ukElementAdd || item->kind > ukElementEdit)
+    if (!item || item->kind < ukElementAdd || item->kind > ukRungComment)
         return;
     if (item->kind != ukRungJoin)
         ClearSelection();
@@ -295,7 +297,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
         }
         break;
     default:
-        // Kinds 3, 4, 8 to 16, 19, 20 and the element edit: the rung as it was.
+        // Kinds 3, 4, 8 to 16, 19, 20, the element edit and the comment: the rung as it was.
         ReplaceRung(index, std::move(item.rung));
         SetCursorPosition(index, true, at);
         break;

@@ -44,6 +44,8 @@ enum TUndoKind : uint8_t {
     ukContinuationLines = 23,
     // An element edited through its dialog: a copy of the rung before the dialog.
     ukElementEdit = 24,
+    // A rung comment changed: a copy of the rung before the change.
+    ukRungComment = 25,
 };
 
 struct CUndoItem {

@@ -63,7 +63,7 @@ TEST_F(FrameCommands, CommandsCarryTheirCaptionsHintsShortcutsAndGreyWithoutAHan
         {"FilePrint", "&Ladder ...", "Print|Print the active ladder file", "Ctrl+P", true},
         {"FilePrintPreview", "Ladder Pre&view", "Print Preview|Display full pages", "", true},
         {"FileExit", "E&xit Varnolt", "Exit|Quit Varnolt", "", true},
-        {"EditFind", "&Find ...", "Find|Find tag name, allocation number, or tag name comment", "Ctrl+F", false},
+        {"EditFind", "&Find ...", "Find|Find tag name, allocation number, or tag name comment", "Ctrl+F", true},
         {"EditInsertRow", "Ladder Line", "Insert a row|Insert a row", "", true},
         {"SetHardware", "&PLC Selection", "Select PLC|Select the PLC type", "", true},
         {"SetCommunicationSettings", "Communications ...", "", "", true},

@@ -45,7 +45,7 @@ protected:
     bool confirmationShown = false;
 };
 
-TEST_F(PartProtect, SettingProtectsUpToTheCursorRungAndNeedsConvertingWithoutModifying)
+TEST_F(PartProtect, SettingProtectsUpToTheCursorRungNeedsConvertingAndModifiesTheDocument)
 {
     CLadder ladder;
     ASSERT_EQ(ladder.GetPartProtectRung(), -1);
@@ -58,7 +58,7 @@ TEST_F(PartProtect, SettingProtectsUpToTheCursorRungAndNeedsConvertingWithoutMod
     EXPECT_EQ(ladder.GetPartProtectRung(), ladder.GetCurrentRungIndex() + 1);
     EXPECT_EQ(ladder.GetPartProtectID(), 42u);
     EXPECT_TRUE(ladder.NeedsRecompiling());
-    EXPECT_FALSE(ladder.IsDirty());
+    EXPECT_TRUE(ladder.IsDirty());
     EXPECT_GT(view.InvalidateCount(), 0);
 }
 
@@ -80,6 +80,7 @@ TEST_F(PartProtect, BadIdsAreRefusedWithTheirMessageAndKeepTheDialogOpen)
     for (const TCase& c : cases) {
         CLadder ladder;
         ladder.SetNeedsRecompiling(false);
+        ladder.SetDirty(false);
         boxes.ClearLog();
         boxes.Answer(mrOk);
         // Refused, then Cancel closes without a change.
@@ -91,6 +92,7 @@ TEST_F(PartProtect, BadIdsAreRefusedWithTheirMessageAndKeepTheDialogOpen)
         EXPECT_EQ(focused, c.focus) << c.attempt.id;
         EXPECT_EQ(ladder.GetPartProtectRung(), -1);
         EXPECT_FALSE(ladder.NeedsRecompiling());
+        EXPECT_FALSE(ladder.IsDirty());
     }
 }
 
@@ -100,6 +102,7 @@ TEST_F(PartProtect, CancellingTakesTheSameValueOnlyAndAsksNoConfirmation)
     ladder.SetPartProtectRung(3);
     ladder.SetPartProtectID(42);
     ladder.SetNeedsRecompiling(false);
+    ladder.SetDirty(false);
     boxes.Answer(mrOk).Answer(mrOk);
     // A wrong ID is refused and the protection stays; the same value with leading zeros lifts it.
     EXPECT_EQ(Run(ladder, {{"43", ""}, {"0042", ""}}), mrOk);
@@ -109,11 +112,14 @@ TEST_F(PartProtect, CancellingTakesTheSameValueOnlyAndAsksNoConfirmation)
     EXPECT_EQ(boxes.Last().text, "Protect ID is not correct.");
     EXPECT_EQ(ladder.GetPartProtectRung(), -1);
     EXPECT_TRUE(ladder.NeedsRecompiling());
+    EXPECT_TRUE(ladder.IsDirty());
 
     CLadder kept;
     kept.SetPartProtectRung(2);
     kept.SetPartProtectID(7);
+    kept.SetDirty(false);
     EXPECT_EQ(Run(kept, {{"8", ""}}), mrCancel);
+    EXPECT_FALSE(kept.IsDirty());
     EXPECT_EQ(kept.GetPartProtectRung(), 2);
     EXPECT_EQ(kept.GetPartProtectID(), 7u);
 }

@@ -117,13 +117,13 @@ TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)
     TMDIFrame& f = StartWith("Norvet");
     TMDIChild& w = *Child(0);
     MakeProgram(w, 2);
-    // A command not built yet stays greyed whatever its menu head allows.
-    {
+    // The expansion data registers: Lumivex types 20 and 22 only.
+    for (const auto& [type, enabled] : {std::pair{20, true}, std::pair{22, true}, std::pair{21, false}}) {
         auto plc = CreatePlcByName("Lumivex");
-        plc->SetPLCExtensionType(20);
+        plc->SetPLCExtensionType(static_cast<unsigned char>(type));
         w.SetPlc(std::move(plc));
         w.MnuConfigureClick();
-        EXPECT_FALSE(w.MenuItem("MenuExDataRegisterSettings")->Enabled());
+        EXPECT_EQ(w.MenuItem("MenuExDataRegisterSettings")->Enabled(), enabled) << type;
         w.SetPlc(CreatePlcByName("Norvet"));
     }
     // Stand-in handlers let the menu heads' own rules show.

@@ -156,11 +156,17 @@ TEST_F(MouseGestures, RightClicksKeepOrMoveTheSelectionAndOpenTheFamilysPopup)
     EXPECT_EQ(W().SelectionCornerB(), TWinPoint(4, 2));
 }
 
-TEST_F(MouseGestures, DoubleClicksOnACommentOrAnEmptyCellOpenNoDialog)
+TEST_F(MouseGestures, DoubleClicksOnACommentOpenTheCommentEditorAndOnAnEmptyCellNothing)
 {
     TStandInDialogs coil({"TEditCoil"});
+    int commentEditors = 0;
+    Headless().ExpectModal("RungComment", [&](TForm& form) {
+        ++commentEditors;
+        TUserInput::CloseBox(form);
+    });
     const TWinPoint comment = CommentPoint(W(), 1);
     TUserInput::DoubleClick(*W().ImgLadder, comment.x, comment.y);
+    EXPECT_EQ(commentEditors, 1);
     DoubleClickCell(W(), 3, TWinPoint(3, 1));   // an empty cell: nothing to edit
     EXPECT_EQ(coil.Runs(), 0);
     EXPECT_EQ(W().UndoList().Count(), 0);

@@ -169,8 +169,10 @@ int handleTagNameField(TForm* owner, int mode, TCustomEdit* tagField, TCustomEdi
         const std::string tag = tagField->Text();
         // A tag that is itself an operand must name the allocation number beside it. A refusal of
         // the text here only means it is a name, not an operand.
-        if (PlcAccepts(plc, coilType, element, operandNumber, tag, error) &&
-            NormalForm(tag) != allocationField->Text()) {
+        // Without an instruction (the tag name editor) the PLC judges the text as a number alone.
+        const bool isOperand = coilType < 0 ? IsAllocationNumber(plc, tag)
+                                            : PlcAccepts(plc, coilType, element, operandNumber, tag, error);
+        if (isOperand && NormalForm(tag) != allocationField->Text()) {
             MessageBox(LoadResString(sidCannotRedefine), LoadResString(sidError), mbOK, miError, owner);
             FocusIfShown(tagField);
             return -1;

@@ -469,8 +469,13 @@ void TCustomComboBox::UserSelect(int index) {
 }
 
 void TCustomComboBox::KeyDown(TKeyCode& key, TShiftState shift) {
-    TWinControl::KeyDown(key, shift);
     int n = items_.Count();
+    // The edit part fires OnKeyDown itself: every key reaches the handler once.
+    if (style_ != csDropDownList && !(n > 0 && (key == VK_DOWN || key == VK_UP))) {
+        TCustomEdit::KeyDown(key, shift);
+        return;
+    }
+    TWinControl::KeyDown(key, shift);
     if (n == 0) return;
     if (key == VK_DOWN) {
         UserSelect(std::min(itemIndex_ + 1, n - 1));
@@ -480,7 +485,6 @@ void TCustomComboBox::KeyDown(TKeyCode& key, TShiftState shift) {
         UserSelect(std::max(itemIndex_ - 1, 0));
         return;
     }
-    if (style_ != csDropDownList) TCustomEdit::KeyDown(key, shift);
 }
 
 void TCustomComboBox::KeyPress(char& key) {
