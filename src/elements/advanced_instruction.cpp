@@ -451,9 +451,12 @@ bool CKVXAdvancedInstruction::SetOperandsFromMnemonics(const CRungElement* f147,
         std::unique_ptr<CRungElement> taken = elements.Detach(index);
         if (!taken)
             break;
-        if (taken->GetCoilType() == kF147CoilType) {
-            // An F147 line carries the operand as its device number.
-            auto number = static_cast<unsigned>(DecimalValue(taken->GetOperand(0)));
+        const std::string text = taken->GetOperand(0);
+        if (taken->GetCoilType() == kF147CoilType && !text.empty() &&
+            text.find_first_not_of("0123456789") == std::string::npos) {
+            // An F147 line carries the operand as its device number; a text that is no number (a
+            // ladder built from instruction-list text holds the operand's name there) is kept.
+            auto number = static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10));
             SetOperand(j + 1, CKvxSeriesOperand(number).GetFormattedText());
         } else {
             SetOperand(j + 1, taken->GetOperand(0));

@@ -1,10 +1,53 @@
 #include "elements/kvx/kvx_instruction.h"
 
-#include <cstdio>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
 
+#include "elements/element_sequence.h"
+#include "families/kvx/kvx_series_operand.h"
 #include "foundation/resource_strings.h"
+#include "ladder/mnemonic.h"
 
 namespace {
+
+constexpr uint16_t kF147CoilType = 1030;
+constexpr uint16_t kF247CoilType = 1031;
+enum : int { sidF147 = 1090, sidF247 = 1092 };
+
+long DecimalValue(const std::string& text)
+{
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+bool IsDigits(const std::string& text, std::size_t from)
+{
+    if (from >= text.size())
+        return false;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+// A decimal integer with an optional sign.
+bool IsSignedConstant(const std::string& text)
+{
+    return IsDigits(text, !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0);
+}
+
+bool IsF247Operand(char rule, const std::string& text)
+{
+    switch (rule) {
+    case 'd':
+        return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == 'F');
+    case 'h':
+        return !text.empty() && (text[0] == '#' || IsSignedConstant(text));
+    default:
+        return false;
+    }
+}
 
 std::string Numbered(const char* head, int number)
 {
@@ -90,5 +133,55 @@ bool CKvxInstruction::EditRungElement(TForm* owner, CSymbolTable* symbols, CLadd
     return EditWithDialog(row_->dialog, owner, symbols, ladder, coilType);
 }
 
+bool CKvxInstruction::AppendMnemonic(CMnemonicList* list, const std::string& text) const
+{
+    if (!row_->markers)
+        return CKVXAdvancedInstruction::AppendMnemonic(list, text);
+    const TWinPoint at = GetInPos(0);
+    const std::string f147 = LoadResString(sidF147);
+    const std::string f247 = LoadResString(sidF247);
+    list->Add(std::make_unique<CMnemonic>(at, f147));
+    std::string function = GetFunctionNumber();
+    if (!GetOperand(0).empty())
+        function = std::to_string(DecimalValue(function) + DecimalValue(GetOperand(0)));
+    list->Add(std::make_unique<CMnemonic>(at, std::string(), function));
+    // The count of lines is the family's, whatever the element holds.
+    for (int i = 0; row_->markers[i]; ++i) {
+        const std::string operand = GetOperand(i + 1);
+        list->Add(std::make_unique<CMnemonic>(at, IsF247Operand(row_->markers[i], operand) ? f247 : f147));
+        list->Add(std::make_unique<CMnemonic>(at, std::string(), operand));
+    }
+    // A bit read in series or in parallel opens a block of its own and joins it to the logic before.
+    if (row_->shape == TKvxShape::BitRead && (text == "AND" || text == "OR"))
+        list->Add(std::make_unique<CMnemonic>(at, text + "LOD"));
+    return true;
+}
+
 std::string CKvxInstruction::GetFunctionNumber() const { return row_->functionNumber; }
+
+bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElementSequence& elements, int index)
+{
+    if (row_->readBack != TKvxCodeForm::Own || !row_->markers)
+        return CKVXAdvancedInstruction::SetOperandsFromMnemonics(f147, elements, index);
+    // The indirect moves and bit reads: an F247 number in a '#' position names the operand it
+    // points at. A text that is no operand number (a ladder built from text may hold "#D10" there)
+    // is kept as it stands.
+    for (int i = 0; row_->markers[i] && index < elements.Count(); ++i) {
+        std::unique_ptr<CRungElement> taken = elements.Detach(index);
+        if (!taken)
+            break;
+        const std::string text = taken->GetOperand(0);
+        const bool hashPosition = row_->markers[i] == 'h';
+        const bool numbered = taken->GetCoilType() == kF147CoilType ||
+                              (hashPosition && taken->GetCoilType() == kF247CoilType);
+        if (numbered && IsDigits(text, 0)) {
+            std::string name = CKvxSeriesOperand(static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10)))
+                                   .GetFormattedText();
+            SetOperand(i + 1, taken->GetCoilType() == kF247CoilType ? "#" + name : name);
+        } else {
+            SetOperand(i + 1, text);
+        }
+    }
+    return true;
+}
 bool CKvxInstruction::HasFormatOperand() const { return row_->formatOperand; }

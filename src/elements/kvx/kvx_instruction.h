@@ -24,7 +24,9 @@ public:
     bool IsStandAloneCoil() const override;
     bool MustNotFollowLod() const override;
     bool EditRungElement(TForm* owner, CSymbolTable* symbols, CLadder* ladder, uint16_t& coilType) override;
+    bool AppendMnemonic(CMnemonicList* list, const std::string& text) const override;
     std::string GetFunctionNumber() const override;
+    bool SetOperandsFromMnemonics(const CRungElement* f147, CElementSequence& elements, int index) override;
     bool HasFormatOperand() const override;
 
     const TKvxDescriptor& Descriptor() const { return *row_; }
