@@ -2,6 +2,7 @@
 // flag, both factories, the dialog each edit asks for, the logic shape and the stream record.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,7 +14,9 @@
 #include "elements/kvx/kvx_descriptors.h"
 #include "elements/kvx/kvx_factory.h"
 #include "elements/kvx/kvx_instructions.h"
+#include "families/kvx/kvx_instruction_tables.h"
 #include "families/kvx/kvx_models.h"
+#include "foundation/resource_strings.h"
 #include "ladder/element_registry.h"
 #include "platform/system/file.h"
 #include "support/temp_folder.h"
@@ -282,6 +285,25 @@ TEST(KvxInstructions, StreamRecordOfEveryClassComesBackUnchanged)
         TFile file(temp.Path(), fmOpenRead);
         EXPECT_FALSE(cut->ReadStream(7, file));
     }
+}
+
+TEST(KvxInstructions, ModelTablesTakeHelpAndDescriptionFromTheIndex)
+{
+    std::map<int, const TExpected*> expected;
+    for (const TExpected& row : kExpected)
+        expected[row.coilType] = &row;
+    int seen = 0;
+    for (const CoilTableEntry* row = JorvanCInstructions(); row->nameId != kCoilTableEnd; ++row) {
+        auto found = expected.find(static_cast<int>(row->coilType));
+        if (found == expected.end())
+            continue;
+        SCOPED_TRACE(found->second->mnemonic);
+        EXPECT_EQ(LoadResString(static_cast<int>(row->nameId)), found->second->mnemonic);
+        EXPECT_EQ(static_cast<int>(row->helpContext), found->second->helpId);
+        EXPECT_EQ(LoadResString(static_cast<int>(row->descriptionId)), found->second->description);
+        ++seen;
+    }
+    EXPECT_EQ(seen, 119);   // the JorvanC lists every instruction but the five clock ones
 }
 
 } // namespace
