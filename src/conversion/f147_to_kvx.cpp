@@ -22,6 +22,10 @@ public:
     {
         return index >= 0 && index < Count() ? rung_.Detach(index) : nullptr;
     }
+    const CRungElement* At(int index) const override
+    {
+        return index >= 0 && index < Count() ? rung_[index] : nullptr;
+    }
 
 private:
     CRungElementList& rung_;

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "elements/element_sequence.h"
 #include "families/kvx/kvx_series_operand.h"
@@ -49,9 +51,53 @@ bool IsF247Operand(char rule, const std::string& text)
     }
 }
 
+// The instructions whose operand list follows a count: the fixed operands before the count, the
+// operands per counted unit, the fixed operands after the units and the largest count.
+struct TCountedLayout {
+    TKvxPromptRule rule;
+    int lead;
+    int unit;
+    int trail;
+    int maximum;
+};
+
+constexpr TCountedLayout kCounted[] = {
+    {TKvxPromptRule::Xyfs, 0, 2, 0, 32},    {TKvxPromptRule::Brgto, 1, 1, 0, 255},
+    {TKvxPromptRule::Pdcmd, 0, 2, 0, 255},  {TKvxPromptRule::Srxex, 2, 2, 0, 255},
+    {TKvxPromptRule::Stxex, 0, 2, 0, 255},  {TKvxPromptRule::Uecij, 0, 2, 0, 7},
+    {TKvxPromptRule::Wnset, 0, 1, 1, 256},
+};
+
+const TCountedLayout* CountedLayout(TKvxPromptRule rule)
+{
+    for (const TCountedLayout& layout : kCounted) {
+        if (layout.rule == rule)
+            return &layout;
+    }
+    return nullptr;
+}
+
+bool IsFunctionCall(const CRungElement* element)
+{
+    return element && (element->GetCoilType() == kF147CoilType || element->GetCoilType() == kF247CoilType);
+}
+
 std::string Numbered(const char* head, int number)
 {
     return head + std::to_string(number);
+}
+
+// Takes the element at the index out of the run: an F147 number names its operand, any other
+// text (an F247 constant, or a name in a ladder built from text) stays as it is.
+std::string TakeOperandText(CElementSequence& elements, int index)
+{
+    std::unique_ptr<CRungElement> taken = elements.Detach(index);
+    if (!taken)
+        return std::string();
+    const std::string text = taken->GetOperand(0);
+    if (taken->GetCoilType() == kF147CoilType && IsDigits(text, 0))
+        return CKvxSeriesOperand(static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10))).GetFormattedText();
+    return text;
 }
 
 } // namespace
@@ -159,8 +205,53 @@ bool CKvxInstruction::AppendMnemonic(CMnemonicList* list, const std::string& tex
 
 std::string CKvxInstruction::GetFunctionNumber() const { return row_->functionNumber; }
 
+bool CKvxInstruction::CanSetOperandsFromMnemonics(CElementSequence& elements, int index) const
+{
+    const TCountedLayout* layout = CountedLayout(row_->promptRule);
+    if (!layout)
+        return CKVXAdvancedInstruction::CanSetOperandsFromMnemonics(elements, index);
+    // Every element the count announces must be there: a run is never taken short.
+    int at = index + 1;
+    for (int i = 0; i < layout->lead; ++i, ++at) {
+        if (!IsFunctionCall(elements.At(at)))
+            return false;
+    }
+    const CRungElement* count = elements.At(at++);
+    if (!count || count->GetCoilType() != kF247CoilType)
+        return false;
+    const std::string text = count->GetOperand(0);
+    if (!IsDigits(text, 0) || text.size() > 3)
+        return false;
+    const int n = std::stoi(text);
+    if (n < 1 || n > layout->maximum)
+        return false;
+    for (int i = 0; i < layout->unit * n + layout->trail; ++i, ++at) {
+        if (!IsFunctionCall(elements.At(at)))
+            return false;
+    }
+    return true;
+}
+
 bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElementSequence& elements, int index)
 {
+    if (const TCountedLayout* layout = CountedLayout(row_->promptRule)) {
+        if (HasFormatOperand() && f147 && !f147->GetOperand(0).empty())
+            SetOperand(0, std::to_string(DecimalValue(f147->GetOperand(0)) - DecimalValue(GetFunctionNumber())));
+        const int countAt = 1 + layout->lead;
+        std::vector<std::string> texts;
+        for (int i = 0; i <= layout->lead && index < elements.Count(); ++i)
+            texts.push_back(TakeOperandText(elements, index));
+        const int n = texts.size() == static_cast<std::size_t>(countAt) ? std::atoi(texts.back().c_str()) : 0;
+        const int total = layout->unit * std::max(n, 0) + layout->trail;
+        for (int i = 0; i < total && index < elements.Count(); ++i)
+            texts.push_back(TakeOperandText(elements, index));
+        CStringArray& operands = *OperandList();
+        operands.resize(1);
+        operands.insert(operands.end(), texts.begin(), texts.end());
+        if (row_->placesOutPos)
+            SetOutPos(TWinPoint(GetInPos(0).x + Size().width, GetInPos(0).y));
+        return true;
+    }
     if (row_->readBack != TKvxCodeForm::Own || !row_->markers)
         return CKVXAdvancedInstruction::SetOperandsFromMnemonics(f147, elements, index);
     // The indirect moves and bit reads: an F247 number in a '#' position names the operand it

@@ -26,6 +26,7 @@ public:
     bool EditRungElement(TForm* owner, CSymbolTable* symbols, CLadder* ladder, uint16_t& coilType) override;
     bool AppendMnemonic(CMnemonicList* list, const std::string& text) const override;
     std::string GetFunctionNumber() const override;
+    bool CanSetOperandsFromMnemonics(CElementSequence& elements, int index) const override;
     bool SetOperandsFromMnemonics(const CRungElement* f147, CElementSequence& elements, int index) override;
     bool HasFormatOperand() const override;
 

@@ -1,6 +1,7 @@
 // The function-call lines the Kvx instructions write, and their rebuild from F147/F247 elements.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,107 @@ TEST(KvxLines, ReadBacks)
         ASSERT_TRUE(instruction->SetOperandsFromMnemonics(head.get(), run, 0));
         EXPECT_EQ(instruction->OperandTexts(), c.operands);
         EXPECT_EQ(run.Count(), c.left);
+    }
+}
+
+// An instruction whose operands follow a count, filled with n units of distinct texts.
+struct TCounted {
+    int coilType;
+    int lead;      // operands before the count (after operand 0)
+    int unit;
+    int trail;
+    int maximum;
+};
+
+const TCounted kCounted[] = {
+    {1206, 0, 2, 0, 32},   // XYFS
+    {1188, 1, 1, 0, 255},  // BRGTO
+    {1189, 1, 1, 0, 255},  // BRGSB
+    {1184, 0, 2, 0, 255},  // PDCMD
+    {1233, 2, 2, 0, 255},  // SRXEX
+    {1236, 0, 2, 0, 255},  // STXEX
+    {1216, 0, 2, 0, 7},    // UECIJ
+    {1178, 0, 1, 1, 256},  // WNSET
+};
+
+Strings CountedOperands(const TCounted& c, int n, const std::string& format)
+{
+    Strings operands{format};
+    for (int i = 0; i < c.lead; ++i)
+        operands.push_back("D" + std::to_string(10 + i));
+    operands.push_back(std::to_string(n));
+    for (int i = 0; i < c.unit * n + c.trail; ++i)
+        operands.push_back(i % 3 == 0 ? std::to_string(i) : i % 3 == 1 ? "D" + std::to_string(i) : "#T1");
+    return operands;
+}
+
+// The lines after the function number as the elements the ladder conversion makes of them.
+CElementVector RunOf(const Strings& lines, std::unique_ptr<CRungElement>& head)
+{
+    head = MakeRungElement(1030, TWinPoint(0, 0));
+    head->SetOperand(0, lines[1].substr(1));
+    CElementVector run;
+    for (std::size_t i = 2; i + 1 < lines.size(); i += 2) {
+        run.elements.push_back(MakeRungElement(lines[i] == "F247|" ? 1031 : 1030, TWinPoint(0, 0)));
+        run.elements.back()->SetOperand(0, lines[i + 1].substr(1));
+    }
+    return run;
+}
+
+TEST(KvxLines, CountedInstructionsComeBackAtTheirSmallestAndLargestCounts)
+{
+    for (const TCounted& c : kCounted) {
+        for (int n : {1, c.maximum}) {
+            SCOPED_TRACE(std::to_string(c.coilType) + " with " + std::to_string(n));
+            std::unique_ptr<CKvxInstruction> written = Make(c.coilType);
+            const std::string format = written->HasFormatOperand() ? "5" : "";
+            const Strings operands = CountedOperands(c, n, format);
+            for (std::size_t i = 0; i < operands.size(); ++i)
+                written->SetOperand(static_cast<int>(i), operands[i]);
+            std::unique_ptr<CRungElement> head;
+            CElementVector run = RunOf(Lines(*written), head);
+            run.elements.push_back(MakeRungElement(1031, TWinPoint(0, 0)));   // the next thing in the rung
+
+            std::unique_ptr<CKvxInstruction> back = Make(c.coilType);
+            run.elements.insert(run.elements.begin(), std::move(head));
+            ASSERT_TRUE(back->CanSetOperandsFromMnemonics(run, 0));
+            head = run.Detach(0);
+            ASSERT_TRUE(back->SetOperandsFromMnemonics(head.get(), run, 0));
+            EXPECT_EQ(back->OperandTexts(), operands);
+            EXPECT_EQ(run.Count(), 1);
+        }
+    }
+}
+
+TEST(KvxLines, CountedRunsThatDisagreeWithTheirCountAreRefused)
+{
+    for (const TCounted& c : kCounted) {
+        SCOPED_TRACE(c.coilType);
+        std::unique_ptr<CKvxInstruction> written = Make(c.coilType);
+        const Strings operands = CountedOperands(c, 2, "");
+        for (std::size_t i = 0; i < operands.size(); ++i)
+            written->SetOperand(static_cast<int>(i), operands[i]);
+        const Strings lines = Lines(*written);
+        auto refused = [&](const std::function<void(CElementVector&)>& spoil) {
+            std::unique_ptr<CRungElement> head;
+            CElementVector run = RunOf(lines, head);
+            spoil(run);
+            run.elements.insert(run.elements.begin(), std::move(head));
+            const int before = run.Count();
+            const bool answer = Make(c.coilType)->CanSetOperandsFromMnemonics(run, 0);
+            EXPECT_EQ(run.Count(), before);
+            return !answer;
+        };
+        const std::size_t countAt = static_cast<std::size_t>(c.lead);
+        EXPECT_TRUE(refused([](CElementVector& run) { run.elements.pop_back(); }));   // one short
+        EXPECT_TRUE(refused([&](CElementVector& run) {   // the count as an F147 line
+            run.elements[countAt] = MakeRungElement(1030, TWinPoint(0, 0));
+            run.elements[countAt]->SetOperand(0, "2");
+        }));
+        for (const std::string& count : {std::string("0"), std::to_string(c.maximum + 1), std::string("x"),
+                                         std::string("")})
+            EXPECT_TRUE(refused([&](CElementVector& run) { run.elements[countAt]->SetOperand(0, count); })) << count;
+        EXPECT_FALSE(refused([](CElementVector&) {}));
     }
 }
 
