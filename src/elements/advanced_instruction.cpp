@@ -411,12 +411,7 @@ bool CKVXAdvancedInstruction::AppendMnemonic(CMnemonicList* list, const std::str
     const std::string f147 = LoadResString(sidF147);
     const std::string f247 = LoadResString(sidF247);
 
-    list->Add(std::make_unique<CMnemonic>(at, f147));
-    std::string function = GetFunctionNumber();
-    // Instructions with a format operand add it to the function number.
-    if (!GetOperand(0).empty())
-        function = std::to_string(DecimalValue(function) + DecimalValue(GetOperand(0)));
-    list->Add(std::make_unique<CMnemonic>(at, std::string(), function));
+    AppendFunctionHead(list);
 
     for (int i = 1; i < nOperands(); ++i) {
         const std::string operand = GetOperand(i);
@@ -426,6 +421,17 @@ bool CKVXAdvancedInstruction::AppendMnemonic(CMnemonicList* list, const std::str
         list->Add(std::make_unique<CMnemonic>(at, std::string(), operand));
     }
     return true;
+}
+
+void CKVXAdvancedInstruction::AppendFunctionHead(CMnemonicList* list) const
+{
+    const TWinPoint at = GetInPos(0);
+    list->Add(std::make_unique<CMnemonic>(at, LoadResString(sidF147)));
+    std::string function = GetFunctionNumber();
+    // Instructions with a format operand add it to the function number.
+    if (!GetOperand(0).empty())
+        function = std::to_string(DecimalValue(function) + DecimalValue(GetOperand(0)));
+    list->Add(std::make_unique<CMnemonic>(at, std::string(), function));
 }
 
 int CKVXAdvancedInstruction::CountOperandEntries() const

@@ -186,11 +186,7 @@ bool CKvxInstruction::AppendMnemonic(CMnemonicList* list, const std::string& tex
     const TWinPoint at = GetInPos(0);
     const std::string f147 = LoadResString(sidF147);
     const std::string f247 = LoadResString(sidF247);
-    list->Add(std::make_unique<CMnemonic>(at, f147));
-    std::string function = GetFunctionNumber();
-    if (!GetOperand(0).empty())
-        function = std::to_string(DecimalValue(function) + DecimalValue(GetOperand(0)));
-    list->Add(std::make_unique<CMnemonic>(at, std::string(), function));
+    AppendFunctionHead(list);
     // The count of lines is the family's, whatever the element holds.
     for (int i = 0; row_->markers[i]; ++i) {
         const std::string operand = GetOperand(i + 1);
