@@ -8,6 +8,7 @@
 
 #include "elements/element_sequence.h"
 #include "families/kvx/kvx_series_operand.h"
+#include "foundation/file_stream.h"
 #include "foundation/resource_strings.h"
 #include "ladder/mnemonic.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr uint16_t kF147CoilType = 1030;
 constexpr uint16_t kF247CoilType = 1031;
+// The data-file top keeps its data as the element's byte data, stored after the frame's record.
+constexpr uint16_t kDataFileTopCoilType = 1209;
 enum : int { sidF147 = 1090, sidF247 = 1092 };
 
 long DecimalValue(const std::string& text)
@@ -110,6 +113,34 @@ CKvxInstruction::CKvxInstruction(TWinPoint position, const TKvxDescriptor& row)
         SetOperand(i, std::string());
     if (row.placesOutPos)
         SetOutPos(TWinPoint(position.x + Size().width, position.y));
+}
+
+bool CKvxInstruction::ReadStream(uint8_t version, TFile& file)
+{
+    FlushByteData();
+    if (!CKVXAdvancedInstruction::ReadStream(version, file))
+        return false;
+    if (row_->coilType != kDataFileTopCoilType || version < 2)
+        return true;
+    // A stream that ends inside the data is a damaged file, never a data file without its data.
+    CByteArray bytes;
+    if (!ReadByteArray(bytes, file))
+        return false;
+    for (uint8_t byte : bytes)
+        AddByteData(byte);
+    return true;
+}
+
+bool CKvxInstruction::WriteStream(TFile& file) const
+{
+    if (!CKVXAdvancedInstruction::WriteStream(file))
+        return false;
+    if (row_->coilType != kDataFileTopCoilType)
+        return true;
+    CByteArray bytes;
+    for (unsigned i = 0; i < GetSizeOfByteData(); ++i)
+        bytes.push_back(GetByteData(i));
+    return WriteByteArray(bytes, file);
 }
 
 int CKvxInstruction::nOperands() const

@@ -9,6 +9,8 @@
 
 class CKvxInstruction : public CKVXAdvancedInstruction {
 public:
+    bool ReadStream(uint8_t version, TFile& file) override;
+    bool WriteStream(TFile& file) const override;
     int nOperands() const override;
     int GetMaximumCoilWidth() const override;
     int GetMinimumCoilWidth() const override;

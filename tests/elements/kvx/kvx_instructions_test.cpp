@@ -287,6 +287,58 @@ TEST(KvxInstructions, StreamRecordOfEveryClassComesBackUnchanged)
     }
 }
 
+TEST(KvxInstructions, DataFileTopKeepsItsDataInTheRecord)
+{
+    TTempFile temp;
+    std::unique_ptr<CRungElement> top = MakeRungElement(1209, TWinPoint(1, 0));
+    top->SetOperand(1, "3");
+    top->SetOperand(2, "2");
+    for (uint8_t byte : {0x01, 0x00, 0x34, 0x12})
+        top->AddByteData(byte);
+    {
+        TFile file(temp.Path(), fmCreate);
+        ASSERT_TRUE(top->WriteStream(file));
+    }
+    const std::vector<uint8_t> bytes = temp.ReadBytes();
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 12, bytes.end()),
+              (std::vector<uint8_t>{1, 0, 0, 0, 4, 0, 0, 0, 0x01, 0x00, 0x34, 0x12}));
+
+    // Files from version 2 on carry the data; a version 1 record (byte coordinates) has none.
+    std::unique_ptr<CRungElement> back = MakeRungElement(1209, TWinPoint(0, 0));
+    {
+        TFile file(temp.Path(), fmOpenRead);
+        ASSERT_TRUE(back->ReadStream(7, file));
+    }
+    ASSERT_EQ(back->GetSizeOfByteData(), 4u);
+    EXPECT_EQ(back->GetByteData(3), 0x12);
+    EXPECT_EQ(back->GetOperand(1), "3");
+    temp.WriteBytes({1, 0, 2, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, '9', 0, 0, 0, 0});
+    {
+        TFile file(temp.Path(), fmOpenRead);
+        ASSERT_TRUE(back->ReadStream(1, file));
+    }
+    EXPECT_EQ(back->GetSizeOfByteData(), 0u);
+    EXPECT_EQ(back->GetOperand(1), "9");
+    temp.WriteBytes(bytes);
+
+    // Cut inside the data, or its count announcing more than is there: the read fails.
+    for (std::size_t cut : {std::size_t{1}, std::size_t{5}, std::size_t{9}}) {
+        temp.WriteBytes(std::vector<uint8_t>(bytes.begin(), bytes.end() - static_cast<long>(cut)));
+        std::unique_ptr<CRungElement> damaged = MakeRungElement(1209, TWinPoint(0, 0));
+        TFile file(temp.Path(), fmOpenRead);
+        EXPECT_FALSE(damaged->ReadStream(7, file)) << cut;
+    }
+    // DFLBM's record is the frame's alone.
+    std::unique_ptr<CRungElement> bottom = MakeRungElement(1210, TWinPoint(1, 0));
+    bottom->AddByteData(7);
+    {
+        TFile file(temp.Path(), fmCreate);
+        ASSERT_TRUE(bottom->WriteStream(file));
+    }
+    EXPECT_EQ(temp.ReadBytes().size(), bytes.size() - 12 - 6);   // no data; two empty texts for "", "3", "2"
+}
+
 TEST(KvxInstructions, ModelTablesTakeHelpAndDescriptionFromTheIndex)
 {
     std::map<int, const TExpected*> expected;
