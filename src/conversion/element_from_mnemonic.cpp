@@ -25,7 +25,8 @@ constexpr int kLastKvxCoilType = 1266;
 const char* const kKnownNames[] = {
     "A/D", "ADD", "ADJ", "ALT", "ANDW", "ANNEX", "ANNFT", "ANR0", "ANR1", "ATOB", "ATOH", "AVRG", "BCDLS", "BCNT",
     "BIAND", "BILD", "BIMOV", "BINOT", "BIOR", "BISCT", "BISRT", "BIST", "BIXOR", "BMOV", "BMVTM", "BRGSB", "BRGTO",
-    "BTOA", "BTOH", "CALR", "CALW", "CC=", "CC>=", "CDISP", "CDP", "CLKR", "CLKW", "CMP2", "CMP<", "CMP<=", "CMP<>",
+    "BTOA", "BTOH", "CALR", "CALW", "CC=", "CC>=", "CDISP", "CDP", "CLKAJ", "CLKCF", "CLKCP", "CLKR",
+    "CLKRD", "CLKST", "CLKW", "CMP2", "CMP<", "CMP<=", "CMP<>",
     "CMP=", "CMP>", "CMP>=", "CNT", "CUD", "CVDU", "CVNBN", "CVXTY", "CVYTX", "DC=", "DC>=", "DEC", "DECO", "DFLBM",
     "DFLTP", "DFTOR", "DGRD", "DI", "DISP", "DIV", "DJNZ", "DRBRD", "DRBSR", "DREPL", "DSQEX", "DSQFT", "DTCB",
     "DTDV", "DTIM", "DTMH", "DTML", "DTMS", "EI", "ENCO", "END", "F147", "F247", "FIEX", "FIFOF", "FOEX", "FRA1U",
@@ -38,21 +39,26 @@ const char* const kKnownNames[] = {
     "RXD", "SCOWP", "SET", "SFR", "SFRN", "SFTL", "SFTR", "SFWT", "SOT", "SOTD", "SOTU", "SPFRC", "SPINH", "SPJMP",
     "SPRUN", "SRXEX", "SRXFT", "STEP", "STXEX", "STXFT", "SUB", "SUM", "T10MS", "T3TOD", "TADD3", "TAG", "TC=",
     "TC>=", "TCCST", "TCSLD", "TDIV", "TIM", "TJMP", "TMH", "TML", "TMS", "TMUL", "TSUB3", "TTIM", "TXD", "UDCMS",
-    "UECIJ", "UIETM", "UITPZ", "UPRWP", "W12IM", "W21IM", "WADD", "WAND3", "WBMOV", "WCMP", "WDIV", "WDTR", "WEQ",
+    "UECIJ", "UIETM", "UITIJ", "UITPZ", "UPRWP", "W12IM", "W21IM", "WADD", "WAND3", "WBMOV", "WCMP", "WDIV", "WDTR", "WEQ",
     "WGE", "WKCMP", "WKTBL", "WKTIM", "WLE", "WLRWC", "WMOV", "WMUL", "WNRS", "WNSET", "WOR3", "WRRWC", "WSFT",
     "WSUB", "WXOR3", "XCHG", "XORW", "XYFS", "ZRN",
 };
 
+// Which family question picks between the two classes of a shared name.
+enum class TFamilyQuestion { Tesrin, NorvetSeries, KvxSeries };
+
 struct TFamilyName {
     const char* name;
-    bool byTesrin;   // else by the Norvet series
+    TFamilyQuestion question;
     int whenTrue;
     int otherwise;
 };
 constexpr TFamilyName kFamilyNames[] = {
-    {"IBMV", true, 1273, 1099},  {"IBMVN", true, 1274, 1100}, {"BCDLS", true, 1286, 1110},
-    {"PULS", true, 1268, 1082},  {"PWM", true, 1269, 1083},   {"XYFS", false, 1134, 1206},
-    {"CVXTY", false, 1135, 1207}, {"CVYTX", false, 1136, 1208},
+    {"IBMV", TFamilyQuestion::Tesrin, 1273, 1099},       {"IBMVN", TFamilyQuestion::Tesrin, 1274, 1100},
+    {"BCDLS", TFamilyQuestion::Tesrin, 1286, 1110},      {"PULS", TFamilyQuestion::Tesrin, 1268, 1082},
+    {"PWM", TFamilyQuestion::Tesrin, 1269, 1083},        {"XYFS", TFamilyQuestion::NorvetSeries, 1134, 1206},
+    {"CVXTY", TFamilyQuestion::NorvetSeries, 1135, 1207}, {"CVYTX", TFamilyQuestion::NorvetSeries, 1136, 1208},
+    {"DJNZ", TFamilyQuestion::KvxSeries, 1259, 1131},
 };
 
 // Name to coil type of every registered class, rebuilt when the set of registered classes grows
@@ -135,7 +141,14 @@ int CoilTypeFromMnemonic(const std::string& name, CPlc* plc)
     for (const TFamilyName& family : kFamilyNames) {
         if (name != family.name)
             continue;
-        const bool answer = plc && (family.byTesrin ? plc->IsTesrin() : plc->IsNorvetSeriesPLC());
+        bool answer = false;
+        if (plc) {
+            switch (family.question) {
+            case TFamilyQuestion::Tesrin: answer = plc->IsTesrin(); break;
+            case TFamilyQuestion::NorvetSeries: answer = plc->IsNorvetSeriesPLC(); break;
+            case TFamilyQuestion::KvxSeries: answer = plc->IsKVXSeriesPLC(); break;
+            }
+        }
         const int code = answer ? family.whenTrue : family.otherwise;
         return IsKnownCoilType(code) ? code : -1;
     }

@@ -4,41 +4,65 @@
 #include <memory>
 
 #include "conversion/element_from_mnemonic.h"
-#include "elements/rung_element.h"
+#include "elements/advanced_instruction.h"
+#include "elements/element_sequence.h"
 #include "ladder/element_registry.h"
 #include "ladder/rung_element_list.h"
 
 namespace {
+
 constexpr uint16_t kFun147 = 1030;
-constexpr uint16_t kFun247 = 1031;
-constexpr int kFirstKvxCoilType = 1138;
-constexpr int kLastKvxCoilType = 1266;
-constexpr int kMaxOperands = 8;
+
+// The rung's elements as the run an instruction's read-back consumes.
+class TRungRun : public CElementSequence {
+public:
+    explicit TRungRun(CRungElementList& rung) : rung_(rung) {}
+    int Count() const override { return rung_.GetItemsInContainer(); }
+    std::unique_ptr<CRungElement> Detach(int index) override
+    {
+        return index >= 0 && index < Count() ? rung_.Detach(index) : nullptr;
+    }
+    const CRungElement* At(int index) const override
+    {
+        return index >= 0 && index < Count() ? rung_[index] : nullptr;
+    }
+
+private:
+    CRungElementList& rung_;
+};
+
+// The function number of an F147 element: its text must be a decimal number, or no instruction
+// is meant (a garbled line must not turn into the instruction numbered 0).
+int FunctionNumberOf(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return LeadingDecimal(text);
+}
+
 }  // namespace
 
 bool ConvertFun147ToAdvancedInstruction(CRungElementList& rung, CPlc*)
 {
+    TRungRun run(rung);
     for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
         CRungElement* e = rung[i];
         if (e->GetCoilType() != kFun147)
             continue;
-        const int coilType = KvxCoilTypeFromFunctionNumber(LeadingDecimal(e->GetOperand(0)));
+        const int number = FunctionNumberOf(e->GetOperand(0));
+        const int coilType = number < 0 ? -1 : KvxCoilTypeFromFunctionNumber(number);
         if (coilType < 0)
             return false;
-        std::unique_ptr<CRungElement> instruction = MakeRungElement(coilType, e->GetInPos(0));
-        if (!instruction || coilType < kFirstKvxCoilType || coilType > kLastKvxCoilType)
+        std::unique_ptr<CRungElement> made = MakeRungElement(coilType, e->GetInPos(0));
+        auto* instruction = dynamic_cast<CKVXAdvancedInstruction*>(made.get());
+        if (!instruction)
+            return false;
+        // The class decides whether the run holds what it needs; a refusal leaves the run as it is.
+        if (!instruction->CanSetOperandsFromMnemonics(run, i))
             return false;
         std::unique_ptr<CRungElement> lead = rung.Detach(i);
-        // The operands follow the leading element in list order, one element each.
-        const int m = instruction->nOperands() - 1;
-        if (m > 0 && m <= kMaxOperands) {
-            for (int k = 1; k <= m && i < rung.GetItemsInContainer(); ++k) {
-                std::unique_ptr<CRungElement> operand = rung.Detach(i);
-                if (operand->GetCoilType() == kFun147 || operand->GetCoilType() == kFun247)
-                    instruction->SetOperand(k, operand->GetOperand(0));
-            }
-        }
-        rung.AddAt(std::move(instruction), i);
+        instruction->SetOperandsFromMnemonics(lead.get(), run, i);
+        rung.AddAt(std::move(made), i);
     }
     return true;
 }

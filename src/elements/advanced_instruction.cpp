@@ -411,12 +411,7 @@ bool CKVXAdvancedInstruction::AppendMnemonic(CMnemonicList* list, const std::str
     const std::string f147 = LoadResString(sidF147);
     const std::string f247 = LoadResString(sidF247);
 
-    list->Add(std::make_unique<CMnemonic>(at, f147));
-    std::string function = GetFunctionNumber();
-    // Instructions with a format operand add it to the function number.
-    if (!GetOperand(0).empty())
-        function = std::to_string(DecimalValue(function) + DecimalValue(GetOperand(0)));
-    list->Add(std::make_unique<CMnemonic>(at, std::string(), function));
+    AppendFunctionHead(list);
 
     for (int i = 1; i < nOperands(); ++i) {
         const std::string operand = GetOperand(i);
@@ -426,6 +421,17 @@ bool CKVXAdvancedInstruction::AppendMnemonic(CMnemonicList* list, const std::str
         list->Add(std::make_unique<CMnemonic>(at, std::string(), operand));
     }
     return true;
+}
+
+void CKVXAdvancedInstruction::AppendFunctionHead(CMnemonicList* list) const
+{
+    const TWinPoint at = GetInPos(0);
+    list->Add(std::make_unique<CMnemonic>(at, LoadResString(sidF147)));
+    std::string function = GetFunctionNumber();
+    // Instructions with a format operand add it to the function number.
+    if (!GetOperand(0).empty())
+        function = std::to_string(DecimalValue(function) + DecimalValue(GetOperand(0)));
+    list->Add(std::make_unique<CMnemonic>(at, std::string(), function));
 }
 
 int CKVXAdvancedInstruction::CountOperandEntries() const
@@ -451,9 +457,12 @@ bool CKVXAdvancedInstruction::SetOperandsFromMnemonics(const CRungElement* f147,
         std::unique_ptr<CRungElement> taken = elements.Detach(index);
         if (!taken)
             break;
-        if (taken->GetCoilType() == kF147CoilType) {
-            // An F147 line carries the operand as its device number.
-            auto number = static_cast<unsigned>(DecimalValue(taken->GetOperand(0)));
+        const std::string text = taken->GetOperand(0);
+        if (taken->GetCoilType() == kF147CoilType && !text.empty() &&
+            text.find_first_not_of("0123456789") == std::string::npos) {
+            // An F147 line carries the operand as its device number; a text that is no number (a
+            // ladder built from instruction-list text holds the operand's name there) is kept.
+            auto number = static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10));
             SetOperand(j + 1, CKvxSeriesOperand(number).GetFormattedText());
         } else {
             SetOperand(j + 1, taken->GetOperand(0));

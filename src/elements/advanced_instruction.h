@@ -63,4 +63,9 @@ public:
     // element: each one at the index is taken out of the sequence and destroyed.
     virtual bool SetOperandsFromMnemonics(const CRungElement* f147, CElementSequence& elements, int index);
     virtual bool HasFormatOperand() const;
+
+protected:
+    // The first two lines of every form: "F147" and the function number, plus the format operand
+    // when there is one.
+    void AppendFunctionHead(CMnemonicList* list) const;
 };

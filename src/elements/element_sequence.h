@@ -14,6 +14,8 @@ public:
     // Takes the element at the index out of the sequence (the later ones move up); null when the
     // index is outside.
     virtual std::unique_ptr<CRungElement> Detach(int index) = 0;
+    // The element at the index, left in place; null when the index is outside.
+    virtual const CRungElement* At(int index) const = 0;
 };
 
 class CElementVector : public CElementSequence {
@@ -22,4 +24,8 @@ public:
 
     int Count() const override { return static_cast<int>(elements.size()); }
     std::unique_ptr<CRungElement> Detach(int index) override;
+    const CRungElement* At(int index) const override
+    {
+        return index >= 0 && index < Count() ? elements[static_cast<std::size_t>(index)].get() : nullptr;
+    }
 };

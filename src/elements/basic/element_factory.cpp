@@ -2,6 +2,7 @@
 
 #include "elements/basic/advanced_basic_factory.h"
 #include "elements/basic/newer_factory.h"
+#include "elements/kvx/kvx_factory.h"
 
 #include <memory>
 
@@ -103,11 +104,8 @@ constexpr TAwaitedRange kAwaited[] = {
     {1121, 1121, TAwaitedGroup::OlderAdvancedInstructions},
     {1129, 1131, TAwaitedGroup::NewerAdvancedInstructions},
     {1134, 1137, TAwaitedGroup::NewerAdvancedInstructions},
-    {1138, 1251, TAwaitedGroup::KvxLineInstructions},
-    {1255, 1259, TAwaitedGroup::KvxLineInstructions},
     {1260, 1260, TAwaitedGroup::NewerAdvancedInstructions},
     {1261, 1261, TAwaitedGroup::OlderAdvancedInstructions},
-    {1262, 1266, TAwaitedGroup::KvxLineInstructions},
     {1267, 1287, TAwaitedGroup::NewerAdvancedInstructions},
 };
 
@@ -129,6 +127,7 @@ bool RegisterElementFactory()
             SetElementMaker(row.coilType, row.maker);
         RegisterAdvancedBasicElements();
         RegisterNewerInstructionElements();
+        RegisterKvxInstructionElements();
         return true;
     }();
     return registered;

@@ -17,8 +17,6 @@ enum class TAwaitedGroup {
     OlderAdvancedInstructions,
     // the newer advanced instructions (block move, code conversion ... zero return)
     NewerAdvancedInstructions,
-    // the Kvx-line instruction classes
-    KvxLineInstructions,
 };
 
 enum class TCoilTypeStatus {

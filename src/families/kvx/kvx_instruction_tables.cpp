@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "elements/kvx/kvx_descriptors.h"
+
 namespace {
 
 // One row per instruction of the line: name (string number), coil type, help context, description
@@ -157,12 +159,20 @@ const CoilTableEntry kRows[] = {
     {21258, 1258, 0, 0, 0},   // KXNBW
 };
 
-const CoilTableEntry& Row(unsigned coilType)
+// The row of a coil type; the line's own instructions take their name, help context and
+// description from the instruction classes' table.
+CoilTableEntry Row(unsigned coilType)
 {
+    CoilTableEntry entry = kRows[0];
     for (const CoilTableEntry& row : kRows)
         if (row.coilType == coilType)
-            return row;
-    return kRows[0];
+            entry = row;
+    if (const TKvxDescriptor* instruction = FindKvxDescriptor(static_cast<int>(coilType))) {
+        entry.nameId = static_cast<unsigned>(instruction->nameId);
+        entry.helpContext = static_cast<unsigned>(instruction->helpId);
+        entry.descriptionId = static_cast<unsigned>(instruction->descriptionId);
+    }
+    return entry;
 }
 
 // A model's table: the rows of the coil types in the order the model lists them, then the end row.

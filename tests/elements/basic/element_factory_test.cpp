@@ -14,6 +14,7 @@
 #include "elements/basic/function_call_elements.h"
 #include "elements/basic/timers.h"
 #include "elements/basic/two_input_elements.h"
+#include "elements/kvx/kvx_factory.h"
 #include "elements/line_elements.h"
 #include "../element_test_support.h"
 
@@ -128,7 +129,6 @@ const std::map<TAwaitedGroup, std::vector<int>>& ExpectedAwaited()
          Codes({{1050, 1050}, {1052, 1072}, {1078, 1079}, {1082, 1091}, {1108, 1110}, {1121, 1121}, {1261, 1261}})},
         {TAwaitedGroup::NewerAdvancedInstructions,
          Codes({{1096, 1107}, {1111, 1120}, {1129, 1131}, {1134, 1137}, {1260, 1260}, {1267, 1287}})},
-        {TAwaitedGroup::KvxLineInstructions, Codes({{1138, 1251}, {1255, 1259}, {1262, 1266}})},
     };
     return awaited;
 }
@@ -156,12 +156,15 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
             awaited[code] = group;
     }
 
+    // The Kvx line's classes install themselves; their own table test checks them in detail.
+    const std::vector<int> kvxCodes = KvxInstructionCoilTypes();
     const TWinPoint position(3, 2);
     for (int code = 999; code <= 1288; ++code) {
         SCOPED_TRACE("coil type " + std::to_string(code));
         std::unique_ptr<CRungElement> element(newRungElementFromCoilType(code, position));
         auto found = made.find(code);
-        if (found == made.end() && awaited.count(code) && HasLanded(awaited[code])) {
+        const bool kvx = std::count(kvxCodes.begin(), kvxCodes.end(), code) > 0;
+        if (found == made.end() && (kvx || (awaited.count(code) && HasLanded(awaited[code])))) {
             ASSERT_NE(element, nullptr);
             EXPECT_EQ(element->GetCoilType(), code);
             EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::Made);
@@ -198,20 +201,20 @@ TEST(ElementFactory, AwaitedCodesArePinnedPerGroup)
 {
     for (const auto& [group, codes] : ExpectedAwaited())
         EXPECT_EQ(GetAwaitedCoilTypes(group), HasLanded(group) ? std::vector<int>{} : codes) << static_cast<int>(group);
-    // The Kvx line brings 124 classes.
-    EXPECT_EQ(GetAwaitedCoilTypes(TAwaitedGroup::KvxLineInstructions).size(), 124u);
+    // The Kvx line's 124 classes are all made: none of their codes is awaited any more.
+    EXPECT_EQ(KvxInstructionCoilTypes().size(), 124u);
+    for (int code : KvxInstructionCoilTypes())
+        EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::Made) << code;
 }
 
 TEST(ElementFactory, AnInstalledMakerEndsTheWait)
 {
-    TElementMaker probe = [](TWinPoint position) -> std::unique_ptr<CRungElement> {
-        return std::make_unique<element_test::TProbeElement>(position, uint16_t{1138});
-    };
-    TElementMaker previous = SetElementMaker(1138, probe);
-    EXPECT_EQ(GetCoilTypeStatus(1138), TCoilTypeStatus::Made);
-    std::vector<int> kvx = GetAwaitedCoilTypes(TAwaitedGroup::KvxLineInstructions);
-    EXPECT_EQ(std::count(kvx.begin(), kvx.end(), 1138), 0);
-    EXPECT_EQ(kvx.size(), ExpectedAwaited().at(TAwaitedGroup::KvxLineInstructions).size() - 1);
-    SetElementMaker(1138, previous);
-    EXPECT_EQ(GetCoilTypeStatus(1138), TCoilTypeStatus::Awaited);
+    // A planned code whose maker is taken away waits again; putting the maker back ends the wait.
+    TElementMaker previous = SetElementMaker(1050, nullptr);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(GetCoilTypeStatus(1050), TCoilTypeStatus::Awaited);
+    EXPECT_EQ(GetAwaitedCoilTypes(TAwaitedGroup::OlderAdvancedInstructions), std::vector<int>{1050});
+    SetElementMaker(1050, previous);
+    EXPECT_EQ(GetCoilTypeStatus(1050), TCoilTypeStatus::Made);
+    EXPECT_TRUE(GetAwaitedCoilTypes(TAwaitedGroup::OlderAdvancedInstructions).empty());
 }

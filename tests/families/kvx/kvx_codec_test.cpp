@@ -474,7 +474,7 @@ TEST(KvxRungPass, RungsThatKeepFunctionCallsAreReported)
     const int first = ladder.GetItemsInContainer();   // a new document may hold an empty rung
     rung({{1001, "I0"}, {1003, "Q0"}});
     rung({{1001, "I1"}, {1030, "15"}, {1031, "5"}});     // no instruction has the number 15
-    rung({{1030, "110"}, {1030, "800"}, {1031, "5"}});   // WGE: its element class is not built yet
+    rung({{1030, "110"}, {1030, "800"}, {1031, "5"}});   // WGE with its S1 and S2; oir not given
     plc.ConvertFun147ToAdvancedInstruction(&ladder);
     EXPECT_TRUE(ladder.ItemAt(first + 0)->GetErrorList()->IsEmpty());
     ASSERT_EQ(ladder.ItemAt(first + 1)->GetErrorList()->Count(), 1u);
@@ -482,8 +482,11 @@ TEST(KvxRungPass, RungsThatKeepFunctionCallsAreReported)
     EXPECT_FALSE(warning.IsError());
     EXPECT_EQ(warning.GetText(), "A function call with the number 15 has no instruction of the line; it stays as F147 lines");
     EXPECT_EQ(warning.GetRung(), static_cast<unsigned>(first + 1));
-    ASSERT_EQ(ladder.ItemAt(first + 2)->GetErrorList()->Count(), 1u);
-    EXPECT_NE((*ladder.ItemAt(first + 2)->GetErrorList())[0].GetText().find("number 110"), std::string::npos);
+    EXPECT_TRUE(ladder.ItemAt(first + 2)->GetErrorList()->IsEmpty());
+    std::vector<int> codes;
+    for (int i = 0; i < ladder.ItemAt(first + 2)->GetItemsInContainer(); ++i)
+        codes.push_back(ladder.ItemAt(first + 2)->ItemAt(i)->GetCoilType());
+    EXPECT_EQ(codes, (std::vector<int>{1036, 1037, 1161}));   // the rails and the one instruction
     // Every rung gets its extent.
     EXPECT_EQ(ladder.ItemAt(first + 1)->GetLadderColumns(), ladder.ItemAt(first + 1)->GetExtent().width);
     EXPECT_EQ(ladder.ItemAt(first + 1)->GetLadderLines(), ladder.ItemAt(first + 1)->GetExtent().height);

@@ -970,7 +970,7 @@ TEST(KvxOperandRules, DispatchOfCoilTypesWithoutRules)
     EXPECT_FALSE(plc.IsOperandValid(0, 1001, "D0", error));
     EXPECT_EQ(error, "A has an invalid allocation number");
     error = "kept";
-    EXPECT_FALSE(plc.IsOperandValid(1, 1161, "5", error));   // no element class for the coil type yet
+    EXPECT_FALSE(plc.IsOperandValid(1, 1252, "5", error));   // no element class has the coil type
     EXPECT_EQ(error, "kept");
 }
 
