@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "dialogs/edit/edit_dialogs.h"
+#include "dialogs/online/online_status_dialogs.h"
 #include "platform/system/paths.h"
 #include "support/temp_folder.h"
 
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     // The instruction dialogs are there as in the program; a test that needs a stand-in puts it
     // in place for its own scope only.
     RegisterEditDialogs();
+    InstallOnlineStatusDialogs();
     return RUN_ALL_TESTS();
 }
