@@ -1,11 +1,27 @@
 #include "dialogs/online/online_status_dialogs.h"
 
+#include "dialogs/online/error_codes.h"
 #include "dialogs/online/plc_status.h"
 #include "families/norvet/norvet_dialogs.h"
+#include "foundation/resource_strings.h"
+#include "platform/system/message_box.h"
 
 namespace {
 
+constexpr int kErrorCaption = 77;
+
 TNorvetHardwareSettingsRunner g_hardwareSettings;
+
+// A dialog that cannot be built or shown is told, not dropped.
+template <class Run>
+void Reported(TForm* owner, Run run)
+{
+    try {
+        run();
+    } catch (const std::exception& e) {
+        MessageBox(e.what(), LoadResString(kErrorCaption), mbOK, miError, owner);
+    }
+}
 
 class TNorvetDialogs : public INorvetDialogs {
 public:
@@ -14,7 +30,10 @@ public:
         return OpenNvtSeriesPLCStatus(owner, port, static_cast<unsigned char>(deviceNumber), networkPlc);
     }
     IHvcCommStatusWindow* CreateCommStatusWindow(TComponent*, int, int) override { return nullptr; }
-    void RunErrorCodes(TForm*, CPlc*, std::vector<unsigned short>&) override {}
+    void RunErrorCodes(TForm* owner, CPlc* plc, std::vector<unsigned short>& errorWords) override
+    {
+        Reported(owner, [&] { ::RunErrorCodes(owner, plc, errorWords); });
+    }
     void RunPassword(TForm*, CPlc*, const std::string&) override {}
     int RunHardwareSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
     {

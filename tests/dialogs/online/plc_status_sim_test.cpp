@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dialogs/online/calendar.h"
+#include "dialogs/online/error_codes.h"
 #include "dialogs/online/plc_status.h"
 #include "families/norvet/norvet_models.h"
 #include "plc/link/plc_network.h"
@@ -121,6 +122,24 @@ TEST_F(PlcStatusSim, StartAndStopDriveTheRunRelayAndAnUnknownStateStops)
     Refresh();
     TUserInput::Click(*window->CmdPlcStart);
     EXPECT_TRUE(sim.Running());
+}
+
+TEST_F(PlcStatusSim, DetailsShowsTheErrorWordsOfTheLastRefresh)
+{
+    sim.SetWord('E', 0, 0x0081);
+    sim.SetWord('E', 1, 2);
+    sim.SetWord('E', 2, 100);
+    Refresh();
+    std::string syntax, address;
+    Headless().ExpectModal("NvtErrorCodes", [&](TForm& form) {
+        auto& d = dynamic_cast<TNvtErrorCodes&>(form);
+        syntax = d.LblUserSyntaxError->Caption();
+        address = d.LblUserSyntaxErrorAddress->Caption();
+        TUserInput::Click(*d.CmdOK);
+    });
+    TUserInput::Click(*window->CmdErrorDetails);
+    EXPECT_EQ(syntax, "Invalid opcode for basic instruction");
+    EXPECT_EQ(address, "0100");
 }
 
 TEST_F(PlcStatusSim, ClearAndResetButtonsSendTheirClears)
