@@ -151,10 +151,15 @@ unsigned TNvtErrorCodes::Word(std::size_t i) const
 
 void TNvtErrorCodes::Execute(CPlc* plc, const std::vector<unsigned short>* errorWords)
 {
+    Prepare(plc, errorWords);
+    ShowModal();
+}
+
+void TNvtErrorCodes::Prepare(CPlc* plc, const std::vector<unsigned short>* errorWords)
+{
     plc_ = plc;
     words_ = errorWords;
     FillErrors();
-    ShowModal();
 }
 
 void TNvtErrorCodes::FillErrors() { Fill(TErrorFamily::Norvet); }

@@ -22,6 +22,8 @@ public:
 
     // Keeps the PLC and the words, fills the texts and shows the dialog modally.
     void Execute(CPlc* plc, const std::vector<unsigned short>* errorWords);
+    // Keeps the PLC and the words and fills the texts, without showing the dialog.
+    void Prepare(CPlc* plc, const std::vector<unsigned short>* errorWords);
     virtual void FillErrors();
     void CmdHelpClick();
 

@@ -1,0 +1,55 @@
+// The PLC status window and its dialogs, shown by the Qt backend and kept as pictures.
+#include "dialogs/online/calendar.h"
+#include "dialogs/online/error_codes.h"
+#include "dialogs/online/plc_status.h"
+#include "families/norvet/norvet_models.h"
+#include "plc/main_window_services.h"
+#include "platform/ui/std_controls.h"
+#include "qt_test_fixture.h"
+
+namespace {
+
+using QtOnlineStatus = QtTest;
+
+TEST_F(QtOnlineStatus, ShowsTheStatusWindowAndItsDialogs)
+{
+    TPlainMainWindowServices services;
+    SetMainWindowServices(&services);
+    CNorvet norvet;
+    services.RegisterNetworkPlc(0, 1, &norvet);
+
+    TOwned<TNvtSeriesPLCStatus> status(OpenNvtSeriesPLCStatus(nullptr, 0, 1, &norvet));
+    status->SetRunStop(0);
+    status->SetTimerCounterChanged(0);
+    status->SetProtectStatus(1);
+    status->SetPlcTypeCode(17);
+    status->SetErrorStatus({0x0081});
+    status->SetScanTime("3.50", "9.0");
+    status->SetCalendar("26/12/13 Sun 12:34:56");
+    status->SetFirmwareVersion(0x120);
+    Settle();
+    ASSERT_NE(Window(status.get()), nullptr);
+    SaveScreenshot(Window(status.get()), "TNvtSeriesPLCStatus", "dialogs");
+    status->Hide();
+
+    const std::vector<unsigned short> words = {0x3081, 6, 100, 2, 3, 0x14};
+    TOwned<TNvtErrorCodes> errors(new TNvtErrorCodes(nullptr));
+    errors->Prepare(&norvet, &words);
+    errors->Show();
+    Settle();
+    EXPECT_TRUE(Widget(errors->LblError[12])->isVisible());
+    SaveScreenshot(Window(errors.get()), "TNvtErrorCodes", "dialogs");
+    errors->Hide();
+
+    TOwned<TCalender> calendar(new TCalender(nullptr));
+    calendar->SetCaption("Set Calendar and Time");
+    calendar->Show();
+    Settle();
+    SaveScreenshot(Window(calendar.get()), "TCalender", "dialogs");
+    calendar->Hide();
+
+    status.reset();
+    SetMainWindowServices(nullptr);
+}
+
+} // namespace
