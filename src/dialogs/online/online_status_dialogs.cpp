@@ -1,6 +1,7 @@
 #include "dialogs/online/online_status_dialogs.h"
 
 #include "dialogs/online/error_codes.h"
+#include "dialogs/online/password.h"
 #include "dialogs/online/plc_status.h"
 #include "families/norvet/norvet_dialogs.h"
 #include "foundation/resource_strings.h"
@@ -34,7 +35,10 @@ public:
     {
         Reported(owner, [&] { ::RunErrorCodes(owner, plc, errorWords); });
     }
-    void RunPassword(TForm*, CPlc*, const std::string&) override {}
+    void RunPassword(TForm* owner, CPlc* plc, const std::string&) override
+    {
+        Reported(owner, [&] { ::RunPassword(owner, plc); });
+    }
     int RunHardwareSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
     {
         return g_hardwareSettings ? g_hardwareSettings(owner, ladder, plc) : 0;
