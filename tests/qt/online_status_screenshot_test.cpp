@@ -1,6 +1,7 @@
 // The PLC status window and its dialogs, shown by the Qt backend and kept as pictures.
 #include "dialogs/online/calendar.h"
 #include "dialogs/online/error_codes.h"
+#include "dialogs/online/password.h"
 #include "dialogs/online/plc_status.h"
 #include "families/norvet/norvet_models.h"
 #include "plc/main_window_services.h"
@@ -47,6 +48,14 @@ TEST_F(QtOnlineStatus, ShowsTheStatusWindowAndItsDialogs)
     Settle();
     SaveScreenshot(Window(calendar.get()), "TCalender", "dialogs");
     calendar->Hide();
+
+    TOwned<TPassword> password(new TPassword(nullptr));
+    password->SetCaption("Norvet Change Protect Status");
+    password->RdoReprotect->SetVisible(false);
+    password->Show();
+    Settle();
+    SaveScreenshot(Window(password.get()), "TPassword", "dialogs");
+    password->Hide();
 
     status.reset();
     SetMainWindowServices(nullptr);
