@@ -1,5 +1,6 @@
 #include "dialogs/online/online_status_dialogs.h"
 
+#include "dialogs/online/comm_status.h"
 #include "dialogs/online/error_codes.h"
 #include "dialogs/online/password.h"
 #include "dialogs/online/plc_status.h"
@@ -30,7 +31,10 @@ public:
     {
         return OpenNvtSeriesPLCStatus(owner, port, static_cast<unsigned char>(deviceNumber), networkPlc);
     }
-    IHvcCommStatusWindow* CreateCommStatusWindow(TComponent*, int, int) override { return nullptr; }
+    IHvcCommStatusWindow* CreateCommStatusWindow(TComponent* owner, int port, int deviceNumber) override
+    {
+        return OpenHvcCommStatus(owner, port, static_cast<unsigned char>(deviceNumber));
+    }
     void RunErrorCodes(TForm* owner, CPlc* plc, std::vector<unsigned short>& errorWords) override
     {
         Reported(owner, [&] { ::RunErrorCodes(owner, plc, errorWords); });
