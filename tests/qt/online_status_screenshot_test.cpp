@@ -1,5 +1,6 @@
 // The PLC status window and its dialogs, shown by the Qt backend and kept as pictures.
 #include "dialogs/online/calendar.h"
+#include "dialogs/online/comm_status.h"
 #include "dialogs/online/error_codes.h"
 #include "dialogs/online/password.h"
 #include "dialogs/online/plc_status.h"
@@ -56,6 +57,23 @@ TEST_F(QtOnlineStatus, ShowsTheStatusWindowAndItsDialogs)
     Settle();
     SaveScreenshot(Window(password.get()), "TPassword", "dialogs");
     password->Hide();
+
+    TOwned<THvcCommStatus> comm(OpenHvcCommStatus(nullptr, 0, 1));
+    comm->SetBaudRate(3);
+    comm->SetDataBits(0);
+    comm->SetParity(2);
+    comm->SetStopBits(0);
+    comm->SetReceiveTimeout(0x0A);
+    comm->SetCommMode(1);
+    comm->SetSpecialMode(0);
+    comm->SetOtherErrors(0);
+    comm->SetReceiveStatus(2);
+    comm->SetTransmitStatus(4);
+    comm->SetCommSelectSwitch(1);
+    comm->SetFunctionSelectSwitch(0);
+    Settle();
+    SaveScreenshot(Window(comm.get()), "THvcCommStatus", "dialogs");
+    comm->Hide();
 
     status.reset();
     SetMainWindowServices(nullptr);

@@ -12,6 +12,7 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
 namespace {
@@ -106,6 +107,39 @@ TEST_F(CommStatusWindow, ClosingClearsTheOpenerEvenWhenThePortNoLongerFindsIt)
     halvic.reset();
     Application()->ProcessMessages();
     EXPECT_EQ(services.OnlineDialogCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CommStatusSim, TheRefreshFillsTheWindowFromTheSimulatedHalvic)
+{
+    Headless().Reset();
+    TSimLink link(1, "", 0.1);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.Start();
+    TPlainMainWindowServices services;
+    SetMainWindowServices(&services);
+    auto halvic = std::make_unique<CHalvic>();
+    halvic->SetComPort(0);
+    link.Network(0).GetDevice(0)->SetPlc(halvic.get());
+    link.Network(0).GetDevice(0)->SetDeviceNumber(0);
+    link.Network(0).OpenPort();
+    auto& w = dynamic_cast<THvcCommStatus&>(*halvic->CreateCommStatusDialog(nullptr));
+    halvic->RunPLCStatusMonitor(halvic->GetMonitorValues());
+    EXPECT_EQ(w.LblCommMode->Caption(), "Not User Communication Mode");
+    EXPECT_EQ(w.LblBaudRate->Caption(), "1200 bps");
+    EXPECT_EQ(w.LblTimeOut->Caption(), "0000 msec");
+    EXPECT_EQ(w.LblCommSelectSW->Caption(), "0: Loader Port(L)  Data Link Port(D)");
+    EXPECT_EQ(w.LblSpecialMode->Caption(), "UNKNOWN");   // m1 "1": the modem mode is m2, "2"
+    EXPECT_EQ(w.LblFunSelectSW->Caption(), "0: Base or Master Station");
+    link.Network(0).GetDevice(0)->SetPlc(nullptr);
+    halvic.reset();
+    Application()->ProcessMessages();
+    EXPECT_EQ(services.OnlineDialogCount(), 0);
+    SetMainWindowServices(nullptr);
+    Headless().Reset();
 }
 
 } // namespace
