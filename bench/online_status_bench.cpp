@@ -7,6 +7,8 @@
 #include <chrono>
 #include <string>
 
+#include "dialogs/online/comm_status.h"
+#include "dialogs/online/online_status_dialogs.h"
 #include "dialogs/online/plc_status.h"
 #include "families/norvet/norvet_models.h"
 #include "plc/link/plc_network.h"
@@ -25,21 +27,31 @@ std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
     return n;
 }
 
-void BM_NorvetStatusTurn(benchmark::State& state)
+// A Halvic PLC may have its communication status window open too.
+template <class Plc, bool withCommWindow>
+void BM_StatusTurn(benchmark::State& state)
 {
     const int baud = static_cast<int>(state.range(0));
     TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0);
     TNorvetPlcSim sim(link.Far(0));
     sim.SetLineRate(baud);
     sim.Start();
-    CNorvet plc;
+    Plc plc;
     plc.SetComPort(0);
     link.Network(0).OpenPort();
+    link.Network(0).GetDevice(0)->SetPlc(&plc);
+    link.Network(0).GetDevice(0)->SetDeviceNumber(0);
     TPlainMainWindowServices services;
     SetMainWindowServices(&services);
     services.RegisterNetworkPlc(0, 0, &plc);
     TOwned<TNvtSeriesPLCStatus> window(OpenNvtSeriesPLCStatus(nullptr, 0, 0, &plc));
     plc.SetPLCStatusDialog(window.get());
+    if constexpr (withCommWindow) {
+        InstallOnlineStatusDialogs();
+        // Skipped before the loop, the run still tidies up below.
+        if (!plc.CreateCommStatusDialog(nullptr))
+            state.SkipWithError("no communication status window");
+    }
 
     double seconds = 0, limit = 0;
     unsigned turn = 0;
@@ -60,6 +72,7 @@ void BM_NorvetStatusTurn(benchmark::State& state)
     }
     plc.SetPLCStatusDialog(nullptr);
     window.reset();
+    link.Network(0).GetDevice(0)->SetPlc(nullptr);
     SetMainWindowServices(nullptr);
     sim.Stop();
     if (limit > 0) {
@@ -68,6 +81,7 @@ void BM_NorvetStatusTurn(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_NorvetStatusTurn)->Arg(9600)->Arg(19200)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StatusTurn<CNorvet, false>)->Name("BM_NorvetStatusTurn")->Arg(9600)->Arg(19200)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StatusTurn<CHalvic, true>)->Name("BM_HalvicStatusTurn")->Arg(9600)->Arg(19200)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
