@@ -2,8 +2,10 @@
 
 #include "dialogs/online/comm_status.h"
 #include "dialogs/online/error_codes.h"
+#include "dialogs/online/kvx_status.h"
 #include "dialogs/online/password.h"
 #include "dialogs/online/plc_status.h"
+#include "families/kvx/kvx_dialogs.h"
 #include "families/norvet/norvet_dialogs.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
@@ -49,6 +51,31 @@ public:
     }
 };
 
+// The Kvx status windows; the function-area dialogs go on to whatever was installed before.
+class TKvxStatusDialogs : public IKvxDialogs {
+public:
+    explicit TKvxStatusDialogs(IKvxDialogs& previous) : previous_(previous) {}
+    int RunFunctionAreaSettings(TKvxFunctionAreaDialog which, TForm* owner, CLadder* ladder, CPlc* plc) override
+    {
+        return previous_.RunFunctionAreaSettings(which, owner, ladder, plc);
+    }
+    int RunPellicHardwareSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
+    {
+        return previous_.RunPellicHardwareSettings(owner, ladder, plc);
+    }
+    IPlkStatusWindow* CreatePlcStatusWindow(TForm* owner, int port, int deviceNumber) override
+    {
+        return OpenPlkStatus(owner, port, static_cast<unsigned char>(deviceNumber));
+    }
+    void RunErrorCodes(TForm* owner, CPlc* plc, std::vector<unsigned short>& errorWords) override
+    {
+        Reported(owner, [&] { RunPlkErrorCodes(owner, plc, errorWords); });
+    }
+
+private:
+    IKvxDialogs& previous_;
+};
+
 } // namespace
 
 void SetNorvetHardwareSettingsRunner(TNorvetHardwareSettingsRunner runner) { g_hardwareSettings = std::move(runner); }
@@ -57,4 +84,6 @@ void InstallOnlineStatusDialogs()
 {
     static TNorvetDialogs norvet;
     SetNorvetDialogs(&norvet);
+    static TKvxStatusDialogs kvx(GetKvxDialogs());
+    SetKvxDialogs(&kvx);
 }
