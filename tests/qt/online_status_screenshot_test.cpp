@@ -2,6 +2,7 @@
 #include "dialogs/online/calendar.h"
 #include "dialogs/online/comm_status.h"
 #include "dialogs/online/error_codes.h"
+#include "dialogs/online/kvx_status.h"
 #include "dialogs/online/password.h"
 #include "dialogs/online/plc_status.h"
 #include "families/norvet/norvet_models.h"
@@ -74,6 +75,24 @@ TEST_F(QtOnlineStatus, ShowsTheStatusWindowAndItsDialogs)
     Settle();
     SaveScreenshot(Window(comm.get()), "THvcCommStatus", "dialogs");
     comm->Hide();
+
+    TOwned<TPlkStatus> kvx(OpenPlkStatus(nullptr, 0, 1));
+    kvx->SetRunStop(1);
+    kvx->SetTimerCounterChanged(0);
+    kvx->SetScanTime(12, 0, 0, 0);
+    kvx->SetFirmwareVersion(0x300);
+    kvx->SetDeviceNumber();
+    Settle();
+    SaveScreenshot(Window(kvx.get()), "TPlkStatus", "dialogs");
+    kvx->Hide();
+
+    const std::vector<unsigned short> kvxWords = {0x0281, 2, 17};
+    TOwned<TPlkErrorCodes> kvxErrors(new TPlkErrorCodes(nullptr));
+    kvxErrors->Prepare(&norvet, &kvxWords);
+    kvxErrors->Show();
+    Settle();
+    SaveScreenshot(Window(kvxErrors.get()), "TPlkErrorCodes", "dialogs");
+    kvxErrors->Hide();
 
     status.reset();
     SetMainWindowServices(nullptr);
