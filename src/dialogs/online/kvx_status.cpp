@@ -110,7 +110,8 @@ void TPlkStatus::ShowForDevice(int port, unsigned char deviceNumber)
 {
     port_ = port;
     device_ = deviceNumber;
-    if (CPlc* plc = FindPlc()) {
+    opener_ = FindPlc();
+    if (CPlc* plc = opener_) {
         SetCaption(plc->GetPlcName() + " " + LoadResString(kStatusCaption));
         LblRunStop->SetCaption("");
         CmdPlcStart->SetCaption(LoadResString(kUnknown));
@@ -154,7 +155,7 @@ void TPlkStatus::FocusWindow()
 
 void TPlkStatus::ClosePlcWindow()
 {
-    plcGone_ = true;
+    opener_ = nullptr;
     Close();
 }
 
@@ -172,8 +173,9 @@ void TPlkStatus::CmdPlcStartClick()
 
 void TPlkStatus::FormClose(TCloseAction& action)
 {
-    if (CPlc* plc = plcGone_ ? nullptr : FindPlc(); plc && plc->GetPLCStatusDialog() == this)
-        plc->SetPLCStatusDialog(nullptr);
+    if (opener_ && opener_->GetPLCStatusDialog() == this)
+        opener_->SetPLCStatusDialog(nullptr);
+    opener_ = nullptr;
     GetMainWindowServices().EndOnlineDialog();
     action = caFree;
 }

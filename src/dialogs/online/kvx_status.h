@@ -55,7 +55,9 @@ private:
     CPlc* FindPlc() const;
     int port_ = 0;
     unsigned char device_ = 0;
-    bool plcGone_ = false;
+    // The PLC that opened the window: closing clears its record even when the port settings no
+    // longer find it. Cleared when that PLC goes away first.
+    CPlc* opener_ = nullptr;
 };
 
 class TPlkErrorCodes : public TForm {

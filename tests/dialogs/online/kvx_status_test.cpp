@@ -130,6 +130,7 @@ TEST_F(KvxStatus, DetailsExplainTheWords)
 TEST_F(KvxStatus, ClosingForgetsTheWindowInThePlc)
 {
     services.BeginOnlineDialog();
+    services.RegisterNetworkPlc(1, 3, nullptr);   // the port settings no longer find it
     TUserInput::Click(*window->CmdClose);
     Application()->ProcessMessages();
     EXPECT_EQ(plc.GetPLCStatusDialog(), nullptr);
