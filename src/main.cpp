@@ -8,6 +8,7 @@
 #include "app/monitor_dialog_makers.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "dialogs/edit/edit_dialogs.h"
+#include "dialogs/online/online_status_dialogs.h"
 #include "editor/ladder_editor.h"
 #include "elements/basic/element_factory.h"
 #include "elements/basic/newer_factory.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     InstallLadderEditor();
     RegisterEditDialogs();
     InstallMonitorDialogs();
+    InstallOnlineStatusDialogs();
     InstallQtBackend(argc, argv);
     // Boxes with a picture show in the program's own message dialog.
     TPictureMessageService messages;

@@ -178,7 +178,7 @@ public:
     // The part protect dialog for the active ladder, modal.
     void ShowPartProtect();
     void BeginOnlineDialog() override { ++onlineDialogs_; }
-    void EndOnlineDialog() { --onlineDialogs_; }
+    void EndOnlineDialog() override { --onlineDialogs_; }
     bool HasOpenOnlineDialogs() const { return onlineDialogs_ != 0; }
     int OnlineDialogCount() const { return onlineDialogs_; }
     bool IsDialUpConnected() const;

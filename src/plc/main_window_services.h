@@ -19,6 +19,8 @@ public:
 
     // One more modeless online dialog is open; the dialog lowers the count when it closes.
     virtual void BeginOnlineDialog() = 0;
+    // A modeless online dialog has closed.
+    virtual void EndOnlineDialog() = 0;
 
     // Shows or hides a named item of the active ladder window's popup menu (no window: nothing).
     virtual void SetLadderPopupItemVisible(const std::string& itemName, bool visible) = 0;
@@ -39,6 +41,7 @@ public:
     bool IsCommunicationBusy() const override { return busy_; }
     CPlc* GetNetworkPlc(int port, unsigned char deviceNumber) override;
     void BeginOnlineDialog() override { ++onlineDialogs_; }
+    void EndOnlineDialog() override { --onlineDialogs_; }
     void SetLadderPopupItemVisible(const std::string& itemName, bool visible) override;
     CPlc* GetActiveLadderPlc() override { return activeLadderPlc_; }
 

@@ -4,6 +4,7 @@
 
 #include "app/monitor_dialog_makers.h"
 #include "dialogs/edit/edit_dialogs.h"
+#include "dialogs/online/online_status_dialogs.h"
 #include "platform/system/paths.h"
 #include "support/temp_folder.h"
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv)
     // in place for its own scope only.
     RegisterEditDialogs();
     InstallMonitorDialogs();
+    InstallOnlineStatusDialogs();
     return RUN_ALL_TESTS();
 }

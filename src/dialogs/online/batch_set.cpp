@@ -17,7 +17,7 @@ namespace {
 enum : int {
     sidPellicName = 193,
     sidInvalidAllocation = 236,
-    sidSetResetFailed = 661,
+    sidSetResetFailed = 9591,
 };
 constexpr int kMaxPoints = 999;
 

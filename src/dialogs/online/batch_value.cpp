@@ -21,8 +21,8 @@ enum : int {
     sidPellicName = 193,
     sidInvalidAllocation = 236,
     sidWriteFailed = 659,
-    sidPointsNotNumber = 662,
-    sidBatchValueRange = 663,
+    sidPointsNotNumber = 9592,
+    sidBatchValueRange = 9593,
 };
 constexpr int kMaxPoints = 999;
 

@@ -16,7 +16,7 @@ constexpr int kHelpContext = 119;
 constexpr int kRowPitch = 28;
 enum : int {
     sidWriteFailed = 659,
-    sidValueRange = 660,
+    sidValueRange = 9590,
     sidErrorCaption = 77,
 };
 

@@ -12,7 +12,7 @@
 namespace {
 constexpr int kHelpContext = 800;
 constexpr int kRowPitch = 28;
-constexpr int sidSetResetFailed = 661;
+constexpr int sidSetResetFailed = 9591;
 } // namespace
 
 TSetReset::TSetReset(TComponent* owner, IMonitorDialogHost& host)

@@ -39,6 +39,15 @@ constexpr std::array<char16_t, 32> kCp1252High = {
 
 QString FromBytes(const std::string& text)
 {
+    // A few texts carry characters no Windows-1252 byte can show (half-width katakana): they
+    // are kept as UTF-8, told apart by being valid UTF-8 with a character beyond U+07FF, which
+    // no sensible Windows-1252 text forms.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        const QString utf8 = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (!utf8.contains(QChar::ReplacementCharacter) &&
+            std::any_of(utf8.begin(), utf8.end(), [](QChar ch) { return ch.unicode() >= 0x800; }))
+            return utf8;
+    }
     QString out;
     out.reserve(qsizetype(text.size()));
     for (unsigned char c : text) {

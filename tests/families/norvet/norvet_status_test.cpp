@@ -152,10 +152,14 @@ TEST_F(NorvetStatus, ModalDialogsGetThePlcAndItsData)
 
 TEST(NorvetStatusNoDialogs, NothingOpensWithoutTheDialogLayer)
 {
+    // The tests' start installs the dialog layer as the program does: take it away for this one.
+    INorvetDialogs* installed = &GetNorvetDialogs();
+    SetNorvetDialogs(nullptr);
     CNorvet plc;
     EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), nullptr);
     EXPECT_EQ(plc.GetPLCStatusDialog(), nullptr);
     EXPECT_EQ(plc.PLCHardwareSettings(nullptr, nullptr), 0);
+    SetNorvetDialogs(installed);
 }
 
 } // namespace

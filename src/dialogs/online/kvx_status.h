@@ -1,0 +1,85 @@
+#pragma once
+// The Kvx line's modeless "PLC Status" window and its modal "PLC Error Status" dialog: smaller
+// than the Norvet-series ones. The window keeps no PLC: each handler looks it up by port and
+// device.
+#include <vector>
+
+#include "families/kvx/kvx_dialogs.h"
+#include "platform/ui/form.h"
+
+class TBitBtn;
+class TButton;
+class TGroupBox;
+class TLabel;
+class TPanel;
+class TStaticText;
+
+class TPlkStatus : public TForm, public IPlkStatusWindow {
+public:
+    explicit TPlkStatus(TComponent* owner);
+    const char* ClassName() const override { return "TPlkStatus"; }
+
+    void ShowForDevice(int port, unsigned char deviceNumber);
+    void SetRunStop(int state) override;
+    void SetTimerCounterChanged(int state) override;
+    void SetScanTime(int current, int, int, int) override;
+    void SetFirmwareVersion(unsigned int version) override;
+    void SetErrorStatus(const std::vector<unsigned short>& errorWords) override;
+    void SetDeviceNumber() override;
+    void FocusWindow() override;
+    void ClosePlcWindow() override;
+
+    void CmdPlcStartClick();
+    void FormClose(TCloseAction& action);
+
+    TLabel* Label1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TButton* CmdPlcStart = nullptr;
+    TStaticText* LblRunStop = nullptr;
+    TButton* CmdTimCntClear = nullptr;
+    TStaticText* LblTimCntChanged = nullptr;
+    TButton* CmdErrorCancel = nullptr;
+    TButton* CmdErrorDetails = nullptr;
+    TStaticText* LblErrorCode = nullptr;
+    TStaticText* StaticText3 = nullptr;
+    TStaticText* LblScanTime = nullptr;
+    TStaticText* StaticText5 = nullptr;
+    TStaticText* LblVersion = nullptr;
+    TStaticText* StaticText7 = nullptr;
+    TStaticText* LblDeviceNumber = nullptr;
+    TButton* CmdClose = nullptr;
+    TButton* CmdHelp = nullptr;
+
+private:
+    CPlc* FindPlc() const;
+    int port_ = 0;
+    unsigned char device_ = 0;
+    // The PLC that opened the window: closing clears its record even when the port settings no
+    // longer find it. Cleared when that PLC goes away first.
+    CPlc* opener_ = nullptr;
+};
+
+class TPlkErrorCodes : public TForm {
+public:
+    explicit TPlkErrorCodes(TComponent* owner);
+    const char* ClassName() const override { return "TPlkErrorCodes"; }
+    void Execute(CPlc* plc, const std::vector<unsigned short>* errorWords);
+    // Keeps the PLC and the words and fills the dialog, without showing it.
+    void Prepare(CPlc* plc, const std::vector<unsigned short>* errorWords);
+
+    TGroupBox* GroupBox1 = nullptr;
+    TLabel* LblError[10] = {};   // LblError01 ... LblError10
+    TStaticText* LblUserSyntaxError = nullptr;
+    TStaticText* LblUserSyntaxErrorAddress = nullptr;
+    TBitBtn* CmdClose = nullptr;
+    TBitBtn* CmdHelp = nullptr;
+
+private:
+    unsigned Word(std::size_t i) const;
+    CPlc* plc_ = nullptr;
+    const std::vector<unsigned short>* words_ = nullptr;
+};
+
+TPlkStatus* OpenPlkStatus(TComponent* owner, int port, unsigned char deviceNumber);
+void RunPlkErrorCodes(TComponent* owner, CPlc* plc, const std::vector<unsigned short>& errorWords);

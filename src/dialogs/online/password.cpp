@@ -1,0 +1,233 @@
+#include "dialogs/online/password.h"
+
+#include <cctype>
+
+#include "families/norvet/norvet_series_plc.h"
+#include "foundation/resource_strings.h"
+#include "foundation/settings.h"
+#include "plc/main_window_services.h"
+#include "platform/graphics/drawing_tools.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/application.h"
+#include "platform/ui/std_controls.h"
+
+namespace {
+constexpr int kDravonName = 17;
+constexpr int kNorvetName = 195;
+constexpr int kHalvicName = 196;
+constexpr int kLumivexName = 702;
+constexpr int kCaption = 551;
+constexpr int kEnglishGroup = 1519;
+constexpr int kEnglishDisable = 1520;
+constexpr int kTooLong = 2860;
+constexpr int kNotHex = 2861;
+constexpr int kReleaseFailed = 2862;
+constexpr int kNotConfirmed = 2863;
+constexpr int kProtectFailed = 2864;
+constexpr int kErrorCaption = 77;
+constexpr int kHelpContext = 146;
+constexpr std::size_t kDravonLength = 16;
+
+bool IsHex(const std::string& text)
+{
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+bool IsNorvetOrHalvic(const std::string& name)
+{
+    return name == LoadResString(kNorvetName) || name == LoadResString(kHalvicName);
+}
+
+// Sets the communication-busy flag while it lives.
+struct TBusy {
+    TBusy() { GetMainWindowServices().SetCommunicationBusy(true); }
+    ~TBusy() { GetMainWindowServices().SetCommunicationBusy(false); }
+};
+} // namespace
+
+int PasswordBytes(const std::string& plcName, const std::string& password, CByteArray& bytes)
+{
+    bytes.clear();
+    if (plcName == LoadResString(kLumivexName) || plcName == LoadResString(kDravonName)) {
+        if (plcName == LoadResString(kDravonName) && password.size() > kDravonLength)
+            return kTooLong;
+        bytes.assign(password.begin(), password.end());
+        return 0;
+    }
+    if (password.size() != 4 || !IsHex(password))
+        return kNotHex;
+    const unsigned long value = std::stoul(password, nullptr, 16);
+    bytes = {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)};
+    return 0;
+}
+
+TPassword::TPassword(TComponent* owner) : TForm(owner)
+{
+    SetName("Password");
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetClientSize(300, 232);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+    LblPassword = CreateControl<TLabel>(this, "LblPassword", 12, 14, 110, 13);
+    LblPassword->SetCaption("Password:");
+    TxtPassword = CreateControl<TMaskEdit>(this, "TxtPassword", 130, 10, 150, 21);
+    LblConfirmPassword = CreateControl<TLabel>(this, "LblConfirmPassword", 12, 42, 110, 13);
+    LblConfirmPassword->SetCaption("Confirm password:");
+    TxtConfirmPassword = CreateControl<TMaskEdit>(this, "TxtConfirmPassword", 130, 38, 150, 21);
+    for (TMaskEdit* edit : {TxtPassword, TxtConfirmPassword}) {
+        edit->SetMaxLength(4);
+        edit->SetPasswordChar('*');
+    }
+    GrbProtectType = CreateControl<TGroupBox>(this, "GrbProtectType", 12, 68, 276, 124);
+    GrbProtectType->SetCaption("Disable/Enable Protect:");
+    struct TChoice {
+        TRadioButton** button;
+        const char *name, *text;
+        bool confirm;
+    } choices[] = {{&RdoUnprotect, "RdoUnprotect", "Disable Protect", false},
+                   {&RdoReprotect, "RdoReprotect", "Enable Protect", true},
+                   {&RdoReadProtect, "RdoReadProtect", "Set Read Protect", true},
+                   {&RdoWriteProtect, "RdoWriteProtect", "Set Write Protect", true},
+                   {&RdoReadWriteProtect, "RdoReadWriteProtect", "Set Read/Write Protect", true}};
+    int top = 18;
+    for (const TChoice& c : choices) {
+        *c.button = CreateControl<TRadioButton>(GrbProtectType, c.name, 12, top, 250, 17);
+        (*c.button)->SetCaption(c.text);
+        const bool confirm = c.confirm;
+        (*c.button)->OnClick = [this, confirm](TComponent*) { ShowConfirmation(confirm); };
+        top += 20;
+    }
+    RdoUnprotect->SetChecked(true);
+    ShowConfirmation(false);
+
+    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 48, 200, 75, 25);
+    CmdOK->SetKind(bkOK);
+    CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
+    CndCancel = CreateControl<TBitBtn>(this, "CndCancel", 130, 200, 75, 25);
+    CndCancel->SetKind(bkCancel);
+    CndCancel->SetCaption("Cancel");
+    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 212, 200, 75, 25);
+    CmdHelp->SetKind(bkHelp);
+    CmdHelp->SetCaption("&Help");
+    CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
+    TxtPassword->OnChange = [this](TComponent*) { TxtPasswordChange(); };
+    OnCloseQuery = [this](TComponent*, bool& canClose) { FormCloseQuery(canClose); };
+}
+
+void TPassword::ShowConfirmation(bool show)
+{
+    LblConfirmPassword->SetVisible(show);
+    TxtConfirmPassword->SetVisible(show);
+}
+
+void TPassword::Execute(CPlc* plc)
+{
+    plc_ = plc;
+    InitControls();
+    ShowModal();
+}
+
+void TPassword::ResetChoices()
+{
+    RdoUnprotect->SetChecked(true);
+    ShowConfirmation(false);
+    if (plc_)
+        SetCaption(plc_->GetPlcName() + " " + LoadResString(kCaption));
+}
+
+void TPassword::SetFieldLengths(int lumivexLength)
+{
+    const std::string name = plc_ ? plc_->GetPlcName() : std::string();
+    int length = 4;
+    if (name == LoadResString(kDravonName))
+        length = static_cast<int>(kDravonLength);
+    else if (name == LoadResString(kLumivexName))
+        length = lumivexLength;
+    TxtPassword->SetMaxLength(length);
+    TxtConfirmPassword->SetMaxLength(length);
+}
+
+void TPassword::InitControls()
+{
+    ResetChoices();
+    RdoReprotect->SetVisible(false);
+    SetFieldLengths(4);
+}
+
+void DzpasswordDlg97::InitControls()
+{
+    ResetChoices();
+    RdoReadProtect->SetVisible(false);
+    RdoWriteProtect->SetVisible(false);
+    RdoReadWriteProtect->SetVisible(false);
+    SetFieldLengths(8);
+    if (plc_ && plc_->GetPlcName() == LoadResString(kDravonName) && GetUiLanguage() == LANGUAGE_ENGLISH) {
+        GrbProtectType->SetCaption(LoadResString(kEnglishGroup));
+        RdoUnprotect->SetCaption(LoadResString(kEnglishDisable));
+    }
+}
+
+void TPassword::Refuse(int messageId)
+{
+    MessageBox(LoadResString(messageId), LoadResString(kErrorCaption), mbOK, miError, this);
+    closeAllowed_ = false;
+}
+
+void TPassword::TxtPasswordChange()
+{
+    if (!plc_ || !IsNorvetOrHalvic(plc_->GetPlcName()))
+        return;
+    const std::string text = TxtPassword->Text();
+    if (text.empty() || IsHex(text))
+        return;
+    TBusy busy;
+    MessageBox(LoadResString(kNotHex), LoadResString(kErrorCaption), mbOK, miError, this);
+}
+
+void TPassword::CmdOKClick()
+{
+    TBusy busy;
+    auto* plc = dynamic_cast<CNorvetSeriesPlc*>(plc_);
+    if (!plc)
+        return;
+    const std::string password = TxtPassword->Text();
+    CByteArray bytes;
+    if (const int refusal = PasswordBytes(plc->GetPlcName(), password, bytes))
+        return Refuse(refusal);
+    if (RdoUnprotect->Checked()) {
+        if (!plc->ReleaseUserProgramProtect(bytes))
+            Refuse(kReleaseFailed);
+        return;
+    }
+    if (TxtConfirmPassword->Text() != password)
+        return Refuse(kNotConfirmed);
+    const char kind = RdoReadProtect->Checked() ? '2' : RdoReadWriteProtect->Checked() ? '3' : '1';
+    if (!plc->WriteUserProgramProtect(static_cast<unsigned char>(kind), bytes))
+        Refuse(kProtectFailed);
+}
+
+void TPassword::CmdHelpClick()
+{
+    if (plc_)
+        Application()->HelpFileContext(plc_->HelpFileName(), kHelpContext);
+}
+
+void TPassword::FormCloseQuery(bool& canClose)
+{
+    canClose = closeAllowed_;
+    closeAllowed_ = true;
+}
+
+void RunPassword(TComponent* owner, CPlc* plc)
+{
+    TOwned<TPassword> dialog;
+    if (plc && (plc->IsTesrin() || plc->IsDravonController()))
+        dialog.reset(new DzpasswordDlg97(owner));
+    else
+        dialog.reset(new TPassword(owner));
+    dialog->Execute(plc);
+}

@@ -1,0 +1,331 @@
+#include "dialogs/online/plc_status.h"
+
+#include <iterator>
+
+#include "dialogs/online/calendar.h"
+#include "families/norvet/norvet_series_plc.h"
+#include "foundation/resource_strings.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
+#include "plc/main_window_services.h"
+#include "plc/plc.h"
+#include "plc/text_format.h"
+#include "platform/graphics/drawing_tools.h"
+#include "platform/ui/application.h"
+#include "platform/ui/std_controls.h"
+
+namespace {
+constexpr int kDravonName = 17;
+constexpr int kStart = 463;
+constexpr int kStop = 464;
+constexpr int kUnknown = 465;
+constexpr int kStopped = 466;
+constexpr int kRunning = 467;
+constexpr int kChanged = 468;
+constexpr int kUnchanged = 469;
+constexpr int kPlcStatusCaption = 544;
+constexpr int kStatusHelpContext = 117;
+constexpr unsigned kStartWaitMs = 2000;
+constexpr unsigned kStopWaitMs = 1000;
+
+// Protection states 0-3.
+constexpr int kProtectTexts[] = {470, 471, 472, 473};
+
+// Model texts by the type code of the status reply, for PLCs that do not name their models.
+struct TPlcTypeRow {
+    unsigned code;
+    int text;
+};
+constexpr TPlcTypeRow kPlcTypes[] = {
+    {1, 474}, {2, 475}, {4, 476}, {10, 480}, {17, 477}, {18, 478}, {20, 479},
+};
+
+} // namespace
+
+TNvtSeriesPLCStatus::TNvtSeriesPLCStatus(TComponent* owner) : TForm(owner)
+{
+    SetName("NvtSeriesPLCStatus");
+    SetBorderStyle(bsDialog);
+    SetFormStyle(fsStayOnTop);
+    SetClientSize(440, 330);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+    auto SunkenField = [this](TForm*, const char* name, int left, int top, int width) {
+        auto* field = CreateControl<TStaticText>(this, name, left, top, width, 17);
+        field->SetCaption("");
+        return field;
+    };
+    auto Button = [this](TComponent*, const char* name, const char* caption, int left, int top, int width = 75) {
+        auto* button = CreateControl<TButton>(this, name, left, top, width, 25);
+        button->SetCaption(caption);
+        return button;
+    };
+
+    GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", 8, 4, 200, 52);
+    GroupBox1->SetCaption("Run/Stop Status:");
+    LblRunStop = SunkenField(this, "LblRunStop", 16, 26, 100);
+    CmdPlcStart = Button(this, "CmdPlcStart", "", 124, 22);
+
+    GroupBox2 = CreateControl<TGroupBox>(this, "GroupBox2", 212, 4, 220, 80);
+    GroupBox2->SetCaption("TIM/CNT Change Status:");
+    LblTimCntChanged = SunkenField(this, "LblTimCntChanged", 220, 26, 100);
+    CmdTimCntClear = Button(this, "CmdTimCntClear", "Clear", 348, 22);
+    CmdConfirm = Button(this, "CmdConfirm", "Confirm", 348, 52);
+
+    GroupBox3 = CreateControl<TGroupBox>(this, "GroupBox3", 8, 60, 200, 80);
+    GroupBox3->SetCaption("Error Status:");
+    LblErrorCode = SunkenField(this, "LblErrorCode", 16, 82, 100);
+    CmdErrorCancel = Button(this, "CmdErrorCancel", "Clear", 124, 78);
+    CmdErrorDetails = Button(this, "CmdErrorDetails", "Details>>", 124, 108);
+
+    GroupBox4 = CreateControl<TGroupBox>(this, "GroupBox4", 212, 88, 220, 52);
+    GroupBox4->SetCaption("Calendar:");
+    TxtCalender = SunkenField(this, "TxtCalender", 220, 110, 134);
+    CmdCalendarModify = Button(this, "CmdCalendarModify", "Change >>", 358, 106, 70);
+
+    GroupBox5 = CreateControl<TGroupBox>(this, "GroupBox5", 8, 144, 424, 52);
+    GroupBox5->SetCaption("Protect Status:");
+    LblProtectStatus = SunkenField(this, "LblProtectStatus", 16, 166, 200);
+    CmdProtectModify = Button(this, "CmdProtectModify", "Change >>", 348, 162);
+
+    const char* captions[] = {"Scan Time(msec):", "Scan Time (Max):", "PLC Type:", "PLC Version:", "Device Number:"};
+    TLabel** labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
+    TStaticText** fields[] = {&LblScanTime, &LblScanTimeMax, &LblPlcType, &LblVersion, &LblNumeric};
+    const char* fieldNames[] = {"LblScanTime", "LblScanTimeMax", "LblPlcType", "LblVersion", "LblNumeric"};
+    for (int i = 0; i < 5; ++i) {
+        const int top = 204 + i * 22;
+        *labels[i] = CreateControl<TLabel>(this, PlcFormat("Label%d", i + 1), 16, top + 2, 110, 13);
+        (*labels[i])->SetCaption(captions[i]);
+        *fields[i] = SunkenField(this, fieldNames[i], 130, top, 110);
+    }
+
+    CmdInitComPort = Button(this, "CmdInitComPort", "Reset COMx", 348, 204);
+    CmdSystemReset = Button(this, "CmdSystemReset", "Reset PLC", 348, 234);
+    CmdClose = Button(this, "CmdClose", "&Close", 268, 298);
+    CmdHelp = Button(this, "CmdHelp", "&Help", 348, 298);
+
+    CmdPlcStart->OnClick = [this](TComponent*) { CmdPlcStartClick(); };
+    CmdTimCntClear->OnClick = [this](TComponent*) { CmdTimCntClearClick(); };
+    CmdConfirm->OnClick = [this](TComponent*) { CmdConfirmClick(); };
+    CmdErrorCancel->OnClick = [this](TComponent*) { CmdErrorCancelClick(); };
+    CmdErrorDetails->OnClick = [this](TComponent*) { CmdErrorDetailsClick(); };
+    CmdCalendarModify->OnClick = [this](TComponent*) { CmdCalendarModifyClick(); };
+    CmdProtectModify->OnClick = [this](TComponent*) { CmdProtectModifyClick(); };
+    CmdInitComPort->OnClick = [this](TComponent*) { CmdInitComPortClick(); };
+    CmdSystemReset->OnClick = [this](TComponent*) { CmdSystemResetClick(); };
+    CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
+    CmdClose->OnClick = [this](TComponent*) { Close(); };
+    OnClose = [this](TComponent*, TCloseAction& action) { FormClose(action); };
+}
+
+TNvtSeriesPLCStatus::~TNvtSeriesPLCStatus()
+{
+    // Freed by its owner before it closed: the PLC must not keep it.
+    if (plc_ && plc_->GetPLCStatusDialog() == this)
+        plc_->SetPLCStatusDialog(nullptr);
+}
+
+void TNvtSeriesPLCStatus::SetLink(int port, unsigned char deviceNumber, CPlc* plc)
+{
+    port_ = port;
+    device_ = deviceNumber;
+    plc_ = plc;
+}
+
+CPlc* TNvtSeriesPLCStatus::FindPlc() const { return GetMainWindowServices().GetNetworkPlc(port_, device_); }
+
+bool TNvtSeriesPLCStatus::IsLumivex() const
+{
+    CPlc* plc = FindPlc();
+    return plc && plc->IsTesrin();
+}
+
+void TNvtSeriesPLCStatus::Initialize()
+{
+    CPlc* plc = FindPlc();
+    if (!plc)
+        return;
+    SetCaption(plc->GetPlcName() + " " + LoadResString(kPlcStatusCaption));
+    if (auto* series = dynamic_cast<CNorvetSeriesPlc*>(plc); series && series->GetPLCMasterType() == 2)
+        CmdCalendarModify->SetEnabled(false);
+    LblRunStop->SetCaption("");
+    CmdPlcStart->SetCaption(LoadResString(kUnknown));
+    CmdConfirm->SetEnabled(plc->IsTesrin());
+}
+
+void TNvtSeriesPLCStatus::SetRunStop(int digit)
+{
+    int label = kUnknown, action = kUnknown;
+    if (digit == 0) {
+        label = kRunning;
+        action = kStop;
+    } else if (digit == 1) {
+        label = kStopped;
+        action = kStart;
+    }
+    LblRunStop->SetCaption(LoadResString(label));
+    CmdPlcStart->SetCaption(LoadResString(action));
+}
+
+void TNvtSeriesPLCStatus::SetTimerCounterChanged(int digit)
+{
+    LblTimCntChanged->SetCaption(LoadResString(digit == 1 ? kChanged : digit == 0 ? kUnchanged : kUnknown));
+    CmdConfirm->SetEnabled(digit == 1 && IsLumivex());
+}
+
+void TNvtSeriesPLCStatus::SetProtectStatus(int digit)
+{
+    const bool known = digit >= 0 && digit < static_cast<int>(std::size(kProtectTexts));
+    LblProtectStatus->SetCaption(LoadResString(known ? kProtectTexts[digit] : kUnknown));
+}
+
+void TNvtSeriesPLCStatus::SetPlcTypeCode(int digit)
+{
+    if (CPlc* plc = FindPlc()) {
+        const std::string model = plc->GetPlcTypeName(digit);
+        if (!model.empty()) {
+            LblPlcType->SetCaption(model);
+            return;
+        }
+    }
+    for (const TPlcTypeRow& row : kPlcTypes)
+        if (row.code == static_cast<unsigned>(digit)) {
+            LblPlcType->SetCaption(LoadResString(row.text));
+            return;
+        }
+    LblPlcType->SetCaption(PlcFormat("%02d", digit));
+}
+
+void TNvtSeriesPLCStatus::SetErrorStatus(const std::vector<unsigned short>& errorWords)
+{
+    const unsigned word = errorWords.empty() ? 0 : errorWords[0];
+    LblErrorCode->SetCaption(word ? PlcFormat("%04X", word) : std::string());
+}
+
+void TNvtSeriesPLCStatus::SetScanTime(const std::string& current, const std::string& maximum)
+{
+    LblScanTime->SetCaption(current);
+    LblScanTimeMax->SetCaption(maximum);
+}
+
+void TNvtSeriesPLCStatus::SetCalendar(const std::string& calendar) { TxtCalender->SetCaption(calendar); }
+
+void TNvtSeriesPLCStatus::SetFirmwareVersion(unsigned int version)
+{
+    CPlc* plc = FindPlc();
+    const bool dravon = plc && plc->GetPlcName() == LoadResString(kDravonName);
+    LblVersion->SetCaption(PlcFormat(dravon ? "%4u" : "%4X", version));
+}
+
+void TNvtSeriesPLCStatus::SetDeviceNumber()
+{
+    CPlcNetwork* network = GetPortNetwork(port_);
+    if (!network)
+        return;
+    const bool oneToN = network->GetCommunicationData().GetNetworkType() != 0;
+    LblNumeric->SetCaption(PlcFormat("%d", oneToN ? device_ : 255));
+}
+
+void TNvtSeriesPLCStatus::FocusWindow()
+{
+    Show();
+    BringToFront();
+}
+
+void TNvtSeriesPLCStatus::ClosePlcWindow()
+{
+    // The PLC is going away: forget it before closing, so that closing does not reach it.
+    plc_ = nullptr;
+    Close();
+}
+
+void TNvtSeriesPLCStatus::CmdPlcStartClick()
+{
+    CPlc* plc = FindPlc();
+    if (!plc)
+        return;
+    bool monitoring = false;
+    for (int port = 0; port < 4; ++port)
+        monitoring = monitoring || IsPortMonitoring(port);
+    if (!monitoring)
+        return;
+    IMainWindowServices& mainWindow = GetMainWindowServices();
+    mainWindow.SetCommunicationBusy(true);
+    // Only "Start" starts: an unknown state stops, the safe way round.
+    if (CmdPlcStart->Caption() == LoadResString(kStart))
+        plc->Start(this, kStartWaitMs);
+    else
+        plc->Stop(this, kStopWaitMs);
+    mainWindow.SetCommunicationBusy(false);
+}
+
+void TNvtSeriesPLCStatus::CmdTimCntClearClick()
+{
+    if (CPlc* plc = FindPlc())
+        plc->ClearTimerCounterPresetValues();
+}
+
+void TNvtSeriesPLCStatus::CmdConfirmClick()
+{
+    // The Lumivex driver has no confirm command yet: the click reaches nothing.
+}
+
+void TNvtSeriesPLCStatus::CmdErrorCancelClick()
+{
+    if (CPlc* plc = FindPlc())
+        plc->ClearErrorStatus();
+}
+
+void TNvtSeriesPLCStatus::CmdErrorDetailsClick()
+{
+    if (CPlc* plc = FindPlc(); plc && plc->GetMonitorValues())
+        plc->ExcutePLCErrorDialog(this);
+}
+
+void TNvtSeriesPLCStatus::CmdCalendarModifyClick()
+{
+    if (FindPlc())
+        RunCalendar(this, port_, device_);
+}
+
+void TNvtSeriesPLCStatus::CmdProtectModifyClick()
+{
+    if (CPlc* plc = FindPlc())
+        plc->ExcutePasswordDialog(this, LblProtectStatus->Caption().c_str(), plc);
+}
+
+void TNvtSeriesPLCStatus::CmdInitComPortClick()
+{
+    if (auto* plc = dynamic_cast<CNorvetSeriesPlc*>(FindPlc()))
+        plc->InitializeDataLinkCommunication();
+}
+
+void TNvtSeriesPLCStatus::CmdSystemResetClick()
+{
+    if (auto* plc = dynamic_cast<CNorvetSeriesPlc*>(FindPlc()))
+        plc->ResetPLC();
+}
+
+void TNvtSeriesPLCStatus::CmdHelpClick()
+{
+    if (CPlc* plc = FindPlc())
+        Application()->HelpFileContext(plc->HelpFileName(), kStatusHelpContext);
+}
+
+void TNvtSeriesPLCStatus::FormClose(TCloseAction& action)
+{
+    if (plc_ && plc_->GetPLCStatusDialog() == this)
+        plc_->SetPLCStatusDialog(nullptr);
+    plc_ = nullptr;
+    GetMainWindowServices().EndOnlineDialog();
+    action = caFree;
+}
+
+TNvtSeriesPLCStatus* OpenNvtSeriesPLCStatus(TComponent* owner, int port, unsigned char deviceNumber, CPlc* plc)
+{
+    auto* window = new TNvtSeriesPLCStatus(owner);
+    window->SetLink(port, deviceNumber, plc);
+    window->Initialize();
+    window->Show();
+    return window;
+}
