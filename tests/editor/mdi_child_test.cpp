@@ -459,3 +459,22 @@ TEST_F(LadderWindow, TheDocumentDrawsWithTheWindowsLadderFont)
 }
 
 } // namespace
+
+namespace {
+
+// Monitoring cannot be switched off under an open monitor or write dialog: their rows live in it.
+TEST_F(LadderWindow, MonitorIsGreyedWhileAnOnlineDialogIsOpen)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    w.MenuOnline2Click();
+    EXPECT_TRUE(w.MenuItem("MenuMonitor")->Enabled());
+    f.BeginOnlineDialog();
+    w.MenuOnline2Click();
+    EXPECT_FALSE(w.MenuItem("MenuMonitor")->Enabled());
+    f.EndOnlineDialog();
+    w.MenuOnline2Click();
+    EXPECT_TRUE(w.MenuItem("MenuMonitor")->Enabled());
+}
+
+} // namespace

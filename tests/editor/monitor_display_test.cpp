@@ -17,6 +17,9 @@
 #include "plc/monitor_values.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
+#include "dialogs/online/monitor_dialog.h"
+#include "platform/ui/application.h"
+#include "platform/ui/menus.h"
 
 using editor_test::EditorTest;
 using editor_test::FillRung;
@@ -190,6 +193,37 @@ TEST_F(MonitorDisplay, OnlyTheVisibleRungsAreRegisteredAndEveryItemIsRouted)
     EXPECT_EQ(window->MonitorList()->front().rungIndex, 5);
     ladder.SetPartProtectID(0xFFFFFFFF);
     window->OwnAction("OnlineMonitor")->Execute();
+}
+
+} // namespace
+
+namespace {
+
+// The direct monitor opened from the ladder window's own Online menu while the window monitors:
+// its row follows the simulated PLC on the main window's timer, and Monitor is greyed under it.
+TEST_F(MonitorDisplay, ADirectMonitorFromTheWindowsOnlineMenuFollowsThePlc)
+{
+    sim.SetWord('D', 10, 1234);
+    window->OwnAction("OnlineMonitor")->Execute();
+    ASSERT_TRUE(frame->IsAnyPortMonitoring());
+    frame->Find<TAction>("OnlineDirectMonitor")->Execute();
+    TMonitorDialog* dialog = nullptr;
+    for (int i = 0; i < frame->ComponentCount(); ++i)
+        if (auto* d = dynamic_cast<TMonitorDialog*>(frame->Components(i)))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    TUserInput::Retype(*dialog->TxtMonitorOperand[0], "D0010");
+    Ticks(3);
+    EXPECT_EQ(dialog->LblMonitorValue[0]->Caption(), "1234");
+    sim.SetWord('D', 10, 4321);
+    Ticks(3);
+    EXPECT_EQ(dialog->LblMonitorValue[0]->Caption(), "4321");
+    window->MenuOnline2Click();
+    EXPECT_FALSE(window->MenuItem("MenuMonitor")->Enabled());
+    dialog->Close();
+    Application()->ProcessReleases();
+    window->MenuOnline2Click();
+    EXPECT_TRUE(window->MenuItem("MenuMonitor")->Enabled());
 }
 
 } // namespace
