@@ -1,6 +1,9 @@
 # Shared by scripts/run and scripts/test: installs what is missing and configures a build folder.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The compiler cache sees paths relative to the clone, so every clone of the project shares it.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 # clang builds the fuzz targets under libFuzzer (scripts/fuzz).
 PACKAGES=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth ccache fonts-ipafont-gothic poppler-utils)
 
