@@ -8,6 +8,7 @@
 
 #include "back_test_support.h"
 #include "conversion/rung_to_mnemonics.h"
+#include "elements/basic/comm_items.h"
 #include "conversion/tree_layout.h"
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_instruction_table.h"
@@ -192,6 +193,21 @@ TEST(SorbelRoundTrip, RandomProgramsFromASmallGenerator)
         rungs.push_back("END");
         CheckRoundTrip(rungs);
     }
+}
+
+// Each item line of TXD, RXD and CDISP reads back into the item that writes that line again.
+TEST(SorbelRoundTrip, ItemLinesReadBackIntoTheirItems)
+{
+    const struct {
+        const char* line;
+        const char* item;
+    } kRows[] = {
+        {"\"j\" (6a)", "\"j\""},   {"\"\x01\" (01)", "'01'"}, {"\"\"\" (22)", "'22'"},
+        {"\"'\" (27)", "'27'"},     {"D0100 A4 02", "<D0100 A4 02>"}, {"BCC XA2 01", "[BCC XA2 01]"},
+        {"SKIP 03", "#SKIP 03#"}, {"<D0001 B3 01>", "<D0001 B3 01>"}, {"", ""},
+    };
+    for (const auto& row : kRows)
+        EXPECT_EQ(comm_items::ItemFromLineText(row.line), row.item) << row.line;
 }
 
 // ---- through the ladder -------------------------------------------------------------------------
