@@ -6,6 +6,7 @@
 #include <set>
 
 #include "conversion/mnemonic_classify.h"
+#include "elements/basic/comm_items.h"
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
 #include "ladder/element_registry.h"
@@ -207,7 +208,8 @@ TBuiltElement BuildElementFromMnemonicLine(const TBuildContext& context, int ind
             int last = firstK - 1;
             for (; index + k < count && IsContinuation(list, index + k); ++k) {
                 if (communication)
-                    element->SetCommunicationData(k - 4, list[static_cast<std::size_t>(index + k)]->GetOperand());
+                    element->SetCommunicationData(
+                        k - 4, comm_items::ItemFromLineText(list[static_cast<std::size_t>(index + k)]->GetOperand()));
                 else
                     element->SetOperand(k, Operand(context, index + k));
                 last = k;

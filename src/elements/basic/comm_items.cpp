@@ -127,6 +127,25 @@ void AppendItemLines(CMnemonicList* list, const CRungElement& element, const std
     }
 }
 
+std::string ItemFromLineText(const std::string& text)
+{
+    const std::size_t n = text.size();
+    if (n == 8 && text[0] == '"' && text[2] == '"' && text.compare(3, 2, " (") == 0 && text[7] == ')' &&
+        HexDigitValue(text[5]) >= 0 && HexDigitValue(text[6]) >= 0) {
+        const auto byte = static_cast<unsigned char>(LeadingHex(text.substr(5, 2)));
+        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\'')
+            return std::string("\"") + static_cast<char>(byte) + "\"";
+        return "'" + text.substr(5, 2) + "'";
+    }
+    if (text.empty() || ItemKind(text) != kKindUnknown)
+        return text;
+    if (text.compare(0, 4, "BCC ") == 0)
+        return "[" + text + "]";
+    if (text.compare(0, 5, "SKIP ") == 0)
+        return "#" + text + "#";
+    return "<" + text + ">";
+}
+
 void ReadItems(CRungElement& element, TFile& file)
 {
     uint32_t version = 0;

@@ -26,6 +26,12 @@ enum class TItemKinds { Transmit, CharacterDisplay };
 void AppendItemLines(CMnemonicList* list, const CRungElement& element, const std::string& item,
                      TItemKinds kinds);
 
+// The item that wrote one operand line, the inverse of AppendItemLines: a byte line "\"c\" (hh)"
+// becomes a character item, or a hexadecimal one where the byte is not a plain printable character;
+// "BCC ..." a BCC item, "SKIP ..." a skip, any other text a variable. A text already in an item's
+// own form stays as it is.
+std::string ItemFromLineText(const std::string& text);
+
 // The item record after the instruction record: u32 list version (1), u32 count, the texts.
 // Reading appends to the element's items and refuses a count beyond kMaxItems; a short read
 // keeps the items read so far. Both throw InternalErrorException.

@@ -1,12 +1,14 @@
 // Dravon round trips: instruction list -> machine code -> code file -> decoded list (through the
 // Norvet-series program walk) -> instruction list -> code file, over the whole instruction table
-// and random programs; and for the instructions whose element classes exist, through the ladder.
+// and random programs; and the same records and random rungs through the ladder, where the list
+// goes into rungs and the rungs write it again.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "back_test_support.h"
 #include "conversion/rung_to_mnemonics.h"
+#include "elements/basic/comm_items.h"
 #include "conversion/tree_layout.h"
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_instruction_table.h"
@@ -138,7 +140,7 @@ std::string Instruction(const SorbelInstruction& record)
     case 1121: return name + "|;|8;|M0001;|H   L;|\"A\" (41);|D0010 B3 02;|C002 -1 01";
     case 1090: case 1091:
         return name + "|1;|14;|M0001;|D0001;|\"j\" (6a);|D0100 A4 02;|BCC XA2 01;|SKIP 03;" + name +
-               "|2;|2;|M0002;|D0002;|\"a\" (61);|BCC A-1 05";
+               "|2;|2;|M0002;|D0002;|\"\x01\" (01);|BCC A-1 05";
     case 1129: case 1130: return name + "|;|7";
     case 1131: return name + "|;|D0001;|5";
     case 1132: return name + "|7";
@@ -193,12 +195,28 @@ TEST(SorbelRoundTrip, RandomProgramsFromASmallGenerator)
     }
 }
 
-// ---- through the ladder, for the instructions whose element classes exist ----------------------
+// Each item line of TXD, RXD and CDISP reads back into the item that writes that line again.
+TEST(SorbelRoundTrip, ItemLinesReadBackIntoTheirItems)
+{
+    const struct {
+        const char* line;
+        const char* item;
+    } kRows[] = {
+        {"\"j\" (6a)", "\"j\""},   {"\"\x01\" (01)", "'01'"}, {"\"\"\" (22)", "'22'"},
+        {"\"'\" (27)", "'27'"},     {"D0100 A4 02", "<D0100 A4 02>"}, {"BCC XA2 01", "[BCC XA2 01]"},
+        {"SKIP 03", "#SKIP 03#"}, {"<D0001 B3 01>", "<D0001 B3 01>"}, {"", ""},
+    };
+    for (const auto& row : kRows)
+        EXPECT_EQ(comm_items::ItemFromLineText(row.line), row.item) << row.line;
+}
+
+// ---- through the ladder -------------------------------------------------------------------------
 
 class SorbelLadderRoundTrip : public ::testing::Test {
 protected:
     std::unique_ptr<CPlc> plc_{NewSorbel()};
     CRungParameters parameters_;
+    std::string written_;   // the first ladder's instruction lists, in normal text
 
     std::vector<std::unique_ptr<CRung>> Rungs(const CMnemonicList& list)
     {
@@ -210,38 +228,52 @@ protected:
         return RungsFromParseTrees(*stack, plc_.get(), &parameters_);
     }
 
-    // Ladder -> instruction lists -> machine code, joined.
-    void Convert(std::vector<std::unique_ptr<CRung>>& rungs, std::string& listText, CByteArray& code)
+    // Ladder -> instruction lists, one a rung, with their normal text.
+    void Write(std::vector<std::unique_ptr<CRung>>& rungs, std::string& text,
+               std::vector<std::unique_ptr<CMnemonicList>>& lists)
     {
         for (auto& rung : rungs) {
             ASSERT_TRUE(ConvertLadderToMnemonics(*rung, nullptr));
-            ASSERT_TRUE(ConvertRungToMachineCode(*rung, *plc_, nullptr, nullptr));
             const CMnemonicList& list = *rung->GetMnemonicList();
-            listText += back_test::NormalText(list);
+            text += back_test::NormalText(list);
+            auto copy = std::make_unique<CMnemonicList>();
             for (std::size_t i = 0; i < list.size(); ++i)
-                for (int b = 0; b < list[i]->GetNumberOfBytes(); ++b)
-                    code.push_back(list[i]->GetMachineCode(b));
+                copy->Add(new CMnemonic(list[i]->GetPosition(), list[i]->GetMnemonic(), list[i]->GetOperand(),
+                                        list[i]->GetFlag()));
+            lists.push_back(std::move(copy));
         }
     }
 
+    // The document closes a program with END where its last rung lacks one; the programs here carry
+    // it, so that both ladders have the same rungs.
     void Check(const std::string& program)
     {
+        const bool closed = program.size() >= 3 && program.compare(program.size() - 3, 3, "END") == 0;
+        Check(program, *back_test::ListFromText(closed ? program : program + ";END"));
+    }
+
+    // Ladder -> instruction list -> machine code -> code file -> decoded list -> ladder -> instruction
+    // list -> code file: the two files byte-identical, the two lists equal in normal form.
+    void Check(const std::string& program, const CMnemonicList& list)
+    {
         SCOPED_TRACE(program);
-        auto first = Rungs(*back_test::ListFromText(program));
+        written_.clear();
+        auto first = Rungs(list);
         ASSERT_FALSE(first.empty());
         std::string list1;
-        CByteArray code1;
-        Convert(first, list1, code1);
-        CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-        auto decoded = plc_->MachineCodeToMnemonics(&code1, &ladder);
+        std::vector<std::unique_ptr<CMnemonicList>> lists1;
+        ASSERT_NO_FATAL_FAILURE(Write(first, list1, lists1));
+        written_ = list1;
+        const CByteArray file1 = CodeFile(std::move(lists1));
+        auto decoded = Decode(file1);
         ASSERT_NE(decoded, nullptr);
         auto second = Rungs(*back_test::NormalForm(*decoded));
         ASSERT_EQ(second.size(), first.size());
         std::string list2;
-        CByteArray code2;
-        Convert(second, list2, code2);
+        std::vector<std::unique_ptr<CMnemonicList>> lists2;
+        ASSERT_NO_FATAL_FAILURE(Write(second, list2, lists2));
         EXPECT_EQ(list2, list1);
-        EXPECT_EQ(code2, code1);
+        EXPECT_TRUE(CodeFile(std::move(lists2)) == file1);
     }
 };
 
@@ -259,6 +291,45 @@ TEST_F(SorbelLadderRoundTrip, BasicRungs)
     };
     for (const char* program : programs)
         Check(program);
+}
+
+// A small rung around one record: its inputs, the instruction as above, and an output where the
+// instruction is a contact or a logic-block line.
+std::string LadderRung(const SorbelInstruction& record)
+{
+    const std::string name = record.mnemonic;
+    switch (record.coilType) {
+    case 1038: case 1039: return name + "|I0017;OUT|Q0000";
+    case 1040: case 1041: case 1042: case 1043: return "LOD|I0000;" + name + "|I0017;OUT|Q0000";
+    case 1044: return "LOD|I0000;LOD|I0001;OR|I0002;ANDLOD;OUT|Q0000";
+    case 1045: return "LOD|I0000;LOD|I0001;AND|I0002;ORLOD;OUT|Q0000";
+    case 1046: case 1047: case 1048:
+        return "LOD|I0000;BPS;AND|I0001;OUT|Q0000;BRD;AND|I0002;OUT|Q0001;BPP;AND|I0003;OUT|Q0002";
+    case 1014: return "LOD|I0000;OUT|Q0000";
+    case 1012: case 1013: return "LOD|I0000;" + name + ";OUT|Q0000";
+    case 1026: case 1027: case 1092: case 1093: case 1094: case 1095:   // comparisons open a block
+        return "LOD|I0000;" + Instruction(record) + ";ANDLOD;OUT|Q0000";
+    case 1097: {
+        // The element always holds a value and a destination: the NSET without an operand line that
+        // the list test carries is no shape a ladder can draw.
+        const std::string list = Instruction(record);
+        return "LOD|I0000;" + list.substr(0, list.rfind(";" + name));
+    }
+    case 1023: return "LOD|I0000;LOD|I0001;" + Instruction(record);
+    case 1024: case 1025: case 1033: case 1034: return "LOD|I0000;LOD|I0001;LOD|I0002;" + Instruction(record);
+    case 1006: case 1010: case 1051: case 1132: case 1133: return Instruction(record);
+    default: return "LOD|I0000;" + Instruction(record);
+    }
+}
+
+TEST_F(SorbelLadderRoundTrip, EveryRecordOfTheInstructionTable)
+{
+    for (int i = 0; i < kSorbelInstructionCount; ++i) {
+        const SorbelInstruction& record = kSorbelInstructionTable[i];
+        const std::string rung = LadderRung(record);
+        Check(rung, *List(rung + ";END"));
+        EXPECT_NE(written_.find(std::string(record.mnemonic) + "|"), std::string::npos) << rung;
+    }
 }
 
 TEST_F(SorbelLadderRoundTrip, RandomRungsFromASmallGenerator)
