@@ -179,7 +179,7 @@ void CHalvic::RunPLCStatusMonitor(MonitorValues* values)
         return;
     }
     if (values->commStatusRefresh == 1) {
-        values->Reset();
+        values->ResetCommStatusValues();
         values->commStatusRefresh = 0;
     }
 
@@ -214,13 +214,16 @@ void CHalvic::RunPLCStatusMonitor(MonitorValues* values)
         dialog->SetCommSelectSwitch(Digit(m[0]));
         values->modeChars[0] = static_cast<unsigned char>(m[0]);
     }
-    if (static_cast<unsigned char>(m[1]) != values->modeChars[1]) {
-        dialog->SetSpecialMode(m[1] == '1' ? Digit(m[2]) : Digit(m[1]));
-        values->modeChars[1] = static_cast<unsigned char>(m[1]);
-    }
-    if (static_cast<unsigned char>(m[5]) != values->modeChars[2]) {
+    // The modem mode shows the third character while the second is "1", else the second.
+    const auto m1 = static_cast<unsigned char>(m[1]);
+    const auto m2 = static_cast<unsigned char>(m[2]);
+    if (m1 != values->modeChars[1] || (m1 == '1' && m2 != values->modeChars[2]))
+        dialog->SetSpecialMode(m1 == '1' ? Digit(m[2]) : Digit(m[1]));
+    values->modeChars[1] = m1;
+    values->modeChars[2] = m2;
+    if (static_cast<unsigned char>(m[5]) != values->modeChars[3]) {
         dialog->SetFunctionSelectSwitch(Digit(m[5]));
-        values->modeChars[2] = static_cast<unsigned char>(m[5]);
+        values->modeChars[3] = static_cast<unsigned char>(m[5]);
     }
 }
 

@@ -147,8 +147,8 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
     if (!dialog) {
         values->statusRefresh = 1;
     } else if (values->statusRefresh == 1) {
-        // A window that has just opened receives every field.
-        values->Reset();
+        // A window that has just opened receives every field; an error word of 0 leaves its field empty.
+        values->ResetStatusValues();
         values->statusRefresh = 0;
     }
 
@@ -190,11 +190,12 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
 
     unsigned int t[4] = {};
     if (ReadScanTime(t[0], t[1], t[2], t[3]) == 1 &&
-        (t[0] != values->scanTimes[0] || t[1] != values->scanTimes[1] || t[2] != values->scanTimes[2] ||
-         t[3] != values->scanTimes[3])) {
+        (!values->scanTimesRead || t[0] != values->scanTimes[0] || t[1] != values->scanTimes[1] ||
+         t[2] != values->scanTimes[2] || t[3] != values->scanTimes[3])) {
         dialog->SetScanTime(GetScanTimeString(t[0], t[1]), GetScanTimeString(t[2], t[3]));
         for (int i = 0; i < 4; ++i)
             values->scanTimes[i] = t[i];
+        values->scanTimesRead = true;
     }
 
     if (m_masterType != 2) {
@@ -206,9 +207,10 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
     }
 
     unsigned int version = 0;
-    if (ReadPlcFirmwareVersion(version) == 1 && version != values->firmwareVersion) {
+    if (ReadPlcFirmwareVersion(version) == 1 && (!values->firmwareVersionRead || version != values->firmwareVersion)) {
         dialog->SetFirmwareVersion(version);
         values->firmwareVersion = version;
+        values->firmwareVersionRead = true;
         dialog->SetDeviceNumber();
     }
 }

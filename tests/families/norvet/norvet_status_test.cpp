@@ -88,6 +88,63 @@ TEST_F(NorvetStatus, FirstRefreshWritesEveryFieldThenOnlyChanges)
     EXPECT_EQ(values.runState, 0);
 }
 
+TEST_F(NorvetStatus, ReopenedWindowGetsEveryFieldZeroesIncluded)
+{
+    TScriptedHalvic plc;
+    plc.scan[0] = plc.scan[1] = plc.scan[2] = plc.scan[3] = 0;
+    plc.version = 0;
+    const std::vector<std::string> all = {"RunStop 0",   "TimerCounter 0", "Protect 1", "Type 0",
+                                          "Scan 0/0 0/0", "Calendar 26/12/12 (Sat) 10:00:00", "Version 0",
+                                          "Device"};   // an error word of 0 leaves its field empty
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        plc.CreatePLCStatusDialog(nullptr);
+        TRecordingStatusWindow* window = dialogs.lastStatusWindow;
+        plc.RunPLCStatusMonitor(plc.GetMonitorValues());
+        EXPECT_EQ(window->calls, all);
+        plc.SetPLCStatusDialog(nullptr);
+        delete window;
+        plc.RunPLCStatusMonitor(plc.GetMonitorValues());
+    }
+}
+
+// A Halvic's second turn writes only what changed between the turns, in each window.
+TEST_F(NorvetStatus, HalvicWindowsRewriteOnlyWhatChanged)
+{
+    struct Row {
+        const char* what;
+        bool statusWindow;
+        std::string status, modeBefore, modeAfter;
+        std::vector<std::string> statusCalls, commCalls;
+    };
+    const std::vector<Row> rows = {
+        {"nothing changed, both windows", true, "00100", "012345", "012345", {}, {}},
+        {"run state, both windows", true, "10100", "012345", "012345", {"RunStop 1"}, {}},
+        {"modem mode alone", false, "00100", "012345", "013345", {}, {"SpecialMode 3"}},
+        {"modem mode alone, both windows", true, "00100", "012345", "013345", {}, {"SpecialMode 3"}},
+        {"third mode character out of modem mode", false, "00100", "002345", "003345", {}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto plc = std::make_unique<TScriptedHalvic>();
+        if (row.statusWindow)
+            plc->CreatePLCStatusDialog(nullptr);
+        plc->CreateCommStatusDialog(nullptr);
+        plc->commMode = row.modeBefore;
+        plc->RunPLCStatusMonitor(plc->GetMonitorValues());
+        if (row.statusWindow)
+            dialogs.lastStatusWindow->calls.clear();
+        dialogs.lastCommWindow->calls.clear();
+        plc->status = row.status;
+        plc->commMode = row.modeAfter;
+        plc->RunPLCStatusMonitor(plc->GetMonitorValues());
+        if (row.statusWindow) {
+            EXPECT_EQ(dialogs.lastStatusWindow->calls, row.statusCalls);
+        }
+        EXPECT_EQ(dialogs.lastCommWindow->calls, row.commCalls);
+    }
+}
+
 TEST_F(NorvetStatus, SmallBaseUnitHasNoCalendar)
 {
     TScriptedHalvic plc;
