@@ -13,6 +13,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
+#include "qt_ladder_window_fixture.h"
 #include "qt_test_fixture.h"
 
 #include <QAction>
@@ -25,60 +26,7 @@
 
 namespace {
 
-class QtLadderPopup : public QtTest {
-protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(folder);
-        SetIniFileNameOverride(folder + "/Varnolt.ini");
-        IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Norvet");
-        InstallLadderEditor();
-        TFrameOptions options;
-        options.arguments = {"varnolt"};
-        options.showSplash = false;
-        frame = Application()->CreateForm<TMDIFrame>(options);
-        frame->SetBounds(0, 0, 1000, 700);
-        frame->Show();
-        Settle();
-        frame->FormActivate();
-        Settle();
-        ASSERT_EQ(frame->LadderWindowCount(), 1);
-        window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
-        ASSERT_NE(window, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (frame) {
-            if (window && window->GetLadder())
-                window->GetLadder()->SetDirty(false);
-            frame->Close();
-            while (frame->LadderWindowCount() > 0)
-                TComponent::Free(frame->LadderWindow(0)->Form());
-            TComponent::Free(frame);
-        }
-        SetLadderWindowMaker({});
-        Application()->ResetState();
-        SetIniFileNameOverride("");
-        std::filesystem::remove_all(folder);
-        QtTest::TearDown();
-    }
-
-    QPoint CellPoint(TWinPoint cell) const
-    {
-        const CLadder& ladder = *window->GetLadder();
-        const CRungParameters& p = *ladder.GetLadderParameters();
-        const CRung& rung = *ladder.GetRung(0);
-        const int step = p.GetCoilWidth() + p.GetLineWidth();
-        const int x = p.GetColumnStep().x - 1 + p.GetLineWidth() + cell.x * step + step / 2;
-        const int y = static_cast<int>(rung.GetStartPixel()) + OffsetToLadderArea(rung) +
-                      cell.y * p.GetLadderLineHeight() + p.GetLadderLineHeight() / 2;
-        return QPoint(x, y);
-    }
-
-    const std::string folder = (std::filesystem::temp_directory_path() / "varnolt-qt-popup").string();
-    TMDIFrame* frame = nullptr;
-    TMDIChild* window = nullptr;
+class QtLadderPopup : public QtLadderWindowTest {
 };
 
 QAction* ActionNamed(QMenu* menu, const QString& text)

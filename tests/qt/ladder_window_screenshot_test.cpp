@@ -15,9 +15,9 @@
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "platform/ui/ext_controls.h"
+#include "qt_ladder_window_fixture.h"
 #include "qt_test_fixture.h"
 #include "support/temp_folder.h"
-
 
 #include <algorithm>
 #include <filesystem>
@@ -95,50 +95,7 @@ int DarkPixels(const QImage& image)
 }
 
 // A main window with the ladder editor installed and its first, new ladder window.
-class QtLadderWindow : public QtTest {
-protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(folder);
-        SetIniFileNameOverride(folder + "/Varnolt.ini");
-        IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Norvet");
-        InstallLadderEditor();
-
-        TFrameOptions options;
-        options.arguments = {"varnolt"};
-        options.showSplash = false;
-        frame = Application()->CreateForm<TMDIFrame>(options);
-        frame->SetBounds(0, 0, 1000, 700);
-        frame->Show();
-        Settle();
-        frame->FormActivate();
-        Settle();
-        ASSERT_EQ(frame->LadderWindowCount(), 1);
-        window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
-        ASSERT_NE(window, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (frame) {
-            if (window && window->GetLadder())
-                window->GetLadder()->SetDirty(false);
-            frame->Close();
-            while (frame->LadderWindowCount() > 0)
-                TComponent::Free(frame->LadderWindow(0)->Form());
-            TComponent::Free(frame);
-        }
-        SetLadderWindowMaker({});
-        Application()->ResetState();
-        SetIniFileNameOverride("");
-        std::filesystem::remove_all(folder);
-        QtTest::TearDown();
-    }
-
-    const TTempFolder temp_;
-    const std::string folder = temp_.Path();
-    TMDIFrame* frame = nullptr;
-    TMDIChild* window = nullptr;
+class QtLadderWindow : public QtLadderWindowTest {
 };
 
 TEST_F(QtLadderWindow, AShortProgramIsPaintedAsALadder)

@@ -1,0 +1,73 @@
+#pragma once
+// A running main window with the ladder editor installed and its first, new ladder window for a
+// Norvet program, its settings in a folder of its own.
+#include <QPoint>
+
+#include "app/mdi_frame.h"
+#include "editor/ladder_editor.h"
+#include "editor/mdi_child.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "ladder/rung_display.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/paths.h"
+#include "platform/ui/application.h"
+#include "qt_test_fixture.h"
+#include "support/temp_folder.h"
+
+class QtLadderWindowTest : public QtTest {
+protected:
+    void SetUp() override
+    {
+        SetIniFileNameOverride(folder + "/Varnolt.ini");
+        IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Norvet");
+        InstallLadderEditor();
+        TFrameOptions options;
+        options.arguments = {"varnolt"};
+        options.showSplash = false;
+        frame = Application()->CreateForm<TMDIFrame>(options);
+        frame->SetBounds(0, 0, 1000, 700);
+        frame->Show();
+        Settle();
+        frame->FormActivate();
+        Settle();
+        ASSERT_EQ(frame->LadderWindowCount(), 1);
+        window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
+        ASSERT_NE(window, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (frame) {
+            if (window && window->GetLadder())
+                window->GetLadder()->SetDirty(false);
+            frame->Close();
+            while (frame->LadderWindowCount() > 0)
+                TComponent::Free(frame->LadderWindow(0)->Form());
+            TComponent::Free(frame);
+        }
+        SetLadderWindowMaker({});
+        Application()->ResetState();
+        SetIniFileNameOverride("");
+        QtTest::TearDown();
+    }
+
+    // The image point at the middle of a cell of rung 0.
+    QPoint CellPoint(TWinPoint cell) const
+    {
+        const CLadder& ladder = *window->GetLadder();
+        const CRungParameters& p = *ladder.GetLadderParameters();
+        const CRung& rung = *ladder.GetRung(0);
+        const int step = p.GetCoilWidth() + p.GetLineWidth();
+        const int x = p.GetColumnStep().x - 1 + p.GetLineWidth() + cell.x * step + step / 2;
+        const int y = static_cast<int>(rung.GetStartPixel()) + OffsetToLadderArea(rung) +
+                      cell.y * p.GetLadderLineHeight() + p.GetLadderLineHeight() / 2;
+        return QPoint(x, y);
+    }
+
+    const TTempFolder temp_;
+    const std::string folder = temp_.Path();
+    TMDIFrame* frame = nullptr;
+    TMDIChild* window = nullptr;
+};
