@@ -224,6 +224,12 @@ TEST_F(QtLadderWindow, BoxTextsFitTheirBoxesAtTheDefaultFont)
         EXPECT_EQ(past, 0) << "rung " << r;
     }
     SaveScreenshot(Window(frame), "ladder_boxes");
+    SaveScreenshot(Window(frame), "ladder_boxes_after");
+    // The same boxes as they were drawn with a Courier-wide fixed face, for comparison.
+    window->ImgLadder->Font().SetName("DejaVu Sans Mono");
+    window->InvalidateLadder();
+    Settle();
+    SaveScreenshot(Window(frame), "ladder_boxes_before");
 }
 
 } // namespace
