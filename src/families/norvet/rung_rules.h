@@ -5,6 +5,7 @@
 // Norvet series, the Lumivex and the Dravon families share it with their own rows and messages.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CMnemonicList;
@@ -120,6 +121,25 @@ bool DispatchOperandCheck(Plc& plc, const ValidatorRow<Plc> (&rows)[N], unsigned
         return (plc.*row.validator)(symbols, error, element, operandIndex, undefinedIsError);
     }
     error = invalidMessage;
+    return false;
+}
+
+// A family's allocation-number check of an operand: the family's own operands judge themselves;
+// another operand is judged through a family operand of the same text.
+template <class TFamilyOperand, class TOperand>
+bool CheckAsFamilyOperand(TOperand* operand, std::string& error)
+{
+    if (!operand)
+        return false;
+    auto* family = dynamic_cast<TFamilyOperand*>(operand);
+    std::unique_ptr<TFamilyOperand> made;
+    if (!family) {
+        made = std::make_unique<TFamilyOperand>(operand->GetText());
+        family = made.get();
+    }
+    if (family->IsValid())
+        return true;
+    error = family->GetErrorMessage();
     return false;
 }
 

@@ -178,20 +178,7 @@ bool CSorbel::IsAllocationNumberValid(const std::string& operand)
 
 bool CSorbel::IsAllocationNumberValid(COperand* operand, std::string& error)
 {
-    if (!operand)
-        return false;
-    // The operands of this family are made by LookupAllocationNumber; another operand is checked
-    // through a family operand of the same text.
-    auto* family = dynamic_cast<CSorbelOperand*>(operand);
-    std::unique_ptr<CSorbelOperand> made;
-    if (!family) {
-        made = std::make_unique<CSorbelOperand>(operand->GetText());
-        family = made.get();
-    }
-    if (family->IsValid())
-        return true;
-    error = family->GetErrorMessage();
-    return false;
+    return rung_rules::CheckAsFamilyOperand<CSorbelOperand>(operand, error);
 }
 
 COperand* CSorbel::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)

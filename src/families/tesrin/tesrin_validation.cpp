@@ -223,20 +223,7 @@ bool CTesrin::IsAllocationNumberValid(const std::string& operand)
 
 bool CTesrin::IsAllocationNumberValid(COperand* operand, std::string& error)
 {
-    if (!operand)
-        return false;
-    // The operands of this family come from LookupAllocationNumber; another operand is judged
-    // through a Lumivex operand of the same text.
-    auto* family = dynamic_cast<CTesrinOperand*>(operand);
-    std::unique_ptr<CTesrinOperand> made;
-    if (!family) {
-        made = std::make_unique<CTesrinOperand>(operand->GetText());
-        family = made.get();
-    }
-    if (family->IsValid())
-        return true;
-    error = family->GetErrorMessage();
-    return false;
+    return rung_rules::CheckAsFamilyOperand<CTesrinOperand>(operand, error);
 }
 
 COperand* CTesrin::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
