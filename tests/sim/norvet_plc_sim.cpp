@@ -103,6 +103,25 @@ void TNorvetPlcSim::SetDeviceNumber(int number)
     deviceNumber_ = number;
 }
 
+void TNorvetPlcSim::SetFamily(TSimFamily family, int lumivexType)
+{
+    std::lock_guard lock(mutex_);
+    family_ = family;
+    lumivexType_ = family == TSimFamily::kLumivex ? lumivexType : 0;
+}
+
+TSimFamily TNorvetPlcSim::Family() const
+{
+    std::lock_guard lock(mutex_);
+    return family_;
+}
+
+int TNorvetPlcSim::LumivexType() const
+{
+    std::lock_guard lock(mutex_);
+    return lumivexType_;
+}
+
 int TNorvetPlcSim::BitIndex(char area, int number) const
 {
     if (number < 0)

@@ -16,6 +16,11 @@
 
 #include "sim/norvet_sim_line.h"
 
+// The family whose answers the simulator gives: the Norvet series, a Lumivex PLC of one extension
+// type (16, 19, 20, ...) or a Dravon PLC. What differs from the Norvet series is kept behind
+// Family() so that each family's rules stay in one place of the serving code.
+enum class TSimFamily { kNorvet, kLumivex, kDravon };
+
 class TNorvetPlcSim {
 public:
     explicit TNorvetPlcSim(TPtyPair& pty);
@@ -28,6 +33,11 @@ public:
 
     // Frames for "FF" and for this device number are answered; others are left to other PLCs.
     void SetDeviceNumber(int number);
+    // Which family's PLC this is (default: the Norvet series); the Lumivex extension type is
+    // ignored for the other families.
+    void SetFamily(TSimFamily family, int lumivexType = 0);
+    TSimFamily Family() const;
+    int LumivexType() const;
     // Emulates the line time of the rate (0: none).
     void SetLineRate(int baud) { line_.SetBaud(baud); }
 
@@ -92,6 +102,8 @@ private:
 
     mutable std::mutex mutex_;
     int deviceNumber_ = 0;
+    TSimFamily family_ = TSimFamily::kNorvet;
+    int lumivexType_ = 0;
     std::map<char, std::vector<bool>> bits_;
     std::map<char, std::vector<unsigned short>> words_;
     bool presetsChanged_ = false;
