@@ -7,6 +7,7 @@ class TNoTesrinDialogs : public ITesrinDialogs {
 public:
     int RunFunctionAreaSettings(TForm*, CLadder*, CTesrin*) override { return 0; }
     int RunHardwareSettings(TForm*, CLadder*, CTesrin*) override { return 0; }
+    int RunProgramPartWrite(TForm*, CLadder*, CTesrin*, const TPartWriteRequest&) override { return 0; }
 };
 
 ITesrinDialogs* g_dialogs = nullptr;

@@ -4,6 +4,7 @@
 class CLadder;
 class CTesrin;
 class TForm;
+struct TPartWriteRequest;
 
 class ITesrinDialogs {
 public:
@@ -13,6 +14,9 @@ public:
     virtual int RunFunctionAreaSettings(TForm* owner, CLadder* ladder, CTesrin* plc) = 0;
     // The model (hardware) settings dialog; its modal result (1: the dialog set the model).
     virtual int RunHardwareSettings(TForm* owner, CLadder* ladder, CTesrin* plc) = 0;
+    // "Program Download During Run" for the request the partial write worked out; its modal
+    // result (the dialog has sent the change or said why not).
+    virtual int RunProgramPartWrite(TForm* owner, CLadder* ladder, CTesrin* plc, const TPartWriteRequest& request) = 0;
 };
 
 // Installs the dialog layer; null puts the plain implementation back.

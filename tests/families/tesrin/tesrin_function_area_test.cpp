@@ -282,6 +282,11 @@ public:
         calls.push_back({"hardware", ladder, plc});
         return answer;
     }
+    int RunProgramPartWrite(TForm*, CLadder* ladder, CTesrin* plc, const TPartWriteRequest&) override
+    {
+        calls.push_back({"part write", ladder, plc});
+        return answer;
+    }
 
     struct TCall {
         std::string dialog;

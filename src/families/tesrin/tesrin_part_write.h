@@ -1,0 +1,33 @@
+#pragma once
+// A download during run on a Lumivex PLC: the partial write works out which part of the program
+// area changes and which block moves; the "Program Download During Run" dialog gathers the bytes
+// to send from the code file and hands them to CTesrin::ProgramPartDownload.
+#include <string>
+
+#include "foundation/arrays.h"
+
+class CLadder;
+class CTesrin;
+class TForm;
+class TProgressBar;
+
+struct TPartWriteRequest {
+    int mode = 0;                     // write mode 0 to 3
+    unsigned short offset = 0;        // changed program area, from the start of the program area
+    unsigned short size = 0;          // its size in bytes; 0 when only other blocks changed
+    unsigned short firstAddress = 0;  // the block that moves: from, to and its length
+    unsigned short secondAddress = 0; // (a length of 0: nothing moves)
+    unsigned short length = 0;
+    bool timerInformation = false;    // tables of the code file sent with the change
+    bool counterInformation = false;
+    bool labelTable = false;
+};
+
+// The block flags sent with the data: 0x18 always, 0x01 timers, 0x02 counters, 0x04 label
+// address table, 0x20 when program bytes are included.
+unsigned char PartWriteBlockFlags(const TPartWriteRequest& request);
+
+// Reads the blocks to send from the code file, in the order the PLC takes them. False, with the
+// data left empty, when the file cannot be read or is too short for what the request selects.
+bool ReadPartWriteData(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
+                       CByteArray& data);
