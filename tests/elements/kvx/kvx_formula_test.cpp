@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "conversion/element_from_mnemonic.h"
+#include "conversion/f147_to_kvx.h"
+#include "elements/basic/element_factory.h"
 #include "elements/element_sequence.h"
+#include "families/kvx/kvx_decoder.h"
+#include "families/kvx/kvx_encoder.h"
+#include "families/kvx/kvx_function_numbers.h"
+#include "ladder/rung_element_list.h"
 #include "elements/kvx/kvx_instructions.h"
 #include "ladder/element_registry.h"
 #include "ladder/mnemonic.h"
@@ -220,6 +227,73 @@ TEST_F(KvxFormulaElement, RunsThatAreNoWholeFormulaAreRefusedAndKeepTheirElement
     }
     CElementVector run = Run(good);
     EXPECT_NE(ReadBack(run), nullptr);
+}
+
+// Through the PLC's code: each line a step, decoded back into lines, taken back as the rung walk
+// takes them.
+TEST_F(KvxFormulaElement, TheMachineCodeRoundTripGivesTheSameFormula)
+{
+    const Strings formulas[] = {
+        {"D0001", "*", "(", "D0002", "+", "-5", ")"},
+        {"D0001", "-", "(", "D0002", "-", "100", ")"},
+        {"(", "D0001", "+", "D0002", ")", "*", "D0003", "/", "7"},
+    };
+    for (const Strings& tokens : formulas) {
+        SCOPED_TRACE(Joined(tokens));
+        std::unique_ptr<CRungElement> written = Formula(tokens, "D0010", "D0020");
+        CMnemonicList list;
+        ASSERT_TRUE(written->AppendMnemonic(&list, "LOD"));
+        CByteArray code;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            KvxEncoder::TStep step{};
+            ASSERT_TRUE(KvxEncoder::EncodeLine(list[i]->GetMnemonic(), list[i]->GetOperand(), step)) << i;
+            code.push_back(step.first);
+            code.push_back(step.second);
+        }
+        bool ok = false;
+        std::unique_ptr<CMnemonicList> decoded = KvxDecoder::MachineCodeToMnemonics(code, nullptr, &ok);
+        ASSERT_TRUE(ok);
+        Strings lines;
+        for (std::size_t i = 0; i < decoded->size(); ++i)
+            lines.push_back((*decoded)[i]->GetMnemonic() + "|" + (*decoded)[i]->GetOperand());
+        CElementVector run = Run(lines);
+        std::unique_ptr<CFRA2U> back = ReadBack(run);
+        ASSERT_NE(back, nullptr) << Joined(lines);
+        EXPECT_EQ(Operands(*back), Operands(*written));
+    }
+}
+
+// In a rung: a formula run is taken whole, and one that is no formula leaves the rung unconverted
+// with every element as it was.
+TEST_F(KvxFormulaElement, TheRungWalkTakesWholeFormulasOnly)
+{
+    RegisterElementFactory();
+    SetKvxFunctionNumberResolver(&KvxCoilTypeOfFunctionNumber);
+    auto rungOf = [](const Strings& lines) {
+        auto rung = std::make_unique<CRungElementList>(0);
+        CElementVector run = Run(lines);
+        int x = 0;
+        for (auto& e : run.elements) {
+            e->SetInPos(TWinPoint(x++, 0));
+            rung->Append(std::move(e));
+        }
+        return rung;
+    };
+    const Strings lines = Lines(*Formula({"A", "-", "(", "B", "-", "C", ")"}));
+    auto rung = rungOf(lines);
+    ASSERT_TRUE(ConvertFun147ToAdvancedInstruction(*rung, nullptr));
+    ASSERT_EQ(rung->GetItemsInContainer(), 1);
+    EXPECT_EQ(Operands(*(*rung)[0]), Operands(*Formula({"A", "-", "(", "B", "-", "C", ")"})));
+
+    Strings spoilt = lines;
+    spoilt[5] = "|6";   // the count one short of the tokens: "-" becomes the assignment
+    auto bad = rungOf(spoilt);
+    const int before = bad->GetItemsInContainer();
+    EXPECT_FALSE(ConvertFun147ToAdvancedInstruction(*bad, nullptr));
+    ASSERT_EQ(bad->GetItemsInContainer(), before);
+    EXPECT_EQ((*bad)[2]->GetOperand(0), "6");
+    EXPECT_EQ((*bad)[0]->GetCoilType(), 1030);
+    SetKvxFunctionNumberResolver(nullptr);
 }
 
 } // namespace
