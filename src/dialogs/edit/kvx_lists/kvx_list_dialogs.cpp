@@ -1,5 +1,6 @@
 #include "dialogs/edit/kvx_lists/kvx_list_dialogs.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -17,14 +18,14 @@ namespace {
 // The scroll ranges reach the last operand each instruction takes: token 255 of a formula, TAG255,
 // block 255 of the print and serial commands, block 7 of the clock interrupt jump, S255 of WNSET.
 const TKvxListForm kForms[] = {
-    // name                   buttons      rows  step last  format  caption   keepLast min  blocks count base unit padded
-    {"DzEditFRA2UDlg",       {1212, 0},    3, 5, 1, 254, false, nullptr,  false, 6, false, 2, 5, 1, 0},
-    {"DzEditKVXBRGotoDlg",   {1188, 1189}, 3, 5, 1, 252, false, nullptr,  false, 4, false, 2, 3, 1, 0},
-    {"EditKVXPDCMDDlg",      {1184, 0},    2, 5, 2, 253, true,  nullptr,  false, 3, true,  1, 2, 2, 0},
-    {"EditSRXEXDlg",         {1233, 0},    4, 5, 2, 254, false, nullptr,  false, 6, true,  3, 4, 2, 0},
-    {"EditSTXEXDlg",         {1236, 0},    2, 5, 2, 253, true,  "Number", false, 3, true,  1, 2, 2, 0},
-    {"EditKVXUECIJDlg",      {1216, 0},    2, 5, 2, 5,   false, nullptr,  false, 4, true,  1, 2, 2, 0},
-    {"DzEditKVXNDataSetDlg", {1178, 0},    2, 4, 1, 252, false, nullptr,  true,  4, false, 1, 3, 1, 259},
+    // name                   buttons      rows  step last  format  caption   keepLast min  blocks count base unit padded formula
+    {"DzEditFRA2UDlg",       {1212, 0},    3, 5, 1, 254, false, nullptr,  false, 6, false, 2, 5, 1, 0,   true},
+    {"DzEditKVXBRGotoDlg",   {1188, 1189}, 3, 5, 1, 252, false, nullptr,  false, 4, false, 2, 3, 1, 0,   false},
+    {"EditKVXPDCMDDlg",      {1184, 0},    2, 5, 2, 253, true,  nullptr,  false, 3, true,  1, 2, 2, 0,   false},
+    {"EditSRXEXDlg",         {1233, 0},    4, 5, 2, 254, false, nullptr,  false, 6, true,  3, 4, 2, 0,   false},
+    {"EditSTXEXDlg",         {1236, 0},    2, 5, 2, 253, true,  "Number", false, 3, true,  1, 2, 2, 0,   false},
+    {"EditKVXUECIJDlg",      {1216, 0},    2, 5, 2, 5,   false, nullptr,  false, 4, true,  1, 2, 2, 0,   false},
+    {"DzEditKVXNDataSetDlg", {1178, 0},    2, 4, 1, 252, false, nullptr,  true,  4, false, 1, 3, 1, 259, false},
 };
 
 constexpr int kFormats = 10;   // "0" to "9"
@@ -64,6 +65,21 @@ void TKvxListDialog::LoadElement(CRungElement* edited)
     const std::string last = working->GetOperand(count - 1);
     working->SetOperand(count - 1, std::string());
     working->SetOperand(form_.paddedOperands - 1, last);
+}
+
+void TKvxListDialog::FillOperandRows(int first, int last)
+{
+    TEditFlexibleOperandCoil::FillOperandRows(first, last);
+    if (!form_.formula)
+        return;
+    // The rows would show a "*" token as an operand not set, and OK would then store it empty.
+    CRungElement* element = GetElement();
+    for (int k = std::max(first, 1); element && k <= std::min(last, GetOperandRowCount()); ++k) {
+        const int operand = GetOperandIndexOfControl(Row(k).Tag->ComponentIndex());
+        const std::string text = operand >= 0 ? element->GetOperandToLookup(operand) : std::string();
+        if (IsOperatorSymbol(text))
+            Row(k).Tag->SetText(text);
+    }
 }
 
 uint16_t TKvxListDialog::GetCoilType()

@@ -25,6 +25,7 @@ struct TKvxListForm {
     int countBase;           // count = (operands - countBase) / countUnit
     int countUnit;
     int paddedOperands;      // the working copy holds this many while open, D last (0: as loaded)
+    bool formula;            // "*" is the product, not the mark of an operand not set
 };
 
 class TKvxListDialog : public TEditFlexibleOperandCoil {
@@ -33,6 +34,7 @@ public:
     const char* ClassName() const override { return form_.name; }
 
     void LoadElement(CRungElement* edited) override;
+    void FillOperandRows(int first, int last) override;
     uint16_t GetCoilType() override;
     void SetupTypeButtons() override;
     void FillDataTypeCombo() override;

@@ -199,6 +199,9 @@ TEST_F(KvxListDialogs, OkTrimsTheListAndWritesItsCount)
          {{0, 1, "COUNT"}, {0, 2, "99"}, {0, 3, "X"}, {0, 4, "="}, {0, 5, "A"}, {2, 4, "+"}, {2, 5, "B"},
           {4, 4, "*"}, {4, 5, "C"}},
          {"", "COUNT", "5", "X", "=", "A", "+", "B", "*", "C"}},
+        // A product shows as "*", not as an operand not set, and stays.
+        {"FRA2U with a product", 1212, {{1, "COUNT"}, {2, "3"}, {3, "X"}, {4, "="}, {5, "A"}, {6, "*"}, {7, "B"}},
+         {{2, 3, "A"}}, {"", "COUNT", "3", "X", "=", "A", "*", "B"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
