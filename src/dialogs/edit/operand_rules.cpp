@@ -96,6 +96,12 @@ bool IsOperator(const std::string& t)
     return t == "+" || t == "-" || t == "*" || t == "/";
 }
 
+bool IsSignedConstant(const std::string& t)
+{
+    const std::size_t from = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    return from < t.size() && t.size() - from <= 5 && t.find_first_not_of("0123456789", from) == std::string::npos;
+}
+
 TOperandRuleResult CheckRun(const TRule& rule, const TOperandRuleInput& in)
 {
     bool ended = false;
@@ -227,7 +233,8 @@ TOperandRuleResult CheckFormula(const TOperandRuleInput& in)
         } else {
             if (previous == TToken::Operand || previous == TToken::Close)
                 return Broken(sidInvalidForm, kTag1, t);
-            if (!in.assigned(t))
+            // A signed constant needs no allocation number: the code carries its word.
+            if (!IsSignedConstant(t) && !in.assigned(t))
                 return Broken(sidAllocationNotAssigned, kTag1);
             ++operands;
             previous = TToken::Operand;

@@ -151,6 +151,11 @@ TEST(OperandRules, FormulasParseOperatorsOperandsAndParentheses)
             EXPECT_EQ(r.focus, "TxtOperand1Tag");
         }
     }
+    // A signed constant needs no allocation number, though the tag table has none for it.
+    TOperands constants;
+    constants.texts = {{5, "-5"}, {6, "*"}, {7, "("}, {8, "A"}, {9, "-"}, {10, "+12"}, {11, ")"}};
+    constants.unassigned = "-5";
+    EXPECT_TRUE(CheckFormula(constants.Input()).passed);
 }
 
 } // namespace
