@@ -27,6 +27,10 @@ class CFRA2U : public CKvxInstruction {
 public:
     explicit CFRA2U(TWinPoint position);
 
+    // Destination, assignment and one token at the least; 255 tokens at the most.
+    int GetMinimumCoilWidth() const override { return 6; }
+    int GetMaximumCoilWidth() const override { return 261; }
+
     // The lines: F147, 1001, the data unit, the postfix count, the postfix tokens, the assignment
     // symbol and the destination.
     bool AppendMnemonic(CMnemonicList* list, const std::string& text) const override;

@@ -143,6 +143,8 @@ protected:
 
 TEST_F(KvxFormulaElement, WritesThePostfixWithItsMarkers)
 {
+    EXPECT_EQ(Formula({})->GetMinimumCoilWidth(), 6);
+    EXPECT_EQ(Formula({})->GetMaximumCoilWidth(), 261);
     EXPECT_EQ(Lines(*Formula({"A", "*", "(", "B", "+", "C", ")"})),
               (Strings{"F147|", "|1001", "F147|", "|DM10", "F247|", "|5", "F147|", "|A", "F147|", "|B", "F147|", "|C",
                        "F147|", "|+", "F147|", "|*", "F147|", "|=", "F147|", "|X"}));
