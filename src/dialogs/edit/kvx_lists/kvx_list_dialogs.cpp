@@ -43,8 +43,10 @@ const TKvxListForm& KvxListForm(const char* name)
 TKvxListDialog::TKvxListDialog(TComponent* owner, CLadder* ladder, const TKvxListForm& form)
     : TEditFlexibleOperandCoil(owner, ladder), form_(form)
 {
-    // The instructions' long names need the wide Type column.
+    // The instructions' long names need the wide Type column; the formula's, twice as wide.
     WidenTypeColumn(*this);
+    if (form_.formula)
+        WidenTypeColumn(*this);
 }
 
 bool TKvxListDialog::PlcAccepts(uint16_t coilType)
