@@ -30,6 +30,13 @@ std::string Description(uint16_t coilType)
 
 } // namespace
 
+void KeepButtonsInside(TEdit1OperandCoil& dialog)
+{
+    const int right = dialog.CmdHelp->Left() + dialog.CmdHelp->Width() + 8;
+    if (dialog.ClientWidth() < right)
+        dialog.SetClientWidth(right);
+}
+
 // ---- Type buttons ----
 
 template <class TLevel>
@@ -146,12 +153,16 @@ void DzKVXedit0operandcoilDlg::FillOperandRows(int, int)
     CRungElement* element = GetElement();
     const TOperandRow& row = Row(1);
     row.Tag->SetText(element ? element->GetOperandToLookup(0) : std::string());
-    if (row.Tag->Text().empty()) {
-        row.AllocationNumber->SetText(std::string());
-        row.Comment->SetText(std::string());
-        row.AllocationNumber->SetVisible(false);
-        row.Comment->SetVisible(false);
-    }
+    UpdateAllocationField(row.Tag, row.AllocationNumber, row.Comment);
+}
+
+void DzKVXedit0operandcoilDlg::UpdateAllocationField(TCustomEdit*, TCustomEdit* allocation, TMemo* comment)
+{
+    // A step number such as 12 would otherwise show as the relay 0012.
+    allocation->SetText(std::string());
+    comment->SetText(std::string());
+    allocation->SetVisible(false);
+    comment->SetVisible(false);
 }
 
 void DzKVXedit0operandcoilDlg::StoreOperands()

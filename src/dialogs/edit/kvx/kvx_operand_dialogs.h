@@ -8,14 +8,22 @@
 
 #include "dialogs/edit/edit_operand_coil.h"
 #include "dialogs/edit/kvx/kvx_type_groups.h"
+#include "dialogs/edit/type_buttons.h"
 
 class TRadioButton;
+
+// Widens a narrow form so that its OK, Cancel and Help buttons show whole.
+void KeepButtonsInside(TEdit1OperandCoil& dialog);
 
 // Type buttons of the group that the opening coil type selects, under the dialog's class name.
 template <class TLevel>
 class TKvxOperandDialog : public TLevel {
 public:
-    TKvxOperandDialog(TComponent* owner, CLadder* ladder) : TLevel(owner, ladder) {}
+    TKvxOperandDialog(TComponent* owner, CLadder* ladder) : TLevel(owner, ladder)
+    {
+        WidenTypeColumn(*this, 192);   // room for "Serial Communication Operand Write-Protect"
+        KeepButtonsInside(*this);
+    }
     int Execute(CSymbolTable* symbols, CRungElement* element, uint16_t& coilType) override
     {
         group_ = FindKvxTypeGroup(this->ClassName(), coilType);
@@ -103,6 +111,9 @@ public:
     void StoreOperands() override;
     bool ValidateOperands() override;
     void CmdOKClick() override;
+    // The number names no operand: no allocation number or tag comment shows beside it.
+    void UpdateAllocationField(TCustomEdit* tag, TCustomEdit* allocation, TMemo* comment) override;
+    void UpdateCommentField(TCustomEdit*, TCustomEdit*, TMemo*) override {}
 };
 
 // KVX-NET reads and writes: row 2 (the network route) is held at "0".

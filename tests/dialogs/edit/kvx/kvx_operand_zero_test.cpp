@@ -191,6 +191,7 @@ TEST_F(KvxOperandZero, ATagJumpTurnedIntoATagWritesTheTagsNumber)
         EXPECT_EQ(ShownButtons(d), TLines{"Tag"});
         EXPECT_EQ(Checked(d), TLines{});
         TUserInput::Retype(*d.Row(1).Tag, "12");
+        EXPECT_FALSE(d.Row(1).AllocationNumber->Visible());   // 12 is a number here, not the relay 0012
         TUserInput::Click(*d.CmdOK);
     });
     EXPECT_EQ(code, 1250);
