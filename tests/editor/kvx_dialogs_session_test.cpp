@@ -2,6 +2,7 @@
 // the dialog replaces the element with its data, a tag jump takes its number, Cancel leaves an
 // instruction as it was, and a no-operand instruction opens nothing.
 #include "dialogs/edit/edit_operand_coil.h"
+#include "dialogs/edit/enter_coil.h"
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
@@ -28,6 +29,8 @@ TEST_F(KvxDialogsSession, DoubleClicksOpenTheKvxDialogs)
     FillRung(ladder, 2, {{1001, {"I0002"}}, {1207, {"3", "D0001", "D0002"}}});
     ladder.AppendRung();
     FillRung(ladder, 3, {{1001, {"I0003"}}, {1138, {""}}});
+    ladder.AppendRung();
+    FillRung(ladder, 4, {{1001, {"I0004"}}});
     ladder.RecalculateRungStartPixels();
     w.SetCursorPosition(0, true, TWinPoint(0, 0));
 
@@ -77,6 +80,29 @@ TEST_F(KvxDialogsSession, DoubleClicksOpenTheKvxDialogs)
     ASSERT_NE(conversion, nullptr);
     EXPECT_EQ(conversion->GetCoilType(), 1207);
     EXPECT_EQ(conversion->GetOperand(0), "3");
+
+    // Typing a name places the instruction and opens its dialog at once.
+    Headless().ExpectModal("EnterCoil", [](TForm& form) {
+        auto& entry = static_cast<TEnterCoil&>(form);
+        const int index = entry.LstCoilList->Items().IndexOf("JDEC");
+        ASSERT_GE(index, 0);
+        TUserInput::Select(*entry.LstCoilList, index);
+        TUserInput::Click(*entry.CmdOK);
+    });
+    Headless().ExpectModal("DzKVXedit1operandcoilDlg", [](TForm& form) {
+        auto& d = static_cast<TEdit1OperandCoil&>(form);
+        EXPECT_EQ(d.Caption(), "Decrement");
+        EXPECT_EQ(d.Row(1).Prompt->Caption(), "drS/D");
+        TUserInput::Retype(*d.Row(1).Tag, "D0030");
+        TUserInput::Click(*d.CmdOK);
+    });
+    w.SetCursorPosition(4, true, TWinPoint(1, 0));
+    TUserInput::Char(w, 'j');
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    const CRungElement* decrement = ElementAt(ladder, 4, TWinPoint(1, 0));
+    ASSERT_NE(decrement, nullptr);
+    EXPECT_EQ(decrement->GetCoilType(), 1154);
+    EXPECT_EQ(decrement->GetOperand(1), "D0030");
 
     // No operation has nothing to edit.
     const std::size_t modals = Headless().ModalLog().size();
