@@ -213,6 +213,24 @@ void DzKXNWRDlg::InitializeDialog()
     route.Comment->SetEnabled(false);
 }
 
+bool DzKXNWRDlg::ValidateOperands()
+{
+    for (int k = 1; k <= GetOperandRowCount(); ++k)
+        if (k != 2 && !ValidateRow(k))
+            return false;
+    return true;
+}
+
+void DzKXNWRDlg::UpdateSymbolTable()
+{
+    // Left in row 2, the "0" would become a tag of the relay 0000.
+    const TOperandRow& route = Row(2);
+    const std::string text = route.Tag->Text();
+    route.Tag->SetText(std::string());
+    TKvxOperandDialog::UpdateSymbolTable();
+    route.Tag->SetText(text);
+}
+
 // ---- registration ----
 
 void RegisterKvxEditDialogs()

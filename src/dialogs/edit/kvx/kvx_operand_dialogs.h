@@ -122,6 +122,10 @@ public:
     DzKXNWRDlg(TComponent* owner, CLadder* ladder);
     const char* ClassName() const override { return "DzKXNWRDlg"; }
     void InitializeDialog() override;
+    // The route is a fixed number the user never typed: it is not checked as an operand field and
+    // names no tag.
+    bool ValidateOperands() override;
+    void UpdateSymbolTable() override;
 };
 
 // Registers the dialogs above under the names the Kvx instructions ask for.

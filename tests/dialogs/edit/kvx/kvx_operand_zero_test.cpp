@@ -94,6 +94,8 @@ TEST_F(KvxOperandZero, TheKvxNetRouteIsHeldAtZero)
         EXPECT_EQ(boxes.Count(), 0u);
         EXPECT_EQ(code, ok ? 1257 : 0);
         EXPECT_EQ(Operands(*e), (TLines{"", "1", ok ? "0" : "5", "D0001", "D0002", "D0003", "D0004"}));
+        EXPECT_EQ(symbols->GetSymbol("0"), nullptr);   // the route names no tag
+        EXPECT_NE(symbols->GetSymbol("D0004"), nullptr);
     }
 }
 
