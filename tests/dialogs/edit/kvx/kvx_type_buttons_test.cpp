@@ -2,6 +2,7 @@
 // instruction gets, the Type buttons of its sibling group per PLC, the instruction each choice (or
 // no choice) hands back, the prompts and caption that follow the choice, Cancel, and Help.
 #include "kvx_dialog_test_support.h"
+#include "elements/kvx/kvx_descriptors.h"
 #include "platform/ui/application.h"
 
 namespace {
@@ -305,6 +306,35 @@ TEST_F(KvxTypeButtons, HelpOpensTheFamilysHelpOrSaysTheInstructionIsInvalid)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Instruction is invalid for this PLC: No help is available");
     EXPECT_EQ(boxes.Last().caption, "Help Error");
+}
+
+} // namespace
+
+namespace {
+
+// The group table and the instructions agree: every instruction that opens one of these dialogs
+// finds its own group there, and every sibling on a button opens the same dialog.
+TEST(KvxTypeGroups, EveryInstructionOfADialogIsInOneOfItsGroups)
+{
+    std::set<std::string> dialogs;
+    for (const TKvxTypeGroup& group : KvxTypeGroups()) {
+        dialogs.insert(group.dialog);
+        for (uint16_t sibling : group.buttons) {
+            SCOPED_TRACE(std::string(group.dialog) + " " + std::to_string(sibling));
+            const TKvxDescriptor* row = FindKvxDescriptor(sibling);
+            ASSERT_NE(row, nullptr);
+            ASSERT_NE(row->dialog, nullptr);
+            EXPECT_EQ(std::string(row->dialog), group.dialog);
+        }
+    }
+    for (const TKvxDescriptor& row : KvxDescriptors()) {
+        if (!row.dialog || !dialogs.count(row.dialog))
+            continue;
+        SCOPED_TRACE(row.coilType);
+        const TKvxTypeGroup* group = FindKvxTypeGroup(row.dialog, row.coilType);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(std::count(group->buttons.begin(), group->buttons.end(), row.coilType), 1);
+    }
 }
 
 } // namespace
