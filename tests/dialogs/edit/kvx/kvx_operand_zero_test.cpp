@@ -206,3 +206,43 @@ TEST_F(KvxOperandZero, ATagJumpTurnedIntoATagWritesTheTagsNumber)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KvxOperandZero, TheLinesOperandChecksRefuseARowWithTheirMessage)
+{
+    UseChoosy()->lenient = false;
+    struct TCase {
+        int coilType;
+        int row;
+        std::string typed;
+        std::string message;
+        std::string focus;
+    } cases[] = {
+        {1141, 1, "#D0010", "JCMP has an invalid allocation number", "TxtOperand1Tag"},
+        // 300 shows as the relay 0300 too; the number field is the one refused
+        {1186, 1, "300", "Constant out of range: Enter a constant between 0 and 255", "TxtOperand1AllocationNumber"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.coilType);
+        CRungElement* e = PlaceKvx(c.coilType, {"", "D0001"});
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        std::string focus;
+        const int code = Open(e, [&](TEdit1OperandCoil& d) {
+            d.Row(c.row).Tag->SetText(c.typed);
+            TUserInput::Click(*d.CmdOK);
+            focus = Focused(d);
+            if (!d.ModalEnded())
+                TUserInput::Key(d, VK_ESCAPE);
+        });
+        EXPECT_EQ(code, 0);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, c.message);
+        EXPECT_EQ(boxes.Last().caption, "Error");
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(e->GetOperand(1), "D0001");
+    }
+}
+
+} // namespace
