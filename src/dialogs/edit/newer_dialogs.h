@@ -13,10 +13,7 @@
 template <class TBase>
 class TTypeButtonDialog : public TBase {
 public:
-    TTypeButtonDialog(TComponent* owner, CLadder* ladder) : TBase(owner, ladder)
-    {
-        WidenTypeColumn(*this, 96);   // room for "Data Register Comparison (DC>=)"
-    }
+    TTypeButtonDialog(TComponent* owner, CLadder* ladder) : TBase(owner, ladder) { WidenTypeColumn(*this); }
     uint16_t GetCoilType() override { return CoilTypeOfTypeButtons(*this, this->ClassName()); }
     void SetupTypeButtons() override { SetupTypeButtonList(*this, this->ClassName()); }
 };

@@ -26,8 +26,8 @@ unsigned PlcGroupOf(CPlc* plc);
 const char* TimerButtonList(uint16_t coilType);
 
 // The long names of the instructions do not fit the generic form's Type column: widens it (and
-// the data-type list under it) by `extra` pixels and moves the rows and buttons right. Once, at
-// construction.
+// the data-type list under it) by `extra` pixels (96: room for "Data Register Comparison (DC>=)")
+// and moves the rows and buttons right. Once, at construction.
 void WidenTypeColumn(TEdit1OperandCoil& dialog, int extra = 96);
 
 // Labels, checks and shows the buttons of the list (a dialog's registered name or a timer group)
