@@ -3,6 +3,7 @@
 #include "dialogs/edit/edit_character_display.h"
 #include "dialogs/edit/edit_coil.h"
 #include "dialogs/edit/kvx_lists/kvx_list_dialogs.h"
+#include "dialogs/edit/kvx/kvx_operand_dialogs.h"
 #include "dialogs/edit/newer_dialogs.h"
 #include "dialogs/edit/nvt_column_dialogs.h"
 #include "dialogs/edit/nvt_edit07.h"
@@ -24,4 +25,5 @@ void RegisterEditDialogs()
     RegisterTimerAndNewerEditDialogs();
     RegisterSingleInstructionDialogs();
     RegisterKvxListDialogs();
+    RegisterKvxEditDialogs();
 }
