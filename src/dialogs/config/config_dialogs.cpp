@@ -3,12 +3,27 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/config/kvx_model_dialogs.h"
 #include "families/kvx/kvx_dialogs.h"
 #include "platform/ui/form.h"
 
 namespace {
 
 constexpr int kNotConfirmed = 2;
+
+TOwned<TFunctionAreaDialog> MakeKvxFunctionAreaDialog(TKvxFunctionAreaDialog which, TForm* owner, CLadder* ladder,
+                                                      CPlc* plc)
+{
+    switch (which) {
+    case TKvxFunctionAreaDialog::Tamsel: return TOwned<TFunctionAreaDialog>(new TTamselFunctionAreaSettings(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::JorvanA: return TOwned<TFunctionAreaDialog>(new TJorvanAFunctionAreaSettings(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::JorvanB: return TOwned<TFunctionAreaDialog>(new DzJorvanBfunsettingsDlg(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::JorvanC: return TOwned<TFunctionAreaDialog>(new TJorvanCFunctionAreaSettings(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::JorvanD: return TOwned<TFunctionAreaDialog>(new DzJorvanDfunsettingsDlg(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::Pellic: return TOwned<TFunctionAreaDialog>(new TPellicFunctionAreaSettings(owner, ladder, plc));
+    }
+    return nullptr;
+}
 
 // The Kvx seam: the configuration dialogs here, the status windows of whoever served them before.
 class TKvxConfigDialogs : public IKvxDialogs {
@@ -17,9 +32,10 @@ public:
 
     int RunFunctionAreaSettings(TKvxFunctionAreaDialog which, TForm* owner, CLadder* ladder, CPlc* plc) override
     {
-        if (!installed_)
+        // No document, no block to edit.
+        if (!installed_ || !ladder || !plc)
             return kNotConfirmed;
-        return previous_.RunFunctionAreaSettings(which, owner, ladder, plc);
+        return RunFunctionAreaDialog(MakeKvxFunctionAreaDialog(which, owner, ladder, plc));
     }
     int RunPellicHardwareSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
     {

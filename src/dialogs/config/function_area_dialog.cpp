@@ -112,10 +112,11 @@ void TFunctionAreaDialog::Initialize()
     UpdateActivePage();
 }
 
-void TFunctionAreaDialog::AddFieldCheck(TWinControl* field, TFieldCheck check, TFieldActive active)
+void TFunctionAreaDialog::AddFieldCheck(TWinControl* field, TFieldCheck check, TFieldActive active, bool onExit)
 {
     // Leaving the field only warns: the focus goes where the user sent it.
-    field->OnExit = [check](TComponent*) { check(); };
+    if (onExit)
+        field->OnExit = [check](TComponent*) { check(); };
     checks_.push_back({field, std::move(check), std::move(active)});
 }
 

@@ -83,7 +83,8 @@ protected:
 
     using TFieldCheck = std::function<int()>;
     using TFieldActive = std::function<bool()>;
-    void AddFieldCheck(TWinControl* field, TFieldCheck check, TFieldActive active = nullptr);
+    // onExit false: checked at OK only (a field whose leaving the user is not warned about).
+    void AddFieldCheck(TWinControl* field, TFieldCheck check, TFieldActive active = nullptr, bool onExit = true);
     // The frame's error box: owned by the dialog, "Error", error icon, OK.
     void ShowError(const std::string& text);
     void ShowError(int stringId);
