@@ -93,7 +93,7 @@ TKvxFunctionAreaSettings::TKvxFunctionAreaSettings(TComponent* owner, CLadder* l
 {
     SetName(formName);
     SetCaption("Function Area Settings");
-    SetClientSize(456, 322);
+    SetClientSize(560, 340);
     PlaceButtons();
     CmdList->SetName("CmdSummary");
     BuildPages(pagesName, pages);
@@ -179,12 +179,12 @@ void TKvxFunctionAreaSettings::BuildPages(const std::string& pagesName, const TK
     };
     int top = 8;
     for (const TKeepGroup& g : keepGroups) {
-        TGroupBox* box = group(TabKeepSetting, g.group, g.caption, 8, top, 424, 76);
+        TGroupBox* box = group(TabKeepSetting, g.group, g.caption, 8, top, 424, 74);
         *g.clearButton = radio(box, g.clear, g.clearCaption, 12, 18, 200);
         *g.allButton = radio(box, g.all, g.allCaption, 12, 36, 200);
         *g.toButton = radio(box, g.to, g.toCaption, 12, 54, 200);
         *g.keepEdit = edit(box, g.edit, 220, 51);
-        top += 80;
+        top += 78;
     }
     for (const TKeepGroup& g : keepGroups) {
         (*g.clearButton)->SetChecked(true);
@@ -203,10 +203,10 @@ void TKvxFunctionAreaSettings::BuildPages(const std::string& pagesName, const TK
         LblDigitalSwitchOutput = label(box, "LblDigitalSwitchOutput", "Switch Output:", 28, 70, 120);
         TxtDigitalSwitchOutput = edit(box, "TxtDigitalSwitchOutput", 160, 70);
         if (p.scanTime) {
-            LblDigitalSwitchScanTime = label(box, "LblDigitalSwitchScanTime", "Digital Switch Scan Time", 28, 96, 128);
-            TxtDigitalSwitchScanTime = edit(box, "TxtDigitalSwitchScanTime", 160, 96, 48);
+            LblDigitalSwitchScanTime = label(box, "LblDigitalSwitchScanTime", "Digital Switch Scan Time", 28, 96, 156);
+            TxtDigitalSwitchScanTime = edit(box, "TxtDigitalSwitchScanTime", 188, 96, 48);
             SpnDigitalSwitchScanTime = spin(box, "SpnDigitalSwitchScanTime", TxtDigitalSwitchScanTime, 1, 255);
-            LblDigitalSwitchScanTimeRange = label(box, "LblDigitalSwitchScanTimeRange", "(1-255)", 232, 96, 60);
+            LblDigitalSwitchScanTimeRange = label(box, "LblDigitalSwitchScanTimeRange", "(1-255)", 260, 96, 60);
         }
     }
     if (p.pellicExternal) {
@@ -216,7 +216,7 @@ void TKvxFunctionAreaSettings::BuildPages(const std::string& pagesName, const TK
         LblTimCntExternalDisplay =
             label(TabExternalFunction, "LblTimCntExternalDisplay", "Timer/counter number:", 32, 36, 120);
         TxtTimCntExternalDisplay = edit(TabExternalFunction, "TxtTimCntExternalDisplay", 160, 36);
-        ChkKeyMatrix = check(TabExternalFunction, "ChkKeyMatrix", "Key matrix", 16, 148, 120);
+        ChkKeyMatrix = check(TabExternalFunction, "ChkKeyMatrix", "Key matrix", 16, 154, 120);
         ChkKeyMatrix->OnClick = [this](TComponent*) { ApplyPellicExternal(); };
         TGroupBox* matrix = group(TabExternalFunction, "GrpKeyMatrix", "", 144, 136, 200, 48);
         RdoKeyMatrix0To7 = radio(matrix, "RdoKeyMatrix0To7", "I00 - I07", 12, 18, 84);
