@@ -698,6 +698,25 @@ void TKvxFunctionAreaSettings::StoreMaximumIo(CByteArray& bytes) const
 
 // ---- field checks ----------------------------------------------------------------------------------
 
+void TKvxFunctionAreaSettings::AddRunStopAndKeepChecks(const TEditCheck (&keepChecks)[3])
+{
+    // OK runs the checks of the fields in use, in the order of the pages, so that no entry the
+    // user was warned about reaches the block cut to a byte.
+    const struct {
+        TEdit* edit;
+        TEditCheck check;
+        TFieldActive active;
+    } rows[] = {
+        {TxtStopInput, &CKvxSeriesPlc::CheckStopInputEdit, [this] { return ChkStopInput->Checked(); }},
+        {TxtResetInput, &CKvxSeriesPlc::CheckResetInputEdit, [this] { return ChkResetInput->Checked(); }},
+        {TxtIRKeep, keepChecks[0], [this] { return RdoIRKeepTo->Checked(); }},
+        {TxtCounterKeep, keepChecks[1], [this] { return RdoCounterKeepTo->Checked(); }},
+        {TxtSFRKeep, keepChecks[2], [this] { return RdoSFRKeepTo->Checked(); }},
+    };
+    for (const auto& row : rows)
+        AddFieldCheck(row.edit, [this, edit = row.edit, check = row.check] { return check(this, edit); }, row.active);
+}
+
 int TKvxFunctionAreaSettings::CheckOperandEdit(TEdit* edit, const TOperandRule& rule, const TOperandMaker& make)
 {
     std::string text = edit->Text();

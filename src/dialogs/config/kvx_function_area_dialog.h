@@ -113,6 +113,11 @@ protected:
     };
     int CheckOperandEdit(TEdit* edit, const TOperandRule& rule, const TOperandMaker& make);
 
+    // The stop and reset input checks, then the three keep checks (relay, counter, shift register)
+    // of the model, each while its option is on.
+    using TEditCheck = int (*)(TWinControl* owner, TEdit* edit);
+    void AddRunStopAndKeepChecks(const TEditCheck (&keepChecks)[3]);
+
     // A rule of the visibility: the controls shown exactly while the condition holds.
     static void ShowWhen(bool on, std::initializer_list<TControl*> controls);
 
