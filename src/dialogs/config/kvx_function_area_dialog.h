@@ -145,5 +145,7 @@ private:
 // The operand code the block stores for a text: the Kvx operand's 16-bit code, 0 for a text that
 // is no operand (a blank field, or any field on List), never an undefined code.
 unsigned KvxOperandCodeOf(const std::string& text);
+// The leading decimal number of a text (blanks and a sign before it allowed), 0 for none.
+long LeadingNumberOf(const std::string& text);
 // The decimal number that follows the first character of a text, as far as digits go (0 for none).
 long NumberAfterFirst(const std::string& text);

@@ -168,11 +168,9 @@ int TJorvanCFunctionAreaSettings::CheckModeSelectSwitchEdit()
 
 int TJorvanCFunctionAreaSettings::CheckDigitalSwitchNumberEdit()
 {
-    const std::string& text = TxtDigitalSwitchNumber->Text();
-    const long n = text.empty() ? 0 : ParseLeadingNumber(text, text.find_first_not_of(' ') == std::string::npos
-                                                                   ? 0
-                                                                   : text.find_first_not_of(' '));
-    if (n >= 70 && n <= 85)
+    // An empty text names no switch: refused like any number outside 70 to 85.
+    const long n = LeadingNumberOf(TxtDigitalSwitchNumber->Text());
+    if (!TxtDigitalSwitchNumber->Text().empty() && n >= 70 && n <= 85)
         return 0;
     ShowError(sRemoteSwitchRange);
     return -1;
@@ -180,9 +178,7 @@ int TJorvanCFunctionAreaSettings::CheckDigitalSwitchNumberEdit()
 
 int TJorvanCFunctionAreaSettings::CheckDigitalSwitchScanTimeEdit()
 {
-    const std::string& text = TxtDigitalSwitchScanTime->Text();
-    const std::size_t first = text.find_first_not_of(' ');
-    const long n = first == std::string::npos ? 0 : ParseLeadingNumber(text, first);
+    const long n = LeadingNumberOf(TxtDigitalSwitchScanTime->Text());
     if (n >= 0 && n <= 255)
         return 0;
     ShowError(sScanTimeRange);
