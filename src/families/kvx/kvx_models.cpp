@@ -105,7 +105,7 @@ void CJorvanA::InitializeFunctionAreaSettings(CByteArray* functionArea)
 void CJorvanA::ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea)
 {
     if (functionArea)
-        WriteAndOpenListing(fileName, *functionArea);
+        WriteListingFile(fileName, *functionArea);
 }
 
 std::string CTamsel::GetPlcName() const { return LoadResString(199); }
@@ -184,7 +184,7 @@ void CJorvanC::InitializeFunctionAreaSettings(CByteArray* functionArea)
 void CJorvanC::ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea)
 {
     if (functionArea)
-        WriteAndOpenListing(fileName, *functionArea);
+        WriteListingFile(fileName, *functionArea);
 }
 
 std::string CJorvanD::GetPlcName() const { return LoadResString(203); }
@@ -283,7 +283,7 @@ void CPellic::ParseHardwareSettingsData()
 void CPellic::ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea)
 {
     if (functionArea)
-        WriteAndOpenListing(fileName, *functionArea);
+        WriteListingFile(fileName, *functionArea);
 }
 
 // The start-control relays: M301 off runs the program, M302 is the stop request.

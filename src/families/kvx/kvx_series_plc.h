@@ -152,8 +152,9 @@ public:
 protected:
     // The listing as text (CR LF lines); the models build theirs from the items above.
     virtual std::string FunctionAreaListingText(const CByteArray& area);
-    // Writes the listing and opens it in the user's viewer; a listing not written is reported.
-    bool WriteAndOpenListing(const std::string& fileName, const CByteArray& area);
+    // Writes the listing (replaced whole, or left as it was). The caller opens it, as it does every
+    // family's listing, and reports one that was not written.
+    bool WriteListingFile(const std::string& fileName, const CByteArray& area);
 
 private:
     // One operand by the rule that covers it (true when none does).
