@@ -64,6 +64,15 @@ CByteArray LittleEndian(uint64_t value, int count)
     return bytes;
 }
 
+// An operand without a block address: 0 when its number lies outside an area the line has,
+// -1 for an operand the block commands do not reach at all.
+int NoBlockResult(const COperand& operand)
+{
+    TKvxValueArea area;
+    const char letter = KvxOperandLetter(operand);
+    return letter && KvxValueArea(letter, operand.GetNumber(), area) == 0 ? 0 : -1;
+}
+
 uint64_t FromLittleEndian(const CByteArray& bytes)
 {
     uint64_t value = 0;
@@ -470,7 +479,7 @@ int CKvxSeriesPlc::ReadMemoryBlock(const COperand& operand, int count, uint32_t&
     int bitOffset = 0;
     const unsigned address = GetBlockAddress(operand, bitOffset);
     if (address == kKvxNoBlockAddress || count < 1 || count > 4)
-        return -1;
+        return NoBlockResult(operand);
     // Bits from an offset reach into the byte after the last whole one.
     const int bytesCovered = count + (bitOffset != 0 ? 1 : 0);
     CByteArray bytes;
@@ -486,7 +495,7 @@ int CKvxSeriesPlc::WriteMemoryBlock(const COperand& operand, int count, uint32_t
     int bitOffset = 0;
     const unsigned address = GetBlockAddress(operand, bitOffset);
     if (address == kKvxNoBlockAddress || count < 1 || count > 4)
-        return -1;
+        return NoBlockResult(operand);
     if (bitOffset == 0)
         return WriteBlockBytes(address, LittleEndian(value, count));
     // At a bit offset the bytes are shared with the relays around the operand: they are read
