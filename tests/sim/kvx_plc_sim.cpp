@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <sys/prctl.h>
+
 #include "families/kvx/kvx_frame.h"
 
 namespace {
@@ -224,6 +226,9 @@ bool TKvxPlcSim::TakeFault(bool echoFault, TKvxSimFault& fault)
 
 void TKvxPlcSim::Run()
 {
+    // Every character waits for its line time before its echo: the default timer slack of a
+    // sleep would add tens of microseconds to each, more than a real line adds.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     std::string pending;
     while (!stop_) {
         if (Clock::now() < chatterUntil_) {
