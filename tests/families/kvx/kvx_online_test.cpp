@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "kvx_link_fixture.h"
+#include "families/kvx/kvx_link.h"
 #include "plc/link/link_host.h"
 
 namespace {
@@ -359,6 +360,8 @@ TEST_P(KvxLinkTest, APortThatCannotBeOpenedOrWrittenFailsEveryCommand)
     link.Host().SetPortMonitoring(0, true);
     EXPECT_EQ(plc.IsRunning(), -1);
     EXPECT_EQ(Count(ceTransmitTimeout), 1);
+    EXPECT_EQ(SendWithoutEcho(plc, "E\r"), -1);
+    EXPECT_EQ(Count(ceTransmitTimeout), 2);
     link.Host().SetPortMonitoring(0, false);
 }
 
@@ -377,6 +380,17 @@ TEST_P(KvxLinkTest, SelectionAnswersOnlyForItsOwnStation)
     EXPECT_EQ(plc.SelectDevice(kKvxTestStation), 1);
     EXPECT_EQ(plc.IsRunning(), 0);
     EXPECT_EQ(sim.Requests().front(), std::string("\x60") + "0707\r");
+}
+
+TEST_P(KvxLinkTest, DefaultSerialParametersAreEvenParity)
+{
+    short port = -1;
+    std::string baud, data, parity, stop;
+    plc.GetPlcDefaultComParameter(port, baud, data, parity, stop);
+    EXPECT_EQ(port, 0);
+    EXPECT_EQ(baud + "," + data + "," + parity + "," + stop, "9600,8,Even,1");
+    plc.GetDefaultComParameter(port, baud, data, parity, stop);
+    EXPECT_EQ(baud + "," + data + "," + parity + "," + stop, "9600,8,E,1");
 }
 
 INSTANTIATE_TEST_SUITE_P(LinkModes, KvxLinkTest, ::testing::Values(kKvxOneToOne, kKvxOneToN), LinkModeName);
