@@ -309,11 +309,7 @@ int CPellic::ResetStartControlRelay()
 
 int CPellic::ReadWordOperand(unsigned short& value, const COperand& operand)
 {
-    uint32_t v = 0;
-    const int result = ReadOperandValue(v, operand);
-    if (result == 1)
-        value = static_cast<unsigned short>(v & 0xFFFF);
-    return result;
+    return ReadWordByValue(value, operand);
 }
 
 CTamsel* NewTamsel() { return new CTamsel; }

@@ -217,8 +217,19 @@ int CKvxSeriesPlc::WriteOneBitOperand(COperand operand, unsigned short value)
 
 int CKvxSeriesPlc::ReadWordOperand(unsigned short& value, const COperand& operand)
 {
+    if (!operand.IsBitOperand())
+        return ReadWordByValue(value, operand);
     uint32_t v = 0;
-    const int result = operand.IsBitOperand() ? ReadMemoryBlock(operand, 2, v) : ReadOperandValue(v, operand);
+    const int result = ReadMemoryBlock(operand, 2, v);
+    if (result == 1)
+        value = static_cast<unsigned short>(v & 0xFFFF);
+    return result;
+}
+
+int CKvxSeriesPlc::ReadWordByValue(unsigned short& value, const COperand& operand)
+{
+    uint32_t v = 0;
+    const int result = ReadOperandValue(v, operand);
     if (result == 1)
         value = static_cast<unsigned short>(v & 0xFFFF);
     return result;
@@ -317,14 +328,27 @@ int CKvxSeriesPlc::WriteOperand(unsigned char unit, COperand operand, unsigned l
 
 // --- Timers and counters -------------------------------------------------------------------------
 
-int CKvxSeriesPlc::ReadTimerCounterPreset(unsigned short& value, const COperand& operand)
+namespace {
+
+// The letter and number of a timer or counter whose preset is asked for: 1 with them, 0 a number
+// outside the area, -1 another operand.
+int PresetOperand(const COperand& operand, char& letter, long& number)
 {
-    const char letter = KvxOperandLetter(operand);
+    letter = KvxOperandLetter(operand);
     if (letter != 'T' && letter != 'C')
         return -1;
-    const long number = operand.GetNumber();
-    if (number < 0 || number > 255)
-        return 0;
+    number = operand.GetNumber();
+    return number < 0 || number > 255 ? 0 : 1;
+}
+
+} // namespace
+
+int CKvxSeriesPlc::ReadTimerCounterPreset(unsigned short& value, const COperand& operand)
+{
+    char letter = 0;
+    long number = 0;
+    if (const int found = PresetOperand(operand, letter, number); found != 1)
+        return found;
     const bool timer = letter == 'T';
     std::vector<unsigned char> reply;
     const char command = timer ? KvxCommand::kReadTimerPreset : KvxCommand::kReadCounterPreset;
@@ -337,12 +361,10 @@ int CKvxSeriesPlc::ReadTimerCounterPreset(unsigned short& value, const COperand&
 
 int CKvxSeriesPlc::WriteTimerCounterPreset(unsigned short value, const COperand& operand)
 {
-    const char letter = KvxOperandLetter(operand);
-    if (letter != 'T' && letter != 'C')
-        return -1;
-    const long number = operand.GetNumber();
-    if (number < 0 || number > 255)
-        return 0;
+    char letter = 0;
+    long number = 0;
+    if (const int found = PresetOperand(operand, letter, number); found != 1)
+        return found;
     std::vector<unsigned char> reply;
     const char command = letter == 'T' ? KvxCommand::kWriteTimerPreset : KvxCommand::kWriteCounterPreset;
     const std::string parameters = KvxNibbles(static_cast<uint32_t>(number), 2) + KvxNibbles(value, 4);

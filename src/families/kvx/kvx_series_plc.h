@@ -175,6 +175,8 @@ protected:
     // The character of the status reply ('0' stopped, '1' running, '2' and '3' the same with
     // changed presets); -1 when the command failed.
     int ReadStatusCharacter();
+    // The low 16 bits of the value read (ReadOperandValue), stored only when it answers 1.
+    int ReadWordByValue(unsigned short& value, const COperand& operand);
     // The block commands: count bytes (at most 4) at the operand's block address, least
     // significant first; an operand at a bit offset is read and written as the bits it covers.
     int ReadMemoryBlock(const COperand& operand, int count, uint32_t& value);
