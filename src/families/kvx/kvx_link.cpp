@@ -16,7 +16,7 @@ namespace {
 // on the link's clock.
 constexpr int kMostDrained = 512;
 constexpr int kLongestDrainMs = 3000;
-// Where the check of a one-to-N reply's data ends: the two check characters before nothing else.
+// The data check that follows the data of a one-to-N block read.
 constexpr int kCheckCharacters = 2;
 
 bool WriteOne(int port, unsigned char c)

@@ -33,9 +33,9 @@ enum : unsigned char {
     kUnitBit = 1,
     kUnitByte = 2,
     kUnitWord = 3,
-    kUnitNoWrite = 4,
+    kUnitCurrentValue = 4,   // a timer's or counter's current value: not written
     kUnitPreset = 5,
-    kUnitNoWrite2 = 6,
+    kUnitTimerCounter = 6,   // a timer or counter as a whole: not written
     kUnitDoubleWord = 11,
 };
 
@@ -314,8 +314,8 @@ int CKvxSeriesPlc::WriteOperand(unsigned char unit, COperand operand, unsigned l
     switch (unit) {
     case kUnitWord:
         return WriteWordOperand(static_cast<unsigned short>(value), operand);
-    case kUnitNoWrite:
-    case kUnitNoWrite2:
+    case kUnitCurrentValue:
+    case kUnitTimerCounter:
         return 1;
     case kUnitPreset:
         return WriteTimerCounterPreset(static_cast<unsigned short>(value), operand);

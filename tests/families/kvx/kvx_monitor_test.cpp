@@ -66,11 +66,11 @@ public:
     Log log;
 };
 
-// Opens the recording window and records the error dialog; removes itself.
+// Opens the recording window and records the error dialog; puts back what was installed.
 class TRecordingKvxDialogs : public IKvxDialogs {
 public:
-    TRecordingKvxDialogs() { SetKvxDialogs(this); }
-    ~TRecordingKvxDialogs() override { SetKvxDialogs(nullptr); }
+    TRecordingKvxDialogs() : previous_(&GetKvxDialogs()) { SetKvxDialogs(this); }
+    ~TRecordingKvxDialogs() override { SetKvxDialogs(previous_); }
     int RunFunctionAreaSettings(TKvxFunctionAreaDialog, TForm*, CLadder*, CPlc*) override { return 2; }
     int RunPellicHardwareSettings(TForm*, CLadder*, CPlc*) override { return 2; }
     IPlkStatusWindow* CreatePlcStatusWindow(TForm*, int port, int device) override
@@ -88,6 +88,9 @@ public:
     Log opened;
     CPlc* errorDialogPlc = nullptr;
     std::vector<unsigned short> errorDialogWords;
+
+private:
+    IKvxDialogs* previous_;
 };
 
 class KvxMonitor : public ::testing::Test {
@@ -213,9 +216,12 @@ TEST_F(KvxMonitor, TheStatusWindowShowsOnlyTheFieldsThatChanged)
 
 TEST_F(KvxMonitor, WithoutTheDialogLayerNothingOpens)
 {
+    IKvxDialogs* installed = &GetKvxDialogs();
+    SetKvxDialogs(nullptr);
     EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), nullptr);
     EXPECT_EQ(services.OnlineDialogCount(), 0);
     plc.ExcutePLCErrorDialog(nullptr);   // the plain seam opens nothing
+    SetKvxDialogs(installed);
 }
 
 } // namespace
