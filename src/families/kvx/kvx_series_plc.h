@@ -2,9 +2,9 @@
 // The PLC class of the Kvx line (Tamsel, Jorvan A to D, Pellic). A plain object of this class is
 // only a temporary one (it names the model of a function-area block); the models derive from it.
 // It converts instruction lists to the line's machine code and back, checks every operand of every
-// instruction, and reads the common bytes of the function area. Transfers and the online commands
-// of the line run over its echoing command protocol (kvx_link.h); program transfers are not
-// served yet and report failure instead of success.
+// instruction, and reads the common bytes of the function area. The online commands run over the
+// line's echoing command protocol (kvx_link.h); the program transfers are not served yet and
+// report failure instead of success.
 #include <cstdint>
 #include <memory>
 #include <vector>
