@@ -6,6 +6,7 @@
 #include "app/mdi_frame.h"
 #include "app/message_form.h"
 #include "app/monitor_dialog_makers.h"
+#include "app/online_dialog_makers.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "dialogs/edit/edit_dialogs.h"
 #include "dialogs/online/online_status_dialogs.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     RegisterEditDialogs();
     InstallMonitorDialogs();
     InstallOnlineStatusDialogs();
+    InstallOnlineDialogs();
     InstallQtBackend(argc, argv);
     // Boxes with a picture show in the program's own message dialog.
     TPictureMessageService messages;

@@ -185,7 +185,7 @@ void CKvxSeriesPlc::GetPlcDefaultComParameter(short& port, std::string& baudRate
     port = PortFromSettings();
     baudRate = std::string("9600");
     dataBits = std::string("8");
-    parity = std::string("N");
+    parity = LoadResString(4);   // "Even", as the dialogs list it
     stopBits = std::string("1");
 }
 
