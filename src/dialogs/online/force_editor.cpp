@@ -60,7 +60,11 @@ bool ForcePointOf(const COperand& operand, char& area, int& point)
 
 TForceEditor::TForceEditor(TComponent* owner) : TForm(owner)
 {
-    SetName("ForceEditor");
+    // Several editors may be open at once, each under a name of its own.
+    std::string name = "ForceEditor";
+    for (int n = 2; owner && owner->FindComponent(name); ++n)
+        name = FormatText("ForceEditor%d", n);
+    SetName(name);
     SetCaption("Force Editor");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
