@@ -44,7 +44,7 @@ TCommunicationErrorDialog::TCommunicationErrorDialog(TComponent* owner, IOnlineF
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
 
-    GrpNgKvx = CreateControl<TGroupBox>(this, "GrpNgKvx", 220, 36, 206, 12 * kRowHeight + 24);
+    GrpNgKvx = CreateControl<TGroupBox>(this, "GrpNgKvx", 226, 36, 204, 12 * kRowHeight + 24);
     GrpNgKvx->SetCaption("NG Codes (KVX/Generic)");
     GrpNgNvt = CreateControl<TGroupBox>(this, "GrpNgNvt", 436, 36, 206, 12 * kRowHeight + 24);
     GrpNgNvt->SetCaption("NG Codes (NVT/Generic)");
@@ -59,7 +59,7 @@ TCommunicationErrorDialog::TCommunicationErrorDialog(TComponent* owner, IOnlineF
         } else if (i < 19) {
             left = 8;
             top = 44 + (i - 7) * kRowHeight;
-            promptWidth = 140;
+            promptWidth = 150;
         } else {
             parent = i < 31 ? GrpNgKvx : GrpNgNvt;
             left = 8;

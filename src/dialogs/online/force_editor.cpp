@@ -19,6 +19,8 @@ constexpr int kStrDeviceI = 5232;
 constexpr int kStrDeviceQ = 5233;
 constexpr int kStrDeviceM = 5234;
 constexpr int kRowsPerPanel = 10;
+constexpr int kRowHeight = 36;
+constexpr int kPanelWidth = 196;
 
 // The linear numbers of the Kvx line mapped back into the areas of the force commands: from
 // `from` on, an operand of `type` is point v - `offset` of `area`. The last matching row holds.
@@ -69,22 +71,23 @@ TForceEditor::TForceEditor(TComponent* owner) : TForm(owner)
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
     SetPosition(poScreenCenter);
-    SetClientSize(5 * 164 + 8, 10 * 26 + 56);
+    SetClientSize(5 * (kPanelWidth + 8) + 8, kRowsPerPanel * kRowHeight + 56);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
 
     for (int p = 0; p < 5; ++p) {
-        TPanel* panel = CreateControl<TPanel>(this, FormatText("Panel%d", p + 1), 8 + p * 164, 8, 156, 10 * 26 + 8);
+        TPanel* panel = CreateControl<TPanel>(this, FormatText("Panel%d", p + 1), 8 + p * (kPanelWidth + 8), 8,
+                                              kPanelWidth, kRowsPerPanel * kRowHeight + 8);
         panel->SetCaption("");
         Panels[static_cast<std::size_t>(p)] = panel;
         for (int r = 0; r < kRowsPerPanel; ++r) {
             const int row = p * kRowsPerPanel + r + 1;
             const std::size_t i = static_cast<std::size_t>(row - 1);
-            const int top = 6 + r * 26;
-            LblRow[i] = CreateControl<TLabel>(panel, FormatText("LblF%d", row), 4, top + 4, 18, 13);
+            const int top = 4 + r * kRowHeight;
+            LblRow[i] = CreateControl<TLabel>(panel, FormatText("LblF%d", row), 4, top + 14, 18, 13);
             LblRow[i]->SetCaption(std::to_string(row));
-            TxtF[i] = CreateControl<TEdit>(panel, FormatText("TxtF%d", row), 24, top, 48, 21);
-            TRadioGroup* group = CreateControl<TRadioGroup>(panel, FormatText("Rdo%d", row), 76, top - 4, 76, 26);
+            TxtF[i] = CreateControl<TEdit>(panel, FormatText("TxtF%d", row), 24, top + 10, 56, 21);
+            TRadioGroup* group = CreateControl<TRadioGroup>(panel, FormatText("Rdo%d", row), 84, top, 108, 34);
             group->Items().Add("ON");
             group->Items().Add("OFF");
             group->SetColumns(2);
@@ -92,12 +95,12 @@ TForceEditor::TForceEditor(TComponent* owner) : TForm(owner)
             Rdo[i] = group;
         }
     }
-    const int buttonsTop = 10 * 26 + 24;
+    const int buttonsTop = kRowsPerPanel * kRowHeight + 24;
     CmdRelease = CreateControl<TButton>(this, "CmdRelease", 8, buttonsTop, 75, 25);
     CmdRelease->SetCaption("Clear");
     CmdAllRelease = CreateControl<TButton>(this, "CmdAllRelease", 92, buttonsTop, 75, 25);
     CmdAllRelease->SetCaption("All Clear");
-    CmdClose = CreateControl<TButton>(this, "CmdClose", 5 * 164 - 75, buttonsTop, 75, 25);
+    CmdClose = CreateControl<TButton>(this, "CmdClose", 5 * (kPanelWidth + 8) - 75, buttonsTop, 75, 25);
     CmdClose->SetCaption("&Close");
     CmdRelease->OnClick = [this](TComponent*) { CmdReleaseClick(); };
     CmdAllRelease->OnClick = [this](TComponent*) { CmdAllReleaseClick(); };
