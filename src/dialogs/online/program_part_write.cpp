@@ -1,5 +1,8 @@
 #include "dialogs/online/program_part_write.h"
 
+#include <memory>
+#include <vector>
+
 #include "dialogs/online/comm_failure_text.h"
 #include "dialogs/online/online_frame.h"
 #include "families/tesrin/tesrin.h"
@@ -190,12 +193,11 @@ int RunProgramPartWrite(TForm* owner, IOnlineFrame& frame, CLadder* ladder, CTes
 
 void InstallProgramPartWrite(IOnlineFrame& frame)
 {
-    static ITesrinDialogs* installed = nullptr;
-    static TPartWriteDialogs* dialogs = nullptr;
-    // Installed once: a second call (the tests' start after the program's) keeps the first.
-    if (installed && &GetTesrinDialogs() == installed)
+    // Each one made stays: a later layer may forward to it as its predecessor.
+    static std::vector<std::unique_ptr<TPartWriteDialogs>> made;
+    // Still in place: a second call keeps it.
+    if (!made.empty() && &GetTesrinDialogs() == made.back().get())
         return;
-    dialogs = new TPartWriteDialogs(GetTesrinDialogs(), frame);
-    installed = dialogs;
-    SetTesrinDialogs(dialogs);
+    made.push_back(std::make_unique<TPartWriteDialogs>(GetTesrinDialogs(), frame));
+    SetTesrinDialogs(made.back().get());
 }

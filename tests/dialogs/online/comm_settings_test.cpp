@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 #include "app/online_dialog_makers.h"
 #include "dialogs/online/comm_settings.h"
+#include "editor/ladder_editor.h"
+#include "editor/mdi_child.h"
+#include "platform/ui/ext_controls.h"
 #include "foundation/format.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/menus.h"
@@ -237,6 +241,35 @@ TEST_F(CommSettings, AKvxDocumentTakesItsOwnDefaultsAndDeviceRange)
         TUserInput::Click(*d.CmdCancel);
     });
     EXPECT_EQ(window.GetPlc()->GetDeviceNumber(), 200);
+}
+
+TEST_F(CommSettings, ADoubleClickOnThePortOrDevicePanelOpensItAndThePanelsFollowOk)
+{
+    InstallLadderEditor();
+    SetIni("Preferences", "Default PLC", "Norvet");
+    Start({}, true);
+    auto* w = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
+    ASSERT_NE(w, nullptr);
+    auto panel = [&](int index) { return w->StatusBar->Panels(index).Text(); };
+    EXPECT_EQ(panel(TMDIChild::spComPort), "COM1");
+    // Edit layout: 390..449 the port panel, 450..494 the device panel.
+    int opened = 0;
+    for (const auto& [x, port, device] : {std::tuple<int, const char*, const char*> {420, "COM3", "12"},
+                                          std::tuple<int, const char*, const char*> {470, "COM2", "030"}}) {
+        Headless().ExpectModal("CommParamSettings", [&, port = port, device = device](TForm& form) {
+            ++opened;
+            auto& d = dynamic_cast<TCommParamSettings&>(form);
+            Pick(*d.CboComPort, port);
+            TUserInput::Retype(*d.TxtDeviceNumber, device);
+            TUserInput::Click(*d.CmdOK);
+        });
+        TUserInput::DoubleClick(*w->StatusBar, x, 5);
+        EXPECT_EQ(panel(TMDIChild::spComPort), port);
+        EXPECT_EQ(panel(TMDIChild::spDeviceNumber), FormatText("%03d", std::stoi(device)));
+        EXPECT_EQ(panel(TMDIChild::spPlcName), "Norvet");
+    }
+    EXPECT_EQ(opened, 2);
+    w->GetLadder()->SetDirty(false);
 }
 
 } // namespace
