@@ -55,6 +55,8 @@ bool ForcePointOf(const COperand& operand, char& area, int& point)
             found = &row;
     if (!found)
         return false;
+    if (linear - found->offset < 0)
+        return false;
     area = found->area;
     point = linear - found->offset;
     return true;
@@ -218,8 +220,11 @@ void TForceEditor::ForceRow(int row, bool on)
             MessageBox(operand->GetErrorMessage(), LoadResString(kStrErrorCaption), mbOK, miError, this);
         } else {
             valid = true;
+            // Only a plain bit operand names a point: an indirect operand or a formula symbol,
+            // which the model check also takes, is never sent.
+            CKvxSeriesOperand bit(text);
             CJorvanC* plc = FindPlc();
-            if (plc && ForcePointOf(*operand, area, point))
+            if (plc && text[0] != '#' && bit.IsValid() && ForcePointOf(bit, area, point))
                 plc->ForcePoint(area, point, on ? 1 : 0);
         }
     }

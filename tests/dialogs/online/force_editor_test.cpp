@@ -174,23 +174,22 @@ TEST_F(ForceEditor, ARowForcesItsOperandAndAnInvalidOneSendsNothing)
     struct Case {
         const char* text;
         int choice;
-        bool box;
     };
-    const Case cases[] = {{"", 0, false}, {"I18", 0, true}, {"I18", 1, true}, {"D0010", 0, false}, {"X", 1, true}};
+    // Empty, not an operand of the line, another type, an indirect operand, a formula symbol.
+    const Case cases[] = {{"", 0}, {"I18", 0}, {"I18", 1}, {"D0010", 0}, {"X", 1}, {"#I5", 0}, {"#M10", 1}, {"+", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.choice == 0 ? " ON" : " OFF"));
+        CJorvanCOperand model(c.text);
+        CKvxSeriesOperand syntax(c.text);
+        const bool box = *c.text && !(c.choice == 0 ? model.CheckOperandForModel(0) : syntax.IsValid());
         const std::size_t sent = plc->sent.size();
         boxes.ClearLog();
-        if (c.box)
+        if (box)
             boxes.Answer(mrOk);
         Choose(*e, 4, c.text, c.choice);
         EXPECT_EQ(plc->sent.size(), sent);
-        ASSERT_EQ(boxes.Count(), c.box ? 1u : 0u);
-        if (c.box) {
-            CJorvanCOperand model(c.text);
-            CKvxSeriesOperand syntax(c.text);
-            const bool checked = c.choice == 0 ? model.CheckOperandForModel(0) : syntax.IsValid();
-            EXPECT_FALSE(checked);
+        ASSERT_EQ(boxes.Count(), box ? 1u : 0u);
+        if (box) {
             EXPECT_EQ(boxes.Last().text, c.choice == 0 ? model.GetErrorMessage() : syntax.GetErrorMessage());
             EXPECT_EQ(boxes.Last().caption, "Error");
             EXPECT_EQ(boxes.Last().icon, miError);
