@@ -27,6 +27,7 @@ constexpr int kStrPreferences = 251;
 constexpr int kStrDeviceRange31 = 2607;
 constexpr int kStrDeviceRange255 = 3263;
 constexpr int kHelpContext = 112;
+constexpr int kStrNotWritten = 9750;
 
 const char* const kBaudRates[] = {"19200", "9600", "4800", "2400", "1200"};
 const char* const kDataLengths[] = {"7", "8"};
@@ -230,29 +231,31 @@ bool TCommParamSettings::SaveSettings()
     CPlc* plc = frame_.ActiveLadderPlc();
     if (withLadder && !plc)
         throw InternalErrorException("the active ladder has no PLC");
-    IniWriteString(ini, LoadResString(kStrPreferences), LoadResString(kStrComPortKey), port);
+    // Every write is checked: settings that did not reach the file must not pass for stored.
+    bool written = IniWriteString(ini, LoadResString(kStrPreferences), LoadResString(kStrComPortKey), port);
     if (plc)
         plc->SetComPort(portIndex);
-    IniWriteString(ini, port, LoadResString(kStrDeviceNumberKey), device);
+    written = IniWriteString(ini, port, LoadResString(kStrDeviceNumberKey), device) && written;
     if (plc)
         plc->SetDeviceNumber(static_cast<unsigned char>(number));
 
-    IniWriteString(ini, port, "BaudRate", baud);
-    IniWriteString(ini, port, "DataLength", dataBits);
-    IniWriteString(ini, port, "Parity", parity);
-    IniWriteString(ini, port, "StopBits", stopBits);
+    for (const auto& [key, value] : {std::pair<const char*, const std::string&> {"BaudRate", baud},
+                                     {"DataLength", dataBits}, {"Parity", parity}, {"StopBits", stopBits}})
+        written = IniWriteString(ini, port, key, value) && written;
     CPlcNetwork* network = GetPortNetwork(portIndex);
     if (network)
         network->GetCommunicationData().SetNetworkType(0);
     if (Rdo1toN->Checked()) {
-        IniWriteString(ini, port, "Network", "1ToN");
+        written = IniWriteString(ini, port, "Network", "1ToN") && written;
         if (network)
             network->GetCommunicationData().SetNetworkType(1);
     } else {
-        IniWriteString(ini, port, "Network", "1To1");
+        written = IniWriteString(ini, port, "Network", "1To1") && written;
     }
     if (network)
         network->SetCommunicationParameters(port, baud, parity, dataBits, stopBits);
+    if (!written)
+        MessageBox(LoadResString(kStrNotWritten) + ini, LoadResString(kStrErrorCaption), mbOK, miError, this);
     return true;
 }
 

@@ -143,6 +143,23 @@ TEST_F(CommSettings, BadDeviceNumbersAreRefusedAndCancelStoresNothing)
     }
 }
 
+TEST_F(CommSettings, ASettingsFileThatCannotBeWrittenIsReported)
+{
+    Start();
+    const std::string unwritable = link.Folder().File("missing/Varnolt.ini");
+    SetIniFileNameOverride(unwritable);
+    boxes.Answer(mrOk);
+    RunDialog([&](TCommParamSettings& d) {
+        TUserInput::Click(*d.Rdo1toN);
+        TUserInput::Click(*d.CmdOK);
+    });
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "The communication settings could not be written to " + unwritable);
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    // The port's network takes the settings for this session all the same.
+    EXPECT_EQ(frame->GetPortNetwork(0)->GetCommunicationData().GetNetworkType(), 1);
+}
+
 TEST_F(CommSettings, AHandWrittenNetworkOtherThan1To1ReadsAsOneToN)
 {
     SetIni("COM2", "Network", "1ton");
