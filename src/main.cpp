@@ -6,6 +6,7 @@
 #include "app/mdi_frame.h"
 #include "app/message_form.h"
 #include "app/monitor_dialog_makers.h"
+#include "app/online_dialog_makers.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "dialogs/config/config_dialogs.h"
 #include "dialogs/edit/edit_dialogs.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     InstallMonitorDialogs();
     InstallOnlineStatusDialogs();
     InstallConfigDialogs();
+    InstallOnlineDialogs();
     InstallQtBackend(argc, argv);
     // Boxes with a picture show in the program's own message dialog.
     TPictureMessageService messages;

@@ -121,6 +121,7 @@ TEST_F(FrameCommands, DialUpAndShutDown)
 TEST_F(FrameCommands, CommunicationErrorWindowIsOnePerPortAndShowsTheCounters)
 {
     WriteIni("Preferences", "COM Port", "COM2");
+    SetFrameDialogMakers({});
     TMDIFrame& f = Start();
     f.OnlineCommunicationErrorExecute();   // nothing installed: no window, no harm
     EXPECT_EQ(f.GetPortNetwork(1)->GetErrorDialog(), nullptr);
@@ -164,6 +165,7 @@ TEST_F(FrameCommands, CommunicationErrorWindowIsOnePerPortAndShowsTheCounters)
 
 TEST_F(FrameCommands, SettingsAndForceEditorGoToWhatIsInstalled)
 {
+    SetFrameDialogMakers({});
     TMDIFrame& f = Start();
     f.SetCommunicationSettingsExecute();
     f.ShowForceEditor(2, 7);

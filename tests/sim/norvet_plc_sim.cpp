@@ -103,6 +103,12 @@ void TNorvetPlcSim::SetDeviceNumber(int number)
     deviceNumber_ = number;
 }
 
+void TNorvetPlcSim::SetFurtherDeviceNumbers(std::vector<int> numbers)
+{
+    std::lock_guard lock(mutex_);
+    furtherDevices_ = std::move(numbers);
+}
+
 void TNorvetPlcSim::SetFamily(TSimFamily family, int lumivexType)
 {
     std::lock_guard lock(mutex_);
@@ -311,13 +317,15 @@ std::string TNorvetPlcSim::OnFrame(const std::string& frame)
     if (frame.size() < 3 || static_cast<unsigned char>(frame[0]) != kNorvetEnq)
         return std::string();
     const std::string device = frame.substr(1, 2);
-    int own;
+    bool ours = device == "FF";
     {
         std::lock_guard lock(mutex_);
-        own = deviceNumber_;
+        ours = ours || device == NorvetHexByte(static_cast<unsigned>(deviceNumber_));
+        for (int number : furtherDevices_)
+            ours = ours || device == NorvetHexByte(static_cast<unsigned>(number));
     }
     // Another PLC's frame: not ours to answer.
-    if (device != "FF" && device != NorvetHexByte(static_cast<unsigned>(own)))
+    if (!ours)
         return std::string();
     replyDevice_ = device;
     const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());

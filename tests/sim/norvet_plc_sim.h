@@ -33,6 +33,9 @@ public:
 
     // Frames for "FF" and for this device number are answered; others are left to other PLCs.
     void SetDeviceNumber(int number);
+    // A one-to-N line of several PLCs: frames for any of these numbers are answered too (the
+    // PLCs share this simulator's memory). Empty: only the device number above.
+    void SetFurtherDeviceNumbers(std::vector<int> numbers);
     // Which family's PLC this is (default: the Norvet series); the Lumivex extension type is
     // ignored for the other families.
     void SetFamily(TSimFamily family, int lumivexType = 0);
@@ -102,6 +105,7 @@ private:
 
     mutable std::mutex mutex_;
     int deviceNumber_ = 0;
+    std::vector<int> furtherDevices_;
     TSimFamily family_ = TSimFamily::kNorvet;
     int lumivexType_ = 0;
     std::map<char, std::vector<bool>> bits_;

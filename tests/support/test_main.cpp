@@ -4,6 +4,7 @@
 
 #include "app/monitor_dialog_makers.h"
 #include "dialogs/config/config_dialogs.h"
+#include "app/online_dialog_makers.h"
 #include "dialogs/edit/edit_dialogs.h"
 #include "dialogs/online/online_status_dialogs.h"
 #include "platform/system/paths.h"
@@ -26,5 +27,6 @@ int main(int argc, char** argv)
     InstallMonitorDialogs();
     InstallOnlineStatusDialogs();
     InstallConfigDialogs();
+    InstallOnlineDialogs();
     return RUN_ALL_TESTS();
 }

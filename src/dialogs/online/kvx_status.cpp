@@ -1,5 +1,6 @@
 #include "dialogs/online/kvx_status.h"
 
+#include "dialogs/online/plc_start_stop.h"
 #include "foundation/resource_strings.h"
 #include "plc/main_window_services.h"
 #include "plc/plc.h"
@@ -165,10 +166,7 @@ void TPlkStatus::CmdPlcStartClick()
     if (!plc)
         return;
     // Only "Start" starts: an unknown state stops, the safe way round.
-    if (CmdPlcStart->Caption() == LoadResString(kStart))
-        plc->Start(this, 2000);
-    else
-        plc->Stop(this, 1000);
+    StartOrStopPlc(*plc, this, CmdPlcStart->Caption() == LoadResString(kStart));
 }
 
 void TPlkStatus::FormClose(TCloseAction& action)

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "dialogs/online/calendar.h"
+#include "dialogs/online/plc_start_stop.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "foundation/resource_strings.h"
 #include "plc/link/link_host.h"
@@ -25,8 +26,6 @@ constexpr int kChanged = 468;
 constexpr int kUnchanged = 469;
 constexpr int kPlcStatusCaption = 544;
 constexpr int kStatusHelpContext = 117;
-constexpr unsigned kStartWaitMs = 2000;
-constexpr unsigned kStopWaitMs = 1000;
 
 // Protection states 0-3.
 constexpr int kProtectTexts[] = {470, 471, 472, 473};
@@ -252,10 +251,7 @@ void TNvtSeriesPLCStatus::CmdPlcStartClick()
     IMainWindowServices& mainWindow = GetMainWindowServices();
     mainWindow.SetCommunicationBusy(true);
     // Only "Start" starts: an unknown state stops, the safe way round.
-    if (CmdPlcStart->Caption() == LoadResString(kStart))
-        plc->Start(this, kStartWaitMs);
-    else
-        plc->Stop(this, kStopWaitMs);
+    StartOrStopPlc(*plc, this, CmdPlcStart->Caption() == LoadResString(kStart));
     mainWindow.SetCommunicationBusy(false);
 }
 

@@ -1,6 +1,8 @@
 // The program download dialog.
 #include "dialogs/online/program_download.h"
 
+#include "dialogs/online/comm_failure_text.h"
+
 #include <initializer_list>
 #include <vector>
 
@@ -57,8 +59,6 @@ constexpr int kHelpDownload = 120;
 constexpr int kHelpMemory = 129;
 constexpr int kHelpComm = 135;
 constexpr int kHelpFile = 136;
-
-constexpr int kNegativeReplySlot = 19;
 
 // The line belongs to this dialog while it talks to the PLC: the monitoring step stays away.
 class TBusyLine {
@@ -280,20 +280,7 @@ void TProgramDownload::ChkDownloadSystemClick(TComponent*) {}
 
 std::string TProgramDownload::CommunicationFailureText(const std::vector<int>& before) const
 {
-    std::string text = LoadResString(kStrUnknownCommError);
-    CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
-    if (!network || before.empty())
-        return text;
-    std::vector<unsigned char> grown;
-    if (!CollectNewCommErrors(before, network->SnapshotErrorCounts(), grown))
-        return text;
-    // A negative reply counts in its own slot and in the slot of its code, listed after it.
-    for (unsigned char slot : grown) {
-        text = GetCommErrorText(slot);
-        if (slot != kNegativeReplySlot)
-            break;
-    }
-    return text;
+    return ::CommunicationFailureText(before, host_.GetPortNetwork(plc_->GetComPort()));
 }
 
 void TProgramDownload::CmdOkClick(TComponent*)

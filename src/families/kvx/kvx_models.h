@@ -65,6 +65,15 @@ public:
     bool IsJorvanCPLC() override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
 
+    // Forced points (kvx_force_pending.cpp until the commands are served). The letter is I or X,
+    // Q or Y, M; 1 success, 0 not found or the port cannot be opened, -1 failure.
+    virtual int FindFirstForcedPoint(bool& found, std::string& point, int& state);
+    virtual int FindNextForcedPoint(char letter, int number, int& state, std::string& point, bool& found,
+                                    int searchMode);
+    virtual int ForcePoint(char letter, int number, int state);
+    virtual int ReleaseForcedPoint(char letter, int number);
+    virtual int ReleaseAllForcedPoints();
+
 protected:
     std::string FunctionAreaListingText(const CByteArray& area) override;
 };

@@ -7,6 +7,8 @@
 #include <string>
 
 struct TesrinInstruction;
+struct TPartWriteRequest;
+class TProgressBar;
 
 class CTesrin : public CNorvetSeriesPlc {
 public:
@@ -192,6 +194,11 @@ public:
     bool CheckCodFile(long size, CByteArray& image);
     // Sets the model from the function area a code image carries.
     void AnalizePlcExtentionCode(CByteArray image);
+
+    // Sends a change of the program while the PLC runs: the request's members, the block flags and
+    // the blocks read from the code file, with the progress shown on the bar. True when the PLC
+    // took the change; raises CommunicationErrorException or MemoryAllocationErrorException.
+    bool ProgramPartDownload(const TPartWriteRequest& request, unsigned char blockFlags, CByteArray* data, TProgressBar* progress);
 
     // The SOTU and SOTD instances of a conversion: numbered from 0 in program order.
     unsigned int NextSotInstance() { return m_sotCounter++; }

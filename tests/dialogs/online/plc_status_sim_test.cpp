@@ -12,6 +12,7 @@
 #include "plc/main_window_services.h"
 #include "plc/monitor_values.h"
 #include "platform/system/message_box.h"
+#include "platform/system/modal_result.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
@@ -122,6 +123,36 @@ TEST_F(PlcStatusSim, StartAndStopDriveTheRunRelayAndAnUnknownStateStops)
     Refresh();
     TUserInput::Click(*window->CmdPlcStart);
     EXPECT_TRUE(sim.Running());
+}
+
+TEST_F(PlcStatusSim, ASilentPlcOffersRetryOrCancelForStartAndStop)
+{
+    sim.SetRunning(false);
+    Refresh();
+    ASSERT_EQ(window->CmdPlcStart->Caption(), "Start");
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
+    boxes.Answer(mrRetry).Answer(mrCancel);
+    TUserInput::Click(*window->CmdPlcStart);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().caption, "PLC Start");
+    EXPECT_EQ(boxes.Last().text, "PLC start failed ...");
+    EXPECT_EQ(boxes.Last().buttons, mbRetryCancel);
+    EXPECT_EQ(boxes.Last().owner, window);
+    EXPECT_FALSE(services.IsCommunicationBusy());
+
+    // Stop on a PLC that falls silent offers the same choice.
+    sim.ClearFaults();
+    sim.ResetLine();
+    sim.SetRunning(true);
+    Refresh();
+    ASSERT_EQ(window->CmdPlcStart->Caption(), "Stop");
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
+    boxes.Answer(mrCancel);
+    TUserInput::Click(*window->CmdPlcStart);
+    ASSERT_EQ(boxes.Count(), 3u);
+    EXPECT_EQ(boxes.Last().caption, "PLC Stop");
+    EXPECT_EQ(boxes.Last().text, "PLC stop failed ...");
+    EXPECT_FALSE(services.IsCommunicationBusy());
 }
 
 TEST_F(PlcStatusSim, DetailsShowsTheErrorWordsOfTheLastRefresh)

@@ -1,0 +1,88 @@
+// The communication error dialog refreshing inside an exchange: one counted error with the dialog
+// open in a Qt window (it sets its 42 counters on every count); and the force editor reading back
+// a list of 50 forced points from a PLC that answers from a table (the dialog's own share of a
+// refresh; the line's share belongs to the JorvanC force commands).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "dialogs/online/comm_error.h"
+#include "dialogs/online/force_editor.h"
+#include "dialogs/online/online_frame.h"
+#include "families/kvx/kvx_models.h"
+#include "families/norvet/norvet_models.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/ui/std_controls.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
+#include "plc/main_window_services.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class TBenchFrame : public IOnlineFrame {
+public:
+    bool HasActiveLadderWindow() override { return false; }
+    CPlc* ActiveLadderPlc() override { return nullptr; }
+    std::string GetComPortSetting() override { return "COM1"; }
+    int GetDeviceNumberSetting() override { return 0; }
+    std::unique_ptr<CPlc> CreateDefaultPlc() override { return std::make_unique<CNorvet>(); }
+    void SetMonitoring(int, bool) override {}
+    void ClearPortErrorDialog(int port) override { GetPortNetwork(port)->SetErrorDialog(nullptr); }
+    void RunCommunicationSettings() override {}
+};
+
+void BM_CountedErrorWithTheErrorDialogOpen(benchmark::State& state)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "varnolt_bench";
+    static char* argv[] = {name, nullptr};
+    InstallQtBackend(argc, argv);
+    TTempFolder folder;
+    TLinkHost host(folder.File("Varnolt.ini"));
+    TBenchFrame frame;
+    TOwned<TCommunicationErrorDialog> dialog(OpenCommunicationErrorDialog(nullptr, frame, 0, nullptr));
+    host.GetPortNetwork(0)->SetErrorDialog(dialog.get());
+    for (auto _ : state)
+        ReportCommError(0, ceReplyTimeout);
+    host.GetPortNetwork(0)->SetErrorDialog(nullptr);
+    state.counters["errors"] = static_cast<double>(host.GetPortNetwork(0)->GetErrorCount(14));
+    UninstallQtBackend();
+}
+BENCHMARK(BM_CountedErrorWithTheErrorDialogOpen)->Unit(benchmark::kMicrosecond);
+
+// Forced points M0..M61 (bit digits 0-7), answered from memory.
+class CTableJorvan : public CJorvanC {
+public:
+    int FindNextForcedPoint(char, int number, int& state, std::string& point, bool& found, int) override
+    {
+        found = number < 62;
+        if (!found)
+            return 0;
+        const int next = number % 10 > 7 ? number + 10 - number % 10 : number;
+        point = "M" + std::to_string(next);
+        state = next % 2;
+        return 1;
+    }
+};
+
+void BM_ForceListReadBackOf50Points(benchmark::State& state)
+{
+    TPlainMainWindowServices services;
+    SetMainWindowServices(&services);
+    CTableJorvan plc;
+    services.RegisterNetworkPlc(0, 1, &plc);
+    TOwned<TForceEditor> editor(new TForceEditor(nullptr));
+    editor->ShowForDevice(0, 1);
+    for (auto _ : state)
+        editor->ReadForcedOperands();
+    state.counters["rows"] = editor->GetOperandEdit(50)->Text().empty() ? 0 : 50;
+    SetMainWindowServices(nullptr);
+}
+BENCHMARK(BM_ForceListReadBackOf50Points)->Unit(benchmark::kMicrosecond);
+
+} // namespace

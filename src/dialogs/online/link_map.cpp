@@ -1,0 +1,143 @@
+#include "dialogs/online/link_map.h"
+
+#include "dialogs/online/online_frame.h"
+#include "platform/graphics/drawing_tools.h"
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/frame_status.h"
+#include "foundation/resource_strings.h"
+#include "platform/system/modal_result.h"
+#include "platform/ui/application.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/timer.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/link_host.h"
+#include "plc/plc.h"
+
+namespace {
+constexpr int kStrPolling = 497;
+constexpr int kHelpContext = 149;
+} // namespace
+
+TLinkMap::TLinkMap(TComponent* owner, IOnlineFrame& frame) : TForm(owner), frame_(frame)
+{
+    SetName("LinkMap");
+    SetCaption("Link Map");
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetClientSize(330, 236);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+
+    GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", 8, 8, 225, 192);
+    GroupBox1->SetCaption("PLCs in Network");
+    for (int i = 0; i < kLabelCount; ++i) {
+        // Four columns of eight: 000-007 first, then 008-015, ...
+        const int column = i / 8, row = i % 8;
+        TLabel* label = CreateControl<TLabel>(GroupBox1, FormatText("LblLinkMap%03d", i), 16 + column * 52,
+                                              20 + row * 21, 40, 17);
+        label->SetCaption("");
+        LblLinkMap[static_cast<std::size_t>(i)] = label;
+    }
+    LblLinkMapPollingPrompt = CreateControl<TLabel>(this, "LblLinkMapPollingPrompt", 16, 210, 60, 13);
+    LblLinkMapPollingPrompt->SetCaption("");
+    LblLinkMapPollingValue = CreateControl<TLabel>(this, "LblLinkMapPollingValue", 80, 210, 40, 13);
+    LblLinkMapPollingValue->SetCaption("");
+
+    CmdStart = CreateControl<TButton>(this, "CmdStart", 244, 12, 75, 25);
+    CmdStart->SetCaption("Start");
+    CmdStop = CreateControl<TButton>(this, "CmdStop", 244, 44, 75, 25);
+    CmdStop->SetCaption("Stop");
+    CmdClose = CreateControl<TButton>(this, "CmdClose", 244, 76, 75, 25);
+    CmdClose->SetCaption("&Close");
+    CmdClose->SetModalResult(mrCancel);
+    CmdClose->SetCancel(true);
+    CmdHelp = CreateControl<TButton>(this, "CmdHelp", 244, 108, 75, 25);
+    CmdHelp->SetCaption("&Help");
+
+    TimLinkMap = CreateComponent<TTimer>("TimLinkMap");
+    TimLinkMap->SetInterval(kTickMs);
+    TimLinkMap->OnTimer = [this](TComponent*) { TimLinkMapTimer(); };
+
+    CmdStart->OnClick = [this](TComponent*) { CmdStartClick(); };
+    CmdStop->OnClick = [this](TComponent*) { CmdStopClick(); };
+    CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
+    // Close, Esc and the close box all end the probe and give the port back to monitoring.
+    OnClose = [this](TComponent*, TCloseAction&) { CmdStopClick(); };
+}
+
+TLinkMap::~TLinkMap() = default;
+
+void TLinkMap::Initialize()
+{
+    withLadder_ = frame_.HasActiveLadderWindow();
+    if (withLadder_) {
+        plc_ = frame_.ActiveLadderPlc();
+        if (!plc_)
+            throw InternalErrorException("the active ladder has no PLC");
+        port_ = plc_->GetComPort();
+    } else {
+        const int port = ComPortIndexFromName(frame_.GetComPortSetting());
+        port_ = port < 0 ? 0 : port;
+    }
+    monitoringWas_ = IsPortMonitoring(port_);
+}
+
+void TLinkMap::CmdStartClick()
+{
+    for (TLabel* label : LblLinkMap)
+        label->SetCaption("");
+    LblLinkMapPollingPrompt->SetCaption(LoadResString(kStrPolling));
+    LblLinkMapPollingValue->SetCaption("");
+    if (IsPortMonitoring(port_))
+        frame_.SetMonitoring(port_, false);
+    if (!plc_) {
+        ownPlc_ = frame_.CreateDefaultPlc();
+        plc_ = ownPlc_.get();
+        // The probe runs on the port whose monitoring it stopped, not on a new object's COM1.
+        if (plc_)
+            plc_->SetComPort(port_);
+    }
+    nextDevice_ = 0;
+    polling_ = true;
+}
+
+void TLinkMap::TimLinkMapTimer()
+{
+    if (!plc_ || !polling_ || inTick_ || nextDevice_ > plc_->GetMaxDeviceNumber())
+        return;
+    inTick_ = true;
+    const int device = nextDevice_;
+    LblLinkMapPollingValue->SetCaption(FormatText("%03d", device));
+    const bool answered = plc_->SelectDevice(device) == 1;
+    // Only 0-31 have a label; a higher Kvx device is named in the status bar alone.
+    if (answered && device < kLabelCount)
+        LblLinkMap[static_cast<std::size_t>(device)]->SetCaption(FormatText("%03d", device));
+    SetFrameStatusText(FormatText(answered ? "Device %03d is connected" : "Device %03d is not connected", device));
+    nextDevice_ = device + 1;
+    Invalidate();
+    Application()->ProcessMessages();
+    inTick_ = false;
+}
+
+void TLinkMap::CmdStopClick()
+{
+    polling_ = false;
+    LblLinkMapPollingPrompt->SetCaption("");
+    LblLinkMapPollingValue->SetCaption("");
+    if (monitoringWas_)
+        frame_.SetMonitoring(port_, true);
+}
+
+void TLinkMap::CmdHelpClick()
+{
+    if (withLadder_ && plc_)
+        Application()->HelpFileContext(plc_->HelpFileName(), kHelpContext);
+}
+
+void RunLinkMap(TComponent* owner, IOnlineFrame& frame)
+{
+    TOwned<TLinkMap> dialog(new TLinkMap(owner, frame));
+    dialog->Initialize();
+    dialog->ShowModal();
+}

@@ -1,0 +1,29 @@
+#include "dialogs/online/plc_start_stop.h"
+
+#include "foundation/resource_strings.h"
+#include "platform/system/message_box.h"
+#include "platform/system/modal_result.h"
+#include "plc/plc.h"
+
+namespace {
+constexpr unsigned kStartWaitMs = 2000;
+constexpr unsigned kStopWaitMs = 1000;
+constexpr int kStrStartCaption = 247;
+constexpr int kStrStartFailed = 248;
+constexpr int kStrStopCaption = 249;
+constexpr int kStrStopFailed = 250;
+} // namespace
+
+int StartOrStopPlc(CPlc& plc, TForm* owner, bool start)
+{
+    for (;;) {
+        const int result = start ? plc.Start(owner, kStartWaitMs) : plc.Stop(owner, kStopWaitMs);
+        // Not negative: the PLC answered, and the operation has asked about a missed state itself.
+        if (result >= 0)
+            return result;
+        if (MessageBox(LoadResString(start ? kStrStartFailed : kStrStopFailed),
+                       LoadResString(start ? kStrStartCaption : kStrStopCaption), mbRetryCancel, miInformation,
+                       owner) != mrRetry)
+            return result;
+    }
+}

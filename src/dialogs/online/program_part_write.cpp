@@ -1,0 +1,203 @@
+#include "dialogs/online/program_part_write.h"
+
+#include <memory>
+#include <vector>
+
+#include "dialogs/online/comm_failure_text.h"
+#include "dialogs/online/online_frame.h"
+#include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_dialogs.h"
+#include "platform/graphics/drawing_tools.h"
+#include "foundation/exceptions.h"
+#include "foundation/format.h"
+#include "foundation/messages.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "platform/system/modal_result.h"
+#include "platform/ui/application.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
+
+namespace {
+
+constexpr int kStrEmptyCaption = 93;
+constexpr int kStrDownloadFailed = 102;
+constexpr int kStrDownloadSucceeded = 108;
+constexpr int kStrDownloaded = 109;
+constexpr int kStrErrorReadingFile = 114;
+constexpr int kStrNotEnoughMemory = 214;
+constexpr int kStrUnknownCommError = 610;
+
+constexpr int kHelpPartWrite = 120;
+constexpr int kHelpMemory = 129;
+constexpr int kHelpComm = 135;
+constexpr int kHelpFile = 136;
+
+TPartWriteReader g_reader;
+TPartWriteSender g_sender;
+
+bool ReadBlocks(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
+                CByteArray& data)
+{
+    return g_reader ? g_reader(codeFile, extensionType, request, data)
+                    : ReadPartWriteData(codeFile, extensionType, request, data);
+}
+
+bool SendBlocks(CTesrin& plc, const TPartWriteRequest& request, unsigned char flags, CByteArray* data,
+                TProgressBar* progress)
+{
+    return g_sender ? g_sender(plc, request, flags, data, progress)
+                    : plc.ProgramPartDownload(request, flags, data, progress);
+}
+
+// The Lumivex dialogs with the download during run; the others go on to the ones installed before.
+class TPartWriteDialogs : public ITesrinDialogs {
+public:
+    TPartWriteDialogs(ITesrinDialogs& previous, IOnlineFrame& frame) : previous_(previous), frame_(frame) {}
+    int RunFunctionAreaSettings(TForm* owner, CLadder* ladder, CTesrin* plc) override
+    {
+        return previous_.RunFunctionAreaSettings(owner, ladder, plc);
+    }
+    int RunHardwareSettings(TForm* owner, CLadder* ladder, CTesrin* plc) override
+    {
+        return previous_.RunHardwareSettings(owner, ladder, plc);
+    }
+    int RunProgramPartWrite(TForm* owner, CLadder* ladder, CTesrin* plc, const TPartWriteRequest& request) override
+    {
+        return ::RunProgramPartWrite(owner, frame_, ladder, plc, request);
+    }
+
+private:
+    ITesrinDialogs& previous_;
+    IOnlineFrame& frame_;
+};
+
+} // namespace
+
+void SetPartWriteLine(TPartWriteReader reader, TPartWriteSender sender)
+{
+    g_reader = std::move(reader);
+    g_sender = std::move(sender);
+}
+
+TProgramPartWrite::TProgramPartWrite(TComponent* owner, IOnlineFrame& frame) : TForm(owner), frame_(frame)
+{
+    SetName("ProgramPartWrite");
+    SetCaption("Program Download During Run");
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetClientSize(300, 150);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+    Label1 = CreateControl<TLabel>(this, "Label1", 12, 14, 80, 13);
+    Label1->SetCaption("Program Size:");
+    LblDownloadProgramSize = CreateControl<TLabel>(this, "LblDownloadProgramSize", 100, 14, 60, 13);
+    LblDownloadProgramSize->SetCaption("0");
+    Label2 = CreateControl<TLabel>(this, "Label2", 12, 44, 80, 13);
+    Label2->SetCaption("Device No.:");
+    TxtDeviceNumber = CreateControl<TEdit>(this, "TxtDeviceNumber", 100, 40, 49, 21);
+    TxtDeviceNumber->SetReadOnly(true);
+    TxtDeviceNumber->SetText("000");
+    PrbDownloadPercent = CreateControl<TProgressBar>(this, "PrbDownloadPercent", 12, 76, 180, 17);
+    PrbDownloadPercent->SetMin(0);
+    PrbDownloadPercent->SetMax(100);
+    CmdOk = CreateControl<TButton>(this, "CmdOk", 208, 8, 81, 25);
+    CmdOk->SetCaption("Download");
+    CmdOk->SetDefault(true);
+    CmdOk->SetModalResult(mrOk);
+    CmdDownloadComSettings = CreateControl<TButton>(this, "CmdDownloadComSettings", 208, 40, 81, 25);
+    CmdDownloadComSettings->SetCaption("Comm. Conf.");
+    CmdClose = CreateControl<TButton>(this, "CmdClose", 208, 72, 81, 25);
+    CmdClose->SetCaption("&Close");
+    CmdClose->SetCancel(true);
+    CmdClose->SetModalResult(mrCancel);
+    CmdHelp = CreateControl<TButton>(this, "CmdHelp", 208, 112, 81, 25);
+    CmdHelp->SetCaption("&Help");
+    CmdOk->OnClick = [this](TComponent*) { CmdOkClick(); };
+    CmdDownloadComSettings->OnClick = [this](TComponent*) { CmdDownloadComSettingsClick(); };
+    CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
+}
+
+void TProgramPartWrite::CmdOkClick()
+{
+    if (!plc || !ladder) {
+        SetModalResult(mrAbort);
+        return;
+    }
+    const std::string codeFile = ladder->GetFilenameCode();
+    CPlcNetwork* network = GetPortNetwork(plc->GetComPort());
+    const std::vector<int> before = network ? network->SnapshotErrorCounts() : std::vector<int>(kCommErrorCounterCount, 0);
+    const unsigned char flags = PartWriteBlockFlags(request);
+
+    // Every failure ends with a result other than OK: the change did not reach the PLC.
+    auto fail = [this](int picture, const std::string& text, int help) {
+        ShowTextMessageFor(this, picture, kStrEmptyCaption, kStrDownloadFailed, text, help);
+        SetModalResult(mrAbort);
+    };
+    CByteArray data;
+    // A code file that cannot be read or is shorter than its blocks sends nothing.
+    if (!ReadBlocks(codeFile, plc->GetPLCExtensionType(), request, data)) {
+        fail(kMessageBitmapWarning, FormatText(LoadResString(kStrErrorReadingFile), codeFile), kHelpFile);
+        return;
+    }
+    bool taken = false;
+    try {
+        taken = SendBlocks(*plc, request, flags, &data, PrbDownloadPercent);
+    } catch (const CommunicationErrorException&) {
+        fail(kMessageBitmapError, CommunicationFailureText(before, GetPortNetwork(plc->GetComPort())), kHelpComm);
+        return;
+    } catch (const MemoryAllocationErrorException&) {
+        fail(kMessageBitmapWarning, LoadResString(kStrNotEnoughMemory), kHelpMemory);
+        return;
+    } catch (...) {
+        fail(kMessageBitmapQuestion, LoadResString(kStrUnknownCommError), kHelpComm);
+        return;
+    }
+    if (!taken) {
+        fail(kMessageBitmapError, CommunicationFailureText(before, GetPortNetwork(plc->GetComPort())), kHelpComm);
+        return;
+    }
+    ShowResMessageFor(this, kMessageBitmapSuccess, kStrEmptyCaption, kStrDownloadSucceeded, kStrDownloaded,
+                      kHelpPartWrite);
+    SetModalResult(mrOk);
+}
+
+void TProgramPartWrite::CmdDownloadComSettingsClick()
+{
+    frame_.RunCommunicationSettings();
+    if (!plc)
+        return;
+    CPlcNetwork* network = GetPortNetwork(plc->GetComPort());
+    const bool oneToN = network && network->GetCommunicationData().GetNetworkType() == 1;
+    TxtDeviceNumber->SetText(FormatText("%03d", oneToN ? plc->GetDeviceNumber() : 0));
+}
+
+void TProgramPartWrite::CmdHelpClick()
+{
+    if (plc)
+        Application()->HelpFileContext(plc->HelpFileName(), kHelpPartWrite);
+}
+
+int RunProgramPartWrite(TForm* owner, IOnlineFrame& frame, CLadder* ladder, CTesrin* plc,
+                        const TPartWriteRequest& request)
+{
+    TOwned<TProgramPartWrite> dialog(new TProgramPartWrite(owner, frame));
+    dialog->request = request;
+    dialog->plc = plc;
+    dialog->ladder = ladder;
+    dialog->LblDownloadProgramSize->SetCaption(std::to_string(request.size));
+    return dialog->ShowModal();
+}
+
+void InstallProgramPartWrite(IOnlineFrame& frame)
+{
+    // Each one made stays: a later layer may forward to it as its predecessor.
+    static std::vector<std::unique_ptr<TPartWriteDialogs>> made;
+    // Still in place: a second call keeps it.
+    if (!made.empty() && &GetTesrinDialogs() == made.back().get())
+        return;
+    made.push_back(std::make_unique<TPartWriteDialogs>(GetTesrinDialogs(), frame));
+    SetTesrinDialogs(made.back().get());
+}

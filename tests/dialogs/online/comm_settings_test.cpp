@@ -1,0 +1,292 @@
+// The communication settings through Configure > Communications in the running main window, with
+// and without a ladder window, down to the settings file, the PLC and the port's network.
+#include "app/app_fixture.h"
+
+#include <cstdio>
+#include <functional>
+#include <tuple>
+
+#include "app/online_dialog_makers.h"
+#include "dialogs/online/comm_settings.h"
+#include "editor/ladder_editor.h"
+#include "editor/mdi_child.h"
+#include "platform/ui/ext_controls.h"
+#include "foundation/format.h"
+#include "platform/system/modal_result.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
+#include "plc/link/plc_network.h"
+#include "plc/plc.h"
+#include "sim/norvet_plc_sim.h"
+
+namespace {
+
+class CommSettings : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        InstallOnlineDialogs();
+        SetIniFileNameOverride(link.IniFile());
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        SetIniFileNameOverride("");
+    }
+    void SetIni(const std::string& section, const std::string& key, const std::string& value)
+    {
+        ASSERT_TRUE(IniWriteString(link.IniFile(), section, key, value));
+    }
+    std::string Ini(const std::string& section, const std::string& key)
+    {
+        return IniReadString(link.IniFile(), section, key, "?");
+    }
+    // Configure > Communications with the script acting in the dialog.
+    void RunDialog(const std::function<void(TCommParamSettings&)>& script)
+    {
+        bool ran = false;
+        Headless().ExpectModal("CommParamSettings", [&](TForm& form) {
+            ran = true;
+            script(dynamic_cast<TCommParamSettings&>(form));
+        });
+        TUserInput::MenuClick(*frame->Find<TMenuItem>("IDM_CommunicationSettings"));
+        EXPECT_TRUE(ran);
+    }
+    static std::string Selected(const TComboBox& list)
+    {
+        return list.ItemIndex() < 0 ? std::string("-") : list.Items()[list.ItemIndex()];
+    }
+    static void Pick(TComboBox& list, const std::string& text)
+    {
+        const int index = list.Items().IndexOf(text);
+        ASSERT_GE(index, 0) << text;
+        TUserInput::Select(list, index);
+    }
+
+    TSimLink link{2, "", 0.1};
+};
+
+TEST_F(CommSettings, WithoutALadderWindowOnlyThePreferencesAreWritten)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TCommParamSettings&)> act;
+        std::vector<std::pair<std::string, std::string>> stored;   // [section]key=value
+    };
+    const Case cases[] = {
+        {"another port keeps the typed device",
+         [](TCommParamSettings& d) {
+             TUserInput::Retype(*d.TxtDeviceNumber, "7");
+             Pick(*d.CboComPort, "COM2");
+             EXPECT_EQ(d.TxtDeviceNumber->Text(), "7");
+         },
+         {{"Preferences/COM Port", "COM2"}, {"COM2/Device Number", "7"}, {"COM1/Device Number", "?"}}},
+        {"Default gives the Norvet factory settings",
+         [](TCommParamSettings& d) {
+             Pick(*d.CboBaudRate, "1200");
+             Pick(*d.CboDataLength, "8");
+             Pick(*d.CboParity, "None");
+             Pick(*d.CboStopBits, "2");
+             TUserInput::Click(*d.CmdDefault);
+         },
+         {{"COM1/BaudRate", "9600"}, {"COM1/DataLength", "7"}, {"COM1/Parity", "Even"}, {"COM1/StopBits", "1"}}},
+        {"1:N is stored as 1ToN",
+         [](TCommParamSettings& d) { TUserInput::Click(*d.Rdo1toN); },
+         {{"COM1/Network", "1ToN"}, {"COM1/Device Number", "000"}}},
+    };
+    SetIni("Preferences", "Default PLC", "Norvet");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(link.IniFile().c_str());
+        SetIni("Preferences", "Default PLC", "Norvet");
+        SetIni("COM1", "Device", link.Far(0).DevicePath());
+        Start();
+        RunDialog([&](TCommParamSettings& d) {
+            EXPECT_EQ(Selected(*d.CboComPort), "COM1");
+            EXPECT_EQ(d.TxtDeviceNumber->Text(), "000");
+            c.act(d);
+            TUserInput::Click(*d.CmdOK);
+        });
+        for (const auto& [key, value] : c.stored) {
+            const auto slash = key.find('/');
+            EXPECT_EQ(Ini(key.substr(0, slash), key.substr(slash + 1)), value) << key;
+        }
+        FreeFrame();
+    }
+}
+
+TEST_F(CommSettings, BadDeviceNumbersAreRefusedAndCancelStoresNothing)
+{
+    SetIni("Preferences", "Default PLC", "Norvet");
+    Start();
+    for (const char* typed : {"45", "abc", "", "-1"}) {
+        SCOPED_TRACE(typed);
+        boxes.ClearLog();
+        RunDialog([&](TCommParamSettings& d) {
+            TUserInput::Retype(*d.TxtDeviceNumber, typed);
+            TUserInput::Click(*d.Rdo1toN);
+            boxes.Answer(mrOk);
+            TUserInput::Click(*d.CmdOK);
+            // Refused: the box, the focus on the field, the dialog still open.
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, "Device number must be between 0 and 31");
+            EXPECT_EQ(boxes.Last().caption, "Error");
+            EXPECT_EQ(d.ActiveControl(), d.TxtDeviceNumber);
+            EXPECT_TRUE(d.Visible());
+            TUserInput::Click(*d.CmdCancel);
+        });
+        EXPECT_EQ(Ini("Preferences", "COM Port"), "?");
+        EXPECT_EQ(Ini("COM1", "Device Number"), "?");
+        EXPECT_EQ(Ini("COM1", "Network"), "?");
+        EXPECT_EQ(frame->GetPortNetwork(0)->GetCommunicationData().GetNetworkType(), 0);
+    }
+}
+
+TEST_F(CommSettings, ASettingsFileThatCannotBeWrittenIsReported)
+{
+    Start();
+    const std::string unwritable = link.Folder().File("missing/Varnolt.ini");
+    SetIniFileNameOverride(unwritable);
+    boxes.Answer(mrOk);
+    RunDialog([&](TCommParamSettings& d) {
+        TUserInput::Click(*d.Rdo1toN);
+        TUserInput::Click(*d.CmdOK);
+    });
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "The communication settings could not be written to " + unwritable);
+    EXPECT_EQ(boxes.Last().caption, "Error");
+    // The port's network takes the settings for this session all the same.
+    EXPECT_EQ(frame->GetPortNetwork(0)->GetCommunicationData().GetNetworkType(), 1);
+}
+
+TEST_F(CommSettings, AHandWrittenNetworkOtherThan1To1ReadsAsOneToN)
+{
+    SetIni("COM2", "Network", "1ton");
+    SetIni("COM2", "BaudRate", "4800");
+    Start();
+    RunDialog([&](TCommParamSettings& d) {
+        EXPECT_TRUE(d.Rdo1to1->Checked());
+        Pick(*d.CboComPort, "COM2");
+        EXPECT_TRUE(d.Rdo1toN->Checked());
+        EXPECT_EQ(Selected(*d.CboBaudRate), "4800");
+        TUserInput::Click(*d.CmdCancel);
+    });
+    EXPECT_EQ(Ini("COM2", "Network"), "1ton");
+}
+
+TEST_F(CommSettings, OkMovesTheDocumentsPlcAndItsMonitoringReachesDeviceFiveOnTheOneToNPort)
+{
+    SetIni("Preferences", "Default PLC", "Norvet");
+    TNorvetPlcSim sim(link.Far(1));
+    sim.SetDeviceNumber(5);
+    sim.Start();
+    TMDIFrame& f = Start({}, true);
+    TDocumentWindow& window = OpenDocumentWindow(f);
+    CPlc* plc = window.GetPlc();
+    ASSERT_NE(plc, nullptr);
+    EXPECT_EQ(plc->GetComPort(), 0);
+    RunDialog([&](TCommParamSettings& d) {
+        EXPECT_EQ(Selected(*d.CboComPort), "COM1");
+        Pick(*d.CboComPort, "COM2");
+        TUserInput::Retype(*d.TxtDeviceNumber, "005");
+        Pick(*d.CboBaudRate, "19200");
+        TUserInput::Click(*d.Rdo1toN);
+        TUserInput::Click(*d.CmdOK);
+    });
+    EXPECT_EQ(plc->GetComPort(), 1);
+    EXPECT_EQ(plc->GetDeviceNumber(), 5);
+    const CommunicationData& data = f.GetPortNetwork(1)->GetCommunicationData();
+    EXPECT_EQ(data.GetNetworkType(), 1);
+    EXPECT_EQ(data.GetBaudRateText(), "19200");
+    EXPECT_EQ(Ini("Preferences", "COM Port"), "COM2");
+    EXPECT_EQ(Ini("COM2", "Device Number"), "005");
+    EXPECT_EQ(f.GetPortNetwork(0)->GetCommunicationData().GetNetworkType(), 0);
+
+    // The document's PLC is monitored where OK put it: its requests go to device 05 of COM2.
+    f.RegisterNetworkPlc(1, 5, plc);
+    f.SetMonitoring(1, true);
+    ASSERT_TRUE(f.IsPortMonitoring(1));
+    sim.SetRunning(true);
+    EXPECT_EQ(plc->IsRunning(), 1);
+    const auto requests = sim.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().substr(1, 2), "05");
+
+    // Reopened, the dialog shows the PLC's place; a device the PLC cannot take is refused.
+    RunDialog([&](TCommParamSettings& d) {
+        EXPECT_EQ(Selected(*d.CboComPort), "COM2");
+        EXPECT_EQ(d.TxtDeviceNumber->Text(), "005");
+        EXPECT_TRUE(d.Rdo1toN->Checked());
+        TUserInput::Retype(*d.TxtDeviceNumber, "32");
+        boxes.Answer(mrOk);
+        TUserInput::Click(*d.CmdOK);
+        EXPECT_EQ(boxes.Count(), 1u);
+        TUserInput::CloseBox(d);
+    });
+    EXPECT_EQ(plc->GetDeviceNumber(), 5);
+    EXPECT_EQ(Ini("COM2", "Device Number"), "005");
+}
+
+TEST_F(CommSettings, AKvxDocumentTakesItsOwnDefaultsAndDeviceRange)
+{
+    SetIni("Preferences", "Default PLC", "Jorvan (QXC)");
+    TMDIFrame& f = Start({}, true);
+    TDocumentWindow& window = OpenDocumentWindow(f);
+    ASSERT_TRUE(window.GetPlc()->IsKVXSeriesPLC());
+    RunDialog([&](TCommParamSettings& d) {
+        Pick(*d.CboBaudRate, "2400");
+        Pick(*d.CboDataLength, "7");
+        Pick(*d.CboParity, "Odd");
+        TUserInput::Click(*d.CmdDefault);
+        EXPECT_EQ(Selected(*d.CboBaudRate), "9600");
+        EXPECT_EQ(Selected(*d.CboDataLength), "8");
+        EXPECT_EQ(Selected(*d.CboParity), "Even");
+        EXPECT_EQ(Selected(*d.CboStopBits), "1");
+        TUserInput::Retype(*d.TxtDeviceNumber, "200");
+        TUserInput::Click(*d.CmdOK);
+    });
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(window.GetPlc()->GetDeviceNumber(), 200);
+    EXPECT_EQ(Ini("COM1", "DataLength"), "8");
+    RunDialog([&](TCommParamSettings& d) {
+        TUserInput::Retype(*d.TxtDeviceNumber, "256");
+        boxes.Answer(mrOk);
+        TUserInput::Click(*d.CmdOK);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Device number must be between 0 and 255");
+        TUserInput::Click(*d.CmdCancel);
+    });
+    EXPECT_EQ(window.GetPlc()->GetDeviceNumber(), 200);
+}
+
+TEST_F(CommSettings, ADoubleClickOnThePortOrDevicePanelOpensItAndThePanelsFollowOk)
+{
+    InstallLadderEditor();
+    SetIni("Preferences", "Default PLC", "Norvet");
+    Start({}, true);
+    auto* w = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
+    ASSERT_NE(w, nullptr);
+    auto panel = [&](int index) { return w->StatusBar->Panels(index).Text(); };
+    EXPECT_EQ(panel(TMDIChild::spComPort), "COM1");
+    // Edit layout: 390..449 the port panel, 450..494 the device panel.
+    int opened = 0;
+    for (const auto& [x, port, device] : {std::tuple<int, const char*, const char*> {420, "COM3", "12"},
+                                          std::tuple<int, const char*, const char*> {470, "COM2", "030"}}) {
+        Headless().ExpectModal("CommParamSettings", [&, port = port, device = device](TForm& form) {
+            ++opened;
+            auto& d = dynamic_cast<TCommParamSettings&>(form);
+            Pick(*d.CboComPort, port);
+            TUserInput::Retype(*d.TxtDeviceNumber, device);
+            TUserInput::Click(*d.CmdOK);
+        });
+        TUserInput::DoubleClick(*w->StatusBar, x, 5);
+        EXPECT_EQ(panel(TMDIChild::spComPort), port);
+        EXPECT_EQ(panel(TMDIChild::spDeviceNumber), FormatText("%03d", std::stoi(device)));
+        EXPECT_EQ(panel(TMDIChild::spPlcName), "Norvet");
+    }
+    EXPECT_EQ(opened, 2);
+    w->GetLadder()->SetDirty(false);
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// Online > Link Map in the running main window on a one-to-N line of simulated PLCs.
+#include "app/app_fixture.h"
+
+#include <functional>
+#include <set>
+
+#include "app/online_dialog_makers.h"
+#include "dialogs/online/link_map.h"
+#include "foundation/frame_status.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/timer.h"
+#include "plc/link/plc_network.h"
+#include "plc/plc.h"
+#include "sim/norvet_plc_sim.h"
+
+namespace {
+
+// A JorvanC that answers the device numbers of its table and notes what the status bar said
+// before each probe.
+class CProbedJorvan : public CJorvanC {
+public:
+    int SelectDevice(int device) override
+    {
+        statusBefore.push_back(GetFrameStatusText());
+        probed.push_back(device);
+        return answering.count(device) ? 1 : 0;
+    }
+    std::set<int> answering;
+    std::vector<int> probed;
+    std::vector<std::string> statusBefore;
+};
+
+class LinkMap : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        InstallOnlineDialogs();
+        SetIniFileNameOverride(link.IniFile());
+        Ini("Preferences", "Default PLC", "Norvet");
+        Ini("COM1", "Network", "1ToN");
+        Ini("COM2", "Network", "1ToN");
+        sim.SetDeviceNumber(3);
+        sim.SetFurtherDeviceNumbers({17});
+        sim.Start();
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        SetIniFileNameOverride("");
+    }
+    void Ini(const std::string& section, const std::string& key, const std::string& value)
+    {
+        ASSERT_TRUE(IniWriteString(link.IniFile(), section, key, value));
+    }
+    // Online > Link Map as the user opens it, the script acting in the dialog.
+    void RunMap(const std::function<void(TLinkMap&)>& script)
+    {
+        bool ran = false;
+        Headless().ExpectModal("LinkMap", [&](TForm& form) {
+            ran = true;
+            script(dynamic_cast<TLinkMap&>(form));
+        });
+        TMenuItem& item = *frame->Find<TMenuItem>("MenuLinkMap");
+        TUserInput::OpenMenu(*frame->Find<TMenuItem>("Online1"));
+        ASSERT_TRUE(item.Enabled());
+        TUserInput::MenuClick(item);
+        EXPECT_TRUE(ran);
+    }
+    static void Ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Headless().AdvanceTime(TLinkMap::kTickMs);
+    }
+    static std::vector<std::string> Marked(const TLinkMap& d)
+    {
+        std::vector<std::string> marked;
+        for (const TLabel* label : d.LblLinkMap)
+            if (!label->Caption().empty())
+                marked.push_back(label->Caption());
+        return marked;
+    }
+
+    TSimLink link{2};
+    TNorvetPlcSim sim{link.Far(0)};
+};
+
+TEST_F(LinkMap, ProbesEveryNorvetDeviceOncePerTickAndGivesThePortBackToMonitoring)
+{
+    TMDIFrame& f = Start({}, true);
+    TDocumentWindow& window = OpenDocumentWindow(f);
+    ASSERT_EQ(window.GetPlc()->GetComPort(), 0);
+    f.SetMonitoring(0, true);
+    ASSERT_TRUE(f.IsPortMonitoring(0));
+
+    RunMap([&](TLinkMap& d) {
+        EXPECT_EQ(d.TimLinkMap->Interval(), 100);
+        Ticks(3);   // idle until Start
+        EXPECT_EQ(d.LblLinkMapPollingValue->Caption(), "");
+        TUserInput::Click(*d.CmdStart);
+        EXPECT_FALSE(f.IsPortMonitoring(0));
+        EXPECT_EQ(d.LblLinkMapPollingPrompt->Caption(), "Polling:");
+        Ticks(32);
+        EXPECT_EQ(Marked(d), (std::vector<std::string> {"003", "017"}));
+        EXPECT_EQ(d.LblLinkMap[3]->Caption(), "003");
+        EXPECT_EQ(d.LblLinkMap[17]->Caption(), "017");
+        EXPECT_EQ(d.LblLinkMapPollingValue->Caption(), "031");
+        EXPECT_EQ(GetFrameStatusText(), "Device 031 is not connected");
+        // Polling ended by itself: more ticks send nothing.
+        const std::size_t sent = sim.Requests().size();
+        Ticks(3);
+        EXPECT_EQ(sim.Requests().size(), sent);
+
+        // Start again clears the map and probes from 0.
+        TUserInput::Click(*d.CmdStart);
+        EXPECT_TRUE(Marked(d).empty());
+        Ticks(4);
+        EXPECT_EQ(Marked(d), (std::vector<std::string> {"003"}));
+        EXPECT_EQ(GetFrameStatusText(), "Device 003 is connected");
+
+        // Stop gives the port back to monitoring.
+        TUserInput::Click(*d.CmdStop);
+        EXPECT_TRUE(f.IsPortMonitoring(0));
+        EXPECT_EQ(d.LblLinkMapPollingPrompt->Caption(), "");
+
+        Application()->ClearLogs();
+        TUserInput::Click(*d.CmdHelp);
+        ASSERT_EQ(Application()->HelpLog().size(), 1u);
+        EXPECT_EQ(Application()->HelpLog()[0].context, 149);
+
+        TUserInput::Click(*d.CmdStart);
+        EXPECT_FALSE(f.IsPortMonitoring(0));
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_TRUE(f.IsPortMonitoring(0));
+
+    // The close box and Esc give the port back as Close does.
+    for (int way = 0; way < 2; ++way) {
+        RunMap([&](TLinkMap& d) {
+            TUserInput::Click(*d.CmdStart);
+            Ticks(1);
+            EXPECT_FALSE(f.IsPortMonitoring(0));
+            if (way == 0)
+                TUserInput::CloseBox(d);
+            else
+                TUserInput::Key(d, VK_ESCAPE);
+        });
+        EXPECT_TRUE(f.IsPortMonitoring(0)) << way;
+    }
+    // A port that was not monitored stays so.
+    f.SetMonitoring(0, false);
+    RunMap([&](TLinkMap& d) {
+        TUserInput::Click(*d.CmdStart);
+        TUserInput::Click(*d.CmdStop);
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_FALSE(f.IsPortMonitoring(0));
+}
+
+TEST_F(LinkMap, WithoutALadderWindowAProbingPlcRunsOnThePreferredPort)
+{
+    Ini("Preferences", "COM Port", "COM2");
+    TNorvetPlcSim second(link.Far(1));
+    second.SetDeviceNumber(9);
+    second.Start();
+    TMDIFrame& f = Start();
+    ASSERT_EQ(f.LadderWindowCount(), 0);
+    f.SetMonitoring(1, true);
+    RunMap([&](TLinkMap& d) {
+        EXPECT_EQ(d.Port(), 1);
+        EXPECT_EQ(d.ProbingPlc(), nullptr);
+        TUserInput::Click(*d.CmdStart);
+        EXPECT_FALSE(f.IsPortMonitoring(1));
+        ASSERT_NE(d.ProbingPlc(), nullptr);
+        EXPECT_EQ(d.ProbingPlc()->GetComPort(), 1);
+        Ticks(10);
+        EXPECT_EQ(Marked(d), (std::vector<std::string> {"009"}));
+        EXPECT_TRUE(sim.Requests().empty()) << "COM1 carries no probe";
+        // Help needs a ladder window.
+        Application()->ClearLogs();
+        TUserInput::Click(*d.CmdHelp);
+        EXPECT_TRUE(Application()->HelpLog().empty());
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_TRUE(f.IsPortMonitoring(1));
+}
+
+TEST_F(LinkMap, AKvxPlcProbesTo255AndNamesDevicesAbove31InTheStatusBarOnly)
+{
+    TMDIFrame& f = Start({}, true);
+    TDocumentWindow& window = OpenDocumentWindow(f);
+    auto owned = std::make_unique<CProbedJorvan>();
+    CProbedJorvan* plc = owned.get();
+    plc->answering = {3, 17, 200};
+    window.SetPlc(std::move(owned));
+    RunMap([&](TLinkMap& d) {
+        TUserInput::Click(*d.CmdStart);
+        Ticks(260);
+        EXPECT_EQ(Marked(d), (std::vector<std::string> {"003", "017"}));
+        EXPECT_EQ(d.LblLinkMapPollingValue->Caption(), "255");
+        TUserInput::Click(*d.CmdClose);
+    });
+    ASSERT_EQ(plc->probed.size(), 256u);
+    EXPECT_EQ(plc->probed.front(), 0);
+    EXPECT_EQ(plc->probed.back(), 255);
+    EXPECT_EQ(plc->statusBefore[201], "Device 200 is connected");
+    EXPECT_EQ(plc->statusBefore[202], "Device 201 is not connected");
+}
+
+} // namespace

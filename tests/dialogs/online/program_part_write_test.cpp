@@ -1,0 +1,211 @@
+// "Program Download During Run" as the Lumivex partial write opens it, with the blocks read and
+// sent through recording stand-ins of the Lumivex side.
+#include "app/app_fixture.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include "app/online_dialog_makers.h"
+#include "dialogs/online/comm_settings.h"
+#include "dialogs/online/program_part_write.h"
+#include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_dialogs.h"
+#include "foundation/exceptions.h"
+#include "platform/system/modal_result.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/plc_network.h"
+
+namespace {
+
+class PartWrite : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        InstallOnlineDialogs();
+        SetIniFileNameOverride(link.IniFile());
+        Start();
+        plc.SetPLCExtensionType(CTesrin::Lumivex40);
+        plc.SetComPort(0);
+        plc.SetDeviceNumber(7);
+        ladder.SetFilename(folder.File("plant.ldr"));
+        SetPartWriteLine(
+            [this](const std::string& file, unsigned char type, const TPartWriteRequest& r, CByteArray& data) {
+                readFile = file;
+                readType = type;
+                readSize = r.size;
+                data = fileBlocks;
+                return readable;
+            },
+            [this](CTesrin& target, const TPartWriteRequest& r, unsigned char flags, CByteArray* data,
+                   TProgressBar* progress) {
+                ++sends;
+                EXPECT_EQ(&target, &plc);
+                EXPECT_NE(progress, nullptr);
+                sentFlags = flags;
+                sentMode = r.mode;
+                sentData = data ? *data : CByteArray();
+                return send ? send() : true;
+            });
+    }
+    void TearDown() override
+    {
+        SetPartWriteLine({}, {});
+        AppTest::TearDown();
+        SetIniFileNameOverride("");
+    }
+    // Opens the dialog as the partial write does; the script acts in it. Its modal result.
+    int Run(const TPartWriteRequest& request, const std::function<void(TProgramPartWrite&)>& script)
+    {
+        Headless().ExpectModal("ProgramPartWrite", [&](TForm& form) { script(dynamic_cast<TProgramPartWrite&>(form)); });
+        return GetTesrinDialogs().RunProgramPartWrite(frame, &ladder, &plc, request);
+    }
+    int RunOk(const TPartWriteRequest& request)
+    {
+        boxes.Answer(mrOk);
+        return Run(request, [](TProgramPartWrite& d) { TUserInput::Click(*d.CmdOk); });
+    }
+    CPlcNetwork& Network() { return *frame->GetPortNetwork(0); }
+
+    TSimLink link{1};
+    CTesrin plc;
+    CLadder ladder;
+    CByteArray fileBlocks = CByteArray(16 + 94, 0x5A);
+    bool readable = true;
+    std::string readFile;
+    int readType = -1, readSize = -1;
+    int sends = 0;
+    int sentFlags = -1, sentMode = -1;
+    CByteArray sentData;
+    std::function<bool()> send;
+};
+
+TEST_F(PartWrite, TheChangedBlocksGoWithTheirFlagsAndSuccessIsSaid)
+{
+    struct Case {
+        const char* name;
+        TPartWriteRequest request;
+        int flags;
+    };
+    TPartWriteRequest labels;
+    labels.labelTable = true;
+    TPartWriteRequest program;
+    program.mode = 2;
+    program.offset = 40;
+    program.size = 12;
+    TPartWriteRequest everything = program;
+    everything.timerInformation = everything.counterInformation = everything.labelTable = true;
+    const Case cases[] = {{"labels only", labels, 0x1C}, {"a program change", program, 0x38},
+                          {"everything", everything, 0x3F}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.ClearLog();
+        EXPECT_EQ(RunOk(c.request), mrOk);
+        EXPECT_EQ(sentFlags, c.flags);
+        EXPECT_EQ(sentMode, c.request.mode);
+        EXPECT_EQ(sentData, fileBlocks);
+        EXPECT_EQ(readFile, ladder.GetFilenameCode());
+        EXPECT_EQ(readType, CTesrin::Lumivex40);
+        EXPECT_EQ(readSize, c.request.size);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().bitmapId, 5557);
+        EXPECT_EQ(boxes.Last().caption, "");
+        EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
+        EXPECT_EQ(boxes.Last().text, "Program successfully downloaded");
+        EXPECT_EQ(boxes.Last().helpContext, 120);
+    }
+}
+
+TEST_F(PartWrite, EveryFailureIsReportedAndEndsOtherThanOk)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> send;
+        int bitmap;
+        std::string text;
+        int help;
+    };
+    const Case cases[] = {
+        {"silence", []() -> bool { ReportCommError(0, ceReplyTimeout); throw CommunicationErrorException(); },
+         5555, GetCommErrorText(8 + ceReplyTimeout), 135},
+        {"an NG reply names its code, not the NG counter",
+         []() -> bool { ReportProtocolError(0, 14); throw CommunicationErrorException(); }, 5555, GetCommErrorText(22), 135},
+        {"counter 9 is not considered",
+         []() -> bool { ReportCommError(0, ceInvalidRequest); throw CommunicationErrorException(); }, 5555,
+         "Unknown Communication Error", 135},
+        {"nothing counted", [] () -> bool { throw CommunicationErrorException(); }, 5555,
+         "Unknown Communication Error", 135},
+        {"memory", [] () -> bool { throw MemoryAllocationErrorException(); }, 5556, "Not enough memory!", 129},
+        {"anything else", [] () -> bool { throw std::runtime_error("x"); }, 5554, "Unknown Communication Error", 135},
+        {"the PLC did not take it", [] { return false; }, 5555, "Unknown Communication Error", 135},
+    };
+    TPartWriteRequest request;
+    request.size = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.ClearLog();
+        send = c.send;
+        EXPECT_NE(RunOk(request), mrOk);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().heading, "Program Download Failed");
+        EXPECT_EQ(boxes.Last().caption, "");
+        EXPECT_EQ(boxes.Last().bitmapId, c.bitmap);
+        EXPECT_EQ(boxes.Last().text, c.text);
+        EXPECT_EQ(boxes.Last().helpContext, c.help);
+    }
+
+    // A code file that cannot be read whole sends nothing.
+    send = nullptr;
+    readable = false;
+    boxes.ClearLog();
+    const int before = sends;
+    EXPECT_NE(RunOk(request), mrOk);
+    EXPECT_EQ(sends, before);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Error reading file '" + ladder.GetFilenameCode() + "'");
+    EXPECT_EQ(boxes.Last().heading, "Program Download Failed");
+}
+
+TEST_F(PartWrite, UntilTheLumivexLineServesItTheDownloadFailsAsACommunicationError)
+{
+    SetPartWriteLine(
+        [this](const std::string&, unsigned char, const TPartWriteRequest&, CByteArray& data) {
+            data = fileBlocks;
+            return true;
+        },
+        {});
+    EXPECT_NE(RunOk(TPartWriteRequest {}), mrOk);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Unknown Communication Error");
+}
+
+TEST_F(PartWrite, TheDeviceFieldFollowsTheCommunicationSettingsAndCloseSendsNothing)
+{
+    TPartWriteRequest request;
+    request.size = 24;
+    const int result = Run(request, [&](TProgramPartWrite& d) {
+        EXPECT_EQ(d.Caption(), "Program Download During Run");
+        EXPECT_EQ(d.LblDownloadProgramSize->Caption(), "24");
+        EXPECT_EQ(d.TxtDeviceNumber->Text(), "000");
+        EXPECT_TRUE(d.TxtDeviceNumber->ReadOnly());
+        Headless().ExpectModal("CommParamSettings", [](TForm& form) {
+            auto& settings = dynamic_cast<TCommParamSettings&>(form);
+            TUserInput::Click(*settings.Rdo1toN);
+            TUserInput::Click(*settings.CmdOK);
+        });
+        TUserInput::Click(*d.CmdDownloadComSettings);
+        EXPECT_EQ(d.TxtDeviceNumber->Text(), "007");
+        Application()->ClearLogs();
+        TUserInput::Click(*d.CmdHelp);
+        ASSERT_EQ(Application()->HelpLog().size(), 1u);
+        EXPECT_EQ(Application()->HelpLog()[0].context, 120);
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(sends, 0);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+} // namespace
