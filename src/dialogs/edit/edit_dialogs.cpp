@@ -8,6 +8,7 @@
 #include "dialogs/edit/nvt_edit08.h"
 #include "dialogs/edit/nvt_edit13.h"
 #include "dialogs/edit/single_instruction_dialog.h"
+#include "dialogs/edit/tables/table_dialogs.h"
 
 void RegisterEditDialogs()
 {
@@ -22,4 +23,5 @@ void RegisterEditDialogs()
     RegisterElementEditDialog("TEditCharacterDisplay", FormEditDialogFactory<TEditCharacterDisplay>());
     RegisterTimerAndNewerEditDialogs();
     RegisterSingleInstructionDialogs();
+    RegisterTableEditDialogs();
 }

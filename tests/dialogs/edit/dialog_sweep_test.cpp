@@ -40,7 +40,6 @@ const std::map<std::string, std::string> kAwaited = {
     {"EditKVXXYConvertFormatDlg", "K3 (#41)"},
     {"EditSRXEXDlg", "K3 (#41)"},
     {"EditSTXEXDlg", "K3 (#41)"},
-    {"TDataFileEntry", "K3 (#41)"},
 };
 
 class DialogSweep : public EditDialogTest {};
