@@ -11,7 +11,6 @@ namespace {
 
 // Dialog name -> the issue that brings it. Each of those issues removes its names as it lands.
 const std::map<std::string, std::string> kAwaited = {
-    {"EditXYConvertFormatDlg", "D4 (#42)"},
     {"DzEditFRA2UDlg", "K3 (#41)"},
     {"DzEditKVXBRGotoDlg", "K3 (#41)"},
     {"DzEditKVXNDataSetDlg", "K3 (#41)"},
@@ -37,7 +36,6 @@ const std::map<std::string, std::string> kAwaited = {
     {"DzKXNWRDlg", "K3 (#41)"},
     {"EditKVXPDCMDDlg", "K3 (#41)"},
     {"EditKVXUECIJDlg", "K3 (#41)"},
-    {"EditKVXXYConvertFormatDlg", "K3 (#41)"},
     {"EditSRXEXDlg", "K3 (#41)"},
     {"EditSTXEXDlg", "K3 (#41)"},
 };
