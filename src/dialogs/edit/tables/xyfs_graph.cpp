@@ -105,6 +105,9 @@ void TXyfsGraph::ImgGraphPaint()
     LblMaxX->SetCaption(std::to_string(layout.maxX));
     LblMinY->SetCaption(std::to_string(layout.minY));
     LblMaxY->SetCaption(std::to_string(layout.maxY));
+    // The box shows the window colour whatever its panel's backend draws.
+    canvas->Brush.SetColor(clWindow);
+    canvas->FillRect(TRect(0, 0, ImgGraph->Width(), ImgGraph->Height()));
     canvas->Pen.SetColor(clBlue);
     for (std::size_t i = 0; i < layout.pixels.size(); ++i) {
         if (i == 0)

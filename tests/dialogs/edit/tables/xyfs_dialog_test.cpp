@@ -41,6 +41,7 @@ protected:
         ladder->SetPlc(lumivex);
         for (int i = 1; i <= 12; ++i)
             symbols->Add(Tag(i), "", "D01" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+        symbols->Add("FAR", "", "D9999");
     }
 
     // A basic XYFS with S1 and the coordinates from operand 2 on.
@@ -117,6 +118,8 @@ TEST_F(XyfsDialogTest, OkChecksThePointsInOrder)
          "TxtOperand2Tag"},
         {"no allocation number", {"PTA", "PTB", "PTC", "NOTAG"}, "Allocation number is not assigned", 2, 2,
          "GrdCoordinates"},
+        {"beyond the Lumivex range", {"PTA", "PTB", "PTC", "PTD", "FAR", "PTF"}, "Allocation number 'D9999' is not valid for the selected PLC", 1, 3,
+         "TxtOperand2AllocationNumber"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
