@@ -410,9 +410,11 @@ void TDataFileEntry::CmdOKClick()
         return Refuse(LoadResString(sidNumberRange), TxtDataFileNumber);
     if (IsDuplicateNumber(int(number)))
         return Refuse(FormatText(LoadResString(sidDuplicated), int(number)), TxtDataFileNumber);
-    const int max = DataFileMaxRecords(DataFileRecordLength(sizes_));
-    if (int(records_.size()) > max)
-        return Refuse(FormatText(LoadResString(sidRecordRange), max), TxtTotalRecords);
+    // A longer record can leave more records than Max Record now allows; the bound here is the
+    // 10,000 record bytes (so one-byte records that reopened with their pad record still store).
+    const int length = DataFileRecordLength(sizes_);
+    if (int(records_.size()) > 10000 / length)
+        return Refuse(FormatText(LoadResString(sidRecordRange), DataFileMaxRecords(length)), TxtTotalRecords);
     if (!ReadPage())
         return KeepOpen();
     if (!CheckFieldValues())

@@ -255,6 +255,23 @@ TEST_F(DataFileEntryTest, RecordCountsAndPages)
     });
 }
 
+TEST_F(DataFileEntryTest, TheLargestOneByteFileReopensWithItsPadRecordAndStoresAgain)
+{
+    TDataFile file;
+    file.records.resize(9999, TDataFileRecord{7});
+    const Bytes bytes = EncodeDataFile(file);
+    CRungElement* top = Place(1209);
+    top->SetOperand(1, "1");
+    top->SetOperand(2, std::to_string(DataFileWordCount(bytes.size())));
+    for (uint8_t b : bytes)
+        top->AddByteData(b);
+    EXPECT_EQ(Run(top, [](TDataFileEntry& d) {
+        EXPECT_EQ(d.RecordCount(), 10000);   // the pad byte reads as one more record
+        TUserInput::Click(*d.CmdOK);
+    }), 1209);
+    EXPECT_EQ(Data(top), bytes);
+}
+
 TEST_F(DataFileEntryTest, TheNumberIsUniqueAmongActiveDataFilesAndWithinOneByte)
 {
     // Another data file numbered 3 in a rung of its own.
