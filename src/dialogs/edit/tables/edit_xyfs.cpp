@@ -93,18 +93,12 @@ std::string TEditXYFS::CellText(const std::string& operand) const
 
 void TEditXYFS::InitializeDialog()
 {
-    CRungElement* element = GetElement();
-    const CRungElement::DATATYPE dataType = element ? element->GetDataType() : CRungElement::dtNone;
-    SetupTypeButtons();
-    if ((element = GetElement()) != nullptr)
-        element->SetDataType(dataType);
-    FillDataTypeCombo();
-    UpdateCaption();
+    // The mode and the current cell come first: the framework's steps fill the rows through them.
     adrMode_ = Ladder() && Ladder()->GetLadderParameters() &&
                Ladder()->GetLadderParameters()->GetShowAllocationNumber();
     col_ = GrdCoordinates->Col();
     row_ = GrdCoordinates->Row();
-    FillOperandRows(1, GetOperandRowCount());
+    TEdit2OperandCoil::InitializeDialog();
     if (Plc() && Plc()->IsTesrin())
         GrdCoordinates->SetRowCount(kLumivexPoints + 1);
 }
