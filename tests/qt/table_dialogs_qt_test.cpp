@@ -4,6 +4,7 @@
 #include "dialogs/edit/tables/edit_xyfs.h"
 #include "dialogs/edit/tables/xyfs_graph.h"
 #include "elements/rung_element.h"
+#include "families/kvx/kvx_models.h"
 #include "families/tesrin/tesrin.h"
 #include "ladder/element_registry.h"
 #include "ladder/ladder.h"
@@ -116,6 +117,18 @@ TEST_F(QtTables, TheTableDialogsShowTheirData)
     ladder->SetCurrentInPos(TWinPoint(1, 0));
     ShootNextModal("EditXYConvertFormatDlg.points");
     EXPECT_EQ(ladder->GetCurrentRung()->EditObject(nullptr, xyfs, ladder->GetSymbolTable(), ladder.get()), 0);
+
+    // The Kvx line's XYFS with its instruction number.
+    auto kvxLadder = std::make_unique<CLadder>();
+    kvxLadder->SetPlc(NewTamsel());
+    CRungElement* kvx = newRungElementFromCoilType(1206, TWinPoint(1, 0));
+    const char* kvxOperands[] = {"12", "2", "0", "0", "1000", "500"};
+    for (int i = 0; i < 6; ++i)
+        kvx->SetOperand(i, kvxOperands[i]);
+    ASSERT_TRUE(kvxLadder->GetCurrentRung()->AddRungElement(kvx));
+    kvxLadder->SetCurrentInPos(TWinPoint(1, 0));
+    ShootNextModal("EditKVXXYConvertFormatDlg.tamsel");
+    EXPECT_EQ(kvxLadder->GetCurrentRung()->EditObject(nullptr, kvx, kvxLadder->GetSymbolTable(), kvxLadder.get()), 0);
 
     auto top = MakeRungElement(1209, TWinPoint(1, 0));
     top->SetOperand(1, "3");
