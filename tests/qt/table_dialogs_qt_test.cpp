@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -67,6 +68,28 @@ TEST_F(QtTables, TypingIntoAGridCellShowsItsEditorAndReportsTheEntry)
     EXPECT_FALSE(form->Grid->EditorMode());
     EXPECT_EQ(reported, (std::vector<std::string>{"2,2=1", "2,2=12", "2,2=120", "2,2=120 closed"}));
     EXPECT_EQ(QColor(Grab(grid).pixel(cell.Right - 4, cell.Top + 3)), highlight);
+}
+
+TEST_F(QtTables, TheWheelScrollsAGridThatShowsFewerRowsThanItHas)
+{
+    TOwned<TGridForm> form(new TGridForm());
+    form->Grid->SetRowCount(31);
+    form->Show();
+    QWidget* grid = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (grid = Widget(form->Grid)) != nullptr && grid->isVisible(); }));
+    auto wheel = [&](int delta) {
+        const QPointF at(20, 40);
+        QWheelEvent event(at, grid->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid, &event);
+        Settle();
+    };
+    wheel(-240);
+    EXPECT_EQ(form->Grid->TopRow(), 7);
+    wheel(120);
+    EXPECT_EQ(form->Grid->TopRow(), 4);
+    wheel(600);
+    EXPECT_EQ(form->Grid->TopRow(), 1);
 }
 
 // Takes the picture of the next modal window, then closes it with the key (Escape cancels; the
