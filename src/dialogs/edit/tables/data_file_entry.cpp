@@ -392,7 +392,6 @@ void TDataFileEntry::Refuse(const std::string& message, TEdit* focus)
     MessageBox(message, LoadResString(sidError), mbOK, miError, this);
     if (focus && focus->CanFocus())
         FocusControl(focus);
-    closeAllowed_ = false;
 }
 
 void TDataFileEntry::CmdOKClick()
@@ -406,19 +405,23 @@ void TDataFileEntry::CmdOKClick()
         return KeepOpen();
     }
     long number = 0;
-    if (!ParseTableDecimal(TxtDataFileNumber->Text(), number) || number < 0 || number > kMaxDataFileNumber)
-        return Refuse(LoadResString(sidNumberRange), TxtDataFileNumber);
-    if (IsDuplicateNumber(int(number)))
-        return Refuse(FormatText(LoadResString(sidDuplicated), int(number)), TxtDataFileNumber);
+    if (!ParseTableDecimal(TxtDataFileNumber->Text(), number) || number < 0 || number > kMaxDataFileNumber) {
+        Refuse(LoadResString(sidNumberRange), TxtDataFileNumber);
+        return KeepOpen();
+    }
+    if (IsDuplicateNumber(int(number))) {
+        Refuse(FormatText(LoadResString(sidDuplicated), int(number)), TxtDataFileNumber);
+        return KeepOpen();
+    }
     // A longer record can leave more records than Max Record now allows; the bound here is the
     // 10,000 record bytes (so one-byte records that reopened with their pad record still store).
     const int length = DataFileRecordLength(sizes_);
-    if (int(records_.size()) > 10000 / length)
-        return Refuse(FormatText(LoadResString(sidRecordRange), DataFileMaxRecords(length)), TxtTotalRecords);
-    if (!ReadPage())
+    if (int(records_.size()) > 10000 / length) {
+        Refuse(FormatText(LoadResString(sidRecordRange), DataFileMaxRecords(length)), TxtTotalRecords);
         return KeepOpen();
-    if (!CheckFieldValues())
-        return;
+    }
+    if (!ReadPage() || !CheckFieldValues())
+        return KeepOpen();
     TDataFile file;
     file.sizes = sizes_;
     file.records = records_;

@@ -76,7 +76,9 @@ private:
     void CmdOKClick();
     bool IsDuplicateNumber(int number) const;
     bool CheckFieldValues();
+    // Shows the error box and puts the focus on the field at fault.
     void Refuse(const std::string& message, TEdit* focus);
+    // A refused OK keeps the dialog open for that click only; other refusals never block closing.
     void KeepOpen() { closeAllowed_ = false; }
 
     TEdit* GetValueEdit(int row, int field) const { return TxtValue[std::size_t(row * kDataFileFields + field)]; }

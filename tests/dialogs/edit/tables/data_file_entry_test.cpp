@@ -175,6 +175,28 @@ TEST_F(DataFileEntryTest, ValuesAreCheckedAgainstTheirFieldsAtOk)
     }
 }
 
+TEST_F(DataFileEntryTest, AValueRefusedWhilePagingBlocksNeitherOkNorCancel)
+{
+    for (bool ok : {true, false}) {
+        CRungElement* top = Place(1209);
+        const int result = Run(top, [&](TDataFileEntry& d) {
+            SetCount(d, "15");
+            TypeValue(d, 0, 0, "x");
+            boxes.ClearLog();
+            boxes.Answer(mrOk);
+            TUserInput::Click(*d.CmdNext);
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, "The value of Field A in Record 0 is not a Decimal number");
+            EXPECT_EQ(d.Page(), 0);
+            TypeValue(d, 0, 0, "9");
+            TUserInput::Click(ok ? *d.CmdOK : *d.CmdCancel);
+            EXPECT_TRUE(d.ModalEnded());
+        });
+        EXPECT_EQ(result, ok ? 1209 : 0);
+        EXPECT_EQ(top->GetByteData(2), ok ? 9 : 0);
+    }
+}
+
 TEST_F(DataFileEntryTest, FieldSizesFollowTheRecordRules)
 {
     Run(Place(1209), [](TDataFileEntry& d) {
