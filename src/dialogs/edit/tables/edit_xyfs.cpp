@@ -230,6 +230,12 @@ void TEditXYFS::CmdGraphClick()
 
 // ---- OK ----
 
+void TEditXYFS::RefuseWrongOperand(int operand)
+{
+    SelectCoordinate(operand, Row(2).Tag);
+    ShowErrorBox(LoadResString(sidWrongOperand));
+}
+
 void TEditXYFS::SelectCoordinate(int operand, TWinControl* focus)
 {
     const int row = operand / 2;
@@ -242,15 +248,19 @@ void TEditXYFS::SelectCoordinate(int operand, TWinControl* focus)
         FocusControl(focus);
 }
 
-bool TEditXYFS::CheckCoordinate(int operand, bool rangeCheck)
+bool TEditXYFS::CheckCoordinate(int operand, bool optional, bool afterEnd)
 {
     CRungElement* element = GetElement();
     const CSymbolTable* symbols = Symbols() ? Symbols() : Ladder() ? Ladder()->GetSymbolTable() : nullptr;
     const std::string text = element->GetOperand(operand);
     const std::string number = symbols ? symbols->GetAllocationNumber(text) : text;
     if (number.empty()) {
-        SelectCoordinate(operand, rangeCheck ? static_cast<TWinControl*>(Row(2).AllocationNumber) : GrdCoordinates);
+        SelectCoordinate(operand, optional ? static_cast<TWinControl*>(Row(2).AllocationNumber) : GrdCoordinates);
         ShowErrorBox(LoadResString(sidAllocationNotAssigned));
+        return false;
+    }
+    if (afterEnd) {
+        RefuseWrongOperand(operand);
         return false;
     }
     const CSymbol* symbol = symbols ? symbols->GetSymbol(text) : nullptr;
@@ -300,27 +310,29 @@ void TEditXYFS::CmdOKClick()
             ShowErrorBox(LoadResString(sidTagNotAssigned));
             return RefuseClose();
         }
-        if (!CheckCoordinate(operand, false))
+        if (!CheckCoordinate(operand, false, false))
             return RefuseClose();
     }
+    // The first empty point ends the table; a point with one coordinate, or any point after the
+    // end, is refused.
     bool complete = true;
-    auto wrong = [&](int operand) {
-        SelectCoordinate(operand, row.Tag);
-        ShowErrorBox(LoadResString(sidWrongOperand));
-        RefuseClose();
-    };
     for (int x = kFirstOptional; x <= kLastOptional; x += 2) {
         const int y = x + 1;
         if (empty(x) && empty(y)) {
             complete = false;
             continue;
         }
-        // A point with one coordinate, or a point after the end of the table.
-        if (empty(x))
-            return wrong(y);
-        if (empty(y) || !complete)
-            return wrong(x);
-        if (!CheckCoordinate(x, true) || !CheckCoordinate(y, true))
+        if (empty(x)) {
+            RefuseWrongOperand(y);
+            return RefuseClose();
+        }
+        if (!CheckCoordinate(x, true, !complete))
+            return RefuseClose();
+        if (empty(y)) {
+            RefuseWrongOperand(x);
+            return RefuseClose();
+        }
+        if (!CheckCoordinate(y, true, !complete))
             return RefuseClose();
     }
     // The element ends with its last complete point.

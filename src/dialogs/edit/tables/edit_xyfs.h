@@ -55,8 +55,11 @@ private:
     void CheckCurrentCell();
     // Selects the coordinate's cell and puts the focus on the grid or on a field of row 2.
     void SelectCoordinate(int operand, TWinControl* focus);
-    // The OK check of one coordinate through the hidden work fields; false when refused.
-    bool CheckCoordinate(int operand, bool rangeCheck);
+    // The OK check of one given coordinate: its allocation number, its place in the table (after
+    // its end), then the field check through the hidden work fields and the Lumivex range;
+    // false when refused (message shown, cell selected).
+    bool CheckCoordinate(int operand, bool optional, bool afterEnd);
+    void RefuseWrongOperand(int operand);
     int CurrentOperand() const { return CellOperand(col_, row_); }
     int GridPoints() const;
 

@@ -118,6 +118,9 @@ TEST_F(XyfsDialogTest, OkChecksThePointsInOrder)
          "TxtOperand2Tag"},
         {"no allocation number", {"PTA", "PTB", "PTC", "NOTAG"}, "Allocation number is not assigned", 2, 2,
          "GrdCoordinates"},
+        // The allocation number is judged before the place in the table.
+        {"no allocation number after the end", {"PTA", "PTB", "PTC", "PTD", "", "", "NOTAG", "PTH"},
+         "Allocation number is not assigned", 1, 4, "TxtOperand2AllocationNumber"},
         {"beyond the Lumivex range", {"PTA", "PTB", "PTC", "PTD", "FAR", "PTF"}, "Allocation number 'D9999' is not valid for the selected PLC", 1, 3,
          "TxtOperand2AllocationNumber"},
     };
