@@ -11,7 +11,10 @@
 #include "elements/basic/element_factory.h"
 #include "elements/kvx/data_file_layout.h"
 #include "elements/rung_element.h"
+#include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_function_numbers.h"
+#include "families/kvx/kvx_models.h"
+#include "foundation/arrays.h"
 #include "ladder/element_registry.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung_element_list.h"
@@ -195,6 +198,35 @@ TEST_F(DataFileTop, ComesBackFromItsLinesWithTheSameData)
             EXPECT_EQ(DecodeDataFile(again, 6).records[1][0], 0xABCDu);
         }
     }
+}
+
+TEST_F(DataFileTop, ItsDataLinesPassThroughTheMachineCode)
+{
+    const Bytes bytes = EncodeDataFile(File({2, 0, 0, 0, 0, 0}, {{0x1234}, {0x00FF}}));
+    std::unique_ptr<CRungElement> top = Top("3", bytes);
+    // A data file stands after END, closed by its DFLBM.
+    CMnemonicList list;
+    list.Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "END"));
+    ASSERT_TRUE(top->AppendMnemonic(&list, "LOD"));
+    std::unique_ptr<CRungElement> bottom = MakeRungElement(1210, TWinPoint(0, 1));
+    bottom->SetOperand(1, "3");
+    ASSERT_TRUE(bottom->AppendMnemonic(&list, "LOD"));
+    std::unique_ptr<CPlc> plc(NewTamsel());
+    ASSERT_EQ(plc->ConvertMnemonicToMachineCode(&list, nullptr, nullptr), 0);
+    CByteArray code;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (int b = 0; b < list[i]->GetNumberOfBytes(); ++b)
+            code.push_back(list[i]->GetMachineCode(b));
+
+    bool ok = false;
+    std::unique_ptr<CMnemonicList> back = KvxDecoder::MachineCodeToMnemonics(code, nullptr, &ok);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(ok);
+    std::vector<std::string> data;
+    for (std::size_t i = 0; i < back->size(); ++i)
+        if ((*back)[i]->GetMnemonic() == "DATA")
+            data.push_back((*back)[i]->GetOperand());
+    EXPECT_EQ(data, (std::vector<std::string>{"1100", "3412", "FF00"}));
 }
 
 } // namespace
