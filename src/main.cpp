@@ -7,6 +7,7 @@
 #include "app/message_form.h"
 #include "app/monitor_dialog_makers.h"
 #include "conversion/rung_to_mnemonics.h"
+#include "dialogs/config/config_dialogs.h"
 #include "dialogs/edit/edit_dialogs.h"
 #include "dialogs/online/online_status_dialogs.h"
 #include "editor/ladder_editor.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     RegisterEditDialogs();
     InstallMonitorDialogs();
     InstallOnlineStatusDialogs();
+    InstallConfigDialogs();
     InstallQtBackend(argc, argv);
     // Boxes with a picture show in the program's own message dialog.
     TPictureMessageService messages;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/monitor_dialog_makers.h"
+#include "dialogs/config/config_dialogs.h"
 #include "dialogs/edit/edit_dialogs.h"
 #include "dialogs/online/online_status_dialogs.h"
 #include "platform/system/paths.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv)
     RegisterEditDialogs();
     InstallMonitorDialogs();
     InstallOnlineStatusDialogs();
+    InstallConfigDialogs();
     return RUN_ALL_TESTS();
 }

@@ -9,7 +9,6 @@
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/std_controls.h"
-#include "plc/listing_viewer.h"
 #include "plc/text_format.h"
 
 namespace {
@@ -440,12 +439,11 @@ int CKvxSeriesPlc::FormatAutomaticStart(const CByteArray* area)
 
 std::string CKvxSeriesPlc::FunctionAreaListingText(const CByteArray&) { return std::string(); }
 
-bool CKvxSeriesPlc::WriteAndOpenListing(const std::string& fileName, const CByteArray& area)
+bool CKvxSeriesPlc::WriteListingFile(const std::string& fileName, const CByteArray& area)
 {
     const std::string text = FunctionAreaListingText(area);
     TAtomicFile file(fileName);
-    const bool written = file.Open() && file.File().Write(text.data(), text.size()) == text.size() && file.Commit();
-    return OpenWrittenListing(written, fileName);
+    return file.Open() && file.File().Write(text.data(), text.size()) == text.size() && file.Commit();
 }
 
 // ---- the models' items and listings --------------------------------------------------------------

@@ -105,7 +105,7 @@ void CJorvanA::InitializeFunctionAreaSettings(CByteArray* functionArea)
 void CJorvanA::ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea)
 {
     if (functionArea)
-        WriteAndOpenListing(fileName, *functionArea);
+        WriteListingFile(fileName, *functionArea);
 }
 
 std::string CTamsel::GetPlcName() const { return LoadResString(199); }
@@ -184,7 +184,7 @@ void CJorvanC::InitializeFunctionAreaSettings(CByteArray* functionArea)
 void CJorvanC::ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea)
 {
     if (functionArea)
-        WriteAndOpenListing(fileName, *functionArea);
+        WriteListingFile(fileName, *functionArea);
 }
 
 std::string CJorvanD::GetPlcName() const { return LoadResString(203); }
@@ -283,38 +283,34 @@ void CPellic::ParseHardwareSettingsData()
 void CPellic::ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea)
 {
     if (functionArea)
-        WriteAndOpenListing(fileName, *functionArea);
+        WriteListingFile(fileName, *functionArea);
 }
 
 // The start-control relays: M301 off runs the program, M302 is the stop request.
 int CPellic::ReadStartControlRelayStatus(bool& status)
 {
-    uint8_t byte = 0;
-    const int result = ReadOperandByte("M300", byte);
+    unsigned char byte = 0;
+    const int result = ReadOperandByte(byte, COperand("M300"));
     status = result == 1 && (byte & 0x02) == 0;
     return result;
 }
 
 int CPellic::SetStartControlRelay()
 {
-    const int result = WriteOneBit("M301", false);
-    return result == 1 ? WriteOneBit("M302", false) : result;
+    const int result = WriteOneBitOperand(COperand("M301"), 0);
+    return result == 1 ? WriteOneBitOperand(COperand("M302"), 0) : result;
 }
 
 int CPellic::ResetStartControlRelay()
 {
-    const int result = WriteOneBit("M301", true);
-    return result == 1 ? WriteOneBit("M302", false) : result;
+    const int result = WriteOneBitOperand(COperand("M301"), 1);
+    return result == 1 ? WriteOneBitOperand(COperand("M302"), 0) : result;
 }
 
-// The line's link is not served yet: no byte is read and nothing is written.
-int CPellic::ReadOperandByte(const std::string&, uint8_t& value)
+int CPellic::ReadWordOperand(unsigned short& value, const COperand& operand)
 {
-    value = 0;
-    return -1;
+    return ReadWordByValue(value, operand);
 }
-
-int CPellic::WriteOneBit(const std::string&, bool) { return -1; }
 
 CTamsel* NewTamsel() { return new CTamsel; }
 CJorvanA* NewJorvanA() { return new CJorvanA; }

@@ -93,6 +93,8 @@ public:
     int ReadStartControlRelayStatus(bool& status) override;
     int SetStartControlRelay() override;
     int ResetStartControlRelay() override;
+    // Every operand, bit operands included, through the value read: the Pellic has no block read.
+    int ReadWordOperand(unsigned short& value, const COperand& operand) override;
     void SetPlcType(CByteArray* settings) override;
     int MnemonicCheck(CLadder* ladder) override;
     int PLCHardwareSettings(TForm* owner, CLadder* ladder) override;
@@ -114,9 +116,6 @@ public:
 
 protected:
     std::string FunctionAreaListingText(const CByteArray& area) override;
-    // The byte of M300 to M307 and one relay write, over the line's link (1 done). Not served yet.
-    virtual int ReadOperandByte(const std::string& operand, uint8_t& value);
-    virtual int WriteOneBit(const std::string& operand, bool on);
 
 private:
     uint8_t m_expansionModule = 6;

@@ -12,8 +12,10 @@
 
 namespace {
 
-// Answers of the online commands the line does not serve yet: "no answer", never success.
+// Answers of the transfers the line does not serve yet: "no answer", never success.
 constexpr int kNotServed = -1;
+// The parity of the line's fixed serial parameters.
+constexpr int kEvenText = 4;
 
 short PortFromSettings()
 {
@@ -97,60 +99,6 @@ int CKvxSeriesPlc::GetGenericCoilCode(unsigned short elementKind)
 }
 
 int CKvxSeriesPlc::GetRungCommentMaximumChars() { return 48; }
-int CKvxSeriesPlc::IsRunning() { return kNotServed; }
-
-int CKvxSeriesPlc::ReadStartControlRelayStatus(bool& status)
-{
-    status = false;
-    return kNotServed;
-}
-
-int CKvxSeriesPlc::SetStartControlRelay() { return kNotServed; }
-int CKvxSeriesPlc::ResetStartControlRelay() { return kNotServed; }
-
-int CKvxSeriesPlc::ReadOperand(unsigned char, COperand, unsigned long& value)
-{
-    value = 0;
-    return kNotServed;
-}
-
-int CKvxSeriesPlc::WriteOperand(unsigned char, COperand, unsigned long) { return kNotServed; }
-
-int CKvxSeriesPlc::ReadOneBitOperand(COperand, unsigned short& value)
-{
-    value = 0;
-    return kNotServed;
-}
-
-int CKvxSeriesPlc::WriteOneBitOperand(COperand, unsigned short) { return kNotServed; }
-
-bool CKvxSeriesPlc::ReadTimerCounterValues(COperand, bool& status, unsigned int& currentValue, int& value2,
-                                           unsigned int& value3, int& value4)
-{
-    status = false;
-    currentValue = value3 = 0;
-    value2 = value4 = 0;
-    return false;
-}
-
-int CKvxSeriesPlc::AreAnyTimerCounterPresetsModified() { return kNotServed; }
-int CKvxSeriesPlc::ClearTimerCounterPresetValues() { return kNotServed; }
-
-int CKvxSeriesPlc::ReadPlcFirmwareVersion(unsigned int& version)
-{
-    version = 0;
-    return kNotServed;
-}
-
-int CKvxSeriesPlc::ClearErrorStatus() { return kNotServed; }
-int CKvxSeriesPlc::ReadErrorStatus(std::vector<unsigned short>*) { return kNotServed; }
-
-int CKvxSeriesPlc::ReadScanTime(unsigned int& t1, unsigned int& t2, unsigned int& t3, unsigned int& t4)
-{
-    t1 = t2 = t3 = t4 = 0;
-    return kNotServed;
-}
-
 int CKvxSeriesPlc::ReadLabelFile(int, const std::string&, CSymbolTable*) { return kNotServed; }
 int CKvxSeriesPlc::ReadLadderFile(int, const std::string&, CLadder*) { return kNotServed; }
 CByteArray* CKvxSeriesPlc::ProgramUpload(int, int, const std::string&, TProgressBar*) { return nullptr; }
@@ -175,7 +123,7 @@ void CKvxSeriesPlc::GetDefaultComParameter(short& port, std::string& baudRate, s
     const std::string section = "COM" + std::to_string(port + 1);
     baudRate = IniReadString(file, section, "BaudRate", "9600");
     dataBits = IniReadString(file, section, "DataLength", "8");
-    parity = IniReadString(file, section, "Parity", "NONE").substr(0, 1);
+    parity = IniReadString(file, section, "Parity", "EVEN").substr(0, 1);
     stopBits = IniReadString(file, section, "StopBits", "1");
 }
 
@@ -185,13 +133,10 @@ void CKvxSeriesPlc::GetPlcDefaultComParameter(short& port, std::string& baudRate
     port = PortFromSettings();
     baudRate = std::string("9600");
     dataBits = std::string("8");
-    parity = std::string("N");
+    parity = LoadResString(kEvenText);
     stopBits = std::string("1");
 }
 
-IPlcWindow* CKvxSeriesPlc::CreatePLCStatusDialog(TForm*) { return GetPLCStatusDialog(); }
-void CKvxSeriesPlc::RunPLCStatusMonitor(MonitorValues*) {}
-void CKvxSeriesPlc::ExcutePLCErrorDialog(TForm*) {}
 int CKvxSeriesPlc::MnemonicCheck(CLadder*) { return 0; }
 // Only the Pellic has a hardware dialog: anything but 1 reads as not confirmed.
 int CKvxSeriesPlc::PLCHardwareSettings(TForm*, CLadder*) { return 2; }

@@ -2,9 +2,12 @@
 // The PLC class of the Kvx line (Tamsel, Jorvan A to D, Pellic). A plain object of this class is
 // only a temporary one (it names the model of a function-area block); the models derive from it.
 // It converts instruction lists to the line's machine code and back, checks every operand of every
-// instruction, and reads the common bytes of the function area. Transfers and the online commands
-// of the line are not served yet: each reports failure instead of success.
+// instruction, and reads the common bytes of the function area. The online commands run over the
+// line's echoing command protocol (kvx_link.h); the program transfers are not served yet and
+// report failure instead of success.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "families/kvx/kvx_rung_validation.h"
 #include "plc/plc.h"
@@ -35,6 +38,7 @@ public:
     COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
     int GetGenericCoilCode(unsigned short elementKind) override;
     int GetRungCommentMaximumChars() override;
+    int SelectDevice(int deviceNumber) override;
     int IsRunning() override;
     int ReadStartControlRelayStatus(bool& status) override;
     int SetStartControlRelay() override;
@@ -90,6 +94,20 @@ public:
     std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& position, unsigned int& cursor,
                                                                  const CByteArray& code, CLadder* ladder) override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
+
+    // --- Online commands of the line (kvx_online.cpp) ---------------------------------------------
+    // Each answers 1 done, 0 a number outside its area (nothing sent), -1 a failure (counted on the
+    // port). Bit operands are read as the byte that begins with them.
+    virtual int ReadOperandByte(unsigned char& value, const COperand& operand);
+    virtual int ReadWordOperand(unsigned short& value, const COperand& operand);
+    virtual int WriteWordOperand(unsigned short value, const COperand& operand);
+    virtual int ReadTimerCounterPreset(unsigned short& value, const COperand& operand);
+    virtual int WriteTimerCounterPreset(unsigned short value, const COperand& operand);
+    virtual int ReadErrorFlags(unsigned short& value);
+    virtual int ReadOperandValue(uint32_t& value, const COperand& operand);
+    virtual int WriteDataRegister(unsigned short value, const COperand& operand);
+    virtual int ReadDoubleWordOperand(uint32_t& value, const COperand& operand);
+    virtual int WriteDoubleWordOperand(uint32_t value, const COperand& operand);
 
     // --- Operand checks of the instructions (kvx_rung_validation.cpp) ----------------------------
     // The counter kinds of the line: up counters C0-C44 (and C48-C102 on a JorvanC or JorvanD),
@@ -150,10 +168,29 @@ public:
     static int CheckDeviceNumberEditC(TWinControl* owner, TEdit* edit);
 
 protected:
+    // One command: the port rule, the frame in the port's link mode, the echoes and the reply
+    // line (0 the expected letter, 1 a negative reply, -1 a failure).
+    int RunCommand(char letter, const std::string& parameters, char expected, int maximum,
+                   std::vector<unsigned char>& reply);
+    // The character of the status reply ('0' stopped, '1' running, '2' and '3' the same with
+    // changed presets); -1 when the command failed.
+    int ReadStatusCharacter();
+    // The low 16 bits of the value read (ReadOperandValue), stored only when it answers 1.
+    int ReadWordByValue(unsigned short& value, const COperand& operand);
+    // The block commands: count bytes (at most 4) at the operand's block address, least
+    // significant first; an operand at a bit offset is read and written as the bits it covers.
+    int ReadMemoryBlock(const COperand& operand, int count, uint32_t& value);
+    int WriteMemoryBlock(const COperand& operand, int count, uint32_t value);
+    unsigned GetBlockAddress(const COperand& operand, int& bitOffset);
+    // Raw blocks of bytes at an address (the program transfers use them as well).
+    int ReadBlockBytes(unsigned address, int count, CByteArray& bytes);
+    int WriteBlockBytes(unsigned address, const CByteArray& bytes);
+
     // The listing as text (CR LF lines); the models build theirs from the items above.
     virtual std::string FunctionAreaListingText(const CByteArray& area);
-    // Writes the listing and opens it in the user's viewer; a listing not written is reported.
-    bool WriteAndOpenListing(const std::string& fileName, const CByteArray& area);
+    // Writes the listing (replaced whole, or left as it was). The caller opens it, as it does every
+    // family's listing, and reports one that was not written.
+    bool WriteListingFile(const std::string& fileName, const CByteArray& area);
 
 private:
     // One operand by the rule that covers it (true when none does).

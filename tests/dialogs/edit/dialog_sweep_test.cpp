@@ -10,35 +10,7 @@
 namespace {
 
 // Dialog name -> the issue that brings it. Each of those issues removes its names as it lands.
-const std::map<std::string, std::string> kAwaited = {
-    {"DzEditFRA2UDlg", "K3 (#41)"},
-    {"DzEditKVXBRGotoDlg", "K3 (#41)"},
-    {"DzEditKVXNDataSetDlg", "K3 (#41)"},
-    {"DzKVX_ANNFTcoilDlg", "K3 (#41)"},
-    {"DzKVX_DSQEXcoilDlg", "K3 (#41)"},
-    {"DzKVX_DSQFTcoilDlg", "K3 (#41)"},
-    {"DzKVX_FIEXcoilDlg", "K3 (#41)"},
-    {"DzKVX_FIFOFcoilDlg", "K3 (#41)"},
-    {"DzKVX_KYMTXcoilDlg", "K3 (#41)"},
-    {"DzKVX_PDFMTcoilDlg", "K3 (#41)"},
-    {"DzKVX_SPRUNcoilDlg", "K3 (#41)"},
-    {"DzKVX_STXFTcoilDlg", "K3 (#41)"},
-    {"DzKVXedit0operandcoilDlg", "K3 (#41)"},
-    {"DzKVXedit1operandcoilDlg", "K3 (#41)"},
-    {"DzKVXedit2operandcoilDlg", "K3 (#41)"},
-    {"DzKVXedit3operandcoilDlg", "K3 (#41)"},
-    {"DzKVXedit4operandcoilDlg", "K3 (#41)"},
-    {"DzKVXedit5operandcoilDlg", "K3 (#41)"},
-    {"DzKVXedit6operandcoilDlg", "K3 (#41)"},
-    {"DzKVXedit7operandcoilDlg", "K3 (#41)"},
-    {"DzKVXedit8operandcoilDlg", "K3 (#41)"},
-    {"DzKVXeditFormatAnd2operandcoilDlg", "K3 (#41)"},
-    {"DzKXNWRDlg", "K3 (#41)"},
-    {"EditKVXPDCMDDlg", "K3 (#41)"},
-    {"EditKVXUECIJDlg", "K3 (#41)"},
-    {"EditSRXEXDlg", "K3 (#41)"},
-    {"EditSTXEXDlg", "K3 (#41)"},
-};
+const std::map<std::string, std::string> kAwaited = {};
 
 class DialogSweep : public EditDialogTest {};
 

@@ -97,7 +97,7 @@ std::string WithoutCarriageReturns(const std::string& text)
     return out;
 }
 
-TEST(KvxListings, EachModelWritesItsListingAndOpensIt)
+TEST(KvxListings, EachModelWritesItsListingForItsCallerToOpen)
 {
     TTempFolder folder;
     for (const TListingCase& c : kCases) {
@@ -120,12 +120,12 @@ TEST(KvxListings, EachModelWritesItsListingAndOpensIt)
         }
         EXPECT_EQ(lines, c.lines) << c.what;
         EXPECT_EQ(text.substr(0, 51), "\tFUN01 Program capacity                            ") << c.what;
-        ASSERT_EQ(Application()->ViewerLog().size(), 1u) << c.what;
-        EXPECT_EQ(Application()->ViewerLog()[0], path) << c.what;
+        // The dialog or the window that asked opens it, once.
+        EXPECT_TRUE(Application()->ViewerLog().empty()) << c.what;
     }
 }
 
-TEST(KvxListings, AListingThatCannotBeWrittenIsReportedAndNotOpened)
+TEST(KvxListings, AListingThatCannotBeWrittenLeavesNothingBehind)
 {
     TTempFolder folder;
     std::unique_ptr<CKvxSeriesPlc> plc(NewJorvanC());
@@ -136,11 +136,9 @@ TEST(KvxListings, AListingThatCannotBeWrittenIsReportedAndNotOpened)
     std::filesystem::create_directory(folder.File("plant.FAS"));
     for (const std::string& path : {folder.File("notes/plant.FAS"), folder.File("plant.FAS")}) {
         TScriptedMessageBoxes boxes;
-        boxes.Answer(mrOk);
         Application()->ClearLogs();
         plc->ListingFunctionAreaSettings(path, &area);
-        ASSERT_EQ(boxes.Count(), 1u) << path;
-        EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'");
+        EXPECT_EQ(boxes.Count(), 0u) << path;   // the caller reports it
         EXPECT_TRUE(Application()->ViewerLog().empty()) << path;
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("plant.FAS")));

@@ -357,16 +357,15 @@ public:
     std::vector<int> writeResults;
     std::vector<std::string> writes;
 
-protected:
-    int ReadOperandByte(const std::string& operand, uint8_t& value) override
+    int ReadOperandByte(unsigned char& value, const COperand& operand) override
     {
-        writes.push_back("read " + operand);
+        writes.push_back("read " + operand.GetText());
         value = byte;
         return readResult;
     }
-    int WriteOneBit(const std::string& operand, bool on) override
+    int WriteOneBitOperand(COperand operand, unsigned short on) override
     {
-        writes.push_back(operand + (on ? " on" : " off"));
+        writes.push_back(operand.GetText() + (on ? " on" : " off"));
         const int r = writeResults.empty() ? 1 : writeResults.front();
         if (!writeResults.empty())
             writeResults.erase(writeResults.begin());

@@ -22,10 +22,10 @@ enum : int {
     sidDuplicated = 630,
     sidDecimal = 667,
     sidAscii = 668,
-    sidNumberRange = 9520,
-    sidRecordRange = 9521,
-    sidValueTooLarge = 9522,
-    sidValueNotNumber = 9523,
+    sidNumberRange = 9566,
+    sidRecordRange = 9567,
+    sidValueTooLarge = 9568,
+    sidValueNotNumber = 9569,
 };
 constexpr uint16_t kDataFileTop = 1209;
 constexpr int kUpTriangle = 9401, kDownTriangle = 9402;

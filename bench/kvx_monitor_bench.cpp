@@ -1,0 +1,85 @@
+// One monitoring step of a Kvx PLC (its status and 100 operands of mixed kinds) over a pty, the
+// simulated Kvx PLC taking the time a serial line needs for every byte both ways (11 bits a
+// byte). Every character of a command is echoed before the next goes, so the line limit counts
+// every character of both directions, echoes included; the step should stay within 1.05 of it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "families/kvx/kvx_models.h"
+#include "plc/link/plc_network.h"
+#include "plc/monitor/monitor_cycle.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/sim_link.h"
+
+namespace {
+
+class TQuietView : public IMonitorView {};
+
+// 40 bits, 30 words, 20 timers and counters (value and preset) and 10 double words.
+void RegisterMixedOperands(IMonitorHost& host, IMonitorView& view)
+{
+    int key = 0;
+    const char* bitLetters[] = {"I", "Q", "M", "R"};
+    for (int i = 0; i < 40; ++i) {
+        const int n = i / 4;
+        const std::string text = bitLetters[i % 4] + std::to_string(i % 4 == 3 ? n : (n / 8) * 10 + n % 8);
+        RegisterMonitoredOperand(host, mkDirectMonitor, &view, 1, COperand(text), key++);
+    }
+    for (int i = 0; i < 30; ++i)
+        RegisterMonitoredOperand(host, mkDirectMonitor, &view, 3, COperand((i % 3 ? "D" : "H") + std::to_string(i)), key++);
+    for (int i = 0; i < 20; ++i)
+        RegisterMonitoredOperand(host, mkDirectMonitor, &view, kTimerCounterUnit,
+                                 COperand((i % 2 ? "T" : "C") + std::to_string(i)), key++);
+    for (int i = 0; i < 10; ++i)
+        RegisterMonitoredOperand(host, mkDirectMonitor, &view, 11, COperand("D" + std::to_string(100 + 2 * i)), key++);
+}
+
+void BM_KvxMonitorStep(benchmark::State& state)
+{
+    const int baud = static_cast<int>(state.range(0));
+    TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0);
+    TKvxPlcSim sim(link.Far(0));
+    sim.SetLineRate(baud);
+    sim.Start();
+    CJorvanA plc;
+    plc.SetComPort(0);
+    link.Host().Networks().RegisterPlc(0, 0, &plc);
+    link.Host().SetPortMonitoring(0, true);
+    TNetworkMonitorHost host(link.Host().Networks(), link.Host());
+    TQuietView view;
+    if (link.Network(0).OpenPort() < 0) {
+        state.SkipWithError("cannot open the port");
+        return;
+    }
+    InitMonitoring();
+    RegisterMixedOperands(host, view);
+
+    double seconds = 0, limit = 0;
+    for (auto _ : state) {
+        const std::size_t bytes = sim.LineBytes();
+        const int errors = link.Network(0).GetErrorCount(0);
+        const auto start = std::chrono::steady_clock::now();
+        MonitorCycle(host);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (link.Network(0).GetErrorCount(0) != errors) {
+            state.SkipWithError("the step failed");
+            break;
+        }
+        limit += static_cast<double>(sim.LineBytes() - bytes) * 11.0 / baud;
+    }
+    ClearMonitoredOperands();
+    link.Host().SetPortMonitoring(0, false);
+    sim.Stop();
+    link.Network(0).ClosePort();
+    link.Host().Networks().DetachAllPlcs();
+    if (limit > 0) {
+        state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
+        state.counters["ratio_to_limit"] = seconds / limit;
+    }
+}
+
+BENCHMARK(BM_KvxMonitorStep)->Arg(9600)->Arg(19200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "dialogs/config/config_dialogs.h"
+
+#include <memory>
+#include <vector>
+
+#include "dialogs/config/kvx_model_dialogs.h"
+#include "families/kvx/kvx_dialogs.h"
+#include "platform/ui/form.h"
+
+namespace {
+
+constexpr int kNotConfirmed = 2;
+
+TOwned<TFunctionAreaDialog> MakeKvxFunctionAreaDialog(TKvxFunctionAreaDialog which, TForm* owner, CLadder* ladder,
+                                                      CPlc* plc)
+{
+    switch (which) {
+    case TKvxFunctionAreaDialog::Tamsel: return TOwned<TFunctionAreaDialog>(new TTamselFunctionAreaSettings(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::JorvanA: return TOwned<TFunctionAreaDialog>(new TJorvanAFunctionAreaSettings(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::JorvanB: return TOwned<TFunctionAreaDialog>(new DzJorvanBfunsettingsDlg(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::JorvanC: return TOwned<TFunctionAreaDialog>(new TJorvanCFunctionAreaSettings(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::JorvanD: return TOwned<TFunctionAreaDialog>(new DzJorvanDfunsettingsDlg(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::Pellic: return TOwned<TFunctionAreaDialog>(new TPellicFunctionAreaSettings(owner, ladder, plc));
+    }
+    return nullptr;
+}
+
+// The Kvx seam: the configuration dialogs here, the status windows of whoever served them before.
+class TKvxConfigDialogs : public IKvxDialogs {
+public:
+    TKvxConfigDialogs(IKvxDialogs& previous, bool installed) : previous_(previous), installed_(installed) {}
+
+    int RunFunctionAreaSettings(TKvxFunctionAreaDialog which, TForm* owner, CLadder* ladder, CPlc* plc) override
+    {
+        // No document, no block to edit.
+        if (!installed_ || !ladder || !plc)
+            return kNotConfirmed;
+        return RunFunctionAreaDialog(MakeKvxFunctionAreaDialog(which, owner, ladder, plc));
+    }
+    int RunPellicHardwareSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
+    {
+        if (!installed_)
+            return kNotConfirmed;
+        return previous_.RunPellicHardwareSettings(owner, ladder, plc);
+    }
+    IPlkStatusWindow* CreatePlcStatusWindow(TForm* owner, int port, int deviceNumber) override
+    {
+        return previous_.CreatePlcStatusWindow(owner, port, deviceNumber);
+    }
+    void RunErrorCodes(TForm* owner, CPlc* plc, std::vector<unsigned short>& errorWords) override
+    {
+        previous_.RunErrorCodes(owner, plc, errorWords);
+    }
+
+private:
+    IKvxDialogs& previous_;
+    bool installed_;
+};
+
+} // namespace
+
+struct TConfigDialogsScope::TSaved {
+    IKvxDialogs* kvx;
+    std::unique_ptr<TKvxConfigDialogs> kvxDialogs;
+};
+
+void InstallConfigDialogs()
+{
+    static TKvxConfigDialogs kvx(GetKvxDialogs(), true);
+    SetKvxDialogs(&kvx);
+}
+
+TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{&GetKvxDialogs(), nullptr})
+{
+    saved_->kvxDialogs = std::make_unique<TKvxConfigDialogs>(*saved_->kvx, installed);
+    SetKvxDialogs(saved_->kvxDialogs.get());
+}
+
+TConfigDialogsScope::~TConfigDialogsScope()
+{
+    SetKvxDialogs(saved_->kvx);
+    delete saved_;
+}

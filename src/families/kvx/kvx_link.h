@@ -1,0 +1,49 @@
+#pragma once
+// The Kvx line's exchange on a COM port: every character of a command is written alone and its
+// echo checked before the next; then a reply line is read. The online operations and the program
+// transfers are built on these primitives. Each takes the PLC, whose port they use.
+//
+// Results of the command primitives: 0 the reply had the expected letter, 1 a negative reply ("d"
+// and its error character, counted by its code), -1 a failure (counted by its kind).
+#include <string>
+#include <vector>
+
+#include "foundation/arrays.h"
+
+class CPlc;
+
+// The port's network type (0 one-to-one, 1 one-to-N), read afresh; one-to-one for a port that
+// has no network.
+int KvxLinkMode(const CPlc& plc);
+
+// The port rule before a command: while monitoring runs on the port it is open already;
+// otherwise it is opened. False when that fails (kind 9 counted).
+bool KvxOpenCommandPort(int port);
+
+// Sends the frame (CR included) character by character, each echo checked, then reads the reply
+// line (at most `maximum` characters) into `reply`. A reply with the expected letter counts as a
+// valid request.
+int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int maximum,
+                      std::vector<unsigned char>& reply);
+// Reads one reply line within the time-out and judges its letter.
+int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply);
+// Writes the characters one at a time without waiting for echoes: 0 sent, -1 a write failed.
+int SendWithoutEcho(CPlc& plc, const std::string& text);
+// Reads the echo of the character sent: 0 it matched, -1 otherwise. A wrong echo is counted, the
+// port's buffers are purged, what keeps coming is read and dropped (bounded by count and time,
+// so that a line that keeps sending cannot hold the caller) and the line rests 520 ms.
+int CheckEchoCharacter(CPlc& plc, unsigned char sent);
+// The data of a block write after its command was acknowledged: one-to-one in one write, not
+// echoed; one-to-N as nibble characters, each echoed, with the data check. Then the PLC's "c".
+// 1 sent and acknowledged, -1 otherwise.
+int SendDataBytes(CPlc& plc, int linkMode, const CByteArray& bytes);
+// The data of a block read after its command was acknowledged: `count` bytes, one-to-one raw,
+// one-to-N as nibble characters followed by the data check (a mismatch is kind 8). 1 read into
+// `bytes`, -1 otherwise.
+int ReadDataBytes(CPlc& plc, int linkMode, int count, CByteArray& bytes);
+
+// The time-outs of the protocol, in milliseconds on the link's clock.
+inline constexpr unsigned int kKvxCharacterTimeoutMs = 510;
+inline constexpr unsigned int kKvxReplyTimeoutMs = 510;
+inline constexpr unsigned int kKvxVersionLineTimeoutMs = 1000;
+inline constexpr int kKvxEchoMismatchPauseMs = 520;

@@ -1,0 +1,227 @@
+// A Kvx PLC monitored end to end against the simulated Kvx PLC: the monitoring step selects the
+// station of a one-to-N line before it reads, the status window is refreshed with the fields that
+// changed only, and the error-code dialog opens through the Kvx dialog seam.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "families/kvx/kvx_dialogs.h"
+#include "families/kvx/kvx_frame.h"
+#include "families/kvx/kvx_models.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "plc/main_window_services.h"
+#include "plc/monitor/monitor_cycle.h"
+#include "plc/monitor_values.h"
+#include "platform/system/message_box.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/sim_link.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+Log Take(Log& log)
+{
+    Log taken;
+    taken.swap(log);
+    return taken;
+}
+
+class TRecordingView : public IMonitorView {
+public:
+    void SetCurrentValue(int key, int value) override { log.push_back("row " + std::to_string(key) + "=" + std::to_string(value)); }
+    void SetMonitorItemValue(int key, int value) override
+    {
+        log.push_back("item " + std::to_string(key) + "=" + std::to_string(value));
+    }
+    void SetMonitorItemValues(int key, unsigned current, bool status, int, unsigned preset, int) override
+    {
+        log.push_back("tc " + std::to_string(key) + "=" + std::to_string(current) + "/" + std::to_string(preset) +
+                      (status ? " on" : " off"));
+    }
+    void RefreshMonitorView() override { log.push_back("refresh"); }
+    void UpdateMonitorStatusPanels() override {}
+    Log log;
+};
+
+class TRecordingStatusWindow : public IPlkStatusWindow {
+public:
+    void SetRunStop(int state) override { log.push_back("run " + std::to_string(state)); }
+    void SetTimerCounterChanged(int state) override { log.push_back("presets " + std::to_string(state)); }
+    void SetScanTime(int current, int, int, int) override { log.push_back("scan " + std::to_string(current)); }
+    void SetFirmwareVersion(unsigned version) override { log.push_back("version " + std::to_string(version)); }
+    void SetErrorStatus(const std::vector<unsigned short>& words) override
+    {
+        std::string s = "errors";
+        for (unsigned short w : words)
+            s += " " + std::to_string(w);
+        log.push_back(s);
+    }
+    void SetDeviceNumber() override { log.push_back("device"); }
+    void FocusWindow() override { log.push_back("focus"); }
+    void ClosePlcWindow() override { log.push_back("close"); }
+    Log log;
+};
+
+// Opens the recording window and records the error dialog; puts back what was installed.
+class TRecordingKvxDialogs : public IKvxDialogs {
+public:
+    TRecordingKvxDialogs() : previous_(&GetKvxDialogs()) { SetKvxDialogs(this); }
+    ~TRecordingKvxDialogs() override { SetKvxDialogs(previous_); }
+    int RunFunctionAreaSettings(TKvxFunctionAreaDialog, TForm*, CLadder*, CPlc*) override { return 2; }
+    int RunPellicHardwareSettings(TForm*, CLadder*, CPlc*) override { return 2; }
+    IPlkStatusWindow* CreatePlcStatusWindow(TForm*, int port, int device) override
+    {
+        opened.push_back(std::to_string(port) + "/" + std::to_string(device));
+        return &window;
+    }
+    void RunErrorCodes(TForm*, CPlc* plc, std::vector<unsigned short>& words) override
+    {
+        errorDialogPlc = plc;
+        errorDialogWords = words;
+    }
+
+    TRecordingStatusWindow window;
+    Log opened;
+    CPlc* errorDialogPlc = nullptr;
+    std::vector<unsigned short> errorDialogWords;
+
+private:
+    IKvxDialogs* previous_;
+};
+
+class KvxMonitor : public ::testing::Test {
+protected:
+    static constexpr int kStation = 12;
+
+    KvxMonitor() : link(1, "", 0.05), sim(link.Far(0)), host(link.Host().Networks(), link.Host())
+    {
+        SetMainWindowServices(&services);
+        plc.SetComPort(0);
+        plc.SetDeviceNumber(kStation);
+        sim.SetStation(kStation);
+        sim.SetVersionDigits(2, 0, 5);
+        sim.SetWord('C', 47, 31);
+        sim.Start();
+        link.Network(0).GetCommunicationData().SetNetworkType(kKvxOneToN);
+        link.Host().Networks().RegisterPlc(0, kStation, &plc);
+        link.Host().SetPortMonitoring(0, true);
+        EXPECT_GE(link.Network(0).OpenPort(), 0);
+        InitMonitoring();
+    }
+    ~KvxMonitor() override
+    {
+        ClearMonitoredOperands();
+        link.Host().SetPortMonitoring(0, false);
+        sim.Stop();
+        plc.SetPLCStatusDialog(nullptr);
+        link.Network(0).ClosePort();
+        link.Host().Networks().DetachAllPlcs();
+        SetMainWindowServices(nullptr);
+    }
+    int Count(int slot) { return link.Network(0).GetErrorCount(static_cast<unsigned char>(slot)); }
+
+    TPlainMainWindowServices services;
+    TSimLink link;
+    TKvxPlcSim sim;
+    TNetworkMonitorHost host;
+    CJorvanA plc;
+    TScriptedMessageBoxes boxes;
+    TRecordingView ladder, dialog;
+};
+
+TEST_F(KvxMonitor, TheStepSelectsTheStationThenReadsOnlyWhatChanged)
+{
+    sim.SetBit('I', 17, true);
+    sim.SetWord('T', 3, 0x8064);
+    sim.SetPreset('T', 3, 250);
+    sim.SetWord('D', 300, 4321);
+    RegisterMonitoredOperand(host, mkLadderWindow, &ladder, 1, COperand("I17"), 0);
+    RegisterMonitoredOperand(host, mkLadderWindow, &ladder, kTimerCounterUnit, COperand("T3"), 1);
+    RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
+
+    MonitorCycle(host);
+    EXPECT_EQ(Take(ladder.log), (Log {"item 0=1", "tc 1=100/250 on", "refresh"}));
+    EXPECT_EQ(Take(dialog.log), (Log {"row 0=4321"}));
+    const auto requests = sim.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front(), KvxSelectFrame(kStation));
+    EXPECT_TRUE(sim.Selected());
+
+    MonitorCycle(host);
+    EXPECT_TRUE(ladder.log.empty());
+    EXPECT_TRUE(dialog.log.empty());
+    sim.SetWord('D', 300, 7);
+    sim.SetBit('I', 17, false);
+    MonitorCycle(host);
+    EXPECT_EQ(Take(ladder.log), (Log {"item 0=0", "refresh"}));
+    EXPECT_EQ(Take(dialog.log), (Log {"row 0=7"}));
+    EXPECT_EQ(Count(csAllErrors), 0);
+
+    // A station that does not answer its selection is not read.
+    sim.SetStation(kStation + 1);
+    sim.SetWord('D', 300, 8);
+    MonitorCycle(host);
+    EXPECT_TRUE(dialog.log.empty());
+    EXPECT_FALSE(sim.Selected());
+}
+
+TEST_F(KvxMonitor, TheStatusWindowShowsOnlyTheFieldsThatChanged)
+{
+    TRecordingKvxDialogs dialogs;
+    MonitorValues& values = *plc.GetMonitorValues();
+    ASSERT_EQ(plc.SelectDevice(kStation), 1);
+
+    // Without a window the values are kept all the same.
+    plc.RunPLCStatusMonitor(&values);
+    EXPECT_EQ(values.runState, 0);
+    EXPECT_EQ(values.firmwareVersion, 0x205u);
+
+    EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), &dialogs.window);
+    EXPECT_EQ(dialogs.opened, (Log {"0/12"}));
+    EXPECT_EQ(services.OnlineDialogCount(), 1);
+    EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), &dialogs.window);   // the open one comes to the front
+    EXPECT_EQ(Take(dialogs.window.log), (Log {"focus"}));
+    EXPECT_EQ(dialogs.opened.size(), 1u);
+
+    // A window that has just opened receives every field; an error word of 0 leaves its field empty.
+    plc.RunPLCStatusMonitor(&values);
+    EXPECT_EQ(Take(dialogs.window.log), (Log {"run 0", "presets 0", "scan 31", "version 517", "device"}));
+    plc.RunPLCStatusMonitor(&values);
+    EXPECT_TRUE(dialogs.window.log.empty());
+
+    sim.SetRunning(true);
+    sim.SetWord('C', 47, 33);
+    sim.SetErrorFlags(0x80);
+    sim.SetE(0, 1234567);
+    plc.RunPLCStatusMonitor(&values);
+    EXPECT_EQ(Take(dialogs.window.log), (Log {"run 1", "scan 33", "errors 128 123 4567"}));
+    ASSERT_EQ(plc.WriteTimerCounterPreset(9, COperand("T1")), 1);
+    plc.RunPLCStatusMonitor(&values);
+    EXPECT_EQ(Take(dialogs.window.log), (Log {"presets 1"}));
+
+    plc.ExcutePLCErrorDialog(nullptr);
+    EXPECT_EQ(dialogs.errorDialogPlc, &plc);
+    EXPECT_EQ(dialogs.errorDialogWords, (std::vector<unsigned short> {0x80, 123, 4567}));
+
+    // The monitor's own step refreshes the window too.
+    sim.SetRunning(false);
+    MonitorCycle(host);
+    EXPECT_EQ(Take(dialogs.window.log), (Log {"run 0"}));
+    EXPECT_EQ(Count(csAllErrors), 0);
+}
+
+TEST_F(KvxMonitor, WithoutTheDialogLayerNothingOpens)
+{
+    IKvxDialogs* installed = &GetKvxDialogs();
+    SetKvxDialogs(nullptr);
+    EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), nullptr);
+    EXPECT_EQ(services.OnlineDialogCount(), 0);
+    plc.ExcutePLCErrorDialog(nullptr);   // the plain seam opens nothing
+    SetKvxDialogs(installed);
+}
+
+} // namespace

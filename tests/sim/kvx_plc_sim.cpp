@@ -1,0 +1,673 @@
+#include "sim/kvx_plc_sim.h"
+
+#include <algorithm>
+
+#include <sys/prctl.h>
+
+#include "families/kvx/kvx_frame.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kIOBits = 256;
+constexpr std::size_t kRelayBits = 512;
+constexpr std::size_t kShiftBits = 256;
+constexpr std::size_t kWords = 256;
+constexpr std::size_t kDataRegisters = 400;
+constexpr int kSecondBank = 128;
+constexpr unsigned char kOutputFlag = 0x80;
+// The error character of a frame whose check characters are wrong, and of an unknown command.
+constexpr char kReceiveError = '0';
+constexpr char kIllegalOperand = 0x1F;
+
+int Linear(int number) { return (number / 10) * 8 + number % 10; }
+
+// The block areas: first address, bytes, and what lies there.
+enum class TBlockArea { kShift, kInput, kOutput, kRelay, kData, kH, kCounter, kTimer, kOther };
+constexpr struct {
+    unsigned first;
+    unsigned bytes;
+    TBlockArea area;
+} kBlockAreas[] = {
+    {0x8060, 16, TBlockArea::kShift},  {0x8070, 32, TBlockArea::kInput},  {0x8090, 32, TBlockArea::kOutput},
+    {0x80B0, 64, TBlockArea::kRelay},  {0x8200, 800, TBlockArea::kData},  {0x8700, 512, TBlockArea::kH},
+    {0x8A00, 96, TBlockArea::kCounter}, {0x8A60, 512, TBlockArea::kTimer},
+};
+
+uint32_t Hex(const std::string& s, std::size_t from, int n)
+{
+    if (from + static_cast<std::size_t>(n) > s.size())
+        return 0;
+    return KvxNibbleValue(reinterpret_cast<const unsigned char*>(s.data()) + from, n);
+}
+
+} // namespace
+
+TKvxPlcSim::TKvxPlcSim(TPtyPair& pty)
+    : line_(pty), pty_(pty), inputs_(kIOBits), outputs_(kIOBits), relays_(kRelayBits), shifts_(kShiftBits),
+      timers_(kWords), counters_(kWords), data_(kDataRegisters), h_(kWords), timerPresets_(kWords),
+      counterPresets_(kWords), e_(kWords)
+{
+}
+
+TKvxPlcSim::~TKvxPlcSim()
+{
+    Stop();
+}
+
+void TKvxPlcSim::Start()
+{
+    stop_ = false;
+    thread_ = std::thread([this] { Run(); });
+}
+
+void TKvxPlcSim::Stop()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void TKvxPlcSim::SetStation(int station)
+{
+    std::lock_guard lock(mutex_);
+    station_ = station;
+}
+
+bool TKvxPlcSim::Selected() const
+{
+    std::lock_guard lock(mutex_);
+    return selected_;
+}
+
+// --- Memory seen by the tests ---------------------------------------------------------------------
+
+void TKvxPlcSim::SetBit(char letter, int number, bool on)
+{
+    std::lock_guard lock(mutex_);
+    switch (letter) {
+    case 'I':
+        inputs_.at(static_cast<std::size_t>(Linear(number))) = on;
+        break;
+    case 'Q':
+        outputs_.at(static_cast<std::size_t>(Linear(number))) = on;
+        break;
+    case 'M':
+        relays_.at(static_cast<std::size_t>(Linear(number))) = on;
+        break;
+    case 'R':
+        shifts_.at(static_cast<std::size_t>(number)) = on;
+        break;
+    default:
+        break;
+    }
+}
+
+bool TKvxPlcSim::Bit(char letter, int number) const
+{
+    std::lock_guard lock(mutex_);
+    switch (letter) {
+    case 'I':
+        return inputs_.at(static_cast<std::size_t>(Linear(number)));
+    case 'Q':
+        return outputs_.at(static_cast<std::size_t>(Linear(number)));
+    case 'M':
+        return relays_.at(static_cast<std::size_t>(Linear(number)));
+    case 'R':
+        return shifts_.at(static_cast<std::size_t>(number));
+    default:
+        return false;
+    }
+}
+
+void TKvxPlcSim::SetWord(char letter, int number, uint16_t value)
+{
+    std::lock_guard lock(mutex_);
+    auto& area = letter == 'T' ? timers_ : letter == 'C' ? counters_ : letter == 'D' ? data_ : h_;
+    area.at(static_cast<std::size_t>(number)) = value;
+}
+
+uint16_t TKvxPlcSim::Word(char letter, int number) const
+{
+    std::lock_guard lock(mutex_);
+    const auto& area = letter == 'T' ? timers_ : letter == 'C' ? counters_ : letter == 'D' ? data_ : h_;
+    return area.at(static_cast<std::size_t>(number));
+}
+
+void TKvxPlcSim::SetE(int number, uint32_t value)
+{
+    std::lock_guard lock(mutex_);
+    e_.at(static_cast<std::size_t>(number)) = value & 0xFFFFFF;
+}
+
+uint32_t TKvxPlcSim::E(int number) const
+{
+    std::lock_guard lock(mutex_);
+    return e_.at(static_cast<std::size_t>(number));
+}
+
+void TKvxPlcSim::SetPreset(char letter, int number, uint16_t value)
+{
+    std::lock_guard lock(mutex_);
+    (letter == 'T' ? timerPresets_ : counterPresets_).at(static_cast<std::size_t>(number)) = value;
+}
+
+uint16_t TKvxPlcSim::Preset(char letter, int number) const
+{
+    std::lock_guard lock(mutex_);
+    return (letter == 'T' ? timerPresets_ : counterPresets_).at(static_cast<std::size_t>(number));
+}
+
+void TKvxPlcSim::SetRunning(bool on)
+{
+    SetBit('M', 301, on);
+    SetBit('M', 302, on);
+}
+
+bool TKvxPlcSim::PresetsChanged() const
+{
+    std::lock_guard lock(mutex_);
+    return presetsChanged_;
+}
+
+void TKvxPlcSim::SetErrorFlags(unsigned flags)
+{
+    std::lock_guard lock(mutex_);
+    errorFlags_ = flags & 0xFFF;
+}
+
+unsigned TKvxPlcSim::ErrorFlags() const
+{
+    std::lock_guard lock(mutex_);
+    return errorFlags_;
+}
+
+void TKvxPlcSim::SetVersionDigits(int d4, int d5, int d6)
+{
+    std::lock_guard lock(mutex_);
+    version_[0] = d4;
+    version_[1] = d5;
+    version_[2] = d6;
+}
+
+void TKvxPlcSim::Inject(const TKvxSimFault& fault)
+{
+    std::lock_guard lock(mutex_);
+    faults_.push_back(fault);
+}
+
+void TKvxPlcSim::ClearFaults()
+{
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+bool TKvxPlcSim::TakeFault(bool echoFault, TKvxSimFault& fault)
+{
+    std::lock_guard lock(mutex_);
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        const bool isEcho = it->kind == TKvxSimFault::kWrongEcho || it->kind == TKvxSimFault::kMissingEcho ||
+                            it->kind == TKvxSimFault::kChatter;
+        if (isEcho != echoFault || it->kind == TKvxSimFault::kBadBlockCheck)
+            continue;
+        if (it->after > 0) {
+            --it->after;
+            return false;
+        }
+        fault = *it;
+        faults_.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// --- Serving --------------------------------------------------------------------------------------
+
+void TKvxPlcSim::Run()
+{
+    // Every character waits for its line time before its echo: the default timer slack of a
+    // sleep would add tens of microseconds to each, more than a real line adds.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    std::string pending;
+    while (!stop_) {
+        if (Clock::now() < chatterUntil_) {
+            Chatter();
+            pending.clear();
+            continue;
+        }
+        const std::size_t before = pending.size();
+        if (!line_.Receive(pending, 5))
+            continue;
+        lineBytes_ += pending.size() - before;
+        while (!pending.empty() && !stop_) {
+            if (state_ == TState::kRawData) {
+                const std::size_t take = std::min(pending.size(), blockCount_ - dataIn_.size());
+                dataIn_ += pending.substr(0, take);
+                pending.erase(0, take);
+                if (dataIn_.size() == blockCount_) {
+                    line_.AwaitReceived();
+                    FinishBlockWrite();
+                }
+                continue;
+            }
+            const char c = pending[0];
+            pending.erase(0, 1);
+            OnCharacter(c);
+            if (Clock::now() < chatterUntil_)
+                break;
+        }
+    }
+}
+
+void TKvxPlcSim::Chatter()
+{
+    const std::string noise(16, '#');
+    pty_.WriteAll(noise, 5);
+    std::string ignored;
+    line_.Receive(ignored, 1);
+    if (Clock::now() >= chatterUntil_) {
+        frame_.clear();
+        state_ = TState::kCommand;
+    }
+}
+
+bool TKvxPlcSim::Echo(char c)
+{
+    TKvxSimFault fault;
+    if (TakeFault(true, fault)) {
+        // A PLC that garbles an echo drops the frame it was taking in.
+        frame_.clear();
+        dataIn_.clear();
+        state_ = TState::kCommand;
+        if (fault.kind == TKvxSimFault::kMissingEcho)
+            return false;
+        line_.Send(std::string(1, static_cast<char>(c ^ 0x01)));
+        ++lineBytes_;
+        if (fault.kind == TKvxSimFault::kChatter)
+            chatterUntil_ = Clock::now() + std::chrono::milliseconds(fault.chatterMs);
+        return false;
+    }
+    line_.Send(std::string(1, c));
+    ++lineBytes_;
+    return true;
+}
+
+void TKvxPlcSim::OnCharacter(char c)
+{
+    if (!Echo(c))
+        return;   // the echo fault dropped the frame
+    if (state_ == TState::kNibbleData) {
+        dataIn_ += c;
+        if (dataIn_.size() == 2 * blockCount_ + 2)
+            FinishBlockWrite();
+        return;
+    }
+    frame_ += c;
+    if (c != kKvxCr)
+        return;
+    const std::string frame = frame_;
+    frame_.clear();
+    log_.Received(frame);
+    SendReply(OnFrame(frame));
+}
+
+std::string TKvxPlcSim::Reply(char letter, const std::string& payload) const
+{
+    std::string reply(1, letter);
+    reply += payload;
+    if (oneToN_)
+        reply += KvxCommandCheck(payload);
+    return reply + kKvxCr;
+}
+
+bool TKvxPlcSim::SendReply(std::string reply)
+{
+    if (reply.empty())
+        return false;
+    const std::string asMeant = reply;
+    TKvxSimFault fault;
+    if (TakeFault(false, fault)) {
+        switch (fault.kind) {
+        case TKvxSimFault::kSilent:
+            reply.clear();
+            break;
+        case TKvxSimFault::kNegative:
+            reply = Reply(kKvxNegativeReply, std::string(1, fault.character));
+            break;
+        case TKvxSimFault::kWrongLetter:
+            reply[0] = 'z';
+            break;
+        case TKvxSimFault::kTruncated:
+        case TKvxSimFault::kTooShort: {
+            // The last line of the reply (the version line of a version reply) is cut after its letter.
+            const std::size_t lastCr = reply.find_last_of(kKvxCr, reply.size() - 2);
+            const std::size_t letter = lastCr == std::string::npos ? 0 : lastCr + 1;
+            reply = reply.substr(0, letter + 1);
+            if (fault.kind == TKvxSimFault::kTooShort)
+                reply += kKvxCr;
+            break;
+        }
+        default:
+            break;
+        }
+        // What follows an acknowledgement (a data phase) does not happen after a spoilt one.
+        if (reply.empty() || reply[0] != 'c') {
+            state_ = TState::kCommand;
+            dataIn_.clear();
+        }
+    }
+    if (reply.empty())
+        return false;
+    log_.Sent(reply);
+    line_.AwaitReceived();
+    line_.Send(reply);
+    lineBytes_ += reply.size();
+    return reply == asMeant;
+}
+
+std::string TKvxPlcSim::OnFrame(const std::string& frame)
+{
+    const auto first = static_cast<unsigned char>(frame[0]);
+    const std::string body = frame.substr(1, frame.size() - 2);
+    if (first == static_cast<unsigned char>(kKvxSelectLetter)) {
+        oneToN_ = true;
+        if (body.size() != 4 || KvxCommandCheck(body.substr(0, 2)) != body.substr(2))
+            return Reply(kKvxNegativeReply, std::string(1, kReceiveError));
+        std::lock_guard lock(mutex_);
+        selected_ = static_cast<int>(Hex(body, 0, 2)) == station_;
+        return selected_ ? Reply('c', "") : std::string();
+    }
+    oneToN_ = first >= 'R' && first <= '_';
+    const bool oneToOne = first >= 'B' && first <= 'O';
+    if (!oneToN_ && !oneToOne)
+        return Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
+    std::string params = body;
+    if (oneToN_) {
+        if (!Selected())
+            return std::string();
+        if (body.size() < 2 || KvxCommandCheck(body.substr(0, body.size() - 2)) != body.substr(body.size() - 2))
+            return Reply(kKvxNegativeReply, std::string(1, kReceiveError));
+        params = body.substr(0, body.size() - 2);
+    }
+    const char letter = static_cast<char>(oneToN_ ? first - 0x10 : first);
+    return OnCommand(letter, params, oneToN_);
+}
+
+std::string TKvxPlcSim::OnCommand(char letter, const std::string& params, bool oneToN)
+{
+    const std::string illegal = Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
+    switch (letter) {
+    case KvxCommand::kReadStatus: {
+        std::lock_guard lock(mutex_);
+        const bool running = relays_[static_cast<std::size_t>(Linear(301))] && relays_[static_cast<std::size_t>(Linear(302))];
+        return Reply('a', std::string(1, static_cast<char>('0' + (running ? 1 : 0) + (presetsChanged_ ? 2 : 0))));
+    }
+    case KvxCommand::kReadErrorFlags: {
+        std::lock_guard lock(mutex_);
+        const unsigned f = errorFlags_;
+        return Reply('b', std::string {KvxNibbleChar(f >> 4), KvxNibbleChar(f), '0', KvxNibbleChar(f >> 8)});
+    }
+    case KvxCommand::kClearErrorStatus: {
+        std::lock_guard lock(mutex_);
+        errorFlags_ = 0;
+        e_[0] = 0;
+        return Reply('c', "");
+    }
+    case KvxCommand::kClearPresets: {
+        std::lock_guard lock(mutex_);
+        presetsChanged_ = false;
+        return Reply('c', "");
+    }
+    case KvxCommand::kReadVersion: {
+        if (params != "0")
+            return illegal;
+        std::string line = "o000";
+        {
+            std::lock_guard lock(mutex_);
+            for (int d : version_)
+                line += KvxNibbleChar(static_cast<unsigned>(d));
+        }
+        return Reply('c', "") + Reply(line[0], line.substr(1));
+    }
+    case KvxCommand::kReadValue:
+        if (params.size() != 3)
+            return illegal;
+        return ReadValue(params[0], static_cast<int>(Hex(params, 1, 2)));
+    case KvxCommand::kWriteBit:
+        if (params.size() != 3 || !WriteBit(params[0], static_cast<int>(Hex(params, 1, 2))))
+            return illegal;
+        return Reply('c', "");
+    case KvxCommand::kWrite:
+        if (params.size() == 8 && params[0] == '2') {
+            const int n = static_cast<int>(Hex(params, 2, 2)) + (params[1] == '8' ? 256 : 0);
+            if ((params[1] != '7' && params[1] != '8') || n >= static_cast<int>(kDataRegisters))
+                return illegal;
+            std::lock_guard lock(mutex_);
+            data_[static_cast<std::size_t>(n)] = static_cast<uint16_t>(Hex(params, 4, 4));
+            return Reply('c', "");
+        }
+        if (params.size() == 7 && params[0] == '1') {
+            blockAddress_ = Hex(params, 1, 4);
+            blockCount_ = Hex(params, 5, 2);
+            if (blockCount_ == 0)
+                return illegal;
+            dataIn_.clear();
+            state_ = oneToN ? TState::kNibbleData : TState::kRawData;
+            return Reply('c', "");
+        }
+        return illegal;
+    case KvxCommand::kBlockRead: {
+        if (params.size() != 7 || params[0] != '1')
+            return illegal;
+        const unsigned address = Hex(params, 1, 4);
+        const unsigned count = Hex(params, 5, 2);
+        std::string data;
+        unsigned sum = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            const uint8_t b = BlockByte(address + i);
+            sum += b;
+            data += oneToN ? KvxNibbles(b, 2) : std::string(1, static_cast<char>(b));
+        }
+        if (oneToN) {
+            bool badCheck = false;
+            {
+                std::lock_guard lock(mutex_);
+                auto it = std::find_if(faults_.begin(), faults_.end(),
+                                       [](const TKvxSimFault& f) { return f.kind == TKvxSimFault::kBadBlockCheck; });
+                if (it != faults_.end()) {
+                    badCheck = true;
+                    faults_.erase(it);
+                }
+            }
+            data += KvxNibbles((sum + (badCheck ? 1 : 0)) & 0xFF, 2);
+        }
+        // The acknowledgement, then the data at once.
+        if (!SendReply(Reply('c', "")))
+            return std::string();
+        log_.Sent(data);
+        line_.Send(data);
+        lineBytes_ += data.size();
+        return std::string();
+    }
+    case KvxCommand::kReadTimerPreset:
+    case KvxCommand::kReadCounterPreset: {
+        if (params.size() != 2)
+            return illegal;
+        const bool timer = letter == KvxCommand::kReadTimerPreset;
+        std::lock_guard lock(mutex_);
+        const uint16_t v = (timer ? timerPresets_ : counterPresets_)[Hex(params, 0, 2)];
+        return Reply(timer ? 'l' : 'm', KvxNibbles(v, 4));
+    }
+    case KvxCommand::kWriteTimerPreset:
+    case KvxCommand::kWriteCounterPreset: {
+        if (params.size() != 6)
+            return illegal;
+        std::lock_guard lock(mutex_);
+        (letter == KvxCommand::kWriteTimerPreset ? timerPresets_ : counterPresets_)[Hex(params, 0, 2)] =
+            static_cast<uint16_t>(Hex(params, 2, 4));
+        presetsChanged_ = true;
+        return Reply('c', "");
+    }
+    default:
+        return illegal;
+    }
+}
+
+std::string TKvxPlcSim::ReadValue(char area, int address)
+{
+    std::lock_guard lock(mutex_);
+    auto bits = [&](const std::vector<bool>& v, int from) {
+        unsigned byte = 0;
+        for (int i = 0; i < 8; ++i)
+            if (from + i < static_cast<int>(v.size()) && v[static_cast<std::size_t>(from + i)])
+                byte |= 1u << i;
+        return KvxNibbles(byte, 2);
+    };
+    switch (area) {
+    case '1':
+    case '>': {
+        const int from = (address & 0x7F) + (area == '>' ? kSecondBank : 0);
+        return Reply('f', bits(address & kOutputFlag ? outputs_ : inputs_, from));
+    }
+    case '2':
+    case '?':
+        return Reply('g', bits(relays_, address + (area == '?' ? 256 : 0)));
+    case '3':
+        return Reply('h', bits(shifts_, address));
+    case '4':
+        return Reply('i', KvxNibbles(timers_[static_cast<std::size_t>(address)], 4));
+    case '5':
+        return Reply('j', KvxNibbles(counters_[static_cast<std::size_t>(address)], 4));
+    case '6':
+        return Reply('k', KvxNibbles(e_[static_cast<std::size_t>(address)], 6));
+    case '7':
+    case '8': {
+        const int n = address + (area == '8' ? 256 : 0);
+        if (n >= static_cast<int>(kDataRegisters))
+            return Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
+        return Reply('p', KvxNibbles(data_[static_cast<std::size_t>(n)], 4));
+    }
+    case '=':
+        return Reply('i', KvxNibbles(h_[static_cast<std::size_t>(address)], 4));
+    default:
+        return Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
+    }
+}
+
+bool TKvxPlcSim::WriteBit(char area, int address)
+{
+    const bool set = area >= '9';
+    const char reset = set ? static_cast<char>(area - 8) : area;
+    std::lock_guard lock(mutex_);
+    std::vector<bool>* v = nullptr;
+    int index = 0;
+    switch (reset) {
+    case '1':
+    case '4':
+        v = address & kOutputFlag ? &outputs_ : &inputs_;
+        index = (address & 0x7F) + (reset == '4' ? kSecondBank : 0);
+        break;
+    case '2':
+    case '5':
+        v = &relays_;
+        index = address + (reset == '5' ? 256 : 0);
+        break;
+    case '3':
+        v = &shifts_;
+        index = address;
+        break;
+    default:
+        return false;
+    }
+    if (index >= static_cast<int>(v->size()))
+        return false;
+    (*v)[static_cast<std::size_t>(index)] = set;
+    return true;
+}
+
+void TKvxPlcSim::FinishBlockWrite()
+{
+    std::string bytes;
+    bool ok = true;
+    if (state_ == TState::kNibbleData) {
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < blockCount_; ++i) {
+            const auto b = static_cast<char>(Hex(dataIn_, 2 * i, 2));
+            sum += static_cast<unsigned char>(b);
+            bytes += b;
+        }
+        ok = Hex(dataIn_, 2 * blockCount_, 2) == (sum & 0xFF);
+    } else {
+        bytes = dataIn_;
+        log_.Received(bytes);
+    }
+    state_ = TState::kCommand;
+    dataIn_.clear();
+    if (ok)
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            SetBlockByte(blockAddress_ + static_cast<unsigned>(i), static_cast<uint8_t>(bytes[i]));
+    SendReply(ok ? Reply('c', "") : Reply(kKvxNegativeReply, std::string(1, kReceiveError)));
+}
+
+uint8_t TKvxPlcSim::BlockByte(unsigned address)
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& a : kBlockAreas) {
+        if (address < a.first || address >= a.first + a.bytes)
+            continue;
+        const unsigned offset = address - a.first;
+        auto bitsOf = [&](const std::vector<bool>& v) {
+            uint8_t b = 0;
+            for (unsigned i = 0; i < 8; ++i)
+                if (v[8 * offset + i])
+                    b = static_cast<uint8_t>(b | (1u << i));
+            return b;
+        };
+        auto wordByte = [&](const std::vector<uint16_t>& v) {
+            return static_cast<uint8_t>(v[offset / 2] >> (offset % 2 ? 8 : 0));
+        };
+        switch (a.area) {
+        case TBlockArea::kShift: return bitsOf(shifts_);
+        case TBlockArea::kInput: return bitsOf(inputs_);
+        case TBlockArea::kOutput: return bitsOf(outputs_);
+        case TBlockArea::kRelay: return bitsOf(relays_);
+        case TBlockArea::kData: return wordByte(data_);
+        case TBlockArea::kH: return wordByte(h_);
+        case TBlockArea::kCounter: return wordByte(counters_);
+        case TBlockArea::kTimer: return wordByte(timers_);
+        default: break;
+        }
+    }
+    return otherBlock_[address];
+}
+
+void TKvxPlcSim::SetBlockByte(unsigned address, uint8_t value)
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& a : kBlockAreas) {
+        if (address < a.first || address >= a.first + a.bytes)
+            continue;
+        const unsigned offset = address - a.first;
+        auto setBits = [&](std::vector<bool>& v) {
+            for (unsigned i = 0; i < 8; ++i)
+                v[8 * offset + i] = (value >> i) & 1;
+        };
+        auto setWordByte = [&](std::vector<uint16_t>& v) {
+            uint16_t& w = v[offset / 2];
+            w = offset % 2 ? static_cast<uint16_t>((w & 0x00FF) | value << 8) : static_cast<uint16_t>((w & 0xFF00) | value);
+        };
+        switch (a.area) {
+        case TBlockArea::kShift: setBits(shifts_); return;
+        case TBlockArea::kInput: setBits(inputs_); return;
+        case TBlockArea::kOutput: setBits(outputs_); return;
+        case TBlockArea::kRelay: setBits(relays_); return;
+        case TBlockArea::kData: setWordByte(data_); return;
+        case TBlockArea::kH: setWordByte(h_); return;
+        case TBlockArea::kCounter: setWordByte(counters_); return;
+        case TBlockArea::kTimer: setWordByte(timers_); return;
+        default: return;
+        }
+    }
+    otherBlock_[address] = value;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// A simulated Kvx-line PLC on the far end of a pty pair, served by a thread. It echoes every
+// character it receives at once (CR included; not the raw data of an acknowledged one-to-one
+// block write), speaks the one-to-one frames and the one-to-N frames (letter + 0x10 and two check
+// characters, checked: "d0" when wrong), answers a station selection only for its own station
+// and the one-to-N commands only while selected, and can be told to misbehave (TKvxSimFault).
+//
+// Memory: inputs and outputs by linear index (I160 is index 128), internal relays M0-M637,
+// shift registers R0-R255, timers and counters T/C0-T/C255 (bit 15 the contact, the low 14 bits
+// the value) with their presets, data registers D0-D399, H0-H255, E0-E255 (24 bits; E0 the error
+// register, a 7-digit value). M301 and M302 both set is the run state; counter C47 is the scan
+// time; a preset write sets the presets-changed flag and the clear command resets it.
+//
+// Block addresses: R 0x8060, I 0x8070, Q 0x8090, M 0x80B0, D 0x8200, H 0x8700, counters 0x8A00
+// (C0-C47) and timers 0x8A60, the bases of operand texts in upper case; words low byte first.
+//
+// The program transfers are not served yet: their letters answer as unknown commands ("d" and
+// 0x1F). A loader role and the JorvanC block and force commands would be added beside OnCommand.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/norvet_sim_line.h"
+
+// One fault scripted into what the simulated PLC sends.
+struct TKvxSimFault {
+    enum Kind {
+        kWrongEcho,      // the echo of a character is another character
+        kMissingEcho,    // a character is not echoed
+        kChatter,        // a wrong echo, then the line keeps sending for chatterMs (real time)
+        kNegative,       // "d" + character instead of the reply
+        kWrongLetter,    // the reply's letter is 'z'
+        kBadBlockCheck,  // the data check of a one-to-N block read is off by one
+        kSilent,         // no reply at all
+        kTruncated,      // the reply cut after its letter, without CR
+        kTooShort,       // the reply cut after its letter, with CR
+    };
+    Kind kind = kSilent;
+    char character = '0';   // kNegative: the error character
+    int after = 0;          // echo faults: characters echoed unchanged first; others: replies
+    int chatterMs = 0;
+};
+
+class TKvxPlcSim {
+public:
+    explicit TKvxPlcSim(TPtyPair& pty);
+    ~TKvxPlcSim();
+    TKvxPlcSim(const TKvxPlcSim&) = delete;
+    TKvxPlcSim& operator=(const TKvxPlcSim&) = delete;
+
+    void Start();
+    void Stop();
+
+    void SetStation(int station);
+    bool Selected() const;
+    // Emulates the line time of the rate (0: none), 11 bits a byte both ways.
+    void SetLineRate(int baud) { line_.SetBaud(baud); }
+
+    // Bits by operand letter and number as the user writes them (I, Q, M octal-style; R plain).
+    void SetBit(char letter, int number, bool on);
+    bool Bit(char letter, int number) const;
+    // Words of T, C, D and H.
+    void SetWord(char letter, int number, uint16_t value);
+    uint16_t Word(char letter, int number) const;
+    void SetE(int number, uint32_t value);
+    uint32_t E(int number) const;
+    void SetPreset(char letter, int number, uint16_t value);
+    uint16_t Preset(char letter, int number) const;
+
+    bool Running() const { return Bit('M', 301) && Bit('M', 302); }
+    void SetRunning(bool on);
+    bool PresetsChanged() const;
+    void SetErrorFlags(unsigned flags);
+    unsigned ErrorFlags() const;
+    // Characters 4, 5 and 6 of the version line, as values 0..15.
+    void SetVersionDigits(int d4, int d5, int d6);
+
+    void Inject(const TKvxSimFault& fault);
+    void ClearFaults();
+    // Every command frame taken in and every reply sent (echoes not included), in order.
+    std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
+    std::vector<std::string> Replies() const { return log_.SentFrames(); }
+    // Every byte that crossed the line either way, echoes and data included.
+    std::size_t LineBytes() const { return lineBytes_; }
+
+private:
+    enum class TState { kCommand, kRawData, kNibbleData };
+
+    void Run();
+    void OnCharacter(char c);
+    // False when a fault spoilt the echo (the frame under way is dropped).
+    bool Echo(char c);
+    // The reply to one command frame (empty: stay silent); may start a data phase.
+    std::string OnFrame(const std::string& frame);
+    std::string OnCommand(char letter, const std::string& params, bool oneToN);
+    std::string Reply(char letter, const std::string& payload) const;
+    // True when the reply went out as meant (no fault changed or silenced it).
+    bool SendReply(std::string reply);
+    void FinishBlockWrite();
+
+    std::string ReadValue(char area, int address);
+    bool WriteBit(char area, int address);
+    uint8_t BlockByte(unsigned address);
+    void SetBlockByte(unsigned address, uint8_t value);
+    // The first fault of the family (echo or reply faults) once its `after` has run out.
+    bool TakeFault(bool echoFault, TKvxSimFault& fault);
+    void Chatter();
+
+    TNorvetSimLine line_;
+    TPtyPair& pty_;
+    TNorvetSimLog log_;
+    std::thread thread_;
+    std::atomic<bool> stop_ {false};
+    std::atomic<std::size_t> lineBytes_ {0};
+
+    mutable std::mutex mutex_;
+    int station_ = 0;
+    bool selected_ = false;
+    std::vector<bool> inputs_, outputs_, relays_, shifts_;
+    std::vector<uint16_t> timers_, counters_, data_, h_, timerPresets_, counterPresets_;
+    std::vector<uint32_t> e_;
+    std::map<unsigned, uint8_t> otherBlock_;
+    bool presetsChanged_ = false;
+    unsigned errorFlags_ = 0;
+    int version_[3] = {1, 2, 3};
+    std::vector<TKvxSimFault> faults_;
+
+    // Serving state, touched by the serving thread only.
+    TState state_ = TState::kCommand;
+    bool oneToN_ = false;
+    std::string frame_;
+    std::string dataIn_;
+    unsigned blockAddress_ = 0;
+    std::size_t blockCount_ = 0;
+    std::chrono::steady_clock::time_point chatterUntil_ {};
+};
