@@ -10,6 +10,7 @@
 #include "dialogs/edit/nvt_edit08.h"
 #include "dialogs/edit/nvt_edit13.h"
 #include "dialogs/edit/single_instruction_dialog.h"
+#include "dialogs/edit/tables/table_dialogs.h"
 
 void RegisterEditDialogs()
 {
@@ -26,4 +27,5 @@ void RegisterEditDialogs()
     RegisterSingleInstructionDialogs();
     RegisterKvxListDialogs();
     RegisterKvxEditDialogs();
+    RegisterTableEditDialogs();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "elements/element_sequence.h"
+#include "elements/kvx/data_file_top.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "foundation/file_stream.h"
 #include "foundation/resource_strings.h"
@@ -212,6 +213,10 @@ bool CKvxInstruction::EditRungElement(TForm* owner, CSymbolTable* symbols, CLadd
 
 bool CKvxInstruction::AppendMnemonic(CMnemonicList* list, const std::string& text) const
 {
+    if (row_->coilType == kDataFileTopCoilType) {
+        AppendDataFileTopMnemonics(*this, list);
+        return true;
+    }
     if (!row_->markers)
         return CKVXAdvancedInstruction::AppendMnemonic(list, text);
     const TWinPoint at = GetInPos(0);
@@ -279,6 +284,8 @@ bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElemen
             SetOutPos(TWinPoint(GetInPos(0).x + Size().width, GetInPos(0).y));
         return true;
     }
+    if (row_->coilType == kDataFileTopCoilType && f147)
+        TakeDataFileBytes(*f147, *this);
     if (row_->readBack != TKvxCodeForm::Own || !row_->markers)
         return CKVXAdvancedInstruction::SetOperandsFromMnemonics(f147, elements, index);
     // The indirect moves and bit reads: an F247 number in a '#' position names the operand it

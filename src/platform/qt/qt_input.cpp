@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QWheelEvent>
 
 namespace qtbackend {
 
@@ -158,6 +159,18 @@ bool TInputRouter::eventFilter(QObject* watched, QEvent* event)
         for (char c : typed)
             TUserInput::Char(*form, c);
         backend->AfterInput(form);
+        return true;
+    }
+    case QEvent::Wheel: {
+        // A string grid draws no scroll bar here: the wheel moves its rows, three a notch.
+        auto* grid = dynamic_cast<TStringGrid*>(ControlFor(watched, nullptr));
+        if (grid == nullptr)
+            return false;
+        const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+        if (notches != 0) {
+            grid->SetTopRow(grid->TopRow() - 3 * notches);
+            backend->AfterInput(grid);
+        }
         return true;
     }
     case QEvent::ToolTip:

@@ -119,9 +119,32 @@ protected:
         TCanvas canvas(&device);
         canvas.Font = control_->EffectiveFont();
         canvas.Brush.SetColor(control_->Color());
-        if (auto* grid = dynamic_cast<TStringGrid*>(control_))
+        auto* grid = dynamic_cast<TStringGrid*>(control_);
+        if (grid != nullptr)
             DrawGrid(painter, *grid);
         TUserInput::Paint(*control_, canvas);
+        if (grid != nullptr && grid->EditorMode())
+            DrawEditor(painter, *grid);
+    }
+
+    // The open in-place editor over the current cell: an edit box with the text being typed and
+    // its caret at the end (the model takes the keys; the box only shows them).
+    void DrawEditor(QPainter& p, TStringGrid& grid)
+    {
+        const TUiRect cell = grid.CellRect(grid.Col(), grid.Row());
+        if (cell.Width() <= 0 || cell.Height() <= 0)
+            return;
+        const QRect q(cell.Left, cell.Top, cell.Width(), cell.Height());
+        const QPalette pal = palette();
+        p.fillRect(q, pal.color(QPalette::Base));
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawRect(q.adjusted(0, 0, -1, -1));
+        const QString text = FromBytes(grid.EditorText());
+        const QRect inner = q.adjusted(2, 0, -2, 0);
+        p.setPen(pal.color(QPalette::Text));
+        p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, text);
+        const int caret = std::min(inner.right(), inner.left() + p.fontMetrics().horizontalAdvance(text) + 1);
+        p.drawLine(caret, q.top() + 3, caret, q.bottom() - 3);
     }
 
     // The grid's own look, under whatever its OnDrawCell adds: fixed cells raised, the others

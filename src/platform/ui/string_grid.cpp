@@ -287,7 +287,13 @@ void TStringGrid::ShowEditor() {
 void TStringGrid::HideEditor(bool commit) {
     if (!editorMode_) return;
     editorMode_ = false;
-    if (commit && editorText_ != Cells(col_, row_)) SetEditorText(editorText_);
+    if (commit) {
+        // Closing reports the text once more, the editor now closed, so that a handler can judge
+        // the finished entry rather than each keystroke.
+        cells_[size_t(row_ * colCount_ + col_)] = editorText_;
+        Changed(TUiProperty::Cells);
+        if (OnSetEditText) OnSetEditText(this, col_, row_, editorText_);
+    }
     Changed(TUiProperty::State);
 }
 

@@ -4,8 +4,9 @@
 //
 // Moving the current cell, in code or by the user, asks OnSelectCell first, which may refuse.
 // Setting Cells in code fires nothing. While the editor is open, every change of its text is
-// stored in the cell and then reported by OnSetEditText; opening it asks OnGetEditText for the
-// text to edit (the cell's text unless the handler changes it).
+// stored in the cell and then reported by OnSetEditText, and closing it (Enter, another cell)
+// reports the text once more with EditorMode false; opening it asks OnGetEditText for the text
+// to edit (the cell's text unless the handler changes it).
 #include <string>
 #include <vector>
 

@@ -10,11 +10,7 @@
 namespace {
 
 // Dialog name -> the issue that brings it. Each of those issues removes its names as it lands.
-const std::map<std::string, std::string> kAwaited = {
-    {"EditXYConvertFormatDlg", "D4 (#42)"},
-    {"EditKVXXYConvertFormatDlg", "K3 (#41)"},
-    {"TDataFileEntry", "K3 (#41)"},
-};
+const std::map<std::string, std::string> kAwaited = {};
 
 class DialogSweep : public EditDialogTest {};
 

@@ -101,7 +101,8 @@ TEST_F(Grid, EditorReadsAndWritesThroughTheEvents) {
     TUserInput::Key(*form, VK_DOWN);
     TUserInput::Type(*grid, "ab");  // typing opens the editor on the typed text
     EXPECT_EQ(grid->Cells(1, 2), "ab");
-    EXPECT_EQ(sets, (std::vector<std::string>{"1,1=[X001]Z", "1,2=a", "1,2=ab"}));
+    // Closing the editor reports the finished text once more.
+    EXPECT_EQ(sets, (std::vector<std::string>{"1,1=[X001]Z", "1,1=[X001]Z", "1,2=a", "1,2=ab"}));
 
     grid->SetRowCount(2);  // rows dropped with their texts
     EXPECT_EQ(grid->Row(), 1);
