@@ -333,6 +333,12 @@ std::string TNorvetPlcSim::OnCommand(const std::string& device, const std::strin
     const TState previous = state_;
     state_ = TState::kCommand;
 
+    if (Family() == TSimFamily::kDravon) {
+        std::string reply;
+        if (OnDravonCommand(device, text, reply))
+            return reply;
+    }
+
     if (previous == TState::kAwaitBlockRequest && text == "0R") {
         const CByteArray image = Program();
         const std::string body = asciiBlock_ ? NorvetHexEncode(image.data(), image.size())
@@ -464,6 +470,8 @@ std::string TNorvetPlcSim::OnBlock(const std::string& block)
     } else {
         image.assign(bytes + 4, bytes + 4 + textLength);
     }
+    if (Family() == TSimFamily::kDravon)
+        return OnDravonImage(device, image);
     std::lock_guard lock(mutex_);
     if (image.size() < 4 || image[3] != blockSizeCode_)
         return NorvetFrame(kNorvetAck, device, std::string("20") + kNgProgramSize);

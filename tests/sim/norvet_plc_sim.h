@@ -16,6 +16,10 @@
 
 #include "sim/norvet_sim_line.h"
 
+// A Dravon code file of `size` bytes (2768 and whole 2000-byte blocks) with its size and check
+// values in place; its program bytes follow the seed and include CR and zero bytes.
+CByteArray DravonSimImage(long size, unsigned seed = 1);
+
 // The family whose answers the simulator gives: the Norvet series, a Lumivex PLC of one extension
 // type (16, 19, 20, ...) or a Dravon PLC. What differs from the Norvet series is kept behind
 // Family() so that each family's rules stay in one place of the serving code.
@@ -46,8 +50,10 @@ public:
     void SetWord(char area, int number, unsigned short value);
     unsigned short Word(char area, int number) const;
 
-    bool Running() const { return Bit('M', 300); }
-    void SetRunning(bool on) { SetBit('M', 300, on); }
+    // The start-control relay: M300 on the Norvet series, M8000 on the Lumivex and Dravon PLCs.
+    int RunRelay() const { return Family() == TSimFamily::kNorvet ? 300 : 8000; }
+    bool Running() const { return Bit('M', RunRelay()); }
+    void SetRunning(bool on) { SetBit('M', RunRelay(), on); }
     bool PresetsChanged() const;
     void SetFirmwareVersion(unsigned version);
     // Current and longest scan time, each in whole milliseconds and eighths.
@@ -72,7 +78,33 @@ public:
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
 
+    // ---- Dravon rules (dravon_sim_rules.cpp) -----------------------------------------------
+    // The PLC type code, the fifth status character.
+    void SetDravonTypeCode(char code);
+    // The protect code the PLC holds: 32 hex characters (empty: none was ever written).
+    std::string DravonProtectCode() const;
+    // The status byte a timer ('T') or counter ('C') reports with its values (bit 0: preset changed).
+    void SetDravonTimerCounterStatus(char area, int number, unsigned char status);
+    // Faults of the Dravon answers: the size an upload acknowledgement announces instead of the
+    // program's (0: the program's), and characters left out of each timer and counter reply.
+    void SetDravonAnnouncedSize(unsigned size);
+    void SetDravonTimerReplyShortBy(int characters);
+    // Replies shorter than 3 bytes (ACK and CR only) for the next `count` requests.
+    void SetDravonShortReplies(int count);
+
 private:
+    // The whole reply frame to a Dravon command; false when the Norvet-series answer holds.
+    bool OnDravonCommand(const std::string& device, const std::string& text, std::string& reply);
+    // The reply to a downloaded Dravon image (its size was announced by the request).
+    std::string OnDravonImage(const std::string& device, const CByteArray& image);
+    char dravonTypeCode_ = '0';
+    std::string dravonProtectCode_;
+    std::map<std::pair<char, int>, unsigned char> dravonItemStatus_;
+    unsigned dravonAnnouncedSize_ = 0;
+    int dravonShortBy_ = 0;
+    int dravonShortReplies_ = 0;
+    // ---- end of the Dravon rules ---------------------------------------------------------------
+
     enum class TState { kCommand, kAwaitBlock, kAwaitBlockRequest };
 
     void Run();

@@ -5,6 +5,7 @@
 #include "plc/plc.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,13 @@ public:
     // The model codes change through the hardware settings and an imported ladder's settings.
     void SetPLCMasterType(unsigned char type) { m_masterType = type; }
     void SetProcessorType(unsigned char type) { m_processorType = type; }
+
+protected:
+    // A download straight to the PLC: the port opened (monitoring on it stopped), then the image
+    // read with the size field its request announces, the request, the block and the final reply;
+    // the port is closed on every way out. The reader throws the file exceptions.
+    using TDownloadImageReader = std::function<CByteArray(std::string& sizeField)>;
+    int SendProgramImage(const TDownloadImageReader& readImage, TProgressBar* progress, bool binary);
 
 private:
     int ProgramSendDirect(const std::string& codeFile, TProgressBar* progress, bool binary);

@@ -301,15 +301,26 @@ int CNorvetSeriesPlc::ProgramDownload(int target, int form, const std::string& c
 // the line to 8 data bits) or in hexadecimal text, and the PLC's final reply.
 int CNorvetSeriesPlc::ProgramSendDirect(const std::string& codeFile, TProgressBar* progress, bool binary)
 {
+    return SendProgramImage(
+        [&codeFile](std::string& sizeField) {
+            const TNorvetImageSize* size = nullptr;
+            CByteArray image = ReadCodeImage(codeFile, size);
+            sizeField = size->sizeField;
+            return image;
+        },
+        progress, binary);
+}
+
+int CNorvetSeriesPlc::SendProgramImage(const TDownloadImageReader& readImage, TProgressBar* progress, bool binary)
+{
     try {
         const int port = GetComPort();
         TTransferPort link(port);
         if (!link.Open())
             throw CommunicationErrorException("the COM port cannot be opened");
-        const TNorvetImageSize* size = nullptr;
-        const CByteArray image = ReadCodeImage(codeFile, size);
+        std::string sizeField;
+        const CByteArray image = readImage(sizeField);
         std::string device = NorvetHexByte(NetGetDeviceNumber());
-        std::string sizeField = size->sizeField;
         if (SendRequestProgramTransfer('W', binary ? 'p' : 'P', device.data(), sizeField.data()) != 1)
             throw CommunicationErrorException("the PLC refused or did not answer the download request");
         if (binary && !SwitchToEightBits(port, 0))
