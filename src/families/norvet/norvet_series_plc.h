@@ -4,6 +4,7 @@
 // order that every derived class keeps.
 #include "plc/plc.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -201,6 +202,11 @@ public:
     virtual std::unique_ptr<CMnemonicList> DecodeInstruction(unsigned& address, unsigned& position,
                                                              const CByteArray& code, CLadder* ladder,
                                                              CErrorList* errors, NorvetDecoder::TStatus& status);
+
+    // The acknowledgement of an upload request (`length` bytes up to and including the CR, the
+    // frame check already passed): true when ACK, '1' and the family's size fields are well formed
+    // and name a size this family can hold; GetProgramSizeFromReplyMessage then gives the size.
+    virtual bool IsUploadAcknowledgement(const unsigned char* reply, std::size_t length);
 
     // --- Non-virtual members ------------------------------------------------------------------
     unsigned char GetPLCMasterType() const { return m_masterType; }

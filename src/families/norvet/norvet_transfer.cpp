@@ -215,9 +215,9 @@ std::string ImageBytes(const CByteArray& image)
     return std::string(image.begin(), image.end());
 }
 
-// The acknowledgement of an upload request: ACK, device field, '1', size field. Anything else is
-// counted (a refusal by its NG code) and gives no size.
-const TNorvetImageSize* CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsigned char>& ack)
+// The acknowledgement of an upload request: ACK, device field, '1', then the family's size fields.
+// Anything else is counted (a refusal by its NG code) and gives no size (0).
+std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsigned char>& ack)
 {
     const int port = plc.GetComPort();
     const std::size_t length = ack.size();
@@ -225,19 +225,22 @@ const TNorvetImageSize* CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::v
     const TNorvetFrameCheck check = NorvetCheckFrame(ack.data(), length);
     if (check == TNorvetFrameCheck::BlockMismatch) {
         ReportCommError(port, ceSumCheckMismatch);
-        return nullptr;
+        return 0;
     }
     const bool refusal = ack[0] == kNorvetNak || (ack[0] == kNorvetAck && length > 3 && ack[3] == '2');
-    if (check == TNorvetFrameCheck::Ok && length == 11 && ack[0] == kNorvetAck && ack[3] == '1') {
-        if (plc.GetProgramSizeFromReplyMessage(ack.data()) != 0)
-            return NorvetImageSizeFromFieldChar(ack[5]);
+    if (check == TNorvetFrameCheck::Ok && length > 3 && ack[0] == kNorvetAck && ack[3] == '1') {
+        if (plc.IsUploadAcknowledgement(ack.data(), length)) {
+            const int size = plc.GetProgramSizeFromReplyMessage(ack.data());
+            if (size > 0)
+                return static_cast<std::size_t>(size);
+        }
     } else if (check == TNorvetFrameCheck::Ok && refusal) {
         // A refusal: the reply check counts its NG code.
         plc.VerifyReply(ack.data(), static_cast<unsigned int>(length));
-        return nullptr;
+        return 0;
     }
     ReportCommError(port, ceInvalidReplyCode);
-    return nullptr;
+    return 0;
 }
 
 } // namespace
@@ -248,6 +251,11 @@ std::size_t NorvetBlockPieceSize(std::size_t blockLength)
 }
 
 // --- Requests and replies of the transfers ---------------------------------------------------------
+
+bool CNorvetSeriesPlc::IsUploadAcknowledgement(const unsigned char* reply, std::size_t length)
+{
+    return reply && length == 11 && NorvetImageSizeFromFieldChar(reply[5]) != nullptr;
+}
 
 int CNorvetSeriesPlc::GetProgramSizeFromReplyMessage(unsigned char* reply)
 {
@@ -409,13 +417,12 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, 
     }
     if (!answered)
         return nullptr;
-    const TNorvetImageSize* size = CheckUploadAcknowledgement(*this, ack);
-    if (!size) {
+    const std::size_t imageSize = CheckUploadAcknowledgement(*this, ack);
+    if (imageSize == 0) {
         ShowGarbled();
         return nullptr;
     }
 
-    const auto imageSize = static_cast<std::size_t>(size->imageSize);
     const std::size_t length = imageSize + 7;
     CByteArray block;
     try {
@@ -459,13 +466,12 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveAscii(const std::string& codeFile, T
     if (SendRequestProgramTransfer('R', 'P', device.data(), anySize.data()) != 1 ||
         ReadPortLineDefault(port, ack, kReplyLength) < 0)
         return nullptr;
-    const TNorvetImageSize* size = CheckUploadAcknowledgement(*this, ack);
-    if (!size) {
+    const std::size_t imageSize = CheckUploadAcknowledgement(*this, ack);
+    if (imageSize == 0) {
         ShowGarbled();
         return nullptr;
     }
 
-    const auto imageSize = static_cast<std::size_t>(size->imageSize);
     const std::size_t length = 2 * imageSize + 7;
     CByteArray block;
     auto image = std::make_unique<CByteArray>();

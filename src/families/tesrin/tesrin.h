@@ -94,6 +94,13 @@ public:
     int GetTagCommentCodeSize(CLadder* ladder) override;
     int AddTagCommentToMachineCode(CByteArray* code, CLadder* ladder) override;
 
+    // --- Program transfer (tesrin_transfer.cpp) ------------------------------------------------
+    // An upload acknowledgement names the model (its character) and the program-area size in 8
+    // hex digits; the size is the whole code image of that model.
+    bool IsUploadAcknowledgement(const unsigned char* reply, std::size_t length) override;
+    // Sets the model from the reply's model character.
+    int GetProgramSizeFromReplyMessage(unsigned char* reply) override;
+
     // --- Instruction checks (the Norvet-series slots this family replaces) -------------------
     bool IsLODTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
     bool IsOUTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
