@@ -109,6 +109,8 @@ public:
     int ProgramSendAscii(const std::string& codeFile, TProgressBar* progress) override;
     int ProgramSendBinary(const std::string& codeFile, TProgressBar* progress) override;
     int GetProgramSizeFromReplyMessage(unsigned char* reply) override;
+    // ACK, device, '1' and 4 hex digits that name a Dravon file size.
+    bool IsUploadAcknowledgement(const unsigned char* reply, std::size_t length) override;
 
     // --- Own virtual operations, in their fixed order ----------------------------------------
     /* 210 */ virtual unsigned CalculateSumCheck(unsigned start, unsigned end, CByteArray& first, CByteArray& second);

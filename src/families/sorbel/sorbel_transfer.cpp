@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::size_t kSizeField = 8;
 // Upload acknowledgement: ACK, device (2), '1', size (4 hex), block check (2), CR.
+constexpr std::size_t kUploadAckLength = 11;
 constexpr std::size_t kSizeDigitsAt = 4;
 constexpr std::size_t kSizeDigits = 4;
 
@@ -64,4 +65,11 @@ int CSorbel::GetProgramSizeFromReplyMessage(unsigned char* reply)
     if (!reply || !NorvetParseHex(reply + kSizeDigitsAt, kSizeDigits, size))
         return 0;
     return static_cast<int>(size);
+}
+
+bool CSorbel::IsUploadAcknowledgement(const unsigned char* reply, std::size_t length)
+{
+    unsigned long size = 0;
+    return reply && length == kUploadAckLength && NorvetParseHex(reply + kSizeDigitsAt, kSizeDigits, size) &&
+           IsSorbelCodeFileSize(static_cast<long>(size));
 }

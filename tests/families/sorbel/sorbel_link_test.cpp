@@ -177,6 +177,76 @@ TEST_F(DravonLinkTest, RefusedOrFailedDownloadsCloseThePortAndThrow)
     EXPECT_EQ(ReadWholeFile(file), Bytes(image));
 }
 
+// --- Program upload -----------------------------------------------------------------------------
+
+TEST_F(DravonLinkTest, UploadsGiveBackTheImageInBothForms)
+{
+    for (long size : {2768L, 32768L}) {
+        for (int form : {1, 0}) {
+            SCOPED_TRACE(std::to_string(size) + (form == 1 ? " binary" : " ascii"));
+            const CByteArray image = DravonSimImage(size, static_cast<unsigned>(size + form));
+            sim.SetProgram(image);
+            const std::string file = link.Folder().File("UPLOAD.COD");
+            if (form == 0)
+                boxes.Answer(mrOk);
+            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, form, file, &progress));
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(*got, image);
+            EXPECT_EQ(ReadWholeFile(file), Bytes(image));
+            EXPECT_FALSE(PortOpen());
+            const auto frames = sim.Requests();
+            ASSERT_GE(frames.size(), 2u);
+            EXPECT_EQ(frames[frames.size() - 2], NorvetRequest(0xFF, form == 1 ? "0RpFFFF" : "0RPFFFF"));
+            EXPECT_EQ(sim.Replies()[sim.Replies().size() - 2],
+                      NorvetFrame(kNorvetAck, "FF", "1" + std::string(size == 2768 ? "0AD0" : "8000")));
+        }
+    }
+    EXPECT_EQ(Count(csAllErrors), 0);
+}
+
+TEST_F(DravonLinkTest, UploadSizeComesFromFourHexDigits)
+{
+    unsigned char reply[] = "\x06" "FF12710" "00\r";
+    EXPECT_EQ(plc.GetProgramSizeFromReplyMessage(reply), 10000);
+    // 10000 is no Dravon file size: such an acknowledgement is not taken.
+    EXPECT_FALSE(plc.IsUploadAcknowledgement(reply, 11));
+    unsigned char good[] = "\x06" "FF10AD0" "00\r";
+    EXPECT_TRUE(plc.IsUploadAcknowledgement(good, 11));
+    EXPECT_FALSE(plc.IsUploadAcknowledgement(good, 10));
+    unsigned char notHex[] = "\x06" "FF10AG0" "00\r";
+    EXPECT_FALSE(plc.IsUploadAcknowledgement(notHex, 11));
+    EXPECT_EQ(plc.GetProgramSizeFromReplyMessage(notHex), 0);
+}
+
+TEST_F(DravonLinkTest, BadUploadAcknowledgementsLeaveThePreviousFile)
+{
+    const std::string file = CodeFile("UPLOAD.COD", "previous program");
+    int invalid = 0;
+    for (unsigned announced : {10000u, 3000u, 0xFFFFu}) {
+        SCOPED_TRACE(announced);
+        sim.SetDravonAnnouncedSize(announced);
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, 1, file, &progress));
+        EXPECT_EQ(got, nullptr);
+        EXPECT_EQ(Count(kSlotInvalidReply), ++invalid);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Transmission Garbled");
+        EXPECT_EQ(ReadWholeFile(file), "previous program");
+        EXPECT_FALSE(PortOpen());
+        sim.ResetLine();
+    }
+    sim.SetDravonAnnouncedSize(0);
+
+    // A protected program is refused by the PLC with its NG code.
+    sim.SetProtection('2', 0);
+    boxes.Answer(mrOk);
+    std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, 0, file, &progress));
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(NgCount(26), 1);   // "Protect Error"
+    EXPECT_EQ(ReadWholeFile(file), "previous program");
+}
+
 // --- Online commands ----------------------------------------------------------------------------
 
 TEST_F(DravonLinkTest, StartAndStopDriveM8000)
