@@ -3,6 +3,7 @@
 // Dravon PLC on a pty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
 #include "sim/norvet_plc_sim.h"
+#include "sim/scripted_peer.h"
 #include "sim/sim_link.h"
 
 namespace {
@@ -267,6 +269,29 @@ TEST_F(DravonLinkTest, StartAndStopDriveM8000)
     on = true;
     EXPECT_EQ(plc.ReadStartControlRelayStatus(on), 0);
     EXPECT_FALSE(on);
+}
+
+// A PLC that takes the relay but never reports running: the wait after a download allows ten
+// rounds of setting M8000, then asks whether to retry.
+TEST(DravonStart, TenRoundsOfM8000BeforeAsking)
+{
+    TSimLink link(1, "", 0.1);
+    TScriptedPeer peer(link.Far(0));
+    peer.Serve([](const std::string& frame) {
+        const std::string text = frame.substr(3, frame.size() - 6);
+        return NorvetFrame(kNorvetAck, "FF", text == "0RS" ? "010000" : "0");
+    });
+    peer.Start();
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(mrCancel);
+    CSorbel plc;
+    plc.SetComPort(0);
+    EXPECT_EQ(plc.Start(nullptr, static_cast<unsigned>(plc.GetMaxmumWaitTimeToStartPlcAfterDownload())), 0);
+    const auto frames = peer.Received();
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), NorvetRequest(0xFF, "0Wm80001")), 10);
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), NorvetRequest(0xFF, "0RS")), 60);
+    EXPECT_EQ(boxes.Count(), 1u);
+    peer.Stop();
 }
 
 TEST_F(DravonLinkTest, TimerAndCounterBlocks)
