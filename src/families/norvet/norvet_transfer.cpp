@@ -193,14 +193,8 @@ bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t p
 // image its size code names.
 CByteArray ReadCodeImage(const std::string& codeFile, const TNorvetImageSize*& size)
 {
-    const std::string path = FindFileIgnoringCase(codeFile);
-    if (!FileExists(path))
-        throw FileNoExistErrorException("code file not found: " + codeFile);
-    TFile file(path, fmOpenRead);
-    if (!file.IsOpen())
-        throw FileReadErrorException("code file cannot be read: " + codeFile);
-    CByteArray image(static_cast<std::size_t>(NorvetImageSizeFromCode(2)->imageSize), 0);
-    const std::size_t n = file.Read(image.data(), image.size());
+    CByteArray image = ReadCodeFileStart(codeFile, static_cast<std::size_t>(NorvetImageSizeFromCode(2)->imageSize));
+    const std::size_t n = image.size();
     if (n == 0)
         throw FileReadErrorException("code file is empty: " + codeFile);
     size = n > 3 ? NorvetImageSizeFromCode(image[3]) : nullptr;
@@ -244,6 +238,19 @@ std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsign
 }
 
 } // namespace
+
+CByteArray ReadCodeFileStart(const std::string& codeFile, std::size_t limit)
+{
+    const std::string path = FindFileIgnoringCase(codeFile);
+    if (!FileExists(path))
+        throw FileNoExistErrorException("code file not found: " + codeFile);
+    TFile file(path, fmOpenRead);
+    if (!file.IsOpen())
+        throw FileReadErrorException("code file cannot be read: " + codeFile);
+    CByteArray bytes(limit, 0);
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    return bytes;
+}
 
 std::size_t NorvetBlockPieceSize(std::size_t blockLength)
 {

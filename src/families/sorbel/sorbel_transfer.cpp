@@ -4,9 +4,8 @@
 #include "families/norvet/norvet_frame.h"
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_code_file.h"
+#include "families/norvet/norvet_transfer.h"
 #include "foundation/exceptions.h"
-#include "platform/system/file.h"
-#include "platform/system/paths.h"
 #include "plc/text_format.h"
 
 namespace {
@@ -22,15 +21,9 @@ constexpr std::size_t kSizeDigits = 4;
 // to the PLC, never sent short or padded.
 CByteArray ReadDownloadImage(const std::string& codeFile, std::string& sizeField)
 {
-    const std::string path = FindFileIgnoringCase(codeFile);
-    if (!FileExists(path))
-        throw FileNoExistErrorException("code file not found: " + codeFile);
-    TFile file(path, fmOpenRead);
-    if (!file.IsOpen())
-        throw FileReadErrorException("code file cannot be read: " + codeFile);
     // One byte past the largest file tells a file that is too long.
-    CByteArray image(static_cast<std::size_t>(kSorbelLargestCodeFile) + 1, 0);
-    const std::size_t length = file.Read(image.data(), image.size());
+    CByteArray image = ReadCodeFileStart(codeFile, static_cast<std::size_t>(kSorbelLargestCodeFile) + 1);
+    const std::size_t length = image.size();
     if (length > static_cast<std::size_t>(kSorbelLargestCodeFile))
         throw FileReadErrorException("code file is larger than a Dravon program can be: " + codeFile);
     if (length < kSizeField + 2)
