@@ -249,6 +249,42 @@ TEST_F(DravonLinkTest, BadUploadAcknowledgementsLeaveThePreviousFile)
     EXPECT_EQ(ReadWholeFile(file), "previous program");
 }
 
+TEST_F(DravonLinkTest, GarbledUploadBlocksLeaveThePreviousFile)
+{
+    constexpr int kSlotReplyTimeout = csFirstKind + 6;
+    using F = TNorvetSimFault;
+    const struct {
+        const char* what;
+        int form;
+        F fault;
+        int slot;
+    } cases[] = {
+        {"acknowledgement with a wrong check", 1, {F::kWrongBcc}, kSlotSumCheck},
+        {"binary block with a wrong check", 1, {F::kWrongBcc, '0', 1}, kSlotSumCheck},
+        {"ASCII block with a wrong check", 0, {F::kWrongBcc, '0', 1}, kSlotSumCheck},
+        {"binary block cut short", 1, {F::kTruncated, '0', 1}, kSlotReplyTimeout},
+        {"binary block longer than announced", 1, {F::kTooLong, '0', 1}, kSlotInvalidReply},
+        {"ASCII block with a character that is not hexadecimal", 0, {F::kGarbledData, '0', 1}, kSlotInvalidReply},
+    };
+    const std::string file = CodeFile("UPLOAD.COD", "previous program");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        sim.ClearFaults();
+        sim.ResetLine();
+        sim.Inject(c.fault);
+        const int counted = Count(c.slot);
+        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, c.form, file, &progress));
+        EXPECT_EQ(got, nullptr);
+        EXPECT_EQ(Count(c.slot), counted + 1);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Transmission Garbled");
+        EXPECT_EQ(ReadWholeFile(file), "previous program");
+        EXPECT_FALSE(PortOpen());
+    }
+}
+
 // --- Online commands ----------------------------------------------------------------------------
 
 TEST_F(DravonLinkTest, StartAndStopDriveM8000)
