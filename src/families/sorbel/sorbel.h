@@ -103,6 +103,9 @@ public:
     void GetInternalProtectCodeString(CByteArray password, char* out) override;
     int GetRangeToLastWordMonitorOperand(COperand operand) override;
     bool CanWordMonitor(COperand operand) override;
+    // The family's error-code and password dialogs, through its dialog interface.
+    void ExcutePLCErrorDialog(TForm* owner) override;
+    void ExcutePasswordDialog(TForm* owner, const char* protectStatus, CPlc* plc) override;
 
     // Program transfer (sorbel_transfer.cpp): a code file goes as long as its header says, the
     // size in 4 hex digits; an upload's acknowledgement names the size the same way.

@@ -6,6 +6,8 @@
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_link.h"
 #include "families/sorbel/sorbel.h"
+#include "families/sorbel/sorbel_dialogs.h"
+#include "plc/monitor_values.h"
 #include "plc/link/comm_errors.h"
 #include "plc/text_format.h"
 
@@ -117,3 +119,14 @@ void CSorbel::GetInternalProtectCodeString(CByteArray password, char* out)
 int CSorbel::GetRangeToLastWordMonitorOperand(COperand operand) { return operand.GetLinearNumber(); }
 
 bool CSorbel::CanWordMonitor(COperand) { return true; }
+
+void CSorbel::ExcutePLCErrorDialog(TForm* owner)
+{
+    if (MonitorValues* values = GetMonitorValues())
+        GetSorbelDialogs().RunErrorCodes(owner, this, values->errorWords);
+}
+
+void CSorbel::ExcutePasswordDialog(TForm* owner, const char* protectStatus, CPlc* plc)
+{
+    GetSorbelDialogs().RunPassword(owner, plc, protectStatus ? protectStatus : "");
+}

@@ -13,6 +13,7 @@
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_transfer.h"
 #include "families/sorbel/sorbel.h"
+#include "families/sorbel/sorbel_dialogs.h"
 #include "foundation/exceptions.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/ext_controls.h"
@@ -496,6 +497,36 @@ TEST_F(DravonStatusTest, StatusWindowTakesTheTypeFromTheFifthCharacter)
     EXPECT_EQ(dialogs.errorWordsShown[0], 0x0081);
     plc.SetPLCStatusDialog(nullptr);
     delete window;
+}
+
+// The family's own dialog interface opens its error and password dialogs when one is installed.
+class TRecordingSorbelDialogs : public ISorbelDialogs {
+public:
+    TRecordingSorbelDialogs() { SetSorbelDialogs(this); }
+    ~TRecordingSorbelDialogs() override { SetSorbelDialogs(nullptr); }
+    int RunFunctionAreaSettings(TForm*, CLadder*, CPlc*) override { return 0; }
+    void RunErrorCodes(TForm*, CPlc* p, std::vector<unsigned short>& words) override { plc = p, errorWords = words; }
+    void RunPassword(TForm*, CPlc* p, const std::string& status) override { plc = p, protectStatus = status; }
+    CPlc* plc = nullptr;
+    std::vector<unsigned short> errorWords;
+    std::string protectStatus = "none";
+};
+
+TEST_F(DravonStatusTest, ErrorAndPasswordDialogsGoThroughTheFamilysInterface)
+{
+    plc.GetMonitorValues()->errorWords = {0x0050, 1};
+    {
+        TRecordingSorbelDialogs family;
+        plc.ExcutePLCErrorDialog(nullptr);
+        EXPECT_EQ(family.plc, &plc);
+        EXPECT_EQ(family.errorWords, (std::vector<unsigned short> {0x0050, 1}));
+        plc.ExcutePasswordDialog(nullptr, nullptr, &plc);
+        EXPECT_EQ(family.protectStatus, "");
+        EXPECT_EQ(dialogs.errorDialogs, 0);
+    }
+    // Without one, the Norvet-series dialogs open the Dravon forms.
+    plc.ExcutePasswordDialog(nullptr, "Protected", &plc);
+    EXPECT_EQ(dialogs.passwordStatus, "Protected");
 }
 
 } // namespace
