@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sim/norvet_sim_line.h"
@@ -46,8 +47,10 @@ public:
     void SetWord(char area, int number, unsigned short value);
     unsigned short Word(char area, int number) const;
 
-    bool Running() const { return Bit('M', 300); }
-    void SetRunning(bool on) { SetBit('M', 300, on); }
+    // The start-control relay is the run state: M300 on the Norvet series, M8000 on the others.
+    bool Running() const { return Bit('M', RunRelay()); }
+    void SetRunning(bool on) { SetBit('M', RunRelay(), on); }
+    int RunRelay() const { return Family() == TSimFamily::kNorvet ? 300 : 8000; }
     bool PresetsChanged() const;
     void SetFirmwareVersion(unsigned version);
     // Current and longest scan time, each in whole milliseconds and eighths.
@@ -72,8 +75,39 @@ public:
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
 
+    // ==== Lumivex rules (lumivex_sim_rules.cpp) ================================================
+    // Faults only a Lumivex PLC makes, each applied once to the next reply it fits: an NG reply
+    // with a two-digit code (to any command), a reply of 2 bytes (ACK, CR), an upload
+    // acknowledgement with a model character or size that is not the PLC's, and a timer and
+    // counter reply one operand short.
+    enum class TLumivexFault { kNgCode, kShortReply, kBadModelCharacter, kBadSize, kShortTimerCounterReply };
+    void InjectLumivex(TLumivexFault fault, int ngCode = 0);
+    // Status byte of a timer ('T') or counter ('C'); bit 0 is "preset changed".
+    void SetTimerCounterStatus(char area, int number, unsigned char status);
+    unsigned char TimerCounterStatus(char area, int number) const;
+    // The 8 raw bytes of the protect code last set.
+    std::string LumivexProtectCode() const;
+    // Confirmations of changed presets taken ("0WQ00000200").
+    int PresetConfirmations() const;
+    // ==== end of the Lumivex rules ============================================================
+
 private:
     enum class TState { kCommand, kAwaitBlock, kAwaitBlockRequest };
+
+    // ---- Lumivex rules (lumivex_sim_rules.cpp) ----
+    // The reply to a Lumivex command; false when the command is answered as the Norvet series does.
+    bool OnLumivexCommand(const std::string& device, const std::string& text, std::string& reply);
+    std::string OnLumivexBlock(const std::string& block);
+    std::string OnLumivexPartData(const std::string& device, const std::string& text);
+    std::string LumivexStatus() const;
+    bool TakeLumivexFault(TLumivexFault fault, int* ngCode = nullptr);
+    std::vector<std::pair<TLumivexFault, int>> lumivexFaults_;
+    std::map<int, unsigned char> timerCounterStatus_;   // 'T' * 10000 + number
+    std::string lumivexProtect_ = std::string(8, '\0');
+    int presetConfirmations_ = 0;
+    bool partPending_ = false;                          // "1Wz" accepted: its data frame comes next
+    unsigned long partFields_[5] = {};                  // move from, to, length; write at, length
+    // ---- end of the Lumivex rules ----
 
     void Run();
     // The reply to one request frame (empty: stay silent).
@@ -126,3 +160,7 @@ private:
     std::size_t blockLength_ = 0;
     std::string replyDevice_;
 };
+
+// A Lumivex code image of the model (extension type) with `programBytes` of program, its size in
+// the function area; the other bytes follow the seed and include CR and zero bytes.
+CByteArray LumivexSimImage(int type, std::size_t programBytes, unsigned seed = 1);
