@@ -389,8 +389,11 @@ std::string TNorvetPlcSim::OnLumivexPartData(const std::string& device, const st
         image.resize(start, 0);
     const std::size_t moveFrom = start + partFields_[0], moveTo = start + partFields_[1], moveLength = partFields_[2];
     if (moveLength != 0) {
-        if (moveFrom + moveLength > image.size())
+        // The PLC's program memory goes on past the program's end.
+        if (moveFrom + moveLength > LargestImage(lumivexType_))
             return Ng(device, kNgProgramSize);
+        if (image.size() < moveFrom + moveLength)
+            image.resize(moveFrom + moveLength, 0xFF);
         const CByteArray moving(image.begin() + static_cast<long>(moveFrom),
                                 image.begin() + static_cast<long>(moveFrom + moveLength));
         if (image.size() < moveTo + moveLength)

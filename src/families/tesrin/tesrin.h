@@ -4,6 +4,7 @@
 // operand ranges (tesrin_models.h).
 #include "families/norvet/norvet_series_plc.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,8 @@ public:
     // The SOTU and SOTD instances of a conversion: numbered from 0 in program order.
     unsigned int NextSotInstance() { return m_sotCounter++; }
     void ResetSotCounter() { m_sotCounter = 0; }
+    // The next instances come after `next` at the least (a part of a program converted again).
+    void ContinueSotInstancesFrom(unsigned int next) { m_sotCounter = std::max(m_sotCounter, next); }
 
 private:
     unsigned int m_sotCounter = 0;
