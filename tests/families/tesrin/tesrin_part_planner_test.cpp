@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/frame_download.h"
 #include "conversion/mnemonic_parser.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "conversion/tree_layout.h"
@@ -273,6 +274,29 @@ TEST_F(LumivexPartWrite, NewSotInstancesComeAfterThoseOfTheRunningProgram)
     ASSERT_EQ(sot->GetMnemonic(), "SOTU");
     EXPECT_EQ(sot->GetMachineCode(1) | sot->GetMachineCode(2) << 8, 1);
     EXPECT_EQ(sim.Program(), CodeFile());
+}
+
+TEST_F(LumivexPartWrite, ADownloadConvertsAgainCodeThatCarriesComments)
+{
+    Load({a, b, end});
+    const CByteArray plain = CodeFile();
+    ASSERT_GE(plain.size(), 2u);
+    EXPECT_EQ(plain[plain.size() - 2], 0xEE);
+    EXPECT_EQ(plain[plain.size() - 1], 0x12);
+    ladder.SetNeedsRecompiling(false);
+    ASSERT_TRUE(PrepareCodeFileForDownload(ladder));
+    EXPECT_EQ(CodeFile(), plain) << "used as it is";
+
+    CByteArray commented = plain;
+    commented.back() = 0x00;
+    {
+        std::ofstream out(ladder.GetFilenameCode(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(commented.data()), static_cast<std::streamsize>(commented.size()));
+    }
+    for (CRung* rung : {ladder.ItemAt(0), ladder.ItemAt(1), ladder.ItemAt(2)})
+        rung->SetChanged(true);
+    ASSERT_TRUE(PrepareCodeFileForDownload(ladder));
+    EXPECT_EQ(CodeFile(), plain) << "converted again, without comments";
 }
 
 TEST(LumivexPartWriteSeam, WithoutALumivexPlcNothingIsPossible)
