@@ -73,12 +73,6 @@ std::string TNorvetPlcSim::DravonProtectCode() const
     return dravonProtectCode_;
 }
 
-void TNorvetPlcSim::SetDravonTimerCounterStatus(char area, int number, unsigned char status)
-{
-    std::lock_guard lock(mutex_);
-    dravonItemStatus_[{area, number}] = status;
-}
-
 void TNorvetPlcSim::SetDravonAnnouncedSize(unsigned size)
 {
     std::lock_guard lock(mutex_);
@@ -171,10 +165,10 @@ bool TNorvetPlcSim::OnDravonCommand(const std::string& device, const std::string
             std::string data;
             for (unsigned long i = first; i < first + count; ++i) {
                 const auto n = static_cast<std::size_t>(i);
-                const auto it = dravonItemStatus_.find({preset, static_cast<int>(i)});
+                const auto it = timerCounterStatus_.find(preset * 10000 + static_cast<int>(i));
                 char item[16];
                 std::snprintf(item, sizeof item, "%04X%04X%02X", words_[current][n], words_[preset][n],
-                              it == dravonItemStatus_.end() ? 0u : unsigned {it->second});
+                              it == timerCounterStatus_.end() ? 0u : unsigned {it->second});
                 data += item;
             }
             if (dravonShortBy_ > 0)

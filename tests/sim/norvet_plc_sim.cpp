@@ -298,8 +298,9 @@ void TNorvetPlcSim::Run()
             log_.Received(frame);
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock)
-                blockDeadline = Clock::now() + std::chrono::milliseconds(3000) + line_.ByteTime() * 3 *
-                                                                                   static_cast<long>(blockLength_);
+                // A long block (a Lumivex program of 32 KB) also takes the program's own pace.
+                blockDeadline = Clock::now() + std::chrono::milliseconds(3000) +
+                                (line_.ByteTime() * 3 + std::chrono::microseconds(300)) * static_cast<long>(blockLength_);
             if (!SendReply(reply))
                 state_ = TState::kCommand;
         }
@@ -345,6 +346,9 @@ std::string TNorvetPlcSim::OnCommand(const std::string& device, const std::strin
                                              : std::string(image.begin(), image.end());
         return NorvetFrame(kNorvetAck, device, "0" + body);
     }
+
+    if (std::string reply; Family() == TSimFamily::kLumivex && OnLumivexCommand(device, text, reply))
+        return reply;
 
     const char mode = text.size() > 0 ? text[0] : 0;
     const char command = text.size() > 1 ? text[1] : 0;
@@ -455,6 +459,8 @@ std::string TNorvetPlcSim::OnCommand(const std::string& device, const std::strin
 
 std::string TNorvetPlcSim::OnBlock(const std::string& block)
 {
+    if (Family() == TSimFamily::kLumivex)
+        return OnLumivexBlock(block);
     const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
     const std::string device = block.size() >= 3 ? block.substr(1, 2) : replyDevice_;
     const TNorvetFrameCheck check = NorvetCheckFrame(bytes, block.size());

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sim/norvet_sim_line.h"
@@ -50,10 +51,10 @@ public:
     void SetWord(char area, int number, unsigned short value);
     unsigned short Word(char area, int number) const;
 
-    // The start-control relay: M300 on the Norvet series, M8000 on the Lumivex and Dravon PLCs.
-    int RunRelay() const { return Family() == TSimFamily::kNorvet ? 300 : 8000; }
+    // The start-control relay is the run state: M300 on the Norvet series, M8000 on the others.
     bool Running() const { return Bit('M', RunRelay()); }
     void SetRunning(bool on) { SetBit('M', RunRelay(), on); }
+    int RunRelay() const { return Family() == TSimFamily::kNorvet ? 300 : 8000; }
     bool PresetsChanged() const;
     void SetFirmwareVersion(unsigned version);
     // Current and longest scan time, each in whole milliseconds and eighths.
@@ -83,14 +84,29 @@ public:
     void SetDravonTypeCode(char code);
     // The protect code the PLC holds: 32 hex characters (empty: none was ever written).
     std::string DravonProtectCode() const;
-    // The status byte a timer ('T') or counter ('C') reports with its values (bit 0: preset changed).
-    void SetDravonTimerCounterStatus(char area, int number, unsigned char status);
+    // The status byte of a timer or counter is the one SetTimerCounterStatus gives.
     // Faults of the Dravon answers: the size an upload acknowledgement announces instead of the
     // program's (0: the program's), and characters left out of each timer and counter reply.
     void SetDravonAnnouncedSize(unsigned size);
     void SetDravonTimerReplyShortBy(int characters);
     // Replies shorter than 3 bytes (ACK and CR only) for the next `count` requests.
     void SetDravonShortReplies(int count);
+
+    // ==== Lumivex rules (lumivex_sim_rules.cpp) ================================================
+    // Faults only a Lumivex PLC makes, each applied once to the next reply it fits: an NG reply
+    // with a two-digit code (to any command), a reply of 2 bytes (ACK, CR), an upload
+    // acknowledgement with a model character or size that is not the PLC's, and a timer and
+    // counter reply one operand short.
+    enum class TLumivexFault { kNgCode, kShortReply, kBadModelCharacter, kBadSize, kShortTimerCounterReply };
+    void InjectLumivex(TLumivexFault fault, int ngCode = 0);
+    // Status byte of a timer ('T') or counter ('C'); bit 0 is "preset changed".
+    void SetTimerCounterStatus(char area, int number, unsigned char status);
+    unsigned char TimerCounterStatus(char area, int number) const;
+    // The 8 raw bytes of the protect code last set.
+    std::string LumivexProtectCode() const;
+    // Confirmations of changed presets taken ("0WQ00000200").
+    int PresetConfirmations() const;
+    // ==== end of the Lumivex rules ============================================================
 
 private:
     // The whole reply frame to a Dravon command; false when the Norvet-series answer holds.
@@ -99,13 +115,27 @@ private:
     std::string OnDravonImage(const std::string& device, const CByteArray& image);
     char dravonTypeCode_ = '0';
     std::string dravonProtectCode_;
-    std::map<std::pair<char, int>, unsigned char> dravonItemStatus_;
     unsigned dravonAnnouncedSize_ = 0;
     int dravonShortBy_ = 0;
     int dravonShortReplies_ = 0;
     // ---- end of the Dravon rules ---------------------------------------------------------------
 
     enum class TState { kCommand, kAwaitBlock, kAwaitBlockRequest };
+
+    // ---- Lumivex rules (lumivex_sim_rules.cpp) ----
+    // The reply to a Lumivex command; false when the command is answered as the Norvet series does.
+    bool OnLumivexCommand(const std::string& device, const std::string& text, std::string& reply);
+    std::string OnLumivexBlock(const std::string& block);
+    std::string OnLumivexPartData(const std::string& device, const std::string& text);
+    std::string LumivexStatus() const;
+    bool TakeLumivexFault(TLumivexFault fault, int* ngCode = nullptr);
+    std::vector<std::pair<TLumivexFault, int>> lumivexFaults_;
+    std::map<int, unsigned char> timerCounterStatus_;   // 'T' * 10000 + number
+    std::string lumivexProtect_ = std::string(8, '\0');
+    int presetConfirmations_ = 0;
+    bool partPending_ = false;                          // "1Wz" accepted: its data frame comes next
+    unsigned long partFields_[5] = {};                  // move from, to, length; write at, length
+    // ---- end of the Lumivex rules ----
 
     void Run();
     // The reply to one request frame (empty: stay silent).
@@ -158,3 +188,7 @@ private:
     std::size_t blockLength_ = 0;
     std::string replyDevice_;
 };
+
+// A Lumivex code image of the model (extension type) with `programBytes` of program, its size in
+// the function area; the other bytes follow the seed and include CR and zero bytes.
+CByteArray LumivexSimImage(int type, std::size_t programBytes, unsigned seed = 1);

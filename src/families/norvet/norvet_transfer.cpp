@@ -91,41 +91,6 @@ void ShowWriteFailed(int caption, const std::string& codeFile)
                     WithArgument(LoadResString(sErrorWritingFile), "%s", codeFile), hcErrorWritingFile);
 }
 
-// The open port of one transfer: monitoring on it is stopped first, and every way out closes it.
-class TTransferPort {
-public:
-    explicit TTransferPort(int port) : port_(port) {}
-    ~TTransferPort() { Close(); }
-    TTransferPort(const TTransferPort&) = delete;
-    TTransferPort& operator=(const TTransferPort&) = delete;
-
-    bool Open()
-    {
-        StopMonitoringBeforeTransfer(port_);
-        return OpenLinkPort(port_) >= 0;
-    }
-    // Closing also undoes a switch to 8 data bits: the next opening applies the port's settings.
-    void Close()
-    {
-        if (CPlcNetwork* network = GetPortNetwork(port_))
-            network->ClosePort();
-    }
-
-private:
-    int port_;
-};
-
-// Binary blocks go as raw bytes: the line takes 8 data bits for them.
-bool SwitchToEightBits(int port, int pauseMs)
-{
-    if (GetPortHandle(port) && pauseMs > 0)
-        WaitMilliseconds(pauseMs);
-    if (SetPortDataLength(port, 8))
-        return true;
-    ReportCommError(port, ceCannotOpenPort);
-    return false;
-}
-
 void SetProgress(TProgressBar* progress, int value, bool maximum)
 {
     if (!progress)
@@ -134,22 +99,6 @@ void SetProgress(TProgressBar* progress, int value, bool maximum)
         progress->SetMax(value);
     else
         progress->SetPosition(value);
-}
-
-// Writes a block piece by piece, moving the progress bar along.
-bool SendBlock(int port, const std::string& block, TProgressBar* progress)
-{
-    const std::size_t length = block.size();
-    const std::size_t piece = NorvetBlockPieceSize(length);
-    SetProgress(progress, static_cast<int>(length), true);
-    for (std::size_t written = 0; written < length;) {
-        const auto n = static_cast<unsigned int>(std::min(piece, length - written));
-        if (WritePort(port, block.data() + written, n, kWriteWait) != n)
-            return false;
-        written += n;
-        SetProgress(progress, static_cast<int>(written), false);
-    }
-    return true;
 }
 
 // Reads a block of `length` bytes into `block`, never asking for more than is still expected. It
@@ -252,6 +201,45 @@ CByteArray ReadCodeFileStart(const std::string& codeFile, std::size_t limit)
     return bytes;
 }
 
+TTransferPort::~TTransferPort() { Close(); }
+
+bool TTransferPort::Open()
+{
+    StopMonitoringBeforeTransfer(port_);
+    return OpenLinkPort(port_) >= 0;
+}
+
+void TTransferPort::Close()
+{
+    if (CPlcNetwork* network = GetPortNetwork(port_))
+        network->ClosePort();
+}
+
+bool NorvetSwitchToEightBits(int port, int pauseMs)
+{
+    if (GetPortHandle(port) && pauseMs > 0)
+        WaitMilliseconds(pauseMs);
+    if (SetPortDataLength(port, 8))
+        return true;
+    ReportCommError(port, ceCannotOpenPort);
+    return false;
+}
+
+bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress)
+{
+    const std::size_t length = block.size();
+    const std::size_t piece = NorvetBlockPieceSize(length);
+    SetProgress(progress, static_cast<int>(length), true);
+    for (std::size_t written = 0; written < length;) {
+        const auto n = static_cast<unsigned int>(std::min(piece, length - written));
+        if (WritePort(port, block.data() + written, n, kWriteWait) != n)
+            return false;
+        written += n;
+        SetProgress(progress, static_cast<int>(written), false);
+    }
+    return true;
+}
+
 std::size_t NorvetBlockPieceSize(std::size_t blockLength)
 {
     return std::max<std::size_t>(1, std::min<std::size_t>(blockLength / 20, 500));
@@ -338,11 +326,11 @@ int CNorvetSeriesPlc::SendProgramImage(const TDownloadImageReader& readImage, TP
         std::string device = NorvetHexByte(NetGetDeviceNumber());
         if (SendRequestProgramTransfer('W', binary ? 'p' : 'P', device.data(), sizeField.data()) != 1)
             throw CommunicationErrorException("the PLC refused or did not answer the download request");
-        if (binary && !SwitchToEightBits(port, 0))
+        if (binary && !NorvetSwitchToEightBits(port, 0))
             throw CommunicationErrorException("the line cannot take 8 data bits");
         const std::string data =
             binary ? ImageBytes(image) : NorvetHexEncode(image.data(), image.size());
-        if (!SendBlock(port, NorvetFrame(kNorvetEnq, device, "0" + data), progress))
+        if (!NorvetSendBlock(port, NorvetFrame(kNorvetEnq, device, "0" + data), progress))
             throw CommunicationErrorException("the program block could not be sent");
         GetPortErrors(port);
         std::vector<unsigned char> reply;
@@ -385,11 +373,11 @@ int CNorvetSeriesPlc::ProgramSendToLoader(const std::string& codeFile, TProgress
             throw CommunicationErrorException("the loader sent no request");
         if (SendReplyToLoader('0', anyDevice.data(), none.data(), sizeField.data()) != 1)
             throw CommunicationErrorException("the reply to the loader could not be sent");
-        if (!SwitchToEightBits(port, kLoaderSendSwitchPause))
+        if (!NorvetSwitchToEightBits(port, kLoaderSendSwitchPause))
             throw CommunicationErrorException("the line cannot take 8 data bits");
         if (ReadPortLine(port, line, kReplyLength, kLoaderBlockRequestBudget) < 0)
             throw CommunicationErrorException("the loader did not ask for the program");
-        if (!SendBlock(port, NorvetFrame(kNorvetAck, anyDevice, "0" + ImageBytes(image)), progress))
+        if (!NorvetSendBlock(port, NorvetFrame(kNorvetAck, anyDevice, "0" + ImageBytes(image)), progress))
             throw CommunicationErrorException("the program block could not be sent");
         return 1;
     } catch (const std::bad_alloc&) {
@@ -438,7 +426,7 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, 
         ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
         return nullptr;
     }
-    if (!SwitchToEightBits(port, 0))
+    if (!NorvetSwitchToEightBits(port, 0))
         return nullptr;
     const std::string blockRequest = NorvetFrame(kNorvetEnq, device, "0R");
     const auto requestSize = static_cast<unsigned int>(blockRequest.size());
@@ -554,7 +542,7 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveFromLoader(const std::string& codeFi
     const std::size_t length = imageSize + 7;
     if (SendReplyToLoaderUpload('0', anyDevice.data(), none.data()) != 1)
         return nullptr;
-    if (!SwitchToEightBits(port, kLoaderReceiveSwitchPause))
+    if (!NorvetSwitchToEightBits(port, kLoaderReceiveSwitchPause))
         return nullptr;
     SetProgress(progress, static_cast<int>(length), true);
     std::size_t received = 0;

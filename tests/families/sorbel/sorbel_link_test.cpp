@@ -336,7 +336,7 @@ TEST_F(DravonLinkTest, TimerAndCounterBlocks)
     sim.SetWord('t', 12, 100);
     sim.SetWord('T', 12, 200);
     sim.SetWord('c', 5, 7), sim.SetWord('C', 5, 9), sim.SetWord('c', 7, 0xBEEF);
-    sim.SetDravonTimerCounterStatus('C', 6, 0x03);
+    sim.SetTimerCounterStatus('C', 6, 0x03);
 
     bool changed = true;
     unsigned current = 0, preset = 0;
@@ -346,7 +346,7 @@ TEST_F(DravonLinkTest, TimerAndCounterBlocks)
         bool changed;
     } flags[] = {{0x02, false}, {0x03, true}, {0x00, false}};
     for (const auto& f : flags) {
-        sim.SetDravonTimerCounterStatus('T', 12, f.status);
+        sim.SetTimerCounterStatus('T', 12, f.status);
         ASSERT_TRUE(plc.ReadTimerCounterValues(COperand("T12"), changed, current, kind1, preset, kind2));
         EXPECT_EQ(current, 100u);
         EXPECT_EQ(preset, 200u);
