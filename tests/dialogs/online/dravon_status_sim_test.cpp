@@ -2,74 +2,27 @@
 // refresh fills it (type from the fifth status character, whole-millisecond scan times, decimal
 // version), Start and Stop drive M8000, the presets clear with T only, Details opens the Dravon
 // error dialog and the password dialog protects and releases with 32-character codes.
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include <functional>
 
 #include "dialogs/online/error_codes.h"
 #include "dialogs/online/password.h"
-#include "dialogs/online/plc_status.h"
 #include "families/norvet/norvet_frame.h"
 #include "families/sorbel/sorbel.h"
-#include "plc/link/plc_network.h"
-#include "plc/main_window_services.h"
-#include "plc/monitor_values.h"
-#include "platform/system/message_box.h"
 #include "platform/ui/ext_controls.h"
-#include "platform/ui/headless_backend.h"
-#include "platform/ui/std_controls.h"
-#include "platform/ui/user_input.h"
-#include "sim/norvet_plc_sim.h"
-#include "sim/sim_link.h"
+#include "status_sim_fixture.h"
 
 namespace {
 
-class DravonStatusSim : public ::testing::Test {
+class DravonStatusSim : public TStatusSimFixture<CSorbel> {
 protected:
-    DravonStatusSim() : link(1, "", 0.1), sim(link.Far(0))
-    {
-        Headless().Reset();
-        SetMainWindowServices(&services);
-        sim.SetFamily(TSimFamily::kDravon);
-        plc.SetComPort(0);
-        sim.Start();
-        link.Network(0).GetDevice(0)->SetPlc(&plc);
-        link.Network(0).GetDevice(0)->SetDeviceNumber(0);
-        services.RegisterNetworkPlc(0, 0, &plc);
-        link.Network(0).OpenPort();
-        link.Host().RecordPortMonitoring(0, true);
-        services.BeginOnlineDialog();
-        window = dynamic_cast<TNvtSeriesPLCStatus*>(plc.CreatePLCStatusDialog(nullptr));
-    }
-    ~DravonStatusSim() override
-    {
-        if (plc.GetPLCStatusDialog())
-            TUserInput::Click(*window->CmdClose);
-        link.Network(0).GetDevice(0)->SetPlc(nullptr);
-        Headless().Reset();
-        SetMainWindowServices(nullptr);
-    }
+    DravonStatusSim() : TStatusSimFixture(TSimFamily::kDravon) {}
 
-    void Refresh() { plc.RunPLCStatusMonitor(plc.GetMonitorValues()); }
-    long Sent(const std::string& command) const
-    {
-        const auto requests = sim.Requests();
-        return std::count_if(requests.begin(), requests.end(),
-                             [&](const std::string& r) { return r.find(command) != std::string::npos; });
-    }
     // Runs the password dialog from the window's button with a script for it.
     void Password(const std::function<void(DzpasswordDlg97&)>& script)
     {
         Headless().ExpectModal("Password", [&](TForm& form) { script(dynamic_cast<DzpasswordDlg97&>(form)); });
         TUserInput::Click(*window->CmdProtectModify);
     }
-
-    TSimLink link;
-    TNorvetPlcSim sim;
-    CSorbel plc;
-    TPlainMainWindowServices services;
-    TScriptedMessageBoxes boxes;
-    TNvtSeriesPLCStatus* window = nullptr;
 };
 
 TEST_F(DravonStatusSim, TheRefreshShowsTheDravonFields)
