@@ -2,14 +2,10 @@
 // Dravon PLC taking the time a serial line needs for every byte both ways (11 bits a byte). Each
 // run reports the line limit (all bytes of both directions at the line rate; these transfers
 // prescribe no pauses of their own) and the ratio of the time taken to it.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <memory>
 #include <string>
 
 #include "families/sorbel/sorbel.h"
-#include "platform/system/message_box.h"
+#include "link_bench_support.h"
 #include "plc/link/plc_network.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
@@ -18,26 +14,10 @@ namespace {
 
 constexpr long kSixteenBlocks = 768 + 16 * 2000;
 
-// The ASCII upload reports its success in a box; the benchmark answers it at once.
-class TQuietBoxes : public IMessageBoxService {
-public:
-    TQuietBoxes() { SetMessageBoxService(this); }
-    ~TQuietBoxes() override { SetMessageBoxService(nullptr); }
-    int Show(const TMessageBoxRequest&) override { return mrOk; }
-};
-
-std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
-{
-    std::size_t n = 0;
-    for (std::size_t i = from; i < frames.size(); ++i)
-        n += frames[i].size();
-    return n;
-}
-
 void BM_DravonTransfer(benchmark::State& state, bool download, bool binary)
 {
     const int baud = static_cast<int>(state.range(0));
-    TQuietBoxes boxes;
+    link_bench::TQuietBoxes boxes;
     TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0);
     TNorvetPlcSim sim(link.Far(0));
     sim.SetFamily(TSimFamily::kDravon);
@@ -53,34 +33,8 @@ void BM_DravonTransfer(benchmark::State& state, bool download, bool binary)
         return;
     }
 
-    double seconds = 0, limit = 0;
-    for (auto _ : state) {
-        const std::size_t requests = sim.Requests().size(), replies = sim.Replies().size();
-        const auto start = std::chrono::steady_clock::now();
-        bool ok = true;
-        if (download) {
-            try {
-                ok = plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1 && sim.Program() == image;
-            } catch (const std::exception&) {
-                ok = false;
-            }
-        } else {
-            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, link.Folder().File("up.cod"), nullptr));
-            ok = got && *got == image;
-        }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ok) {
-            state.SkipWithError("the transfer failed");
-            break;
-        }
-        const std::size_t bytes = LineBytes(sim.Requests(), requests) + LineBytes(sim.Replies(), replies);
-        limit += static_cast<double>(bytes) * 11.0 / baud;
-    }
+    link_bench::RunTransferBenchmark(state, plc, sim, baud, image, file, link.Folder().File("up.cod"), download, binary);
     sim.Stop();
-    if (limit > 0) {
-        state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
-        state.counters["ratio_to_limit"] = seconds / limit;
-    }
 }
 
 // One run each: at 9600 baud the ASCII forms alone take more than a minute of line time.
