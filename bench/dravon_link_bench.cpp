@@ -17,7 +17,7 @@ constexpr long kSixteenBlocks = 768 + 16 * 2000;
 void BM_DravonTransfer(benchmark::State& state, bool download, bool binary)
 {
     const int baud = static_cast<int>(state.range(0));
-    link_bench::TQuietBoxes boxes;
+    TQuietBoxes boxes;
     TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0);
     TNorvetPlcSim sim(link.Far(0));
     sim.SetFamily(TSimFamily::kDravon);
@@ -33,7 +33,7 @@ void BM_DravonTransfer(benchmark::State& state, bool download, bool binary)
         return;
     }
 
-    link_bench::RunTransferBenchmark(state, plc, sim, baud, image, file, link.Folder().File("up.cod"), download, binary);
+    RunTransferBenchmark(state, plc, sim, baud, image, file, link.Folder().File("up.cod"), download, binary);
     sim.Stop();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the transfer benchmarks of the Norvet-series families share: quiet message boxes, the
-// bytes that crossed the line, and one timed transfer against the simulated PLC whose ratio to
-// the line limit (all bytes of both directions at the line rate) is reported.
+// What the transfer benchmarks over a simulated PLC share: message boxes answered at once, the
+// bytes that crossed the line, and one timed transfer against the simulated PLC whose ratio to the
+// line limit (all bytes of both directions at the line rate) is reported.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,9 +13,7 @@
 #include "platform/system/message_box.h"
 #include "sim/norvet_plc_sim.h"
 
-namespace link_bench {
-
-// The ASCII upload reports its success in a box; the benchmark answers it at once.
+// An ASCII upload reports its success in a box; the benchmark answers it at once.
 class TQuietBoxes : public IMessageBoxService {
 public:
     TQuietBoxes() { SetMessageBoxService(this); }
@@ -23,6 +21,7 @@ public:
     int Show(const TMessageBoxRequest&) override { return mrOk; }
 };
 
+// The bytes of the frames from index `from` on.
 inline std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
 {
     std::size_t n = 0;
@@ -65,5 +64,3 @@ inline void RunTransferBenchmark(benchmark::State& state, CNorvetSeriesPlc& plc,
         state.counters["ratio_to_limit"] = seconds / limit;
     }
 }
-
-} // namespace link_bench

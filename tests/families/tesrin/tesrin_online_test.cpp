@@ -59,6 +59,22 @@ TEST_F(LumivexOnline, StartAndStopThroughM8000)
     EXPECT_FALSE(on);
 }
 
+TEST_F(LumivexOnline, StartTriesTenRoundsBeforeItAsks)
+{
+    // A PLC whose status never shows it running: each round sets M8000 and polls six times.
+    sim.Inject({TNorvetSimFault::kGarbledData, '0', 0, -1});
+    boxes.Answer(mrCancel);
+    EXPECT_EQ(plc.Start(nullptr, static_cast<unsigned>(plc.GetMaxmumWaitTimeToStartPlcAfterDownload())), 0);
+    long writes = 0, polls = 0;
+    for (const std::string& text : Texts()) {
+        writes += text.rfind("0W", 0) == 0;
+        polls += text == "0RS";
+    }
+    EXPECT_EQ(writes, 10);
+    EXPECT_EQ(polls, 60);
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
 TEST_F(LumivexOnline, StatusStepFillsTheWindowWithTheTypeFromTheFourthCharacter)
 {
     sim.SetScanTime(18, 0, 52, 0);
