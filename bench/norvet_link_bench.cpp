@@ -9,28 +9,13 @@
 #include <string>
 
 #include "families/norvet/norvet_models.h"
-#include "platform/system/message_box.h"
 #include "plc/link/plc_network.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
+#include "link_bench_support.h"
+
 namespace {
-
-// The ASCII upload reports its success in a box; the benchmark answers it at once.
-class TQuietBoxes : public IMessageBoxService {
-public:
-    TQuietBoxes() { SetMessageBoxService(this); }
-    ~TQuietBoxes() override { SetMessageBoxService(nullptr); }
-    int Show(const TMessageBoxRequest&) override { return mrOk; }
-};
-
-std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
-{
-    std::size_t n = 0;
-    for (std::size_t i = from; i < frames.size(); ++i)
-        n += frames[i].size();
-    return n;
-}
 
 void BM_NorvetTransfer(benchmark::State& state, bool download, bool binary)
 {

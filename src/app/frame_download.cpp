@@ -3,6 +3,7 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
+#include "editor/program_part_write.h"
 #include "ladder/ladder.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/file.h"
@@ -13,6 +14,12 @@
 namespace {
 constexpr int kConversionFailed = 502;
 constexpr int kErrorCaption = 77;
+
+// The ladder window's "Program Part Download" runs the document's download during run.
+const bool kPartWriterInstalled = [] {
+    SetProgramPartWriter([](CLadder& ladder) { return ladder.ProgramPartWrite(); });
+    return true;
+}();
 } // namespace
 
 CPlc* TLadderDownload::GetPlc()
@@ -111,7 +118,9 @@ bool PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& conver
     // A code file that has gone missing is made again rather than reported by the transfer.
     const std::string codeFile = FindFileIgnoringCase(ladder.GetFilenameCode());
     const std::int64_t bytes = FileSizeOf(codeFile);
-    if (!ladder.NeedsRecompiling() && bytes >= 0) {
+    // Code that carries comments is converted again without them: a download during run can
+    // only follow a program sent without comments.
+    if (!ladder.NeedsRecompiling() && bytes >= 0 && !ladder.IsDownloadedWithComment()) {
         ladder.SetCodeFileSize(static_cast<long>(bytes / 2));
         ladder.SetCodeFileSizeInByte(static_cast<long>(bytes));
         return true;

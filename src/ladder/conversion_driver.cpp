@@ -434,6 +434,37 @@ void CLadder::AssignMachineCode(bool withComments)
     }
 }
 
+bool CLadder::ConvertChangedRung(CRung& rung, unsigned index)
+{
+    if (rung.HasOnlyPowerRails())
+        rung.CleanForConversionToMnemonics();
+    CErrorList* errors = rung.GetErrorList();
+    bool converted = RungConverter() && RungConverter()(rung, symbols_, *this);
+    if (!converted && errors->IsEmpty())
+        errors->AddError(index, TWinPoint(0, 0), -1, Text(ltRungUnknownError));
+    if (!CheckRungDetails(&rung)) {
+        rung.SetMnemonicList(nullptr);
+        if (errors->IsEmpty())
+            errors->AddError(index, TWinPoint(0, 0), -1, Text(ltRungDetailsUnknownError));
+    }
+    IsDuplicateOperand(&rung, static_cast<int>(index));
+    return errors->IsEmpty();
+}
+
+bool CLadder::EncodeRung(CRung& rung)
+{
+    CMnemonicList* list = rung.GetMnemonicList();
+    if (!plc_ || !list)
+        return true;
+    if (RungEncoder())
+        return RungEncoder()(rung, *plc_, symbols_, *this);
+    if (plc_->ConvertMnemonicToMachineCode(list, symbols_, this) < 0) {
+        rung.GetErrorList()->AddError(rung.GetIndex(), TWinPoint(0, 0), -1, Text(ltRungUnknownError));
+        return false;
+    }
+    return true;
+}
+
 void CLadder::RemoveMnemonics()
 {
     for (auto& rung : rungs_) {
@@ -479,18 +510,8 @@ bool CLadder::ConvertLadderToMnemonics(bool withComments)
                 rung->CleanForConversionToMnemonics();
                 continue;
             }
-            if (rung->HasOnlyPowerRails())
-                rung->CleanForConversionToMnemonics();
             CErrorList* errors = rung->GetErrorList();
-            bool converted = RungConverter() && RungConverter()(*rung, symbols_, *this);
-            if (!converted && errors->IsEmpty())
-                errors->AddError(i, TWinPoint(0, 0), -1, Text(ltRungUnknownError));
-            if (!CheckRungDetails(rung)) {
-                rung->SetMnemonicList(nullptr);
-                if (errors->IsEmpty())
-                    errors->AddError(i, TWinPoint(0, 0), -1, Text(ltRungDetailsUnknownError));
-            }
-            IsDuplicateOperand(rung, static_cast<int>(i));
+            ConvertChangedRung(*rung, i);
             if (errors->IsEmpty()) {
                 if (rung->GetMnemonicList())
                     address += rung->GetMnemonicList()->GetTotalBytesOfMachineCode();

@@ -36,9 +36,10 @@ uint8_t ByteAt(const CByteArray& bytes, std::size_t index)
 }
 
 // The listing lines of one instruction at `cursor`, which moves past it. An instruction the
-// decoder does not know takes one step, so that the listing always moves on.
+// decoder does not know takes one step, so that the listing always moves on; `known` tells
+// whether it decoded.
 std::vector<std::string> DecodeInstruction(const TInstructionDecoder& decode, unsigned& address, unsigned& cursor,
-                                           CByteArray& code)
+                                           CByteArray& code, bool& known)
 {
     const unsigned start = cursor;
     std::unique_ptr<CMnemonicList> lines;
@@ -50,7 +51,8 @@ std::vector<std::string> DecodeInstruction(const TInstructionDecoder& decode, un
         texts.push_back(FormatText("%05d: %-7s %7s (%02xh %02xh)", static_cast<unsigned>(start / 2 + k), mnemonic,
                                    operand, ByteAt(code, at), ByteAt(code, at + 1)));
     };
-    if (lines && !lines->empty() && cursor > start) {
+    known = lines && !lines->empty() && cursor > start;
+    if (known) {
         for (std::size_t k = 0; k < lines->size(); ++k)
             line(k, (*lines)[k]->GetMnemonic(), (*lines)[k]->GetOperand());
         return texts;
@@ -72,7 +74,7 @@ std::string Line(const std::string& text)
 } // namespace
 
 int CompareCodeFiles(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
-                     int functionAreaSize, const TInstructionDecoder& decode)
+                     int functionAreaSize, const TInstructionDecoder& decode, TUnknownInstruction unknown)
 {
     TAtomicFile report(reportFile);
     if (!report.Open())
@@ -117,7 +119,12 @@ int CompareCodeFiles(const std::string& reportFile, const std::string& codeFile,
     unsigned codeAddress = 0, codeCursor = 0, uploadedAddress = 0, uploadedCursor = 0;
     while (codeCursor < first.size() && uploadedCursor < second.size()) {
         const unsigned start = codeCursor;
-        const std::vector<std::string> lines = DecodeInstruction(decode, codeAddress, codeCursor, first);
+        bool known = true;
+        const std::vector<std::string> lines = DecodeInstruction(decode, codeAddress, codeCursor, first, known);
+        if (!known && unknown == TUnknownInstruction::kEndsTheWalk) {
+            codeCursor = start;
+            break;
+        }
         if (identical)
             for (unsigned i = start; i < codeCursor && i < first.size(); ++i)
                 if (first[i] != ByteAt(second, i))
@@ -128,7 +135,10 @@ int CompareCodeFiles(const std::string& reportFile, const std::string& codeFile,
             uploadedCursor = codeCursor;
             uploadedAddress = codeAddress;
         } else {
-            const std::vector<std::string> other = DecodeInstruction(decode, uploadedAddress, uploadedCursor, second);
+            const std::vector<std::string> other =
+                DecodeInstruction(decode, uploadedAddress, uploadedCursor, second, known);
+            if (!known && unknown == TUnknownInstruction::kEndsTheWalk)
+                break;
             uploadedListing.insert(uploadedListing.end(), other.begin(), other.end());
         }
     }

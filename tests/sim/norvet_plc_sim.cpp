@@ -304,8 +304,9 @@ void TNorvetPlcSim::Run()
             log_.Received(frame);
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock)
-                blockDeadline = Clock::now() + std::chrono::milliseconds(3000) + line_.ByteTime() * 3 *
-                                                                                   static_cast<long>(blockLength_);
+                // A long block (a Lumivex program of 32 KB) also takes the program's own pace.
+                blockDeadline = Clock::now() + std::chrono::milliseconds(3000) +
+                                (line_.ByteTime() * 3 + std::chrono::microseconds(300)) * static_cast<long>(blockLength_);
             if (!SendReply(reply))
                 state_ = TState::kCommand;
         }
@@ -341,12 +342,21 @@ std::string TNorvetPlcSim::OnCommand(const std::string& device, const std::strin
     const TState previous = state_;
     state_ = TState::kCommand;
 
+    if (Family() == TSimFamily::kDravon) {
+        std::string reply;
+        if (OnDravonCommand(device, text, reply))
+            return reply;
+    }
+
     if (previous == TState::kAwaitBlockRequest && text == "0R") {
         const CByteArray image = Program();
         const std::string body = asciiBlock_ ? NorvetHexEncode(image.data(), image.size())
                                              : std::string(image.begin(), image.end());
         return NorvetFrame(kNorvetAck, device, "0" + body);
     }
+
+    if (std::string reply; Family() == TSimFamily::kLumivex && OnLumivexCommand(device, text, reply))
+        return reply;
 
     const char mode = text.size() > 0 ? text[0] : 0;
     const char command = text.size() > 1 ? text[1] : 0;
@@ -457,6 +467,8 @@ std::string TNorvetPlcSim::OnCommand(const std::string& device, const std::strin
 
 std::string TNorvetPlcSim::OnBlock(const std::string& block)
 {
+    if (Family() == TSimFamily::kLumivex)
+        return OnLumivexBlock(block);
     const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
     const std::string device = block.size() >= 3 ? block.substr(1, 2) : replyDevice_;
     const TNorvetFrameCheck check = NorvetCheckFrame(bytes, block.size());
@@ -472,6 +484,8 @@ std::string TNorvetPlcSim::OnBlock(const std::string& block)
     } else {
         image.assign(bytes + 4, bytes + 4 + textLength);
     }
+    if (Family() == TSimFamily::kDravon)
+        return OnDravonImage(device, image);
     std::lock_guard lock(mutex_);
     if (image.size() < 4 || image[3] != blockSizeCode_)
         return NorvetFrame(kNorvetAck, device, std::string("20") + kNgProgramSize);

@@ -12,9 +12,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sim/norvet_sim_line.h"
+
+// A Dravon code file of `size` bytes (2768 and whole 2000-byte blocks) with its size and check
+// values in place; its program bytes follow the seed and include CR and zero bytes.
+CByteArray DravonSimImage(long size, unsigned seed = 1);
 
 // The family whose answers the simulator gives: the Norvet series, a Lumivex PLC of one extension
 // type (16, 19, 20, ...) or a Dravon PLC. What differs from the Norvet series is kept behind
@@ -49,8 +54,10 @@ public:
     void SetWord(char area, int number, unsigned short value);
     unsigned short Word(char area, int number) const;
 
-    bool Running() const { return Bit('M', 300); }
-    void SetRunning(bool on) { SetBit('M', 300, on); }
+    // The start-control relay is the run state: M300 on the Norvet series, M8000 on the others.
+    bool Running() const { return Bit('M', RunRelay()); }
+    void SetRunning(bool on) { SetBit('M', RunRelay(), on); }
+    int RunRelay() const { return Family() == TSimFamily::kNorvet ? 300 : 8000; }
     bool PresetsChanged() const;
     void SetFirmwareVersion(unsigned version);
     // Current and longest scan time, each in whole milliseconds and eighths.
@@ -75,8 +82,63 @@ public:
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
 
+    // ---- Dravon rules (dravon_sim_rules.cpp) -----------------------------------------------
+    // The PLC type code, the fifth status character.
+    void SetDravonTypeCode(char code);
+    // The protect code the PLC holds: 32 hex characters (empty: none was ever written).
+    std::string DravonProtectCode() const;
+    // The status byte of a timer or counter is the one SetTimerCounterStatus gives.
+    // Faults of the Dravon answers: the size an upload acknowledgement announces instead of the
+    // program's (0: the program's), and characters left out of each timer and counter reply.
+    void SetDravonAnnouncedSize(unsigned size);
+    void SetDravonTimerReplyShortBy(int characters);
+    // Replies shorter than 3 bytes (ACK and CR only) for the next `count` requests.
+    void SetDravonShortReplies(int count);
+
+    // ==== Lumivex rules (lumivex_sim_rules.cpp) ================================================
+    // Faults only a Lumivex PLC makes, each applied once to the next reply it fits: an NG reply
+    // with a two-digit code (to any command), a reply of 2 bytes (ACK, CR), an upload
+    // acknowledgement with a model character or size that is not the PLC's, and a timer and
+    // counter reply one operand short.
+    enum class TLumivexFault { kNgCode, kShortReply, kBadModelCharacter, kBadSize, kShortTimerCounterReply };
+    void InjectLumivex(TLumivexFault fault, int ngCode = 0);
+    // Status byte of a timer ('T') or counter ('C'); bit 0 is "preset changed".
+    void SetTimerCounterStatus(char area, int number, unsigned char status);
+    unsigned char TimerCounterStatus(char area, int number) const;
+    // The 8 raw bytes of the protect code last set.
+    std::string LumivexProtectCode() const;
+    // Confirmations of changed presets taken ("0WQ00000200").
+    int PresetConfirmations() const;
+    // ==== end of the Lumivex rules ============================================================
+
 private:
+    // The whole reply frame to a Dravon command; false when the Norvet-series answer holds.
+    bool OnDravonCommand(const std::string& device, const std::string& text, std::string& reply);
+    // The reply to a downloaded Dravon image (its size was announced by the request).
+    std::string OnDravonImage(const std::string& device, const CByteArray& image);
+    char dravonTypeCode_ = '0';
+    std::string dravonProtectCode_;
+    unsigned dravonAnnouncedSize_ = 0;
+    int dravonShortBy_ = 0;
+    int dravonShortReplies_ = 0;
+    // ---- end of the Dravon rules ---------------------------------------------------------------
+
     enum class TState { kCommand, kAwaitBlock, kAwaitBlockRequest };
+
+    // ---- Lumivex rules (lumivex_sim_rules.cpp) ----
+    // The reply to a Lumivex command; false when the command is answered as the Norvet series does.
+    bool OnLumivexCommand(const std::string& device, const std::string& text, std::string& reply);
+    std::string OnLumivexBlock(const std::string& block);
+    std::string OnLumivexPartData(const std::string& device, const std::string& text);
+    std::string LumivexStatus() const;
+    bool TakeLumivexFault(TLumivexFault fault, int* ngCode = nullptr);
+    std::vector<std::pair<TLumivexFault, int>> lumivexFaults_;
+    std::map<int, unsigned char> timerCounterStatus_;   // 'T' * 10000 + number
+    std::string lumivexProtect_ = std::string(8, '\0');
+    int presetConfirmations_ = 0;
+    bool partPending_ = false;                          // "1Wz" accepted: its data frame comes next
+    unsigned long partFields_[5] = {};                  // move from, to, length; write at, length
+    // ---- end of the Lumivex rules ----
 
     void Run();
     // The reply to one request frame (empty: stay silent).
@@ -130,3 +192,7 @@ private:
     std::size_t blockLength_ = 0;
     std::string replyDevice_;
 };
+
+// A Lumivex code image of the model (extension type) with `programBytes` of program, its size in
+// the function area; the other bytes follow the seed and include CR and zero bytes.
+CByteArray LumivexSimImage(int type, std::size_t programBytes, unsigned seed = 1);

@@ -5,6 +5,7 @@
 #include "dialogs/online/calendar.h"
 #include "dialogs/online/plc_start_stop.h"
 #include "families/norvet/norvet_series_plc.h"
+#include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
@@ -263,7 +264,9 @@ void TNvtSeriesPLCStatus::CmdTimCntClearClick()
 
 void TNvtSeriesPLCStatus::CmdConfirmClick()
 {
-    // The Lumivex driver has no confirm command yet: the click reaches nothing.
+    // Only a Lumivex PLC takes changed presets as its own.
+    if (auto* lumivex = dynamic_cast<CTesrin*>(FindPlc()))
+        lumivex->ConfirmTCPresetValue();
 }
 
 void TNvtSeriesPLCStatus::CmdErrorCancelClick()

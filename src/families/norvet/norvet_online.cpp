@@ -704,7 +704,8 @@ void CNorvetSeriesPlc::GetInternalProtectCodeString(CByteArray code, char* out)
 
 int CNorvetSeriesPlc::WriteUserProgramProtect(unsigned char protectionKind, CByteArray password)
 {
-    char code[8] = {};
+    // Room for the longest protect code of a family (32 hex characters) and its end.
+    char code[64] = {};
     GetInternalProtectCodeString(password, code);
     std::vector<unsigned char> reply;
     const std::string text = std::string("0WV") + code + static_cast<char>(protectionKind);

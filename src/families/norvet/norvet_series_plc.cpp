@@ -171,10 +171,12 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
                 dialog->SetProtectStatus(status[2] - '0');
             values->protect = static_cast<unsigned char>(status[2]);
         }
-        if (static_cast<unsigned char>(status[4]) != values->type) {
+        // The type code is the fifth status character; a Lumivex PLC gives it as the fourth.
+        const char type = status[IsTesrin() ? 3 : 4];
+        if (static_cast<unsigned char>(type) != values->type) {
             if (dialog)
-                dialog->SetPlcTypeCode(status[4] - '0');
-            values->type = static_cast<unsigned char>(status[4]);
+                dialog->SetPlcTypeCode(type - '0');
+            values->type = static_cast<unsigned char>(type);
         }
     }
 

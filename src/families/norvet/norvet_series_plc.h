@@ -4,7 +4,9 @@
 // order that every derived class keeps.
 #include "plc/plc.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,11 @@ public:
                                                              const CByteArray& code, CLadder* ladder,
                                                              CErrorList* errors, NorvetDecoder::TStatus& status);
 
+    // The acknowledgement of an upload request (`length` bytes up to and including the CR, the
+    // frame check already passed): true when ACK, '1' and the family's size fields are well formed
+    // and name a size this family can hold; GetProgramSizeFromReplyMessage then gives the size.
+    virtual bool IsUploadAcknowledgement(const unsigned char* reply, std::size_t length);
+
     // --- Non-virtual members ------------------------------------------------------------------
     unsigned char GetPLCMasterType() const { return m_masterType; }
     unsigned char GetProcessorType() const { return m_processorType; }
@@ -213,6 +220,13 @@ public:
     // The model codes change through the hardware settings and an imported ladder's settings.
     void SetPLCMasterType(unsigned char type) { m_masterType = type; }
     void SetProcessorType(unsigned char type) { m_processorType = type; }
+
+protected:
+    // A download straight to the PLC: the port opened (monitoring on it stopped), then the image
+    // read with the size field its request announces, the request, the block and the final reply;
+    // the port is closed on every way out. The reader throws the file exceptions.
+    using TDownloadImageReader = std::function<CByteArray(std::string& sizeField)>;
+    int SendProgramImage(const TDownloadImageReader& readImage, TProgressBar* progress, bool binary);
 
 private:
     int ProgramSendDirect(const std::string& codeFile, TProgressBar* progress, bool binary);

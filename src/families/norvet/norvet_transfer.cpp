@@ -91,41 +91,6 @@ void ShowWriteFailed(int caption, const std::string& codeFile)
                     WithArgument(LoadResString(sErrorWritingFile), "%s", codeFile), hcErrorWritingFile);
 }
 
-// The open port of one transfer: monitoring on it is stopped first, and every way out closes it.
-class TTransferPort {
-public:
-    explicit TTransferPort(int port) : port_(port) {}
-    ~TTransferPort() { Close(); }
-    TTransferPort(const TTransferPort&) = delete;
-    TTransferPort& operator=(const TTransferPort&) = delete;
-
-    bool Open()
-    {
-        StopMonitoringBeforeTransfer(port_);
-        return OpenLinkPort(port_) >= 0;
-    }
-    // Closing also undoes a switch to 8 data bits: the next opening applies the port's settings.
-    void Close()
-    {
-        if (CPlcNetwork* network = GetPortNetwork(port_))
-            network->ClosePort();
-    }
-
-private:
-    int port_;
-};
-
-// Binary blocks go as raw bytes: the line takes 8 data bits for them.
-bool SwitchToEightBits(int port, int pauseMs)
-{
-    if (GetPortHandle(port) && pauseMs > 0)
-        WaitMilliseconds(pauseMs);
-    if (SetPortDataLength(port, 8))
-        return true;
-    ReportCommError(port, ceCannotOpenPort);
-    return false;
-}
-
 void SetProgress(TProgressBar* progress, int value, bool maximum)
 {
     if (!progress)
@@ -134,22 +99,6 @@ void SetProgress(TProgressBar* progress, int value, bool maximum)
         progress->SetMax(value);
     else
         progress->SetPosition(value);
-}
-
-// Writes a block piece by piece, moving the progress bar along.
-bool SendBlock(int port, const std::string& block, TProgressBar* progress)
-{
-    const std::size_t length = block.size();
-    const std::size_t piece = NorvetBlockPieceSize(length);
-    SetProgress(progress, static_cast<int>(length), true);
-    for (std::size_t written = 0; written < length;) {
-        const auto n = static_cast<unsigned int>(std::min(piece, length - written));
-        if (WritePort(port, block.data() + written, n, kWriteWait) != n)
-            return false;
-        written += n;
-        SetProgress(progress, static_cast<int>(written), false);
-    }
-    return true;
 }
 
 // Reads a block of `length` bytes into `block`, never asking for more than is still expected. It
@@ -193,14 +142,8 @@ bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t p
 // image its size code names.
 CByteArray ReadCodeImage(const std::string& codeFile, const TNorvetImageSize*& size)
 {
-    const std::string path = FindFileIgnoringCase(codeFile);
-    if (!FileExists(path))
-        throw FileNoExistErrorException("code file not found: " + codeFile);
-    TFile file(path, fmOpenRead);
-    if (!file.IsOpen())
-        throw FileReadErrorException("code file cannot be read: " + codeFile);
-    CByteArray image(static_cast<std::size_t>(NorvetImageSizeFromCode(2)->imageSize), 0);
-    const std::size_t n = file.Read(image.data(), image.size());
+    CByteArray image = ReadCodeFileStart(codeFile, static_cast<std::size_t>(NorvetImageSizeFromCode(2)->imageSize));
+    const std::size_t n = image.size();
     if (n == 0)
         throw FileReadErrorException("code file is empty: " + codeFile);
     size = n > 3 ? NorvetImageSizeFromCode(image[3]) : nullptr;
@@ -215,9 +158,9 @@ std::string ImageBytes(const CByteArray& image)
     return std::string(image.begin(), image.end());
 }
 
-// The acknowledgement of an upload request: ACK, device field, '1', size field. Anything else is
-// counted (a refusal by its NG code) and gives no size.
-const TNorvetImageSize* CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsigned char>& ack)
+// The acknowledgement of an upload request: ACK, device field, '1', then the family's size fields.
+// Anything else is counted (a refusal by its NG code) and gives no size (0).
+std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsigned char>& ack)
 {
     const int port = plc.GetComPort();
     const std::size_t length = ack.size();
@@ -225,22 +168,77 @@ const TNorvetImageSize* CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::v
     const TNorvetFrameCheck check = NorvetCheckFrame(ack.data(), length);
     if (check == TNorvetFrameCheck::BlockMismatch) {
         ReportCommError(port, ceSumCheckMismatch);
-        return nullptr;
+        return 0;
     }
     const bool refusal = ack[0] == kNorvetNak || (ack[0] == kNorvetAck && length > 3 && ack[3] == '2');
-    if (check == TNorvetFrameCheck::Ok && length == 11 && ack[0] == kNorvetAck && ack[3] == '1') {
-        if (plc.GetProgramSizeFromReplyMessage(ack.data()) != 0)
-            return NorvetImageSizeFromFieldChar(ack[5]);
+    if (check == TNorvetFrameCheck::Ok && length > 3 && ack[0] == kNorvetAck && ack[3] == '1') {
+        if (plc.IsUploadAcknowledgement(ack.data(), length)) {
+            const int size = plc.GetProgramSizeFromReplyMessage(ack.data());
+            if (size > 0)
+                return static_cast<std::size_t>(size);
+        }
     } else if (check == TNorvetFrameCheck::Ok && refusal) {
         // A refusal: the reply check counts its NG code.
         plc.VerifyReply(ack.data(), static_cast<unsigned int>(length));
-        return nullptr;
+        return 0;
     }
     ReportCommError(port, ceInvalidReplyCode);
-    return nullptr;
+    return 0;
 }
 
 } // namespace
+
+CByteArray ReadCodeFileStart(const std::string& codeFile, std::size_t limit)
+{
+    const std::string path = FindFileIgnoringCase(codeFile);
+    if (!FileExists(path))
+        throw FileNoExistErrorException("code file not found: " + codeFile);
+    TFile file(path, fmOpenRead);
+    if (!file.IsOpen())
+        throw FileReadErrorException("code file cannot be read: " + codeFile);
+    CByteArray bytes(limit, 0);
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+TTransferPort::~TTransferPort() { Close(); }
+
+bool TTransferPort::Open()
+{
+    StopMonitoringBeforeTransfer(port_);
+    return OpenLinkPort(port_) >= 0;
+}
+
+void TTransferPort::Close()
+{
+    if (CPlcNetwork* network = GetPortNetwork(port_))
+        network->ClosePort();
+}
+
+bool NorvetSwitchToEightBits(int port, int pauseMs)
+{
+    if (GetPortHandle(port) && pauseMs > 0)
+        WaitMilliseconds(pauseMs);
+    if (SetPortDataLength(port, 8))
+        return true;
+    ReportCommError(port, ceCannotOpenPort);
+    return false;
+}
+
+bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress)
+{
+    const std::size_t length = block.size();
+    const std::size_t piece = NorvetBlockPieceSize(length);
+    SetProgress(progress, static_cast<int>(length), true);
+    for (std::size_t written = 0; written < length;) {
+        const auto n = static_cast<unsigned int>(std::min(piece, length - written));
+        if (WritePort(port, block.data() + written, n, kWriteWait) != n)
+            return false;
+        written += n;
+        SetProgress(progress, static_cast<int>(written), false);
+    }
+    return true;
+}
 
 std::size_t NorvetBlockPieceSize(std::size_t blockLength)
 {
@@ -248,6 +246,11 @@ std::size_t NorvetBlockPieceSize(std::size_t blockLength)
 }
 
 // --- Requests and replies of the transfers ---------------------------------------------------------
+
+bool CNorvetSeriesPlc::IsUploadAcknowledgement(const unsigned char* reply, std::size_t length)
+{
+    return reply && length == 11 && NorvetImageSizeFromFieldChar(reply[5]) != nullptr;
+}
 
 int CNorvetSeriesPlc::GetProgramSizeFromReplyMessage(unsigned char* reply)
 {
@@ -301,22 +304,33 @@ int CNorvetSeriesPlc::ProgramDownload(int target, int form, const std::string& c
 // the line to 8 data bits) or in hexadecimal text, and the PLC's final reply.
 int CNorvetSeriesPlc::ProgramSendDirect(const std::string& codeFile, TProgressBar* progress, bool binary)
 {
+    return SendProgramImage(
+        [&codeFile](std::string& sizeField) {
+            const TNorvetImageSize* size = nullptr;
+            CByteArray image = ReadCodeImage(codeFile, size);
+            sizeField = size->sizeField;
+            return image;
+        },
+        progress, binary);
+}
+
+int CNorvetSeriesPlc::SendProgramImage(const TDownloadImageReader& readImage, TProgressBar* progress, bool binary)
+{
     try {
         const int port = GetComPort();
         TTransferPort link(port);
         if (!link.Open())
             throw CommunicationErrorException("the COM port cannot be opened");
-        const TNorvetImageSize* size = nullptr;
-        const CByteArray image = ReadCodeImage(codeFile, size);
+        std::string sizeField;
+        const CByteArray image = readImage(sizeField);
         std::string device = NorvetHexByte(NetGetDeviceNumber());
-        std::string sizeField = size->sizeField;
         if (SendRequestProgramTransfer('W', binary ? 'p' : 'P', device.data(), sizeField.data()) != 1)
             throw CommunicationErrorException("the PLC refused or did not answer the download request");
-        if (binary && !SwitchToEightBits(port, 0))
+        if (binary && !NorvetSwitchToEightBits(port, 0))
             throw CommunicationErrorException("the line cannot take 8 data bits");
         const std::string data =
             binary ? ImageBytes(image) : NorvetHexEncode(image.data(), image.size());
-        if (!SendBlock(port, NorvetFrame(kNorvetEnq, device, "0" + data), progress))
+        if (!NorvetSendBlock(port, NorvetFrame(kNorvetEnq, device, "0" + data), progress))
             throw CommunicationErrorException("the program block could not be sent");
         GetPortErrors(port);
         std::vector<unsigned char> reply;
@@ -359,11 +373,11 @@ int CNorvetSeriesPlc::ProgramSendToLoader(const std::string& codeFile, TProgress
             throw CommunicationErrorException("the loader sent no request");
         if (SendReplyToLoader('0', anyDevice.data(), none.data(), sizeField.data()) != 1)
             throw CommunicationErrorException("the reply to the loader could not be sent");
-        if (!SwitchToEightBits(port, kLoaderSendSwitchPause))
+        if (!NorvetSwitchToEightBits(port, kLoaderSendSwitchPause))
             throw CommunicationErrorException("the line cannot take 8 data bits");
         if (ReadPortLine(port, line, kReplyLength, kLoaderBlockRequestBudget) < 0)
             throw CommunicationErrorException("the loader did not ask for the program");
-        if (!SendBlock(port, NorvetFrame(kNorvetAck, anyDevice, "0" + ImageBytes(image)), progress))
+        if (!NorvetSendBlock(port, NorvetFrame(kNorvetAck, anyDevice, "0" + ImageBytes(image)), progress))
             throw CommunicationErrorException("the program block could not be sent");
         return 1;
     } catch (const std::bad_alloc&) {
@@ -398,13 +412,12 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, 
     }
     if (!answered)
         return nullptr;
-    const TNorvetImageSize* size = CheckUploadAcknowledgement(*this, ack);
-    if (!size) {
+    const std::size_t imageSize = CheckUploadAcknowledgement(*this, ack);
+    if (imageSize == 0) {
         ShowGarbled();
         return nullptr;
     }
 
-    const auto imageSize = static_cast<std::size_t>(size->imageSize);
     const std::size_t length = imageSize + 7;
     CByteArray block;
     try {
@@ -413,7 +426,7 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, 
         ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
         return nullptr;
     }
-    if (!SwitchToEightBits(port, 0))
+    if (!NorvetSwitchToEightBits(port, 0))
         return nullptr;
     const std::string blockRequest = NorvetFrame(kNorvetEnq, device, "0R");
     const auto requestSize = static_cast<unsigned int>(blockRequest.size());
@@ -448,13 +461,12 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveAscii(const std::string& codeFile, T
     if (SendRequestProgramTransfer('R', 'P', device.data(), anySize.data()) != 1 ||
         ReadPortLineDefault(port, ack, kReplyLength) < 0)
         return nullptr;
-    const TNorvetImageSize* size = CheckUploadAcknowledgement(*this, ack);
-    if (!size) {
+    const std::size_t imageSize = CheckUploadAcknowledgement(*this, ack);
+    if (imageSize == 0) {
         ShowGarbled();
         return nullptr;
     }
 
-    const auto imageSize = static_cast<std::size_t>(size->imageSize);
     const std::size_t length = 2 * imageSize + 7;
     CByteArray block;
     auto image = std::make_unique<CByteArray>();
@@ -530,7 +542,7 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveFromLoader(const std::string& codeFi
     const std::size_t length = imageSize + 7;
     if (SendReplyToLoaderUpload('0', anyDevice.data(), none.data()) != 1)
         return nullptr;
-    if (!SwitchToEightBits(port, kLoaderReceiveSwitchPause))
+    if (!NorvetSwitchToEightBits(port, kLoaderReceiveSwitchPause))
         return nullptr;
     SetProgress(progress, static_cast<int>(length), true);
     std::size_t received = 0;

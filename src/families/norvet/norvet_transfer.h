@@ -1,7 +1,39 @@
 #pragma once
-// Program transfer of the Norvet series (the operations themselves are CNorvetSeriesPlc members).
+// Program transfer of the Norvet series (the operations themselves are CNorvetSeriesPlc members),
+// and the pieces of it that the families built on the series share.
 #include <cstddef>
+#include <string>
+
+#include "foundation/arrays.h"
+
+class TProgressBar;
 
 // A program block goes out in pieces of a twentieth of its length, at most 500 bytes (the last
 // piece shorter), so that the progress bar moves in twenty steps.
 std::size_t NorvetBlockPieceSize(std::size_t blockLength);
+
+// The first `limit` bytes of a code file (fewer when it is shorter), its name matched without
+// regard to case. Throws FileNoExistErrorException or FileReadErrorException.
+CByteArray ReadCodeFileStart(const std::string& codeFile, std::size_t limit);
+// The open port of one transfer: monitoring on it is stopped first, and every way out closes it.
+class TTransferPort {
+public:
+    explicit TTransferPort(int port) : port_(port) {}
+    ~TTransferPort();
+    TTransferPort(const TTransferPort&) = delete;
+    TTransferPort& operator=(const TTransferPort&) = delete;
+
+    bool Open();
+    // Closing also undoes a switch to 8 data bits: the next opening applies the port's settings.
+    void Close();
+
+private:
+    int port_;
+};
+
+// Binary blocks go as raw bytes: the line takes 8 data bits for them (kind 9 counted when not).
+bool NorvetSwitchToEightBits(int port, int pauseMs);
+
+// Writes a block piece by piece (NorvetBlockPieceSize), moving the progress bar along: its
+// maximum is the block's length, its position the bytes written. False on a short write.
+bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress);

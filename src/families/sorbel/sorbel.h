@@ -91,6 +91,30 @@ public:
     int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
 
+    // Online operations (sorbel_online.cpp): the PLC runs while M8000 is set; timers and
+    // counters are read in blocks; the protect code travels as 32 hex characters.
+    int ReadStartControlRelayStatus(bool& status) override;
+    int SetStartControlRelay() override;
+    int ResetStartControlRelay() override;
+    int GetMaxmumWaitTimeToStartPlcAfterDownload() override;
+    bool ReadTimerCounterValues(COperand operand, bool& changed, unsigned int& current, int& firstKind,
+                                unsigned int& preset, int& secondKind) override;
+    std::string GetScanTimeString(unsigned int milliseconds, unsigned int fraction) override;
+    void GetInternalProtectCodeString(CByteArray password, char* out) override;
+    int GetRangeToLastWordMonitorOperand(COperand operand) override;
+    bool CanWordMonitor(COperand operand) override;
+    // The family's error-code and password dialogs, through its dialog interface.
+    void ExcutePLCErrorDialog(TForm* owner) override;
+    void ExcutePasswordDialog(TForm* owner, const char* protectStatus, CPlc* plc) override;
+
+    // Program transfer (sorbel_transfer.cpp): a code file goes as long as its header says, the
+    // size in 4 hex digits; an upload's acknowledgement names the size the same way.
+    int ProgramSendAscii(const std::string& codeFile, TProgressBar* progress) override;
+    int ProgramSendBinary(const std::string& codeFile, TProgressBar* progress) override;
+    int GetProgramSizeFromReplyMessage(unsigned char* reply) override;
+    // ACK, device, '1' and 4 hex digits that name a Dravon file size.
+    bool IsUploadAcknowledgement(const unsigned char* reply, std::size_t length) override;
+
     // --- Own virtual operations, in their fixed order ----------------------------------------
     /* 210 */ virtual unsigned CalculateSumCheck(unsigned start, unsigned end, CByteArray& first, CByteArray& second);
     virtual bool IsDREQTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
@@ -118,6 +142,9 @@ public:
     virtual bool IsWeekTableTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     virtual bool IsNWordSetTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     virtual bool IsPIDFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
+    // Current value, preset and status word of `count` (1 to 50) timers or counters from `first`
+    // on, three words each, appended to `values`; false, `values` unchanged, on any failure.
+    virtual bool ReadNTimerCounterValues(COperand first, int count, std::vector<unsigned short>& values);
 
 
     // Whether an image (a code file or an upload) is a whole Dravon code file; when not, `problem`

@@ -46,6 +46,12 @@ long SorbelCodeFileSize(long total)
     return std::max(kSorbelSmallestCodeFile, kSorbelFunctionAreaBytes + blocks * kSorbelProgramBlock);
 }
 
+bool IsSorbelCodeFileSize(long n)
+{
+    return n >= kSorbelSmallestCodeFile && n <= kSorbelLargestCodeFile &&
+           (n - kSorbelFunctionAreaBytes) % kSorbelProgramBlock == 0;
+}
+
 unsigned SorbelSumCheck(unsigned start, unsigned end, const CByteArray& first, const CByteArray& second)
 {
     end = std::min(end, kLastPosition);

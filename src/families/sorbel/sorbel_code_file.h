@@ -11,6 +11,9 @@ inline constexpr long kSorbelProgramBlock = 2000;
 inline constexpr long kSorbelSmallestCodeFile = 2768;
 inline constexpr long kSorbelLargestCodeFile = 64768;
 
+// Whether n is the size of a Dravon code file: 2768 and whole 2000-byte blocks, up to 64768.
+bool IsSorbelCodeFileSize(long n);
+
 // The file size for `total` bytes of content: 768 and whole 2000-byte blocks, at least one.
 long SorbelCodeFileSize(long total);
 

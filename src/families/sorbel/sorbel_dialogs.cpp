@@ -1,5 +1,7 @@
 #include "families/sorbel/sorbel_dialogs.h"
 
+#include "families/norvet/norvet_dialogs.h"
+
 namespace {
 
 // Opens nothing: used until the dialog layer installs itself.
@@ -18,4 +20,14 @@ ISorbelDialogs& GetSorbelDialogs()
 {
     static TNoSorbelDialogs none;
     return g_dialogs ? *g_dialogs : none;
+}
+
+void ISorbelDialogs::RunErrorCodes(TForm* owner, CPlc* plc, std::vector<unsigned short>& errorWords)
+{
+    GetNorvetDialogs().RunErrorCodes(owner, plc, errorWords);
+}
+
+void ISorbelDialogs::RunPassword(TForm* owner, CPlc* plc, const std::string& protectStatus)
+{
+    GetNorvetDialogs().RunPassword(owner, plc, protectStatus);
 }

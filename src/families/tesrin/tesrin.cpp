@@ -1,4 +1,5 @@
 #include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_part_write.h"
 
 #include "families/tesrin/tesrin_coil_tables.h"
 #include "families/tesrin/tesrin_models.h"
@@ -55,6 +56,12 @@ const bool kLabelTableFillerInstalled = [] {
         if (auto* plc = dynamic_cast<CTesrin*>(ladder.GetPlc()))
             plc->SetLabelAddressTable(&ladder);
     });
+    return true;
+}();
+
+// The document's download during run reaches the running PLC through this family.
+const bool kPartFamilyInstalled = [] {
+    InstallLumivexPartFamily();
     return true;
 }();
 

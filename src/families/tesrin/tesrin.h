@@ -4,7 +4,9 @@
 // operand ranges (tesrin_models.h).
 #include "families/norvet/norvet_series_plc.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 struct TesrinInstruction;
 struct TPartWriteRequest;
@@ -95,6 +97,46 @@ public:
     int AddRungCommentToMachineCode(CByteArray* code, CRung* rung) override;
     int GetTagCommentCodeSize(CLadder* ladder) override;
     int AddTagCommentToMachineCode(CByteArray* code, CLadder* ladder) override;
+
+    // --- Online operations (tesrin_online.cpp) -------------------------------------------------
+    // The PLC runs while M8000 is set.
+    int ReadStartControlRelayStatus(bool& status) override;
+    int SetStartControlRelay() override;
+    int ResetStartControlRelay() override;
+    int GetMaxmumWaitTimeToStartPlcAfterDownload() override;
+    // One timer or counter through ReadNTimerCounterValues; the two kind outputs are left alone.
+    bool ReadTimerCounterValues(COperand operand, bool& changed, unsigned int& current, int& kind1,
+                                unsigned int& preset, int& kind2) override;
+    // Timers, then (only when they were cleared) counters.
+    int ClearTimerCounterPresetValues() override;
+    // Whole milliseconds, current and longest; both fractions 0.
+    int ReadScanTime(unsigned int& current, unsigned int& currentFraction, unsigned int& longest,
+                     unsigned int& longestFraction) override;
+    void ExcutePLCErrorDialog(TForm* owner) override;
+    void ExcutePasswordDialog(TForm* owner, const char* caption, CPlc* plc) override;
+    std::string GetScanTimeString(unsigned int milliseconds, unsigned int fraction) override;
+    // The password's first 8 bytes as they are (0 where it is shorter).
+    void GetInternalProtectCodeString(CByteArray password, char* out) override;
+    // The protect request carries those 8 raw bytes, zero bytes included.
+    int WriteUserProgramProtect(unsigned char protectionKind, CByteArray password) override;
+    int GetRangeToLastWordMonitorOperand(COperand operand) override;
+    bool CanWordMonitor(COperand operand) override;
+
+    // --- Program transfer (tesrin_transfer.cpp) ------------------------------------------------
+    // The code file goes whole (at most the model's largest code file), announced by its length
+    // in 8 hex digits.
+    int ProgramSendBinary(const std::string& codeFile, TProgressBar* progress) override;
+    int ProgramSendAscii(const std::string& codeFile, TProgressBar* progress) override;
+    // The 18-byte request: model character and an 8-character size field; one attempt.
+    int SendRequestProgramTransfer(char direction, char subCommand, char* device, char* size) override;
+    // As the Norvet series, with two-digit reply codes at bytes 4-5.
+    int VerifyReply(unsigned char* reply, unsigned int length) override;
+    int GenericNGCodeFromAckCode(unsigned int code) override;
+    // An upload acknowledgement names the model (its character) and the program-area size in 8
+    // hex digits; the size is the whole code image of that model.
+    bool IsUploadAcknowledgement(const unsigned char* reply, std::size_t length) override;
+    // Sets the model from the reply's model character.
+    int GetProgramSizeFromReplyMessage(unsigned char* reply) override;
 
     // --- Instruction checks (the Norvet-series slots this family replaces) -------------------
     bool IsLODTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool) override;
@@ -195,14 +237,25 @@ public:
     // Sets the model from the function area a code image carries.
     void AnalizePlcExtentionCode(CByteArray image);
 
-    // Sends a change of the program while the PLC runs: the request's members, the block flags and
-    // the blocks read from the code file, with the progress shown on the bar. True when the PLC
-    // took the change; raises CommunicationErrorException or MemoryAllocationErrorException.
+    // Block read of `count` (1 to 50) consecutive timers or counters from `first`: current value,
+    // preset and status word of each, appended to `values`. False, values unchanged, on failure.
+    bool ReadNTimerCounterValues(COperand first, int count, std::vector<unsigned short>& values);
+    // A download during run: the request announcing the move and the write, then the data frame
+    // (`data`, at most 32761 bytes). True; throws CommunicationErrorException or
+    // MemoryAllocationErrorException. Offsets count from the start of the program area.
+    bool ProgramPartDownload(int mode, unsigned short writeOffset, unsigned short writeLength,
+                             unsigned short moveSource, unsigned short moveTarget, unsigned short moveLength,
+                             unsigned short flags, CByteArray* data, TProgressBar* progress);
+    // Confirms the timer and counter presets changed in the PLC; the port must be open.
+    bool ConfirmTCPresetValue();
+    // The same for the request the partial write worked out, as the download-during-run dialog sends it.
     bool ProgramPartDownload(const TPartWriteRequest& request, unsigned char blockFlags, CByteArray* data, TProgressBar* progress);
 
     // The SOTU and SOTD instances of a conversion: numbered from 0 in program order.
     unsigned int NextSotInstance() { return m_sotCounter++; }
     void ResetSotCounter() { m_sotCounter = 0; }
+    // The next instances come after `next` at the least (a part of a program converted again).
+    void ContinueSotInstancesFrom(unsigned int next) { m_sotCounter = std::max(m_sotCounter, next); }
 
 private:
     unsigned int m_sotCounter = 0;

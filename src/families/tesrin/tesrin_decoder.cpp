@@ -630,5 +630,6 @@ int CTesrin::CodeCompare(const std::string& reportFile, const std::string& codeF
     return CompareCodeFiles(reportFile, codeFile, uploadedFile, header,
                      [this, ladder](unsigned& address, unsigned& position, CByteArray& code) {
                          return MachineCodeLineToMnemonicList(address, position, code, ladder);
-                     });
+                     },
+                     TUnknownInstruction::kEndsTheWalk);
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The dialogs a Lumivex PLC opens. The dialog layer implements ITesrinDialogs and installs it;
 // until then (and in tests) the plain implementation opens nothing and answers 0.
+#include <string>
+#include <vector>
+
 class CLadder;
+class CPlc;
 class CTesrin;
 class TForm;
 struct TPartWriteRequest;
@@ -17,6 +21,10 @@ public:
     // "Program Download During Run" for the request the partial write worked out; its modal
     // result (the dialog has sent the change or said why not).
     virtual int RunProgramPartWrite(TForm* owner, CLadder* ladder, CTesrin* plc, const TPartWriteRequest& request) = 0;
+    // The PLC's error codes (modal) and the protect password dialog (modal, with its caption);
+    // until the dialog layer has them they open nothing.
+    virtual void RunErrorCodes(TForm*, CTesrin*, std::vector<unsigned short>&) {}
+    virtual void RunPassword(TForm*, CPlc*, const std::string&) {}
 };
 
 // Installs the dialog layer; null puts the plain implementation back.

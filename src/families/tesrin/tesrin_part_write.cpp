@@ -1,5 +1,16 @@
 #include "families/tesrin/tesrin_part_write.h"
 
+#include "families/tesrin/tesrin_models.h"
+#include "platform/system/file.h"
+#include "platform/system/paths.h"
+
+namespace {
+
+constexpr std::size_t kSumTableBytes = 16;
+constexpr std::size_t kFunctionAreaBytes = 94;
+
+} // namespace
+
 unsigned char PartWriteBlockFlags(const TPartWriteRequest& request)
 {
     unsigned char flags = 0x18;
@@ -10,9 +21,44 @@ unsigned char PartWriteBlockFlags(const TPartWriteRequest& request)
     return flags;
 }
 
-// Not written yet: nothing is read, so nothing can be sent.
-bool ReadPartWriteData(const std::string&, unsigned char, const TPartWriteRequest&, CByteArray& data)
+bool ReadPartWriteData(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
+                       CByteArray& data)
 {
     data.clear();
-    return false;
+    const TLumivexModel& model = LumivexModel(extensionType);
+    const auto tableBytes = static_cast<std::size_t>(model.timerCounterBytes);
+    const auto labelBytes = static_cast<std::size_t>(model.labelTableBytes);
+    const std::size_t programStart = 2 * tableBytes + labelBytes + kSumTableBytes + kFunctionAreaBytes;
+    // Only what the request selects is read: the file is never taken in beyond its program end.
+    const std::size_t needed = request.size != 0 ? programStart + request.offset + request.size : programStart;
+
+    TFile file(FindFileIgnoringCase(codeFile), fmOpenRead);
+    if (!file.IsOpen())
+        return false;
+    CByteArray bytes(needed, 0);
+    std::size_t n = 0;
+    while (n < needed) {
+        const std::size_t got = file.Read(bytes.data() + n, needed - n);
+        if (got == 0)
+            break;
+        n += got;
+    }
+    if (n < needed)
+        return false;
+
+    // The blocks in file order: timers, counters, label table, sum-check table, function area,
+    // program area; the ones not selected are skipped.
+    auto take = [&](std::size_t from, std::size_t count) {
+        data.insert(data.end(), bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + count));
+    };
+    if (request.timerInformation)
+        take(0, tableBytes);
+    if (request.counterInformation)
+        take(tableBytes, tableBytes);
+    if (request.labelTable)
+        take(2 * tableBytes, labelBytes);
+    take(2 * tableBytes + labelBytes, kSumTableBytes + kFunctionAreaBytes);
+    if (request.size != 0)
+        take(programStart + request.offset, request.size);
+    return true;
 }

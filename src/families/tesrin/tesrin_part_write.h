@@ -31,3 +31,6 @@ unsigned char PartWriteBlockFlags(const TPartWriteRequest& request);
 // data left empty, when the file cannot be read or is too short for what the request selects.
 bool ReadPartWriteData(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
                        CByteArray& data);
+
+// Puts the Lumivex family behind the document's download during run (CLadder::ProgramPartWrite).
+void InstallLumivexPartFamily();

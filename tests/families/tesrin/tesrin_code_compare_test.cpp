@@ -1,6 +1,8 @@
 // The ".CMP" report of a Lumivex code file against an uploaded one.
 #include <gtest/gtest.h>
 
+#include "plc/code_compare.h"
+
 #include <string>
 #include <vector>
 
@@ -92,6 +94,33 @@ TEST_F(TesrinCodeCompare, ProgramsThatDifferNeverMatch)
     uploaded[uploaded.size() - 3] ^= 0x01;
     const std::string report = Compare(code, uploaded);
     EXPECT_NE(report.find("DO NOT match"), std::string::npos) << report;
+}
+
+TEST_F(TesrinCodeCompare, AnUndecodablePositionEndsTheWalk)
+{
+    // Two lines differ behind bytes that are no instruction: they are not gathered, and the
+    // programs still do not match.
+    std::vector<std::pair<std::string, std::string>> other = program;
+    other[1] = {"OUT", "Q1"};
+    other[2] = {"LOD", "I2"};
+    std::string code = CodeFile(19, program), uploaded = CodeFile(19, other);
+    code.insert(968, std::string("\x01\x02", 2));
+    uploaded.insert(968, std::string("\x01\x02", 2));
+    const std::string report = Compare(code, uploaded);
+    EXPECT_NE(report.find("Program Area Mismatches:  00001"), std::string::npos) << report;
+    EXPECT_NE(report.find("DO NOT match"), std::string::npos) << report;
+
+    // Where the walk steps over such bytes, both lines count.
+    const std::string stepped = folder.File("stepped.CMP");
+    TTempFolder::Write(folder.File("plant.COD"), code);
+    TTempFolder::Write(folder.File("UPLOAD.COD"), uploaded);
+    auto plc = Lumivex(19);
+    CompareCodeFiles(stepped, folder.File("plant.COD"), folder.File("UPLOAD.COD"), 968,
+                     [&](unsigned& address, unsigned& position, CByteArray& bytes) {
+                         return plc->MachineCodeLineToMnemonicList(address, position, bytes, nullptr);
+                     });
+    EXPECT_NE(TTempFolder::Read(stepped).find("Program Area Mismatches:  00002"), std::string::npos)
+        << TTempFolder::Read(stepped);
 }
 
 TEST_F(TesrinCodeCompare, AMissingFileIsNamed)

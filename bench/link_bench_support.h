@@ -1,0 +1,66 @@
+#pragma once
+// What the transfer benchmarks over a simulated PLC share: message boxes answered at once, the
+// bytes that crossed the line, and one timed transfer against the simulated PLC whose ratio to the
+// line limit (all bytes of both directions at the line rate) is reported.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "families/norvet/norvet_series_plc.h"
+#include "platform/system/message_box.h"
+#include "sim/norvet_plc_sim.h"
+
+// An ASCII upload reports its success in a box; the benchmark answers it at once.
+class TQuietBoxes : public IMessageBoxService {
+public:
+    TQuietBoxes() { SetMessageBoxService(this); }
+    ~TQuietBoxes() override { SetMessageBoxService(nullptr); }
+    int Show(const TMessageBoxRequest&) override { return mrOk; }
+};
+
+// The bytes of the frames from index `from` on.
+inline std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
+{
+    std::size_t n = 0;
+    for (std::size_t i = from; i < frames.size(); ++i)
+        n += frames[i].size();
+    return n;
+}
+
+// Downloads `file` (which holds `image`) or uploads the simulator's program, once per iteration,
+// and reports the line limit and the ratio of the time taken to it.
+inline void RunTransferBenchmark(benchmark::State& state, CNorvetSeriesPlc& plc, TNorvetPlcSim& sim, int baud,
+                                 const CByteArray& image, const std::string& file, const std::string& uploadFile,
+                                 bool download, bool binary)
+{
+    double seconds = 0, limit = 0;
+    for (auto _ : state) {
+        const std::size_t requests = sim.Requests().size(), replies = sim.Replies().size();
+        const auto start = std::chrono::steady_clock::now();
+        bool ok = true;
+        if (download) {
+            try {
+                ok = plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1 && sim.Program() == image;
+            } catch (const std::exception&) {
+                ok = false;
+            }
+        } else {
+            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, uploadFile, nullptr));
+            ok = got && *got == image;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ok) {
+            state.SkipWithError("the transfer failed");
+            break;
+        }
+        const std::size_t bytes = LineBytes(sim.Requests(), requests) + LineBytes(sim.Replies(), replies);
+        limit += static_cast<double>(bytes) * 11.0 / baud;
+    }
+    if (limit > 0) {
+        state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
+        state.counters["ratio_to_limit"] = seconds / limit;
+    }
+}

@@ -1,0 +1,299 @@
+// Program transfer of the Lumivex family: a code file goes whole, its length as 8 hex digits
+// beside the model character, replies carry two-digit error codes, and a running PLC takes a
+// changed part of its program (the move of the code behind it, then the new bytes).
+//
+// Every transfer opens its port itself and closes it on every way out.
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "families/norvet/norvet_frame.h"
+#include "families/norvet/norvet_link.h"
+#include "families/norvet/norvet_transfer.h"
+#include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_models.h"
+#include "families/tesrin/tesrin_part_write.h"
+#include "foundation/exceptions.h"
+#include "platform/system/file.h"
+#include "platform/system/paths.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/serial_io.h"
+
+namespace {
+
+constexpr unsigned int kWriteWait = 510;
+constexpr int kReplyLength = 80;
+constexpr unsigned int kRequestBudget = 500;
+constexpr unsigned int kBinaryFinalBudget = 3000;
+constexpr unsigned int kAsciiFinalBudget = 6000;
+constexpr unsigned int kPartDataBudget = 6000;
+
+// Upload acknowledgement: ACK, device (2), '1', model character, 8 hex digits, check (2), CR.
+constexpr std::size_t kUploadAckLength = 16;
+constexpr std::size_t kModelByte = 4;
+constexpr std::size_t kSizeDigits = 8;
+constexpr std::size_t kReplyCodeByte = 4;
+
+// The data frame of a download during run is 2g + 13 bytes long, a 16-bit number.
+constexpr std::size_t kMaxPartData = (0xFFFF - 13) / 2;
+
+bool IsLumivexModel(unsigned char type)
+{
+    switch (type) {
+    case CTesrin::Lumivex10: case CTesrin::Lumivex16: case CTesrin::Lumivex20Tr:
+    case CTesrin::Lumivex24: case CTesrin::Lumivex40: case CTesrin::Lumivex20Ry:
+        return true;
+    default:
+        return false;
+    }
+}
+
+char ModelCharacter(const CTesrin& plc) { return static_cast<char>(plc.GetPLCExtensionType() + 0x20); }
+
+std::string Hex(unsigned long value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*lX", digits, value);
+    return text;
+}
+
+// The size field of a transfer request: 8 characters.
+std::string SizeField(const std::string& text)
+{
+    if (text.size() > kSizeDigits)
+        return text.substr(text.size() - kSizeDigits);
+    if (text.size() < kSizeDigits)
+        return text == "FFFF" ? std::string(kSizeDigits, 'F') : std::string(kSizeDigits - text.size(), '0') + text;
+    return text;
+}
+
+// The code file, whole; refused when it is empty or larger than the model's largest code file
+// (so that nothing the PLC cannot hold goes out, and no file is read without bound).
+std::string ReadCodeFile(const std::string& codeFile, long largest)
+{
+    const std::string path = FindFileIgnoringCase(codeFile);
+    if (!FileExists(path))
+        throw FileNoExistErrorException("code file not found: " + codeFile);
+    TFile file(path, fmOpenRead);
+    if (!file.IsOpen())
+        throw FileReadErrorException("code file cannot be read: " + codeFile);
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(largest) + 1);
+    } catch (const std::bad_alloc&) {
+        throw MemoryAllocationErrorException();
+    }
+    std::size_t n = 0;
+    while (n < bytes.size()) {
+        const std::size_t got = file.Read(bytes.data() + n, bytes.size() - n);
+        if (got == 0)
+            break;
+        n += got;
+    }
+    if (n == 0)
+        throw FileReadErrorException("code file is empty: " + codeFile);
+    if (n > static_cast<std::size_t>(largest))
+        throw FileReadErrorException("code file is larger than the largest program of the PLC: " + codeFile);
+    bytes.resize(n);
+    return bytes;
+}
+
+// Reads the final reply of a transfer and judges it; throws when it is missing or refused.
+void ExpectAcceptedReply(CTesrin& plc, int port, unsigned int budget, const char* what)
+{
+    std::vector<unsigned char> reply;
+    const int n = ReadPortLine(port, reply, kReplyLength, budget);
+    if (n < 0 || plc.VerifyReply(reply.data(), static_cast<unsigned int>(n)) != 1)
+        throw CommunicationErrorException(what);
+}
+
+} // namespace
+
+// --- Reply check -------------------------------------------------------------------------------------
+
+int CTesrin::GenericNGCodeFromAckCode(unsigned int code)
+{
+    // Codes 0 to 9 as the Norvet series; 12 is this family's own.
+    return code == 12 ? 35 : CNorvetSeriesPlc::GenericNGCodeFromAckCode(code);
+}
+
+int CTesrin::VerifyReply(unsigned char* reply, unsigned int length)
+{
+    const int port = GetComPort();
+    if (reply && length == 0)
+        length = static_cast<unsigned int>(std::strlen(reinterpret_cast<const char*>(reply)));
+    // Lead byte, block check and CR at the least.
+    if (!reply || length < 3) {
+        ReportCommError(port, ceInvalidReplyCode);
+        return 0;
+    }
+    // A block check that does not match fails the reply: a correct PLC never sends one.
+    const std::size_t text = length - 3;
+    if (NorvetBlockCheck(reply, text) != std::string(reinterpret_cast<const char*>(reply) + text, 2)) {
+        ReportCommError(port, ceSumCheckMismatch);
+        return 0;
+    }
+    unsigned long code = 0;
+    const bool hasCode = text >= kReplyCodeByte + 2 && NorvetParseDecimal(reply + kReplyCodeByte, 2, code);
+    if (reply[0] == kNorvetAck && text > 3) {
+        if (reply[3] == '0')
+            return 1;
+        if (reply[3] == '2' && hasCode) {
+            ReportProtocolError(static_cast<unsigned char>(port),
+                                static_cast<unsigned int>(GenericNGCodeFromAckCode(static_cast<unsigned>(code))));
+            return 0;
+        }
+    } else if (reply[0] == kNorvetNak && hasCode) {
+        ReportProtocolError(static_cast<unsigned char>(port),
+                            static_cast<unsigned int>(GenericNGCodeFromNackCode(static_cast<unsigned>(code))));
+        return 0;
+    }
+    ReportCommError(port, ceInvalidReplyCode);
+    return 0;
+}
+
+// --- Requests ----------------------------------------------------------------------------------------
+
+int CTesrin::SendRequestProgramTransfer(char direction, char subCommand, char* device, char* size)
+{
+    const int port = GetComPort();
+    const std::string text = std::string(1, direction == 'W' ? '1' : '0') + direction + subCommand +
+                             ModelCharacter(*this) + SizeField(size ? size : "");
+    const std::string request = NorvetFrame(kNorvetEnq, std::string(device ? device : "", 0, 2), text);
+    const auto count = static_cast<unsigned int>(request.size());
+    DiscardStaleInput(port);
+    if (WritePort(port, request.data(), count, kWriteWait) != count)
+        return 0;
+    if (direction != 'W')
+        return 1;
+    std::vector<unsigned char> reply;
+    const int n = ReadPortLine(port, reply, kReplyLength, kRequestBudget);
+    if (n < 0)
+        return 0;
+    return VerifyReply(reply.data(), static_cast<unsigned int>(n)) == 1 ? 1 : 0;
+}
+
+bool CTesrin::IsUploadAcknowledgement(const unsigned char* reply, std::size_t length)
+{
+    if (!reply || length != kUploadAckLength)
+        return false;
+    const auto type = static_cast<unsigned char>(reply[kModelByte] - 0x20);
+    unsigned long programBytes = 0;
+    return IsLumivexModel(type) && NorvetParseHex(reply + kModelByte + 1, kSizeDigits, programBytes) &&
+           programBytes <= static_cast<unsigned long>(LumivexModel(type).programBytes);
+}
+
+int CTesrin::GetProgramSizeFromReplyMessage(unsigned char* reply)
+{
+    if (!reply)
+        return 0;
+    unsigned long programBytes = 0;
+    if (!NorvetParseHex(reply + kModelByte + 1, kSizeDigits, programBytes))
+        return 0;
+    SetPLCExtensionType(static_cast<unsigned char>(reply[kModelByte] - 0x20));
+    return static_cast<int>(GetTotalCodeSize(static_cast<long>(programBytes)));
+}
+
+// --- Whole-program download ------------------------------------------------------------------------
+
+namespace {
+
+int SendProgram(CTesrin& plc, const std::string& codeFile, TProgressBar* progress, bool binary)
+{
+    const int port = plc.GetComPort();
+    TTransferPort link(port);
+    if (!link.Open())
+        throw CommunicationErrorException("the COM port cannot be opened");
+    const std::string file = ReadCodeFile(codeFile, plc.GetMaximumCodeFileSizeInByte());
+    std::string device = NorvetHexByte(plc.NetGetDeviceNumber());
+    std::string size = Hex(file.size(), 8);
+    std::string frame;
+    try {
+        frame = NorvetFrame(kNorvetEnq, device,
+                            "0" + (binary ? file
+                                          : NorvetHexEncode(reinterpret_cast<const unsigned char*>(file.data()),
+                                                            file.size())));
+    } catch (const std::bad_alloc&) {
+        throw MemoryAllocationErrorException();
+    }
+    if (plc.SendRequestProgramTransfer('W', binary ? 'p' : 'P', device.data(), size.data()) != 1)
+        throw CommunicationErrorException("the PLC refused or did not answer the download request");
+    if (binary && !NorvetSwitchToEightBits(port, 0))
+        throw CommunicationErrorException("the line cannot take 8 data bits");
+    if (!NorvetSendBlock(port, frame, progress))
+        throw CommunicationErrorException("the program block could not be sent");
+    GetPortErrors(port);
+    ExpectAcceptedReply(plc, port, binary ? kBinaryFinalBudget : kAsciiFinalBudget, "the PLC did not accept the program");
+    return 1;
+}
+
+} // namespace
+
+int CTesrin::ProgramSendBinary(const std::string& codeFile, TProgressBar* progress)
+{
+    return SendProgram(*this, codeFile, progress, true);
+}
+
+int CTesrin::ProgramSendAscii(const std::string& codeFile, TProgressBar* progress)
+{
+    return SendProgram(*this, codeFile, progress, false);
+}
+
+// --- Download during run ---------------------------------------------------------------------------
+
+bool CTesrin::ProgramPartDownload(const TPartWriteRequest& request, unsigned char blockFlags, CByteArray* data,
+                                  TProgressBar* progress)
+{
+    return ProgramPartDownload(request.mode, request.offset, request.size, request.firstAddress, request.secondAddress,
+                               request.length, blockFlags, data, progress);
+}
+
+bool CTesrin::ProgramPartDownload(int mode, unsigned short writeOffset, unsigned short writeLength,
+                                  unsigned short moveSource, unsigned short moveTarget, unsigned short moveLength,
+                                  unsigned short flags, CByteArray* data, TProgressBar* progress)
+{
+    // Refused before anything is sent: a data frame must fit its 16-bit length.
+    if (!data || data->size() > kMaxPartData)
+        throw CommunicationErrorException("the data of the part download do not fit one frame");
+    if (mode < 0 || mode > 3)
+        throw CommunicationErrorException("unknown part download mode");
+    const int port = GetComPort();
+    TTransferPort link(port);
+    if (!link.Open())
+        throw CommunicationErrorException("the COM port cannot be opened");
+
+    const unsigned base = LumivexModel(GetPLCExtensionType()).programBase;
+    const std::string device = NorvetHexByte(NetGetDeviceNumber());
+    std::string text = std::string("1Wz") + ModelCharacter(*this) + static_cast<char>('0' + mode);
+    text += moveLength == 0 ? std::string(16, '0')
+                            : Hex(base + moveSource, 6) + Hex(base + moveTarget, 6) + Hex(moveLength, 4);
+    text += writeLength == 0 ? std::string(10, '0') : Hex(base + writeOffset, 6) + Hex(writeLength, 4);
+    const std::string request = NorvetFrame(kNorvetEnq, device, text);
+    const auto count = static_cast<unsigned int>(request.size());
+    DiscardStaleInput(port);
+    if (WritePort(port, request.data(), count, kWriteWait) != count)
+        throw CommunicationErrorException("the part download request could not be sent");
+    ExpectAcceptedReply(*this, port, kRequestBudget, "the PLC refused the part download");
+
+    std::string frame;
+    try {
+        frame = NorvetFrame(kNorvetEnq, device,
+                            "0" + Hex(data->size(), 4) + Hex(flags & 0xFF, 2) + NorvetHexEncode(data->data(), data->size()));
+    } catch (const std::bad_alloc&) {
+        throw MemoryAllocationErrorException();
+    }
+    if (!NorvetSendBlock(port, frame, progress))
+        throw CommunicationErrorException("the part download data could not be sent");
+    GetPortErrors(port);
+    ExpectAcceptedReply(*this, port, kPartDataBudget, "the PLC did not accept the part download");
+    return true;
+}
+
+bool CTesrin::ConfirmTCPresetValue()
+{
+    // The port is the status window's: it is used as it is, not opened here.
+    std::vector<unsigned char> reply;
+    const int n = NorvetSendAndRead(GetComPort(), NorvetRequest(NetGetDeviceNumber(), "0WQ00000200"), reply,
+                                    TNorvetReplyRead {kReplyLength, kRequestBudget, 1});
+    return n >= 0 && VerifyReply(reply.data(), static_cast<unsigned int>(n)) == 1;
+}
