@@ -5,7 +5,9 @@
 #include "dialogs/edit/edit_operand_coil.h"
 #include "dialogs/edit/enter_coil.h"
 #include "elements/element_edit_dialog.h"
+#include "elements/kvx/kvx_descriptors.h"
 #include "elements/rung_element.h"
+#include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
 #include "families/tesrin/tesrin.h"
 #include "ladder/element_registry.h"
@@ -76,7 +78,8 @@ TEST_F(QtDialogs, EveryRegisteredDialogShowsForAnElementThatAsksForIt)
         const int coilType = CoilTypeAskingFor(name);
         if (coilType == 0)
             continue;   // a stand-in some test put in place, asked for by no element
-        auto ladder = MakeLadder(NewNorvet());
+        // A Kvx instruction shows on a Kvx-line model, with the Type buttons and lists it has there.
+        auto ladder = MakeLadder(FindKvxDescriptor(coilType) ? static_cast<CPlc*>(NewJorvanC()) : NewNorvet());
         CRungElement* element = newRungElementFromCoilType(coilType, TWinPoint(1, 0));
         // A contact or coil shows a tag with its number and comment; others open as placed.
         if (element->nOperands() == 1)

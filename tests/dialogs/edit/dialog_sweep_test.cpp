@@ -12,9 +12,6 @@ namespace {
 // Dialog name -> the issue that brings it. Each of those issues removes its names as it lands.
 const std::map<std::string, std::string> kAwaited = {
     {"EditXYConvertFormatDlg", "D4 (#42)"},
-    {"DzEditFRA2UDlg", "K3 (#41)"},
-    {"DzEditKVXBRGotoDlg", "K3 (#41)"},
-    {"DzEditKVXNDataSetDlg", "K3 (#41)"},
     {"DzKVX_ANNFTcoilDlg", "K3 (#41)"},
     {"DzKVX_DSQEXcoilDlg", "K3 (#41)"},
     {"DzKVX_DSQFTcoilDlg", "K3 (#41)"},
@@ -35,11 +32,7 @@ const std::map<std::string, std::string> kAwaited = {
     {"DzKVXedit8operandcoilDlg", "K3 (#41)"},
     {"DzKVXeditFormatAnd2operandcoilDlg", "K3 (#41)"},
     {"DzKXNWRDlg", "K3 (#41)"},
-    {"EditKVXPDCMDDlg", "K3 (#41)"},
-    {"EditKVXUECIJDlg", "K3 (#41)"},
     {"EditKVXXYConvertFormatDlg", "K3 (#41)"},
-    {"EditSRXEXDlg", "K3 (#41)"},
-    {"EditSTXEXDlg", "K3 (#41)"},
     {"TDataFileEntry", "K3 (#41)"},
 };
 
