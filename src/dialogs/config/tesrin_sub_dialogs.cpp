@@ -418,11 +418,11 @@ TTesrinLinkSlave::TTesrinLinkSlave(TComponent* owner) : TTesrinSubDialog(owner)
 
 int TTesrinLinkSlave::Execute(unsigned char format, int station)
 {
-    format_ = static_cast<unsigned char>(tesrin_fa::BaudCode(format));
+    format_ = format;
     station_ = station;
     SpnStationNo->SetPosition(station);
     TxtStationNo->SetText(std::to_string(station));
-    CboCommSpeed->SetItemIndex(format_ == 5 ? 1 : 0);
+    CboCommSpeed->SetItemIndex(tesrin_fa::BaudCode(format_) == 5 ? 1 : 0);
     return ShowModal();
 }
 
@@ -435,7 +435,9 @@ void TTesrinLinkSlave::CmdOKClick()
         return;
     }
     station_ = station <= 0 ? 1 : station >= 32 ? tesrin_fa::kSlaveStations : static_cast<int>(station);
-    format_ = CboCommSpeed->ItemIndex() > 0 ? 5 : 4;
+    // Only the baud code changes: port 2's parity, data and stop bits stay for its other protocols,
+    // as the master keeps them.
+    format_ = static_cast<unsigned char>((format_ & ~7u) | (CboCommSpeed->ItemIndex() > 0 ? 5u : 4u));
 }
 
 // --- Communication parameters -----------------------------------------------------------------
