@@ -7,6 +7,7 @@
 #include "families/tesrin/tesrin_function_area_codes.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/resource_strings.h"
+#include "foundation/text_helpers.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/system/message_box.h"
 #include "platform/system/modal_result.h"
@@ -49,6 +50,19 @@ enum : int {
 constexpr int kHelpContext = 111;
 
 std::string Res(int id) { return LoadResString(id); }
+
+// An operand field as the configuration dialogs read it: a bare number gets the letter of the kind
+// expected, and a valid operand is shown in its normal form.
+CTesrinOperand FieldOperand(TEdit* field, int letter)
+{
+    std::string text = field->Text();
+    if (IsSignedNumberText(text))
+        text = Res(letter) + text;
+    CTesrinOperand operand(text);
+    if (operand.IsValid())
+        field->SetText(operand.GetFormattedText());
+    return operand;
+}
 
 TBitBtn* Button(TForm* form, const char* name, TBitBtnKind kind, int left, int top)
 {
@@ -191,14 +205,15 @@ void TTesrinHscSettings::CmdOKClick()
 {
     int number = 255;
     if (ChkUseOutput->Checked()) {
-        CTesrinOperand operand(TxtOutput->Text());
+        const std::string typed = TxtOutput->Text();
+        CTesrinOperand operand = FieldOperand(TxtOutput, sOutputLetter);
         std::string error;
         if (!operand.IsValid())
             error = operand.GetErrorMessage();
         else if (operand.GetOperandType() != OperandType::Output)
             error = Res(sNotOutput);
         else if (operand.GetNumber() >= 30)
-            error = PlcFormat(Res(sNotValidForPlc).c_str(), TxtOutput->Text().c_str());
+            error = PlcFormat(Res(sNotValidForPlc).c_str(), typed.c_str());
         if (!error.empty()) {
             ShowError(error);
             Refuse(TxtOutput);
@@ -560,7 +575,8 @@ bool TTesrinCommSettings::ValidateSettings()
         return false;
     if (TxtCommSwitch->Text().empty())
         return true;
-    CTesrinOperand operand(TxtCommSwitch->Text());
+    const std::string typed = TxtCommSwitch->Text();
+    CTesrinOperand operand = FieldOperand(TxtCommSwitch, sInputLetter);
     std::string error;
     if (!operand.IsValid())
         error = operand.GetErrorMessage();
@@ -568,7 +584,7 @@ bool TTesrinCommSettings::ValidateSettings()
         error = Res(sNotInput);
     else if (operand.GetNumber() > 254)
         // The byte holds 0 to 254; 255 means none.
-        error = PlcFormat(Res(sNotValidForPlc).c_str(), TxtCommSwitch->Text().c_str());
+        error = PlcFormat(Res(sNotValidForPlc).c_str(), typed.c_str());
     if (error.empty())
         return true;
     ShowError(error);
