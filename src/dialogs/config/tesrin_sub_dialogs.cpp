@@ -275,11 +275,11 @@ void TTesrinCatchInput::CmdOKClick()
 
 TTesrinLinkMaster::TTesrinLinkMaster(TComponent* owner) : TTesrinSubDialog(owner)
 {
-    SetupForm(this, "TesrinLinkMaster", "Data Link Master Settings", 420, 260);
+    SetupForm(this, "TesrinLinkMaster", "Data Link Master Settings", 460, 260);
     LstStations = CreateControl<TListBox>(this, "LstStations", 12, 12, 170, 236);
     LstStations->OnClick = [this](TComponent*) { LstStationsClick(); };
     LstStations->OnKeyPress = [this](TComponent*, char&) { LstStationsClick(); };
-    auto* master = CreateControl<TGroupBox>(this, "GrpMasterSettings", 192, 8, 216, 80);
+    auto* master = CreateControl<TGroupBox>(this, "GrpMasterSettings", 192, 8, 256, 80);
     master->SetCaption("Master Settings");
     Label(this, master, "LblCommSpeed", "Baud Rate:", 10, 20, 70);
     CboCommSpeed = DropDown(this, master, "CboCommSpeed", 90, 20, 110);
@@ -293,7 +293,7 @@ TTesrinLinkMaster::TTesrinLinkMaster(TComponent* owner) : TTesrinSubDialog(owner
     SpnStations->SetMax(tesrin_fa::kSlaveStations);
     SpnStations->SetAssociate(TxtStations);
     TxtStations->OnChange = [this](TComponent*) { RefreshStationList(); };
-    GrpStationSetting = CreateControl<TGroupBox>(this, "GrpStationSetting", 192, 96, 216, 120);
+    GrpStationSetting = CreateControl<TGroupBox>(this, "GrpStationSetting", 192, 96, 256, 120);
     GrpStationSetting->SetCaption("Slave Settings");
     Label(this, GrpStationSetting, "LblTransmit", "TX", 10, 20, 30);
     CboTransmit = DropDown(this, GrpStationSetting, "CboTransmit", 40, 20, 50);
@@ -305,14 +305,14 @@ TTesrinLinkMaster::TTesrinLinkMaster(TComponent* owner) : TTesrinSubDialog(owner
     CboReceive->SetEnabled(false);
     CboTransmit->OnChange = [this](TComponent*) { CboTransmitChange(); };
     CboReceive->OnChange = [this](TComponent*) { CboTransmitChange(); };
-    LblHint = CreateControl<TStaticText>(GrpStationSetting, "LblHint", 10, 52, 196, 17);
+    LblHint = CreateControl<TStaticText>(GrpStationSetting, "LblHint", 10, 52, 236, 17);
     LblHint->SetCaption("Choose Slave Module from Left Side");
     CmdSetAll = CreateControl<TButton>(GrpStationSetting, "CmdSetAll", 10, 80, 120, 25);
     CmdSetAll->SetCaption("Apply All Slaves");
     CmdSetAll->OnClick = [this](TComponent*) { CmdSetAllClick(); };
-    CmdOK = Button(this, "CmdOK", bkOK, 236, 224);
+    CmdOK = Button(this, "CmdOK", bkOK, 276, 224);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
-    CmdCancel = Button(this, "CmdCancel", bkCancel, 322, 224);
+    CmdCancel = Button(this, "CmdCancel", bkCancel, 362, 224);
 }
 
 int TTesrinLinkMaster::Execute(unsigned char& format, TSlaveTable& table)
