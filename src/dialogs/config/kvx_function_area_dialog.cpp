@@ -38,12 +38,6 @@ void SelectItem(TComboBox* list, const std::string& text, int fallback)
     list->SetItemIndex(index >= 0 ? index : fallback);
 }
 
-long LeadingNumber(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? 0 : ParseLeadingNumber(text, first);
-}
-
 // The input byte of the stop and reset inputs: the linear bit number with bit 7 set, 0 for none.
 unsigned InputByte(const TCheckBox* check, const TEdit* edit)
 {
@@ -63,7 +57,7 @@ unsigned KeepToByte(const TEdit* edit)
 
 unsigned SelectedNumber(const TComboBox* list)
 {
-    return list->ItemIndex() >= 0 ? static_cast<unsigned>(LeadingNumber(list->Text())) : 0u;
+    return list->ItemIndex() >= 0 ? static_cast<unsigned>(LeadingNumberOf(list->Text())) : 0u;
 }
 
 } // namespace
@@ -76,6 +70,12 @@ unsigned KvxOperandCodeOf(const std::string& text)
     if (!operand.IsValid() || !operand.IsEncodable())
         return 0;
     return static_cast<unsigned>(operand.GetOperandCode()) & 0xFFFF;
+}
+
+long LeadingNumberOf(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? 0 : ParseLeadingNumber(text, first);
 }
 
 long NumberAfterFirst(const std::string& text)
@@ -532,7 +532,7 @@ void TKvxFunctionAreaSettings::LoadSettings(const CByteArray& bytes)
         ChkRemoteDigitalSwitch->SetChecked(plc->FormatRemoteIODigitalSwitch(area, text) != 0);
         if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
             text = "70";
-        SpnDigitalSwitchNumber->SetPosition(static_cast<int>(LeadingNumber(text)));
+        SpnDigitalSwitchNumber->SetPosition(static_cast<int>(LeadingNumberOf(text)));
         TxtDigitalSwitchNumber->SetText(text);
     }
     if (TxtDigitalSwitchScanTime) {
@@ -654,15 +654,15 @@ void TKvxFunctionAreaSettings::StoreSettings(CByteArray& bytes)
     if (RdoRemoteSynchronous) {
         Put(bytes, 64, RdoRemoteAsynchronous->Checked() ? 1 : 0);
         PutWord(bytes, 65, 0);
-        const long n = LeadingNumber(TxtDigitalSwitchNumber->Text()) & 0xFFFF;
+        const long n = LeadingNumberOf(TxtDigitalSwitchNumber->Text()) & 0xFFFF;
         Put(bytes, 67, ChkRemoteDigitalSwitch->Checked() && n >= 70 && n <= 85 ? static_cast<unsigned>(n) : 0);
         PutWord(bytes, 68, 0);
     }
     if (TxtDigitalSwitchScanTime)
-        Put(bytes, 70, static_cast<unsigned>(LeadingNumber(TxtDigitalSwitchScanTime->Text())));
+        Put(bytes, 70, static_cast<unsigned>(LeadingNumberOf(TxtDigitalSwitchScanTime->Text())));
 
     PutWord(bytes, 110, 0);
-    Put(bytes, 112, static_cast<unsigned>(LeadingNumber(TxtDeviceNumber->Text())));
+    Put(bytes, 112, static_cast<unsigned>(LeadingNumberOf(TxtDeviceNumber->Text())));
     if (RdoAutoStart) {
         Put(bytes, 113, 0);
         PutWord(bytes, 114, RdoAutoStart->Checked() ? 500 : 0);
@@ -697,6 +697,25 @@ void TKvxFunctionAreaSettings::StoreMaximumIo(CByteArray& bytes) const
 }
 
 // ---- field checks ----------------------------------------------------------------------------------
+
+void TKvxFunctionAreaSettings::AddRunStopAndKeepChecks(const TEditCheck (&keepChecks)[3])
+{
+    // OK runs the checks of the fields in use, in the order of the pages, so that no entry the
+    // user was warned about reaches the block cut to a byte.
+    const struct {
+        TEdit* edit;
+        TEditCheck check;
+        TFieldActive active;
+    } rows[] = {
+        {TxtStopInput, &CKvxSeriesPlc::CheckStopInputEdit, [this] { return ChkStopInput->Checked(); }},
+        {TxtResetInput, &CKvxSeriesPlc::CheckResetInputEdit, [this] { return ChkResetInput->Checked(); }},
+        {TxtIRKeep, keepChecks[0], [this] { return RdoIRKeepTo->Checked(); }},
+        {TxtCounterKeep, keepChecks[1], [this] { return RdoCounterKeepTo->Checked(); }},
+        {TxtSFRKeep, keepChecks[2], [this] { return RdoSFRKeepTo->Checked(); }},
+    };
+    for (const auto& row : rows)
+        AddFieldCheck(row.edit, [this, edit = row.edit, check = row.check] { return check(this, edit); }, row.active);
+}
 
 int TKvxFunctionAreaSettings::CheckOperandEdit(TEdit* edit, const TOperandRule& rule, const TOperandMaker& make)
 {

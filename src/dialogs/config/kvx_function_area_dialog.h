@@ -113,6 +113,11 @@ protected:
     };
     int CheckOperandEdit(TEdit* edit, const TOperandRule& rule, const TOperandMaker& make);
 
+    // The stop and reset input checks, then the three keep checks (relay, counter, shift register)
+    // of the model, each while its option is on.
+    using TEditCheck = int (*)(TWinControl* owner, TEdit* edit);
+    void AddRunStopAndKeepChecks(const TEditCheck (&keepChecks)[3]);
+
     // A rule of the visibility: the controls shown exactly while the condition holds.
     static void ShowWhen(bool on, std::initializer_list<TControl*> controls);
 
@@ -140,5 +145,7 @@ private:
 // The operand code the block stores for a text: the Kvx operand's 16-bit code, 0 for a text that
 // is no operand (a blank field, or any field on List), never an undefined code.
 unsigned KvxOperandCodeOf(const std::string& text);
+// The leading decimal number of a text (blanks and a sign before it allowed), 0 for none.
+long LeadingNumberOf(const std::string& text);
 // The decimal number that follows the first character of a text, as far as digits go (0 for none).
 long NumberAfterFirst(const std::string& text);

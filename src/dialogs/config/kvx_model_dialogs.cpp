@@ -59,18 +59,8 @@ TTamselFunctionAreaSettings::TTamselFunctionAreaSettings(TComponent* owner, CLad
     const auto jorvanA = Maker<CJorvanAOperand>();
     auto checked = [](TCheckBox* box) { return [box] { return box->Checked(); }; };
     auto selected = [](TRadioButton* button) { return [button] { return button->Checked(); }; };
-    // OK runs the checks of the fields in use, in the order of the pages, so that no entry the
-    // user was warned about reaches the block cut to a byte.
-    AddFieldCheck(TxtStopInput, [this] { return CKvxSeriesPlc::CheckStopInputEdit(this, TxtStopInput); },
-                  checked(ChkStopInput));
-    AddFieldCheck(TxtResetInput, [this] { return CKvxSeriesPlc::CheckResetInputEdit(this, TxtResetInput); },
-                  checked(ChkResetInput));
-    AddFieldCheck(TxtIRKeep, [this] { return CKvxSeriesPlc::CheckInternalRelayKeepEdit(this, TxtIRKeep); },
-                  selected(RdoIRKeepTo));
-    AddFieldCheck(TxtCounterKeep, [this] { return CKvxSeriesPlc::CheckCounterKeepEdit(this, TxtCounterKeep); },
-                  selected(RdoCounterKeepTo));
-    AddFieldCheck(TxtSFRKeep, [this] { return CKvxSeriesPlc::CheckShiftRegisterKeepEdit(this, TxtSFRKeep); },
-                  selected(RdoSFRKeepTo));
+    AddRunStopAndKeepChecks({&CKvxSeriesPlc::CheckInternalRelayKeepEdit, &CKvxSeriesPlc::CheckCounterKeepEdit,
+                             &CKvxSeriesPlc::CheckShiftRegisterKeepEdit});
     AddFieldCheck(TxtDigitalSwitchInput,
                   [this, jorvanA] {
                       return CheckOperandEdit(TxtDigitalSwitchInput, {sLetterI, Input, sSwitchInputType, 154}, jorvanA);
@@ -141,16 +131,8 @@ TJorvanCFunctionAreaSettings::TJorvanCFunctionAreaSettings(TComponent* owner, CL
 {
     auto checked = [](TCheckBox* box) { return [box] { return box->Checked(); }; };
     auto selected = [](TRadioButton* button) { return [button] { return button->Checked(); }; };
-    AddFieldCheck(TxtStopInput, [this] { return CKvxSeriesPlc::CheckStopInputEdit(this, TxtStopInput); },
-                  checked(ChkStopInput));
-    AddFieldCheck(TxtResetInput, [this] { return CKvxSeriesPlc::CheckResetInputEdit(this, TxtResetInput); },
-                  checked(ChkResetInput));
-    AddFieldCheck(TxtIRKeep, [this] { return CKvxSeriesPlc::CheckInternalRelayKeepEditC(this, TxtIRKeep); },
-                  selected(RdoIRKeepTo));
-    AddFieldCheck(TxtCounterKeep, [this] { return CKvxSeriesPlc::CheckCounterKeepEditC(this, TxtCounterKeep); },
-                  selected(RdoCounterKeepTo));
-    AddFieldCheck(TxtSFRKeep, [this] { return CKvxSeriesPlc::CheckShiftRegisterKeepEditC(this, TxtSFRKeep); },
-                  selected(RdoSFRKeepTo));
+    AddRunStopAndKeepChecks({&CKvxSeriesPlc::CheckInternalRelayKeepEditC, &CKvxSeriesPlc::CheckCounterKeepEditC,
+                             &CKvxSeriesPlc::CheckShiftRegisterKeepEditC});
     AddFieldCheck(TxtDigitalSwitchInput, [this] { return CheckDigitalSwitchInputEdit(); }, checked(ChkDigitalSwitch));
     AddFieldCheck(TxtDigitalSwitchOutput, [this] { return CheckDigitalSwitchOutputEdit(); },
                   checked(ChkDigitalSwitch));
@@ -186,11 +168,9 @@ int TJorvanCFunctionAreaSettings::CheckModeSelectSwitchEdit()
 
 int TJorvanCFunctionAreaSettings::CheckDigitalSwitchNumberEdit()
 {
-    const std::string& text = TxtDigitalSwitchNumber->Text();
-    const long n = text.empty() ? 0 : ParseLeadingNumber(text, text.find_first_not_of(' ') == std::string::npos
-                                                                   ? 0
-                                                                   : text.find_first_not_of(' '));
-    if (n >= 70 && n <= 85)
+    // An empty text names no switch: refused like any number outside 70 to 85.
+    const long n = LeadingNumberOf(TxtDigitalSwitchNumber->Text());
+    if (!TxtDigitalSwitchNumber->Text().empty() && n >= 70 && n <= 85)
         return 0;
     ShowError(sRemoteSwitchRange);
     return -1;
@@ -198,9 +178,7 @@ int TJorvanCFunctionAreaSettings::CheckDigitalSwitchNumberEdit()
 
 int TJorvanCFunctionAreaSettings::CheckDigitalSwitchScanTimeEdit()
 {
-    const std::string& text = TxtDigitalSwitchScanTime->Text();
-    const std::size_t first = text.find_first_not_of(' ');
-    const long n = first == std::string::npos ? 0 : ParseLeadingNumber(text, first);
+    const long n = LeadingNumberOf(TxtDigitalSwitchScanTime->Text());
     if (n >= 0 && n <= 255)
         return 0;
     ShowError(sScanTimeRange);

@@ -69,7 +69,7 @@ TEST_F(KvxFunctionArea, ListHandsTheModelsListingOfTheEditedBlockToTheViewerAndC
         SCOPED_TRACE(model.name);
         auto ladder = Document(model);
         Bytes(*ladder)[16] = 0;
-        Bytes(*ladder)[1] = 0x55;   // the program capacity, which no page shows
+        Bytes(*ladder)[2] = 0x3F;   // a program capacity of 8K, which no page shows
         const CByteArray before = Bytes(*ladder);
         Application()->ClearLogs();
         EXPECT_EQ(Open(*ladder, model,
@@ -90,6 +90,7 @@ TEST_F(KvxFunctionArea, ListHandsTheModelsListingOfTheEditedBlockToTheViewerAndC
         ASSERT_EQ(Application()->ViewerLog().size(), 1u);
         EXPECT_EQ(Application()->ViewerLog()[0], folder.File("plant.FAS"));
         EXPECT_EQ(TTempFolder::Read(folder.File("plant.FAS")), TTempFolder::Read(folder.File("expected.FAS")));
+        EXPECT_NE(TTempFolder::Read(folder.File("plant.FAS")).find("8K\r\n"), std::string::npos);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/plc_factory.h"
 #include "app/plc_selection.h"
 #include "conversion/rung_to_mnemonics.h"
+#include "dialogs/config/config_dialogs.h"
 #include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
 #include "families/kvx/kvx_dialogs.h"
@@ -22,8 +23,8 @@ namespace {
 // Records each dialog asked for and answers as scripted; removes itself.
 class TRecordingKvxDialogs : public IKvxDialogs {
 public:
-    TRecordingKvxDialogs() { SetKvxDialogs(this); }
-    ~TRecordingKvxDialogs() override { SetKvxDialogs(nullptr); }
+    TRecordingKvxDialogs() : previous_(&GetKvxDialogs()) { SetKvxDialogs(this); }
+    ~TRecordingKvxDialogs() override { SetKvxDialogs(previous_); }
 
     int RunFunctionAreaSettings(TKvxFunctionAreaDialog which, TForm*, CLadder* ladder, CPlc* plc) override
     {
@@ -46,6 +47,9 @@ public:
     std::vector<std::string> calls;
     CLadder* seenLadder = nullptr;
     CPlc* seenPlc = nullptr;
+
+private:
+    IKvxDialogs* previous_;
 };
 
 class KvxDialogSeam : public AppTest {
@@ -104,7 +108,10 @@ TEST_F(KvxDialogSeam, TheMenuCommandMarksTheDocumentOnlyWhenTheDialogConfirms)
     ladder->SetDirty(false);
     // Without the dialog layer nothing opens and nothing changes.
     const CByteArray before = *ladder->GetFunctionAreaSettingsData();
-    TUserInput::MenuClick(*w.MenuItem("MenuFunctionArea"));
+    {
+        TConfigDialogsScope plain(false);
+        TUserInput::MenuClick(*w.MenuItem("MenuFunctionArea"));
+    }
     EXPECT_FALSE(ladder->IsDirty());
     EXPECT_EQ(*ladder->GetFunctionAreaSettingsData(), before);
 
