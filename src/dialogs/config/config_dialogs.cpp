@@ -101,7 +101,7 @@ void InstallConfigDialogs()
     SetTesrinDialogs(&tesrin);
 }
 
-TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{&GetKvxDialogs(), nullptr})
+TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{&GetKvxDialogs(), nullptr, nullptr, nullptr})
 {
     saved_->kvxDialogs = std::make_unique<TKvxConfigDialogs>(*saved_->kvx, installed);
     SetKvxDialogs(saved_->kvxDialogs.get());
