@@ -326,6 +326,8 @@ TEST_F(LumivexFunctionArea, OkStoresEachPageAsTheBlockSays)
              b[28] = 0;
              b[31] = 15;
          }},
+        {"a hidden timer interrupt keeps its byte", 18, [](CByteArray& b) { b[32] = 5; }, [](TDialog&) {},
+         [](CByteArray& b) { b[32] = 5; }},
         {"clock 127", 19, nullptr,
          [](TDialog& d) {
              d.PageControl->SetActivePage(d.TabOthers);
