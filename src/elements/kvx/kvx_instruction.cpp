@@ -262,7 +262,8 @@ bool CKvxInstruction::CanSetOperandsFromMnemonics(CElementSequence& elements, in
 bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElementSequence& elements, int index)
 {
     if (const TCountedLayout* layout = CountedLayout(row_->promptRule)) {
-        if (HasFormatOperand() && f147 && !f147->GetOperand(0).empty())
+        // UECIJ answers that it has a format operand but keeps it empty: its number is always 1100.
+        if (HasFormatOperand() && row_->promptRule != TKvxPromptRule::Uecij && f147 && !f147->GetOperand(0).empty())
             SetOperand(0, std::to_string(DecimalValue(f147->GetOperand(0)) - DecimalValue(GetFunctionNumber())));
         const int countAt = 1 + layout->lead;
         std::vector<std::string> texts;

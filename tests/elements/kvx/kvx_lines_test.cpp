@@ -202,7 +202,8 @@ TEST(KvxLines, CountedInstructionsComeBackAtTheirSmallestAndLargestCounts)
         for (int n : {1, c.maximum}) {
             SCOPED_TRACE(std::to_string(c.coilType) + " with " + std::to_string(n));
             std::unique_ptr<CKvxInstruction> written = Make(c.coilType);
-            const std::string format = written->HasFormatOperand() ? "5" : "";
+            // UECIJ keeps its format operand empty, also when read back.
+            const std::string format = written->HasFormatOperand() && c.coilType != 1216 ? "5" : "";
             const Strings operands = CountedOperands(c, n, format);
             for (std::size_t i = 0; i < operands.size(); ++i)
                 written->SetOperand(static_cast<int>(i), operands[i]);
