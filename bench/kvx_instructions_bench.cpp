@@ -240,7 +240,8 @@ void CodeToLadder(benchmark::State& state, CPlc& plc, const CMnemonicList& list,
         for (int i = 0; i < rung->GetItemsInContainer(); ++i)
             instructions += FindKvxDescriptor((*rung)[i]->GetCoilType()) ? 1 : 0;
     state.counters["rungs"] = static_cast<double>(built.size());
-    state.counters["instructions"] = instructions;
+    if (instructions > 0)
+        state.counters["instructions"] = instructions;
 }
 
 void BM_KvxProgramLadderToCode(benchmark::State& state)
