@@ -1,6 +1,8 @@
 // The Kvx line's advanced instructions both ways over a generated 1,000-rung program that mixes
 // every class: each instruction written as its function-call lines, and every rung's F147/F247
-// elements rebuilt into its instructions through their read-backs.
+// elements rebuilt into its instructions through their read-backs; then the whole way, ladder to
+// machine code and machine code to ladder, beside a Norvet-series program of as many rungs on the
+// same build (the Kvx program should take at most twice the Norvet time).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,10 +10,20 @@
 #include <vector>
 
 #include "conversion/f147_to_kvx.h"
+#include "conversion/mnemonic_parser.h"
+#include "conversion/rung_to_mnemonics.h"
+#include "conversion/tree_layout.h"
 #include "elements/basic/element_factory.h"
 #include "elements/kvx/kvx_descriptors.h"
 #include "elements/kvx/kvx_instruction.h"
+#include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_function_numbers.h"
+#include "families/kvx/kvx_models.h"
+#include "families/norvet/norvet_decoder.h"
+#include "families/norvet/norvet_models.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/error_list.h"
+#include "ladder/rung.h"
 #include "ladder/element_registry.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung_element_list.h"
@@ -42,6 +54,12 @@ std::vector<std::unique_ptr<CRungElement>> Generate()
         case TKvxPromptRule::Pdcmd:
         case TKvxPromptRule::Stxex:
         case TKvxPromptRule::Wnset: e->SetOperand(1, "1"); break;
+        case TKvxPromptRule::Fra2u: {
+            const char* const formula[] = {"", "D10", "7", "D20", "=", "D1", "*", "(", "D2", "+", "-5", ")"};
+            for (int k = 0; k < 12; ++k)
+                e->SetOperand(k, formula[k]);
+            break;
+        }
         default: break;
         }
         // UECIJ never writes its format operand.
@@ -103,5 +121,159 @@ void BM_KvxRunsToInstructions(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KvxRunsToInstructions)->Unit(benchmark::kMillisecond);
+
+// The generated Kvx program as its instruction list: each instruction in a rung of its shape (a
+// contact before an output box, a coil after a bit read, a stand-alone coil alone), the data
+// files after END.
+std::unique_ptr<CMnemonicList> KvxProgramList()
+{
+    const auto program = Generate();
+    auto list = std::make_unique<CMnemonicList>();
+    const TWinPoint at(0, 0);
+    std::vector<const CRungElement*> dataFiles;
+    for (const auto& e : program) {
+        const TKvxDescriptor& row = static_cast<const CKvxInstruction&>(*e).Descriptor();
+        if (row.coilType == 1209 || row.coilType == 1210) {
+            dataFiles.push_back(e.get());
+            continue;
+        }
+        if (row.shape == TKvxShape::Output)
+            list->Add(std::make_unique<CMnemonic>(at, "LOD", "I0001"));
+        e->AppendMnemonic(list.get(), "LOD");
+        if (row.shape == TKvxShape::BitRead)
+            list->Add(std::make_unique<CMnemonic>(at, "OUT", "I0500"));
+    }
+    list->Add(std::make_unique<CMnemonic>(at, "END"));
+    for (const CRungElement* e : dataFiles)
+        e->AppendMnemonic(list.get(), "LOD");
+    return list;
+}
+
+// The Norvet-series program of as many rungs: contacts, blocks, branches, a timer and outputs.
+std::unique_ptr<CMnemonicList> NorvetProgramList()
+{
+    auto list = std::make_unique<CMnemonicList>();
+    auto add = [&list](const char* mnemonic, const std::string& operand) {
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), mnemonic, operand));
+    };
+    for (int r = 0; r < kRungs; ++r) {
+        const std::string i = "I000" + std::to_string(r % 8);
+        switch (r % 4) {
+        case 0: add("LOD", i); add("AND", "M0010"); add("OR", "M0011"); add("OUT", "Q0000"); break;
+        case 1: add("LOD", i); add("LOD", "M0012"); add("OR", "M0013"); add("ANDLOD", ""); add("OUT", "Q0001"); add("OUT", "Q0002"); break;
+        case 2: add("LOD", i); add("BPS", ""); add("AND", "M0014"); add("OUT", "Q0003"); add("BPP", ""); add("ANDN", "M0015"); add("OUT", "Q0004"); break;
+        default: add("LOD", i); add("TIM", "T001"); add("", "00100"); add("LOD", "T001"); add("OUT", "Q0005"); break;
+        }
+    }
+    add("END", "");
+    return list;
+}
+
+std::vector<std::unique_ptr<CRung>> Ladder(const CMnemonicList& list, CPlc* plc, CRungParameters& parameters)
+{
+    CErrorList errors;
+    auto stack = MnemonicToParseTree(plc, list, &errors, -1, nullptr);
+    if (!stack)
+        return {};
+    return RungsFromParseTrees(*stack, plc, &parameters);
+}
+
+// Every rung to its instruction list and machine code, answered as one image; empty on a failure.
+CByteArray Code(std::vector<std::unique_ptr<CRung>>& rungs, CPlc& plc)
+{
+    CByteArray code;
+    for (auto& rung : rungs) {
+        if (!ConvertLadderToMnemonics(*rung, nullptr) || !ConvertRungToMachineCode(*rung, plc, nullptr, nullptr))
+            return {};
+        if (const CMnemonicList* list = rung->GetMnemonicList())
+            for (std::size_t i = 0; i < list->size(); ++i)
+                for (int b = 0; b < (*list)[i]->GetNumberOfBytes(); ++b)
+                    code.push_back((*list)[i]->GetMachineCode(b));
+    }
+    return code;
+}
+
+// Ladder to machine code; the family's PLC and its program as its list.
+void LadderToCode(benchmark::State& state, CPlc& plc, const CMnemonicList& list)
+{
+    RegisterElementFactory();
+    CRungParameters parameters;
+    std::vector<std::unique_ptr<CRung>> rungs = Ladder(list, &plc, parameters);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = Code(rungs, plc).size();
+        if (bytes == 0) {
+            state.SkipWithError("a rung did not convert");
+            break;
+        }
+    }
+    state.counters["rungs"] = static_cast<double>(rungs.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// Machine code to ladder: decoded, parsed, laid out and (Kvx) rebuilt into its instructions.
+template <typename Decode>
+void CodeToLadder(benchmark::State& state, CPlc& plc, const CMnemonicList& list, Decode decode)
+{
+    RegisterElementFactory();
+    CRungParameters parameters;
+    std::vector<std::unique_ptr<CRung>> rungs = Ladder(list, &plc, parameters);
+    const CByteArray code = Code(rungs, plc);
+    if (code.empty()) {
+        state.SkipWithError("the program did not convert");
+        return;
+    }
+    std::vector<std::unique_ptr<CRung>> built;
+    for (auto _ : state) {
+        bool ok = false;
+        std::unique_ptr<CMnemonicList> decoded = decode(code, &ok);
+        if (!decoded || !ok) {
+            state.SkipWithError("the code did not decode");
+            break;
+        }
+        built = Ladder(*decoded, &plc, parameters);
+        benchmark::DoNotOptimize(built.data());
+    }
+    // The Kvx instructions rebuilt: every one of the program when no run stayed unconverted.
+    int instructions = 0;
+    for (const auto& rung : built)
+        for (int i = 0; i < rung->GetItemsInContainer(); ++i)
+            instructions += FindKvxDescriptor((*rung)[i]->GetCoilType()) ? 1 : 0;
+    state.counters["rungs"] = static_cast<double>(built.size());
+    if (instructions > 0)
+        state.counters["instructions"] = instructions;
+}
+
+void BM_KvxProgramLadderToCode(benchmark::State& state)
+{
+    std::unique_ptr<CPlc> plc(NewTamsel());
+    LadderToCode(state, *plc, *KvxProgramList());
+}
+BENCHMARK(BM_KvxProgramLadderToCode)->Unit(benchmark::kMillisecond);
+
+void BM_NorvetProgramLadderToCode(benchmark::State& state)
+{
+    std::unique_ptr<CPlc> plc(NewNorvet());
+    LadderToCode(state, *plc, *NorvetProgramList());
+}
+BENCHMARK(BM_NorvetProgramLadderToCode)->Unit(benchmark::kMillisecond);
+
+void BM_KvxProgramCodeToLadder(benchmark::State& state)
+{
+    std::unique_ptr<CPlc> plc(NewTamsel());
+    CodeToLadder(state, *plc, *KvxProgramList(), [](const CByteArray& code, bool* ok) {
+        return KvxDecoder::MachineCodeToMnemonics(code, nullptr, ok);
+    });
+}
+BENCHMARK(BM_KvxProgramCodeToLadder)->Unit(benchmark::kMillisecond);
+
+void BM_NorvetProgramCodeToLadder(benchmark::State& state)
+{
+    std::unique_ptr<CPlc> plc(NewNorvet());
+    CodeToLadder(state, *plc, *NorvetProgramList(), [](const CByteArray& code, bool* ok) {
+        return NorvetDecoder::MachineCodeToMnemonics(code, nullptr, ok);
+    });
+}
+BENCHMARK(BM_NorvetProgramCodeToLadder)->Unit(benchmark::kMillisecond);
 
 }  // namespace

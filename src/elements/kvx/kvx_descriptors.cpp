@@ -82,7 +82,7 @@ constexpr TKvxDescriptor kRows[] = {
     {"CCVXTY", 1207, 21207, 23207, "830", 1134, 3, TKvxPromptRule::List, {"S", "etcD"}, true, "CWADD", TKvxCodeForm::Own, TKvxCodeForm::Default, TKvxShape::Output, true, "dd", "DzKVXeditFormatAnd2operandcoilDlg"},
     {"CCVYTX", 1208, 21208, 23208, "860", 1135, 3, TKvxPromptRule::List, {"S", "D"}, true, "CCVXTY", TKvxCodeForm::Own, TKvxCodeForm::Default, TKvxShape::Output, true, "dd", "DzKVXeditFormatAnd2operandcoilDlg"},
     {"CDFLTP", 1209, 21209, 23209, "904", 1137, 3, TKvxPromptRule::List, {"cDFN", "cN-W"}, false, "CKvxInstruction", TKvxCodeForm::Own, TKvxCodeForm::Own, TKvxShape::StandAlone, true, nullptr, "TDataFileEntry"},
-    {"CDFLBM", 1210, 21210, 23210, "905", 0, 2, TKvxPromptRule::Repeat, {"cN-W"}, false, "CKvxInstruction", TKvxCodeForm::Own, TKvxCodeForm::Default, TKvxShape::StandAlone, true, nullptr, nullptr},
+    {"CDFLBM", 1210, 21210, 23210, "905", 0, 2, TKvxPromptRule::Repeat, {"cN-W"}, false, "CKvxInstruction", TKvxCodeForm::Own, TKvxCodeForm::Default, TKvxShape::StandAlone, true, "k", nullptr},
     {"CFRA1U", 1211, 21211, 23211, "1000", 1138, 6, TKvxPromptRule::List, {"Dunit", "S1", "OPN", "S2", "D"}, false, "CKvxInstruction", TKvxCodeForm::Default, TKvxCodeForm::Default, TKvxShape::Output, true, nullptr, "DzKVXedit5operandcoilDlg"},
     {"CFRA2U", 1212, 21212, 23212, "1001", 1139, 3, TKvxPromptRule::Fra2u, {}, false, "CKvxInstruction", TKvxCodeForm::Own, TKvxCodeForm::Own, TKvxShape::Output, false, nullptr, "DzEditFRA2UDlg"},
     {"CSCOWP", 1213, 21213, 23213, "1010", 1140, 3, TKvxPromptRule::List, {"S1", "S2"}, true, "CCVXTY", TKvxCodeForm::Own, TKvxCodeForm::Default, TKvxShape::Output, true, "dd", "DzKVXeditFormatAnd2operandcoilDlg"},

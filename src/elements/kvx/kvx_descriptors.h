@@ -49,9 +49,10 @@ struct TKvxDescriptor {
     TKvxShape shape;
     bool placesOutPos;      // the constructor puts the out-pos right of the box
     // The marker rule of each operand written, for the classes whose lines have a fixed operand
-    // count: 'd' "F247" before a text starting with a digit or F, 'h' "F247" before a text
-    // starting with "#" or a signed decimal constant, 'p' always "F147". An 'h' position reads an
-    // F247 number back as "#" and the operand's name. Null: the frame's lines over every operand.
+    // count: 'd' "F247" before a text starting with a digit or F or a signed decimal, 'h' "F247"
+    // before a text starting with "#" or a signed decimal, 'k' always "F247", 'p' always "F147".
+    // An 'h' position reads an F247 number back as "#" and the operand's name. Null: the frame's
+    // lines over every operand.
     const char* markers;
     const char* dialog;     // the edit dialog's name; null: the instruction has none
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "elements/element_sequence.h"
+#include "elements/kvx/kvx_constant.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "foundation/resource_strings.h"
 #include "ladder/mnemonic.h"
@@ -25,31 +26,13 @@ struct TSymbolCode {
 };
 constexpr TSymbolCode kSymbolCodes[] = {{32761, "="}, {32762, "/"}, {32763, "*"}, {32764, "-"}, {32765, "+"}};
 
-bool IsDigits(const std::string& text, std::size_t from = 0)
-{
-    if (from >= text.size())
-        return false;
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
 // A decimal number of at most five digits, as a word or a count is written.
 bool SmallNumber(const std::string& text, unsigned long& value)
 {
-    if (!IsDigits(text) || text.size() > 5)
+    if (!IsKvxDigits(text) || text.size() > 5)
         return false;
     value = std::strtoul(text.c_str(), nullptr, 10);
     return true;
-}
-
-// "F247" before a constant (a digit or F first, or an optionally signed decimal), else "F147".
-bool IsF247Operand(const std::string& text)
-{
-    if (text.empty())
-        return false;
-    if (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == 'F')
-        return true;
-    return (text[0] == '+' || text[0] == '-') && IsDigits(text, 1);
 }
 
 bool IsFunctionCall(const CRungElement* element)
@@ -66,7 +49,7 @@ std::string RunText(const CRungElement& element, bool formulaPosition, bool sign
     const std::string text = element.GetOperand(0);
     unsigned long value = 0;
     if (element.GetCoilType() == kF147CoilType) {
-        if (!IsDigits(text) || text.size() > 10)
+        if (!IsKvxDigits(text) || text.size() > 10)
             return text;
         value = std::strtoul(text.c_str(), nullptr, 10);
         if (formulaPosition) {
@@ -76,9 +59,7 @@ std::string RunText(const CRungElement& element, bool formulaPosition, bool sign
         }
         return CKvxSeriesOperand(static_cast<unsigned>(value)).GetFormattedText();
     }
-    if (signedConstant && SmallNumber(text, value) && value >= 0x8000 && value <= 0xFFFF)
-        return std::to_string(static_cast<long>(value) - 0x10000);
-    return text;
+    return signedConstant ? KvxSignedWordText(text) : text;
 }
 
 // The run after the F147 element, read without taking anything.
@@ -247,7 +228,7 @@ bool CFRA2U::AppendMnemonic(CMnemonicList* list, const std::string&) const
     const std::string f147 = LoadResString(sidF147);
     const std::string f247 = LoadResString(sidF247);
     auto add = [&](const std::string& operand) {
-        list->Add(std::make_unique<CMnemonic>(at, IsF247Operand(operand) ? f247 : f147));
+        list->Add(std::make_unique<CMnemonic>(at, IsKvxF247Constant(operand) ? f247 : f147));
         list->Add(std::make_unique<CMnemonic>(at, std::string(), operand));
     };
     AppendFunctionHead(list);

@@ -8,6 +8,7 @@
 
 #include "elements/element_sequence.h"
 #include "elements/kvx/data_file_top.h"
+#include "elements/kvx/kvx_constant.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "foundation/file_stream.h"
 #include "foundation/resource_strings.h"
@@ -26,30 +27,17 @@ long DecimalValue(const std::string& text)
     return std::strtol(text.c_str(), nullptr, 10);
 }
 
-bool IsDigits(const std::string& text, std::size_t from)
-{
-    if (from >= text.size())
-        return false;
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
-    }
-    return true;
-}
-
-// A decimal integer with an optional sign.
-bool IsSignedConstant(const std::string& text)
-{
-    return IsDigits(text, !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0);
-}
-
+// The marker before an operand: 'd' a constant (a digit or F first, or a signed decimal), 'h' a
+// "#" operand or a signed decimal, 'k' always "F247", 'p' never.
 bool IsF247Operand(char rule, const std::string& text)
 {
     switch (rule) {
     case 'd':
-        return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == 'F');
+        return IsKvxF247Constant(text);
     case 'h':
-        return !text.empty() && (text[0] == '#' || IsSignedConstant(text));
+        return !text.empty() && (text[0] == '#' || IsKvxSignedConstant(text));
+    case 'k':
+        return true;
     default:
         return false;
     }
@@ -99,7 +87,7 @@ std::string TakeOperandText(CElementSequence& elements, int index)
     if (!taken)
         return std::string();
     const std::string text = taken->GetOperand(0);
-    if (taken->GetCoilType() == kF147CoilType && IsDigits(text, 0))
+    if (taken->GetCoilType() == kF147CoilType && IsKvxDigits(text, 0))
         return CKvxSeriesOperand(static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10))).GetFormattedText();
     return text;
 }
@@ -217,12 +205,19 @@ bool CKvxInstruction::AppendMnemonic(CMnemonicList* list, const std::string& tex
         AppendDataFileTopMnemonics(*this, list);
         return true;
     }
-    if (!row_->markers)
-        return CKVXAdvancedInstruction::AppendMnemonic(list, text);
     const TWinPoint at = GetInPos(0);
     const std::string f147 = LoadResString(sidF147);
     const std::string f247 = LoadResString(sidF247);
     AppendFunctionHead(list);
+    if (!row_->markers) {
+        // Every operand after the head; a signed constant is an F247 word like any other constant.
+        for (int i = 1; i < nOperands(); ++i) {
+            const std::string operand = GetOperand(i);
+            list->Add(std::make_unique<CMnemonic>(at, IsKvxF247Constant(operand) ? f247 : f147));
+            list->Add(std::make_unique<CMnemonic>(at, std::string(), operand));
+        }
+        return true;
+    }
     // The count of lines is the family's, whatever the element holds.
     for (int i = 0; row_->markers[i]; ++i) {
         const std::string operand = GetOperand(i + 1);
@@ -252,7 +247,7 @@ bool CKvxInstruction::CanSetOperandsFromMnemonics(CElementSequence& elements, in
     if (!count || count->GetCoilType() != kF247CoilType)
         return false;
     const std::string text = count->GetOperand(0);
-    if (!IsDigits(text, 0) || text.size() > 3)
+    if (!IsKvxDigits(text, 0) || text.size() > 3)
         return false;
     const int n = std::stoi(text);
     if (n < 1 || n > layout->maximum)
@@ -267,7 +262,8 @@ bool CKvxInstruction::CanSetOperandsFromMnemonics(CElementSequence& elements, in
 bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElementSequence& elements, int index)
 {
     if (const TCountedLayout* layout = CountedLayout(row_->promptRule)) {
-        if (HasFormatOperand() && f147 && !f147->GetOperand(0).empty())
+        // UECIJ answers that it has a format operand but keeps it empty: its number is always 1100.
+        if (HasFormatOperand() && row_->promptRule != TKvxPromptRule::Uecij && f147 && !f147->GetOperand(0).empty())
             SetOperand(0, std::to_string(DecimalValue(f147->GetOperand(0)) - DecimalValue(GetFunctionNumber())));
         const int countAt = 1 + layout->lead;
         std::vector<std::string> texts;
@@ -275,8 +271,13 @@ bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElemen
             texts.push_back(TakeOperandText(elements, index));
         const int n = texts.size() == static_cast<std::size_t>(countAt) ? std::atoi(texts.back().c_str()) : 0;
         const int total = layout->unit * std::max(n, 0) + layout->trail;
-        for (int i = 0; i < total && index < elements.Count(); ++i)
-            texts.push_back(TakeOperandText(elements, index));
+        // An XYFS Y value may be negative: its F247 word of 0x8000 and above is that number.
+        const bool signedY = row_->promptRule == TKvxPromptRule::Xyfs;
+        for (int i = 0; i < total && index < elements.Count(); ++i) {
+            const bool f247 = elements.At(index)->GetCoilType() == kF247CoilType;
+            std::string operand = TakeOperandText(elements, index);
+            texts.push_back(signedY && i % 2 == 1 && f247 ? KvxSignedWordText(operand) : std::move(operand));
+        }
         CStringArray& operands = *OperandList();
         operands.resize(1);
         operands.insert(operands.end(), texts.begin(), texts.end());
@@ -299,7 +300,7 @@ bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElemen
         const bool hashPosition = row_->markers[i] == 'h';
         const bool numbered = taken->GetCoilType() == kF147CoilType ||
                               (hashPosition && taken->GetCoilType() == kF247CoilType);
-        if (numbered && IsDigits(text, 0)) {
+        if (numbered && IsKvxDigits(text, 0)) {
             std::string name = CKvxSeriesOperand(static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10)))
                                    .GetFormattedText();
             SetOperand(i + 1, taken->GetCoilType() == kF247CoilType ? "#" + name : name);

@@ -65,7 +65,17 @@ VARNOLT_KVX_CLASS(CBILD, CWADD, 1199)
 VARNOLT_KVX_CLASS(CBIST, CWADD, 1200)
 VARNOLT_KVX_CLASS(CIRET, CJNOP, 1201)
 VARNOLT_KVX_CLASS(CUITIJ, CJCMP, 1202)
-VARNOLT_KVX_CLASS(CT10MS, CWGE, 1203)
+// The high-speed timer: while the done bit (bit 0 of operand 3's monitored value) is on, the
+// monitor view fills its box and draws its texts again over the fill.
+class CT10MS : public CWGE {
+public:
+    explicit CT10MS(TWinPoint position);
+
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+                     CRungParameters* parameters) const override;
+    // The whole box, not the frame's value strip.
+    TWinRect GetMonitorRect(TWinPoint point, CRungParameters* parameters) const override;
+};
 VARNOLT_KVX_CLASS(CSFWT, CJCMP, 1204)
 VARNOLT_KVX_CLASS(CWDTR, CJNOP, 1205)
 VARNOLT_KVX_CLASS(CXYFS, CKvxInstruction, 1206)

@@ -2,6 +2,7 @@
 // flag, both factories, the dialog each edit asks for, the logic shape and the stream record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -9,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "../element_test_support.h"
 #include "conversion/element_from_mnemonic.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/kvx/kvx_descriptors.h"
@@ -18,6 +20,8 @@
 #include "families/kvx/kvx_models.h"
 #include "foundation/resource_strings.h"
 #include "ladder/element_registry.h"
+#include "ladder/symbol_table.h"
+#include "platform/graphics/canvas.h"
 #include "platform/system/file.h"
 #include "support/temp_folder.h"
 
@@ -356,6 +360,64 @@ TEST(KvxInstructions, ModelTablesTakeHelpAndDescriptionFromTheIndex)
         ++seen;
     }
     EXPECT_EQ(seen, 119);   // the JorvanC lists every instruction but the five clock ones
+}
+
+} // namespace
+
+namespace {
+
+// T10MS while monitored: with its done bit on, the box is filled in the on colour on the monitor
+// canvas and its texts are drawn again over the fill; the monitor rectangle is the whole box.
+TEST(KvxInstructions, TimerFillsItsBoxWhileItsDoneBitIsOn)
+{
+    TTempFile temp;
+    CRungParameters parameters = element_test::DefaultParameters(temp);   // W 75, L 1, S 22, C 16
+    CSymbolTable symbols;
+    TRecordingDevice device;
+    TCanvas canvas{&device};
+    TRecordingDevice monitorDevice;
+    TCanvas monitor{&monitorDevice};
+    CT10MS timer(TWinPoint(2, 0));
+    for (const auto& [i, text] : {std::pair{1, "D1"}, {2, "D2"}, {3, "M5"}})
+        timer.SetOperand(i, text);
+    ASSERT_EQ(timer.Size().width, 4);
+
+    const struct {
+        uint32_t done;
+        TWinPoint at;
+        const char* fill;   // null: no fill
+        int firstCell;      // x of the texts drawn over the fill
+    } cases[] = {
+        {0, {151, 16}, nullptr, 0},
+        {2, {151, 16}, nullptr, 0},             // only bit 0 counts
+        {1, {151, 16}, "R 154,16-451,54", 157},  // b = 3, w = 4 x 75 + 3 x 1 - 6
+        {3, {10, 16}, "R 78,16-375,54", 81},     // never left of one coil width
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.done);
+        device.Clear();
+        monitorDevice.Clear();
+        timer.SetCurrentValue(3, c.done);
+        timer.MonitorCoil(&canvas, &monitor, c.at, &symbols, &parameters);
+        const std::vector<TCanvasOp> fills = monitorDevice.OfKind(TCanvasOpKind::Rectangle);
+        if (!c.fill) {
+            EXPECT_TRUE(fills.empty());
+            continue;
+        }
+        ASSERT_EQ(fills.size(), 1u);
+        const std::vector<std::string> drawn = element_test::Shapes(monitorDevice);
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.fill), drawn.end());
+        EXPECT_EQ(fills[0].brush.Color(), clRed);
+        EXPECT_EQ(monitor.Brush.Color(), clWindow);
+        const std::vector<std::string> shapes = element_test::Shapes(device);
+        const std::string x = std::to_string(c.firstCell);
+        for (const std::string& text : {"T " + x + ",17 T10MS", "T " + std::to_string(c.firstCell + 75) + ",17 S",
+                                        "T " + std::to_string(c.firstCell + 75) + ",33 D1",
+                                        "T " + std::to_string(c.firstCell + 225) + ",33 M5"})
+            EXPECT_NE(std::find(shapes.begin(), shapes.end(), text), shapes.end()) << text;
+    }
+    EXPECT_EQ(timer.GetMonitorRect(TWinPoint(151, 16), &parameters),
+              TWinRect(151, 16, 451, 16 + static_cast<int>(parameters.GetLadderLineHeight())));
 }
 
 } // namespace

@@ -78,6 +78,15 @@ TEST(KvxLines, WritersOfTheFamilies)
         {1199, {"", "D1", "5"}, "AND", {"F147|", "|610", "F147|", "|D1", "F247|", "|5", "ANDLOD|"}},
         {1246, {"", "-5", "F2"}, "OR", {"F147|", "|1448", "F247|", "|-5", "F247|", "|F2", "ORLOD|"}},
         {1200, {"", "F1", "D2"}, "AND", {"F147|", "|620", "F147|", "|F1", "F147|", "|D2"}},
+        // A signed constant is an F247 word in every writer, the default one included.
+        {1164, {"", "-5", "+7"}, "LOD", {"F147|", "|140", "F247|", "|-5", "F247|", "|+7"}},
+        {1161, {"", "-1", "D1", "-2"}, "LOD", {"F147|", "|110", "F247|", "|-1", "F147|", "|D1", "F147|", "|-2"}},
+        {1141, {"", "-"}, "LOD", {"F147|", "|3", "F147|", "|-"}},
+        {1206, {"5", "2", "10", "-20", "D1", "+3"}, "LOD",
+         {"F147|", "|805", "F247|", "|2", "F247|", "|10", "F247|", "|-20", "F147|", "|D1", "F247|", "|+3"}},
+        // DFLBM: its word count always behind an F247 marker, as it stands.
+        {1210, {"", "12"}, "LOD", {"F147|", "|905", "F247|", "|12"}},
+        {1210, {"", ""}, "LOD", {"F147|", "|905", "F247|", "|"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.coilType);
@@ -115,6 +124,13 @@ TEST(KvxLines, ReadBacks)
         {1199, "610", {{1030, "805"}, {1030, "17"}}, {"", "D0005", "I0017"}, 0},
         {1199, "610", {{1031, "#D10"}, {1031, "-5"}}, {"", "#D10", "-5"}, 0},
         {1246, "1448", {{1031, "+"}}, {"", "+", ""}, 0},
+        // XYFS: a Y value's F247 word of 0x8000 and above is negative; X values and F147 numbers
+        // are not constants that may be negative.
+        {1206, "805", {{1031, "2"}, {1031, "65535"}, {1031, "65531"}, {1031, "32768"}, {1030, "805"}},
+         {"5", "2", "65535", "-5", "32768", "D0005"}, 0},
+        {1206, "800", {{1031, "1"}, {1031, "10"}, {1031, "32767"}}, {"0", "1", "10", "32767"}, 0},
+        // DFLBM: its word count back as written.
+        {1210, "905", {{1031, "12"}}, {"", "12"}, 0},
     };
     for (const TRunCase& c : cases) {
         SCOPED_TRACE(c.coilType);
@@ -125,9 +141,11 @@ TEST(KvxLines, ReadBacks)
             run.elements.push_back(MakeRungElement(code, TWinPoint(0, 0)));
             run.elements.back()->SetOperand(0, text);
         }
-        std::unique_ptr<CRungElement> head = MakeRungElement(1030, TWinPoint(0, 0));
-        head->SetOperand(0, c.number);
+        // Checked with the F147 head still in the run, read back after it is taken out.
+        run.elements.insert(run.elements.begin(), MakeRungElement(1030, TWinPoint(0, 0)));
+        run.elements.front()->SetOperand(0, c.number);
         ASSERT_TRUE(instruction->CanSetOperandsFromMnemonics(run, 0));
+        std::unique_ptr<CRungElement> head = run.Detach(0);
         ASSERT_TRUE(instruction->SetOperandsFromMnemonics(head.get(), run, 0));
         EXPECT_EQ(instruction->OperandTexts(), c.operands);
         EXPECT_EQ(run.Count(), c.left);
@@ -184,7 +202,8 @@ TEST(KvxLines, CountedInstructionsComeBackAtTheirSmallestAndLargestCounts)
         for (int n : {1, c.maximum}) {
             SCOPED_TRACE(std::to_string(c.coilType) + " with " + std::to_string(n));
             std::unique_ptr<CKvxInstruction> written = Make(c.coilType);
-            const std::string format = written->HasFormatOperand() ? "5" : "";
+            // UECIJ keeps its format operand empty, also when read back.
+            const std::string format = written->HasFormatOperand() && c.coilType != 1216 ? "5" : "";
             const Strings operands = CountedOperands(c, n, format);
             for (std::size_t i = 0; i < operands.size(); ++i)
                 written->SetOperand(static_cast<int>(i), operands[i]);
