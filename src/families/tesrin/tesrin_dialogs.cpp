@@ -1,5 +1,8 @@
 #include "families/tesrin/tesrin_dialogs.h"
 
+#include "families/norvet/norvet_dialogs.h"
+#include "families/tesrin/tesrin.h"
+
 namespace {
 
 // Opens nothing: used until the dialog layer installs itself.
@@ -20,4 +23,14 @@ ITesrinDialogs& GetTesrinDialogs()
 {
     static TNoTesrinDialogs none;
     return g_dialogs ? *g_dialogs : none;
+}
+
+void ITesrinDialogs::RunErrorCodes(TForm* owner, CTesrin* plc, std::vector<unsigned short>& errorWords)
+{
+    GetNorvetDialogs().RunErrorCodes(owner, plc, errorWords);
+}
+
+void ITesrinDialogs::RunPassword(TForm* owner, CPlc* plc, const std::string& caption)
+{
+    GetNorvetDialogs().RunPassword(owner, plc, caption);
 }

@@ -22,9 +22,9 @@ public:
     // result (the dialog has sent the change or said why not).
     virtual int RunProgramPartWrite(TForm* owner, CLadder* ladder, CTesrin* plc, const TPartWriteRequest& request) = 0;
     // The PLC's error codes (modal) and the protect password dialog (modal, with its caption);
-    // until the dialog layer has them they open nothing.
-    virtual void RunErrorCodes(TForm*, CTesrin*, std::vector<unsigned short>&) {}
-    virtual void RunPassword(TForm*, CPlc*, const std::string&) {}
+    // unless a layer has its own, the Norvet-series dialogs open them, as for every PLC of the series.
+    virtual void RunErrorCodes(TForm* owner, CTesrin* plc, std::vector<unsigned short>& errorWords);
+    virtual void RunPassword(TForm* owner, CPlc* plc, const std::string& caption);
 };
 
 // Installs the dialog layer; null puts the plain implementation back.

@@ -168,7 +168,8 @@ TEST_F(PartWrite, EveryFailureIsReportedAndEndsOtherThanOk)
     EXPECT_EQ(boxes.Last().heading, "Program Download Failed");
 }
 
-TEST_F(PartWrite, UntilTheLumivexLineServesItTheDownloadFailsAsACommunicationError)
+// The real download on a line where no PLC answers: the counter that grew names the failure.
+TEST_F(PartWrite, ASilentPlcFailsWithTheReplyTimeout)
 {
     SetPartWriteLine(
         [this](const std::string&, unsigned char, const TPartWriteRequest&, CByteArray& data) {
@@ -178,7 +179,7 @@ TEST_F(PartWrite, UntilTheLumivexLineServesItTheDownloadFailsAsACommunicationErr
         {});
     EXPECT_NE(RunOk(TPartWriteRequest {}), mrOk);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Unknown Communication Error");
+    EXPECT_EQ(boxes.Last().text, "Reply Message Receive Timeout");
 }
 
 TEST_F(PartWrite, TheDeviceFieldFollowsTheCommunicationSettingsAndCloseSendsNothing)

@@ -1,4 +1,5 @@
 #include "families/norvet/norvet_models.h"
+#include "families/tesrin/tesrin.h"
 #include "norvet_test_support.h"
 #include "plc/main_window_services.h"
 
@@ -205,6 +206,19 @@ TEST_F(NorvetStatus, ModalDialogsGetThePlcAndItsData)
     EXPECT_EQ(plc.PLCHardwareSettings(nullptr, nullptr), 1);
     dialogs.hardwareAnswer = 0;
     EXPECT_EQ(plc.PLCHardwareSettings(nullptr, nullptr), 0);
+}
+
+// A Lumivex PLC's error codes and password open in the series' dialogs, also with the Lumivex
+// dialog layer installed on top (it has none of its own for them).
+TEST_F(NorvetStatus, ALumivexOpensTheSeriesErrorAndPasswordDialogs)
+{
+    CTesrin plc;
+    plc.GetMonitorValues()->errorWords = {7};
+    plc.ExcutePLCErrorDialog(nullptr);
+    EXPECT_EQ(dialogs.errorDialogs, 1);
+    EXPECT_EQ(dialogs.errorWordsShown, (std::vector<unsigned short>{7}));
+    plc.ExcutePasswordDialog(nullptr, "Protected", &plc);
+    EXPECT_EQ(dialogs.passwordStatus, "Protected");
 }
 
 TEST(NorvetStatusNoDialogs, NothingOpensWithoutTheDialogLayer)
