@@ -52,6 +52,7 @@ TEditExDataRegisters::TEditExDataRegisters(TComponent* owner) : TForm(owner)
         GrdDataMouseUp(button, shift, x, y);
     };
     GrdData->OnKeyDown = [this](TComponent*, TKeyCode& key, TShiftState) { GrdDataKeyDown(key); };
+    GrdData->OnKeyPress = [this](TComponent*, char& key) { GrdDataKeyPress(key); };
     GrdData->OnTopLeftChanged = [this](TComponent*) { EndCellEdit(); };
     GrdData->OnExit = [this](TComponent*) { EndCellEdit(); };
 
@@ -175,6 +176,8 @@ void TEditExDataRegisters::BeginCellEdit(int col, int row)
         return;
     SetCellEditable(col, row);
     GrdData->SetEditorMode(true);
+    // The editor opens with its whole text selected: the first key typed replaces it.
+    replaceOnType_ = GrdData->EditorMode();
 }
 
 void TEditExDataRegisters::EndCellEdit()
@@ -239,7 +242,11 @@ void TEditExDataRegisters::GrdDataKeyDown(TKeyCode& key)
 {
     if (!GrdData->EditorMode())
         return;
-    if (key == VK_RETURN) {
+    if (key == VK_DELETE && replaceOnType_) {
+        key = 0;
+        replaceOnType_ = false;
+        GrdData->SetEditorText(std::string());
+    } else if (key == VK_RETURN) {
         // Enter confirms the whole dialog, as it does from the grid.
         key = 0;
         EndCellEdit();
@@ -248,6 +255,17 @@ void TEditExDataRegisters::GrdDataKeyDown(TKeyCode& key)
         key = 0;
         DropCellEdit();
     }
+}
+
+void TEditExDataRegisters::GrdDataKeyPress(char& key)
+{
+    if (!replaceOnType_ || !GrdData->EditorMode())
+        return;
+    replaceOnType_ = false;
+    if (key == '\b' || static_cast<unsigned char>(key) >= 32)
+        GrdData->SetEditorText(std::string());
+    if (key == '\b')
+        key = 0;
 }
 
 // ---- OK ----

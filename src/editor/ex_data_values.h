@@ -60,6 +60,7 @@ private:
     void GrdDataMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void GrdDataMouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void GrdDataKeyDown(TKeyCode& key);
+    void GrdDataKeyPress(char& key);
     void PopupExDataRegisgerPopup();
     void UpdatePaste();
     void ExDataStringDialogExecute();
@@ -75,5 +76,6 @@ private:
     int col_ = 1, row_ = 1;
     int downCol_ = -1, downRow_ = -1;
     std::string editStart_;
+    bool replaceOnType_ = false;
     bool closeAllowed_ = true;
 };

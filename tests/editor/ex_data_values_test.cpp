@@ -76,12 +76,13 @@ protected:
         TUserInput::MenuClick(*W().MenuItem("MenuExDataRegisterSettings"));
     }
 
-    // A click on the cell and the text typed over what the in-place editor showed.
+    // A click on the cell and the text typed over what the in-place editor showed (an empty text:
+    // Backspace).
     static void EnterCell(TGrid& d, int col, int row, const std::string& text)
     {
         TUserInput::SelectCell(*d.GrdData, col, row);
         ASSERT_TRUE(d.GrdData->EditorMode()) << col << "," << row;
-        for (std::size_t n = d.GrdData->EditorText().size(); n > 0; --n)
+        if (text.empty())
             TUserInput::Char(d, '\b');
         TUserInput::Type(*d.GrdData, text);
     }
@@ -138,8 +139,12 @@ TEST_F(ExDataValuesTest, TheGridShowsTheRangeAndEditsOnlyItsValueCellsInPlace)
         EXPECT_EQ(d.CurrentCol(), 0);
         EXPECT_EQ(d.CurrentRow(), 2);
 
-        // Escape drops what was typed; another cell or a scroll commits it.
+        // The first key replaces the cell's text, the next ones add to it.
         EnterCell(d, 3, 3, "999");
+        EXPECT_EQ(d.GrdData->EditorText(), "999");
+        TUserInput::Char(d, '\b');
+        EXPECT_EQ(d.GrdData->EditorText(), "99");
+        // Escape drops what was typed; another cell or a scroll commits it.
         TUserInput::Key(d, VK_ESCAPE);
         EXPECT_FALSE(d.GrdData->EditorMode());
         EXPECT_FALSE(d.ModalEnded());
