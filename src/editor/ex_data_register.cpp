@@ -186,9 +186,15 @@ void TExDataRegister::CmdOKClick()
             continue;
         TEdit* relays[2] = {r.initRelay, r.backupRelay};
         TCheckBox* uses[2] = {r.chkInit, r.chkBackup};
-        for (int k = 0; k < 2; ++k)
-            if (uses[k]->Checked() && !ReadWholeNumber(relays[k]->Text(), reads[i].relay[k]))
+        for (int k = 0; k < 2; ++k) {
+            if (!uses[k]->Checked())
+                continue;
+            if (!ReadWholeNumber(relays[k]->Text(), reads[i].relay[k]))
                 return Refuse(kInvalidData, relays[k]);
+            // A negative relay would be stored as "no relay" while the relay is in use.
+            if (reads[i].relay[k] < 0)
+                return Refuse(kOutOfRange, relays[k]);
+        }
     }
     const CExData before = *copy_;
     for (int i = 0; i < 2; ++i)

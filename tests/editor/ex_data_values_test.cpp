@@ -459,4 +459,28 @@ TEST_F(ExDataValuesTest, CancelAtAnyLevelLeavesTheLadderAndSavedValuesComeBack)
     EXPECT_EQ(r.presets, (TValues{1, 4660, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST_F(ExDataValuesTest, AUsedRelayNeedsANumberFromZeroUp)
+{
+    Headless().ExpectModal("ExDataRegister", [&](TForm& form) {
+        auto& d = static_cast<TExDataRegister&>(form);
+        TUserInput::Click(*d.Range1.area);
+        TUserInput::Click(*d.Range1.chkBackup);
+        for (const char* relay : {"-1", "-12"}) {
+            TUserInput::Retype(*d.Range1.backupRelay, relay);
+            boxes.Answer(mrOk);
+            TUserInput::Click(*d.CmdOK);
+            EXPECT_FALSE(d.ModalEnded()) << relay;
+            EXPECT_EQ(boxes.Last().text, "Data out of range");
+            EXPECT_EQ(d.ActiveControl(), d.Range1.backupRelay);
+        }
+        TUserInput::Retype(*d.Range1.backupRelay, "+0");
+        TUserInput::Click(*d.CmdOK);
+    });
+    TUserInput::OpenMenu(*W().MenuItem("MnuConfigure"));
+    TUserInput::MenuClick(*W().MenuItem("MenuExDataRegisterSettings"));
+    ASSERT_NE(L().GetExData(), nullptr);
+    EXPECT_TRUE(L().GetExData()->Range(0).useBackupRelay);
+    EXPECT_EQ(L().GetExData()->Range(0).backupRelay, 0u);
+}
+
 } // namespace
