@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "editor/ex_data_entry.h"
+#include "editor/ex_data_values.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ex_data.h"
@@ -16,22 +18,6 @@ constexpr int kInvalidData = 749;
 constexpr int kErrorCaption = 77;
 constexpr uint32_t kNoRelay = 0xFFFFFFFF;
 constexpr long kFirstRegister = 2000, kRegisterEnd = 8000;
-
-// A whole decimal number: an optional minus sign and 1 to 9 digits, nothing else.
-bool ReadWhole(const std::string& text, long& value)
-{
-    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-    if (text.size() == i || text.size() - i > 9)
-        return false;
-    long v = 0;
-    for (std::size_t k = i; k < text.size(); ++k) {
-        if (text[k] < '0' || text[k] > '9')
-            return false;
-        v = v * 10 + (text[k] - '0');
-    }
-    value = i == 1 ? -v : v;
-    return true;
-}
 
 std::string RelayText(uint32_t relay)
 {
@@ -150,11 +136,11 @@ bool TExDataRegister::ReadAndCheckRange(int i)
 {
     TRangeControls& r = RangeOf(i);
     long first = 0, quantity = 0;
-    if (!ReadWhole(r.dr->Text(), first)) {
+    if (!ReadWholeNumber(r.dr->Text(), first)) {
         Refuse(kInvalidData, r.dr);
         return false;
     }
-    if (!ReadWhole(r.points->Text(), quantity)) {
+    if (!ReadWholeNumber(r.points->Text(), quantity)) {
         Refuse(kInvalidData, r.points);
         return false;
     }
@@ -173,9 +159,14 @@ bool TExDataRegister::ReadAndCheckRange(int i)
 
 void TExDataRegister::CmdEditClick(int i)
 {
-    // The range is checked before its values are edited.
-    ReadAndCheckRange(i);
+    // The range is checked before its values are edited; the editor works on the copy.
+    const bool valid = ReadAndCheckRange(i);
     closeAllowed_ = true;
+    if (!valid)
+        return;
+    TExDataRange& range = copy_->Range(i);
+    TOwned<TEditExDataRegisters> editor(new TEditExDataRegisters(this));
+    editor->Execute(range.dataRegister, range.quantity, range.presets);
 }
 
 void TExDataRegister::CmdOKClick()
@@ -187,17 +178,23 @@ void TExDataRegister::CmdOKClick()
     for (int i = 0; i < 2; ++i) {
         TRangeControls& r = RangeOf(i);
         long value = 0;
-        if (!ReadWhole(r.dr->Text(), value))
+        if (!ReadWholeNumber(r.dr->Text(), value))
             return Refuse(kInvalidData, r.dr);
-        if (!ReadWhole(r.points->Text(), value))
+        if (!ReadWholeNumber(r.points->Text(), value))
             return Refuse(kInvalidData, r.points);
         if (!r.area->Checked())
             continue;
         TEdit* relays[2] = {r.initRelay, r.backupRelay};
         TCheckBox* uses[2] = {r.chkInit, r.chkBackup};
-        for (int k = 0; k < 2; ++k)
-            if (uses[k]->Checked() && !ReadWhole(relays[k]->Text(), reads[i].relay[k]))
+        for (int k = 0; k < 2; ++k) {
+            if (!uses[k]->Checked())
+                continue;
+            if (!ReadWholeNumber(relays[k]->Text(), reads[i].relay[k]))
                 return Refuse(kInvalidData, relays[k]);
+            // A negative relay would be stored as "no relay" while the relay is in use.
+            if (reads[i].relay[k] < 0)
+                return Refuse(kOutOfRange, relays[k]);
+        }
     }
     const CExData before = *copy_;
     for (int i = 0; i < 2; ++i)
