@@ -6,6 +6,12 @@
 #include <random>
 
 #include "conversion/mesh_rung.h"
+#include "conversion/mnemonic_parser.h"
+#include "conversion/tree_layout.h"
+#include "elements/basic/element_factory.h"
+#include "families/norvet/norvet_models.h"
+#include "ladder/error_list.h"
+#include "ladder/mnemonic.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
@@ -181,5 +187,66 @@ void BM_OpenFileWithElementAtColumnRailFixed(benchmark::State& state)
     state.counters["opened"] = opened ? 1 : 0;
 }
 BENCHMARK(BM_OpenFileWithElementAtColumnRailFixed)->Arg(65535)->Arg(CRung::kMaxColumns - 1)->Unit(benchmark::kMillisecond);
+
+// One uploaded rung of many blocks, as a damaged or odd code image can make it: "parallel" puts
+// each block under the one before (a tall rung of branches), "series" after it (a wide rung).
+// Laying it out and converting it back stay well under a second at thousands of elements.
+std::unique_ptr<CRung> UploadedRung(int blocks, bool parallel)
+{
+    RegisterElementFactory();
+    CMnemonicList list;
+    auto add = [&list](const char* mnemonic, const std::string& operand) {
+        list.Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), mnemonic, operand));
+    };
+    add("LOD", "I0000");
+    for (int k = 0; k < blocks; ++k) {
+        add("LOD", "I000" + std::to_string(k % 8));
+        add("OR", "M0010");
+        add(parallel ? "ORLOD" : "ANDLOD", "");
+    }
+    add("OUT", "Q0000");
+    std::unique_ptr<CPlc> plc(NewNorvet());
+    CErrorList errors;
+    CRungParameters parameters;
+    auto stack = MnemonicToParseTree(plc.get(), list, &errors, -1, nullptr);
+    if (!stack)
+        return nullptr;
+    auto rungs = RungsFromParseTrees(*stack, plc.get(), &parameters);
+    return rungs.size() == 1 ? std::move(rungs[0]) : nullptr;
+}
+
+void BM_ConvertUploadedRung(benchmark::State& state)
+{
+    const int blocks = static_cast<int>(state.range(0));
+    const bool parallel = state.range(1) != 0;
+    std::size_t elements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CRung> rung = UploadedRung(blocks, parallel);
+        state.ResumeTiming();
+        if (!rung || !ConvertLadderToMnemonics(*rung, nullptr)) {
+            state.SkipWithError("the uploaded rung did not convert");
+            return;
+        }
+        elements = static_cast<std::size_t>(rung->GetItemsInContainer());
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+}
+void BM_LayOutUploadedRung(benchmark::State& state)
+{
+    const int blocks = static_cast<int>(state.range(0));
+    const bool parallel = state.range(1) != 0;
+    for (auto _ : state) {
+        std::unique_ptr<CRung> rung = UploadedRung(blocks, parallel);
+        if (!rung) {
+            state.SkipWithError("the uploaded rung did not lay out");
+            return;
+        }
+        benchmark::DoNotOptimize(rung.get());
+    }
+}
+BENCHMARK(BM_LayOutUploadedRung)->ArgsProduct({{250, 500, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ConvertUploadedRung)->ArgsProduct({{250, 500, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "conversion/tree_layout.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
+#include <type_traits>
 
 #include "conversion/f147_to_kvx.h"
 #include "conversion/mnemonic_parser.h"
@@ -194,14 +197,36 @@ bool IsPlainCoil(const CRungElement* e)
     return t == 1003 || t == 1004 || t == 1007 || t == 1008;
 }
 
-void InsertLine(CRungElementList& block, std::unique_ptr<CRungElement> line)
-{
-    if (block.InsertElement(line.get()))
-        line.release();
-}
+// The unit lines one pass has placed, by kind and cell. The pass only adds lines of one cell,
+// which never remove anything, so a line it has placed stays and the same line again would be
+// refused (or replace its twin): asking the grid once is enough. Without this, a tall block of
+// branches asks for the same short lines once per element above them, each ask a scan of the
+// whole grid.
+class TPlacedLines {
+public:
+    explicit TPlacedLines(CRungElementList& block) : block_(block) {}
+
+    template <class TLine>
+    void Insert(TWinPoint cell)
+    {
+        const auto key = std::make_tuple(std::is_same_v<TLine, CVerticalLine>, cell.x, cell.y);
+        if (placed_.count(key))
+            return;
+        auto line = std::make_unique<TLine>(cell);
+        if (block_.InsertElement(line.get())) {
+            line.release();
+            placed_.insert(key);
+        }
+    }
+
+private:
+    CRungElementList& block_;
+    std::set<std::tuple<bool, int, int>> placed_;
+};
 
 void AddConnectingLines(CRungElementList& block)
 {
+    TPlacedLines lines(block);
     std::vector<CRungElement*> snapshot;
     for (int i = 0; i < block.GetItemsInContainer(); ++i)
         snapshot.push_back(block[i]);
@@ -223,23 +248,23 @@ void AddConnectingLines(CRungElementList& block)
         const TWinPoint fIn = f->GetInPos(0), fOut = f->GetOutPos();
         if (fIn.x > eOut.x && (f->GetCoilType() != kRightRail || IsPlainCoil(e)))
             for (int x = eOut.x; x < fIn.x; ++x)
-                InsertLine(block, std::make_unique<CHorizontalLine>(TWinPoint(x, eOut.y)));
+                lines.Insert<CHorizontalLine>(TWinPoint(x, eOut.y));
         if (fIn.y < eOut.y) {
             if (fIn.x == 0) {
             } else if (eOut.x <= fOut.x) {
                 for (int y = fIn.y; y < eOut.y; ++y)
-                    InsertLine(block, std::make_unique<CVerticalLine>(TWinPoint(fIn.x, y)));
+                    lines.Insert<CVerticalLine>(TWinPoint(fIn.x, y));
             } else {
                 for (int x = fOut.x; x < eIn.x; ++x)
-                    InsertLine(block, std::make_unique<CHorizontalLine>(TWinPoint(x, eOut.y)));
+                    lines.Insert<CHorizontalLine>(TWinPoint(x, eOut.y));
                 for (int y = fIn.y; y < eOut.y; ++y)
-                    InsertLine(block, std::make_unique<CVerticalLine>(TWinPoint(eOut.x, y)));
+                    lines.Insert<CVerticalLine>(TWinPoint(eOut.x, y));
             }
         } else {
             const TWinPoint lIn = l->GetInPos(0);
             if (lIn.y > eOut.y && lIn.x != 0)
                 for (int y = eOut.y; y < lIn.y; ++y)
-                    InsertLine(block, std::make_unique<CVerticalLine>(TWinPoint(lIn.x, y)));
+                    lines.Insert<CVerticalLine>(TWinPoint(lIn.x, y));
         }
     }
 }

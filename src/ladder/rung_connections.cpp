@@ -1,6 +1,7 @@
 // The grid's preparation for conversion: loose ends reported as errors, and the successor lists
 // that tell which elements each element's output feeds.
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "elements/line_elements.h"
@@ -104,22 +105,34 @@ int CRungElementList::FindRightPowerRailIndex()
     return index >= 0 ? index : 0;
 }
 
-int CRungElementList::FindBranchSource(TWinPoint point) const
+int CRungElementList::FindBranchSource(TWinPoint point, std::map<std::pair<int, int>, int>& memo) const
 {
-    TWinPoint current = point;
-    bool found = false;
-    for (;;) {
-        int v = FindVerticalLineThrough(current);
-        if (v < 0)
-            break;
-        found = true;
-        current = elements_[static_cast<std::size_t>(v)]->GetInPos(0);
-        if (current.y == 0)
-            break;
-    }
-    if (!found)
+    // Up the vertical lines from the point to where the branch leaves: the element whose output
+    // is at the top of the chain. Every point met on the way leads to the same element, so each
+    // is remembered: a tall rung of branches would otherwise walk its chain once per branch.
+    int v = FindVerticalLineThrough(point);
+    if (v < 0)
         return -1;
-    return FindIndexByOutPos(current);
+    std::vector<std::pair<int, int>> path;
+    TWinPoint current = elements_[static_cast<std::size_t>(v)]->GetInPos(0);
+    int source = -1;
+    for (;;) {
+        const std::pair<int, int> key(current.x, current.y);
+        if (auto known = memo.find(key); known != memo.end()) {
+            source = known->second;
+            break;
+        }
+        path.push_back(key);
+        v = current.y == 0 ? -1 : FindVerticalLineThrough(current);
+        if (v < 0) {
+            source = FindIndexByOutPos(current);
+            break;
+        }
+        current = elements_[static_cast<std::size_t>(v)]->GetInPos(0);
+    }
+    for (const auto& key : path)
+        memo[key] = source;
+    return source;
 }
 
 void CRungElementList::CopySuccessors(int from, int to)
@@ -204,6 +217,10 @@ bool CRungElementList::BuildConnections()
 {
     const TWinPoint rail = GetRightPowerRailPos();
     const TWinPoint left = elements_.empty() ? TWinPoint(0, 0) : elements_[0]->GetInPos(0);
+    // Branch sources found so far, by point; indices, so forgotten when the list changes size
+    // (a missing right rail is added on the way).
+    std::map<std::pair<int, int>, int> branchSources;
+    std::size_t sourcesFor = elements_.size();
     for (std::size_t n = 0; n < elements_.size(); ++n) {
         const int i = static_cast<int>(n);
         const CRungElement* e = elements_[n].get();
@@ -217,7 +234,11 @@ bool CRungElementList::BuildConnections()
         } else if (FindVerticalLineThrough(out) < 0 && FindIndexByInputPos(out) < 0 && !e->OutputMustBeConnected()) {
             AddSuccessor(i, FindRightPowerRailIndex());
         } else if (FindVerticalLineThrough(out) >= 0) {
-            CopySuccessors(FindBranchSource(out), i);
+            if (elements_.size() != sourcesFor) {
+                branchSources.clear();
+                sourcesFor = elements_.size();
+            }
+            CopySuccessors(FindBranchSource(out, branchSources), i);
         } else {
             AddOutputSuccessors(i);
         }

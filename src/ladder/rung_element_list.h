@@ -6,6 +6,7 @@
 // deletes whole columns and lines, prepares the connections for conversion and re-lays wide
 // rungs into continuation segments.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -114,7 +115,7 @@ protected:
     bool IsConnectedAtBottom(TWinPoint point) const;
     void AddSuccessor(int index, int successor);
     int FindRightPowerRailIndex();
-    int FindBranchSource(TWinPoint point) const;
+    int FindBranchSource(TWinPoint point, std::map<std::pair<int, int>, int>& memo) const;
     void CopySuccessors(int from, int to);
     void AddOutputSuccessors(int index);
     void ResolveHorizontalLines();

@@ -5,7 +5,9 @@
 #include "dialogs/edit/edit_operand_coil.h"
 #include "dialogs/edit/enter_coil.h"
 #include "elements/element_edit_dialog.h"
+#include "elements/kvx/kvx_descriptors.h"
 #include "elements/rung_element.h"
+#include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
 #include "families/tesrin/tesrin.h"
 #include "ladder/element_registry.h"
@@ -19,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -51,9 +54,17 @@ void ShootNextModal(const std::string& name)
     });
 }
 
+// Where the first instruction asking for a dialog shows little of it, the one that shows more.
+const std::map<std::string, int> kShownOn = {
+    {"DzKVXedit0operandcoilDlg", 1193}, {"DzKVXedit1operandcoilDlg", 1142}, {"DzKVXedit2operandcoilDlg", 1164},
+    {"DzKVXedit3operandcoilDlg", 1238}, {"DzKVXedit4operandcoilDlg", 1241},
+};
+
 // The first element the factory makes that asks for the dialog.
 int CoilTypeAskingFor(const std::string& dialogName)
 {
+    if (const auto shown = kShownOn.find(dialogName); shown != kShownOn.end())
+        return shown->second;
     for (int coilType = kFirstCoilType; coilType <= kLastCoilType; ++coilType) {
         std::unique_ptr<CRungElement> element = MakeRungElement(coilType, TWinPoint(1, 0));
         if (!element)
@@ -76,11 +87,12 @@ TEST_F(QtDialogs, EveryRegisteredDialogShowsForAnElementThatAsksForIt)
         const int coilType = CoilTypeAskingFor(name);
         if (coilType == 0)
             continue;   // a stand-in some test put in place, asked for by no element
-        auto ladder = MakeLadder(NewNorvet());
+        // A Kvx instruction shows on a Kvx-line model, with the Type buttons and lists it has there.
+        auto ladder = MakeLadder(FindKvxDescriptor(coilType) ? static_cast<CPlc*>(NewJorvanC()) : NewNorvet());
         CRungElement* element = newRungElementFromCoilType(coilType, TWinPoint(1, 0));
         // A contact or coil shows a tag with its number and comment; others open as placed.
         if (element->nOperands() == 1)
-            element->SetOperand(0, "LAMP");
+            element->SetOperand(0, FindKvxDescriptor(coilType) ? "12" : "LAMP");   // Kvx: a tag or step number
         ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(element));
         ladder->SetCurrentInPos(TWinPoint(1, 0));
         ShootNextModal(name);

@@ -2,6 +2,8 @@
 
 #include "dialogs/edit/edit_character_display.h"
 #include "dialogs/edit/edit_coil.h"
+#include "dialogs/edit/kvx_lists/kvx_list_dialogs.h"
+#include "dialogs/edit/kvx/kvx_operand_dialogs.h"
 #include "dialogs/edit/newer_dialogs.h"
 #include "dialogs/edit/nvt_column_dialogs.h"
 #include "dialogs/edit/nvt_edit07.h"
@@ -22,4 +24,6 @@ void RegisterEditDialogs()
     RegisterElementEditDialog("TEditCharacterDisplay", FormEditDialogFactory<TEditCharacterDisplay>());
     RegisterTimerAndNewerEditDialogs();
     RegisterSingleInstructionDialogs();
+    RegisterKvxListDialogs();
+    RegisterKvxEditDialogs();
 }

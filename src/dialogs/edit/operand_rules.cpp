@@ -18,8 +18,8 @@ enum class TRuleKind {
     Run,           // a..b: no gap, each set one assigned
     Pairs,         // a..b in pairs: both or neither, no gap, each set one assigned
     LumivexRun,    // as Run, each set one also within the Lumivex model's ranges
-    OperatorOrEq,  // set (619), and an operator symbol or beginning with "=" (229)
-    Formula,       // the FRA2U formula from operand 5
+    Symbol,        // set (619), and one symbol the code carries (229)
+    Formula,       // the FRA2U formula from operand 5 to the last token the rows reach
 };
 
 struct TRule {
@@ -36,6 +36,8 @@ struct TMnemonicRules {
 
 using K = TRuleKind;
 const char* const kTag1 = "TxtOperand1Tag";
+// The dialog's rows reach token 255 of a formula.
+constexpr int kLastFormulaOperand = 259;
 
 const TMnemonicRules kRules[] = {
     {"NSET",
@@ -49,11 +51,11 @@ const TMnemonicRules kRules[] = {
     {"PDCMD",
      {{K::Required, 2, 2, "TxtOperand2Tag", "TxtOperand2AllocationNumber"},
       {K::Required, 3, 3, "TxtOperand3Tag", "TxtOperand3AllocationNumber"},
-      {K::Pairs, 4, 509, kTag1, kTag1}}},
+      {K::Pairs, 4, 511, kTag1, kTag1}}},
     {"STXEX",
      {{K::Required, 2, 2, "TxtOperand2Tag", "TxtOperand2AllocationNumber"},
       {K::Required, 3, 3, "TxtOperand3Tag", "TxtOperand3AllocationNumber"},
-      {K::Pairs, 4, 509, kTag1, kTag1}}},
+      {K::Pairs, 4, 511, kTag1, kTag1}}},
     {"BRGTO",
      {{K::Required, 1, 1, "TxtOperand1Tag", "TxtOperand1AllocationNumber"},
       {K::Required, 3, 3, "TxtOperand3Tag", "TxtOperand3AllocationNumber"},
@@ -71,12 +73,12 @@ const TMnemonicRules kRules[] = {
       {K::Required, 2, 2, "TxtOperand2Tag", "TxtOperand2AllocationNumber"},
       {K::Required, 4, 4, "TxtOperand4Tag", "TxtOperand4AllocationNumber"},
       {K::Required, 5, 5, "TxtOperand5Tag", "TxtOperand5AllocationNumber"},
-      {K::Pairs, 6, 509, kTag1, kTag1}}},
+      {K::Pairs, 6, 513, kTag1, kTag1}}},
     {"FRA2U",
      {{K::Required, 1, 1, "TxtOperand1Tag", "TxtOperand1AllocationNumber"},
       {K::Required, 3, 3, "TxtOperand3Tag", "TxtOperand3AllocationNumber"},
-      {K::OperatorOrEq, 4, 4, "TxtOperand4Tag", "TxtOperand4Tag"},
-      {K::Formula, 5, 257, kTag1, kTag1}}},
+      {K::Symbol, 4, 4, "TxtOperand4Tag", "TxtOperand4Tag"},
+      {K::Formula, 5, kLastFormulaOperand, kTag1, kTag1}}},
 };
 
 TOperandRuleResult Broken(int messageId, const std::string& focus, const std::string& fill = std::string())
@@ -92,6 +94,12 @@ TOperandRuleResult Broken(int messageId, const std::string& focus, const std::st
 bool IsOperator(const std::string& t)
 {
     return t == "+" || t == "-" || t == "*" || t == "/";
+}
+
+bool IsSignedConstant(const std::string& t)
+{
+    const std::size_t from = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    return from < t.size() && t.size() - from <= 5 && t.find_first_not_of("0123456789", from) == std::string::npos;
 }
 
 TOperandRuleResult CheckRun(const TRule& rule, const TOperandRuleInput& in)
@@ -152,11 +160,12 @@ TOperandRuleResult CheckRule(const TRule& rule, const TOperandRuleInput& in)
         return CheckRun(rule, in);
     case K::Pairs:
         return CheckPairs(rule, in);
-    case K::OperatorOrEq: {
+    case K::Symbol: {
+        // Only the symbols the code has a number for reach the PLC ("==" or "=A" have none).
         const std::string text = in.operand(rule.first);
         if (text.empty())
             return Broken(sidTagNotAssigned, rule.tagFocus);
-        if (!(text.size() == 1 && std::string("+-*/=()").find(text[0]) != std::string::npos) && text[0] != '=')
+        if (!(text.size() == 1 && std::string("+-*/=()").find(text[0]) != std::string::npos))
             return Broken(sidNotValidForPreset, rule.tagFocus, text);
         return {};
     }
@@ -196,8 +205,7 @@ TOperandRuleResult CheckFormula(const TOperandRuleInput& in)
     TToken previous = TToken::None;
     int opens = 0, closes = 0, operators = 0, operands = 0;
     bool ended = false;
-    std::string last;
-    for (int i = 5; i <= 257; ++i) {
+    for (int i = 5; i <= kLastFormulaOperand; ++i) {
         const std::string t = in.operand(i);
         if (t.empty()) {
             if (i == 5)
@@ -205,7 +213,6 @@ TOperandRuleResult CheckFormula(const TOperandRuleInput& in)
             ended = true;
             continue;
         }
-        last = t;
         if (t == "(") {
             if (previous == TToken::Operand)
                 return Broken(sidInvalidForm, kTag1, t);
@@ -226,18 +233,20 @@ TOperandRuleResult CheckFormula(const TOperandRuleInput& in)
         } else {
             if (previous == TToken::Operand || previous == TToken::Close)
                 return Broken(sidInvalidForm, kTag1, t);
-            if (!in.assigned(t))
+            // A signed constant needs no allocation number: the code carries its word.
+            if (!IsSignedConstant(t) && !in.assigned(t))
                 return Broken(sidAllocationNotAssigned, kTag1);
-            if (ended)
-                return Broken(sidSomethingWrong, kTag1);
             ++operands;
             previous = TToken::Operand;
         }
+        // Nothing may follow an empty row: the stored formula would keep the gap.
+        if (ended)
+            return Broken(sidSomethingWrong, kTag1);
     }
     if (opens != closes)
         return Broken(sidUnmatchedParenthesis, kTag1);
-    // No single token is at fault: the message names the formula's last token.
+    // No single token is at fault: the message names none.
     if (operands != operators + 1)
-        return Broken(sidInvalidForm, kTag1, last);
+        return Broken(sidInvalidForm, kTag1);
     return {};
 }

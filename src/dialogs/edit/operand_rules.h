@@ -27,7 +27,7 @@ struct TOperandRuleResult {
 // passes.
 TOperandRuleResult CheckOperandRules(const std::string& mnemonic, const TOperandRuleInput& input);
 
-// The FRA2U formula over operands 5 to 257.
+// The FRA2U formula over operands 5 to 259 (tokens 1 to 255).
 TOperandRuleResult CheckFormula(const TOperandRuleInput& input);
 
 // True for the mnemonics the table holds rules for.

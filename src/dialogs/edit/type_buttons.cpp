@@ -232,20 +232,19 @@ int IndexFromText(const std::string& text, int count)
 
 } // namespace
 
-void WidenTypeColumn(TEdit1OperandCoil& dialog)
+void WidenTypeColumn(TEdit1OperandCoil& dialog, int extra)
 {
-    constexpr int kExtra = 96;   // room for "Data Register Comparison (DC>=)"
     const int edge = dialog.GroupBox1->Left() + dialog.GroupBox1->Width();
     for (int i = 0; i < dialog.ControlCount(); ++i)
         if (TControl* control = dialog.Controls(i); control->Left() >= edge)
-            control->SetLeft(control->Left() + kExtra);
+            control->SetLeft(control->Left() + extra);
     for (TControl* control : {static_cast<TControl*>(dialog.GroupBox1), static_cast<TControl*>(dialog.GrpDataType),
                               static_cast<TControl*>(dialog.CboDataTypeComboBox)})
-        control->SetWidth(control->Width() + kExtra);
+        control->SetWidth(control->Width() + extra);
     for (int button = 1; button <= 7; ++button)
         if (TRadioButton* radio = RadioButton(dialog, button))
-            radio->SetWidth(radio->Width() + kExtra);
-    dialog.SetClientWidth(dialog.ClientWidth() + kExtra);
+            radio->SetWidth(radio->Width() + extra);
+    dialog.SetClientWidth(dialog.ClientWidth() + extra);
 }
 
 unsigned PlcGroupOf(CPlc* plc)

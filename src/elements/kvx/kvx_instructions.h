@@ -1,6 +1,7 @@
 #pragma once
 // The 124 advanced instructions of the Kvx line, each a named class over its family base. What
 // each one is comes from its row of the descriptor table (kvx_descriptors.cpp).
+#include "elements/kvx/kvx_formula.h"
 #include "elements/kvx/kvx_instruction.h"
 
 VARNOLT_KVX_CLASS(CJNOP, CKvxInstruction, 1138)
@@ -73,7 +74,6 @@ VARNOLT_KVX_CLASS(CCVYTX, CCVXTY, 1208)
 VARNOLT_KVX_CLASS(CDFLTP, CKvxInstruction, 1209)
 VARNOLT_KVX_CLASS(CDFLBM, CKvxInstruction, 1210)
 VARNOLT_KVX_CLASS(CFRA1U, CKvxInstruction, 1211)
-VARNOLT_KVX_CLASS(CFRA2U, CKvxInstruction, 1212)
 VARNOLT_KVX_CLASS(CSCOWP, CCVXTY, 1213)
 VARNOLT_KVX_CLASS(CUPRWP, CWADD, 1215)
 VARNOLT_KVX_CLASS(CUECIJ, CKvxInstruction, 1216)

@@ -126,6 +126,18 @@ TEST_F(RoundTrip, RungsOfEveryShape)
         Check(program);
 }
 
+// A rung of many blocks one under the other (each branch's source found up a long chain of
+// vertical lines) and one of many blocks side by side come back line for line.
+TEST_F(RoundTrip, RungsOfManyBlocks)
+{
+    for (const char* join : {"ORLOD", "ANDLOD"}) {
+        std::string program = "LOD I0000";
+        for (int k = 0; k < 40; ++k)
+            program += ";LOD I000" + std::to_string(k % 8) + ";OR M0010;" + join;
+        Check(program + ";OUT Q0000");
+    }
+}
+
 TEST_F(RoundTrip, RandomRungsFromASmallGenerator)
 {
     std::mt19937 random(20261212);

@@ -70,7 +70,16 @@ TEST(OperandRules, EachMnemonicRefusesAtItsFirstBrokenRule)
         {"SRXEX", {{1, "D1"}, {2, "D2"}, {4, "D4"}, {5, "NEW"}}, 215, "TxtOperand5AllocationNumber"},
         // FRA2U: operand 4 is an operator or an assignment.
         {"FRA2U", {{1, "D1"}, {3, "D3"}, {4, "D4"}, {5, "D5"}}, 229, "TxtOperand4Tag", "D4"},
-        {"FRA2U", {{1, "D1"}, {3, "D3"}, {4, "=D"}, {5, "D5"}}, 0, ""},
+        // Only a symbol the code carries: no "==" or "=D".
+        {"FRA2U", {{1, "D1"}, {3, "D3"}, {4, "=D"}, {5, "D5"}}, 229, "TxtOperand4Tag", "=D"},
+        {"FRA2U", {{1, "D1"}, {3, "D3"}, {4, "=="}, {5, "D5"}}, 229, "TxtOperand4Tag", "=="},
+        {"FRA2U", {{1, "D1"}, {3, "D3"}, {4, "="}, {5, "D5"}}, 0, ""},
+        // The checks reach every operand the rows reach: the last blocks and tokens.
+        {"PDCMD", {{2, "D2"}, {3, "D3"}, {511, "D4"}}, 218, T1},
+        {"STXEX", {{2, "D2"}, {3, "D3"}, {510, "D4"}}, 218, T1},
+        {"SRXEX", {{1, "D1"}, {2, "D2"}, {4, "D4"}, {5, "D5"}, {513, "D6"}}, 218, T1},
+        {"SRXEX", {{1, "D1"}, {2, "D2"}, {4, "D4"}, {5, "D5"}, {510, "D6"}, {511, "D7"}}, 218, T1},
+        {"FRA2U", {{1, "D1"}, {3, "D3"}, {4, "="}, {5, "D5"}, {259, "+"}}, 218, T1},
         {"FRA2U", {{1, "D1"}, {3, "D3"}, {4, "+"}}, 218, T1},
         // A mnemonic without rules passes whatever its operands.
         {"MOV", {{1, "NEW"}, {3, "x"}}, 0, ""},
@@ -113,7 +122,7 @@ TEST(OperandRules, FormulasParseOperatorsOperandsAndParentheses)
         {{"A", "B"}, 633, "B"},
         {{"(", "A", "+", "B"}, 634, ""},
         {{"A", "+", "(", "B", ")"}, 0, ""},
-        {{"A", "+"}, 633, "+"},
+        {{"A", "+"}, 633, ""},   // no token at fault: the message names none
         {{"A", "=", "B"}, 633, "="},
         {{}, 218, ""},
         {{"A", "*", "(", "B", "-", "C", ")", "/", "D"}, 0, ""},
@@ -125,6 +134,7 @@ TEST(OperandRules, FormulasParseOperatorsOperandsAndParentheses)
         {{"A", "+", "NEW"}, 215, ""},
         {{"A", "+", "B", "", "C"}, 633, "C"},   // an operand after the end follows an operand first
         {{"A", "+", "B", "", "+", "C"}, 218, ""},
+        {{"(", "A", "+", "B", "", ")"}, 218, ""},   // nothing follows an empty row
     };
     for (const TFormula& c : cases) {
         std::string shown;
@@ -141,6 +151,11 @@ TEST(OperandRules, FormulasParseOperatorsOperandsAndParentheses)
             EXPECT_EQ(r.focus, "TxtOperand1Tag");
         }
     }
+    // A signed constant needs no allocation number, though the tag table has none for it.
+    TOperands constants;
+    constants.texts = {{5, "-5"}, {6, "*"}, {7, "("}, {8, "A"}, {9, "-"}, {10, "+12"}, {11, ")"}};
+    constants.unassigned = "-5";
+    EXPECT_TRUE(CheckFormula(constants.Input()).passed);
 }
 
 } // namespace
