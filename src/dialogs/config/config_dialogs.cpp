@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "dialogs/config/kvx_model_dialogs.h"
+#include "dialogs/config/tesrin_function_area_dialog.h"
 #include "families/kvx/kvx_dialogs.h"
+#include "families/tesrin/tesrin_dialogs.h"
 #include "platform/ui/form.h"
 
 namespace {
@@ -57,27 +59,60 @@ private:
     bool installed_;
 };
 
+// The Lumivex seam: the function-area settings here, the other dialogs of whoever served them.
+class TTesrinConfigDialogs : public ITesrinDialogs {
+public:
+    TTesrinConfigDialogs(ITesrinDialogs& previous, bool installed) : previous_(previous), installed_(installed) {}
+
+    int RunFunctionAreaSettings(TForm* owner, CLadder* ladder, CTesrin* plc) override
+    {
+        if (!installed_ || !ladder || !plc)
+            return kNotConfirmed;
+        return RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(new TTesrinFunctionAreaSettings(owner, ladder, plc)));
+    }
+    int RunHardwareSettings(TForm* owner, CLadder* ladder, CTesrin* plc) override
+    {
+        return previous_.RunHardwareSettings(owner, ladder, plc);
+    }
+    int RunProgramPartWrite(TForm* owner, CLadder* ladder, CTesrin* plc, const TPartWriteRequest& request) override
+    {
+        return previous_.RunProgramPartWrite(owner, ladder, plc, request);
+    }
+
+private:
+    ITesrinDialogs& previous_;
+    bool installed_;
+};
+
 } // namespace
 
 struct TConfigDialogsScope::TSaved {
     IKvxDialogs* kvx;
     std::unique_ptr<TKvxConfigDialogs> kvxDialogs;
+    ITesrinDialogs* tesrin = nullptr;
+    std::unique_ptr<TTesrinConfigDialogs> tesrinDialogs;
 };
 
 void InstallConfigDialogs()
 {
     static TKvxConfigDialogs kvx(GetKvxDialogs(), true);
     SetKvxDialogs(&kvx);
+    static TTesrinConfigDialogs tesrin(GetTesrinDialogs(), true);
+    SetTesrinDialogs(&tesrin);
 }
 
 TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{&GetKvxDialogs(), nullptr})
 {
     saved_->kvxDialogs = std::make_unique<TKvxConfigDialogs>(*saved_->kvx, installed);
     SetKvxDialogs(saved_->kvxDialogs.get());
+    saved_->tesrin = &GetTesrinDialogs();
+    saved_->tesrinDialogs = std::make_unique<TTesrinConfigDialogs>(*saved_->tesrin, installed);
+    SetTesrinDialogs(saved_->tesrinDialogs.get());
 }
 
 TConfigDialogsScope::~TConfigDialogsScope()
 {
     SetKvxDialogs(saved_->kvx);
+    SetTesrinDialogs(saved_->tesrin);
     delete saved_;
 }
