@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/config/dravon_function_area_dialog.h"
 #include "dialogs/config/kvx_model_dialogs.h"
 #include "dialogs/config/tesrin_function_area_dialog.h"
 #include "families/kvx/kvx_dialogs.h"
+#include "families/sorbel/sorbel_dialogs.h"
 #include "families/tesrin/tesrin_dialogs.h"
 #include "platform/ui/form.h"
 
@@ -84,13 +86,31 @@ private:
     bool installed_;
 };
 
+// The Dravon seam: the function-area settings is its only dialog.
+class TSorbelConfigDialogs : public ISorbelDialogs {
+public:
+    explicit TSorbelConfigDialogs(bool installed) : installed_(installed) {}
+
+    int RunFunctionAreaSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
+    {
+        if (!installed_ || !ladder || !plc)
+            return kNotConfirmed;
+        return RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(new TDravonFunctionAreaSettings(owner, ladder, plc)));
+    }
+
+private:
+    bool installed_;
+};
+
 } // namespace
 
 struct TConfigDialogsScope::TSaved {
-    IKvxDialogs* kvx;
+    IKvxDialogs* kvx = nullptr;
     std::unique_ptr<TKvxConfigDialogs> kvxDialogs;
     ITesrinDialogs* tesrin = nullptr;
     std::unique_ptr<TTesrinConfigDialogs> tesrinDialogs;
+    ISorbelDialogs* sorbel = nullptr;
+    std::unique_ptr<TSorbelConfigDialogs> sorbelDialogs;
 };
 
 void InstallConfigDialogs()
@@ -99,20 +119,27 @@ void InstallConfigDialogs()
     SetKvxDialogs(&kvx);
     static TTesrinConfigDialogs tesrin(GetTesrinDialogs(), true);
     SetTesrinDialogs(&tesrin);
+    static TSorbelConfigDialogs sorbel(true);
+    SetSorbelDialogs(&sorbel);
 }
 
-TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{&GetKvxDialogs(), nullptr})
+TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{})
 {
+    saved_->kvx = &GetKvxDialogs();
     saved_->kvxDialogs = std::make_unique<TKvxConfigDialogs>(*saved_->kvx, installed);
     SetKvxDialogs(saved_->kvxDialogs.get());
     saved_->tesrin = &GetTesrinDialogs();
     saved_->tesrinDialogs = std::make_unique<TTesrinConfigDialogs>(*saved_->tesrin, installed);
     SetTesrinDialogs(saved_->tesrinDialogs.get());
+    saved_->sorbel = &GetSorbelDialogs();
+    saved_->sorbelDialogs = std::make_unique<TSorbelConfigDialogs>(installed);
+    SetSorbelDialogs(saved_->sorbelDialogs.get());
 }
 
 TConfigDialogsScope::~TConfigDialogsScope()
 {
     SetKvxDialogs(saved_->kvx);
     SetTesrinDialogs(saved_->tesrin);
+    SetSorbelDialogs(saved_->sorbel);
     delete saved_;
 }
