@@ -1,12 +1,16 @@
 #include "dialogs/config/config_dialogs.h"
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "dialogs/config/dravon_function_area_dialog.h"
 #include "dialogs/config/kvx_model_dialogs.h"
+#include "dialogs/config/norvet_function_area_dialog.h"
 #include "dialogs/config/tesrin_function_area_dialog.h"
 #include "families/kvx/kvx_dialogs.h"
+#include "families/norvet/norvet_function_area.h"
+#include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel_dialogs.h"
 #include "families/tesrin/tesrin_dialogs.h"
 #include "platform/ui/form.h"
@@ -102,6 +106,15 @@ private:
     bool installed_;
 };
 
+// The Norvet and Halvic function-area settings. The other families that still inherit the
+// Norvet-series opener have dialogs of their own: only the two exact classes open this one.
+int RunNorvetFunctionAreaSettings(TForm* owner, CLadder* ladder, CPlc* plc)
+{
+    if (!ladder || !plc || (typeid(*plc) != typeid(CNorvet) && typeid(*plc) != typeid(CHalvic)))
+        return kNotConfirmed;
+    return RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(new TNorvetFunctionAreaSettings(owner, ladder, plc)));
+}
+
 } // namespace
 
 struct TConfigDialogsScope::TSaved {
@@ -111,6 +124,7 @@ struct TConfigDialogsScope::TSaved {
     std::unique_ptr<TTesrinConfigDialogs> tesrinDialogs;
     ISorbelDialogs* sorbel = nullptr;
     std::unique_ptr<TSorbelConfigDialogs> sorbelDialogs;
+    TNorvetFunctionAreaDialogRunner norvet;
 };
 
 void InstallConfigDialogs()
@@ -121,6 +135,7 @@ void InstallConfigDialogs()
     SetTesrinDialogs(&tesrin);
     static TSorbelConfigDialogs sorbel(true);
     SetSorbelDialogs(&sorbel);
+    SetNorvetFunctionAreaDialogRunner(RunNorvetFunctionAreaSettings);
 }
 
 TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{})
@@ -134,6 +149,11 @@ TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{})
     saved_->sorbel = &GetSorbelDialogs();
     saved_->sorbelDialogs = std::make_unique<TSorbelConfigDialogs>(installed);
     SetSorbelDialogs(saved_->sorbelDialogs.get());
+    saved_->norvet = GetNorvetFunctionAreaDialogRunner();
+    if (installed)
+        SetNorvetFunctionAreaDialogRunner(RunNorvetFunctionAreaSettings);
+    else
+        SetNorvetFunctionAreaDialogRunner([](TForm*, CLadder*, CPlc*) { return kNotConfirmed; });
 }
 
 TConfigDialogsScope::~TConfigDialogsScope()
@@ -141,5 +161,6 @@ TConfigDialogsScope::~TConfigDialogsScope()
     SetKvxDialogs(saved_->kvx);
     SetTesrinDialogs(saved_->tesrin);
     SetSorbelDialogs(saved_->sorbel);
+    SetNorvetFunctionAreaDialogRunner(saved_->norvet);
     delete saved_;
 }

@@ -139,6 +139,8 @@ void SetNorvetFunctionAreaDialogRunner(TNorvetFunctionAreaDialogRunner runner)
     DialogRunner() = std::move(runner);
 }
 
+TNorvetFunctionAreaDialogRunner GetNorvetFunctionAreaDialogRunner() { return DialogRunner(); }
+
 int NorvetFunctionAreaSettings(TForm* owner, CLadder* ladder, CPlc* plc)
 {
     if (!DialogRunner() || ladder == nullptr)

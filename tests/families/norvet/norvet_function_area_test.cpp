@@ -294,6 +294,8 @@ TEST(NorvetFunctionArea, SettingsEntryRunsTheRegisteredDialog)
     std::unique_ptr<CNorvet> norvet(NewNorvet());
     CLadder* ladder = &document;
     CPlc* plc = norvet.get();
+    const TNorvetFunctionAreaDialogRunner installed = GetNorvetFunctionAreaDialogRunner();
+    SetNorvetFunctionAreaDialogRunner(nullptr);
     EXPECT_EQ(NorvetFunctionAreaSettings(nullptr, ladder, plc), 0) << "no dialog registered";
 
     CLadder* seenLadder = nullptr;
@@ -307,7 +309,7 @@ TEST(NorvetFunctionArea, SettingsEntryRunsTheRegisteredDialog)
     EXPECT_EQ(seenLadder, ladder);
     EXPECT_EQ(seenPlc, plc);
     EXPECT_EQ(NorvetFunctionAreaSettings(nullptr, nullptr, plc), 0) << "no ladder";
-    SetNorvetFunctionAreaDialogRunner(nullptr);
+    SetNorvetFunctionAreaDialogRunner(installed);
 }
 
 } // namespace
