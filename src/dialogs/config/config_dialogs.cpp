@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "dialogs/config/dravon_function_area_dialog.h"
+#include "dialogs/config/hardware_settings.h"
 #include "dialogs/config/kvx_model_dialogs.h"
 #include "dialogs/config/norvet_function_area_dialog.h"
 #include "dialogs/config/tesrin_function_area_dialog.h"
+#include "dialogs/online/online_status_dialogs.h"
 #include "families/kvx/kvx_dialogs.h"
 #include "families/norvet/norvet_function_area.h"
 #include "families/norvet/norvet_models.h"
@@ -47,9 +49,10 @@ public:
     }
     int RunPellicHardwareSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
     {
-        if (!installed_)
+        (void)ladder;
+        if (!installed_ || !plc)
             return kNotConfirmed;
-        return previous_.RunPellicHardwareSettings(owner, ladder, plc);
+        return RunPlkHardwareSettings(owner, plc);
     }
     IPlkStatusWindow* CreatePlcStatusWindow(TForm* owner, int port, int deviceNumber) override
     {
@@ -76,9 +79,11 @@ public:
             return kNotConfirmed;
         return RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(new TTesrinFunctionAreaSettings(owner, ladder, plc)));
     }
-    int RunHardwareSettings(TForm* owner, CLadder* ladder, CTesrin* plc) override
+    int RunHardwareSettings(TForm* owner, CLadder*, CTesrin* plc) override
     {
-        return previous_.RunHardwareSettings(owner, ladder, plc);
+        if (!installed_ || !plc)
+            return kNotConfirmed;
+        return RunTesrinHardwareSettings(owner, plc);
     }
     int RunProgramPartWrite(TForm* owner, CLadder* ladder, CTesrin* plc, const TPartWriteRequest& request) override
     {
@@ -136,6 +141,7 @@ void InstallConfigDialogs()
     static TSorbelConfigDialogs sorbel(true);
     SetSorbelDialogs(&sorbel);
     SetNorvetFunctionAreaDialogRunner(RunNorvetFunctionAreaSettings);
+    SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
 }
 
 TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{})
@@ -154,6 +160,10 @@ TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{})
         SetNorvetFunctionAreaDialogRunner(RunNorvetFunctionAreaSettings);
     else
         SetNorvetFunctionAreaDialogRunner([](TForm*, CLadder*, CPlc*) { return kNotConfirmed; });
+    if (installed)
+        SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
+    else
+        SetNorvetHardwareSettingsRunner([](TForm*, CLadder*, CPlc*) { return kNotConfirmed; });
 }
 
 TConfigDialogsScope::~TConfigDialogsScope()
@@ -162,5 +172,6 @@ TConfigDialogsScope::~TConfigDialogsScope()
     SetTesrinDialogs(saved_->tesrin);
     SetSorbelDialogs(saved_->sorbel);
     SetNorvetFunctionAreaDialogRunner(saved_->norvet);
+    SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
     delete saved_;
 }
