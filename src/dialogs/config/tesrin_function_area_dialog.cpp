@@ -146,7 +146,7 @@ TTesrinFunctionAreaSettings::TTesrinFunctionAreaSettings(TComponent* owner, CLad
 {
     SetName("TesrinFunctionAreaSettings");
     SetCaption("Function Area Settings");
-    SetClientSize(520, 400);
+    SetClientSize(600, 400);
     PlaceButtons();
     PageControl->SetName("PgcTesrinFunction");
     CmdList->SetName("CmdSummary");
@@ -177,7 +177,7 @@ void TTesrinFunctionAreaSettings::BuildRunStop()
     TabRunStop = AddPage("TabRunStop", "Run/Stop");
     auto input = [this](const char* group, int top, const char* check, const char* checkCaption, const char* label,
                         const char* labelCaption, const char* edit, TCheckBox*& box, TLabel*& lbl, TEdit*& txt) {
-        auto* frame = CreateControl<TGroupBox>(TabRunStop, group, 12, top, 240, 76);
+        auto* frame = CreateControl<TGroupBox>(TabRunStop, group, 8, top, 280, 76);
         box = CreateControl<TCheckBox>(frame, check, 10, 18, 200, 17);
         box->SetCaption(checkCaption);
         lbl = CreateControl<TLabel>(frame, label, 10, 47, 80, 13);
@@ -194,7 +194,7 @@ void TTesrinFunctionAreaSettings::BuildRunStop()
     ChkResetInput->OnClick = [this](TComponent*) { ChkResetInputClick(); };
     CheckOnExit(TxtStopInput, &TTesrinFunctionAreaSettings::CheckInputField);
     CheckOnExit(TxtResetInput, &TTesrinFunctionAreaSettings::CheckInputField);
-    auto* backup = CreateControl<TGroupBox>(TabRunStop, "GrpRunStopSpecify", 264, 12, 226, 76);
+    auto* backup = CreateControl<TGroupBox>(TabRunStop, "GrpRunStopSpecify", 296, 12, 280, 76);
     backup->SetCaption("Run/Stop Selection at Memory Backup Error");
     RdoRunSpecify = CreateControl<TRadioButton>(backup, "RdoRunSpecify", 14, 22, 120, 17);
     RdoRunSpecify->SetCaption("Run");
@@ -208,7 +208,7 @@ void TTesrinFunctionAreaSettings::BuildKeep()
     for (int g = 0; g < 4; ++g) {
         const TKeepRow& row = kKeepRows[g];
         TKeepGroup& k = Keep[g];
-        k.box = CreateControl<TGroupBox>(TabKeep, row.box, 8 + (g % 2) * 248, 8 + (g / 2) * 150, 240, 140);
+        k.box = CreateControl<TGroupBox>(TabKeep, row.box, 8 + (g % 2) * 288, 8 + (g / 2) * 150, 280, 140);
         k.box->SetCaption(row.caption);
         TRadioButton** buttons[3] = {&k.none, &k.whole, &k.range};
         for (int b = 0; b < 3; ++b) {
@@ -216,10 +216,10 @@ void TTesrinFunctionAreaSettings::BuildKeep()
             (*buttons[b])->SetCaption(row.captions[b]);
             (*buttons[b])->OnClick = [this, g](TComponent*) { KeepRangeClick(g); };
         }
-        k.start = CreateControl<TEdit>(k.box, row.start, 26, 100, 72, 21);
-        k.through = CreateControl<TLabel>(k.box, row.label, 106, 103, 50, 13);
+        k.start = CreateControl<TEdit>(k.box, row.start, 26, 100, 80, 21);
+        k.through = CreateControl<TLabel>(k.box, row.label, 114, 103, 50, 13);
         k.through->SetCaption("through");
-        k.end = CreateControl<TEdit>(k.box, row.end, 158, 100, 72, 21);
+        k.end = CreateControl<TEdit>(k.box, row.end, 170, 100, 80, 21);
         for (TControl* c : {static_cast<TControl*>(k.start), static_cast<TControl*>(k.through),
                             static_cast<TControl*>(k.end)})
             c->SetVisible(false);
@@ -238,23 +238,25 @@ void TTesrinFunctionAreaSettings::BuildSpecialInput()
     for (int g = 0; g < 4; ++g) {
         TSpecialGroup& s = Group[g];
         const std::string n = std::to_string(g + 1);
-        s.box = CreateControl<TGroupBox>(TabCatch, g == 3 ? "GrpGroup4Settings" : "GrpGroup" + n, 8 + (g % 2) * 248,
-                                         8 + (g / 2) * 96, 240, 88);
+        s.box = CreateControl<TGroupBox>(TabCatch, g == 3 ? "GrpGroup4Settings" : "GrpGroup" + n, 8 + (g % 2) * 288,
+                                         8 + (g / 2) * 96, 280, 88);
         if (g < 3)
             s.box->SetCaption(kCaptions[g]);
-        s.summary = CreateControl<TLabel>(s.box, "LblGroup" + n + "Setting", 10, 20, 220, 13);
+        s.summary = CreateControl<TLabel>(s.box, "LblGroup" + n + "Setting", 10, 18, 260, 28);
+        s.summary->SetAutoSize(false);
+        s.summary->SetWordWrap(true);
         s.summary->SetCaption("");
-        s.list = CreateControl<TComboBox>(s.box, "CboGroup" + n, 10, 52, 140, 21);
+        s.list = CreateControl<TComboBox>(s.box, "CboGroup" + n, 10, 54, 190, 21);
         s.list->SetStyle(csDropDownList);
         s.list->OnChange = [this, g](TComponent*) { CboGroupChange(g); };
-        s.change = CreateControl<TButton>(s.box, "CmdGroup" + n + "Change", 158, 50, 72, 25);
+        s.change = CreateControl<TButton>(s.box, "CmdGroup" + n + "Change", 206, 52, 64, 25);
         s.change->SetCaption("Change");
         s.change->OnClick = [this, g](TComponent*) { CmdGroupChangeClick(g); };
     }
     ChkTimerInt = CreateControl<TCheckBox>(TabCatch, "ChkTimerInt", 16, 206, 200, 17);
     ChkTimerInt->SetCaption("Use Timer Interrupt");
     ChkTimerInt->OnClick = [this](TComponent*) { ChkTimerIntClick(); };
-    GrpTimerInt = CreateControl<TGroupBox>(TabCatch, "GrpTimerInt", 8, 228, 240, 50);
+    GrpTimerInt = CreateControl<TGroupBox>(TabCatch, "GrpTimerInt", 8, 228, 280, 50);
     LblTimerInt = CreateControl<TLabel>(GrpTimerInt, "LblTimerInt", 10, 22, 50, 13);
     LblTimerInt->SetCaption("Interval");
     TxtTimerInt = CreateControl<TEdit>(GrpTimerInt, "TxtTimerInt", 64, 18, 50, 21);
@@ -275,12 +277,12 @@ void TTesrinFunctionAreaSettings::BuildCommunication()
     for (int p = 0; p < 2; ++p) {
         TPort& port = Port[p];
         const std::string n = std::to_string(p + 1);
-        port.box = CreateControl<TGroupBox>(TabCommunication, p == 1 ? "GrpPort2" : "GrpPort1", 8 + p * 248, 8, 240, 200);
+        port.box = CreateControl<TGroupBox>(TabCommunication, p == 1 ? "GrpPort2" : "GrpPort1", 8 + p * 288, 8, 280, 200);
         port.box->SetCaption("Port " + n);
-        port.list = CreateControl<TComboBox>(port.box, "CboPort" + n, 10, 20, 140, 21);
+        port.list = CreateControl<TComboBox>(port.box, "CboPort" + n, 10, 20, 180, 21);
         port.list->SetStyle(csDropDownList);
         port.list->OnChange = [this, p](TComponent*) { CboPortChange(p); };
-        port.configure = CreateControl<TButton>(port.box, "CmdPort" + n + "Setting", 158, 18, 72, 25);
+        port.configure = CreateControl<TButton>(port.box, "CmdPort" + n + "Setting", 198, 18, 72, 25);
         port.configure->SetCaption("Configure");
         port.configure->OnClick = [this, p](TComponent*) { CmdPortSettingClick(p); };
         static const char* kLabels[3] = {"Communication Parameters", "Mode Selection Input", "Device Number"};
@@ -288,9 +290,9 @@ void TTesrinFunctionAreaSettings::BuildCommunication()
         TStaticText** texts[3] = {&port.commSetting, &port.formatSwitch, &port.commDevice};
         for (int i = 0; i < 3; ++i) {
             auto* label = CreateControl<TLabel>(port.box, "LblPort" + n + "Caption" + std::to_string(i), 10,
-                                                56 + i * 46, 220, 13);
+                                                56 + i * 46, 260, 13);
             label->SetCaption(kLabels[i]);
-            *texts[i] = CreateControl<TStaticText>(port.box, "LblPort" + n + kTexts[i], 10, 72 + i * 46, 220, 19);
+            *texts[i] = CreateControl<TStaticText>(port.box, "LblPort" + n + kTexts[i], 10, 72 + i * 46, 260, 19);
             (*texts[i])->SetAlignment(taCenter);
         }
     }
@@ -299,7 +301,7 @@ void TTesrinFunctionAreaSettings::BuildCommunication()
 void TTesrinFunctionAreaSettings::BuildOthers()
 {
     TabOthers = AddPage("TabOthers", "Others");
-    auto* filters = CreateControl<TGroupBox>(TabOthers, "GrpInputFilter", 8, 8, 240, 140);
+    auto* filters = CreateControl<TGroupBox>(TabOthers, "GrpInputFilter", 8, 8, 280, 140);
     filters->SetCaption("Input Filter");
     static const char* kLabels[3] = {"Group 1 (I0)", "Group 2 (I1)", "Group 3 (I2, I3)"};
     for (int f = 0; f < 4; ++f) {
@@ -312,18 +314,18 @@ void TTesrinFunctionAreaSettings::BuildOthers()
         CboInputFilter[f] = CreateControl<TComboBox>(filters, "CboInputFilter" + n, 130, 20 + f * 28, 96, 21);
         CboInputFilter[f]->SetStyle(csDropDownList);
     }
-    auto* clock = CreateControl<TGroupBox>(TabOthers, "GrpClockAdjustment", 256, 8, 240, 80);
-    ChkClockAdjustment = CreateControl<TCheckBox>(clock, "ChkClockAdjustment", 10, 18, 220, 17);
+    auto* clock = CreateControl<TGroupBox>(TabOthers, "GrpClockAdjustment", 296, 8, 280, 80);
+    ChkClockAdjustment = CreateControl<TCheckBox>(clock, "ChkClockAdjustment", 10, 18, 260, 17);
     ChkClockAdjustment->SetCaption("Enable Clock Cartridge Adjustment");
     ChkClockAdjustment->OnClick = [this](TComponent*) { ChkClockAdjustmentClick(); };
-    LblClockAdjustment = CreateControl<TLabel>(clock, "LblClockAdjustment", 10, 48, 140, 13);
+    LblClockAdjustment = CreateControl<TLabel>(clock, "LblClockAdjustment", 10, 48, 160, 13);
     LblClockAdjustment->SetCaption("Adjustment Value (0-127)");
     LblClockAdjustment->SetEnabled(false);
-    TxtClockAdjustment = CreateControl<TEdit>(clock, "TxtClockAdjustment", 160, 44, 60, 21);
+    TxtClockAdjustment = CreateControl<TEdit>(clock, "TxtClockAdjustment", 190, 44, 60, 21);
     TxtClockAdjustment->SetEnabled(false);
-    auto* protect = CreateControl<TGroupBox>(TabOthers, "GrpProtect", 256, 96, 240, 80);
+    auto* protect = CreateControl<TGroupBox>(TabOthers, "GrpProtect", 296, 96, 280, 80);
     protect->SetCaption("Protect User Program");
-    CboProtect = CreateControl<TComboBox>(protect, "CboProtect", 10, 20, 220, 21);
+    CboProtect = CreateControl<TComboBox>(protect, "CboProtect", 10, 20, 260, 21);
     CboProtect->SetStyle(csDropDownList);
     CboProtect->OnChange = [this](TComponent*) { CboProtectChange(); };
     CmdPassword = CreateControl<TButton>(protect, "CmdPassword", 10, 48, 120, 25);

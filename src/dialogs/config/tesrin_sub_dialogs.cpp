@@ -7,6 +7,7 @@
 #include "families/tesrin/tesrin_function_area_codes.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/resource_strings.h"
+#include "foundation/text_helpers.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/system/message_box.h"
 #include "platform/system/modal_result.h"
@@ -49,6 +50,19 @@ enum : int {
 constexpr int kHelpContext = 111;
 
 std::string Res(int id) { return LoadResString(id); }
+
+// An operand field as the configuration dialogs read it: a bare number gets the letter of the kind
+// expected, and a valid operand is shown in its normal form.
+CTesrinOperand FieldOperand(TEdit* field, int letter)
+{
+    std::string text = field->Text();
+    if (IsSignedNumberText(text))
+        text = Res(letter) + text;
+    CTesrinOperand operand(text);
+    if (operand.IsValid())
+        field->SetText(operand.GetFormattedText());
+    return operand;
+}
 
 TBitBtn* Button(TForm* form, const char* name, TBitBtnKind kind, int left, int top)
 {
@@ -191,14 +205,15 @@ void TTesrinHscSettings::CmdOKClick()
 {
     int number = 255;
     if (ChkUseOutput->Checked()) {
-        CTesrinOperand operand(TxtOutput->Text());
+        const std::string typed = TxtOutput->Text();
+        CTesrinOperand operand = FieldOperand(TxtOutput, sOutputLetter);
         std::string error;
         if (!operand.IsValid())
             error = operand.GetErrorMessage();
         else if (operand.GetOperandType() != OperandType::Output)
             error = Res(sNotOutput);
         else if (operand.GetNumber() >= 30)
-            error = PlcFormat(Res(sNotValidForPlc).c_str(), TxtOutput->Text().c_str());
+            error = PlcFormat(Res(sNotValidForPlc).c_str(), typed.c_str());
         if (!error.empty()) {
             ShowError(error);
             Refuse(TxtOutput);
@@ -260,11 +275,11 @@ void TTesrinCatchInput::CmdOKClick()
 
 TTesrinLinkMaster::TTesrinLinkMaster(TComponent* owner) : TTesrinSubDialog(owner)
 {
-    SetupForm(this, "TesrinLinkMaster", "Data Link Master Settings", 420, 260);
+    SetupForm(this, "TesrinLinkMaster", "Data Link Master Settings", 460, 260);
     LstStations = CreateControl<TListBox>(this, "LstStations", 12, 12, 170, 236);
     LstStations->OnClick = [this](TComponent*) { LstStationsClick(); };
     LstStations->OnKeyPress = [this](TComponent*, char&) { LstStationsClick(); };
-    auto* master = CreateControl<TGroupBox>(this, "GrpMasterSettings", 192, 8, 216, 80);
+    auto* master = CreateControl<TGroupBox>(this, "GrpMasterSettings", 192, 8, 256, 80);
     master->SetCaption("Master Settings");
     Label(this, master, "LblCommSpeed", "Baud Rate:", 10, 20, 70);
     CboCommSpeed = DropDown(this, master, "CboCommSpeed", 90, 20, 110);
@@ -278,7 +293,7 @@ TTesrinLinkMaster::TTesrinLinkMaster(TComponent* owner) : TTesrinSubDialog(owner
     SpnStations->SetMax(tesrin_fa::kSlaveStations);
     SpnStations->SetAssociate(TxtStations);
     TxtStations->OnChange = [this](TComponent*) { RefreshStationList(); };
-    GrpStationSetting = CreateControl<TGroupBox>(this, "GrpStationSetting", 192, 96, 216, 120);
+    GrpStationSetting = CreateControl<TGroupBox>(this, "GrpStationSetting", 192, 96, 256, 120);
     GrpStationSetting->SetCaption("Slave Settings");
     Label(this, GrpStationSetting, "LblTransmit", "TX", 10, 20, 30);
     CboTransmit = DropDown(this, GrpStationSetting, "CboTransmit", 40, 20, 50);
@@ -290,14 +305,14 @@ TTesrinLinkMaster::TTesrinLinkMaster(TComponent* owner) : TTesrinSubDialog(owner
     CboReceive->SetEnabled(false);
     CboTransmit->OnChange = [this](TComponent*) { CboTransmitChange(); };
     CboReceive->OnChange = [this](TComponent*) { CboTransmitChange(); };
-    LblHint = CreateControl<TStaticText>(GrpStationSetting, "LblHint", 10, 52, 196, 17);
+    LblHint = CreateControl<TStaticText>(GrpStationSetting, "LblHint", 10, 52, 236, 17);
     LblHint->SetCaption("Choose Slave Module from Left Side");
     CmdSetAll = CreateControl<TButton>(GrpStationSetting, "CmdSetAll", 10, 80, 120, 25);
     CmdSetAll->SetCaption("Apply All Slaves");
     CmdSetAll->OnClick = [this](TComponent*) { CmdSetAllClick(); };
-    CmdOK = Button(this, "CmdOK", bkOK, 236, 224);
+    CmdOK = Button(this, "CmdOK", bkOK, 276, 224);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
-    CmdCancel = Button(this, "CmdCancel", bkCancel, 322, 224);
+    CmdCancel = Button(this, "CmdCancel", bkCancel, 362, 224);
 }
 
 int TTesrinLinkMaster::Execute(unsigned char& format, TSlaveTable& table)
@@ -418,11 +433,11 @@ TTesrinLinkSlave::TTesrinLinkSlave(TComponent* owner) : TTesrinSubDialog(owner)
 
 int TTesrinLinkSlave::Execute(unsigned char format, int station)
 {
-    format_ = static_cast<unsigned char>(tesrin_fa::BaudCode(format));
+    format_ = format;
     station_ = station;
     SpnStationNo->SetPosition(station);
     TxtStationNo->SetText(std::to_string(station));
-    CboCommSpeed->SetItemIndex(format_ == 5 ? 1 : 0);
+    CboCommSpeed->SetItemIndex(tesrin_fa::BaudCode(format_) == 5 ? 1 : 0);
     return ShowModal();
 }
 
@@ -435,7 +450,9 @@ void TTesrinLinkSlave::CmdOKClick()
         return;
     }
     station_ = station <= 0 ? 1 : station >= 32 ? tesrin_fa::kSlaveStations : static_cast<int>(station);
-    format_ = CboCommSpeed->ItemIndex() > 0 ? 5 : 4;
+    // Only the baud code changes: port 2's parity, data and stop bits stay for its other protocols,
+    // as the master keeps them.
+    format_ = static_cast<unsigned char>((format_ & ~7u) | (CboCommSpeed->ItemIndex() > 0 ? 5u : 4u));
 }
 
 // --- Communication parameters -----------------------------------------------------------------
@@ -558,7 +575,8 @@ bool TTesrinCommSettings::ValidateSettings()
         return false;
     if (TxtCommSwitch->Text().empty())
         return true;
-    CTesrinOperand operand(TxtCommSwitch->Text());
+    const std::string typed = TxtCommSwitch->Text();
+    CTesrinOperand operand = FieldOperand(TxtCommSwitch, sInputLetter);
     std::string error;
     if (!operand.IsValid())
         error = operand.GetErrorMessage();
@@ -566,7 +584,7 @@ bool TTesrinCommSettings::ValidateSettings()
         error = Res(sNotInput);
     else if (operand.GetNumber() > 254)
         // The byte holds 0 to 254; 255 means none.
-        error = PlcFormat(Res(sNotValidForPlc).c_str(), TxtCommSwitch->Text().c_str());
+        error = PlcFormat(Res(sNotValidForPlc).c_str(), typed.c_str());
     if (error.empty())
         return true;
     ShowError(error);

@@ -113,6 +113,7 @@ private:
     TSlaveTable table_{};
 };
 
+// The format byte comes back with only its baud code changed.
 class TTesrinLinkSlave : public TTesrinSubDialog {
 public:
     explicit TTesrinLinkSlave(TComponent* owner);

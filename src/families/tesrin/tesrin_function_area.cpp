@@ -3,6 +3,7 @@
 #include "families/norvet/function_area_listing.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_dialogs.h"
+#include "families/tesrin/tesrin_function_area_codes.h"
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/resource_strings.h"
@@ -220,9 +221,10 @@ private:
 std::string TTesrinListing::RangeText(unsigned first, unsigned last, unsigned none, unsigned char endKey, int letter,
                                       const char* format, int noneText, int wholeText) const
 {
-    if (first == none || last == none)
+    const tesrin_fa::TRange range = tesrin_fa::DecodeRange(first, last, none, model_.EndNumber(endKey));
+    if (range.kind == tesrin_fa::TDesignation::None)
         return Text(noneText);
-    if (first == 0 && static_cast<int>(last) == model_.EndNumber(endKey))
+    if (range.kind == tesrin_fa::TDesignation::Whole)
         return Text(wholeText);
     const std::string l = Letter(letter);
     return PlcFormat(format, l.c_str(), first, l.c_str(), last);
@@ -255,14 +257,12 @@ void TTesrinListing::ListingSpecialInput(int heading, int modeByte, bool twoPhas
 {
     Level2(heading);
     const unsigned mode = Byte(modeByte);
-    if (!(mode & 0x80))
-        ListingNormalInput();
-    else if (mode & 0x40)
-        ListingHsc(mode, Byte(modeByte + 1), twoPhaseAllowed);
-    else if (mode & 0x04)
-        ListingCatchInput(mode);
-    else
-        ListingInterruptInput(mode);
+    switch (tesrin_fa::DecodeGroupFunction(mode)) {
+    case tesrin_fa::gfNormal: ListingNormalInput(); break;
+    case tesrin_fa::gfCounter: ListingHsc(mode, Byte(modeByte + 1), twoPhaseAllowed); break;
+    case tesrin_fa::gfCatch: ListingCatchInput(mode); break;
+    case tesrin_fa::gfInterrupt: ListingInterruptInput(mode); break;
+    }
 }
 
 void TTesrinListing::ListingCommSettings(unsigned modeInput, unsigned timeout, unsigned format, unsigned deviceNumber,
@@ -369,7 +369,7 @@ std::string TTesrinListing::Build()
 
     Level1(sSpecialInputHeading);
     // Group 4 counts in two phases on the models whose settings dialog offers it.
-    const bool group4TwoPhase = modelType_ == 18 || modelType_ == 20 || modelType_ == 22;
+    const bool group4TwoPhase = tesrin_fa::GroupIsTwoPhaseCapable(3, modelType_);
     ListingSpecialInput(sGroup1, faSpecialInputs, true);
     ListingSpecialInput(sGroup2, faSpecialInputs + 2, false);
     ListingSpecialInput(sGroup3, faSpecialInputs + 4, false);

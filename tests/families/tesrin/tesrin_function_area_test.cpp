@@ -269,8 +269,8 @@ TEST(TesrinFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
 // The dialog layer for tests: records what each dialog was given and answers as told.
 class TRecordingTesrinDialogs : public ITesrinDialogs {
 public:
-    TRecordingTesrinDialogs() { SetTesrinDialogs(this); }
-    ~TRecordingTesrinDialogs() override { SetTesrinDialogs(nullptr); }
+    TRecordingTesrinDialogs() : previous_(&GetTesrinDialogs()) { SetTesrinDialogs(this); }
+    ~TRecordingTesrinDialogs() override { SetTesrinDialogs(previous_); }
 
     int RunFunctionAreaSettings(TForm*, CLadder* ladder, CTesrin* plc) override
     {
@@ -295,14 +295,21 @@ public:
     };
     std::vector<TCall> calls;
     int answer = 1;
+
+private:
+    ITesrinDialogs* previous_;
 };
 
 TEST(TesrinFunctionArea, DialogsRunThroughTheInstalledLayer)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
     auto plc = Lumivex(22);
+    // The dialogs the tests' start installed are put back at the end.
+    ITesrinDialogs* installed = &GetTesrinDialogs();
+    SetTesrinDialogs(nullptr);
     EXPECT_EQ(plc->FunctionAreaSettings(nullptr, &ladder), 0) << "nothing installed: nothing shown";
     EXPECT_EQ(plc->PLCHardwareSettings(nullptr, &ladder), 0);
+    SetTesrinDialogs(installed);
 
     TRecordingTesrinDialogs dialogs;
     EXPECT_EQ(plc->FunctionAreaSettings(nullptr, &ladder), 1);
