@@ -242,6 +242,11 @@ void TMDIFrame::SetHardwareExecute()
         window->MarkAllChanged();
         if (CByteArray* area = window->GetFunctionArea())
             CTesrin::ClearStopResetInput(*area);
+    } else if (const CByteArray* hardware = plc->GetHardwareSettingsData();
+               hardware && std::vector<unsigned char>(hardware->begin(), hardware->end()) != before.hardwareSettings) {
+        // New units or a new module: the program is checked against other ranges and the file
+        // must keep them, so closing asks to save.
+        window->MarkAllChanged();
     }
     if (plc->IsTesrin()) {
         if (CByteArray* area = window->GetFunctionArea(); area && area->size() > 2)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/plc_factory.h"
+#include "app/ladder_window.h"
 #include "app/plc_selection.h"
 #include "dialogs/config/hardware_settings.h"
 #include "families/kvx/kvx_models.h"
@@ -257,6 +258,10 @@ TEST_F(HardwareSettings, TheDialogsStoreWhatTheDocumentKeeps)
         TUserInput::Click(*d.CmdOK);
     }, true);
     EXPECT_EQ(*window.GetPlc()->GetHardwareSettingsData(), (CByteArray{3, 4}));
+    // The document now holds other units: closing it asks to save.
+    auto* plain = dynamic_cast<TPlainLadderWindow*>(&window);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->Modified());
     ILadderWindow& pellic = NewLadder("Pellic");
     Configure<TPlkHardwareSettings>("PlkHardwareSettings", "", [&](TPlkHardwareSettings& d) {
         TUserInput::Click(*d.RdoExtensionNone);
