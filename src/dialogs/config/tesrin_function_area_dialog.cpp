@@ -609,7 +609,9 @@ bool TTesrinFunctionAreaSettings::ValidateSettings()
             if (edit->Text().empty())
                 return Refuse(edit, Res(sNotAssigned));
     }
-    if (ChkTimerInt->Checked()) {
+    // A model without the timer interrupt hides it: its loaded byte is kept, not refused where the
+    // user cannot reach it.
+    if (ChkTimerInt->Checked() && ChkTimerInt->Visible()) {
         long value = 0;
         if (TxtTimerInt->Text().empty())
             return Refuse(TxtTimerInt, Res(sPresetNotAssigned));

@@ -52,16 +52,24 @@ constexpr int kHelpContext = 111;
 std::string Res(int id) { return LoadResString(id); }
 
 // An operand field as the configuration dialogs read it: a bare number gets the letter of the kind
-// expected, and a valid operand is shown in its normal form.
-CTesrinOperand FieldOperand(TEdit* field, int letter)
+// expected, and a valid operand is shown in its normal form. The refusal's text, empty when the
+// field holds an operand of the type numbered below `limit`; `number` is then its number.
+std::string OperandFieldError(TEdit* field, int letter, unsigned char type, int typeMessage, int limit, int& number)
 {
-    std::string text = field->Text();
+    const std::string typed = field->Text();
+    std::string text = typed;
     if (IsSignedNumberText(text))
         text = Res(letter) + text;
     CTesrinOperand operand(text);
-    if (operand.IsValid())
-        field->SetText(operand.GetFormattedText());
-    return operand;
+    if (!operand.IsValid())
+        return operand.GetErrorMessage();
+    field->SetText(operand.GetFormattedText());
+    if (operand.GetOperandType() != type)
+        return Res(typeMessage);
+    if (operand.GetNumber() >= limit)
+        return PlcFormat(Res(sNotValidForPlc).c_str(), typed.c_str());
+    number = operand.GetNumber();
+    return std::string();
 }
 
 TBitBtn* Button(TForm* form, const char* name, TBitBtnKind kind, int left, int top)
@@ -205,21 +213,13 @@ void TTesrinHscSettings::CmdOKClick()
 {
     int number = 255;
     if (ChkUseOutput->Checked()) {
-        const std::string typed = TxtOutput->Text();
-        CTesrinOperand operand = FieldOperand(TxtOutput, sOutputLetter);
-        std::string error;
-        if (!operand.IsValid())
-            error = operand.GetErrorMessage();
-        else if (operand.GetOperandType() != OperandType::Output)
-            error = Res(sNotOutput);
-        else if (operand.GetNumber() >= 30)
-            error = PlcFormat(Res(sNotValidForPlc).c_str(), typed.c_str());
+        const std::string error =
+            OperandFieldError(TxtOutput, sOutputLetter, OperandType::Output, sNotOutput, 30, number);
         if (!error.empty()) {
             ShowError(error);
             Refuse(TxtOutput);
             return;
         }
-        number = operand.GetNumber();
     }
     unsigned flags = flags_;
     const bool twoPhase = twoPhase_ == 1;
@@ -575,16 +575,9 @@ bool TTesrinCommSettings::ValidateSettings()
         return false;
     if (TxtCommSwitch->Text().empty())
         return true;
-    const std::string typed = TxtCommSwitch->Text();
-    CTesrinOperand operand = FieldOperand(TxtCommSwitch, sInputLetter);
-    std::string error;
-    if (!operand.IsValid())
-        error = operand.GetErrorMessage();
-    else if (operand.GetOperandType() != OperandType::Input)
-        error = Res(sNotInput);
-    else if (operand.GetNumber() > 254)
-        // The byte holds 0 to 254; 255 means none.
-        error = PlcFormat(Res(sNotValidForPlc).c_str(), typed.c_str());
+    int number = 0;
+    // The byte holds 0 to 254; 255 means none.
+    const std::string error = OperandFieldError(TxtCommSwitch, sInputLetter, OperandType::Input, sNotInput, 255, number);
     if (error.empty())
         return true;
     ShowError(error);

@@ -96,40 +96,7 @@ enum : int {
 };
 static_assert(sSlaveNumber == 9363, "the listing's texts are numbered in this order");
 
-// Byte positions in the block.
-enum : int {
-    faModel = 2,
-    faProgramSize = 3,
-    faStopInput = 6,
-    faResetInput = 7,
-    faRelayKeepFirst = 8,
-    faRelayKeepLast = 10,
-    faShiftKeepFirst = 12,
-    faShiftKeepLast = 13,
-    faCounterClearFirst = 14,
-    faCounterClearLast = 15,
-    faDataClearFirst = 16,
-    faDataClearLast = 18,
-    faSpecialInputs = 20,
-    faFilters = 28,
-    faAnalogInput = 32,
-    faPort1 = 33,
-    faPort2 = 37,
-    faPort1Device = 41,
-    faPort2Device = 42,
-    faSlaveTable = 43,
-    faBackupErrorStop = 74,
-    faProtectMode = 75,
-    faClockAdjustment = 84,
-};
-
-constexpr int kSlaveStations = 31;
-constexpr unsigned kNoByte = 255;
-constexpr unsigned kNoWord = 0xFFFF;
-constexpr int kFunctionAreaSize = 94;
-
-// End-number keys of the keep and clear ranges.
-enum : unsigned char { kEndRelay = 4, kEndCounter = 7, kEndData = 8, kEndShift = 9 };
+using namespace tesrin_fa;
 
 // Kinds of communication lines.
 enum class TCommKind { Maintenance, User, Modem };
@@ -221,10 +188,10 @@ private:
 std::string TTesrinListing::RangeText(unsigned first, unsigned last, unsigned none, unsigned char endKey, int letter,
                                       const char* format, int noneText, int wholeText) const
 {
-    const tesrin_fa::TRange range = tesrin_fa::DecodeRange(first, last, none, model_.EndNumber(endKey));
-    if (range.kind == tesrin_fa::TDesignation::None)
+    const TRange range = DecodeRange(first, last, none, model_.EndNumber(endKey));
+    if (range.kind == TDesignation::None)
         return Text(noneText);
-    if (range.kind == tesrin_fa::TDesignation::Whole)
+    if (range.kind == TDesignation::Whole)
         return Text(wholeText);
     const std::string l = Letter(letter);
     return PlcFormat(format, l.c_str(), first, l.c_str(), last);
@@ -257,11 +224,11 @@ void TTesrinListing::ListingSpecialInput(int heading, int modeByte, bool twoPhas
 {
     Level2(heading);
     const unsigned mode = Byte(modeByte);
-    switch (tesrin_fa::DecodeGroupFunction(mode)) {
-    case tesrin_fa::gfNormal: ListingNormalInput(); break;
-    case tesrin_fa::gfCounter: ListingHsc(mode, Byte(modeByte + 1), twoPhaseAllowed); break;
-    case tesrin_fa::gfCatch: ListingCatchInput(mode); break;
-    case tesrin_fa::gfInterrupt: ListingInterruptInput(mode); break;
+    switch (DecodeGroupFunction(mode)) {
+    case gfNormal: ListingNormalInput(); break;
+    case gfCounter: ListingHsc(mode, Byte(modeByte + 1), twoPhaseAllowed); break;
+    case gfCatch: ListingCatchInput(mode); break;
+    case gfInterrupt: ListingInterruptInput(mode); break;
     }
 }
 
@@ -291,14 +258,14 @@ void TTesrinListing::ListingLinkMaster(unsigned format, bool hasSlaveTable)
     if (!hasSlaveTable)
         return;
     int stations = kSlaveStations;
-    while (stations > 1 && Byte(faSlaveTable + stations - 1) == 0)
+    while (stations > 1 && Byte(kSlaveTable + stations - 1) == 0)
         --stations;
-    if (stations == 1 && Byte(faSlaveTable) == 0)
+    if (stations == 1 && Byte(kSlaveTable) == 0)
         stations = kSlaveStations;   // an empty table lists every station
     const std::string count = PlcFormat("%2d", stations);
     SlaveLine(Text(sSlaves), &count);
     for (int station = 1; station <= stations; ++station) {
-        const unsigned data = Byte(faSlaveTable + station - 1);
+        const unsigned data = Byte(kSlaveTable + station - 1);
         SlaveLine(PlcFormat(Text(sSlaveLine).c_str(), station, data & 0x0F, data >> 4), nullptr);
     }
 }
@@ -341,59 +308,59 @@ void TTesrinListing::ListingPortSetting(int first, unsigned deviceNumber, bool h
 
 std::string TTesrinListing::Build()
 {
-    const unsigned long programSize = Byte(faProgramSize) | (Byte(faProgramSize + 1) << 8) |
-                                      (static_cast<unsigned long>(Byte(faProgramSize + 2)) << 16);
+    const unsigned long programSize = Byte(kProgramSize) | (Byte(kProgramSize + 1) << 8) |
+                                      (static_cast<unsigned long>(Byte(kProgramSize + 2)) << 16);
     Level1(sProgramCapacity,
-           PlcFormat("%lu", programSize + kFunctionAreaSize + static_cast<unsigned long>(model_.imageHeader)));
+           PlcFormat("%lu", programSize + kSize + static_cast<unsigned long>(model_.imageHeader)));
 
     std::string plcType = Text(sFamilyName);
-    const TLumivexModel& named = LumivexModel(static_cast<unsigned char>(Byte(faModel)));
+    const TLumivexModel& named = LumivexModel(static_cast<unsigned char>(Byte(kModel)));
     if (named.listingPoints)
         plcType += named.listingPoints + Text(sPoints) + named.listingKind;
     Level1(sPlcType, plcType);
 
     Level1(sRunStopHeading);
-    Level2(sStopInput, InputText(Byte(faStopInput)));
-    Level2(sResetInput, InputText(Byte(faResetInput)));
-    Level2(sRunStopAtBackupError, Text(Byte(faBackupErrorStop) ? sStop : sRun));
+    Level2(sStopInput, InputText(Byte(kStopInput)));
+    Level2(sResetInput, InputText(Byte(kResetInput)));
+    Level2(sRunStopAtBackupError, Text(Byte(kBackupErrorStop) ? sStop : sRun));
 
     Level1(sKeepHeading);
-    Level2(sRelayKeep, RangeText(Word(faRelayKeepFirst), Word(faRelayKeepLast), kNoWord, kEndRelay, sRelayLetter,
+    Level2(sRelayKeep, RangeText(Word(kRelayKeepFirst), Word(kRelayKeepLast), kNoWord, kEndRelay, sRelayLetter,
                                  "%s%04u----%s%04u", sAllClear, sAllKeep));
-    Level2(sShiftKeep, RangeText(Byte(faShiftKeepFirst), Byte(faShiftKeepLast), kNoByte, kEndShift, sShiftLetter,
+    Level2(sShiftKeep, RangeText(Byte(kShiftKeepFirst), Byte(kShiftKeepLast), kNoByte, kEndShift, sShiftLetter,
                                  "%s%03u----%s%03u", sAllClear, sAllKeep));
-    Level2(sCounterClear, RangeText(Byte(faCounterClearFirst), Byte(faCounterClearLast), kNoByte, kEndCounter,
+    Level2(sCounterClear, RangeText(Byte(kCounterClearFirst), Byte(kCounterClearLast), kNoByte, kEndCounter,
                                     sCounterLetter, "%s%04u----%s%04u", sAllKeep, sAllClear));
-    Level2(sDataClear, RangeText(Word(faDataClearFirst), Word(faDataClearLast), kNoWord, kEndData, sDataLetter,
+    Level2(sDataClear, RangeText(Word(kDataClearFirst), Word(kDataClearLast), kNoWord, kEndData, sDataLetter,
                                  "%s%04u----%s%04u", sAllKeep, sAllClear));
 
     Level1(sSpecialInputHeading);
     // Group 4 counts in two phases on the models whose settings dialog offers it.
-    const bool group4TwoPhase = tesrin_fa::GroupIsTwoPhaseCapable(3, modelType_);
-    ListingSpecialInput(sGroup1, faSpecialInputs, true);
-    ListingSpecialInput(sGroup2, faSpecialInputs + 2, false);
-    ListingSpecialInput(sGroup3, faSpecialInputs + 4, false);
-    ListingSpecialInput(sGroup4, faSpecialInputs + 6, group4TwoPhase);
-    Level2(sAnalogInput, Text(Byte(faAnalogInput) ? sUsed : sUnused));
+    const bool group4TwoPhase = GroupIsTwoPhaseCapable(3, modelType_);
+    ListingSpecialInput(sGroup1, kGroupFlags, true);
+    ListingSpecialInput(sGroup2, kGroupFlags + 2, false);
+    ListingSpecialInput(sGroup3, kGroupFlags + 4, false);
+    ListingSpecialInput(sGroup4, kGroupFlags + 6, group4TwoPhase);
+    Level2(sAnalogInput, Text(Byte(kTimerInterrupt) ? sUsed : sUnused));
 
     Level1(sCommunicationHeading);
     Level1(sPort1);
-    ListingPortSetting(faPort1, Byte(faPort1Device), false);
+    ListingPortSetting(kPort1, Byte(kPort1Device), false);
     Level1(sPort2);
-    ListingPortSetting(faPort2, Byte(faPort2Device), true);
+    ListingPortSetting(kPort2, Byte(kPort2Device), true);
 
     Level1(sOthersHeading);
     Level2(sInputFilter);
     const int filterLabels[4] = {sFilterGroup1, sFilterGroup2, sFilterGroup3,
                                  modelType_ == 16 ? sFilterGroup4Small : sFilterGroup4};
     for (int group = 0; group < 4; ++group)
-        Level3(filterLabels[group], PlcFormat("%2u ms", Byte(faFilters + group)));
-    const unsigned adjustment = Byte(faClockAdjustment);
+        Level3(filterLabels[group], PlcFormat("%2u ms", Byte(kFilters + group)));
+    const unsigned adjustment = Byte(kClockAdjustment);
     Level2(sClockAdjustment, adjustment == kNoByte ? Text(sNotSpecialMode) : PlcFormat("%u", adjustment));
 
     Level2(sProtectHeading);
     static const int kModes[4] = {sUnprotected, sWriteProtected, sReadProtected, sReadWriteProtected};
-    const unsigned protect = Byte(faProtectMode);
+    const unsigned protect = Byte(kProtect);
     Level3(sProtectMode, protect < 4 ? Text(kModes[protect]) : PlcFormat("%u", protect));
     return out_.Text();
 }

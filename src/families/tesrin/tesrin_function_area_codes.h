@@ -11,6 +11,7 @@ namespace tesrin_fa {
 // Byte positions in the block.
 enum : int {
     kModel = 2,
+    kProgramSize = 3,   // 24 bits
     kStopInput = 6,
     kResetInput = 7,
     kRelayKeepFirst = 8,

@@ -305,6 +305,13 @@ TEST_F(LumivexFunctionArea, OkStoresEachPageAsTheBlockSays)
          [](CByteArray& b) { b[24] = 0x82; }},
         {"port 1 user protocol 0x13 stays", 19, [](CByteArray& b) { b[36] = 0x13; }, [](TDialog&) {},
          [](CByteArray& b) { b[36] = 0x13; }},
+        {"port 1 user protocol 0x13 to maintenance keeps its low bits", 19, [](CByteArray& b) { b[36] = 0x13; },
+         [](TDialog& d) {
+             Page(d, d.TabCommunication);
+             Expect<TTesrinCommSettings>("TesrinCommSettings", [](TTesrinCommSettings& p) { TUserInput::Click(*p.CmdCancel); });
+             TUserInput::Select(*d.Port[0].list, 0);
+         },
+         [](CByteArray& b) { b[36] = 0x03; }},
         {"timer 100 and filters 0 and 15 ms", 20, nullptr,
          [](TDialog& d) {
              d.PageControl->SetActivePage(d.TabCatch);
@@ -319,6 +326,8 @@ TEST_F(LumivexFunctionArea, OkStoresEachPageAsTheBlockSays)
              b[28] = 0;
              b[31] = 15;
          }},
+        {"a hidden timer interrupt keeps its byte", 18, [](CByteArray& b) { b[32] = 5; }, [](TDialog&) {},
+         [](CByteArray& b) { b[32] = 5; }},
         {"clock 127", 19, nullptr,
          [](TDialog& d) {
              d.PageControl->SetActivePage(d.TabOthers);

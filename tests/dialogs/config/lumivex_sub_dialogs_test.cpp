@@ -244,8 +244,11 @@ TEST_F(LumivexSubDialogs, LinkMasterCountsItsSlavesFromTheTable)
                 EXPECT_EQ(m.LstStations->Items()[c.lines - 1], c.line);
                 EXPECT_EQ(m.CboCommSpeed->Text(), "19200");
                 // A key in the list with no line chosen changes nothing.
-                m.FocusControl(m.LstStations);
+                TUserInput::Focus(*m.LstStations);
+                TUserInput::Char(m, 'x');
                 EXPECT_EQ(m.LstStations->ItemIndex(), -1);
+                EXPECT_EQ(m.GrpStationSetting->Caption(), "Slave Settings");
+                EXPECT_FALSE(m.CboTransmit->Enabled());
                 TUserInput::Click(*m.CmdCancel);
             });
             TUserInput::Select(*d.Port[1].list, 3);
