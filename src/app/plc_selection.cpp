@@ -3,6 +3,8 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "app/plc_factory.h"
+#include "families/kvx/kvx_models.h"
+#include "families/norvet/norvet_series_plc.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings.h"
@@ -30,6 +32,10 @@ TPlcSettingsSnapshot TPlcSettingsSnapshot::Take(CPlc& plc)
         snapshot.hasHardwareSettings = true;
         snapshot.hardwareSettings.assign(settings->begin(), settings->end());
     }
+    if (auto* norvet = dynamic_cast<CNorvetSeriesPlc*>(&plc))
+        snapshot.masterType = norvet->GetPLCMasterType();
+    if (auto* pellic = dynamic_cast<CPellic*>(&plc))
+        snapshot.expansionModule = pellic->GetExpansionModule();
     return snapshot;
 }
 
@@ -41,6 +47,10 @@ void TPlcSettingsSnapshot::Restore(CPlc& plc) const
     if (hasHardwareSettings)
         if (CByteArray* settings = plc.GetHardwareSettingsData())
             settings->assign(hardwareSettings.begin(), hardwareSettings.end());
+    if (auto* norvet = dynamic_cast<CNorvetSeriesPlc*>(&plc); norvet && masterType >= 0)
+        norvet->SetPLCMasterType(static_cast<unsigned char>(masterType));
+    if (auto* pellic = dynamic_cast<CPellic*>(&plc); pellic && expansionModule >= 0)
+        pellic->SetExpansionModule(static_cast<uint8_t>(expansionModule));
 }
 
 TPlcHardWareDialog::TPlcHardWareDialog(TComponent* owner, ILadderWindow* window) : TForm(owner), window_(window)
@@ -232,6 +242,11 @@ void TMDIFrame::SetHardwareExecute()
         window->MarkAllChanged();
         if (CByteArray* area = window->GetFunctionArea())
             CTesrin::ClearStopResetInput(*area);
+    } else if (const CByteArray* hardware = plc->GetHardwareSettingsData();
+               hardware && std::vector<unsigned char>(hardware->begin(), hardware->end()) != before.hardwareSettings) {
+        // New units or a new module: the program is checked against other ranges and the file
+        // must keep them, so closing asks to save.
+        window->MarkAllChanged();
     }
     if (plc->IsTesrin()) {
         if (CByteArray* area = window->GetFunctionArea(); area && area->size() > 2)

@@ -55,6 +55,8 @@ struct TPlcSettingsSnapshot {
     int deviceNumber = 0;
     bool hasHardwareSettings = false;
     std::vector<unsigned char> hardwareSettings;
+    int masterType = -1;        // a Norvet or Halvic's base unit
+    int expansionModule = -1;   // a Pellic's expansion module
 
     static TPlcSettingsSnapshot Take(CPlc& plc);
     void Restore(CPlc& plc) const;

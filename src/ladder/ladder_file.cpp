@@ -424,6 +424,8 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
         plc_->SetComPort(comPort);
         if (CByteArray* hw = plc_->GetHardwareSettingsData())
             hw->insert(hw->end(), hardware.begin(), hardware.end());
+        // The PLC takes its hardware choices (units, expansion module) from those bytes.
+        plc_->ParseHardwareSettingsData();
     }
     lastCompiled_ = compiled;
     lastTransferred_ = transferred;

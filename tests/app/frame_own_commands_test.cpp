@@ -16,8 +16,9 @@ namespace {
 // Counts the communication status windows asked for; makes none.
 class TCountingNorvetDialogs : public INorvetDialogs {
 public:
-    TCountingNorvetDialogs() { SetNorvetDialogs(this); }
-    ~TCountingNorvetDialogs() override { SetNorvetDialogs(nullptr); }
+    TCountingNorvetDialogs() : previousDialogs_(&GetNorvetDialogs()) { SetNorvetDialogs(this); }
+    ~TCountingNorvetDialogs() override { SetNorvetDialogs(previousDialogs_); }
+    INorvetDialogs* previousDialogs_;
     INvtPlcStatusWindow* CreatePlcStatusWindow(TForm*, int, int, CPlc*) override { return nullptr; }
     IHvcCommStatusWindow* CreateCommStatusWindow(TComponent*, int, int) override
     {

@@ -128,8 +128,9 @@ TEST_F(Listings, ProgramCompareNeedsBothProgramsOfOneModel)
 // Records the status windows asked for; makes none.
 class TStatusRecorder : public INorvetDialogs {
 public:
-    TStatusRecorder() { SetNorvetDialogs(this); }
-    ~TStatusRecorder() override { SetNorvetDialogs(nullptr); }
+    TStatusRecorder() : previousDialogs_(&GetNorvetDialogs()) { SetNorvetDialogs(this); }
+    ~TStatusRecorder() override { SetNorvetDialogs(previousDialogs_); }
+    INorvetDialogs* previousDialogs_;
     INvtPlcStatusWindow* CreatePlcStatusWindow(TForm*, int port, int device, CPlc*) override
     {
         asked.emplace_back(port, device);

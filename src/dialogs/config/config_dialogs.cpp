@@ -1,11 +1,19 @@
 #include "dialogs/config/config_dialogs.h"
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
+#include "dialogs/config/dravon_function_area_dialog.h"
+#include "dialogs/config/hardware_settings.h"
 #include "dialogs/config/kvx_model_dialogs.h"
+#include "dialogs/config/norvet_function_area_dialog.h"
 #include "dialogs/config/tesrin_function_area_dialog.h"
+#include "dialogs/online/online_status_dialogs.h"
 #include "families/kvx/kvx_dialogs.h"
+#include "families/norvet/norvet_function_area.h"
+#include "families/norvet/norvet_models.h"
+#include "families/sorbel/sorbel_dialogs.h"
 #include "families/tesrin/tesrin_dialogs.h"
 #include "platform/ui/form.h"
 
@@ -41,9 +49,10 @@ public:
     }
     int RunPellicHardwareSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
     {
-        if (!installed_)
+        (void)ladder;
+        if (!installed_ || !plc)
             return kNotConfirmed;
-        return previous_.RunPellicHardwareSettings(owner, ladder, plc);
+        return RunPlkHardwareSettings(owner, plc);
     }
     IPlkStatusWindow* CreatePlcStatusWindow(TForm* owner, int port, int deviceNumber) override
     {
@@ -70,9 +79,11 @@ public:
             return kNotConfirmed;
         return RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(new TTesrinFunctionAreaSettings(owner, ladder, plc)));
     }
-    int RunHardwareSettings(TForm* owner, CLadder* ladder, CTesrin* plc) override
+    int RunHardwareSettings(TForm* owner, CLadder*, CTesrin* plc) override
     {
-        return previous_.RunHardwareSettings(owner, ladder, plc);
+        if (!installed_ || !plc)
+            return kNotConfirmed;
+        return RunTesrinHardwareSettings(owner, plc);
     }
     int RunProgramPartWrite(TForm* owner, CLadder* ladder, CTesrin* plc, const TPartWriteRequest& request) override
     {
@@ -84,13 +95,41 @@ private:
     bool installed_;
 };
 
+// The Dravon seam: the function-area settings is its only dialog.
+class TSorbelConfigDialogs : public ISorbelDialogs {
+public:
+    explicit TSorbelConfigDialogs(bool installed) : installed_(installed) {}
+
+    int RunFunctionAreaSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
+    {
+        if (!installed_ || !ladder || !plc)
+            return kNotConfirmed;
+        return RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(new TDravonFunctionAreaSettings(owner, ladder, plc)));
+    }
+
+private:
+    bool installed_;
+};
+
+// The Norvet and Halvic function-area settings. The other families that still inherit the
+// Norvet-series opener have dialogs of their own: only the two exact classes open this one.
+int RunNorvetFunctionAreaSettings(TForm* owner, CLadder* ladder, CPlc* plc)
+{
+    if (!ladder || !plc || (typeid(*plc) != typeid(CNorvet) && typeid(*plc) != typeid(CHalvic)))
+        return kNotConfirmed;
+    return RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(new TNorvetFunctionAreaSettings(owner, ladder, plc)));
+}
+
 } // namespace
 
 struct TConfigDialogsScope::TSaved {
-    IKvxDialogs* kvx;
+    IKvxDialogs* kvx = nullptr;
     std::unique_ptr<TKvxConfigDialogs> kvxDialogs;
     ITesrinDialogs* tesrin = nullptr;
     std::unique_ptr<TTesrinConfigDialogs> tesrinDialogs;
+    ISorbelDialogs* sorbel = nullptr;
+    std::unique_ptr<TSorbelConfigDialogs> sorbelDialogs;
+    TNorvetFunctionAreaDialogRunner norvet;
 };
 
 void InstallConfigDialogs()
@@ -99,20 +138,40 @@ void InstallConfigDialogs()
     SetKvxDialogs(&kvx);
     static TTesrinConfigDialogs tesrin(GetTesrinDialogs(), true);
     SetTesrinDialogs(&tesrin);
+    static TSorbelConfigDialogs sorbel(true);
+    SetSorbelDialogs(&sorbel);
+    SetNorvetFunctionAreaDialogRunner(RunNorvetFunctionAreaSettings);
+    SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
 }
 
-TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{&GetKvxDialogs(), nullptr, nullptr, nullptr})
+TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{})
 {
+    saved_->kvx = &GetKvxDialogs();
     saved_->kvxDialogs = std::make_unique<TKvxConfigDialogs>(*saved_->kvx, installed);
     SetKvxDialogs(saved_->kvxDialogs.get());
     saved_->tesrin = &GetTesrinDialogs();
     saved_->tesrinDialogs = std::make_unique<TTesrinConfigDialogs>(*saved_->tesrin, installed);
     SetTesrinDialogs(saved_->tesrinDialogs.get());
+    saved_->sorbel = &GetSorbelDialogs();
+    saved_->sorbelDialogs = std::make_unique<TSorbelConfigDialogs>(installed);
+    SetSorbelDialogs(saved_->sorbelDialogs.get());
+    saved_->norvet = GetNorvetFunctionAreaDialogRunner();
+    if (installed)
+        SetNorvetFunctionAreaDialogRunner(RunNorvetFunctionAreaSettings);
+    else
+        SetNorvetFunctionAreaDialogRunner([](TForm*, CLadder*, CPlc*) { return kNotConfirmed; });
+    if (installed)
+        SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
+    else
+        SetNorvetHardwareSettingsRunner([](TForm*, CLadder*, CPlc*) { return kNotConfirmed; });
 }
 
 TConfigDialogsScope::~TConfigDialogsScope()
 {
     SetKvxDialogs(saved_->kvx);
     SetTesrinDialogs(saved_->tesrin);
+    SetSorbelDialogs(saved_->sorbel);
+    SetNorvetFunctionAreaDialogRunner(saved_->norvet);
+    SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
     delete saved_;
 }

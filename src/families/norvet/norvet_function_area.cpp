@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "families/norvet/function_area_listing.h"
+#include "families/norvet/norvet_series_operand.h"
 #include "plc/listing_viewer.h"
 #include "foundation/resource_strings.h"
 
@@ -74,11 +75,12 @@ std::string Format(const char* format, long value)
     return buffer;
 }
 
+// The operand in its normal form ("I0015"), as the settings dialog shows it.
 std::string OperandText(int letterString, unsigned number)
 {
     const std::string letters = LoadResString(letterString);
     std::string text = letters.empty() ? std::string("?") : letters.substr(0, 1);
-    return text + std::to_string(number);
+    return CNorvetSeriesOperand(text + std::to_string(number)).GetFormattedText();
 }
 
 int InputField(const CByteArray& area, int index, std::string& text)
@@ -136,6 +138,8 @@ void SetNorvetFunctionAreaDialogRunner(TNorvetFunctionAreaDialogRunner runner)
 {
     DialogRunner() = std::move(runner);
 }
+
+TNorvetFunctionAreaDialogRunner GetNorvetFunctionAreaDialogRunner() { return DialogRunner(); }
 
 int NorvetFunctionAreaSettings(TForm* owner, CLadder* ladder, CPlc* plc)
 {

@@ -85,6 +85,7 @@ bool ShowNorvetFunctionAreaListing(const std::string& fileName, const CByteArray
 // modally, destroy it) and answers the dialog's modal result.
 using TNorvetFunctionAreaDialogRunner = std::function<int(TForm* owner, CLadder* ladder, CPlc* plc)>;
 void SetNorvetFunctionAreaDialogRunner(TNorvetFunctionAreaDialogRunner runner);
+TNorvetFunctionAreaDialogRunner GetNorvetFunctionAreaDialogRunner();
 
 // Runs the registered dialog and answers its modal result (1 when the user confirmed; the ladder
 // window then marks the ladder changed and in need of conversion). Without a registered dialog,

@@ -232,6 +232,24 @@ int CNorvetSeriesPlc::PLCHardwareSettings(TForm* owner, CLadder* ladder)
     return GetNorvetDialogs().RunHardwareSettings(owner, ladder, this);
 }
 
+void CNorvetSeriesPlc::ParseHardwareSettingsData()
+{
+    // Bytes 0 and 1: master type and expansion unit. A document without them, or with values no
+    // unit has, keeps the defaults.
+    // The other families built on this class keep other things there.
+    const std::string name = GetPlcName();
+    if (name != LoadResString(195) && name != LoadResString(196))
+        return;
+    const CByteArray* bytes = GetHardwareSettingsData();
+    if (!bytes || bytes->size() < 2)
+        return;
+    const unsigned char master = (*bytes)[0], extension = (*bytes)[1];
+    if ((master >= 2 && master <= 4) || master == 6 || master == 7)
+        SetPLCMasterType(master);
+    if (extension >= 1 && extension <= 4)
+        SetPLCExtensionType(extension);
+}
+
 bool CNorvetSeriesPlc::HasBitPushCapability() { return true; }
 
 bool CNorvetSeriesPlc::IsNorvetSeriesPLC() { return true; }

@@ -78,6 +78,8 @@ public:
     void ExcutePLCErrorDialog(TForm* owner) override;
     void ExcutePasswordDialog(TForm* owner, const char* protectStatus, CPlc* plc) override;
     int PLCHardwareSettings(TForm* owner, CLadder* ladder) override;
+    // The base and expansion units the hardware settings stored with the document.
+    void ParseHardwareSettingsData() override;
     int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
     bool HasBitPushCapability() override;

@@ -130,7 +130,10 @@ TEST_F(KvxDialogSeam, TheMenuCommandMarksTheDocumentOnlyWhenTheDialogConfirms)
 TEST_F(KvxDialogSeam, ConfigureOpensThePellicsHardwareDialog)
 {
     std::unique_ptr<CPellic> pellic(NewPellic());
-    EXPECT_NE(pellic->PLCHardwareSettings(nullptr, nullptr), 1);   // plain layer: not confirmed
+    {
+        TConfigDialogsScope plain(false);
+        EXPECT_NE(pellic->PLCHardwareSettings(nullptr, nullptr), 1);   // plain layer: not confirmed
+    }
     EXPECT_EQ(pellic->GetExpansionModule(), 6);
     TRecordingKvxDialogs dialogs;
     EXPECT_EQ(pellic->PLCHardwareSettings(nullptr, nullptr), 1);
@@ -153,7 +156,10 @@ TEST_F(KvxDialogSeam, ThePlcSelectionsConfigureButtonReachesThePellicsDialog)
         frame->SetHardwareExecute();
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
     };
-    configure();   // no dialog layer: nothing opens, nothing changes
+    {
+        TConfigDialogsScope plain(false);
+        configure();   // no dialog layer: nothing opens, nothing changes
+    }
     auto* pellic = dynamic_cast<CPellic*>(w.GetPlc());
     ASSERT_NE(pellic, nullptr);
     EXPECT_EQ(pellic->GetExpansionModule(), 6);

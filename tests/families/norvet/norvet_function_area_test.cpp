@@ -88,15 +88,15 @@ TEST(NorvetFunctionArea, FieldTexts)
         const char* text;
     } cases[] = {
         {"no stop input", NorvetFun01StopInputNumber, 4, 255, 0, ""},
-        {"stop input code 13", NorvetFun01StopInputNumber, 4, 13, 1, "I15"},
-        {"reset input code 8", NorvetFun02ResetInputNumber, 5, 8, 1, "I10"},
-        {"reset input code 0", NorvetFun02ResetInputNumber, 5, 0, 1, "I0"},
+        {"stop input code 13", NorvetFun01StopInputNumber, 4, 13, 1, "I0015"},
+        {"reset input code 8", NorvetFun02ResetInputNumber, 5, 8, 1, "I0010"},
+        {"reset input code 0", NorvetFun02ResetInputNumber, 5, 0, 1, "I0000"},
         {"all relays keep", NorvetFun03InternalRelayKeepDesignation, 6, 231, 1, ""},
         {"no relay keeps", NorvetFun03InternalRelayKeepDesignation, 6, 232, 0, ""},
-        {"relays keep up to M286", NorvetFun03InternalRelayKeepDesignation, 6, 230, 2, "M286"},
+        {"relays keep up to M286", NorvetFun03InternalRelayKeepDesignation, 6, 230, 2, "M0286"},
         {"all bits keep", NorvetFun04ShiftRegisterKeepDesignation, 7, 63, 1, ""},
         {"no bit keeps", NorvetFun04ShiftRegisterKeepDesignation, 7, 64, 0, ""},
-        {"bits keep up to R62", NorvetFun04ShiftRegisterKeepDesignation, 7, 62, 2, "R62"},
+        {"bits keep up to R62", NorvetFun04ShiftRegisterKeepDesignation, 7, 62, 2, "R062"},
         {"standard mode", NorvetFun05ProcessingModeSelection, 8, 0, 1, ""},
         {"high-speed mode", NorvetFun05ProcessingModeSelection, 8, 1, 0, ""},
         {"catch edges", NorvetFun06EdgeSelectionForCatchInput, 9, 15, 0, ""},
@@ -183,10 +183,10 @@ TEST(NorvetFunctionArea, ListingOfChangedSettings)
     const std::vector<std::string> expected = {
         Setting("      Program Capacity", "1022"),
         Setting("      PLC TYPE", "Halvic"),
-        Setting("FUN01 Stop Input # (0-15)", "I15"),
-        Setting("FUN02 Reset Input # (0-15)", "I10"),
+        Setting("FUN01 Stop Input # (0-15)", "I0015"),
+        Setting("FUN02 Reset Input # (0-15)", "I0010"),
         Setting("FUN03 End Keep IR # (0-287)", "All Keep"),
-        Setting("FUN04 End Keep SFR # (0-63)", "R62"),
+        Setting("FUN04 End Keep SFR # (0-63)", "R062"),
         Setting("FUN05 PLC Operation Mode", "High Speed"),
         Heading("FUN06 [Catch Inputs]"),
         Setting("      Catch Group 1 (G1): I000", "Falling"),
@@ -253,7 +253,7 @@ TEST(NorvetFunctionArea, ShortAreaListsMissingBytesAsZero)
     EXPECT_EQ(NorvetFunctionAreaListingText({}), NorvetFunctionAreaListingText(zeros));
     std::string text;
     EXPECT_EQ(NorvetFun01StopInputNumber({}, text), 1);
-    EXPECT_EQ(text, "I0");
+    EXPECT_EQ(text, "I0000");
 }
 
 TEST(NorvetFunctionArea, ListingFileReplacesTheOldOneAndOpensInTheViewer)
@@ -294,6 +294,8 @@ TEST(NorvetFunctionArea, SettingsEntryRunsTheRegisteredDialog)
     std::unique_ptr<CNorvet> norvet(NewNorvet());
     CLadder* ladder = &document;
     CPlc* plc = norvet.get();
+    const TNorvetFunctionAreaDialogRunner installed = GetNorvetFunctionAreaDialogRunner();
+    SetNorvetFunctionAreaDialogRunner(nullptr);
     EXPECT_EQ(NorvetFunctionAreaSettings(nullptr, ladder, plc), 0) << "no dialog registered";
 
     CLadder* seenLadder = nullptr;
@@ -307,7 +309,7 @@ TEST(NorvetFunctionArea, SettingsEntryRunsTheRegisteredDialog)
     EXPECT_EQ(seenLadder, ladder);
     EXPECT_EQ(seenPlc, plc);
     EXPECT_EQ(NorvetFunctionAreaSettings(nullptr, nullptr, plc), 0) << "no ladder";
-    SetNorvetFunctionAreaDialogRunner(nullptr);
+    SetNorvetFunctionAreaDialogRunner(installed);
 }
 
 } // namespace

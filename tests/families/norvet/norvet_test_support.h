@@ -73,8 +73,9 @@ private:
 // The dialog layer for tests: hands out recording windows and notes the modal dialogs run.
 class TTestNorvetDialogs : public INorvetDialogs {
 public:
-    TTestNorvetDialogs() { SetNorvetDialogs(this); }
-    ~TTestNorvetDialogs() override { SetNorvetDialogs(nullptr); }
+    TTestNorvetDialogs() : previousDialogs_(&GetNorvetDialogs()) { SetNorvetDialogs(this); }
+    ~TTestNorvetDialogs() override { SetNorvetDialogs(previousDialogs_); }
+    INorvetDialogs* previousDialogs_;
 
     INvtPlcStatusWindow* CreatePlcStatusWindow(TForm*, int p, int d, CPlc* networkPlc) override
     {

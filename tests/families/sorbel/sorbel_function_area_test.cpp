@@ -201,6 +201,8 @@ TEST(SorbelFunctionArea, SettingsRunTheInstalledDialog)
     CSorbel plc;
     CLadder* ladder = reinterpret_cast<CLadder*>(0x1000);
     TForm* owner = reinterpret_cast<TForm*>(0x3000);
+    ISorbelDialogs& installed = GetSorbelDialogs();
+    SetSorbelDialogs(nullptr);
     EXPECT_EQ(plc.FunctionAreaSettings(owner, ladder), 0) << "nothing installed";
 
     TRecordingDialogs dialogs;
@@ -215,6 +217,7 @@ TEST(SorbelFunctionArea, SettingsRunTheInstalledDialog)
     EXPECT_EQ(dialogs.runs, 2);
     SetSorbelDialogs(nullptr);
     EXPECT_EQ(plc.FunctionAreaSettings(owner, ladder), 0);
+    SetSorbelDialogs(&installed);
 }
 
 } // namespace
