@@ -481,21 +481,11 @@ bool CLadder::IsTamorSYSFile(TFile& f)
 
 bool CLadder::IsVeldFile(TFile& f)
 {
-    f.Seek(0);
+    // A 200-byte header and whole 50-byte records. Their content is not judged: the reader skips
+    // record kinds it does not know and cuts long comments, so refusing them here would only turn
+    // a readable file into an unknown one.
     int64_t length = f.Size();
-    uint8_t header[200];
-    bool ok = length >= 0 && length % 50 == 0 && f.Read(header, 200) == 200;
-    uint8_t record[50];
-    while (ok && f.Read(record, 50) == 50) {
-        uint8_t b = record[0];
-        uint8_t kind = b & 0x70;
-        if (kind == 0x10 || kind == 0x20 || kind == 0x30)
-            ok = (record[1] & 0x3F) < 50;
-        else
-            ok = (b >> 4) >= 4 && (b >> 4) <= 7;
-    }
-    f.Seek(0);
-    return ok;
+    return length >= 200 && (length - 200) % 50 == 0;
 }
 
 bool CLadder::IsOstra100File(TFile& f)
