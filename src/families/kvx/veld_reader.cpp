@@ -146,11 +146,24 @@ void TImport::BeforeRecord(int key)
     }
     CloseRung();
     CRungParameters* parameters = ladder_.GetLadderParameters();
-    const int column = parameters->GetRprColumn();
-    // The older editors' rungs are nine cells wide.
-    parameters->SetRprColumn(9);
-    auto rung = std::make_unique<CRung>(parameters, static_cast<unsigned short>(ladder_.GetItemsInContainer()));
-    parameters->SetRprColumn(column);
+    std::unique_ptr<CRung> rung;
+    {
+        // The older editors' rungs are nine cells wide; the column and its process-wide copy come
+        // back on every way out.
+        struct TRailColumnKeeper {
+            CRungParameters* parameters;
+            int column = parameters->GetRprColumn();
+            bool globalFixed = GetGlobalRprFixed();
+            int globalColumn = GetGlobalRprColumn();
+            ~TRailColumnKeeper()
+            {
+                parameters->SetRprColumn(column);
+                SetGlobalRprSettings(globalFixed, globalColumn);
+            }
+        } keep{parameters};
+        parameters->SetRprColumn(9);
+        rung = std::make_unique<CRung>(parameters, static_cast<unsigned short>(ladder_.GetItemsInContainer()));
+    }
     rung->SetCommentLines(0);
     rung_ = rung.get();
     commentLines_ = 0;

@@ -197,6 +197,8 @@ TEST_F(VeldImport, RungStartsJoinsCommentsAndVerticalLinks)
     auto doc = Open(f.Bytes());
     ASSERT_TRUE(doc) << Message();
     ASSERT_EQ(4, doc->GetItemsInContainer()) << ::testing::PrintToString(All(*doc));
+    // Long comments and unknown line kinds do not keep the file from being told a VELD file.
+    EXPECT_EQ(lftVeld, CLadder::DetermineFileFormat(folder.File("plant.ldr")));
     EXPECT_EQ("start pump\r\n" + std::string(48, 'x') + "\r\nkind 0x20\r\n",
               doc->GetRung(0)->GetRungComment().GetText());
     EXPECT_EQ(3, doc->GetRung(0)->GetCommentLines());
@@ -442,5 +444,35 @@ TEST_F(VeldImport, DamagedFilesAreRefusedAndTheDocumentKept)
         EXPECT_EQ(rungs, doc->GetItemsInContainer()) << c.what;
         EXPECT_EQ(area, *doc->GetFunctionAreaSettingsData()) << c.what;
         EXPECT_EQ(folder.File("before.LDR"), doc->GetFilename()) << c.what;
+    }
+}
+
+TEST_F(VeldImport, FunctionCellsBecomeKvxInstructions)
+{
+    // Function number, then the operand cells (F247 constants), and the instruction they make.
+    const struct {
+        const char* what;
+        uint16_t function;
+        std::vector<uint16_t> operands;
+        int coilType;
+    } cases[] = {
+        {"no operand (JNOP)", 0, {}, 1138},
+        {"one repeated operand (JCMP)", 3, {100}, 1141},
+        {"a list of operands (WGE)", 110, {100, 200, 300}, 1161},
+        {"an instruction of a family base other than its own (JADDC)", 4, {7}, 1142},
+    };
+    for (const auto& c : cases) {
+        TLine line{{0, Veld(kContact, 0)}, {1, Veld(kCompareEqual, 47, c.function)}};
+        for (std::size_t i = 0; i < c.operands.size(); ++i)
+            line.push_back({static_cast<int>(2 + i), Veld(kCompareAtLeast, 47, c.operands[i])});
+        TVeldFile f;
+        f.Line(line);
+        auto doc = Open(f.Bytes());
+        ASSERT_TRUE(doc) << c.what << ": " << Message();
+        const auto elements = Elements(*doc->GetRung(0));
+        ASSERT_EQ(2u, elements.size()) << c.what << ": " << ::testing::PrintToString(elements);
+        EXPECT_EQ(std::to_string(c.coilType), elements[1].substr(0, 4)) << c.what << ": " << elements[1];
+        for (uint16_t operand : c.operands)
+            EXPECT_NE(std::string::npos, elements[1].find(std::to_string(operand))) << c.what << ": " << elements[1];
     }
 }
