@@ -426,6 +426,8 @@ TEST_F(VeldImport, DamagedFilesAreRefusedAndTheDocumentKept)
         {"VELD header cut", shortVeld, lftVeld, "its header is cut short"},
         {"Tamor count beyond the file", manyTamor, lftTamorSys, "more than its"},
         {"Tamor header cut", shortTamor, lftTamorSys, "its header is cut short"},
+        // A format the line does not read: the family's false answer is told by the document.
+        {"OSTRA file given to the Kvx line", veld.Bytes(), lftOstra100, "bad.ldr"},
     };
     for (const auto& c : cases) {
         TTempFolder::WriteBytes(folder.File("bad.ldr"), c.bytes);
