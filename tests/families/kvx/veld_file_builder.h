@@ -115,20 +115,30 @@ public:
         links_ = std::move(links);
         return *this;
     }
-    // Unit 4 is the head whose link names the first record; a spare record closes the file (the
-    // reader takes N - 1 of the N + 1 records).
+    // Unit 4 is the head whose link names the first record; the chain ends after unit 10, so a
+    // spare record sits there (or last, in a shorter file) and the records take the other units in
+    // order. The reader takes N - 1 of the N + 1 records. Chain() links the units in file order.
     TBytes Bytes() const
     {
-        std::vector<TBytes> records{TBytes(57, 0)};
-        records.insert(records.end(), records_.begin(), records_.end());
-        records.push_back(TBytes(57, 0));
-        const unsigned n = static_cast<unsigned>(records.size()) - 1;
+        const unsigned count = static_cast<unsigned>(records_.size());
+        const unsigned spare = count >= 5 ? 10u : count + 5u;
+        std::vector<TBytes> units(count + 2, TBytes(57, 0));
+        std::vector<unsigned> placed;
+        for (unsigned u = 5, k = 0; k < count; ++u) {
+            if (u == spare)
+                continue;
+            units[u - 4] = records_[k++];
+            placed.push_back(u);
+        }
+        std::vector<unsigned> next(units.size(), 0);
+        next[0] = placed.empty() ? spare : placed.front();
+        for (std::size_t k = 0; k < placed.size(); ++k)
+            next[placed[k] - 4] = k + 1 < placed.size() ? placed[k + 1] : spare;
         TBytes b(header.begin(), header.end());
-        PutU16(b, 10, n);
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            TBytes r = records[i];
-            const unsigned next = i < links_.size() ? links_[i] : i + 1 < records.size() ? static_cast<unsigned>(i + 5) : 0;
-            PutU16(r, 2, next);
+        PutU16(b, 10, count + 1);
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            TBytes r = units[i];
+            PutU16(r, 2, i < links_.size() ? links_[i] : next[i]);
             b.insert(b.end(), r.begin(), r.end());
         }
         return b;

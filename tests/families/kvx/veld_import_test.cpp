@@ -402,6 +402,13 @@ TEST_F(VeldImport, TamorLinksOutsideTheRecordsOrMetAgainEndTheOrder)
         ASSERT_TRUE(doc) << c.what << ": " << Message();
         EXPECT_EQ(c.rungs, doc->GetItemsInContainer()) << c.what;
     }
+    // The chain ends after unit 10: a longer file keeps that unit for last.
+    TTamorFile f;
+    for (int r = 0; r < 8; ++r)
+        f.Line(line);
+    auto doc = Open(f.Bytes(), lftTamorSys, "long.sys");
+    ASSERT_TRUE(doc) << Message();
+    EXPECT_EQ(8, doc->GetItemsInContainer());
 }
 
 TEST_F(VeldImport, DamagedFilesAreRefusedAndTheDocumentKept)
