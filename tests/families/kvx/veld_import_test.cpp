@@ -175,6 +175,8 @@ TEST_F(VeldImport, FileOfOnlyAHeaderSetsTheFunctionAreaAndMakesNoRung)
     EXPECT_EQ(0x11, area[60]);
     EXPECT_EQ(0x22, area[115]);
     EXPECT_EQ(0u, boxes.Count());
+    // No label file beside it: no symbols and no word about it.
+    EXPECT_EQ(0u, doc->GetSymbolTable()->Count());
 }
 
 TEST_F(VeldImport, RungStartsJoinsCommentsAndVerticalLinks)
