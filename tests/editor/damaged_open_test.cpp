@@ -14,6 +14,7 @@
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/application.h"
+#include "plc/plc.h"
 
 using namespace editor_test;
 
