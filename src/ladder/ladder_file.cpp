@@ -483,18 +483,19 @@ bool CLadder::IsTamorSYSFile(TFile& f)
 
 bool CLadder::IsVeldFile(TFile& f)
 {
+    // A 200-byte header and whole 50-byte records. The length alone would take one OSTRA file in
+    // fifty for a VELD file, so every record must begin as the VELD editor writes one: a comment
+    // (of any length: the reader cuts it to 48) or a line kind (0x40 to 0x7F; the reader skips
+    // those it does not know).
     f.Seek(0);
     int64_t length = f.Size();
     uint8_t header[200];
-    bool ok = length >= 0 && length % 50 == 0 && f.Read(header, 200) == 200;
+    bool ok = length >= 200 && (length - 200) % 50 == 0 && f.Read(header, 200) == 200;
     uint8_t record[50];
     while (ok && f.Read(record, 50) == 50) {
-        uint8_t b = record[0];
-        uint8_t kind = b & 0x70;
-        if (kind == 0x10 || kind == 0x20 || kind == 0x30)
-            ok = (record[1] & 0x3F) < 50;
-        else
-            ok = (b >> 4) >= 4 && (b >> 4) <= 7;
+        const uint8_t b = record[0];
+        const uint8_t group = b & 0x70;
+        ok = group == 0x10 || group == 0x20 || group == 0x30 || ((b >> 4) >= 4 && (b >> 4) <= 7);
     }
     f.Seek(0);
     return ok;

@@ -14,6 +14,7 @@
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/application.h"
+#include "plc/plc.h"
 
 using namespace editor_test;
 
@@ -113,7 +114,7 @@ TEST_F(DamagedOpen, EveryVariantOpensWholeOrIsRefusedLeavingTheOpenDocuments)
 
 // Files of older editors that the family's reader does not read (yet) open no window with an
 // empty program that a save would write over the user's file: one message names the file.
-TEST_F(DamagedOpen, OlderFormatsTheFamilyDoesNotReadOpenNoWindow)
+TEST_F(DamagedOpen, OlderKvxFormatsOpenAsKvxProgramsAndStayUnchanged)
 {
     TMDIFrame& f = StartWith("Norvet");
     MakeProgram(*Child(0), 2);
@@ -123,18 +124,19 @@ TEST_F(DamagedOpen, OlderFormatsTheFamilyDoesNotReadOpenNoWindow)
     tamor[10] = tamor[11] = 0;
     std::vector<uint8_t> veld(300, 0);
     veld[0] = veld[200] = veld[250] = 0x40;
-    // OSTRA files are the Norvet family's own (ostra_open_test.cpp).
+    // The Kvx line reads both (its own tests: tests/families/kvx/veld_import_test.cpp); the older
+    // Kvx files are read, never written.
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {{"tamor.sys", tamor}, {"veld.dat", veld}};
+    int windows = 2;
     for (const auto& [file, bytes] : cases) {
         SCOPED_TRACE(file);
         const std::string name = folder.File(file);
         Write(name, bytes);
-        boxes.Answer(mrOk);
         boxes.ClearLog();
-        EXPECT_FALSE(f.OpenLadderFile(name));
-        EXPECT_EQ(2, f.LadderWindowCount());
-        ASSERT_EQ(1u, boxes.Count());
-        EXPECT_EQ(0u, boxes.Last().text.find("The selected file '" + name + "'")) << boxes.Last().text;
+        EXPECT_TRUE(f.OpenLadderFile(name));
+        EXPECT_EQ(++windows, f.LadderWindowCount());
+        EXPECT_EQ(0u, boxes.Count());
+        EXPECT_TRUE(Child(windows - 1)->GetLadder()->GetPlc()->IsKVXSeriesPLC());
         EXPECT_EQ(bytes, Bytes(name));
     }
 }

@@ -99,8 +99,6 @@ int CKvxSeriesPlc::GetGenericCoilCode(unsigned short elementKind)
 }
 
 int CKvxSeriesPlc::GetRungCommentMaximumChars() { return 48; }
-int CKvxSeriesPlc::ReadLabelFile(int, const std::string&, CSymbolTable*) { return kNotServed; }
-int CKvxSeriesPlc::ReadLadderFile(int, const std::string&, CLadder*) { return kNotServed; }
 CByteArray* CKvxSeriesPlc::ProgramUpload(int, int, const std::string&, TProgressBar*) { return nullptr; }
 int CKvxSeriesPlc::ProgramDownload(int, int, const std::string&, TProgressBar*) { return kNotServed; }
 const int* CKvxSeriesPlc::GetBasicInstructionButtonList() { return kBasicButtons; }

@@ -198,6 +198,8 @@ private:
     std::string ResolveForCode(const std::string& operand, CSymbolTable* symbols);
 
     uint16_t m_sotCounter = 0;
+    // A label file read only in part, told once the ladder file has opened (veld_labels.cpp).
+    std::string m_labelWarning;
 };
 
 // Bytes of the line's function area.

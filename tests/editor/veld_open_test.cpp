@@ -1,0 +1,218 @@
+// VELD ladder files with their label files and Tamor system files opened by the user through File
+// Open in the running main window: whole files open as Kvx programs of the model they name, with
+// their tags; every cut and many changed bytes of small files open a window or are refused with one
+// message naming the file, while a changed document stays open and untouched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document_fingerprint.h"
+#include "editor_fixture.h"
+#include "elements/rung_element.h"
+#include "families/kvx/kvx_models.h"
+#include "families/kvx/veld_file_builder.h"
+#include "foundation/frame_status.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/modal_result.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
+
+using namespace editor_test;
+using namespace veld_test;
+
+namespace {
+
+TBytes VeldLadder()
+{
+    TVeldFile f;
+    f.Area(15, 0x80).Area(16, 5);   // a JorvanB
+    f.Comment("fill tank")
+        .Line({{0, Veld(kContact, 8, 0, 0x08)}, {1, Veld(kTimer, 1024 + 2, 50)}, {8, Veld(kOut, 256)}})
+        .Line({{0, Veld(kContactNot, 9)}})
+        .Line({{0, Veld(kContact, 10)}, {1, Veld(kCounter, 1105 + 45, 10)}})
+        .Line({{0, Veld(kContact, 11)}})
+        .Line({{0, Veld(kContact, 12)}})
+        .Line({{0, Veld(kContact, 13)}, {1, Veld(kCompareEqual, 47, 3)}, {2, Veld(kCompareAtLeast, 47, 100)}})
+        .Line({{0, Veld(kContact, 14)}, {1, Veld(kShift, 1154 + 3, 0)}})
+        .Line({{0, Veld(kContact, 15)}})
+        .Line({{0, Veld(kContact, 16)}})
+        .Line({{0, Veld(kContact, 17)}, {8, Veld(kSet, 512 + 9)}});
+    return f.Bytes();
+}
+
+TBytes VeldLabels()
+{
+    TLabFile l;
+    l.Range(TLabFile::Inputs, 0, 1).Range(TLabFile::Outputs, 2, 2).Range(TLabFile::Timers, 3, 3)
+        .Record(8, "FILL VALVE").Record(9, std::string("ABCDE\x82\xA0xyz", 10)).Record(0, "PUMP").Record(2, "DELAY");
+    return l.Bytes();
+}
+
+TBytes TamorSystem()
+{
+    TTamorFile f;
+    f.Comment("tamor")
+        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0x08}}, {8, TCell{static_cast<uint16_t>(23 << 10), 0, 0}}})
+        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x06), 0, 0}}})
+        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x07), 0, 0}}, {7, TCell{0x0400, 0, 0}}, {8, TCell{0x7100, 904, 0}}});
+    return f.Bytes();
+}
+
+class VeldOpen : public EditorTest {
+protected:
+    bool OpenThroughFileOpen(TMDIFrame& f, const std::string& name)
+    {
+        const int before = f.LadderWindowCount();
+        Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
+            static_cast<TOpenDialog&>(d).SetFileName(name);
+            return true;
+        });
+        TUserInput::MenuClick(*f.Find<TMenuItem>("CM_FILEOPEN"));
+        return f.LadderWindowCount() == before + 1;
+    }
+    void CloseLast(TMDIFrame& f)
+    {
+        TMDIChild* w = Child(f.LadderWindowCount() - 1);
+        w->GetLadder()->SetDirty(false);
+        w->Close();
+        Application()->ProcessReleases();
+    }
+    static bool Holds(const CLadder& doc, int coilType, const std::string& operand)
+    {
+        for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
+            const CRung& rung = *doc.GetRung(static_cast<unsigned short>(r));
+            for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+                if (rung[i]->GetCoilType() == coilType && (operand.empty() || rung[i]->GetOperand(0) == operand))
+                    return true;
+        }
+        return false;
+    }
+    std::vector<std::string> statuses;
+};
+
+} // namespace
+
+TEST_F(VeldOpen, WholeFilesOpenAsKvxProgramsWithTheirTags)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    SetFrameStatusHandler([&](const std::string& text) {
+        statuses.push_back(text);
+        f.SetStatusText(text);
+    });
+    TTempFolder::WriteBytes(folder.File("tank.ldr"), VeldLadder());
+    TTempFolder::WriteBytes(folder.File("Tank.lab"), VeldLabels());
+    ASSERT_TRUE(OpenThroughFileOpen(f, folder.File("tank.ldr")));
+    EXPECT_EQ(0u, boxes.Count());
+    CLadder& doc = *Child(1)->GetLadder();
+    EXPECT_NE(nullptr, dynamic_cast<CJorvanB*>(doc.GetPlc()));
+    EXPECT_EQ(lftVeld, doc.GetOriginalFileFormat());
+    ASSERT_NE(nullptr, doc.GetSymbolTable()->Find("I0010"));
+    EXPECT_EQ("FILL V\r\nALVE", doc.GetSymbolTable()->Find("I0010")->GetComment());
+    EXPECT_EQ("DELAY", doc.GetSymbolTable()->Find("T002")->GetComment());
+    EXPECT_EQ("fill tank\r\n", doc.GetRung(0)->GetRungComment().GetText());
+    // The window's rungs show the operands by their tags.
+    EXPECT_TRUE(Holds(doc, 1001, "I0010"));
+    EXPECT_TRUE(Holds(doc, 1019, "T002"));
+    EXPECT_TRUE(Holds(doc, 1033, "C045"));
+    EXPECT_TRUE(Holds(doc, 1024, "R003"));
+    EXPECT_TRUE(Holds(doc, 1141, ""));   // the function cells became a JCMP
+    EXPECT_FALSE(Holds(doc, 1030, ""));
+    auto shown = [&](const std::string& text) {
+        return std::find(statuses.begin(), statuses.end(), text) != statuses.end();
+    };
+    EXPECT_TRUE(shown("Reading rung 1 ..."));
+    EXPECT_TRUE(shown("Cleaning up VELD ladder file ..."));
+    EXPECT_TRUE(shown("Recalculating rung start pixels ..."));
+    EXPECT_TRUE(shown("Finished reading VELD ladder file '" + doc.GetFilename() + "' ..."))
+        << ::testing::PrintToString(statuses);
+
+    // A Tamor system file is always a Pellic program and brings no labels.
+    TTempFolder::WriteBytes(folder.File("press.sys"), TamorSystem());
+    TTempFolder::WriteBytes(folder.File("press.LAB"), VeldLabels());
+    ASSERT_TRUE(OpenThroughFileOpen(f, folder.File("press.sys")));
+    EXPECT_EQ(0u, boxes.Count());
+    CLadder& tamor = *Child(2)->GetLadder();
+    EXPECT_NE(nullptr, dynamic_cast<CPellic*>(tamor.GetPlc()));
+    EXPECT_EQ(0u, tamor.GetSymbolTable()->Count());
+    EXPECT_TRUE(Holds(tamor, 1001, "I0005"));
+    SetFrameStatusHandler([&](const std::string& text) { f.SetStatusText(text); });
+}
+
+TEST_F(VeldOpen, EveryCutOrChangedFileOpensOrIsRefusedLeavingTheChangedDocument)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    MakeProgram(*Child(0), 3);
+    Child(0)->GetLadder()->SetDirty(true);
+    const std::string before = Fingerprint(*Child(0)->GetLadder());
+    const int rail = GetGlobalRprColumn();
+    const bool railFixed = GetGlobalRprFixed();
+
+    struct TFixture {
+        const char* ladder;
+        TBytes ladderBytes;
+        bool mutateLabels;
+    };
+    const TFixture fixtures[] = {
+        {"veld.ldr", VeldLadder(), false}, {"tamor.sys", TamorSystem(), false}, {"lab.ldr", VeldLadder(), true}};
+    std::mt19937 random(20261213);
+    const uint16_t kExtremes[] = {0, 1, 4, 10, 0x7F, 0x80, 0xFF, 0x7001, 0x7FFF, 0x8000, 0xFFFF};
+    int opened = 0, refused = 0;
+    for (const TFixture& fixture : fixtures) {
+        const TBytes whole = fixture.mutateLabels ? VeldLabels() : fixture.ladderBytes;
+        std::vector<TBytes> variants;
+        for (std::size_t keep = 0; keep < whole.size(); ++keep)
+            variants.emplace_back(whole.begin(), whole.begin() + static_cast<long>(keep));
+        for (int m = 0; m < 700; ++m) {
+            TBytes v = whole;
+            const int steps = 1 + static_cast<int>(random() % 3);
+            for (int s = 0; s < steps; ++s) {
+                const std::size_t at = random() % (v.size() - 1);
+                if (random() % 2) {
+                    v[at] = static_cast<uint8_t>(random());
+                } else {
+                    const uint16_t value = kExtremes[random() % std::size(kExtremes)];
+                    v[at] = static_cast<uint8_t>(value);
+                    v[at + 1] = static_cast<uint8_t>(value >> 8);
+                }
+            }
+            variants.push_back(v);
+        }
+        const std::string name = folder.File(fixture.ladder);
+        const std::string labels = folder.File("lab.LAB");
+        if (fixture.mutateLabels)
+            TTempFolder::WriteBytes(name, fixture.ladderBytes);
+        for (std::size_t i = 0; i < variants.size() && !HasFailure(); ++i) {
+            SCOPED_TRACE(std::string(fixture.ladder) + " variant " + std::to_string(i));
+            TTempFolder::WriteBytes(fixture.mutateLabels ? labels : name, variants[i]);
+            while (boxes.PendingAnswers() < 2)
+                boxes.Answer(mrOk);
+            boxes.ClearLog();
+            if (OpenThroughFileOpen(f, name)) {
+                ++opened;
+                // At most the note that the label file was cut, naming it.
+                ASSERT_LE(boxes.Count(), 1u);
+                if (boxes.Count() == 1) {
+                    EXPECT_NE(std::string::npos, boxes.Last().text.find(labels)) << boxes.Last().text;
+                }
+                CloseLast(f);
+            } else {
+                ++refused;
+                ASSERT_EQ(1u, boxes.Count());
+                EXPECT_NE(std::string::npos, boxes.Last().text.find(name)) << boxes.Last().text;
+            }
+            ASSERT_EQ(1, f.LadderWindowCount());
+            ASSERT_EQ(before, Fingerprint(*Child(0)->GetLadder()));
+            ASSERT_EQ(rail, GetGlobalRprColumn());
+            ASSERT_EQ(railFixed, GetGlobalRprFixed());
+        }
+    }
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
+}

@@ -1,0 +1,128 @@
+// VELD ladder files, their ".LAB" label files and Tamor system files, read by the Kvx line into a
+// document that holds a program already.
+#include <filesystem>
+
+#include "app/plc_factory.h"
+#include "../families/kvx/veld_file_builder.h"
+#include "foundation/rung_parameters.h"
+#include "fuzz_target.h"
+#include "ladder/ladder.h"
+#include "ladder/symbol_table.h"
+#include "plc/plc.h"
+
+namespace {
+
+using namespace veld_test;
+
+std::unique_ptr<CLadder> NewDocument(const char* model)
+{
+    auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
+    doc->SetPlc(CreatePlcByName(model).release());
+    doc->InitializeFunctionAreaSettings();
+    doc->AppendRung();
+    return doc;
+}
+
+TBytes VeldLadder()
+{
+    TVeldFile f;
+    f.Area(15, 0x80).Area(16, 17);
+    f.Comment("fill")
+        .Line({{0, Veld(kContact, 8, 0, 0x08)}, {1, Veld(kTimer, 1026, 50)}, {8, Veld(kOut, 256)}})
+        .Line({{0, Veld(kContactNot, 9, 0, 0x02)}})
+        .Line({{0, Veld(kContact, 10)}, {1, Veld(kCounter, 1150, 10)}})
+        .Line({{0, Veld(kContact, 11)}})
+        .Line({{0, Veld(kContact, 12)}})
+        .Line({{0, Veld(kContact, 13)}, {1, Veld(kCompareEqual, 47, 110)}, {2, Veld(kCompareAtLeast, 47, 0x4046)},
+               {3, Veld(kCompareAtLeast, 47, 100)}, {4, Veld(kCompareAtLeast, 47, 200)}})
+        .Line({{0, Veld(kContact, 14)}, {1, Veld(kShift, 1157, 0)}, {8, Veld(kContinueDown, 0)}})
+        .Line({{0, Veld(kDummy, 0)}, {8, Veld(kSet, 521)}});
+    return f.Bytes();
+}
+
+TBytes TamorSystem()
+{
+    TTamorFile f;
+    f.Comment("tamor")
+        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0x08}}, {8, TCell{static_cast<uint16_t>(23 << 10), 0, 0}}})
+        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x106), 0xFFFF, 0x02}}})
+        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x07), 0, 0}}, {5, TCell{0x0400, 0, 0}},
+               {7, TCell{0x7001, 0, 0}}, {8, TCell{0x7200, 904, 0}}});
+    return f.Bytes();
+}
+
+TBytes Labels()
+{
+    TLabFile l;
+    l.Range(TLabFile::Inputs, 0, 1).Range(TLabFile::Outputs, 2, 2).Range(TLabFile::Data, 3, 3)
+        .Record(8, "ABCDEFGHIJKLMNOPQRSTUVWX").Record(9, std::string("ABCDE\x82\xA0xyz", 10))
+        .Record(0, "PUMP").Record(12, "LEVEL");
+    return l.Bytes();
+}
+
+// Reads the file as File Open does with the document's reader. A refusal says one message naming
+// the file and leaves the document's rungs, function area and the right-rail setting; an opened
+// program shows at most the note of a cut label file, saves and reopens.
+void Open(const char* target, const char* model, const std::string& name, int kind, bool labelsChanged)
+{
+    auto doc = NewDocument(model);
+    doc->SetFilename(fuzz::PathOf("before.LDR"));
+    const CByteArray area = *doc->GetFunctionAreaSettingsData();
+    const int rail = GetGlobalRprColumn();
+    const int rungs = doc->GetItemsInContainer();
+    fuzz::ShownBoxes().clear();
+    const bool opened = doc->ReadLadderFile(kind, name);
+    FUZZ_CHECK(target, GetGlobalRprColumn() == rail, "the right-rail column is put back");
+    if (!opened) {
+        FUZZ_CHECK(target, fuzz::ShownBoxes().size() == 1, "a refused open shows one message");
+        FUZZ_CHECK(target, !fuzz::ShownBoxes().empty() && fuzz::ShownBoxes()[0].text.find(name) != std::string::npos,
+                   "the message of a refused open names the file");
+        FUZZ_CHECK(target, doc->GetItemsInContainer() == rungs, "a refused open leaves the rungs");
+        FUZZ_CHECK(target, *doc->GetFunctionAreaSettingsData() == area, "a refused open leaves the function area");
+        return;
+    }
+    FUZZ_CHECK(target, fuzz::ShownBoxes().size() <= (labelsChanged ? 1u : 0u), "an opened file shows no message");
+    doc->SetFilename(fuzz::PathOf("imported.LDR"));
+    fuzz::ShownBoxes().clear();
+    if (doc->WriteLadderFile()) {
+        auto back = NewDocument(model);
+        FUZZ_CHECK(target, back->ReadLadderFile(lftVarnolt, fuzz::PathOf("imported.LDR")),
+                   "an imported program saved reopens");
+    } else {
+        FUZZ_CHECK(target, fuzz::ShownBoxes().size() == 1, "a save that cannot be made says why");
+    }
+}
+
+void RunVeldLadder(const uint8_t* data, std::size_t size)
+{
+    const std::string name = fuzz::PathOf("veld.ldr");
+    std::filesystem::remove(fuzz::PathOf("veld.LAB"));
+    std::filesystem::remove(fuzz::PathOf("veld.SYM"));
+    fuzz::WriteFile(name, data, size);
+    Open("veld_ladder", "Jorvan (QXC)", name, lftVeld, false);
+}
+
+void RunTamorSystem(const uint8_t* data, std::size_t size)
+{
+    const std::string name = fuzz::PathOf("tamor.sys");
+    std::filesystem::remove(fuzz::PathOf("tamor.SYM"));
+    fuzz::WriteFile(name, data, size);
+    Open("tamor_system", "Pellic", name, lftTamorSys, false);
+}
+
+void RunVeldLabels(const uint8_t* data, std::size_t size)
+{
+    const std::string name = fuzz::PathOf("labels.ldr");
+    const TBytes ladder = VeldLadder();
+    std::filesystem::remove(fuzz::PathOf("labels.SYM"));
+    fuzz::WriteFile(name, ladder.data(), ladder.size());
+    fuzz::WriteFile(fuzz::PathOf("labels.LAB"), data, size);
+    Open("veld_labels", "Jorvan (QXC)", name, lftVeld, true);
+}
+
+[[maybe_unused]] const bool registered =
+    fuzz::Register({"veld_ladder", RunVeldLadder, [] { return std::vector<TBytes>{VeldLadder()}; }}) &&
+    fuzz::Register({"tamor_system", RunTamorSystem, [] { return std::vector<TBytes>{TamorSystem()}; }}) &&
+    fuzz::Register({"veld_labels", RunVeldLabels, [] { return std::vector<TBytes>{Labels()}; }});
+
+} // namespace
