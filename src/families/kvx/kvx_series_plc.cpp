@@ -101,8 +101,6 @@ int CKvxSeriesPlc::GetGenericCoilCode(unsigned short elementKind)
 int CKvxSeriesPlc::GetRungCommentMaximumChars() { return 48; }
 int CKvxSeriesPlc::ReadLabelFile(int, const std::string&, CSymbolTable*) { return kNotServed; }
 int CKvxSeriesPlc::ReadLadderFile(int, const std::string&, CLadder*) { return kNotServed; }
-CByteArray* CKvxSeriesPlc::ProgramUpload(int, int, const std::string&, TProgressBar*) { return nullptr; }
-int CKvxSeriesPlc::ProgramDownload(int, int, const std::string&, TProgressBar*) { return kNotServed; }
 const int* CKvxSeriesPlc::GetBasicInstructionButtonList() { return kBasicButtons; }
 
 bool CKvxSeriesPlc::IsValidInstructionCode(unsigned int coilType)
@@ -113,7 +111,6 @@ bool CKvxSeriesPlc::IsValidInstructionCode(unsigned int coilType)
     return CPlc::IsValidInstructionCode(coilType);
 }
 void CKvxSeriesPlc::SetPlcType(CByteArray*) {}
-unsigned int CKvxSeriesPlc::CalculateCRCC(unsigned int, unsigned int, CByteArray&, CByteArray&) { return 0; }
 
 void CKvxSeriesPlc::GetDefaultComParameter(short& port, std::string& baudRate, std::string& dataBits,
                                            std::string& parity, std::string& stopBits)
@@ -154,9 +151,6 @@ bool CKvxSeriesPlc::HasBitPushCapability() { return false; }
 bool CKvxSeriesPlc::IsKVXSeriesPLC() { return true; }
 std::string CKvxSeriesPlc::GetMnemonicToLadderProgramName() { return "KESDRO.EXE"; }
 int CKvxSeriesPlc::GetFunctionAreaSize() { return kKvxFunctionAreaSize; }
-long CKvxSeriesPlc::GetCodeFileSizeInByte(long programSize) { return programSize; }
 long CKvxSeriesPlc::GetMaximumCodeFileSizeInByte() { return 8192; }
-void CKvxSeriesPlc::SetCodeFileSize(CByteArray&, long) {}
-void CKvxSeriesPlc::SetCrccOrSumcheckCode(CByteArray&, CByteArray&, long) {}
 // Every model writes its own listing.
 void CKvxSeriesPlc::ListingFunctionAreaSettings(const std::string&, CByteArray*) {}
