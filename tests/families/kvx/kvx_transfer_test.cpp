@@ -7,7 +7,13 @@
 
 #include "families/kvx/kvx_transfer.h"
 #include "foundation/exceptions.h"
+#include "foundation/resource_strings.h"
 #include "foundation/messages.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/error_list.h"
+#include "ladder/ladder.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
 #include "platform/ui/ext_controls.h"
 #include "sim/kvx_loader_sim.h"
 
@@ -101,6 +107,67 @@ TEST(KvxCodeFile, ProgramPiecesMoveTheProgressInTwentySteps)
     EXPECT_EQ(KvxTransferPieceSize(32768), 500u);
     // A loader's tiny count still goes out, a byte at a time.
     EXPECT_EQ(KvxTransferPieceSize(10), 1u);
+}
+
+// A converted program of `steps` steps on the model, its code file as the ladder writes it.
+std::unique_ptr<CLadder> Converted(CKvxSeriesPlc* model, int steps)
+{
+    auto ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt.ini")));
+    ladder->SetPlc(model);
+    ladder->InitializeFunctionAreaSettings();
+    auto* list = new CMnemonicList;
+    for (int i = 0; i + 1 < steps; i += 2) {
+        list->Add(new CMnemonic(TWinPoint(0, 0), "LOD", "I0"));
+        list->Add(new CMnemonic(TWinPoint(0, 0), "OUT", "Q0"));
+    }
+    list->Add(new CMnemonic(TWinPoint(0, 0), "END", ""));
+    ladder->GetRung(0)->SetMnemonicList(list);
+    ladder->AssignMachineCode(false);
+    return ladder;
+}
+
+TEST(KvxCodeFile, AConvertedProgramCarriesItsCapacityAndCheckValue)
+{
+    std::unique_ptr<CLadder> ladder = Converted(NewJorvanC(), 200);
+    EXPECT_EQ(ladder->GetRung(0)->GetErrorList()->Count(), 0u);
+    CByteArray main, second;
+    long size = 0;
+    ASSERT_TRUE(ladder->BuildCodeImage(main, second, size, false));
+    EXPECT_EQ(size, 2048);
+    EXPECT_EQ(main[2], 0x07);
+    EXPECT_EQ(main[3], 0xFE);
+    CByteArray whole(main);
+    whole.insert(whole.end(), second.begin(), second.end());
+    whole.resize(2048, 0xFF);
+    CByteArray none;
+    const unsigned check = ladder->GetPlc()->CalculateCRCC(2, 2047, whole, none);
+    EXPECT_EQ(main[0], check >> 8);
+    EXPECT_EQ(main[1], check & 0xFF);
+
+    // 1000 steps need the next capacity.
+    ladder = Converted(NewJorvanC(), 1000);
+    ASSERT_TRUE(ladder->BuildCodeImage(main = {}, second = {}, size, false));
+    EXPECT_EQ(size, 8192);
+    EXPECT_EQ(main[2], 0x1F);
+}
+
+TEST(KvxCodeFile, AProgramAboveTheModelsMaximumIsRefused)
+{
+    const struct {
+        CKvxSeriesPlc* model;
+        int fits, over;   // steps of two bytes
+    } models[] = {{NewPellic(), 960, 970}, {NewJorvanC(), 4030, 4040}, {NewJorvanD(), 8070, 8080}};
+    for (const auto& row : models) {
+        SCOPED_TRACE(row.model->GetPlcName());
+        const std::string name = row.model->GetPlcName();
+        std::unique_ptr<CLadder> fits = Converted(row.model, row.fits);
+        EXPECT_EQ(fits->GetRung(0)->GetErrorList()->Count(), 0u);
+        std::unique_ptr<CLadder> over = Converted(name == "Pellic" ? static_cast<CKvxSeriesPlc*>(NewPellic())
+                                                  : name == "Jorvan (QXD)" ? NewJorvanD() : NewJorvanC(),
+                                                  row.over);
+        ASSERT_EQ(over->GetRung(0)->GetErrorList()->Count(), 1u);
+        EXPECT_EQ((*over->GetRung(0)->GetErrorList())[0].GetText(), LoadResString(9872));
+    }
 }
 
 // --- Against the simulated PLC ------------------------------------------------------------------
