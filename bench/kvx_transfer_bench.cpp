@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/prctl.h>
+
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_models.h"
 #include "platform/system/message_box.h"
@@ -31,6 +33,10 @@ constexpr int kStation = 3;
 void BM_KvxTransfer(benchmark::State& state, bool download, bool binary)
 {
     const int baud = static_cast<int>(state.range(0));
+    // The port of a pty paces its writes by sleeping for their line time; the default timer slack
+    // of a sleep (50 us) would add more to each echoed character than a real line adds, as the
+    // simulated PLC's own thread avoids for its echoes.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     TQuietBoxes boxes;
     TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0);
     TKvxPlcSim sim(link.Far(0));

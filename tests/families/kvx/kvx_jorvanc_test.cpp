@@ -6,30 +6,8 @@
 
 namespace {
 
-class JorvanCTest : public ::testing::TestWithParam<int> {
+class JorvanCTest : public KvxLinkTestOf<CJorvanC> {
 protected:
-    JorvanCTest() : link(1, "", 0.05), sim(link.Far(0))
-    {
-        plc.SetComPort(0);
-        plc.SetDeviceNumber(kKvxTestStation);
-        sim.SetStation(kKvxTestStation);
-        sim.Start();
-    }
-    void SetUp() override
-    {
-        Network().GetCommunicationData().SetNetworkType(static_cast<short>(GetParam()));
-        if (OneToN()) {
-            ASSERT_EQ(plc.SelectDevice(kKvxTestStation), 1);
-        }
-    }
-    ~JorvanCTest() override
-    {
-        sim.Stop();
-        Network().ClosePort();
-    }
-    bool OneToN() const { return GetParam() == kKvxOneToN; }
-    CPlcNetwork& Network() { return link.Network(0); }
-    int Count(TCommErrorKind kind) { return Network().GetErrorCount(static_cast<unsigned char>(KindSlot(kind))); }
     // The frame of the link mode: the one-to-one letter, the parameters and CR, or the one-to-N
     // letter with the check characters.
     std::string Frame(char letter, const std::string& parameters) const
@@ -44,11 +22,6 @@ protected:
             frames.erase(frames.begin());
         return frames;
     }
-
-    TSimLink link;
-    TKvxPlcSim sim;
-    CJorvanC plc;
-    TScriptedMessageBoxes boxes;
 };
 
 TEST_P(JorvanCTest, FramesOfTheBlockCommands)
@@ -169,6 +142,17 @@ TEST_P(JorvanCTest, ForcedPointsAreFoundForcedAndReleased)
     EXPECT_EQ(plc.FindNextForcedPoint('M', 320, state, point, found, 2), -1);
     EXPECT_FALSE(found);
     EXPECT_EQ(Sent()[3], Frame('M', "65800002"));
+
+    // Address 0x00FF in the input and output areas: I317 and Q317.
+    sim.SetForced('X', 0xFF, true);
+    sim.SetForced('Y', 0xFF, true);
+    found = false;
+    ASSERT_EQ(plc.FindNextForcedPoint('I', 20, state, point, found, 2), 1);
+    EXPECT_EQ(point, "I317");
+    ASSERT_EQ(plc.FindNextForcedPoint('Q', 10, state, point, found, 2), 1);
+    EXPECT_EQ(point, "Q317");
+    ASSERT_EQ(plc.ReleaseForcedPoint('X', 317), 1);
+    ASSERT_EQ(plc.ReleaseForcedPoint('Y', 317), 1);
 
     ASSERT_EQ(plc.ReleaseForcedPoint('Q', 7), 1);
     EXPECT_EQ(sim.Forced().size(), 2u);

@@ -390,6 +390,18 @@ TEST_F(KvxLoaderTest, ALoaderThatSendsHasItsProgramStored)
     EXPECT_EQ(boxes.Last().text, "Program Upload Succeeded");
     EXPECT_EQ(boxes.Last().icon, miInformation);
     EXPECT_FALSE(link.Network(0).IsOpen());
+
+    // A file that cannot be written is reported instead of the success; the program still comes.
+    const std::string unwritable = link.Folder().File("missing-folder/upload.cod");
+    loader.StartSending(image);
+    boxes.ClearLog();
+    boxes.Answer(1);
+    got.reset(plc.ProgramUpload(0, 1, unwritable, &progress));
+    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    ASSERT_NE(got, nullptr);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + unwritable + "'");
+    EXPECT_EQ(boxes.Last().bitmapId, kMessageBitmapWarning);
 }
 
 TEST_F(KvxLoaderTest, ALoaderThatStopsSendingEndsTheUpload)
