@@ -9,6 +9,7 @@
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
+#include "foundation/exceptions.h"
 #include "foundation/resource_strings.h"
 
 namespace {
@@ -97,7 +98,8 @@ TEST(PlcFactory, KvxModelsAnswerNoOnlineCommandYet)
         EXPECT_EQ(plc->IsRunning(), -1) << name;
         unsigned long value = 7;
         EXPECT_EQ(plc->ReadOperand(1, COperand("D0"), value), -1) << name;
-        EXPECT_EQ(plc->ProgramDownload(0, 0, "x.cod", nullptr), -1) << name;
+        // Without a port the download fails as every transfer failure does: by its exception.
+        EXPECT_THROW(plc->ProgramDownload(0, 0, "x.cod", nullptr), CommunicationErrorException) << name;
     }
 }
 

@@ -42,12 +42,36 @@ uint32_t Hex(const std::string& s, std::size_t from, int n)
     return KvxNibbleValue(reinterpret_cast<const unsigned char*>(s.data()) + from, n);
 }
 
+constexpr std::size_t kMostForced = 50;
+constexpr unsigned char kCapacityMarks[] = {0x07, 0x1F, 0x2F, 0x3F, 0x4F, 0x5F, 0x6F, 0x7F};
+
+int AreaOrder(char area) { return area == 'X' ? 0 : area == 'Y' ? 1 : 2; }
+
 } // namespace
+
+CByteArray KvxSimImage(int capacityCode, unsigned seed)
+{
+    const std::size_t size = capacityCode == 0 ? 2048 : 4096u * static_cast<unsigned>(capacityCode + 1);
+    CByteArray image(size);
+    unsigned x = seed * 2654435761u + 1;
+    for (auto& b : image) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(x >> 16);
+    }
+    image[0] = 0x12;
+    image[1] = 0x34;
+    image[2] = kCapacityMarks[capacityCode];
+    image[3] = 0xFE;
+    image[4] = 0x0D;
+    image[5] = 0x00;
+    image[6] = 0xFF;
+    return image;
+}
 
 TKvxPlcSim::TKvxPlcSim(TPtyPair& pty)
     : line_(pty), pty_(pty), inputs_(kIOBits), outputs_(kIOBits), relays_(kRelayBits), shifts_(kShiftBits),
       timers_(kWords), counters_(kWords), data_(kDataRegisters), h_(kWords), timerPresets_(kWords),
-      counterPresets_(kWords), e_(kWords)
+      counterPresets_(kWords), e_(kWords), program_(KvxSimImage(0))
 {
 }
 
@@ -191,6 +215,36 @@ void TKvxPlcSim::SetVersionDigits(int d4, int d5, int d6)
     version_[2] = d6;
 }
 
+void TKvxPlcSim::SetProgram(const CByteArray& image)
+{
+    std::lock_guard lock(mutex_);
+    program_ = image;
+}
+
+CByteArray TKvxPlcSim::Program() const
+{
+    std::lock_guard lock(mutex_);
+    return program_;
+}
+
+void TKvxPlcSim::SetForced(char area, int address, bool on)
+{
+    std::lock_guard lock(mutex_);
+    auto at = std::find_if(forced_.begin(), forced_.end(), [&](const TForced& f) {
+        return AreaOrder(f.area) > AreaOrder(area) || (f.area == area && f.address >= address);
+    });
+    if (at != forced_.end() && at->area == area && at->address == address)
+        at->on = on;
+    else
+        forced_.insert(at, TForced {area, address, on});
+}
+
+std::vector<TKvxPlcSim::TForced> TKvxPlcSim::Forced() const
+{
+    std::lock_guard lock(mutex_);
+    return forced_;
+}
+
 void TKvxPlcSim::Inject(const TKvxSimFault& fault)
 {
     std::lock_guard lock(mutex_);
@@ -209,7 +263,7 @@ bool TKvxPlcSim::TakeFault(bool echoFault, TKvxSimFault& fault)
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         const bool isEcho = it->kind == TKvxSimFault::kWrongEcho || it->kind == TKvxSimFault::kMissingEcho ||
                             it->kind == TKvxSimFault::kChatter;
-        if (isEcho != echoFault || it->kind == TKvxSimFault::kBadBlockCheck)
+        if (isEcho != echoFault || it->kind == TKvxSimFault::kBadBlockCheck || it->kind == TKvxSimFault::kStopData)
             continue;
         if (it->after > 0) {
             --it->after;
@@ -299,7 +353,8 @@ void TKvxPlcSim::OnCharacter(char c)
         return;   // the echo fault dropped the frame
     if (state_ == TState::kNibbleData) {
         dataIn_ += c;
-        if (dataIn_.size() == 2 * blockCount_ + 2)
+        // A program comes without a data check.
+        if (dataIn_.size() == 2 * blockCount_ + (target_ == TTarget::kProgram ? 0 : 2))
             FinishBlockWrite();
         return;
     }
@@ -378,8 +433,8 @@ std::string TKvxPlcSim::OnFrame(const std::string& frame)
         selected_ = static_cast<int>(Hex(body, 0, 2)) == station_;
         return selected_ ? Reply('c', "") : std::string();
     }
-    oneToN_ = first >= 'R' && first <= '_';
-    const bool oneToOne = first >= 'B' && first <= 'O';
+    oneToN_ = first >= 'P' && first <= '_';
+    const bool oneToOne = first >= '@' && first <= 'O';
     if (!oneToN_ && !oneToOne)
         return Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
     std::string params = body;
@@ -398,6 +453,19 @@ std::string TKvxPlcSim::OnCommand(char letter, const std::string& params, bool o
 {
     const std::string illegal = Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
     switch (letter) {
+    case '@': {
+        if (params.size() != 4 || Hex(params, 0, 4) == 0)
+            return illegal;
+        blockCount_ = Hex(params, 0, 4);
+        dataIn_.clear();
+        target_ = TTarget::kProgram;
+        state_ = oneToN ? TState::kNibbleData : TState::kRawData;
+        return Reply('c', "");
+    }
+    case 'A':
+        if (params.size() != 4)
+            return illegal;
+        return ProgramUpload(Hex(params, 0, 4), oneToN);
     case KvxCommand::kReadStatus: {
         std::lock_guard lock(mutex_);
         const bool running = relays_[static_cast<std::size_t>(Linear(301))] && relays_[static_cast<std::size_t>(Linear(302))];
@@ -439,6 +507,8 @@ std::string TKvxPlcSim::OnCommand(char letter, const std::string& params, bool o
             return illegal;
         return Reply('c', "");
     case KvxCommand::kWrite:
+        if (!params.empty() && params[0] >= '4' && params[0] <= '8')
+            return JorvanWrite(params, oneToN);
         if (params.size() == 8 && params[0] == '2') {
             const int n = static_cast<int>(Hex(params, 2, 2)) + (params[1] == '8' ? 256 : 0);
             if ((params[1] != '7' && params[1] != '8') || n >= static_cast<int>(kDataRegisters))
@@ -453,11 +523,16 @@ std::string TKvxPlcSim::OnCommand(char letter, const std::string& params, bool o
             if (blockCount_ == 0)
                 return illegal;
             dataIn_.clear();
+            target_ = TTarget::kMemory;
             state_ = oneToN ? TState::kNibbleData : TState::kRawData;
             return Reply('c', "");
         }
         return illegal;
     case KvxCommand::kBlockRead: {
+        if (params.size() == 11 && params[0] == '4')
+            return JorvanRead(params, oneToN);
+        if (params.size() == 8 && params[0] == '6')
+            return ForcedSearch(params);
         if (params.size() != 7 || params[0] != '1')
             return illegal;
         const unsigned address = Hex(params, 1, 4);
@@ -604,9 +679,33 @@ void TKvxPlcSim::FinishBlockWrite()
     }
     state_ = TState::kCommand;
     dataIn_.clear();
-    if (ok)
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            SetBlockByte(blockAddress_ + static_cast<unsigned>(i), static_cast<uint8_t>(bytes[i]));
+    if (target_ == TTarget::kProgram) {
+        // A program has no data check: its bytes are kept as they came.
+        {
+            std::lock_guard lock(mutex_);
+            program_.assign(bytes.begin(), bytes.end());
+        }
+        SendReply(Reply('c', ""));
+        return;
+    }
+    if (ok) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto k = static_cast<unsigned>(i);
+            const auto b = static_cast<uint8_t>(bytes[i]);
+            if (target_ == TTarget::kMemory) {
+                SetBlockByte(blockAddress_ + k, b);
+            } else if (target_ == TTarget::kArea) {
+                SetAreaByte(targetArea_, blockAddress_, k, b);
+            } else {
+                // Bits: only as many as the command named.
+                for (unsigned bit = 0; bit < 8 && 8 * k + bit < bitCount_; ++bit) {
+                    const uint8_t old = AreaByte(targetArea_, blockAddress_ + 8 * k + bit, 0);
+                    SetAreaByte(targetArea_, blockAddress_ + 8 * k + bit, 0,
+                                static_cast<uint8_t>((old & 0xFE) | ((b >> bit) & 1)));
+                }
+            }
+        }
+    }
     SendReply(ok ? Reply('c', "") : Reply(kKvxNegativeReply, std::string(1, kReceiveError)));
 }
 
@@ -670,4 +769,207 @@ void TKvxPlcSim::SetBlockByte(unsigned address, uint8_t value)
         }
     }
     otherBlock_[address] = value;
+}
+
+// --- Program transfer and JorvanC commands ----------------------------------------------------------
+
+bool TKvxPlcSim::TakeDataFault(TKvxSimFault::Kind kind, TKvxSimFault& fault)
+{
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(faults_.begin(), faults_.end(), [&](const TKvxSimFault& f) { return f.kind == kind; });
+    if (it == faults_.end())
+        return false;
+    if (it->after > 0) {
+        --it->after;
+        return false;
+    }
+    fault = *it;
+    faults_.erase(it);
+    return true;
+}
+
+void TKvxPlcSim::SendData(std::string data, bool oneToN)
+{
+    TKvxSimFault fault;
+    if (TakeDataFault(TKvxSimFault::kStopData, fault))
+        data = data.substr(0, static_cast<std::size_t>(fault.bytes) * (oneToN ? 2 : 1));
+    log_.Sent(data);
+    line_.Send(data);
+    lineBytes_ += data.size();
+}
+
+std::string TKvxPlcSim::ProgramUpload(unsigned count, bool oneToN)
+{
+    if (count == 0)
+        return Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
+    std::string data;
+    {
+        std::lock_guard lock(mutex_);
+        for (unsigned i = 0; i < count; ++i) {
+            const uint8_t b = i < program_.size() ? program_[i] : 0xFF;
+            data += oneToN ? KvxNibbles(b, 2) : std::string(1, static_cast<char>(b));
+        }
+    }
+    if (!SendReply(Reply('c', "")))
+        return std::string();
+    SendData(std::move(data), oneToN);
+    return std::string();
+}
+
+uint8_t TKvxPlcSim::AreaByte(char area, unsigned address, unsigned k)
+{
+    std::lock_guard lock(mutex_);
+    auto bits = [&](const std::vector<bool>& v) {
+        uint8_t b = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            const std::size_t at = address + 8 * k + i;
+            if (at < v.size() && v[at])
+                b = static_cast<uint8_t>(b | (1u << i));
+        }
+        return b;
+    };
+    auto word = [&](const std::vector<uint16_t>& v) {
+        const std::size_t at = address + k / 2;
+        return at < v.size() ? static_cast<uint8_t>(v[at] >> (k % 2 ? 8 : 0)) : uint8_t {0};
+    };
+    switch (area) {
+    case 'X': return bits(inputs_);
+    case 'Y': return bits(outputs_);
+    case 'M': return bits(relays_);
+    case 'R': return bits(shifts_);
+    case 'D': return word(data_);
+    case 'T': return word(timers_);
+    case 'C': return word(counters_);
+    case 'H': return word(h_);
+    default: return 0;
+    }
+}
+
+void TKvxPlcSim::SetAreaByte(char area, unsigned address, unsigned k, uint8_t value)
+{
+    std::lock_guard lock(mutex_);
+    auto bits = [&](std::vector<bool>& v) {
+        for (unsigned i = 0; i < 8; ++i) {
+            const std::size_t at = address + 8 * k + i;
+            if (at < v.size())
+                v[at] = (value >> i) & 1;
+        }
+    };
+    auto word = [&](std::vector<uint16_t>& v) {
+        const std::size_t at = address + k / 2;
+        if (at >= v.size())
+            return;
+        uint16_t& w = v[at];
+        w = k % 2 ? static_cast<uint16_t>((w & 0x00FF) | value << 8) : static_cast<uint16_t>((w & 0xFF00) | value);
+    };
+    switch (area) {
+    case 'X': bits(inputs_); return;
+    case 'Y': bits(outputs_); return;
+    case 'M': bits(relays_); return;
+    case 'R': bits(shifts_); return;
+    case 'D': word(data_); return;
+    case 'T': word(timers_); return;
+    case 'C': word(counters_); return;
+    case 'H': word(h_); return;
+    default: return;
+    }
+}
+
+std::string TKvxPlcSim::JorvanRead(const std::string& params, bool oneToN)
+{
+    const auto area = static_cast<char>(Hex(params, 1, 2));
+    const unsigned address = Hex(params, 3, 4);
+    const unsigned count = Hex(params, 7, 4);
+    if (std::string("XYMRDTCH").find(area) == std::string::npos || count == 0 || count > 200)
+        return Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
+    std::string data;
+    unsigned sum = 0;
+    for (unsigned k = 0; k < count; ++k) {
+        const uint8_t b = AreaByte(area, address, k);
+        sum += b;
+        data += oneToN ? KvxNibbles(b, 2) : std::string(1, static_cast<char>(b));
+    }
+    if (oneToN) {
+        TKvxSimFault fault;
+        const bool badCheck = TakeDataFault(TKvxSimFault::kBadBlockCheck, fault);
+        data += KvxNibbles((sum + (badCheck ? 1 : 0)) & 0xFF, 2);
+    }
+    if (!SendReply(Reply('c', "")))
+        return std::string();
+    SendData(std::move(data), oneToN);
+    return std::string();
+}
+
+std::string TKvxPlcSim::JorvanWrite(const std::string& params, bool oneToN)
+{
+    const std::string illegal = Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
+    if (params == "80") {
+        std::lock_guard lock(mutex_);
+        forced_.clear();
+        return Reply('c', "");
+    }
+    if (params.size() < 7)
+        return illegal;
+    const auto area = static_cast<char>(Hex(params, 1, 2));
+    const unsigned address = Hex(params, 3, 4);
+    const bool forceArea = area == 'X' || area == 'Y' || area == 'M';
+    switch (params[0]) {
+    case '4':
+    case '5': {
+        const unsigned count = params.size() == 11 ? Hex(params, 7, 4) : 0;
+        const bool bits = params[0] == '5';
+        if (count == 0 || count > (bits ? 64u : 200u) ||
+            std::string(bits ? "XYMR" : "XYMRDTCH").find(area) == std::string::npos)
+            return illegal;
+        target_ = bits ? TTarget::kBits : TTarget::kArea;
+        targetArea_ = area;
+        blockAddress_ = address;
+        bitCount_ = count;
+        blockCount_ = bits ? (count + 7) / 8 : count;
+        dataIn_.clear();
+        state_ = oneToN ? TState::kNibbleData : TState::kRawData;
+        return Reply('c', "");
+    }
+    case '6': {
+        if (params.size() != 8 || !forceArea)
+            return illegal;
+        bool full = false;
+        {
+            std::lock_guard lock(mutex_);
+            const bool known = std::any_of(forced_.begin(), forced_.end(), [&](const TForced& f) {
+                return f.area == area && f.address == static_cast<int>(address);
+            });
+            full = !known && forced_.size() >= kMostForced;
+        }
+        if (full)
+            return illegal;
+        SetForced(area, static_cast<int>(address), params[7] != '0');
+        return Reply('c', "");
+    }
+    case '7': {
+        if (params.size() != 7 || !forceArea)
+            return illegal;
+        std::lock_guard lock(mutex_);
+        std::erase_if(forced_, [&](const TForced& f) { return f.area == area && f.address == static_cast<int>(address); });
+        return Reply('c', "");
+    }
+    default:
+        return illegal;
+    }
+}
+
+std::string TKvxPlcSim::ForcedSearch(const std::string& params)
+{
+    const auto area = static_cast<char>(Hex(params, 1, 2));
+    const auto address = static_cast<int>(Hex(params, 3, 4));
+    if (area != 'X' && area != 'Y' && area != 'M')
+        return Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
+    std::lock_guard lock(mutex_);
+    for (const TForced& f : forced_) {
+        if (AreaOrder(f.area) < AreaOrder(area) || (f.area == area && f.address < address))
+            continue;
+        return Reply('r', "0" + KvxNibbles(static_cast<unsigned char>(f.area), 2) +
+                              KvxNibbles(static_cast<uint32_t>(f.address), 4) + (f.on ? "1" : "0"));
+    }
+    return Reply('r', "00000000");
 }

@@ -14,8 +14,15 @@
 // Block addresses: R 0x8060, I 0x8070, Q 0x8090, M 0x80B0, D 0x8200, H 0x8700, counters 0x8A00
 // (C0-C47) and timers 0x8A60, the bases of operand texts in upper case; words low byte first.
 //
-// The program transfers are not served yet: their letters answer as unknown commands ("d" and
-// 0x1F). A loader role and the JorvanC block and force commands would be added beside OnCommand.
+// Program transfer: "@" / "P" takes a program of the count it names (raw, or nibble characters
+// each echoed, no data check) and answers "c" after it; "A" / "Q" sends the first `count` bytes
+// of the stored image (0xFF beyond it), raw or as nibble characters. The stored image carries its
+// capacity mark in byte 2, so a head read of 10 bytes names the size to ask for.
+//
+// JorvanC commands: block read ("M4") and write ("L4") by area (X, Y, M, R by linear bit, words
+// of D, T, C, H low byte first), bit write ("L5"), and a table of at most 50 forced points of X,
+// Y and M: search ("M6", "r" replies; past the last point the reply names area 00), force
+// ("L6"), release ("L7") and release all ("L80").
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -25,6 +32,10 @@
 #include <vector>
 
 #include "sim/norvet_sim_line.h"
+
+// A program image of the capacity code (0..7) with its mark and size in bytes 2 and 3; its other
+// bytes follow the seed and include CR, zero and 0xFF bytes.
+CByteArray KvxSimImage(int capacityCode, unsigned seed = 1);
 
 // One fault scripted into what the simulated PLC sends.
 struct TKvxSimFault {
@@ -38,11 +49,14 @@ struct TKvxSimFault {
         kSilent,         // no reply at all
         kTruncated,      // the reply cut after its letter, without CR
         kTooShort,       // the reply cut after its letter, with CR
+        kStopData,       // the data after an acknowledged read stops after `bytes` bytes
     };
     Kind kind = kSilent;
     char character = '0';   // kNegative: the error character
-    int after = 0;          // echo faults: characters echoed unchanged first; others: replies
+    int after = 0;          // echo faults: characters echoed unchanged first; data faults: data
+                            // phases sent whole first; others: replies
     int chatterMs = 0;
+    int bytes = 0;          // kStopData
 };
 
 class TKvxPlcSim {
@@ -79,6 +93,18 @@ public:
     // Characters 4, 5 and 6 of the version line, as values 0..15.
     void SetVersionDigits(int d4, int d5, int d6);
 
+    // The stored program image; a new simulator holds a 2048-byte one.
+    void SetProgram(const CByteArray& image);
+    CByteArray Program() const;
+    // Forced points by area letter (X, Y, M) and linear address, in search order.
+    struct TForced {
+        char area;
+        int address;
+        bool on;
+    };
+    void SetForced(char area, int address, bool on);
+    std::vector<TForced> Forced() const;
+
     void Inject(const TKvxSimFault& fault);
     void ClearFaults();
     // Every command frame taken in and every reply sent (echoes not included), in order.
@@ -89,6 +115,8 @@ public:
 
 private:
     enum class TState { kCommand, kRawData, kNibbleData };
+    // Where the data of a write goes.
+    enum class TTarget { kMemory, kArea, kBits, kProgram };
 
     void Run();
     void OnCharacter(char c);
@@ -104,6 +132,15 @@ private:
 
     std::string ReadValue(char area, int address);
     bool WriteBit(char area, int address);
+    std::string JorvanRead(const std::string& params, bool oneToN);
+    std::string JorvanWrite(const std::string& params, bool oneToN);
+    std::string ForcedSearch(const std::string& params);
+    std::string ProgramUpload(unsigned count, bool oneToN);
+    // Sends data after an acknowledgement, cut short by a kStopData fault.
+    void SendData(std::string data, bool oneToN);
+    uint8_t AreaByte(char area, unsigned address, unsigned k);
+    void SetAreaByte(char area, unsigned address, unsigned k, uint8_t value);
+    bool TakeDataFault(TKvxSimFault::Kind kind, TKvxSimFault& fault);
     uint8_t BlockByte(unsigned address);
     void SetBlockByte(unsigned address, uint8_t value);
     // The first fault of the family (echo or reply faults) once its `after` has run out.
@@ -128,6 +165,8 @@ private:
     unsigned errorFlags_ = 0;
     int version_[3] = {1, 2, 3};
     std::vector<TKvxSimFault> faults_;
+    CByteArray program_;
+    std::vector<TForced> forced_;
 
     // Serving state, touched by the serving thread only.
     TState state_ = TState::kCommand;
@@ -136,5 +175,8 @@ private:
     std::string dataIn_;
     unsigned blockAddress_ = 0;
     std::size_t blockCount_ = 0;
+    TTarget target_ = TTarget::kMemory;
+    char targetArea_ = 0;
+    unsigned bitCount_ = 0;
     std::chrono::steady_clock::time_point chatterUntil_ {};
 };

@@ -65,8 +65,28 @@ public:
     bool IsJorvanCPLC() override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
 
-    // Forced points (kvx_force_pending.cpp until the commands are served). The letter is I or X,
-    // Q or Y, M; 1 success, 0 not found or the port cannot be opened, -1 failure.
+    // Single operands through the block commands (kvx_jorvanc.cpp); timer and counter presets
+    // keep the line's own commands.
+    int WriteOneBitOperand(COperand operand, unsigned short value) override;
+    int ReadOperandByte(unsigned char& value, const COperand& operand) override;
+    int ReadWordOperand(unsigned short& value, const COperand& operand) override;
+    int WriteWordOperand(unsigned short value, const COperand& operand) override;
+    int ReadDoubleWordOperand(uint32_t& value, const COperand& operand) override;
+    int WriteDoubleWordOperand(uint32_t value, const COperand& operand) override;
+
+    // Block commands by operand letter (I, X, Q, Y, M, R, C, D, H, T) and number as written (I17
+    // is 17). At most 200 bytes a block and 64 bits a bit write. Results: 1 done, -1 failed; the
+    // writes answer 0 when the port cannot be opened or the limits are passed.
+    int ReadOperandBlock(char letter, int number, CByteArray& bytes, int count);
+    int WriteOperandBlock(char letter, int number, const CByteArray& bytes);
+    int WriteBitOperandBlock(char letter, int number, const CByteArray& bytes, int bitCount);
+    virtual int WriteBitOperandByArea(char letter, int number, int state);
+    virtual int ReadOperandByteByArea(char letter, int number, unsigned char& value);
+    virtual int ReadWordOperandByArea(char letter, int number, unsigned short& value);
+    virtual int WriteWordOperandByArea(char letter, int number, unsigned short value);
+
+    // Forced points. The letter is I or X, Q or Y, M; 1 success, -1 failure, 0 when the port
+    // cannot be opened (after its box).
     virtual int FindFirstForcedPoint(bool& found, std::string& point, int& state);
     virtual int FindNextForcedPoint(char letter, int number, int& state, std::string& point, bool& found,
                                     int searchMode);
@@ -76,6 +96,11 @@ public:
 
 protected:
     std::string FunctionAreaListingText(const CByteArray& area) override;
+
+private:
+    // The port rule and the frame of one block or force command; 0 the expected reply, -1 a
+    // failed exchange, -2 the port could not be opened (kind 9 counted, no box).
+    int RunBlockCommand(char letter, const std::string& parameters, char expected, int maximum);
 };
 
 class CJorvanD : public CJorvanC {

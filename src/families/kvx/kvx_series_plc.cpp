@@ -12,8 +12,6 @@
 
 namespace {
 
-// Answers of the transfers the line does not serve yet: "no answer", never success.
-constexpr int kNotServed = -1;
 // The parity of the line's fixed serial parameters.
 constexpr int kEvenText = 4;
 
@@ -99,8 +97,6 @@ int CKvxSeriesPlc::GetGenericCoilCode(unsigned short elementKind)
 }
 
 int CKvxSeriesPlc::GetRungCommentMaximumChars() { return 48; }
-CByteArray* CKvxSeriesPlc::ProgramUpload(int, int, const std::string&, TProgressBar*) { return nullptr; }
-int CKvxSeriesPlc::ProgramDownload(int, int, const std::string&, TProgressBar*) { return kNotServed; }
 const int* CKvxSeriesPlc::GetBasicInstructionButtonList() { return kBasicButtons; }
 
 bool CKvxSeriesPlc::IsValidInstructionCode(unsigned int coilType)
@@ -111,7 +107,6 @@ bool CKvxSeriesPlc::IsValidInstructionCode(unsigned int coilType)
     return CPlc::IsValidInstructionCode(coilType);
 }
 void CKvxSeriesPlc::SetPlcType(CByteArray*) {}
-unsigned int CKvxSeriesPlc::CalculateCRCC(unsigned int, unsigned int, CByteArray&, CByteArray&) { return 0; }
 
 void CKvxSeriesPlc::GetDefaultComParameter(short& port, std::string& baudRate, std::string& dataBits,
                                            std::string& parity, std::string& stopBits)
@@ -152,9 +147,6 @@ bool CKvxSeriesPlc::HasBitPushCapability() { return false; }
 bool CKvxSeriesPlc::IsKVXSeriesPLC() { return true; }
 std::string CKvxSeriesPlc::GetMnemonicToLadderProgramName() { return "KESDRO.EXE"; }
 int CKvxSeriesPlc::GetFunctionAreaSize() { return kKvxFunctionAreaSize; }
-long CKvxSeriesPlc::GetCodeFileSizeInByte(long programSize) { return programSize; }
 long CKvxSeriesPlc::GetMaximumCodeFileSizeInByte() { return 8192; }
-void CKvxSeriesPlc::SetCodeFileSize(CByteArray&, long) {}
-void CKvxSeriesPlc::SetCrccOrSumcheckCode(CByteArray&, CByteArray&, long) {}
 // Every model writes its own listing.
 void CKvxSeriesPlc::ListingFunctionAreaSettings(const std::string&, CByteArray*) {}

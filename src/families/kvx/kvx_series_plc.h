@@ -3,8 +3,7 @@
 // only a temporary one (it names the model of a function-area block); the models derive from it.
 // It converts instruction lists to the line's machine code and back, checks every operand of every
 // instruction, and reads the common bytes of the function area. The online commands run over the
-// line's echoing command protocol (kvx_link.h); the program transfers are not served yet and
-// report failure instead of success.
+// line's echoing command protocol (kvx_link.h); a program goes over as one image (kvx_transfer.cpp).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "plc/plc.h"
 
 class TEdit;
+class TProgressBar;
 class TWinControl;
 
 class CKvxSeriesPlc : public CPlc {
@@ -109,6 +109,23 @@ public:
     virtual int ReadDoubleWordOperand(uint32_t& value, const COperand& operand);
     virtual int WriteDoubleWordOperand(uint32_t value, const COperand& operand);
 
+    // --- Program transfer (kvx_transfer.cpp) -----------------------------------------------------
+    // Byte 2 of an image names its capacity (0..7); any other value, or an image too short to
+    // have one, gives 0. The size of a capacity code; above 7, 2048.
+    static int GetCapacityCode(const CByteArray& image);
+    static long GetCapacityBytes(int code);
+    // True when byte 2 of the image is one of the capacity marks.
+    static bool HasCapacityMark(const CByteArray& image);
+    // The download and upload commands for `count` program bytes in the network type's form.
+    static std::string BuildDownloadCommand(unsigned count, int networkType);
+    static std::string BuildUploadCommand(unsigned count, int networkType);
+    // The downloads answer true or raise a transfer exception; the uploads answer a new array
+    // (the caller's) after the code file is written, or null after their own message.
+    virtual bool DownloadProgram(const std::string& codeFile, TProgressBar* progress);
+    virtual bool DownloadProgramOnRequest(const std::string& codeFile, TProgressBar* progress);
+    virtual CByteArray* UploadProgram(const std::string& codeFile, TProgressBar* progress);
+    virtual CByteArray* UploadProgramOnRequest(const std::string& codeFile, TProgressBar* progress);
+
     // --- Operand checks of the instructions (kvx_rung_validation.cpp) ----------------------------
     // The counter kinds of the line: up counters C0-C44 (and C48-C102 on a JorvanC or JorvanD),
     // the dual-pulse counter C45, the up/down counter C46.
@@ -182,6 +199,15 @@ protected:
     int ReadMemoryBlock(const COperand& operand, int count, uint32_t& value);
     int WriteMemoryBlock(const COperand& operand, int count, uint32_t value);
     unsigned GetBlockAddress(const COperand& operand, int& bitOffset);
+    // A loader's request line ("A" or "@", four count characters, CR), each character echoed and
+    // the line acknowledged with "c": 0 read, -1 otherwise.
+    int ReadLoaderRequest(std::string& line);
+    // The capacity code of the PLC's program from its 10-byte head; -1 on failure.
+    int ReadCapacityCode();
+    // The upload command for `count` bytes and the bytes that follow it: 0 the reading ended
+    // (the caller compares `received`), 1 the PLC refused the command, -1 a failure.
+    int ReceiveProgramData(TProgressBar* progress, CByteArray& buffer, std::size_t& received, std::size_t count);
+
     // Raw blocks of bytes at an address (the program transfers use them as well).
     int ReadBlockBytes(unsigned address, int count, CByteArray& bytes);
     int WriteBlockBytes(unsigned address, const CByteArray& bytes);

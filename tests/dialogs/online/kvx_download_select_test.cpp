@@ -1,7 +1,11 @@
 // The download dialog with a Kvx PLC on a pty, the simulated Kvx PLC behind it: an ASCII download
 // selects the station on a one-to-N line first and stops a running PLC through its start-control
-// relays; a station that does not answer ends the download before anything else is sent.
+// relays; a station that does not answer ends the download before anything else is sent. Each
+// radio choice sends the program in its form: binary raw on a one-to-one line, ASCII as echoed
+// nibble characters, and to a loader when the loader asks.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "download_test_support.h"
 #include "families/kvx/kvx_frame.h"
@@ -12,6 +16,8 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "platform/system/file.h"
+#include "sim/kvx_loader_sim.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
 
@@ -31,6 +37,12 @@ protected:
         plc.InitializeFunctionAreaSettings(&window.functionArea);
         plc.SetFunctionAreaDeviceNumber(&window.functionArea, 5);
         host.window = &window;
+        WriteImage(image);
+    }
+    void WriteImage(const CByteArray& bytes)
+    {
+        TFile file(window.codeFile, fmCreate);
+        file.Write(bytes.data(), bytes.size());
     }
     ~KvxDownloadSelect() override
     {
@@ -39,11 +51,14 @@ protected:
         Headless().Reset();
     }
 
-    void DownloadAscii()
+    void DownloadAscii() { Download(false, false); }
+    void Download(bool binary, bool toLoader)
     {
         Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
             auto& d = dynamic_cast<TProgramDownload&>(form);
-            TUserInput::Click(*d.RdoDownloadAsciiMode);
+            if (toLoader)
+                TUserInput::Click(*d.RdoDownloadFromLoader);
+            TUserInput::Click(binary ? *d.RdoDownloadBinaryMode : *d.RdoDownloadAsciiMode);
             TUserInput::Click(*d.CmdOk);
             if (d.ModalResult() == mrNone)
                 TUserInput::Click(*d.CmdClose);
@@ -57,6 +72,7 @@ protected:
     TTestDownloadLadder window;
     TTestDownloadHost host;
     TScriptedMessageBoxes boxes;
+    const CByteArray image = KvxSimImage(0, 8);
 };
 
 TEST_F(KvxDownloadSelect, AsciiSelectsTheStationAndStopsThroughTheRelays)
@@ -68,11 +84,57 @@ TEST_F(KvxDownloadSelect, AsciiSelectsTheStationAndStopsThroughTheRelays)
     ASSERT_FALSE(sim.Requests().empty());
     EXPECT_EQ(sim.Requests().front(), KvxSelectFrame(5));
     EXPECT_TRUE(sim.Selected());
-    EXPECT_FALSE(sim.Running());
-    EXPECT_TRUE(sim.Bit('M', 301));
-    // The transfer itself is not served yet: it is reported as not done.
+    // Stopped before the program went over (M302 reset), started again after it.
+    const auto requests = sim.Requests();
+    const auto stop = std::find(requests.begin(), requests.end(),
+                                KvxCommandFrame(KvxCommand::kWriteBit, "2" + KvxNibbles(242, 2), kKvxOneToN));
+    const auto program = std::find(requests.begin(), requests.end(), CKvxSeriesPlc::BuildDownloadCommand(2048, 1));
+    EXPECT_LT(stop, program);
+    EXPECT_NE(program, requests.end());
+    EXPECT_TRUE(sim.Running());
+    EXPECT_EQ(sim.Program(), image);
     ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Log()[0].heading, "Program Download Succeeded");
+}
+
+TEST_F(KvxDownloadSelect, BinarySendsTheProgramRawOnAOneToOneLine)
+{
+    link.Network(0).GetCommunicationData().SetNetworkType(kKvxOneToN);
+    link.Host().RecordPortMonitoring(0, true);
+    boxes.Answer(mrOk).Answer(mrOk);
+    Download(true, false);
+    EXPECT_EQ(link.Network(0).GetCommunicationData().GetNetworkType(), kKvxOneToOne);
+    EXPECT_FALSE(IsPortMonitoring(0));
+    EXPECT_EQ(sim.Program(), image);
+    const auto requests = sim.Requests();
+    EXPECT_NE(std::find(requests.begin(), requests.end(), std::string("@0800\r")), requests.end());
+    ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Log()[0].heading, "Program Download Succeeded");
+}
+
+TEST_F(KvxDownloadSelect, ALoaderThatAsksGetsTheProgram)
+{
+    sim.Stop();
+    TKvxLoaderSim loader(link.Far(0));
+    loader.StartAsking(2048);
+    boxes.Answer(mrOk);
+    Download(true, true);
+    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    EXPECT_EQ(loader.Received(), image);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
+    EXPECT_FALSE(link.Network(0).IsOpen());
+}
+
+TEST_F(KvxDownloadSelect, AShortCodeFileIsReportedAndNothingIsSent)
+{
+    WriteImage(CByteArray(image.begin(), image.begin() + 1000));
+    boxes.Answer(mrOk);
+    Download(true, false);
+    ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().heading, "Program Download Failed");
+    EXPECT_EQ(sim.Program(), KvxSimImage(0));
+    EXPECT_FALSE(link.Network(0).IsOpen());
 }
 
 TEST_F(KvxDownloadSelect, AStationThatDoesNotAnswerEndsTheDownload)

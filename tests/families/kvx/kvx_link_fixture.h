@@ -17,9 +17,10 @@ inline constexpr int kKvxTestStation = 7;
 // Counter slots of the error kinds.
 inline int KindSlot(TCommErrorKind kind) { return static_cast<int>(csFirstKind) + static_cast<int>(kind); }
 
-class KvxLinkTest : public ::testing::TestWithParam<int> {
+template <class TModel>
+class KvxLinkTestOf : public ::testing::TestWithParam<int> {
 protected:
-    KvxLinkTest() : link(1, "", 0.05), sim(link.Far(0))
+    KvxLinkTestOf() : link(1, "", 0.05), sim(link.Far(0))
     {
         plc.SetComPort(0);
         plc.SetDeviceNumber(kKvxTestStation);
@@ -28,18 +29,18 @@ protected:
     }
     void SetUp() override
     {
-        Network().GetCommunicationData().SetNetworkType(static_cast<short>(GetParam()));
+        Network().GetCommunicationData().SetNetworkType(static_cast<short>(this->GetParam()));
         if (OneToN()) {
             ASSERT_EQ(plc.SelectDevice(kKvxTestStation), 1);
         }
     }
-    ~KvxLinkTest() override
+    ~KvxLinkTestOf() override
     {
         sim.Stop();
         Network().ClosePort();
     }
 
-    bool OneToN() const { return GetParam() == kKvxOneToN; }
+    bool OneToN() const { return this->GetParam() == kKvxOneToN; }
     CPlcNetwork& Network() { return link.Network(0); }
     int Count(int slot) { return Network().GetErrorCount(static_cast<unsigned char>(slot)); }
     int Count(TCommErrorKind kind) { return Count(KindSlot(kind)); }
@@ -53,9 +54,12 @@ protected:
 
     TSimLink link;
     TKvxPlcSim sim;
-    CJorvanA plc;   // the line's own commands, without a model's block replacements
+    TModel plc;
     TScriptedMessageBoxes boxes;
 };
+
+// The line's own commands, without a model's block replacements.
+using KvxLinkTest = KvxLinkTestOf<CJorvanA>;
 
 inline std::string LinkModeName(const ::testing::TestParamInfo<int>& info)
 {

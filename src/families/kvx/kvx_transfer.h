@@ -1,0 +1,7 @@
+#pragma once
+// Program transfer of the Kvx line (the operations themselves are CKvxSeriesPlc members).
+#include <cstddef>
+
+// Raw program bytes go out in pieces of a twentieth of the count, at most 500 and at least 1
+// byte, so that the progress bar moves in twenty steps and a tiny count still goes out whole.
+std::size_t KvxTransferPieceSize(std::size_t count);
