@@ -1,7 +1,8 @@
 // The communication error dialog refreshing inside an exchange: one counted error with the dialog
 // open in a Qt window (it sets its 42 counters on every count); and the force editor reading back
 // a list of 50 forced points from a PLC that answers from a table (the dialog's own share of a
-// refresh; the line's share belongs to the JorvanC force commands).
+// refresh), and from the simulated JorvanC over a pty with the line time of the rate, as a ratio
+// to the line limit (every character both ways, echoes included; goal within 1.1).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,7 +20,11 @@
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/sim_link.h"
 #include "support/temp_folder.h"
+
+#include <chrono>
 
 namespace {
 
@@ -84,5 +89,50 @@ void BM_ForceListReadBackOf50Points(benchmark::State& state)
     SetMainWindowServices(nullptr);
 }
 BENCHMARK(BM_ForceListReadBackOf50Points)->Unit(benchmark::kMicrosecond);
+
+void BM_ForceListReadBackOf50PointsOnTheLine(benchmark::State& state)
+{
+    const int baud = static_cast<int>(state.range(0));
+    TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0);
+    TKvxPlcSim sim(link.Far(0));
+    sim.SetLineRate(baud);
+    // 50 forced relays M0..M61 (bit digits 0 to 7), every other one ON.
+    for (int n = 0, points = 0; points < 50; ++n) {
+        if (n % 10 > 7)
+            continue;
+        sim.SetForced('M', (n / 10) * 8 + n % 10, n % 2 == 0);
+        ++points;
+    }
+    sim.Start();
+    TPlainMainWindowServices services;
+    SetMainWindowServices(&services);
+    CJorvanC plc;
+    plc.SetComPort(0);
+    services.RegisterNetworkPlc(0, 0, &plc);
+    TOwned<TForceEditor> editor(new TForceEditor(nullptr));
+    editor->ShowForDevice(0, 0);
+    double seconds = 0, limit = 0;
+    for (auto _ : state) {
+        const std::size_t bytes = sim.LineBytes();
+        const auto start = std::chrono::steady_clock::now();
+        editor->ReadForcedOperands();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        limit += static_cast<double>(sim.LineBytes() - bytes) * 11.0 / baud;
+    }
+    const bool full = !editor->GetOperandEdit(50)->Text().empty();
+    editor.reset();
+    sim.Stop();
+    link.Network(0).ClosePort();
+    SetMainWindowServices(nullptr);
+    if (!full) {
+        state.SkipWithError("the list did not come back whole");
+        return;
+    }
+    if (limit > 0) {
+        state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
+        state.counters["ratio_to_limit"] = seconds / limit;
+    }
+}
+BENCHMARK(BM_ForceListReadBackOf50PointsOnTheLine)->Arg(9600)->Arg(19200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
