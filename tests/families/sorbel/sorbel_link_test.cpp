@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 
+#include "../norvet/link/norvet_link_fixture.h"
 #include "../norvet/norvet_test_support.h"
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_transfer.h"
@@ -26,35 +27,13 @@
 
 namespace {
 
-constexpr int kSlotInvalidReply = csFirstKind + 7;
-constexpr int kSlotSumCheck = csFirstKind + 8;
-constexpr int kSlotCannotOpen = csFirstKind + 9;
-
-std::string Bytes(const CByteArray& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class DravonLinkTest : public ::testing::Test {
+class DravonLinkTest : public TNorvetSeriesLinkFixture<CSorbel> {
 protected:
     // The line runs at 19200 baud on a twentieth of real time, the simulated PLC at its pace.
-    DravonLinkTest() : link(1, "[COM1]\r\nBaudRate=19200\r\n", 0.05), sim(link.Far(0))
+    DravonLinkTest() : TNorvetSeriesLinkFixture("[COM1]\r\nBaudRate=19200\r\n", 0.05, TSimFamily::kDravon, 19200)
     {
-        sim.SetFamily(TSimFamily::kDravon);
-        sim.SetLineRate(19200);
         sim.SetProgram(DravonSimImage(2768, 9));
-        plc.SetComPort(0);
-        sim.Start();
     }
-
-    CPlcNetwork& Network() { return link.Network(0); }
-    int Count(int slot) { return Network().GetErrorCount(static_cast<unsigned char>(slot)); }
-    int NgCount(unsigned int ngCode) { return Count(NgCodeSlot(ngCode)); }
-    bool PortOpen() { return Network().IsOpen(); }
-    void BreakPort() { Network().GetCommunicationData().SetDevice(link.Folder().File("no-such-tty")); }
 
     std::string CodeFile(const std::string& name, const std::string& bytes)
     {
@@ -63,10 +42,6 @@ protected:
         return path;
     }
 
-    TSimLink link;
-    TNorvetPlcSim sim;
-    CSorbel plc;
-    TScriptedMessageBoxes boxes;
     TProgressBar progress {nullptr};
 };
 
@@ -252,7 +227,6 @@ TEST_F(DravonLinkTest, BadUploadAcknowledgementsLeaveThePreviousFile)
 
 TEST_F(DravonLinkTest, GarbledUploadBlocksLeaveThePreviousFile)
 {
-    constexpr int kSlotReplyTimeout = csFirstKind + 6;
     using F = TNorvetSimFault;
     const struct {
         const char* what;

@@ -20,11 +20,19 @@ inline constexpr int kSlotInvalidReply = csFirstKind + 7;
 inline constexpr int kSlotSumCheck = csFirstKind + 8;
 inline constexpr int kSlotCannotOpen = csFirstKind + 9;
 
-class NorvetLinkTest : public ::testing::Test {
+// A PLC of the Norvet series on COM1 with the simulated PLC of its family at the far end.
+template <class TPlc>
+class TNorvetSeriesLinkFixture : public ::testing::Test {
 protected:
-    // Reads on the link time out after a tenth of their protocol time.
-    explicit NorvetLinkTest(const std::string& extraIni = "") : link(1, extraIni, 0.1), sim(link.Far(0))
+    // Reads on the link time out after `timeScale` of their protocol time; a line rate other
+    // than 0 makes the simulated PLC keep that line's pace.
+    explicit TNorvetSeriesLinkFixture(const std::string& extraIni = "", double timeScale = 0.1,
+                                      TSimFamily family = TSimFamily::kNorvet, int lineRate = 0)
+        : link(1, extraIni, timeScale), sim(link.Far(0))
     {
+        sim.SetFamily(family);
+        if (lineRate > 0)
+            sim.SetLineRate(lineRate);
         plc.SetComPort(0);
         sim.Start();
     }
@@ -38,8 +46,13 @@ protected:
 
     TSimLink link;
     TNorvetPlcSim sim;
-    CNorvet plc;
+    TPlc plc;
     TScriptedMessageBoxes boxes;
+};
+
+class NorvetLinkTest : public TNorvetSeriesLinkFixture<CNorvet> {
+protected:
+    explicit NorvetLinkTest(const std::string& extraIni = "") : TNorvetSeriesLinkFixture(extraIni) {}
 };
 
 inline std::string ReadWholeFile(const std::string& path)
