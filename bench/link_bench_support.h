@@ -30,26 +30,20 @@ inline std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t
     return n;
 }
 
-// Downloads `file` (which holds `image`) or uploads the simulator's program, once per iteration,
-// and reports the line limit and the ratio of the time taken to it.
-inline void RunTransferBenchmark(benchmark::State& state, CNorvetSeriesPlc& plc, TNorvetPlcSim& sim, int baud,
-                                 const CByteArray& image, const std::string& file, const std::string& uploadFile,
-                                 bool download, bool binary)
+// Runs `transfer` once per iteration (false or an exception: it failed) and reports the line limit
+// of the bytes it moved and the ratio of the time taken to it.
+template <class TTransfer>
+void MeasureTransfers(benchmark::State& state, TNorvetPlcSim& sim, int baud, TTransfer transfer)
 {
     double seconds = 0, limit = 0;
     for (auto _ : state) {
         const std::size_t requests = sim.Requests().size(), replies = sim.Replies().size();
         const auto start = std::chrono::steady_clock::now();
         bool ok = true;
-        if (download) {
-            try {
-                ok = plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1 && sim.Program() == image;
-            } catch (const std::exception&) {
-                ok = false;
-            }
-        } else {
-            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, uploadFile, nullptr));
-            ok = got && *got == image;
+        try {
+            ok = transfer();
+        } catch (const std::exception&) {
+            ok = false;
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!ok) {
@@ -63,4 +57,18 @@ inline void RunTransferBenchmark(benchmark::State& state, CNorvetSeriesPlc& plc,
         state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
         state.counters["ratio_to_limit"] = seconds / limit;
     }
+}
+
+// Downloads `file` (which holds `image`) or uploads the simulator's program, once per iteration,
+// and reports the line limit and the ratio of the time taken to it.
+inline void RunTransferBenchmark(benchmark::State& state, CNorvetSeriesPlc& plc, TNorvetPlcSim& sim, int baud,
+                                 const CByteArray& image, const std::string& file, const std::string& uploadFile,
+                                 bool download, bool binary)
+{
+    MeasureTransfers(state, sim, baud, [&] {
+        if (download)
+            return plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1 && sim.Program() == image;
+        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, uploadFile, nullptr));
+        return got && *got == image;
+    });
 }

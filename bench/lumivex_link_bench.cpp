@@ -5,7 +5,6 @@
 // the time taken to it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -48,37 +47,17 @@ void BM_LumivexTransfer(benchmark::State& state, TKind kind, bool binary)
     CByteArray partData;
     ReadPartWriteData(file, CTesrin::Lumivex40, request, partData);
 
-    double seconds = 0, limit = 0;
-    for (auto _ : state) {
-        const std::size_t requests = sim.Requests().size(), replies = sim.Replies().size();
-        const auto start = std::chrono::steady_clock::now();
-        bool ok = true;
-        try {
-            if (kind == TKind::kDownload) {
-                ok = plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1;
-            } else if (kind == TKind::kUpload) {
-                std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, link.Folder().File("up.cod"), nullptr));
-                ok = got && *got == image;
-            } else {
-                ok = plc.ProgramPartDownload(request.mode, request.offset, request.size, 0, 0, 0,
-                                             PartWriteBlockFlags(request), &partData, nullptr);
-            }
-        } catch (const std::exception&) {
-            ok = false;
+    MeasureTransfers(state, sim, baud, [&] {
+        if (kind == TKind::kDownload)
+            return plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1;
+        if (kind == TKind::kUpload) {
+            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, link.Folder().File("up.cod"), nullptr));
+            return got && *got == image;
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ok) {
-            state.SkipWithError("the transfer failed");
-            break;
-        }
-        const std::size_t bytes = LineBytes(sim.Requests(), requests) + LineBytes(sim.Replies(), replies);
-        limit += static_cast<double>(bytes) * 11.0 / baud;
-    }
+        return plc.ProgramPartDownload(request.mode, request.offset, request.size, 0, 0, 0,
+                                       PartWriteBlockFlags(request), &partData, nullptr);
+    });
     sim.Stop();
-    if (limit > 0) {
-        state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
-        state.counters["ratio_to_limit"] = seconds / limit;
-    }
 }
 
 BENCHMARK_CAPTURE(BM_LumivexTransfer, download_binary, TKind::kDownload, true)

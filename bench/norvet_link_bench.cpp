@@ -4,7 +4,6 @@
 // transfers prescribe no pauses of their own) and the ratio of the time taken to it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -35,34 +34,13 @@ void BM_NorvetTransfer(benchmark::State& state, bool download, bool binary)
         return;
     }
 
-    double seconds = 0, limit = 0;
-    for (auto _ : state) {
-        const std::size_t requests = sim.Requests().size(), replies = sim.Replies().size();
-        const auto start = std::chrono::steady_clock::now();
-        bool ok = true;
-        if (download) {
-            try {
-                ok = plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1;
-            } catch (const std::exception&) {
-                ok = false;
-            }
-        } else {
-            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, link.Folder().File("up.cod"), nullptr));
-            ok = got && *got == image;
-        }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ok) {
-            state.SkipWithError("the transfer failed");
-            break;
-        }
-        const std::size_t bytes = LineBytes(sim.Requests(), requests) + LineBytes(sim.Replies(), replies);
-        limit += static_cast<double>(bytes) * 11.0 / baud;
-    }
+    MeasureTransfers(state, sim, baud, [&] {
+        if (download)
+            return plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1;
+        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, link.Folder().File("up.cod"), nullptr));
+        return got && *got == image;
+    });
     sim.Stop();
-    if (limit > 0) {
-        state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
-        state.counters["ratio_to_limit"] = seconds / limit;
-    }
 }
 
 BENCHMARK_CAPTURE(BM_NorvetTransfer, download_binary, true, true)

@@ -17,7 +17,6 @@ std::string Nak(const std::string& device, char digit) { return NorvetFrame(kNor
 
 constexpr char kNgProgramSize = '1';
 constexpr char kNgProtect = '2';
-constexpr char kNgWriteDuringRun = '3';
 constexpr char kNgCrc = '4';
 constexpr char kNgProtectCode = '5';
 constexpr char kNgOperand = '6';
@@ -111,16 +110,8 @@ bool TNorvetPlcSim::OnDravonCommand(const std::string& device, const std::string
         if (command == 'W') {
             if (fields.size() != 4 || !Hex(fields, 0, 4, size) || !IsSorbelCodeFileSize(static_cast<long>(size)))
                 reply = Nak(device, kNakData);
-            else if (protectKind_ != '0')
-                reply = Ng(device, kNgProtect);
-            else if (running)
-                reply = Ng(device, kNgWriteDuringRun);
-            else {
-                state_ = TState::kAwaitBlock;
-                asciiBlock_ = what == 'P';
-                blockLength_ = static_cast<std::size_t>(size) * (asciiBlock_ ? 2 : 1) + 7;
-                reply = Ok(device, "0");
-            }
+            else
+                reply = AcceptProgramWrite(device, what == 'P', static_cast<std::size_t>(size), running);
             return true;
         }
         if (fields != kNorvetAnySizeField)

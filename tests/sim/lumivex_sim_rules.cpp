@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kNgProtect = 2;
-constexpr int kNgWriteDuringRun = 3;
 constexpr int kNgProgramSize = 1;
 constexpr int kNgProtectCode = 5;
 constexpr int kNgOperand = 6;
@@ -201,16 +200,8 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
         } else if (command == 'W') {
             if (size == 0 || size > LargestImage(lumivexType_))
                 reply = Ng(device, kNgProgramSize);
-            else if (protectKind_ != '0')
-                reply = Ng(device, kNgProtect);
-            else if (running)
-                reply = Ng(device, kNgWriteDuringRun);
-            else {
-                state_ = TState::kAwaitBlock;
-                asciiBlock_ = what == 'P';
-                blockLength_ = size * (asciiBlock_ ? 2 : 1) + 7;
-                reply = Ok(device);
-            }
+            else
+                reply = AcceptProgramWrite(device, what == 'P', size, running);
         } else if (size != 0xFFFFFFFFul) {
             reply = Nak(device, kNakData);
         } else if (protectKind_ == '2') {

@@ -109,6 +109,17 @@ void TNorvetPlcSim::SetFurtherDeviceNumbers(std::vector<int> numbers)
     furtherDevices_ = std::move(numbers);
 }
 
+std::string TNorvetPlcSim::AcceptProgramWrite(const std::string& device, bool ascii, std::size_t size, bool running)
+{
+    const char ng = protectKind_ != '0' ? kNgProtect : running ? kNgWriteDuringRun : 0;
+    if (ng != 0)
+        return NorvetFrame(kNorvetAck, device, std::string("20") + ng);
+    state_ = TState::kAwaitBlock;
+    asciiBlock_ = ascii;
+    blockLength_ = size * (ascii ? 2 : 1) + 7;
+    return NorvetFrame(kNorvetAck, device, "0");
+}
+
 void TNorvetPlcSim::SetFamily(TSimFamily family, int lumivexType)
 {
     std::lock_guard lock(mutex_);

@@ -125,6 +125,11 @@ private:
 
     enum class TState { kCommand, kAwaitBlock, kAwaitBlockRequest };
 
+    // A download request of the Lumivex and Dravon families that passed the family's own checks:
+    // refused while protected or running, else the block of `size` program bytes (twice as many
+    // characters in hexadecimal text) is awaited. The reply frame; called with the lock held.
+    std::string AcceptProgramWrite(const std::string& device, bool ascii, std::size_t size, bool running);
+
     // ---- Lumivex rules (lumivex_sim_rules.cpp) ----
     // The reply to a Lumivex command; false when the command is answered as the Norvet series does.
     bool OnLumivexCommand(const std::string& device, const std::string& text, std::string& reply);
