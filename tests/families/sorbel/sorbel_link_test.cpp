@@ -228,12 +228,7 @@ TEST_F(DravonLinkTest, BadUploadAcknowledgementsLeaveThePreviousFile)
 TEST_F(DravonLinkTest, GarbledUploadBlocksLeaveThePreviousFile)
 {
     using F = TNorvetSimFault;
-    const struct {
-        const char* what;
-        int form;
-        F fault;
-        int slot;
-    } cases[] = {
+    const TGarbledUpload cases[] = {
         {"acknowledgement with a wrong check", 1, {F::kWrongBcc}, kSlotSumCheck},
         {"binary block with a wrong check", 1, {F::kWrongBcc, '0', 1}, kSlotSumCheck},
         {"ASCII block with a wrong check", 0, {F::kWrongBcc, '0', 1}, kSlotSumCheck},
@@ -244,19 +239,8 @@ TEST_F(DravonLinkTest, GarbledUploadBlocksLeaveThePreviousFile)
     const std::string file = CodeFile("UPLOAD.COD", "previous program");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        boxes.ClearLog();
-        boxes.Answer(mrOk);
-        sim.ClearFaults();
-        sim.ResetLine();
-        sim.Inject(c.fault);
-        const int counted = Count(c.slot);
-        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, c.form, file, &progress));
-        EXPECT_EQ(got, nullptr);
-        EXPECT_EQ(Count(c.slot), counted + 1);
-        ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().text, "Transmission Garbled");
+        ExpectGarbledUpload(c, file, &progress);
         EXPECT_EQ(ReadWholeFile(file), "previous program");
-        EXPECT_FALSE(PortOpen());
     }
 }
 

@@ -274,12 +274,7 @@ TEST_F(NorvetTransferTest, GarbledUploadsAreReportedAndWriteNothing)
 {
     sim.SetProgram(NorvetSimImage(1, 9));
     using F = TNorvetSimFault;
-    const struct {
-        const char* what;
-        int form;
-        F fault;
-        int slot;
-    } cases[] = {
+    const TGarbledUpload cases[] = {
         {"acknowledgement with a wrong first byte", 1, {F::kWrongLead}, kSlotInvalidReply},
         {"acknowledgement with a wrong check", 0, {F::kWrongBcc}, kSlotSumCheck},
         {"binary block with a wrong check", 1, {F::kWrongBcc, '0', 1}, kSlotSumCheck},
@@ -293,17 +288,9 @@ TEST_F(NorvetTransferTest, GarbledUploadsAreReportedAndWriteNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string file = PreviousUpload();
-        boxes.ClearLog();
-        boxes.Answer(mrOk);
-        sim.ClearFaults();
-        sim.ResetLine();
-        sim.Inject(c.fault);
-        const int counted = Count(c.slot);
-        EXPECT_EQ(plc.ProgramUpload(1, c.form, file, &progress), nullptr);
-        EXPECT_EQ(Count(c.slot), counted + 1);
+        ExpectGarbledUpload(c, file, &progress);
         ExpectGarbledMessage();
         EXPECT_EQ(ReadWholeFile(file), "previous program");
-        EXPECT_FALSE(PortOpen());
     }
 }
 

@@ -4,12 +4,14 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "families/norvet/norvet_models.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/plc_network.h"
 #include "platform/system/message_box.h"
+#include "platform/system/modal_result.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
@@ -19,6 +21,23 @@ inline constexpr int kSlotReplyTimeout = csFirstKind + 6;
 inline constexpr int kSlotInvalidReply = csFirstKind + 7;
 inline constexpr int kSlotSumCheck = csFirstKind + 8;
 inline constexpr int kSlotCannotOpen = csFirstKind + 9;
+
+inline std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string Bytes(const CByteArray& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // A PLC of the Norvet series on COM1 with the simulated PLC of its family at the far end.
 template <class TPlc>
@@ -44,6 +63,33 @@ protected:
     // Makes the port impossible to open.
     void BreakPort() { Network().GetCommunicationData().SetDevice(link.Folder().File("no-such-tty")); }
 
+    // An upload (form 1 binary, 0 ASCII) with a fault of the simulated PLC.
+    struct TGarbledUpload {
+        const char* what;
+        int form;
+        TNorvetSimFault fault;
+        int slot;   // the error kind the fault counts
+    };
+    // The upload fails, counts its kind once, says "Transmission Garbled" in one box, leaves the
+    // file as it was and closes the port.
+    void ExpectGarbledUpload(const TGarbledUpload& c, const std::string& file, TProgressBar* progress)
+    {
+        const std::string before = ReadWholeFile(file);
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        sim.ClearFaults();
+        sim.ResetLine();
+        sim.Inject(c.fault);
+        const int counted = Count(c.slot);
+        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, c.form, file, progress));
+        EXPECT_EQ(got, nullptr);
+        EXPECT_EQ(Count(c.slot), counted + 1);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Transmission Garbled");
+        EXPECT_EQ(ReadWholeFile(file), before);
+        EXPECT_FALSE(PortOpen());
+    }
+
     TSimLink link;
     TNorvetPlcSim sim;
     TPlc plc;
@@ -55,19 +101,3 @@ protected:
     explicit NorvetLinkTest(const std::string& extraIni = "") : TNorvetSeriesLinkFixture(extraIni) {}
 };
 
-inline std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-inline std::string Bytes(const CByteArray& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
