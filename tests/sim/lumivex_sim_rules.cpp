@@ -9,6 +9,7 @@
 #include "families/norvet/norvet_frame.h"
 #include "families/tesrin/tesrin_models.h"
 #include "sim/norvet_plc_sim.h"
+#include "sim/norvet_sim_fields.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ std::string Hex(unsigned long value, int digits)
     char text[16];
     std::snprintf(text, sizeof text, "%0*lX", digits, value);
     return text;
-}
-
-bool HexField(const std::string& text, std::size_t from, std::size_t count, unsigned long& value)
-{
-    return from + count <= text.size() &&
-           NorvetParseHex(reinterpret_cast<const unsigned char*>(text.data()) + from, count, value);
 }
 
 // Bytes ahead of the program area: the three tables, the sum-check table, the function area.
@@ -195,7 +190,7 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
     if ((what == 'p' || what == 'P') && ((mode == '1' && command == 'W') || (mode == '0' && command == 'R'))) {
         unsigned long size = 0;
         // A download must be for this model; an upload is answered with the model there is.
-        if (fields.size() != 9 || (command == 'W' && fields[0] != model) || !HexField(fields, 1, 8, size)) {
+        if (fields.size() != 9 || (command == 'W' && fields[0] != model) || !SimHexField(fields, 1, 8, size)) {
             reply = Nak(device, kNakData);
         } else if (command == 'W') {
             if (size == 0 || size > LargestImage(lumivexType_))
@@ -230,8 +225,8 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
         unsigned long f[5] = {};
         const unsigned base = LumivexModel(static_cast<unsigned char>(lumivexType_)).programBase;
         if (fields.size() != 28 || fields[0] != model || fields[1] < '0' || fields[1] > '3' ||
-            !HexField(fields, 2, 6, f[0]) || !HexField(fields, 8, 6, f[1]) || !HexField(fields, 14, 4, f[2]) ||
-            !HexField(fields, 18, 6, f[3]) || !HexField(fields, 24, 4, f[4])) {
+            !SimHexField(fields, 2, 6, f[0]) || !SimHexField(fields, 8, 6, f[1]) || !SimHexField(fields, 14, 4, f[2]) ||
+            !SimHexField(fields, 18, 6, f[3]) || !SimHexField(fields, 24, 4, f[4])) {
             reply = Nak(device, kNakData);
         } else if (protectKind_ != '0') {
             reply = Ng(device, kNgProtect);
@@ -263,8 +258,8 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
         int number = 0;
         unsigned long count = 0;
         unsigned long n = 0;
-        if (fields.size() != 6 || !NorvetParseDecimal(reinterpret_cast<const unsigned char*>(fields.data()), 4, n) ||
-            !HexField(fields, 4, 2, count)) {
+        if (fields.size() != 6 || !SimDecimalField(fields, 0, 4, n) ||
+            !SimHexField(fields, 4, 2, count)) {
             reply = Nak(device, kNakData);
             return true;
         }
@@ -360,7 +355,7 @@ std::string TNorvetPlcSim::OnLumivexPartData(const std::string& device, const st
 {
     unsigned long count = 0, flags = 0;
     CByteArray data;
-    if (text.size() < 7 || text[0] != '0' || !HexField(text, 1, 4, count) || !HexField(text, 5, 2, flags) ||
+    if (text.size() < 7 || text[0] != '0' || !SimHexField(text, 1, 4, count) || !SimHexField(text, 5, 2, flags) ||
         text.size() != 7 + 2 * count ||
         !NorvetHexDecode(reinterpret_cast<const unsigned char*>(text.data()) + 7, count, data))
         return Nak(device, kNakData);
