@@ -12,6 +12,7 @@
 #include "families/norvet/norvet_series_plc.h"
 #include "platform/system/message_box.h"
 #include "sim/norvet_plc_sim.h"
+#include "sim/sim_link.h"
 
 // An ASCII upload reports its success in a box; the benchmark answers it at once.
 class TQuietBoxes : public IMessageBoxService {
@@ -19,6 +20,39 @@ public:
     TQuietBoxes() { SetMessageBoxService(this); }
     ~TQuietBoxes() override { SetMessageBoxService(nullptr); }
     int Show(const TMessageBoxRequest&) override { return mrOk; }
+};
+
+// A PLC object on COM1 at `baud`, with the simulated PLC of its family at the far end keeping
+// the line's pace.
+template <class TPlc>
+struct TSimTransferBench {
+    TSimTransferBench(int baud, TSimFamily family, int lumivexType = 0)
+        : link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0), sim(link.Far(0))
+    {
+        sim.SetFamily(family, lumivexType);
+        sim.SetLineRate(baud);
+        sim.Start();
+        plc.SetComPort(0);
+    }
+    ~TSimTransferBench() { sim.Stop(); }
+
+    // Gives the simulated PLC `image` as its program and writes it as the code file `name`;
+    // false, with the benchmark skipped, when the file cannot be written.
+    bool Load(benchmark::State& state, const CByteArray& image, const std::string& name)
+    {
+        sim.SetProgram(image);
+        file = link.Folder().File(name);
+        if (plc.WriteCodeFile(file, reinterpret_cast<const char*>(image.data()), static_cast<unsigned>(image.size())))
+            return true;
+        state.SkipWithError("cannot write the code file");
+        return false;
+    }
+
+    TQuietBoxes boxes;
+    TSimLink link;
+    TNorvetPlcSim sim;
+    TPlc plc;
+    std::string file;
 };
 
 // The bytes of the frames from index `from` on.

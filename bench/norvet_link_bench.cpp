@@ -19,28 +19,17 @@ namespace {
 void BM_NorvetTransfer(benchmark::State& state, bool download, bool binary)
 {
     const int baud = static_cast<int>(state.range(0));
-    TQuietBoxes boxes;
-    TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0);
-    TNorvetPlcSim sim(link.Far(0));
-    sim.SetLineRate(baud);
-    sim.Start();
-    CNorvet plc;
-    plc.SetComPort(0);
+    TSimTransferBench<CNorvet> bench(baud, TSimFamily::kNorvet);
     const CByteArray image = NorvetSimImage(2, 42);
-    sim.SetProgram(image);
-    const std::string file = link.Folder().File("largest.cod");
-    if (!plc.WriteCodeFile(file, reinterpret_cast<const char*>(image.data()), static_cast<unsigned>(image.size()))) {
-        state.SkipWithError("cannot write the code file");
+    if (!bench.Load(state, image, "largest.cod"))
         return;
-    }
-
-    MeasureTransfers(state, sim, baud, [&] {
+    CNorvet& plc = bench.plc;
+    MeasureTransfers(state, bench.sim, baud, [&] {
         if (download)
-            return plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1;
-        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, link.Folder().File("up.cod"), nullptr));
+            return plc.ProgramDownload(1, binary ? 1 : 0, bench.file, nullptr) == 1;
+        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, bench.link.Folder().File("up.cod"), nullptr));
         return got && *got == image;
     });
-    sim.Stop();
 }
 
 BENCHMARK_CAPTURE(BM_NorvetTransfer, download_binary, true, true)

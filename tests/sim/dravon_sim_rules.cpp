@@ -25,12 +25,7 @@ constexpr int kTimerCounterItems = 256;
 
 CByteArray DravonSimImage(long size, unsigned seed)
 {
-    CByteArray image(static_cast<std::size_t>(size));
-    unsigned x = seed * 2654435761u + 12345u;
-    for (auto& b : image) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<unsigned char>(x >> 16);
-    }
+    CByteArray image = SimPseudoRandomBytes(static_cast<std::size_t>(size), seed, 12345u);
     // Bytes that a reader taking lines up to CR, or texts up to a zero byte, would trip on.
     image[800] = kNorvetCr;
     image[801] = 0;

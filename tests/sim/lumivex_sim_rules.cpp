@@ -77,12 +77,7 @@ std::size_t RecordedProgramSize(const CByteArray& image, int type)
 CByteArray LumivexSimImage(int type, std::size_t programBytes, unsigned seed)
 {
     const std::size_t start = ProgramStart(type);
-    CByteArray image(start + programBytes);
-    unsigned x = seed * 2654435761u + 777u;
-    for (auto& b : image) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<unsigned char>(x >> 16);
-    }
+    CByteArray image = SimPseudoRandomBytes(start + programBytes, seed, 777u);
     if (image.size() > 12) {
         image[10] = kNorvetCr;
         image[11] = 0;

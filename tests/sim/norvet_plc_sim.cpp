@@ -91,6 +91,17 @@ void TNorvetPlcSim::SetFurtherDeviceNumbers(std::vector<int> numbers)
     furtherDevices_ = std::move(numbers);
 }
 
+CByteArray SimPseudoRandomBytes(std::size_t size, unsigned seed, unsigned variant)
+{
+    CByteArray bytes(size);
+    unsigned x = seed * 2654435761u + variant;
+    for (auto& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(x >> 16);
+    }
+    return bytes;
+}
+
 std::string TNorvetPlcSim::AcceptProgramWrite(const std::string& device, bool ascii, std::size_t size, bool running)
 {
     const char ng = protectKind_ != '0' ? kNgProtect : running ? kNgWriteDuringRun : 0;

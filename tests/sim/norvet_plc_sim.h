@@ -21,6 +21,10 @@
 // values in place; its program bytes follow the seed and include CR and zero bytes.
 CByteArray DravonSimImage(long size, unsigned seed = 1);
 
+// `size` bytes of a repeatable pseudo-random sequence for the simulated program images: the same
+// `seed` and `variant` give the same bytes.
+CByteArray SimPseudoRandomBytes(std::size_t size, unsigned seed, unsigned variant);
+
 // The family whose answers the simulator gives: the Norvet series, a Lumivex PLC of one extension
 // type (16, 19, 20, ...) or a Dravon PLC. What differs from the Norvet series is kept behind
 // Family() so that each family's rules stay in one place of the serving code.
