@@ -162,19 +162,7 @@ TEST_F(DravonLinkTest, UploadsGiveBackTheImageInBothForms)
     for (long size : {2768L, 32768L}) {
         for (int form : {1, 0}) {
             SCOPED_TRACE(std::to_string(size) + (form == 1 ? " binary" : " ascii"));
-            const CByteArray image = DravonSimImage(size, static_cast<unsigned>(size + form));
-            sim.SetProgram(image);
-            const std::string file = link.Folder().File("UPLOAD.COD");
-            if (form == 0)
-                boxes.Answer(mrOk);
-            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, form, file, &progress));
-            ASSERT_NE(got, nullptr);
-            EXPECT_EQ(*got, image);
-            EXPECT_EQ(ReadWholeFile(file), Bytes(image));
-            EXPECT_FALSE(PortOpen());
-            const auto frames = sim.Requests();
-            ASSERT_GE(frames.size(), 2u);
-            EXPECT_EQ(frames[frames.size() - 2], NorvetRequest(0xFF, form == 1 ? "0RpFFFF" : "0RPFFFF"));
+            ASSERT_NO_FATAL_FAILURE(ExpectUpload(DravonSimImage(size, static_cast<unsigned>(size + form)), form, &progress));
             EXPECT_EQ(sim.Replies()[sim.Replies().size() - 2],
                       NorvetFrame(kNorvetAck, "FF", "1" + std::string(size == 2768 ? "0AD0" : "8000")));
         }

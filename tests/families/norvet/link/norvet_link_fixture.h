@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_models.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/plc_network.h"
@@ -62,6 +63,24 @@ protected:
     bool PortOpen() { return Network().IsOpen(); }
     // Makes the port impossible to open.
     void BreakPort() { Network().GetCommunicationData().SetDevice(link.Folder().File("no-such-tty")); }
+
+    // An upload (form 1 binary, 0 ASCII) of `image` from the simulated PLC: asked for with the
+    // any-size field, it gives the image back, writes it as the upload file and closes the port.
+    void ExpectUpload(const CByteArray& image, int form, TProgressBar* progress)
+    {
+        sim.SetProgram(image);
+        const std::string file = link.Folder().File("UPLOAD.COD");
+        if (form == 0)
+            boxes.Answer(mrOk);
+        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, form, file, progress));
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(*got, image);
+        EXPECT_EQ(ReadWholeFile(file), Bytes(image));
+        EXPECT_FALSE(PortOpen());
+        const auto frames = sim.Requests();
+        ASSERT_GE(frames.size(), 2u);
+        EXPECT_EQ(frames[frames.size() - 2], NorvetRequest(0xFF, form == 1 ? "0RpFFFF" : "0RPFFFF"));
+    }
 
     // An upload (form 1 binary, 0 ASCII) with a fault of the simulated PLC.
     struct TGarbledUpload {
