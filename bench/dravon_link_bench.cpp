@@ -17,24 +17,12 @@ constexpr long kSixteenBlocks = 768 + 16 * 2000;
 void BM_DravonTransfer(benchmark::State& state, bool download, bool binary)
 {
     const int baud = static_cast<int>(state.range(0));
-    TQuietBoxes boxes;
-    TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0);
-    TNorvetPlcSim sim(link.Far(0));
-    sim.SetFamily(TSimFamily::kDravon);
-    sim.SetLineRate(baud);
-    sim.Start();
-    CSorbel plc;
-    plc.SetComPort(0);
+    TSimTransferBench<CSorbel> bench(baud, TSimFamily::kDravon);
     const CByteArray image = DravonSimImage(kSixteenBlocks, 42);
-    sim.SetProgram(image);
-    const std::string file = link.Folder().File("plant.cod");
-    if (!plc.WriteCodeFile(file, reinterpret_cast<const char*>(image.data()), static_cast<unsigned>(image.size()))) {
-        state.SkipWithError("cannot write the code file");
+    if (!bench.Load(state, image, "plant.cod"))
         return;
-    }
-
-    RunTransferBenchmark(state, plc, sim, baud, image, file, link.Folder().File("up.cod"), download, binary);
-    sim.Stop();
+    RunTransferBenchmark(state, bench.plc, bench.sim, baud, image, bench.file, bench.link.Folder().File("up.cod"),
+                         download, binary);
 }
 
 // One run each: at 9600 baud the ASCII forms alone take more than a minute of line time.

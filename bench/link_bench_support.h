@@ -12,6 +12,7 @@
 #include "families/norvet/norvet_series_plc.h"
 #include "platform/system/message_box.h"
 #include "sim/norvet_plc_sim.h"
+#include "sim/sim_link.h"
 
 // An ASCII upload reports its success in a box; the benchmark answers it at once.
 class TQuietBoxes : public IMessageBoxService {
@@ -19,6 +20,39 @@ public:
     TQuietBoxes() { SetMessageBoxService(this); }
     ~TQuietBoxes() override { SetMessageBoxService(nullptr); }
     int Show(const TMessageBoxRequest&) override { return mrOk; }
+};
+
+// A PLC object on COM1 at `baud`, with the simulated PLC of its family at the far end keeping
+// the line's pace.
+template <class TPlc>
+struct TSimTransferBench {
+    TSimTransferBench(int baud, TSimFamily family, int lumivexType = 0)
+        : link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0), sim(link.Far(0))
+    {
+        sim.SetFamily(family, lumivexType);
+        sim.SetLineRate(baud);
+        sim.Start();
+        plc.SetComPort(0);
+    }
+    ~TSimTransferBench() { sim.Stop(); }
+
+    // Gives the simulated PLC `image` as its program and writes it as the code file `name`;
+    // false, with the benchmark skipped, when the file cannot be written.
+    bool Load(benchmark::State& state, const CByteArray& image, const std::string& name)
+    {
+        sim.SetProgram(image);
+        file = link.Folder().File(name);
+        if (plc.WriteCodeFile(file, reinterpret_cast<const char*>(image.data()), static_cast<unsigned>(image.size())))
+            return true;
+        state.SkipWithError("cannot write the code file");
+        return false;
+    }
+
+    TQuietBoxes boxes;
+    TSimLink link;
+    TNorvetPlcSim sim;
+    TPlc plc;
+    std::string file;
 };
 
 // The bytes of the frames from index `from` on.
@@ -30,26 +64,20 @@ inline std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t
     return n;
 }
 
-// Downloads `file` (which holds `image`) or uploads the simulator's program, once per iteration,
-// and reports the line limit and the ratio of the time taken to it.
-inline void RunTransferBenchmark(benchmark::State& state, CNorvetSeriesPlc& plc, TNorvetPlcSim& sim, int baud,
-                                 const CByteArray& image, const std::string& file, const std::string& uploadFile,
-                                 bool download, bool binary)
+// Runs `transfer` once per iteration (false or an exception: it failed) and reports the line limit
+// of the bytes it moved and the ratio of the time taken to it.
+template <class TTransfer>
+void MeasureTransfers(benchmark::State& state, TNorvetPlcSim& sim, int baud, TTransfer transfer)
 {
     double seconds = 0, limit = 0;
     for (auto _ : state) {
         const std::size_t requests = sim.Requests().size(), replies = sim.Replies().size();
         const auto start = std::chrono::steady_clock::now();
         bool ok = true;
-        if (download) {
-            try {
-                ok = plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1 && sim.Program() == image;
-            } catch (const std::exception&) {
-                ok = false;
-            }
-        } else {
-            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, uploadFile, nullptr));
-            ok = got && *got == image;
+        try {
+            ok = transfer();
+        } catch (const std::exception&) {
+            ok = false;
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!ok) {
@@ -63,4 +91,18 @@ inline void RunTransferBenchmark(benchmark::State& state, CNorvetSeriesPlc& plc,
         state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
         state.counters["ratio_to_limit"] = seconds / limit;
     }
+}
+
+// Downloads `file` (which holds `image`) or uploads the simulator's program, once per iteration,
+// and reports the line limit and the ratio of the time taken to it.
+inline void RunTransferBenchmark(benchmark::State& state, CNorvetSeriesPlc& plc, TNorvetPlcSim& sim, int baud,
+                                 const CByteArray& image, const std::string& file, const std::string& uploadFile,
+                                 bool download, bool binary)
+{
+    MeasureTransfers(state, sim, baud, [&] {
+        if (download)
+            return plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1 && sim.Program() == image;
+        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, uploadFile, nullptr));
+        return got && *got == image;
+    });
 }

@@ -5,7 +5,6 @@
 // the time taken to it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -24,22 +23,13 @@ enum class TKind { kDownload, kUpload, kPart };
 void BM_LumivexTransfer(benchmark::State& state, TKind kind, bool binary)
 {
     const int baud = static_cast<int>(state.range(0));
-    TQuietBoxes boxes;
-    TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\n", 1.0);
-    TNorvetPlcSim sim(link.Far(0));
-    sim.SetFamily(TSimFamily::kLumivex, CTesrin::Lumivex40);
-    sim.SetLineRate(baud);
-    sim.Start();
-    CTesrin plc;
+    TSimTransferBench<CTesrin> bench(baud, TSimFamily::kLumivex, CTesrin::Lumivex40);
+    CTesrin& plc = bench.plc;
     plc.SetPLCExtensionType(CTesrin::Lumivex40);
-    plc.SetComPort(0);
     const CByteArray image = LumivexSimImage(CTesrin::Lumivex40, 31200, 42);
-    sim.SetProgram(image);
-    const std::string file = link.Folder().File("largest.cod");
-    if (!plc.WriteCodeFile(file, reinterpret_cast<const char*>(image.data()), static_cast<unsigned>(image.size()))) {
-        state.SkipWithError("cannot write the code file");
+    if (!bench.Load(state, image, "largest.cod"))
         return;
-    }
+    const std::string& file = bench.file;
     // The 100-step change: 600 program bytes behind the sum-check table and the function area.
     TPartWriteRequest request;
     request.mode = 1;
@@ -48,37 +38,16 @@ void BM_LumivexTransfer(benchmark::State& state, TKind kind, bool binary)
     CByteArray partData;
     ReadPartWriteData(file, CTesrin::Lumivex40, request, partData);
 
-    double seconds = 0, limit = 0;
-    for (auto _ : state) {
-        const std::size_t requests = sim.Requests().size(), replies = sim.Replies().size();
-        const auto start = std::chrono::steady_clock::now();
-        bool ok = true;
-        try {
-            if (kind == TKind::kDownload) {
-                ok = plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1;
-            } else if (kind == TKind::kUpload) {
-                std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, link.Folder().File("up.cod"), nullptr));
-                ok = got && *got == image;
-            } else {
-                ok = plc.ProgramPartDownload(request.mode, request.offset, request.size, 0, 0, 0,
-                                             PartWriteBlockFlags(request), &partData, nullptr);
-            }
-        } catch (const std::exception&) {
-            ok = false;
+    MeasureTransfers(state, bench.sim, baud, [&] {
+        if (kind == TKind::kDownload)
+            return plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1;
+        if (kind == TKind::kUpload) {
+            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, bench.link.Folder().File("up.cod"), nullptr));
+            return got && *got == image;
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ok) {
-            state.SkipWithError("the transfer failed");
-            break;
-        }
-        const std::size_t bytes = LineBytes(sim.Requests(), requests) + LineBytes(sim.Replies(), replies);
-        limit += static_cast<double>(bytes) * 11.0 / baud;
-    }
-    sim.Stop();
-    if (limit > 0) {
-        state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
-        state.counters["ratio_to_limit"] = seconds / limit;
-    }
+        return plc.ProgramPartDownload(request.mode, request.offset, request.size, 0, 0, 0,
+                                       PartWriteBlockFlags(request), &partData, nullptr);
+    });
 }
 
 BENCHMARK_CAPTURE(BM_LumivexTransfer, download_binary, TKind::kDownload, true)

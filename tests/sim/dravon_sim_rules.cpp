@@ -8,6 +8,7 @@
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_code_file.h"
 #include "sim/norvet_plc_sim.h"
+#include "sim/norvet_sim_fields.h"
 
 namespace {
 
@@ -15,41 +16,16 @@ std::string Ok(const std::string& device, const std::string& text) { return Norv
 std::string Ng(const std::string& device, char digit) { return NorvetFrame(kNorvetAck, device, std::string("20") + digit); }
 std::string Nak(const std::string& device, char digit) { return NorvetFrame(kNorvetNak, device, std::string("00") + digit); }
 
-constexpr char kNgProgramSize = '1';
-constexpr char kNgProtect = '2';
-constexpr char kNgWriteDuringRun = '3';
-constexpr char kNgCrc = '4';
-constexpr char kNgProtectCode = '5';
-constexpr char kNgOperand = '6';
-constexpr char kNakData = '2';
-constexpr char kNakCommand = '3';
-constexpr char kNakCount = '4';
+using namespace norvet_sim_codes;
 
 constexpr std::size_t kProtectCodeCharacters = 32;
 constexpr int kTimerCounterItems = 256;
-
-bool Hex(const std::string& text, std::size_t from, std::size_t count, unsigned long& value)
-{
-    return from + count <= text.size() &&
-           NorvetParseHex(reinterpret_cast<const unsigned char*>(text.data()) + from, count, value);
-}
-
-bool Decimal(const std::string& text, std::size_t from, std::size_t count, unsigned long& value)
-{
-    return from + count <= text.size() &&
-           NorvetParseDecimal(reinterpret_cast<const unsigned char*>(text.data()) + from, count, value);
-}
 
 } // namespace
 
 CByteArray DravonSimImage(long size, unsigned seed)
 {
-    CByteArray image(static_cast<std::size_t>(size));
-    unsigned x = seed * 2654435761u + 12345u;
-    for (auto& b : image) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<unsigned char>(x >> 16);
-    }
+    CByteArray image = SimPseudoRandomBytes(static_cast<std::size_t>(size), seed, 12345u);
     // Bytes that a reader taking lines up to CR, or texts up to a zero byte, would trip on.
     image[800] = kNorvetCr;
     image[801] = 0;
@@ -109,18 +85,10 @@ bool TNorvetPlcSim::OnDravonCommand(const std::string& device, const std::string
     if ((what == 'p' || what == 'P') && ((mode == '1' && command == 'W') || (mode == '0' && command == 'R'))) {
         unsigned long size = 0;
         if (command == 'W') {
-            if (fields.size() != 4 || !Hex(fields, 0, 4, size) || !IsSorbelCodeFileSize(static_cast<long>(size)))
+            if (fields.size() != 4 || !SimHexField(fields, 0, 4, size) || !IsSorbelCodeFileSize(static_cast<long>(size)))
                 reply = Nak(device, kNakData);
-            else if (protectKind_ != '0')
-                reply = Ng(device, kNgProtect);
-            else if (running)
-                reply = Ng(device, kNgWriteDuringRun);
-            else {
-                state_ = TState::kAwaitBlock;
-                asciiBlock_ = what == 'P';
-                blockLength_ = static_cast<std::size_t>(size) * (asciiBlock_ ? 2 : 1) + 7;
-                reply = Ok(device, "0");
-            }
+            else
+                reply = AcceptProgramWrite(device, what == 'P', static_cast<std::size_t>(size), running);
             return true;
         }
         if (fields != kNorvetAnySizeField)
@@ -153,7 +121,7 @@ bool TNorvetPlcSim::OnDravonCommand(const std::string& device, const std::string
     // Timer ('_') and counter ('`') values: current, preset (4 hex each) and status (2 hex).
     if (command == 'R' && (what == '_' || what == '`')) {
         unsigned long first = 0, count = 0;
-        if (fields.size() != 6 || !Decimal(fields, 0, 4, first) || !Hex(fields, 4, 2, count)) {
+        if (fields.size() != 6 || !SimDecimalField(fields, 0, 4, first) || !SimHexField(fields, 4, 2, count)) {
             reply = Nak(device, kNakData);
         } else if (count < 1 || count > 50) {
             reply = Nak(device, kNakCount);
@@ -185,7 +153,7 @@ bool TNorvetPlcSim::OnDravonCommand(const std::string& device, const std::string
         unsigned long ignored = 0;
         bool hex = fields.size() == kProtectCodeCharacters + 1;
         for (std::size_t i = 0; hex && i < kProtectCodeCharacters; i += 8)
-            hex = Hex(fields, i, 8, ignored);
+            hex = SimHexField(fields, i, 8, ignored);
         const char kind = hex ? fields[kProtectCodeCharacters] : 0;
         const std::string code = fields.substr(0, kProtectCodeCharacters);
         if (!hex || kind < '0' || kind > '3')

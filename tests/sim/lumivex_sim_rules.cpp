@@ -9,11 +9,11 @@
 #include "families/norvet/norvet_frame.h"
 #include "families/tesrin/tesrin_models.h"
 #include "sim/norvet_plc_sim.h"
+#include "sim/norvet_sim_fields.h"
 
 namespace {
 
 constexpr int kNgProtect = 2;
-constexpr int kNgWriteDuringRun = 3;
 constexpr int kNgProgramSize = 1;
 constexpr int kNgProtectCode = 5;
 constexpr int kNgOperand = 6;
@@ -50,12 +50,6 @@ std::string Hex(unsigned long value, int digits)
     return text;
 }
 
-bool HexField(const std::string& text, std::size_t from, std::size_t count, unsigned long& value)
-{
-    return from + count <= text.size() &&
-           NorvetParseHex(reinterpret_cast<const unsigned char*>(text.data()) + from, count, value);
-}
-
 // Bytes ahead of the program area: the three tables, the sum-check table, the function area.
 std::size_t ProgramStart(int type)
 {
@@ -83,12 +77,7 @@ std::size_t RecordedProgramSize(const CByteArray& image, int type)
 CByteArray LumivexSimImage(int type, std::size_t programBytes, unsigned seed)
 {
     const std::size_t start = ProgramStart(type);
-    CByteArray image(start + programBytes);
-    unsigned x = seed * 2654435761u + 777u;
-    for (auto& b : image) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<unsigned char>(x >> 16);
-    }
+    CByteArray image = SimPseudoRandomBytes(start + programBytes, seed, 777u);
     if (image.size() > 12) {
         image[10] = kNorvetCr;
         image[11] = 0;
@@ -196,21 +185,13 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
     if ((what == 'p' || what == 'P') && ((mode == '1' && command == 'W') || (mode == '0' && command == 'R'))) {
         unsigned long size = 0;
         // A download must be for this model; an upload is answered with the model there is.
-        if (fields.size() != 9 || (command == 'W' && fields[0] != model) || !HexField(fields, 1, 8, size)) {
+        if (fields.size() != 9 || (command == 'W' && fields[0] != model) || !SimHexField(fields, 1, 8, size)) {
             reply = Nak(device, kNakData);
         } else if (command == 'W') {
             if (size == 0 || size > LargestImage(lumivexType_))
                 reply = Ng(device, kNgProgramSize);
-            else if (protectKind_ != '0')
-                reply = Ng(device, kNgProtect);
-            else if (running)
-                reply = Ng(device, kNgWriteDuringRun);
-            else {
-                state_ = TState::kAwaitBlock;
-                asciiBlock_ = what == 'P';
-                blockLength_ = size * (asciiBlock_ ? 2 : 1) + 7;
-                reply = Ok(device);
-            }
+            else
+                reply = AcceptProgramWrite(device, what == 'P', size, running);
         } else if (size != 0xFFFFFFFFul) {
             reply = Nak(device, kNakData);
         } else if (protectKind_ == '2') {
@@ -239,8 +220,8 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
         unsigned long f[5] = {};
         const unsigned base = LumivexModel(static_cast<unsigned char>(lumivexType_)).programBase;
         if (fields.size() != 28 || fields[0] != model || fields[1] < '0' || fields[1] > '3' ||
-            !HexField(fields, 2, 6, f[0]) || !HexField(fields, 8, 6, f[1]) || !HexField(fields, 14, 4, f[2]) ||
-            !HexField(fields, 18, 6, f[3]) || !HexField(fields, 24, 4, f[4])) {
+            !SimHexField(fields, 2, 6, f[0]) || !SimHexField(fields, 8, 6, f[1]) || !SimHexField(fields, 14, 4, f[2]) ||
+            !SimHexField(fields, 18, 6, f[3]) || !SimHexField(fields, 24, 4, f[4])) {
             reply = Nak(device, kNakData);
         } else if (protectKind_ != '0') {
             reply = Ng(device, kNgProtect);
@@ -272,8 +253,8 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
         int number = 0;
         unsigned long count = 0;
         unsigned long n = 0;
-        if (fields.size() != 6 || !NorvetParseDecimal(reinterpret_cast<const unsigned char*>(fields.data()), 4, n) ||
-            !HexField(fields, 4, 2, count)) {
+        if (fields.size() != 6 || !SimDecimalField(fields, 0, 4, n) ||
+            !SimHexField(fields, 4, 2, count)) {
             reply = Nak(device, kNakData);
             return true;
         }
@@ -369,7 +350,7 @@ std::string TNorvetPlcSim::OnLumivexPartData(const std::string& device, const st
 {
     unsigned long count = 0, flags = 0;
     CByteArray data;
-    if (text.size() < 7 || text[0] != '0' || !HexField(text, 1, 4, count) || !HexField(text, 5, 2, flags) ||
+    if (text.size() < 7 || text[0] != '0' || !SimHexField(text, 1, 4, count) || !SimHexField(text, 5, 2, flags) ||
         text.size() != 7 + 2 * count ||
         !NorvetHexDecode(reinterpret_cast<const unsigned char*>(text.data()) + 7, count, data))
         return Nak(device, kNakData);

@@ -7,6 +7,7 @@
 #include "families/norvet/norvet_frame.h"
 #include "platform/serial/serial_port.h"
 #include "plc/operand.h"
+#include "sim/norvet_sim_fields.h"
 
 namespace {
 
@@ -17,19 +18,7 @@ const std::string kOk;
 std::string Ng(char digit) { return std::string("G") + digit; }
 std::string Nak(char digit) { return std::string("N") + digit; }
 
-constexpr char kNgProgramSize = '1';
-constexpr char kNgProtect = '2';
-constexpr char kNgWriteDuringRun = '3';
-constexpr char kNgCrc = '4';
-constexpr char kNgProtectCode = '5';
-constexpr char kNgOperand = '6';
-constexpr char kNgPreset = '7';
-constexpr char kNgClock = '8';
-constexpr char kNakBcc = '0';
-constexpr char kNakOvertime = '1';
-constexpr char kNakData = '2';
-constexpr char kNakCommand = '3';
-constexpr char kNakCount = '4';
+using namespace norvet_sim_codes;
 
 constexpr std::size_t kBitAreaSize = 8192;
 constexpr std::size_t kShiftRegisters = 256;
@@ -46,17 +35,10 @@ bool IsBitArea(char area)
 bool ParseNumber(const std::string& text, std::size_t from, std::size_t count, int& value)
 {
     unsigned long v = 0;
-    if (from + count > text.size() ||
-        !NorvetParseDecimal(reinterpret_cast<const unsigned char*>(text.data()) + from, count, v))
+    if (!SimDecimalField(text, from, count, v))
         return false;
     value = static_cast<int>(v);
     return true;
-}
-
-bool ParseHexField(const std::string& text, std::size_t from, std::size_t count, unsigned long& value)
-{
-    return from + count <= text.size() &&
-           NorvetParseHex(reinterpret_cast<const unsigned char*>(text.data()) + from, count, value);
 }
 
 // The calendar as a PLC would refuse it.
@@ -107,6 +89,28 @@ void TNorvetPlcSim::SetFurtherDeviceNumbers(std::vector<int> numbers)
 {
     std::lock_guard lock(mutex_);
     furtherDevices_ = std::move(numbers);
+}
+
+CByteArray SimPseudoRandomBytes(std::size_t size, unsigned seed, unsigned variant)
+{
+    CByteArray bytes(size);
+    unsigned x = seed * 2654435761u + variant;
+    for (auto& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(x >> 16);
+    }
+    return bytes;
+}
+
+std::string TNorvetPlcSim::AcceptProgramWrite(const std::string& device, bool ascii, std::size_t size, bool running)
+{
+    const char ng = protectKind_ != '0' ? kNgProtect : running ? kNgWriteDuringRun : 0;
+    if (ng != 0)
+        return NorvetFrame(kNorvetAck, device, std::string("20") + ng);
+    state_ = TState::kAwaitBlock;
+    asciiBlock_ = ascii;
+    blockLength_ = size * (ascii ? 2 : 1) + 7;
+    return NorvetFrame(kNorvetAck, device, "0");
 }
 
 void TNorvetPlcSim::SetFamily(TSimFamily family, int lumivexType)
@@ -446,7 +450,7 @@ std::string TNorvetPlcSim::OnCommand(const std::string& device, const std::strin
         else
             error = fields.size() == 5 ? WriteBitCommand(what, number, fields[4]) : Nak(kNakCount);
     } else if (command == 'R' || command == 'W') {
-        if (!ParseNumber(fields, 0, 4, number) || !ParseHexField(fields, 4, 2, count))
+        if (!ParseNumber(fields, 0, 4, number) || !SimHexField(fields, 4, 2, count))
             error = Nak(kNakData);
         else if (command == 'R')
             error = fields.size() == 6 ? ReadBytes(what, number, static_cast<int>(count), data) : Nak(kNakCount);
@@ -606,7 +610,7 @@ std::string TNorvetPlcSim::WriteBytes(char letter, int start, const std::string&
 std::string TNorvetPlcSim::Protect(const std::string& fields)
 {
     unsigned long code = 0;
-    if (fields.size() != 5 || !ParseHexField(fields, 0, 4, code))
+    if (fields.size() != 5 || !SimHexField(fields, 0, 4, code))
         return Nak(kNakData);
     const char kind = fields[4];
     if (kind < '0' || kind > '3')

@@ -21,6 +21,10 @@
 // values in place; its program bytes follow the seed and include CR and zero bytes.
 CByteArray DravonSimImage(long size, unsigned seed = 1);
 
+// `size` bytes of a repeatable pseudo-random sequence for the simulated program images: the same
+// `seed` and `variant` give the same bytes.
+CByteArray SimPseudoRandomBytes(std::size_t size, unsigned seed, unsigned variant);
+
 // The family whose answers the simulator gives: the Norvet series, a Lumivex PLC of one extension
 // type (16, 19, 20, ...) or a Dravon PLC. What differs from the Norvet series is kept behind
 // Family() so that each family's rules stay in one place of the serving code.
@@ -124,6 +128,11 @@ private:
     // ---- end of the Dravon rules ---------------------------------------------------------------
 
     enum class TState { kCommand, kAwaitBlock, kAwaitBlockRequest };
+
+    // A download request of the Lumivex and Dravon families that passed the family's own checks:
+    // refused while protected or running, else the block of `size` program bytes (twice as many
+    // characters in hexadecimal text) is awaited. The reply frame; called with the lock held.
+    std::string AcceptProgramWrite(const std::string& device, bool ascii, std::size_t size, bool running);
 
     // ---- Lumivex rules (lumivex_sim_rules.cpp) ----
     // The reply to a Lumivex command; false when the command is answered as the Norvet series does.

@@ -14,8 +14,6 @@
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_part_write.h"
 #include "foundation/exceptions.h"
-#include "platform/system/file.h"
-#include "platform/system/paths.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/serial_io.h"
 
@@ -24,8 +22,6 @@ namespace {
 constexpr unsigned int kWriteWait = 510;
 constexpr int kReplyLength = 80;
 constexpr unsigned int kRequestBudget = 500;
-constexpr unsigned int kBinaryFinalBudget = 3000;
-constexpr unsigned int kAsciiFinalBudget = 6000;
 constexpr unsigned int kPartDataBudget = 6000;
 
 // Upload acknowledgement: ACK, device (2), '1', model character, 8 hex digits, check (2), CR.
@@ -67,34 +63,18 @@ std::string SizeField(const std::string& text)
     return text;
 }
 
-// The code file, whole; refused when it is empty or larger than the model's largest code file
-// (so that nothing the PLC cannot hold goes out, and no file is read without bound).
-std::string ReadCodeFile(const std::string& codeFile, long largest)
+// The code file, whole, with its length in the 8-digit size field; refused when it is empty or
+// larger than the model's largest code file (so that nothing the PLC cannot hold goes out, and no
+// file is read without bound).
+CByteArray ReadDownloadImage(const std::string& codeFile, long largest, std::string& sizeField)
 {
-    const std::string path = FindFileIgnoringCase(codeFile);
-    if (!FileExists(path))
-        throw FileNoExistErrorException("code file not found: " + codeFile);
-    TFile file(path, fmOpenRead);
-    if (!file.IsOpen())
-        throw FileReadErrorException("code file cannot be read: " + codeFile);
-    std::string bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(largest) + 1);
-    } catch (const std::bad_alloc&) {
-        throw MemoryAllocationErrorException();
-    }
-    std::size_t n = 0;
-    while (n < bytes.size()) {
-        const std::size_t got = file.Read(bytes.data() + n, bytes.size() - n);
-        if (got == 0)
-            break;
-        n += got;
-    }
-    if (n == 0)
+    // One byte past the largest file tells a file that is too long.
+    CByteArray bytes = ReadCodeFileStart(codeFile, static_cast<std::size_t>(largest) + 1);
+    if (bytes.empty())
         throw FileReadErrorException("code file is empty: " + codeFile);
-    if (n > static_cast<std::size_t>(largest))
+    if (bytes.size() > static_cast<std::size_t>(largest))
         throw FileReadErrorException("code file is larger than the largest program of the PLC: " + codeFile);
-    bytes.resize(n);
+    sizeField = Hex(bytes.size(), static_cast<int>(kSizeDigits));
     return bytes;
 }
 
@@ -196,47 +176,20 @@ int CTesrin::GetProgramSizeFromReplyMessage(unsigned char* reply)
 
 // --- Whole-program download ------------------------------------------------------------------------
 
-namespace {
-
-int SendProgram(CTesrin& plc, const std::string& codeFile, TProgressBar* progress, bool binary)
-{
-    const int port = plc.GetComPort();
-    TTransferPort link(port);
-    if (!link.Open())
-        throw CommunicationErrorException("the COM port cannot be opened");
-    const std::string file = ReadCodeFile(codeFile, plc.GetMaximumCodeFileSizeInByte());
-    std::string device = NorvetHexByte(plc.NetGetDeviceNumber());
-    std::string size = Hex(file.size(), 8);
-    std::string frame;
-    try {
-        frame = NorvetFrame(kNorvetEnq, device,
-                            "0" + (binary ? file
-                                          : NorvetHexEncode(reinterpret_cast<const unsigned char*>(file.data()),
-                                                            file.size())));
-    } catch (const std::bad_alloc&) {
-        throw MemoryAllocationErrorException();
-    }
-    if (plc.SendRequestProgramTransfer('W', binary ? 'p' : 'P', device.data(), size.data()) != 1)
-        throw CommunicationErrorException("the PLC refused or did not answer the download request");
-    if (binary && !NorvetSwitchToEightBits(port, 0))
-        throw CommunicationErrorException("the line cannot take 8 data bits");
-    if (!NorvetSendBlock(port, frame, progress))
-        throw CommunicationErrorException("the program block could not be sent");
-    GetPortErrors(port);
-    ExpectAcceptedReply(plc, port, binary ? kBinaryFinalBudget : kAsciiFinalBudget, "the PLC did not accept the program");
-    return 1;
-}
-
-} // namespace
-
+// The Norvet-series download, with this family's request (SendRequestProgramTransfer), reply
+// check (VerifyReply) and code file bound.
 int CTesrin::ProgramSendBinary(const std::string& codeFile, TProgressBar* progress)
 {
-    return SendProgram(*this, codeFile, progress, true);
+    const long largest = GetMaximumCodeFileSizeInByte();
+    return SendProgramImage(
+        [&](std::string& sizeField) { return ReadDownloadImage(codeFile, largest, sizeField); }, progress, true);
 }
 
 int CTesrin::ProgramSendAscii(const std::string& codeFile, TProgressBar* progress)
 {
-    return SendProgram(*this, codeFile, progress, false);
+    const long largest = GetMaximumCodeFileSizeInByte();
+    return SendProgramImage(
+        [&](std::string& sizeField) { return ReadDownloadImage(codeFile, largest, sizeField); }, progress, false);
 }
 
 // --- Download during run ---------------------------------------------------------------------------

@@ -1,63 +1,14 @@
 // The PLC status window against the simulated Lumivex PLC: the type from the fourth status
 // character, scan times in whole milliseconds, presets cleared for timers and counters and
 // confirmed with the Confirm button.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
-#include "dialogs/online/plc_status.h"
 #include "families/tesrin/tesrin.h"
-#include "plc/link/plc_network.h"
-#include "plc/main_window_services.h"
-#include "platform/system/message_box.h"
-#include "platform/ui/headless_backend.h"
-#include "platform/ui/std_controls.h"
-#include "platform/ui/user_input.h"
-#include "sim/norvet_plc_sim.h"
-#include "sim/sim_link.h"
+#include "status_sim_fixture.h"
 
 namespace {
 
-class PlcStatusLumivexSim : public ::testing::Test {
+class PlcStatusLumivexSim : public TStatusSimFixture<CTesrin> {
 protected:
-    PlcStatusLumivexSim() : link(1, "", 0.1), sim(link.Far(0))
-    {
-        Headless().Reset();
-        SetMainWindowServices(&services);
-        plc.SetComPort(0);
-        sim.SetFamily(TSimFamily::kLumivex, CTesrin::Lumivex24);
-        sim.Start();
-        link.Network(0).GetDevice(0)->SetPlc(&plc);
-        link.Network(0).GetDevice(0)->SetDeviceNumber(0);
-        services.RegisterNetworkPlc(0, 0, &plc);
-        link.Network(0).OpenPort();
-        link.Host().RecordPortMonitoring(0, true);
-        services.BeginOnlineDialog();
-        window = dynamic_cast<TNvtSeriesPLCStatus*>(plc.CreatePLCStatusDialog(nullptr));
-    }
-    ~PlcStatusLumivexSim() override
-    {
-        if (plc.GetPLCStatusDialog())
-            TUserInput::Click(*window->CmdClose);
-        link.Network(0).GetDevice(0)->SetPlc(nullptr);
-        Headless().Reset();
-        SetMainWindowServices(nullptr);
-    }
-
-    void Refresh() { plc.RunPLCStatusMonitor(plc.GetMonitorValues()); }
-    long Sent(const std::string& command) const
-    {
-        const auto requests = sim.Requests();
-        return std::count_if(requests.begin(), requests.end(),
-                             [&](const std::string& r) { return r.find(command) != std::string::npos; });
-    }
-
-    TSimLink link;
-    TNorvetPlcSim sim;
-    CTesrin plc;
-    TPlainMainWindowServices services;
-    TScriptedMessageBoxes boxes;
-    TNvtSeriesPLCStatus* window = nullptr;
+    PlcStatusLumivexSim() : TStatusSimFixture(TSimFamily::kLumivex, CTesrin::Lumivex24) {}
 };
 
 TEST_F(PlcStatusLumivexSim, RefreshShowsTheLumivexFields)

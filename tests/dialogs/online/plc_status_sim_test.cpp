@@ -1,24 +1,13 @@
 // The PLC status window against the simulated Norvet PLC on a pty: the refresh fills it, its
 // buttons reach the PLC, the calendar dialog writes the clock.
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include <ctime>
 
 #include "dialogs/online/calendar.h"
 #include "dialogs/online/error_codes.h"
-#include "dialogs/online/plc_status.h"
 #include "families/norvet/norvet_models.h"
-#include "plc/link/plc_network.h"
-#include "plc/main_window_services.h"
-#include "plc/monitor_values.h"
-#include "platform/system/message_box.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/ext_controls.h"
-#include "platform/ui/headless_backend.h"
-#include "platform/ui/std_controls.h"
-#include "platform/ui/user_input.h"
-#include "sim/norvet_plc_sim.h"
-#include "sim/sim_link.h"
+#include "status_sim_fixture.h"
 
 namespace {
 
@@ -34,47 +23,10 @@ std::tm Moment(int year, int month, int day, int hour, int minute, int second)
     return t;
 }
 
-class PlcStatusSim : public ::testing::Test {
+class PlcStatusSim : public TStatusSimFixture<CNorvet> {
 protected:
-    PlcStatusSim() : link(1, "", 0.1), sim(link.Far(0))
-    {
-        Headless().Reset();
-        SetMainWindowServices(&services);
-        plc.SetComPort(0);
-        sim.Start();
-        link.Network(0).GetDevice(0)->SetPlc(&plc);
-        link.Network(0).GetDevice(0)->SetDeviceNumber(0);
-        services.RegisterNetworkPlc(0, 0, &plc);
-        link.Network(0).OpenPort();
-        link.Host().RecordPortMonitoring(0, true);
-        services.BeginOnlineDialog();
-        window = dynamic_cast<TNvtSeriesPLCStatus*>(plc.CreatePLCStatusDialog(nullptr));
-    }
-    ~PlcStatusSim() override
-    {
-        if (plc.GetPLCStatusDialog())
-            TUserInput::Click(*window->CmdClose);
-        link.Network(0).GetDevice(0)->SetPlc(nullptr);
-        Headless().Reset();
-        SetCalendarClock(nullptr);
-        SetMainWindowServices(nullptr);
-    }
-
-    void Refresh() { plc.RunPLCStatusMonitor(plc.GetMonitorValues()); }
-    // How many requests of the simulator contain the command text.
-    long Sent(const std::string& command) const
-    {
-        const auto requests = sim.Requests();
-        return std::count_if(requests.begin(), requests.end(),
-                             [&](const std::string& r) { return r.find(command) != std::string::npos; });
-    }
-
-    TSimLink link;
-    TNorvetPlcSim sim;
-    CNorvet plc;
-    TPlainMainWindowServices services;
-    TScriptedMessageBoxes boxes;
-    TNvtSeriesPLCStatus* window = nullptr;
+    PlcStatusSim() : TStatusSimFixture(TSimFamily::kNorvet) {}
+    ~PlcStatusSim() override { SetCalendarClock(nullptr); }
 };
 
 TEST_F(PlcStatusSim, TheRefreshFillsEveryFieldAndLaterOnlyWhatChanged)

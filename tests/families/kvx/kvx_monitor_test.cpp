@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../plc/monitor/monitor_test_support.h"
 #include "families/kvx/kvx_dialogs.h"
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_models.h"
@@ -29,23 +30,6 @@ Log Take(Log& log)
     taken.swap(log);
     return taken;
 }
-
-class TRecordingView : public IMonitorView {
-public:
-    void SetCurrentValue(int key, int value) override { log.push_back("row " + std::to_string(key) + "=" + std::to_string(value)); }
-    void SetMonitorItemValue(int key, int value) override
-    {
-        log.push_back("item " + std::to_string(key) + "=" + std::to_string(value));
-    }
-    void SetMonitorItemValues(int key, unsigned current, bool status, int, unsigned preset, int) override
-    {
-        log.push_back("tc " + std::to_string(key) + "=" + std::to_string(current) + "/" + std::to_string(preset) +
-                      (status ? " on" : " off"));
-    }
-    void RefreshMonitorView() override { log.push_back("refresh"); }
-    void UpdateMonitorStatusPanels() override {}
-    Log log;
-};
 
 class TRecordingStatusWindow : public IPlkStatusWindow {
 public:
@@ -100,6 +84,7 @@ protected:
     KvxMonitor() : link(1, "", 0.05), sim(link.Far(0)), host(link.Host().Networks(), link.Host())
     {
         SetMainWindowServices(&services);
+        ladder.recordPanels = dialog.recordPanels = false;
         plc.SetComPort(0);
         plc.SetDeviceNumber(kStation);
         sim.SetStation(kStation);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 
+#include "../norvet/link/norvet_link_fixture.h"
 #include "../norvet/norvet_test_support.h"
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_transfer.h"
@@ -26,35 +27,13 @@
 
 namespace {
 
-constexpr int kSlotInvalidReply = csFirstKind + 7;
-constexpr int kSlotSumCheck = csFirstKind + 8;
-constexpr int kSlotCannotOpen = csFirstKind + 9;
-
-std::string Bytes(const CByteArray& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class DravonLinkTest : public ::testing::Test {
+class DravonLinkTest : public TNorvetSeriesLinkFixture<CSorbel> {
 protected:
     // The line runs at 19200 baud on a twentieth of real time, the simulated PLC at its pace.
-    DravonLinkTest() : link(1, "[COM1]\r\nBaudRate=19200\r\n", 0.05), sim(link.Far(0))
+    DravonLinkTest() : TNorvetSeriesLinkFixture("[COM1]\r\nBaudRate=19200\r\n", 0.05, TSimFamily::kDravon, 19200)
     {
-        sim.SetFamily(TSimFamily::kDravon);
-        sim.SetLineRate(19200);
         sim.SetProgram(DravonSimImage(2768, 9));
-        plc.SetComPort(0);
-        sim.Start();
     }
-
-    CPlcNetwork& Network() { return link.Network(0); }
-    int Count(int slot) { return Network().GetErrorCount(static_cast<unsigned char>(slot)); }
-    int NgCount(unsigned int ngCode) { return Count(NgCodeSlot(ngCode)); }
-    bool PortOpen() { return Network().IsOpen(); }
-    void BreakPort() { Network().GetCommunicationData().SetDevice(link.Folder().File("no-such-tty")); }
 
     std::string CodeFile(const std::string& name, const std::string& bytes)
     {
@@ -63,10 +42,6 @@ protected:
         return path;
     }
 
-    TSimLink link;
-    TNorvetPlcSim sim;
-    CSorbel plc;
-    TScriptedMessageBoxes boxes;
     TProgressBar progress {nullptr};
 };
 
@@ -187,19 +162,7 @@ TEST_F(DravonLinkTest, UploadsGiveBackTheImageInBothForms)
     for (long size : {2768L, 32768L}) {
         for (int form : {1, 0}) {
             SCOPED_TRACE(std::to_string(size) + (form == 1 ? " binary" : " ascii"));
-            const CByteArray image = DravonSimImage(size, static_cast<unsigned>(size + form));
-            sim.SetProgram(image);
-            const std::string file = link.Folder().File("UPLOAD.COD");
-            if (form == 0)
-                boxes.Answer(mrOk);
-            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, form, file, &progress));
-            ASSERT_NE(got, nullptr);
-            EXPECT_EQ(*got, image);
-            EXPECT_EQ(ReadWholeFile(file), Bytes(image));
-            EXPECT_FALSE(PortOpen());
-            const auto frames = sim.Requests();
-            ASSERT_GE(frames.size(), 2u);
-            EXPECT_EQ(frames[frames.size() - 2], NorvetRequest(0xFF, form == 1 ? "0RpFFFF" : "0RPFFFF"));
+            ASSERT_NO_FATAL_FAILURE(ExpectUpload(DravonSimImage(size, static_cast<unsigned>(size + form)), form, &progress));
             EXPECT_EQ(sim.Replies()[sim.Replies().size() - 2],
                       NorvetFrame(kNorvetAck, "FF", "1" + std::string(size == 2768 ? "0AD0" : "8000")));
         }
@@ -252,14 +215,8 @@ TEST_F(DravonLinkTest, BadUploadAcknowledgementsLeaveThePreviousFile)
 
 TEST_F(DravonLinkTest, GarbledUploadBlocksLeaveThePreviousFile)
 {
-    constexpr int kSlotReplyTimeout = csFirstKind + 6;
     using F = TNorvetSimFault;
-    const struct {
-        const char* what;
-        int form;
-        F fault;
-        int slot;
-    } cases[] = {
+    const TGarbledUpload cases[] = {
         {"acknowledgement with a wrong check", 1, {F::kWrongBcc}, kSlotSumCheck},
         {"binary block with a wrong check", 1, {F::kWrongBcc, '0', 1}, kSlotSumCheck},
         {"ASCII block with a wrong check", 0, {F::kWrongBcc, '0', 1}, kSlotSumCheck},
@@ -270,19 +227,8 @@ TEST_F(DravonLinkTest, GarbledUploadBlocksLeaveThePreviousFile)
     const std::string file = CodeFile("UPLOAD.COD", "previous program");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        boxes.ClearLog();
-        boxes.Answer(mrOk);
-        sim.ClearFaults();
-        sim.ResetLine();
-        sim.Inject(c.fault);
-        const int counted = Count(c.slot);
-        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, c.form, file, &progress));
-        EXPECT_EQ(got, nullptr);
-        EXPECT_EQ(Count(c.slot), counted + 1);
-        ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().text, "Transmission Garbled");
+        ExpectGarbledUpload(c, file, &progress);
         EXPECT_EQ(ReadWholeFile(file), "previous program");
-        EXPECT_FALSE(PortOpen());
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "../../plc/monitor/monitor_test_support.h"
+#include "../../plc/monitor/norvet_monitor_fixture.h"
 #include "families/norvet/norvet_frame.h"
 #include "families/sorbel/sorbel.h"
 #include "plc/link/plc_network.h"
@@ -17,38 +17,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class DravonMonitorTest : public ::testing::Test {
+class DravonMonitorTest : public TNorvetMonitorFixture<CSorbel> {
 protected:
-    DravonMonitorTest() : link(1, "", 0.1), sim(link.Far(0)), host(link.Host().Networks(), link.Host())
-    {
-        sim.SetFamily(TSimFamily::kDravon);
-        plc.SetComPort(0);
-        plc.SetDeviceNumber(0);
-        sim.Start();
-        link.Host().Networks().RegisterPlc(0, 0, &plc);
-        link.Host().SetPortMonitoring(0, true);
-        EXPECT_GE(link.Network(0).OpenPort(), 0);
-        InitMonitoring();
-    }
-    ~DravonMonitorTest() override
-    {
-        ClearMonitoredOperands();
-        link.Host().SetPortMonitoring(0, false);
-        link.Network(0).ClosePort();
-        link.Host().Networks().DetachAllPlcs();
-    }
-
-    void Register(unsigned char kind, IMonitorView* view, unsigned char unit, const char* text, int key)
-    {
-        RegisterMonitoredOperand(host, kind, view, unit, COperand(text), key);
-    }
-
-    TSimLink link;
-    TNorvetPlcSim sim;
-    CSorbel plc;
-    TNetworkMonitorHost host;
-    TScriptedMessageBoxes boxes;
-    TRecordingView window;
+    DravonMonitorTest() : TNorvetMonitorFixture(TSimFamily::kDravon) {}
 };
 
 TEST_F(DravonMonitorTest, TimersAndCountersShowValuesAndChangedPresets)

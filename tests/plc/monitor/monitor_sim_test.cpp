@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "families/norvet/norvet_models.h"
-#include "monitor_test_support.h"
+#include "norvet_monitor_fixture.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
@@ -16,39 +16,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class MonitorSimTest : public ::testing::Test {
-protected:
-    MonitorSimTest() : link(1, "", 0.1), sim(link.Far(0)), host(link.Host().Networks(), link.Host())
-    {
-        plc.SetComPort(0);
-        plc.SetDeviceNumber(0);
-        sim.Start();
-        link.Host().Networks().RegisterPlc(0, 0, &plc);
-        link.Host().SetPortMonitoring(0, true);
-        EXPECT_GE(link.Network(0).OpenPort(), 0);
-        InitMonitoring();
-    }
-    ~MonitorSimTest() override
-    {
-        ClearMonitoredOperands();
-        link.Host().SetPortMonitoring(0, false);
-        link.Network(0).ClosePort();
-        link.Host().Networks().DetachAllPlcs();
-    }
-
-    void Register(unsigned char kind, IMonitorView* view, unsigned char unit, const char* text, int key)
-    {
-        RegisterMonitoredOperand(host, kind, view, unit, COperand(text), key);
-    }
-    int Count(int slot) { return link.Network(0).GetErrorCount(static_cast<unsigned char>(slot)); }
-
-    TSimLink link;
-    TNorvetPlcSim sim;
-    CNorvet plc;
-    TNetworkMonitorHost host;
-    TScriptedMessageBoxes boxes;
-    TRecordingView window, dialog;
-};
+class MonitorSimTest : public TNorvetMonitorFixture<CNorvet> {};
 
 TEST_F(MonitorSimTest, TwoViewsReadOnePlcAndReceiveOnlyChanges)
 {

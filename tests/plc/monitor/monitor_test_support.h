@@ -22,7 +22,11 @@ public:
                       (status ? " on" : " off"));
     }
     void RefreshMonitorView() override { log.push_back("refresh"); }
-    void UpdateMonitorStatusPanels() override { log.push_back("panels"); }
+    void UpdateMonitorStatusPanels() override
+    {
+        if (recordPanels)
+            log.push_back("panels");
+    }
 
     std::vector<std::string> Take()
     {
@@ -31,6 +35,8 @@ public:
         return taken;
     }
     std::vector<std::string> log;
+    // False: the status panel updates, which follow every step, are left out of the log.
+    bool recordPanels = true;
 };
 
 // A PLC whose operands are a table: words by text, timers and counters by text.

@@ -103,20 +103,8 @@ TEST_F(NorvetTransferTest, UploadsAreByteIdenticalInBothForms)
     for (int form : {1, 0}) {
         for (int sizeCode : {0, 1, 2}) {
             SCOPED_TRACE("form " + std::to_string(form) + " size " + std::to_string(sizeCode));
-            const CByteArray image = NorvetSimImage(sizeCode, static_cast<unsigned>(10 + sizeCode));
-            sim.SetProgram(image);
-            const std::string file = link.Folder().File("UPLOAD.COD");
-            if (form == 0)
-                boxes.Answer(mrOk);
-            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, form, file, &progress));
-            ASSERT_NE(got, nullptr);
-            EXPECT_EQ(*got, image);
-            EXPECT_EQ(ReadWholeFile(file), Bytes(image));
-            EXPECT_FALSE(PortOpen());
-            const auto frames = sim.Requests();
-            ASSERT_GE(frames.size(), 2u);
-            EXPECT_EQ(frames[frames.size() - 2], NorvetRequest(0xFF, form == 1 ? "0RpFFFF" : "0RPFFFF"));
-            EXPECT_EQ(frames.back(), NorvetRequest(0xFF, "0R"));
+            ASSERT_NO_FATAL_FAILURE(ExpectUpload(NorvetSimImage(sizeCode, static_cast<unsigned>(10 + sizeCode)), form, &progress));
+            EXPECT_EQ(sim.Requests().back(), NorvetRequest(0xFF, "0R"));
         }
     }
     // The ASCII form reports its success once the file is written.
@@ -274,12 +262,7 @@ TEST_F(NorvetTransferTest, GarbledUploadsAreReportedAndWriteNothing)
 {
     sim.SetProgram(NorvetSimImage(1, 9));
     using F = TNorvetSimFault;
-    const struct {
-        const char* what;
-        int form;
-        F fault;
-        int slot;
-    } cases[] = {
+    const TGarbledUpload cases[] = {
         {"acknowledgement with a wrong first byte", 1, {F::kWrongLead}, kSlotInvalidReply},
         {"acknowledgement with a wrong check", 0, {F::kWrongBcc}, kSlotSumCheck},
         {"binary block with a wrong check", 1, {F::kWrongBcc, '0', 1}, kSlotSumCheck},
@@ -293,17 +276,9 @@ TEST_F(NorvetTransferTest, GarbledUploadsAreReportedAndWriteNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string file = PreviousUpload();
-        boxes.ClearLog();
-        boxes.Answer(mrOk);
-        sim.ClearFaults();
-        sim.ResetLine();
-        sim.Inject(c.fault);
-        const int counted = Count(c.slot);
-        EXPECT_EQ(plc.ProgramUpload(1, c.form, file, &progress), nullptr);
-        EXPECT_EQ(Count(c.slot), counted + 1);
+        ExpectGarbledUpload(c, file, &progress);
         ExpectGarbledMessage();
         EXPECT_EQ(ReadWholeFile(file), "previous program");
-        EXPECT_FALSE(PortOpen());
     }
 }
 
