@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document_fingerprint.h"
+#include "support/damaged_variants.h"
 #include "editor_fixture.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_models.h"
@@ -162,28 +163,11 @@ TEST_F(VeldOpen, EveryCutOrChangedFileOpensOrIsRefusedLeavingTheChangedDocument)
     const TFixture fixtures[] = {
         {"veld.ldr", VeldLadder(), false}, {"tamor.sys", TamorSystem(), false}, {"lab.ldr", VeldLadder(), true}};
     std::mt19937 random(20261213);
-    const uint16_t kExtremes[] = {0, 1, 4, 10, 0x7F, 0x80, 0xFF, 0x7001, 0x7FFF, 0x8000, 0xFFFF};
+    const std::vector<uint16_t> kExtremes = {0, 1, 4, 10, 0x7F, 0x80, 0xFF, 0x7001, 0x7FFF, 0x8000, 0xFFFF};
     int opened = 0, refused = 0;
     for (const TFixture& fixture : fixtures) {
         const TBytes whole = fixture.mutateLabels ? VeldLabels() : fixture.ladderBytes;
-        std::vector<TBytes> variants;
-        for (std::size_t keep = 0; keep < whole.size(); ++keep)
-            variants.emplace_back(whole.begin(), whole.begin() + static_cast<long>(keep));
-        for (int m = 0; m < 700; ++m) {
-            TBytes v = whole;
-            const int steps = 1 + static_cast<int>(random() % 3);
-            for (int s = 0; s < steps; ++s) {
-                const std::size_t at = random() % (v.size() - 1);
-                if (random() % 2) {
-                    v[at] = static_cast<uint8_t>(random());
-                } else {
-                    const uint16_t value = kExtremes[random() % std::size(kExtremes)];
-                    v[at] = static_cast<uint8_t>(value);
-                    v[at + 1] = static_cast<uint8_t>(value >> 8);
-                }
-            }
-            variants.push_back(v);
-        }
+        const std::vector<TBytes> variants = DamagedVariants(whole, kExtremes, random);
         const std::string name = folder.File(fixture.ladder);
         const std::string labels = folder.File("lab.LAB");
         if (fixture.mutateLabels)
