@@ -24,7 +24,7 @@ void WriteFiles(const TTempFolder& folder)
 {
     TOstraFile f(true);
     for (int r = 0; r < kRungs; ++r) {
-        std::vector<std::pair<int, TCell>> cells = {{0, Cell(2, KindCode(1), static_cast<uint16_t>(r % 256))}};
+        std::vector<std::pair<int, TOstraCell>> cells = {{0, Cell(2, KindCode(1), static_cast<uint16_t>(r % 256))}};
         if (r % 20 == 0) {
             cells.push_back({1, Cell(19, KindCode(73), static_cast<uint16_t>(r / 20))});
             cells.push_back({2, Cell(19, 0, 0x1203)});

@@ -53,10 +53,10 @@ void WriteTamor(const TTempFolder& folder)
 {
     TTamorFile f;
     for (int r = 0; r < kRungs; ++r) {
-        TLine line{{0, TCell{static_cast<uint16_t>(14 << 10 | (r % 128)), 0, 0}}};
+        TLine line{{0, TVeldCell{static_cast<uint16_t>(14 << 10 | (r % 128)), 0, 0}}};
         for (int c = 1; c <= 7; ++c)
-            line.push_back({c, TCell{0x0400, 0, 0}});
-        line.push_back({8, TCell{static_cast<uint16_t>(23 << 10 | (r % 128)), 0, 0}});
+            line.push_back({c, TVeldCell{0x0400, 0, 0}});
+        line.push_back({8, TVeldCell{static_cast<uint16_t>(23 << 10 | (r % 128)), 0, 0}});
         f.Line(line);
     }
     TTempFolder::WriteBytes(folder.File("big.sys"), f.Bytes());

@@ -121,7 +121,7 @@ TEST_F(FrameCommands, DialUpAndShutDown)
 TEST_F(FrameCommands, CommunicationErrorWindowIsOnePerPortAndShowsTheCounters)
 {
     WriteIni("Preferences", "COM Port", "COM2");
-    SetFrameDialogMakers({});
+    const TFrameDialogMakersScope cleared({});
     TMDIFrame& f = Start();
     f.OnlineCommunicationErrorExecute();   // nothing installed: no window, no harm
     EXPECT_EQ(f.GetPortNetwork(1)->GetErrorDialog(), nullptr);
@@ -135,7 +135,7 @@ TEST_F(FrameCommands, CommunicationErrorWindowIsOnePerPortAndShowsTheCounters)
         dialogs.back()->Show();
         return dialogs.back();
     };
-    SetFrameDialogMakers(makers);
+    const TFrameDialogMakersScope installed(makers);
     TDocumentWindow& window = OpenDocumentWindow(f);
     f.OnlineCommunicationErrorExecute();
     f.Find<TAction>("OnlineCommunicationError")->Execute();
@@ -160,12 +160,11 @@ TEST_F(FrameCommands, CommunicationErrorWindowIsOnePerPortAndShowsTheCounters)
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(f.GetPortNetwork(0)->GetErrorDialog(), dialogs[2]);
     EXPECT_EQ(dialogs[2]->updates, 1);
-    SetFrameDialogMakers({});
 }
 
 TEST_F(FrameCommands, SettingsAndForceEditorGoToWhatIsInstalled)
 {
-    SetFrameDialogMakers({});
+    const TFrameDialogMakersScope cleared({});
     TMDIFrame& f = Start();
     f.SetCommunicationSettingsExecute();
     f.ShowForceEditor(2, 7);
@@ -174,10 +173,9 @@ TEST_F(FrameCommands, SettingsAndForceEditorGoToWhatIsInstalled)
     TFrameDialogMakers makers;
     makers.communicationSettings = [&](TMDIFrame&) { ++settings; };
     makers.forceEditor = [&](TMDIFrame&, int port, unsigned char device) { editors.emplace_back(port, device); };
-    SetFrameDialogMakers(makers);
+    const TFrameDialogMakersScope installed(makers);
     f.Find<TAction>("SetCommunicationSettings")->Execute();   // as the menus run it
     f.ShowForceEditor(2, 7);
-    SetFrameDialogMakers({});
     EXPECT_EQ(settings, 1);
     EXPECT_EQ(editors, (std::vector<std::pair<int, int>> {{2, 7}}));
 }

@@ -33,11 +33,8 @@ public:
 
 class FrameOwnCommands : public AppTest {
 protected:
-    void TearDown() override
-    {
-        SetFrameDialogMakers({});
-        AppTest::TearDown();
-    }
+    // The makers a test installs go at its end.
+    const TFrameDialogMakersScope makers_{GetFrameDialogMakers()};
     void Execute(const char* action) { frame->Find<TAction>(action)->Execute(); }
 };
 
@@ -84,7 +81,7 @@ TEST_F(FrameOwnCommands, OnlineDialogsOpenForThePlcsPortAndDeviceAndAreCounted)
     makers.setReset = recorder("setreset");
     makers.directMonitor = recorder("direct");
     makers.batchMonitor = recorder("batch");
-    SetFrameDialogMakers(makers);
+    SetFrameDialogMakers(std::move(makers));
     const char* actions[] = {"OnlineWriteOperand", "OnlineDirectSetReset", "OnlineDirectMonitor", "OnlineBatchMonitor"};
 
     TMDIFrame& f = Start();
@@ -126,7 +123,7 @@ TEST_F(FrameOwnCommands, LinkMapOnlyForAOneToNPort)
     int maps = 0;
     TFrameDialogMakers makers;
     makers.linkMap = [&maps](TMDIFrame&) { ++maps; };
-    SetFrameDialogMakers(makers);
+    SetFrameDialogMakers(std::move(makers));
     TMDIFrame& f = Start();
     TMenuItem& item = *f.Find<TMenuItem>("MenuLinkMap");
     for (int type : {0, 1, 0}) {

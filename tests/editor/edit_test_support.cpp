@@ -100,14 +100,14 @@ std::unique_ptr<CRungElement> MakeBottom(TWinPoint p) { return std::make_unique<
 
 TStandInDataFileElements::TStandInDataFileElements()
 {
-    SetElementMaker(1209, MakeTop);
-    SetElementMaker(1210, MakeBottom);
+    previousTop_ = SetElementMaker(1209, MakeTop);
+    previousBottom_ = SetElementMaker(1210, MakeBottom);
 }
 
 TStandInDataFileElements::~TStandInDataFileElements()
 {
-    SetElementMaker(1209, nullptr);
-    SetElementMaker(1210, nullptr);
+    SetElementMaker(1209, previousTop_);
+    SetElementMaker(1210, previousBottom_);
 }
 
 // ---- the plant ---------------------------------------------------------------------------------

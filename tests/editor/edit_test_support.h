@@ -10,6 +10,7 @@
 #include "editor_fixture.h"
 #include "elements/element_edit_dialog.h"
 #include "foundation/geometry.h"
+#include "ladder/element_registry.h"
 
 class CLadder;
 class TMDIChild;
@@ -59,12 +60,16 @@ private:
     int runs_ = 0;
 };
 
-// Element classes for the data-file pair (coil types 1209 and 1210) while the Kvx instruction
-// elements are not built; the top's dialog is "TStandInDataFile". Removed when it goes.
+// Plain element classes for the data-file pair (coil types 1209 and 1210) whose top opens the
+// dialog "TStandInDataFile"; the real classes come back when it goes.
 class TStandInDataFileElements {
 public:
     TStandInDataFileElements();
     ~TStandInDataFileElements();
+
+private:
+    TElementMaker previousTop_ = nullptr;
+    TElementMaker previousBottom_ = nullptr;
 };
 
 // A Norvet plant of three rungs, six columns wide:

@@ -158,11 +158,10 @@ TEST_F(Listings, PlcStatusAndForceReachThePlcsPortAndDevice)
     std::vector<std::pair<int, int>> opened;
     TFrameDialogMakers makers = GetFrameDialogMakers();
     makers.forceEditor = [&](TMDIFrame&, int port, unsigned char device) { opened.emplace_back(port, device); };
-    SetFrameDialogMakers(makers);
+    const TFrameDialogMakersScope installed(makers);
     window->GetPlc()->SetComPort(2);
     window->GetPlc()->SetDeviceNumber(7);
     window->OwnAction("OnlineForceSetting")->Execute();
-    SetFrameDialogMakers({});
     EXPECT_EQ(opened, (std::vector<std::pair<int, int>> {{2, 7}}));
 }
 

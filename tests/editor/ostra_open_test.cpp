@@ -36,11 +36,11 @@ using namespace ostra_test;
 
 namespace {
 
-TCell Contact(uint16_t input) { return Cell(2, KindCode(1), input); }
-TCell Output(uint16_t output) { return Cell(3, KindCode(3), output); }
+TOstraCell Contact(uint16_t input) { return Cell(2, KindCode(1), input); }
+TOstraCell Output(uint16_t output) { return Cell(3, KindCode(3), output); }
 
 // A line: the cells given and horizontal lines (kind 15) in the columns from..to.
-std::vector<std::pair<int, TCell>> Wired(std::vector<std::pair<int, TCell>> cells, int from, int to)
+std::vector<std::pair<int, TOstraCell>> Wired(std::vector<std::pair<int, TOstraCell>> cells, int from, int to)
 {
     for (int c = from; c <= to; ++c)
         cells.push_back({c, Cell(0, KindCode(15))});

@@ -135,13 +135,12 @@ TEST_F(LadderStatusBar, PanelUnderTheDoubleClick)
         ++settings;
         w.GetPlc()->SetDeviceNumber(static_cast<unsigned char>(settings + 4));
     };
-    SetFrameDialogMakers(makers);
+    const TFrameDialogMakersScope installed(makers);
     for (int x : {400, 460}) {
         TUserInput::MouseDown(*w.StatusBar, mbLeft, 0, x, 5);
         w.StatusBarDblClick();
         EXPECT_EQ(Panel(w, TMDIChild::spDeviceNumber), FormatText("%03d", settings + 4));
     }
-    SetFrameDialogMakers({});
     EXPECT_EQ(settings, 2);
 }
 
@@ -162,7 +161,7 @@ TEST_F(LadderStatusBar, DoubleClickOnThePlcStatePanelsShowsThePlcStatus)
     makers.communicationSettings = [&log, plc](TMDIFrame&) {
         log.push_back("settings, status windows " + std::to_string(plc->owners.size()));
     };
-    SetFrameDialogMakers(makers);
+    const TFrameDialogMakersScope installed(makers);
     w.SetStatusBarMode(0);
     // Monitor layout: 0..119 PLC, ..179 port, ..224 device, ..299 errors, ..359 run state,
     // ..404 T/C, ..464 error status, ..629 position.
@@ -181,7 +180,6 @@ TEST_F(LadderStatusBar, DoubleClickOnThePlcStatePanelsShowsThePlcStatus)
     TUserInput::DoubleClick(*w.StatusBar, 300, 5);
     EXPECT_EQ(log.size(), 5u);
     EXPECT_EQ(plc->owners.size(), 3u);
-    SetFrameDialogMakers({});
 }
 
 } // namespace

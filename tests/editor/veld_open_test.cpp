@@ -60,9 +60,9 @@ TBytes TamorSystem()
 {
     TTamorFile f;
     f.Comment("tamor")
-        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0x08}}, {8, TCell{static_cast<uint16_t>(23 << 10), 0, 0}}})
-        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x06), 0, 0}}})
-        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x07), 0, 0}}, {7, TCell{0x0400, 0, 0}}, {8, TCell{0x7100, 904, 0}}});
+        .Line({{0, TVeldCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0x08}}, {8, TVeldCell{static_cast<uint16_t>(23 << 10), 0, 0}}})
+        .Line({{0, TVeldCell{static_cast<uint16_t>(14 << 10 | 0x06), 0, 0}}})
+        .Line({{0, TVeldCell{static_cast<uint16_t>(14 << 10 | 0x07), 0, 0}}, {7, TVeldCell{0x0400, 0, 0}}, {8, TVeldCell{0x7100, 904, 0}}});
     return f.Bytes();
 }
 

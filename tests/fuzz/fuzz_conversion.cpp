@@ -75,6 +75,6 @@ void RunCodeLayout(const uint8_t* data, std::size_t size)
                "a saved upload reopens equal");
 }
 
-[[maybe_unused]] const bool registered = fuzz::Register({"code_layout", RunCodeLayout, CodeSeeds});
+[[maybe_unused]] const bool registered_conversion = fuzz::Register({"code_layout", RunCodeLayout, CodeSeeds});
 
 } // namespace

@@ -67,6 +67,6 @@ void RunDravonCode(const uint8_t* data, std::size_t size)
     }
 }
 
-[[maybe_unused]] const bool registered = fuzz::Register({"dravon_code", RunDravonCode, DravonSeeds});
+[[maybe_unused]] const bool registered_dravon_code = fuzz::Register({"dravon_code", RunDravonCode, DravonSeeds});
 
 } // namespace

@@ -236,7 +236,7 @@ void RunSymbolFile(const uint8_t* data, std::size_t size)
     FUZZ_CHECK(kName, SameFile(fuzz::PathOf("out.SYM"), fuzz::PathOf("again.SYM")), "a symbol file reads back equal");
 }
 
-[[maybe_unused]] const bool registered = fuzz::Register({"ladder_file", RunLadderFile, LadderSeeds}) &&
+[[maybe_unused]] const bool registered_ladder = fuzz::Register({"ladder_file", RunLadderFile, LadderSeeds}) &&
                         fuzz::Register({"rung_record", RunRungRecord, RungSeeds}) &&
                         fuzz::Register({"symbol_file", RunSymbolFile, SymbolSeeds});
 

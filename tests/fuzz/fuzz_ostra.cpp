@@ -14,7 +14,7 @@ namespace {
 
 using namespace ostra_test;
 
-std::unique_ptr<CLadder> NewDocument()
+std::unique_ptr<CLadder> NewOstraDocument()
 {
     auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
     doc->SetPlc(CreatePlcByName("Norvet").release());
@@ -23,8 +23,8 @@ std::unique_ptr<CLadder> NewDocument()
     return doc;
 }
 
-TCell Contact(uint16_t n) { return Cell(2, KindCode(1), n); }
-TCell Output(uint16_t n) { return Cell(3, KindCode(3), n); }
+TOstraCell Contact(uint16_t n) { return Cell(2, KindCode(1), n); }
+TOstraCell Output(uint16_t n) { return Cell(3, KindCode(3), n); }
 
 TBytes Version100()
 {
@@ -69,7 +69,7 @@ TBytes LabelBytes()
 // program shows no message, saves and reopens.
 void Open(const char* target, const std::string& name, int kind, bool labelsChanged)
 {
-    auto doc = NewDocument();
+    auto doc = NewOstraDocument();
     doc->SetFilename(fuzz::PathOf("before.LDR"));
     const CByteArray area = *doc->GetFunctionAreaSettingsData();
     const int rail = GetGlobalRprColumn();
@@ -90,7 +90,7 @@ void Open(const char* target, const std::string& name, int kind, bool labelsChan
     doc->SetFilename(fuzz::PathOf("imported.LDR"));
     fuzz::ShownBoxes().clear();
     if (doc->WriteLadderFile()) {
-        auto back = NewDocument();
+        auto back = NewOstraDocument();
         FUZZ_CHECK(target, back->ReadLadderFile(lftVarnolt, fuzz::PathOf("imported.LDR")),
                    "an imported program saved reopens");
     } else {
@@ -118,7 +118,7 @@ void RunOstraLabels(const uint8_t* data, std::size_t size)
     Open("ostra_labels", name, lftOstra100, true);
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registered_ostra =
     fuzz::Register({"ostra_ladder", RunOstraLadder, [] { return std::vector<TBytes>{Version100(), Version200()}; }}) &&
     fuzz::Register({"ostra_labels", RunOstraLabels, [] { return std::vector<TBytes>{LabelBytes()}; }});
 

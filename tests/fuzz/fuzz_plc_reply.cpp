@@ -59,6 +59,6 @@ void RunPlcReply(const uint8_t* data, std::size_t size)
     }
 }
 
-[[maybe_unused]] const bool registered = fuzz::Register({"plc_reply", RunPlcReply, ReplySeeds});
+[[maybe_unused]] const bool registered_plc_reply = fuzz::Register({"plc_reply", RunPlcReply, ReplySeeds});
 
 } // namespace

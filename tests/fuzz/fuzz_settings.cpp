@@ -68,7 +68,7 @@ void RunPhoneList(const uint8_t* data, std::size_t size)
     FUZZ_CHECK(kName, stored(list) == stored(back), "a saved phone list loads the same rows");
 }
 
-[[maybe_unused]] const bool registered = fuzz::Register({"settings_file", RunSettingsFile, SettingsSeeds}) &&
+[[maybe_unused]] const bool registered_settings = fuzz::Register({"settings_file", RunSettingsFile, SettingsSeeds}) &&
                                          fuzz::Register({"phone_list", RunPhoneList, PhoneSeeds});
 
 } // namespace

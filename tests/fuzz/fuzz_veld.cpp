@@ -14,7 +14,7 @@ namespace {
 
 using namespace veld_test;
 
-std::unique_ptr<CLadder> NewDocument(const char* model)
+std::unique_ptr<CLadder> NewVeldDocument(const char* model)
 {
     auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
     doc->SetPlc(CreatePlcByName(model).release());
@@ -44,10 +44,10 @@ TBytes TamorSystem()
 {
     TTamorFile f;
     f.Comment("tamor")
-        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0x08}}, {8, TCell{static_cast<uint16_t>(23 << 10), 0, 0}}})
-        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x106), 0xFFFF, 0x02}}})
-        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x07), 0, 0}}, {5, TCell{0x0400, 0, 0}},
-               {7, TCell{0x7001, 0, 0}}, {8, TCell{0x7200, 904, 0}}});
+        .Line({{0, TVeldCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0x08}}, {8, TVeldCell{static_cast<uint16_t>(23 << 10), 0, 0}}})
+        .Line({{0, TVeldCell{static_cast<uint16_t>(14 << 10 | 0x106), 0xFFFF, 0x02}}})
+        .Line({{0, TVeldCell{static_cast<uint16_t>(14 << 10 | 0x07), 0, 0}}, {5, TVeldCell{0x0400, 0, 0}},
+               {7, TVeldCell{0x7001, 0, 0}}, {8, TVeldCell{0x7200, 904, 0}}});
     return f.Bytes();
 }
 
@@ -65,7 +65,7 @@ TBytes Labels()
 // program shows at most the note of a cut label file, saves and reopens.
 void Open(const char* target, const char* model, const std::string& name, int kind, bool labelsChanged)
 {
-    auto doc = NewDocument(model);
+    auto doc = NewVeldDocument(model);
     doc->SetFilename(fuzz::PathOf("before.LDR"));
     const CByteArray area = *doc->GetFunctionAreaSettingsData();
     const int rail = GetGlobalRprColumn();
@@ -85,7 +85,7 @@ void Open(const char* target, const char* model, const std::string& name, int ki
     doc->SetFilename(fuzz::PathOf("imported.LDR"));
     fuzz::ShownBoxes().clear();
     if (doc->WriteLadderFile()) {
-        auto back = NewDocument(model);
+        auto back = NewVeldDocument(model);
         FUZZ_CHECK(target, back->ReadLadderFile(lftVarnolt, fuzz::PathOf("imported.LDR")),
                    "an imported program saved reopens");
     } else {
@@ -120,7 +120,7 @@ void RunVeldLabels(const uint8_t* data, std::size_t size)
     Open("veld_labels", "Jorvan (QXC)", name, lftVeld, true);
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registered_veld =
     fuzz::Register({"veld_ladder", RunVeldLadder, [] { return std::vector<TBytes>{VeldLadder()}; }}) &&
     fuzz::Register({"tamor_system", RunTamorSystem, [] { return std::vector<TBytes>{TamorSystem()}; }}) &&
     fuzz::Register({"veld_labels", RunVeldLabels, [] { return std::vector<TBytes>{Labels()}; }});

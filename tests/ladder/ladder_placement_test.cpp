@@ -17,7 +17,7 @@ using Cells = std::vector<std::string>;
 namespace {
 
 // Each element but the rails as "coil type x,y>x,y", in grid order.
-Cells Layout(const CRung& rung)
+Cells PlacedCells(const CRung& rung)
 {
     Cells cells;
     for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
@@ -78,7 +78,7 @@ TEST_F(LadderPlacementTest, AnOutputGoesToTheRailWithLinesBeforeIt)
     rung.SetChanged(false);
     ASSERT_TRUE(doc->AddRungElement(Make(1003, 2, 0, "Y0"), true));
     EXPECT_FALSE(doc->GetWrapped());
-    EXPECT_THAT(Layout(rung), ElementsAre("1016 2,0>3,0", "1016 3,0>4,0", "1016 4,0>5,0", "1016 5,0>6,0",
+    EXPECT_THAT(PlacedCells(rung), ElementsAre("1016 2,0>3,0", "1016 3,0>4,0", "1016 4,0>5,0", "1016 5,0>6,0",
                                           "1016 6,0>7,0", "1003 7,0>8,0"));
     EXPECT_TRUE(doc->IsDirty());
     EXPECT_TRUE(rung.HasChanged());
@@ -88,7 +88,7 @@ TEST_F(LadderPlacementTest, AnOutputGoesToTheRailWithLinesBeforeIt)
     doc->SetNeedsRecompiling(false);
     doc->SetCurrentInPos(TWinPoint(1, 0));
     ASSERT_TRUE(doc->AddRungElement(Make(1004, 1, 0, "Y1"), false));
-    Cells cells = Layout(rung);
+    Cells cells = PlacedCells(rung);
     EXPECT_EQ("1004 7,0>8,0", cells.back());
     EXPECT_EQ(0, std::count_if(cells.begin(), cells.end(), [](const std::string& c) { return c.rfind("1003", 0) == 0; }));
     EXPECT_FALSE(doc->IsDirty()) << "not marked when the caller says so";
@@ -108,7 +108,7 @@ TEST_F(LadderPlacementTest, AWideOutputWidensAFreeRung)
     ASSERT_TRUE(doc->AddRungElement(Make(1052, 7, 0), true));
     EXPECT_FALSE(doc->GetWrapped());
     EXPECT_EQ(7 + w, doc->GetRung(0)->GetLadderColumns());
-    EXPECT_EQ("1052 7,0>" + std::to_string(7 + w) + ",0", Layout(*doc->GetRung(0)).back());
+    EXPECT_EQ("1052 7,0>" + std::to_string(7 + w) + ",0", PlacedCells(*doc->GetRung(0)).back());
 }
 
 TEST_F(LadderPlacementTest, AnOutputThatDoesNotFitBeforeAFixedRailWraps)
@@ -134,7 +134,7 @@ TEST_F(LadderPlacementTest, AnOutputThatDoesNotFitBeforeAFixedRailWraps)
         // Line 0 ends in a next-line mark; the new line 1 starts with its partner and ends
         // with the box against the rail. A line in use below is pushed down.
         const std::string at = std::to_string(8 - w);
-        Cells cells = Layout(rung);
+        Cells cells = PlacedCells(rung);
         EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1018 7,0>8,0"));
         EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1017 0,1>1,1"));
         EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1052 " + at + ",1>8,1"));
@@ -167,7 +167,7 @@ TEST_F(LadderPlacementTest, ATallOutputMakesRoomBelowItsFirstLine)
         }
         doc->SetCurrentInPos(TWinPoint(2, 0));
         ASSERT_TRUE(doc->AddRungElement(new TTallOutput(TWinPoint(2, 0)), true));
-        Cells cells = Layout(rung);
+        Cells cells = PlacedCells(rung);
         EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1078 7,0>8,0"));
         if (lineBelowUsed) {
             EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1001 0,2>1,2"));
@@ -182,7 +182,7 @@ TEST_F(LadderPlacementTest, ATallOutputMakesRoomBelowItsFirstLine)
     doc->SetCurrentInPos(TWinPoint(8, 0));
     ASSERT_TRUE(doc->AddRungElement(new TTallOutput(TWinPoint(8, 0)), true));
     EXPECT_TRUE(doc->GetWrapped());
-    Cells cells = Layout(*doc->GetRung(0));
+    Cells cells = PlacedCells(*doc->GetRung(0));
     EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1078 7,1>8,1"));
     EXPECT_EQ(3, doc->GetRung(0)->GetLadderLines());
 }
@@ -202,7 +202,7 @@ TEST_F(LadderPlacementTest, ContinuationLinesSplitAndJoinEveryRung)
         for (int x = 0; x < 9; ++x)
             ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, x, 0, "X" + std::to_string(x)))));
         ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1003, 9, 0, "Y0"))));
-        before.push_back(Layout(rung));
+        before.push_back(PlacedCells(rung));
     }
     doc->SetCurrentRung(1);
     doc->SetCurrentInPos(TWinPoint(2, 0));
@@ -223,7 +223,7 @@ TEST_F(LadderPlacementTest, ContinuationLinesSplitAndJoinEveryRung)
     doc->RemoveContinuationLines();
     EXPECT_TRUE(parameters->GetRprFixed()) << "the setting is put back";
     for (unsigned short r = 0; r < 2; ++r) {
-        EXPECT_EQ(before[r], Layout(*doc->GetRung(r))) << r;
+        EXPECT_EQ(before[r], PlacedCells(*doc->GetRung(r))) << r;
         EXPECT_EQ(10, doc->GetRung(r)->GetLadderColumns());
         EXPECT_EQ(1, doc->GetRung(r)->GetLadderLines());
     }
@@ -246,9 +246,9 @@ TEST_F(LadderPlacementTest, FinalCleanupJoinsRungsThatContinueTheOneBefore)
 
     doc->FinalCleanup();
     ASSERT_EQ(2, doc->GetItemsInContainer());
-    EXPECT_THAT(Layout(*doc->GetRung(0)), ElementsAre("1001 0,0>1,0", "1018 7,0>8,0", "1017 0,1>1,1", "1003 7,1>8,1"));
+    EXPECT_THAT(PlacedCells(*doc->GetRung(0)), ElementsAre("1001 0,0>1,0", "1018 7,0>8,0", "1017 0,1>1,1", "1003 7,1>8,1"));
     EXPECT_EQ(2, doc->GetRung(0)->GetLadderLines());
-    EXPECT_THAT(Layout(*doc->GetRung(1)), ElementsAre("1003 7,0>8,0"));
+    EXPECT_THAT(PlacedCells(*doc->GetRung(1)), ElementsAre("1003 7,0>8,0"));
     EXPECT_EQ(1, doc->GetRung(1)->GetIndex());
     EXPECT_EQ(1, doc->GetCurrentRungIndex());
 

@@ -177,7 +177,7 @@ TEST_F(ContinuationTest, UnpairedOrMisalignedMarksLeaveTheRungAsItWas)
 namespace {
 
 // A two-line output (the counter's shape, standing next to the rail).
-class TTallOutput : public TCounter {
+class TTallCounterOutput : public TCounter {
 public:
     using TCounter::TCounter;
     bool IsOutputEquivalent() const override { return true; }
@@ -195,7 +195,7 @@ TEST_F(ContinuationTest, TallOutputAtTheFixedRailGetsItsLinesOpened)
     rung->AddRungElement(VLine(1, 0));
     rung->AddRungElement(Contact(1, 0));
     rung->AddRungElement(Contact(1, 1));
-    rung->AddRungElement(std::make_unique<TTallOutput>(TWinPoint(5, 0)));
+    rung->AddRungElement(std::make_unique<TTallCounterOutput>(TWinPoint(5, 0)));
     rung->AddRungElement(Contact(2, 1));
     TWinPoint cursor;
     rung->RungAddContinuationLines(TWinSize(6, 2), 6, cursor);

@@ -38,7 +38,7 @@ public:
     bool IsTesrin() override { return true; }
 };
 
-std::unique_ptr<CRungElement> Make(int coilType, int x, int y, const std::string& operand = std::string())
+std::unique_ptr<CRungElement> MakeShown(int coilType, int x, int y, const std::string& operand = std::string())
 {
     std::unique_ptr<CRungElement> e(newRungElementFromCoilType(static_cast<uint16_t>(coilType), TWinPoint(x, y)));
     if (!operand.empty())
@@ -82,8 +82,8 @@ struct RungDisplayTest : ::testing::Test {
         rung->RemovePowerRails();
         rung->AddPowerRails(2, 1);
         rung->SetLadderColumns(2);
-        EXPECT_TRUE(rung->AddRungElement(Make(1001, 0, 0, "X0")));
-        EXPECT_TRUE(rung->AddRungElement(Make(1003, 1, 0, "Y0")));
+        EXPECT_TRUE(rung->AddRungElement(MakeShown(1001, 0, 0, "X0")));
+        EXPECT_TRUE(rung->AddRungElement(MakeShown(1003, 1, 0, "Y0")));
         rung->SetStartLineNumber(7);
     }
 
@@ -275,7 +275,7 @@ TEST_F(RungDisplayTest, WideRungPrintsPageByPage)
     rung->RemovePowerRails();
     rung->AddPowerRails(16, 1);
     rung->SetLadderColumns(16);
-    ASSERT_TRUE(rung->AddRungElement(Make(1001, 9, 0, "X9")));
+    ASSERT_TRUE(rung->AddRungElement(MakeShown(1001, 9, 0, "X9")));
     parameters.SetPrintColumnsPerPage(8);
     parameters.SetShowMnemonics(true);
     auto list = std::make_unique<CMnemonicList>();
@@ -285,7 +285,7 @@ TEST_F(RungDisplayTest, WideRungPrintsPageByPage)
     // Where a contact standing on column 1 of a page draws its operand.
     TRecordingDevice reference;
     TCanvas referenceCanvas(&reference);
-    auto probe = Make(1001, 1, 0, "X9");
+    auto probe = MakeShown(1001, 1, 0, "X9");
     probe->DisplayRungElement(&referenceCanvas, nullptr, 10, 8, &symbols, &parameters, false);
     ASSERT_NE(nullptr, reference.FindText("X9"));
 
@@ -326,7 +326,7 @@ TEST_F(RungDisplayTest, PrintedPageListsCommunicationItemsAndDataFileRecords)
     rung->AddPowerRails(6, 2);
     rung->SetLadderLines(2);
     rung->SetLadderColumns(6);
-    auto txd = Make(1090, 1, 0);
+    auto txd = MakeShown(1090, 1, 0);
     txd->SetCommunicationData(0, "\"AB\"");
     txd->SetCommunicationData(1, "BCC");
     ASSERT_TRUE(rung->AddRungElement(std::move(txd)));

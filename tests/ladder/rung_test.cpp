@@ -17,9 +17,9 @@ using ::testing::ElementsAre;
 namespace {
 
 // An element of a kind that no class is registered for.
-class TUnknownElement : public CRungElement {
+class TUnknownTestElement : public CRungElement {
 public:
-    explicit TUnknownElement(TWinPoint position) : CRungElement(position) {}
+    explicit TUnknownTestElement(TWinPoint position) : CRungElement(position) {}
     std::string GetCoilName() const override { return "?"; }
     std::string GetCoilDescription() const override { return "?"; }
     uint16_t GetCoilType() const override { return 1040; }
@@ -190,7 +190,7 @@ TEST_F(RungTest, ReadFailsOnUnknownKindsShortRecordsAndImpossibleCounts)
     {
         SCOPED_TRACE("an element of an unknown kind");
         CRung stored(&parameters, 0);
-        stored.Append(std::make_unique<TUnknownElement>(TWinPoint(1, 0)));
+        stored.Append(std::make_unique<TUnknownTestElement>(TWinPoint(1, 0)));
         stored.Append(Contact(2, 0));
         Write(stored);
         TFile file(temp.Path(), fmOpenRead);

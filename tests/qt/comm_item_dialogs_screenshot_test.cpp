@@ -20,7 +20,7 @@ namespace {
 using QtCommDialogs = QtTest;
 
 // Takes the picture of the next modal window under the name, then closes it with Escape.
-void ShootNextModal(const std::string& name)
+void ShootNextCommItemModal(const std::string& name)
 {
     QTimer::singleShot(0, [name] {
         QWidget* modal = nullptr;
@@ -43,27 +43,27 @@ TEST_F(QtCommDialogs, TheItemDialogsShow)
     TOwned<TNvtEdit14> kinds(new TNvtEdit14(nullptr, &ladder));
     kinds->SetInstructionCode(1091);
     kinds->SetupKindButtons();
-    ShootNextModal("TNvtEdit14");
+    ShootNextCommItemModal("TNvtEdit14");
     EXPECT_EQ(kinds->ShowModal(), mrCancel);
 
     std::string variable = "<D0010 A4 02>";
     TOwned<TNvtEdit15> variableDialog(new TNvtEdit15(nullptr, &ladder));
-    ShootNextModal("TNvtEdit15");
+    ShootNextCommItemModal("TNvtEdit15");
     EXPECT_EQ(variableDialog->Execute(variable, 1090, ladder.GetSymbolTable()), mrCancel);
 
     std::string bcc = "[BCC XA2 01]";
     TOwned<TNvtEdit16> bccDialog(new TNvtEdit16(nullptr, &ladder));
-    ShootNextModal("TNvtEdit16");
+    ShootNextCommItemModal("TNvtEdit16");
     EXPECT_EQ(bccDialog->Execute(bcc), mrCancel);
 
     std::string constant = "'0A''BC'";
     TOwned<TNvtEdit17> constantDialog(new TNvtEdit17(nullptr, &ladder));
-    ShootNextModal("TNvtEdit17");
+    ShootNextCommItemModal("TNvtEdit17");
     EXPECT_EQ(constantDialog->Execute(constant, 2), mrCancel);
 
     std::string skip = "#SKIP 05#";
     TOwned<TNvtEdit18> skipDialog(new TNvtEdit18(nullptr, &ladder));
-    ShootNextModal("TNvtEdit18");
+    ShootNextCommItemModal("TNvtEdit18");
     EXPECT_EQ(skipDialog->Execute(skip), mrCancel);
     EXPECT_EQ(skip, "#SKIP 05#");
 }
@@ -83,7 +83,7 @@ TEST_F(QtCommDialogs, TheReceiveDialogShowsItsList)
         rxd->SetCommunicationData(i, items[i]);
     ASSERT_TRUE(ladder.GetCurrentRung()->AddRungElement(rxd));
     ladder.SetCurrentInPos(TWinPoint(1, 0));
-    ShootNextModal("TNvtEdit13_Receive");
+    ShootNextCommItemModal("TNvtEdit13_Receive");
     EXPECT_EQ(ladder.GetCurrentRung()->EditObject(nullptr, rxd, ladder.GetSymbolTable(), &ladder), 0);
 }
 

@@ -40,7 +40,7 @@ public:
     std::unique_ptr<TCanvas> canvas;
 };
 
-QRgb Rgb(TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QRgb CanvasRgb(TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 int CountNonWhite(const QImage& img, const QRect& area)
 {
@@ -70,25 +70,25 @@ TEST(QtCanvasDevice, LinesLeaveOutTheirEndPointAndRectanglesKeepInside)
     c.canvas->FrameRect(TRect(120, 10, 130, 20));
 
     // Horizontal then vertical: every pixel of the path once, the last point left out.
-    EXPECT_EQ(c.At(10, 10), Rgb(clRed));
-    EXPECT_EQ(c.At(19, 10), Rgb(clRed));
-    EXPECT_EQ(c.At(20, 10), Rgb(clRed));   // the start of the second segment
-    EXPECT_EQ(c.At(20, 19), Rgb(clRed));
+    EXPECT_EQ(c.At(10, 10), CanvasRgb(clRed));
+    EXPECT_EQ(c.At(19, 10), CanvasRgb(clRed));
+    EXPECT_EQ(c.At(20, 10), CanvasRgb(clRed));   // the start of the second segment
+    EXPECT_EQ(c.At(20, 19), CanvasRgb(clRed));
     EXPECT_EQ(c.At(20, 20), kWhite);
     EXPECT_EQ(c.At(9, 10), kWhite);
 
     // Outline on the first and the last pixel inside; right and bottom exclusive.
-    EXPECT_EQ(c.At(50, 30), Rgb(clBlue));
-    EXPECT_EQ(c.At(59, 39), Rgb(clBlue));
+    EXPECT_EQ(c.At(50, 30), CanvasRgb(clBlue));
+    EXPECT_EQ(c.At(59, 39), CanvasRgb(clBlue));
     EXPECT_EQ(c.At(60, 35), kWhite);
     EXPECT_EQ(c.At(55, 40), kWhite);
-    EXPECT_EQ(c.At(55, 35), Rgb(clYellow));
+    EXPECT_EQ(c.At(55, 35), CanvasRgb(clYellow));
 
-    EXPECT_EQ(c.At(100, 10), Rgb(clGreen));
-    EXPECT_EQ(c.At(109, 19), Rgb(clGreen));
+    EXPECT_EQ(c.At(100, 10), CanvasRgb(clGreen));
+    EXPECT_EQ(c.At(109, 19), CanvasRgb(clGreen));
     EXPECT_EQ(c.At(110, 19), kWhite);
-    EXPECT_EQ(c.At(120, 10), Rgb(clNavy));
-    EXPECT_EQ(c.At(129, 19), Rgb(clNavy));
+    EXPECT_EQ(c.At(120, 10), CanvasRgb(clNavy));
+    EXPECT_EQ(c.At(129, 19), CanvasRgb(clNavy));
     EXPECT_EQ(c.At(125, 15), kWhite);  // a frame is not filled
 }
 
@@ -120,7 +120,7 @@ TEST(QtCanvasDevice, XorLinesEraseThemselvesAndNotInverts)
             EXPECT_EQ(drawn.pixel(80, 5) | 0xFF000000u, qRgb(0x3F, 0x3F, 0x3F));   // the next segment's start
             EXPECT_EQ(drawn.pixel(21, 60) | 0xFF000000u, qRgb(0x3F, 0x3F, 0x3F));
             EXPECT_EQ(drawn.pixel(20, 31) | 0xFF000000u, qRgb(0x3F, 0x3F, 0x3F));
-            EXPECT_EQ(drawn.pixel(20, 30) | 0xFF000000u, Rgb(clSilver));           // the last point is left out
+            EXPECT_EQ(drawn.pixel(20, 30) | 0xFF000000u, CanvasRgb(clSilver));           // the last point is left out
         }
 
         c.painter.begin(&c.image);
@@ -180,7 +180,7 @@ TEST(QtCanvasDevice, TextDrawsInsideItsMeasuredBoxWithTheBrushBehind)
     EXPECT_EQ(CountNonWhite(img, QRect(0, 0, 300, 10)), 0);
     EXPECT_EQ(CountNonWhite(img, QRect(10 + size.cx + 1, 0, 300 - size.cx - 11, 45)), 0);
     // The clip rectangle is filled and nothing passes its right edge.
-    EXPECT_EQ(img.pixel(11, 51) | 0xFF000000u, Rgb(clYellow));
+    EXPECT_EQ(img.pixel(11, 51) | 0xFF000000u, CanvasRgb(clYellow));
     EXPECT_EQ(CountNonWhite(img, QRect(40, 45, 260, 30)), 0);
 }
 

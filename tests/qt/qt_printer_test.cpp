@@ -11,7 +11,7 @@
 
 namespace {
 
-int PdfPageCount(const QString& path)
+int PrinterPdfPageCount(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -65,7 +65,7 @@ TEST(QtPrinter, PrintsOnePdfPagePerNewPage)
         }
     }
     ASSERT_TRUE(p.printer.EndDoc());
-    EXPECT_EQ(PdfPageCount(path), 3);
+    EXPECT_EQ(PrinterPdfPageCount(path), 3);
     EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(path));
 
     p.printer.SetOrientation(poLandscape);
@@ -92,5 +92,5 @@ TEST(QtPrinter, AbortLeavesNoFileAndTitlesCannotLeadTheFileElsewhere)
     ASSERT_TRUE(p.printer.EndDoc());
     qputenv("HOME", oldHome);
     EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.ldr.pdf"))));
-    EXPECT_EQ(PdfPageCount(dir.filePath(QStringLiteral("plant.ldr.pdf"))), 1);
+    EXPECT_EQ(PrinterPdfPageCount(dir.filePath(QStringLiteral("plant.ldr.pdf"))), 1);
 }

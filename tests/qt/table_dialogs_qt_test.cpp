@@ -94,7 +94,7 @@ TEST_F(QtTables, TheWheelScrollsAGridThatShowsFewerRowsThanItHas)
 
 // Takes the picture of the next modal window, then closes it with the key (Escape cancels; the
 // graph has only its OK button, which Enter presses).
-void ShootNextModal(const std::string& name, int closingKey = Qt::Key_Escape)
+void ShootNextTableModal(const std::string& name, int closingKey = Qt::Key_Escape)
 {
     QTimer::singleShot(0, [name, closingKey] {
         QWidget* modal = nullptr;
@@ -119,7 +119,7 @@ TEST_F(QtTables, TheXyfsGraphDrawsItsPoints)
         grid.SetCells(2, i + 1, points[i][1]);
     }
     TOwned<TXyfsGraph> graph(new TXyfsGraph(nullptr));
-    ShootNextModal("TXyfsGraph", Qt::Key_Return);
+    ShootNextTableModal("TXyfsGraph", Qt::Key_Return);
     graph->ShowGraph(&grid);
     EXPECT_EQ(graph->LblMinX->Caption(), "-200");
     EXPECT_EQ(graph->LblMaxY->Caption(), "300");
@@ -138,7 +138,7 @@ TEST_F(QtTables, TheTableDialogsShowTheirData)
         xyfs->SetOperand(i, operands[i]);
     ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(xyfs));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
-    ShootNextModal("EditXYConvertFormatDlg.points");
+    ShootNextTableModal("EditXYConvertFormatDlg.points");
     EXPECT_EQ(ladder->GetCurrentRung()->EditObject(nullptr, xyfs, ladder->GetSymbolTable(), ladder.get()), 0);
 
     // The Kvx line's XYFS with its instruction number.
@@ -150,7 +150,7 @@ TEST_F(QtTables, TheTableDialogsShowTheirData)
         kvx->SetOperand(i, kvxOperands[i]);
     ASSERT_TRUE(kvxLadder->GetCurrentRung()->AddRungElement(kvx));
     kvxLadder->SetCurrentInPos(TWinPoint(1, 0));
-    ShootNextModal("EditKVXXYConvertFormatDlg.tamsel");
+    ShootNextTableModal("EditKVXXYConvertFormatDlg.tamsel");
     EXPECT_EQ(kvxLadder->GetCurrentRung()->EditObject(nullptr, kvx, kvxLadder->GetSymbolTable(), kvxLadder.get()), 0);
 
     auto top = MakeRungElement(1209, TWinPoint(1, 0));
@@ -159,7 +159,7 @@ TEST_F(QtTables, TheTableDialogsShowTheirData)
     for (uint8_t b : {0x12, 0x00, 0x34, 0x12, 0x56, 0xCD, 0xAB, 0x01, 0x00, 0x00, 0x00, 0x00})
         top->AddByteData(b);
     TOwned<TDataFileEntry> entry(new TDataFileEntry(nullptr, ladder.get()));
-    ShootNextModal("TDataFileEntry.records");
+    ShootNextTableModal("TDataFileEntry.records");
     EXPECT_EQ(entry->Execute(top.get()), 2);
     Settle();
 }

@@ -34,7 +34,7 @@ int NameIds(int index)
 }
 
 // Takes the picture of the next modal window, after `prepare` has acted in it, then closes it.
-void ShootNextModal(const std::string& name, std::function<void()> prepare = {})
+void ShootNextUploadModal(const std::string& name, std::function<void()> prepare = {})
 {
     QTimer::singleShot(0, [name, prepare] {
         QWidget* modal = nullptr;
@@ -57,7 +57,7 @@ TEST_F(QtUploadDialogs, SelectionAndUploadDialogsShow)
     {
         TOwned<TPlcSelection> selection(new TPlcSelection(nullptr, host, NameIds));
         selection->AfterConstruction();
-        ShootNextModal("TPlcSelection");
+        ShootNextUploadModal("TPlcSelection");
         EXPECT_EQ(selection->Execute(), "");
     }
     std::unique_ptr<CPlc> plc(NewNorvet());
@@ -67,7 +67,7 @@ TEST_F(QtUploadDialogs, SelectionAndUploadDialogsShow)
     TOwned<TProgramUpload> upload(new TProgramUpload(nullptr, host));
     upload->AfterConstruction();
     TProgramUpload* dialog = upload.get();
-    ShootNextModal("TProgramUpload", [dialog] {
+    ShootNextUploadModal("TProgramUpload", [dialog] {
         // The loader's keys as they show while a loader upload runs.
         dialog->SetHeight(TProgramUpload::kPromptHeight);
         for (TControl* c : {static_cast<TControl*>(dialog->LblNvt_1), static_cast<TControl*>(dialog->LblNvt_2),

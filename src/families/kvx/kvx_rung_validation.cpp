@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <initializer_list>
 #include <vector>
 
 #include "elements/rung_element.h"
@@ -45,15 +46,27 @@ constexpr TOperandRule V(int from, int to, TParity parity, TCheck check, uint16_
     return {from, to, parity, check, mask, minimum, maximum};
 }
 
-struct TInstructionRules {
-    const char* check;
-    std::vector<uint16_t> coilTypes;
-    std::vector<TOperandRule> rules;
+// A short list held in place, so that the whole table below is constant data (a table of vectors
+// costs the compiler minutes under the sanitizers and the program start-up time).
+template <class T, std::size_t N> struct TFixedList {
+    T items[N] {};
+    std::size_t count = 0;
+    constexpr TFixedList(std::initializer_list<T> list)
+    {
+        for (const T& item : list)
+            items[count++] = item;
+    }
+    constexpr const T* begin() const { return items; }
+    constexpr const T* end() const { return items + count; }
 };
 
-const std::vector<TInstructionRules>& Rules()
-{
-    static const std::vector<TInstructionRules> rules = {
+struct TInstructionRules {
+    const char* check;
+    TFixedList<uint16_t, 12> coilTypes;
+    TFixedList<TOperandRule, 8> rules;
+};
+
+constexpr TInstructionRules kRules[] = {
     {"LOD", {1001, 1002},
      {R(0, TCheck::Plain, 0x02FF, 0, 9999)}},
     {"OUT", {1003},
@@ -218,9 +231,8 @@ const std::vector<TInstructionRules>& Rules()
       V(4, kLast, TParity::Odd, TCheck::Plain, 0x0101, 0, 9999)}},
     {"STXEX", {1236},
      {R(1, TCheck::Ranged, 0x0401, 1, 255), V(2, kLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 9999)}},
-    };
-    return rules;
-}
+};
+
 
 // Coil types without operands to check: the first pass, the second are no instructions here.
 constexpr uint16_t kNothingToCheck[] = {1138, 1139, 1140, 1185, 1201, 1205, 1217};
@@ -244,7 +256,7 @@ template <std::size_t N> bool In(const uint16_t (&list)[N], uint16_t coilType)
 
 const TInstructionRules* FindRules(uint16_t coilType)
 {
-    for (const TInstructionRules& group : Rules())
+    for (const TInstructionRules& group : kRules)
         for (uint16_t c : group.coilTypes)
             if (c == coilType)
                 return &group;

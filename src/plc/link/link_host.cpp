@@ -1,11 +1,22 @@
 #include "plc/link/link_host.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/modem/hayes_dialer.h"
 #include "plc/link/plc_network.h"
 
 namespace {
 ILinkHost* g_host = nullptr;
+
+// The hosts alive now, oldest first: a host that goes out of turn hands its predecessor to the
+// one that came after it, so the installed host never points to one already gone.
+std::vector<TLinkHost*>& LiveHosts()
+{
+    static std::vector<TLinkHost*> hosts;
+    return hosts;
 }
+} // namespace
 
 void SetLinkHost(ILinkHost* host)
 {
@@ -36,6 +47,7 @@ TLinkHost::TLinkHost(const std::string& iniFile)
     : networks_(std::make_unique<CPlcNetworkArray>(iniFile)), previous_(g_host)
 {
     g_host = this;
+    LiveHosts().push_back(this);
 }
 
 TLinkHost::~TLinkHost()
@@ -44,6 +56,11 @@ TLinkHost::~TLinkHost()
     for (int i = 0; i < networks_->GetCount(); ++i)
         networks_->GetNetwork(i)->ClosePort();
     call_.reset();
+    auto& live = LiveHosts();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (TLinkHost* later : live)
+        if (later->previous_ == this)
+            later->previous_ = previous_;
     if (g_host == this)
         g_host = previous_;
 }

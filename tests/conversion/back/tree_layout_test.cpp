@@ -39,7 +39,7 @@ std::string ElementText(const CRungElement* e)
 }
 
 // Element texts in grid order, then the extent.
-std::string GridText(const CRungElementList& list)
+std::string LaidOutGridText(const CRungElementList& list)
 {
     std::vector<std::string> items;
     for (int i = 0; i < list.GetItemsInContainer(); ++i)
@@ -59,7 +59,7 @@ std::string Layout(const char* program)
     if (!stack)
         return "no stack";
     auto grid = MnemonicToLadder(0, *stack);
-    return GridText(*grid) + (stack->empty() ? "" : " (more)");
+    return LaidOutGridText(*grid) + (stack->empty() ? "" : " (more)");
 }
 
 TEST(TreeLayout, CanonicalShapes)
@@ -106,7 +106,7 @@ TEST(OutputFinishing, OutputsMoveNextToTheRail)
         list.Append(std::make_unique<CHorizontalLine>(TWinPoint(3, 0)));
         list.AddPowerRails(4, 1);
         EXPECT_TRUE(FinishLayoutFromMnemonics(list, nullptr));
-        EXPECT_EQ(GridText(list), "L(0,0) X0(0,0) H(1,0) H(2,0) Y0(3,0) R(4,0) 4x1");
+        EXPECT_EQ(LaidOutGridText(list), "L(0,0) X0(0,0) H(1,0) H(2,0) Y0(3,0) R(4,0) 4x1");
     }
     {
         // The run starts at a free point: nothing in front of it, nothing moves.
@@ -115,7 +115,7 @@ TEST(OutputFinishing, OutputsMoveNextToTheRail)
         list.Append(std::make_unique<CHorizontalLine>(TWinPoint(3, 0)));
         list.AddPowerRails(4, 1);
         FinishLayoutFromMnemonics(list, nullptr);
-        EXPECT_EQ(GridText(list), "L(0,0) H(2,0) H(3,0) R(4,0) 4x1");
+        EXPECT_EQ(LaidOutGridText(list), "L(0,0) H(2,0) H(3,0) R(4,0) 4x1");
     }
     {
         // An F147 element in front of the run keeps its place.
@@ -124,7 +124,7 @@ TEST(OutputFinishing, OutputsMoveNextToTheRail)
         list.Append(std::make_unique<CHorizontalLine>(TWinPoint(1, 0)));
         list.AddPowerRails(2, 1);
         FinishLayoutFromMnemonics(list, nullptr);
-        EXPECT_EQ(GridText(list), "L(0,0) 100(0,0) H(1,0) R(2,0) 2x1");
+        EXPECT_EQ(LaidOutGridText(list), "L(0,0) 100(0,0) H(1,0) R(2,0) 2x1");
     }
 }
 

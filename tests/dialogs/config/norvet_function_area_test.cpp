@@ -21,7 +21,7 @@
 
 namespace {
 
-using TScript = std::function<void(TNorvetFunctionAreaSettings&)>;
+using TNorvetScript = std::function<void(TNorvetFunctionAreaSettings&)>;
 
 class NorvetFunctionAreaDialog : public ::testing::Test {
 protected:
@@ -50,7 +50,7 @@ protected:
         return ladder;
     }
 
-    int Open(CLadder& ladder, const TScript& script)
+    int Open(CLadder& ladder, const TNorvetScript& script)
     {
         Headless().ExpectModal("NorvetFunctionAreaSettings", [&](TForm& form) {
             script(dynamic_cast<TNorvetFunctionAreaSettings&>(form));
@@ -64,14 +64,14 @@ protected:
 
 void Page(TNorvetFunctionAreaSettings& d, TTabSheet* page) { TUserInput::SelectPage(*d.PageControl, page->PageIndex()); }
 
-void Pick(TComboBox* list, const std::string& text)
+void PickNorvet(TComboBox* list, const std::string& text)
 {
     const int index = list->Items().IndexOf(text);
     ASSERT_GE(index, 0) << text;
     TUserInput::Select(*list, index);
 }
 
-std::string Shown(const std::string& text) { return CNorvetSeriesOperand(text).GetFormattedText(); }
+std::string ShownNorvet(const std::string& text) { return CNorvetSeriesOperand(text).GetFormattedText(); }
 
 TEST_F(NorvetFunctionAreaDialog, TheDefaultsOpenAsTheFamilysSettingsAndOkKeepsTheirBytes)
 {
@@ -122,7 +122,7 @@ TEST_F(NorvetFunctionAreaDialog, BlocksOpenAndStoreByTheirRules)
         const char* what;
         bool halvic;
         std::vector<std::pair<std::size_t, uint8_t>> block;   // bytes changed before opening
-        TScript script;
+        TNorvetScript script;
         std::vector<std::pair<std::size_t, uint8_t>> stored;  // bytes expected after OK
     };
     const TCase cases[] = {
@@ -136,8 +136,8 @@ TEST_F(NorvetFunctionAreaDialog, BlocksOpenAndStoreByTheirRules)
          [](auto& d) {
              Page(d, d.TabCommunication);
              TUserInput::Click(*d.RdoOptionalMode);
-             Pick(d.CboBaudRate, "19200");
-             Pick(d.CboReceiveOverTime, "1000 msec");
+             PickNorvet(d.CboBaudRate, "19200");
+             PickNorvet(d.CboReceiveOverTime, "1000 msec");
              TUserInput::Click(*d.RdoStandardMode);
          },
          {{12, 255}, {13, 100}, {14, 23}}},
@@ -169,7 +169,7 @@ TEST_F(NorvetFunctionAreaDialog, BlocksOpenAndStoreByTheirRules)
              TUserInput::Click(*d.ChkStopInput);
              TUserInput::Retype(*d.TxtStopInput, "12");
              TUserInput::Focus(*d.ChkResetInput);
-             EXPECT_EQ(d.TxtStopInput->Text(), Shown("I12"));
+             EXPECT_EQ(d.TxtStopInput->Text(), ShownNorvet("I12"));
          },
          {{4, 10}}},
         {"a checked stop input left empty", false, {},
@@ -188,10 +188,10 @@ TEST_F(NorvetFunctionAreaDialog, BlocksOpenAndStoreByTheirRules)
              TUserInput::Retype(*d.TxtDeviceNumber, "31");
              TUserInput::Click(*d.RdoOptionalMode);
              TUserInput::Retype(*d.TxtModeSelectSwitch, "I7");
-             Pick(d.CboParity, "None");
-             Pick(d.CboDataBit, "8");
-             Pick(d.CboStopBit, "2");
-             Pick(d.CboTerminaterCode, "CR/LF");
+             PickNorvet(d.CboParity, "None");
+             PickNorvet(d.CboDataBit, "8");
+             PickNorvet(d.CboStopBit, "2");
+             PickNorvet(d.CboTerminaterCode, "CR/LF");
              Page(d, d.TabControlDR);
              TUserInput::Click(*d.ChkControlDR[0]);
              TUserInput::Click(*d.ChkControlDR[7]);
@@ -225,7 +225,7 @@ TEST_F(NorvetFunctionAreaDialog, OkRefusesTheFirstFieldInUseThatFailsAndStoresNo
     std::string notValid = LoadResString(236);
     struct TCase {
         const char* what;
-        TScript enter;
+        TNorvetScript enter;
         std::string message;   // empty: the operand's own message
     };
     const TCase cases[] = {

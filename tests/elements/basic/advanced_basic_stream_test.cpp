@@ -12,45 +12,7 @@
 namespace {
 
 using namespace advanced_basic_test;
-using Bytes = std::vector<uint8_t>;
-
-constexpr uint8_t kVersion = 7;
-
-bool Write(const CRungElement& element, const TTempFile& temp)
-{
-    TFile file(temp.Path(), fmCreate);
-    return element.WriteStream(file);
-}
-
-// Reads the record; answers whether it succeeded and whether the whole file was taken.
-bool Read(CRungElement& element, const TTempFile& temp, uint8_t version = kVersion, bool* whole = nullptr)
-{
-    TFile file(temp.Path(), fmOpenRead);
-    bool ok = element.ReadStream(version, file);
-    if (whole)
-        *whole = file.Tell() == file.Size();
-    return ok;
-}
-
-Bytes U16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
-Bytes U32(uint32_t v)
-{
-    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-            static_cast<uint8_t>(v >> 24)};
-}
-Bytes Text(const std::string& text)
-{
-    Bytes bytes = U32(static_cast<uint32_t>(text.size()));
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
-Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
+using namespace element_test::record_bytes;
 
 // The instruction record of an element at (2, 1) with the operands, data type 0 and no flags.
 Bytes InstructionRecord(const std::vector<std::string>& operands)

@@ -17,7 +17,7 @@ namespace {
 using Strings = std::vector<std::string>;
 using element_test::Shapes;
 
-const TWinPoint kAt(100, 40);
+const TWinPoint kDrawAt(100, 40);
 
 class BasicDrawing : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
             e->SetOperand(static_cast<int>(i), operands[i]);
         return e;
     }
-    Strings Display(const CRungElement& e, TWinPoint at = kAt)
+    Strings Display(const CRungElement& e, TWinPoint at = kDrawAt)
     {
         device.Clear();
         e.DisplayCoil(&canvas, at, nullptr, &parameters);
@@ -43,7 +43,7 @@ protected:
         monitorDevice.Clear();
         e.SetCurrentValue(0, value0);
         e.SetCurrentValue(1, value1);
-        e.MonitorCoil(&canvas, &monitorCanvas, kAt, nullptr, &parameters);
+        e.MonitorCoil(&canvas, &monitorCanvas, kDrawAt, nullptr, &parameters);
         return Shapes(device);
     }
     TColor Window() const { return monitorCanvas.ResolveColor(clWindow); }

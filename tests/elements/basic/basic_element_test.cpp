@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<CRungElement> Make(int coilType, TWinPoint position = TWinPoint(0, 0))
+std::unique_ptr<CRungElement> MakeBasic(int coilType, TWinPoint position = TWinPoint(0, 0))
 {
     return std::unique_ptr<CRungElement>(newRungElementFromCoilType(coilType, position));
 }
@@ -36,7 +36,7 @@ TEST(BasicElements, ConversionPredicates)
         {1030, "..O...a.."}, {1031, "..O...a.."},
     };
     for (const TCase& c : cases) {
-        auto e = Make(c.coilType);
+        auto e = MakeBasic(c.coilType);
         std::string flags;
         flags += e->IsLodEquivalent() ? 'L' : '.';
         flags += e->IsLodNot() ? 'N' : '.';
@@ -60,7 +60,7 @@ TEST(BasicElements, HelpContexts)
         {1025, 1045}, {1073, 1057}, {1077, 1006}, {1080, 1060},
     };
     for (auto [coilType, help] : cases)
-        EXPECT_EQ(Make(coilType)->GetHelpId(), help) << coilType;
+        EXPECT_EQ(MakeBasic(coilType)->GetHelpId(), help) << coilType;
 }
 
 TEST(BasicElements, NumberOperandsAreLookedUpWithTheirOwnKind)
@@ -79,7 +79,7 @@ TEST(BasicElements, NumberOperandsAreLookedUpWithTheirOwnKind)
         {1025, "7", "R7"},    {1023, "***", "***"},
     };
     for (const TCase& c : cases) {
-        auto e = Make(c.coilType);
+        auto e = MakeBasic(c.coilType);
         e->SetOperand(0, c.operand0);
         e->SetOperand(1, "5");
         EXPECT_EQ(e->GetOperandToLookup(0), c.lookup0) << c.coilType << " " << c.operand0;
@@ -99,7 +99,7 @@ TEST(BasicElements, RawMonitorTypes)
         {1034, 6, 3}, {1024, 0, 0}, {1025, 0, 0}, {1073, 3, 0}, {1132, 3, 0}, {1001, 1, 1},
     };
     for (const TCase& c : cases) {
-        auto e = Make(c.coilType);
+        auto e = MakeBasic(c.coilType);
         EXPECT_EQ(e->GetRawMonitorType(0), c.operand0) << c.coilType;
         EXPECT_EQ(e->GetRawMonitorType(1), c.operand1) << c.coilType;
     }
@@ -107,14 +107,14 @@ TEST(BasicElements, RawMonitorTypes)
 
 TEST(BasicElements, CounterInputsAndSize)
 {
-    auto cnt = Make(1023, TWinPoint(2, 3));
+    auto cnt = MakeBasic(1023, TWinPoint(2, 3));
     EXPECT_EQ(cnt->nInputs(), 2);
     EXPECT_EQ(cnt->GetInPos(1), TWinPoint(2, 4));
     EXPECT_EQ(cnt->GetInPos(2), TWinPoint(2, 5));
     EXPECT_EQ(cnt->GetInPos(7), TWinPoint(2, 5));
     EXPECT_EQ(cnt->Size(), TWinSize(1, 2));
-    EXPECT_EQ(Make(1033, TWinPoint(2, 3))->Size(), TWinSize(1, 3));
-    EXPECT_EQ(Make(1024, TWinPoint(2, 3))->Size(), TWinSize(1, 3));
+    EXPECT_EQ(MakeBasic(1033, TWinPoint(2, 3))->Size(), TWinSize(1, 3));
+    EXPECT_EQ(MakeBasic(1024, TWinPoint(2, 3))->Size(), TWinSize(1, 3));
 
     // Moving the whole counter keeps the inputs' distances.
     cnt->SetInPos(TWinPoint(5, 7), 0);
@@ -133,7 +133,7 @@ TEST(BasicElements, CounterInputsAndSize)
     EXPECT_EQ(cnt->GetOutPos(), TWinPoint(6, 7));
 
     // A copy takes every input of the original.
-    auto copy = Make(1023);
+    auto copy = MakeBasic(1023);
     *copy = *cnt;
     EXPECT_EQ(copy->GetInPos(0), TWinPoint(5, 7));
     EXPECT_EQ(copy->GetInPos(1), TWinPoint(5, 10));
@@ -153,13 +153,13 @@ TEST(BasicElements, FunctionCallElementsActAsContactOnlyForBitReads)
         {1031, "D10", false, true},
     };
     for (const TCase& c : cases) {
-        auto e = Make(c.coilType);
+        auto e = MakeBasic(c.coilType);
         e->SetOperand(0, c.operand);
         EXPECT_EQ(e->IsLodEquivalent(), c.load) << c.coilType << " " << c.operand;
         EXPECT_EQ(e->IsOutputEquivalent(), c.output) << c.coilType << " " << c.operand;
     }
 
-    auto f247 = Make(1031);
+    auto f247 = MakeBasic(1031);
     auto& fun = dynamic_cast<CFun147&>(*f247);
     for (const char* quiet : {"", "***", "?", "42"}) {
         fun.SetOperand(0, quiet);
@@ -171,7 +171,7 @@ TEST(BasicElements, FunctionCallElementsActAsContactOnlyForBitReads)
 
 TEST(BasicElements, AdjustReportsNoOperandButKeepsItsDialogSlot)
 {
-    auto adj = Make(1077);
+    auto adj = MakeBasic(1077);
     EXPECT_EQ(adj->nOperands(), 0);
     EXPECT_TRUE(adj->HasOperandList());
     adj->SetOperand(0, "entered");
@@ -218,7 +218,7 @@ TEST(BasicElements, EachElementEditsInItsDialog)
     } cases[] = {{1001, true}, {1004, true}, {1073, true}, {1077, true}, {1132, true}, {1019, true},
                  {1094, true}, {1023, true}, {1024, true}, {1030, false}, {1014, false}};
     for (const TCase& c : cases) {
-        auto e = Make(c.coilType);
+        auto e = MakeBasic(c.coilType);
         uint16_t coilType = static_cast<uint16_t>(c.coilType);
         EXPECT_EQ(e->EditRungElement(nullptr, nullptr, nullptr, coilType), c.confirmed) << c.coilType;
     }

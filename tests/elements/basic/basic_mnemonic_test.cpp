@@ -9,13 +9,13 @@
 
 namespace {
 
-struct TLine {
+struct TMnemonicLine {
     std::string mnemonic;
     std::string operand;
-    friend bool operator==(const TLine&, const TLine&) = default;
+    friend bool operator==(const TMnemonicLine&, const TMnemonicLine&) = default;
 };
 
-void PrintTo(const TLine& line, std::ostream* os)
+void PrintTo(const TMnemonicLine& line, std::ostream* os)
 {
     *os << "{\"" << line.mnemonic << "\", \"" << line.operand << "\"}";
 }
@@ -26,10 +26,10 @@ struct TMnemonicCase {
     std::vector<std::string> operands;  // set over the initial ones; empty keeps them
     std::string asked;                  // the text the conversion passes
     bool result;
-    std::vector<TLine> lines;
+    std::vector<TMnemonicLine> lines;
 };
 
-const TMnemonicCase kCases[] = {
+const TMnemonicCase kMnemonicCases[] = {
     {"contact as LOD", 1001, {"X0001"}, "LOD", true, {{"LOD", "X0001"}}},
     {"closed contact as ANDN", 1002, {"M0100"}, "ANDN", true, {{"ANDN", "M0100"}}},
     {"contact without operand", 1001, {""}, "OR", true, {{"OR", ""}}},
@@ -62,7 +62,7 @@ const TMnemonicCase kCases[] = {
 
 TEST(BasicMnemonics, EachElementAppendsItsLines)
 {
-    for (const TMnemonicCase& c : kCases) {
+    for (const TMnemonicCase& c : kMnemonicCases) {
         SCOPED_TRACE(c.what);
         const TWinPoint position(2, 1);
         std::unique_ptr<CRungElement> element(newRungElementFromCoilType(c.coilType, position));
@@ -72,7 +72,7 @@ TEST(BasicMnemonics, EachElementAppendsItsLines)
 
         CMnemonicList list;
         EXPECT_EQ(element->AppendMnemonic(&list, c.asked), c.result);
-        std::vector<TLine> lines;
+        std::vector<TMnemonicLine> lines;
         for (std::size_t i = 0; i < list.size(); ++i) {
             lines.push_back({list[i]->GetMnemonic(), list[i]->GetOperand()});
             EXPECT_EQ(list[i]->GetPosition(), position);

@@ -15,7 +15,7 @@
 namespace {
 
 
-std::unique_ptr<CRungElement> Make(int coilType, TWinPoint position, std::vector<std::string> operands = {})
+std::unique_ptr<CRungElement> MakeRecorded(int coilType, TWinPoint position, std::vector<std::string> operands = {})
 {
     std::unique_ptr<CRungElement> e(newRungElementFromCoilType(coilType, position));
     for (std::size_t i = 0; i < operands.size(); ++i)
@@ -47,11 +47,11 @@ TEST(BasicRungRecord, ElementsComeBackThroughTheFactory)
     CRung rung(&parameters, 0);
     rung.SetLadderColumns(6);
     rung.SetLadderLines(3);
-    ASSERT_TRUE(rung.AddRungElement(Make(1001, TWinPoint(0, 0), {"X0001"})));
-    ASSERT_TRUE(rung.AddRungElement(Make(1029, TWinPoint(1, 0))));
-    ASSERT_TRUE(rung.AddRungElement(Make(1094, TWinPoint(2, 0), {"T5", "50"})));
-    ASSERT_TRUE(rung.AddRungElement(Make(1034, TWinPoint(3, 0), {"C001", "100"})));
-    ASSERT_TRUE(rung.AddRungElement(Make(1073, TWinPoint(4, 0), {"D10"})));
+    ASSERT_TRUE(rung.AddRungElement(MakeRecorded(1001, TWinPoint(0, 0), {"X0001"})));
+    ASSERT_TRUE(rung.AddRungElement(MakeRecorded(1029, TWinPoint(1, 0))));
+    ASSERT_TRUE(rung.AddRungElement(MakeRecorded(1094, TWinPoint(2, 0), {"T5", "50"})));
+    ASSERT_TRUE(rung.AddRungElement(MakeRecorded(1034, TWinPoint(3, 0), {"C001", "100"})));
+    ASSERT_TRUE(rung.AddRungElement(MakeRecorded(1073, TWinPoint(4, 0), {"D10"})));
     {
         TFile file(temp.Path(), fmCreate);
         ASSERT_TRUE(rung.WriteStream(file));
@@ -84,7 +84,7 @@ TEST(BasicRungRecord, CounterBeyondLine255FailsTheRungWithAReason)
     CRung rung(&parameters, 0);
     rung.SetLadderColumns(4);
     rung.SetLadderLines(260);
-    ASSERT_TRUE(rung.AddRungElement(Make(1023, TWinPoint(1, 256), {"C000", "10"})));
+    ASSERT_TRUE(rung.AddRungElement(MakeRecorded(1023, TWinPoint(1, 256), {"C000", "10"})));
 
     std::string reason;
     for (int i = 0; i < rung.GetItemsInContainer(); ++i) {

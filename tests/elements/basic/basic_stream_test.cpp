@@ -12,9 +12,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace element_test::record_bytes;
 
-constexpr uint8_t kFileVersion = 7;
+constexpr uint8_t kFileVersion = kVersion;
 
 // The coil types whose classes live in this folder (DUMMY stands for 1028, 1029 and 1032).
 const int kBasicCoilTypes[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013,
@@ -22,36 +22,9 @@ const int kBasicCoilTypes[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1
                                1033, 1034, 1051, 1073, 1074, 1075, 1076, 1077, 1080, 1081, 1092, 1093, 1094,
                                1095, 1132, 1133};
 
-std::unique_ptr<CRungElement> Make(int coilType, TWinPoint position = TWinPoint(0, 0))
+std::unique_ptr<CRungElement> MakeStreamed(int coilType, TWinPoint position = TWinPoint(0, 0))
 {
     return std::unique_ptr<CRungElement>(newRungElementFromCoilType(coilType, position));
-}
-
-bool Write(const CRungElement& element, const TTempFile& temp)
-{
-    TFile file(temp.Path(), fmCreate);
-    return element.WriteStream(file);
-}
-
-bool Read(CRungElement& element, const TTempFile& temp, uint8_t version = kFileVersion)
-{
-    TFile file(temp.Path(), fmOpenRead);
-    return element.ReadStream(version, file);
-}
-
-Bytes Text(const std::string& text)
-{
-    Bytes bytes{static_cast<uint8_t>(text.size()), 0, 0, 0};
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 } // namespace
@@ -61,12 +34,12 @@ TEST(BasicStreams, EveryClassReadsBackWhatItWrote)
     for (int coilType : kBasicCoilTypes) {
         SCOPED_TRACE("coil type " + std::to_string(coilType));
         TTempFile temp;
-        auto written = Make(coilType, TWinPoint(6, 3));
+        auto written = MakeStreamed(coilType, TWinPoint(6, 3));
         for (int i = 0; i < written->nOperands(); ++i)
             written->SetOperand(i, "M00" + std::to_string(10 + i));
         ASSERT_TRUE(Write(*written, temp));
 
-        auto read = Make(coilType);
+        auto read = MakeStreamed(coilType);
         ASSERT_TRUE(Read(*read, temp));
         for (int i = 0; i < written->nInputs(); ++i)
             EXPECT_EQ(read->GetInPos(static_cast<uint8_t>(i)), written->GetInPos(static_cast<uint8_t>(i)));
@@ -106,7 +79,7 @@ TEST(BasicStreams, RecordLayouts)
     for (const TCase& c : cases) {
         SCOPED_TRACE("coil type " + std::to_string(c.coilType));
         TTempFile temp;
-        auto element = Make(c.coilType, TWinPoint(4, 1));
+        auto element = MakeStreamed(c.coilType, TWinPoint(4, 1));
         for (std::size_t i = 0; i < c.operands.size(); ++i)
             element->SetOperand(static_cast<int>(i), c.operands[i]);
         ASSERT_TRUE(Write(*element, temp));
@@ -119,7 +92,7 @@ TEST(BasicStreams, CounterRecordIsTheSameInEveryVersion)
     TTempFile temp;
     temp.WriteBytes(Join({{4, 1, 4, 2, 4, 3, 5, 1}, Text("C001"), Text("100")}));
     for (uint8_t version : {uint8_t{3}, uint8_t{4}, uint8_t{7}}) {
-        auto cud = Make(1034);
+        auto cud = MakeStreamed(1034);
         ASSERT_TRUE(Read(*cud, temp, version));
         EXPECT_EQ(cud->GetInPos(0), TWinPoint(4, 1));
         EXPECT_EQ(cud->GetInPos(1), TWinPoint(4, 2));
@@ -134,7 +107,7 @@ TEST(BasicStreams, TimerReadsTheOlderOneByteBaseRecord)
 {
     TTempFile temp;
     temp.WriteBytes(Join({{2, 3, 3, 3}, Text("T7"), Text("20")}));
-    auto timer = Make(1020);
+    auto timer = MakeStreamed(1020);
     ASSERT_TRUE(Read(*timer, temp, 3));
     EXPECT_EQ(timer->GetInPos(0), TWinPoint(2, 3));
     EXPECT_EQ(timer->GetOutPos(), TWinPoint(3, 3));
@@ -160,7 +133,7 @@ TEST(BasicStreams, ShortRecordsFail)
         SCOPED_TRACE(c.what);
         TTempFile temp;
         temp.WriteBytes(c.bytes);
-        auto element = Make(c.coilType);
+        auto element = MakeStreamed(c.coilType);
         EXPECT_FALSE(Read(*element, temp));
     }
 }
@@ -180,7 +153,7 @@ TEST(BasicStreams, CounterBeyondLine255IsRefusedNotCut)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         TTempFile temp;
-        auto element = Make(c.coilType, c.at);
+        auto element = MakeStreamed(c.coilType, c.at);
         auto* counter = dynamic_cast<CTwoInputElements*>(element.get());
         ASSERT_NE(counter, nullptr);
         EXPECT_FALSE(counter->GetStoreError().empty());
@@ -191,7 +164,7 @@ TEST(BasicStreams, CounterBeyondLine255IsRefusedNotCut)
 
     // The last position that still fits; a two-line counter's unused third input does not count.
     TTempFile temp;
-    auto cnt = Make(1023, TWinPoint(254, 254));
+    auto cnt = MakeStreamed(1023, TWinPoint(254, 254));
     EXPECT_TRUE(dynamic_cast<CTwoInputElements&>(*cnt).GetStoreError().empty());
     ASSERT_TRUE(Write(*cnt, temp));
     const Bytes bytes = temp.ReadBytes();

@@ -8,23 +8,23 @@ namespace {
 
 using namespace advanced_basic_test;
 
-struct TPlacedLine {
+struct TMacroLine {
     TLine line;
     TWinPoint at;
-    friend bool operator==(const TPlacedLine&, const TPlacedLine&) = default;
+    friend bool operator==(const TMacroLine&, const TMacroLine&) = default;
 };
 
-void PrintTo(const TPlacedLine& placed, std::ostream* os)
+void PrintTo(const TMacroLine& placed, std::ostream* os)
 {
     PrintTo(placed.line, os);
     *os << " at " << placed.at.x << "," << placed.at.y;
 }
 
-std::vector<TPlacedLine> PlacedLines(const CRungElement& element, const std::string& text = "LOD")
+std::vector<TMacroLine> PlacedLines(const CRungElement& element, const std::string& text = "LOD")
 {
     CMnemonicList list;
     EXPECT_TRUE(element.AppendMnemonic(&list, text));
-    std::vector<TPlacedLine> lines;
+    std::vector<TMacroLine> lines;
     for (std::size_t i = 0; i < list.size(); ++i)
         lines.push_back({{list[i]->GetMnemonic(), list[i]->GetOperand(), list[i]->GetFlag()}, list[i]->GetPosition()});
     return lines;
@@ -53,11 +53,11 @@ public:
         }
         return *this;
     }
-    const std::vector<TPlacedLine>& Lines() const { return lines_; }
+    const std::vector<TMacroLine>& Lines() const { return lines_; }
 
 private:
     TWinPoint at_;
-    std::vector<TPlacedLine> lines_;
+    std::vector<TMacroLine> lines_;
 };
 
 class CommMacro : public ::testing::Test {
@@ -172,6 +172,6 @@ TEST_F(CommMacro, NewElementExpandsWithNoWords)
     // The byte count "00" after ENQ, F, F, 0, R and the register's five placeholder stars.
     EXPECT_EQ(lines[16].line.operand, "\"0\" (30)");
     EXPECT_EQ(lines[17].line.operand, "\"0\" (30)");
-    for (const TPlacedLine& placed : lines)
+    for (const TMacroLine& placed : lines)
         EXPECT_NE(placed.line.mnemonic.rfind("CW", 0), 0u) << "no line carries the macro's own name";
 }

@@ -92,7 +92,7 @@ Strings OperandsOf(const TKvxDescriptor& row, const CKvxInstruction& fresh, cons
     return operands;
 }
 
-std::unique_ptr<CKvxInstruction> Make(int coilType)
+std::unique_ptr<CKvxInstruction> MakeKvx(int coilType)
 {
     std::unique_ptr<CRungElement> e = MakeRungElement(coilType, TWinPoint(1, 0));
     auto* kvx = dynamic_cast<CKvxInstruction*>(e.get());
@@ -188,7 +188,7 @@ protected:
     void EveryInstruction(bool viaCode)
     {
         for (const TKvxDescriptor& row : KvxDescriptors()) {
-            std::unique_ptr<CKvxInstruction> fresh = Make(row.coilType);
+            std::unique_ptr<CKvxInstruction> fresh = MakeKvx(row.coilType);
             ASSERT_NE(fresh, nullptr) << row.coilType;
             const bool counted = row.promptRule >= TKvxPromptRule::Xyfs && row.promptRule != TKvxPromptRule::Fra2u;
             int largestCount = 1;
@@ -203,7 +203,7 @@ protected:
                 for (const int n : counted ? std::vector<int>{1, largestCount} : std::vector<int>{1}) {
                     SCOPED_TRACE(std::string(row.className) + " format " + std::to_string(format) + " count " +
                                  std::to_string(n) + (viaCode ? " through the code" : " as text"));
-                    std::unique_ptr<CKvxInstruction> written = Make(row.coilType);
+                    std::unique_ptr<CKvxInstruction> written = MakeKvx(row.coilType);
                     const Strings operands =
                         OperandsOf(row, *written, format < 0 ? "" : std::to_string(format), n);
                     for (std::size_t i = 0; i < operands.size(); ++i)

@@ -22,7 +22,7 @@ public:
     TNewerMakers() { RegisterNewerInstructionElements(); }
 };
 
-std::unique_ptr<CRungElement> Make(int coilType, TWinPoint position = TWinPoint(2, 1))
+std::unique_ptr<CRungElement> MakeNewer(int coilType, TWinPoint position = TWinPoint(2, 1))
 {
     TNewerMakers makers;
     return MakeRungElement(coilType, position);
@@ -127,7 +127,7 @@ TEST(NewerElements, EveryNewElementConvertsToItsHeaderAndEmptyOperandLines)
 {
     for (const TNewCase& c : kNewCases) {
         SCOPED_TRACE(c.header);
-        auto element = Make(c.coilType);
+        auto element = MakeNewer(c.coilType);
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->GetCoilType(), c.coilType);
         EXPECT_EQ(element->GetCoilDescription(), c.description);
@@ -157,35 +157,35 @@ TEST(NewerElements, FactoryMakesEveryNewerCoilType)
 TEST(NewerElements, LinesFollowTheStoredOperandsAndDataType)
 {
     // AVRG keeps the operands as typed, tag names included.
-    auto avrg = Make(1137);
+    auto avrg = MakeNewer(1137);
     avrg->SetOperand(1, "D0010");
     avrg->SetOperand(5, "Result");
     EXPECT_EQ(LinesOf(*avrg).operands, (std::vector<std::string>{"D0010", "", "", "", "Result"}));
 
     // SUM keeps its mode in operand 0 and its data type W.
-    auto sum = Make(1106);
+    auto sum = MakeNewer(1106);
     sum->SetOperand(0, "XOR");
     EXPECT_EQ(LinesOf(*sum).header, "SUM(W)");
     EXPECT_EQ(LinesOf(*sum).headerOperand, "XOR");
 
     // WKTIM "Skip Days in Table".
-    auto wktim = Make(1267);
+    auto wktim = MakeNewer(1267);
     wktim->SetOperand(0, "2");
     EXPECT_EQ(LinesOf(*wktim).header, "WKTIM");
     EXPECT_EQ(LinesOf(*wktim).headerOperand, "2");
 
     // DJNZ loses its suffix once a dialog on a family without data types stored 0.
-    auto djnz = Make(1131);
+    auto djnz = MakeNewer(1131);
     djnz->SetDataType(CRungElement::dtNone);
     EXPECT_EQ(LinesOf(*djnz).header, "DJNZ");
 
     // XCHG stored as Double.
-    auto xchg = Make(1101);
+    auto xchg = MakeNewer(1101);
     xchg->SetDataType(CRungElement::dtDoubleWord);
     EXPECT_EQ(LinesOf(*xchg).header, "XCHG(D)");
 
     // XYFS with S1 and three points after its dialog: data type Integer, every operand a line.
-    auto xyfs = Make(1134);
+    auto xyfs = MakeNewer(1134);
     const char* xy[] = {"", "D0000", "D0001", "D0002", "D0003", "D0004", "D0005", "D0006"};
     for (int i = 0; i < 8; ++i)
         xyfs->SetOperand(i, xy[i]);
@@ -195,26 +195,26 @@ TEST(NewerElements, LinesFollowTheStoredOperandsAndDataType)
     EXPECT_EQ(xyLines.operands, (std::vector<std::string>(xy + 1, xy + 8)));
 
     // ENCO carries its bit count; DECO does not, and does not draw operand 0.
-    auto enco = Make(1275);
+    auto enco = MakeNewer(1275);
     enco->SetOperand(0, "8");
     EXPECT_EQ(LinesOf(*enco).headerOperand, "8");
     EXPECT_EQ(enco->GetOperandFieldType(0), 2);
-    auto deco = Make(1276);
+    auto deco = MakeNewer(1276);
     deco->SetOperand(0, "8");
     EXPECT_EQ(LinesOf(*deco).headerOperand, "");
     EXPECT_EQ(deco->GetOperandFieldType(0), 0);
 
     // PULS on output 2 and ZRN on output 1 name their output; neither takes a suffix.
-    auto puls = Make(1268);
+    auto puls = MakeNewer(1268);
     puls->SetOperand(0, "2");
     EXPECT_EQ(LinesOf(*puls).header, "PULS");
     EXPECT_EQ(LinesOf(*puls).headerOperand, "2");
-    auto zrn = Make(1287);
+    auto zrn = MakeNewer(1287);
     zrn->SetOperand(0, "1");
     EXPECT_EQ(LinesOf(*zrn).headerOperand, "1");
 
     // IOREF starts with its placeholder and a suffix; its dialog stores data type 0.
-    auto ioref = Make(1271);
+    auto ioref = MakeNewer(1271);
     EXPECT_EQ(LinesOf(*ioref).operands, std::vector<std::string>{"*****"});
     ioref->SetDataType(CRungElement::dtNone);
     ioref->SetOperand(1, "I0000");
@@ -222,7 +222,7 @@ TEST(NewerElements, LinesFollowTheStoredOperandsAndDataType)
     EXPECT_EQ(LinesOf(*ioref).operands, std::vector<std::string>{"I0000"});
 
     // A WKTBL of three entries converts to the header and three lines.
-    auto wktbl = Make(1120);
+    auto wktbl = MakeNewer(1120);
     wktbl->SetOperand(1, "D0100");
     wktbl->SetOperand(2, "D0101");
     wktbl->SetOperand(3, "D0102");
@@ -231,7 +231,7 @@ TEST(NewerElements, LinesFollowTheStoredOperandsAndDataType)
 
 TEST(NewerElements, NDataSetNumbersItsSourcesAndEndsWithTheDestination)
 {
-    auto nset = Make(1097);
+    auto nset = MakeNewer(1097);
     EXPECT_EQ(nset->GetOperandPrompt(0), "S1");
     EXPECT_EQ(nset->GetOperandPrompt(1), "D1");
     EXPECT_EQ(nset->GetMaximumCoilWidth(), 202);
@@ -267,7 +267,7 @@ TEST(NewerElements, PromptsAndMonitoredOperands)
         {1271, 4, "S1"}, {1283, 2, "S1"}, {1268, 0, "S1"}, {1268, 1, "D1"},
     };
     for (const TPrompt& p : prompts) {
-        auto element = Make(p.coilType);
+        auto element = MakeNewer(p.coilType);
         EXPECT_EQ(element->GetOperandPrompt(p.k), p.prompt) << p.coilType << " " << p.k;
     }
 
@@ -282,43 +282,43 @@ TEST(NewerElements, PromptsAndMonitoredOperands)
         {1287, {0, 3, 3, 3, 0, 0, 0}}, {1286, {0, 3, 3, 0, 0, 0, 0}}, {1260, {0, 3, 3, 3, 3, 3, 0}},
     };
     for (const TMonitor& m : monitors) {
-        auto element = Make(m.coilType);
+        auto element = MakeNewer(m.coilType);
         for (int n = 0; n < 7; ++n)
             EXPECT_EQ(element->GetRawMonitorType(n), m.expected[n]) << m.coilType << " operand " << n;
     }
 
     // Field kinds: the week compare and dual timers draw operand 0 as text; so do PULS's output
     // and its source cell.
-    auto wkcmp = Make(1119);
+    auto wkcmp = MakeNewer(1119);
     EXPECT_EQ(wkcmp->GetOperandFieldType(0), 2);
     EXPECT_EQ(wkcmp->GetOperandFieldType(4), 1);
     EXPECT_EQ(wkcmp->GetOperandFieldType(5), 2);
-    auto puls = Make(1268);
+    auto puls = MakeNewer(1268);
     EXPECT_EQ(puls->GetOperandFieldType(1), 2);
     EXPECT_EQ(puls->GetOperandFieldType(2), 1);
-    EXPECT_EQ(Make(1113)->GetOperandFieldType(0), 0);
+    EXPECT_EQ(MakeNewer(1113)->GetOperandFieldType(0), 0);
 }
 
 TEST(NewerElements, DerivedClassesKeepTheirBaseLine)
 {
-    EXPECT_NE(dynamic_cast<CHexToASCII*>(Make(1287).get()), nullptr);   // ZRN
-    EXPECT_NE(dynamic_cast<CHexToASCII*>(Make(1272).get()), nullptr);   // WSFT
-    EXPECT_NE(dynamic_cast<CHexToBCD*>(Make(1276).get()), nullptr);     // DECO
-    EXPECT_NE(dynamic_cast<CIncrement*>(Make(1285).get()), nullptr);    // TTIM
-    EXPECT_NE(dynamic_cast<CWeekCompare*>(Make(1281).get()), nullptr);  // DTMS
-    EXPECT_NE(dynamic_cast<CBlockMove*>(Make(1098).get()), nullptr);    // NRS
+    EXPECT_NE(dynamic_cast<CHexToASCII*>(MakeNewer(1287).get()), nullptr);   // ZRN
+    EXPECT_NE(dynamic_cast<CHexToASCII*>(MakeNewer(1272).get()), nullptr);   // WSFT
+    EXPECT_NE(dynamic_cast<CHexToBCD*>(MakeNewer(1276).get()), nullptr);     // DECO
+    EXPECT_NE(dynamic_cast<CIncrement*>(MakeNewer(1285).get()), nullptr);    // TTIM
+    EXPECT_NE(dynamic_cast<CWeekCompare*>(MakeNewer(1281).get()), nullptr);  // DTMS
+    EXPECT_NE(dynamic_cast<CBlockMove*>(MakeNewer(1098).get()), nullptr);    // NRS
     // NEG keeps INC's help context apart; DI keeps EI's.
-    EXPECT_EQ(Make(1107)->GetHelpId(), 1054);
-    EXPECT_EQ(Make(1104)->GetHelpId(), 1053);
-    EXPECT_EQ(Make(1284)->GetHelpId(), 1511);
-    EXPECT_EQ(Make(1134)->GetHelpId(), 1133);
+    EXPECT_EQ(MakeNewer(1107)->GetHelpId(), 1054);
+    EXPECT_EQ(MakeNewer(1104)->GetHelpId(), 1053);
+    EXPECT_EQ(MakeNewer(1284)->GetHelpId(), 1511);
+    EXPECT_EQ(MakeNewer(1134)->GetHelpId(), 1133);
 }
 
 TEST(NewerElements, FileRecordsRoundTripForEveryClass)
 {
     for (const TNewCase& c : kNewCases) {
         SCOPED_TRACE(c.header);
-        auto original = Make(c.coilType, TWinPoint(3, 2));
+        auto original = MakeNewer(c.coilType, TWinPoint(3, 2));
         for (int i = 1; i < original->nOperands(); ++i)
             original->SetOperand(i, "D00" + std::to_string(10 + i));
         original->SetOperand(0, "2");
@@ -330,7 +330,7 @@ TEST(NewerElements, FileRecordsRoundTripForEveryClass)
             TFile file(temp.Path(), fmCreate);
             ASSERT_TRUE(original->WriteStream(file));
         }
-        auto copy = Make(c.coilType, TWinPoint(0, 0));
+        auto copy = MakeNewer(c.coilType, TWinPoint(0, 0));
         {
             TFile file(temp.Path(), fmOpenRead);
             ASSERT_TRUE(copy->ReadStream(7, file));
@@ -349,7 +349,7 @@ TEST(NewerElements, FileRecordsRoundTripForEveryClass)
 TEST(NewerElements, AVariableLengthRecordKeepsItsEntries)
 {
     // An NSET with 200 sources and a damaged record that ends inside its operand list.
-    auto nset = Make(1097);
+    auto nset = MakeNewer(1097);
     for (int i = 1; i <= 201; ++i)
         nset->SetOperand(i, "D" + std::to_string(1000 + i));
     TTempFile temp;
@@ -357,7 +357,7 @@ TEST(NewerElements, AVariableLengthRecordKeepsItsEntries)
         TFile file(temp.Path(), fmCreate);
         ASSERT_TRUE(nset->WriteStream(file));
     }
-    auto copy = Make(1097);
+    auto copy = MakeNewer(1097);
     {
         TFile file(temp.Path(), fmOpenRead);
         ASSERT_TRUE(copy->ReadStream(7, file));
@@ -368,17 +368,17 @@ TEST(NewerElements, AVariableLengthRecordKeepsItsEntries)
     std::vector<uint8_t> bytes = temp.ReadBytes();
     bytes.resize(bytes.size() / 2);
     temp.WriteBytes(bytes);
-    auto damaged = Make(1097);
+    auto damaged = MakeNewer(1097);
     TFile file(temp.Path(), fmOpenRead);
     EXPECT_FALSE(damaged->ReadStream(7, file));
 }
 
 TEST(NewerElements, LumivexIndirectBitMoveWritesTheRepeatCountOnlyWhenRepeated)
 {
-    auto ibmv = Make(1273);
+    auto ibmv = MakeNewer(1273);
     EXPECT_NE(dynamic_cast<CMoveIndirect*>(ibmv.get()), nullptr);
     EXPECT_EQ(ibmv->GetHelpId(), 1080);
-    EXPECT_EQ(Make(1274)->GetHelpId(), 1436);
+    EXPECT_EQ(MakeNewer(1274)->GetHelpId(), 1436);
     EXPECT_EQ(ibmv->GetOperandPrompt(4), "REP");
     EXPECT_TRUE(ibmv->HasRepeatFlag(2));
     ibmv->SetOperand(5, "3");

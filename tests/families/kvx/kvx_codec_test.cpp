@@ -24,15 +24,15 @@
 
 namespace {
 
-struct TLine {
+struct TKvxCodecLine {
     std::string mnemonic;
     std::string operand;
 };
 
-std::unique_ptr<CMnemonicList> List(const std::vector<TLine>& lines)
+std::unique_ptr<CMnemonicList> List(const std::vector<TKvxCodecLine>& lines)
 {
     auto list = std::make_unique<CMnemonicList>();
-    for (const TLine& l : lines)
+    for (const TKvxCodecLine& l : lines)
         list->Add(new CMnemonic(TWinPoint(0, 0), l.mnemonic, l.operand));
     return list;
 }
@@ -63,7 +63,7 @@ std::string Decode(const CByteArray& code, bool* ok = nullptr, CErrorList* error
 TEST(KvxEncoder, LinesGetTheirStepBytes)
 {
     const struct {
-        std::vector<TLine> lines;
+        std::vector<TKvxCodecLine> lines;
         CByteArray bytes;
     } cases[] = {
         {{{"LOD", "I0"}}, {0x85, 0x00}},
@@ -126,7 +126,7 @@ TEST(KvxEncoder, DataLinesKeepTheirBytesAndTagsResolve)
 // Nothing that cannot be encoded gets bytes: the line is named to the conversion, which reports it.
 TEST(KvxEncoder, LinesThatCannotBeEncodedAreRefused)
 {
-    const std::vector<TLine> refused[] = {
+    const std::vector<TKvxCodecLine> refused[] = {
         {{"LOD", "C47"}},           // valid, but in no row
         {{"LOD", "R224"}},
         {{"LOD", "D5"}},            // no contact addresses a data register
@@ -370,7 +370,7 @@ TEST(KvxRoundTrip, FunctionCallsOfEveryNumberAndOperandKind)
     };
     for (const TEntry& e : Entries()) {
         for (int n : {e.first, e.last}) {
-            std::vector<TLine> lines = {{"F147", ""}, {"", std::to_string(n)}};
+            std::vector<TKvxCodecLine> lines = {{"F147", ""}, {"", std::to_string(n)}};
             std::string expected = "F147|;|" + std::to_string(n) + ";";
             for (const auto& [text, back] : operands) {
                 const bool f247 = text[0] == '#' || text[0] == '-' || (text[0] >= '0' && text[0] <= '9') || text[0] == 'F';
@@ -392,7 +392,7 @@ TEST(KvxRoundTrip, FunctionCallsOfEveryNumberAndOperandKind)
 
 TEST(KvxRoundTrip, EveryInstructionOfTheDecodeRowsThroughAnImageWithFill)
 {
-    std::vector<TLine> lines;
+    std::vector<TKvxCodecLine> lines;
     for (const char* m : {"LOD", "LODN", "AND", "ANDN", "OR", "ORN"})
         for (const char* op : {"I0000", "I0017", "I0157", "I0637", "M0000", "M0317", "M0637", "M2557", "T000", "T255",
                                "C000", "C255", "R000", "R223"})
@@ -402,7 +402,7 @@ TEST(KvxRoundTrip, EveryInstructionOfTheDecodeRowsThroughAnImageWithFill)
             lines.push_back({m, op});
     for (const char* m : {"ANDLOD", "ORLOD", "MCS", "MCR", "JMP", "JEND"})
         lines.push_back({m, ""});
-    const std::vector<TLine> pairs = {
+    const std::vector<TKvxCodecLine> pairs = {
         {"SFR", "R000"}, {"", "128"},   {"SFRN", "R127"}, {"", "1"},    {"TIM", "T000"},  {"", "9999"},
         {"TIM", "T255"}, {"", "F0070"}, {"CNT", "C044"},  {"", "100"},  {"CDP", "C045"},  {"", "5"},
         {"CUD", "C046"}, {"", "7"},     {"CC=", "C003"},  {"", "3"},    {"CC>=", "C102"}, {"", "4"},

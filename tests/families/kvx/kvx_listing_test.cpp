@@ -46,12 +46,12 @@ const char* const kJorvanAEdges =
 #include "golden/jorvan_a_edges.inc"
     ;
 
-using TBytes = std::vector<std::pair<int, int>>;
+using TListedBytes = std::vector<std::pair<int, int>>;
 
 struct TListingCase {
     const char* what;
     CKvxSeriesPlc* (*make)();
-    TBytes bytes;
+    TListedBytes bytes;
     const char* golden;
     std::size_t lines;
 };

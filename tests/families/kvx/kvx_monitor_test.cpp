@@ -51,10 +51,10 @@ public:
 };
 
 // Opens the recording window and records the error dialog; puts back what was installed.
-class TRecordingKvxDialogs : public IKvxDialogs {
+class TRecordingKvxMonitorDialogs : public IKvxDialogs {
 public:
-    TRecordingKvxDialogs() : previous_(&GetKvxDialogs()) { SetKvxDialogs(this); }
-    ~TRecordingKvxDialogs() override { SetKvxDialogs(previous_); }
+    TRecordingKvxMonitorDialogs() : previous_(&GetKvxDialogs()) { SetKvxDialogs(this); }
+    ~TRecordingKvxMonitorDialogs() override { SetKvxDialogs(previous_); }
     int RunFunctionAreaSettings(TKvxFunctionAreaDialog, TForm*, CLadder*, CPlc*) override { return 2; }
     int RunPellicHardwareSettings(TForm*, CLadder*, CPlc*) override { return 2; }
     IPlkStatusWindow* CreatePlcStatusWindow(TForm*, int port, int device) override
@@ -156,7 +156,7 @@ TEST_F(KvxMonitor, TheStepSelectsTheStationThenReadsOnlyWhatChanged)
 
 TEST_F(KvxMonitor, TheStatusWindowShowsOnlyTheFieldsThatChanged)
 {
-    TRecordingKvxDialogs dialogs;
+    TRecordingKvxMonitorDialogs dialogs;
     MonitorValues& values = *plc.GetMonitorValues();
     ASSERT_EQ(plc.SelectDevice(kStation), 1);
 

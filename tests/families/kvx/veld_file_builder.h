@@ -19,15 +19,15 @@ inline void PutU16(TBytes& b, std::size_t at, unsigned v)
 }
 
 // One cell: W0 = kind << 11 | address (VELD) or the Tamor word as it stands, W1, flags.
-struct TCell {
+struct TVeldCell {
     uint16_t w0 = 0;
     uint16_t w1 = 0;
     uint8_t flags = 0;
 };
 
-inline TCell Veld(unsigned kind, unsigned address, uint16_t w1 = 0, uint8_t flags = 0)
+inline TVeldCell Veld(unsigned kind, unsigned address, uint16_t w1 = 0, uint8_t flags = 0)
 {
-    return TCell{static_cast<uint16_t>((kind << 11) | (address & 0x7FF)), w1, flags};
+    return TVeldCell{static_cast<uint16_t>((kind << 11) | (address & 0x7FF)), w1, flags};
 }
 
 // Element kinds of the line.
@@ -35,7 +35,7 @@ enum : unsigned { kBlank = 0, kHorizontal = 1, kContinueDown = 2, kDummy = 3, kC
                   kCompareAtLeast = 12, kContact = 13, kContactNot = 14, kTimer = 15, kCounter = 16,
                   kShift = 17, kOut = 21, kSet = 24 };
 
-using TLine = std::vector<std::pair<int, TCell>>;
+using TLine = std::vector<std::pair<int, TVeldCell>>;
 
 class TVeldFile {
 public:

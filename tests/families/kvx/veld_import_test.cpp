@@ -72,7 +72,7 @@ protected:
     TScriptedMessageBoxes boxes;
 };
 
-TCell Out(unsigned address) { return Veld(kOut, address); }
+TVeldCell Out(unsigned address) { return Veld(kOut, address); }
 
 } // namespace
 
@@ -350,10 +350,10 @@ TEST_F(VeldImport, TamorFileOpensAsAPellicWithFunctionCells)
     TTamorFile f;
     f.Comment("tamor rung")
         .Comment(std::string(49, 'y'), 49)   // too long: an empty line
-        .Line({{0, TCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0}},
-               {1, TCell{0x0400, 0, 0}}, {2, TCell{0x0400, 0, 0}}, {3, TCell{0x0400, 0, 0}},
-               {4, TCell{0x0400, 0, 0}}, {5, TCell{0x0400, 0, 0}}, {7, TCell{0x0400, 0, 0}},
-               {8, TCell{0x7100, 904, 0}}});
+        .Line({{0, TVeldCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0}},
+               {1, TVeldCell{0x0400, 0, 0}}, {2, TVeldCell{0x0400, 0, 0}}, {3, TVeldCell{0x0400, 0, 0}},
+               {4, TVeldCell{0x0400, 0, 0}}, {5, TVeldCell{0x0400, 0, 0}}, {7, TVeldCell{0x0400, 0, 0}},
+               {8, TVeldCell{0x7100, 904, 0}}});
     f.header[65] = 0x12;
     const TBytes bytes = f.Bytes();
     TTempFolder::WriteBytes(folder.File("plant.sys"), bytes);
@@ -384,7 +384,7 @@ TEST_F(VeldImport, TamorFileOpensAsAPellicWithFunctionCells)
 
 TEST_F(VeldImport, TamorLinksOutsideTheRecordsOrMetAgainEndTheOrder)
 {
-    const TLine line{{0, TCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0}}, {8, TCell{static_cast<uint16_t>(23 << 10), 0, 0}}};
+    const TLine line{{0, TVeldCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0}}, {8, TVeldCell{static_cast<uint16_t>(23 << 10), 0, 0}}};
     const struct {
         const char* what;
         std::vector<uint16_t> links;   // head, then the records in file order
@@ -421,7 +421,7 @@ TEST_F(VeldImport, DamagedFilesAreRefusedAndTheDocumentKept)
     cutVeld.resize(cutVeld.size() - 7);
     TBytes shortVeld(150, 0);
     TTamorFile tamor;
-    tamor.Line({{0, TCell{static_cast<uint16_t>(14 << 10), 0, 0}}});
+    tamor.Line({{0, TVeldCell{static_cast<uint16_t>(14 << 10), 0, 0}}});
     TBytes manyTamor = tamor.Bytes();
     manyTamor[10] = 0xFF;   // more records than the file holds
     TBytes shortTamor(100, 0);

@@ -13,16 +13,16 @@
 
 namespace {
 
-struct TLine {
+struct TEncodedLine {
     std::string mnemonic;
     std::string operand;
     char flag = ' ';
 };
 
-std::unique_ptr<CMnemonicList> MakeList(const std::vector<TLine>& lines)
+std::unique_ptr<CMnemonicList> MakeList(const std::vector<TEncodedLine>& lines)
 {
     auto list = std::make_unique<CMnemonicList>();
-    for (const TLine& line : lines)
+    for (const TEncodedLine& line : lines)
         list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), line.mnemonic, line.operand, line.flag));
     return list;
 }
@@ -39,7 +39,7 @@ std::vector<int> CodeOf(const CMnemonicList& list)
 
 struct TEncodeCase {
     const char* title;
-    std::vector<TLine> lines;
+    std::vector<TEncodedLine> lines;
     std::vector<int> code;
     int consumed;   // further lines the first instruction occupies
 };
@@ -172,7 +172,7 @@ TEST_F(NorvetEncoder, WholeListsEncodeAndStopAtTheFirstLineThatCannotBe)
     EXPECT_EQ(CodeOf(*repeated), first);
 
     // The answer -1 - n names line n: an unknown mnemonic, an empty timer preset, a missing line.
-    const std::vector<std::pair<std::vector<TLine>, int>> failures = {
+    const std::vector<std::pair<std::vector<TEncodedLine>, int>> failures = {
         {{{"LOD", "I0000"}, {"FOO", "I0001"}, {"OUT", "Q0000"}}, 1},
         {{{"LOD", "I0000"}, {"OUT", "Q0000"}, {"TIM", "T000"}, {"", ""}}, 2},
         {{{"LOD", "I0000"}, {"MOV(W)", ""}, {"", "D0001"}}, 1},

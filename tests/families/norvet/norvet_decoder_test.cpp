@@ -11,25 +11,25 @@
 
 namespace {
 
-struct TLine {
+struct TDecodedLine {
     std::string mnemonic;
     std::string operand;
     char flag = ' ';
 };
 
-std::vector<TLine> Decode(const CByteArray& code, bool* ok = nullptr, CErrorList* errors = nullptr)
+std::vector<TDecodedLine> Decode(const CByteArray& code, bool* ok = nullptr, CErrorList* errors = nullptr)
 {
-    std::vector<TLine> out;
+    std::vector<TDecodedLine> out;
     auto list = NorvetDecoder::MachineCodeToMnemonics(code, errors, ok);
     for (std::size_t i = 0; i < list->size(); ++i)
         out.push_back({(*list)[i]->GetMnemonic(), (*list)[i]->GetOperand(), (*list)[i]->GetFlag()});
     return out;
 }
 
-std::string Render(const std::vector<TLine>& lines)
+std::string Render(const std::vector<TDecodedLine>& lines)
 {
     std::string text;
-    for (const TLine& line : lines) {
+    for (const TDecodedLine& line : lines) {
         text += line.mnemonic + "|" + line.operand;
         if (line.flag == 'R')
             text += "|R";
@@ -108,7 +108,7 @@ TEST(NorvetDecoder, TransmitEntriesAndAddresses)
                              0x20, 0x02, 0x11, 0x30, 0x03, 0x20, 0x05, 0x80, 0x01};
     auto list = NorvetDecoder::MachineCodeToMnemonics(code, nullptr);
     ASSERT_EQ(list->size(), 9u);
-    std::vector<TLine> lines;
+    std::vector<TDecodedLine> lines;
     for (std::size_t i = 0; i < list->size(); ++i)
         lines.push_back({(*list)[i]->GetMnemonic(), (*list)[i]->GetOperand(), ' '});
     EXPECT_EQ(Render(lines), "TXD|1;|1;|D0000;|M0000;|'41';|<D0000 B1 02>;|#SKIP 03#;|[BCC AA5 02];LOD|I0001;");

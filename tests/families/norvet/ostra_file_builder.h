@@ -25,16 +25,16 @@ inline void PutU32(TBytes& b, uint32_t v)
         b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-struct TCell {
+struct TOstraCell {
     uint8_t type = 0x80;   // bit 7 examined, bit 6 repeat, bits 0-5 operand type
     uint16_t code = 0;
     uint16_t number = 0;
 };
 
 // An examined cell of an operand type, element code and operand number.
-inline TCell Cell(uint8_t type, uint16_t code, uint16_t number = 0)
+inline TOstraCell Cell(uint8_t type, uint16_t code, uint16_t number = 0)
 {
-    return TCell{static_cast<uint8_t>(0x80 | type), code, number};
+    return TOstraCell{static_cast<uint8_t>(0x80 | type), code, number};
 }
 
 // Element codes: kinds 0-17 as they stand, 18-25 from bits 7-10 with a number in bits 0-6,
@@ -48,7 +48,7 @@ inline uint16_t KindCode(int kind, int number = 0)
     return static_cast<uint16_t>(0x800 | (kind - 26));
 }
 
-inline void PutCell(TBytes& b, const TCell& c)
+inline void PutCell(TBytes& b, const TOstraCell& c)
 {
     b.push_back(c.type);
     PutU16(b, c.code);
@@ -72,7 +72,7 @@ public:
 
     // A line in the entry form: (cell index, cell) pairs; the index is a signed byte. More than
     // eight cells need the full form, which is written instead.
-    TOstraFile& Line(const std::vector<std::pair<int, TCell>>& entries, uint8_t kind = 1)
+    TOstraFile& Line(const std::vector<std::pair<int, TOstraCell>>& entries, uint8_t kind = 1)
     {
         if (entries.size() > 8)
             return Full(entries, kind);
@@ -85,13 +85,13 @@ public:
         return *this;
     }
     // A line in the full form: all nine cells (unnamed ones empty).
-    TOstraFile& Full(const std::vector<std::pair<int, TCell>>& entries, uint8_t kind = 1)
+    TOstraFile& Full(const std::vector<std::pair<int, TOstraCell>>& entries, uint8_t kind = 1)
     {
-        std::array<TCell, 9> cells{};
+        std::array<TOstraCell, 9> cells{};
         for (const auto& [index, cell] : entries)
             cells[static_cast<std::size_t>(index)] = cell;
         Head(9, kind);
-        for (const TCell& c : cells)
+        for (const TOstraCell& c : cells)
             PutCell(records_, c);
         ++count_;
         return *this;
@@ -188,7 +188,7 @@ private:
 
 // A label file: groups in file order (inputs, outputs, internal relays, type 5, timers,
 // counters, data registers); the header holds the counts in its own order.
-struct TLabel {
+struct TOstraLabel {
     uint16_t number;
     std::string comment;   // up to 24 bytes
 };
@@ -199,7 +199,7 @@ public:
 
     TLabelFile& Add(TGroup group, uint16_t number, const std::string& comment)
     {
-        groups_[group].push_back(TLabel{number, comment});
+        groups_[group].push_back(TOstraLabel{number, comment});
         return *this;
     }
 
@@ -211,7 +211,7 @@ public:
             PutU32(b, counts[g] >= 0 ? static_cast<uint32_t>(counts[g]) : static_cast<uint32_t>(groups_[g].size()));
         b.resize(80, 0);
         for (const auto& group : groups_) {
-            for (const TLabel& label : group) {
+            for (const TOstraLabel& label : group) {
                 PutU16(b, label.number);
                 PutU16(b, 0);
                 for (std::size_t i = 0; i < 24; ++i)
@@ -226,7 +226,7 @@ public:
     std::array<int64_t, kGroups> counts{-1, -1, -1, -1, -1, -1, -1};
 
 private:
-    std::array<std::vector<TLabel>, kGroups> groups_;
+    std::array<std::vector<TOstraLabel>, kGroups> groups_;
 };
 
 } // namespace ostra_test

@@ -88,8 +88,8 @@ constexpr uint8_t kIn = 2;       // input
 constexpr uint8_t kOut = 3;      // output
 constexpr uint8_t kData = 7;     // data register
 
-TCell Contact(uint16_t input) { return Cell(kIn, KindCode(1), input); }
-TCell Output(uint16_t output) { return Cell(kOut, KindCode(3), output); }
+TOstraCell Contact(uint16_t input) { return Cell(kIn, KindCode(1), input); }
+TOstraCell Output(uint16_t output) { return Cell(kOut, KindCode(3), output); }
 
 } // namespace
 
@@ -126,7 +126,7 @@ TEST_F(OstraImport, ElementKindsAndTheirCoilTypes)
 
 TEST_F(OstraImport, RecordsBuildTheRungsTheirCellsDescribe)
 {
-    const TCell timer = Cell(kNum, KindCode(18, 5), 100);
+    const TOstraCell timer = Cell(kNum, KindCode(18, 5), 100);
     struct TCase {
         const char* name;
         TOstraFile file;
@@ -151,7 +151,7 @@ TEST_F(OstraImport, RecordsBuildTheRungsTheirCellsDescribe)
     add("cell types without a symbolic type", {{"1001@0,0:???", "1001@1,0:???", "1001@2,0:???"}})
         ->Line({{0, Cell(0, 1, 1)}, {1, Cell(16, 1, 1)}, {2, Cell(20, 1, 1)}});
     add("cells not examined are skipped", {{"1001@0,0:I0000"}})
-        ->Line({{0, Contact(0)}, {1, TCell{0x00, 1, 1}}});
+        ->Line({{0, Contact(0)}, {1, TOstraCell{0x00, 1, 1}}});
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = Open(c.file.Bytes(), false);
@@ -263,7 +263,7 @@ TEST_F(OstraImport, TxdRxdBlocksBecomeTheItemsOfTheirInstructions)
 {
     // Operand 1 of 0x1203: three bytes, conversion 'A', two block-check digits.
     auto txdLine = [](int kind, uint16_t block) {
-        return std::vector<std::pair<int, TCell>>{{0, Contact(0)}, {1, Cell(kNum, KindCode(kind), block)},
+        return std::vector<std::pair<int, TOstraCell>>{{0, Contact(0)}, {1, Cell(kNum, KindCode(kind), block)},
                                                   {2, Cell(kNum, 0, 0x1203)}, {3, Cell(kData, 0, 100)}};
     };
     TOstraFile file(true);
@@ -304,8 +304,8 @@ TEST_F(OstraImport, TxdRxdBlocksBecomeTheItemsOfTheirInstructions)
 TEST_F(OstraImport, MacroRungsBecomeOneMacroInstruction)
 {
     // Three MOVs one below the other, joined on the left by vertical lines from the contact.
-    auto mov = [](TCell first, uint16_t value, uint16_t dest) {
-        return std::vector<std::pair<int, TCell>>{
+    auto mov = [](TOstraCell first, uint16_t value, uint16_t dest) {
+        return std::vector<std::pair<int, TOstraCell>>{
             {0, first},
             {1, Cell(0, KindCode(28))},
             {2, Cell(kNum, 0, value)},
@@ -318,7 +318,7 @@ TEST_F(OstraImport, MacroRungsBecomeOneMacroInstruction)
         .Comment("0005rest")
         .Line(mov(Cell(kIn, static_cast<uint16_t>(KindCode(1) | 0x8000), 0), 258, 10), 9)
         .Line(mov(Cell(0, 0x8000), 3, 11), 9)
-        .Line(mov(TCell{0, 0, 0}, 4, 12), 9);
+        .Line(mov(TOstraCell{0, 0, 0}, 4, 12), 9);
     file.MacroBlock(4, {{0, 1, {}}});
     file.MacroBlock(5, {{0, 2, {}}, {1, 1, {}}});
     auto doc = Open(file.Bytes(), true);
@@ -342,7 +342,7 @@ TEST_F(OstraImport, MacroRungsBecomeOneMacroInstruction)
 TEST_F(OstraImport, MacroDataShorterThanItsItemsAndCommentsWithoutNumbers)
 {
     auto mov = [](uint16_t value, uint16_t dest) {
-        return std::vector<std::pair<int, TCell>>{
+        return std::vector<std::pair<int, TOstraCell>>{
             {0, Contact(0)}, {1, Cell(0, KindCode(28))}, {2, Cell(kNum, 0, value)}, {3, Cell(kData, 0, dest)}};
     };
     TOstraFile file(true);

@@ -24,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using sorbel_test::Bytes;
+using sorbel_test::HexBytes;
 
 // A ladder of a Dravon controller whose rungs hold the given instruction lists.
 std::unique_ptr<CLadder> Program(const std::vector<std::string>& rungs)
@@ -106,12 +106,12 @@ TEST(SorbelCodeFile, SizesAndSumChecks)
     for (const auto& s : sizes)
         EXPECT_EQ(plc.GetCodeFileSizeInByte(s.total), s.size) << s.total;
 
-    CByteArray words = Bytes("12 34 56 78"), none;
+    CByteArray words = HexBytes("12 34 56 78"), none;
     EXPECT_EQ(plc.CalculateSumCheck(0, 3, words, none), 0x444Cu);
-    CByteArray single = Bytes("12");
+    CByteArray single = HexBytes("12");
     EXPECT_EQ(plc.CalculateSumCheck(0, 1, single, none), 0x12FFu);
     EXPECT_EQ(plc.CalculateSumCheck(4, 3, words, none), 0u);
-    CByteArray first = Bytes("12"), second = Bytes("34");
+    CByteArray first = HexBytes("12"), second = HexBytes("34");
     EXPECT_EQ(plc.CalculateSumCheck(0, 1, first, second), 0x1234u);
     EXPECT_EQ(plc.CalculateSumCheck(0, 0xFFFFFFFFu, none, none), 0u) << "never past the largest file";
 
@@ -167,7 +167,7 @@ TEST(SorbelCodeFile, HeaderOfA3000ByteProgramCheckedInFull)
     EXPECT_EQ(Word(file, 2), Crc(file, 8, 767));
     EXPECT_EQ(Word(file, 4), Sum(file, 768, 4767));
     EXPECT_EQ(Word(file, 6), Sum(file, 8, 767));
-    EXPECT_EQ(CByteArray(file.begin() + 768 + 2996, file.begin() + 768 + 3002), Bytes("41 00 FF FF FF FF"))
+    EXPECT_EQ(CByteArray(file.begin() + 768 + 2996, file.begin() + 768 + 3002), HexBytes("41 00 FF FF FF FF"))
         << "the last NOP, the END word and the fill";
     std::string problem;
     EXPECT_TRUE(SorbelCheckCodeImage(file, problem)) << problem;
@@ -196,13 +196,13 @@ TEST(SorbelCodeFile, HeaderOfA3000ByteProgramCheckedInFull)
 TEST(SorbelCodeFile, CommentBlocks)
 {
     EXPECT_EQ(SorbelRungCommentBlock(""), CByteArray());
-    EXPECT_EQ(SorbelRungCommentBlock("A"), Bytes("61 00 00 03 01 00 00 00 41 00 62 00"));
-    EXPECT_EQ(SorbelRungCommentBlock("AB"), Bytes("61 00 00 03 02 00 00 00 41 42 62 00"));
+    EXPECT_EQ(SorbelRungCommentBlock("A"), HexBytes("61 00 00 03 01 00 00 00 41 00 62 00"));
+    EXPECT_EQ(SorbelRungCommentBlock("AB"), HexBytes("61 00 00 03 02 00 00 00 41 42 62 00"));
     const CByteArray longest = SorbelRungCommentBlock(std::string(32767, 'x'));
     EXPECT_EQ(longest.size(), 32778u);
     EXPECT_EQ(Word(longest, 2), 16386u);
     CSymbolTable empty;
-    EXPECT_EQ(SorbelTagTableBlock(&empty), Bytes("63 00 00 07 51 55 4F 52 30 01 00 00 00 00 00 00 00 00 64 00"));
+    EXPECT_EQ(SorbelTagTableBlock(&empty), HexBytes("63 00 00 07 51 55 4F 52 30 01 00 00 00 00 00 00 00 00 64 00"));
     EXPECT_EQ(SorbelTagTableBlock(nullptr), SorbelTagTableBlock(&empty));
 
     auto ladder = Program({"LOD|I0000;OUT|Q0000", "LOD|I0001;OUT|Q0001;END"});

@@ -14,7 +14,7 @@
 namespace {
 
 using NorvetDecoder::TStatus;
-using sorbel_test::Bytes;
+using sorbel_test::HexBytes;
 using sorbel_test::LinesText;
 
 struct TDecoded {
@@ -26,7 +26,7 @@ struct TDecoded {
 
 TDecoded DecodeOne(const std::string& hex)
 {
-    const CByteArray code = Bytes(hex);
+    const CByteArray code = HexBytes(hex);
     unsigned address = 100, position = 0;
     TDecoded out;
     SorbelDecoder::TContext context;
@@ -113,7 +113,7 @@ TEST(SorbelDecoder, LineAddressesAndCodeBytes)
     EXPECT_EQ(DecodeOne("55 02 00 00 03 03 00 02 00 01 00 0A 00 01 10 41 10 42 10 0D").addresses,
               "0 4 8 12 14 16 18 ");
 
-    const CByteArray code = Bytes("42 00 83 01 00 0A 00 0A 00 0A 00 14");
+    const CByteArray code = HexBytes("42 00 83 01 00 0A 00 0A 00 0A 00 14");
     unsigned address = 0, position = 0;
     TStatus status;
     auto lines = SorbelDecoder::DecodeInstruction(address, position, code, {}, status);
@@ -164,7 +164,7 @@ TEST(SorbelDecoder, DamagedCodeGivesAnErrorEntryAndNeverReadsPastTheEnd)
     for (const auto& c : cases) {
         CSorbel plc;
         CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-        CByteArray code = Bytes(c.code);
+        CByteArray code = HexBytes(c.code);
         const std::size_t size = code.size();
         EXPECT_EQ(plc.MachineCodeToMnemonics(&code, &ladder), nullptr) << c.what;
         EXPECT_EQ(code.size(), size) << c.what << ": the code grew";
@@ -177,7 +177,7 @@ TEST(SorbelDecoder, DamagedCodeGivesAnErrorEntryAndNeverReadsPastTheEnd)
 TEST(SorbelDecoder, WholeProgramSkipsTheFillAfterEnd)
 {
     CSorbel plc;
-    CByteArray code = Bytes("11 00 00 01 17 01 00 00 FF FF FF FF FF FF FF FF");
+    CByteArray code = HexBytes("11 00 00 01 17 01 00 00 FF FF FF FF FF FF FF FF");
     auto lines = plc.MachineCodeToMnemonics(&code, nullptr);
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(LinesText(*lines), "LOD|I0001| ;OUT|Q0000| ;END|| ;");
@@ -190,7 +190,7 @@ namespace {
 TEST(SorbelDecoder, RandomAndMutatedCodeNeverReadsPastTheEnd)
 {
     std::mt19937 random(1213);
-    const CByteArray valid = Bytes(
+    const CByteArray valid = HexBytes(
         "11 00 00 01 42 20 01 00 00 0F 00 01 86 A0 00 0A 00 14 52 02 62 02 00 02 00 01 00 0E 00 41 00 0A 00 0A 01 13 "
         "55 01 00 03 08 03 00 02 00 01 00 0A 00 01 82 04 00 64 31 05 20 12 61 00 00 03 01 00 00 00 41 00 62 00 FF FF");
     for (int round = 0; round < 3000; ++round) {

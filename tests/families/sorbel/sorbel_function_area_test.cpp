@@ -13,24 +13,12 @@
 #include "ladder/ladder.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TTempFolder {
-public:
-    TTempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "varnolt-dravon-fas-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TTempFolder() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
 
 std::string ReadFile(const std::string& path)
 {
@@ -144,7 +132,7 @@ TEST(SorbelFunctionArea, ListingCommandWritesTheLaddersListingAndOpensIt)
     CLadder ladder(std::move(parameters));
     ladder.SetPlc(NewSorbel());
     ladder.InitializeFunctionAreaSettings();
-    ladder.SetFilename(folder / "plant.ldr");
+    ladder.SetFilename(folder.File("plant.ldr"));
     const std::string path = ladder.GetFilenameWithExtension(".FAS");
     std::ofstream(path) << "an older, longer listing that must not survive in any part\n";
 
@@ -163,7 +151,7 @@ TEST(SorbelFunctionArea, ListingCommandWritesTheLaddersListingAndOpensIt)
 TEST(SorbelFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
 {
     TTempFolder folder;
-    const std::string path = folder / "missing-folder/plant.FAS";
+    const std::string path = folder.File("missing-folder/plant.FAS");
     TViewerLog viewer;
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);

@@ -72,7 +72,7 @@ inline std::string LinesText(const CMnemonicList& list)
 }
 
 // Bytes from "11 00 00 0C" text.
-inline std::vector<uint8_t> Bytes(const std::string& hex)
+inline std::vector<uint8_t> HexBytes(const std::string& hex)
 {
     std::vector<uint8_t> bytes;
     for (std::size_t i = 0; i + 1 < hex.size() + 1;) {

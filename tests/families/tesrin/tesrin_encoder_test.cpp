@@ -16,16 +16,16 @@
 
 namespace {
 
-struct TLine {
+struct TTesrinLine {
     std::string mnemonic;
     std::string operand;
     char flag = ' ';
 };
 
-std::unique_ptr<CMnemonicList> List(const std::vector<TLine>& lines)
+std::unique_ptr<CMnemonicList> List(const std::vector<TTesrinLine>& lines)
 {
     auto list = std::make_unique<CMnemonicList>();
-    for (const TLine& l : lines)
+    for (const TTesrinLine& l : lines)
         list->Add(new CMnemonic(TWinPoint{0, 0}, l.mnemonic, l.operand, l.flag));
     return list;
 }
@@ -54,7 +54,7 @@ std::vector<std::string> Codes(const CMnemonicList& list)
 struct TCase {
     const char* what;
     unsigned char model;
-    std::vector<TLine> lines;
+    std::vector<TTesrinLine> lines;
     std::vector<std::string> codes;   // of every line
 };
 
@@ -182,7 +182,7 @@ TEST(TesrinEncoder, LinesConsumedAndFailures)
     // What cannot be encoded stops the walk at its line; the lines before keep their code.
     const struct {
         const char* what;
-        std::vector<TLine> lines;
+        std::vector<TTesrinLine> lines;
         int failingLine;
     } failures[] = {
         {"no row", {{"LOD", "I0"}, {"MOV", ""}, {"", "D0"}, {"", "D1"}}, 1},

@@ -17,12 +17,12 @@
 
 namespace {
 
-struct TLine {
+struct TRoundTripLine {
     std::string mnemonic, operand;
     char flag = ' ';
 };
 
-using TRung = std::vector<TLine>;
+using TRung = std::vector<TRoundTripLine>;
 
 // The texts of a line in one form: operands in their normal form, the data items of TXD and RXD
 // without their brackets and characters by their code, and no mark on an operand that does not
@@ -47,7 +47,7 @@ std::vector<std::string> NormalLines(const std::vector<TRung>& rungs)
 {
     std::vector<std::string> out;
     for (const TRung& rung : rungs)
-        for (const TLine& l : rung)
+        for (const TRoundTripLine& l : rung)
             out.push_back(Normal(l.mnemonic, l.operand, l.flag));
     return out;
 }
@@ -84,7 +84,7 @@ std::unique_ptr<CLadder> Program(unsigned char model, const std::vector<TRung>& 
         if (r > 0)
             ladder->AppendRung();
         auto* list = new CMnemonicList;
-        for (const TLine& l : rungs[r])
+        for (const TRoundTripLine& l : rungs[r])
             list->Add(new CMnemonic(TWinPoint{0, 0}, l.mnemonic, l.operand, l.flag));
         ladder->ItemAt(static_cast<int>(r))->SetMnemonicList(list);
     }

@@ -1,6 +1,7 @@
 // The link host's monitoring flags and the rule that a transfer stops monitoring on its port.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,4 +37,19 @@ TEST(LinkHostTest, WithoutAHostATransferHasNothingToStop)
     ASSERT_EQ(GetLinkHost(), nullptr);
     StopMonitoringBeforeTransfer(0);
     EXPECT_FALSE(IsPortMonitoring(0));
+}
+
+// Hosts that end out of turn (a test's link made before the main window, gone before it) leave
+// the one made first installed, never one already gone.
+TEST(LinkHostTest, HostsEndingOutOfTurnLeaveALiveHostInstalled)
+{
+    TTempFolder folder;
+    ILinkHost* before = GetLinkHost();
+    auto first = std::make_unique<TLinkHost>(folder.File("first.ini"));
+    auto second = std::make_unique<TLinkHost>(folder.File("second.ini"));
+    EXPECT_EQ(GetLinkHost(), second.get());
+    first.reset();
+    EXPECT_EQ(GetLinkHost(), second.get());
+    second.reset();
+    EXPECT_EQ(GetLinkHost(), before);
 }
