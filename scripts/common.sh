@@ -32,9 +32,7 @@ configure() {
     fi
 }
 
+# Parallel jobs: every core the process may use, or VARNOLT_JOBS on a shared machine.
 jobs() {
-    local n
-    n=$(nproc 2>/dev/null || echo 2)
-    # Sanitized C++ compiles take about 1 GiB each; keep a margin on small machines.
-    echo "$n"
+    echo "${VARNOLT_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 }
