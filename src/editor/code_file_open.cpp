@@ -13,6 +13,9 @@
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_models.h"
+#include "families/kvx/kvx_transfer.h"
+#include "families/norvet/norvet_check_value.h"
+#include "families/sorbel/sorbel_code_file.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -32,7 +35,10 @@
 namespace {
 
 constexpr int kStrError = 77;
-constexpr int kStrDamagedFile = 80;
+constexpr int kStrDamagedCodeFile = 24591;
+constexpr int kStrUnknownCodeFile = 24592;
+constexpr int kStrOtherFamily = 24593;
+constexpr int kStrExDataCut = 24602;
 constexpr int kStrUnreadableFile = 81;
 constexpr int kStrOutOfMemory = 241;
 constexpr int kStrConversionFailedStatus = 333;
@@ -64,9 +70,28 @@ uint16_t Word(const CByteArray& bytes, std::size_t at)
     return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-void SayDamaged(TMDIFrame& frame, const std::string& name)
+// The file the user chose (or the upload's code file) is named, with what is wrong with it.
+void SayDamaged(TMDIFrame& frame, const std::string& source, const std::string& problem)
 {
-    MessageBox(FormatText(LoadResString(kStrDamagedFile), name), LoadResString(kStrError), mbOK, miError, &frame);
+    MessageBox(FormatText(LoadResString(kStrDamagedCodeFile), source) + problem, LoadResString(kStrError), mbOK,
+               miError, &frame);
+}
+
+using TCodeImageReader = TCodeImageProbe (*)(const CByteArray&);
+
+// Every family's reader of code images, asked in this order.
+const TCodeImageReader kCodeImageReaders[] = {ProbeLumivexCodeImage, ProbeKvxCodeImage, ProbeDravonCodeImage,
+                                              ProbeNorvetCodeImage};
+
+TCodeImageReader CodeImageReaderOf(CPlc& plc)
+{
+    if (plc.IsTesrin())
+        return ProbeLumivexCodeImage;
+    if (plc.IsDravonController())
+        return ProbeDravonCodeImage;
+    if (plc.IsKVXSeriesPLC())
+        return ProbeKvxCodeImage;
+    return ProbeNorvetCodeImage;
 }
 
 bool IsUploadDocument(const std::string& name)
@@ -142,20 +167,33 @@ void SetStartAddresses(CLadder& ladder)
 
 } // namespace
 
+TCodeImageProbe IdentifyCodeImage(const CByteArray& image)
+{
+    TCodeImageProbe damaged;
+    for (TCodeImageReader read : kCodeImageReaders) {
+        TCodeImageProbe answer = read(image);
+        if (answer.verdict == TCodeImageVerdict::Whole)
+            return answer;
+        if (answer.verdict == TCodeImageVerdict::Damaged && damaged.verdict == TCodeImageVerdict::NotMine)
+            damaged = std::move(answer);
+    }
+    return damaged;
+}
+
+TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image)
+{
+    TCodeImageProbe answer = CodeImageReaderOf(plc)(image);
+    if (answer.verdict == TCodeImageVerdict::NotMine)
+        return TCodeImageProbe::Damaged(FormatText(LoadResString(kStrOtherFamily), plc.GetPlcName()));
+    return answer;
+}
+
 std::string DetectPlcTypeOfCode(long size, CByteArray& image)
 {
-    {
-        std::unique_ptr<CTesrin> probe(NewTesrin());
-        if (probe->CheckCodFile(size, image))
-            return CTesrin::GetLumivexTypeName(probe->GetPLCExtensionType());
-    }
-    if (size >= 0 && size % 2048 == 0 && size <= 32768) {
-        std::unique_ptr<CPlc> probe(NewJorvanC());
-        return probe->GetPlcType(&image);
-    }
-    if (size == 508 || size == 1020 || size == 2044)
-        return LoadResString(image.size() > 2 && image[2] == 1 ? 196 : 195);
-    return LoadResString(17);
+    if (size != static_cast<long>(image.size()))
+        return std::string();
+    const TCodeImageProbe answer = IdentifyCodeImage(image);
+    return answer.verdict == TCodeImageVerdict::Whole ? answer.model : std::string();
 }
 
 long CodeHeaderSize(CPlc& plc)
@@ -201,14 +239,26 @@ bool ReadExDataFromCode(CLadder& ladder, const CByteArray& block)
 bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
                           const CByteArray& image)
 {
+    const std::string source = IsUploadDocument(name) ? UploadWorkingFolder() + kUploadCodeFileName : name;
+    return CreateLadderFromCodeFile(frame, std::move(plc), name, image, source);
+}
+
+bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
+                              const CByteArray& image, const std::string& source)
+{
     if (!plc)
         return false;
+    // A damaged image is never shown as a program: its sizes and check values must all agree.
+    if (const TCodeImageProbe check = CheckCodeImageFor(*plc, image); check.verdict != TCodeImageVerdict::Whole) {
+        SayDamaged(frame, source, check.problem);
+        return false;
+    }
     if (plc->IsTesrin())
         static_cast<CTesrin&>(*plc).AnalizePlcExtentionCode(image);
     // Each block in front of the machine code must be there whole.
     const long header = CodeHeaderSize(*plc);
     if (static_cast<long>(image.size()) < header) {
-        SayDamaged(frame, name);
+        SayDamaged(frame, source, std::string());
         return false;
     }
     auto ladder = std::make_unique<CLadder>();
@@ -235,7 +285,7 @@ bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std
     }
     const int device = p.GetFunctionAreaDeviceNumber(area.get());
     ladder->SetFunctionAreaSettingsData(area.release());
-    if (device >= 0 && device < 32)
+    if (device >= 0 && device <= p.GetMaxDeviceNumber())
         p.SetDeviceNumber(static_cast<unsigned char>(device));
 
     // An upload's tags come only from this program's code: an older "upload.sym" must not stand in.
@@ -258,7 +308,7 @@ bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std
     // header actually taken, which is smaller for the smallest model.
     if (offset != 0 && (offset < header || offset > static_cast<long>(image.size()) ||
                         !ReadExDataFromCode(*ladder, CByteArray(image.begin() + offset, image.end())))) {
-        SayDamaged(frame, name);
+        SayDamaged(frame, source, LoadResString(kStrExDataCut));
         return false;
     }
     CByteArray program(image.begin() + static_cast<long>(at), image.begin() + codeEnd);
@@ -326,8 +376,17 @@ bool OpenCodeDocument(TMDIFrame& frame, const std::string& fileName)
             return false;
         }
     }
-    const long size = static_cast<long>(image.size());
-    std::unique_ptr<CPlc> plc = CreatePlcByName(DetectPlcTypeOfCode(size, image));
+    const TCodeImageProbe found = IdentifyCodeImage(image);
+    if (found.verdict == TCodeImageVerdict::Damaged) {
+        SayDamaged(frame, fileName, found.problem);
+        return false;
+    }
+    if (found.verdict == TCodeImageVerdict::NotMine) {
+        MessageBox(FormatText(LoadResString(kStrUnknownCodeFile), fileName), LoadResString(kStrError), mbOK, miError,
+                   &frame);
+        return false;
+    }
+    std::unique_ptr<CPlc> plc = CreatePlcByName(found.model);
     plc->SetDefaultComParameter(&frame);
-    return CreateLadderFromCode(frame, std::move(plc), LadderFileName(fileName), image);
+    return CreateLadderFromCodeFile(frame, std::move(plc), LadderFileName(fileName), image, fileName);
 }
