@@ -39,6 +39,7 @@ constexpr int kStrDamagedCodeFile = 24591;
 constexpr int kStrUnknownCodeFile = 24592;
 constexpr int kStrOtherFamily = 24593;
 constexpr int kStrExDataCut = 24602;
+constexpr int kStrLumivexTables = 24603;
 constexpr int kStrUnreadableFile = 81;
 constexpr int kStrOutOfMemory = 241;
 constexpr int kStrConversionFailedStatus = 333;
@@ -101,7 +102,7 @@ bool IsUploadDocument(const std::string& name)
 
 // The symbol file of the document: an upload's is the working "upload.sym" (deleted once read),
 // any other lies beside the code file under the document's name.
-void ReadSymbolFile(TMDIFrame& frame, CLadder& ladder, const std::string& name)
+void ReadSymbolFile(const void* owner, CLadder& ladder, const std::string& name)
 {
     const bool upload = IsUploadDocument(name);
     std::string path;
@@ -123,7 +124,7 @@ void ReadSymbolFile(TMDIFrame& frame, CLadder& ladder, const std::string& name)
             ladder.GetSymbolTable()->ReadStream(f);
     } catch (const std::exception& e) {
         // The program itself is whole; the user hears what is wrong with its tags.
-        MessageBox(e.what(), LoadResString(kStrError), mbOK, miError, &frame);
+        MessageBox(e.what(), LoadResString(kStrError), mbOK, miError, owner);
     }
     if (upload)
         std::remove(path.c_str());
@@ -163,6 +164,40 @@ void SetStartAddresses(CLadder& ladder)
         rung->SetStartAddressByte(static_cast<unsigned short>(start));
         ladder.ChkRungCommentByAddress(rung, address);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The tables in front of a Lumivex program and the expansion data behind it lie outside its check
+// value; they must be what the decoded program itself gives, or the file is damaged.
+bool LumivexFrameAgrees(CLadder& ladder, CTesrin& plc, const CByteArray& image, long offset)
+{
+    const TLumivexTables t = LumivexTables(plc);
+    plc.SetLabelAddressTable(&ladder);
+    const struct {
+        const CByteArray* table;
+        long bytes;
+    } parts[] = {{ladder.GetTimInfomationData(), t.timers},
+                 {ladder.GetCntInfomationData(), t.counters},
+                 {ladder.GetLabelAddressTable(), t.labels}};
+    std::size_t at = 0;
+    for (const auto& part : parts) {
+        for (long i = 0; i < part.bytes; ++i, ++at) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const uint8_t expected = part.table && k < part.table->size() ? (*part.table)[k] : 0;
+            if (at >= image.size() || image[at] != expected)
+                return false;
+        }
+    }
+    if (offset == 0)
+        return true;
+    CByteArray block;
+    if (const CExData* ex = ladder.GetExData())
+        ex->AppendCodeBlock(block);
+    return block.size() == image.size() - static_cast<std::size_t>(offset) &&
+           std::equal(block.begin(), block.end(), image.begin() + offset);
 }
 
 } // namespace
@@ -243,24 +278,23 @@ bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std
     return CreateLadderFromCodeFile(frame, std::move(plc), name, image, source);
 }
 
-bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
-                              const CByteArray& image, const std::string& source)
+std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const std::string& name,
+                                             const CByteArray& image, std::string& problem, const void* owner)
 {
+    problem.clear();
     if (!plc)
-        return false;
+        return nullptr;
     // A damaged image is never shown as a program: its sizes and check values must all agree.
     if (const TCodeImageProbe check = CheckCodeImageFor(*plc, image); check.verdict != TCodeImageVerdict::Whole) {
-        SayDamaged(frame, source, check.problem);
-        return false;
+        problem = check.problem;
+        return nullptr;
     }
     if (plc->IsTesrin())
         static_cast<CTesrin&>(*plc).AnalizePlcExtentionCode(image);
     // Each block in front of the machine code must be there whole.
     const long header = CodeHeaderSize(*plc);
-    if (static_cast<long>(image.size()) < header) {
-        SayDamaged(frame, source, std::string());
-        return false;
-    }
+    if (static_cast<long>(image.size()) < header)
+        return nullptr;
     auto ladder = std::make_unique<CLadder>();
     ladder->Empty();
     ladder->SetFilename(name);
@@ -308,8 +342,8 @@ bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const
     // header actually taken, which is smaller for the smallest model.
     if (offset != 0 && (offset < header || offset > static_cast<long>(image.size()) ||
                         !ReadExDataFromCode(*ladder, CByteArray(image.begin() + offset, image.end())))) {
-        SayDamaged(frame, source, LoadResString(kStrExDataCut));
-        return false;
+        problem = LoadResString(kStrExDataCut);
+        return nullptr;
     }
     CByteArray program(image.begin() + static_cast<long>(at), image.begin() + codeEnd);
     std::unique_ptr<CMnemonicList> list;
@@ -319,7 +353,7 @@ bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const
         list.reset();
     }
     if (list) {
-        ReadSymbolFile(frame, *ladder, name);
+        ReadSymbolFile(owner, *ladder, name);
         BuildRungs(*ladder, p, *list, errors);
         list.reset();
     }
@@ -327,12 +361,31 @@ bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const
         ladder->AppendRung();
     ladder->SetCurrentRung(0);
     ladder->AssignMachineCode(false);
+    if (p.IsTesrin() && !ladder->HasConversionError() &&
+        !LumivexFrameAgrees(*ladder, static_cast<CTesrin&>(p), image, offset)) {
+        problem = LoadResString(kStrLumivexTables);
+        return nullptr;
+    }
     SetStartAddresses(*ladder);
     if (ladder->GetPartProtectAddress() != 0 && ladder->GetPartProtectAddress() != 0xFFFF &&
         ladder->GetPartProtectRung() == 0xFFFF)
         ladder->SetPartProtectRung(ladder->GetItemsInContainer());
     ladder->RecalculateRungStartPixels();
 
+    return ladder;
+}
+
+bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
+                              const CByteArray& image, const std::string& source)
+{
+    if (!plc)
+        return false;
+    std::string problem;
+    std::unique_ptr<CLadder> ladder = LadderFromCodeImage(std::move(plc), name, image, problem, &frame);
+    if (!ladder) {
+        SayDamaged(frame, source, problem);
+        return false;
+    }
     auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(name));
     if (!window) {
         MessageBox(LoadResString(kStrOutOfMemory), LoadResString(kStrError), mbOK, miError, &frame);

@@ -33,6 +33,13 @@ long CodeHeaderSize(CPlc& plc);
 // data words say.
 bool ReadExDataFromCode(CLadder& ladder, const CByteArray& block);
 
+// The document named `name` that a code image holds, its rungs laid out from the decoded
+// machine code (conversion problems in its error list). Null, with `problem` saying what differs,
+// when the PLC's family does not find the image whole. Messages about its tag file go to `owner`.
+std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const std::string& name,
+                                             const CByteArray& image, std::string& problem,
+                                             const void* owner = nullptr);
+
 // Makes a ladder window named `name` from the image; the window's document takes the PLC, which
 // is freed when no window is made. An image that the PLC's family does not find whole (sizes,
 // check values, expansion data) is refused with a message naming `source`, the file the image

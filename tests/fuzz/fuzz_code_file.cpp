@@ -1,0 +1,158 @@
+// Code files of every family and model as the open command reads them, and the machine code of the
+// Lumivex and Kvx decoders. A code file that opens is the program it holds: converted again it
+// gives the same bytes, or the open is refused.
+#include "app/plc_factory.h"
+#include "conversion/rung_to_mnemonics.h"
+#include "editor/code_file_open.h"
+#include "families/kvx/kvx_models.h"
+#include "families/norvet/norvet_models.h"
+#include "families/sorbel/sorbel.h"
+#include "families/tesrin/tesrin.h"
+#include "foundation/rung_parameters.h"
+#include "fuzz_target.h"
+#include "ladder/error_list.h"
+#include "ladder/ladder.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+#include "plc/plc.h"
+
+namespace {
+
+using fuzz::TBytes;
+
+// A small converted program of the PLC, written as its code file: a contact, a timer and outputs.
+TBytes CodeFileSeed(CPlc* plc, const char* input, const char* output, const char* timer, const char* preset)
+{
+    CLadder ladder(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
+    ladder.SetPlc(plc);
+    ladder.InitializeFunctionAreaSettings();
+    auto* list = new CMnemonicList;
+    list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", input, ' '));
+    list->Add(new CMnemonic(TWinPoint{0, 0}, "OUT", output, ' '));
+    list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", input, ' '));
+    list->Add(new CMnemonic(TWinPoint{0, 0}, "TIM", timer, ' '));
+    list->Add(new CMnemonic(TWinPoint{0, 0}, "", preset, ' '));
+    list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
+    ladder.ItemAt(0)->SetMnemonicList(list);
+    ladder.AssignMachineCode(false);
+    CByteArray image, tail;
+    long size = 0;
+    if (!ladder.BuildCodeImage(image, tail, size, false))
+        return {};
+    image.insert(image.end(), tail.begin(), tail.end());
+    image.resize(static_cast<std::size_t>(size), 0xFF);
+    return image;
+}
+
+CTesrin* FuzzLumivex(unsigned char model)
+{
+    CTesrin* plc = NewTesrin();
+    plc->SetPLCExtensionType(model);
+    return plc;
+}
+
+std::vector<TBytes> CodeFileSeeds()
+{
+    std::vector<TBytes> seeds = {
+        CodeFileSeed(NewNorvet(), "I0000", "Q0000", "T000", "50"),
+        CodeFileSeed(NewHalvic(), "I0000", "Q0000", "T000", "50"),
+        CodeFileSeed(NewSorbel(), "I0000", "Q0000", "T000", "50"),
+        CodeFileSeed(NewJorvanA(), "I0", "Q0", "T0", "50"),
+        CodeFileSeed(NewJorvanB(), "I0", "Q0", "T0", "50"),
+        CodeFileSeed(NewJorvanC(), "I0", "Q0", "T0", "50"),
+        CodeFileSeed(NewJorvanD(), "I0", "Q0", "T0", "50"),
+        CodeFileSeed(NewTamsel(), "I0", "Q0", "T0", "50"),
+        CodeFileSeed(NewPellic(), "I0", "Q0", "T0", "50"),
+    };
+    for (unsigned char model : {16, 17, 18, 19, 20, 22})
+        seeds.push_back(CodeFileSeed(FuzzLumivex(model), "I0", "Q0", "T0", "50"));
+    return seeds;
+}
+
+void RunCodeFile(const uint8_t* data, std::size_t size)
+{
+    const char* const kName = "code_file";
+    static const bool converterInstalled = [] {
+        InstallRungConverter();
+        return true;
+    }();
+    (void)converterInstalled;
+    const CByteArray bytes(data, data + size);
+    const TCodeImageProbe found = IdentifyCodeImage(bytes);
+    FUZZ_CHECK(kName, (found.verdict == TCodeImageVerdict::Damaged) == !found.problem.empty(),
+               "a damaged image says what is wrong, a whole one nothing");
+    if (found.verdict != TCodeImageVerdict::Whole)
+        return;
+    std::unique_ptr<CPlc> plc = CreatePlcByName(found.model);
+    FUZZ_CHECK(kName, CheckCodeImageFor(*plc, bytes).verdict == TCodeImageVerdict::Whole,
+               "the family that names the model finds the image whole");
+    std::string problem;
+    std::unique_ptr<CLadder> document = LadderFromCodeImage(std::move(plc), fuzz::PathOf("opened.ldr"), bytes, problem);
+    if (!document) {
+        FUZZ_CHECK(kName, !problem.empty(), "a refused open says why");
+        return;
+    }
+    // A program that could not be laid out is reported to the user as such.
+    if (document->HasConversionError())
+        return;
+    for (int r = 0; r < document->GetItemsInContainer(); ++r)
+        if (const CErrorList* errors = document->ItemAt(r)->GetErrorList(); errors && !errors->IsEmpty())
+            return;
+    CByteArray image, tail;
+    long built = 0;
+    if (!document->BuildCodeImage(image, tail, built, false)) {
+        fuzz::Fail(kName, "an opened program builds its code file");
+        return;
+    }
+    image.insert(image.end(), tail.begin(), tail.end());
+    image.resize(static_cast<std::size_t>(built), 0xFF);
+    FUZZ_CHECK(kName, image == bytes, "an opened code file converts back to the same bytes");
+}
+
+// The program area of a Lumivex or Kvx image decoded on its own, as an upload walks it: the
+// decoder finishes, and never makes the code longer than it was.
+template <class TMake> void RunProgramArea(const char* name, TMake make, const uint8_t* data, std::size_t size)
+{
+    CLadder ladder(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
+    ladder.SetPlc(make());
+    ladder.InitializeFunctionAreaSettings();
+    CByteArray code(data, data + size);
+    std::unique_ptr<CMnemonicList> list;
+    try {
+        list = ladder.GetPlc()->MachineCodeToMnemonics(&code, &ladder);
+    } catch (const std::exception&) {
+        return;
+    }
+    FUZZ_CHECK(name, code.size() <= size, "the decoder never makes the code longer");
+}
+
+void RunLumivexCode(const uint8_t* data, std::size_t size)
+{
+    RunProgramArea("lumivex_code", [] { return FuzzLumivex(CTesrin::Lumivex40); }, data, size);
+}
+
+void RunKvxCode(const uint8_t* data, std::size_t size)
+{
+    RunProgramArea("kvx_code", [] { return NewJorvanC(); }, data, size);
+}
+
+std::vector<TBytes> LumivexCodeSeeds()
+{
+    std::vector<TBytes> seeds;
+    for (unsigned char model : {17, 20})
+        if (TBytes file = CodeFileSeed(FuzzLumivex(model), "I0", "Q0", "T0", "50"); file.size() > 968)
+            seeds.emplace_back(file.begin() + 968, file.end());
+    return seeds;
+}
+
+std::vector<TBytes> KvxCodeSeeds()
+{
+    const TBytes file = CodeFileSeed(NewJorvanC(), "I0", "Q0", "T0", "50");
+    return {TBytes(file.begin() + 118, file.begin() + 160)};
+}
+
+[[maybe_unused]] const bool registered_code_file = fuzz::Register({"code_file", RunCodeFile, CodeFileSeeds}) &&
+                                                   fuzz::Register({"lumivex_code", RunLumivexCode, LumivexCodeSeeds}) &&
+                                                   fuzz::Register({"kvx_code", RunKvxCode, KvxCodeSeeds});
+
+} // namespace
