@@ -4,6 +4,7 @@
 #include "app/plc_factory.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "editor/code_file_open.h"
+#include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
@@ -154,5 +155,58 @@ std::vector<TBytes> KvxCodeSeeds()
 [[maybe_unused]] const bool registered_code_file = fuzz::Register({"code_file", RunCodeFile, CodeFileSeeds}) &&
                                                    fuzz::Register({"lumivex_code", RunLumivexCode, LumivexCodeSeeds}) &&
                                                    fuzz::Register({"kvx_code", RunKvxCode, KvxCodeSeeds});
+
+} // namespace
+
+namespace {
+
+// Replies of the Kvx line's echoing protocol: values by the low 4 bits of each character, error
+// replies and flags, version lines, the one-to-N data blocks and their sum.
+void RunKvxReply(const uint8_t* data, std::size_t size)
+{
+    const char* const kName = "kvx_reply";
+    for (int n = 1; n <= 8 && static_cast<std::size_t>(n) <= size; ++n) {
+        const uint32_t value = KvxNibbleValue(data, n);
+        const std::string back = KvxNibbles(value, n);
+        bool same = back.size() == static_cast<std::size_t>(n);
+        for (int i = 0; same && i < n; ++i)
+            same = (back[static_cast<std::size_t>(i)] & 0x0F) == (data[i] & 0x0F);
+        FUZZ_CHECK(kName, same, "a value read from characters writes back to the same low nibbles");
+    }
+    if (size > 0) {
+        const int code = KvxNegativeReplyCode(data[0]);
+        FUZZ_CHECK(kName, code >= 12 && code <= 24, "an error reply's code lies in its span");
+        const int nibbles = KvxReplyValueNibbles(static_cast<char>(data[0]));
+        FUZZ_CHECK(kName, nibbles == 0 || nibbles == 2 || nibbles == 4 || nibbles == 6, "a reply letter gives its width");
+    }
+    if (size >= 4)
+        KvxErrorFlags(data);
+    if (size >= kKvxVersionLineLength) {
+        KvxFirmwareVersion(data, false);
+        KvxFirmwareVersion(data, true);
+    }
+    const CByteArray bytes(data, data + size);
+    const std::string block = KvxDataCharacters(bytes);
+    FUZZ_CHECK(kName, block.size() == 2 * size + 2, "a data block is two characters a byte and its sum");
+    CByteArray decoded;
+    for (std::size_t i = 0; i + 1 < block.size() - 2; i += 2)
+        decoded.push_back(static_cast<uint8_t>(KvxNibbleValue(reinterpret_cast<const unsigned char*>(block.data()) + i, 2)));
+    FUZZ_CHECK(kName, decoded == bytes, "a data block decodes to its bytes");
+    FUZZ_CHECK(kName,
+               KvxNibbleValue(reinterpret_cast<const unsigned char*>(block.data()) + block.size() - 2, 2) ==
+                   (KvxDataSum(data, size) & 0xFF),
+               "a data block ends with the low byte of its sum");
+}
+
+std::vector<TBytes> KvxReplySeeds()
+{
+    const std::string replies[] = {"c\r", "c00\r", "d3\r", "b0000\r", "v0123456\r", "i0:;<\r"};
+    std::vector<TBytes> seeds;
+    for (const std::string& r : replies)
+        seeds.emplace_back(r.begin(), r.end());
+    return seeds;
+}
+
+[[maybe_unused]] const bool registered_kvx_reply = fuzz::Register({"kvx_reply", RunKvxReply, KvxReplySeeds});
 
 } // namespace
