@@ -11,6 +11,7 @@
 #include "families/norvet/norvet_models.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
@@ -117,8 +118,27 @@ TEST_F(CodeFileOpen, DamagedOrUnreadableFilesOpenNothing)
     }
 }
 
-// A Lumivex image: the four tables (each filled with its own byte), the function area naming the
-// model, an END instruction and, when given, the expansion block right behind it.
+// The timer, counter and label tables a Lumivex program of END alone has.
+CByteArray EndOnlyLumivexTables(unsigned char model)
+{
+    CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+    CTesrin* plc = NewTesrin();
+    plc->SetPLCExtensionType(model);
+    ladder.SetPlc(plc);
+    ladder.InitializeFunctionAreaSettings();
+    auto* list = new CMnemonicList;
+    list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
+    ladder.ItemAt(0)->SetMnemonicList(list);
+    ladder.AssignMachineCode(false);
+    CByteArray image, tail;
+    long size = 0;
+    EXPECT_TRUE(ladder.BuildCodeImage(image, tail, size, false));
+    const long tables = model == CTesrin::Lumivex10 ? 96 + 96 + 130 : 300 + 300 + 258;
+    return CByteArray(image.begin(), image.begin() + tables);
+}
+
+// A Lumivex image: the tables of its program, the function area naming the model, an END
+// instruction and, when given, the expansion block right behind it.
 struct TLumivexImage {
     bool small;
     CByteArray exData;
@@ -126,10 +146,8 @@ struct TLumivexImage {
 
     CByteArray Build() const
     {
-        const long sizes[] = {small ? 96 : 300, small ? 96 : 300, small ? 130 : 258, 16};
-        CByteArray image;
-        for (int t = 0; t < 4; ++t)
-            image.insert(image.end(), static_cast<std::size_t>(sizes[t]), static_cast<uint8_t>(0x11 * (t + 1)));
+        CByteArray image = EndOnlyLumivexTables(small ? CTesrin::Lumivex10 : CTesrin::Lumivex40);
+        image.insert(image.end(), 16, 0x44);
         CByteArray area(94, 0);
         area[2] = small ? CTesrin::Lumivex10 : CTesrin::Lumivex40;
         const std::size_t header = image.size() + area.size();

@@ -7,6 +7,7 @@
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
+#include "families/norvet/norvet_series_plc.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/rung_parameters.h"
@@ -208,5 +209,48 @@ std::vector<TBytes> KvxReplySeeds()
 }
 
 [[maybe_unused]] const bool registered_kvx_reply = fuzz::Register({"kvx_reply", RunKvxReply, KvxReplySeeds});
+
+} // namespace
+
+namespace {
+
+// The upload acknowledgement and reply check of each Norvet-series family (Norvet, Halvic, Lumivex,
+// Dravon): a reply taken as the acknowledgement names a size the family can hold, and the size
+// read from it stays within the model's largest code file.
+void RunFamilyReply(const uint8_t* data, std::size_t size)
+{
+    const char* const kName = "family_reply";
+    static const std::vector<std::unique_ptr<CNorvetSeriesPlc>> families = [] {
+        std::vector<std::unique_ptr<CNorvetSeriesPlc>> plcs;
+        plcs.emplace_back(NewNorvet());
+        plcs.emplace_back(NewHalvic());
+        plcs.emplace_back(NewTesrin());
+        plcs.emplace_back(NewSorbel());
+        return plcs;
+    }();
+    for (const std::unique_ptr<CNorvetSeriesPlc>& plc : families) {
+        std::vector<unsigned char> reply(data, data + size);
+        plc->VerifyReply(reply.data(), static_cast<unsigned>(reply.size()));
+        if (!plc->IsUploadAcknowledgement(reply.data(), reply.size()))
+            continue;
+        const int bytes = plc->GetProgramSizeFromReplyMessage(reply.data());
+        FUZZ_CHECK(kName, bytes >= 0 && bytes <= plc->GetMaximumCodeFileSizeInByte(),
+                   "an acknowledged upload names a size the model can hold");
+        if (plc->IsTesrin())
+            plc->SetPLCExtensionType(CTesrin::Lumivex24);
+    }
+}
+
+std::vector<TBytes> FamilyReplySeeds()
+{
+    // An acknowledgement of a Lumivex-24 program of 0x0100 bytes, a Dravon one, a refusal.
+    const std::string replies[] = {"\x06" "FF0" "3" "000100" "00\r", "\x06" "FF00B0000" "00\r", "\x15" "FF3" "00\r"};
+    std::vector<TBytes> seeds;
+    for (const std::string& r : replies)
+        seeds.emplace_back(r.begin(), r.end());
+    return seeds;
+}
+
+[[maybe_unused]] const bool registered_family_reply = fuzz::Register({"family_reply", RunFamilyReply, FamilyReplySeeds});
 
 } // namespace
