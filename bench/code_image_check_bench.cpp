@@ -49,7 +49,7 @@ CByteArray LargestOf(int family)
 {
     switch (family) {
     case 0:
-        return BenchCodeFile(NewNorvet(), 253, "I000", "Q000");
+        return BenchCodeFile(NewNorvet(), 506, "I000", "Q000");
     case 1: {
         CTesrin* plc = NewTesrin();
         plc->SetPLCExtensionType(CTesrin::Lumivex40);

@@ -209,7 +209,7 @@ TEST_F(CodeFileCheck, TheLargestProgramOfEachFamilyOpensBackToTheSameBytes)
     // Each filled to its model's capacity: Lumivex 12 bytes a pair, Dravon 8 up to 64000 bytes of
     // program, JorvanD 4 up to 16264 bytes with its function area.
     const TLargest cases[] = {
-        {"Norvet", CheckedFamilyCodeFile(NewNorvet(), 253, "I000", "Q000"), 2044},
+        {"Norvet", CheckedFamilyCodeFile(NewNorvet(), 506, "I000", "Q000"), 2044},
         {"Lumivex-10", CheckedFamilyCodeFile(CheckedLumivex(CTesrin::Lumivex10), 399, "I", "Q", 4), 5222},
         {"Lumivex-40", CheckedFamilyCodeFile(CheckedLumivex(CTesrin::Lumivex40), 2599, "I", "Q"), 32158},
         {"Dravon", CheckedFamilyCodeFile(NewSorbel(), 7999, "I000", "Q000"), 64768},
