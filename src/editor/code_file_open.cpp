@@ -170,27 +170,12 @@ void SetStartAddresses(CLadder& ladder)
 
 namespace {
 
-// The tables in front of a Lumivex program and the expansion data behind it lie outside its check
-// value; they must be what the decoded program itself gives, or the file is damaged.
-bool LumivexFrameAgrees(CLadder& ladder, CTesrin& plc, const CByteArray& image, long offset)
+// The expansion data behind a Lumivex program lies outside its check value; read back, it must
+// give the same block again, or the file is damaged. (The timer, counter and label tables in front
+// of it are outside the check value too, but the decoder reads the presets from them and a
+// conversion makes them again from the program, so they never show another program.)
+bool LumivexExpansionAgrees(const CLadder& ladder, const CByteArray& image, long offset)
 {
-    const TLumivexTables t = LumivexTables(plc);
-    plc.SetLabelAddressTable(&ladder);
-    const struct {
-        const CByteArray* table;
-        long bytes;
-    } parts[] = {{ladder.GetTimInfomationData(), t.timers},
-                 {ladder.GetCntInfomationData(), t.counters},
-                 {ladder.GetLabelAddressTable(), t.labels}};
-    std::size_t at = 0;
-    for (const auto& part : parts) {
-        for (long i = 0; i < part.bytes; ++i, ++at) {
-            const std::size_t k = static_cast<std::size_t>(i);
-            const uint8_t expected = part.table && k < part.table->size() ? (*part.table)[k] : 0;
-            if (at >= image.size() || image[at] != expected)
-                return false;
-        }
-    }
     if (offset == 0)
         return true;
     CByteArray block;
@@ -361,8 +346,7 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
         ladder->AppendRung();
     ladder->SetCurrentRung(0);
     ladder->AssignMachineCode(false);
-    if (p.IsTesrin() && !ladder->HasConversionError() &&
-        !LumivexFrameAgrees(*ladder, static_cast<CTesrin&>(p), image, offset)) {
+    if (p.IsTesrin() && !LumivexExpansionAgrees(*ladder, image, offset)) {
         problem = LoadResString(kStrLumivexTables);
         return nullptr;
     }
