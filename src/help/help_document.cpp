@@ -21,6 +21,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/help_launch.h"
 #include "platform/ui/std_controls.h"
+#include "plc/operand.h"
 #include "plc/plc.h"
 
 namespace {
@@ -63,6 +64,7 @@ const THelpGroupTitle kHelpGroupTitles[] = {
 struct THelpModel {
     std::string name;
     std::unique_ptr<CPlc> plc;
+    unsigned char lumivexType = 0;
 };
 
 struct THelpGroup {
@@ -119,6 +121,7 @@ std::vector<THelpGroup> MakeGroups()
             continue;
         if (row.lumivexType != 0) {
             model.plc->SetPLCExtensionType(row.lumivexType);
+            model.lumivexType = row.lumivexType;
             model.name = LumivexModel(row.lumivexType).Name();
         } else {
             model.name = model.plc->GetPlcName();
@@ -177,15 +180,59 @@ std::string RunsText(const std::vector<std::pair<int, int>>& runs)
     return text;
 }
 
-// Asks the model's own operand check which allocation numbers it takes, letter by letter.
-std::map<char, std::vector<std::pair<int, int>>> ProbeOperandRanges(CPlc& plc)
+// The operand letters, as the Lumivex model table names its areas.
+char LumivexAreaLetter(int area)
+{
+    switch (area) {
+    case OperandType::Input: return 'I';
+    case OperandType::Output: return 'Q';
+    case OperandType::InternalRelay:
+    case OperandType::SpecialInternalRelay: return 'M';
+    case OperandType::Timer: return 'T';
+    case OperandType::Counter: return 'C';
+    case OperandType::DataRegister: return 'D';
+    case OperandType::ShiftRegister: return 'R';
+    default: return '?';
+    }
+}
+
+using TOperandRanges = std::map<char, std::vector<std::pair<int, int>>>;
+
+// A Lumivex model's areas come from its row of the model table, as written after the letter.
+TOperandRanges LumivexOperandRanges(unsigned char type)
+{
+    TOperandRanges ranges;
+    const TLumivexModel& model = LumivexModel(type);
+    for (std::size_t i = 0; i < model.rangeCount; ++i) {
+        const TLumivexRange& r = model.ranges[i];
+        ranges[LumivexAreaLetter(r.area)].emplace_back(static_cast<int>(r.first), static_cast<int>(r.last));
+    }
+    for (auto& [letter, runs] : ranges)
+        std::sort(runs.begin(), runs.end());
+    return ranges;
+}
+
+// Asks the model's own operand check which allocation numbers it takes, letter by letter. A
+// letter is looked at closely only when it takes something in the first hundred numbers or at
+// the start of some hundred, as every area of every family does.
+TOperandRanges ProbeOperandRanges(CPlc& plc)
 {
     constexpr int kHighestProbed = 9999;
-    std::map<char, std::vector<std::pair<int, int>>> ranges;
+    TOperandRanges ranges;
+    const auto valid = [&plc](char letter, int n) {
+        return plc.IsAllocationNumberValid(std::string(1, letter) + std::to_string(n));
+    };
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        bool used = false;
+        for (int n = 0; n < 100 && !used; ++n)
+            used = valid(letter, n);
+        for (int n = 100; n <= kHighestProbed && !used; n += 100)
+            used = valid(letter, n) || valid(letter, n + 1);
+        if (!used)
+            continue;
         std::vector<std::pair<int, int>> runs;
         for (int n = 0; n <= kHighestProbed; ++n) {
-            if (!plc.IsAllocationNumberValid(std::string(1, letter) + std::to_string(n)))
+            if (!valid(letter, n))
                 continue;
             if (!runs.empty() && runs.back().second == n - 1)
                 runs.back().second = n;
@@ -377,10 +424,12 @@ std::string FamilyPage(THelpGroup& group, std::vector<std::pair<std::string, std
     out << "</table>\n";
 
     out << "<h2" << page.Id("operands") << ">Operands</h2>\n<p>The allocation numbers each model accepts after "
-           "an operand letter, as the operand check of the program answers them (numbers up to 9999).</p>\n";
+           "an operand letter, as the program checks them (numbers up to 9999). Inputs, outputs and internal "
+           "relays are numbered with a last digit of 0 to 7 where the runs show it.</p>\n";
     out << "<table>\n<tr><th>Model</th><th>Letter</th><th>Numbers</th></tr>\n";
     for (THelpModel& model : group.models) {
-        const auto ranges = ProbeOperandRanges(*model.plc);
+        const TOperandRanges ranges =
+            model.lumivexType != 0 ? LumivexOperandRanges(model.lumivexType) : ProbeOperandRanges(*model.plc);
         bool first = true;
         for (const auto& [letter, runs] : ranges) {
             out << "<tr><td>" << (first ? Html(model.name) : std::string()) << "</td><td><code>" << letter

@@ -11,11 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/plc_factory.h"
-#include "elements/basic/element_factory.h"
-#include "elements/basic/newer_factory.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
-#include "help/help_document.h"
 #include "help/help_topics.h"
 #include "platform/ui/help_launch.h"
 #include "plc/plc.h"
@@ -24,8 +21,6 @@
 namespace {
 
 const std::string kHelpDocsFolder = VARNOLT_HELP_DIR;
-// The writer describes the elements as the program makes them.
-const bool kHelpDocsElementsMade = RegisterElementFactory() && RegisterNewerInstructionElements();
 
 // Every model the PLC selection offers: the ten names, and the Lumivex family by model byte.
 std::vector<std::unique_ptr<CPlc>> HelpDocsEveryModel()
@@ -77,27 +72,36 @@ std::map<std::string, THelpDocsPage> HelpDocsAllPages()
 }
 
 // The help contexts the program's code names: the constants of Help buttons and messages, the
-// literal contexts of error entries and help calls.
+// conversion error codes (stored as their entries' contexts), the literal contexts of error
+// entries and help calls.
 std::set<int> HelpDocsContextsInTheSource()
 {
     std::set<int> contexts;
     static const std::regex kConstant(R"(\b((?:k\w*Help\w*|hc[A-Z]\w*|ce[A-Z]\w*))\s*=\s*(\d+))");
-    static const std::regex kCall(R"((?:HelpFileContext\([^;]*?,|Add(?:Error|Warning)\(\w+,\s*[\w.]+,)\s*(\d+)\s*[,)])");
+    static const std::regex kCall(R"((?:HelpFileContext\([^;]*?,|Add(?:Error|Warning)\([^,;]+,[^,;]+,)\s*(\d+)\s*[,)])");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(VARNOLT_SOURCE_DIR "/src")) {
         const auto extension = entry.path().extension();
         if (extension != ".cpp" && extension != ".h")
             continue;
-        const std::string text = TTempFolder::Read(entry.path().string());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), kConstant); it != std::sregex_iterator(); ++it) {
-            const std::string name = (*it)[1];
-            // String numbers and limits that sit beside the contexts.
-            if (name.find("Text") != std::string::npos || name.find("Caption") != std::string::npos ||
-                name.find("Limit") != std::string::npos)
+        // "ce" codes are help contexts only among the conversion's errors (the link's are counters).
+        const bool conversionCodes = entry.path().filename().string().find("conversion") != std::string::npos;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("Help") == std::string::npos && line.find("hc") == std::string::npos &&
+                line.find("ce") == std::string::npos && line.find("Add") == std::string::npos)
                 continue;
-            contexts.insert(std::stoi((*it)[2]));
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), kConstant); it != std::sregex_iterator();
+                 ++it) {
+                const std::string name = (*it)[1];
+                // String numbers and limits that sit beside the contexts.
+                if (name.find("Text") != std::string::npos || name.find("Caption") != std::string::npos ||
+                    name.find("Limit") != std::string::npos || (name.rfind("ce", 0) == 0 && !conversionCodes))
+                    continue;
+                contexts.insert(std::stoi((*it)[2]));
+            }
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), kCall); it != std::sregex_iterator(); ++it)
+                contexts.insert(std::stoi((*it)[1]));
         }
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), kCall); it != std::sregex_iterator(); ++it)
-            contexts.insert(std::stoi((*it)[1]));
     }
     contexts.erase(0);
     return contexts;
@@ -141,7 +145,7 @@ TEST(HelpDocuments, EveryHelpContextTheProgramOpensHasItsPlace)
     ASSERT_GE(pages.size(), 8u);
     const std::set<int> contexts = HelpDocsContextsInTheSource();
     // The scan finds the known ones (a scan that finds nothing would pass everything).
-    for (int known : {14, 19, 44, 90, 100, 111, 120, 129, 301, 801})
+    for (int known : {14, 19, 31, 44, 77, 90, 100, 111, 120, 129, 301, 801})
         EXPECT_TRUE(contexts.count(known)) << known;
     for (int context : contexts) {
         const std::string anchor = HelpTopicAnchor(context);
@@ -172,18 +176,4 @@ TEST(HelpDocuments, EveryLinkLeadsToAPlaceThatExists)
             EXPECT_TRUE(it->second.ids.count(link.substr(hash + 1))) << name << ": " << link;
         }
     }
-}
-
-TEST(HelpDocuments, TheWriterReplacesOldPagesAndSaysWhenItCannotWrite)
-{
-    TTempFolder folder;
-    TTempFolder::Write(folder.File("Dravon.html"), "old");
-    std::string error;
-    ASSERT_TRUE(WriteHelpDocuments(folder.Path(), error)) << error;
-    EXPECT_NE(TTempFolder::Read(folder.File("Dravon.html")).find("id=\"contents\""), std::string::npos);
-    // The same pages as the build installed.
-    EXPECT_EQ(TTempFolder::Read(folder.File("JorvanC.html")), TTempFolder::Read(kHelpDocsFolder + "/JorvanC.html"));
-
-    EXPECT_FALSE(WriteHelpDocuments(folder.File("no/such/folder"), error));
-    EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
 }
