@@ -2,10 +2,12 @@
 // click, the contact's operand typed into the Edit Coil dialog, the OUT button and a click, the
 // conversion, the download dialog. Each step's picture is kept under artifacts/readme/ for the
 // README (scripts/readme-pictures copies them to docs/images/).
+#include "conversion/rung_to_mnemonics.h"
 #include "editor/tool_table.h"
 #include "elements/rung_element.h"
 #include "ladder/element_registry.h"
 #include "ladder/symbol_table.h"
+#include "ladder/rung.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
@@ -28,6 +30,13 @@ namespace {
 
 class QtFirstProgram : public QtLadderWindowTest {
 protected:
+    // Conversion as the program installs it at start-up.
+    void SetUp() override
+    {
+        InstallRungConverter();
+        QtLadderWindowTest::SetUp();
+    }
+
     // Acts on the next modal window once it shows.
     static void WhenModal(std::function<void(QWidget*)> act)
     {
@@ -70,14 +79,25 @@ protected:
         });
     }
 
+    // The entry of a menu of the bar, found with the menu open as the user opens it.
     QAction* MenuAction(const QString& menu, const QString& text)
     {
         auto* main = qobject_cast<QMainWindow*>(Window(frame));
-        for (QAction* top : main->menuBar()->actions())
-            if (top->menu() && top->text() == menu)
-                for (QAction* a : top->menu()->actions())
-                    if (a->text().startsWith(text))
-                        return a;
+        QMenuBar* bar = main->menuBar();
+        for (QAction* top : bar->actions()) {
+            if (!top->menu() || top->text() != menu)
+                continue;
+            QMenu* shown = top->menu();
+            shown->popup(bar->mapToGlobal(bar->actionGeometry(top).bottomLeft()));
+            WaitFor([shown] { return shown->isVisible(); });
+            QAction* found = nullptr;
+            for (QAction* a : shown->actions())
+                if (found == nullptr && a->text().startsWith(text))
+                    found = a;
+            shown->close();
+            Settle();
+            return found;
+        }
         return nullptr;
     }
 };
@@ -105,6 +125,13 @@ TEST_F(QtFirstProgram, AContactACoilConvertedAndTheDownloadDialog)
         return coil != nullptr;
     }));
     EXPECT_EQ(coil->GetOperand(0), "Q0000");
+    // END closes the program: Enter on the last rung appends one, the END button and a click.
+    ClickWidget(image, CellPoint(TWinPoint(0, 0)));
+    KeyInto(image, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return ladder.GetItemsInContainer() == 2; }));
+    ChooseToolFor(1014);
+    ClickWidget(image, CellPoint(TWinPoint(0, 0), 1));
+    ASSERT_TRUE(WaitFor([&] { return ladder.GetRung(1)->FindElementAt(TWinPoint(0, 0)) != nullptr; }));
     ClickWidget(image, CellPoint(TWinPoint(0, 0)));
     Settle();
     SaveScreenshot(Window(frame), "first_rung", "readme");
@@ -120,8 +147,9 @@ TEST_F(QtFirstProgram, AContactACoilConvertedAndTheDownloadDialog)
         painter.drawImage(Window(frame)->mapFromGlobal(box->pos()), Grab(box));
         painter.end();
         const QString artifacts = qEnvironmentVariable("VARNOLT_ARTIFACTS");
-        if (!artifacts.isEmpty() && QDir().mkpath(artifacts + QStringLiteral("/readme")))
+        if (!artifacts.isEmpty() && QDir().mkpath(artifacts + QStringLiteral("/readme"))) {
             EXPECT_TRUE(picture.save(artifacts + QStringLiteral("/readme/first_converted.png")));
+        }
         if (auto* message = qobject_cast<QMessageBox*>(box))
             told = message->text();
         KeyInto(box, Qt::Key_Escape);
@@ -130,7 +158,6 @@ TEST_F(QtFirstProgram, AContactACoilConvertedAndTheDownloadDialog)
     Settle();
     EXPECT_FALSE(told.isEmpty());
     EXPECT_FALSE(ladder.NeedsRecompiling()) << told.toStdString();
-
     // Download: the dialog as it opens, then Cancel.
     QAction* download = MenuAction(QStringLiteral("&Online"), QStringLiteral("&Download"));
     ASSERT_NE(download, nullptr);
@@ -169,10 +196,10 @@ TEST_F(QtReadmePictures, TheMainWindowWithAProgram)
 {
     CLadder& ladder = *window->GetLadder();
     CSymbolTable& tags = *ladder.GetSymbolTable();
-    tags.Add("START", "start button", "I0000");
-    tags.Add("STOP", "stop button", "I0001");
-    tags.Add("RUN", "motor running", "M0000");
-    tags.Add("MOTOR", "motor contactor", "Q0000");
+    tags.Add("START", "start", "I0000");
+    tags.Add("STOP", "stop", "I0001");
+    tags.Add("RUN", "running", "M0000");
+    tags.Add("MOTOR", "contactor", "Q0000");
     tags.Add("LAMP", "run lamp", "Q0001");
     ladder.AppendRung();
     ladder.AppendRung();
@@ -185,7 +212,7 @@ TEST_F(QtReadmePictures, TheMainWindowWithAProgram)
     Place(1002, TWinPoint(1, 0), "STOP");
     Place(1003, TWinPoint(2, 0), "RUN");
     Place(1001, TWinPoint(0, 1), "RUN");
-    Place(1035, TWinPoint(1, 1));
+    Place(1035, TWinPoint(1, 0));
 
     ladder.SetCurrentRung(1);
     ladder.GetRung(1)->SetLadderColumns(6);
@@ -194,7 +221,7 @@ TEST_F(QtReadmePictures, TheMainWindowWithAProgram)
     Place(1001, TWinPoint(0, 0), "RUN");
     Place(1003, TWinPoint(1, 0), "MOTOR");
     Place(1003, TWinPoint(1, 1), "LAMP");
-    Place(1035, TWinPoint(1, 1));
+    Place(1035, TWinPoint(1, 0));
 
     ladder.SetCurrentRung(2);
     Place(1014, TWinPoint(0, 0));

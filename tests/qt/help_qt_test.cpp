@@ -99,11 +99,18 @@ TEST_F(QtHelp, F1AndThePopupOpenTheInstructionsPlaceAndContentsTheMainPage)
     auto* main = qobject_cast<QMainWindow*>(Window(frame));
     ASSERT_NE(main, nullptr);
     QAction* contents = nullptr;
-    for (QAction* top : main->menuBar()->actions())
-        if (top->menu() && top->text() == QStringLiteral("&Help"))
-            for (QAction* a : top->menu()->actions())
-                if (a->text() == QStringLiteral("&Contents"))
-                    contents = a;
+    QMenuBar* bar = main->menuBar();
+    for (QAction* top : bar->actions()) {
+        if (!top->menu() || top->text() != QStringLiteral("&Help"))
+            continue;
+        // The entries are made when the menu opens, as the user opens it.
+        top->menu()->popup(bar->mapToGlobal(bar->actionGeometry(top).bottomLeft()));
+        WaitFor([top] { return top->menu()->isVisible(); });
+        for (QAction* a : top->menu()->actions())
+            if (a->text() == QStringLiteral("&Contents"))
+                contents = a;
+        top->menu()->close();
+    }
     ASSERT_NE(contents, nullptr);
     contents->trigger();
     Settle();
