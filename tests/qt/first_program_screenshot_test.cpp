@@ -36,6 +36,11 @@ protected:
         InstallRungConverter();
         QtLadderWindowTest::SetUp();
     }
+    void TearDown() override
+    {
+        QtLadderWindowTest::TearDown();
+        SetRungConverter(nullptr);
+    }
 
     // Acts on the next modal window once it shows.
     static void WhenModal(std::function<void(QWidget*)> act)
