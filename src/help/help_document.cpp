@@ -321,7 +321,9 @@ void CollectCaptions(const TComponent& component, std::vector<std::string>& fiel
             }
             while (!caption.empty() && (caption.back() == ':' || caption.back() == ' '))
                 caption.pop_back();
-            if (!caption.empty() && std::find(fields.begin(), fields.end(), caption) == fields.end())
+            // A caption that is still the control's name is filled in when the dialog opens.
+            if (!caption.empty() && caption != child->Name() &&
+                std::find(fields.begin(), fields.end(), caption) == fields.end())
                 fields.push_back(caption);
         }
         CollectCaptions(*child, fields);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/system/message_box.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/ui_types.h"
 #include "support/temp_folder.h"
 
@@ -169,3 +171,62 @@ TEST_F(ReadmeKeys, EveryKeyTheReadmeNamesDoesSomethingInTheLadderWindow)
 }
 
 } // namespace
+
+namespace {
+
+// A menu caption as the README writes it: no access-key marks, no trailing dots.
+std::string ReadmeMenuCaption(std::string caption)
+{
+    std::string plain;
+    for (char c : caption)
+        if (c != '&')
+            plain += c;
+    while (!plain.empty() && (plain.back() == '.' || plain.back() == ' '))
+        plain.pop_back();
+    return plain;
+}
+
+// The entry under the item whose caption begins the text (the longest such caption).
+TMenuItem* ReadmeMenuEntry(TMenuItem& parent, const std::string& text)
+{
+    TMenuItem* found = nullptr;
+    std::size_t length = 0;
+    for (int i = 0; i < parent.Count(); ++i) {
+        const std::string caption = ReadmeMenuCaption(parent.Items(i)->Caption());
+        if (!caption.empty() && text.rfind(caption, 0) == 0 && caption.size() > length) {
+            found = parent.Items(i);
+            length = caption.size();
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Every "Menu > Entry" path the README names is a path of the ladder window's menu bar.
+TEST_F(ReadmeKeys, EveryMenuPathTheReadmeNamesExists)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    ASSERT_NE(w.Menu(), nullptr);
+    std::ifstream in(VARNOLT_SOURCE_DIR "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex kPath(R"(\b(File|Edit|View|Configure|Compile|Online|Window|Help) > [^\n]*)");
+    int paths = 0;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), kPath); it != std::sregex_iterator(); ++it) {
+        std::string rest = (*it)[0];
+        SCOPED_TRACE(rest);
+        TMenuItem* item = ReadmeMenuEntry(*w.Menu()->Items(), rest);
+        ASSERT_NE(item, nullptr);
+        rest = rest.substr(ReadmeMenuCaption(item->Caption()).size());
+        while (rest.rfind(" > ", 0) == 0) {
+            rest = rest.substr(3);
+            TMenuItem* next = ReadmeMenuEntry(*item, rest);
+            ASSERT_NE(next, nullptr) << "no such entry under " << item->Caption();
+            rest = rest.substr(ReadmeMenuCaption(next->Caption()).size());
+            item = next;
+        }
+        ++paths;
+    }
+    EXPECT_GE(paths, 5);
+}
