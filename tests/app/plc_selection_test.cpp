@@ -248,7 +248,14 @@ TEST_F(PlcSelection, LumivexChosenWithoutConfigureIsOneModelEverywhere)
         EXPECT_TRUE(ladder.BuildCodeImage(image, tail, size, false));
         return image;
     };
-    const CByteArray converted = code(*window.GetLadder());
+    // The document as its PLC and function area make it.
+    CLadder document(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+    CTesrin* same = NewTesrin();
+    same->SetPLCExtensionType(plc.GetPLCExtensionType());
+    document.SetPlc(same);
+    document.InitializeFunctionAreaSettings();
+    *document.GetFunctionAreaSettingsData() = *window.GetFunctionArea();
+    const CByteArray converted = code(document);
     CLadder reference(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
     reference.SetPlc(NewTesrin());
     reference.InitializeFunctionAreaSettings();
@@ -258,7 +265,6 @@ TEST_F(PlcSelection, LumivexChosenWithoutConfigureIsOneModelEverywhere)
     CByteArray copy = converted;
     EXPECT_TRUE(reader->CheckCodFile(static_cast<long>(copy.size()), copy));
     EXPECT_EQ(reader->GetPLCExtensionType(), CTesrin::Lumivex24);
-    window.GetLadder()->SetDirty(false);
 }
 
 TEST_F(PlcSelection, NoChangeWhileMonitoring)

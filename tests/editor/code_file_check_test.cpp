@@ -225,7 +225,11 @@ TEST_F(CodeFileCheck, TheLargestProgramOfEachFamilyOpensBackToTheSameBytes)
         CLadder& opened = *Newest(f).GetLadder();
         EXPECT_FALSE(opened.HasConversionError());
         opened.SetFilename(folder.File("again" + std::to_string(n) + ".ldr"));
-        ASSERT_TRUE(Newest(f).ConvertLadderToCode(true, false));
+        // Converted as the Convert command does (repeated outputs only warn).
+        ASSERT_TRUE(opened.ConvertLadderToMnemonics(false));
+        EXPECT_EQ(opened.GetErrorCount(), 0);
+        long size = 0;
+        ASSERT_TRUE(opened.CreateCodeFile(size, false));
         EXPECT_TRUE(ReadCheckedFile(FindFileIgnoringCase(opened.GetFilenameCode())) == c.file);
         opened.SetDirty(false);
         TComponent::Free(&Newest(f));

@@ -105,16 +105,18 @@ TEST_F(CodeFileOpen, DamagedOrUnreadableFilesOpenNothing)
     WriteBytes(folder.File("cut.cod"), CByteArray(10, 0x55));
     struct TCase {
         std::string file;
-        int message;
+        std::string message;
     };
-    const TCase cases[] = {{folder.File("cut.cod"), 24592}, {folder.File("missing.cod"), 81}};
+    const TCase cases[] = {{folder.File("cut.cod"), "' is not a code file of any PLC family"},
+                           {folder.File("missing.cod"), "Unable to open file '"}};
     for (const TCase& c : cases) {
         boxes.ClearLog();
         boxes.Answer(mrOk);
         EXPECT_FALSE(f.OpenCodeFile(c.file)) << c.file;
         EXPECT_EQ(f.LadderWindowCount(), 1);
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_NE(boxes.Last().text.find(LoadResString(c.message).substr(0, 12)), std::string::npos) << boxes.Last().text;
+        EXPECT_NE(boxes.Last().text.find(c.message), std::string::npos) << boxes.Last().text;
+        EXPECT_NE(boxes.Last().text.find(c.file), std::string::npos) << boxes.Last().text;
     }
 }
 
