@@ -203,26 +203,43 @@ TMenuItem* ReadmeMenuEntry(TMenuItem& parent, const std::string& text)
 
 } // namespace
 
-// Every "Menu > Entry" path the README names is a path of the ladder window's menu bar.
+// Every "Menu > Entry" path the README and docs/ name is a path of the ladder window's menu bar.
 TEST_F(ReadmeKeys, EveryMenuPathTheReadmeNamesExists)
 {
     StartWith("Norvet");
     TMDIChild& w = *Child(0);
     ASSERT_NE(w.Menu(), nullptr);
-    std::ifstream in(VARNOLT_SOURCE_DIR "/README.md");
-    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    static const std::regex kPath(R"(\b(File|Edit|View|Configure|Compile|Online|Window|Help) > [^\n]*)");
+    std::vector<std::string> files = {VARNOLT_SOURCE_DIR "/README.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(VARNOLT_SOURCE_DIR "/docs"))
+        if (entry.path().extension() == ".md")
+            files.push_back(entry.path().string());
+    std::string text;
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        // Paths are looked for line by line; a path broken over two lines counts as written.
+        for (std::string line; std::getline(in, line);)
+            text += line + (line.empty() ? "\n" : " ");
+        text += "\n";
+    }
+    static const std::regex kPath(R"(\b(File|Edit|View|Configure|Compile|Online|Window|Help) > )");
     int paths = 0;
-    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), kPath); it != std::sregex_iterator(); ++it) {
-        std::string rest = (*it)[0];
-        SCOPED_TRACE(rest);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPath); it != std::sregex_iterator(); ++it) {
+        const auto start = static_cast<std::size_t>(it->position(0));
+        std::string rest = text.substr(start, text.find('\n', start) - start);
+        SCOPED_TRACE(rest.substr(0, 60));
         TMenuItem* item = ReadmeMenuEntry(*w.Menu()->Items(), rest);
-        ASSERT_NE(item, nullptr);
+        if (item == nullptr) {
+            ADD_FAILURE() << "no such menu";
+            continue;
+        }
         rest = rest.substr(ReadmeMenuCaption(item->Caption()).size());
         while (rest.rfind(" > ", 0) == 0) {
             rest = rest.substr(3);
             TMenuItem* next = ReadmeMenuEntry(*item, rest);
-            ASSERT_NE(next, nullptr) << "no such entry under " << item->Caption();
+            if (next == nullptr) {
+                ADD_FAILURE() << "no such entry under " << item->Caption();
+                break;
+            }
             rest = rest.substr(ReadmeMenuCaption(next->Caption()).size());
             item = next;
         }
