@@ -42,6 +42,10 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
 {
     if (!ladder_ || !ladder_->GetPlc())
         return false;
+    // The code file lies beside the ladder file under its name; a program that has no file of its
+    // own yet gets its name first, so that its code file replaces no other program's.
+    if (IsNeverSaved() && SaveLadderAs() != 1)
+        return false;
     const bool fixedRail = ladder_->GetLadderParameters()->GetRprFixed();
     {
         TConversionScope scope(*ladder_, *ImgLadder);

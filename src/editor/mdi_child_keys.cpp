@@ -179,7 +179,7 @@ void TMDIChild::MoveCursorUp()
     const CRungElement* under = rung->FindElementCovering(c);
     int line = (under ? under->GetInPos(0).y : c.y) - 1;
     if (line < 0) {
-        if (r > 0) {
+        if (r > FirstOpenRung()) {
             --r;
             line = RungAt(r)->GetLadderLines() - 1;
         } else {
@@ -262,7 +262,7 @@ void TMDIChild::DrawVerticalLines(int column, int from, int to, bool erase)
 void TMDIChild::FormKeyDown(TKeyCode key, TShiftState state)
 {
     CPlc* plc = GetPlc();
-    if (!plc || !ladder_->CanEdit() || !ladder_->GetCurrentRung())
+    if (!plc || !ladder_->CanEdit() || !ladder_->GetCurrentRung() || IsCurrentRungProtected())
         return;
     SetFrameStatusText("");
     const bool bothHeld = (state & ssShift) && (state & ssCtrl);
@@ -467,7 +467,7 @@ void TMDIChild::RestoreAndExtend(int kind, int rungIndex, TWinPoint a, TWinPoint
 
 void TMDIChild::FormKeyPress(char key)
 {
-    if (!ladder_ || !ladder_->CanEdit() || !ladder_->GetCurrentRung())
+    if (!ladder_ || !ladder_->CanEdit() || !ladder_->GetCurrentRung() || IsCurrentRungProtected())
         return;
     SetFrameStatusText("");
     if (IsMonitoring()) {
