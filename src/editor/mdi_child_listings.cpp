@@ -116,7 +116,8 @@ void TMDIChild::OnlinePartWriteExecute()
     // its own is named first.
     ILadderWindow* activeWindow = frame->GetActiveLadderWindow();
     if (auto* owner = dynamic_cast<TMDIChild*>(activeWindow ? activeWindow->Form() : nullptr);
-        owner && owner->IsNeverSaved() && owner->SaveLadderAs() != 1)
+        owner && owner->IsNeverSaved() && ladder->GetFilename().find('/') == std::string::npos &&
+        owner->SaveLadderAs() != 1)
         return;
     if (GetProgramPartWriter()(*ladder) || ladder->GetErrorCount() == 0)
         return;
