@@ -290,6 +290,25 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
         ownSymbols_ = std::move(previousOwn);
         symbols_ = previousSymbols;
     };
+    // The rungs and function area the document had come back when the file is refused after its
+    // reader took it (a file that gave nothing).
+    std::vector<std::unique_ptr<CRung>> previousRungs;
+    while (!rungs_.empty()) {
+        previousRungs.push_back(std::move(rungs_.back()));
+        rungs_.pop_back();
+    }
+    std::reverse(previousRungs.begin(), previousRungs.end());
+    const CByteArray previousArea = *functionArea_;
+    const auto previousCurrent = currentRung_;
+    const TWinPoint previousCursor = cursor_;
+    auto restoreDocument = [&] {
+        rungs_ = std::move(previousRungs);
+        ReIndex();
+        currentRung_ = previousCurrent;
+        cursor_ = previousCursor;
+        *functionArea_ = previousArea;
+        restoreTags();
+    };
     std::string symName = FindFileIgnoringCase(GetFilenameWithExtension(".SYM"));
     try {
         auto table = std::make_unique<CSymbolTable>();
@@ -308,19 +327,19 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
         const int read = plc_->ReadLadderFile(kind, name, this);
         plc_->ReadSettings(GetFilenameInit());
         if (read != 1) {
-            restoreTags();
+            restoreDocument();
             return refuse();
         }
     } catch (const FileReadErrorException& e) {
-        restoreTags();
+        restoreDocument();
         return refuse(e.what());
     } catch (const std::exception&) {
-        restoreTags();
+        restoreDocument();
         return refuse();
     }
     // A file of some size that gave nothing at all was not read: it opens as no empty program.
     if (const std::string why = NothingKept(kind, name); !why.empty()) {
-        restoreTags();
+        restoreDocument();
         return refuse(why);
     }
     RecalculateRungStartPixels();
@@ -538,7 +557,7 @@ bool HasVeldShape(TFile& f, bool whole)
 {
     f.Seek(0);
     const int64_t length = f.Size();
-    const bool cut = length > 200 && (length - 200) % 50 != 0;
+    const bool cut = length > 250 && (length - 200) % 50 != 0;
     uint8_t header[200];
     bool ok = length >= 200 && (whole ? !cut : cut) && f.Read(header, 200) == 200;
     uint8_t record[50];
@@ -548,13 +567,13 @@ bool HasVeldShape(TFile& f, bool whole)
     return ok;
 }
 
-// A Tamor header and N + 1 records, of which the last one is cut short.
+// A Tamor header and N + 1 records (at least one of them whole), of which the last is cut short.
 bool IsCutTamorSYSFile(TFile& f)
 {
     f.Seek(0);
     const int64_t length = f.Size();
     uint8_t head[12];
-    bool ok = length > 228 && length % 57 != 0 && f.Read(head, 12) == 12;
+    bool ok = length > 228 + 57 && length % 57 != 0 && f.Read(head, 12) == 12;
     if (ok) {
         const int64_t expected = 228 + 57 * (int64_t{static_cast<uint16_t>(head[10] | (head[11] << 8))} + 1);
         ok = length < expected && expected - length < 57;
@@ -625,8 +644,9 @@ LADDERFILETYPE CLadder::DetermineFileFormat(const std::string& name)
         return lftVeld;
     // A Tamor or VELD file cut short fails its own length test but is still that format's: its
     // reader says what is missing. It is never handed on to the OSTRA reader, unless the file is
-    // a whole OSTRA 1.00 file, whose own records account for every byte.
-    if (!IsWholeOstra100File(f)) {
+    // a whole OSTRA 1.00 file, whose own records account for every byte, or bears the OSTRA 2.00
+    // mark, which the other two formats have no mark to outweigh.
+    if (!IsWholeOstra100File(f) && !IsOstra200File(f)) {
         if (IsCutTamorSYSFile(f))
             return lftTamorSys;
         if (HasVeldShape(f, false))

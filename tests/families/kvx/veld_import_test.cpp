@@ -405,7 +405,8 @@ TEST_F(VeldImport, TamorLinksOutsideTheRecordsOrMetAgainEndTheOrder)
         auto doc = Open(f.Bytes(), lftTamorSys, "chain.sys");
         if (c.rungs == 0) {
             EXPECT_FALSE(doc) << c.what;
-            EXPECT_EQ(FormatText(LoadResString(9241), folder.File("chain.sys"), 4 * 57), Message()) << c.what;
+            const long long records = static_cast<long long>(f.Bytes().size()) - 228;
+            EXPECT_EQ(FormatText(LoadResString(9241), folder.File("chain.sys"), records), Message()) << c.what;
             continue;
         }
         ASSERT_TRUE(doc) << c.what << ": " << Message();
