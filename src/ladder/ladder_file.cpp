@@ -557,9 +557,9 @@ bool HasVeldShape(TFile& f, bool whole)
 {
     f.Seek(0);
     const int64_t length = f.Size();
-    const bool cut = length > 250 && (length - 200) % 50 != 0;
+    const bool aligned = length >= 200 && (length - 200) % 50 == 0;
     uint8_t header[200];
-    bool ok = length >= 200 && (whole ? !cut : cut) && f.Read(header, 200) == 200;
+    bool ok = length >= 200 && (whole ? aligned : !aligned && length > 250) && f.Read(header, 200) == 200;
     uint8_t record[50];
     for (std::size_t got = 0; ok && (got = f.Read(record, 50)) > 0;)
         ok = IsVeldRecordStart(record[0]);
