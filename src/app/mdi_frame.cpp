@@ -18,6 +18,7 @@
 #include "foundation/product.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings.h"
+#include "ladder/ladder.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/graphics/picture.h"
 #include "platform/system/file.h"
@@ -514,8 +515,7 @@ void TMDIFrame::FileNewExecute()
 {
     if (!MayOpenAnotherWindow())
         return;
-    ++newDocuments_;
-    const std::string name = FormatText("ladder%02d.ldr", newDocuments_);
+    const std::string name = NextUntitledName();
     ILadderWindow* window = CreateChildWindow(name);
     if (!window)
         return;
@@ -528,6 +528,41 @@ void TMDIFrame::FileNewExecute()
     window->StartNewDocument(name, std::move(plc));
     if (LadderWindowCount() == 1)
         ShowLongToolBar();
+}
+
+std::string TMDIFrame::NextUntitledName()
+{
+    // A new program's files (its ladder, symbol and code files) must not be those of another: the
+    // number skips the names of open windows and of files already in the folder.
+    const auto base = [](std::string name) {
+        const std::size_t slash = name.find_last_of('/');
+        if (slash != std::string::npos)
+            name.erase(0, slash + 1);
+        const std::size_t dot = name.find_last_of('.');
+        if (dot != std::string::npos)
+            name.erase(dot);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return name;
+    };
+    const auto inUse = [&](const std::string& stem) {
+        for (const auto& entry : ladderWindows_) {
+            if (base(entry.first->Caption()) == stem)
+                return true;
+            if (CLadder* ladder = entry.second->GetLadder(); ladder && base(ladder->GetFilename()) == stem)
+                return true;
+        }
+        for (const char* extension : {".ldr", ".SYM", ".COD"})
+            if (FileExists(FindFileIgnoringCase(stem + extension)))
+                return true;
+        return false;
+    };
+    for (;;) {
+        ++newDocuments_;
+        const std::string name = FormatText("ladder%02d.ldr", newDocuments_);
+        if (!inUse(base(name)) || newDocuments_ >= 9999)
+            return name;
+    }
 }
 
 bool TMDIFrame::OpenLadderFile(const std::string& fileName)

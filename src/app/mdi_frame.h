@@ -132,6 +132,9 @@ public:
     // The active ladder window's document, or null.
     CLadder* GetActiveLadder() const;
     int NewDocumentCounter() const { return newDocuments_; }
+    // The name of the next new program: "ladder%02d.ldr" with the first number after the last one
+    // given that no open window and no file of the working folder uses.
+    std::string NextUntitledName();
 
     // Recent files, most recent first.
     void AddRecentFile(const std::string& fileName);

@@ -379,8 +379,10 @@ bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const
         ladder->SetErrorList(nullptr);
     CLadder& document = *ladder;
     window->AttachOpenedDocument(std::move(ladder));
-    if (IsUploadDocument(name))
-        window->MarkNeverSaved();
+    // A program decoded from code was never a ladder file: its first save asks for the name, so
+    // that a ladder file of the same name (with its comments and layout) is replaced only when
+    // the user says so.
+    window->MarkNeverSaved();
     if (document.HasConversionError()) {
         frame.SetStatusText(LoadResString(kStrConversionFailedStatus));
         if (MessageBox(LoadResString(kStrViewErrors), LoadResString(kStrMnemonicToLadder), mbYesNo, miQuestion,

@@ -8,9 +8,19 @@ CCutCopyPasteItem::CCutCopyPasteItem(int rungIndex, TWinPoint position, std::uni
 {
 }
 
-CCutCopyPasteItem::CCutCopyPasteItem(int rungIndex, std::unique_ptr<CRungArray> rungs)
-    : rungIndex_(rungIndex & 0xFFFF), position_(0, 0), rungs_(std::move(rungs))
+CCutCopyPasteItem::CCutCopyPasteItem(int rungIndex, std::unique_ptr<CRungArray> rungs,
+                                     const CRungParameters& parameters)
+    : rungIndex_(rungIndex & 0xFFFF),
+      position_(0, 0),
+      parameters_(std::make_unique<CRungParameters>(parameters)),
+      rungs_(std::move(rungs))
 {
+    // The copy keeps the font's face and size but not the window's font object.
+    parameters_->AttachFont(nullptr);
+    if (rungs_)
+        for (auto& rung : *rungs_)
+            if (rung)
+                rung->SetRungParameters(parameters_.get());
 }
 
 CCutCopyPasteItem::~CCutCopyPasteItem() = default;

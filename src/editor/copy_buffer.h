@@ -7,12 +7,15 @@
 
 #include "editor/undo_list.h"
 #include "foundation/geometry.h"
+#include "foundation/rung_parameters.h"
 
 
 class CCutCopyPasteItem {
 public:
     CCutCopyPasteItem(int rungIndex, TWinPoint position, std::unique_ptr<CElementCopies> elements);
-    CCutCopyPasteItem(int rungIndex, std::unique_ptr<CRungArray> rungs);
+    // The rungs take a copy of the display parameters they were drawn with, owned by the buffer:
+    // the window they came from may close before they are pasted.
+    CCutCopyPasteItem(int rungIndex, std::unique_ptr<CRungArray> rungs, const CRungParameters& parameters);
     virtual ~CCutCopyPasteItem();
     CCutCopyPasteItem(const CCutCopyPasteItem&) = delete;
     CCutCopyPasteItem& operator=(const CCutCopyPasteItem&) = delete;
@@ -28,5 +31,6 @@ private:
     int rungIndex_;
     TWinPoint position_;
     std::unique_ptr<CElementCopies> elements_;
+    std::unique_ptr<CRungParameters> parameters_;
     std::unique_ptr<CRungArray> rungs_;
 };

@@ -73,7 +73,12 @@ bool OpenLadderDocument(TMDIFrame& frame, const std::string& fileName)
     auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(fileName));
     if (!window)
         return false;
+    const bool imported = ladder->GetOriginalFileFormat() != lftVarnolt;
     window->AttachOpenedDocument(std::move(ladder));
+    // An imported program saves first through Save As: the file it came from is in another
+    // editor's format and is replaced only when the user confirms it.
+    if (imported)
+        window->MarkNeverSaved();
     return true;
 }
 

@@ -526,6 +526,10 @@ void TMDIChild::SetLadder(std::unique_ptr<CLadder> ladder)
     ladder_ = std::move(ladder);
     if (!ladder_)
         return;
+    // A renamed tag is renamed in the undo records as well: undoing an earlier edit must not
+    // bring back a name the symbol table no longer has.
+    ladder_->SetTagRenameHandler(
+        [this](const std::string& oldName, const std::string& newName) { RenameTagInUndoRecords(oldName, newName); });
     const int width = ladder_->GetDocumentSize().width;
     if (width > ImgLadder->Width())
         WidenToDocument(width);
@@ -646,7 +650,7 @@ void TMDIChild::Edit1Click()
     TMenuItem* undo = MenuItem("MenuUndo1");
     const std::string caption = GetUndoCaption();
     undo->SetCaption(caption.empty() ? LoadResString(302) : caption);
-    undo->SetEnabled(!caption.empty());
+    undo->SetEnabled(!caption.empty() && !IsMonitoring());
     TMDIFrame* frame = MainFrame();
     MenuItem("MenuPaste1")->SetEnabled(frame && frame->GetCopyBuffer() != nullptr);
 }
@@ -747,8 +751,12 @@ void TMDIChild::FilePrintSetupExecute()
 void TMDIChild::PopupPartProtectExecute()
 {
     TMDIFrame* frame = MainFrame();
-    if (frame && GetPlc())
-        frame->ShowPartProtect();
+    if (!frame || !GetPlc())
+        return;
+    frame->ShowPartProtect();
+    // A rung that the protection now covers is left: the cursor goes to the first open one.
+    if (ladder_ && ladder_->GetCurrentRung())
+        SetCursorPosition(ladder_->GetCurrentRungIndex(), true, ladder_->GetCurrentInPos());
 }
 
 // ---- ILadderWindow -----------------------------------------------------------------------------

@@ -329,6 +329,7 @@ public:
     void PushRungCountUndo(int rungIndex, int count);
     void DropNewestUndo() { undoList_.DropNewest(); }
     void ClearUndoList() { undoList_.Clear(); }
+    void RenameTagInUndoRecords(const std::string& oldName, const std::string& newName);
     std::string GetUndoCaption() const;
     void UndoLastAction();
     void EditUndoExecute() { UndoLastAction(); }
@@ -462,6 +463,10 @@ private:
     void EraseSelectedLines();
     bool IsMonitoring() const;
     bool MayEdit() const;
+    // The first rung after the protected part (0 without protection), and whether the cursor's
+    // rung lies in that part (only when every rung is protected).
+    int FirstOpenRung() const;
+    bool IsCurrentRungProtected() const;
     // The document's rung at an index (none out of range) and its vertical scroll factor.
     CRung* RungAt(int index) const;
     long Fudge() const;

@@ -42,6 +42,11 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
 {
     if (!ladder_ || !ladder_->GetPlc())
         return false;
+    // The code file lies beside the ladder file under its name. A program that has neither a file
+    // nor a folder of its own yet (a new one, an upload) is named first, so that its code file
+    // does not land in whatever folder is current and replace another program's there.
+    if (IsNeverSaved() && ladder_->GetFilename().find('/') == std::string::npos && SaveLadderAs() != 1)
+        return false;
     const bool fixedRail = ladder_->GetLadderParameters()->GetRprFixed();
     {
         TConversionScope scope(*ladder_, *ImgLadder);

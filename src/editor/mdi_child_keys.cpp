@@ -179,7 +179,7 @@ void TMDIChild::MoveCursorUp()
     const CRungElement* under = rung->FindElementCovering(c);
     int line = (under ? under->GetInPos(0).y : c.y) - 1;
     if (line < 0) {
-        if (r > 0) {
+        if (r > FirstOpenRung()) {
             --r;
             line = RungAt(r)->GetLadderLines() - 1;
         } else {
@@ -267,7 +267,7 @@ void TMDIChild::FormKeyDown(TKeyCode key, TShiftState state)
         return;
     }
     CPlc* plc = GetPlc();
-    if (!plc || !ladder_->CanEdit() || !ladder_->GetCurrentRung())
+    if (!plc || !ladder_->CanEdit() || !ladder_->GetCurrentRung() || IsCurrentRungProtected())
         return;
     SetFrameStatusText("");
     const bool bothHeld = (state & ssShift) && (state & ssCtrl);
@@ -472,7 +472,7 @@ void TMDIChild::RestoreAndExtend(int kind, int rungIndex, TWinPoint a, TWinPoint
 
 void TMDIChild::FormKeyPress(char key)
 {
-    if (!ladder_ || !ladder_->CanEdit() || !ladder_->GetCurrentRung())
+    if (!ladder_ || !ladder_->CanEdit() || !ladder_->GetCurrentRung() || IsCurrentRungProtected())
         return;
     SetFrameStatusText("");
     if (IsMonitoring()) {

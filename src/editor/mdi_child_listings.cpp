@@ -112,6 +112,13 @@ void TMDIChild::OnlinePartWriteExecute()
     CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
     if (!plc || !plc->IsTesrin() || plc->GetPLCExtensionType() == 16 || !GetProgramPartWriter())
         return;
+    // The part download writes the code file beside the ladder file: a program without a file of
+    // its own is named first.
+    ILadderWindow* activeWindow = frame->GetActiveLadderWindow();
+    if (auto* owner = dynamic_cast<TMDIChild*>(activeWindow ? activeWindow->Form() : nullptr);
+        owner && owner->IsNeverSaved() && ladder->GetFilename().find('/') == std::string::npos &&
+        owner->SaveLadderAs() != 1)
+        return;
     if (GetProgramPartWriter()(*ladder) || ladder->GetErrorCount() == 0)
         return;
     frame->SetStatusText(LoadResString(kStrConversionFailed));

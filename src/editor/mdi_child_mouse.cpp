@@ -36,7 +36,7 @@ bool IsCounterOrShift(int coilType)
 
 bool TMDIChild::MayEdit() const
 {
-    return ladder_ && ladder_->CanEdit() && ladder_->GetCurrentRung() && ladder_->GetPlc();
+    return ladder_ && ladder_->CanEdit() && ladder_->GetCurrentRung() && ladder_->GetPlc() && !IsCurrentRungProtected();
 }
 
 // ---- geometry ----------------------------------------------------------------------------------

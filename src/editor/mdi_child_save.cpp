@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
@@ -29,11 +30,14 @@ std::string FolderOf(const std::string& fileName)
     return slash == 0 ? "/" : fileName.substr(0, slash);
 }
 
-bool HasExtension(const std::string& fileName)
+// The name with its extension replaced (added when it has none), as the document names its files.
+std::string WithExtension(const std::string& name, const std::string& extension)
 {
-    const std::size_t slash = fileName.find_last_of('/');
-    const std::size_t dot = fileName.find_last_of('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        return name.substr(0, dot) + extension;
+    return name + extension;
 }
 
 // An existing file without a write permission bit (also for a user whom the system would let
@@ -84,8 +88,11 @@ bool TMDIChild::SaveLadder()
     const std::string name = FindFileIgnoringCase(ladder_->GetFilename());
     if (!CheckDriveWritable(name))
         return false;
-    if (IsWriteProtected(name)) {
-        MessageBox(FormatText(LoadResString(504), name), LoadResString(503), mbOK, miWarning, this);
+    // The symbol file is replaced with the ladder file, so a protected one protects both.
+    const std::string symbols = FindFileIgnoringCase(ladder_->GetFilenameWithExtension(".SYM"));
+    const std::string protectedName = IsWriteProtected(name) ? name : IsWriteProtected(symbols) ? symbols : "";
+    if (!protectedName.empty()) {
+        MessageBox(FormatText(LoadResString(504), protectedName), LoadResString(503), mbOK, miWarning, this);
         return SaveLadderAs() == 1;
     }
     if (!ladder_->GetPlc())
@@ -112,13 +119,20 @@ int TMDIChild::SaveLadderAs()
     SaveDialog->SetFilter(kSaveFilter);
     SaveDialog->SetFileName(ladder_->GetFilename());
     SaveDialog->SetOptions(SaveDialog->Options() | ofOverwritePrompt | ofNoReadOnlyReturn);
-    if (!SaveDialog->Execute())
+    // The question about replacing a file, and the refusal of a read-only one, concern the files
+    // really written: the name with ".LDR" in place of its extension, and its symbol file, each in
+    // the spelling already on the disk.
+    SaveDialog->OnWrittenFiles = [](const std::string& typed) {
+        return std::vector<std::string>{FindFileIgnoringCase(WithExtension(typed, ".LDR")),
+                                        FindFileIgnoringCase(WithExtension(typed, ".SYM"))};
+    };
+    const bool confirmed = SaveDialog->Execute();
+    SaveDialog->OnWrittenFiles = nullptr;
+    if (!confirmed)
         return 2;
-    std::string chosen = SaveDialog->FileName();
+    const std::string chosen = SaveDialog->FileName();
     if (chosen.empty())
         return 2;
-    if (!HasExtension(chosen))
-        chosen += ".LDR";
 
     // The document takes the new name only once its files are written under it.
     const std::string previous = ladder_->GetFilename();

@@ -180,9 +180,9 @@ void TMDIChild::EditSelectRungExecute()
 
 void TMDIChild::EditSelectAllExecute()
 {
-    if (!ladder_ || !ladder_->GetCurrentRung())
+    if (!ladder_ || !ladder_->GetCurrentRung() || IsCurrentRungProtected())
         return;
-    SelectRung(ladder_->ItemAt(0));
+    SelectRung(ladder_->ItemAt(FirstOpenRung()));
     ExtendRungSelection(ladder_->ItemAt(ladder_->GetItemsInContainer() - 1));
 }
 
@@ -261,7 +261,8 @@ void TMDIChild::CopySelectedRungs()
                 copies->push_back(std::move(copy));
             }
     if (TMDIFrame* frame = MainFrame())
-        frame->SetCopyBuffer(std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, std::move(copies)));
+        frame->SetCopyBuffer(
+            std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, std::move(copies), *ladder_->GetLadderParameters()));
 }
 
 void TMDIChild::CopySelectedElements()
@@ -318,7 +319,8 @@ void TMDIChild::CutSelectedRungs()
     SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
     InvalidateLadder();
     if (TMDIFrame* frame = MainFrame())
-        frame->SetCopyBuffer(std::make_unique<CCutCopyPasteItem>(first, std::move(result)));
+        frame->SetCopyBuffer(
+            std::make_unique<CCutCopyPasteItem>(first, std::move(result), *ladder_->GetLadderParameters()));
 }
 
 void TMDIChild::CutSelectedElements()

@@ -138,7 +138,9 @@ void TMDIChild::SelectRestoredRung(int index)
 
 void TMDIChild::UndoLastAction()
 {
-    if (!ladder_ || !ladder_->GetCurrentRung())
+    // While a port monitors, the rungs on the screen carry the live values: Undo is an edit and
+    // waits, as cut, copy and paste do.
+    if (!ladder_ || !ladder_->GetCurrentRung() || IsMonitoring())
         return;
     CUndoItem* item = undoList_.Newest();
     if (!item || item->kind < ukElementAdd || item->kind > ukRungComment)
@@ -303,4 +305,21 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
         break;
     }
     return false;
+}
+
+void TMDIChild::RenameTagInUndoRecords(const std::string& oldName, const std::string& newName)
+{
+    for (int i = 0; i < undoList_.Count(); ++i) {
+        CUndoItem& item = undoList_.At(i);
+        if (item.element)
+            for (int n = 0; n < item.element->nOperands(); ++n)
+                if (!oldName.empty() && item.element->GetOperand(n) == oldName)
+                    item.element->SetOperand(n, newName);
+        if (item.rung)
+            item.rung->SearchAndReplaceTagName(oldName, newName);
+        if (item.rungs)
+            for (auto& rung : *item.rungs)
+                if (rung)
+                    rung->SearchAndReplaceTagName(oldName, newName);
+    }
 }

@@ -191,8 +191,21 @@ void TMDIChild::ReselectCursorCell()
         SelectCell(ladder_->GetCurrentRungIndex(), ladder_->GetCurrentInPos());
 }
 
+int TMDIChild::FirstOpenRung() const
+{
+    return ladder_ ? std::max(0, ladder_->GetPartProtectRung()) : 0;
+}
+
+bool TMDIChild::IsCurrentRungProtected() const
+{
+    return ladder_ && ladder_->GetCurrentRungIndex() < ladder_->GetPartProtectRung();
+}
+
 void TMDIChild::SetCursorPosition(int rungIndex, bool reset, TWinPoint cell)
 {
+    // The protected rungs are hidden and cannot be reached until the protection is lifted.
+    if (ladder_ && FirstOpenRung() < ladder_->GetItemsInContainer())
+        rungIndex = std::max(rungIndex, FirstOpenRung());
     if (!ladder_ || !ladder_->SetCurrentRung(static_cast<unsigned short>(std::clamp(rungIndex, 0, 0xFFFF))))
         return;
     CRung* rung = ladder_->GetCurrentRung();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/edit/operand_fields.h"
+#include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "ladder/symbol_table.h"
@@ -21,6 +22,7 @@ constexpr int kCaption = 549;
 constexpr int kInvalidData = 749;
 constexpr int kErrorCaption = 77;
 constexpr int kNumberAssigned = 3;
+constexpr int kTagNameTaken = 9240;
 constexpr int kPellicName = 193;
 constexpr int kHelpContext = 105;
 constexpr int kHeaders[] = {40, 41, 42, 43};
@@ -421,6 +423,17 @@ void TTagBrowser::TxtCoilTagExit()
     const std::string text = TxtCoilTag->Text();
     if (!symbols_ || text.empty() || text == committedTag_)
         return;
+    // A name another tag holds is refused: taking it would merge the two tags, and every operand
+    // of the other would then name this one's address.
+    if (symbols_->Find(text)) {
+        MessageBox(FormatText(LoadResString(kTagNameTaken), text), LoadResString(kErrorCaption), mbOK, miError, this);
+        loading_ = true;
+        TxtCoilTag->SetText(committedTag_);
+        loading_ = false;
+        if (TxtCoilTag->CanFocus())
+            TxtCoilTag->SetFocus();
+        return;
+    }
     MarkModified();
     const std::string oldTag = committedTag_;
     const bool used = !oldTag.empty() && symbols_->GetIsUsed(oldTag);

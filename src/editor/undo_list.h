@@ -84,6 +84,7 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     bool IsEmpty() const { return items_.empty(); }
     const CUndoItem& At(int index) const { return *items_[static_cast<std::size_t>(index)]; }
+    CUndoItem& At(int index) { return *items_[static_cast<std::size_t>(index)]; }
 
 private:
     std::deque<std::unique_ptr<CUndoItem>> items_;

@@ -385,13 +385,13 @@ void CLadder::RecalculateRungStartPixels()
 {
     long pixel = 0;
     unsigned displayLine = 1;
-    bool dravon = plc_ && plc_->IsDravonController();
+    // The protected rungs are not drawn (in any family), so they take no room either.
     int protectedRungs = GetPartProtectRung();
     double separator = parameters_->GetRungSeparatorLines() * parameters_->GetCharacterHeight();
     for (std::size_t i = 0; i < rungs_.size(); ++i) {
         CRung& rung = *rungs_[i];
         rung.SetIndex(static_cast<unsigned short>(i));
-        if (dravon && static_cast<int>(i) < protectedRungs) {
+        if (static_cast<int>(i) < protectedRungs) {
             rung.SetStartLineNumber(displayLine);
             displayLine += rung.GetLadderLines();
             continue;
@@ -429,8 +429,9 @@ int CLadder::FindRungAtClientPixel(TWinPoint point, long scroll) const
     auto it = std::upper_bound(begin, end, y, [](long value, const std::unique_ptr<CRung>& r) {
         return value < r->GetStartPixel();
     });
+    // Above the first open rung is that rung, not the last one.
     if (it == begin)
-        return count - 1;
+        return first;
     int index = static_cast<int>(it - rungs_.begin()) - 1;
     return index >= count - 1 ? count - 1 : index;
 }

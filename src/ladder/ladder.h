@@ -223,7 +223,13 @@ public:
     // ---- search and listings (ladder_search.cpp) ----
     bool FindString(const std::string& text, unsigned flags, CSymbolTable* symbols, int& rung,
                     TWinPoint& position, unsigned& operand) const;
+    // Renames the tag in every operand; the handler then hears of it (the window's undo records
+    // hold operands too).
     void SearchAndReplaceTagName(const std::string& oldName, const std::string& newName);
+    void SetTagRenameHandler(std::function<void(const std::string&, const std::string&)> handler)
+    {
+        tagRenamed_ = std::move(handler);
+    }
     void SetUsedInformationToSymbolTable(CSymbolTable* symbols) const;
     std::string FindAllocationNumber(const std::string& text) const;
     std::string CrossReferenceText(CSymbolTable* symbols) const;
@@ -232,6 +238,9 @@ public:
 private:
     friend class TLadderFileReader;
     bool ReadVarnoltFile(const std::string& name);
+    // Why an imported file that gave no rung, no element and no comment is refused (empty when
+    // it holds nothing beyond its header, or when something was kept).
+    std::string NothingKept(int kind, const std::string& name) const;
     struct TProgramIndex;
     const TProgramIndex& ProgramIndex();
     void StorePartProtectIntoFunctionArea(bool withRung);
@@ -263,6 +272,7 @@ private:
     bool wrapped_ = false;
     std::unique_ptr<CByteArray> timerInfo_, counterInfo_, labelTable_, sumCheck_;
     std::unique_ptr<CExData> exData_;
+    std::function<void(const std::string&, const std::string&)> tagRenamed_;
     int32_t codeFileBytes_ = 0;
     std::unique_ptr<CCommentArray> comments_;
     std::unique_ptr<TProgramIndex> programIndex_;   // lives through one whole-program conversion

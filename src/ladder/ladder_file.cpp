@@ -279,30 +279,90 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
     };
     if (!plc_)
         return refuse();
+    // The tags (of the symbol file, else of the label file) go into a table of their own, which
+    // the reader resolves operands through; a refused file leaves the previous table in place.
+    std::unique_ptr<CSymbolTable> previousOwn;
+    CSymbolTable* const previousSymbols = symbols_;
+    const bool ownTable = symbols_ == ownSymbols_.get();
+    auto restoreTags = [&] {
+        if (!previousOwn)
+            return;
+        ownSymbols_ = std::move(previousOwn);
+        symbols_ = previousSymbols;
+    };
+    // The rungs and function area the document had come back when the file is refused after its
+    // reader took it (a file that gave nothing).
+    std::vector<std::unique_ptr<CRung>> previousRungs;
+    while (!rungs_.empty()) {
+        previousRungs.push_back(std::move(rungs_.back()));
+        rungs_.pop_back();
+    }
+    std::reverse(previousRungs.begin(), previousRungs.end());
+    const CByteArray previousArea = *functionArea_;
+    const auto previousCurrent = currentRung_;
+    const TWinPoint previousCursor = cursor_;
+    auto restoreDocument = [&] {
+        rungs_ = std::move(previousRungs);
+        ReIndex();
+        currentRung_ = previousCurrent;
+        cursor_ = previousCursor;
+        *functionArea_ = previousArea;
+        restoreTags();
+    };
     std::string symName = FindFileIgnoringCase(GetFilenameWithExtension(".SYM"));
     try {
+        auto table = std::make_unique<CSymbolTable>();
+        CSymbolTable* const fresh = table.get();
+        previousOwn = std::move(ownSymbols_);
+        ownSymbols_ = std::move(table);
+        if (ownTable)
+            symbols_ = fresh;
         if (FileExists(symName)) {
             TFile f(symName, fmOpenRead);
-            auto table = std::make_unique<CSymbolTable>();
-            table->ReadStream(f);
-            if (symbols_ == ownSymbols_.get())
-                symbols_ = table.get();
-            ownSymbols_ = std::move(table);
+            fresh->ReadStream(f);
         } else {
             plc_->ReadLabelFile(kind, name, symbols_);
         }
         // Only 1 is success: a family that does not serve the format answers -1.
         const int read = plc_->ReadLadderFile(kind, name, this);
         plc_->ReadSettings(GetFilenameInit());
-        if (read != 1)
+        if (read != 1) {
+            restoreDocument();
             return refuse();
+        }
     } catch (const FileReadErrorException& e) {
+        restoreDocument();
         return refuse(e.what());
     } catch (const std::exception&) {
+        restoreDocument();
         return refuse();
+    }
+    // A file of some size that gave nothing at all was not read: it opens as no empty program.
+    if (const std::string why = NothingKept(kind, name); !why.empty()) {
+        restoreDocument();
+        return refuse(why);
     }
     RecalculateRungStartPixels();
     return true;
+}
+
+std::string CLadder::NothingKept(int kind, const std::string& name) const
+{
+    for (const auto& rung : rungs_)
+        if (!rung->GetRungComment().GetText().empty() || !rung->HasOnlyPowerRails())
+            return std::string();
+    int64_t header = 0;
+    switch (kind) {
+    case lftVeld: header = 200; break;
+    case lftTamorSys: header = 228; break;
+    case lftOstra100: header = 248; break;
+    case lftOstra200: header = 252; break;
+    default: return std::string();
+    }
+    const int64_t size = FileSizeOf(FindFileIgnoringCase(name));
+    if (size <= header)
+        return std::string();
+    return FormatText(LoadResString(ltNothingKept), name, static_cast<long long>(size - header));
 }
 
 bool CLadder::ReadVarnoltFile(const std::string& name)
@@ -481,24 +541,76 @@ bool CLadder::IsTamorSYSFile(TFile& f)
     return ok;
 }
 
-bool CLadder::IsVeldFile(TFile& f)
+namespace {
+
+// The first byte of a VELD record as the VELD editor writes it: a comment (of any length: the
+// reader cuts it to 48) or a line kind (0x40 to 0x7F; the reader skips those it does not know).
+bool IsVeldRecordStart(uint8_t b)
 {
-    // A 200-byte header and whole 50-byte records. The length alone would take one OSTRA file in
-    // fifty for a VELD file, so every record must begin as the VELD editor writes one: a comment
-    // (of any length: the reader cuts it to 48) or a line kind (0x40 to 0x7F; the reader skips
-    // those it does not know).
+    const uint8_t group = b & 0x70;
+    return group == 0x10 || group == 0x20 || group == 0x30 || ((b >> 4) >= 4 && (b >> 4) <= 7);
+}
+
+// A 200-byte header, then records that each begin as a VELD record; `whole` asks for whole
+// records only, otherwise the last one may be cut (but at least one record must be there).
+bool HasVeldShape(TFile& f, bool whole)
+{
     f.Seek(0);
-    int64_t length = f.Size();
+    const int64_t length = f.Size();
+    const bool aligned = length >= 200 && (length - 200) % 50 == 0;
     uint8_t header[200];
-    bool ok = length >= 200 && (length - 200) % 50 == 0 && f.Read(header, 200) == 200;
+    bool ok = length >= 200 && (whole ? aligned : !aligned && length > 250) && f.Read(header, 200) == 200;
     uint8_t record[50];
-    while (ok && f.Read(record, 50) == 50) {
-        const uint8_t b = record[0];
-        const uint8_t group = b & 0x70;
-        ok = group == 0x10 || group == 0x20 || group == 0x30 || ((b >> 4) >= 4 && (b >> 4) <= 7);
+    for (std::size_t got = 0; ok && (got = f.Read(record, 50)) > 0;)
+        ok = IsVeldRecordStart(record[0]);
+    f.Seek(0);
+    return ok;
+}
+
+// A Tamor header and N + 1 records (at least one of them whole), of which the last is cut short.
+bool IsCutTamorSYSFile(TFile& f)
+{
+    f.Seek(0);
+    const int64_t length = f.Size();
+    uint8_t head[12];
+    bool ok = length > 228 + 57 && length % 57 != 0 && f.Read(head, 12) == 12;
+    if (ok) {
+        const int64_t expected = 228 + 57 * (int64_t{static_cast<uint16_t>(head[10] | (head[11] << 8))} + 1);
+        ok = length < expected && expected - length < 57;
     }
     f.Seek(0);
     return ok;
+}
+
+// An OSTRA 1.00 file whose records, as its header counts them, end exactly at its end.
+bool IsWholeOstra100File(TFile& f)
+{
+    f.Seek(0);
+    const int64_t length = f.Size();
+    uint8_t header[248];
+    bool ok = length >= 248 && f.Read(header, 248) == 248 && (header[0] == 0x00 || header[0] == 0xFF);
+    const unsigned records = ok ? static_cast<unsigned>(header[1] | (header[2] << 8)) : 0;
+    int64_t at = 248;
+    for (unsigned r = 0; ok && r < records; ++r) {
+        uint8_t head[6];
+        f.Seek(at);
+        ok = f.Read(head, 6) == 6;
+        const int n = static_cast<int8_t>(head[0]);
+        ok = ok && n >= 0 && n <= 9;
+        at += 6 + (n == 9 ? 45 : n * 6);
+        ok = ok && at <= length;
+    }
+    f.Seek(0);
+    return ok && at == length;
+}
+
+} // namespace
+
+bool CLadder::IsVeldFile(TFile& f)
+{
+    // The length alone would take one OSTRA file in fifty for a VELD file, so every record must
+    // begin as a VELD record.
+    return HasVeldShape(f, true);
 }
 
 bool CLadder::IsOstra100File(TFile& f)
@@ -530,6 +642,16 @@ LADDERFILETYPE CLadder::DetermineFileFormat(const std::string& name)
         return lftTamorSys;
     if (IsVeldFile(f))
         return lftVeld;
+    // A Tamor or VELD file cut short fails its own length test but is still that format's: its
+    // reader says what is missing. It is never handed on to the OSTRA reader, unless the file is
+    // a whole OSTRA 1.00 file, whose own records account for every byte, or bears the OSTRA 2.00
+    // mark, which the other two formats have no mark to outweigh.
+    if (!IsWholeOstra100File(f) && !IsOstra200File(f)) {
+        if (IsCutTamorSYSFile(f))
+            return lftTamorSys;
+        if (HasVeldShape(f, false))
+            return lftVeld;
+    }
     if (IsOstra100File(f))
         return lftOstra100;
     if (IsOstra200File(f))

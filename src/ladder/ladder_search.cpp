@@ -49,6 +49,8 @@ void CLadder::SearchAndReplaceTagName(const std::string& oldName, const std::str
 {
     for (auto& rung : rungs_)
         rung->SearchAndReplaceTagName(oldName, newName);
+    if (tagRenamed_)
+        tagRenamed_(oldName, newName);
 }
 
 void CLadder::SetUsedInformationToSymbolTable(CSymbolTable* symbols) const

@@ -25,5 +25,7 @@ enum TLadderText {
     ltConversionStopped = 9878,
     ltRungLabel = 9879,             // the label in front of each rung's number
     ltBeyondTheGrid = 9967,         // "The %s instruction at column %d, line %d lies beyond the %d columns ..."
-    ltElementNotStorable = 9966,    // "The program was not saved to '%s': rung %d cannot be stored. ..."
+    ltElementNotStorable = 9966,
+    ltNothingKept = 9241,           // "The file '%s' was not opened: ... %lld bytes ..."
+    ltBytesLeftOver = 9242,    // "The program was not saved to '%s': rung %d cannot be stored. ..."
 };

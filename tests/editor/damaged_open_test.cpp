@@ -10,6 +10,8 @@
 #include "document_fingerprint.h"
 #include "editor_fixture.h"
 #include "elements/rung_element.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
@@ -112,31 +114,50 @@ TEST_F(DamagedOpen, EveryVariantOpensWholeOrIsRefusedLeavingTheOpenDocuments)
     EXPECT_GT(opened, 0);
 }
 
-// Files of older editors that the family's reader does not read (yet) open no window with an
-// empty program that a save would write over the user's file: one message names the file.
-TEST_F(DamagedOpen, OlderKvxFormatsOpenAsKvxProgramsAndStayUnchanged)
+// Files of older editors that give nothing, or are cut short, open no window with an empty
+// program that a save would write over the user's file: one message names the file, and the
+// documents already open stay as they were.
+TEST_F(DamagedOpen, ImportsThatGiveNothingOrAreCutAreRefusedNamingTheFile)
 {
     TMDIFrame& f = StartWith("Norvet");
     MakeProgram(*Child(0), 2);
     f.FileNewExecute();
     ASSERT_EQ(2, f.LadderWindowCount());
+    const std::string first = Fingerprint(*Child(0)->GetLadder());
+    // A Tamor file whose header names no record, with the record after it.
     std::vector<uint8_t> tamor(285, 0x11);
     tamor[10] = tamor[11] = 0;
+    // A VELD file of two empty line records.
     std::vector<uint8_t> veld(300, 0);
-    veld[0] = veld[200] = veld[250] = 0x40;
-    // The Kvx line reads both (its own tests: tests/families/kvx/veld_import_test.cpp); the older
-    // Kvx files are read, never written.
-    const std::pair<const char*, std::vector<uint8_t>> cases[] = {{"tamor.sys", tamor}, {"veld.dat", veld}};
-    int windows = 2;
-    for (const auto& [file, bytes] : cases) {
-        SCOPED_TRACE(file);
-        const std::string name = folder.File(file);
-        Write(name, bytes);
+    veld[0] = 0xFF;
+    veld[200] = veld[250] = 0x40;
+    // The same VELD file with one contact, cut by 7 bytes.
+    std::vector<uint8_t> cutVeld = veld;
+    cutVeld[256] = 13 << 3;
+    cutVeld.resize(cutVeld.size() - 7);
+    // An OSTRA 1.00 file of 1000 zero bytes: no records, and 752 bytes that none accounts for.
+    const std::vector<uint8_t> zeros(1000, 0);
+    const struct {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        std::string start;   // the message begins so
+    } cases[] = {
+        {"tamor.sys", tamor, FormatText(LoadResString(9241), folder.File("tamor.sys"), 57)},
+        {"veld.dat", veld, FormatText(LoadResString(9241), folder.File("veld.dat"), 100)},
+        {"cut.dat", cutVeld, FormatText(LoadResString(8480), folder.File("cut.dat"), "")},
+        {"zeros.ldr", zeros, FormatText(LoadResString(8400), folder.File("zeros.ldr"), "")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = folder.File(c.file);
+        Write(name, c.bytes);
         boxes.ClearLog();
-        EXPECT_TRUE(f.OpenLadderFile(name));
-        EXPECT_EQ(++windows, f.LadderWindowCount());
-        EXPECT_EQ(0u, boxes.Count());
-        EXPECT_TRUE(Child(windows - 1)->GetLadder()->GetPlc()->IsKVXSeriesPLC());
-        EXPECT_EQ(bytes, Bytes(name));
+        boxes.Answer(mrOk);
+        EXPECT_FALSE(f.OpenLadderFile(name));
+        EXPECT_EQ(2, f.LadderWindowCount());
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ(0u, boxes.Last().text.find(c.start)) << boxes.Last().text;
+        EXPECT_EQ(c.bytes, Bytes(name));
+        EXPECT_EQ(first, Fingerprint(*Child(0)->GetLadder()));
     }
 }

@@ -174,7 +174,7 @@ TEST_F(MouseGestures, DoubleClicksOnACommentOpenTheCommentEditorAndOnAnEmptyCell
     EXPECT_EQ(L().GetCurrentRungIndex(), 3);
 }
 
-TEST_F(MouseGestures, WhileAPortMonitorsClicksOnlyMoveTheCursorAndTheClipboardIsIdle)
+TEST_F(MouseGestures, WhileAPortMonitorsClicksOnlyMoveTheCursorAndTheClipboardAndUndoAreIdle)
 {
     TSimLink link(1);
     TearDown();
@@ -187,14 +187,25 @@ TEST_F(MouseGestures, WhileAPortMonitorsClicksOnlyMoveTheCursorAndTheClipboardIs
     TUserInput::ClickAt(*W().ImgLadder, margin.x, margin.y);   // a rung, selected before
     TUserInput::Key(W(), 'C', ssCtrl);
     ASSERT_NE(frame->GetCopyBuffer(), nullptr);
+    // An edit made before monitoring starts: its undo waits until monitoring ends, for the live
+    // values are drawn on the elements as they stand.
+    ClickCell(W(), 0, TWinPoint(0, 1));
+    TUserInput::Key(W(), VK_DELETE);
+    ASSERT_EQ(ElementAt(L(), 0, TWinPoint(0, 1)), nullptr);
+    L().SetDirty(false);
     ChooseTool(W(), "InsOpen");
     frame->SetMonitoring(0, true);
     ASSERT_TRUE(frame->IsPortMonitoring(0));
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 1)), nullptr);
+    EXPECT_EQ(W().UndoList().Count(), 1);
+    W().Edit1Click();
+    EXPECT_FALSE(W().MenuItem("MenuUndo1")->Enabled());
 
     ClickCell(W(), 1, TWinPoint(3, 0));   // no dialog opens: no stand-in is needed
     EXPECT_EQ(L().GetCurrentRungIndex(), 1);
     EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(3, 0));
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(W().UndoList().Count(), 1);
     const int rungs = L().GetItemsInContainer();
     W().CutSelection();
     W().PasteCopyBuffer();
@@ -204,6 +215,9 @@ TEST_F(MouseGestures, WhileAPortMonitorsClicksOnlyMoveTheCursorAndTheClipboardIs
     TUserInput::RightClick(*W().ImgLadder, at.x, at.y);
     EXPECT_EQ(Headless().PopupLog().back().first, "PopMonitorMenu");
     frame->SetMonitoring(0, false);
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    ASSERT_NE(ElementAt(L(), 0, TWinPoint(0, 1)), nullptr);
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 1))->GetOperand(0), "I0002");
 }
 
 TEST(ToolTable, EveryPaletteToolPlacesAnInstructionOrIsALineTool)

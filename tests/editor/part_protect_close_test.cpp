@@ -5,6 +5,7 @@
 #include "editor/mdi_child.h"
 #include "ladder/ladder.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
@@ -31,6 +32,53 @@ TEST_F(PartProtectClose, SettingProtectionMakesClosingAsk)
     EXPECT_FALSE(W().FormCloseQuery());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_NE(boxes.Last().text.find("Do you want to save?"), std::string::npos);
+}
+
+TEST_F(PartProtectClose, ProtectedRungsCanBeNeitherReachedNorChangedUntilTheProtectionIsLifted)
+{
+    L().AppendRung();
+    L().AppendRung();
+    L().RecalculateRungStartPixels();
+    const auto protect = [this](bool set) {
+        Headless().ExpectModal("PartProtect", [set](TForm& form) {
+            auto& dialog = static_cast<TPartProtect&>(form);
+            TUserInput::Retype(*dialog.TxtID, "77");
+            if (set)
+                TUserInput::Retype(*dialog.TxtConfirmation, "77");
+            TUserInput::Click(*dialog.CmdOK);
+        });
+        W().OwnAction("PopupPartProtect")->Execute();
+    };
+    ClickCell(W(), 1, TWinPoint(0, 0));
+    protect(true);
+    ASSERT_EQ(L().GetPartProtectRung(), 2);
+    // The cursor left the rungs now protected; the first open rung is drawn at the top.
+    EXPECT_EQ(L().GetCurrentRungIndex(), 2);
+    EXPECT_EQ(L().GetRung(2)->GetStartPixel(), 0);
+    const std::string protectedRungs = DocumentBytes(L(), folder.File("protected.ldr"));
+    const struct {
+        TKeyCode key;
+        TShiftState shift;
+    } keys[] = {{VK_HOME, ssCtrl}, {VK_UP, 0}, {VK_PRIOR, 0}, {VK_UP, ssShift}, {VK_UP, ssCtrl}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        TUserInput::Key(W(), k.key, k.shift);
+        EXPECT_EQ(L().GetCurrentRungIndex(), 2);
+    }
+    // A click above the first open rung takes that rung, not the last one.
+    TUserInput::ClickAt(*W().ImgLadder, 40, 1);
+    EXPECT_EQ(L().GetCurrentRungIndex(), 2);
+    // Select All takes only the open rungs.
+    TUserInput::Key(W(), 'A', ssCtrl);
+    EXPECT_EQ(W().FirstSelectedRung(), 2);
+    EXPECT_EQ(W().LastSelectedRung(), 4);
+    ClickCell(W(), 2, TWinPoint(0, 0));
+    EXPECT_EQ(DocumentBytes(L(), folder.File("protected.ldr")), protectedRungs);
+
+    protect(false);
+    ASSERT_EQ(L().GetPartProtectRung(), -1);
+    TUserInput::Key(W(), VK_HOME, ssCtrl);
+    EXPECT_EQ(L().GetCurrentRungIndex(), 0);
 }
 
 } // namespace

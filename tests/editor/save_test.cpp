@@ -82,6 +82,7 @@ TEST_F(SaveLadder, SaveAsNamesTheFileWrittenOnlyAfterItWasWritten)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.typed);
         std::filesystem::remove(c.written);
+        std::filesystem::remove(folder.File("press.SYM"));   // else Save As asks about it first
         L().SetDirty(true);
         AnswerSaveAs(c.typed);
         EXPECT_EQ(W().SaveLadderAs(), 1);

@@ -5,6 +5,9 @@
 #include "dialogs/edit/operand_fields.h"
 #include "editor/mdi_child.h"
 #include "editor/tag_browser.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "platform/ui/application.h"
 #include "elements/rung_element.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
@@ -125,6 +128,60 @@ TEST_F(TagBrowserTest, RenamingAUsedTagRenamesItsOperandsAndMovesTheUsedMark)
     EXPECT_EQ(L().GetSymbolTable()->GetAllocationNumber("Go"), "I0000");
     EXPECT_TRUE(L().IsDirty());
     EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(TagBrowserTest, ANameAnotherTagHoldsIsRefusedAndTheTwoTagsStayApart)
+{
+    L().GetRung(0)->FindElementCovering(TWinPoint(1, 0))->SetOperand(0, "Stop");
+    const std::string before = DocumentBytes(L(), folder.File("tags_before.ldr"));
+    TTagBrowser& b = Open();
+    // Renaming Start to Stop, and a new row named Lamp: both names are held by another tag.
+    for (const std::string& row : {std::string("Start"), std::string()}) {
+        SCOPED_TRACE(row.empty() ? "new row" : row);
+        if (row.empty()) {
+            TUserInput::Select(*b.RgpDisplay, 0);
+            TUserInput::Click(*b.CmdNew);
+        } else {
+            TUserInput::SelectCell(*b.GrdBrowse, 1, RowOf(b, row));
+        }
+        TUserInput::Retype(*b.TxtCoilTag, row.empty() ? "Lamp" : "Stop");
+        boxes.Answer(mrOk);
+        TUserInput::Click(*b.MemComment);
+        EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9240), row.empty() ? "Lamp" : "Stop"));
+        EXPECT_EQ(boxes.Last().caption, "Error");
+        EXPECT_EQ(b.TxtCoilTag->Text(), row);
+    }
+    CSymbolTable& t = *L().GetSymbolTable();
+    EXPECT_EQ(t.GetAllocationNumber("Start"), "I0000");
+    EXPECT_EQ(t.GetAllocationNumber("Stop"), "I0001");
+    EXPECT_EQ(t.GetAllocationNumber("Lamp"), "Q0000");
+    EXPECT_EQ(L().GetRung(0)->FindElementCovering(TWinPoint(0, 0))->GetOperand(0), "Start");
+    EXPECT_EQ(L().GetRung(0)->FindElementCovering(TWinPoint(1, 0))->GetOperand(0), "Stop");
+    EXPECT_FALSE(L().IsDirty());
+    EXPECT_EQ(DocumentBytes(L(), folder.File("tags_after.ldr")), before);
+}
+
+TEST_F(TagBrowserTest, UndoingAnEditMadeBeforeARenameKeepsTheNewName)
+{
+    // Rung 0 deleted (the undo record keeps it, with Start), then Start renamed to Go.
+    ClickCell(W(), 0, TWinPoint(0, 1));
+    TUserInput::Key(W(), 'R', ssCtrl);
+    ASSERT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), "M0000");
+    ASSERT_EQ(W().UndoList().Count(), 1);
+    TTagBrowser& b = Open();
+    TUserInput::Select(*b.RgpDisplay, 0);   // Start is no longer used: all tags are shown
+    ASSERT_GT(RowOf(b, "Start"), 0);
+    TUserInput::SelectCell(*b.GrdBrowse, 1, RowOf(b, "Start"));
+    TUserInput::Retype(*b.TxtCoilTag, "Go");
+    TUserInput::Focus(*b.TxtAllocationNo);
+    TUserInput::Click(*b.CmdClose);
+    Application()->ProcessReleases();
+
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    ASSERT_EQ(ElementAt(L(), 0, TWinPoint(0, 1))->GetOperand(0), "I0002");
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), "Go");
+    EXPECT_EQ(L().GetSymbolTable()->Find("Start"), nullptr);
+    EXPECT_EQ(L().GetSymbolTable()->GetAllocationNumber("Go"), "I0000");
 }
 
 TEST_F(TagBrowserTest, AnIncompleteEntryIsRefusedOnLeavingAndANumberHeldByAnotherIsNeverStored)

@@ -5,7 +5,9 @@
 #include "app/plc_factory.h"
 #include "../families/kvx/veld_file_builder.h"
 #include "foundation/rung_parameters.h"
+#include "fuzz_document.h"
 #include "fuzz_target.h"
+#include "platform/system/file.h"
 #include "ladder/ladder.h"
 #include "ladder/symbol_table.h"
 #include "plc/plc.h"
@@ -60,6 +62,18 @@ TBytes Labels()
     return l.Bytes();
 }
 
+// The bytes in front of the records of each imported format.
+int64_t kVeldHeaderBytesOf(int kind)
+{
+    switch (kind) {
+    case lftVeld: return 200;
+    case lftTamorSys: return 228;
+    case lftOstra100: return 248;
+    case lftOstra200: return 252;
+    default: return 0;
+    }
+}
+
 // Reads the file as File Open does with the document's reader. A refusal says one message naming
 // the file and leaves the document's rungs, function area and the right-rail setting; an opened
 // program shows at most the note of a cut label file, saves and reopens.
@@ -70,6 +84,7 @@ void Open(const char* target, const char* model, const std::string& name, int ki
     const CByteArray area = *doc->GetFunctionAreaSettingsData();
     const int rail = GetGlobalRprColumn();
     const int rungs = doc->GetItemsInContainer();
+    doc->GetSymbolTable()->Add("KEPT", "a tag of the program open before", "M0001");
     fuzz::ShownBoxes().clear();
     const bool opened = doc->ReadLadderFile(kind, name);
     FUZZ_CHECK(target, GetGlobalRprColumn() == rail, "the right-rail column is put back");
@@ -79,15 +94,21 @@ void Open(const char* target, const char* model, const std::string& name, int ki
                    "the message of a refused open names the file");
         FUZZ_CHECK(target, doc->GetItemsInContainer() == rungs, "a refused open leaves the rungs");
         FUZZ_CHECK(target, *doc->GetFunctionAreaSettingsData() == area, "a refused open leaves the function area");
+        FUZZ_CHECK(target, doc->GetSymbolTable()->Count() == 1 && doc->GetSymbolTable()->Find("KEPT"),
+                   "a refused open leaves the tags, and takes none of its label file");
         return;
     }
+    FUZZ_CHECK(target, !fuzz::HoldsNothing(*doc) || FileSizeOf(name) <= kVeldHeaderBytesOf(kind),
+               "a file with bytes after its header opens with something of them");
     FUZZ_CHECK(target, fuzz::ShownBoxes().size() <= (labelsChanged ? 1u : 0u), "an opened file shows no message");
     doc->SetFilename(fuzz::PathOf("imported.LDR"));
     fuzz::ShownBoxes().clear();
     if (doc->WriteLadderFile()) {
         auto back = NewVeldDocument(model);
-        FUZZ_CHECK(target, back->ReadLadderFile(lftVarnolt, fuzz::PathOf("imported.LDR")),
-                   "an imported program saved reopens");
+        const bool reopened = back->ReadLadderFile(lftVarnolt, fuzz::PathOf("imported.LDR"));
+        FUZZ_CHECK(target, reopened, "an imported program saved reopens");
+        FUZZ_CHECK(target, !reopened || fuzz::DocumentText(*back) == fuzz::DocumentText(*doc),
+                   "an imported program saved reopens equal to what was imported");
     } else {
         FUZZ_CHECK(target, fuzz::ShownBoxes().size() == 1, "a save that cannot be made says why");
     }

@@ -91,7 +91,8 @@ TEST_F(LadderDocumentTest, RungSizeAndLayout)
         long scroll;
         int rung;
     };
-    for (TCase c : {TCase{0, 0, 0}, TCase{71, 0, 0}, TCase{72, 0, 1}, TCase{2, 70, 1}, TCase{500, 0, 2}, TCase{-5, 0, 2}})
+    // Above the first rung is the first rung (never the last one).
+    for (TCase c : {TCase{0, 0, 0}, TCase{71, 0, 0}, TCase{72, 0, 1}, TCase{2, 70, 1}, TCase{500, 0, 2}, TCase{-5, 0, 0}})
         EXPECT_EQ(c.rung, doc.FindRungAtClientPixel(TWinPoint(0, c.y), c.scroll)) << c.y << "+" << c.scroll;
 
     int w = doc.GetLadderParameters()->GetCoilWidth();

@@ -6,7 +6,9 @@
 #include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
+#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
+#include "platform/ui/application.h"
 #include "ladder/rung.h"
 #include "ladder/rung_display.h"
 #include "platform/system/ini_file.h"
@@ -91,6 +93,47 @@ TEST_F(QtLadderEditing, TheNormallyOpenButtonAndAClickPlaceAContact)
         ASSERT_TRUE(QDir(artifacts).mkpath(QStringLiteral(".")));
         EXPECT_TRUE(Grab(Window(frame)).save(artifacts + QStringLiteral("/ladder_window_edited.png")));
     }
+}
+
+// The copy buffer holds its rungs whole: the window they were copied from may be closed on the
+// screen before they are pasted into another (the sanitizers judge the reads).
+TEST_F(QtLadderEditing, RungsCopiedFromAWindowClosedOnScreenPasteIntoAnother)
+{
+    CLadder& source = *window->GetLadder();
+    std::unique_ptr<CRungElement> contact = MakeRungElement(1001, TWinPoint(0, 0));
+    ASSERT_NE(contact, nullptr);
+    contact->SetOperand(0, "I0007");
+    source.GetRung(0)->AddRungElement(std::move(contact));
+    source.RecalculateRungStartPixels();
+    window->SelectRung(source.GetRung(0));
+    window->CopySelection();
+    ASSERT_NE(frame->GetCopyBuffer(), nullptr);
+
+    frame->FileNewExecute();
+    Settle();
+    ASSERT_EQ(frame->LadderWindowCount(), 2);
+    source.SetDirty(false);
+    QWidget* closing = Window(window);
+    ASSERT_NE(closing, nullptr);
+    closing->close();
+    window = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        Application()->ProcessReleases();
+        return frame->LadderWindowCount() == 1;
+    }));
+
+    auto* target = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
+    ASSERT_NE(target, nullptr);
+    target->PasteCopyBuffer();
+    target->InvalidateLadder();
+    Settle();
+    CLadder& pasted = *target->GetLadder();
+    ASSERT_EQ(pasted.GetItemsInContainer(), 2);
+    const CRungElement* copy = pasted.GetRung(0)->FindElementAt(TWinPoint(0, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetOperand(0), "I0007");
+    EXPECT_EQ(pasted.GetRung(0)->GetRungParameters(), pasted.GetLadderParameters());
+    pasted.SetDirty(false);
 }
 
 } // namespace

@@ -125,6 +125,9 @@ void ConvertTamorRecord(TImport& import, const uint8_t* record)
         std::string text;
         if (n < 49)
             text.assign(reinterpret_cast<const char*>(record + 9), static_cast<std::size_t>(n));
+        // As in a VELD comment, a zero byte ends the text: the rung comment keeps no zero byte
+        // (a save would cut it there and lose what follows).
+        text.resize(std::min(text.size(), text.find('\0')));
         import.Comment(text);
         import.SetKey(import.Previous());
         return;

@@ -82,6 +82,7 @@ enum TOstraText {
     otCleaningUp = 8409,
     otRecalculating = 8410,
     otFinished = 8411,
+    otBytesLeftOver = 8412,
     otReadingRung = 481,
 };
 

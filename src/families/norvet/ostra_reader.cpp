@@ -283,6 +283,11 @@ int CNorvetSeriesPlc::ReadOstraLadderFile(const std::string& fileName, CLadder* 
         uint16_t txdBlocks = U16(header + 248), macroBlocks = U16(header + 250);
         ProcessTxdRxdData(ladder, file, txdBlocks);
         ConvertMoveToMacroInstruction(ladder, file, macroBlocks);
+    } else if (file.Remaining() > 0) {
+        // Bytes that no record accounts for: the count or the file is not what it claims (a
+        // file of another editor, or two files run together). Opening it would lose them.
+        Refuse(fileName, FormatText(LoadResString(otBytesLeftOver), static_cast<unsigned long long>(file.Remaining()),
+                                    records));
     }
     file.Close();
 

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QWheelEvent>
@@ -183,8 +184,12 @@ bool TInputRouter::eventFilter(QObject* watched, QEvent* event)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
             if (auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub))) {
                 event->ignore();
+                const QPointer<QMdiSubWindow> stillThere(sub);
                 TUserInput::CloseBox(*form);
-                backend->AfterInput(form);
+                // A form that closed with caFree is gone (and its window with it): only one that
+                // stayed open takes the focus again.
+                const bool open = stillThere != nullptr && backend->ComponentOf(stillThere) == form;
+                backend->AfterInput(open ? form : nullptr);
                 return true;
             }
         }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ui/backend.h"
 
@@ -48,14 +49,41 @@ bool TOpenDialog::MatchesFilter(const std::string& fileName, int filterIndex) co
     return false;
 }
 
+namespace {
+
+bool IsReadOnlyFile(const std::string& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.c_str(), W_OK) != 0;
+}
+
+}  // namespace
+
 bool TSaveDialog::Execute() {
     for (;;) {
         if (!TCommonDialog::Execute()) return false;
-        struct stat st {};
-        if (!(Options() & ofOverwritePrompt) || ::stat(FileName().c_str(), &st) != 0) return true;
-        int answer = MessageBox(FileName() + " already exists.\nDo you want to replace it?", Title().empty() ? "Save As" : Title(),
-                                mbYesNo, miWarning, this);
-        if (answer == mrYes) return true;
+        const std::vector<std::string> written =
+            OnWrittenFiles ? OnWrittenFiles(FileName()) : std::vector<std::string>{FileName()};
+        const std::string caption = Title().empty() ? "Save As" : Title();
+        std::string readOnly;
+        std::vector<std::string> existing;
+        for (const std::string& name : written) {
+            struct stat st {};
+            if (::stat(name.c_str(), &st) != 0) continue;
+            existing.push_back(name);
+            if (readOnly.empty() && IsReadOnlyFile(name)) readOnly = name;
+        }
+        if ((Options() & ofNoReadOnlyReturn) && !readOnly.empty()) {
+            MessageBox(readOnly + "\nThis file is set to read-only.\nTry again with a different file name.", caption, mbOK,
+                       miWarning, this);
+            continue;
+        }
+        if (!(Options() & ofOverwritePrompt) || existing.empty()) return true;
+        std::string names = existing.front();
+        for (std::size_t i = 1; i < existing.size(); ++i) names += (i + 1 == existing.size() ? " and " : ", ") + existing[i];
+        const std::string text = existing.size() == 1 ? names + " already exists.\nDo you want to replace it?"
+                                                      : names + " already exist.\nDo you want to replace them?";
+        if (MessageBox(text, caption, mbYesNo, miWarning, this) == mrYes) return true;
     }
 }
 

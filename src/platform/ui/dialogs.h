@@ -3,6 +3,7 @@
 // printer setup and colour. Execute asks the backend; headless, the answer comes from the test's
 // script (THeadlessBackend::AnswerDialog) and every dialog shown is logged. A dialog with no
 // scripted answer fails loudly.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,8 +74,13 @@ public:
     const char* ClassName() const override { return "TSaveDialog"; }
     TDialogKind Kind() const override { return TDialogKind::Save; }
     // With ofOverwritePrompt, choosing an existing file asks (Yes/No, warning) whether to replace
-    // it; No returns to the dialog.
+    // it; No returns to the dialog. With ofNoReadOnlyReturn, a file that cannot be written is
+    // refused (a warning, then the dialog again).
     bool Execute() override;
+    // The files a chosen name will really be written as (a caller that adds an extension or
+    // writes a companion file says so here); both checks above look at these. Unset: the name
+    // as chosen.
+    std::function<std::vector<std::string>(const std::string&)> OnWrittenFiles;
 };
 
 class TFontDialog : public TCommonDialog {

@@ -10,6 +10,8 @@
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_models.h"
 #include "families/kvx/veld_format.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
@@ -393,14 +395,20 @@ TEST_F(VeldImport, TamorLinksOutsideTheRecordsOrMetAgainEndTheOrder)
         {"natural chain", {5, 6, 7, 8, 0}, 3},
         {"a link back to a record met", {5, 6, 5, 8, 0}, 2},
         {"a link past the records", {5, 6, 900, 8, 0}, 2},
-        // No record read: the document's one empty rung.
-        {"a link into the header", {3, 6, 7, 8, 0}, 1},
-        {"the head pointing at itself", {4, 6, 7, 8, 0}, 1},
+        // No record read: a file of records that gave nothing is refused, never opened empty.
+        {"a link into the header", {3, 6, 7, 8, 0}, 0},
+        {"the head pointing at itself", {4, 6, 7, 8, 0}, 0},
     };
     for (const auto& c : cases) {
         TTamorFile f;
         f.Line(line).Line(line).Line(line).Chain(c.links);
         auto doc = Open(f.Bytes(), lftTamorSys, "chain.sys");
+        if (c.rungs == 0) {
+            EXPECT_FALSE(doc) << c.what;
+            const long long records = static_cast<long long>(f.Bytes().size()) - 228;
+            EXPECT_EQ(FormatText(LoadResString(9241), folder.File("chain.sys"), records), Message()) << c.what;
+            continue;
+        }
         ASSERT_TRUE(doc) << c.what << ": " << Message();
         EXPECT_EQ(c.rungs, doc->GetItemsInContainer()) << c.what;
     }
@@ -438,11 +446,16 @@ TEST_F(VeldImport, DamagedFilesAreRefusedAndTheDocumentKept)
         // A format the line does not read: the family's false answer is told by the document.
         {"OSTRA file given to the Kvx line", veld.Bytes(), lftOstra100, "bad.ldr"},
     };
+    // The label file beside them is not taken either: the document keeps the tags it had.
+    TLabFile labels;
+    labels.Range(TLabFile::Inputs, 0, 1).Record(0, "PUMP").Record(1, "VALVE");
+    TTempFolder::WriteBytes(folder.File("bad.LAB"), labels.Bytes());
     for (const auto& c : cases) {
         TTempFolder::WriteBytes(folder.File("bad.ldr"), c.bytes);
         auto doc = NewDocument(c.kind == lftTamorSys ? static_cast<CKvxSeriesPlc*>(NewPellic()) : nullptr);
         doc->SetFilename(folder.File("before.LDR"));
         doc->AppendRung();
+        doc->GetSymbolTable()->Add("Kept", "a tag of the open program", "M0001");
         const int rungs = doc->GetItemsInContainer();
         (*doc->GetFunctionAreaSettingsData())[40] = 0x77;
         const CByteArray area = *doc->GetFunctionAreaSettingsData();
@@ -455,7 +468,41 @@ TEST_F(VeldImport, DamagedFilesAreRefusedAndTheDocumentKept)
         EXPECT_EQ(rungs, doc->GetItemsInContainer()) << c.what;
         EXPECT_EQ(area, *doc->GetFunctionAreaSettingsData()) << c.what;
         EXPECT_EQ(folder.File("before.LDR"), doc->GetFilename()) << c.what;
+        EXPECT_EQ(1u, doc->GetSymbolTable()->Count()) << c.what;
+        EXPECT_NE(nullptr, doc->GetSymbolTable()->Find("Kept")) << c.what;
     }
+}
+
+// A VELD or Tamor file cut short is still told as its own format (its reader then says what is
+// missing); it is not handed to the OSTRA reader, which would open it as an empty program.
+TEST_F(VeldImport, CutFilesAreToldAsTheirOwnFormat)
+{
+    TVeldFile veld;
+    veld.Comment("pump").Line({{0, Veld(kContact, 0)}, {8, Out(256)}}).Line({{0, Veld(kContact, 1)}, {8, Out(257)}});
+    TTamorFile tamor;
+    for (int r = 0; r < 4; ++r)
+        tamor.Line({{0, TVeldCell{static_cast<uint16_t>(14 << 10 | r), 0, 0}}, {8, TVeldCell{static_cast<uint16_t>(23 << 10), 0, 0}}});
+    const TBytes whole[] = {veld.Bytes(), tamor.Bytes()};
+    const int kinds[] = {lftVeld, lftTamorSys};
+    for (int i = 0; i < 2; ++i) {
+        for (std::size_t cut : {1u, 7u, 20u, 49u}) {
+            TBytes bytes = whole[i];
+            bytes.resize(bytes.size() - cut);
+            TTempFolder::WriteBytes(folder.File("cut.ldr"), bytes);
+            EXPECT_EQ(kinds[i], CLadder::DetermineFileFormat(folder.File("cut.ldr"))) << i << " cut " << cut;
+            EXPECT_FALSE(Open(bytes, kinds[i], "cut.ldr")) << i << " cut " << cut;
+            EXPECT_NE(std::string::npos, Message().find(folder.File("cut.ldr"))) << Message();
+        }
+        TTempFolder::WriteBytes(folder.File("whole.ldr"), whole[i]);
+        EXPECT_EQ(kinds[i], CLadder::DetermineFileFormat(folder.File("whole.ldr")));
+    }
+    // An empty VELD line record and an unknown line kind give nothing: refused, naming the file.
+    TVeldFile empty;
+    empty.Line({}).Line({}, 0x50);
+    EXPECT_FALSE(Open(empty.Bytes(), lftVeld, "empty.ldr"));
+    EXPECT_EQ(FormatText(LoadResString(9241), folder.File("empty.ldr"), 100), Message());
+    // A header and nothing after it is an empty program, and opens as one.
+    EXPECT_TRUE(Open(TVeldFile().Bytes(), lftVeld, "header.ldr")) << Message();
 }
 
 TEST_F(VeldImport, FunctionCellsBecomeKvxInstructions)

@@ -1,0 +1,311 @@
+// Nothing the user has on disk is replaced without a question: Save As asks about the files it
+// really writes and refuses read-only ones, programs that never were ladder files of their own
+// (decoded code files, imports, new programs) are named before their first save or conversion,
+// and new programs get names no other program uses.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "edit_test_support.h"
+#include "editor/mdi_child.h"
+#include "families/kvx/veld_file_builder.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "platform/system/modal_result.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/user_input.h"
+
+using namespace editor_test;
+
+namespace {
+
+std::string UserFilesBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void UserFilesWrite(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs in the test's folder, as a user who started the program there; the previous working
+// folder comes back afterwards.
+class TUserFilesWorkingFolder {
+public:
+    explicit TUserFilesWorkingFolder(const std::string& folder) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~TUserFilesWorkingFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+class UserFiles : public EditorTest {
+protected:
+    // The next Save As dialog: the name typed (Cancel when empty); the name it offered is kept.
+    void AnswerSaveAs(const std::string& typed)
+    {
+        Headless().AnswerDialog(TDialogKind::Save, [this, typed](TCommonDialog& d) {
+            auto& save = static_cast<TSaveDialog&>(d);
+            offered.push_back(save.FileName());
+            save.SetFileName(typed);
+            return !typed.empty();
+        });
+    }
+    // File Open in the main window, answered with the name; the window it opened.
+    TMDIChild& OpenThroughMenu(const std::string& name)
+    {
+        Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
+            static_cast<TOpenDialog&>(d).SetFileName(name);
+            return true;
+        });
+        const int before = frame->LadderWindowCount();
+        frame->FileOpenIt->Execute();
+        EXPECT_EQ(frame->LadderWindowCount(), before + 1);
+        return *Child(frame->LadderWindowCount() - 1);
+    }
+    static void SaveAsFromMenu(TMDIChild& w)
+    {
+        TUserInput::OpenMenu(*w.MenuItem("File1"));
+        TUserInput::MenuClick(*w.MenuItem("MenuFileSaveAs"));
+    }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.Log())
+            texts.push_back(box.text);
+        return texts;
+    }
+    std::vector<std::string> offered;
+};
+
+TEST_F(UserFiles, SaveAsAsksAboutTheFilesItReallyWritesAndNoKeepsThem)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    BuildPlant(w, folder.File("plant.ldr"));
+    UserFilesWrite(folder.File("press.ldr"), "the press program");
+    UserFilesWrite(folder.File("press.SYM"), "the press tags");
+    // Each name typed is written as press.ldr with press.SYM: the question names both.
+    const std::string question = folder.File("press.ldr") + " and " + folder.File("press.SYM") +
+                                 " already exist.\nDo you want to replace them?";
+    for (const std::string typed : {"press", "press.txt", "PRESS.LDR"}) {
+        SCOPED_TRACE(typed);
+        boxes.ClearLog();
+        AnswerSaveAs(folder.File(typed));
+        boxes.Answer(mrNo);
+        AnswerSaveAs("");   // No goes back to the dialog; then Cancel
+        SaveAsFromMenu(w);
+        EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+        EXPECT_EQ(Texts(), std::vector<std::string>{question});
+        EXPECT_EQ(UserFilesBytes(folder.File("press.ldr")), "the press program");
+        EXPECT_EQ(UserFilesBytes(folder.File("press.SYM")), "the press tags");
+        EXPECT_EQ(w.GetLadder()->GetFilename(), folder.File("plant.LDR"));
+    }
+    // Yes replaces them, under the spelling they have: no second file beside them.
+    boxes.Answer(mrYes);
+    AnswerSaveAs(folder.File("press"));
+    SaveAsFromMenu(w);
+    EXPECT_NE(UserFilesBytes(folder.File("press.ldr")), "the press program");
+    EXPECT_NE(UserFilesBytes(folder.File("press.SYM")), "the press tags");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("press.LDR")));
+    EXPECT_EQ(w.Caption(), folder.File("press.ldr"));
+    // Only the symbol file of that name exists: it is asked about as well.
+    std::filesystem::remove(folder.File("press.ldr"));
+    UserFilesWrite(folder.File("press.SYM"), "the press tags");
+    boxes.ClearLog();
+    boxes.Answer(mrNo);
+    AnswerSaveAs(folder.File("press"));
+    AnswerSaveAs("");
+    SaveAsFromMenu(w);
+    EXPECT_EQ(Texts(), std::vector<std::string>{folder.File("press.SYM") +
+                                                " already exists.\nDo you want to replace it?"});
+    EXPECT_EQ(UserFilesBytes(folder.File("press.SYM")), "the press tags");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("press.LDR")));
+}
+
+TEST_F(UserFiles, AReadOnlyFileIsNeverATarget)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    BuildPlant(w, folder.File("plant.ldr"));
+    ASSERT_TRUE(w.SaveLadder());
+    const std::string ladder = UserFilesBytes(folder.File("plant.LDR"));
+    ASSERT_EQ(chmod(folder.File("plant.LDR").c_str(), 0444), 0);
+    w.GetLadder()->SetDirty(true);
+    // Ctrl+S: the warning, then Save As offering the same file, which is refused; another name.
+    boxes.ClearLog();
+    boxes.Answer(mrOk).Answer(mrOk);
+    AnswerSaveAs(folder.File("plant.ldr"));
+    AnswerSaveAs(folder.File("copy.ldr"));
+    TUserInput::Key(w, 'S', ssCtrl);
+    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Log()[0].text, FormatText(LoadResString(504), folder.File("plant.LDR")));
+    EXPECT_EQ(boxes.Log()[1].text,
+              folder.File("plant.LDR") + "\nThis file is set to read-only.\nTry again with a different file name.");
+    EXPECT_EQ(offered.front(), folder.File("plant.LDR"));
+    EXPECT_EQ(UserFilesBytes(folder.File("plant.LDR")), ladder);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("copy.LDR")));
+    EXPECT_EQ(w.GetLadder()->GetFilename(), folder.File("copy.LDR"));
+
+    // A read-only symbol file protects its ladder file too.
+    ASSERT_EQ(chmod(folder.File("copy.SYM").c_str(), 0444), 0);
+    const std::string copy = UserFilesBytes(folder.File("copy.LDR"));
+    w.GetLadder()->SetDirty(true);
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    AnswerSaveAs("");
+    TUserInput::Key(w, 'S', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(504), folder.File("copy.SYM")));
+    EXPECT_EQ(UserFilesBytes(folder.File("copy.LDR")), copy);
+    EXPECT_TRUE(w.GetLadder()->IsDirty());
+}
+
+// A code file opened, and a VELD file imported, are never saved over the ladder file of the same
+// name (or the imported file itself) without a question.
+TEST_F(UserFiles, DecodedAndImportedProgramsSaveFirstThroughSaveAs)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 2);   // saved as plant.ldr
+    w.GetLadder()->GetRung(0)->SetRungComment("fills the tank");
+    ASSERT_TRUE(w.SaveLadder());
+    ASSERT_TRUE(w.ConvertLadderToCode(true, false));
+    ASSERT_TRUE(std::filesystem::exists(folder.File("plant.COD")));
+    veld_test::TVeldFile veld;
+    veld.Area(15, 0x80).Area(16, 5).Line({{0, veld_test::Veld(veld_test::kContact, 8)},
+                                          {8, veld_test::Veld(veld_test::kOut, 256)}});
+    const veld_test::TBytes veldBytes = veld.Bytes();
+    UserFilesWrite(folder.File("older.ldr"), std::string(veldBytes.begin(), veldBytes.end()));
+    const std::string names[] = {"plant.LDR", "plant.SYM", "plant.COD", "older.ldr"};
+    std::map<std::string, std::string> before;
+    for (const std::string& name : names)
+        before[name] = UserFilesBytes(folder.File(name));
+
+    const struct {
+        std::string opened, offered, question;
+    } cases[] = {
+        {folder.File("plant.COD"), folder.File("plant.LDR"),
+         folder.File("plant.LDR") + " and " + folder.File("plant.SYM") + " already exist.\nDo you want to replace them?"},
+        {folder.File("older.ldr"), folder.File("older.LDR"),
+         folder.File("older.ldr") + " already exists.\nDo you want to replace it?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        TMDIChild& opened = OpenThroughMenu(c.opened);
+        opened.GetLadder()->SetDirty(true);
+        // Ctrl+S asks for the name; the one offered exists: No, then Cancel.
+        offered.clear();
+        boxes.ClearLog();
+        boxes.Answer(mrNo);
+        AnswerSaveAs(c.offered);
+        AnswerSaveAs("");
+        TUserInput::Key(opened, 'S', ssCtrl);
+        EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+        EXPECT_EQ(offered, (std::vector<std::string>{c.offered, c.offered}));
+        EXPECT_EQ(Texts(), std::vector<std::string>{c.question});
+        EXPECT_TRUE(opened.GetLadder()->IsDirty());
+        // Closing with Yes to "save changes?" asks the same way; Cancel keeps the window open.
+        boxes.Answer(mrYes);
+        AnswerSaveAs("");
+        opened.Close();
+        Application()->ProcessReleases();
+        EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+        ASSERT_EQ(frame->LadderWindowCount(), 2);
+        for (const std::string& name : names)
+            EXPECT_EQ(UserFilesBytes(folder.File(name)), before[name]) << name;
+        opened.GetLadder()->SetDirty(false);
+        opened.Close();
+        Application()->ProcessReleases();
+    }
+}
+
+TEST_F(UserFiles, NewProgramsTakeNamesNoOtherProgramUsesAndAreNamedBeforeConverting)
+{
+    const TUserFilesWorkingFolder here(folder.File(""));
+    UserFilesWrite("ladder01.SYM", "tags of another program");
+    UserFilesWrite("LADDER03.cod", "code of another program");
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& first = *Child(0);
+    EXPECT_EQ(first.Caption(), "ladder02.ldr");
+    // A window saved elsewhere under the next number keeps that number from new programs too.
+    f.FileNewExecute();
+    EXPECT_EQ(Child(1)->Caption(), "ladder04.ldr");
+    std::filesystem::create_directory(folder.File("elsewhere"));
+    AnswerSaveAs(folder.File("elsewhere/ladder05"));
+    SaveAsFromMenu(*Child(1));
+    f.FileNewExecute();
+    EXPECT_EQ(Child(2)->Caption(), "ladder06.ldr");
+
+    // Convert of a program that has no name yet asks for one first: Cancel converts nothing.
+    CLadder& program = *first.GetLadder();
+    FillRung(program, 0, {{1001, {"I0000"}}, {1003, {"Q0000"}}});
+    program.AppendRung();
+    FillRung(program, 1, {{1014, {}}});
+    program.RecalculateRungStartPixels();
+    ASSERT_EQ(program.GetFilename(), "ladder02.LDR");
+    AnswerSaveAs("");
+    TUserInput::Key(first, 'M', ssCtrl);
+    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+    EXPECT_TRUE(first.GetLadder()->NeedsRecompiling());
+    EXPECT_FALSE(std::filesystem::exists("ladder02.COD"));
+    EXPECT_EQ(UserFilesBytes("LADDER03.cod"), "code of another program");
+    // Named, its code file goes beside its ladder file.
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    AnswerSaveAs(folder.File("elsewhere/mixer"));
+    TUserInput::Key(first, 'M', ssCtrl);
+    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("elsewhere/mixer.LDR")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("elsewhere/mixer.COD")));
+    EXPECT_EQ(UserFilesBytes("ladder01.SYM"), "tags of another program");
+}
+
+TEST_F(UserFiles, RungsCopiedFromAClosedWindowPasteWhole)
+{
+    StartWith("Norvet");
+    BuildPlant(*Child(0), folder.File("plant.ldr"));
+    frame->FileNewExecute();
+    TMDIChild& a = *Child(0);
+    TUserInput::Activate(a);
+    const TWinPoint margin = MarginPoint(a, 0, 0);
+    TUserInput::ClickAt(*a.ImgLadder, margin.x, margin.y);
+    const TWinPoint last = MarginPoint(a, 1, 0);
+    TUserInput::ClickAt(*a.ImgLadder, last.x, last.y, ssShift);
+    TUserInput::Key(a, 'C', ssCtrl);
+    ASSERT_NE(frame->GetCopyBuffer(), nullptr);
+    a.GetLadder()->SetDirty(false);
+    a.Close();
+    Application()->ProcessReleases();
+    ASSERT_EQ(frame->LadderWindowCount(), 1);
+
+    TMDIChild& b = *Child(0);
+    TUserInput::Activate(b);
+    TUserInput::Key(b, 'V', ssCtrl);
+    CLadder& pasted = *b.GetLadder();
+    ASSERT_EQ(pasted.GetItemsInContainer(), 3);
+    EXPECT_EQ(ElementAt(pasted, 0, TWinPoint(0, 0))->GetOperand(0), "I0000");
+    EXPECT_EQ(ElementAt(pasted, 1, TWinPoint(0, 2))->GetOperand(0), "M0001");
+    EXPECT_EQ(pasted.GetRung(0)->GetRungParameters(), pasted.GetLadderParameters());
+    // Pasted again, and saved: what the window shows is what is written.
+    TUserInput::Key(b, 'V', ssCtrl);
+    EXPECT_EQ(pasted.GetItemsInContainer(), 5);
+    pasted.SetFilename(folder.File("pasted.ldr"));
+    ASSERT_TRUE(b.SaveLadder());
+    ASSERT_TRUE(frame->OpenLadderFile(folder.File("pasted.LDR")));
+    EXPECT_EQ(Child(1)->GetLadder()->GetItemsInContainer(), 5);
+}
+
+} // namespace
