@@ -30,7 +30,7 @@ std::string PictureOfNextModal(const std::string& name, const std::function<void
         }));
         QtTest::Settle();
         *title = modal->windowTitle().toStdString();
-        QtTest::SaveScreenshot(modal, name, "dialogs");
+        QtTest::SaveEveryPage(modal, name, "dialogs");
         if (more)
             more(modal);
         QtTest::KeyInto(modal, Qt::Key_Escape);

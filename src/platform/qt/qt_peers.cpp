@@ -566,8 +566,8 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         return;
     window->syncing = true;
     QWidget* frame = peer.window;
-    frame->setWindowTitle(FromBytes(form.Caption()));
-    window->setWindowTitle(FromBytes(form.Caption()));
+    frame->setWindowTitle(WindowTitle(form.Caption()));
+    window->setWindowTitle(WindowTitle(form.Caption()));
     window->setFont(FontOf(form.EffectiveFont()));
     if (!IsSystemColor(form.Color())) {
         QPalette pal = peer.widget->palette();
