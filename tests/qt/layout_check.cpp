@@ -236,7 +236,8 @@ private:
     void CheckInside(QWidget* w)
     {
         const QWidget* parent = w->parentWidget();
-        if (parent == nullptr)
+        // What a scroll box holds may lie beyond it: it is scrolled into view.
+        if (parent == nullptr || dynamic_cast<const TScrollBox*>(LayoutModelOf(parent)) != nullptr)
             return;
         const QRect g = w->geometry();
         const int over = std::max({g.x() + g.width() - parent->width(), g.y() + g.height() - parent->height(), -g.x(), -g.y()});

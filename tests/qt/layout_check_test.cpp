@@ -49,8 +49,8 @@ public:
         grid->SetCells(0, 0, "Tag Name");
         grid->SetCells(1, 0, "Used");
         // More tabs than the page control has room for.
-        auto* pages = CreateControl<TPageControl>(this, "PageControl1", 216, 40, faulty ? 120 : 176, 150);
-        for (const char* caption : {"Run/Stop", "Keep", "Data Link"}) {
+        auto* pages = CreateControl<TPageControl>(this, "PageControl1", 216, 40, faulty ? 100 : 176, 150);
+        for (const char* caption : {"Run", "Keep", "Link"}) {
             auto* page = new TTabSheet(this);
             page->SetCaption(caption);
             page->SetName(std::string("Tab") + caption[0]);

@@ -886,6 +886,9 @@ void TQtBackend::Sync(TQtPeer& peer)
         l->setTextFormat(Qt::PlainText);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setAlignment(AlignmentOf(stat->Alignment()));
+        // A box with room for more than one line wraps its text, as the platform's static text
+        // does; a one-line box keeps it on its line.
+        l->setWordWrap(l->contentsRect().height() >= 2 * QFontMetrics(l->font()).height());
     } else if (auto* panel = dynamic_cast<TPanel*>(control)) {
         auto* frame = static_cast<QFrame*>(w);
         const TBevelCut outer = panel->BevelOuter();
