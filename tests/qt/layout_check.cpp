@@ -256,6 +256,16 @@ private:
                dynamic_cast<const TToolBar*>(model) != nullptr;
     }
 
+    // A check box standing as a group box's title, across its top edge, belongs to the group.
+    static bool IsTitleOf(const QWidget* box, const QWidget* group)
+    {
+        if (qobject_cast<const QAbstractButton*>(box) == nullptr || qobject_cast<const QGroupBox*>(group) == nullptr ||
+            !static_cast<const QGroupBox*>(group)->title().isEmpty())
+            return false;
+        const QRect b = box->geometry(), g = group->geometry();
+        return b.left() >= g.left() && b.right() <= g.right() && b.top() <= g.top() + 4 && b.bottom() <= g.top() + 20;
+    }
+
     void CheckOverlaps(const std::vector<QWidget*>& children)
     {
         for (std::size_t i = 0; i < children.size(); ++i) {
@@ -266,7 +276,7 @@ private:
                 if (both.isEmpty())
                     continue;
                 if ((HoldsOthers(a) && a->geometry().contains(b->geometry())) ||
-                    (HoldsOthers(b) && b->geometry().contains(a->geometry())))
+                    (HoldsOthers(b) && b->geometry().contains(a->geometry())) || IsTitleOf(a, b) || IsTitleOf(b, a))
                     continue;
                 Add(a, "overlaps " + LayoutNameOf(b), std::min(both.width(), both.height()));
             }

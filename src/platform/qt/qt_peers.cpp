@@ -243,6 +243,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QMainWindow::resizeEvent(event);
+        ClientResized();
+    }
+    // The client area also changes without the window when the menu bar takes its height.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == centralWidget() && event->type() == QEvent::Resize)
+            ClientResized();
+        return QMainWindow::eventFilter(watched, event);
+    }
+    void ClientResized()
+    {
         if (syncing || !isVisible() || TQtBackend::Instance()->PeerOf(form_) == nullptr)
             return;
         QWidget* client = centralWidget();
@@ -340,6 +351,7 @@ QWidget* TQtBackend::MakeFormWindow(TForm& form, TQtPeer& peer)
     auto* client = new TSurface(&form, window);
     client->setObjectName(QStringLiteral("client"));
     window->setCentralWidget(client);
+    client->installEventFilter(window);
     peer.widget = client;
     peer.container = client;
     if (form.FormStyle() == fsMDIForm) {
