@@ -245,6 +245,13 @@ private:
             Add(w, "lies outside " + LayoutNameOf(parent), over);
     }
 
+    // A tool bar's separator: a gap that a label may stand over.
+    static bool IsGap(const TComponent* model)
+    {
+        const auto* button = dynamic_cast<const TToolButton*>(model);
+        return button != nullptr && (button->Style() == tbsSeparator || button->Style() == tbsDivider);
+    }
+
     // Controls meant to hold others, or to lie under them as a frame or a picture.
     static bool HoldsOthers(const QWidget* w)
     {
@@ -253,7 +260,7 @@ private:
                dynamic_cast<const TPanel*>(model) != nullptr || dynamic_cast<const TScrollBox*>(model) != nullptr ||
                dynamic_cast<const TPageControl*>(model) != nullptr || dynamic_cast<const TPaintBox*>(model) != nullptr ||
                dynamic_cast<const TImage*>(model) != nullptr || dynamic_cast<const TCoolBar*>(model) != nullptr ||
-               dynamic_cast<const TToolBar*>(model) != nullptr;
+               dynamic_cast<const TToolBar*>(model) != nullptr || IsGap(model);
     }
 
     // A check box standing as a group box's title, across its top edge, belongs to the group.

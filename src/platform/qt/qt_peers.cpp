@@ -618,7 +618,9 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         window->setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
     if (form.Visible() != frame->isVisible()) {
         if (form.Visible()) {
-            if (form.WindowState() == wsMaximized && !isMdiChild)
+            // A fixed-size window already has the maximized bounds the model gave it.
+            if (form.WindowState() == wsMaximized && !isMdiChild && form.BorderStyle() != bsDialog &&
+                form.BorderStyle() != bsSingle)
                 window->showMaximized();
             else
                 frame->show();
