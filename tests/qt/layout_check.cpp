@@ -69,6 +69,10 @@ public:
                 continue;
             if (dynamic_cast<TForm*>(model) != nullptr)
                 continue;
+            // Wholly beyond its parent a control shows nothing: a form keeps a part out of sight
+            // that way until it grows to uncover it.
+            if (w->parentWidget() != nullptr && !w->parentWidget()->rect().intersects(w->geometry()))
+                continue;
             CheckText(w);
             if (dynamic_cast<TTabSheet*>(model) != nullptr || panelCaption)
                 continue;  // placed by its page control or panel, not by the form

@@ -1,5 +1,5 @@
 // The Lumivex Function Area Settings and its six sub-dialogs on the Qt backend, each kept as
-// dialogs/<Form>.png for a person to look at (the settings' other pages beside it).
+// dialogs/<Form>.png for a person to look at (the settings page by page).
 #include "dialogs/config/tesrin_function_area_dialog.h"
 #include "dialogs/config/tesrin_sub_dialogs.h"
 #include "families/tesrin/tesrin.h"
@@ -54,21 +54,9 @@ TEST_F(QtLumivexFunctionArea, TheSettingsAndItsSubDialogsShow)
     (*ladder.GetFunctionAreaSettingsData())[40] = 0x20;
     (*ladder.GetFunctionAreaSettingsData())[43] = 0x12;
 
-    // Through the PLC, as the ladder window opens it.
+    // Through the PLC, as the ladder window opens it; every page pictured.
     PictureOfNextModal("TTesrinFunctionAreaSettings");
     EXPECT_EQ(plc->FunctionAreaSettings(nullptr, &ladder), 2);
-    Settle();
-
-    // The other pages, for a look at their layout.
-    auto* dialog = new TTesrinFunctionAreaSettings(nullptr, &ladder, plc);
-    PictureOfNextModal("TTesrinFunctionAreaSettings_pages", [dialog](QWidget*) {
-        for (TTabSheet* page : {dialog->TabKeep, dialog->TabCatch, dialog->TabCommunication, dialog->TabOthers}) {
-            dialog->PageControl->SetActivePage(page);
-            Settle();
-            SaveScreenshot(QApplication::activeModalWidget(), "TTesrinFunctionAreaSettings_" + page->Name(), "dialogs");
-        }
-    });
-    EXPECT_EQ(RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(dialog)), 2);
     Settle();
 
     {
