@@ -4,14 +4,12 @@
 #include "dialogs/config/tesrin_sub_dialogs.h"
 #include "families/tesrin/tesrin.h"
 #include "ladder/ladder.h"
-#include "platform/ui/ext_controls.h"
 #include "plc/main_window_services.h"
 #include "qt_test_fixture.h"
 
 #include <QApplication>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -19,10 +17,10 @@ namespace {
 using QtLumivexFunctionArea = QtTest;
 
 // Takes the picture of the next modal window and closes it with Esc; the window title.
-std::string PictureOfNextModal(const std::string& name, const std::function<void(QWidget*)>& more = nullptr)
+std::string PictureOfNextModal(const std::string& name)
 {
     auto title = std::make_shared<std::string>();
-    QTimer::singleShot(0, [name, more, title] {
+    QTimer::singleShot(0, [name, title] {
         QWidget* modal = nullptr;
         ASSERT_TRUE(QtTest::WaitFor([&] {
             modal = QApplication::activeModalWidget();
@@ -31,8 +29,6 @@ std::string PictureOfNextModal(const std::string& name, const std::function<void
         QtTest::Settle();
         *title = modal->windowTitle().toStdString();
         QtTest::SaveEveryPage(modal, name, "dialogs");
-        if (more)
-            more(modal);
         QtTest::KeyInto(modal, Qt::Key_Escape);
     });
     return name;
