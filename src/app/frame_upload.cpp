@@ -69,7 +69,7 @@ std::unique_ptr<CPlc> TMDIFrame::UploadProgram(const std::string& codeFileName, 
     std::unique_ptr<CPlc> plc = CreatePlcByName(model);
     plc->SetComPort(GetComPortSetting());
     const int device = GetDeviceNumberSetting();
-    if (device >= 0 && device < 32)
+    if (device >= 0 && device <= plc->GetMaxDeviceNumber())
         plc->SetDeviceNumber(static_cast<unsigned char>(device));
     TOwned<TProgramUpload> upload(new TProgramUpload(this, host));
     upload->AfterConstruction();

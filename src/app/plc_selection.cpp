@@ -172,7 +172,10 @@ void TPlcHardWareDialog::cmdOKClick()
 
     std::unique_ptr<CPlc> next;
     if (!pending_ || pending_->IsTesrin()) {
-        unsigned char extension = documentPlc->GetPLCExtensionType();
+        // Another family's extension byte is no Lumivex model: a Lumivex chosen without Configure
+        // starts as the family's default model.
+        unsigned char extension =
+            documentPlc->IsTesrin() ? documentPlc->GetPLCExtensionType() : static_cast<unsigned char>(CTesrin::Lumivex24);
         if (IsName(selected, 702)) {
             if (pending_)
                 extension = pending_->GetPLCExtensionType();

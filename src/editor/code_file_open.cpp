@@ -13,6 +13,9 @@
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_models.h"
+#include "families/kvx/kvx_transfer.h"
+#include "families/norvet/norvet_check_value.h"
+#include "families/sorbel/sorbel_code_file.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -32,7 +35,11 @@
 namespace {
 
 constexpr int kStrError = 77;
-constexpr int kStrDamagedFile = 80;
+constexpr int kStrDamagedCodeFile = 24591;
+constexpr int kStrUnknownCodeFile = 24592;
+constexpr int kStrOtherFamily = 24593;
+constexpr int kStrExDataCut = 24602;
+constexpr int kStrLumivexTables = 24603;
 constexpr int kStrUnreadableFile = 81;
 constexpr int kStrOutOfMemory = 241;
 constexpr int kStrConversionFailedStatus = 333;
@@ -64,9 +71,28 @@ uint16_t Word(const CByteArray& bytes, std::size_t at)
     return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-void SayDamaged(TMDIFrame& frame, const std::string& name)
+// The file the user chose (or the upload's code file) is named, with what is wrong with it.
+void SayDamaged(TMDIFrame& frame, const std::string& source, const std::string& problem)
 {
-    MessageBox(FormatText(LoadResString(kStrDamagedFile), name), LoadResString(kStrError), mbOK, miError, &frame);
+    MessageBox(FormatText(LoadResString(kStrDamagedCodeFile), source) + problem, LoadResString(kStrError), mbOK,
+               miError, &frame);
+}
+
+using TCodeImageReader = TCodeImageProbe (*)(const CByteArray&);
+
+// Every family's reader of code images, asked in this order.
+const TCodeImageReader kCodeImageReaders[] = {ProbeLumivexCodeImage, ProbeKvxCodeImage, ProbeDravonCodeImage,
+                                              ProbeNorvetCodeImage};
+
+TCodeImageReader CodeImageReaderOf(CPlc& plc)
+{
+    if (plc.IsTesrin())
+        return ProbeLumivexCodeImage;
+    if (plc.IsDravonController())
+        return ProbeDravonCodeImage;
+    if (plc.IsKVXSeriesPLC())
+        return ProbeKvxCodeImage;
+    return ProbeNorvetCodeImage;
 }
 
 bool IsUploadDocument(const std::string& name)
@@ -76,7 +102,7 @@ bool IsUploadDocument(const std::string& name)
 
 // The symbol file of the document: an upload's is the working "upload.sym" (deleted once read),
 // any other lies beside the code file under the document's name.
-void ReadSymbolFile(TMDIFrame& frame, CLadder& ladder, const std::string& name)
+void ReadSymbolFile(const void* owner, CLadder& ladder, const std::string& name)
 {
     const bool upload = IsUploadDocument(name);
     std::string path;
@@ -98,7 +124,7 @@ void ReadSymbolFile(TMDIFrame& frame, CLadder& ladder, const std::string& name)
             ladder.GetSymbolTable()->ReadStream(f);
     } catch (const std::exception& e) {
         // The program itself is whole; the user hears what is wrong with its tags.
-        MessageBox(e.what(), LoadResString(kStrError), mbOK, miError, &frame);
+        MessageBox(e.what(), LoadResString(kStrError), mbOK, miError, owner);
     }
     if (upload)
         std::remove(path.c_str());
@@ -142,20 +168,52 @@ void SetStartAddresses(CLadder& ladder)
 
 } // namespace
 
+namespace {
+
+// The expansion data behind a Lumivex program lies outside its check value; read back, it must
+// give the same block again, or the file is damaged. (The timer, counter and label tables in front
+// of it are outside the check value too, but the decoder reads the presets from them and a
+// conversion makes them again from the program, so they never show another program.)
+bool LumivexExpansionAgrees(const CLadder& ladder, const CByteArray& image, long offset)
+{
+    if (offset == 0)
+        return true;
+    CByteArray block;
+    if (const CExData* ex = ladder.GetExData())
+        ex->AppendCodeBlock(block);
+    return block.size() == image.size() - static_cast<std::size_t>(offset) &&
+           std::equal(block.begin(), block.end(), image.begin() + offset);
+}
+
+} // namespace
+
+TCodeImageProbe IdentifyCodeImage(const CByteArray& image)
+{
+    TCodeImageProbe damaged;
+    for (TCodeImageReader read : kCodeImageReaders) {
+        TCodeImageProbe answer = read(image);
+        if (answer.verdict == TCodeImageVerdict::Whole)
+            return answer;
+        if (answer.verdict == TCodeImageVerdict::Damaged && damaged.verdict == TCodeImageVerdict::NotMine)
+            damaged = std::move(answer);
+    }
+    return damaged;
+}
+
+TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image)
+{
+    TCodeImageProbe answer = CodeImageReaderOf(plc)(image);
+    if (answer.verdict == TCodeImageVerdict::NotMine)
+        return TCodeImageProbe::Damaged(FormatText(LoadResString(kStrOtherFamily), plc.GetPlcName()));
+    return answer;
+}
+
 std::string DetectPlcTypeOfCode(long size, CByteArray& image)
 {
-    {
-        std::unique_ptr<CTesrin> probe(NewTesrin());
-        if (probe->CheckCodFile(size, image))
-            return CTesrin::GetLumivexTypeName(probe->GetPLCExtensionType());
-    }
-    if (size >= 0 && size % 2048 == 0 && size <= 32768) {
-        std::unique_ptr<CPlc> probe(NewJorvanC());
-        return probe->GetPlcType(&image);
-    }
-    if (size == 508 || size == 1020 || size == 2044)
-        return LoadResString(image.size() > 2 && image[2] == 1 ? 196 : 195);
-    return LoadResString(17);
+    if (size != static_cast<long>(image.size()))
+        return std::string();
+    const TCodeImageProbe answer = IdentifyCodeImage(image);
+    return answer.verdict == TCodeImageVerdict::Whole ? answer.model : std::string();
 }
 
 long CodeHeaderSize(CPlc& plc)
@@ -201,16 +259,27 @@ bool ReadExDataFromCode(CLadder& ladder, const CByteArray& block)
 bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
                           const CByteArray& image)
 {
+    const std::string source = IsUploadDocument(name) ? UploadWorkingFolder() + kUploadCodeFileName : name;
+    return CreateLadderFromCodeFile(frame, std::move(plc), name, image, source);
+}
+
+std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const std::string& name,
+                                             const CByteArray& image, std::string& problem, const void* owner)
+{
+    problem.clear();
     if (!plc)
-        return false;
+        return nullptr;
+    // A damaged image is never shown as a program: its sizes and check values must all agree.
+    if (const TCodeImageProbe check = CheckCodeImageFor(*plc, image); check.verdict != TCodeImageVerdict::Whole) {
+        problem = check.problem;
+        return nullptr;
+    }
     if (plc->IsTesrin())
         static_cast<CTesrin&>(*plc).AnalizePlcExtentionCode(image);
     // Each block in front of the machine code must be there whole.
     const long header = CodeHeaderSize(*plc);
-    if (static_cast<long>(image.size()) < header) {
-        SayDamaged(frame, name);
-        return false;
-    }
+    if (static_cast<long>(image.size()) < header)
+        return nullptr;
     auto ladder = std::make_unique<CLadder>();
     ladder->Empty();
     ladder->SetFilename(name);
@@ -235,7 +304,7 @@ bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std
     }
     const int device = p.GetFunctionAreaDeviceNumber(area.get());
     ladder->SetFunctionAreaSettingsData(area.release());
-    if (device >= 0 && device < 32)
+    if (device >= 0 && device <= p.GetMaxDeviceNumber())
         p.SetDeviceNumber(static_cast<unsigned char>(device));
 
     // An upload's tags come only from this program's code: an older "upload.sym" must not stand in.
@@ -258,8 +327,8 @@ bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std
     // header actually taken, which is smaller for the smallest model.
     if (offset != 0 && (offset < header || offset > static_cast<long>(image.size()) ||
                         !ReadExDataFromCode(*ladder, CByteArray(image.begin() + offset, image.end())))) {
-        SayDamaged(frame, name);
-        return false;
+        problem = LoadResString(kStrExDataCut);
+        return nullptr;
     }
     CByteArray program(image.begin() + static_cast<long>(at), image.begin() + codeEnd);
     std::unique_ptr<CMnemonicList> list;
@@ -269,7 +338,7 @@ bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std
         list.reset();
     }
     if (list) {
-        ReadSymbolFile(frame, *ladder, name);
+        ReadSymbolFile(owner, *ladder, name);
         BuildRungs(*ladder, p, *list, errors);
         list.reset();
     }
@@ -277,12 +346,30 @@ bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std
         ladder->AppendRung();
     ladder->SetCurrentRung(0);
     ladder->AssignMachineCode(false);
+    if (p.IsTesrin() && !LumivexExpansionAgrees(*ladder, image, offset)) {
+        problem = LoadResString(kStrLumivexTables);
+        return nullptr;
+    }
     SetStartAddresses(*ladder);
     if (ladder->GetPartProtectAddress() != 0 && ladder->GetPartProtectAddress() != 0xFFFF &&
         ladder->GetPartProtectRung() == 0xFFFF)
         ladder->SetPartProtectRung(ladder->GetItemsInContainer());
     ladder->RecalculateRungStartPixels();
 
+    return ladder;
+}
+
+bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
+                              const CByteArray& image, const std::string& source)
+{
+    if (!plc)
+        return false;
+    std::string problem;
+    std::unique_ptr<CLadder> ladder = LadderFromCodeImage(std::move(plc), name, image, problem, &frame);
+    if (!ladder) {
+        SayDamaged(frame, source, problem);
+        return false;
+    }
     auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(name));
     if (!window) {
         MessageBox(LoadResString(kStrOutOfMemory), LoadResString(kStrError), mbOK, miError, &frame);
@@ -326,8 +413,17 @@ bool OpenCodeDocument(TMDIFrame& frame, const std::string& fileName)
             return false;
         }
     }
-    const long size = static_cast<long>(image.size());
-    std::unique_ptr<CPlc> plc = CreatePlcByName(DetectPlcTypeOfCode(size, image));
+    const TCodeImageProbe found = IdentifyCodeImage(image);
+    if (found.verdict == TCodeImageVerdict::Damaged) {
+        SayDamaged(frame, fileName, found.problem);
+        return false;
+    }
+    if (found.verdict == TCodeImageVerdict::NotMine) {
+        MessageBox(FormatText(LoadResString(kStrUnknownCodeFile), fileName), LoadResString(kStrError), mbOK, miError,
+                   &frame);
+        return false;
+    }
+    std::unique_ptr<CPlc> plc = CreatePlcByName(found.model);
     plc->SetDefaultComParameter(&frame);
-    return CreateLadderFromCode(frame, std::move(plc), LadderFileName(fileName), image);
+    return CreateLadderFromCodeFile(frame, std::move(plc), LadderFileName(fileName), image, fileName);
 }

@@ -6,13 +6,22 @@
 #include <string>
 
 #include "foundation/arrays.h"
+#include "plc/code_image_probe.h"
 
 class CLadder;
 class CPlc;
 class TMDIFrame;
 
-// The display name of the model that wrote a code image of `size` bytes (a name the PLC factory
-// accepts).
+// Asks every family's reader in turn whether the image is its own: the first that finds it whole
+// names the model; otherwise the first that finds it its own but damaged says what differs; an
+// image no family knows is NotMine.
+TCodeImageProbe IdentifyCodeImage(const CByteArray& image);
+
+// The verdict of the PLC's own family on the image (an image of another family is damaged for it).
+TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image);
+
+// The display name of the model that wrote a whole code image of `size` bytes (a name the PLC
+// factory accepts); empty for an image no family takes as whole.
 std::string DetectPlcTypeOfCode(long size, CByteArray& image);
 
 // Bytes in front of the machine code: the Lumivex tables (when the family has them) and the
@@ -24,14 +33,26 @@ long CodeHeaderSize(CPlc& plc);
 // data words say.
 bool ReadExDataFromCode(CLadder& ladder, const CByteArray& block);
 
+// The document named `name` that a code image holds, its rungs laid out from the decoded
+// machine code (conversion problems in its error list). Null, with `problem` saying what differs,
+// when the PLC's family does not find the image whole. Messages about its tag file go to `owner`.
+std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const std::string& name,
+                                             const CByteArray& image, std::string& problem,
+                                             const void* owner = nullptr);
+
 // Makes a ladder window named `name` from the image; the window's document takes the PLC, which
-// is freed when no window is made. A damaged image (shorter than its tables, bad expansion data)
-// shows string 80 and makes nothing.
+// is freed when no window is made. An image that the PLC's family does not find whole (sizes,
+// check values, expansion data) is refused with a message naming `source`, the file the image
+// came from, and what differs; nothing is made.
+bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
+                              const CByteArray& image, const std::string& source);
+// The same, naming the upload's code file for an upload document and `name` otherwise.
 bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
                           const CByteArray& image);
 
 // Reads a whole file; false when it cannot be opened or read to its end.
 bool ReadWholeFile(const std::string& path, CByteArray& bytes);
 
-// Opens a ".cod" file as a new ladder window; an unreadable file shows string 81.
+// Opens a ".cod" file as a new ladder window; an unreadable file shows string 81, a file no family
+// takes as whole is refused naming the file and, when a family knows it, what is damaged.
 bool OpenCodeDocument(TMDIFrame& frame, const std::string& fileName);

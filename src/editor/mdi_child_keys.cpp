@@ -261,6 +261,11 @@ void TMDIChild::DrawVerticalLines(int column, int from, int to, bool erase)
 
 void TMDIChild::FormKeyDown(TKeyCode key, TShiftState state)
 {
+    // F1: help on the instruction at the cursor, also while monitoring or protected.
+    if (key == VK_F1 && !(state & (ssShift | ssCtrl | ssAlt))) {
+        ShowHelpOnElementAtCursor();
+        return;
+    }
     CPlc* plc = GetPlc();
     if (!plc || !ladder_->CanEdit() || !ladder_->GetCurrentRung())
         return;

@@ -39,6 +39,12 @@ std::vector<std::string> RegisteredElementEditDialogs()
     return names;
 }
 
+std::unique_ptr<IElementEditDialog> MakeElementEditDialog(const std::string& dialogName, TForm* owner)
+{
+    auto it = Registry().find(dialogName);
+    return it == Registry().end() ? nullptr : it->second(owner);
+}
+
 TScopedElementEditDialog::TScopedElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory)
     : name_(dialogName)
 {

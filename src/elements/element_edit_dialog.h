@@ -21,6 +21,8 @@ public:
     virtual ~IElementEditDialog() = default;
     virtual void SetLadder(CLadder* ladder) = 0;
     virtual int Execute(CSymbolTable* symbols, CRungElement* element, uint16_t& coilType) = 0;
+    // The dialog's form, for describing its fields (the help documents); null when it has none.
+    virtual TForm* Form() { return nullptr; }
 };
 
 enum { edOk = 1, edCancel = 2 };
@@ -32,6 +34,8 @@ void RegisterElementEditDialog(const std::string& dialogName, TElementEditDialog
 bool IsElementEditDialogRegistered(const std::string& dialogName);
 // The names registered now, in order.
 std::vector<std::string> RegisteredElementEditDialogs();
+// A new dialog of that name for the owner, not run; null when no such dialog is registered.
+std::unique_ptr<IElementEditDialog> MakeElementEditDialog(const std::string& dialogName, TForm* owner);
 
 // Puts a factory in place of the one registered under the name (an empty factory removes it) for
 // the scope's life, then puts back what was there before, so a stand-in never unregisters the

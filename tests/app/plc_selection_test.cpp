@@ -5,6 +5,11 @@
 #include "app/plc_factory.h"
 #include "app/plc_selection.h"
 #include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_models.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/link/plc_network.h"
@@ -212,6 +217,54 @@ TEST_F(PlcSelection, LumivexModelChangeClearsStopAndResetInputsAndTheExpansionDa
     EXPECT_EQ(area[6], 0xFF);
     EXPECT_EQ(area[7], 0xFF);
     EXPECT_EQ(area[2], CTesrin::Lumivex20Tr);
+}
+
+// Lumivex chosen from another family without pressing Configure: the model the document shows,
+// the one its checks use, the addresses its code carries and the model byte written are one.
+TEST_F(PlcSelection, LumivexChosenWithoutConfigureIsOneModelEverywhere)
+{
+    ILadderWindow& window = NewLadder(CreatePlcByName("Norvet"));
+    boxes.Answer(mrYes);
+    Select([&](TPlcHardWareDialog& dialog) {
+        Choose(dialog, "Lumivex");
+        TUserInput::Click(*dialog.cmdOK);
+    });
+    CPlc& plc = *window.GetPlc();
+    ASSERT_TRUE(plc.IsTesrin());
+    EXPECT_EQ(plc.GetPLCExtensionType(), CTesrin::Lumivex24);
+    EXPECT_EQ(ActiveLumivexModelType(), CTesrin::Lumivex24);
+    EXPECT_EQ((*window.GetFunctionArea())[2], CTesrin::Lumivex24);
+
+    // Contact I1 and coil Q1, converted: the same code as a Lumivex-24's, found again as one.
+    auto code = [](CLadder& ladder) {
+        auto* list = new CMnemonicList;
+        list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", "I1", ' '));
+        list->Add(new CMnemonic(TWinPoint{0, 0}, "OUT", "Q1", ' '));
+        list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
+        ladder.ItemAt(0)->SetMnemonicList(list);
+        ladder.AssignMachineCode(false);
+        CByteArray image, tail;
+        long size = 0;
+        EXPECT_TRUE(ladder.BuildCodeImage(image, tail, size, false));
+        return image;
+    };
+    // The document as its PLC and function area make it.
+    CLadder document(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+    CTesrin* same = NewTesrin();
+    same->SetPLCExtensionType(plc.GetPLCExtensionType());
+    document.SetPlc(same);
+    document.InitializeFunctionAreaSettings();
+    *document.GetFunctionAreaSettingsData() = *window.GetFunctionArea();
+    const CByteArray converted = code(document);
+    CLadder reference(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+    reference.SetPlc(NewTesrin());
+    reference.InitializeFunctionAreaSettings();
+    EXPECT_EQ(converted, code(reference));
+    auto reader = std::unique_ptr<CTesrin>(NewTesrin());
+    reader->SetPLCExtensionType(CTesrin::Lumivex10);
+    CByteArray copy = converted;
+    EXPECT_TRUE(reader->CheckCodFile(static_cast<long>(copy.size()), copy));
+    EXPECT_EQ(reader->GetPLCExtensionType(), CTesrin::Lumivex24);
 }
 
 TEST_F(PlcSelection, NoChangeWhileMonitoring)

@@ -11,6 +11,7 @@
 #include "families/norvet/norvet_models.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
@@ -55,29 +56,6 @@ std::string ProgramText(TMDIChild& window)
         text += "\n";
     }
     return text;
-}
-
-TEST(DetectPlcTypeOfCode, ModelFollowsSizeAndHalvicMark)
-{
-    struct TCase {
-        long size;
-        uint8_t byte2;
-        int model;   // string number; 0 for the Kvx line's own answer
-    };
-    const TCase cases[] = {
-        {508, 0, 195}, {1020, 0, 195}, {2044, 0, 195}, {508, 1, 196}, {2044, 1, 196},
-        {2048, 0, 0},  {32768, 0, 0},  {34816, 0, 17}, {1000, 0, 17}, {5000, 0, 17}, {10, 0, 17},
-    };
-    std::unique_ptr<CPlc> kvx = CreatePlcByName("Jorvan (QXC)");
-    for (const TCase& c : cases) {
-        CByteArray image(static_cast<std::size_t>(c.size));
-        for (std::size_t i = 0; i < image.size(); ++i)
-            image[i] = static_cast<uint8_t>(i * 7 + 3);
-        if (image.size() > 2)
-            image[2] = c.byte2;
-        const std::string expected = c.model ? LoadResString(c.model) : kvx->GetPlcType(&image);
-        EXPECT_EQ(DetectPlcTypeOfCode(c.size, image), expected) << c.size;
-    }
 }
 
 class CodeFileOpen : public EditorTest {
@@ -127,21 +105,42 @@ TEST_F(CodeFileOpen, DamagedOrUnreadableFilesOpenNothing)
     WriteBytes(folder.File("cut.cod"), CByteArray(10, 0x55));
     struct TCase {
         std::string file;
-        int message;
+        std::string message;
     };
-    const TCase cases[] = {{folder.File("cut.cod"), 80}, {folder.File("missing.cod"), 81}};
+    const TCase cases[] = {{folder.File("cut.cod"), "' is not a code file of any PLC family"},
+                           {folder.File("missing.cod"), "Unable to open file '"}};
     for (const TCase& c : cases) {
         boxes.ClearLog();
         boxes.Answer(mrOk);
         EXPECT_FALSE(f.OpenCodeFile(c.file)) << c.file;
         EXPECT_EQ(f.LadderWindowCount(), 1);
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_NE(boxes.Last().text.find(LoadResString(c.message).substr(0, 12)), std::string::npos) << boxes.Last().text;
+        EXPECT_NE(boxes.Last().text.find(c.message), std::string::npos) << boxes.Last().text;
+        EXPECT_NE(boxes.Last().text.find(c.file), std::string::npos) << boxes.Last().text;
     }
 }
 
-// A Lumivex image: the four tables (each filled with its own byte), the function area naming the
-// model, an END instruction and, when given, the expansion block right behind it.
+// The timer, counter and label tables a Lumivex program of END alone has.
+CByteArray EndOnlyLumivexTables(unsigned char model)
+{
+    CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+    CTesrin* plc = NewTesrin();
+    plc->SetPLCExtensionType(model);
+    ladder.SetPlc(plc);
+    ladder.InitializeFunctionAreaSettings();
+    auto* list = new CMnemonicList;
+    list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
+    ladder.ItemAt(0)->SetMnemonicList(list);
+    ladder.AssignMachineCode(false);
+    CByteArray image, tail;
+    long size = 0;
+    EXPECT_TRUE(ladder.BuildCodeImage(image, tail, size, false));
+    const long tables = model == CTesrin::Lumivex10 ? 96 + 96 + 130 : 300 + 300 + 258;
+    return CByteArray(image.begin(), image.begin() + tables);
+}
+
+// A Lumivex image: the tables of its program, the function area naming the model, an END
+// instruction and, when given, the expansion block right behind it.
 struct TLumivexImage {
     bool small;
     CByteArray exData;
@@ -149,10 +148,8 @@ struct TLumivexImage {
 
     CByteArray Build() const
     {
-        const long sizes[] = {small ? 96 : 300, small ? 96 : 300, small ? 130 : 258, 16};
-        CByteArray image;
-        for (int t = 0; t < 4; ++t)
-            image.insert(image.end(), static_cast<std::size_t>(sizes[t]), static_cast<uint8_t>(0x11 * (t + 1)));
+        CByteArray image = EndOnlyLumivexTables(small ? CTesrin::Lumivex10 : CTesrin::Lumivex40);
+        image.insert(image.end(), 16, 0x44);
         CByteArray area(94, 0);
         area[2] = small ? CTesrin::Lumivex10 : CTesrin::Lumivex40;
         const std::size_t header = image.size() + area.size();
@@ -165,22 +162,42 @@ struct TLumivexImage {
         // END as the Lumivex code has it.
         image.push_back(0xEE);
         image.push_back(0x12);
+        const long codeSize = static_cast<long>(image.size());
         image.insert(image.end(), exData.begin(), exData.end());
+        // Sizes and check values as the model writes them.
+        CTesrin plc;
+        plc.SetPLCExtensionType(area[2]);
+        CByteArray none;
+        plc.SetCodeFileSize(image, static_cast<long>(image.size()));
+        plc.SetCrccOrSumcheckCode(image, none, codeSize);
         return image;
     }
 };
+
+// A Norvet image as the family writes it: filled to 508 bytes, its size code and check value set.
+CByteArray SealedNorvetImage(CByteArray image)
+{
+    image.resize(508, 0xFF);
+    std::unique_ptr<CPlc> plc(NewNorvet());
+    CByteArray none;
+    plc->SetCodeFileSize(image, 508);
+    plc->SetCrccOrSumcheckCode(image, none, 508);
+    return image;
+}
 
 TEST_F(CodeFileOpen, LumivexTablesComeOffTheFrontBySize)
 {
     TMDIFrame& f = StartWith("Norvet");
     for (bool small : {true, false}) {
         SCOPED_TRACE(small ? "type 16" : "type 20");
-        ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "lumi.ldr", TLumivexImage {small, {}}.Build()));
+        const CByteArray image = TLumivexImage {small, {}}.Build();
+        ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "lumi.ldr", image));
         CLadder& document = *Fresh(f).GetLadder();
         // The timer, counter and label tables are made again from the program when its machine
         // code is assigned; the check table and the function area stay as the image had them, and
         // the END behind them decodes without an error.
-        EXPECT_EQ(*document.GetSumCheck(), CByteArray(16, 0x44));
+        const long table = small ? 322 : 858;
+        EXPECT_EQ(*document.GetSumCheck(), CByteArray(image.begin() + table, image.begin() + table + 16));
         EXPECT_FALSE(document.HasConversionError());
         EXPECT_EQ((*document.GetFunctionAreaSettingsData())[2], small ? 16 : 20);
         EXPECT_EQ(document.GetPlc()->GetPLCExtensionType(), small ? 16 : 20);
@@ -217,7 +234,7 @@ TEST_F(CodeFileOpen, ExpansionDataIsReadOnlyWhenItsBlockIsWhole)
     EXPECT_TRUE(ex.Range(1).useBackupRelay);
     EXPECT_EQ(ex.Range(1).presets, (std::vector<uint16_t> {3}));
 
-    // Words missing, a header cut short, an offset past the end: string 80, no window.
+    // Words missing, a header cut short, an offset past the end: refused, no window.
     const int windows = f.LadderWindowCount();
     const TLumivexImage damaged[] = {
         {false, CByteArray(both.begin(), both.end() - 2)},
@@ -254,6 +271,7 @@ TEST_F(CodeFileOpen, AnUploadReadsAndDeletesItsTagFile)
     CByteArray image(18, 0);
     image.push_back(0xFF);
     image.push_back(0xFF);
+    image = SealedNorvetImage(image);
     // A tag file left from an earlier upload never stands in for this program's tags.
     WriteBytes(UploadWorkingFolder() + "UPLOAD.SYM", CByteArray {1, 2, 3});
     ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewNorvet()), kUploadDocumentFileName, image));
@@ -273,6 +291,7 @@ TEST_F(CodeFileOpen, ConversionErrorsAreOfferedForViewing)
     // A step the decoder cannot read.
     CByteArray image(18, 0);
     image.insert(image.end(), {0x80, 0x00, 0x42, 0x07, 0x80, 0x01});
+    image = SealedNorvetImage(image);
     boxes.Answer(mrYes);
     ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewNorvet()), "bad.ldr", image));
     TMDIChild& window = Fresh(f);

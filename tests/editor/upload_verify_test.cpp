@@ -121,6 +121,20 @@ TEST_F(UploadVerify, AnUploadOpensAsANeverSavedLadderThatConvertsBackToTheSameCo
     EXPECT_EQ(boxes.Last().heading, "Program Upload Succeeded");
 }
 
+TEST_F(UploadVerify, AGarbledProgramFromThePlcIsRefusedNamingTheUploadedFile)
+{
+    CByteArray garbled = code;
+    garbled[100] ^= 0x01;
+    sim.SetProgram(garbled);
+    const int before = frame->LadderWindowCount();
+    TScript s;
+    boxes.Answer(mrOk);
+    Run("OnlineFileUpload", s);
+    EXPECT_EQ(frame->LadderWindowCount(), before);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().text.find(Working("upload.cod")), std::string::npos) << boxes.Last().text;
+}
+
 TEST_F(UploadVerify, AFailedUploadKeepsTheDialogOpenAndMakesNothing)
 {
     std::remove(Working("upload.cod").c_str());

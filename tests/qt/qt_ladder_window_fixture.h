@@ -53,12 +53,12 @@ protected:
         QtTest::TearDown();
     }
 
-    // The image point at the middle of a cell of rung 0.
-    QPoint CellPoint(TWinPoint cell) const
+    // The image point at the middle of a cell of a rung (rung 0 unless named).
+    QPoint CellPoint(TWinPoint cell, int rungIndex = 0) const
     {
         const CLadder& ladder = *window->GetLadder();
         const CRungParameters& p = *ladder.GetLadderParameters();
-        const CRung& rung = *ladder.GetRung(0);
+        const CRung& rung = *ladder.GetRung(rungIndex);
         const int step = p.GetCoilWidth() + p.GetLineWidth();
         const int x = p.GetColumnStep().x - 1 + p.GetLineWidth() + cell.x * step + step / 2;
         const int y = static_cast<int>(rung.GetStartPixel()) + OffsetToLadderArea(rung) +

@@ -141,8 +141,9 @@ TEST_F(QtServices, HelpAndTextFilesOpenByArgumentVector)
     ASSERT_EQ(Backend().LastLaunch().size(), 3u);
     EXPECT_EQ(Backend().LastLaunch()[0], "true");
     EXPECT_EQ(Backend().LastLaunch()[1], "--open");
+    // A file URL, at the topic when the page has it (this empty one has none).
     EXPECT_EQ(QString::fromStdString(Backend().LastLaunch()[2]).toLower(),
-              dir.filePath(QStringLiteral("dravonj.html")).toLower());
+              (QStringLiteral("file://") + dir.filePath(QStringLiteral("dravonj.html"))).toLower());
 
     // No help document: the user is told, nothing is started.
     QString told;

@@ -19,6 +19,7 @@ public:
     {
         return form_->Execute(symbols, element, coilType);
     }
+    TForm* Form() override { return form_.get(); }
 
 private:
     TOwned<TDialog> form_;

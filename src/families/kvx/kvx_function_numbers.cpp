@@ -145,6 +145,14 @@ int KvxCoilTypeOfFunctionNumber(int number)
     return -1;
 }
 
+int KvxFunctionNumberSpan(int coilType)
+{
+    for (const TKvxFunctionNumberRow& row : kKvxFunctionNumbers)
+        if (row.coilType == coilType)
+            return row.last - row.first;
+    return 0;
+}
+
 void InstallKvxFunctionNumbers() { SetKvxFunctionNumberResolver(&KvxCoilTypeOfFunctionNumber); }
 
 namespace {

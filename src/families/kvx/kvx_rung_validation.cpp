@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "elements/rung_element.h"
+#include "families/kvx/kvx_function_numbers.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "families/kvx/kvx_series_plc.h"
 #include "foundation/resource_strings.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kLast = -1;         // the element's last operand
+constexpr int32_t kSpan = -1;     // a format's maximum: the span of the instruction's function numbers
 constexpr int kSecondLast = -2;   // the one before it
 
 enum class TParity : uint8_t { Any, Even, Odd };
@@ -39,6 +41,10 @@ constexpr TOperandRule R(int k, TCheck check, uint16_t mask, int32_t minimum, in
 {
     return {k, k, TParity::Any, check, mask, minimum, maximum};
 }
+
+// The format operand of an instruction that owns a range of function numbers: empty, or a decimal
+// number within the range, so that the code never carries another instruction's number.
+constexpr TOperandRule F() { return {0, 0, TParity::Any, TCheck::Format, 0x0401, 0, kSpan}; }
 
 constexpr TOperandRule V(int from, int to, TParity parity, TCheck check, uint16_t mask, int32_t minimum,
                          int32_t maximum)
@@ -63,7 +69,7 @@ template <class T, std::size_t N> struct TFixedList {
 struct TInstructionRules {
     const char* check;
     TFixedList<uint16_t, 12> coilTypes;
-    TFixedList<TOperandRule, 8> rules;
+    TFixedList<TOperandRule, 9> rules;
 };
 
 constexpr TInstructionRules kRules[] = {
@@ -83,8 +89,10 @@ constexpr TInstructionRules kRules[] = {
      {R(0, TCheck::Ranged, 0x67FF, 0, 9999)}},
     {"JCMP", {1141, 1142, 1143, 1144, 1145, 1147, 1148, 1149, 1151, 1152, 1204},
      {R(1, TCheck::Ranged, 0x67FF, 0, 9999)}},
-    {"JDSFT", {1146, 1153, 1154, 1190},
+    {"JDSFT", {1146, 1153, 1154},
      {R(1, TCheck::Plain, 0x0101, 0, 9999)}},
+    {"SPRUN", {1190},
+     {F(), R(1, TCheck::Plain, 0x0101, 0, 9999)}},
     {"JST0", {1155, 1158},
      {R(1, TCheck::Plain, 0x23FD, 0, 9999)}},
     {"JST0B", {1156, 1159},
@@ -97,10 +105,14 @@ constexpr TInstructionRules kRules[] = {
      {R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Ranged, 0x67FF, 0, 9999), R(3, TCheck::Plain, 0x003D, 0, 9999)}},
     {"TADD3", {1165, 1167, 1172, 1173, 1174, 1179, 1223},
      {R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Ranged, 0x67FF, 0, 9999), R(3, TCheck::Plain, 0x23FD, 0, 9999)}},
-    {"WADD", {1164, 1166, 1169, 1171, 1176, 1208},
+    {"WADD", {1164, 1166, 1169, 1171, 1176},
      {R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Plain, 0x23FD, 0, 9999)}},
-    {"WMUL", {1168, 1170, 1207},
+    {"CVYTX", {1208},
+     {F(), R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Plain, 0x23FD, 0, 9999)}},
+    {"WMUL", {1168, 1170},
      {R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Plain, 0x033D, 0, 9999)}},
+    {"CVXTY", {1207},
+     {F(), R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Plain, 0x033D, 0, 9999)}},
     {"WCMP", {1175},
      {R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Ranged, 0x67FF, 0, 9999), R(3, TCheck::Ranged, 0x67FF, 0, 9999), R(4, TCheck::Plain, 0x003D, 0, 9999)}},
     {"WBMOV", {1177},
@@ -110,7 +122,7 @@ constexpr TInstructionRules kRules[] = {
     {"WRRWC", {1181, 1182},
      {R(1, TCheck::Plain, 0x033D, 0, 9999)}},
     {"PDFMT", {1183},
-     {R(1, TCheck::Ranged, 0x0401, 0, 9999), R(2, TCheck::Plain, 0x003D, 0, 9999), R(3, TCheck::Plain, 0x003D, 0, 9999)}},
+     {F(), R(1, TCheck::Ranged, 0x0401, 0, 9999), R(2, TCheck::Plain, 0x003D, 0, 9999), R(3, TCheck::Plain, 0x003D, 0, 9999)}},
     {"ITJMP", {1186, 1187},
      {R(1, TCheck::Ranged, 0x67FF, 0, 255)}},
     {"SPJMP", {1191},
@@ -118,11 +130,11 @@ constexpr TInstructionRules kRules[] = {
     {"DJNZ", {1259},
      {R(1, TCheck::Plain, 0x0101, 0, 9999), R(2, TCheck::Ranged, 0x67FF, 0, 255)}},
     {"FIFOF", {1194},
-     {R(1, TCheck::Ranged, 0x0401, 0, 9999), R(2, TCheck::Ranged, 0x0401, 0, 9999), R(3, TCheck::Plain, 0x0101, 0, 9999)}},
+     {F(), R(1, TCheck::Ranged, 0x0401, 0, 9999), R(2, TCheck::Ranged, 0x0401, 0, 9999), R(3, TCheck::Plain, 0x0101, 0, 9999)}},
     {"FIEX", {1195},
-     {R(1, TCheck::Plain, 0x23FF, 0, 9999)}},
+     {F(), R(1, TCheck::Plain, 0x23FF, 0, 9999)}},
     {"FOEX", {1196},
-     {R(1, TCheck::Plain, 0x23FD, 0, 9999)}},
+     {F(), R(1, TCheck::Plain, 0x23FD, 0, 9999)}},
     {"W12IM", {1197},
      {R(1, TCheck::Indirect, 0x23FF, 0, 9999), R(2, TCheck::Indirect, 0x23FD, 0, 9999), R(3, TCheck::Ranged, 0x27FD, 0, 9999)}},
     {"W21IM", {1198},
@@ -142,7 +154,7 @@ constexpr TInstructionRules kRules[] = {
     {"FRA1U", {1211},
      {R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Ranged, 0x4501, 0, 9999), R(3, TCheck::Ranged, 0x67FF, 3, 7), R(4, TCheck::Ranged, 0x4501, 0, 9999), R(5, TCheck::Plain, 0x23FD, 0, 9999)}},
     {"SCOWP", {1213},
-     {R(1, TCheck::Plain, 0x23FF, 0, 9999), R(2, TCheck::Plain, 0x23FF, 0, 9999)}},
+     {F(), R(1, TCheck::Plain, 0x23FF, 0, 9999), R(2, TCheck::Plain, 0x23FF, 0, 9999)}},
     {"RMTIO", {1214},
      {R(1, TCheck::Ranged, 0x0401, 1, 7), R(2, TCheck::Ranged, 0x0401, 1, 8), R(3, TCheck::Plain, 0x003B, 0, 9999), R(4, TCheck::Ranged, 0x0401, 0, 4), R(5, TCheck::Plain, 0x003D, 0, 9999), R(6, TCheck::Ranged, 0x0401, 0, 4)}},
     {"UPRWP", {1215},
@@ -166,17 +178,17 @@ constexpr TInstructionRules kRules[] = {
     {"CVDU", {1228},
      {R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Ranged, 0x67FF, 0, 9999), R(3, TCheck::Ranged, 0x4501, 0, 9999), R(4, TCheck::Plain, 0x003D, 0, 9999), R(5, TCheck::Plain, 0x0101, 0, 9999)}},
     {"KYMTX", {1229},
-     {R(1, TCheck::Plain, 0x003D, 0, 9999), R(2, TCheck::Ranged, 0x67FF, 1, 16), R(3, TCheck::Plain, 0x003B, 0, 9999), R(4, TCheck::Ranged, 0x67FF, 1, 16), R(5, TCheck::Plain, 0x003D, 0, 9999), R(6, TCheck::Ranged, 0x67FF, 0, 1)}},
+     {F(), R(1, TCheck::Plain, 0x003D, 0, 9999), R(2, TCheck::Ranged, 0x67FF, 1, 16), R(3, TCheck::Plain, 0x003B, 0, 9999), R(4, TCheck::Ranged, 0x67FF, 1, 16), R(5, TCheck::Plain, 0x003D, 0, 9999), R(6, TCheck::Ranged, 0x67FF, 0, 1)}},
     {"DSQFT", {1230},
-     {R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Ranged, 0x67FF, 0, 255), R(3, TCheck::Plain, 0x003B, 0, 9999), R(4, TCheck::Ranged, 0x67FF, 0, 255), R(5, TCheck::Plain, 0x003D, 0, 9999), R(6, TCheck::Plain, 0x0101, 0, 9999), R(7, TCheck::Ranged, 0x4401, 0, 9999), R(8, TCheck::Ranged, 0x4401, 0, 9999)}},
+     {F(), R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Ranged, 0x67FF, 0, 255), R(3, TCheck::Plain, 0x003B, 0, 9999), R(4, TCheck::Ranged, 0x67FF, 0, 255), R(5, TCheck::Plain, 0x003D, 0, 9999), R(6, TCheck::Plain, 0x0101, 0, 9999), R(7, TCheck::Ranged, 0x4401, 0, 9999), R(8, TCheck::Ranged, 0x4401, 0, 9999)}},
     {"DSQEX", {1231},
-     {R(1, TCheck::Plain, 0x0101, 0, 9999), R(2, TCheck::Plain, 0x023F, 0, 9999), R(3, TCheck::Plain, 0x023F, 0, 9999), R(4, TCheck::Ranged, 0x67FF, 0, 1)}},
+     {F(), R(1, TCheck::Plain, 0x0101, 0, 9999), R(2, TCheck::Plain, 0x023F, 0, 9999), R(3, TCheck::Plain, 0x023F, 0, 9999), R(4, TCheck::Ranged, 0x67FF, 0, 1)}},
     {"SRXFT", {1232},
      {R(1, TCheck::Ranged, 0x0401, 0, 7), R(2, TCheck::Plain, 0x0101, 0, 9999), R(3, TCheck::Plain, 0x003D, 0, 9999), R(4, TCheck::Ranged, 0x67FF, 0, 9999), R(5, TCheck::Ranged, 0x67FF, 0, 9999), R(6, TCheck::Ranged, 0x67FF, 0, 9999), R(7, TCheck::Plain, 0x0101, 0, 9999), R(8, TCheck::Ranged, 0x67FF, 0, 9999)}},
     {"UDCMS", {1234},
      {R(1, TCheck::Plain, 0x003B, 0, 9999)}},
     {"STXFT", {1235},
-     {R(1, TCheck::Ranged, 0x0401, 0, 7), R(2, TCheck::Plain, 0x0101, 0, 9999), R(3, TCheck::Plain, 0x003D, 0, 9999)}},
+     {F(), R(1, TCheck::Ranged, 0x0401, 0, 7), R(2, TCheck::Plain, 0x0101, 0, 9999), R(3, TCheck::Plain, 0x003D, 0, 9999)}},
     {"UIETM", {1237},
      {R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Plain, 0x0101, 0, 9999)}},
     {"BISRT", {1238},
@@ -190,7 +202,7 @@ constexpr TInstructionRules kRules[] = {
     {"DRBSR", {1245, 1246},
      {R(1, TCheck::Plain, 0x0101, 0, 9999), R(2, TCheck::Ranged, 0x67FF, 0, 9999)}},
     {"ANNFT", {1247},
-     {R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Plain, 0x003B, 0, 9999), R(3, TCheck::Plain, 0x003D, 0, 9999), R(4, TCheck::Plain, 0x003B, 0, 9999), R(5, TCheck::Plain, 0x003D, 0, 9999), R(6, TCheck::Ranged, 0x67FF, 0, 9999), R(7, TCheck::Plain, 0x0101, 0, 9999)}},
+     {F(), R(1, TCheck::Ranged, 0x67FF, 0, 9999), R(2, TCheck::Plain, 0x003B, 0, 9999), R(3, TCheck::Plain, 0x003D, 0, 9999), R(4, TCheck::Plain, 0x003B, 0, 9999), R(5, TCheck::Plain, 0x003D, 0, 9999), R(6, TCheck::Ranged, 0x67FF, 0, 9999), R(7, TCheck::Plain, 0x0101, 0, 9999)}},
     {"KXNWR", {1255, 1256},
      {R(1, TCheck::Ranged, 0x0401, 1, 7), R(2, TCheck::Ranged, 0x0401, 0, 5), R(3, TCheck::Plain, 0x0101, 0, 9999), R(4, TCheck::Plain, 0x23FF, 0, 9999), R(5, TCheck::Plain, 0x23FF, 0, 9999), R(6, TCheck::Ranged, 0x67FF, 0, 9999)}},
     {"KXNBR", {1257, 1258},
@@ -208,13 +220,13 @@ constexpr TInstructionRules kRules[] = {
     {"STEP", {1251}, {R(0, TCheck::Format, 0x0401, 0, 499)}},
     // Instructions with operand lists whose length the element fixes.
     {"XYFS", {1206},
-     {R(1, TCheck::Ranged, 0x0401, 2, 32), V(2, kLast, TParity::Even, TCheck::Ranged, 0x17FF, 0, 9999),
+     {F(), R(1, TCheck::Ranged, 0x0401, 2, 32), V(2, kLast, TParity::Even, TCheck::Ranged, 0x17FF, 0, 9999),
       V(2, kLast, TParity::Odd, TCheck::Ranged, 0x17FF, -9999, 9999)}},
     {"WNSET", {1178},
      {R(1, TCheck::Ranged, 0x0401, 1, 255), V(2, kSecondLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 9999),
       V(kLast, kLast, TParity::Any, TCheck::Plain, 0x33DD, 0, 9999)}},
     {"PDCMD", {1184},
-     {R(1, TCheck::Ranged, 0x0401, 0, 255), V(2, kLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 9999)}},
+     {F(), R(1, TCheck::Ranged, 0x0401, 0, 255), V(2, kLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 9999)}},
     {"BRGTO", {1188, 1189},
      {R(1, TCheck::Ranged, 0x77FF, 0, 255), R(2, TCheck::Ranged, 0x0401, 0, 255),
       V(3, kLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 255)}},
@@ -223,14 +235,14 @@ constexpr TInstructionRules kRules[] = {
       R(3, TCheck::Plain, 0x33FD, 0, 9999), R(4, TCheck::Symbol, 0, 0, 0),
       V(5, kLast, TParity::Any, TCheck::Ranged, 0x4501, -32768, 32767)}},
     {"UECIJ", {1216},
-     {R(1, TCheck::Ranged, 0x0401, 1, 7), V(2, kLast, TParity::Even, TCheck::Ranged, 0x0401, 1, 7),
+     {F(), R(1, TCheck::Ranged, 0x0401, 1, 7), V(2, kLast, TParity::Even, TCheck::Ranged, 0x0401, 1, 7),
       V(2, kLast, TParity::Odd, TCheck::Ranged, 0x77FF, 0, 255)}},
     {"SRXEX", {1233},
      {R(1, TCheck::Plain, 0x0101, 0, 9999), R(2, TCheck::Plain, 0x003D, 0, 9999),
       R(3, TCheck::Ranged, 0x0401, 1, 255), V(4, kLast, TParity::Even, TCheck::Ranged, 0x77FF, 0, 9999),
       V(4, kLast, TParity::Odd, TCheck::Plain, 0x0101, 0, 9999)}},
     {"STXEX", {1236},
-     {R(1, TCheck::Ranged, 0x0401, 1, 255), V(2, kLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 9999)}},
+     {F(), R(1, TCheck::Ranged, 0x0401, 1, 255), V(2, kLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 9999)}},
 };
 
 
@@ -334,12 +346,15 @@ bool CKvxSeriesPlc::CheckOneOperand(CSymbolTable* symbols, int k, CRungElement* 
     const auto minimum = static_cast<uint32_t>(rule->minimum);
     const auto maximum = static_cast<uint32_t>(rule->maximum);
     switch (rule->check) {
-    case TCheck::Format:
-        if (text.empty() || (IsWordNumberText(text) && std::stoul(text) <= maximum))
+    case TCheck::Format: {
+        const uint32_t top =
+            rule->maximum == kSpan ? static_cast<uint32_t>(KvxFunctionNumberSpan(element->GetCoilType())) : maximum;
+        if (text.empty() || (IsWordNumberText(text) && std::stoul(text) <= top))
             return true;
         error = PlcFormat(LoadResString(kMsgConstantRange).c_str(), static_cast<unsigned long>(minimum),
-                          static_cast<unsigned long>(maximum));
+                          static_cast<unsigned long>(top));
         return false;
+    }
     case TCheck::Symbol: {
         // The symbol operand of a formula: one symbol the code carries.
         static const std::string kSymbols[] = {"+", "-", "*", "/", "=", "(", ")"};

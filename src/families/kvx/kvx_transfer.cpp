@@ -12,6 +12,7 @@
 
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_link.h"
+#include "families/kvx/kvx_models.h"
 #include "families/kvx/kvx_series_plc.h"
 #include "families/kvx/kvx_transfer.h"
 #include "foundation/exceptions.h"
@@ -26,6 +27,7 @@
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
+#include "plc/text_format.h"
 
 namespace {
 
@@ -255,6 +257,34 @@ bool CKvxSeriesPlc::HasCapacityMark(const CByteArray& image)
 long CKvxSeriesPlc::GetCapacityBytes(int code)
 {
     return code >= 0 && code <= 7 ? kCapacitySizes[code] : kCapacitySizes[0];
+}
+
+TCodeImageProbe ProbeKvxCodeImage(const CByteArray& image)
+{
+    enum : int { sKvxSizeDiffers = 24599, sKvxCheckValue = 24600 };
+    // Bytes 2-3 hold the file size less 2, and byte 2 alone is the capacity mark.
+    if (image.size() < 4 || image[3] != 0xFE)
+        return TCodeImageProbe::NotMine();
+    const auto mark = std::find(std::begin(kCapacityMarks), std::end(kCapacityMarks), image[2]);
+    if (mark == std::end(kCapacityMarks))
+        return TCodeImageProbe::NotMine();
+    const long capacity = kCapacitySizes[mark - std::begin(kCapacityMarks)];
+    const long size = static_cast<long>(image.size());
+    std::unique_ptr<CKvxSeriesPlc> plc(NewJorvanC());
+    if (size != capacity) {
+        // Only a file whose size is no capacity at all can be a cut or lengthened Kvx file;
+        // another family's file of some capacity's size merely happens to hold these bytes.
+        if (std::find(std::begin(kCapacitySizes), std::end(kCapacitySizes), size) != std::end(kCapacitySizes))
+            return TCodeImageProbe::NotMine();
+        return TCodeImageProbe::Damaged(PlcFormat(LoadResString(sKvxSizeDiffers).c_str(),
+                                                  static_cast<unsigned long>(size),
+                                                  static_cast<unsigned long>(capacity)));
+    }
+    CByteArray head(image), none;
+    const unsigned value = plc->CalculateCRCC(2, static_cast<unsigned>(size - 1), head, none) & 0xFFFF;
+    if (image[0] != (value >> 8) || image[1] != (value & 0xFF))
+        return TCodeImageProbe::Damaged(LoadResString(sKvxCheckValue));
+    return TCodeImageProbe::Whole(plc->GetPlcType(&head));
 }
 
 std::string CKvxSeriesPlc::BuildDownloadCommand(unsigned count, int networkType)

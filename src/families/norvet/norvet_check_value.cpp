@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/resource_strings.h"
+
 long NorvetCodeFileSizeInByte(long size)
 {
     for (long limit : {kNorvetCodeImageSmall, kNorvetCodeImageMedium, kNorvetCodeImageLarge})
@@ -69,4 +71,19 @@ unsigned short NorvetSetCrccOrSumcheckCode(CByteArray& head, const CByteArray& b
     head[0] = static_cast<uint8_t>(value >> 8);
     head[1] = static_cast<uint8_t>(value & 0xFF);
     return value;
+}
+
+TCodeImageProbe ProbeNorvetCodeImage(const CByteArray& image)
+{
+    enum : int { sNorvet = 195, sHalvic = 196, sNorvetCheckValue = 24601 };
+    const long size = static_cast<long>(image.size());
+    if (size != kNorvetCodeImageSmall && size != kNorvetCodeImageMedium && size != kNorvetCodeImageLarge)
+        return TCodeImageProbe::NotMine();
+    if (image[3] != NorvetSizeCode(size))
+        return TCodeImageProbe::NotMine();
+    const CByteArray none;
+    const unsigned value = NorvetCalculateCRCC(2, static_cast<unsigned>(size - 1), image, none);
+    if (image[0] != (value >> 8) || image[1] != (value & 0xFF))
+        return TCodeImageProbe::Damaged(LoadResString(sNorvetCheckValue));
+    return TCodeImageProbe::Whole(LoadResString(image[2] == 1 ? sHalvic : sNorvet));
 }

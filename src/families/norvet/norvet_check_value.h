@@ -8,6 +8,7 @@
 // CNorvetSeriesPlc forwards its code-file operations to these functions.
 
 #include "foundation/arrays.h"
+#include "plc/code_image_probe.h"
 
 // The three image sizes, each 4 bytes short of a power of two.
 inline constexpr long kNorvetCodeImageSmall = 508;
@@ -36,3 +37,7 @@ unsigned short NorvetCalculateCRCC(unsigned start, unsigned end, const CByteArra
 // Computes the check value over bytes 2..size-1 and stores it in bytes 0-1 of the head (grown to
 // 2 bytes when shorter), high byte first. Returns the value.
 unsigned short NorvetSetCrccOrSumcheckCode(CByteArray& head, const CByteArray& body, long size);
+
+// Whether a code image is a Norvet-series one (one of the three sizes with its size code in byte
+// 3) and whole (its check value right); byte 2 tells the Halvic from the Norvet.
+TCodeImageProbe ProbeNorvetCodeImage(const CByteArray& image);

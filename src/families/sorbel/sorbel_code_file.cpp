@@ -102,6 +102,17 @@ bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem)
     return true;
 }
 
+TCodeImageProbe ProbeDravonCodeImage(const CByteArray& image)
+{
+    const long field = static_cast<long>(Word(image, 8));
+    if (image.size() < 10 || !IsSorbelCodeFileSize(field))
+        return TCodeImageProbe::NotMine();
+    std::string problem;
+    if (!SorbelCheckCodeImage(image, problem))
+        return TCodeImageProbe::Damaged(problem);
+    return TCodeImageProbe::Whole(LoadResString(17));
+}
+
 // ---- the Dravon class ----------------------------------------------------------------------------
 
 unsigned int CSorbel::CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/arrays.h"
+#include "plc/code_image_probe.h"
 
 inline constexpr long kSorbelFunctionAreaBytes = 768;
 inline constexpr long kSorbelProgramBlock = 2000;
@@ -24,3 +25,7 @@ unsigned SorbelSumCheck(unsigned start, unsigned end, const CByteArray& first, c
 // Whether an image is a whole Dravon code file: its length a code-file size, the size field equal
 // to it and the four check values right. When not, `problem` names what differs, for the user.
 bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem);
+
+// Whether a code image is a Dravon one (its size field, bytes 8-9, a Dravon file size) and whole
+// (its length that size, the four check values right); the model is the Dravon.
+TCodeImageProbe ProbeDravonCodeImage(const CByteArray& image);

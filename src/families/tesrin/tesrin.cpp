@@ -4,6 +4,8 @@
 #include "families/tesrin/tesrin_coil_tables.h"
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_operand.h"
+#include "families/norvet/norvet_check_value.h"
+#include "plc/text_format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 
@@ -67,8 +69,34 @@ const bool kPartFamilyInstalled = [] {
 
 } // namespace
 
+namespace {
+
+bool IsLumivexModelByte(unsigned char type)
+{
+    switch (type) {
+    case CTesrin::Lumivex10: case CTesrin::Lumivex16: case CTesrin::Lumivex20Tr:
+    case CTesrin::Lumivex24: case CTesrin::Lumivex40: case CTesrin::Lumivex20Ry:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Older files number the models from 0; any byte that still names no model is the Lumivex-24.
+unsigned char LumivexModelOfByte(unsigned char type)
+{
+    if (type < 6)
+        type = static_cast<unsigned char>(type + 16);
+    return IsLumivexModelByte(type) ? type : static_cast<unsigned char>(CTesrin::Lumivex24);
+}
+
+} // namespace
+
 void CTesrin::SetPLCExtensionType(unsigned char type)
 {
+    // Whatever chose the model (a file, the PLC, a dialog, another family's byte), the object holds
+    // one of the six, so that the ranges, the addresses and the model byte written agree.
+    type = LumivexModelOfByte(type);
     CPlc::SetPLCExtensionType(type);
     SetCoilTable(TesrinCoilTableFor(type));
 }
@@ -279,14 +307,19 @@ void CTesrin::AnalizePlcExtentionCode(CByteArray image)
     unsigned char model = image[kSmallHeader + 2];
     if (model != Lumivex10)
         model = image[kLargeHeader + 2];
-    switch (model) {
-    case Lumivex10: case Lumivex16: case Lumivex20Tr: case Lumivex24: case Lumivex40: case Lumivex20Ry:
-        break;
-    default:
-        model = static_cast<unsigned char>(model < 6 ? model + 16 : 19);
-        break;
-    }
     SetPLCExtensionType(model);
+}
+
+namespace {
+
+// No Lumivex program reaches past what the 16-bit offsets of its function area can address.
+constexpr unsigned kLumivexLastPosition = 0xFFFF;
+
+} // namespace
+
+unsigned int CTesrin::CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second)
+{
+    return NorvetCalculateCRCC(start, end, code, second, kLumivexLastPosition);
 }
 
 bool CTesrin::CheckCodFile(long size, CByteArray& image)
@@ -307,4 +340,77 @@ bool CTesrin::CheckCodFile(long size, CByteArray& image)
     CByteArray tail;
     const unsigned value = CalculateCRCC(static_cast<unsigned>(header + 2), static_cast<unsigned>(end), image, tail);
     return image[header] == (value & 0xFF) && image[header + 1] == ((value >> 8) & 0xFF);
+}
+
+namespace {
+
+enum : int {
+    sLumivexSizeDiffers = 24594,
+    sLumivexCheckValue = 24595,
+    sLumivexSumTable = 24596,
+    sLumivexOffset = 24597,
+    sLumivexTooLarge = 24598,
+};
+
+long Get24(const CByteArray& image, std::size_t at)
+{
+    return image[at] | (static_cast<long>(image[at + 1]) << 8) | (static_cast<long>(image[at + 2]) << 16);
+}
+
+// One layout's verdict: not this layout, or whole, or damaged.
+TCodeImageProbe ProbeLayout(const CByteArray& image, long header)
+{
+    CTesrin plc;
+    const long size = static_cast<long>(image.size());
+    const long frame = header + plc.GetFunctionAreaSize();
+    const bool small = header == kSmallHeader;
+    if (size < frame)
+        return TCodeImageProbe::NotMine();
+    const unsigned char model = image[static_cast<std::size_t>(header + 2)];
+    if (small ? model != CTesrin::Lumivex10 : (!IsLumivexModelByte(model) || model == CTesrin::Lumivex10))
+        return TCodeImageProbe::NotMine();
+    plc.SetPLCExtensionType(model);
+    const std::string name = LumivexModel(model).Name();
+    const long field = Get24(image, static_cast<std::size_t>(header + 3));
+    if (field != size - frame)
+        return TCodeImageProbe::Damaged(PlcFormat(LoadResString(sLumivexSizeDiffers).c_str(), name.c_str(),
+                                                  static_cast<unsigned long>(size - frame),
+                                                  static_cast<unsigned long>(field)));
+    // The check value ends where the expansion data begins, when there is some.
+    long codeSize = size;
+    if (!small) {
+        const long offset = image[959] | (static_cast<long>(image[960]) << 8);
+        if (offset != 0 && (offset < frame || offset > size))
+            return TCodeImageProbe::Damaged(
+                PlcFormat(LoadResString(sLumivexOffset).c_str(), static_cast<unsigned long>(offset)));
+        if (offset != 0)
+            codeSize = offset;
+    }
+    if (codeSize - 1 > static_cast<long>(kLumivexLastPosition))
+        return TCodeImageProbe::Damaged(PlcFormat(LoadResString(sLumivexTooLarge).c_str(),
+                                                  static_cast<unsigned long>(codeSize)));
+    CByteArray expected(image.begin(), image.begin() + codeSize), none;
+    plc.SetCrccOrSumcheckCode(expected, none, codeSize);
+    const auto at = static_cast<std::size_t>(header);
+    if (expected[at] != image[at] || expected[at + 1] != image[at + 1])
+        return TCodeImageProbe::Damaged(LoadResString(sLumivexCheckValue));
+    if (!std::equal(expected.begin() + header - 16, expected.begin() + header, image.begin() + header - 16))
+        return TCodeImageProbe::Damaged(LoadResString(sLumivexSumTable));
+    return TCodeImageProbe::Whole(name);
+}
+
+} // namespace
+
+TCodeImageProbe ProbeLumivexCodeImage(const CByteArray& image)
+{
+    // The model byte says which layout the image claims; a whole layout wins over a damaged one.
+    TCodeImageProbe damaged;
+    for (const long header : {kSmallHeader, kLargeHeader}) {
+        TCodeImageProbe probe = ProbeLayout(image, header);
+        if (probe.verdict == TCodeImageVerdict::Whole)
+            return probe;
+        if (probe.verdict == TCodeImageVerdict::Damaged && damaged.verdict == TCodeImageVerdict::NotMine)
+            damaged = std::move(probe);
+    }
+    return damaged;
 }

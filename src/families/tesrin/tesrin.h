@@ -3,6 +3,7 @@
 // byte (the extension type) chooses the coil table, the capacities, the label count and the
 // operand ranges (tesrin_models.h).
 #include "families/norvet/norvet_series_plc.h"
+#include "plc/code_image_probe.h"
 
 #include <algorithm>
 #include <string>
@@ -234,6 +235,8 @@ public:
     bool ChkLabelAddress(CLadder* ladder);
     // Recognises a code image of this family by its check value; sets the model from the image.
     bool CheckCodFile(long size, CByteArray& image);
+    // The check value covers the whole code, which runs far past the Norvet series' largest file.
+    unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;
     // Sets the model from the function area a code image carries.
     void AnalizePlcExtentionCode(CByteArray image);
 
@@ -263,3 +266,7 @@ private:
 
 // A new Lumivex-family PLC (model Lumivex-24); the caller owns it.
 CTesrin* NewTesrin();
+
+// Whether a code image is a Lumivex one (a model byte in its layout's function area and a program
+// size field that fits the file) and whole (size fields, check value and sum-check table right).
+TCodeImageProbe ProbeLumivexCodeImage(const CByteArray& image);

@@ -9,6 +9,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
+#include "platform/ui/help_launch.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/user_input.h"
 
@@ -240,24 +241,12 @@ void TQtBackend::Help(const THelpRequest& request)
 {
     if (request.command == THelpCommand::Quit)
         return;
-    // Help documents lie beside the program under the help file's base name, as HTML or PDF.
-    std::string base = request.file;
-    const auto slash = base.find_last_of("/\\");
-    if (slash != std::string::npos)
-        base = base.substr(slash + 1);
-    const auto dot = base.rfind('.');
-    if (dot != std::string::npos)
-        base = base.substr(0, dot);
-    if (!base.empty()) {
-        const QDir dir(QString::fromStdString(GetProgramDirectory()));
-        for (const char* ext : {".html", ".htm", ".pdf"}) {
-            const std::string path = FindFileIgnoringCase(dir.filePath(QString::fromStdString(base + ext)).toStdString());
-            if (QFileInfo::exists(QString::fromStdString(path))) {
-                Launch(launcher_, path);
-                return;
-            }
-        }
+    // The family's help document beside the program, opened at the topic's anchor.
+    if (const auto target = ResolveHelpRequest(GetProgramDirectory(), request)) {
+        Launch(launcher_, target->Url());
+        return;
     }
+    const std::string base = HelpDocumentBaseName(request.file);
     MessageBox("No help file is installed" + (base.empty() ? std::string() : " for " + base) + ".", "Help", mbOK,
                miInformation);
 }

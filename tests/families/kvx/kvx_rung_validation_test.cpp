@@ -996,6 +996,36 @@ TEST(KvxOperandRules, FormatOperandsStayInTheirInstructionsSpan)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Check(plc, c.coilType, 1, 0, c.text), c.message) << c.coilType << " " << c.text;
+
+    // Every instruction that owns a range of function numbers: its last format is taken, the next
+    // one (another instruction's number, or none's) and a negative one are not.
+    const struct {
+        uint16_t coilType;
+        unsigned top;
+    } spans[] = {
+        {1183, 9},  {1184, 9},  {1190, 9},  {1194, 9},  {1195, 9},  {1196, 9},  {1206, 29}, {1207, 29}, {1208, 29},
+        {1213, 3},  {1216, 0},  {1229, 9},  {1230, 9},  {1231, 9},  {1235, 9},  {1236, 9},  {1247, 9},
+    };
+    for (const auto& span : spans) {
+        SCOPED_TRACE(span.coilType);
+        const std::string refused =
+            "Constant out of range: Enter a constant between 0 and " + std::to_string(span.top);
+        EXPECT_EQ(Check(plc, span.coilType, 9, 0, ""), "");
+        EXPECT_EQ(Check(plc, span.coilType, 9, 0, std::to_string(span.top)), "");
+        EXPECT_EQ(Check(plc, span.coilType, 9, 0, std::to_string(span.top + 1)), refused);
+        EXPECT_EQ(Check(plc, span.coilType, 9, 0, "-1"), refused);
+    }
+    // The ladder check files the format of a FIEX that would be written as FOEX.
+    CJorvanC model;
+    CRung rung(nullptr, 0);
+    TKvxElement fiex(1195, 2);
+    fiex.SetOperand(0, "10");
+    fiex.SetOperand(1, "D0");
+    EXPECT_FALSE(model.IsRungElementValid(&rung, &fiex, nullptr, true));
+    bool filed = false;
+    for (std::size_t i = 0; i < rung.GetErrorList()->Count(); ++i)
+        filed = filed || (*rung.GetErrorList())[i].GetText() == "Constant out of range: Enter a constant between 0 and 9";
+    EXPECT_TRUE(filed);
 }
 
 TEST(KvxOperandRules, CounterKindsFollowTheModel)

@@ -76,7 +76,7 @@ TEST(TesrinOperand, ValidityPerModel)
         {17, "D2000", false, NotForThisPlc("D2000")},
         {17, "D7999", false, NotForThisPlc("D7999")},
         {17, "I11", false, NotForThisPlc("I11")},
-        {21, "D2000", true, ""},   // any other byte: the largest models' ranges
+        {21, "D2000", false, NotForThisPlc("D2000")},   // any other byte is the Lumivex-24 it is named
         // Special relays on every model; M8160 is in no range
         {16, "M8157", true, ""},
         {20, "M8157", true, ""},

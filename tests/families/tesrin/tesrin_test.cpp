@@ -189,7 +189,9 @@ TEST(Tesrin, EveryModelRowAnswersTheSameQueries)
     } rows[] = {
         {16, 5232, 64, 5173, 16, 432},   {17, 15968, 128, 5173, 16, 968}, {18, 27968, 128, 5173, 20, 968},
         {19, 27968, 128, 5173, 20, 968}, {20, 32168, 128, 5174, 20, 968}, {22, 32168, 128, 5174, 20, 968},
-        {21, 32168, 128, 5174, 20, 968}, {0, 32168, 128, 5174, 20, 968},
+        // Any other byte becomes a model with all of that model's facts: 0 to 5 number the models
+        // from 16, the rest are the Lumivex-24 they are named.
+        {21, 27968, 128, 5173, 20, 968}, {0, 5232, 64, 5173, 16, 432},
     };
     for (const auto& r : rows) {
         auto plc = Lumivex(r.type);

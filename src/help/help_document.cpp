@@ -1,0 +1,578 @@
+#include "help/help_document.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "app/plc_factory.h"
+#include "elements/element_edit_dialog.h"
+#include "elements/rung_element.h"
+#include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_models.h"
+#include "foundation/resource_strings.h"
+#include "help/help_instruction_texts.h"
+#include "help/help_topics.h"
+#include "ladder/element_registry.h"
+#include "platform/system/file.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/help_launch.h"
+#include "platform/ui/std_controls.h"
+#include "plc/operand.h"
+#include "plc/plc.h"
+
+namespace {
+
+// Every model the PLC selection offers, by display name; a Lumivex model is the family's class
+// with the model byte set.
+struct THelpModelRow {
+    int nameId;
+    unsigned char lumivexType;   // 0: not a Lumivex model
+};
+
+const THelpModelRow kHelpModelRows[] = {
+    {195, 0}, {196, 0}, {17, 0},
+    {702, CTesrin::Lumivex10}, {702, CTesrin::Lumivex16}, {702, CTesrin::Lumivex20Tr},
+    {702, CTesrin::Lumivex20Ry}, {702, CTesrin::Lumivex24}, {702, CTesrin::Lumivex40},
+    {199, 0}, {205, 0}, {207, 0}, {201, 0}, {203, 0}, {193, 0},
+};
+
+// What each help document is called on its page, by the base name of its help file.
+struct THelpGroupTitle {
+    const char* base;
+    const char* title;
+    const char* about;
+};
+
+const THelpGroupTitle kHelpGroupTitles[] = {
+    {"norvet", "Norvet", "The Norvet PLC of the Norvet series: 18-byte function area, 7 data bits on the line."},
+    {"halvic", "Halvic", "The Halvic PLC of the Norvet series, with base and expansion units set in PLC Selection."},
+    {"Dravon", "Dravon", "The Dravon controllers: 16-bit instruction words, a 768-byte function area and "
+                         "code files of whole 2000-byte blocks."},
+    {"Lumivex", "Lumivex", "The six Lumivex models: each checks instructions and operands against its own "
+                           "memory; a running PLC takes changed rungs (Program Part Download)."},
+    {"JorvanA", "Kvx line: Tamsel, Jorvan (QXA) and (QXB)",
+     "The smaller Kvx models: 8K code images, the line's 2-byte code and its echoing protocol."},
+    {"JorvanC", "Kvx line: Jorvan (QXC) and (QXD)",
+     "The larger Kvx models, with single-operand block commands and forcing of inputs, outputs and relays."},
+    {"pellic", "Kvx line: Pellic", "The Pellic with its expansion module; 2K code images."},
+};
+
+struct THelpModel {
+    std::string name;
+    std::unique_ptr<CPlc> plc;
+    unsigned char lumivexType = 0;
+};
+
+struct THelpGroup {
+    std::string base;
+    std::vector<THelpModel> models;
+};
+
+std::string Html(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            // Texts are Windows-1252 bytes; the page is UTF-8.
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else {
+                out += "&#" + std::to_string(c) + ";";
+            }
+        }
+    }
+    return out;
+}
+
+std::string GroupTitle(const std::string& base)
+{
+    for (const THelpGroupTitle& row : kHelpGroupTitles) {
+        if (base == row.base)
+            return row.title;
+    }
+    return base;
+}
+
+std::string GroupAbout(const std::string& base)
+{
+    for (const THelpGroupTitle& row : kHelpGroupTitles) {
+        if (base == row.base)
+            return row.about;
+    }
+    return {};
+}
+
+std::vector<THelpGroup> MakeGroups()
+{
+    std::vector<THelpGroup> groups;
+    for (const THelpModelRow& row : kHelpModelRows) {
+        THelpModel model;
+        model.plc = CreatePlcByName(LoadResString(row.nameId));
+        if (!model.plc)
+            continue;
+        if (row.lumivexType != 0) {
+            model.plc->SetPLCExtensionType(row.lumivexType);
+            model.lumivexType = row.lumivexType;
+            model.name = LumivexModel(row.lumivexType).Name();
+        } else {
+            model.name = model.plc->GetPlcName();
+        }
+        const std::string base = HelpDocumentBaseName(model.plc->GetHelpFileName());
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const THelpGroup& g) { return g.base == base; });
+        if (it == groups.end()) {
+            groups.push_back({base, {}});
+            it = groups.end() - 1;
+        }
+        it->models.push_back(std::move(model));
+    }
+    return groups;
+}
+
+std::string DataTypesText(unsigned char types)
+{
+    if (types == ValidDataType::None || types == 0)
+        return "none";
+    if (types == ValidDataType::ElementOwn)
+        return "set by the instruction";
+    static const struct {
+        unsigned char bit;
+        const char* name;
+    } kTypes[] = {{ValidDataType::Word, "W (word)"},
+                  {ValidDataType::Integer, "I (integer)"},
+                  {ValidDataType::DoubleWord, "D (double word)"},
+                  {ValidDataType::Long, "L (long)"}};
+    std::string text;
+    for (const auto& t : kTypes) {
+        if (types & t.bit)
+            text += (text.empty() ? "" : ", ") + std::string(t.name);
+    }
+    return text.empty() ? "none" : text;
+}
+
+// The numbers a model accepts after an operand letter, as runs ("0-7, 10-17").
+std::string RunsText(const std::vector<std::pair<int, int>>& runs)
+{
+    std::string text;
+    const std::size_t shown = std::min<std::size_t>(runs.size(), 6);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(runs[i].first);
+        if (runs[i].second != runs[i].first)
+            text += "&ndash;" + std::to_string(runs[i].second);
+    }
+    if (runs.size() > shown) {
+        int count = 0;
+        for (const auto& r : runs)
+            count += r.second - r.first + 1;
+        text += ", &hellip; up to " + std::to_string(runs.back().second) + " (" + std::to_string(count) +
+                " numbers in " + std::to_string(runs.size()) + " runs)";
+    }
+    return text;
+}
+
+// The operand letters, as the Lumivex model table names its areas.
+char LumivexAreaLetter(int area)
+{
+    switch (area) {
+    case OperandType::Input: return 'I';
+    case OperandType::Output: return 'Q';
+    case OperandType::InternalRelay:
+    case OperandType::SpecialInternalRelay: return 'M';
+    case OperandType::Timer: return 'T';
+    case OperandType::Counter: return 'C';
+    case OperandType::DataRegister: return 'D';
+    case OperandType::ShiftRegister: return 'R';
+    default: return '?';
+    }
+}
+
+using TOperandRanges = std::map<char, std::vector<std::pair<int, int>>>;
+
+// A Lumivex model's areas come from its row of the model table, as written after the letter.
+TOperandRanges LumivexOperandRanges(unsigned char type)
+{
+    TOperandRanges ranges;
+    const TLumivexModel& model = LumivexModel(type);
+    for (std::size_t i = 0; i < model.rangeCount; ++i) {
+        const TLumivexRange& r = model.ranges[i];
+        ranges[LumivexAreaLetter(r.area)].emplace_back(static_cast<int>(r.first), static_cast<int>(r.last));
+    }
+    for (auto& [letter, runs] : ranges)
+        std::sort(runs.begin(), runs.end());
+    return ranges;
+}
+
+// Asks the model's own operand check which allocation numbers it takes, letter by letter. A
+// letter is looked at closely only when it takes something in the first hundred numbers or at
+// the start of some hundred, as every area of every family does.
+TOperandRanges ProbeOperandRanges(CPlc& plc)
+{
+    constexpr int kHighestProbed = 9999;
+    TOperandRanges ranges;
+    const auto valid = [&plc](char letter, int n) {
+        return plc.IsAllocationNumberValid(std::string(1, letter) + std::to_string(n));
+    };
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        bool used = false;
+        for (int n = 0; n < 100 && !used; ++n)
+            used = valid(letter, n);
+        for (int n = 100; n <= kHighestProbed && !used; n += 100)
+            used = valid(letter, n) || valid(letter, n + 1);
+        if (!used)
+            continue;
+        std::vector<std::pair<int, int>> runs;
+        for (int n = 0; n <= kHighestProbed; ++n) {
+            if (!valid(letter, n))
+                continue;
+            if (!runs.empty() && runs.back().second == n - 1)
+                runs.back().second = n;
+            else
+                runs.emplace_back(n, n);
+        }
+        if (!runs.empty())
+            ranges[letter] = std::move(runs);
+    }
+    return ranges;
+}
+
+// One instruction as the documents show it: its rows in the group's coil tables.
+struct THelpInstruction {
+    std::string mnemonic;
+    unsigned int coilType = 0;
+    int helpContext = 0;
+    std::string description;
+    unsigned char dataTypes = 0;
+    std::vector<std::string> models;
+    std::vector<std::string> operands;
+    std::string dialog;
+};
+
+std::vector<THelpInstruction> CollectInstructions(THelpGroup& group)
+{
+    std::vector<THelpInstruction> list;
+    for (THelpModel& model : group.models) {
+        CPlc& plc = *model.plc;
+        for (std::string name = plc.GetFirstCoilName(); !name.empty(); name = plc.GetNextCoilName()) {
+            const unsigned int coilType = plc.CoilIdFromCoilName(name);
+            auto it = std::find_if(list.begin(), list.end(), [&](const THelpInstruction& i) {
+                return i.mnemonic == name && i.coilType == coilType;
+            });
+            if (it == list.end()) {
+                THelpInstruction entry;
+                entry.mnemonic = name;
+                entry.coilType = coilType;
+                entry.helpContext = plc.GetHelpId(coilType);
+                entry.description = plc.GetCoilDescription(coilType);
+                entry.dataTypes = plc.GetValidDataType(coilType);
+                list.push_back(std::move(entry));
+                it = list.end() - 1;
+            }
+            if (std::find(it->models.begin(), it->models.end(), model.name) == it->models.end())
+                it->models.push_back(model.name);
+        }
+    }
+    for (THelpInstruction& entry : list) {
+        std::unique_ptr<CRungElement> element = MakeRungElement(static_cast<int>(entry.coilType), TWinPoint(0, 0));
+        if (!element)
+            continue;
+        if (entry.description.empty())
+            entry.description = element->GetCoilDescription();
+        for (int i = 0; i < element->nOperands(); ++i) {
+            std::string prompt = element->GetOperandPrompt(i);
+            entry.operands.push_back(prompt.empty() ? "operand " + std::to_string(i + 1) : prompt);
+        }
+        // The dialog the element asks for, told without showing it.
+        TElementEditDialogProbe probe;
+        uint16_t coilType = static_cast<uint16_t>(entry.coilType);
+        element->EditRungElement(nullptr, nullptr, nullptr, coilType);
+        if (!probe.Requested().empty())
+            entry.dialog = probe.Requested().front();
+    }
+    return list;
+}
+
+// The captions a dialog shows before it is filled: its labels, boxes, choices and buttons.
+void CollectCaptions(const TComponent& component, std::vector<std::string>& fields)
+{
+    for (int i = 0; i < component.ComponentCount(); ++i) {
+        const TComponent* child = component.Components(i);
+        if (!child)
+            continue;
+        const auto* control = dynamic_cast<const TControl*>(child);
+        const bool labelled = dynamic_cast<const TLabel*>(child) || dynamic_cast<const TGroupBox*>(child) ||
+                              dynamic_cast<const TCheckBox*>(child) || dynamic_cast<const TRadioButton*>(child) ||
+                              dynamic_cast<const TButton*>(child) || dynamic_cast<const TTabSheet*>(child) ||
+                              dynamic_cast<const TSpeedButton*>(child);
+        if (control && labelled) {
+            std::string caption;
+            for (char c : control->Caption()) {
+                if (c != '&')
+                    caption += c;
+            }
+            while (!caption.empty() && (caption.back() == ':' || caption.back() == ' '))
+                caption.pop_back();
+            // A caption that is still the control's name is filled in when the dialog opens.
+            if (!caption.empty() && caption != child->Name() &&
+                std::find(fields.begin(), fields.end(), caption) == fields.end())
+                fields.push_back(caption);
+        }
+        CollectCaptions(*child, fields);
+    }
+}
+
+struct THelpDialog {
+    std::string caption;
+    std::vector<std::string> fields;
+};
+
+THelpDialog DescribeDialog(const std::string& name)
+{
+    THelpDialog dialog;
+    std::unique_ptr<IElementEditDialog> made = MakeElementEditDialog(name, nullptr);
+    if (TForm* form = made ? made->Form() : nullptr) {
+        dialog.caption = form->Caption();
+        CollectCaptions(*form, dialog.fields);
+    }
+    return dialog;
+}
+
+std::string DialogAnchor(const std::string& name) { return "dialog-" + name; }
+
+class THtmlPage {
+public:
+    explicit THtmlPage(std::string title) : title_(std::move(title)) {}
+
+    // Ids are unique on a page: a second holder of an anchor gets none.
+    std::string Id(const std::string& anchor)
+    {
+        if (!ids_.insert(anchor).second)
+            return {};
+        return " id=\"" + anchor + "\"";
+    }
+    std::ostringstream& Body() { return body_; }
+    std::string Finish() const
+    {
+        std::ostringstream page;
+        page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << Html(title_)
+             << "</title>\n<style>\n"
+             << "body{font-family:sans-serif;max-width:60em;margin:1em auto;padding:0 1em;line-height:1.4}\n"
+             << "table{border-collapse:collapse;margin:.5em 0}td,th{border:1px solid #bbb;padding:.2em .5em;"
+                "text-align:left;vertical-align:top}\n"
+             << "section.instr{border-top:1px solid #ddd;margin-top:1em}code{background:#f3f3f3}\n"
+             << "</style>\n</head>\n<body>\n"
+             << body_.str() << "</body>\n</html>\n";
+        return page.str();
+    }
+
+private:
+    std::string title_;
+    std::set<std::string> ids_;
+    std::ostringstream body_;
+};
+
+void WriteUsingHelp(THtmlPage& page)
+{
+    page.Body() << "<h2" << page.Id(kHelpUsingAnchor) << ">Using help</h2>\n"
+                << "<p>F1 or the right-click menu's Help on an instruction opens its entry here; the Help button "
+                   "of a dialog opens the dialog's topic; Help &gt; Contents opens the top of the page of the "
+                   "active program's PLC, or the overview without a program. The pages are written when the "
+                   "program is built, from the program's own instruction tables, and lie beside the program.</p>\n";
+}
+
+void WriteGeneralTopics(THtmlPage& page)
+{
+    page.Body() << "<h2" << page.Id("topics") << ">Dialogs, windows and messages</h2>\n";
+    for (const THelpTopic& topic : GeneralHelpTopics()) {
+        page.Body() << "<section" << page.Id(HelpTopicAnchor(topic.context)) << ">\n<h3>" << Html(topic.title)
+                    << "</h3>\n<p>" << Html(topic.text) << "</p>\n</section>\n";
+    }
+}
+
+std::string FamilyPage(THelpGroup& group, std::vector<std::pair<std::string, std::string>>& indexEntries)
+{
+    const std::string title = GroupTitle(group.base);
+    THtmlPage page("Varnolt help: " + title);
+    auto& out = page.Body();
+    std::vector<THelpInstruction> instructions = CollectInstructions(group);
+
+    out << "<h1" << page.Id(kHelpContentsAnchor) << ">" << Html(title) << "</h1>\n";
+    out << "<p>" << Html(GroupAbout(group.base)) << " Back to the <a href=\"" << kMainHelpDocument
+        << ".html#contents\">overview of all families</a>.</p>\n";
+    out << "<ul>\n<li><a href=\"#models\">Models</a></li>\n<li><a href=\"#operands\">Operands</a></li>\n"
+        << "<li><a href=\"#instructions\">Instructions</a></li>\n<li><a href=\"#dialogs\">Edit dialogs</a></li>\n"
+        << "<li><a href=\"#topics\">Dialogs, windows and messages</a></li>\n"
+        << "<li><a href=\"#index\">Index</a></li>\n<li><a href=\"#using-help\">Using help</a></li>\n</ul>\n";
+
+    out << "<h2" << page.Id("models") << ">Models</h2>\n<table>\n<tr><th>Model</th><th>Largest code file "
+           "(bytes)</th><th>Function area (bytes)</th><th>Highest device number</th><th>Instructions</th></tr>\n";
+    for (THelpModel& model : group.models) {
+        int count = 0;
+        for (const THelpInstruction& i : instructions)
+            count += std::count(i.models.begin(), i.models.end(), model.name) ? 1 : 0;
+        out << "<tr><td>" << Html(model.name) << "</td><td>" << model.plc->GetMaximumCodeFileSizeInByte()
+            << "</td><td>" << model.plc->GetFunctionAreaSize() << "</td><td>" << model.plc->GetMaxDeviceNumber()
+            << "</td><td>" << count << "</td></tr>\n";
+    }
+    out << "</table>\n";
+
+    out << "<h2" << page.Id("operands") << ">Operands</h2>\n<p>The allocation numbers each model accepts after "
+           "an operand letter, as the program checks them (numbers up to 9999). Inputs, outputs and internal "
+           "relays are numbered with a last digit of 0 to 7 where the runs show it.</p>\n";
+    out << "<table>\n<tr><th>Model</th><th>Letter</th><th>Numbers</th></tr>\n";
+    for (THelpModel& model : group.models) {
+        const TOperandRanges ranges =
+            model.lumivexType != 0 ? LumivexOperandRanges(model.lumivexType) : ProbeOperandRanges(*model.plc);
+        bool first = true;
+        for (const auto& [letter, runs] : ranges) {
+            out << "<tr><td>" << (first ? Html(model.name) : std::string()) << "</td><td><code>" << letter
+                << "</code></td><td>" << RunsText(runs) << "</td></tr>\n";
+            first = false;
+        }
+    }
+    out << "</table>\n";
+
+    out << "<h2" << page.Id("instructions") << ">Instructions</h2>\n";
+    std::vector<std::string> dialogs;
+    for (const THelpInstruction& entry : instructions) {
+        const std::string anchor = HelpInstructionAnchor(entry.mnemonic);
+        // Instructions that share a help context share its anchor: the first of them holds it.
+        if (entry.helpContext > 0)
+            out << "<a" << page.Id(HelpTopicAnchor(entry.helpContext)) << "></a>";
+        out << "<section class=\"instr\"" << page.Id(anchor) << ">\n<h3>" << Html(entry.mnemonic) << " &mdash; "
+            << Html(entry.description) << "</h3>\n";
+        out << "<p>" << Html(InstructionHelpText(entry.mnemonic, entry.description)) << "</p>\n<table>\n";
+        out << "<tr><th>Operands</th><td>";
+        if (entry.operands.empty())
+            out << "none";
+        for (std::size_t i = 0; i < entry.operands.size(); ++i)
+            out << (i ? ", " : "") << Html(entry.operands[i]);
+        out << " (allocation numbers: see <a href=\"#operands\">Operands</a>)</td></tr>\n";
+        out << "<tr><th>Data types</th><td>" << Html(DataTypesText(entry.dataTypes)) << "</td></tr>\n";
+        out << "<tr><th>Models</th><td>";
+        for (std::size_t i = 0; i < entry.models.size(); ++i)
+            out << (i ? ", " : "") << Html(entry.models[i]);
+        out << "</td></tr>\n";
+        if (!entry.dialog.empty()) {
+            out << "<tr><th>Edit dialog</th><td><a href=\"#" << DialogAnchor(entry.dialog) << "\">"
+                << Html(entry.dialog) << "</a></td></tr>\n";
+            if (std::find(dialogs.begin(), dialogs.end(), entry.dialog) == dialogs.end())
+                dialogs.push_back(entry.dialog);
+        }
+        out << "<tr><th>Coil type, help context</th><td>" << entry.coilType << ", " << entry.helpContext
+            << "</td></tr>\n</table>\n</section>\n";
+        indexEntries.emplace_back(entry.mnemonic, group.base + ".html#" + anchor);
+    }
+
+    out << "<h2" << page.Id("dialogs") << ">Edit dialogs</h2>\n<p>A double click on an element, or Ctrl+E at "
+           "the cursor, opens its dialog. OK checks what was entered and places the instruction; Cancel leaves "
+           "the program as it was.</p>\n";
+    std::sort(dialogs.begin(), dialogs.end());
+    for (const std::string& name : dialogs) {
+        const THelpDialog dialog = DescribeDialog(name);
+        out << "<section" << page.Id(DialogAnchor(name)) << ">\n<h3>" << Html(name);
+        if (!dialog.caption.empty())
+            out << " (&ldquo;" << Html(dialog.caption) << "&rdquo;)";
+        out << "</h3>\n<p>Used by:";
+        bool first = true;
+        for (const THelpInstruction& entry : instructions) {
+            if (entry.dialog != name)
+                continue;
+            out << (first ? " " : ", ") << "<a href=\"#" << HelpInstructionAnchor(entry.mnemonic) << "\">"
+                << Html(entry.mnemonic) << "</a>";
+            first = false;
+        }
+        out << ".</p>\n";
+        if (!dialog.fields.empty()) {
+            out << "<p>Fields and buttons: ";
+            for (std::size_t i = 0; i < dialog.fields.size(); ++i)
+                out << (i ? ", " : "") << Html(dialog.fields[i]);
+            out << ".</p>\n";
+        }
+        out << "</section>\n";
+    }
+
+    WriteGeneralTopics(page);
+
+    out << "<h2" << page.Id(kHelpIndexAnchor) << ">Index</h2>\n<p>";
+    std::vector<const THelpInstruction*> sorted;
+    for (const THelpInstruction& entry : instructions)
+        sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const THelpInstruction* a, const THelpInstruction* b) { return a->mnemonic < b->mnemonic; });
+    for (const THelpInstruction* entry : sorted)
+        out << "<a href=\"#" << HelpInstructionAnchor(entry->mnemonic) << "\">" << Html(entry->mnemonic) << "</a> ";
+    out << "</p>\n";
+    WriteUsingHelp(page);
+    return page.Finish();
+}
+
+std::string MainPage(const std::vector<THelpGroup>& groups,
+                     std::vector<std::pair<std::string, std::string>>& indexEntries)
+{
+    THtmlPage page("Varnolt help");
+    auto& out = page.Body();
+    out << "<h1" << page.Id(kHelpContentsAnchor) << ">Varnolt help</h1>\n"
+        << "<p>Varnolt draws ladder programs, converts them to the PLC's instruction list and code, and "
+           "downloads, uploads, verifies and monitors them over a serial line. Each PLC family has its own "
+           "page with its models, operands and every instruction.</p>\n<table>\n<tr><th>Page</th><th>Models</th>"
+           "</tr>\n";
+    for (const THelpGroup& group : groups) {
+        out << "<tr><td><a href=\"" << Html(group.base) << ".html#contents\">" << Html(GroupTitle(group.base))
+            << "</a></td><td>";
+        for (std::size_t i = 0; i < group.models.size(); ++i)
+            out << (i ? ", " : "") << Html(group.models[i].name);
+        out << "</td></tr>\n";
+    }
+    out << "</table>\n";
+    WriteGeneralTopics(page);
+    std::sort(indexEntries.begin(), indexEntries.end());
+    out << "<h2" << page.Id(kHelpIndexAnchor) << ">Index of instructions</h2>\n<p>";
+    for (std::size_t i = 0; i < indexEntries.size(); ++i) {
+        const auto& [mnemonic, link] = indexEntries[i];
+        const std::string family = HelpDocumentBaseName(link.substr(0, link.find('#')));
+        out << "<a href=\"" << Html(link) << "\">" << Html(mnemonic) << " (" << Html(GroupTitle(family))
+            << ")</a>" << (i + 1 < indexEntries.size() ? ", " : "");
+    }
+    out << "</p>\n";
+    WriteUsingHelp(page);
+    return page.Finish();
+}
+
+} // namespace
+
+std::vector<THelpDocumentText> BuildHelpDocuments()
+{
+    std::vector<THelpGroup> groups = MakeGroups();
+    std::vector<THelpDocumentText> documents;
+    std::vector<std::pair<std::string, std::string>> indexEntries;
+    for (THelpGroup& group : groups)
+        documents.push_back({group.base + ".html", GroupTitle(group.base), FamilyPage(group, indexEntries)});
+    documents.push_back({std::string(kMainHelpDocument) + ".html", "Varnolt help", MainPage(groups, indexEntries)});
+    return documents;
+}
+
+bool WriteHelpDocuments(const std::string& folder, std::string& error)
+{
+    std::string prefix = folder;
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    for (const THelpDocumentText& document : BuildHelpDocuments()) {
+        TAtomicFile file(prefix + document.fileName);
+        if (!file.Open() || file.File().Write(document.html.data(), document.html.size()) != document.html.size() ||
+            !file.Commit()) {
+            error = prefix + document.fileName + ": " + (file.LastError().empty() ? "not written" : file.LastError());
+            return false;
+        }
+    }
+    return true;
+}
