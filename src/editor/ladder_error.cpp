@@ -41,7 +41,7 @@ TLadderError::TLadderError(TComponent* owner, ILadderErrorOwner* ladderWindow)
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
 
-    LstErrorMessage = CreateControl<TListBox>(this, "LstErrorMessage", 0, 0, 625, 201);
+    LstErrorMessage = CreateControl<TListBox>(this, "LstErrorMessage", 0, 0, 623, 201);
     CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 16, 216, 89, 25);
     CmdOK->SetKind(bkClose);
     CmdPrevError = CreateControl<TBitBtn>(this, "CmdPrevError", 264, 216, 41, 25);

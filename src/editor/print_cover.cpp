@@ -56,7 +56,7 @@ TPrintCover::TPrintCover(TComponent* owner) : TForm(owner)
     const char* captions[] = {"Program Name:", "Program Number:", "Date:", "Author:", "Memo:"};
     const int tops[] = {12, 52, 80, 108, 148};
     for (int i = 0; i < kFieldCount; ++i) {
-        *labels[i] = CreateControl<TLabel>(this, FormatText("Label%d", i + 1), 16, tops[i] + 3, 100, 13);
+        *labels[i] = CreateControl<TLabel>(this, FormatText("Label%d", i + 1), 8, tops[i] + 3, 108, 13);
         (*labels[i])->SetCaption(captions[i]);
     }
     MemProgramName = CreateControl<TMemo>(this, "MemProgramName", 120, 12, 345, 33);

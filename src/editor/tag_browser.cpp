@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <vector>
 
 #include "dialogs/edit/operand_fields.h"
@@ -68,7 +69,7 @@ TTagBrowser::TTagBrowser(TComponent* owner, CLadder* ladder) : TForm(owner), lad
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
     SetPosition(poScreenCenter);
-    SetClientSize(538, 265);
+    SetClientSize(558, 265);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
 
@@ -95,7 +96,10 @@ TTagBrowser::TTagBrowser(TComponent* owner, CLadder* ladder) : TForm(owner), lad
         {&RdoEmpty, "RdoEmpty", "?", 232, 38, kFilterNoNumber},
     };
     for (const TRadioRow& row : radios) {
-        TRadioButton* button = CreateControl<TRadioButton>(GroupBox1, row.name, row.left, row.top, 52, 17);
+        // Each button reaches up to the next one on its line, not over it.
+        const TRadioRow* next = &row + 1;
+        const int width = next != std::end(radios) && next->top == row.top ? next->left - row.left - 4 : 52;
+        TRadioButton* button = CreateControl<TRadioButton>(GroupBox1, row.name, row.left, row.top, width, 17);
         button->SetCaption(row.caption);
         const char letter = row.letter;
         button->OnClick = [this, button, letter](TComponent*) { FilterClick(button, letter); };
@@ -119,14 +123,14 @@ TTagBrowser::TTagBrowser(TComponent* owner, CLadder* ladder) : TForm(owner), lad
         loading_ = false;
     };
 
-    GrdBrowse = CreateControl<TStringGrid>(this, "GrdBrowse", 8, 72, 441, 121);
+    GrdBrowse = CreateControl<TStringGrid>(this, "GrdBrowse", 8, 72, 461, 121);
     GrdBrowse->SetColCount(4);
     GrdBrowse->SetRowCount(2);
     GrdBrowse->SetFixedCols(0);
     GrdBrowse->SetLeftCol(0);
     GrdBrowse->SetFixedRows(1);
     GrdBrowse->SetDefaultRowHeight(18);
-    const int widths[] = {16, 121, 79, 209};
+    const int widths[] = {36, 121, 79, 209};   // the first heading is "Used"
     for (int c = 0; c < 4; ++c)
         GrdBrowse->SetColWidths(c, widths[c]);
     GrdBrowse->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect | goColSizing);
@@ -138,7 +142,7 @@ TTagBrowser::TTagBrowser(TComponent* owner, CLadder* ladder) : TForm(owner), lad
     TxtCoilTag = CreateControl<TEdit>(this, "TxtCoilTag", 8, 200, 121, 21);
     TxtCoilTag->SetMaxLength(20);
     TxtAllocationNo = CreateControl<TEdit>(this, "TxtAllocationNo", 136, 200, 81, 21);
-    MemComment = CreateControl<TMemo>(this, "MemComment", 224, 200, 225, 57);
+    MemComment = CreateControl<TMemo>(this, "MemComment", 224, 200, 245, 57);
     MemComment->SetMaxLength(80);
     TxtCoilTag->OnChange = [this](TComponent*) { TxtCoilTagChange(); };
     TxtCoilTag->OnExit = [this](TComponent*) { TxtCoilTagExit(); };
@@ -150,15 +154,15 @@ TTagBrowser::TTagBrowser(TComponent* owner, CLadder* ladder) : TForm(owner), lad
     TxtAllocationNo->OnExit = [this](TComponent*) { TxtAllocationNoExit(); };
     MemComment->OnChange = [this](TComponent*) { MemCommentChange(); };
 
-    CmdClose = CreateControl<TBitBtn>(this, "CmdClose", 456, 72, 75, 25);
+    CmdClose = CreateControl<TBitBtn>(this, "CmdClose", 476, 72, 75, 25);
     CmdClose->SetKind(bkClose);
-    CmdUpdate = CreateControl<TBitBtn>(this, "CmdUpdate", 456, 104, 75, 25);
+    CmdUpdate = CreateControl<TBitBtn>(this, "CmdUpdate", 476, 104, 75, 25);
     CmdUpdate->SetCaption("Refresh");
-    CmdNew = CreateControl<TBitBtn>(this, "CmdNew", 456, 136, 75, 25);
+    CmdNew = CreateControl<TBitBtn>(this, "CmdNew", 476, 136, 75, 25);
     CmdNew->SetCaption("New");
-    CmdDelete = CreateControl<TBitBtn>(this, "CmdDelete", 456, 168, 75, 25);
+    CmdDelete = CreateControl<TBitBtn>(this, "CmdDelete", 476, 168, 75, 25);
     CmdDelete->SetCaption("Delete");
-    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 456, 232, 75, 25);
+    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 476, 232, 75, 25);
     CmdHelp->SetKind(bkHelp);
     CmdUpdate->OnClick = [this](TComponent*) { CmdUpdateClick(); };
     CmdNew->OnClick = [this](TComponent*) { CmdNewClick(); };

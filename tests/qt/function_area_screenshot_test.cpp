@@ -47,7 +47,7 @@ TEST_F(QtFunctionAreaDialogs, EachDialogShowsThroughItsPlc)
             }));
             Settle();
             shown = modal->windowTitle().toStdString();
-            SaveScreenshot(modal, name, "dialogs");
+            SaveEveryPage(modal, name, "dialogs");
             KeyInto(modal, Qt::Key_Escape);
         });
         EXPECT_EQ(ladder.GetPlc()->FunctionAreaSettings(nullptr, &ladder), 2);

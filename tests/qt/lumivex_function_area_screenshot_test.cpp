@@ -1,17 +1,15 @@
 // The Lumivex Function Area Settings and its six sub-dialogs on the Qt backend, each kept as
-// dialogs/<Form>.png for a person to look at (the settings' other pages beside it).
+// dialogs/<Form>.png for a person to look at (the settings page by page).
 #include "dialogs/config/tesrin_function_area_dialog.h"
 #include "dialogs/config/tesrin_sub_dialogs.h"
 #include "families/tesrin/tesrin.h"
 #include "ladder/ladder.h"
-#include "platform/ui/ext_controls.h"
 #include "plc/main_window_services.h"
 #include "qt_test_fixture.h"
 
 #include <QApplication>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -19,10 +17,10 @@ namespace {
 using QtLumivexFunctionArea = QtTest;
 
 // Takes the picture of the next modal window and closes it with Esc; the window title.
-std::string PictureOfNextModal(const std::string& name, const std::function<void(QWidget*)>& more = nullptr)
+std::string PictureOfNextModal(const std::string& name)
 {
     auto title = std::make_shared<std::string>();
-    QTimer::singleShot(0, [name, more, title] {
+    QTimer::singleShot(0, [name, title] {
         QWidget* modal = nullptr;
         ASSERT_TRUE(QtTest::WaitFor([&] {
             modal = QApplication::activeModalWidget();
@@ -30,9 +28,7 @@ std::string PictureOfNextModal(const std::string& name, const std::function<void
         }));
         QtTest::Settle();
         *title = modal->windowTitle().toStdString();
-        QtTest::SaveScreenshot(modal, name, "dialogs");
-        if (more)
-            more(modal);
+        QtTest::SaveEveryPage(modal, name, "dialogs");
         QtTest::KeyInto(modal, Qt::Key_Escape);
     });
     return name;
@@ -54,21 +50,9 @@ TEST_F(QtLumivexFunctionArea, TheSettingsAndItsSubDialogsShow)
     (*ladder.GetFunctionAreaSettingsData())[40] = 0x20;
     (*ladder.GetFunctionAreaSettingsData())[43] = 0x12;
 
-    // Through the PLC, as the ladder window opens it.
+    // Through the PLC, as the ladder window opens it; every page pictured.
     PictureOfNextModal("TTesrinFunctionAreaSettings");
     EXPECT_EQ(plc->FunctionAreaSettings(nullptr, &ladder), 2);
-    Settle();
-
-    // The other pages, for a look at their layout.
-    auto* dialog = new TTesrinFunctionAreaSettings(nullptr, &ladder, plc);
-    PictureOfNextModal("TTesrinFunctionAreaSettings_pages", [dialog](QWidget*) {
-        for (TTabSheet* page : {dialog->TabKeep, dialog->TabCatch, dialog->TabCommunication, dialog->TabOthers}) {
-            dialog->PageControl->SetActivePage(page);
-            Settle();
-            SaveScreenshot(QApplication::activeModalWidget(), "TTesrinFunctionAreaSettings_" + page->Name(), "dialogs");
-        }
-    });
-    EXPECT_EQ(RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(dialog)), 2);
     Settle();
 
     {

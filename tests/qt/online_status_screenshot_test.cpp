@@ -6,9 +6,17 @@
 #include "dialogs/online/password.h"
 #include "dialogs/online/plc_status.h"
 #include "families/norvet/norvet_models.h"
+#include "families/sorbel/sorbel.h"
+#include "families/tesrin/tesrin.h"
 #include "plc/main_window_services.h"
 #include "platform/ui/std_controls.h"
+#include "layout_check.h"
 #include "qt_test_fixture.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +51,27 @@ TEST_F(QtOnlineStatus, ShowsTheStatusWindowAndItsDialogs)
     EXPECT_TRUE(Widget(errors->LblError[12])->isVisible());
     SaveScreenshot(Window(errors.get()), "TNvtErrorCodes", "dialogs");
     errors->Hide();
+
+    // Every family's explanation of every syntax and execution error can be read whole.
+    std::unique_ptr<CPlc> lumivex(NewTesrin()), dravon(NewSorbel());
+    const std::pair<std::string, TOwned<TNvtErrorCodes>> errorWindows[] = {
+        {"TNvtErrorCodes", TOwned<TNvtErrorCodes>(new TNvtErrorCodes(nullptr))},
+        {"TesrinErrorCodesDlg", TOwned<TNvtErrorCodes>(new TesrinErrorCodesDlg(nullptr))},
+        {"DzsrberrorcodesDlg", TOwned<TNvtErrorCodes>(new DzsrberrorcodesDlg(nullptr))},
+    };
+    for (const auto& [name, window] : errorWindows) {
+        CPlc* plc = name == "TNvtErrorCodes" ? static_cast<CPlc*>(&norvet) : name == "TesrinErrorCodesDlg" ? lumivex.get() : dravon.get();
+        window->Show();
+        for (unsigned short code = 1; code <= 27; ++code) {
+            const std::vector<unsigned short> codes = {0x3081, static_cast<unsigned short>(code % 10), 100, code, code, 0x7F};
+            window->Prepare(plc, &codes);
+            Settle();
+            ExpectReadable(Window(window.get()), name + " error " + std::to_string(code));
+        }
+        if (name != "TNvtErrorCodes")
+            SaveScreenshot(Window(window.get()), name, "dialogs");
+        window->Hide();
+    }
 
     TOwned<TCalender> calendar(new TCalender(nullptr));
     calendar->SetCaption("Set Calendar and Time");

@@ -33,7 +33,7 @@ std::string Picture(const std::string& name, const std::function<void()>& open)
         }));
         QtTest::Settle();
         shown = modal->windowTitle().toStdString();
-        QtTest::SaveScreenshot(modal, name, "dialogs");
+        QtTest::SaveEveryPage(modal, name, "dialogs");
         QtTest::KeyInto(modal, Qt::Key_Escape);
     });
     open();

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -96,10 +98,11 @@ TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutAndHelpLeavesItOpen)
     request.helpFile = "DravonJ.hlp";
     request.helpContext = 42;
     QRect message, picture;
-    QString heading;
+    QString heading, title;
     bool stillOpenAfterHelp = false;
     OnNextModal([&](QWidget* w) {
         EXPECT_EQ(w->objectName(), QString::fromLatin1(kPictureDialogName));
+        title = w->windowTitle();
         EXPECT_EQ(w->size(), QSize(372, 163));
         message = w->findChild<QLabel*>(QStringLiteral("LblMessage"))->geometry();
         auto* img = w->findChild<QLabel*>(QStringLiteral("ImgBitmap"));
@@ -114,6 +117,10 @@ TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutAndHelpLeavesItOpen)
     EXPECT_EQ(picture, QRect(QPoint(8, 8), qtbackend::PictureById(5556).size()));
     EXPECT_FALSE(qtbackend::PictureById(5556).isNull());
     EXPECT_EQ(heading, QStringLiteral("Program Download Failed"));
+    // The empty caption reads empty: a title of no characters at all lets the platform put the
+    // program's name ("varnolt") in the title bar.
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(title.trimmed(), QString());
     EXPECT_TRUE(stillOpenAfterHelp);
     EXPECT_EQ(help, (std::vector<std::string>{"DravonJ.hlp#42"}));
 }
@@ -269,32 +276,51 @@ TEST_F(QtServices, FilesDroppedOnAFormThatAcceptsThemReachTheModel)
 TEST_F(QtServices, FileDialogFiltersIgnoreTheCaseOfExtensions)
 {
     QTemporaryDir dir;
-    for (const char* name : {"PLANT.LDR", "line2.ldr", "code.COD", "notes.txt"}) {
+    for (const char* name : {"PLANT.LDR", "line2.ldr", "code.COD", "x.Cod", "notes.txt"}) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const QString ldr = qtbackend::CaseFreeFilterPattern(QStringLiteral("*.ldr"));
-    EXPECT_EQ(ldr, QStringLiteral("*.[lL][dD][rR]"));
-    EXPECT_EQ(QDir(dir.path()).entryList({ldr}, QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("PLANT.LDR"), QStringLiteral("line2.ldr")}));
-
     TOwned<TForm> owner(new TForm(nullptr));
     TOpenDialog open(owner.get());
-    open.SetFilter("Ladder Diagram (*.ldr)|*.ldr|Code File (*.cod)|*.cod|");
+    open.SetFilter("Ladder Diagram (*.ldr)|*.ldr|Code File (*.cod)|*.cod|Listing|*.lst;*.fas");
     open.SetFilterIndex(2);
     open.SetInitialDir(qtbackend::ToBytes(dir.path()));
     QStringList filters;
+    // The files the dialog offers under a filter, as the user sees them in its list.
+    const auto offered = [&](QFileDialog* fd, const QString& filter, const QStringList& expected) {
+        fd->selectNameFilter(filter);
+        auto* files = fd->findChild<QFileSystemModel*>();
+        QStringList names;
+        WaitFor([&] {
+            names.clear();
+            const QModelIndex root = files->index(dir.path());
+            for (int row = 0; row < files->rowCount(root); ++row) {
+                const QModelIndex item = files->index(row, 0, root);
+                if (files->flags(item) & Qt::ItemIsEnabled)
+                    names << item.data().toString();
+            }
+            names.sort();
+            return names == expected;
+        }, 2000);
+        return names;
+    };
     OnNextModal([&](QWidget* w) {
         auto* fd = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(fd, nullptr);
         filters = fd->nameFilters();
         EXPECT_EQ(fd->selectedNameFilter(), filters.value(1));
-        fd->selectFile(dir.filePath(QStringLiteral("code.COD")));
+        const QStringList ladders{QStringLiteral("PLANT.LDR"), QStringLiteral("line2.ldr")};
+        const QStringList codes{QStringLiteral("code.COD"), QStringLiteral("x.Cod")};
+        EXPECT_EQ(offered(fd, filters.value(0), ladders), ladders);
+        EXPECT_EQ(offered(fd, filters.value(1), codes), codes);
+        // The user types the name under the code filter and accepts.
+        fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("code.COD"));
         QMetaObject::invokeMethod(fd, "accept");
     });
     ASSERT_TRUE(open.Execute());
-    EXPECT_EQ(filters.size(), 2);
-    EXPECT_TRUE(filters.value(0).startsWith(QStringLiteral("Ladder Diagram (*.ldr)")));
+    // The filters read as the program words them; a description without its patterns gets them.
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Ladder Diagram (*.ldr)"), QStringLiteral("Code File (*.cod)"),
+                                    QStringLiteral("Listing (*.lst *.fas)")}));
     EXPECT_EQ(open.FileName(), qtbackend::ToBytes(dir.filePath(QStringLiteral("code.COD"))));
     EXPECT_EQ(open.FilterIndex(), 2);
 

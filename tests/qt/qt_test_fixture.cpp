@@ -1,11 +1,17 @@
 #include "qt_test_fixture.h"
 
+#include "layout_check.h"
+
 #include "platform/qt/qt_support.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/user_input.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QThread>
 
 void QtTest::SetUpTestSuite()
@@ -87,6 +93,8 @@ QImage QtTest::Grab(QWidget* w)
 
 void QtTest::SaveScreenshot(QWidget* window, const std::string& name, const std::string& folder)
 {
+    // Every window pictured is also checked for what cannot be read in it.
+    ExpectReadable(window, name);
     const QString root = qEnvironmentVariable("VARNOLT_ARTIFACTS");
     if (root.isEmpty())
         return;
@@ -94,4 +102,36 @@ void QtTest::SaveScreenshot(QWidget* window, const std::string& name, const std:
     const QDir dir(folder.empty() ? root : root + QStringLiteral("/") + QString::fromStdString(folder));
     ASSERT_TRUE(QDir().mkpath(dir.path()));
     EXPECT_TRUE(Grab(window).save(dir.filePath(QString::fromStdString(name) + QStringLiteral(".png")))) << name;
+}
+
+void QtTest::SaveEveryPage(QWidget* window, const std::string& name, const std::string& folder)
+{
+    ASSERT_NE(window, nullptr) << name;
+    QTabWidget* tabs = nullptr;
+    for (QTabWidget* t : window->findChildren<QTabWidget*>()) {
+        if (t->isVisibleTo(window)) {
+            tabs = t;
+            break;
+        }
+    }
+    if (tabs == nullptr) {
+        SaveScreenshot(window, name, folder);
+        return;
+    }
+    QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        const QRect tab = bar->tabRect(i);
+        if (bar->rect().contains(tab)) {
+            ClickWidget(bar, tab.center());
+        } else if (auto* pages = dynamic_cast<TPageControl*>(TQtBackend::Instance()->ComponentOf(tabs))) {
+            // A tab out of sight (the layout check names it): the page is chosen through the model.
+            TUserInput::SelectPage(*pages, i);
+            TQtBackend::Instance()->AfterInput(pages);
+        }
+        Settle();
+        EXPECT_EQ(tabs->currentIndex(), i) << name;
+        SaveScreenshot(window, name + "_" + tabs->widget(i)->objectName().toStdString(), folder);
+    }
 }

@@ -33,6 +33,9 @@ public:
     // Keeps the window's picture for a person to look at, as <artifacts>/<folder>/<name>.png (no
     // folder: the artifacts folder itself); nothing when the run names no artifacts folder.
     static void SaveScreenshot(QWidget* window, const std::string& name, const std::string& folder = std::string());
+    // The same for every page of a window with pages, each chosen as the user does by a click on
+    // its tab and kept as <name>_<page>; a window without pages is kept as <name>.
+    static void SaveEveryPage(QWidget* window, const std::string& name, const std::string& folder = std::string());
 
 protected:
     void TearDown() override;

@@ -94,7 +94,8 @@ TDravonFunctionAreaSettings::TDravonFunctionAreaSettings(TComponent* owner, CLad
 {
     SetName("DravonFunctionAreaSettings");
     SetCaption("Function Area Settings");
-    SetClientSize(540, 392);
+    // Wide enough for all eight tabs in one row.
+    SetClientSize(640, 392);
     PlaceButtons();
     PageControl->SetName("PgcDravonFunction");
     TabRunStop = AddPage("TabRunStop", "Run/Stop");
@@ -244,12 +245,12 @@ void TDravonFunctionAreaSettings::BuildModulePages()
             List(this, filters, "CboInputFilter" + std::to_string(g), left + 60, top, 100);
     }
     TGroupBox* catches =
-        Group(this, TabCatch, "GrpCatchInput", "Catch Input Rising/Falling Edge Selection", 128, 100, 380, 150);
+        Group(this, TabCatch, "GrpCatchInput", "Catch Input Rising/Falling Edge Selection", 128, 100, 484, 150);
     for (int i = 0; i < 8; ++i) {
-        const int left = 12 + (i / 4) * 186, top = 20 + (i % 4) * 30;
+        const int left = 12 + (i / 4) * 236, top = 20 + (i % 4) * 30;
         Label(this, catches, "LblCatchInput" + std::to_string(i), "IN_CTH" + std::to_string(i) + ":", left, top, 56);
         CboCatchInput[static_cast<std::size_t>(i)] =
-            List(this, catches, "CboCatchInput" + std::to_string(i), left + 60, top, 116);
+            List(this, catches, "CboCatchInput" + std::to_string(i), left + 60, top, 164);
     }
     for (TListBox* list : {LstSelectModule1, LstSelectModule2}) {
         list->OnClick = [this, list](TComponent*) { SelectModule(list->ItemIndex()); };
@@ -336,20 +337,20 @@ void TDravonFunctionAreaSettings::BuildLinkPortAndBus()
 
 void TDravonFunctionAreaSettings::BuildOthers()
 {
-    TGroupBox* hsc = Group(this, TabOthers, "GrpHsc", "High-speed Counter", 8, 4, 250, 200);
+    TGroupBox* hsc = Group(this, TabOthers, "GrpHsc", "High-speed Counter", 8, 4, 300, 200);
     ChkHsc = Check(this, hsc, "ChkHsc", "Enable High-speed Counter", 10, 18, 220);
     LblHscType = Label(this, hsc, "LblHscType", "HSC Selection Mode:", 10, 42, 120);
     CboHscType = List(this, hsc, "CboHscType", 10, 60, 200);
-    ChkHscPreset = Check(this, hsc, "ChkHscPreset", "Enable Preset Input", 10, 90, 140);
-    TxtHscPreset = CreateControl<TEdit>(hsc, "TxtHscPreset", 160, 88, 80, 21);
-    ChkHscGate = Check(this, hsc, "ChkHscGate", "Enable Gate Input (Default)", 10, 116, 150);
-    TxtHscGate = CreateControl<TEdit>(hsc, "TxtHscGate", 160, 114, 80, 21);
+    ChkHscPreset = Check(this, hsc, "ChkHscPreset", "Enable Preset Input", 10, 90, 180);
+    TxtHscPreset = CreateControl<TEdit>(hsc, "TxtHscPreset", 200, 88, 80, 21);
+    ChkHscGate = Check(this, hsc, "ChkHscGate", "Enable Gate Input (Default)", 10, 116, 186);
+    TxtHscGate = CreateControl<TEdit>(hsc, "TxtHscGate", 200, 114, 80, 21);
     ChkHscComparisonResult = Check(this, hsc, "ChkHscComparisonResult", "Enable Comparison Output", 10, 144, 220);
     ChkHscClearPresetValue = Check(this, hsc, "ChkHscClearPresetValue", "Current Value Automatic Reset", 10, 168, 220);
     for (TCheckBox* box : {ChkHsc, ChkHscPreset, ChkHscGate})
         box->OnClick = [this](TComponent*) { ChkHscClick(); };
 
-    TGroupBox* keys = Group(this, TabOthers, "GrpKeyMatrix", "Key Matrix", 266, 4, 250, 200);
+    TGroupBox* keys = Group(this, TabOthers, "GrpKeyMatrix", "Key Matrix", 316, 4, 250, 200);
     ChkKeyMatrix = Check(this, keys, "ChkKeyMatrix", "Enable Key Matrix Input", 10, 18, 220);
     ChkKeyMatrix->OnClick = [this](TComponent*) { ChkKeyMatrixClick(); };
     const char* keyLabels[5] = {"First Input No.:", "Inputs:", "First Output No.:", "Outputs:",
@@ -363,7 +364,7 @@ void TDravonFunctionAreaSettings::BuildOthers()
     CboKeyMatrixNumberOfOutput = List(this, keys, "CboKeyMatrixNumberOfOutput", 120, 128, 60);
     TxtKeyMatrixInternalRelayNumber = CreateControl<TEdit>(keys, "TxtKeyMatrixInternalRelayNumber", 120, 172, 80, 21);
 
-    TGroupBox* protect = Group(this, TabOthers, "GrpProtect", "Program Protection", 8, 208, 508, 76);
+    TGroupBox* protect = Group(this, TabOthers, "GrpProtect", "Program Protection", 8, 208, 558, 76);
     ChkProgramProtect = Check(this, protect, "ChkProgramProtect", "Protect User Program", 10, 18, 160);
     ChkProgramProtect->OnClick = [this](TComponent*) { ChkProgramProtectClick(); };
     LblProtectMode = Label(this, protect, "LblProtectMode", "Protect Mode:", 10, 44, 80);

@@ -97,6 +97,11 @@ TKvxFunctionAreaSettings::TKvxFunctionAreaSettings(TComponent* owner, CLadder* l
     PlaceButtons();
     CmdList->SetName("CmdSummary");
     BuildPages(pagesName, pages);
+    // The models with the most pages get a window wide enough for all their tabs in one row.
+    if (PageControl->PageCount() >= 7) {
+        SetClientSize(PageControl->PageCount() >= 8 ? 736 : 600, 340);
+        PlaceButtons();
+    }
 }
 
 CKvxSeriesPlc* TKvxFunctionAreaSettings::KvxPlc() const { return dynamic_cast<CKvxSeriesPlc*>(Plc()); }

@@ -44,7 +44,7 @@ TNorvetCommSettings::TNorvetCommSettings(TComponent* owner) : TForm(owner)
     for (int i = 0; i < 6; ++i) {
         auto* label = CreateControl<TLabel>(this, std::string("Label") + std::to_string(i + 1), 12, 15 + 28 * i, 100, 13);
         label->SetCaption(labels[i]);
-        *lists[i] = CreateControl<TComboBox>(this, names[i], 116, 12 + 28 * i, 90, 21);
+        *lists[i] = CreateControl<TComboBox>(this, names[i], 120, 12 + 28 * i, 90, 21);
         (*lists[i])->SetStyle(csDropDownList);
     }
     CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 216, 12, 75, 25);

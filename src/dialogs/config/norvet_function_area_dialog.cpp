@@ -56,7 +56,8 @@ TNorvetFunctionAreaSettings::TNorvetFunctionAreaSettings(TComponent* owner, CLad
 {
     SetName("NorvetFunctionAreaSettings");
     SetCaption("Function Area Settings");
-    SetClientSize(500, 340);
+    // Wide enough for all seven tabs in one row.
+    SetClientSize(640, 340);
     PlaceButtons();
     PageControl->SetName("PgcNorvetFunction");
     CmdList->SetName("CmdSummary");
@@ -170,7 +171,7 @@ TNorvetFunctionAreaSettings::TNorvetFunctionAreaSettings(TComponent* owner, CLad
     }
 
     TabControlDR = AddPage("TabControlDR", "Control DR");
-    TGroupBox* dr = group(TabControlDR, "GrpControlDR", "Control Data Register Settings", 8, 8, 468, 180);
+    TGroupBox* dr = group(TabControlDR, "GrpControlDR", "Control Data Register Settings", 8, 8, 596, 180);
     const char* drCaptions[10] = {"(D90) Base Unit System Code",     "(D91) Base Unit Processing Mode Code",
                                   "(D92) General Error Code",        "(D93) User Program Execution Error Code",
                                   "(D94) Link Communication Error Code", "(D95) Day of Week (Calendar)",
@@ -178,7 +179,7 @@ TNorvetFunctionAreaSettings::TNorvetFunctionAreaSettings(TComponent* owner, CLad
                                   "(D98) Second (Clock)",            "(D99) Scan Time (Current Value)"};
     for (int i = 0; i < 10; ++i)
         ChkControlDR[static_cast<std::size_t>(i)] = check(dr, "ChkControlDR" + std::to_string(90 + i), drCaptions[i],
-                                                          12 + (i / 5) * 228, 22 + (i % 5) * 30, 220);
+                                                          12 + (i / 5) * 292, 22 + (i % 5) * 30, 284);
 
     // OK refuses at the first field in use that does not pass (in page order).
     AddFieldCheck(TxtStopInput, [this] { return CheckStopInput(); }, [this] { return ChkStopInput->Checked(); });

@@ -146,7 +146,8 @@ TTesrinFunctionAreaSettings::TTesrinFunctionAreaSettings(TComponent* owner, CLad
 {
     SetName("TesrinFunctionAreaSettings");
     SetCaption("Function Area Settings");
-    SetClientSize(600, 400);
+    // Wide enough for the longest special-input choice.
+    SetClientSize(700, 400);
     PlaceButtons();
     PageControl->SetName("PgcTesrinFunction");
     CmdList->SetName("CmdSummary");
@@ -238,18 +239,18 @@ void TTesrinFunctionAreaSettings::BuildSpecialInput()
     for (int g = 0; g < 4; ++g) {
         TSpecialGroup& s = Group[g];
         const std::string n = std::to_string(g + 1);
-        s.box = CreateControl<TGroupBox>(TabCatch, g == 3 ? "GrpGroup4Settings" : "GrpGroup" + n, 8 + (g % 2) * 288,
-                                         8 + (g / 2) * 96, 280, 88);
+        s.box = CreateControl<TGroupBox>(TabCatch, g == 3 ? "GrpGroup4Settings" : "GrpGroup" + n, 8 + (g % 2) * 338,
+                                         8 + (g / 2) * 96, 330, 88);
         if (g < 3)
             s.box->SetCaption(kCaptions[g]);
-        s.summary = CreateControl<TLabel>(s.box, "LblGroup" + n + "Setting", 10, 18, 260, 28);
+        s.summary = CreateControl<TLabel>(s.box, "LblGroup" + n + "Setting", 10, 18, 310, 28);
         s.summary->SetAutoSize(false);
         s.summary->SetWordWrap(true);
         s.summary->SetCaption("");
-        s.list = CreateControl<TComboBox>(s.box, "CboGroup" + n, 10, 54, 190, 21);
+        s.list = CreateControl<TComboBox>(s.box, "CboGroup" + n, 10, 54, 240, 21);
         s.list->SetStyle(csDropDownList);
         s.list->OnChange = [this, g](TComponent*) { CboGroupChange(g); };
-        s.change = CreateControl<TButton>(s.box, "CmdGroup" + n + "Change", 206, 52, 64, 25);
+        s.change = CreateControl<TButton>(s.box, "CmdGroup" + n + "Change", 256, 52, 64, 25);
         s.change->SetCaption("Change");
         s.change->OnClick = [this, g](TComponent*) { CmdGroupChangeClick(g); };
     }

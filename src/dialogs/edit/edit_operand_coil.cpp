@@ -21,7 +21,7 @@ constexpr int kJdispLimit = 8;
 
 // Layout: the Type and Data Type frames on the left, the captions of the three fields, then one
 // column per operand row.
-constexpr int kFirstColumn = 262, kColumnStep = 128, kColumnWidth = 120, kFormHeight = 268;
+constexpr int kFirstColumn = 268, kColumnStep = 128, kColumnWidth = 120, kFormHeight = 268;
 
 // The instructions whose Lumivex checks each level's OK handler runs; the checks themselves are
 // the element rules' (range rows and instruction limits).

@@ -23,6 +23,10 @@ TEditF147::TEditF147(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
     TxtCoilTag = row.Tag;
     TxtCoilAllocationNumber = row.AllocationNumber;
     MemCoilComment = row.Comment;
+    // The fields move right of the longest heading ("Tag Name Comment:").
+    for (TControl* field : {static_cast<TControl*>(TxtCoilTag), static_cast<TControl*>(TxtCoilAllocationNumber),
+                            static_cast<TControl*>(MemCoilComment)})
+        field->SetLeft(field->Left() + 8);
     RadioGroup1 = CreateControl<TGroupBox>(this, "RadioGroup1", 284, 4, 156, 125);
     RadioGroup1->SetCaption("Type:");
     TRadioButton** buttons[] = {&RdoType01, &RdoType02, &RdoType03, &RdoType04, &RdoType05};

@@ -78,7 +78,7 @@ TNvtEdit13::TNvtEdit13(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
 
     Label1 = CreateControl<TLabel>(this, "Label1", 256, 8, 120, 13);
     Label1->SetCaption("Tag Name:");
-    Label2 = CreateControl<TLabel>(this, "Label2", 384, 8, 104, 13);
+    Label2 = CreateControl<TLabel>(this, "Label2", 380, 8, 112, 13);
     Label2->SetCaption("Allocation Number:");
     Label4 = CreateControl<TLabel>(this, "Label4", 496, 8, 152, 13);
     Label4->SetCaption("Tag Name Comment:");

@@ -188,9 +188,9 @@ TNvtEdit15::TNvtEdit15(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
     SetCaption("Variable (Data Register)");
     SetClientSize(456, 232);
     LblDrNo = MakeLabel(this, "LblDrNo", "DR No.", 8, 8, 160);
-    Label1 = MakeLabel(this, "Label1", "Tag Name:", 16, 32, 112);
-    Label2 = MakeLabel(this, "Label2", "Allocation Number:", 16, 60, 112);
-    Label3 = MakeLabel(this, "Label3", "Tag Name Comment:", 16, 88, 112);
+    Label1 = MakeLabel(this, "Label1", "Tag Name:", 8, 32, 120);
+    Label2 = MakeLabel(this, "Label2", "Allocation Number:", 8, 60, 120);
+    Label3 = MakeLabel(this, "Label3", "Tag Name Comment:", 8, 88, 120);
     TxtD1Tag = CreateControl<TEdit>(this, "TxtD1Tag", 136, 28, 145, 21);
     TxtD1Tag->SetMaxLength(20);
     TxtD1AllocationNumber = CreateControl<TEdit>(this, "TxtD1AllocationNumber", 136, 56, 145, 21);

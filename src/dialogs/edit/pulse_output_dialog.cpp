@@ -43,12 +43,12 @@ TNvtEdit09::TNvtEdit09(TComponent* owner, CLadder* ladder) : TSingleInstructionD
     MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1", "S1"}, 0, 28,
                 LblS1, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
 
-    GrpType = CreateControl<TGroupBox>(this, "GrpType", 280, 8, 128, 77);
+    GrpType = CreateControl<TGroupBox>(this, "GrpType", 280, 8, 132, 77);
     GrpType->SetCaption("Type:");
-    RdoType01 = CreateControl<TRadioButton>(GrpType, "RdoType01", 10, 22, 112, 17);
+    RdoType01 = CreateControl<TRadioButton>(GrpType, "RdoType01", 10, 22, 116, 17);
     RdoType01->SetCaption("Pulse Output");
     RdoType01->OnClick = [this](TComponent*) { UpdateCaption(); };
-    RdoType02 = CreateControl<TRadioButton>(GrpType, "RdoType02", 10, 46, 112, 17);
+    RdoType02 = CreateControl<TRadioButton>(GrpType, "RdoType02", 10, 46, 116, 17);
     RdoType02->SetCaption("Pulse Modulation");
     RdoType02->OnClick = [this](TComponent*) { UpdateCaption(); };
 

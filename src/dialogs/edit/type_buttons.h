@@ -26,9 +26,9 @@ unsigned PlcGroupOf(CPlc* plc);
 const char* TimerButtonList(uint16_t coilType);
 
 // The long names of the instructions do not fit the generic form's Type column: widens it (and
-// the data-type list under it) by `extra` pixels (96: room for "Data Register Comparison (DC>=)")
+// the data-type list under it) by `extra` pixels (112: room for "User External Clock Interrupt Jump")
 // and moves the rows and buttons right. Once, at construction.
-void WidenTypeColumn(TEdit1OperandCoil& dialog, int extra = 96);
+void WidenTypeColumn(TEdit1OperandCoil& dialog, int extra = 112);
 
 // Labels, checks and shows the buttons of the list (a dialog's registered name or a timer group)
 // for the PLC of the dialog; the other buttons stay hidden.

@@ -29,6 +29,10 @@ enum : int {
 constexpr int kColumnPitch = 56;
 constexpr int kLinePitch = 18;
 constexpr int kGridTop = 40;
+// Values and comments: the left labels beside column 0, the right ones beside column 4.
+constexpr int kLeftCommentLeft = 8 + kColumnPitch;
+constexpr int kRightCommentLeft = 8 + 5 * kColumnPitch;
+constexpr int kRightCommentWidth = 264;
 
 // The type entries in list order: string, letter, and which PLCs list them.
 enum class TListedWhen { Always, NotPellic, Dravon, KvxNotPellic };
@@ -68,18 +72,19 @@ TBatchMonitor::TBatchMonitor(TComponent* owner, IMonitorDialogHost& host)
 {
     SetName("BatchMonitor");
     SetCaption("Batch Monitor Dialog");
-    SetClientSize(8 * kColumnPitch + 12, kGridTop + 10 * kLinePitch + 44);
+    // The right-hand comments run wider than the eight columns of points.
+    SetClientSize(kRightCommentLeft + kRightCommentWidth + 8, kGridTop + 10 * kLinePitch + 44);
     auto* lblOperand = CreateControl<TLabel>(this, "LblOperand", 8, 12, 48, 13);
     lblOperand->SetCaption("&Operand");
-    CboBatchSpecSym = CreateControl<TComboBox>(this, "CboBatchSpecSym", 60, 8, 96, 21);
+    CboBatchSpecSym = CreateControl<TComboBox>(this, "CboBatchSpecSym", 68, 8, 96, 21);
     CboBatchSpecSym->SetStyle(csDropDownList);
-    auto* lblNo = CreateControl<TLabel>(this, "LblNo", 164, 12, 24, 13);
+    auto* lblNo = CreateControl<TLabel>(this, "LblNo", 172, 12, 24, 13);
     lblNo->SetCaption("&No.");
-    TxtBatchSpecNo = CreateControl<TEdit>(this, "TxtBatchSpecNo", 190, 8, 72, 21);
+    TxtBatchSpecNo = CreateControl<TEdit>(this, "TxtBatchSpecNo", 198, 8, 72, 21);
     TxtBatchSpecNo->SetMaxLength(static_cast<int>(kMaxOperandText));
-    CboMonDisp = CreateControl<TComboBox>(this, "CboMonDisp", 270, 8, 90, 21);
+    CboMonDisp = CreateControl<TComboBox>(this, "CboMonDisp", 278, 8, 90, 21);
     CboMonDisp->SetStyle(csDropDownList);
-    ChkComment = CreateControl<TCheckBox>(this, "ChkComment", 370, 10, 86, 17);
+    ChkComment = CreateControl<TCheckBox>(this, "ChkComment", 378, 10, 86, 17);
     ChkComment->SetCaption("&Comment");
     for (int i = 0; i < kDevLabels; ++i) {
         const int column = i / 10, line = i % 10;
@@ -90,11 +95,14 @@ TBatchMonitor::TBatchMonitor(TComponent* owner, IMonitorDialogHost& host)
         LblBatDev[i]->SetColor(clBtnFace);
     }
     for (int i = 0; i < kComLabels; ++i) {
-        const int column = i < 10 ? 0 : 4, line = i % 10;
+        const int line = i % 10;
         char name[32];
         std::snprintf(name, sizeof name, "LblBatCom%02d", i);
-        LblBatCom[i] = CreateControl<TLabel>(this, name, 8 + column * kColumnPitch + 56, kGridTop + line * kLinePitch,
-                                             3 * kColumnPitch + 48, 16);
+        // The left ones end before the points of column 4, which show beside them on a bit page.
+        LblBatCom[i] = i < 10 ? CreateControl<TLabel>(this, name, kLeftCommentLeft, kGridTop + line * kLinePitch,
+                                                       4 * kColumnPitch - kLeftCommentLeft, 16)
+                              : CreateControl<TLabel>(this, name, kRightCommentLeft, kGridTop + line * kLinePitch,
+                                                      kRightCommentWidth, 16);
         LblBatCom[i]->SetAutoSize(false);
         LblBatCom[i]->SetVisible(false);
     }

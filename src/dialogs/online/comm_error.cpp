@@ -40,13 +40,13 @@ TCommunicationErrorDialog::TCommunicationErrorDialog(TComponent* owner, IOnlineF
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
     SetPosition(poScreenCenter);
-    SetClientSize(652, 370);
+    SetClientSize(676, 370);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
 
-    GrpNgKvx = CreateControl<TGroupBox>(this, "GrpNgKvx", 226, 36, 204, 12 * kRowHeight + 24);
+    GrpNgKvx = CreateControl<TGroupBox>(this, "GrpNgKvx", 240, 36, 210, 12 * kRowHeight + 24);
     GrpNgKvx->SetCaption("NG Codes (KVX/Generic)");
-    GrpNgNvt = CreateControl<TGroupBox>(this, "GrpNgNvt", 436, 36, 206, 12 * kRowHeight + 24);
+    GrpNgNvt = CreateControl<TGroupBox>(this, "GrpNgNvt", 456, 36, 212, 12 * kRowHeight + 24);
     GrpNgNvt->SetCaption("NG Codes (NVT/Generic)");
     for (int i = 0; i < kShownCounters; ++i) {
         // Counters 1-7 in a row at the top, 8-19 in a column below, 20-31 and 32-42 in the groups.
@@ -59,12 +59,12 @@ TCommunicationErrorDialog::TCommunicationErrorDialog(TComponent* owner, IOnlineF
         } else if (i < 19) {
             left = 8;
             top = 44 + (i - 7) * kRowHeight;
-            promptWidth = 150;
+            promptWidth = 164;
         } else {
             parent = i < 31 ? GrpNgKvx : GrpNgNvt;
             left = 8;
             top = 20 + (i - (i < 31 ? 19 : 31)) * kRowHeight;
-            promptWidth = 124;
+            promptWidth = 130;
         }
         const std::string number = FormatText("%03d", i);
         LblCommErrorPrompt[static_cast<std::size_t>(i)] =
@@ -75,12 +75,12 @@ TCommunicationErrorDialog::TCommunicationErrorDialog(TComponent* owner, IOnlineF
         LblCommErrorValue[static_cast<std::size_t>(i)]->SetAlignment(taRightJustify);
     }
 
-    CmdClose = CreateControl<TButton>(this, "CmdClose", 396, 336, 75, 25);
+    CmdClose = CreateControl<TButton>(this, "CmdClose", 420, 336, 75, 25);
     CmdClose->SetCaption("&Close");
     CmdClose->SetCancel(true);
-    CmdClear = CreateControl<TButton>(this, "CmdClear", 480, 336, 75, 25);
+    CmdClear = CreateControl<TButton>(this, "CmdClear", 504, 336, 75, 25);
     CmdClear->SetCaption("Clear");
-    CmdHelp = CreateControl<TButton>(this, "CmdHelp", 564, 336, 75, 25);
+    CmdHelp = CreateControl<TButton>(this, "CmdHelp", 588, 336, 75, 25);
     CmdHelp->SetCaption("&Help");
     CmdClose->OnClick = [this](TComponent*) { Close(); };
     CmdClear->OnClick = [this](TComponent*) { CmdClearClick(); };

@@ -127,10 +127,11 @@ TNvtErrorCodes::TNvtErrorCodes(TComponent* owner) : TForm(owner)
         top += 20;
     }
 
-    LblUserSyntaxError = CreateControl<TStaticText>(this, "LblUserSyntaxError", 316, 184, 236, 34);
-    LblUserSyntaxErrorAddress = CreateControl<TStaticText>(this, "LblUserSyntaxErrorAddress", 316, 222, 80, 17);
+    // The explanations wrap: three lines each, so that the longest of them can be read whole.
+    LblUserSyntaxError = CreateControl<TStaticText>(this, "LblUserSyntaxError", 316, 182, 236, 48);
+    LblUserSyntaxErrorAddress = CreateControl<TStaticText>(this, "LblUserSyntaxErrorAddress", 316, 234, 80, 17);
     LblAdvancedInstructionSyntaxError =
-        CreateControl<TStaticText>(this, "LblAdvancedInstructionSyntaxError", 316, 246, 236, 34);
+        CreateControl<TStaticText>(this, "LblAdvancedInstructionSyntaxError", 316, 258, 236, 48);
     LblUserProgramExecutionError = CreateControl<TStaticText>(this, "LblUserProgramExecutionError", 8, 342, 544, 34);
     for (TStaticText* text :
          {LblUserSyntaxError, LblUserSyntaxErrorAddress, LblAdvancedInstructionSyntaxError, LblUserProgramExecutionError})

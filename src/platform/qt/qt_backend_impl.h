@@ -106,8 +106,6 @@ private:
 };
 
 namespace qtbackend {
-// "*.ldr" as a pattern that matches the extension without regard to case.
-QString CaseFreeFilterPattern(const QString& pattern);
 // Input: routes a widget's native events to the model (installed on every peer widget).
 void WatchInput(QWidget* widget);
 // The model's cursor as a Qt cursor shape.

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -26,27 +27,23 @@ using namespace qtbackend;
 
 namespace {
 
-// "*.ldr" becomes "*.[lL][dD][rR]", so that "PLANT.LDR" shows under the same filter.
-QString CaseFreePattern(const QString& pattern)
-{
-    QString out;
-    for (QChar c : pattern) {
-        if (c.isLetter() && c.toLower() != c.toUpper())
-            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return out;
-}
-
+// The filters as the program words them ("Ladder Diagram (*.ldr)"); a description that does not
+// end in its patterns gets them appended, as the dialog reads its patterns from there. The
+// dialog's own file model matches them without regard to case (RunFileDialog).
 QStringList NameFilters(const TOpenDialog& dialog)
 {
     QStringList filters;
     for (const auto& [description, patterns] : dialog.FilterPairs()) {
         QStringList parts;
         for (const QString& p : FromBytes(patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            parts << CaseFreePattern(p.trimmed());
-        filters << FromBytes(description) + QStringLiteral(" (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+            parts << p.trimmed();
+        const QString shown = FromBytes(description);
+        const QString tail = QStringLiteral("(") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+        const QString tailAsGiven = QStringLiteral("(") + parts.join(QLatin1Char(';')) + QLatin1Char(')');
+        if (shown.endsWith(tail) || shown.endsWith(tailAsGiven))
+            filters << shown.left(shown.size() - tail.size()) + tail;
+        else
+            filters << shown + QLatin1Char(' ') + tail;
     }
     return filters;
 }
@@ -74,6 +71,10 @@ bool RunFileDialog(QWidget* owner, TOpenDialog& dialog, bool save)
         fd.setFileMode(QFileDialog::ExistingFile);
     // The model asks about replacing a file itself.
     fd.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Qt's own dialog, whose file model matches the filters without regard to case: a desktop's
+    // native dialog may take "*.ldr" to the letter and hide "PLANT.LDR".
+    fd.setOption(QFileDialog::DontUseNativeDialog, true);
+    fd.setFilter(fd.filter() & ~QDir::CaseSensitive);
     const QStringList filters = NameFilters(dialog);
     if (!filters.isEmpty()) {
         fd.setNameFilters(filters);
@@ -220,8 +221,4 @@ bool TQtBackend::ExecuteDialog(TCommonDialog& dialog)
     }
     }
     return false;
-}
-
-namespace qtbackend {
-QString CaseFreeFilterPattern(const QString& pattern) { return CaseFreePattern(pattern); }
 }

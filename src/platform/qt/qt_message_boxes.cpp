@@ -80,7 +80,7 @@ int TQtMessageBoxes::Show(const TMessageBoxRequest& request)
 int TQtMessageBoxes::ShowPlain(const TMessageBoxRequest& request)
 {
     QMessageBox box(OwnerWidget(request.owner));
-    box.setWindowTitle(FromBytes(request.caption));
+    box.setWindowTitle(WindowTitle(request.caption));
     box.setText(FromBytes(request.text));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(IconFor(request.icon));
@@ -104,7 +104,7 @@ int TQtMessageBoxes::ShowPicture(const TMessageBoxRequest& request)
     // heading at (88, 8), the message in a fixed 273 by 81 area that cuts long texts off.
     QDialog dialog(OwnerWidget(request.owner));
     dialog.setObjectName(QString::fromLatin1(kPictureDialogName));
-    dialog.setWindowTitle(FromBytes(request.caption));
+    dialog.setWindowTitle(WindowTitle(request.caption));
     dialog.setFont(MakeFont({"MS Sans Serif", 8, -11}));
     dialog.setFixedSize(372, 163);
 

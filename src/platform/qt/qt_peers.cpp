@@ -243,6 +243,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QMainWindow::resizeEvent(event);
+        ClientResized();
+    }
+    // The client area also changes without the window when the menu bar takes its height.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == centralWidget() && event->type() == QEvent::Resize)
+            ClientResized();
+        return QMainWindow::eventFilter(watched, event);
+    }
+    void ClientResized()
+    {
         if (syncing || !isVisible() || TQtBackend::Instance()->PeerOf(form_) == nullptr)
             return;
         QWidget* client = centralWidget();
@@ -340,6 +351,7 @@ QWidget* TQtBackend::MakeFormWindow(TForm& form, TQtPeer& peer)
     auto* client = new TSurface(&form, window);
     client->setObjectName(QStringLiteral("client"));
     window->setCentralWidget(client);
+    client->installEventFilter(window);
     peer.widget = client;
     peer.container = client;
     if (form.FormStyle() == fsMDIForm) {
@@ -566,8 +578,8 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         return;
     window->syncing = true;
     QWidget* frame = peer.window;
-    frame->setWindowTitle(FromBytes(form.Caption()));
-    window->setWindowTitle(FromBytes(form.Caption()));
+    frame->setWindowTitle(WindowTitle(form.Caption()));
+    window->setWindowTitle(WindowTitle(form.Caption()));
     window->setFont(FontOf(form.EffectiveFont()));
     if (!IsSystemColor(form.Color())) {
         QPalette pal = peer.widget->palette();
@@ -606,7 +618,9 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         window->setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
     if (form.Visible() != frame->isVisible()) {
         if (form.Visible()) {
-            if (form.WindowState() == wsMaximized && !isMdiChild)
+            // A fixed-size window already has the maximized bounds the model gave it.
+            if (form.WindowState() == wsMaximized && !isMdiChild && form.BorderStyle() != bsDialog &&
+                form.BorderStyle() != bsSingle)
                 window->showMaximized();
             else
                 frame->show();
@@ -886,6 +900,9 @@ void TQtBackend::Sync(TQtPeer& peer)
         l->setTextFormat(Qt::PlainText);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setAlignment(AlignmentOf(stat->Alignment()));
+        // A box with room for more than one line wraps its text, as the platform's static text
+        // does; a one-line box keeps it on its line.
+        l->setWordWrap(l->contentsRect().height() >= 2 * QFontMetrics(l->font()).height());
     } else if (auto* panel = dynamic_cast<TPanel*>(control)) {
         auto* frame = static_cast<QFrame*>(w);
         const TBevelCut outer = panel->BevelOuter();

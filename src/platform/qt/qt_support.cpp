@@ -75,6 +75,11 @@ std::string ToBytes(const QString& text)
     return out;
 }
 
+QString WindowTitle(const std::string& caption)
+{
+    return caption.empty() ? QStringLiteral(" ") : FromBytes(caption);
+}
+
 namespace {
 
 std::string Lower(std::string s)

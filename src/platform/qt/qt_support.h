@@ -17,6 +17,10 @@ void EnsureApplication();
 QString FromBytes(const std::string& text);
 std::string ToBytes(const QString& text);
 
+// A window's title bar text. An empty caption stays empty: the platform would otherwise show the
+// program's name in its place.
+QString WindowTitle(const std::string& caption);
+
 // A colour given as the form model's BGR integer (0x00BBGGRR), system colours already resolved.
 inline QColor ColorFromBgr(unsigned bgr)
 {

@@ -41,7 +41,10 @@ TDialEntry::TDialEntry(TComponent* Owner, std::string phoneListPath) : TForm(Own
     GrdEntry->SetColWidths(1, 179);
     GrdEntry->SetColWidths(2, 134);
     GrdEntry->SetOptions(GrdEntry->Options() | goEditing | goTabs);
-    LblHint = CreateControl<TLabel>(this, "LblHint", 8, 264, 384, 16);
+    // The hint is longer than the list is wide: it wraps onto a second line.
+    LblHint = CreateControl<TLabel>(this, "LblHint", 8, 258, 384, 30);
+    LblHint->SetAutoSize(false);
+    LblHint->SetWordWrap(true);
     LblHint->SetCaption("Don't use ','(Cumma) in name. Format of phone number is as follow : 99-9999-9999");
     CmdOK = CreateControl<TButton>(this, "CmdOK", 232, 292, 75, 25);
     CmdOK->SetCaption("OK");

@@ -47,7 +47,7 @@ TDataFileEntry::TDataFileEntry(TComponent* owner, CLadder* ladder) : TForm(owner
     SetCaption("Data File Entry");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetClientSize(584, 420);
+    SetClientSize(584, 436);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
 
@@ -66,7 +66,7 @@ TDataFileEntry::TDataFileEntry(TComponent* owner, CLadder* ladder) : TForm(owner
     LblMaxRecord = CreateControl<TLabel>(this, "LblMaxRecord", 292, 40, 40, 13);
     LblMaxRecord->SetCaption("9999");
 
-    GrpRecords = CreateControl<TGroupBox>(this, "GrpRecords", 8, 64, 568, 312);
+    GrpRecords = CreateControl<TGroupBox>(this, "GrpRecords", 8, 64, 568, 330);   // room for the tenth row
     GrpRecords->SetCaption("");
     auto inPanel = [this](TControl* control) {
         control->SetParent(GrpRecords);
@@ -104,18 +104,18 @@ TDataFileEntry::TDataFileEntry(TComponent* owner, CLadder* ladder) : TForm(owner
         }
     }
 
-    CmdPrev = CreateControl<TBitBtn>(this, "CmdPrev", 8, 386, 33, 25);
+    CmdPrev = CreateControl<TBitBtn>(this, "CmdPrev", 8, 402, 33, 25);
     CmdPrev->SetCaption("");
     CmdPrev->SetGlyph(kUpTriangle);
     CmdPrev->OnClick = [this](TComponent*) { CmdPrevClick(); };
-    CmdNext = CreateControl<TBitBtn>(this, "CmdNext", 48, 386, 33, 25);
+    CmdNext = CreateControl<TBitBtn>(this, "CmdNext", 48, 402, 33, 25);
     CmdNext->SetCaption("");
     CmdNext->SetGlyph(kDownTriangle);
     CmdNext->OnClick = [this](TComponent*) { CmdNextClick(); };
-    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 400, 386, 81, 25);
+    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 400, 402, 81, 25);
     CmdOK->SetKind(bkOK);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
-    CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", 488, 386, 81, 25);
+    CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", 488, 402, 81, 25);
     CmdCancel->SetKind(bkCancel);
     CmdCancel->SetCaption("Cancel");
     OnCloseQuery = [this](TComponent*, bool& canClose) { FormCloseQuery(canClose); };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/edit/tables/xyfs_graph.h"
+#include "dialogs/edit/type_buttons.h"
 #include "elements/rung_element.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/format.h"
@@ -62,6 +63,8 @@ TEditXYFS::TEditXYFS(TComponent* owner, CLadder* ladder) : TEdit2OperandCoil(own
                            static_cast<TControl*>(MemCheckComment)})
         work->SetVisible(false);
     SetClientSize(kGridX + kGridWidth + 8, ClientHeight());
+    // Room for the Type button's "XY Convert Format (XYFS)".
+    WidenTypeColumn(*this, 72);
 
     // Row 2 edits the current cell: its texts follow into the cell in the mode shown.
     const TOperandRow& row = Row(2);

@@ -1,0 +1,325 @@
+#include "layout_check.h"
+
+#include "platform/qt/qt_backend_impl.h"
+#include "platform/qt/qt_support.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/string_grid.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Room left between a text and the edge or frame of its control, so that no letter touches it.
+constexpr int kLayoutTextSlack = 2;
+
+TComponent* LayoutModelOf(const QWidget* w)
+{
+    TQtBackend* backend = TQtBackend::Instance();
+    return backend != nullptr ? backend->ComponentOf(w) : nullptr;
+}
+
+std::string LayoutNameOf(const QWidget* w)
+{
+    if (!w->objectName().isEmpty() && w->objectName() != QStringLiteral("caption"))
+        return w->objectName().toStdString();
+    // A radio group's buttons and a panel's caption are named after their control.
+    const QWidget* parent = w->parentWidget();
+    const std::string owner = parent != nullptr ? parent->objectName().toStdString() : std::string();
+    if (w->property("varnoltIndex").isValid())
+        return owner + ".Items[" + std::to_string(w->property("varnoltIndex").toInt()) + "]";
+    if (w->objectName() == QStringLiteral("caption"))
+        return owner + ".Caption";
+    return owner + "." + w->metaObject()->className();
+}
+
+class TLayoutChecker {
+public:
+    explicit TLayoutChecker(QWidget* window) : window_(window) {}
+
+    std::vector<TLayoutFault> Run()
+    {
+        std::map<QWidget*, std::vector<QWidget*>> siblings;
+        for (QWidget* w : window_->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(window_) || w->width() <= 0 || w->height() <= 0)
+                continue;
+            TComponent* model = LayoutModelOf(w);
+            const bool radioItem = w->property("varnoltIndex").isValid();
+            const bool panelCaption = w->objectName() == QStringLiteral("caption") && qobject_cast<QLabel*>(w) &&
+                                      LayoutModelOf(w->parentWidget()) != nullptr;
+            if (model == nullptr && !radioItem && !panelCaption)
+                continue;
+            if (dynamic_cast<TForm*>(model) != nullptr)
+                continue;
+            // Wholly beyond its parent a control shows nothing: a form keeps a part out of sight
+            // that way until it grows to uncover it.
+            if (w->parentWidget() != nullptr && !w->parentWidget()->rect().intersects(w->geometry()))
+                continue;
+            CheckText(w);
+            if (dynamic_cast<TTabSheet*>(model) != nullptr || panelCaption)
+                continue;  // placed by its page control or panel, not by the form
+            CheckInside(w);
+            siblings[w->parentWidget()].push_back(w);
+        }
+        for (auto& [parent, children] : siblings)
+            CheckOverlaps(children);
+        return std::move(faults_);
+    }
+
+private:
+    void Add(const QWidget* w, const std::string& what, int pixels)
+    {
+        faults_.push_back({LayoutNameOf(w), what, pixels});
+    }
+
+    // A line of text needs `need` pixels where `room` are free.
+    void Fits(const QWidget* w, const QString& text, int need, int room)
+    {
+        if (need > room)
+            Add(w, "text \"" + text.toStdString() + "\" is cut", need - room);
+    }
+
+    static int LongestLine(const QFontMetrics& fm, const QString& text, bool mnemonic)
+    {
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, mnemonic ? fm.size(Qt::TextShowMnemonic, line).width() : fm.horizontalAdvance(line));
+        return widest;
+    }
+
+    void CheckLabel(QLabel* label)
+    {
+        const QString text = label->text();
+        if (text.isEmpty() || !label->pixmap().isNull())
+            return;
+        const QFontMetrics fm(label->font());
+        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        const int framed = label->frameWidth() > 0 ? kLayoutTextSlack : 0;
+        if (label->wordWrap()) {
+            const QRect used = fm.boundingRect(QRect(0, 0, room.width() - framed, 100000),
+                                               int(Qt::TextWordWrap | label->alignment()), text);
+            Fits(label, text, used.width(), room.width() - framed);
+            if (used.height() > room.height())
+                Add(label, "wrapped text \"" + text.toStdString() + "\" is cut at the bottom", used.height() - room.height());
+            return;
+        }
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            Fits(label, line, fm.horizontalAdvance(line), room.width() - framed);
+        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+        const int height = lines * fm.height() - (lines - 1) * std::min(0, fm.leading());
+        // The last pixel of a descender may touch the frame.
+        if (height - 1 > room.height())
+            Add(label, "text \"" + text.toStdString() + "\" is cut at the bottom", height - 1 - room.height());
+    }
+
+    void CheckButton(QAbstractButton* button)
+    {
+        const QString text = button->text();
+        if (text.isEmpty())
+            return;
+        const QFontMetrics fm(button->font());
+        const int textWidth = LongestLine(fm, text, true);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = button->rect();
+        option.text = text;
+        QStyle* style = button->style();
+        if (qobject_cast<QCheckBox*>(button) != nullptr || qobject_cast<QRadioButton*>(button) != nullptr) {
+            const bool check = qobject_cast<QCheckBox*>(button) != nullptr;
+            const int indicator = style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth,
+                                                     &option, button);
+            const int spacing = style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                                                   &option, button);
+            Fits(button, text, indicator + spacing + textWidth, button->width());
+            return;
+        }
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+        int need = textWidth;
+        if (!button->icon().isNull())
+            need += button->iconSize().width() + 4;
+        if (auto* tool = qobject_cast<QToolButton*>(button); tool != nullptr && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+        Fits(button, text, need, button->width() - 2 * frame - kLayoutTextSlack);
+        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+        if (lines * fm.height() > button->height() - 2 * frame)
+            Add(button, "text \"" + text.toStdString() + "\" is cut at the bottom",
+                lines * fm.height() - (button->height() - 2 * frame));
+    }
+
+    void CheckCombo(QComboBox* box)
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.rect = box->rect();
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        const QFontMetrics fm(box->font());
+        // Every choice, not only the one shown now: the user picks any of them and then reads it here.
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        if (box->isEditable() && !texts.contains(box->currentText()))
+            texts << box->currentText();
+        QString widest;
+        for (const QString& t : texts) {
+            if (fm.horizontalAdvance(t) > fm.horizontalAdvance(widest))
+                widest = t;
+        }
+        if (!widest.isEmpty())
+            Fits(box, widest, fm.horizontalAdvance(widest), field.width() - kLayoutTextSlack);
+    }
+
+    void CheckTabs(QTabWidget* tabs)
+    {
+        // Every page's tab shows at once: no page reached only through scroll arrows.
+        const QTabBar* bar = tabs->tabBar();
+        const int need = bar->sizeHint().width();
+        if (need > tabs->width())
+            Add(tabs, "tabs need more room than the page control has (" + std::to_string(bar->count()) + " tabs)",
+                need - tabs->width());
+    }
+
+    void CheckGrid(QWidget* w, const TStringGrid& grid)
+    {
+        const QFontMetrics fm(w->font());
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            for (int c = 0; c < grid.ColCount(); ++c) {
+                if (r >= grid.FixedRows() && c >= grid.FixedCols())
+                    continue;
+                const TUiRect cell = grid.CellRect(c, r);
+                const QString heading = qtbackend::FromBytes(grid.Cells(c, r));
+                if (cell.Width() <= 0 || heading.isEmpty())
+                    continue;
+                const int need = fm.horizontalAdvance(heading);
+                if (need > cell.Width() - 4)
+                    faults_.push_back({LayoutNameOf(w) + ".Cells[" + std::to_string(c) + "," + std::to_string(r) + "]",
+                                       "heading \"" + heading.toStdString() + "\" is cut", need - (cell.Width() - 4)});
+            }
+        }
+    }
+
+    void CheckText(QWidget* w)
+    {
+        if (auto* label = qobject_cast<QLabel*>(w))
+            CheckLabel(label);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            CheckButton(button);
+        else if (auto* box = qobject_cast<QComboBox*>(w))
+            CheckCombo(box);
+        else if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            CheckTabs(tabs);
+        else if (auto* group = qobject_cast<QGroupBox*>(w); group != nullptr && !group->title().isEmpty()) {
+            // The title sits 8 pixels in from either side of the frame.
+            const QFontMetrics fm(group->font());
+            Fits(group, group->title(), fm.size(Qt::TextShowMnemonic, group->title() + QLatin1Char(' ')).width(),
+                 group->width() - 16);
+        }
+        if (const auto* grid = dynamic_cast<const TStringGrid*>(LayoutModelOf(w)))
+            CheckGrid(w, *grid);
+    }
+
+    void CheckInside(QWidget* w)
+    {
+        const QWidget* parent = w->parentWidget();
+        // What a scroll box holds may lie beyond it: it is scrolled into view.
+        if (parent == nullptr || dynamic_cast<const TScrollBox*>(LayoutModelOf(parent)) != nullptr)
+            return;
+        const QRect g = w->geometry();
+        const int over = std::max({g.x() + g.width() - parent->width(), g.y() + g.height() - parent->height(), -g.x(), -g.y()});
+        if (over > 0)
+            Add(w, "lies outside " + LayoutNameOf(parent), over);
+    }
+
+    // A tool bar's separator: a gap that a label may stand over.
+    static bool IsGap(const TComponent* model)
+    {
+        const auto* button = dynamic_cast<const TToolButton*>(model);
+        return button != nullptr && (button->Style() == tbsSeparator || button->Style() == tbsDivider);
+    }
+
+    // Controls meant to hold others, or to lie under them as a frame or a picture.
+    static bool HoldsOthers(const QWidget* w)
+    {
+        const TComponent* model = LayoutModelOf(w);
+        return dynamic_cast<const TGroupBox*>(model) != nullptr || dynamic_cast<const TBevel*>(model) != nullptr ||
+               dynamic_cast<const TPanel*>(model) != nullptr || dynamic_cast<const TScrollBox*>(model) != nullptr ||
+               dynamic_cast<const TPageControl*>(model) != nullptr || dynamic_cast<const TPaintBox*>(model) != nullptr ||
+               dynamic_cast<const TImage*>(model) != nullptr || dynamic_cast<const TCoolBar*>(model) != nullptr ||
+               dynamic_cast<const TToolBar*>(model) != nullptr || IsGap(model);
+    }
+
+    // A check box standing as a group box's title, across its top edge, belongs to the group.
+    static bool IsTitleOf(const QWidget* box, const QWidget* group)
+    {
+        if (qobject_cast<const QAbstractButton*>(box) == nullptr || qobject_cast<const QGroupBox*>(group) == nullptr ||
+            !static_cast<const QGroupBox*>(group)->title().isEmpty())
+            return false;
+        const QRect b = box->geometry(), g = group->geometry();
+        return b.left() >= g.left() && b.right() <= g.right() && b.top() <= g.top() + 4 && b.bottom() <= g.top() + 20;
+    }
+
+    void CheckOverlaps(const std::vector<QWidget*>& children)
+    {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            for (std::size_t j = i + 1; j < children.size(); ++j) {
+                QWidget* a = children[i];
+                QWidget* b = children[j];
+                const QRect both = a->geometry() & b->geometry();
+                if (both.isEmpty())
+                    continue;
+                if ((HoldsOthers(a) && a->geometry().contains(b->geometry())) ||
+                    (HoldsOthers(b) && b->geometry().contains(a->geometry())) || IsTitleOf(a, b) || IsTitleOf(b, a))
+                    continue;
+                Add(a, "overlaps " + LayoutNameOf(b), std::min(both.width(), both.height()));
+            }
+        }
+    }
+
+    QWidget* window_;
+    std::vector<TLayoutFault> faults_;
+};
+
+} // namespace
+
+std::vector<TLayoutFault> CheckLayout(QWidget* window)
+{
+    if (window == nullptr)
+        return {};
+    return TLayoutChecker(window).Run();
+}
+
+void ExpectReadable(QWidget* window, const std::string& picture)
+{
+    if (window == nullptr)
+        return;
+    std::string where = picture;
+    if (!window->objectName().isEmpty())
+        where += " (form " + window->objectName().toStdString();
+    for (const QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (tabs->isVisibleTo(window) && tabs->currentWidget() != nullptr)
+            where += ", page " + tabs->currentWidget()->objectName().toStdString();
+    }
+    if (!window->objectName().isEmpty())
+        where += ")";
+    for (const TLayoutFault& f : CheckLayout(window))
+        ADD_FAILURE() << where << ": " << f.control << ": " << f.what << " by " << f.pixels << " px";
+}

@@ -1,0 +1,95 @@
+// The layout check itself: a small form with one fault of each kind is named fault by fault with
+// its overflow, and a well laid-out form passes.
+#include "layout_check.h"
+#include "qt_test_fixture.h"
+
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/string_grid.h"
+
+#include <map>
+
+namespace {
+
+using QtLayoutCheck = QtTest;
+
+class TLayoutSampleForm : public TForm {
+public:
+    TLayoutSampleForm(TComponent* owner, bool faulty) : TForm(owner)
+    {
+        SetName("LayoutSample");
+        SetCaption("Layout");
+        SetBorderStyle(bsDialog);
+        SetClientSize(400, 300);
+        Font().SetName("MS Sans Serif");
+        Font().SetHeight(-11);
+        // A label too narrow for its caption.
+        auto* label = CreateControl<TLabel>(this, "LblComment", 8, 8, faulty ? 60 : 140, 13);
+        label->SetAutoSize(false);
+        label->SetCaption("Tag Name Comment:");
+        // A button running past the window's right edge by 55 pixels.
+        auto* ok = CreateControl<TButton>(this, "CmdOK", faulty ? 380 : 317, 270, 75, 25);
+        ok->SetCaption("OK");
+        // Two edits on top of each other, and a group box that holds a check box.
+        CreateControl<TEdit>(this, "TxtTag", 160, 4, 100, 21);
+        CreateControl<TEdit>(this, "TxtNumber", faulty ? 250 : 270, 4, 100, 21);
+        auto* group = CreateControl<TGroupBox>(this, "GrpType", 8, 40, 180, 60);
+        group->SetCaption("Type");
+        auto* check = CreateControl<TCheckBox>(group, "ChkMonitor", 8, 20, faulty ? 40 : 120, 17);
+        check->SetCaption("Monitor values");
+        // A grid whose second heading has too little room.
+        auto* grid = CreateControl<TStringGrid>(this, "GrdTags", 8, 110, 200, 80);
+        grid->SetColCount(2);
+        grid->SetRowCount(3);
+        grid->SetFixedCols(0);
+        grid->SetFixedRows(1);
+        grid->SetColWidths(0, 120);
+        grid->SetColWidths(1, faulty ? 20 : 60);
+        grid->SetCells(0, 0, "Tag Name");
+        grid->SetCells(1, 0, "Used");
+        // More tabs than the page control has room for.
+        auto* pages = CreateControl<TPageControl>(this, "PageControl1", 216, 40, faulty ? 100 : 176, 150);
+        for (const char* caption : {"Run", "Keep", "Link"}) {
+            auto* page = new TTabSheet(this);
+            page->SetCaption(caption);
+            page->SetName(std::string("Tab") + caption[0]);
+            page->SetPageControl(pages);
+        }
+        pages->SetActivePageIndex(0);
+    }
+};
+
+TEST_F(QtLayoutCheck, NamesEachFaultWithItsOverflowAndPassesAGoodLayout)
+{
+    TOwned<TLayoutSampleForm> good(new TLayoutSampleForm(nullptr, false));
+    good->Show();
+    Settle();
+    for (const TLayoutFault& f : CheckLayout(Window(good.get())))
+        ADD_FAILURE() << f.control << ": " << f.what << " by " << f.pixels;
+
+    TOwned<TLayoutSampleForm> bad(new TLayoutSampleForm(nullptr, true));
+    bad->Show();
+    Settle();
+    std::map<std::string, TLayoutFault> found;
+    for (const TLayoutFault& f : CheckLayout(Window(bad.get())))
+        found.emplace(f.control + ": " + f.what, f);
+    const auto has = [&](const std::string& key) -> int {
+        const auto it = found.find(key);
+        EXPECT_NE(it, found.end()) << key;
+        return it == found.end() ? 0 : it->second.pixels;
+    };
+    EXPECT_GT(has("LblComment: text \"Tag Name Comment:\" is cut"), 20);
+    EXPECT_EQ(has("CmdOK: lies outside client"), 55);
+    EXPECT_EQ(has("TxtTag: overlaps TxtNumber"), 10);
+    EXPECT_GT(has("ChkMonitor: text \"Monitor values\" is cut"), 30);
+    EXPECT_GT(has("GrdTags.Cells[1,0]: heading \"Used\" is cut"), 0);
+    EXPECT_GT(has("PageControl1: tabs need more room than the page control has (3 tabs)"), 0);
+    EXPECT_EQ(found.size(), 6u);
+    if (found.size() != 6u) {
+        for (const auto& [key, f] : found)
+            ADD_FAILURE() << "found: " << key << " by " << f.pixels;
+    }
+}
+
+} // namespace
