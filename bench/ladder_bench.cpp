@@ -80,10 +80,15 @@ std::unique_ptr<CLadder> MakeProgram(int rungs)
             break;
         }
         rung.SetRungComment(r % 10 == 0 ? "Station " + std::to_string(r / 10) : std::string());
+        // Every other rung in series with a relay, every tenth through a move: 2,000 rungs fill
+        // most of the largest program area without passing it.
         Add(rung, 1001, 0, {Bit('I', r % 12)});
-        Add(rung, 1002, 1, {Bit('M', r % 200)});
+        if (r % 2 == 0)
+            Add(rung, 1002, 1, {Bit('M', r % 200)});
+        else
+            Add(rung, 1016, 1, {});
         int column = 2;
-        if (r % 5 == 4) {
+        if (r % 10 == 4) {
             Add(rung, 1052, 2, {"", Op('D', r % 40), Op('D', 40 + r % 16), ""});
             column = 5;
         }
