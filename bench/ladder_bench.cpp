@@ -192,12 +192,16 @@ void BM_LadderDisplay(benchmark::State& state)
     TRecordingDevice device;
     TCanvas canvas(&device);
     std::size_t ops = 0;
-    for (auto _ : state) {
+    auto repaint = [&]() {
         for (int r = 0; r < doc->GetItemsInContainer(); ++r)
             DisplayRung(*doc->ItemAt(r), &canvas, nullptr, doc->GetSymbolTable(), 0, false, doc->GetPlc());
         ops = device.Count();
         device.Clear();
-    }
+    };
+    // One repaint first: the recording grows its store once, which is no part of a repaint.
+    repaint();
+    for (auto _ : state)
+        repaint();
     state.counters["ops_per_repaint"] = static_cast<double>(ops);
     PerRung(state);
 }
