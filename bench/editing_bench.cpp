@@ -1,7 +1,7 @@
-// Editing a 2,000-rung Norvet program in its window: one placement through the edit dialog with
-// its undo record and the repaint that follows, one Undo, and a paste of 200 rungs with its
-// record. Each edit and its Undo should take well under one frame (16 ms) whatever the program's
-// length, the paste of 200 rungs under 50 ms.
+// Editing a Norvet program of 2,000 and of 10,000 rungs in its window: one placement through the
+// edit dialog with its undo record and the repaint that follows, one Undo, and a paste of 200
+// rungs with its record. Each edit and its Undo should take well under one frame (16 ms) whatever
+// the program's length, the paste of 200 rungs under 50 ms.
 #include "app/mdi_frame.h"
 #include "app/plc_factory.h"
 #include "editor/mdi_child.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kRungs = 2000;
 constexpr double kEditLimitS = 0.016, kPasteLimitS = 0.050;
 
 // The contact dialog confirmed at once with an operand.
@@ -41,7 +40,7 @@ public:
 
 class TEditingBench {
 public:
-    TEditingBench()
+    explicit TEditingBench(int rungs)
         : dialog_("TEditCoil", [](TForm*) { return std::make_unique<TConfirmingDialog>(); })
     {
         SetIniFileNameOverride("/nonexistent/varnolt-bench/Varnolt.ini");
@@ -55,7 +54,7 @@ public:
         window_->SetBounds(0, 0, 1024, 768);
         window_->StartNewDocument("editing.ldr", CreatePlcByName("Norvet"));
         CLadder& ladder = *window_->GetLadder();
-        for (int i = 0; i < kRungs; ++i) {
+        for (int i = 0; i < rungs; ++i) {
             if (i > 0)
                 ladder.AppendRung();
             ladder.SetCurrentRung(static_cast<unsigned short>(i));
@@ -90,16 +89,13 @@ private:
     TMDIChild* window_ = nullptr;
 };
 
-TEditingBench& Bench()
-{
-    static TEditingBench bench;
-    return bench;
-}
+// Each benchmark makes its window, and the main window under it, for its own run and frees both
+// at its end: the main window exists once at a time, so the benchmark program runs whole.
 
 // The middle of the program, the cursor on the normally-closed contact of a rung.
-void PutCursor(TMDIChild& w)
+void PutCursor(TMDIChild& w, int rungs)
 {
-    w.MoveCursorToPosition(kRungs / 2, TWinPoint(1, 0));
+    w.MoveCursorToPosition(rungs / 2, TWinPoint(1, 0));
 }
 
 void Report(benchmark::State& state, double seconds, double limit)
@@ -111,13 +107,15 @@ void Report(benchmark::State& state, double seconds, double limit)
 
 void BM_PlaceContactWithRecordAndRepaint(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    const int rungs = static_cast<int>(state.range(0));
+    TEditingBench bench(rungs);
+    TMDIChild& w = bench.Window();
     TRecordingDevice device;
     TCanvas canvas(&device);
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PutCursor(w);
+        PutCursor(w, rungs);
         device.Clear();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
@@ -135,11 +133,13 @@ void BM_PlaceContactWithRecordAndRepaint(benchmark::State& state)
 
 void BM_UndoPlacement(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    const int rungs = static_cast<int>(state.range(0));
+    TEditingBench bench(rungs);
+    TMDIChild& w = bench.Window();
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PutCursor(w);
+        PutCursor(w, rungs);
         w.InsertElementByCoilType(1001, true, 0);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
@@ -155,7 +155,9 @@ void BM_UndoPlacement(benchmark::State& state)
 
 void BM_PasteTwoHundredRungs(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    const int rungs = static_cast<int>(state.range(0));
+    TEditingBench bench(rungs);
+    TMDIChild& w = bench.Window();
     CLadder& ladder = *w.GetLadder();
     w.SelectRung(ladder.ItemAt(100));
     w.ExtendRungSelection(ladder.ItemAt(299));
@@ -163,13 +165,13 @@ void BM_PasteTwoHundredRungs(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PutCursor(w);
+        PutCursor(w, rungs);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         w.PasteCopyBuffer();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        if (ladder.GetItemsInContainer() != kRungs + 200)
+        if (ladder.GetItemsInContainer() != rungs + 200)
             state.SkipWithError("the paste did not insert 200 rungs");
         w.UndoLastAction();
         state.ResumeTiming();
@@ -177,8 +179,8 @@ void BM_PasteTwoHundredRungs(benchmark::State& state)
     Report(state, seconds, kPasteLimitS);
 }
 
-BENCHMARK(BM_PlaceContactWithRecordAndRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoPlacement)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteTwoHundredRungs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceContactWithRecordAndRepaint)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoPlacement)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteTwoHundredRungs)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -85,11 +86,8 @@ private:
     TMDIChild* window_;
 };
 
-TBenchWindow& Bench()
-{
-    static TBenchWindow bench;
-    return bench;
-}
+// Each benchmark makes its window, and the main window under it, for its own run and frees both
+// at its end: the main window exists once at a time, so the benchmark program runs whole.
 
 // Where the view stands: 0 the top, 1 the middle, 2 the last page.
 void ScrollTo(TMDIChild& w, int where)
@@ -108,7 +106,8 @@ const char* PlaceName(int where)
 
 void BM_EditorPaintRecording(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    TBenchWindow bench;
+    TMDIChild& w = bench.Window();
     ScrollTo(w, static_cast<int>(state.range(0)));
     TRecordingDevice device;
     TCanvas canvas(&device);
@@ -123,8 +122,11 @@ void BM_EditorPaintRecording(benchmark::State& state)
 
 void BM_EditorPaintQt(benchmark::State& state)
 {
+    // Drawn off screen where no display is given, as the whole benchmark program runs in CI.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qtbackend::EnsureApplication();
-    TMDIChild& w = Bench().Window();
+    TBenchWindow bench;
+    TMDIChild& w = bench.Window();
     ScrollTo(w, static_cast<int>(state.range(0)));
     QImage image(w.SbxLadder->ClientWidth(), w.SbxLadder->ClientHeight(), QImage::Format_RGB32);
     for (auto _ : state) {
@@ -141,7 +143,8 @@ void BM_EditorPaintQt(benchmark::State& state)
 // From the first rung to the last page, one page down and one repaint at a time.
 void BM_EditorScrollWholeProgram(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    TBenchWindow bench;
+    TMDIChild& w = bench.Window();
     ScrollTo(w, 0);
     TRecordingDevice device;
     TCanvas canvas(&device);

@@ -71,11 +71,8 @@ private:
     TMDIChild* window_ = nullptr;
 };
 
-TKeyboardBench& Bench()
-{
-    static TKeyboardBench bench;
-    return bench;
-}
+// Each benchmark makes its window, and the main window under it, for its own run and frees both
+// at its end: the main window exists once at a time, so the benchmark program runs whole.
 
 void Report(benchmark::State& state, double seconds)
 {
@@ -86,7 +83,8 @@ void Report(benchmark::State& state, double seconds)
 
 void BM_ArrowKeyWithRepaint(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    TKeyboardBench bench;
+    TMDIChild& w = bench.Window();
     TRecordingDevice device;
     TCanvas canvas(&device);
     w.MoveCursorToPosition(kRungs / 2, TWinPoint(0, 0));
@@ -110,7 +108,8 @@ void BM_ArrowKeyWithRepaint(benchmark::State& state)
 
 void BM_InsertRungAtTop(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    TKeyboardBench bench;
+    TMDIChild& w = bench.Window();
     CLadder& ladder = *w.GetLadder();
     double seconds = 0;
     for (auto _ : state) {
@@ -131,7 +130,8 @@ void BM_InsertRungAtTop(benchmark::State& state)
 
 void BM_DuplicateRungStepped(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    TKeyboardBench bench;
+    TMDIChild& w = bench.Window();
     CLadder& ladder = *w.GetLadder();
     double seconds = 0;
     for (auto _ : state) {

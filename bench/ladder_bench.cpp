@@ -20,10 +20,13 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_device.h"
 #include "support/temp_folder.h"
+#include "support/wide_rung_file.h"
 
 namespace {
 
 constexpr int kRungs = 2000;
+// A program of ten thousand rungs: open, save and repaint stay linear in the rungs.
+constexpr int kLargeRungs = 10000;
 
 std::string Folder()
 {
@@ -53,8 +56,8 @@ void Add(CRung& rung, int coilType, int column, const std::vector<std::string>& 
     rung.AddRungElement(std::move(e));
 }
 
-// Mixed contacts, coils, timers and moves on Norvet-series operands, on a Lumivex-24 (a model
-// with room for a program of this size), ending in END.
+// Mixed contacts, coils, timers and moves on Norvet-series operands, on a Lumivex-40 (the model
+// with the largest program area, room for 2,000 such rungs), ending in END.
 std::unique_ptr<CLadder> MakeProgram(int rungs)
 {
     auto params = std::make_unique<CRungParameters>(std::string(Folder()).append("/bench.ini"));
@@ -62,7 +65,9 @@ std::unique_ptr<CLadder> MakeProgram(int rungs)
     params->SetRprFixed(true);
     params->SetClientSize(TWinPoint(800, 600));
     auto doc = std::make_unique<CLadder>(std::move(params));
-    doc->SetPlc(NewTesrin());
+    CTesrin* plc = NewTesrin();
+    plc->SetPLCExtensionType(CTesrin::Lumivex40);
+    doc->SetPlc(plc);
     doc->InitializeFunctionAreaSettings();
     for (int r = 0; r < rungs; ++r) {
         if (r > 0)
@@ -75,10 +80,15 @@ std::unique_ptr<CLadder> MakeProgram(int rungs)
             break;
         }
         rung.SetRungComment(r % 10 == 0 ? "Station " + std::to_string(r / 10) : std::string());
+        // Every other rung in series with a relay, every tenth through a move: 2,000 rungs fill
+        // most of the largest program area without passing it.
         Add(rung, 1001, 0, {Bit('I', r % 12)});
-        Add(rung, 1002, 1, {Bit('M', r % 200)});
+        if (r % 2 == 0)
+            Add(rung, 1002, 1, {Bit('M', r % 200)});
+        else
+            Add(rung, 1016, 1, {});
         int column = 2;
-        if (r % 5 == 4) {
+        if (r % 10 == 4) {
             Add(rung, 1052, 2, {"", Op('D', r % 40), Op('D', 40 + r % 16), ""});
             column = 5;
         }
@@ -129,7 +139,7 @@ void BM_LadderSave(benchmark::State& state)
         benchmark::DoNotOptimize(doc->WriteLadderFile());
     PerRung(state);
 }
-BENCHMARK(BM_LadderSave)->Arg(500)->Arg(kRungs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderSave)->Arg(500)->Arg(kRungs)->Arg(kLargeRungs)->Unit(benchmark::kMillisecond);
 
 void BM_LadderOpen(benchmark::State& state)
 {
@@ -143,7 +153,7 @@ void BM_LadderOpen(benchmark::State& state)
     }
     PerRung(state);
 }
-BENCHMARK(BM_LadderOpen)->Arg(500)->Arg(kRungs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderOpen)->Arg(500)->Arg(kRungs)->Arg(kLargeRungs)->Unit(benchmark::kMillisecond);
 
 void BM_LadderConvert(benchmark::State& state)
 {
@@ -163,6 +173,8 @@ void BM_LadderConvert(benchmark::State& state)
         state.SkipWithError(FirstError(*doc).c_str());
     state.counters["errors"] = doc->GetErrorCount();
     state.counters["warnings"] = doc->GetWarningCount();
+    const CRung* last = doc->ItemAt(doc->GetItemsInContainer() - 1);
+    state.counters["code_bytes"] = last ? static_cast<double>(last->GetStartAddressByte()) : 0.0;
     PerRung(state);
 }
 BENCHMARK(BM_LadderConvert)->Arg(500)->Arg(kRungs)->Unit(benchmark::kMillisecond);
@@ -180,16 +192,45 @@ void BM_LadderDisplay(benchmark::State& state)
     TRecordingDevice device;
     TCanvas canvas(&device);
     std::size_t ops = 0;
-    for (auto _ : state) {
+    auto repaint = [&]() {
         for (int r = 0; r < doc->GetItemsInContainer(); ++r)
             DisplayRung(*doc->ItemAt(r), &canvas, nullptr, doc->GetSymbolTable(), 0, false, doc->GetPlc());
         ops = device.Count();
         device.Clear();
-    }
+    };
+    // One repaint first: the recording grows its store once, which is no part of a repaint.
+    repaint();
+    for (auto _ : state)
+        repaint();
     state.counters["ops_per_repaint"] = static_cast<double>(ops);
     PerRung(state);
 }
-BENCHMARK(BM_LadderDisplay)->Arg(500)->Arg(kRungs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderDisplay)->Arg(500)->Arg(kRungs)->Arg(kLargeRungs)->Unit(benchmark::kMillisecond);
+
+// File Open of one rung whose outputs move out a thousand columns on every line: the read and
+// the window's layout, as opening it in the editor does them. The figure grows with the cells.
+void BM_OpenWideOutputRung(benchmark::State& state)
+{
+    const std::string path = std::string(Folder()).append("/wide.ldr");
+    const std::string ini = std::string(Folder()).append("/bench.ini");
+    if (!WriteWideOutputRungFile(path, ini, static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    long elements = 0;
+    for (auto _ : state) {
+        CLadder doc(std::make_unique<CRungParameters>(ini));
+        doc.SetPlc(CreatePlcByName("Norvet").release());
+        if (!doc.ReadLadderFile(lftVarnolt, path)) {
+            state.SkipWithError("the file did not open");
+            return;
+        }
+        doc.RemoveContinuationLines();
+        elements = doc.GetRung(0)->GetItemsInContainer();
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_OpenWideOutputRung)->Arg(64)->Arg(256)->Arg(1023)->Unit(benchmark::kMillisecond);
 
 void BM_FindRungAtClientPixel(benchmark::State& state)
 {

@@ -71,15 +71,13 @@ private:
     TMDIChild* window_;
 };
 
-TPrintBenchWindow& Bench()
-{
-    static TPrintBenchWindow bench;
-    return bench;
-}
+// Each benchmark makes its window, and the main window under it, for its own run and frees both
+// at its end: the main window exists once at a time, so the benchmark program runs whole.
 
 void BM_PrintLayout(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    TPrintBenchWindow bench;
+    TMDIChild& w = bench.Window();
     for (auto _ : state) {
         w.CreatePrintTables(w.GetPrintPageCount());
         w.PrintLadder();
@@ -95,7 +93,8 @@ BENCHMARK(BM_PrintLayout)->Unit(benchmark::kMillisecond);
 
 void BM_PrintPage(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    TPrintBenchWindow bench;
+    TMDIChild& w = bench.Window();
     w.CreatePrintTables(w.GetPrintPageCount());
     w.PrintLadder();
     TPrinter& printer = Printer();
@@ -116,7 +115,8 @@ BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond);
 // What the preview does on Next: the next page drawn at the preview's size with its fixed scale.
 void BM_PreviewPageTurn(benchmark::State& state)
 {
-    TMDIChild& w = Bench().Window();
+    TPrintBenchWindow bench;
+    TMDIChild& w = bench.Window();
     w.CreatePrintTables(w.GetPrintPageCount());
     w.PrintLadder();
     TPrinter& printer = Printer();

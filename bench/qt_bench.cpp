@@ -59,6 +59,8 @@ int PaintLadder(TCanvas& c, const std::vector<std::string>& names)
 
 void BM_QtCanvasLadderFrame(benchmark::State& state)
 {
+    // Drawn off screen where no display is given, as the whole benchmark program runs in CI.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qtbackend::EnsureApplication();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     const std::vector<std::string> names = {"X000", "X001", "Y010", "M100", "T5", "C12", "D200", "START"};
@@ -81,6 +83,8 @@ void BM_QtCanvasLadderFrame(benchmark::State& state)
 // against plain copy mode (argument 0).
 void BM_QtCanvasXorRubberBand(benchmark::State& state)
 {
+    // Drawn off screen where no display is given, as the whole benchmark program runs in CI.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qtbackend::EnsureApplication();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);

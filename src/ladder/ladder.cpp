@@ -297,7 +297,15 @@ void CLadder::AddContinuationLines()
         CRung& rung = *rungs_[i];
         const bool current = i == currentRung_;
         TWinPoint cursor = current ? cursor_ : TWinPoint(0, 0);
+        std::unique_ptr<CRung> before = rung.DuplicateRung();
         rung.RungAddContinuationLines(rung.GetExtent(), column, cursor);
+        if (before && !rung.EveryElementFitsTheGrid()) {
+            // Split into more segments than a rung can hold: it stays as it was, wide but whole.
+            rung.RestoreRung(before.get());
+            rung.SetLadderColumns(before->GetLadderColumns());
+            rung.SetLadderLines(before->GetLadderLines());
+            continue;
+        }
         rung.SetLadderColumns(static_cast<unsigned short>(column));
         rung.SetLadderLines(static_cast<unsigned short>(rung.GetExtent().height));
         if (current) {

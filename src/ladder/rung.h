@@ -41,6 +41,7 @@ public:
     // room for the right rail beyond a vertical line. The reader refuses a file holding one that
     // does not, and the writer refuses to save one, so that a saved program always reopens.
     static bool FitsTheGrid(const CRungElement& element);
+    bool EveryElementFitsTheGrid() const;
 
     // Flag bits.
     static constexpr uint16_t kCommented = 1;

@@ -320,4 +320,17 @@ void CRung::RemoveContinuationLines(int minimumColumns, TWinPoint& cursor)
     extent.width = std::max(extent.width, minimumColumns);
     extent.height = std::max(extent.height, 1);
     LayOutForExtent(extent);
+    // Marks a damaged file put out of place can shift elements off the grid (left of column 0, or
+    // past what a file can hold): such a rung keeps its segments rather than become unsavable.
+    if (!EveryElementFitsTheGrid())
+        restore();
+}
+
+bool CRung::EveryElementFitsTheGrid() const
+{
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        if (!FitsTheGrid(*(*this)[i]))
+            return false;
+    }
+    return true;
 }

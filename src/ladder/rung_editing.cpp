@@ -3,6 +3,8 @@
 // searches the document runs over all rungs.
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
@@ -164,6 +166,39 @@ void CRung::DeleteBlankLines()
 
 // ---- outputs at the right rail ----
 
+namespace {
+
+// Whether the outputs can all move first and their gaps be filled in one pass with the same
+// result as moving and filling one output after the other: each output on a line of its own,
+// reaching no line below, and the grid in order before the moves and after them.
+bool OutputsMoveTogether(const CRungElementList& grid, const std::vector<CRungElement*>& outputs, int rail)
+{
+    std::unordered_set<int> lines;
+    std::unordered_map<const CRungElement*, TWinPoint> target;
+    for (const CRungElement* e : outputs) {
+        const TWinPoint in = e->GetInPos(0);
+        if (LastInput(*e).y != in.y || !lines.insert(in.y).second)
+            return false;
+        target.emplace(e, TWinPoint(rail - e->Size().width, in.y));
+    }
+    auto before = [](TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); };
+    TWinPoint previous;
+    TWinPoint moved;
+    for (int i = 1; i < grid.GetItemsInContainer(); ++i) {
+        const CRungElement* e = grid[i];
+        const TWinPoint now = e->GetInPos(0);
+        const auto t = target.find(e);
+        const TWinPoint then = t == target.end() ? now : t->second;
+        if (i >= 2 && (before(now, previous) || before(then, moved)))
+            return false;
+        previous = now;
+        moved = then;
+    }
+    return true;
+}
+
+} // namespace
+
 void CRung::MoveOutputToNextRPR()
 {
     const int rail = GetRightPowerRailPos().x;
@@ -172,6 +207,24 @@ void CRung::MoveOutputToNextRPR()
         CRungElement* e = (*this)[i];
         if (!IsRail(e->GetCoilType()) && e->ShouldPlaceNextToRPR() && e->GetOutPos().x != rail)
             outputs.push_back(e);
+    }
+    if (outputs.size() > 1 && OutputsMoveTogether(*this, outputs, rail)) {
+        // A tall rung of outputs fills all its gaps in one pass over the grid.
+        std::vector<TLineRun> gaps;
+        for (CRungElement* e : outputs) {
+            const TWinPoint old = e->GetInPos(0);
+            const int column = rail - e->Size().width;
+            MoveElementTo(*e, TWinPoint(column, old.y));
+            e->SetOutPos(TWinPoint(rail, old.y));
+            gaps.push_back({old.y, old.x, column});
+        }
+        std::vector<int> laid;
+        InsertLineRuns(gaps, &laid);
+        for (std::size_t r = 0; r < gaps.size(); ++r) {
+            if (laid[r] > 0 && gaps[r].y >= static_cast<int>(lines_))
+                SetLadderLines(static_cast<unsigned short>(gaps[r].y + 1));
+        }
+        return;
     }
     for (CRungElement* e : outputs) {
         if (IndexOf(e) < 0)
@@ -210,38 +263,75 @@ void CRung::RelocateElements()
 
 bool CRung::RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor)
 {
-    int rail = GetRightPowerRailPos().x;
-    bool changed = false;
-    for (int c = rail - 1; c >= 0 && minimumColumns < rail; --c) {
-        bool onlyLines = true;
-        for (int i = 0; i < GetItemsInContainer() && onlyLines; ++i) {
-            const CRungElement& e = *(*this)[i];
-            if (e.GetCoilType() != kHorizontalLine && e.GetInPos(0).x <= c && c < e.GetOutPos().x)
-                onlyLines = false;
-        }
-        if (!onlyLines)
+    const int rail = GetRightPowerRailPos().x;
+    if (rail <= minimumColumns || rail <= 0)
+        return false;
+    // A column goes when nothing but horizontal lines crosses it, from the rail leftwards, until
+    // the rail stands at the minimum column. Taking a column out moves only what lies right of it,
+    // so which columns go can be told from the grid as it is, and every element then moves once
+    // (a rung a thousand columns wide sheds them in one pass, not one pass per column).
+    std::vector<int> crossings(static_cast<std::size_t>(rail) + 1, 0);
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (e.GetCoilType() == kHorizontalLine)
             continue;
-        for (int i = GetItemsInContainer() - 1; i >= 0; --i) {
-            CRungElement& e = *(*this)[i];
-            const TWinPoint in = e.GetInPos(0);
-            if (e.GetCoilType() == kHorizontalLine && in.x <= c && c < e.GetOutPos().x) {
-                // The line keeps every column but the removed one; a one-column line goes.
-                if (in.x == c && e.GetOutPos().x - in.x <= 1)
-                    Destroy(i);
-                else
-                    e.SetOutPos(TWinPoint(e.GetOutPos().x - 1, e.GetOutPos().y));
-            } else if (in.x > c) {
-                MoveElementBy(e, -1, 0);
+        const int from = std::max(e.GetInPos(0).x, 0);
+        const int to = std::min(e.GetOutPos().x, rail);
+        if (from < to) {
+            ++crossings[static_cast<std::size_t>(from)];
+            --crossings[static_cast<std::size_t>(to)];
+        }
+    }
+    std::vector<bool> removed(static_cast<std::size_t>(rail), false);
+    {
+        std::vector<int> covered(static_cast<std::size_t>(rail), 0);
+        int running = 0;
+        for (int c = 0; c < rail; ++c) {
+            running += crossings[static_cast<std::size_t>(c)];
+            covered[static_cast<std::size_t>(c)] = running;
+        }
+        int toGo = rail - minimumColumns;
+        for (int c = rail - 1; c >= 0 && toGo > 0; --c) {
+            if (covered[static_cast<std::size_t>(c)] == 0) {
+                removed[static_cast<std::size_t>(c)] = true;
+                --toGo;
             }
         }
-        if (cursor.x > c)
-            --cursor.x;
-        --rail;
-        changed = true;
     }
-    if (changed)
-        SetLadderColumns(static_cast<unsigned short>(rail));
-    return changed;
+    // Removed columns left of each column.
+    std::vector<int> before(static_cast<std::size_t>(rail) + 1, 0);
+    for (int c = 0; c < rail; ++c)
+        before[static_cast<std::size_t>(c) + 1] = before[static_cast<std::size_t>(c)] + (removed[static_cast<std::size_t>(c)] ? 1 : 0);
+    const int gone = before.back();
+    if (gone == 0)
+        return false;
+    auto removedBefore = [&](int x) { return before[static_cast<std::size_t>(std::clamp(x, 0, rail))]; };
+
+    std::vector<std::unique_ptr<CRungElement>> kept;
+    std::vector<std::unique_ptr<CRungElement>> all = ReleaseAll();
+    kept.reserve(all.size());
+    for (auto& p : all) {
+        CRungElement& e = *p;
+        const TWinPoint in = e.GetInPos(0);
+        const TWinPoint out = e.GetOutPos();
+        const int shift = removedBefore(in.x);
+        if (e.GetCoilType() == kHorizontalLine && in.x < out.x && in.x < rail) {
+            // The line keeps every column but the removed ones; a line of removed columns goes.
+            const int width = out.x - in.x - (removedBefore(out.x) - shift);
+            if (width <= 0)
+                continue;
+            e.SetInPos(TWinPoint(in.x - shift, in.y), 0);
+            e.SetOutPos(TWinPoint(in.x - shift + width, out.y));
+        } else if (shift > 0) {
+            MoveElementBy(e, -shift, 0);
+        }
+        kept.push_back(std::move(p));
+    }
+    for (auto& p : kept)
+        Append(std::move(p));
+    cursor.x -= removedBefore(cursor.x);
+    SetLadderColumns(static_cast<unsigned short>(rail - gone));
+    return true;
 }
 
 bool CRung::AdjustMultiInputCoil(int column, int line, int inputsBelow)

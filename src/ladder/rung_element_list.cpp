@@ -1,6 +1,8 @@
 #include "ladder/rung_element_list.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
 
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
@@ -99,43 +101,93 @@ bool CRungElementList::InsertOrDelete(std::unique_ptr<CRungElement> element)
 
 int CRungElementList::InsertLineRun(int y, int fromX, int toX)
 {
-    if (fromX >= toX)
+    return InsertLineRuns({TLineRun {y, fromX, toX}});
+}
+
+int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std::vector<int>* laidPerRun)
+{
+    if (laidPerRun)
+        laidPerRun->assign(requested.size(), 0);
+    // The runs that lay anything, each with its place in the request.
+    std::vector<TLineRun> runs;
+    std::vector<std::size_t> asked;
+    for (std::size_t r = 0; r < requested.size(); ++r) {
+        if (requested[r].fromX < requested[r].toX) {
+            runs.push_back(requested[r]);
+            asked.push_back(r);
+        }
+    }
+    if (runs.empty())
         return 0;
     auto before = [](TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); };
-    // The one pass below relies on the grid order; a line wider than a cell on this line would
-    // free cells when a piece replaces it. Either way the cells go in one by one.
+    std::vector<std::size_t> order(runs.size());
+    for (std::size_t r = 0; r < order.size(); ++r)
+        order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&runs](std::size_t a, std::size_t b) { return runs[a].y < runs[b].y; });
+    {
+        std::vector<TLineRun> sortedRuns;
+        std::vector<std::size_t> sortedAsked;
+        for (std::size_t r : order) {
+            sortedRuns.push_back(runs[r]);
+            sortedAsked.push_back(asked[r]);
+        }
+        runs = std::move(sortedRuns);
+        asked = std::move(sortedAsked);
+    }
+    auto count = [&](std::size_t requestIndex, int laidNow) {
+        if (laidPerRun)
+            (*laidPerRun)[requestIndex] += laidNow;
+        return laidNow;
+    };
+    std::unordered_map<int, std::size_t> runOfLine;
     bool simple = !elements_.empty();
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        simple = simple && runOfLine.emplace(runs[r].y, r).second;
+    // The one pass below relies on the grid order; a line wider than a cell on a run's line
+    // would free cells when a piece replaces it; two runs on one line meet each other. Either
+    // way the cells go in one by one.
     for (std::size_t i = 1; simple && i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (i >= 2 && before(e.GetInPos(0), elements_[i - 1]->GetInPos(0)))
             simple = false;
-        if (IsExactly<CHorizontalLine>(&e) && e.GetInPos(0).y == y && e.GetOutPos().x - e.GetInPos(0).x > 1)
+        if (IsExactly<CHorizontalLine>(&e) && runOfLine.count(e.GetInPos(0).y) != 0 &&
+            e.GetOutPos().x - e.GetInPos(0).x > 1)
             simple = false;
     }
     if (!simple) {
         int laid = 0;
-        for (int x = fromX; x < toX; ++x)
-            laid += InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(x, y))) ? 1 : 0;
+        for (std::size_t r = 0; r < requested.size(); ++r) {
+            for (int x = requested[r].fromX; x < requested[r].toX; ++x)
+                laid += count(r, InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(x, requested[r].y))) ? 1 : 0);
+        }
         return laid;
     }
 
-    // What the cell's insert meets, decided by the first element in list order that overlaps it
+    // Cells of every run side by side: the run's cells start at its offset.
+    std::vector<std::size_t> offset(runs.size() + 1, 0);
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        offset[r + 1] = offset[r] + static_cast<std::size_t>(runs[r].toX - runs[r].fromX);
+    const std::size_t cells = offset.back();
+    auto cellOf = [&](std::size_t r, int x) { return offset[r] + static_cast<std::size_t>(x - runs[r].fromX); };
+    auto inRun = [&](std::size_t r, int x) { return runs[r].fromX <= x && x < runs[r].toX; };
+
+    // What a cell's insert meets, decided by the first element in list order that overlaps it
     // (as FindElementOverlapping finds it), then by the elements that start in the cell.
     enum : uint8_t { kUndecided, kFree, kRefused };
-    const std::size_t n = static_cast<std::size_t>(toX - fromX);
-    std::vector<uint8_t> verdict(n, kUndecided);
-    std::vector<int> startsHere(n, -1);     // first element from index 1 starting in the cell
-    std::vector<uint8_t> startCount(n, 0);  // how many do
-    auto decide = [&](int x, const CRungElement& q) {
-        uint8_t& v = verdict[static_cast<std::size_t>(x - fromX)];
+    std::vector<uint8_t> verdict(cells, kUndecided);
+    std::vector<int> startsHere(cells, -1);     // first element from index 1 starting in the cell
+    std::vector<uint8_t> startCount(cells, 0);  // how many do
+    auto decide = [&](std::size_t r, int x, const CRungElement& q) {
+        uint8_t& v = verdict[cellOf(r, x)];
         if (v == kUndecided)
             v = q.GetInPos(0).x == x ? kFree : kRefused;
     };
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         const TWinPoint in = e.GetInPos(0);
-        if (in.y == y && in.x >= fromX && in.x < toX) {
-            const std::size_t c = static_cast<std::size_t>(in.x - fromX);
+        const auto own = runOfLine.find(in.y);
+        if (own != runOfLine.end() && inRun(own->second, in.x)) {
+            const std::size_t c = cellOf(own->second, in.x);
             if (startsHere[c] < 0)
                 startsHere[c] = static_cast<int>(i);
             if (startCount[c] < 2)
@@ -144,20 +196,33 @@ int CRungElementList::InsertLineRun(int y, int fromX, int toX)
         const uint16_t t = e.GetCoilType();
         if (t == kVerticalLine || t == kRightRail)
             continue;
-        if (in.x >= fromX && in.x < toX && in.y <= y && y <= LastInput(e).y)
-            decide(in.x, e);
-        if (in.y == y) {
-            const int last = std::min(in.x + e.Size().width - 1, toX - 1);
-            for (int x = std::max(in.x, fromX); x <= last; ++x)
-                decide(x, e);
+        // The input column: every run line from the in-pos down to the last input.
+        const int last = LastInput(e).y;
+        if (last - in.y < static_cast<int>(runs.size())) {
+            for (int y = in.y; y <= last; ++y) {
+                const auto r = runOfLine.find(y);
+                if (r != runOfLine.end() && inRun(r->second, in.x))
+                    decide(r->second, in.x, e);
+            }
+        } else {
+            for (std::size_t r = 0; r < runs.size(); ++r) {
+                if (in.y <= runs[r].y && runs[r].y <= last && inRun(r, in.x))
+                    decide(r, in.x, e);
+            }
+        }
+        if (own != runOfLine.end()) {
+            const TLineRun& run = runs[own->second];
+            const int lastX = std::min(in.x + e.Size().width - 1, run.toX - 1);
+            for (int x = std::max(in.x, run.fromX); x <= lastX; ++x)
+                decide(own->second, x, e);
         }
     }
 
     // Cells an element starts in: a line after a vertical line or the rail, or in place of a
     // one-cell line; anything else keeps its cell.
-    std::vector<bool> lay(n, false);
+    std::vector<bool> lay(cells, false);
     int laid = 0;
-    for (std::size_t c = 0; c < n; ++c) {
+    for (std::size_t c = 0; c < cells; ++c) {
         if (verdict[c] == kRefused)
             continue;
         const int first = startsHere[c];
@@ -165,34 +230,36 @@ int CRungElementList::InsertLineRun(int y, int fromX, int toX)
             lay[c] = true;
             continue;
         }
-        const CRungElement* e = elements_[static_cast<std::size_t>(first)].get();
-        if (IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e)) {
+        std::size_t k = static_cast<std::size_t>(first);
+        if (IsExactly<CVerticalLine>(elements_[k].get()) || IsExactly<CRightPowerRail>(elements_[k].get())) {
             if (startCount[c] == 1) {
                 lay[c] = true;
                 continue;
             }
-            e = elements_[static_cast<std::size_t>(first) + 1].get();
+            ++k;
         }
-        if (IsExactly<CHorizontalLine>(e)) {
-            const std::size_t k = static_cast<std::size_t>(IndexOf(e));
-            elements_[k] = std::make_unique<CHorizontalLine>(TWinPoint(fromX + static_cast<int>(c), y));
-            ++laid;
+        if (IsExactly<CHorizontalLine>(elements_[k].get())) {
+            elements_[k] = std::make_unique<CHorizontalLine>(elements_[k]->GetInPos(0));
+            const std::size_t r = static_cast<std::size_t>(std::upper_bound(offset.begin(), offset.end(), c) - offset.begin()) - 1;
+            laid += count(asked[r], 1);
         }
     }
 
     // Merge: each new line goes after every element that does not come after its cell.
     std::vector<std::unique_ptr<CRungElement>> merged;
-    merged.reserve(elements_.size() + n);
+    merged.reserve(elements_.size() + cells);
     merged.push_back(std::move(elements_[0]));
     std::size_t i = 1;
-    for (std::size_t c = 0; c < n; ++c) {
-        if (!lay[c])
-            continue;
-        const TWinPoint cell(fromX + static_cast<int>(c), y);
-        while (i < elements_.size() && !before(cell, elements_[i]->GetInPos(0)))
-            merged.push_back(std::move(elements_[i++]));
-        merged.push_back(std::make_unique<CHorizontalLine>(cell));
-        ++laid;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        for (int x = runs[r].fromX; x < runs[r].toX; ++x) {
+            if (!lay[cellOf(r, x)])
+                continue;
+            const TWinPoint cell(x, runs[r].y);
+            while (i < elements_.size() && !before(cell, elements_[i]->GetInPos(0)))
+                merged.push_back(std::move(elements_[i++]));
+            merged.push_back(std::make_unique<CHorizontalLine>(cell));
+            laid += count(asked[r], 1);
+        }
     }
     while (i < elements_.size())
         merged.push_back(std::move(elements_[i++]));
@@ -710,6 +777,101 @@ int CRungElementList::DeleteLine(TWinPoint point)
 
 // ---- order and the right rail ----
 
+namespace {
+
+// What the ordered re-insert of SortElements needs to know of the grid built so far, to tell in
+// constant time that InsertElement would do no more than append the next element. Every element
+// of the grid starts before or at the point asked about, so only the line being filled can
+// overlap it along its first line; elements that reach further down their input column (or have
+// no width) are kept by column.
+class TOrderedAppendIndex {
+public:
+    void Add(const CRungElement& e)
+    {
+        const uint16_t t = e.GetCoilType();
+        if (t == kVerticalLine || t == kRightRail)
+            return;
+        const TWinPoint in = e.GetInPos(0);
+        const int width = e.Size().width;
+        if (in.y != reachLine_) {
+            reachLine_ = in.y;
+            reach_ = std::numeric_limits<int>::min();
+        }
+        if (width >= 1)
+            reach_ = std::max(reach_, in.x + width - 1);
+        const int last = LastInput(e).y;
+        if (last != in.y || width < 1)
+            columns_[in.x].emplace_back(in.y, last);
+    }
+
+    void Rebuild(const std::vector<std::unique_ptr<CRungElement>>& elements)
+    {
+        reachLine_ = std::numeric_limits<int>::min();
+        columns_.clear();
+        for (std::size_t i = 1; i < elements.size(); ++i)
+            Add(*elements[i]);
+    }
+
+    // As FindElementOverlapping answers for a point at or after every element's in-pos.
+    bool Overlaps(TWinPoint p) const
+    {
+        if (p.y == reachLine_ && reach_ >= p.x)
+            return true;
+        const auto column = columns_.find(p.x);
+        if (column == columns_.end())
+            return false;
+        for (const auto& [top, last] : column->second) {
+            if (top <= p.y && p.y <= last)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int reachLine_ = std::numeric_limits<int>::min();
+    int reach_ = 0;
+    std::unordered_map<int, std::vector<std::pair<int, int>>> columns_;
+};
+
+enum class TOrderedInsert { kAppend, kRefuse, kInsert };
+
+bool PointBefore(TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+
+// What InsertElement would do with an element that starts at or after every element of the grid
+// (from index 1, kept in grid order): append it, refuse it outright, or something the full insert
+// must work out (a replacement, an overlap, the left rail).
+TOrderedInsert OrderedInsertOf(const std::vector<std::unique_ptr<CRungElement>>& elements,
+                               const TOrderedAppendIndex& index, const CRungElement& e)
+{
+    if (elements.empty())
+        return TOrderedInsert::kAppend;
+    const uint16_t type = e.GetCoilType();
+    const TWinPoint in = e.GetInPos(0);
+    if (type == kLeftRail)
+        return TOrderedInsert::kInsert;
+    if (type == kVerticalLine && in.x == 0)
+        return TOrderedInsert::kRefuse;
+    for (int i = 1; i < e.nInputs(); ++i) {
+        const TWinPoint input = e.GetInPos(static_cast<uint8_t>(i));
+        if (PointBefore(input, in) || index.Overlaps(input))
+            return TOrderedInsert::kInsert;
+    }
+    if (index.Overlaps(in))
+        return TOrderedInsert::kInsert;
+    const std::size_t n = elements.size();
+    if (n < 2 || elements[n - 1]->GetInPos(0) != in)
+        return TOrderedInsert::kAppend;
+    // A tie at the end: an element goes after the one vertical line or rail that starts there.
+    const CRungElement* last = elements[n - 1].get();
+    if (IsExactly<CVerticalLine>(&e) || !(IsExactly<CVerticalLine>(last) || IsExactly<CRightPowerRail>(last)))
+        return TOrderedInsert::kInsert;
+    if (n >= 3 && elements[n - 2]->GetInPos(0) == in)
+        return TOrderedInsert::kInsert;
+    return TOrderedInsert::kAppend;
+}
+
+} // namespace
+
 void CRungElementList::SortElements()
 {
     if (HasOnlyPowerRails())
@@ -717,12 +879,29 @@ void CRungElementList::SortElements()
     std::vector<std::unique_ptr<CRungElement>> scratch = ReleaseAll();
     // A stable sort picks the same element as taking the smallest, first on a tie, each time.
     std::stable_sort(scratch.begin(), scratch.end(), [](const auto& l, const auto& r) {
-        TWinPoint a = l->GetInPos(0);
-        TWinPoint b = r->GetInPos(0);
-        return a.y < b.y || (a.y == b.y && a.x < b.x);
+        return PointBefore(l->GetInPos(0), r->GetInPos(0));
     });
-    for (auto& e : scratch)
-        InsertOrDelete(std::move(e));
+    // Each element then goes in as InsertElement places it. Taken in order, nearly every one is
+    // merely appended, which the index tells at once; the rest take the full insert, so a rung of
+    // a hundred thousand cells sorts in linear time instead of quadratic.
+    elements_.reserve(scratch.size());
+    TOrderedAppendIndex index;
+    for (auto& e : scratch) {
+        switch (OrderedInsertOf(elements_, index, *e)) {
+        case TOrderedInsert::kAppend:
+            elements_.push_back(std::move(e));
+            if (elements_.size() > 1)
+                index.Add(*elements_.back());
+            break;
+        case TOrderedInsert::kRefuse:
+            e.reset();
+            break;
+        case TOrderedInsert::kInsert:
+            InsertOrDelete(std::move(e));
+            index.Rebuild(elements_);
+            break;
+        }
+    }
 }
 
 void CRungElementList::MoveRightRail(int newColumn, int oldColumn)

@@ -58,6 +58,16 @@ public:
     // Lays one-cell horizontal lines on line y from column fromX up to toX - 1, with the result
     // of one InsertOrDelete per cell but in one pass over the grid; answers how many it laid.
     int InsertLineRun(int y, int fromX, int toX);
+    // Lays several runs with the result of InsertLineRun on each in turn (runs on one line in
+    // the order given); runs on different lines of a grid in order go in one pass, however many
+    // there are.
+    struct TLineRun {
+        int y;
+        int fromX;
+        int toX;
+    };
+    // `laidPerRun`, when given, receives each run's count in the order of `runs`.
+    int InsertLineRuns(const std::vector<TLineRun>& runs, std::vector<int>* laidPerRun = nullptr);
 
     // ---- point searches (first match in list order) ----
     CRungElement* FindElementAt(TWinPoint point) const;

@@ -14,6 +14,7 @@
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
 #include "plc/plc.h"
+#include "support/wide_rung_file.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ std::vector<TBytes> LadderSeeds()
     TBytes ostra2(40, 1);
     ostra2[0] = 0xFD;
     seeds.insert(seeds.end(), {tamor, veld, ostra, ostra2});
+    // A rung whose outputs move out a thousand columns when it is laid out: the time limit of a
+    // run holds the layout to linear time.
+    if (WriteWideOutputRungFile(fuzz::PathOf("wide.LDR"), fuzz::PathOf("fuzz.ini"), 64))
+        seeds.push_back(fuzz::ReadFile(fuzz::PathOf("wide.LDR")));
     return seeds;
 }
 

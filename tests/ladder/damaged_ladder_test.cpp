@@ -3,11 +3,14 @@
 // can say makes the open take long.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 
 #include "doc_test_support.h"
 #include "elements/rung_element.h"
 #include "elements/line_elements.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
@@ -191,6 +194,48 @@ TEST_F(DamagedLadderFile, TheWidestRungAllowedOpensAndSavesEqual)
     EXPECT_TRUE(SameBytes(saved, TTempFolder::ReadBytes(folder.File("again.LDR"))));
 }
 
+// Fixing the rail at column 8 and freeing it again keeps every element of a file that opened on the
+// grid: a rung that would need more lines than a rung holds stays whole, a previous-line mark out
+// of place shifts nothing off the grid, and the program still saves and reopens.
+TEST_F(DamagedLadderFile, FixingTheRailAndFreeingItKeepsEveryElementOnTheGrid)
+{
+    std::vector<std::vector<uint8_t>> elements = {Rails(0, 8, true)};
+    for (uint32_t y = 0; y < 8; ++y) {
+        elements.push_back(Contact(1001, 0, y, "X" + std::to_string(y)));
+        elements.push_back(Contact(1003, 1000, y, "Y" + std::to_string(y)));
+    }
+    elements.push_back(Line(1035, 1001, 0, 1001, 7));
+    elements.push_back(Line(1017, 40, 9, 41, 9));   // a previous-line mark with no pair
+    elements.push_back(Contact(1001, 0, 9, "X10"));
+    elements.push_back(Rails(1002, 8, false));
+    bool opened = false;
+    std::string message;
+    auto doc = Open(OneRungFile(elements), lftVarnolt, opened, message);
+    ASSERT_TRUE(opened) << message;
+    auto onTheGrid = [&]() {
+        for (int r = 0; r < doc->GetItemsInContainer(); ++r)
+            if (!doc->GetRung(static_cast<unsigned short>(r))->EveryElementFitsTheGrid())
+                return false;
+        return true;
+    };
+    doc->RemoveContinuationLines();
+    ASSERT_TRUE(onTheGrid());
+
+    doc->GetLadderParameters()->SetRprColumn(8);
+    doc->GetLadderParameters()->SetRprFixed(true);
+    doc->AddContinuationLines();
+    EXPECT_TRUE(onTheGrid());
+    doc->GetLadderParameters()->SetRprFixed(false);
+    doc->RemoveContinuationLines();
+    EXPECT_TRUE(onTheGrid());
+
+    doc->SetFilename(folder.File("toggled.LDR"));
+    MessageBoxes().ClearLog();
+    EXPECT_TRUE(doc->WriteLadderFile()) << (MessageBoxes().Count() ? MessageBoxes().Last().text : "");
+    auto back = MakeLadder(new TDocPlc(), {});
+    EXPECT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("toggled.LDR")));
+}
+
 // A save that an element's record cannot hold, or that would not open again, names the rung, the
 // element and why, and leaves the previous files as they were (never a position cut to 8 or 16
 // bits).
@@ -281,5 +326,232 @@ TEST(GridLineRun, LaysTheSameCellsAsOneInsertPerCell)
             EXPECT_EQ(one[k]->GetInPos(0), run[k]->GetInPos(0)) << k;
             EXPECT_EQ(one[k]->GetOutPos(), run[k]->GetOutPos()) << k;
         }
+    }
+}
+
+namespace {
+
+// Random elements of every kind the grid treats apart, for two grids made alike: contacts,
+// coils, lines of any width, vertical lines, timers, counters and both rails, overlapping and
+// tied as a damaged record can leave them.
+std::vector<std::unique_ptr<CRungElement>> GridOrderRandomElements(std::mt19937& random, int count)
+{
+    const int kinds[] = {1001, 1003, 1016, 1016, 1035, 1035, 1019, 1023, 1036, 1037};
+    std::vector<std::unique_ptr<CRungElement>> out;
+    for (int i = 0; i < count; ++i) {
+        const int kind = kinds[random() % std::size(kinds)];
+        const TWinPoint at(static_cast<int>(random() % 10), static_cast<int>(random() % 5));
+        std::unique_ptr<CRungElement> e;
+        if (kind == 1016)
+            e = std::make_unique<CHorizontalLine>(at, 1 + static_cast<int>(random() % 4));
+        else if (kind == 1036)
+            e = std::make_unique<CLeftPowerRail>(TWinPoint(0, 0), 5);
+        else if (kind == 1037)
+            e = std::make_unique<CRightPowerRail>(TWinPoint(at.x, 0), 5);
+        else
+            e = MakeRungElement(kind, at);
+        if (kind == 1035)
+            e->SetOutPos(TWinPoint(at.x, at.y + 1 + static_cast<int>(random() % 3)));
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<std::string> GridOrderLayout(const CRungElementList& grid)
+{
+    std::vector<std::string> out;
+    for (int k = 0; k < grid.GetItemsInContainer(); ++k) {
+        const CRungElement& e = *grid[k];
+        out.push_back(std::to_string(e.GetCoilType()) + " " + std::to_string(e.GetInPos(0).x) + "," +
+                      std::to_string(e.GetInPos(0).y) + ">" + std::to_string(e.GetOutPos().x) + "," +
+                      std::to_string(e.GetOutPos().y));
+    }
+    return out;
+}
+
+} // namespace
+
+// Sorting leaves the grid exactly as taking the elements in order and inserting each would, over
+// grids with ties, overlaps, multi-input elements and stray rails; it only gets there faster.
+TEST(GridSort, PlacesEveryElementAsOneInsertAtATime)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        const unsigned seed = static_cast<unsigned>(random());
+        const int count = static_cast<int>(random() % 24);
+        CRungElementList sorted(0), reference(0);
+        std::mt19937 a(seed), b(seed);
+        for (auto& e : GridOrderRandomElements(a, count))
+            sorted.Append(std::move(e));
+        for (auto& e : GridOrderRandomElements(b, count))
+            reference.Append(std::move(e));
+
+        sorted.SortElements();
+        if (!reference.HasOnlyPowerRails()) {
+            auto all = reference.ReleaseAll();
+            std::stable_sort(all.begin(), all.end(), [](const auto& l, const auto& r) {
+                const TWinPoint p = l->GetInPos(0);
+                const TWinPoint q = r->GetInPos(0);
+                return p.y < q.y || (p.y == q.y && p.x < q.x);
+            });
+            for (auto& e : all)
+                reference.InsertOrDelete(std::move(e));
+        }
+        EXPECT_EQ(GridOrderLayout(reference), GridOrderLayout(sorted));
+    }
+}
+
+// Several runs laid in one call leave the grid as laying them one after another does, whether
+// they go in one pass (runs on lines of their own) or cell by cell.
+TEST(GridLineRun, SeveralRunsLayAsOneRunAfterAnother)
+{
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const unsigned seed = static_cast<unsigned>(random());
+        const int count = static_cast<int>(random() % 12);
+        CRungElementList together(0), oneByOne(0);
+        together.AddPowerRails(12, 5);
+        oneByOne.AddPowerRails(12, 5);
+        std::mt19937 a(seed), b(seed);
+        for (auto& e : GridOrderRandomElements(a, count))
+            together.InsertOrDelete(std::move(e));
+        for (auto& e : GridOrderRandomElements(b, count))
+            oneByOne.InsertOrDelete(std::move(e));
+        std::vector<CRungElementList::TLineRun> runs;
+        const int runCount = 1 + static_cast<int>(random() % 4);
+        for (int r = 0; r < runCount; ++r) {
+            const int from = static_cast<int>(random() % 12);
+            runs.push_back({static_cast<int>(random() % 5), from, from + static_cast<int>(random() % 8)});
+        }
+        std::vector<int> laid;
+        const int total = together.InsertLineRuns(runs, &laid);
+        std::vector<int> expected;
+        for (const auto& run : runs)
+            expected.push_back(oneByOne.InsertLineRun(run.y, run.fromX, run.toX));
+        EXPECT_EQ(expected, laid);
+        EXPECT_EQ(std::accumulate(expected.begin(), expected.end(), 0), total);
+        EXPECT_EQ(GridOrderLayout(oneByOne), GridOrderLayout(together));
+    }
+}
+
+// Outputs moved out to the rail all at once end as moving them one at a time did: same
+// positions, same lines laid in their gaps, same line count of the rung.
+TEST(GridLineRun, OutputsMovedToTheRailTogetherEndAsOneAtATime)
+{
+    std::mt19937 random(3);
+    TTempFolder folder;
+    CRungParameters params(folder.File("grid.ini"));
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        CRung together(&params, 0), oneByOne(&params, 0);
+        for (CRung* rung : {&together, &oneByOne})
+            rung->AddPowerRails(14, 6);
+        std::mt19937 pick(static_cast<unsigned>(random()));
+        const int lines = 1 + static_cast<int>(pick() % 6);
+        const bool shared = pick() % 4 == 0;   // two outputs on one line now and then
+        for (int y = 0; y < lines; ++y) {
+            const int x = static_cast<int>(pick() % 6);
+            const int kind = pick() % 3 == 0 ? 1019 : 1003;
+            const bool contact = pick() % 2 == 0;
+            for (CRung* rung : {&together, &oneByOne}) {
+                if (contact)
+                    rung->InsertOrDelete(MakeRungElement(1001, TWinPoint(0, y)));
+                rung->InsertOrDelete(MakeRungElement(kind, TWinPoint(x + 1, y)));
+                if (shared && y == 0)
+                    rung->InsertOrDelete(MakeRungElement(1003, TWinPoint(x + 4, y)));
+            }
+        }
+        together.MoveOutputToNextRPR();
+
+        // One output at a time, each gap filled before the next moves.
+        const int rail = oneByOne.GetRightPowerRailPos().x;
+        std::vector<CRungElement*> outputs;
+        for (int i = 0; i < oneByOne.GetItemsInContainer(); ++i) {
+            CRungElement* e = oneByOne[i];
+            if (e->GetCoilType() != 1036 && e->GetCoilType() != 1037 && e->ShouldPlaceNextToRPR() &&
+                e->GetOutPos().x != rail)
+                outputs.push_back(e);
+        }
+        for (CRungElement* e : outputs) {
+            if (oneByOne.IndexOf(e) < 0)
+                continue;
+            const TWinPoint old = e->GetInPos(0);
+            const int column = rail - e->Size().width;
+            e->SetInPos(TWinPoint(column, old.y), 0);
+            e->SetOutPos(TWinPoint(rail, old.y));
+            if (oneByOne.InsertLineRun(old.y, old.x, column) > 0 && old.y >= oneByOne.GetLadderLines())
+                oneByOne.SetLadderLines(static_cast<unsigned short>(old.y + 1));
+        }
+        EXPECT_EQ(GridOrderLayout(oneByOne), GridOrderLayout(together));
+        EXPECT_EQ(oneByOne.GetLadderLines(), together.GetLadderLines());
+    }
+}
+
+// Columns of nothing but lines go from the rail leftwards in one pass over the rung, leaving it as
+// taking them out one column at a time did.
+TEST(GridLineRun, ColumnsOfLinesGoAsOneColumnAtATime)
+{
+    std::mt19937 random(9);
+    TTempFolder folder;
+    CRungParameters params(folder.File("grid.ini"));
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const unsigned seed = static_cast<unsigned>(random());
+        const int count = static_cast<int>(random() % 16);
+        const int minimum = static_cast<int>(random() % 8);
+        const TWinPoint start(static_cast<int>(random() % 14), static_cast<int>(random() % 5));
+        CRung together(&params, 0), oneByOne(&params, 0);
+        std::mt19937 a(seed), b(seed);
+        together.AddPowerRails(12, 5);
+        oneByOne.AddPowerRails(12, 5);
+        for (auto& e : GridOrderRandomElements(a, count))
+            together.InsertOrDelete(std::move(e));
+        for (auto& e : GridOrderRandomElements(b, count))
+            oneByOne.InsertOrDelete(std::move(e));
+
+        TWinPoint cursor = start;
+        const bool changed = together.RemoveHorizontalLine(minimum, cursor);
+
+        // One column at a time, each pass over the whole rung.
+        TWinPoint expectedCursor = start;
+        int rail = oneByOne.GetRightPowerRailPos().x;
+        bool expectedChanged = false;
+        for (int c = rail - 1; c >= 0 && minimum < rail; --c) {
+            bool onlyLines = true;
+            for (int i = 0; i < oneByOne.GetItemsInContainer() && onlyLines; ++i) {
+                const CRungElement& e = *oneByOne[i];
+                if (e.GetCoilType() != 1016 && e.GetInPos(0).x <= c && c < e.GetOutPos().x)
+                    onlyLines = false;
+            }
+            if (!onlyLines)
+                continue;
+            for (int i = oneByOne.GetItemsInContainer() - 1; i >= 0; --i) {
+                CRungElement& e = *oneByOne[i];
+                const TWinPoint in = e.GetInPos(0);
+                const TWinPoint out = e.GetOutPos();
+                if (e.GetCoilType() == 1016 && in.x <= c && c < out.x) {
+                    if (in.x == c && out.x - in.x <= 1)
+                        oneByOne.Destroy(i);
+                    else
+                        e.SetOutPos(TWinPoint(out.x - 1, out.y));
+                } else if (in.x > c) {
+                    e.SetInPos(TWinPoint(in.x - 1, in.y), 0);
+                    e.SetOutPos(TWinPoint(out.x - 1, out.y));
+                }
+            }
+            if (expectedCursor.x > c)
+                --expectedCursor.x;
+            --rail;
+            expectedChanged = true;
+        }
+        if (expectedChanged)
+            oneByOne.SetLadderColumns(static_cast<unsigned short>(rail));
+
+        EXPECT_EQ(expectedChanged, changed);
+        EXPECT_EQ(expectedCursor, cursor);
+        EXPECT_EQ(oneByOne.GetLadderColumns(), together.GetLadderColumns());
+        EXPECT_EQ(GridOrderLayout(oneByOne), GridOrderLayout(together));
     }
 }

@@ -172,6 +172,22 @@ TEST_F(ContinuationTest, UnpairedOrMisalignedMarksLeaveTheRungAsItWas)
         EXPECT_EQ(rung->GetLadderLines(), lines);
         EXPECT_EQ(cursor, TWinPoint(8, 2));
     }
+    {
+        SCOPED_TRACE("a previous-line mark far right would shift the next segment off the grid");
+        auto rung = std::make_unique<CRung>(&parameters, 0);
+        rung->SetLadderColumns(8);
+        rung->AddRungElement(Contact(0, 0));
+        rung->AddRungElement(std::make_unique<CContinueNextLine>(TWinPoint(6, 0)));
+        rung->AddRungElement(std::make_unique<CContinuePrevLine>(TWinPoint(40, 1)));
+        rung->AddRungElement(Contact(0, 1));
+        rung->AddRungElement(Coil(41, 1));
+        const auto before = Layout(*rung);
+        TWinPoint cursor(0, 1);
+        rung->RemoveContinuationLines(2, cursor);
+        EXPECT_TRUE(rung->EveryElementFitsTheGrid());
+        EXPECT_EQ(Layout(*rung), before);
+        EXPECT_EQ(cursor, TWinPoint(0, 1));
+    }
 }
 
 namespace {

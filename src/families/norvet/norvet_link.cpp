@@ -40,9 +40,10 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
     for (int send = 0; send < read.sends; ++send) {
         // What is waiting now answers nothing we ask: a late reply to an earlier request.
         DiscardStaleInput(port);
+        const bool latePending = TakeLateReplyPending(port);
         if (WritePort(port, request.data(), size, kRequestWriteWait) != size)
             return noWriteFailed;
-        const int n = ReadPortLine(port, reply, read.maxLength, read.budget);
+        const int n = ReadReplyLine(port, reply, read.maxLength, read.budget, latePending);
         if (n >= 0) {
             reply.push_back(0);
             return n;

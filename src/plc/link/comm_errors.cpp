@@ -106,7 +106,9 @@ bool CollectNewCommErrors(const std::vector<int>& earlier, const std::vector<int
         return false;
     std::size_t n = std::min(earlier.size(), later.size());
     for (std::size_t slot = 1; slot < n && slot < static_cast<std::size_t>(kCommErrorCounterCount); ++slot) {
-        if (slot == 9)
+        // Slot 8 counts every request that went out (a command the PLC then refused counted
+        // there first): it names no failure.
+        if (slot == 9 || slot == csFirstKind + ceValidRequest)
             continue;
         if (later[slot] > earlier[slot])
             slots.push_back(static_cast<unsigned char>(slot));

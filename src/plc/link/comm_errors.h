@@ -41,6 +41,7 @@ int GetCommErrorStringId(unsigned int slot);
 int NgCodeSlot(unsigned int ngCode);
 
 bool CommErrorTotalGrew(const std::vector<int>& earlier, const std::vector<int>& later);
-// When the total grew: appends every slot 1..42 but 9 that grew, in order, and answers true.
+// When the total grew: appends every slot 1..42 that grew, in order, and answers true; slot 8
+// (a request sent, counted for every command) and slot 9 are never listed.
 bool CollectNewCommErrors(const std::vector<int>& earlier, const std::vector<int>& later,
                           std::vector<unsigned char>& slots);

@@ -14,6 +14,10 @@ namespace {
 
 // Ports whose last reply or character did not come within its budget.
 std::atomic<bool> g_replyOverdue[4];
+// Ports whose overdue reply did not show while the line was emptied after it.
+std::atomic<bool> g_latePending[4];
+// Replies a busy PLC may still owe, at most, ahead of the one asked for.
+constexpr int kLateRepliesFollowing = 16;
 
 void MarkReplyOverdue(int port)
 {
@@ -84,9 +88,13 @@ int ReadPort(int port, char* buffer, int count)
     return -1;
 }
 
-int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget)
+namespace {
+
+// ReadPortLine on a line that may hold its first bytes already.
+int ContinuePortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget)
 {
-    line.clear();
+    if (!line.empty() && (static_cast<int>(line.size()) >= length || line.back() == 13))
+        return static_cast<int>(line.size());
     unsigned int waited = 0;
     for (;;) {
         if (length - static_cast<int>(line.size()) <= 0) {
@@ -115,6 +123,33 @@ int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigne
         if (static_cast<int>(line.size()) >= length || (!line.empty() && line.back() == 13))
             return static_cast<int>(line.size());
     }
+}
+
+} // namespace
+
+int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget)
+{
+    line.clear();
+    return ContinuePortLine(port, line, length, budget);
+}
+
+int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget, bool latePending)
+{
+    int n = ReadPortLine(port, line, length, budget);
+    if (!latePending)
+        return n;
+    // A PLC answers in order: while another line follows at once, the one read was the late
+    // reply of an earlier request (or of one it took in while it was busy), and this request's
+    // own is the last of them.
+    TSerialPort* handle = GetPortHandle(port);
+    for (int lines = 0; n >= 0 && handle && lines < kLateRepliesFollowing; ++lines) {
+        char c;
+        if (handle->Read(&c, 1, ReadTimeoutMs()) != 1)
+            break;
+        line.assign(1, static_cast<unsigned char>(c));
+        n = ContinuePortLine(port, line, length, budget);
+    }
+    return n;
 }
 
 int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length)
@@ -169,15 +204,38 @@ void DiscardStaleInput(int port)
     line->PurgeInput();
     if (port < 0 || port >= 4 || !g_replyOverdue[port].exchange(false))
         return;
-    // A line that keeps talking is given up on after a few read time-outs; what is left then
-    // fails the checks of the exchange it runs into.
+    // The late reply, and the replies of whatever the PLC took in while it was busy, come in
+    // order. The line counts as quiet only after a whole reply budget (two empty reads) has
+    // passed without a byte; a reply later still is sorted out by the next reply read. A line
+    // that keeps talking is given up on after a few read time-outs more; what is left then fails
+    // the checks of the exchange it runs into.
     using Clock = std::chrono::steady_clock;
-    const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(8 * ReadTimeoutMs()));
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(
+                                           (kLateReplyQuietReads + 8) * ReadTimeoutMs()));
     char buffer[256];
-    while (Clock::now() < giveUp)
-        if (line->Read(buffer, sizeof buffer, ReadTimeoutMs()) <= 0)
+    bool heard = false;
+    int emptyReads = 0;
+    while (emptyReads < kLateReplyQuietReads && Clock::now() < giveUp) {
+        const long n = line->Read(buffer, sizeof buffer, ReadTimeoutMs());
+        if (n < 0)
             break;
+        if (n > 0) {
+            heard = true;
+            emptyReads = 0;
+        } else {
+            ++emptyReads;
+            WaitedOnce();
+        }
+    }
     line->PurgeInput();
+    // Nothing came: the late reply may still be on its way, and would then arrive in the middle
+    // of the next exchange, right ahead of that exchange's own reply.
+    g_latePending[port] = !heard;
+}
+
+bool TakeLateReplyPending(int port)
+{
+    return port >= 0 && port < 4 && g_latePending[port].exchange(false);
 }
 
 int OpenLinkPort(int port)

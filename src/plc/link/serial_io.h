@@ -28,9 +28,22 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 
 // Called before each request: drops what has arrived unasked. After a reply or character
 // time-out on the port, the late reply may still be on its way: the line is then read and
-// discarded until it has been quiet for one read time-out, so that a late reply is never taken
-// for the answer to the next request (its time-out has been counted already).
+// discarded until it has been quiet for kLateReplyQuietReads read time-outs (a whole reply
+// budget), so that a late reply is never taken for the answer to the next request (its time-out
+// has been counted already). When nothing came in that time, the port is left with a late reply
+// pending (TakeLateReplyPending), which the next reply read sorts out.
 void DiscardStaleInput(int port);
+inline constexpr int kLateReplyQuietReads = 2;
+
+// Answers, once, whether the last DiscardStaleInput of the port saw nothing of an overdue reply.
+bool TakeLateReplyPending(int port);
+
+// ReadPortLine for the one reply line of a request. With a late reply pending (taken before the
+// request went out), a line followed at once by more input was that late reply, which a PLC
+// sends ahead of the answers to the requests it took in meanwhile: the lines that follow are
+// read in its place, and the last of them, which nothing follows within one read time-out, is
+// the request's own.
+int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget, bool latePending);
 
 // A long wait for the peer (a hand-held loader waits for its user) must not freeze the window
 // that started it: while a TLinkWaitScope lives, every read that comes back empty calls its

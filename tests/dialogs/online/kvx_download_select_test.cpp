@@ -10,6 +10,7 @@
 #include "download_test_support.h"
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_models.h"
+#include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "platform/system/message_box.h"
@@ -148,6 +149,46 @@ TEST_F(KvxDownloadSelect, AStationThatDoesNotAnswerEndsTheDownload)
     EXPECT_EQ(boxes.Last().text, "Program Download Failed");
     EXPECT_EQ(sim.Requests().size(), 1u);   // the selection only
     EXPECT_TRUE(sim.Running());
+}
+
+// A download the PLC refuses part-way names what went wrong, not the counter of the requests
+// that went out before it (every accepted command counts there first): the fault is put on each
+// reply in turn until it meets a step of the transfer, whose failure names the fault's counter.
+TEST_F(KvxDownloadSelect, AFailureNamesTheCounterThatFailed)
+{
+    struct Case {
+        const char* what;
+        TKvxSimFault::Kind kind;
+        char character;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"the PLC answers with a CRC error", TKvxSimFault::kNegative, '6', GetCommErrorText(NgCodeSlot(22))},
+        {"the PLC falls silent", TKvxSimFault::kSilent, '0', GetCommErrorText(csFirstKind + ceReplyTimeout)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int named = 0;
+        for (int after = 0; after < 6 && named == 0; ++after) {
+            SCOPED_TRACE(after);
+            sim.ClearFaults();
+            sim.SetRunning(true);
+            TKvxSimFault fault {c.kind, c.character};
+            fault.after = after;
+            sim.Inject(fault);
+            boxes.ClearLog();
+            boxes.Answer(mrOk).Answer(mrOk);
+            DownloadAscii();
+            ASSERT_GE(boxes.Count(), 1u);
+            const std::string text = boxes.Last().text;
+            EXPECT_NE(text, GetCommErrorText(csFirstKind + ceValidRequest));
+            if (boxes.Last().heading == "Program Download Failed" && text.find("not responding") == std::string::npos) {
+                EXPECT_EQ(text, c.text);
+                ++named;
+            }
+        }
+        EXPECT_GT(named, 0);
+    }
 }
 
 } // namespace

@@ -123,13 +123,14 @@ TEST(CommErrorTextTest, NewErrorsAreCollectedOnlyWhenTheTotalGrew)
     EXPECT_EQ(slots, std::vector<unsigned char> {99});
 
     later[0] = 1;
+    later[8] = 5;   // requests sent on the way: no failure of their own
     later[9] = 1;
     later[14] = 3;
     later[42] = 1;
     earlier[14] = 1;
     slots.clear();
     EXPECT_TRUE(CollectNewCommErrors(earlier, later, slots));
-    EXPECT_EQ(slots, (std::vector<unsigned char> {4, 14, 42}));   // slot 9 is never listed
+    EXPECT_EQ(slots, (std::vector<unsigned char> {4, 14, 42}));   // slots 8 and 9 are never listed
 
     std::vector<int> onlyNine(43, 0);
     onlyNine[0] = 1;

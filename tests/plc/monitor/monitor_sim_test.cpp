@@ -113,4 +113,36 @@ TEST_F(MonitorSimTest, ALateReplyIsCountedAndNeverTakenForTheNextOperand)
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "item 1=444"), 1);
 }
 
+// A PLC busy with D0010 long past its budget (it answers in order, the late reply first): the
+// window never shows one operand's value for the other, at any delay.
+TEST_F(MonitorSimTest, AReplyLongOverdueNeverSwapsTwoOperands)
+{
+    for (int lateMs : {3500, 8000}) {
+        SCOPED_TRACE(lateMs);
+        ClearMonitoredOperands();
+        sim.SetWord('D', 10, 4369);
+        sim.SetWord('D', 20, 8738);
+        Register(mkLadderWindow, &window, 3, "D0020", 0);
+        Register(mkLadderWindow, &window, 3, "D0010", 1);
+        MonitorCycle(host);
+        window.Take();
+        sim.SetWord('D', 10, 1111);
+        sim.SetWord('D', 20, 2222);
+        TNorvetSimFault late {TNorvetSimFault::kLate};
+        late.after = 1;   // D0020 answered, D0010 late
+        late.lateMs = lateMs;
+        sim.Inject(late);
+        Log shown;
+        for (int cycle = 0; cycle < 5; ++cycle) {
+            MonitorCycle(host);
+            for (const std::string& entry : window.Take())
+                shown.push_back(entry);
+        }
+        for (const std::string& entry : shown)
+            EXPECT_TRUE(entry.rfind("item ", 0) != 0 || entry == "item 0=2222" || entry == "item 1=1111") << entry;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "item 0=2222"), 1);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "item 1=1111"), 1);
+    }
+}
+
 } // namespace

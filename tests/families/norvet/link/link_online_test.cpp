@@ -396,4 +396,43 @@ TEST_F(NorvetOnlineTest, CommandsWithFourSendsRetryOnlyWhileNoReplyComes)
     EXPECT_EQ(sim.Requests().size(), 13u);
 }
 
+// A PLC that answers a read after its budget has run out (a busy PLC answers in order, the late
+// reply first, then the requests it took in meanwhile): the read that timed out fails, and no
+// later read ever takes that late reply, or the answer to another request, for its own, whether
+// it comes while the line is emptied after the time-out or in the middle of a later exchange.
+class NorvetLateReplyTest : public TNorvetSeriesLinkFixture<CNorvet> {
+protected:
+    NorvetLateReplyTest() : TNorvetSeriesLinkFixture("", 0.05) {}
+};
+
+TEST_F(NorvetLateReplyTest, ALateReplyIsNeverTakenForTheNextRead)
+{
+    sim.SetWord('D', 10, 0x1111);
+    sim.SetWord('D', 20, 0x2222);
+    for (int lateMs : {2500, 3500, 4000, 5000, 8000, 9000}) {
+        SCOPED_TRACE(lateMs);
+        const int timeouts = Count(kSlotReplyTimeout);
+        TNorvetSimFault late {TNorvetSimFault::kLate};
+        late.lateMs = lateMs;
+        sim.Inject(late);
+        unsigned short word = 0;
+        EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
+        EXPECT_EQ(Count(kSlotReplyTimeout), timeouts + 1);
+        // Each read after it either fails or gives its own operand's value; the line is in step
+        // again after at most one more time-out.
+        int good = 0;
+        for (int read = 0; read < 3; ++read) {
+            const char* operand = read % 2 == 0 ? "D0020" : "D0010";
+            word = 0;
+            if (plc.ReadOneWordOperand(COperand(operand), word) == 1) {
+                EXPECT_EQ(word, read % 2 == 0 ? 0x2222 : 0x1111) << operand;
+                ++good;
+            }
+        }
+        EXPECT_GE(good, 2);
+        EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+        EXPECT_EQ(word, 0x2222);
+    }
+}
+
 } // namespace
