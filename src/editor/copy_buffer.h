@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/undo_list.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 
 class CCutCopyPasteItem {

@@ -23,7 +23,7 @@
 #include "editor/monitor_list.h"
 #include "editor/print_layout.h"
 #include "editor/undo_list.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "platform/ui/form.h"
 #include "plc/monitor/monitor_view.h"
 

@@ -2,7 +2,6 @@
 
 #include "elements/basic/advanced_basic_factory.h"
 #include "elements/basic/newer_factory.h"
-#include "elements/kvx/kvx_factory.h"
 
 #include <memory>
 
