@@ -43,8 +43,7 @@ constexpr const char kOpenFilter[] = "Ladder Diagram (*.ldr)|*.ldr|Code File (*.
 constexpr const char kRecentItemPrefix[] = "CM_OPENCLO";
 
 // The main window's commands: caption, hint ("tool tip|status bar text"), shortcut and the
-// tool-bar glyph (0: none). The ladder windows' menus bind to these by name; a command without
-// a handler yet shows greyed.
+// tool-bar glyph (0: none). The ladder windows' menus bind to these by name.
 struct TActionRow {
     const char* name;
     const char* caption;
