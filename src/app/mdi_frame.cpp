@@ -9,7 +9,7 @@
 #include "app/cursor_table.h"
 #include "app/ladder_window.h"
 #include "app/monitor_engine_hooks.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "app/splash.h"
 #include "editor/copy_buffer.h"
 #include "elements/operand_prefix.h"
@@ -152,6 +152,7 @@ TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
     : TForm(owner), options_(std::move(options)), images_(std::make_unique<TImageList>(16, 16))
 {
     g_frame = this;
+    SetMainWindow(this);
     SetName("MDIFrame");
     SetFormStyle(fsMDIForm);
     SetCaption(ProductName);
@@ -207,6 +208,8 @@ TMDIFrame::~TMDIFrame()
         SetMainWindowServices(nullptr);
     if (g_frame == this)
         g_frame = nullptr;
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
 }
 
 void TMDIFrame::BuildActions()

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ladder_window.h"
+#include "editor/ladder_window.h"
 #include "editor/ladder_error.h"
 #include "editor/monitor_list.h"
 #include "editor/print_layout.h"
