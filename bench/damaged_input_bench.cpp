@@ -2,8 +2,6 @@
 // in every column) and opening a file whose rung reaches far to the right. Goal: milliseconds.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 
 #include "conversion/mesh_rung.h"
 #include "conversion/mnemonic_parser.h"
@@ -19,18 +17,14 @@
 #include "ladder/rung.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 std::string Folder()
 {
-    static std::string folder = [] {
-        std::random_device rd;
-        auto path = std::filesystem::temp_directory_path() / std::string("varnolt-damaged-bench-").append(std::to_string(rd()));
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
-    return folder;
+    static const TTempFolder folder;
+    return folder.Path();
 }
 
 // Counts the boxes a refused open shows instead of showing them.

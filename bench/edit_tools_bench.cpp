@@ -1,7 +1,7 @@
 // The tag name editor and Find on large programs: filling the editor with 5,000 tags, renaming a
 // tag used in 2,000 rungs through the editor's tag field, and a Find that runs from the first rung
 // to the last of 2,000. Each should stay within 100 ms.
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor/tag_browser.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"

@@ -3,7 +3,7 @@
 // rungs with its record. Each edit and its Undo should take well under one frame (16 ms) whatever
 // the program's length, the paste of 200 rungs under 50 ms.
 #include "app/mdi_frame.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor/mdi_child.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"

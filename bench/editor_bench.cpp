@@ -3,7 +3,7 @@
 // and scrolling from the first rung to the last page page by page. A repaint should stay well
 // inside one frame (16 ms) whatever the program's length: only the visible rungs are drawn.
 #include "app/mdi_frame.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"

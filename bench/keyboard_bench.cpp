@@ -2,7 +2,7 @@
 // Insert Rung at rung 0 (Shift+Ctrl+Insert) and Ctrl+Q in the middle of the program, each with
 // its undo record. Each should take well under one frame (16 ms) whatever the program's length.
 #include "app/mdi_frame.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"

@@ -3,7 +3,7 @@
 // of the preview (a page drawn scaled down to the screen). The layout should stay within 50 ms,
 // a page or a turn within one frame (16 ms).
 #include "app/mdi_frame.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"

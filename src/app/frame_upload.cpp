@@ -7,7 +7,7 @@
 
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "dialogs/online/plc_selection.h"
 #include "dialogs/online/program_upload.h"
 #include "editor/code_file_open.h"

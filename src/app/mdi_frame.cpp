@@ -9,7 +9,7 @@
 #include "app/cursor_table.h"
 #include "app/ladder_window.h"
 #include "app/monitor_engine_hooks.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "app/splash.h"
 #include "editor/copy_buffer.h"
 #include "elements/operand_prefix.h"
@@ -44,8 +44,7 @@ constexpr const char kOpenFilter[] = "Ladder Diagram (*.ldr)|*.ldr|Code File (*.
 constexpr const char kRecentItemPrefix[] = "CM_OPENCLO";
 
 // The main window's commands: caption, hint ("tool tip|status bar text"), shortcut and the
-// tool-bar glyph (0: none). The ladder windows' menus bind to these by name; a command without
-// a handler yet shows greyed.
+// tool-bar glyph (0: none). The ladder windows' menus bind to these by name.
 struct TActionRow {
     const char* name;
     const char* caption;
@@ -154,6 +153,7 @@ TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
     : TForm(owner), options_(std::move(options)), images_(std::make_unique<TImageList>(16, 16))
 {
     g_frame = this;
+    SetMainWindow(this);
     SetName("MDIFrame");
     SetFormStyle(fsMDIForm);
     SetCaption(ProductName);
@@ -209,6 +209,8 @@ TMDIFrame::~TMDIFrame()
         SetMainWindowServices(nullptr);
     if (g_frame == this)
         g_frame = nullptr;
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
 }
 
 void TMDIFrame::BuildActions()

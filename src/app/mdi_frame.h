@@ -11,6 +11,7 @@
 
 #include "foundation/arrays.h"
 #include "platform/ui/form.h"
+#include "editor/main_window.h"
 #include "plc/main_window_services.h"
 
 class CCutCopyPasteItem;
@@ -42,7 +43,7 @@ struct TFrameOptions {
     int splashWaitMs = 100;              // pause between the splash's repaint requests
 };
 
-class TMDIFrame : public TForm, public IMainWindowServices {
+class TMDIFrame : public TForm, public IMainWindow {
 public:
     static constexpr int kMaxLadderWindows = 11;
     static constexpr int kRecentFileCount = 5;
@@ -51,6 +52,7 @@ public:
     TMDIFrame(TComponent* owner, TFrameOptions options = {});
     ~TMDIFrame() override;
     const char* ClassName() const override { return "TMDIFrame"; }
+    TForm* Form() override { return this; }
 
     // Handlers of the window.
     void FormCreate();
@@ -122,7 +124,6 @@ public:
     // A menu command message sent to the main window. kPlcStatusCommand, which a double click on
     // the ladder window's panels of the PLC's state sends, shows the status window of the active
     // document's PLC where it is registered; other numbers are ignored.
-    static constexpr int kPlcStatusCommand = 5094;
     void MenuCommand(int commandId);
 
     const std::string& PendingFileName() const { return pendingFile_; }
@@ -176,7 +177,7 @@ public:
     // ladder window; null when no PLC is registered there.
     IPlcWindow* ShowPlcStatusDialog(int port, unsigned char deviceNumber);
     void SetStatusText(const std::string& text);
-    // A force editor for that port and device (nothing until one is installed).
+    // A force editor for that port and device (nothing when no maker is installed).
     void ShowForceEditor(int port, unsigned char deviceNumber);
     // The part protect dialog for the active ladder, modal.
     void ShowPartProtect();

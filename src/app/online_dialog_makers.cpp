@@ -4,7 +4,7 @@
 #include "app/frame_dialogs.h"
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "dialogs/online/comm_error.h"
 #include "dialogs/online/comm_settings.h"
 #include "dialogs/online/force_editor.h"

@@ -2,7 +2,7 @@
 
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "families/tesrin/tesrin.h"

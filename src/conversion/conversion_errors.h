@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 class CErrorList;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 class CErrorList;
 class CMnemonicList;

@@ -5,9 +5,9 @@
 #include <strings.h>
 #include <exception>
 
-#include "app/ladder_window.h"
-#include "app/mdi_frame.h"
-#include "app/plc_factory.h"
+#include "editor/ladder_window.h"
+#include "editor/main_window.h"
+#include "families/plc_factory.h"
 #include "conversion/mnemonic_parser.h"
 #include "conversion/tree_layout.h"
 #include "editor/mdi_child.h"
@@ -72,10 +72,10 @@ uint16_t Word(const CByteArray& bytes, std::size_t at)
 }
 
 // The file the user chose (or the upload's code file) is named, with what is wrong with it.
-void SayDamaged(TMDIFrame& frame, const std::string& source, const std::string& problem)
+void SayDamaged(IMainWindow& frame, const std::string& source, const std::string& problem)
 {
     MessageBox(FormatText(LoadResString(kStrDamagedCodeFile), source) + problem, LoadResString(kStrError), mbOK,
-               miError, &frame);
+               miError, frame.Form());
 }
 
 using TCodeImageReader = TCodeImageProbe (*)(const CByteArray&);
@@ -256,7 +256,7 @@ bool ReadExDataFromCode(CLadder& ladder, const CByteArray& block)
     return true;
 }
 
-bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
+bool CreateLadderFromCode(IMainWindow& frame, std::unique_ptr<CPlc> plc, const std::string& name,
                           const CByteArray& image)
 {
     const std::string source = IsUploadDocument(name) ? UploadWorkingFolder() + kUploadCodeFileName : name;
@@ -359,20 +359,20 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
     return ladder;
 }
 
-bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
+bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, const std::string& name,
                               const CByteArray& image, const std::string& source)
 {
     if (!plc)
         return false;
     std::string problem;
-    std::unique_ptr<CLadder> ladder = LadderFromCodeImage(std::move(plc), name, image, problem, &frame);
+    std::unique_ptr<CLadder> ladder = LadderFromCodeImage(std::move(plc), name, image, problem, frame.Form());
     if (!ladder) {
         SayDamaged(frame, source, problem);
         return false;
     }
     auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(name));
     if (!window) {
-        MessageBox(LoadResString(kStrOutOfMemory), LoadResString(kStrError), mbOK, miError, &frame);
+        MessageBox(LoadResString(kStrOutOfMemory), LoadResString(kStrError), mbOK, miError, frame.Form());
         return false;
     }
     if (ladder->GetErrorList() && ladder->GetErrorList()->IsEmpty())
@@ -386,7 +386,7 @@ bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const
     if (document.HasConversionError()) {
         frame.SetStatusText(LoadResString(kStrConversionFailedStatus));
         if (MessageBox(LoadResString(kStrViewErrors), LoadResString(kStrMnemonicToLadder), mbYesNo, miQuestion,
-                       &frame) == mrYes) {
+                       frame.Form()) == mrYes) {
             window->ClearSelection();
             window->ShowErrorList();
         }
@@ -404,14 +404,14 @@ bool ReadWholeFile(const std::string& path, CByteArray& bytes)
     return size == 0 || f.Read(bytes.data(), bytes.size()) == bytes.size();
 }
 
-bool OpenCodeDocument(TMDIFrame& frame, const std::string& fileName)
+bool OpenCodeDocument(IMainWindow& frame, const std::string& fileName)
 {
     CByteArray image;
     {
         TWaitCursor wait;
         if (!ReadWholeFile(FindFileIgnoringCase(fileName), image)) {
             MessageBox(FormatText(LoadResString(kStrUnreadableFile), fileName), LoadResString(kStrError), mbOK,
-                       miError, &frame);
+                       miError, frame.Form());
             return false;
         }
     }
@@ -422,10 +422,10 @@ bool OpenCodeDocument(TMDIFrame& frame, const std::string& fileName)
     }
     if (found.verdict == TCodeImageVerdict::NotMine) {
         MessageBox(FormatText(LoadResString(kStrUnknownCodeFile), fileName), LoadResString(kStrError), mbOK, miError,
-                   &frame);
+                   frame.Form());
         return false;
     }
     std::unique_ptr<CPlc> plc = CreatePlcByName(found.model);
-    plc->SetDefaultComParameter(&frame);
+    plc->SetDefaultComParameter(frame.Form());
     return CreateLadderFromCodeFile(frame, std::move(plc), LadderFileName(fileName), image, fileName);
 }

@@ -10,7 +10,7 @@
 
 class CLadder;
 class CPlc;
-class TMDIFrame;
+class IMainWindow;
 
 // Asks every family's reader in turn whether the image is its own: the first that finds it whole
 // names the model; otherwise the first that finds it its own but damaged says what differs; an
@@ -44,10 +44,10 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
 // is freed when no window is made. An image that the PLC's family does not find whole (sizes,
 // check values, expansion data) is refused with a message naming `source`, the file the image
 // came from, and what differs; nothing is made.
-bool CreateLadderFromCodeFile(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
+bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, const std::string& name,
                               const CByteArray& image, const std::string& source);
 // The same, naming the upload's code file for an upload document and `name` otherwise.
-bool CreateLadderFromCode(TMDIFrame& frame, std::unique_ptr<CPlc> plc, const std::string& name,
+bool CreateLadderFromCode(IMainWindow& frame, std::unique_ptr<CPlc> plc, const std::string& name,
                           const CByteArray& image);
 
 // Reads a whole file; false when it cannot be opened or read to its end.
@@ -55,4 +55,4 @@ bool ReadWholeFile(const std::string& path, CByteArray& bytes);
 
 // Opens a ".cod" file as a new ladder window; an unreadable file shows string 81, a file no family
 // takes as whole is refused naming the file and, when a family knows it, what is damaged.
-bool OpenCodeDocument(TMDIFrame& frame, const std::string& fileName);
+bool OpenCodeDocument(IMainWindow& frame, const std::string& fileName);

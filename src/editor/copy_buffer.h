@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/undo_list.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "foundation/rung_parameters.h"
 
 

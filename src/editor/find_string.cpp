@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -137,7 +137,7 @@ void TFindString::CmdHelpClick()
 
 void TFindString::Complain(const std::string& text, const std::string& caption)
 {
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     if (frame)
         frame->SetCommunicationBusy(true);
     MessageBox(text, caption, mbOK, miError, this);

@@ -5,7 +5,7 @@
 // search history so that it outlives the dialog.
 #include <string>
 
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "platform/ui/form.h"
 
 class CSymbolTable;

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "app/ladder_window.h"
-#include "app/mdi_frame.h"
-#include "app/plc_factory.h"
+#include "editor/ladder_window.h"
+#include "editor/main_window.h"
+#include "families/plc_factory.h"
 #include "editor/code_file_open.h"
 #include "editor/mdi_child.h"
 #include "families/tesrin/tesrin.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-ILadderWindow* NewLadderWindow(TMDIFrame&, const std::string& caption)
+ILadderWindow* NewLadderWindow(IMainWindow&, const std::string& caption)
 {
     auto* window = Application()->CreateForm<TMDIChild>(caption);
     window->Show();
@@ -43,14 +43,14 @@ bool ModelOfFile(int kind, const std::string& fileName, std::string& model)
 
 } // namespace
 
-bool OpenLadderDocument(TMDIFrame& frame, const std::string& fileName)
+bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName)
 {
     auto ladder = std::make_unique<CLadder>();
     {
         TWaitCursor wait;
         const int kind = CLadder::DetermineFileFormat(fileName);
         if (kind == lftUnknown) {
-            MessageBox(FormatText(LoadResString(80), fileName), LoadResString(77), mbOK, miError, &frame);
+            MessageBox(FormatText(LoadResString(80), fileName), LoadResString(77), mbOK, miError, frame.Form());
             return false;
         }
         std::string model;
@@ -62,7 +62,7 @@ bool OpenLadderDocument(TMDIFrame& frame, const std::string& fileName)
             return false;
     }
     CPlc* plc = ladder->GetPlc();
-    plc->SetDefaultComParameter(&frame);
+    plc->SetDefaultComParameter(frame.Form());
     CByteArray* area = ladder->GetFunctionAreaSettingsData();
     const int device = plc->GetFunctionAreaDeviceNumber(area);
     if (device >= 0 && device <= plc->GetMaxDeviceNumber())

@@ -3,10 +3,10 @@
 // TMDIChild and File Open reads a ladder file into a new one.
 #include <string>
 
-class TMDIFrame;
+class IMainWindow;
 
 void InstallLadderEditor();
 
 // Opens a ladder file in a new ladder window of the main window: false, with a message naming the
 // file, when it cannot be read (no window is left behind then).
-bool OpenLadderDocument(TMDIFrame& frame, const std::string& fileName);
+bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "platform/ui/form.h"
 
 class CErrorList;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "editor/palette_table.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -182,8 +182,8 @@ const struct {
 
 TAction* FrameAction(const std::string& name)
 {
-    TMDIFrame* frame = MainFrame();
-    return frame ? frame->Find<TAction>(name) : nullptr;
+    IMainWindow* frame = MainWindow();
+    return frame ? frame->Form()->Find<TAction>(name) : nullptr;
 }
 
 bool IsPlcNamed(CPlc* plc, int stringId)
@@ -403,7 +403,7 @@ void TMDIChild::BuildMenus()
     for (const char* name : {"Window1", "Window2"}) {
         TMenuItem* window = MenuItem(name);
         window->OnClick = [window](TComponent*) {
-            if (TMDIFrame* frame = MainFrame())
+            if (IMainWindow* frame = MainWindow())
                 frame->RebuildWindowMenu(window);
         };
     }
@@ -432,7 +432,7 @@ void TMDIChild::FormCreate()
 
 void TMDIChild::FormActivate()
 {
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     if (!frame)
         return;
     SetMenu(frame->IsAnyPortMonitoring() ? MONITOR : MDICHILD);
@@ -460,14 +460,14 @@ void TMDIChild::FormResize()
     ImgLadder->SetWidth(std::max(documentWidth, SbxLadder->ClientWidth()));
     ImgMonitor->SetWidth(ImgLadder->Width());
     ShowScrollBarsFor(documentWidth);
-    if (TMDIFrame* frame = MainFrame(); frame && frame->IsAnyPortMonitoring())
+    if (IMainWindow* frame = MainWindow(); frame && frame->IsAnyPortMonitoring())
         EvUpdateMonitorList();
     InvalidateLadder();
 }
 
 bool TMDIChild::FormCloseQuery()
 {
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     if (!frame)
         return true;
     if (frame->IsAnyPortMonitoring())
@@ -483,7 +483,7 @@ bool TMDIChild::FormCloseQuery()
 
 void TMDIChild::FormClose(TCloseAction& action)
 {
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     if (frame && frame->IsAnyPortMonitoring())
         frame->StopAllMonitoring();
     // The PLC closes its own status window when it goes with the document.
@@ -585,7 +585,7 @@ void TMDIChild::ShowErrorList()
 
 void TMDIChild::FocusLadder()
 {
-    if (TMDIFrame* frame = MainFrame(); frame && MDIFrame() == frame)
+    if (IMainWindow* frame = MainWindow(); frame && MDIFrame() == frame->Form())
         BringToFront();
 }
 
@@ -638,7 +638,7 @@ void TMDIChild::SelectTool(int buttonId)
 void TMDIChild::File1Click()
 {
     MenuItem("MenuFileSave")->SetEnabled(ladder_ && ladder_->IsDirty());
-    if (TMDIFrame* frame = MainFrame())
+    if (IMainWindow* frame = MainWindow())
         frame->RebuildRecentFilesMenu(MenuItem("File1"));
 }
 
@@ -651,7 +651,7 @@ void TMDIChild::Edit1Click()
     const std::string caption = GetUndoCaption();
     undo->SetCaption(caption.empty() ? LoadResString(302) : caption);
     undo->SetEnabled(!caption.empty() && !IsMonitoring());
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     MenuItem("MenuPaste1")->SetEnabled(frame && frame->GetCopyBuffer() != nullptr);
 }
 
@@ -667,7 +667,7 @@ void TMDIChild::O1Click()
     TMenuItem* dialUp = MenuItem("OnlineDialup");
     TMenuItem* shutDown = MenuItem("OnlineShutDown");
     if (plc && !plc->IsKVXSeriesPLC() && !IsPlcNamed(plc, 195)) {
-        TMDIFrame* frame = MainFrame();
+        IMainWindow* frame = MainWindow();
         const bool connected = frame && frame->IsDialUpConnected();
         dialUp->SetEnabled(!connected);
         shutDown->SetEnabled(connected);
@@ -679,7 +679,7 @@ void TMDIChild::O1Click()
 
 void TMDIChild::MenuOnline2Click()
 {
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     CPlc* plc = GetPlc();
     MenuItem("MenuMonitor")->SetEnabled(!(frame && frame->HasOpenOnlineDialogs()));
     MenuItem("MenuUserComm2")->SetEnabled(IsPlcNamed(plc, 196));
@@ -750,7 +750,7 @@ void TMDIChild::FilePrintSetupExecute()
 
 void TMDIChild::PopupPartProtectExecute()
 {
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     if (!frame || !GetPlc())
         return;
     frame->ShowPartProtect();
@@ -767,7 +767,7 @@ void TMDIChild::StartNewDocument(const std::string& fileName, std::unique_ptr<CP
     TakeCharacterSizeFromImage();
     ladder_->RecalculateRungStartPixels();
     if (!plc) {
-        MessageBox(LoadResString(244), LoadResString(77), mbOK, miError, MainFrame());
+        MessageBox(LoadResString(244), LoadResString(77), mbOK, miError, MainWindow() ? MainWindow()->Form() : nullptr);
         ladder_.reset();
         return;
     }

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ladder_window.h"
+#include "editor/ladder_window.h"
 #include "editor/ladder_error.h"
 #include "editor/monitor_list.h"
 #include "editor/print_layout.h"
 #include "editor/undo_list.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "platform/ui/form.h"
 #include "plc/monitor/monitor_view.h"
 

@@ -1,7 +1,7 @@
 // The ladder window's conversion command: the whole program to mnemonics, machine code and the
 // code file, with the result in the main window's status line, a message box and the error
 // window.
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
@@ -57,7 +57,7 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
             ApplyContinuationLines();
     }
 
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     const auto status = [frame](int stringId) {
         if (frame)
             frame->SetStatusText(LoadResString(stringId));

@@ -115,7 +115,8 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         displaced = rung->Detach(there);
     }
 
-    if (element->nOperands() != 0) {
+    // DFLBM has no dialog of its own: the bottom placed after its top takes the top's word count.
+    if (element->nOperands() != 0 && element->GetCoilType() != kDataFileBottom) {
         std::unique_ptr<CRungElement> replacement;
         if (!EditElement(element.get(), replacement, true)) {
             element.reset();
@@ -186,8 +187,14 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         const TWinPoint c = ladder_->GetCurrentInPos();
         rung->AddRow(TWinPoint(0, c.y + 1));
         ladder_->SetCurrentInPos(TWinPoint(0, c.y + 1));
+        const TWinPoint top = placed->GetInPos(0);
         InsertElementByCoilType(kDataFileBottom, true, LeadingNumber(placed->GetOperand(2)));
         ladder_->SetCurrentRung(static_cast<unsigned short>(rungIndex));
+        // A bottom that could not be placed puts back the rung as it was: another rung object.
+        rung = ladder_->GetCurrentRung();
+        placed = rung ? rung->FindElementAt(top) : nullptr;
+        if (!placed)
+            return;
         ladder_->SetCurrentInPos(c);
         ladder_->RecalculateRungStartPixels();
     } else if (placed->GetCoilName() == "DFLBM") {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "dialogs/edit/enter_coil.h"
 #include "editor/mdi_child.h"
 #include "elements/line_elements.h"

@@ -3,8 +3,8 @@
 // force).
 #include <cstdio>
 
-#include "app/ladder_window.h"
-#include "app/mdi_frame.h"
+#include "editor/ladder_window.h"
+#include "editor/main_window.h"
 #include "editor/code_file_open.h"
 #include "editor/mdi_child.h"
 #include "editor/program_part_write.h"
@@ -107,7 +107,7 @@ void TMDIChild::FileListProgramCompareExecute()
 void TMDIChild::OnlinePartWriteExecute()
 {
     // The part download works on the active window's document, whichever window's menu ran it.
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     CLadder* ladder = frame ? frame->GetActiveLadder() : nullptr;
     CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
     if (!plc || !plc->IsTesrin() || plc->GetPLCExtensionType() == 16 || !GetProgramPartWriter())
@@ -136,7 +136,7 @@ void TMDIChild::OnlinePartWriteExecute()
 void TMDIChild::OnlineMonitorExecute()
 {
     CPlc* plc = GetPlc();
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     if (!plc || !frame)
         return;
     frame->MonitorStart(plc->GetComPort());
@@ -146,14 +146,14 @@ void TMDIChild::OnlineMonitorExecute()
 void TMDIChild::OnlinePlcStatusExecute()
 {
     CPlc* plc = GetPlc();
-    if (TMDIFrame* frame = MainFrame(); plc && frame)
+    if (IMainWindow* frame = MainWindow(); plc && frame)
         frame->ShowPlcStatusDialog(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
 }
 
 void TMDIChild::OnlineForceSettingExecute()
 {
     CPlc* plc = GetPlc();
-    if (TMDIFrame* frame = MainFrame(); plc && frame)
+    if (IMainWindow* frame = MainWindow(); plc && frame)
         frame->ShowForceEditor(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
 }
 

@@ -1,7 +1,7 @@
 // The monitor display of a ladder window: the operands of the visible rungs registered with the
 // monitoring engine, the values it reads stored in the elements, and the PLC's state in the
 // status bar.
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
@@ -33,7 +33,7 @@ void TMDIChild::BuildMonitorList()
     monitorList_.reset();
     if (!ladder_)
         return;
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     IMonitorHost* host = frame ? frame->MonitorHost() : nullptr;
     if (!host)
         return;
@@ -132,7 +132,7 @@ void TMDIChild::RefreshMonitorView()
 void TMDIChild::UpdateMonitorStatusPanels()
 {
     CPlc* plc = GetPlc();
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     if (!plc || !frame || !frame->IsPortMonitoring(plc->GetComPort()))
         return;
     // Remembered per window: each window's panels show what it was last told.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "dialogs/edit/enter_coil.h"
 #include "editor/mdi_child.h"
 #include "editor/tool_table.h"
@@ -359,8 +359,8 @@ void TMDIChild::ImgLadderDblClick()
         return;
     if (point.y < rung->GetStartPixel() + OffsetToLadderArea(*rung)) {
         // On the rung's comment: the comment editor.
-        if (TMDIFrame* frame = MainFrame())
-            if (TAction* comment = frame->Find<TAction>("EditRungComment"))
+        if (IMainWindow* frame = MainWindow())
+            if (TAction* comment = frame->Form()->Find<TAction>("EditRungComment"))
                 comment->Execute();
         return;
     }

@@ -4,7 +4,7 @@
 // a popup opens, its items are set to the cursor's situation.
 #include <functional>
 
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "editor/popup_table.h"
 #include "elements/rung_element.h"
@@ -93,7 +93,7 @@ void TMDIChild::BuildFamilyPopup(TPopupMenu* popup, int family)
     const auto own = [this](const char* name) { return OwnAction(name)->Caption(); };
 
     b.Add(root, p + "EditCoil", own("EditEditCoil"), nullptr, [this] { EditEditCoilExecute(); });
-    TAction* rungComment = MainFrame() ? MainFrame()->Find<TAction>("EditRungComment") : nullptr;
+    TAction* rungComment = MainWindow() ? MainWindow()->Form()->Find<TAction>("EditRungComment") : nullptr;
     if (rungComment)
         b.Add(root, p + "RungComment", "", rungComment);
     else

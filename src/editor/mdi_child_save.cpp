@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -155,7 +155,7 @@ int TMDIChild::SaveLadderAs()
     ClearUndoList();
     untitledName_.clear();
     SetCaption(target);
-    if (TMDIFrame* frame = MainFrame())
+    if (IMainWindow* frame = MainWindow())
         frame->AddRecentFile(target);
     return 1;
 }

@@ -2,7 +2,7 @@
 // and Cut, Copy, Paste and Delete of it through the main window's copy buffer.
 #include <algorithm>
 
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "editor/copy_buffer.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
@@ -37,7 +37,7 @@ bool ElementMeets(const CRungElement& e, TWinPoint topLeft, TWinPoint bottomRigh
 
 bool TMDIChild::IsMonitoring() const
 {
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     CPlc* plc = ladder_ ? ladder_->GetPlc() : nullptr;
     return frame && plc && frame->IsPortMonitoring(plc->GetComPort());
 }
@@ -260,7 +260,7 @@ void TMDIChild::CopySelectedRungs()
                 copy->SetIsRungSelected(false);
                 copies->push_back(std::move(copy));
             }
-    if (TMDIFrame* frame = MainFrame())
+    if (IMainWindow* frame = MainWindow())
         frame->SetCopyBuffer(
             std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, std::move(copies), *ladder_->GetLadderParameters()));
 }
@@ -282,7 +282,7 @@ void TMDIChild::CopySelectedElements()
         *copy = e;
         copies->push_back(std::move(copy));
     }
-    if (TMDIFrame* frame = MainFrame())
+    if (IMainWindow* frame = MainWindow())
         frame->SetCopyBuffer(std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, a, std::move(copies)));
 }
 
@@ -318,7 +318,7 @@ void TMDIChild::CutSelectedRungs()
     ladder_->RecalculateRungStartPixels();
     SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
     InvalidateLadder();
-    if (TMDIFrame* frame = MainFrame())
+    if (IMainWindow* frame = MainWindow())
         frame->SetCopyBuffer(
             std::make_unique<CCutCopyPasteItem>(first, std::move(result), *ladder_->GetLadderParameters()));
 }
@@ -338,7 +338,7 @@ void TMDIChild::CutSelectedElements()
     }
     InvalidateLadder();
     rung->SetChanged(true);
-    if (TMDIFrame* frame = MainFrame())
+    if (IMainWindow* frame = MainWindow())
         frame->SetCopyBuffer(std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, a, std::move(taken)));
 }
 
@@ -438,7 +438,7 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
 
 void TMDIChild::PasteCopyBuffer()
 {
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     const CCutCopyPasteItem* item = frame ? frame->GetCopyBuffer() : nullptr;
     if (!ladder_ || !ladder_->GetCurrentRung() || !item || IsMonitoring())
         return;

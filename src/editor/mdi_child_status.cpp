@@ -1,7 +1,7 @@
 // The ladder window's status bar: eight panels (PLC, port, device, the monitored PLC's error
 // count, run state, timer/counter change and error status, and the cursor position) in an edit
 // and a monitor layout, and the dialogs a double click on a panel opens.
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "foundation/format.h"
 #include "platform/ui/ext_controls.h"
@@ -97,7 +97,7 @@ int TMDIChild::GetStatusPanelAt(int x) const
 void TMDIChild::StatusBarDblClick()
 {
     // Space right of the last panel belongs to no panel and opens nothing.
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     if (!frame)
         return;
     switch (GetStatusPanelAt(lastMouseDown_.x)) {
@@ -113,7 +113,7 @@ void TMDIChild::StatusBarDblClick()
     case spErrorStatus:
         // The panels of the PLC's state: the settings, then the main window's PLC status command.
         frame->SetCommunicationSettingsExecute();
-        frame->MenuCommand(TMDIFrame::kPlcStatusCommand);
+        frame->MenuCommand(IMainWindow::kPlcStatusCommand);
         break;
     case spComErrorCount:
         frame->OnlineCommunicationErrorExecute();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
@@ -20,7 +20,7 @@ namespace {
 
 bool IsMonitoringPlc(CPlc* plc)
 {
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     return frame && plc && frame->IsPortMonitoring(plc->GetComPort());
 }
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/mdi_frame.h"
+#include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "foundation/format.h"
 #include "foundation/rung_parameters.h"
@@ -257,7 +257,7 @@ void TPrintPreview::PreviewDoubleExecute()
 
 void TPrintPreview::PreviewPrintExecute()
 {
-    TMDIFrame* frame = MainFrame();
+    IMainWindow* frame = MainWindow();
     if (!frame || !window_)
         return;
     printing_ = true;

@@ -2,7 +2,7 @@
 // The Rung Comment dialog: edits the comment of the current rung and steps to the previous or
 // next rung, or to a rung by number, storing each comment on leaving its rung. Modal; closing
 // stores the last comment and puts the cursor back where the dialog was opened.
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "platform/ui/form.h"
 
 class TBitBtn;

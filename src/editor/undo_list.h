@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 class CRung;
 class CRungElement;

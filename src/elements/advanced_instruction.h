@@ -3,9 +3,15 @@
 // cells: CAdvancedInstruction (the Norvet-series families) and CKVXAdvancedInstruction (the Kvx
 // line, stored in programs as function-call lines). Operand 0 belongs to the name cell, operand
 // i to cell i; GetOperandPrompt(i - 1) and repeat flag i - 1 label cell i.
+#include <string>
+
 #include "elements/rung_element.h"
 
 class CElementSequence;
+
+// The Kvx line's text of the operand an F147 line carries as its device number. The Kvx operand
+// rules are the family's; its elements answer this (elements/kvx/kvx_operand_text.cpp).
+std::string KvxOperandTextOfNumber(unsigned number);
 
 class CAdvancedInstruction : public CRungElement {
 public:

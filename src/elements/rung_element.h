@@ -9,7 +9,7 @@
 
 #include "elements/index_list.h"
 #include "foundation/arrays.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 class CLadder;
 class CMnemonicList;

@@ -4,7 +4,7 @@
 // An array record is a u32 version (1), a u32 count and the items. Every function answers true
 // only when all its bytes were read or written; none of them raises.
 #include "foundation/arrays.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "platform/graphics/color.h"
 #include "platform/graphics/drawing_tools.h"
 

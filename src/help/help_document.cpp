@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
 #include "families/tesrin/tesrin.h"

@@ -3,7 +3,7 @@
 // reader, rung duplication and the editor make every element through it.
 #include <memory>
 
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 class CRungElement;
 

@@ -2,7 +2,7 @@
 // Conversion errors and warnings of one rung, kept sorted by rung, line, column, help context,
 // text and kind (warnings first) and free of duplicates.
 #include "foundation/format.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "elements/rung_element.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 class CRungElementList;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/arrays.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 class CComment;
 class CCommentArray;

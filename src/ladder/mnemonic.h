@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 class CRungElement;
 class CSymbolTable;

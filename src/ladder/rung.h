@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "ladder/rung_element_list.h"
 
 class CLadder;

@@ -7,7 +7,7 @@
 #include "elements/element_drawing.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder_texts.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "elements/index_list.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 class CErrorList;
 class CRungElement;

@@ -2,7 +2,6 @@
 #include "plc/plc.h"
 
 #include "foundation/resource_strings.h"
-#include "ladder/symbol_table.h"
 #include "plc/element_queries.h"
 #include "plc/text_format.h"
 
@@ -46,7 +45,7 @@ std::string CPlc::LookupOperand(CSymbolTable* symbols, const std::string& operan
         return operand;
     if (IsAllocationNumberValid(operand))
         return operand;
-    return symbols->GetAllocationNumber(operand);
+    return SymbolAllocationNumber(*symbols, operand);
 }
 
 COperand* CPlc::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
@@ -63,7 +62,7 @@ std::string CPlc::GetAllocationNumber(const std::string& operand, CSymbolTable* 
         return std::string();
     if (IsAllocationNumberValid(operand) || !symbols)
         return operand;
-    return symbols->GetAllocationNumber(operand);
+    return SymbolAllocationNumber(*symbols, operand);
 }
 
 bool CPlc::IsValidOperand(COperand* operand, unsigned short allowedTypes, std::string& error, CRungElement* element,

@@ -103,7 +103,7 @@ protected:
     {
         TDocumentWindow* window = nullptr;
         TLadderWindowMaker maker;
-        maker.newWindow = [&window](TMDIFrame&, const std::string& caption) {
+        maker.newWindow = [&window](IMainWindow&, const std::string& caption) {
             window = Application()->CreateForm<TDocumentWindow>(caption);
             window->Show();
             return window;

@@ -3,7 +3,7 @@
 // Selection cancelled afterwards leave them, and a saved document opens with them again.
 #include <string>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "app/ladder_window.h"
 #include "app/plc_selection.h"
 #include "dialogs/config/hardware_settings.h"

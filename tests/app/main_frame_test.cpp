@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "foundation/frame_status.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
@@ -22,11 +22,11 @@ struct TOpenLog {
     void Install()
     {
         TLadderWindowMaker maker;
-        maker.openLadderFile = [this](TMDIFrame&, const std::string& name) {
+        maker.openLadderFile = [this](IMainWindow&, const std::string& name) {
             ladders.push_back(name);
             return true;
         };
-        maker.openCodeFile = [this](TMDIFrame&, const std::string& name) {
+        maker.openCodeFile = [this](IMainWindow&, const std::string& name) {
             codes.push_back(name);
             return true;
         };
@@ -149,7 +149,7 @@ TEST_F(MainFrame, ElevenWindowsAtMostForNewLadderAndCodeFiles)
 {
     TOpenLog log;
     TLadderWindowMaker maker;
-    maker.openCodeFile = [&](TMDIFrame& fr, const std::string& name) {
+    maker.openCodeFile = [&](IMainWindow& fr, const std::string& name) {
         log.codes.push_back(name);
         fr.CreateChildWindow(name);
         return true;

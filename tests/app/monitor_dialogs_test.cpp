@@ -8,7 +8,7 @@
 #include <functional>
 #include <tuple>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/batch_set.h"
 #include "dialogs/online/batch_value.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "app/plc_selection.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_models.h"

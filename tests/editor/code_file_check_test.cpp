@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "app/ladder_window.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor/code_file_open.h"
 #include "editor_fixture.h"
 #include "families/kvx/kvx_models.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "editor/code_file_open.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor_fixture.h"
 #include "families/norvet/norvet_models.h"
 #include "families/tesrin/tesrin.h"

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "editor/mdi_child.h"
-#include "elements/advanced_instruction.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
@@ -62,52 +61,6 @@ TStandInDialogs& TStandInDialogs::Answer(TDialogAnswer answer)
 {
     answers_.push_back(std::move(answer));
     return *this;
-}
-
-// ---- stand-in data-file elements ---------------------------------------------------------------
-
-namespace {
-
-class CStandInDataFile : public CKVXAdvancedInstruction {
-public:
-    CStandInDataFile(TWinPoint position, bool top) : CKVXAdvancedInstruction(position), top_(top)
-    {
-        CreateOperandList();
-        for (int i = 0; i < (top ? 3 : 2); ++i)
-            SetOperand(i, std::string());
-    }
-    std::string GetCoilName() const override { return top_ ? "DFLTP" : "DFLBM"; }
-    std::string GetCoilDescription() const override { return top_ ? "Data File Top" : "Data File Bottom"; }
-    uint16_t GetCoilType() const override { return top_ ? 1209 : 1210; }
-    int GetHelpId() const override { return 905; }
-    std::string GetFunctionNumber() const override { return "905"; }
-    bool IsStandAloneCoil() const override { return true; }
-    bool MustNotFollowLod() const override { return true; }
-    bool EditRungElement(TForm* owner, CSymbolTable* symbols, CLadder* ladder, uint16_t& coilType) override
-    {
-        // The bottom has no dialog of its own.
-        return !top_ || EditWithDialog("TStandInDataFile", owner, symbols, ladder, coilType);
-    }
-
-private:
-    bool top_;
-};
-
-std::unique_ptr<CRungElement> MakeTop(TWinPoint p) { return std::make_unique<CStandInDataFile>(p, true); }
-std::unique_ptr<CRungElement> MakeBottom(TWinPoint p) { return std::make_unique<CStandInDataFile>(p, false); }
-
-} // namespace
-
-TStandInDataFileElements::TStandInDataFileElements()
-{
-    previousTop_ = SetElementMaker(1209, MakeTop);
-    previousBottom_ = SetElementMaker(1210, MakeBottom);
-}
-
-TStandInDataFileElements::~TStandInDataFileElements()
-{
-    SetElementMaker(1209, previousTop_);
-    SetElementMaker(1210, previousBottom_);
 }
 
 // ---- the plant ---------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
-// What the editing tests share: scripted stand-ins for the instruction edit dialogs, stand-in
-// data-file elements, the pixel of a cell as the user clicks it, and the document as the bytes
-// the ladder writer produces.
+// What the editing tests share: scripted stand-ins for the instruction edit dialogs, the pixel
+// of a cell as the user clicks it, and the document as the bytes the ladder writer produces.
 #include <deque>
 #include <memory>
 #include <string>
@@ -9,7 +8,7 @@
 
 #include "editor_fixture.h"
 #include "elements/element_edit_dialog.h"
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 #include "ladder/element_registry.h"
 
 class CLadder;
@@ -58,18 +57,6 @@ private:
     std::deque<TDialogAnswer> answers_;
     std::vector<int> opened_;
     int runs_ = 0;
-};
-
-// Plain element classes for the data-file pair (coil types 1209 and 1210) whose top opens the
-// dialog "TStandInDataFile"; the real classes come back when it goes.
-class TStandInDataFileElements {
-public:
-    TStandInDataFileElements();
-    ~TStandInDataFileElements();
-
-private:
-    TElementMaker previousTop_ = nullptr;
-    TElementMaker previousBottom_ = nullptr;
 };
 
 // A Norvet plant of three rungs, six columns wide:

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "edit_test_support.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor/ex_data_register.h"
 #include "editor/mdi_child.h"
 #include "ladder/ex_data.h"

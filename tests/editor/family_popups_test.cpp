@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"

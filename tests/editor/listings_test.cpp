@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "app/frame_dialogs.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor/program_part_write.h"
 #include "editor_fixture.h"
 #include "families/norvet/norvet_dialogs.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor_fixture.h"
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"

@@ -1,7 +1,7 @@
 // The selection of a ladder window and the copy buffer the windows share: how a selection grows,
 // where pasted elements land, pasting into a window of another family, and the items that paste
 // nothing.
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "edit_test_support.h"
 #include "editor/copy_buffer.h"
 #include "editor/mdi_child.h"

@@ -27,8 +27,7 @@ public:
 
     TStandInDialogs coil{{"TEditCoil"}};
     TStandInDialogs move{{"TNvtEdit03"}};
-    TStandInDialogs dataFile{{"TStandInDataFile"}};
-    TStandInDataFileElements dataFileElements;
+    TStandInDialogs dataFile{{"TDataFileEntry"}};
 };
 
 struct TEditRow {

@@ -85,8 +85,7 @@ TEST_F(UndoGroups, SplitAndJoinGroupsComeBackInOneStep)
 
 TEST_F(UndoGroups, EditingADataFileTopGivesItsWordCountToTheBottomThatClosesIt)
 {
-    TStandInDataFileElements dataFile;
-    TStandInDialogs editor({"TStandInDataFile"});
+    TStandInDialogs editor({"TDataFileEntry"});
     // Rung 1 gets a top with its bottom; rung 2 a bottom of another data file.
     editor.Answer(Ok({"", "1", "20"}));
     W().SetCursorPosition(1, true, TWinPoint(2, 1));

@@ -3,7 +3,7 @@
 // gives the same bytes, or the open is refused.
 #include <algorithm>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "editor/code_file_open.h"
 #include "families/kvx/kvx_frame.h"

@@ -1,6 +1,6 @@
 // Machine code from a PLC or a file decoded to an instruction list, parsed and laid out as
 // rungs (the ladder from machine code), and the laid-out rungs converted back.
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "conversion/mnemonic_parser.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "conversion/tree_layout.h"

@@ -2,7 +2,7 @@
 // walks it, comment blocks applied to a document.
 #include <cctype>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "families/sorbel/sorbel_decoder.h"
 #include "foundation/rung_parameters.h"
 #include "fuzz_target.h"

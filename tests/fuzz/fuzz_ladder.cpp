@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "elements/basic/element_factory.h"
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"

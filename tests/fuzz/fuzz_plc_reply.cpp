@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "fuzz_target.h"

@@ -2,7 +2,7 @@
 // document that holds a program already.
 #include <filesystem>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "../families/kvx/veld_file_builder.h"
 #include "foundation/rung_parameters.h"
 #include "fuzz_document.h"

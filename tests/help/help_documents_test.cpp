@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
 #include "help/help_topics.h"

@@ -1,7 +1,7 @@
 // A ladder window on the Qt backend: a short Norvet program (a seal-in circuit, a timer, its
 // contact driving an output, END) painted as a ladder, left as a screenshot for a person to look at.
 #include "app/mdi_frame.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"

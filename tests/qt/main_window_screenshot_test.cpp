@@ -96,8 +96,8 @@ QStringList Entries(QMenu* menu)
 }
 
 // Started as the program starts (one new ladder), the File and Online menus show the commands'
-// captions, the ones not built yet greyed; the picture shows both menus open over the window.
-TEST_F(QtMainWindow, FileAndOnlineMenusShowTheCommandsGreyedWhereNotBuilt)
+// captions, greyed where they cannot run now; the picture shows both menus open over the window.
+TEST_F(QtMainWindow, FileAndOnlineMenusShowTheCommandsGreyedWhereTheyCannotRun)
 {
     const TTempFolder temp_;
     const std::string folder = temp_.Path();

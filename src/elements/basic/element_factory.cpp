@@ -2,7 +2,6 @@
 
 #include "elements/basic/advanced_basic_factory.h"
 #include "elements/basic/newer_factory.h"
-#include "elements/kvx/kvx_factory.h"
 
 #include <memory>
 
@@ -85,39 +84,6 @@ constexpr TFactoryRow kFactoryTable[] = {
     {1133, &Make<CLabelReturn>},
 };
 
-struct TAwaitedRange {
-    int first;
-    int last;
-    TAwaitedGroup group;
-};
-
-// Codes with a planned class that is not built yet. A code whose maker is installed is no longer
-// awaited, whatever this list says.
-constexpr TAwaitedRange kAwaited[] = {
-    {1050, 1050, TAwaitedGroup::OlderAdvancedInstructions},
-    {1052, 1072, TAwaitedGroup::OlderAdvancedInstructions},
-    {1078, 1079, TAwaitedGroup::OlderAdvancedInstructions},
-    {1082, 1091, TAwaitedGroup::OlderAdvancedInstructions},
-    {1096, 1107, TAwaitedGroup::NewerAdvancedInstructions},
-    {1108, 1110, TAwaitedGroup::OlderAdvancedInstructions},
-    {1111, 1120, TAwaitedGroup::NewerAdvancedInstructions},
-    {1121, 1121, TAwaitedGroup::OlderAdvancedInstructions},
-    {1129, 1131, TAwaitedGroup::NewerAdvancedInstructions},
-    {1134, 1137, TAwaitedGroup::NewerAdvancedInstructions},
-    {1260, 1260, TAwaitedGroup::NewerAdvancedInstructions},
-    {1261, 1261, TAwaitedGroup::OlderAdvancedInstructions},
-    {1267, 1287, TAwaitedGroup::NewerAdvancedInstructions},
-};
-
-const TAwaitedRange* AwaitedRangeOf(int coilType)
-{
-    for (const TAwaitedRange& range : kAwaited) {
-        if (coilType >= range.first && coilType <= range.last)
-            return &range;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool RegisterElementFactory()
@@ -137,20 +103,5 @@ TCoilTypeStatus GetCoilTypeStatus(int coilType)
 {
     // The registry is the truth: a group may install its makers from its own folder.
     RegisterElementFactory();
-    if (IsKnownCoilType(coilType))
-        return TCoilTypeStatus::Made;
-    if (AwaitedRangeOf(coilType))
-        return TCoilTypeStatus::Awaited;
-    return TCoilTypeStatus::NoElement;
-}
-
-std::vector<int> GetAwaitedCoilTypes(TAwaitedGroup group)
-{
-    std::vector<int> codes;
-    for (int code = kFirstCoilType; code <= kLastCoilType; ++code) {
-        const TAwaitedRange* range = AwaitedRangeOf(code);
-        if (range && range->group == group && GetCoilTypeStatus(code) == TCoilTypeStatus::Awaited)
-            codes.push_back(code);
-    }
-    return codes;
+    return IsKnownCoilType(coilType) ? TCoilTypeStatus::Made : TCoilTypeStatus::NoElement;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 class CRungElement;
 class CRungParameters;

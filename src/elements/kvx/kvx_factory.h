@@ -1,7 +1,9 @@
 #pragma once
-// Installs the makers of the Kvx line's 124 instruction classes into the element registry.
+// The makers of the Kvx line's 124 instruction classes; RegisterKvxInstructionElements (declared
+// with the element factory) installs them into the element registry.
 #include <vector>
 
-bool RegisterKvxInstructionElements();
+#include "elements/basic/element_factory.h"
+
 // The coil types of the Kvx-line instruction classes, ascending.
 std::vector<int> KvxInstructionCoilTypes();

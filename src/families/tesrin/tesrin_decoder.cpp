@@ -554,7 +554,7 @@ std::unique_ptr<CMnemonicList> TesrinDecodeInstruction(unsigned& address, unsign
 
 #include "families/tesrin/tesrin_models.h"
 #include "ladder/ladder.h"
-#include "plc/code_compare.h"
+#include "conversion/code_compare.h"
 
 namespace {
 

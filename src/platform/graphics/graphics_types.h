@@ -3,7 +3,7 @@
 // A rectangle is left, top, right, bottom with right and bottom exclusive, as the window
 // system draws them. The document's own geometry types convert to these implicitly, so element
 // code can hand its points and rectangles straight to a canvas.
-#include "foundation/geometry.h"
+#include "platform/graphics/geometry.h"
 
 namespace varnolt_graphics_detail {
 constexpr int Min(int a, int b) { return a < b ? a : b; }

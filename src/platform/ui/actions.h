@@ -3,8 +3,8 @@
 // every client at once. Action lists group them; their shortcuts are dispatched before the form's
 // own key handlers. OnUpdate runs when the application is idle (after each user action).
 // An action that nobody executes (no OnExecute of its own, none of its list) is disabled while
-// DisableIfNoHandler is set, as it is by default: a command not built yet shows greyed on every
-// client and lights up when it gets its handler.
+// DisableIfNoHandler is set, as it is by default: a command without a handler shows greyed on
+// every client and lights up when it gets one.
 #include <string>
 #include <vector>
 

@@ -14,6 +14,7 @@
 #include "ladder/mnemonic.h"
 #include "platform/system/paths.h"
 #include "plc/upload_files.h"
+#include "support/program_folder.h"
 
 namespace {
 
@@ -102,31 +103,9 @@ TEST(ProgramWalk, NorvetClassAnswersTheDecodedListOrNone)
     EXPECT_EQ(plc->MachineCodeToMnemonics(nullptr, &ladder), nullptr);
 }
 
-class TProgramFolder {
-public:
-    TProgramFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "varnolt-upload-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        saved_ = GetProgramPath();
-        SetProgramPath(path_ + "/varnolt");
-    }
-    ~TProgramFolder()
-    {
-        SetProgramPath(saved_);
-        fs::permissions(path_, fs::perms::owner_all);
-        fs::remove_all(path_);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string saved_;
-};
-
 TEST(UploadFiles, SymbolFileGoesToTheProgramDirectoryAndIsFoundWhateverItsCase)
 {
-    TProgramFolder folder;
+    TTempProgramFolder folder;
     EXPECT_EQ(UploadWorkingFolder(), folder.Path() + "/");
     EXPECT_EQ(FindUploadSymbolFile(), "");
     const uint8_t image[] = {'Q', 'U', 'O', 'R', '0', 1, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -142,8 +121,8 @@ TEST(UploadFiles, ReadOnlyProgramDirectoryUsesTheSettingsFolder)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes everywhere";
-    TProgramFolder program;
-    TProgramFolder settings;   // only its path is used
+    TTempProgramFolder program;
+    TTempProgramFolder settings;   // only its path is used
     SetIniFileNameOverride(settings.Path() + "/Varnolt.ini");
     SetProgramPath(program.Path() + "/varnolt");
     fs::permissions(program.Path(), fs::perms::owner_read | fs::perms::owner_exec);

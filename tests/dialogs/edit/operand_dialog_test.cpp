@@ -3,7 +3,6 @@
 #include "dialogs/edit/edit_dialogs.h"
 #include "dialogs/edit/edit_operand_coil.h"
 #include "edit_test_support.h"
-#include "elements/advanced_instruction.h"
 #include "ladder/element_registry.h"
 #include "foundation/resource_strings.h"
 #include "platform/ui/std_controls.h"
@@ -293,38 +292,8 @@ TEST_F(OperandDialog, LumivexLevelsCheckTheRowsTheirInstructionsName)
     }
 }
 
-// JDISP's class is not built yet: a stand-in of its code and mnemonic.
-class CJdispStandIn : public CAdvancedInstruction {
-public:
-    explicit CJdispStandIn(TWinPoint position) : CAdvancedInstruction(position) { SetOperand(1, "****"); }
-    std::string GetCoilName() const override { return "JDISP"; }
-    std::string GetCoilDescription() const override { return "Display (stand-in)"; }
-    uint16_t GetCoilType() const override { return 1160; }
-    int GetHelpId() const override { return 1; }
-    int nOperands() const override { return 2; }
-    bool EditRungElement(TForm* owner, CSymbolTable* symbols, CLadder* ladder, uint16_t& coilType) override
-    {
-        return EditWithDialog("TJdispStandInDlg", owner, symbols, ladder, coilType);
-    }
-};
-
-class TJdispMaker {
-public:
-    TJdispMaker()
-        : previous_(SetElementMaker(1160, [](TWinPoint at) -> std::unique_ptr<CRungElement> {
-              return std::make_unique<CJdispStandIn>(at);
-          }))
-    {
-    }
-    ~TJdispMaker() { SetElementMaker(1160, previous_); }
-
-private:
-    TElementMaker previous_;
-};
-
 TEST_F(OperandDialog, AProgramHoldsAtMostEightJdisp)
 {
-    TJdispMaker maker;
     UseLenient<CNorvet>();
     std::vector<CRungElement*> placed;
     for (int r = 0; r < 8; ++r) {

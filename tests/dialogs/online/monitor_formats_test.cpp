@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "plc/plc.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The factory by coil type: every code from 999 to 1288 either makes its class with its names
-// and first operands, or is awaited from a group that has not landed, or makes nothing.
+// and first operands, or makes nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,8 +110,8 @@ const TMadeRow kMade[] = {
 
 #undef ROW
 
-// The codes that wait for their classes, pinned per group: when a group lands, its codes move
-// from here into kMade.
+// The codes of the older and the newer advanced instructions: each group's own catalogue test
+// checks its classes in detail.
 std::vector<int> Codes(std::initializer_list<std::pair<int, int>> ranges)
 {
     std::vector<int> codes;
@@ -122,22 +122,12 @@ std::vector<int> Codes(std::initializer_list<std::pair<int, int>> ranges)
     return codes;
 }
 
-const std::map<TAwaitedGroup, std::vector<int>>& ExpectedAwaited()
+const std::vector<int>& AdvancedInstructionCodes()
 {
-    static const std::map<TAwaitedGroup, std::vector<int>> awaited = {
-        {TAwaitedGroup::OlderAdvancedInstructions,
-         Codes({{1050, 1050}, {1052, 1072}, {1078, 1079}, {1082, 1091}, {1108, 1110}, {1121, 1121}, {1261, 1261}})},
-        {TAwaitedGroup::NewerAdvancedInstructions,
-         Codes({{1096, 1107}, {1111, 1120}, {1129, 1131}, {1134, 1137}, {1260, 1260}, {1267, 1287}})},
-    };
-    return awaited;
-}
-
-// Groups whose classes have landed: their codes are made, and each group's own catalogue test
-// checks its classes in detail.
-bool HasLanded(TAwaitedGroup group)
-{
-    return group == TAwaitedGroup::OlderAdvancedInstructions || group == TAwaitedGroup::NewerAdvancedInstructions;
+    static const std::vector<int> codes =
+        Codes({{1050, 1050}, {1052, 1072}, {1078, 1079}, {1082, 1091}, {1108, 1110}, {1121, 1121}, {1261, 1261},
+               {1096, 1107}, {1111, 1120}, {1129, 1131}, {1134, 1137}, {1260, 1260}, {1267, 1287}});
+    return codes;
 }
 
 const int kGaps[] = {999, 1038, 1049, 1122, 1128, 1252, 1254, 1288};
@@ -150,11 +140,7 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
     std::map<int, const TMadeRow*> made;
     for (const TMadeRow& row : kMade)
         made[row.code] = &row;
-    std::map<int, TAwaitedGroup> awaited;
-    for (const auto& [group, codes] : ExpectedAwaited()) {
-        for (int code : codes)
-            awaited[code] = group;
-    }
+    const std::vector<int>& advanced = AdvancedInstructionCodes();
 
     // The Kvx line's classes install themselves; their own table test checks them in detail.
     const std::vector<int> kvxCodes = KvxInstructionCoilTypes();
@@ -164,7 +150,8 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
         std::unique_ptr<CRungElement> element(newRungElementFromCoilType(code, position));
         auto found = made.find(code);
         const bool kvx = std::count(kvxCodes.begin(), kvxCodes.end(), code) > 0;
-        if (found == made.end() && (kvx || (awaited.count(code) && HasLanded(awaited[code])))) {
+        const bool catalogued = std::count(advanced.begin(), advanced.end(), code) > 0;
+        if (found == made.end() && (kvx || catalogued)) {
             ASSERT_NE(element, nullptr);
             EXPECT_EQ(element->GetCoilType(), code);
             EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::Made);
@@ -172,8 +159,7 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
         }
         if (found == made.end()) {
             EXPECT_EQ(element, nullptr);
-            EXPECT_EQ(GetCoilTypeStatus(code),
-                      awaited.count(code) ? TCoilTypeStatus::Awaited : TCoilTypeStatus::NoElement);
+            EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::NoElement);
             continue;
         }
         const TMadeRow& row = *found->second;
@@ -197,24 +183,9 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
         EXPECT_EQ(GetCoilTypeStatus(gap), TCoilTypeStatus::NoElement) << gap;
 }
 
-TEST(ElementFactory, AwaitedCodesArePinnedPerGroup)
+TEST(ElementFactory, EveryKvxClassIsMade)
 {
-    for (const auto& [group, codes] : ExpectedAwaited())
-        EXPECT_EQ(GetAwaitedCoilTypes(group), HasLanded(group) ? std::vector<int>{} : codes) << static_cast<int>(group);
-    // The Kvx line's 124 classes are all made: none of their codes is awaited any more.
     EXPECT_EQ(KvxInstructionCoilTypes().size(), 124u);
     for (int code : KvxInstructionCoilTypes())
         EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::Made) << code;
-}
-
-TEST(ElementFactory, AnInstalledMakerEndsTheWait)
-{
-    // A planned code whose maker is taken away waits again; putting the maker back ends the wait.
-    TElementMaker previous = SetElementMaker(1050, nullptr);
-    ASSERT_NE(previous, nullptr);
-    EXPECT_EQ(GetCoilTypeStatus(1050), TCoilTypeStatus::Awaited);
-    EXPECT_EQ(GetAwaitedCoilTypes(TAwaitedGroup::OlderAdvancedInstructions), std::vector<int>{1050});
-    SetElementMaker(1050, previous);
-    EXPECT_EQ(GetCoilTypeStatus(1050), TCoilTypeStatus::Made);
-    EXPECT_TRUE(GetAwaitedCoilTypes(TAwaitedGroup::OlderAdvancedInstructions).empty());
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "app/plc_selection.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "dialogs/config/config_dialogs.h"

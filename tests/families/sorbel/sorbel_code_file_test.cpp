@@ -20,6 +20,7 @@
 #include "platform/system/paths.h"
 #include "plc/upload_files.h"
 #include "sorbel_test_support.h"
+#include "support/program_folder.h"
 
 namespace {
 
@@ -217,30 +218,9 @@ TEST(SorbelCodeFile, CommentBlocks)
     EXPECT_EQ(code.size(), 32u);
 }
 
-class TProgramFolder {
-public:
-    TProgramFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "varnolt-dravon-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        saved_ = GetProgramPath();
-        SetProgramPath(path_ + "/varnolt");
-    }
-    ~TProgramFolder()
-    {
-        SetProgramPath(saved_);
-        fs::remove_all(path_);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string saved_;
-};
-
 TEST(SorbelCodeFile, CommentsComeBackFromTheCode)
 {
-    TProgramFolder folder;
+    TTempProgramFolder folder;
     auto ladder = Program({"LOD|I0000;OUT|Q0000", "LOD|I0001;OUT|Q0001;END"});
     ladder->GetRung(1)->SetRungComment("A");
     const CByteArray file = CodeFile(*ladder, true);
@@ -263,7 +243,7 @@ TEST(SorbelCodeFile, CommentsComeBackFromTheCode)
 
 TEST(SorbelCodeFile, TagTableThatCannotBeWrittenIsReported)
 {
-    TProgramFolder folder;
+    TTempProgramFolder folder;
     fs::create_directory(folder.Path() + "/upload.sym");   // a folder where the file should go
     CByteArray code = SorbelTagTableBlock(nullptr);
     code.push_back(0xFF);

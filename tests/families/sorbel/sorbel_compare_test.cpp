@@ -11,6 +11,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "sorbel_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ namespace fs = std::filesystem;
 
 class SorbelCompare : public ::testing::Test {
 protected:
-    SorbelCompare()
-    {
-        std::string pattern = (fs::temp_directory_path() / "varnolt-dravon-cmp-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-    }
-    ~SorbelCompare() override { fs::remove_all(folder_); }
 
     // Writes the code file of a program with the given rungs and answers its path.
     std::string CodeFile(const std::string& name, const std::vector<std::string>& rungs, const std::string& comment)
@@ -42,7 +37,7 @@ protected:
         long size = 0;
         EXPECT_TRUE(ladder.BuildCodeImage(main, second, size, true));
         main.resize(static_cast<std::size_t>(size), 0xFF);
-        const std::string path = folder_ + "/" + name;
+        const std::string path = folder_.File(name);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(main.data()),
                                                     static_cast<std::streamsize>(main.size()));
         return path;
@@ -51,7 +46,7 @@ protected:
     std::string Report(const std::string& first, const std::string& second)
     {
         CSorbel plc;
-        const std::string report = folder_ + "/plant.CMP";
+        const std::string report = folder_.File("plant.CMP");
         plc.CodeCompare(report, first, second, nullptr);
         std::ifstream in(report, std::ios::binary);
         std::ostringstream text;
@@ -59,7 +54,7 @@ protected:
         return text.str();
     }
 
-    std::string folder_;
+    TTempFolder folder_;
 };
 
 const std::vector<std::string> kProgram = {"LOD|I0000;MOV(D)|;|100000;|D0020",

@@ -1,7 +1,7 @@
 // The ".CMP" report of a Lumivex code file against an uploaded one.
 #include <gtest/gtest.h>
 
-#include "plc/code_compare.h"
+#include "conversion/code_compare.h"
 
 #include <string>
 #include <vector>

@@ -18,22 +18,11 @@
 #include "support/temp_folder.h"
 #include "plc/upload_files.h"
 #include "tesrin_test_support.h"
+#include "support/program_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program directory is a fresh folder for the life of the object.
-class TProgramDirectory {
-public:
-    TProgramDirectory() : saved_(GetProgramPath()) { SetProgramPath(folder_.File("varnolt")); }
-    ~TProgramDirectory() { SetProgramPath(saved_); }
-    const TTempFolder& Folder() const { return folder_; }
-
-private:
-    TTempFolder folder_;
-    std::string saved_;
-};
 
 std::unique_ptr<CLadder> Document()
 {
@@ -45,7 +34,7 @@ std::unique_ptr<CLadder> Document()
 
 TEST(TesrinComments, BlocksAreWrittenAsSizedAndReadBack)
 {
-    TProgramDirectory directory;
+    TTempProgramFolder directory;
     auto ladder = Document();
     CTesrin& plc = *dynamic_cast<CTesrin*>(ladder->GetPlc());
     CRung& rung = *ladder->ItemAt(0);
@@ -94,7 +83,7 @@ TEST(TesrinComments, BlocksAreWrittenAsSizedAndReadBack)
 
 TEST(TesrinComments, TagTableBlockIsTheSymbolFile)
 {
-    TProgramDirectory directory;
+    TTempProgramFolder directory;
     auto ladder = Document();
     CSymbolTable symbols;
     symbols.Add("Pump", "Main pump", "Q5");
@@ -167,7 +156,7 @@ TEST(TesrinComments, ATagTableThatCannotBeWrittenIsReported)
 // and come back keyed by the address after their block.
 TEST(TesrinComments, CommentsTravelWithTheProgram)
 {
-    TProgramDirectory directory;
+    TTempProgramFolder directory;
     auto ladder = Document();
     ladder->AppendRung();
     ladder->ItemAt(0)->AppendRungComment("Start");

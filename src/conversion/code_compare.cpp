@@ -1,5 +1,5 @@
 // The code comparison report, and the base behaviour of CPlc::CodeCompare built on it.
-#include "plc/code_compare.h"
+#include "conversion/code_compare.h"
 
 #include <algorithm>
 #include <fstream>

@@ -8,18 +8,18 @@
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/mnemonic.h"
-#include "plc/code_compare.h"
+#include "conversion/code_compare.h"
 #include "sim/sim_link.h"
 #include "support/test_plc_family.h"
 
 namespace {
 
-constexpr int kArea = 4;   // function-area bytes of these files
+constexpr int kCompareArea = 4;   // function-area bytes of these files
 
 // A small instruction set: a first byte with the top bit set starts a two-step instruction
 // ("OUT" and an operand line), 0xFF 0xFF is "END", 0xEE is no instruction at all, anything else
 // is one step "LD".
-std::unique_ptr<CMnemonicList> Decode(unsigned& address, unsigned& position, CByteArray& code)
+std::unique_ptr<CMnemonicList> DecodeCompareStep(unsigned& address, unsigned& position, CByteArray& code)
 {
     const uint8_t op = position < code.size() ? code[position] : 0xFF;
     if (op == 0xEE)
@@ -54,7 +54,7 @@ protected:
     {
         codeFile = Write("plant.COD", code);
         uploadedFile = Write("UPLOAD.COD", uploaded);
-        return CompareCodeFiles(Report(), codeFile, uploadedFile, kArea, Decode);
+        return CompareCodeFiles(Report(), codeFile, uploadedFile, kCompareArea, DecodeCompareStep);
     }
     std::string Report() const { return folder.File("plant.CMP"); }
     std::string ReportText() const
@@ -127,13 +127,13 @@ TEST_F(CodeCompareTest, FilesThatCannotBeOpenedOrCreated)
 {
     codeFile = Write("plant.COD", kProgram);
     const std::string missing = folder.File("missing.COD");
-    EXPECT_EQ(CompareCodeFiles(Report(), codeFile, missing, kArea, Decode), 0);
+    EXPECT_EQ(CompareCodeFiles(Report(), codeFile, missing, kCompareArea, DecodeCompareStep), 0);
     EXPECT_EQ(ReportText(), FormatText(LoadResString(81), missing) + "\r\n");
-    EXPECT_EQ(CompareCodeFiles(Report(), missing, codeFile, kArea, Decode), 0);
+    EXPECT_EQ(CompareCodeFiles(Report(), missing, codeFile, kCompareArea, DecodeCompareStep), 0);
     EXPECT_EQ(ReportText(), FormatText(LoadResString(81), missing) + "\r\n");
 
     const std::string nowhere = folder.File("no-such-folder/plant.CMP");
-    EXPECT_EQ(CompareCodeFiles(nowhere, codeFile, codeFile, kArea, Decode), 0);
+    EXPECT_EQ(CompareCodeFiles(nowhere, codeFile, codeFile, kCompareArea, DecodeCompareStep), 0);
     EXPECT_FALSE(std::ifstream(nowhere).good());
 }
 

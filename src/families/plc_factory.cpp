@@ -1,4 +1,4 @@
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"

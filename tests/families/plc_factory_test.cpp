@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
@@ -91,7 +91,7 @@ TEST(PlcFactory, LumivexSubModelNames)
 
 // The Kvx-line models check operands and convert, but their link is not served yet: it never
 // reports an answer it did not get.
-TEST(PlcFactory, KvxModelsAnswerNoOnlineCommandYet)
+TEST(PlcFactory, KvxModelsWithoutAPortAnswerNoOnlineCommand)
 {
     for (const char* name : {"Pellic", "Tamsel", "Jorvan (QXA)", "Jorvan (QXB)", "Jorvan (QXC)", "Jorvan (QXD)"}) {
         std::unique_ptr<CPlc> plc = CreatePlcByName(name);
