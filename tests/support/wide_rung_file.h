@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/plc_factory.h"
+#include "families/plc_factory.h"
 #include "elements/basic/element_factory.h"
 #include "elements/line_elements.h"
 #include "ladder/element_registry.h"
