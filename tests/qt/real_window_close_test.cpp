@@ -17,6 +17,14 @@ namespace {
 
 class QtRealWindowClose : public QtLadderWindowTest {
 protected:
+    void TearDown() override
+    {
+        for (int i = 0; frame != nullptr && i < frame->LadderWindowCount(); ++i)
+            if (CLadder* ladder = frame->LadderWindow(i)->GetLadder())
+                ladder->SetDirty(false);
+        QtLadderWindowTest::TearDown();
+    }
+
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
 
     TMDIChild* LadderWindowAt(int index)
@@ -62,6 +70,7 @@ TEST_F(QtRealWindowClose, LadderWindowsCloseByEveryWayAndAskBeforeLosingChanges)
         {"two, unsaved, Cancel, Exit", 2, true, "Cancel", TRwCloseWay::kExit, 2, false, false},
         {"one, unsaved, No, Exit", 1, true, "No", TRwCloseWay::kExit, 1, false, true},
     };
+    window = nullptr;   // closed on the way; the fixture looks only at what is left
     for (const TRwLadderCloseCase& c : cases) {
         SCOPED_TRACE(c.name);
         // Back to one window, then the second one of the case.
@@ -82,12 +91,16 @@ TEST_F(QtRealWindowClose, LadderWindowsCloseByEveryWayAndAskBeforeLosingChanges)
         auto* closing = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
         ASSERT_NE(closing, nullptr);
         CLadder* document = closing->GetLadder();
-        const std::string file = folder + "/plant.ldr";
+        const std::string file = folder + "/plant.LDR";
         std::filesystem::remove(file);
         document->SetFilename(file);
         document->SetDirty(c.modified);
-        if (c.way == TRwCloseWay::kExit && c.windows == 2)
-            LadderWindowAt(1)->GetLadder()->SetDirty(false);
+        // File > Exit asks every window: only the one of the case has changes.
+        if (c.way == TRwCloseWay::kExit) {
+            for (int i = 0; i < frame->LadderWindowCount(); ++i)
+                if (LadderWindowAt(i) != closing)
+                    LadderWindowAt(i)->GetLadder()->SetDirty(false);
+        }
 
         TRwModalScript answers;
         if (!c.answer.isEmpty())

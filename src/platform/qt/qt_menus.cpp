@@ -47,7 +47,7 @@ void Choose(TMenuItem* item)
     TQtBackend* backend = TQtBackend::Instance();
     if (backend == nullptr)
         return;
-    TUserInput::MenuClick(*item);
+    backend->Deliver([item] { TUserInput::MenuClick(*item); });
     backend->AfterInput(nullptr);
 }
 
@@ -75,9 +75,12 @@ void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
         if (item->Count() > 0) {
             QMenu* sub = menu.addMenu(MenuIcon(*item), FromBytes(item->Caption()));
             sub->setEnabled(item->Enabled());
+            sub->setObjectName(FromBytes(item->Name()));
             QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, item] {
-                TUserInput::OpenMenu(*item);
-                FillMenu(*sub, *item);
+                Deliver([&] {
+                    TUserInput::OpenMenu(*item);
+                    FillMenu(*sub, *item);
+                });
             });
             continue;
         }
@@ -137,8 +140,10 @@ void TQtBackend::RebuildMenuBar(TForm& form)
         menu->setObjectName(FromBytes(item->Name()));
         menu->setEnabled(item->Enabled());
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, item] {
-            TUserInput::OpenMenu(*item);
-            FillMenu(*menu, *item);
+            Deliver([&] {
+                TUserInput::OpenMenu(*item);
+                FillMenu(*menu, *item);
+            });
         });
     }
     if (!hadBar)

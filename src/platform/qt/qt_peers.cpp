@@ -117,14 +117,19 @@ protected:
         QPainter painter(this);
         TQtCanvasDevice device(&painter, rect(), 96);
         TCanvas canvas(&device);
-        canvas.Font = control_->EffectiveFont();
-        canvas.Brush.SetColor(control_->Color());
-        auto* grid = dynamic_cast<TStringGrid*>(control_);
-        if (grid != nullptr)
-            DrawGrid(painter, *grid);
-        TUserInput::Paint(*control_, canvas);
-        if (grid != nullptr && grid->EditorMode())
-            DrawEditor(painter, *grid);
+        // A failed paint is reported without a box: a box over the window would paint it again.
+        backend->Deliver(
+            [&] {
+                canvas.Font = control_->EffectiveFont();
+                canvas.Brush.SetColor(control_->Color());
+                auto* grid = dynamic_cast<TStringGrid*>(control_);
+                if (grid != nullptr)
+                    DrawGrid(painter, *grid);
+                TUserInput::Paint(*control_, canvas);
+                if (grid != nullptr && grid->EditorMode())
+                    DrawEditor(painter, *grid);
+            },
+            true);
     }
 
     // The open in-place editor over the current cell: an edit box with the text being typed and
@@ -237,8 +242,9 @@ protected:
             event->accept();
             return;
         }
-        TUserInput::CloseBox(*form_);
-        TQtBackend::Instance()->AfterInput(form_);
+        TQtBackend* backend = TQtBackend::Instance();
+        backend->Deliver([&] { TUserInput::CloseBox(*form_); });
+        backend->AfterInput(form_);
     }
     void resizeEvent(QResizeEvent* event) override
     {
@@ -248,8 +254,10 @@ protected:
         QWidget* client = centralWidget();
         if (client == nullptr || (client->width() == form_->ClientWidth() && client->height() == form_->ClientHeight()))
             return;
-        TUserInput::Resize(*form_, client->width() + (form_->Width() - form_->ClientWidth()),
-                           client->height() + (form_->Height() - form_->ClientHeight()));
+        TQtBackend::Instance()->Deliver([&] {
+            TUserInput::Resize(*form_, client->width() + (form_->Width() - form_->ClientWidth()),
+                               client->height() + (form_->Height() - form_->ClientHeight()));
+        });
         TQtBackend::Instance()->AfterInput(form_);
     }
     void changeEvent(QEvent* event) override
@@ -257,13 +265,13 @@ protected:
         QMainWindow::changeEvent(event);
         if (event->type() == QEvent::ActivationChange && isActiveWindow() && !syncing &&
             TQtBackend::Instance()->PeerOf(form_) != nullptr && !form_->Active()) {
-            TUserInput::Activate(*form_);
+            TQtBackend::Instance()->Deliver([&] { TUserInput::Activate(*form_); });
             TQtBackend::Instance()->AfterInput(form_);
         }
     }
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (form_->AcceptsFiles() && event->mimeData()->hasUrls())
+        if (TQtBackend::Instance()->PeerOf(form_) != nullptr && form_->AcceptsFiles() && event->mimeData()->hasUrls())
             event->acceptProposedAction();
     }
     void dropEvent(QDropEvent* event) override
@@ -274,7 +282,7 @@ protected:
                 files.push_back(url.toLocalFile().toStdString());
         }
         if (!files.empty() && TQtBackend::Instance()->PeerOf(form_) != nullptr) {
-            TUserInput::DropFiles(*form_, files);
+            TQtBackend::Instance()->Deliver([&] { TUserInput::DropFiles(*form_, files); });
             TQtBackend::Instance()->AfterInput(form_);
         }
         event->acceptProposedAction();
@@ -301,7 +309,7 @@ QWidget* MakeUpDown(TUpDown& upDown, QWidget* parent)
         QObject::connect(b, &QToolButton::clicked, w, [model, up] {
             if (TQtBackend::Instance()->PeerOf(model) == nullptr)
                 return;
-            TUserInput::ClickUpDown(*model, up);
+            TQtBackend::Instance()->Deliver([&] { TUserInput::ClickUpDown(*model, up); });
             TQtBackend::Instance()->AfterInput(model);
         });
         layout->addWidget(b);
@@ -374,7 +382,7 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
         QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box, [this, combo](int index) {
             if (PeerOf(combo) == nullptr)
                 return;
-            TUserInput::Select(*combo, index);
+            Deliver([&] { TUserInput::Select(*combo, index); });
             AfterInput(combo);
         });
         w = box;
@@ -415,8 +423,9 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
         QObject::connect(sb, &QAbstractSlider::actionTriggered, sb, [this, bar, sb](int action) {
             if (PeerOf(bar) == nullptr || PeerOf(bar)->syncing)
                 return;
-            TUserInput::Scroll(*bar, ScrollCodeFor(action), sb->sliderPosition());
-            sb->setSliderPosition(bar->Position());
+            Deliver([&] { TUserInput::Scroll(*bar, ScrollCodeFor(action), sb->sliderPosition()); });
+            if (PeerOf(bar) != nullptr)
+                sb->setSliderPosition(bar->Position());
             AfterInput(bar);
         });
         w = sb;
@@ -426,8 +435,9 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
         QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, [this, track, slider](int) {
             if (PeerOf(track) == nullptr || PeerOf(track)->syncing)
                 return;
-            TUserInput::SetTrackPosition(*track, slider->sliderPosition());
-            slider->setSliderPosition(track->Position());
+            Deliver([&] { TUserInput::SetTrackPosition(*track, slider->sliderPosition()); });
+            if (PeerOf(track) != nullptr)
+                slider->setSliderPosition(track->Position());
             AfterInput(track);
         });
         w = slider;
@@ -438,7 +448,7 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
         QObject::connect(tabs->tabBar(), &QTabBar::tabBarClicked, tabs, [this, pages, tabs](int index) {
             if (PeerOf(pages) == nullptr || index < 0)
                 return;
-            TUserInput::SelectPage(*pages, index);
+            Deliver([&] { TUserInput::SelectPage(*pages, index); });
             AfterInput(pages);
             // The tab bar switches on its own after the click; the model's page wins.
             QTimer::singleShot(0, tabs, [this, pages] {
@@ -463,7 +473,7 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
             tm.tm_hour = value.time().hour();
             tm.tm_min = value.time().minute();
             tm.tm_sec = value.time().second();
-            picker->UserSet(tm);
+            Deliver([&] { picker->UserSet(tm); });
             AfterInput(picker);
         });
         w = edit;
@@ -619,6 +629,7 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         } else {
             frame->hide();
         }
+        ScheduleMenuRebuild();
     }
     if (isMdiChild && form.Visible() && form.MDIFrame() != nullptr && form.MDIFrame()->ActiveMDIChild() == &form) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub != nullptr && sub->mdiArea() != nullptr &&
@@ -1052,6 +1063,9 @@ void TQtBackend::DestroyPeer(TComponent& component)
     top->hide();
     // The widget may be the one whose event is being handled: it goes when the event is done.
     top->deleteLater();
+    // The keyboard goes to the window the model makes active next.
+    if (dynamic_cast<TForm*>(&component) != nullptr)
+        ScheduleMenuRebuild();
 }
 
 void TQtBackend::Invalidate(TControl& control)

@@ -280,6 +280,11 @@ void TUserInput::Focus(TWinControl& control) {
     CheckedFocus(control);
 }
 
+bool TUserInput::TryFocus(TWinControl& control) {
+    TActionScope scope;
+    return FocusByClick(control);
+}
+
 void TUserInput::Select(TCustomComboBox& combo, int index) {
     TActionScope scope;
     if (!Usable(combo) || !FocusByClick(combo)) return;
