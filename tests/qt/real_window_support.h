@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -69,35 +70,38 @@ public:
 private:
     void Poll()
     {
-        if (busy_)
-            return;
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible() || modal == handled_)
+        if (modal == nullptr || !modal->isVisible() || modal == handled_ ||
+            std::find(running_.begin(), running_.end(), modal) != running_.end())
             return;
-        handled_ = modal;
-        busy_ = true;
+        running_.push_back(modal);
+        Step step;
         if (steps_.empty()) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             unexpected_.push_back(modal->windowTitle().toStdString() + " / " +
-                                  (qobject_cast<QMessageBox*>(modal) ? qobject_cast<QMessageBox*>(modal)->text()
-                                                                       : modal->objectName())
-                                      .toStdString());
-            QtTest::KeyInto(modal, Qt::Key_Escape);
+                                  (box != nullptr ? box->text() : modal->objectName()).toStdString());
+            step = [](QWidget* w) { QtTest::KeyInto(w, Qt::Key_Escape); };
         } else {
-            Step step = std::move(steps_.front());
+            step = std::move(steps_.front());
             steps_.pop_front();
-            step(modal);
         }
-        busy_ = false;
-        // The same window may be answered again once it was shown anew.
-        if (QApplication::activeModalWidget() != handled_)
-            handled_ = nullptr;
+        // The step runs from an event of its own: a timer does not fire again while its slot
+        // runs, and a step may bring up another modal window (a box over a dialog) that the next
+        // step answers while this one still runs.
+        QTimer::singleShot(0, &context_, [this, modal, step] {
+            step(modal);
+            running_.erase(std::find(running_.begin(), running_.end(), modal));
+            // A window still up after its step is not answered twice; once it has gone, a new one is.
+            handled_ = QApplication::activeModalWidget() == modal ? modal : nullptr;
+        });
     }
 
+    QObject context_;
     QTimer timer_;
     std::deque<Step> steps_;
     std::vector<std::string> unexpected_;
     QWidget* handled_ = nullptr;
-    bool busy_ = false;
+    std::vector<QWidget*> running_;
 };
 
 // The bar menu whose model item has that name, or null.

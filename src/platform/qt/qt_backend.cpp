@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -57,10 +58,17 @@ public:
 }
 
 TQtBackend::TQtBackend()
-    : messageBoxes_(std::make_unique<TQtMessageBoxes>())
+    : messageBoxes_(std::make_unique<TQtMessageBoxes>()), context_(std::make_unique<QObject>())
 {
     EnsureApplication();
     clock_.start();
+    // A window of ours that closed (a menu, a dialog, a ladder window) may leave no window with
+    // the keyboard, or a hidden one, where no window manager hands it on: the model's active
+    // window takes it back.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, context_.get(), [this](QWindow* now) {
+        if ((now == nullptr || !now->isVisible()) && keyboardWatch_.isValid() && keyboardWatch_.elapsed() < 1000)
+            ScheduleMenuRebuild();
+    });
     messageBoxes_->SetOwnerResolver([this](const void* owner) -> QWidget* {
         return WindowOf(static_cast<const TForm*>(owner));
     });
@@ -344,6 +352,7 @@ void TQtBackend::OpenTextViewer(const std::string& path)
 
 void TQtBackend::ScheduleMenuRebuild()
 {
+    keyboardWatch_.start();
     if (menuRebuildPending_)
         return;
     menuRebuildPending_ = true;
@@ -383,13 +392,16 @@ void TQtBackend::SyncKeyboard()
         return;
     TForm* form = KeyboardForm();
     QWidget* window = form != nullptr ? WindowOf(form) : nullptr;
+
     if (window == nullptr || !window->isVisible())
         return;
     // The window the model made active has the keyboard: after a window closed, a menu or a
     // dialog, the keys go where the model sends them, not nowhere.
     QWidget* top = window->window();
     QWidget* active = QApplication::activeWindow();
-    if (active != top && (active == nullptr || ComponentOf(active) != nullptr || !active->isVisible()))
+    // (A menu that just closed may still count as the active window.)
+    if (active != top && (active == nullptr || ComponentOf(active) != nullptr || !active->isVisible() ||
+                          active->windowType() == Qt::Popup))
         top->activateWindow();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub != nullptr && sub->mdiArea() != nullptr &&
                                                           sub->mdiArea()->activeSubWindow() != sub)

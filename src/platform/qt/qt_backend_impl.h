@@ -95,13 +95,6 @@ public:
     void LayoutMdiArea(TForm& frame);
     void RebuildMenuBar(TForm& form);
     void FillMenu(QMenu& menu, TMenuItem& parent);
-
-private:
-    void CreateTree(TComponent& component);
-    QWidget* MakeWidget(TComponent& component, QWidget* parent, TQtPeer& peer);
-    QWidget* MakeFormWindow(TForm& form, TQtPeer& peer);
-    void SyncForm(TForm& form, TQtPeer& peer);
-    void Launch(const std::string& program, const std::string& argument);
     // Menus rebuilt and the keyboard given to the model's focused control, once the events now
     // queued have been handled.
     void ScheduleMenuRebuild();
@@ -109,6 +102,13 @@ private:
     // (an MDI frame's active child).
     TForm* KeyboardForm();
     void SyncKeyboard();
+
+private:
+    void CreateTree(TComponent& component);
+    QWidget* MakeWidget(TComponent& component, QWidget* parent, TQtPeer& peer);
+    QWidget* MakeFormWindow(TForm& form, TQtPeer& peer);
+    void SyncForm(TForm& form, TQtPeer& peer);
+    void Launch(const std::string& program, const std::string& argument);
 
     std::unordered_map<const TComponent*, std::unique_ptr<TQtPeer>> peers_;
     std::unordered_map<const TTimer*, std::unique_ptr<QTimer>> timers_;
@@ -119,6 +119,8 @@ private:
     std::string launcher_ = "xdg-open";
     std::vector<std::string> lastLaunch_;
     bool menuRebuildPending_ = false;
+    std::unique_ptr<QObject> context_;   // ends the backend's connections with it
+    QElapsedTimer keyboardWatch_;        // since the last change that may move the keyboard
     ErrorObserver errorObserver_;
     int actionErrors_ = 0;
     bool reportingError_ = false;

@@ -59,6 +59,16 @@ QMainWindow* MainWindowOf(TQtBackend& backend, TForm& form)
     return qobject_cast<QMainWindow*>(w);
 }
 
+// A menu that closes, chosen from or not, hands the keyboard back to the window the model keeps
+// it in (with nothing chosen, no model action would).
+void KeyboardBackAfter(QMenu& menu)
+{
+    QObject::connect(&menu, &QMenu::aboutToHide, &menu, [] {
+        if (TQtBackend* backend = TQtBackend::Instance())
+            backend->ScheduleMenuRebuild();
+    });
+}
+
 } // namespace
 
 void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
@@ -76,6 +86,7 @@ void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
             QMenu* sub = menu.addMenu(MenuIcon(*item), FromBytes(item->Caption()));
             sub->setEnabled(item->Enabled());
             sub->setObjectName(FromBytes(item->Name()));
+            KeyboardBackAfter(*sub);
             QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, item] {
                 Deliver([&] {
                     TUserInput::OpenMenu(*item);
@@ -139,6 +150,7 @@ void TQtBackend::RebuildMenuBar(TForm& form)
         QMenu* menu = bar->addMenu(FromBytes(item->Caption()));
         menu->setObjectName(FromBytes(item->Name()));
         menu->setEnabled(item->Enabled());
+        KeyboardBackAfter(*menu);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, item] {
             Deliver([&] {
                 TUserInput::OpenMenu(*item);
@@ -159,4 +171,5 @@ void TQtBackend::Popup(TPopupMenu& menu, int x, int y)
     FillMenu(qmenu, *menu.Items());
     // The menu opens where the pointer is: the model's screen coordinates are its own estimate.
     qmenu.exec(QCursor::pos());
+    ScheduleMenuRebuild();
 }
