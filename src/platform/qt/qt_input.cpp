@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace qtbackend {
@@ -176,6 +177,28 @@ bool TInputRouter::Route(TQtBackend& backendRef, QObject* watched, QEvent* event
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         return ControlFor(watched, nullptr) != nullptr && event->type() == QEvent::KeyRelease;
+    case QEvent::WindowStateChange:
+        // The sub-window's own buttons (minimise, restore, maximise) and a double click on its
+        // title change its state natively: the model takes the new state and places it.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+            auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub));
+            TQtPeer* peer = form != nullptr ? backend->PeerOf(form) : nullptr;
+            if (peer == nullptr || peer->syncing)
+                return false;
+            const TWindowState now = sub->isMinimized() ? wsMinimized : sub->isMaximized() ? wsMaximized : wsNormal;
+            if (now != form->WindowState()) {
+                form->SetWindowState(now);
+                backend->AfterInput(form);
+            }
+            // The sub-window places itself after this event (a restored one at the size it had
+            // before, a bare title bar when it never had one): the model's bounds come after that.
+            QTimer::singleShot(0, sub, [form] {
+                TQtBackend* b = TQtBackend::Instance();
+                if (TQtPeer* p = b != nullptr ? b->PeerOf(form) : nullptr)
+                    b->Sync(*p);
+            });
+        }
+        return false;
     case QEvent::Close:
         if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
             if (auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub))) {

@@ -601,11 +601,24 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
     RebuildMenuBar(form);
 
     if (isMdiChild) {
-        // An MDI child's bounds are its whole window inside the frame's area.
-        if (form.WindowState() == wsMaximized)
-            frame->showMaximized();
-        else
-            frame->setGeometry(form.Left(), form.Top(), form.Width(), form.Height());
+        // An MDI child's bounds are its whole window inside the frame's area, in the model's state.
+        auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+        if (form.WindowState() == wsMaximized) {
+            if (!sub->isMaximized())
+                frame->showMaximized();
+        } else if (form.WindowState() == wsMinimized) {
+            if (!sub->isMinimized())
+                frame->showMinimized();
+        } else {
+            if (sub->isMaximized() || sub->isMinimized())
+                frame->showNormal();
+            QRect bounds(form.Left(), form.Top(), form.Width(), form.Height());
+            // A window never shown at its own size gets a usable one inside the area, never a
+            // bare title bar.
+            if (QWidget* area = sub->mdiArea(); area != nullptr && (bounds.width() < 200 || bounds.height() < 120))
+                bounds = QRect(0, 0, std::max(200, area->width() * 2 / 3), std::max(120, area->height() * 2 / 3));
+            frame->setGeometry(bounds);
+        }
     } else {
         FitClient(form);
         window->move(form.Left(), form.Top());
