@@ -28,7 +28,8 @@ protected:
     void ExpectArrowsReachTheLadder(const char* after)
     {
         SCOPED_TRACE(after);
-        Settle();
+        // Under an X server the window's activation takes a round trip.
+        WaitFor([] { return RwKeyboardWidget() != nullptr; }, 2000);
         QWidget* keyboard = RwKeyboardWidget();
         ASSERT_NE(keyboard, nullptr) << "no widget has the keyboard";
         EXPECT_EQ(keyboard->window(), Main()) << keyboard->metaObject()->className();
@@ -61,7 +62,7 @@ TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
         TypeInto(number, "zz9");
         // The click into the comment: the number is refused with a box, the focus stays on it.
         ClickWidget(comment->viewport());
-        Settle();
+        WaitFor([] { return RwKeyboardWidget() != nullptr; }, 2000);
         typedInto = RwKeyboardWidget() != nullptr ? RwKeyboardWidget()->objectName().toStdString() : "nothing";
         TypeInto(RwKeyboardWidget() != nullptr ? RwKeyboardWidget() : number, "q");
         KeyInto(number, Qt::Key_Escape);
