@@ -184,4 +184,23 @@ TEST_F(QtRealWindowClose, ModelessWindowsCloseByButtonEscapeAndCloseBox)
     }
 }
 
+// Found by the random user: the tag name editor kept the document's tags after the window
+// closing under it had freed the document.
+TEST_F(QtRealWindowClose, ALadderWindowClosesUnderItsOpenTagNameEditor)
+{
+    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}));
+    ASSERT_TRUE(WaitFor([] {
+        for (TForm* f : Application()->Forms())
+            if (std::string(f->ClassName()) == "TTagBrowser" && f->Visible())
+                return true;
+        return false;
+    }));
+    window->GetLadder()->SetDirty(false);
+    TForm* closing = window;
+    window = nullptr;
+    RwCloseBox(Window(closing));
+    EXPECT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 0; }));
+    ExpectProgramStillWorks();
+}
+
 } // namespace
