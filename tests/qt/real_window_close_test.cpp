@@ -188,13 +188,19 @@ TEST_F(QtRealWindowClose, ModelessWindowsCloseByButtonEscapeAndCloseBox)
 // closing under it had freed the document.
 TEST_F(QtRealWindowClose, ALadderWindowClosesUnderItsOpenTagNameEditor)
 {
-    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}));
-    ASSERT_TRUE(WaitFor([] {
+    const auto editors = [] {
+        int n = 0;
         for (TForm* f : Application()->Forms())
-            if (std::string(f->ClassName()) == "TTagBrowser" && f->Visible())
-                return true;
-        return false;
-    }));
+            n += std::string(f->ClassName()) == "TTagBrowser" && f->Visible();
+        return n;
+    };
+    const int errors = Backend().ActionErrors();
+    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}));
+    ASSERT_TRUE(WaitFor([&] { return editors() == 1; }));
+    // Asked for again, the open one comes forward (a second one failed on its name).
+    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}));
+    EXPECT_EQ(editors(), 1);
+    EXPECT_EQ(Backend().ActionErrors(), errors);
     window->GetLadder()->SetDirty(false);
     TForm* closing = window;
     window = nullptr;
