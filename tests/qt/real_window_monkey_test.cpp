@@ -4,9 +4,8 @@
 // A crash, a sanitizer report, a model error that reached the event loop or an event loop that
 // stops turning for 5 s fails the run and prints the seed and the last actions.
 //
-// VARNOLT_MONKEY_SECONDS sets each seed's time; without it the run is skipped (the faults it
-// found first need mending before it can guard every build). VARNOLT_MONKEY_SEED replays one seed
-// instead of the fixed ones. scripts/monkey runs it.
+// VARNOLT_MONKEY_SECONDS sets each seed's time (20 s by default, as every test run has it),
+// VARNOLT_MONKEY_SEED replays one seed instead of the fixed ones; scripts/monkey runs it longer.
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
 #include "platform/system/ini_file.h"
@@ -314,9 +313,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         seed = unsigned(std::strtoul(replay, nullptr, 10));
     }
     const char* budget = std::getenv("VARNOLT_MONKEY_SECONDS");
-    if (budget == nullptr || *budget == '\0')
-        GTEST_SKIP() << "the random user runs when VARNOLT_MONKEY_SECONDS is set (scripts/monkey)";
-    const double seconds = std::strtod(budget, nullptr);
+    const double seconds = budget != nullptr && *budget != '\0' ? std::strtod(budget, nullptr) : 20.0;
     random_.seed(seed);
     gMonkeySeed = seed;
     gMonkeyLog = &log_;
