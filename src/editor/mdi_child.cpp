@@ -1,4 +1,5 @@
 #include "editor/mdi_child.h"
+#include "editor/tag_browser.h"
 #include "editor/find_string.h"
 
 #include <algorithm>
@@ -486,6 +487,11 @@ void TMDIChild::FormClose(TCloseAction& action)
     IMainWindow* frame = MainWindow();
     if (frame && frame->IsAnyPortMonitoring())
         frame->StopAllMonitoring();
+    // Windows of this window that hold the document (the tag name editor) go before it.
+    for (int i = ComponentCount() - 1; i >= 0; --i) {
+        if (auto* browser = dynamic_cast<TTagBrowser*>(Components(i)))
+            TComponent::Free(browser);
+    }
     // The PLC closes its own status window when it goes with the document.
     ladder_.reset();
     action = caFree;

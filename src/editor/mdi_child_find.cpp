@@ -45,6 +45,13 @@ void TMDIChild::EditTagNameBrowserExecute()
 {
     if (!ladder_ || !ladder_->GetSymbolTable())
         return;
+    // One tag name editor per window: the open one comes to the front.
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto* open = dynamic_cast<TTagBrowser*>(Components(i)); open && open->Visible()) {
+            open->BringToFront();
+            return;
+        }
+    }
     auto* browser = new TTagBrowser(this, ladder_.get());
     browser->AfterConstruction();
     browser->ShowEditor(ladder_->GetSymbolTable());

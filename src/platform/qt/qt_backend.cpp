@@ -18,10 +18,14 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -30,13 +34,42 @@ using namespace qtbackend;
 
 namespace {
 TQtBackend* gInstance = nullptr;
+
+// The application: an exception that escapes a handler anyway ends at the event loop's edge,
+// reported like one the backend caught itself, instead of ending the program.
+class TQtApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        std::string error;
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            error = e.what();
+        } catch (...) {
+            error = "Unknown error";
+        }
+        if (gInstance != nullptr)
+            gInstance->ReportActionError(error, false);
+        return false;
+    }
+};
 }
 
 TQtBackend::TQtBackend()
-    : messageBoxes_(std::make_unique<TQtMessageBoxes>())
+    : messageBoxes_(std::make_unique<TQtMessageBoxes>()), context_(std::make_unique<QObject>())
 {
     EnsureApplication();
     clock_.start();
+    // A window of ours that closed (a menu, a dialog, a ladder window) may leave no window with
+    // the keyboard, or a hidden one, where no window manager hands it on: the model's active
+    // window takes it back.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, context_.get(), [this](QWindow* now) {
+        if ((now == nullptr || !now->isVisible()) && keyboardWatch_.isValid() && keyboardWatch_.elapsed() < 1000)
+            ScheduleMenuRebuild();
+    });
     messageBoxes_->SetOwnerResolver([this](const void* owner) -> QWidget* {
         return WindowOf(static_cast<const TForm*>(owner));
     });
@@ -104,10 +137,53 @@ TComponent* TQtBackend::ComponentOf(const QObject* object)
 
 void TQtBackend::AfterInput(TComponent* component)
 {
-    TControl* control = dynamic_cast<TControl*>(component);
-    TForm* form = control != nullptr ? control->ParentForm() : nullptr;
+    // A window that closed itself took the clicked button with it: a component the backend no
+    // longer shows is gone, and is not touched.
+    TForm* form = nullptr;
+    if (PeerOf(component) != nullptr) {
+        if (auto* control = dynamic_cast<TControl*>(component))
+            form = control->ParentForm();
+    }
     if (form != nullptr && PeerOf(form) != nullptr)
         SyncFocus(*form);
+    ScheduleMenuRebuild();
+}
+
+void TQtBackend::Deliver(const std::function<void()>& action, bool quiet)
+{
+    std::string error;
+    try {
+        action();
+        return;
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "Unknown error";
+    }
+    ReportActionError(error, quiet);
+}
+
+void TQtBackend::ReportActionError(const std::string& what, bool quiet)
+{
+    ++actionErrors_;
+    std::fprintf(stderr, "varnolt: error in a user action: %s\n", what.c_str());
+    if (errorObserver_)
+        errorObserver_(what);
+    if (reportingError_)
+        return;
+    reportingError_ = true;
+    // What the action left undone: the end of a modal loop, deferred releases, the focus.
+    try {
+        TUserInput::AfterAction();
+        if (!quiet)
+            MessageBox(what.empty() ? std::string("Unknown error") : what, Application()->Title(), mbOK, miError);
+    } catch (...) {
+    }
+    reportingError_ = false;
+    for (TForm* f : Application()->Forms()) {
+        if (f->Active() && PeerOf(f) != nullptr)
+            SyncFocus(*f);
+    }
     ScheduleMenuRebuild();
 }
 
@@ -168,7 +244,7 @@ void TQtBackend::StartTimer(TTimer& timer)
         QObject::connect(slot.get(), &QTimer::timeout, slot.get(), [this, model] {
             if (timers_.count(model) == 0)
                 return;
-            TUserInput::TimerTick(*model);
+            Deliver([model] { TUserInput::TimerTick(*model); });
         });
     }
     slot->start(std::max(1, timer.Interval()));
@@ -265,6 +341,7 @@ void TQtBackend::OpenTextViewer(const std::string& path)
 
 void TQtBackend::ScheduleMenuRebuild()
 {
+    keyboardWatch_.start();
     if (menuRebuildPending_)
         return;
     menuRebuildPending_ = true;
@@ -273,11 +350,59 @@ void TQtBackend::ScheduleMenuRebuild()
         if (self == nullptr)
             return;
         self->menuRebuildPending_ = false;
-        for (TForm* f : Application()->Forms()) {
-            if (self->PeerOf(f) != nullptr)
-                self->RebuildMenuBar(*f);
-        }
+        self->Deliver([self] {
+            for (TForm* f : Application()->Forms()) {
+                if (self->PeerOf(f) != nullptr)
+                    self->RebuildMenuBar(*f);
+            }
+            self->SyncKeyboard();
+        }, true);
     });
+}
+
+TForm* TQtBackend::KeyboardForm()
+{
+    TForm* form = Application()->ModalForm();
+    if (form == nullptr)
+        form = Application()->ActiveForm();
+    if (form != nullptr && form->FormStyle() == fsMDIForm) {
+        if (TForm* child = form->ActiveMDIChild())
+            form = child;
+    }
+    return form != nullptr && form->Visible() && PeerOf(form) != nullptr ? form : nullptr;
+}
+
+void TQtBackend::SyncKeyboard()
+{
+    // An open menu or a box or common dialog of Qt's own keeps the keyboard.
+    if (QApplication::activePopupWidget() != nullptr)
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && ComponentOf(modal) == nullptr)
+        return;
+    TForm* form = KeyboardForm();
+    QWidget* window = form != nullptr ? WindowOf(form) : nullptr;
+
+    if (window == nullptr || !window->isVisible())
+        return;
+    // The window the model made active has the keyboard: after a window closed, a menu or a
+    // dialog, the keys go where the model sends them, not nowhere.
+    QWidget* top = window->window();
+    QWidget* active = QApplication::activeWindow();
+    // (A menu that just closed may still count as the active window.)
+    if (active != top && (active == nullptr || ComponentOf(active) != nullptr || !active->isVisible() ||
+                          active->windowType() == Qt::Popup))
+        top->activateWindow();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub != nullptr && sub->mdiArea() != nullptr &&
+                                                          sub->mdiArea()->activeSubWindow() != sub)
+        sub->mdiArea()->setActiveSubWindow(sub);
+    TWinControl* control = form->ActiveControl();
+    QWidget* target = control != nullptr ? WidgetOf(control) : nullptr;
+    if (target == nullptr || !target->isVisible())
+        target = WidgetOf(form);
+    QWidget* focus = QApplication::focusWidget();
+    if (target != nullptr && target->isVisible() && focus != target &&
+        (focus == nullptr || focus->window() != top || ControlFor(focus) != control))
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 IUiBackend& InstallQtBackend(int& argc, char** argv)
@@ -285,7 +410,7 @@ IUiBackend& InstallQtBackend(int& argc, char** argv)
     if (gInstance != nullptr)
         return *gInstance;
     if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv);
+        new TQtApplication(argc, argv);
     gInstance = new TQtBackend;
     SetUiBackend(gInstance);
     SetMessageBoxService(&gInstance->MessageBoxes());

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,8 +76,18 @@ public:
     // The argument vector of the last program started (tests).
     const std::vector<std::string>& LastLaunch() const { return lastLaunch_; }
 
-    // Called by the input part after every user action it reported.
+    // Called by the input part after every user action it reported. The action may have freed
+    // the component: it is looked at only while the backend still shows it.
     void AfterInput(TComponent* component);
+    // Runs something the model does for a native event. No exception of the model crosses Qt's
+    // event loop: one that comes this far is reported (a message box unless quiet, and the error
+    // observer) and the windows are brought back in step with the model.
+    void Deliver(const std::function<void()>& action, bool quiet = false);
+    // Told of every model error that reached the event loop (tests and the random user count them).
+    using ErrorObserver = std::function<void(const std::string& what)>;
+    void SetErrorObserver(ErrorObserver observer) { errorObserver_ = std::move(observer); }
+    int ActionErrors() const { return actionErrors_; }
+    void ReportActionError(const std::string& what, bool quiet);
     // Writes the whole model state of a control into its widget.
     void Sync(TQtPeer& peer);
     void SyncFocus(TForm& form);
@@ -84,6 +95,13 @@ public:
     void LayoutMdiArea(TForm& frame);
     void RebuildMenuBar(TForm& form);
     void FillMenu(QMenu& menu, TMenuItem& parent);
+    // Menus rebuilt and the keyboard given to the model's focused control, once the events now
+    // queued have been handled.
+    void ScheduleMenuRebuild();
+    // The form whose control has the keyboard in the model: the modal form, else the active one
+    // (an MDI frame's active child).
+    TForm* KeyboardForm();
+    void SyncKeyboard();
 
 private:
     void CreateTree(TComponent& component);
@@ -91,7 +109,6 @@ private:
     QWidget* MakeFormWindow(TForm& form, TQtPeer& peer);
     void SyncForm(TForm& form, TQtPeer& peer);
     void Launch(const std::string& program, const std::string& argument);
-    void ScheduleMenuRebuild();
 
     std::unordered_map<const TComponent*, std::unique_ptr<TQtPeer>> peers_;
     std::unordered_map<const TTimer*, std::unique_ptr<QTimer>> timers_;
@@ -102,12 +119,19 @@ private:
     std::string launcher_ = "xdg-open";
     std::vector<std::string> lastLaunch_;
     bool menuRebuildPending_ = false;
+    std::unique_ptr<QObject> context_;   // ends the backend's connections with it
+    QElapsedTimer keyboardWatch_;        // since the last change that may move the keyboard
+    ErrorObserver errorObserver_;
+    int actionErrors_ = 0;
+    bool reportingError_ = false;
     std::map<const TForm*, std::string> menuSignatures_;
 };
 
 namespace qtbackend {
 // Input: routes a widget's native events to the model (installed on every peer widget).
 void WatchInput(QWidget* widget);
+// The model's control a native widget stands for: its own or the nearest one above it.
+TControl* ControlFor(QObject* object, QWidget** widget = nullptr);
 // The model's cursor as a Qt cursor shape.
 Qt::CursorShape CursorShape(int cursor);
 // The cursor a control or the screen shows: a program cursor's picture, else its standard shape.

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace qtbackend {
@@ -102,6 +103,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool Route(TQtBackend& backend, QObject* watched, QEvent* event);
     bool Mouse(QWidget* w, TControl* control, QMouseEvent* e);
     bool KeyPress(TControl* control, QKeyEvent* e);
     TControl* pressed_ = nullptr;
@@ -114,25 +116,21 @@ TInputRouter& Router()
     return *router;
 }
 
-// The control a widget belongs to: its own peer, or the nearest widget above it that has one.
-TControl* ControlFor(QObject* object, QWidget** widget)
-{
-    TQtBackend* backend = TQtBackend::Instance();
-    for (QObject* o = object; o != nullptr; o = o->parent()) {
-        if (TComponent* c = backend->ComponentOf(o)) {
-            if (widget != nullptr)
-                *widget = qobject_cast<QWidget*>(o);
-            return dynamic_cast<TControl*>(c);
-        }
-    }
-    return nullptr;
-}
 
 bool TInputRouter::eventFilter(QObject* watched, QEvent* event)
 {
     TQtBackend* backend = TQtBackend::Instance();
     if (backend == nullptr)
         return false;
+    // An event the model failed on is not handed on to the widget.
+    bool handled = true;
+    backend->Deliver([&] { handled = Route(*backend, watched, event); });
+    return handled;
+}
+
+bool TInputRouter::Route(TQtBackend& backendRef, QObject* watched, QEvent* event)
+{
+    TQtBackend* backend = &backendRef;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -180,6 +178,28 @@ bool TInputRouter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         return ControlFor(watched, nullptr) != nullptr && event->type() == QEvent::KeyRelease;
+    case QEvent::WindowStateChange:
+        // The sub-window's own buttons (minimise, restore, maximise) and a double click on its
+        // title change its state natively: the model takes the new state and places it.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+            auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub));
+            TQtPeer* peer = form != nullptr ? backend->PeerOf(form) : nullptr;
+            if (peer == nullptr || peer->syncing)
+                return false;
+            const TWindowState now = sub->isMinimized() ? wsMinimized : sub->isMaximized() ? wsMaximized : wsNormal;
+            if (now != form->WindowState()) {
+                form->SetWindowState(now);
+                backend->AfterInput(form);
+            }
+            // The sub-window places itself after this event (a restored one at the size it had
+            // before, a bare title bar when it never had one): the model's bounds come after that.
+            QTimer::singleShot(0, sub, [form] {
+                TQtBackend* b = TQtBackend::Instance();
+                if (TQtPeer* p = b != nullptr ? b->PeerOf(form) : nullptr)
+                    b->Sync(*p);
+            });
+        }
+        return false;
     case QEvent::Close:
         if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
             if (auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub))) {
@@ -236,10 +256,11 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
                 if (index.isValid())
                     TUserInput::Select(*list, index.row());
                 else
-                    TUserInput::Focus(*list);
+                    TUserInput::TryFocus(*list);
             } else if (e->type() == QEvent::MouseButtonDblClick) {
                 list->DblClick();
-                TUserInput::MouseDown(*list, mbLeft, ssLeft | ssDouble, x, y);
+                if (backend->PeerOf(list) != nullptr)
+                    TUserInput::MouseDown(*list, mbLeft, ssLeft | ssDouble, x, y);
             } else {
                 TUserInput::MouseUp(*list, mbLeft, 0, x, y);
             }
@@ -254,9 +275,14 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
             return dynamic_cast<TCustomEdit*>(control) != nullptr;
         // The widget handles the press itself; the model hears of the focus and the caret.
         if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
+            // The form may keep the focus where it is (an entry it refused): then the press does
+            // not reach the widget, and the focus goes back to where the form keeps it.
+            bool arrived = true;
             if (auto* win = dynamic_cast<TWinControl*>(control); win != nullptr && win->CanFocus())
-                TUserInput::Focus(*win);
+                arrived = TUserInput::TryFocus(*win);
+            arrived = arrived && backend->PeerOf(control) != nullptr;
             backend->AfterInput(control);
+            return !arrived;
         } else if (e->type() == QEvent::MouseButtonRelease) {
             if (auto* edit = dynamic_cast<TCustomEdit*>(control)) {
                 if (auto* line = qobject_cast<QLineEdit*>(peerWidget)) {
@@ -350,6 +376,20 @@ bool TInputRouter::KeyPress(TControl* control, QKeyEvent* e)
 }
 
 } // namespace
+
+// The control a widget belongs to: its own peer, or the nearest widget above it that has one.
+TControl* ControlFor(QObject* object, QWidget** widget)
+{
+    TQtBackend* backend = TQtBackend::Instance();
+    for (QObject* o = object; o != nullptr; o = o->parent()) {
+        if (TComponent* c = backend->ComponentOf(o)) {
+            if (widget != nullptr)
+                *widget = qobject_cast<QWidget*>(o);
+            return dynamic_cast<TControl*>(c);
+        }
+    }
+    return nullptr;
+}
 
 void WatchInput(QWidget* widget)
 {

@@ -47,7 +47,7 @@ void Choose(TMenuItem* item)
     TQtBackend* backend = TQtBackend::Instance();
     if (backend == nullptr)
         return;
-    TUserInput::MenuClick(*item);
+    backend->Deliver([item] { TUserInput::MenuClick(*item); });
     backend->AfterInput(nullptr);
 }
 
@@ -57,6 +57,16 @@ QMainWindow* MainWindowOf(TQtBackend& backend, TForm& form)
     if (qobject_cast<QMdiSubWindow*>(w) != nullptr)
         return nullptr;  // an MDI child's menu shows in its frame
     return qobject_cast<QMainWindow*>(w);
+}
+
+// A menu that closes, chosen from or not, hands the keyboard back to the window the model keeps
+// it in (with nothing chosen, no model action would).
+void KeyboardBackAfter(QMenu& menu)
+{
+    QObject::connect(&menu, &QMenu::aboutToHide, &menu, [] {
+        if (TQtBackend* backend = TQtBackend::Instance())
+            backend->ScheduleMenuRebuild();
+    });
 }
 
 } // namespace
@@ -75,9 +85,13 @@ void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
         if (item->Count() > 0) {
             QMenu* sub = menu.addMenu(MenuIcon(*item), FromBytes(item->Caption()));
             sub->setEnabled(item->Enabled());
+            sub->setObjectName(FromBytes(item->Name()));
+            KeyboardBackAfter(*sub);
             QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, item] {
-                TUserInput::OpenMenu(*item);
-                FillMenu(*sub, *item);
+                Deliver([&] {
+                    TUserInput::OpenMenu(*item);
+                    FillMenu(*sub, *item);
+                });
             });
             continue;
         }
@@ -136,9 +150,12 @@ void TQtBackend::RebuildMenuBar(TForm& form)
         QMenu* menu = bar->addMenu(FromBytes(item->Caption()));
         menu->setObjectName(FromBytes(item->Name()));
         menu->setEnabled(item->Enabled());
+        KeyboardBackAfter(*menu);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, item] {
-            TUserInput::OpenMenu(*item);
-            FillMenu(*menu, *item);
+            Deliver([&] {
+                TUserInput::OpenMenu(*item);
+                FillMenu(*menu, *item);
+            });
         });
     }
     if (!hadBar)
@@ -154,4 +171,5 @@ void TQtBackend::Popup(TPopupMenu& menu, int x, int y)
     FillMenu(qmenu, *menu.Items());
     // The menu opens where the pointer is: the model's screen coordinates are its own estimate.
     qmenu.exec(QCursor::pos());
+    ScheduleMenuRebuild();
 }

@@ -117,14 +117,19 @@ protected:
         QPainter painter(this);
         TQtCanvasDevice device(&painter, rect(), 96);
         TCanvas canvas(&device);
-        canvas.Font = control_->EffectiveFont();
-        canvas.Brush.SetColor(control_->Color());
-        auto* grid = dynamic_cast<TStringGrid*>(control_);
-        if (grid != nullptr)
-            DrawGrid(painter, *grid);
-        TUserInput::Paint(*control_, canvas);
-        if (grid != nullptr && grid->EditorMode())
-            DrawEditor(painter, *grid);
+        // A failed paint is reported without a box: a box over the window would paint it again.
+        backend->Deliver(
+            [&] {
+                canvas.Font = control_->EffectiveFont();
+                canvas.Brush.SetColor(control_->Color());
+                auto* grid = dynamic_cast<TStringGrid*>(control_);
+                if (grid != nullptr)
+                    DrawGrid(painter, *grid);
+                TUserInput::Paint(*control_, canvas);
+                if (grid != nullptr && grid->EditorMode())
+                    DrawEditor(painter, *grid);
+            },
+            true);
     }
 
     // The open in-place editor over the current cell: an edit box with the text being typed and
@@ -237,8 +242,9 @@ protected:
             event->accept();
             return;
         }
-        TUserInput::CloseBox(*form_);
-        TQtBackend::Instance()->AfterInput(form_);
+        TQtBackend* backend = TQtBackend::Instance();
+        backend->Deliver([&] { TUserInput::CloseBox(*form_); });
+        backend->AfterInput(form_);
     }
     void resizeEvent(QResizeEvent* event) override
     {
@@ -259,8 +265,10 @@ protected:
         QWidget* client = centralWidget();
         if (client == nullptr || (client->width() == form_->ClientWidth() && client->height() == form_->ClientHeight()))
             return;
-        TUserInput::Resize(*form_, client->width() + (form_->Width() - form_->ClientWidth()),
-                           client->height() + (form_->Height() - form_->ClientHeight()));
+        TQtBackend::Instance()->Deliver([&] {
+            TUserInput::Resize(*form_, client->width() + (form_->Width() - form_->ClientWidth()),
+                               client->height() + (form_->Height() - form_->ClientHeight()));
+        });
         TQtBackend::Instance()->AfterInput(form_);
     }
     void changeEvent(QEvent* event) override
@@ -268,13 +276,13 @@ protected:
         QMainWindow::changeEvent(event);
         if (event->type() == QEvent::ActivationChange && isActiveWindow() && !syncing &&
             TQtBackend::Instance()->PeerOf(form_) != nullptr && !form_->Active()) {
-            TUserInput::Activate(*form_);
+            TQtBackend::Instance()->Deliver([&] { TUserInput::Activate(*form_); });
             TQtBackend::Instance()->AfterInput(form_);
         }
     }
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (form_->AcceptsFiles() && event->mimeData()->hasUrls())
+        if (TQtBackend::Instance()->PeerOf(form_) != nullptr && form_->AcceptsFiles() && event->mimeData()->hasUrls())
             event->acceptProposedAction();
     }
     void dropEvent(QDropEvent* event) override
@@ -285,7 +293,7 @@ protected:
                 files.push_back(url.toLocalFile().toStdString());
         }
         if (!files.empty() && TQtBackend::Instance()->PeerOf(form_) != nullptr) {
-            TUserInput::DropFiles(*form_, files);
+            TQtBackend::Instance()->Deliver([&] { TUserInput::DropFiles(*form_, files); });
             TQtBackend::Instance()->AfterInput(form_);
         }
         event->acceptProposedAction();
@@ -312,7 +320,7 @@ QWidget* MakeUpDown(TUpDown& upDown, QWidget* parent)
         QObject::connect(b, &QToolButton::clicked, w, [model, up] {
             if (TQtBackend::Instance()->PeerOf(model) == nullptr)
                 return;
-            TUserInput::ClickUpDown(*model, up);
+            TQtBackend::Instance()->Deliver([&] { TUserInput::ClickUpDown(*model, up); });
             TQtBackend::Instance()->AfterInput(model);
         });
         layout->addWidget(b);
@@ -386,7 +394,7 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
         QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box, [this, combo](int index) {
             if (PeerOf(combo) == nullptr)
                 return;
-            TUserInput::Select(*combo, index);
+            Deliver([&] { TUserInput::Select(*combo, index); });
             AfterInput(combo);
         });
         w = box;
@@ -427,8 +435,9 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
         QObject::connect(sb, &QAbstractSlider::actionTriggered, sb, [this, bar, sb](int action) {
             if (PeerOf(bar) == nullptr || PeerOf(bar)->syncing)
                 return;
-            TUserInput::Scroll(*bar, ScrollCodeFor(action), sb->sliderPosition());
-            sb->setSliderPosition(bar->Position());
+            Deliver([&] { TUserInput::Scroll(*bar, ScrollCodeFor(action), sb->sliderPosition()); });
+            if (PeerOf(bar) != nullptr)
+                sb->setSliderPosition(bar->Position());
             AfterInput(bar);
         });
         w = sb;
@@ -438,8 +447,9 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
         QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, [this, track, slider](int) {
             if (PeerOf(track) == nullptr || PeerOf(track)->syncing)
                 return;
-            TUserInput::SetTrackPosition(*track, slider->sliderPosition());
-            slider->setSliderPosition(track->Position());
+            Deliver([&] { TUserInput::SetTrackPosition(*track, slider->sliderPosition()); });
+            if (PeerOf(track) != nullptr)
+                slider->setSliderPosition(track->Position());
             AfterInput(track);
         });
         w = slider;
@@ -450,7 +460,7 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
         QObject::connect(tabs->tabBar(), &QTabBar::tabBarClicked, tabs, [this, pages, tabs](int index) {
             if (PeerOf(pages) == nullptr || index < 0)
                 return;
-            TUserInput::SelectPage(*pages, index);
+            Deliver([&] { TUserInput::SelectPage(*pages, index); });
             AfterInput(pages);
             // The tab bar switches on its own after the click; the model's page wins.
             QTimer::singleShot(0, tabs, [this, pages] {
@@ -475,7 +485,7 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
             tm.tm_hour = value.time().hour();
             tm.tm_min = value.time().minute();
             tm.tm_sec = value.time().second();
-            picker->UserSet(tm);
+            Deliver([&] { picker->UserSet(tm); });
             AfterInput(picker);
         });
         w = edit;
@@ -603,11 +613,24 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
     RebuildMenuBar(form);
 
     if (isMdiChild) {
-        // An MDI child's bounds are its whole window inside the frame's area.
-        if (form.WindowState() == wsMaximized)
-            frame->showMaximized();
-        else
-            frame->setGeometry(form.Left(), form.Top(), form.Width(), form.Height());
+        // An MDI child's bounds are its whole window inside the frame's area, in the model's state.
+        auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+        if (form.WindowState() == wsMaximized) {
+            if (!sub->isMaximized())
+                frame->showMaximized();
+        } else if (form.WindowState() == wsMinimized) {
+            if (!sub->isMinimized())
+                frame->showMinimized();
+        } else {
+            if (sub->isMaximized() || sub->isMinimized())
+                frame->showNormal();
+            QRect bounds(form.Left(), form.Top(), form.Width(), form.Height());
+            // A window never shown at its own size gets a usable one inside the area, never a
+            // bare title bar.
+            if (QWidget* area = sub->mdiArea(); area != nullptr && (bounds.width() < 200 || bounds.height() < 120))
+                bounds = QRect(0, 0, std::max(200, area->width() * 2 / 3), std::max(120, area->height() * 2 / 3));
+            frame->setGeometry(bounds);
+        }
     } else {
         FitClient(form);
         window->move(form.Left(), form.Top());
@@ -633,6 +656,7 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         } else {
             frame->hide();
         }
+        ScheduleMenuRebuild();
     }
     if (isMdiChild && form.Visible() && form.MDIFrame() != nullptr && form.MDIFrame()->ActiveMDIChild() == &form) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub != nullptr && sub->mdiArea() != nullptr &&
@@ -1069,6 +1093,9 @@ void TQtBackend::DestroyPeer(TComponent& component)
     top->hide();
     // The widget may be the one whose event is being handled: it goes when the event is done.
     top->deleteLater();
+    // The keyboard goes to the window the model makes active next.
+    if (dynamic_cast<TForm*>(&component) != nullptr)
+        ScheduleMenuRebuild();
 }
 
 void TQtBackend::Invalidate(TControl& control)

@@ -292,7 +292,7 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
     static const KindInfo table[] = {
         {"", mrNone, false, false},           {"OK", mrOk, true, false},         {"Cancel", mrCancel, false, true},
         {"&Help", mrNone, false, false},      {"&Yes", mrYes, true, false},      {"&No", mrNo, false, true},
-        {"&Close", mrNone, false, false},     {"Abort", mrAbort, false, false},  {"&Retry", mrRetry, false, false},
+        {"&Close", mrNone, false, true},     {"Abort", mrAbort, false, false},  {"&Retry", mrRetry, false, false},
         {"&Ignore", mrIgnore, false, false},  {"&All", 8, false, false},
     };
     kind_ = kind;

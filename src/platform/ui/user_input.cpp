@@ -116,6 +116,15 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
     TWinControl* target = form.ActiveControl() ? form.ActiveControl() : &form;
     // Shortcuts of menus and actions come first, then access keys.
     if (key && form.IsShortCut(key, shift)) return;
+    // Ctrl+F4 closes the active MDI child, as the platform's MDI windows do.
+    if (key == VK_F4 && shift == ssCtrl) {
+        TForm* child = form.FormStyle() == fsMDIChild ? &form
+                       : form.FormStyle() == fsMDIForm ? form.ActiveMDIChild() : nullptr;
+        if (child) {
+            child->Close();
+            return;
+        }
+    }
     if ((shift & ssAlt) && !(shift & ssCtrl) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) &&
         DispatchAccessKey(form, form, char(key)))
         return;
@@ -278,6 +287,11 @@ void TUserInput::Retype(TWinControl& control, const std::string& text) {
 void TUserInput::Focus(TWinControl& control) {
     TActionScope scope;
     CheckedFocus(control);
+}
+
+bool TUserInput::TryFocus(TWinControl& control) {
+    TActionScope scope;
+    return FocusByClick(control);
 }
 
 void TUserInput::Select(TCustomComboBox& combo, int index) {

@@ -51,6 +51,9 @@ public:
     static void Retype(TWinControl& control, const std::string& text);
     // Moves the focus as a click into the control would (OnExit, then OnEnter).
     static void Focus(TWinControl& control);
+    // The same for a click in a real window, where the form may refuse (an OnExit that keeps the
+    // focus): false then, and the focus stays where the form keeps it.
+    static bool TryFocus(TWinControl& control);
 
     // Selections made with the mouse in list-like controls.
     static void Select(TCustomComboBox& combo, int index);

@@ -183,7 +183,9 @@ TEST_F(Components, ButtonKindsSetResultsAndRoles) {
     };
     for (const Case& c : {Case{bkOK, "OK", mrOk, true, false}, Case{bkCancel, "Cancel", mrCancel, false, true},
                           Case{bkYes, "&Yes", mrYes, true, false}, Case{bkNo, "&No", mrNo, false, true},
-                          Case{bkHelp, "&Help", mrNone, false, false}, Case{bkRetry, "&Retry", mrRetry, false, false}}) {
+                          Case{bkHelp, "&Help", mrNone, false, false}, Case{bkRetry, "&Retry", mrRetry, false, false},
+                          // A window's Close button is what Escape presses.
+                          Case{bkClose, "&Close", mrNone, false, true}}) {
         btn->SetKind(c.kind);
         EXPECT_EQ(btn->Caption(), c.caption);
         EXPECT_EQ(btn->ModalResult(), c.result);

@@ -1,0 +1,139 @@
+// The keyboard on the real Qt windows: a field that refuses to give up the focus keeps it (and no
+// error of the form model ends the program), and the keys come back to the ladder after a menu,
+// after a dialog closed with the mouse and after a window closed.
+#include "editor/find_string.h"
+#include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "families/norvet/norvet_models.h"
+#include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "qt_ladder_window_fixture.h"
+#include "real_window_support.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+class QtRealWindowFocus : public QtLadderWindowTest {
+protected:
+    QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
+
+    // The ladder cursor's column, moved by the arrow keys.
+    int CursorColumn() { return window->GetLadder()->GetCurrentInPos().x; }
+
+    // Right arrow, as the user presses it, moves the ladder cursor one column.
+    void ExpectArrowsReachTheLadder(const char* after)
+    {
+        SCOPED_TRACE(after);
+        // Under an X server the window's activation takes a round trip.
+        WaitFor([] { return RwKeyboardWidget() != nullptr; }, 2000);
+        QWidget* keyboard = RwKeyboardWidget();
+        ASSERT_NE(keyboard, nullptr) << "no widget has the keyboard";
+        EXPECT_EQ(keyboard->window(), Main()) << keyboard->metaObject()->className();
+        const int before = CursorColumn();
+        ASSERT_TRUE(RwKey(before > 0 ? Qt::Key_Left : Qt::Key_Right));
+        EXPECT_NE(CursorColumn(), before);
+    }
+};
+
+TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
+{
+    auto ladder = std::make_unique<CLadder>();
+    ladder->SetPlc(NewNorvet());
+    ladder->GetSymbolTable()->Add("LAMP", "run lamp", "Q0002");
+    CRungElement* element = newRungElementFromCoilType(1001, TWinPoint(1, 0));
+    element->SetOperand(0, "LAMP");
+    ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(element));
+    ladder->SetCurrentInPos(TWinPoint(1, 0));
+
+    std::string typedInto, refusal;
+    TRwModalScript script;
+    script.Then([&](QWidget* dialog) {
+        auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("TxtCoilAllocationNumber"));
+        auto* comment = dialog->findChild<QPlainTextEdit*>(QStringLiteral("MemCoilComment"));
+        ASSERT_NE(number, nullptr);
+        ASSERT_NE(comment, nullptr);
+        ClickWidget(number);
+        for (int i = 0; i < 8; ++i)
+            KeyInto(number, Qt::Key_Backspace);
+        TypeInto(number, "zz9");
+        // The click into the comment: the number is refused with a box, the focus stays on it.
+        ClickWidget(comment->viewport());
+        WaitFor([] { return RwKeyboardWidget() != nullptr; }, 2000);
+        typedInto = RwKeyboardWidget() != nullptr ? RwKeyboardWidget()->objectName().toStdString() : "nothing";
+        TypeInto(RwKeyboardWidget() != nullptr ? RwKeyboardWidget() : number, "q");
+        KeyInto(number, Qt::Key_Escape);
+    });
+    script.Then([&](QWidget* box) {
+        refusal = qobject_cast<QMessageBox*>(box) != nullptr ? qobject_cast<QMessageBox*>(box)->text().toStdString() : "";
+        TRwModalScript::PressButton(box, "OK");
+    });
+    const int errorsBefore = Backend().ActionErrors();
+    ladder->GetCurrentRung()->EditObject(nullptr, element, ladder->GetSymbolTable(), ladder.get());
+    Settle();
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(refusal.empty());
+    EXPECT_EQ(typedInto, "TxtCoilAllocationNumber");
+    EXPECT_EQ(Backend().ActionErrors(), errorsBefore);
+    EXPECT_EQ(element->GetOperand(0), "LAMP");
+}
+
+TEST_F(QtRealWindowFocus, KeysComeBackToTheLadderAfterMenusDialogsAndClosedWindows)
+{
+    window->GetLadder()->GetRung(0)->SetLadderColumns(6);
+    window->SetCursorPosition(0, true, TWinPoint(2, 0));
+    Settle();
+    ExpectArrowsReachTheLadder("start");
+
+    // A menu opened and closed again without choosing.
+    QMenu* edit = RwBarMenu(Main(), "Edit1");
+    ASSERT_NE(edit, nullptr);
+    edit->popup(Main()->menuBar()->mapToGlobal(QPoint(40, 20)));
+    ASSERT_TRUE(WaitFor([edit] { return edit->isVisible(); }));
+    KeyInto(edit, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([edit] { return !edit->isVisible(); }));
+    ExpectArrowsReachTheLadder("a menu closed with Escape");
+
+    // A menu command that changes nothing of the windows.
+    ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
+    ExpectArrowsReachTheLadder("View > Tip Messages");
+    ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
+
+    // A modal dialog closed with the mouse.
+    {
+        TRwModalScript script;
+        script.Then([](QWidget* about) {
+            QAbstractButton* ok = TRwModalScript::FindButton(about, "OK");
+            ASSERT_NE(ok, nullptr);
+            ClickWidget(ok);
+        });
+        ASSERT_TRUE(RwClickMenu(Main(), {"Help1", "MenuHelpAbout1"}));
+        Settle();
+        EXPECT_TRUE(script.Done());
+    }
+    ExpectArrowsReachTheLadder("the About box closed with its OK button");
+
+    // A modeless window closed with the mouse.
+    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
+    ASSERT_TRUE(WaitFor([&] { return window->FindDialog() != nullptr; }));
+    QWidget* find = Window(window->FindDialog());
+    ClickWidget(TRwModalScript::FindButton(find, "Close"));
+    ASSERT_TRUE(WaitFor([&] { return window->FindDialog() == nullptr; }));
+    ExpectArrowsReachTheLadder("the Find window closed with its Close button");
+
+    // A second window closed: the first one has the keys again, and Ctrl+Z and Ctrl+N work.
+    ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
+    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    auto* second = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+    ASSERT_NE(second, window);
+    RwCloseBox(Window(second));
+    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 1; }));
+    ExpectArrowsReachTheLadder("a second window closed by its close box");
+    ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
+    EXPECT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#pragma once
+// Acting as the user on the program's real windows: menus opened and items clicked with the
+// mouse, keys sent to the window that has the keyboard, close boxes, and answers given to the
+// modal windows (message boxes, dialogs) that come up on the way.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qt_test_fixture.h"
+
+// Answers the modal windows that come up, in order: each step gets the modal window and acts on
+// it as the user would. A modal window that no step expects is closed with Escape and noted.
+class TRwModalScript {
+public:
+    using Step = std::function<void(QWidget* modal)>;
+
+    TRwModalScript()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Poll(); });
+        timer_.start();
+    }
+    ~TRwModalScript() { timer_.stop(); }
+
+    void Then(Step step) { steps_.push_back(std::move(step)); }
+    // Clicks the button of the box or dialog whose text (without '&') is `text`.
+    void Press(const QString& text)
+    {
+        Then([text](QWidget* modal) { PressButton(modal, text); });
+    }
+    bool Done() const { return steps_.empty(); }
+    const std::vector<std::string>& Unexpected() const { return unexpected_; }
+
+    static QAbstractButton* FindButton(QWidget* window, const QString& text)
+    {
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            QString shown = b->text();
+            shown.remove(QLatin1Char('&'));
+            if (b->isVisible() && shown == text)
+                return b;
+        }
+        return nullptr;
+    }
+    static void PressButton(QWidget* modal, const QString& text)
+    {
+        QAbstractButton* button = FindButton(modal, text);
+        if (button == nullptr) {
+            ADD_FAILURE() << "no button \"" << text.toStdString() << "\" on " << modal->objectName().toStdString()
+                          << " (" << modal->windowTitle().toStdString() << ")";
+            QtTest::KeyInto(modal, Qt::Key_Escape);
+            return;
+        }
+        QtTest::ClickWidget(button);
+    }
+
+private:
+    void Poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible() || modal == handled_ ||
+            std::find(running_.begin(), running_.end(), modal) != running_.end())
+            return;
+        running_.push_back(modal);
+        Step step;
+        if (steps_.empty()) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            unexpected_.push_back(modal->windowTitle().toStdString() + " / " +
+                                  (box != nullptr ? box->text() : modal->objectName()).toStdString());
+            step = [](QWidget* w) { QtTest::KeyInto(w, Qt::Key_Escape); };
+        } else {
+            step = std::move(steps_.front());
+            steps_.pop_front();
+        }
+        // The step runs from an event of its own: a timer does not fire again while its slot
+        // runs, and a step may bring up another modal window (a box over a dialog) that the next
+        // step answers while this one still runs.
+        QTimer::singleShot(0, &context_, [this, modal, step] {
+            step(modal);
+            running_.erase(std::find(running_.begin(), running_.end(), modal));
+            // A window still up after its step is not answered twice; once it has gone, a new one is.
+            handled_ = QApplication::activeModalWidget() == modal ? modal : nullptr;
+        });
+    }
+
+    QObject context_;
+    QTimer timer_;
+    std::deque<Step> steps_;
+    std::vector<std::string> unexpected_;
+    QWidget* handled_ = nullptr;
+    std::vector<QWidget*> running_;
+};
+
+// The bar menu whose model item has that name, or null.
+inline QMenu* RwBarMenu(QMainWindow* main, const QString& name)
+{
+    for (QAction* action : main->menuBar()->actions())
+        if (action->menu() != nullptr && action->menu()->objectName() == name)
+            return action->menu();
+    return nullptr;
+}
+
+// Clicks a menu item as the user does: the bar menu opens, then each sub-menu, and the item is
+// clicked with the mouse. The path names the model's items ("Edit1", "MenuFind1"). False when
+// an item along the path is missing or greyed (the menus are closed again).
+inline bool RwClickMenu(QMainWindow* main, const std::vector<QString>& path)
+{
+    QMenu* menu = RwBarMenu(main, path.front());
+    if (menu == nullptr || !menu->isEnabled())
+        return false;
+    QMenuBar* bar = main->menuBar();
+    menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
+    if (!QtTest::WaitFor([menu] { return menu->isVisible(); }, 2000))
+        return false;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == path[i] || (a->menu() != nullptr && a->menu()->objectName() == path[i]))
+                found = a;
+        }
+        if (found == nullptr || !found->isEnabled()) {
+            menu->close();
+            QtTest::Settle();
+            return false;
+        }
+        const QPoint at = menu->actionGeometry(found).center();
+        if (found->menu() != nullptr) {
+            QMenu* sub = found->menu();
+            sub->popup(menu->mapToGlobal(menu->actionGeometry(found).topRight()));
+            if (!QtTest::WaitFor([sub] { return sub->isVisible(); }, 2000))
+                return false;
+            menu = sub;
+            continue;
+        }
+        QtTest::PressWidget(menu, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        QtTest::PressWidget(menu, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        QtTest::Settle();
+        return true;
+    }
+    return false;
+}
+
+// The window manager's close request: a close event sent to the window, as its close box sends.
+inline void RwCloseBox(QWidget* window)
+{
+    QMetaObject::invokeMethod(window, "close", Qt::DirectConnection);
+    QtTest::Settle();
+}
+
+// The widget that has the keyboard now (the focus widget of the active window), or null.
+inline QWidget* RwKeyboardWidget()
+{
+    return QApplication::focusWidget();
+}
+
+// A key pressed as the user does: it goes to the widget that has the keyboard.
+inline bool RwKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* target = RwKeyboardWidget();
+    if (target == nullptr)
+        return false;
+    QtTest::KeyInto(target, key, mods);
+    return true;
+}
