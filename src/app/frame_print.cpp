@@ -59,20 +59,32 @@ void TMDIFrame::FilePrintExecute()
     child->PrintLadder();
     const int pages = child->PrintPageCount();
 
+    TPrinter& printer = Printer();
+    // The title names the job, and the PDF file the dialog proposes.
+    printer.SetTitle(child->GetLadder()->GetFilename());
+    const int width = printer.PageWidth(), height = printer.PageHeight();
     TPrintDialog dialog(this);
     dialog.SetOptions(poPageNums);
     dialog.SetMinPage(1);
     dialog.SetMaxPage(pages);
     dialog.SetFromPage(1);
     dialog.SetToPage(pages);
+    dialog.SetCopies(1);
     if (dialog.Execute()) {
         child->ClearSelection();
-        TPrinter& printer = Printer();
-        printer.SetTitle(child->GetLadder()->GetFilename());
+        // A printer or paper chosen in the dialog has a page of its own: the pages are laid out
+        // again for it.
+        if (printer.PageWidth() != width || printer.PageHeight() != height) {
+            child->FreePrintTables();
+            child->CreatePrintTables(child->GetPrintPageCount());
+            child->PrintLadder();
+        }
+        printer.SetCopies(dialog.Copies());
         if (printer.BeginDoc()) {
             child->PrintPageRange(dialog.PrintRange(), dialog.FromPage(), dialog.ToPage());
             printer.EndDoc();
         }
+        printer.SetCopies(1);
     }
     child->InvalidateLadder();
 }

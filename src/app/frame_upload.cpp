@@ -74,6 +74,7 @@ std::unique_ptr<CPlc> TMDIFrame::UploadProgram(const std::string& codeFileName, 
     TOwned<TProgramUpload> upload(new TProgramUpload(this, host));
     upload->AfterConstruction();
     upload->UploadFileName = codeFileName;
+    upload->Verifying = codeFileName == kVerifyCodeFile;
     try {
         image = upload->Execute(plc.get());
     } catch (const InternalErrorException&) {

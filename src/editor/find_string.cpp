@@ -6,8 +6,10 @@
 #include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "foundation/format.h"
+#include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
+#include "ladder/rung.h"
 #include "plc/plc.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
@@ -17,6 +19,8 @@
 namespace {
 constexpr int kCaption = 547;
 constexpr int kNotFound = 624;
+constexpr int kWrappedToFirst = 9743;
+constexpr int kWrappedToLast = 9744;
 constexpr int kNotFoundCaption = 625;
 constexpr int kNothingChecked = 626;
 constexpr int kHelpContext = 100;
@@ -64,12 +68,13 @@ TFindString::TFindString(TComponent* owner, TMDIChild* window) : TForm(owner), w
     ChkComment->SetCaption("Tag Name Comment");
     CmdClose = CreateControl<TBitBtn>(this, "CmdClose", 288, 16, 81, 25);
     CmdClose->SetKind(bkClose);
-    // The up arrow searches towards the first rung, the down arrow towards the last.
+    // The up arrow searches towards the first rung, the down arrow towards the last; the captions
+    // say so.
     CmdPrevious = CreateControl<TBitBtn>(this, "CmdPrevious", 288, 48, 81, 25);
-    CmdPrevious->SetCaption("Forward");
+    CmdPrevious->SetCaption("&Previous");
     CmdPrevious->SetGlyph(kUpTriangle);
     CmdNext = CreateControl<TBitBtn>(this, "CmdNext", 288, 80, 81, 25);
-    CmdNext->SetCaption("Backward");
+    CmdNext->SetCaption("&Next");
     CmdNext->SetGlyph(kDownTriangle);
     CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 288, 120, 81, 25);
     CmdHelp->SetKind(bkHelp);
@@ -164,7 +169,21 @@ void TFindString::Search(bool towardsEnd)
         } else {
             int rung = rung_;
             unsigned operand = operand_;
-            if (ladder->FindString(text, flags_, symbols_, rung, start, operand)) {
+            bool found = ladder->FindString(text, flags_, symbols_, rung, start, operand);
+            if (!found && ladder->GetItemsInContainer() > 0) {
+                // Past one end the search goes on from the other, and the status line says so.
+                const int last = ladder->GetItemsInContainer() - 1;
+                rung = towardsEnd ? 0 : last;
+                start = towardsEnd ? TWinPoint(0, -1)
+                                   : TWinPoint(0, ladder->GetRung(static_cast<unsigned short>(last))->GetLadderLines() + 2);
+                operand = 0;
+                found = ladder->FindString(text, flags_, symbols_, rung, start, operand);
+                if (found)
+                    SetFrameStatusText(LoadResString(towardsEnd ? kWrappedToFirst : kWrappedToLast));
+            } else {
+                SetFrameStatusText("");
+            }
+            if (found) {
                 rung_ = rung;
                 position_ = start;
                 operand_ = operand;

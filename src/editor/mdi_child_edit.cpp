@@ -405,7 +405,13 @@ void TMDIChild::EditEditCoilExecute()
     ladder_->SetDirty(true);
     rung->SetChanged(true);
     InvalidateLadder();
-    LadderKeyDown(VK_RIGHT, 0);
+    // The cursor moves on within the element's line only: at the line's end, moving on would
+    // leave the rung or grow the last one, which the edit did not ask for.
+    const TWinPoint in = edited->GetInPos(0);
+    if (in.x + std::max(1, edited->Size().width) < rung->GetLadderColumns())
+        LadderKeyDown(VK_RIGHT, 0);
+    else
+        SetCursorInCurrentRung(true, in);
 }
 
 void TMDIChild::ApplyDataFileWordCount(CRungElement& top)

@@ -530,9 +530,10 @@ std::string SteppedOperand(const std::string& text, bool down, const CSymbolTabl
 {
     if (text.size() < 2 || text[0] == '*')
         return text;
-    if (symbols && symbols->Find(text))
-        return text;
     COperand operand(text);
+    // An address steps even where it has an entry of its own (for its comment); a name does not.
+    if (symbols && symbols->Find(text) && !operand.HasAllocationNumberForm())
+        return text;
     const std::string stepped = down ? operand.GetDecrementedText(1) : operand.GetIncrementedText(1);
     return stepped.empty() ? text : stepped;
 }

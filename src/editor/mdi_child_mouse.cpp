@@ -136,6 +136,15 @@ void TMDIChild::LeftMouseDownAt(TWinPoint point, TShiftState shift)
 
     const CRungParameters* p = ladder_->GetLadderParameters();
     const bool inMargin = point.x < p->GetColumnStep().x - 1 + p->GetLineWidth();
+    // Below the last line of the last rung lies no cell: a press there must not land on the
+    // rung's last line (and overwrite what is there). It selects nothing; a tool only beeps.
+    if (!inMargin && GridPointAtPixel(rungIndex, point, false).y >= rung->GetLadderLines()) {
+        ClearSelection();
+        if (currentTool_ != 0 && currentTool_ != kEraseTool)
+            Application()->Beep();
+        InvalidateLadder();
+        return;
+    }
     if (inMargin) {
         if (shift & ssShift)
             ExtendRungSelection(rung);

@@ -42,7 +42,10 @@ bool CRungElement::InputCheck(TEdit* tagField, TEdit* allocationField,
                               CSymbolTable* symbols, TForm* owner)
 {
     const std::string tag = tagField ? tagField->Text() : std::string();
-    const std::string allocation = allocationField ? allocationField->Text() : std::string();
+    std::string allocation = allocationField ? allocationField->Text() : std::string();
+    // A constant shows no allocation number; the family still judges it in its normal form.
+    if (allocation.empty() && !tag.empty() && COperand(tag).GetOperandType() == OperandType::Constant)
+        allocation = NormalForm(tag);
     if (tag.empty()) {
         ShowError(sidTagNameNotAssigned, owner);
         Focus(tagField);

@@ -286,8 +286,11 @@ bool CSymbolTable::IsMultiplyDefined(const std::string& tag, const std::string& 
 {
     if (IsSignedNumberText(tag))
         return false;
+    // An address's own entry (tag and number alike) only holds its comment: the number is free
+    // to be named.
     for (const auto& s : symbols_)
-        if (s->GetAllocationNumber() == allocationNumber && s->GetSymbol() != tag)
+        if (s->GetAllocationNumber() == allocationNumber && s->GetSymbol() != tag &&
+            s->GetSymbol() != allocationNumber)
             return true;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "plc/listing_viewer.h"
 
+#include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
@@ -8,6 +9,8 @@ namespace {
 
 const int kErrorWritingFileString = 115;
 const int kErrorMessageCaptionString = 548;
+const int kListingNotShownString = 9741;
+const int kListingCaptionString = 9742;
 
 } // namespace
 
@@ -21,6 +24,9 @@ bool OpenWrittenListing(bool written, const std::string& path)
         MessageBox(text, LoadResString(kErrorMessageCaptionString), mbOK, miError);
         return false;
     }
-    Application()->OpenTextViewer(path);
+    // Where nothing could show the listing, the user still learns where it is.
+    if (!Application()->OpenTextViewer(path))
+        MessageBox(FormatText(LoadResString(kListingNotShownString), path), LoadResString(kListingCaptionString), mbOK,
+                   miInformation);
     return true;
 }

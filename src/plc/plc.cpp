@@ -1,6 +1,9 @@
 #include "plc/plc.h"
 
+#include "foundation/format.h"
+#include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
+#include "platform/system/ini_file.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
@@ -13,6 +16,8 @@
 #include <cctype>
 
 namespace {
+
+enum : int { kPortSettingsReplacedText = 9740 };
 
 // Coil types of the dummy box, line, continuation and power-rail elements: always valid.
 bool IsStructuralCoilType(unsigned int coilType)
@@ -284,8 +289,21 @@ void CPlc::SetDefaultComParameter(TForm*)
     GetPlcDefaultComParameter(port, baudRate, dataBits, parity, stopBits);
     if (port < 0 || port > 3)
         port = 0;
-    if (CPlcNetwork* network = GetPortNetwork(port))
-        network->SetCommunicationParameters(PlcFormat("COM%d", port + 1), baudRate, parity, dataBits, stopBits);
+    // A port keeps the settings the user stored for it (Communications writes them to the
+    // settings file). Only data bits the family cannot talk in give way to the family's values,
+    // and the status line says so. A port the user never set takes the family's values.
+    if (CPlcNetwork* network = GetPortNetwork(port)) {
+        const std::string portName = PlcFormat("COM%d", port + 1);
+        const std::string kept = network->GetCommunicationData().GetDataLengthText();
+        const bool usersOwn = !IniReadString(GetIniFileName(), portName, "DataLength", "").empty();
+        if (!usersOwn || kept != dataBits) {
+            network->SetCommunicationParameters(portName, baudRate, parity, dataBits, stopBits);
+            if (usersOwn)
+                SetFrameStatusText(FormatText(LoadResString(kPortSettingsReplacedText), portName, kept, GetPlcName(),
+                                              baudRate, dataBits, network->GetCommunicationData().GetParityText(),
+                                              stopBits));
+        }
+    }
     SetComPort(port);
 }
 

@@ -6,6 +6,7 @@
 #include "editor/find_string.h"
 #include "editor/mdi_child.h"
 #include "editor/rung_comment.h"
+#include "foundation/frame_status.h"
 #include "elements/rung_element.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
@@ -51,34 +52,46 @@ TEST_F(FindTest, SearchesStepThroughTheHitsInOrderBothWays)
     EXPECT_TRUE(find.ChkTagName->Checked());
     EXPECT_TRUE(find.ChkAllocNo->Checked());
     EXPECT_FALSE(find.ChkComment->Checked());
+    // The captions say where each button searches: the up arrow towards rung 1.
+    EXPECT_EQ(find.CmdPrevious->Caption(), "&Previous");
+    EXPECT_EQ(find.CmdNext->Caption(), "&Next");
     TUserInput::Retype(*find.CboFindString, "I000");
 
-    const THit down[] = {{0, {1, 0}}, {0, {0, 1}}};
+    // Past the last hit the search goes on from the first rung and the status line says so.
+    const THit down[] = {{0, {1, 0}}, {0, {0, 1}}, {0, {0, 0}}};
     for (const THit& hit : down) {
         TUserInput::Click(*find.CmdNext);
         EXPECT_EQ(Rung(), hit.rung);
         EXPECT_EQ(Cursor(), hit.cell);
     }
-    // Past the last hit: the message, and the cursor stays where it was.
-    TUserInput::Click(*find.CmdNext);
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Search string 'I000' not found.");
-    EXPECT_EQ(boxes.Last().caption, "Find");
-    EXPECT_EQ(boxes.Last().icon, miError);
-    EXPECT_EQ(Rung(), 0);
-    EXPECT_EQ(Cursor(), TWinPoint(0, 1));
+    EXPECT_EQ(GetFrameStatusText(), "Find reached the last rung and went on from the first.");
+    EXPECT_EQ(boxes.Count(), 0u);
 
-    const THit up[] = {{0, {1, 0}}, {0, {0, 0}}};
+    const THit up[] = {{0, {0, 1}}, {0, {1, 0}}, {0, {0, 0}}};
     for (const THit& hit : up) {
         TUserInput::Click(*find.CmdPrevious);
         EXPECT_EQ(Rung(), hit.rung);
         EXPECT_EQ(Cursor(), hit.cell);
+        if (&hit == up)
+            EXPECT_EQ(GetFrameStatusText(), "Find reached the first rung and went on from the last.");
     }
-    TUserInput::Click(*find.CmdPrevious);
-    EXPECT_EQ(boxes.Count(), 2u);
-    EXPECT_EQ(Cursor(), TWinPoint(0, 0));
     // The direction lasted for the one search only.
     EXPECT_EQ(find.SearchFlags(), 0x33u);
+
+    // "Next" from the last rung finds a tag of rung 1; a text found nowhere is not found.
+    W().SetCursorPosition(2, true, TWinPoint(0, 0));
+    TUserInput::Retype(*find.CboFindString, "M0001");
+    TUserInput::Click(*find.CmdNext);
+    EXPECT_EQ(Rung(), 1);
+    EXPECT_EQ(Cursor(), TWinPoint(0, 2));
+    TUserInput::Retype(*find.CboFindString, "X0777");
+    TUserInput::Click(*find.CmdNext);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Search string 'X0777' not found.");
+    EXPECT_EQ(boxes.Last().caption, "Find");
+    EXPECT_EQ(boxes.Last().icon, miError);
+    EXPECT_EQ(Rung(), 1);
+    EXPECT_EQ(Cursor(), TWinPoint(0, 2));
 }
 
 TEST_F(FindTest, ANumberSearchFindsOperandsWrittenAsTags)
@@ -127,7 +140,8 @@ TEST_F(FindTest, EnterKeepsTheTextAndTheHistoryOutlivesTheDialog)
     EXPECT_EQ(Cursor(), TWinPoint(5, 0));   // the output, next to the right rail
     TUserInput::Retype(*find->CboFindString, "q0001");   // the same, case aside: not added again
     TUserInput::Key(*find, VK_RETURN);
-    EXPECT_EQ(boxes.Count(), 1u);   // searches are case-sensitive
+    EXPECT_EQ(boxes.Count(), 0u);   // the one hit again, found by going round
+    EXPECT_EQ(Cursor(), TWinPoint(5, 0));
     W().SetCursorPosition(0, true, TWinPoint(0, 0));
     TUserInput::Retype(*find->CboFindString, "M0000");
     TUserInput::Key(*find, VK_RETURN);

@@ -169,6 +169,51 @@ TEST_F(Keyboard, KeysMoveDrawAndEditAsTheTableSays)
     }
 }
 
+TEST_F(Keyboard, AnEditMovesTheCursorWithinItsLineAndNeverGrowsOrLeavesTheRung)
+{
+    TStandInDialogs move{{"TNvtEdit03"}};
+    struct TCase {
+        const char* name;
+        int rung;
+        TWinPoint cell, to;
+        std::function<void(Keyboard&)> setup;
+    } cases[] = {
+        {"a contact inside the line", 0, {0, 0}, {1, 0}, [](Keyboard&) {}},
+        {"an output at the end of the last rung", 3, {1, 0}, {1, 0},
+         [](Keyboard& t) {
+             t.L().AppendRung();
+             FillRung(t.L(), 3, {{1001, {"I0005"}}, {1003, {"Q0005"}}});
+             t.L().GetRung(3)->SetLadderColumns(2);
+             t.L().RecalculateRungStartPixels();
+         }},
+        {"a move at the rail", 0, {6, 1}, {6, 1}, [](Keyboard& t) { t.PlaceMove(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.setup(*this);
+        const CRungElement* edited = ElementAt(L(), c.rung, c.cell);
+        ASSERT_NE(edited, nullptr);
+        std::vector<std::string> operands;
+        for (int i = 0; i < edited->nOperands(); ++i)
+            operands.push_back(edited->GetOperand(i));
+        (edited->GetCoilType() == 1052 ? move.Answer(Ok(operands)) : coil.Answer(Ok({"I0007"})));
+        const int lines = L().GetRung(static_cast<unsigned short>(c.rung))->GetLadderLines();
+        const int rungs = L().GetItemsInContainer();
+        const int records = W().UndoList().Count();
+        W().SetCursorPosition(c.rung, true, c.cell);
+        Press('E', ssCtrl);
+        EXPECT_EQ(move.Pending() + coil.Pending(), 0);
+        EXPECT_EQ(Rung(), c.rung);
+        EXPECT_EQ(Cursor(), c.to) << Cursor().x << "," << Cursor().y;
+        EXPECT_EQ(L().GetRung(static_cast<unsigned short>(c.rung))->GetLadderLines(), lines);
+        EXPECT_EQ(L().GetItemsInContainer(), rungs);
+        ASSERT_EQ(W().UndoList().Count(), records + 1);
+        EXPECT_EQ(W().UndoList().Newest()->kind, ukElementEdit);
+    }
+}
+
 TEST_F(Keyboard, ShiftCtrlArrowsExtendTheSelectionFromItsCorners)
 {
     W().SetCursorPosition(1, true, TWinPoint(0, 0));

@@ -83,6 +83,19 @@ TEST_F(Listings, EachListingIsWrittenBesideTheLadderAndHandedToTheViewer)
     }
     EXPECT_NE(ReadBytes(folder.File("plant.TAG")).size(), 0u);
     EXPECT_EQ(boxes.Count(), 0u);
+
+    // On a desktop where no viewer starts, the user is told where each listing lies.
+    Headless().SetViewerStarts(false);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.extension);
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        TUserInput::MenuClick(*window->MenuItem(c.menuItem));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_NE(boxes.Last().text.find(folder.File(std::string("plant") + c.extension)), std::string::npos)
+            << boxes.Last().text;
+        EXPECT_EQ(boxes.Last().icon, miInformation);
+    }
 }
 
 TEST_F(Listings, ProgramCompareNeedsBothProgramsOfOneModel)

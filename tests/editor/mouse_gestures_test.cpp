@@ -128,6 +128,18 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     EXPECT_EQ(Headless().Beeps(), beeps + 1);
     EXPECT_EQ(W().CurrentTool(), 1001);
     EXPECT_EQ(W().UndoList().Count(), 0);
+
+    // Below the last line of the last rung there is no cell: the tool beeps and nothing lands on
+    // the rung's last line; without a tool the click selects nothing.
+    const std::string before = DocumentBytes(L(), folder.File("snapshot.ldr"));
+    ClickCell(W(), 3, TWinPoint(0, 4));
+    EXPECT_EQ(Headless().Beeps(), beeps + 2);
+    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
+    ChooseTool(W(), "InsArrow");
+    ClickCell(W(), 3, TWinPoint(1, 5));
+    EXPECT_EQ(W().FirstSelectedRung(), -1);
+    EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
 }
 
 TEST_F(MouseGestures, RightClicksKeepOrMoveTheSelectionAndOpenTheFamilysPopup)

@@ -239,6 +239,35 @@ TEST_F(Printing, CtrlPPrintsHeaderAndFooterOnEveryPage)
     EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
 }
 
+// The copies and the printer chosen in the print dialog are the job's: its pages are laid out for
+// the printer chosen there, not for the one chosen before.
+TEST_F(Printing, ThePrintDialogsCopiesAndPrinterMakeTheJob)
+{
+    UsePrinters({Paper("Wide", 2000, 400), Paper("Tall", 800, 1100)});
+    TMDIChild& w = Window(9);
+    Printer().SetPrinterIndex(1);
+    Layout(w);
+    const int tallPages = w.PrintPageCount();
+    w.FreePrintTables();
+    Printer().SetPrinterIndex(0);
+    Layout(w);
+    ASSERT_NE(w.PrintPageCount(), tallPages);
+    w.FreePrintTables();
+
+    AnswerPrint([](TPrintDialog& d) {
+        d.SetCopies(3);
+        Printer().SetPrinterIndex(1);   // as choosing "Tall" in the dialog does
+    });
+    TUserInput::Key(*frame, 'P', ssCtrl);
+    ASSERT_EQ(printer->Jobs().size(), 1u);
+    const TPrintedJob& job = printer->Jobs()[0];
+    EXPECT_EQ(job.printer, "Tall");
+    EXPECT_EQ(job.copies, 3);
+    ASSERT_EQ(int(job.pages.size()), tallPages);
+    EXPECT_NE(FindText(job.pages[0], FormatText("Page %d of %d", 1, tallPages)), nullptr);
+    EXPECT_EQ(Printer().Copies(), 1);   // the next job asks again
+}
+
 TEST_F(Printing, HeaderDateInBothLayouts)
 {
     EXPECT_EQ(PrintHeaderDate(FixedClock(), 1), "Sat Mar  7 09:05:03 2026");

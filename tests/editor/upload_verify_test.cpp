@@ -164,6 +164,34 @@ TEST_F(UploadVerify, AFailedUploadKeepsTheDialogOpenAndMakesNothing)
     sim.ClearFaults();
 }
 
+// Verify reads the program through the same dialog, which then speaks of verifying.
+TEST_F(UploadVerify, AFailedVerifySpeaksOfVerifying)
+{
+    sim.ClearFaults();
+    sim.ResetLine();
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
+    boxes.Answer(mrOk).Answer(mrOk);
+    boxes.ClearLog();
+    std::string caption;
+    Headless().ExpectModal("PlcSelection", [&](TForm& form) {
+        TUserInput::Click(*dynamic_cast<TPlcSelection&>(form).CmdOK);
+    });
+    Headless().ExpectModal("ProgramUpload", [&](TForm& form) {
+        auto& d = dynamic_cast<TProgramUpload&>(form);
+        caption = d.Caption();
+        TUserInput::Click(*d.CmdOK);
+        if (!d.ModalEnded())
+            TUserInput::Click(*d.CmdCancel);
+    });
+    frame->Find<TAction>("OnlineVerify")->Execute();
+    sim.ClearFaults();
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    EXPECT_EQ(caption, "Norvet Verify Dialog");
+    ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().text.find("Program not verified."), std::string::npos) << boxes.Last().text;
+    EXPECT_EQ(boxes.Last().caption, "Program Verify");
+}
+
 TEST_F(UploadVerify, WrongDevicesCancelsAndTooManyWindowsUploadNothing)
 {
     // On a one-to-N network the device field shows.

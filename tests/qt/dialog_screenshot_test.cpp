@@ -18,9 +18,12 @@
 #include "qt_test_fixture.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTimer>
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -107,6 +110,41 @@ TEST_F(QtDialogs, TheInstructionNameEntryShows)
     ShootNextModal("TEnterCoil");
     int coilType = 0;
     EXPECT_FALSE(ChooseInstructionByName(nullptr, ladder.get(), 'o', coilType));
+}
+
+// The entry chosen by the letter typed, by End, Home or the arrows is always in sight and
+// highlighted.
+TEST_F(QtDialogs, TheInstructionNameEntryKeepsTheChoiceInSight)
+{
+    auto ladder = MakeLadder(NewNorvet());
+    std::vector<std::string> seen;
+    QTimer::singleShot(0, [&seen] {
+        QWidget* modal = nullptr;
+        ASSERT_TRUE(QtTest::WaitFor([&] {
+            modal = QApplication::activeModalWidget();
+            return modal != nullptr && modal->isVisible();
+        }));
+        auto* list = modal->findChild<QListWidget*>(QStringLiteral("LstCoilList"));
+        ASSERT_NE(list, nullptr);
+        const auto note = [&](const char* step) {
+            QtTest::Settle();
+            QListWidgetItem* current = list->currentItem();
+            const bool inSight = current && list->viewport()->rect().contains(list->visualItemRect(current));
+            seen.push_back(std::string(step) + (current && current->isSelected() && inSight ? " shown" : " hidden"));
+        };
+        note("typed");
+        QtTest::KeyInto(list, Qt::Key_End);
+        note("end");
+        QtTest::KeyInto(list, Qt::Key_Home);
+        note("home");
+        for (int i = 0; i < 12; ++i)
+            QtTest::KeyInto(list, Qt::Key_Down);
+        note("down");
+        QtTest::KeyInto(modal, Qt::Key_Escape);
+    });
+    int coilType = 0;
+    EXPECT_FALSE(ChooseInstructionByName(nullptr, ladder.get(), 'o', coilType));
+    EXPECT_EQ(seen, (std::vector<std::string>{"typed shown", "end shown", "home shown", "down shown"}));
 }
 
 template <class TDialog>

@@ -79,6 +79,7 @@ TEST_F(QtLinkDialogs, ShowsTheCommunicationAndForceDialogs)
     TOwned<TLinkMap> map(new TLinkMap(nullptr, frame));
     map->Initialize();
     map->Show();
+    link.Network(0).GetCommunicationData().SetNetworkType(1);   // a map polls a 1:N line only
     map->CmdStartClick();
     for (int tick = 0; tick < 32; ++tick)
         map->TimLinkMapTimer();

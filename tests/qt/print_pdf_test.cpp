@@ -81,13 +81,15 @@ protected:
     }
 
     // The print dialog, answered as a user does: the PDF printer with a file name, then Print.
-    void AnswerPrintDialog(const QString& pdf, int* maxPage)
+    void AnswerPrintDialog(const QString& pdf, int* maxPage, QString* proposed = nullptr)
     {
-        QTimer::singleShot(0, [pdf, maxPage] {
+        QTimer::singleShot(0, [pdf, maxPage, proposed] {
             auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             *maxPage = dialog->maxPage();
+            if (proposed)
+                *proposed = dialog->printer()->docName() + QStringLiteral("|") + dialog->printer()->outputFileName();
             dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
             dialog->printer()->setOutputFileName(pdf);
             dialog->done(QDialog::Accepted);
@@ -103,11 +105,17 @@ TEST_F(QtPrinting, CtrlPPrintsTheLadderToAPdfFile)
     MakeProgram(40);
     const QString pdf = QString::fromStdString(folder) + QStringLiteral("/plant.pdf");
     int offered = 0;
-    AnswerPrintDialog(pdf, &offered);
+    QString proposed;
+    AnswerPrintDialog(pdf, &offered, &proposed);
     KeyInto(Window(frame), Qt::Key_P, Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(pdf); }));
     Settle();
     ASSERT_GT(offered, 1);
+    // The dialog proposes the PDF under the program's name, never its own "print.pdf".
+    const QStringList parts = proposed.split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0], QStringLiteral("plant"));
+    EXPECT_TRUE(parts[1].isEmpty() || parts[1].endsWith(QStringLiteral("/plant.pdf"))) << parts[1].toStdString();
     EXPECT_EQ(PdfPageCount(pdf), offered);
 
     const QString root = qEnvironmentVariable("VARNOLT_ARTIFACTS");

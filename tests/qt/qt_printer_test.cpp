@@ -91,6 +91,6 @@ TEST(QtPrinter, AbortLeavesNoFileAndTitlesCannotLeadTheFileElsewhere)
     ASSERT_TRUE(p.printer.BeginDoc());
     ASSERT_TRUE(p.printer.EndDoc());
     qputenv("HOME", oldHome);
-    EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.ldr.pdf"))));
-    EXPECT_EQ(PrinterPdfPageCount(dir.filePath(QStringLiteral("plant.ldr.pdf"))), 1);
+    EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.pdf"))));
+    EXPECT_EQ(PrinterPdfPageCount(dir.filePath(QStringLiteral("plant.pdf"))), 1);
 }

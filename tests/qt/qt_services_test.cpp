@@ -156,21 +156,55 @@ TEST_F(QtServices, HelpAndTextFilesOpenByArgumentVector)
     EXPECT_TRUE(told.contains(QStringLiteral("No help file")));
     EXPECT_EQ(Backend().LastLaunch()[2].find("Pellic"), std::string::npos);
 
-    // A listing opens in the user's editor; a name with blanks and semicolons stays one argument.
-    const char* oldVisual = std::getenv("VISUAL");
-    const std::string saved = oldVisual != nullptr ? oldVisual : "";
-    setenv("VISUAL", "true -R", 1);
+    // A listing opens in the desktop's opener; a name with blanks and semicolons stays one
+    // argument.
     const std::string listing = qtbackend::ToBytes(dir.filePath(QStringLiteral("plant; rm -rf x.XRF")));
-    Backend().OpenTextViewer(listing);
-    EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{"true", "-R", listing}));
-    if (oldVisual != nullptr)
-        setenv("VISUAL", saved.c_str(), 1);
-    else
-        unsetenv("VISUAL");
+    EXPECT_TRUE(Backend().OpenTextViewer(listing));
+    EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{"true", "--open", listing}));
     Backend().SetLauncher("xdg-open");
 
     Backend().SetClipboardText("D100\t12");
     EXPECT_EQ(Backend().ClipboardText(), "D100\t12");
+}
+
+// A listing needs a viewer that shows without a terminal: the desktop's opener, else the user's
+// editor inside a terminal emulator that exists; otherwise the caller is told nothing opened.
+TEST_F(QtServices, ListingViewersNeverStartATerminalEditorWithoutATerminal)
+{
+    QTemporaryDir bin;
+    const auto install = [&](const char* name) {
+        QFile script(bin.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 0\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    struct TSavedEnv {
+        const char* name;
+        std::string value;
+        bool set;
+    } saved[] = {{"PATH", "", false}, {"VISUAL", "", false}, {"EDITOR", "", false}};
+    for (TSavedEnv& e : saved)
+        if (const char* v = std::getenv(e.name))
+            e.value = v, e.set = true;
+    setenv("PATH", qtbackend::ToBytes(bin.path()).c_str(), 1);
+    unsetenv("VISUAL");
+    setenv("EDITOR", "nano", 1);
+    Backend().SetLauncher("xdg-open");
+    const std::string listing = qtbackend::ToBytes(bin.filePath(QStringLiteral("plant.XRF")));
+
+    const std::vector<std::string> before = Backend().LastLaunch();
+    EXPECT_FALSE(Backend().OpenTextViewer(listing));   // no opener, no terminal: nano would show nothing
+    EXPECT_EQ(Backend().LastLaunch(), before);
+    install("xterm");
+    EXPECT_TRUE(Backend().OpenTextViewer(listing));
+    EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{"xterm", "-e", "nano", listing}));
+    install("xdg-open");
+    EXPECT_TRUE(Backend().OpenTextViewer(listing));
+    EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{"xdg-open", listing}));
+
+    for (const TSavedEnv& e : saved)
+        e.set ? setenv(e.name, e.value.c_str(), 1) : unsetenv(e.name);
 }
 
 TEST_F(QtServices, MdiChildrenLiveInTheFramesAreaWithTheirMenuMerged)

@@ -1,3 +1,4 @@
+#include "dialogs/edit/operand_fields.h"
 #include "dialogs/edit/edit_character_display.h"
 
 #include "dialogs/edit/comm_data_list_editor.h"
@@ -239,14 +240,7 @@ void TEditCharacterDisplay::CmdOKClick()
     latchHigh_ = RgpLat->ItemIndex() != 0;
     dataHigh_ = RgpDat->ItemIndex() != 0;
     const std::string tag = TxtD1Tag->Text();
-    if (!tag.empty() && Symbols()) {
-        if (CSymbol* symbol = Symbols()->GetSymbol(tag)) {
-            symbol->SetAllocationNumber(TxtD1AllocationNumber->Text());
-            symbol->SetComment(MemD1Comment->Text());
-        } else {
-            Symbols()->Add(tag, MemD1Comment->Text(), TxtD1AllocationNumber->Text());
-        }
-    }
+    StoreOperandSymbol(Symbols(), tag, TxtD1AllocationNumber->Text(), MemD1Comment->Text());
 }
 
 void TEditCharacterDisplay::CmdHelpClick()

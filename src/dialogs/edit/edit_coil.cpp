@@ -1,3 +1,4 @@
+#include "dialogs/edit/operand_fields.h"
 #include "dialogs/edit/edit_coil.h"
 
 #include "elements/rung_element.h"
@@ -224,16 +225,7 @@ void TEditCoil::CmdOKClick()
         return;
     }
     operandText_ = TxtCoilTag->Text();
-    // A constant names no memory and takes no tag.
-    const bool constant = COperand(operandText_).GetOperandType() == OperandType::Constant;
-    if (!operandText_.empty() && !constant && Symbols()) {
-        if (CSymbol* symbol = Symbols()->GetSymbol(operandText_)) {
-            symbol->SetAllocationNumber(TxtCoilAllocationNumber->Text());
-            symbol->SetComment(MemCoilComment->Text());
-        } else {
-            Symbols()->Add(operandText_, MemCoilComment->Text(), TxtCoilAllocationNumber->Text());
-        }
-    }
+    StoreOperandSymbol(Symbols(), operandText_, TxtCoilAllocationNumber->Text(), MemCoilComment->Text());
     CRungElement* element = GetElement();
     const std::string mnemonic = element ? element->GetCoilName() : std::string();
     if (mnemonic == "OUT" || mnemonic == "OUTN")

@@ -1,3 +1,4 @@
+#include "dialogs/edit/operand_fields.h"
 #include "dialogs/edit/edit_operand_coil.h"
 
 #include <algorithm>
@@ -297,12 +298,7 @@ void TEdit1OperandCoil::UpdateSymbolTable()
         const std::string tag = row.Tag->Text();
         if (tag.empty() || IsOperatorSymbol(tag))
             continue;
-        if (CSymbol* symbol = symbols->GetSymbol(tag)) {
-            symbol->SetAllocationNumber(row.AllocationNumber->Text());
-            symbol->SetComment(row.Comment->Text());
-        } else {
-            symbols->Add(tag, row.Comment->Text(), row.AllocationNumber->Text());
-        }
+        StoreOperandSymbol(symbols, tag, row.AllocationNumber->Text(), row.Comment->Text());
     }
 }
 

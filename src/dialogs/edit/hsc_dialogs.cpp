@@ -1,3 +1,4 @@
+#include "dialogs/edit/operand_fields.h"
 #include "dialogs/edit/hsc_dialogs.h"
 
 #include "elements/rung_element.h"
@@ -215,5 +216,5 @@ void TNvtEdit12::CmdOKClick()
     operand_ = TxtS1Tag->Text();
     // Only an unknown tag is added: the field handlers have already written a known one.
     if (!operand_.empty() && Symbols() && !Symbols()->GetSymbol(operand_))
-        Symbols()->Add(operand_, MemS1Comment->Text(), TxtS1AllocationNumber->Text());
+        StoreOperandSymbol(Symbols(), operand_, TxtS1AllocationNumber->Text(), MemS1Comment->Text());
 }

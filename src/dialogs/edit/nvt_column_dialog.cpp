@@ -406,7 +406,9 @@ bool TNvtColumnDialog::RunOkStep(TNvtOkStep step)
             if (!spec_.columns[std::size_t(i)].refuseRepeatedConstant || !c.Repeat || !c.Repeat->Checked())
                 continue;
             CRungElement* element = GetElement();
-            if (!element || element->NvtGetOperandType(c.AllocationNumber->Text()) != 20)
+            // A constant shows no allocation number: its own text tells.
+            const std::string text = c.AllocationNumber->Text().empty() ? c.Tag->Text() : c.AllocationNumber->Text();
+            if (!element || element->NvtGetOperandType(text) != 20)
                 continue;
             ShowErrorText(LoadResString(sidInvalidRepeat));
             Focus(c.Repeat);

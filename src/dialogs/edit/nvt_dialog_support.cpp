@@ -1,3 +1,4 @@
+#include "dialogs/edit/operand_fields.h"
 #include "dialogs/edit/nvt_dialog_support.h"
 
 #include <cctype>
@@ -132,13 +133,5 @@ bool BelowProgramLimit(CLadder& ladder, int coilType, int limit)
 
 void StoreRowSymbol(CSymbolTable* symbols, const TOperandRow& row)
 {
-    const std::string tag = row.Tag->Text();
-    if (!symbols || tag.empty() || COperand(tag).GetOperandType() == OperandType::Constant)
-        return;
-    if (CSymbol* symbol = symbols->GetSymbol(tag)) {
-        symbol->SetAllocationNumber(row.AllocationNumber->Text());
-        symbol->SetComment(row.Comment->Text());
-    } else {
-        symbols->Add(tag, row.Comment->Text(), row.AllocationNumber->Text());
-    }
+    StoreOperandSymbol(symbols, row.Tag->Text(), row.AllocationNumber->Text(), row.Comment->Text());
 }

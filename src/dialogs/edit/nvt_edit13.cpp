@@ -1,3 +1,4 @@
+#include "dialogs/edit/operand_fields.h"
 #include "dialogs/edit/nvt_edit13.h"
 
 #include <cstdlib>
@@ -336,14 +337,7 @@ void TNvtEdit13::KeepRow(TEdit* tag, TEdit* allocationNumber, TMemo* comment, st
 {
     text = tag->Text();
     CSymbolTable* symbols = Symbols();
-    if (text.empty() || !symbols)
-        return;
-    if (CSymbol* symbol = symbols->GetSymbol(text)) {
-        symbol->SetAllocationNumber(allocationNumber->Text());
-        symbol->SetComment(comment->Text());
-    } else {
-        symbols->Add(text, comment->Text(), allocationNumber->Text());
-    }
+    StoreOperandSymbol(symbols, text, allocationNumber->Text(), comment->Text());
 }
 
 bool TNvtEdit13::D2UsedElsewhere() const

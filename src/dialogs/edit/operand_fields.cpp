@@ -83,6 +83,36 @@ bool PlcAccepts(CPlc* plc, int coilType, CRungElement* element, int operandNumbe
     return plc->IsOperandValid(operandNumber, static_cast<unsigned short>(coilType), text, error);
 }
 
+// A name that now holds an allocation number takes over the comment of the address's own entry,
+// which then goes: the number is the name's from here on.
+void AbsorbAddressEntry(CSymbolTable* symbols, const std::string& tag, const std::string& number)
+{
+    if (!symbols || number.empty() || number == tag)
+        return;
+    const CSymbol* address = symbols->GetSymbol(number);
+    if (!address || address->GetAllocationNumber() != number)
+        return;
+    const std::string comment = address->GetComment();
+    symbols->Delete(number);
+    if (symbols->GetComment(tag).empty() && !comment.empty())
+        symbols->SetComment(tag, comment);
+}
+
+// An address's own entry holds its comment and nothing else, so it lives only while there is one.
+void StoreAddressComment(CSymbolTable* symbols, const std::string& address, const std::string& comment)
+{
+    if (!symbols)
+        return;
+    const CSymbol* own = symbols->GetSymbol(address);
+    if (comment.empty()) {
+        if (own && own->GetAllocationNumber() == address)
+            symbols->Delete(address);
+        return;
+    }
+    if (!own || own->GetComment() != comment || own->GetAllocationNumber() != address)
+        symbols->Add(address, comment, address);
+}
+
 void PickTag(TForm* owner, CLadder* ladder, TCustomEdit* tagField, TCustomEdit* allocationField, TMemo* comment)
 {
     ITagPicker* picker = Picker();
@@ -125,6 +155,40 @@ ITagPicker* GetTagPicker()
     return Picker();
 }
 
+TOperandText KindOfOperandText(const std::string& text)
+{
+    if (IsUnsetOperand(text))
+        return TOperandText::Empty;
+    const COperand operand(text);
+    if (operand.GetOperandType() == OperandType::Constant)
+        return TOperandText::Constant;
+    return operand.HasAllocationNumberForm() ? TOperandText::Address : TOperandText::Name;
+}
+
+void StoreOperandSymbol(CSymbolTable* symbols, const std::string& tag, const std::string& allocationNumber,
+                        const std::string& comment)
+{
+    if (!symbols)
+        return;
+    switch (KindOfOperandText(tag)) {
+    case TOperandText::Empty:
+    case TOperandText::Constant:
+        return;
+    case TOperandText::Address:
+        StoreAddressComment(symbols, NormalForm(tag), comment);
+        return;
+    case TOperandText::Name:
+        break;
+    }
+    if (CSymbol* symbol = symbols->GetSymbol(tag)) {
+        symbol->SetAllocationNumber(allocationNumber);
+        symbol->SetComment(comment);
+    } else {
+        symbols->Add(tag, comment, allocationNumber);
+    }
+    AbsorbAddressEntry(symbols, tag, allocationNumber);
+}
+
 bool IsUnsetOperand(const std::string& text)
 {
     return text.empty() || text[0] == '*' || text == "???";
@@ -145,10 +209,16 @@ int handleTagNameField(TForm* owner, int mode, TCustomEdit* tagField, TCustomEdi
     if (tagField->Text().empty())
         return 0;
     const COperand operand(tagField->Text());
-    // Constants take no tag and no symbol.
-    if (operand.GetOperandType() == OperandType::Constant)
-        return 0;
     std::string error;
+    // Constants take no tag and no symbol; with no allocation number beside them, the family
+    // judges the constant itself.
+    if (operand.GetOperandType() == OperandType::Constant) {
+        if (PlcAccepts(plc, coilType, element, operandNumber, tagField->Text(), error))
+            return 0;
+        ShowError(owner, error);
+        FocusIfShown(tagField);
+        return -1;
+    }
     if (operand.HasAllocationNumberForm()) {
         const std::string normal = operand.GetFormattedText();
         SetIfDifferent(tagField, normal);
@@ -177,8 +247,14 @@ int handleTagNameField(TForm* owner, int mode, TCustomEdit* tagField, TCustomEdi
             FocusIfShown(tagField);
             return -1;
         }
-        if (symbols)
+        if (KindOfOperandText(tag) == TOperandText::Address)
+            StoreAddressComment(symbols, NormalForm(tag), comment ? comment->Text() : std::string());
+        if (symbols && KindOfOperandText(tag) == TOperandText::Name) {
             symbols->Add(tag, comment ? comment->Text() : std::string(), allocationField->Text());
+            AbsorbAddressEntry(symbols, tag, allocationField->Text());
+            if (comment && comment->Text().empty())
+                SetIfDifferent(comment, symbols->GetComment(tag));
+        }
     }
     return 0;
 }
@@ -227,8 +303,13 @@ int handleAllocationNumberField(TForm* owner, int mode, TCustomEdit* tagField, T
         FocusIfShown(allocationField);
         return -1;
     }
-    if (symbols)
+    // An address or a constant in the tag field names no tag to give the number to.
+    if (symbols && KindOfOperandText(tag) == TOperandText::Name) {
         symbols->SetAllocationNumber(tag, number);
+        AbsorbAddressEntry(symbols, tag, number);
+        if (comment && comment->Text().empty())
+            SetIfDifferent(comment, symbols->GetComment(tag));
+    }
     return 0;
 }
 
@@ -244,8 +325,16 @@ void UpdateAllocationField(CLadder* ladder, TCustomEdit* tagField, TCustomEdit* 
         ShowOn(comment, false);
         return;
     }
-    ShowOn(allocationField, true);
-    ShowOn(comment, true);
+    // A constant names no memory: no allocation number and no comment go with it.
+    const bool constant = KindOfOperandText(tag) == TOperandText::Constant;
+    if (constant) {
+        SetIfDifferent(allocationField, "");
+        SetIfDifferent(comment, "");
+    }
+    ShowOn(allocationField, !constant);
+    ShowOn(comment, !constant);
+    if (constant)
+        return;
     CSymbolTable* symbols = SymbolsOf(ladder);
     if (IsAllocationNumber(PlcOf(ladder), tag))
         SetIfDifferent(allocationField, NormalForm(tag));
@@ -260,6 +349,15 @@ void UpdateCommentField(CLadder* ladder, TCustomEdit* tagField, TMemo* comment)
     CSymbolTable* symbols = SymbolsOf(ladder);
     if (!symbols || !tagField || !comment || tagField->Text().empty())
         return;
+    switch (KindOfOperandText(tagField->Text())) {
+    case TOperandText::Name:
+        break;
+    case TOperandText::Address:
+        StoreAddressComment(symbols, NormalForm(tagField->Text()), comment->Text());
+        return;
+    default:
+        return;
+    }
     if (symbols->GetComment(tagField->Text()) != comment->Text())
         symbols->SetComment(tagField->Text(), comment->Text());
 }

@@ -10,6 +10,7 @@
 
 class CLadder;
 class CRungElement;
+class CSymbolTable;
 class TCustomEdit;
 class TEdit;
 class TForm;
@@ -47,6 +48,16 @@ ITagPicker* GetTagPicker();
 // The tag field's change handling: the allocation field and the comment follow the tag text from
 // the PLC (an allocation number typed as the tag) or the tag table; both hide while it is empty.
 void UpdateAllocationField(CLadder* ladder, TCustomEdit* tagField, TCustomEdit* allocationField, TMemo* comment);
+// What a tag field's text is: a name of the tag table, an address typed as it stands (an
+// allocation number), or a constant. Only a name is a tag; an address keeps an entry under its own
+// number only to hold a comment, and a constant names no memory at all.
+enum class TOperandText { Empty, Name, Address, Constant };
+TOperandText KindOfOperandText(const std::string& text);
+// Stores a row as OK leaves it in the tag table: a name with its allocation number and comment (an
+// address entry of that number hands its comment over and goes); an address only while it has a
+// comment; a constant nothing.
+void StoreOperandSymbol(CSymbolTable* symbols, const std::string& tag, const std::string& allocationNumber,
+                        const std::string& comment);
 // The comment's change handling: a changed comment goes into the tag table at once.
 void UpdateCommentField(CLadder* ladder, TCustomEdit* tagField, TMemo* comment);
 

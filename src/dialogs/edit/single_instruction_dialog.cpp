@@ -1,3 +1,4 @@
+#include "dialogs/edit/operand_fields.h"
 #include "dialogs/edit/single_instruction_dialog.h"
 
 #include "elements/rung_element.h"
@@ -146,15 +147,7 @@ bool TSingleInstructionDialog::InputCheckRow(const TOperandRow& row)
 
 void TSingleInstructionDialog::StoreTag(const TOperandRow& row)
 {
-    const std::string tag = row.Tag->Text();
-    if (tag.empty() || !Symbols())
-        return;
-    if (CSymbol* symbol = Symbols()->GetSymbol(tag)) {
-        symbol->SetAllocationNumber(row.AllocationNumber->Text());
-        symbol->SetComment(row.Comment->Text());
-    } else {
-        Symbols()->Add(tag, row.Comment->Text(), row.AllocationNumber->Text());
-    }
+    StoreOperandSymbol(Symbols(), row.Tag->Text(), row.AllocationNumber->Text(), row.Comment->Text());
 }
 
 void TSingleInstructionDialog::ShowErrorBox(const std::string& text)

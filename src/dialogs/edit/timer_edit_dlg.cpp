@@ -2,6 +2,7 @@
 
 #include "dialogs/edit/type_buttons.h"
 #include "elements/rung_element.h"
+#include "foundation/resource_strings.h"
 #include "platform/ui/std_controls.h"
 
 namespace {
@@ -16,6 +17,18 @@ const struct {
 } kCounterDefaults[] = {
     {pgPellic, "C045", "C046"},
     {pgNorvet, "C000", "C001"},
+};
+
+// The headings of the two columns by button group: string numbers of the number and the preset.
+const struct {
+    const char* group;
+    int number;
+    int preset;
+} kColumnHeadings[] = {
+    {"timers", 9730, 9734},
+    {"counters", 9731, 9734},
+    {"shift registers", 9732, 9735},
+    {"comparisons", 9733, 9736},
 };
 
 std::string DefaultCounter(unsigned group, uint16_t coilType)
@@ -77,6 +90,25 @@ void TTimerEditDlg::StoreOperands()
         element->SetOperand(0, Row(1).Tag->Text());
         element->SetOperand(1, Row(2).Tag->Text());
     }
+}
+
+void TTimerEditDlg::SetOperandPrompts()
+{
+    TEdit2OperandCoil::SetOperandPrompts();
+    for (const auto& row : kColumnHeadings) {
+        if (!group_ || std::string(row.group) != group_)
+            continue;
+        if (Row(1).Prompt->Caption().empty())
+            Row(1).Prompt->SetCaption(LoadResString(row.number));
+        if (Row(2).Prompt->Caption().empty())
+            Row(2).Prompt->SetCaption(LoadResString(row.preset));
+    }
+}
+
+void TTimerEditDlg::InitializeDialog()
+{
+    TEdit2OperandCoil::InitializeDialog();
+    SetActiveControl(Row(1).Tag);
 }
 
 int TTimerEditDlg::GetOperandIndexOfControl(int componentIndex)

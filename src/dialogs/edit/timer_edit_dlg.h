@@ -17,6 +17,10 @@ public:
     void FillOperandRows(int first, int last) override;
     void StoreOperands() override;
     int GetOperandIndexOfControl(int componentIndex) override;
+    // The two columns are headed by what they hold (the group's number and its preset or value).
+    void SetOperandPrompts() override;
+    // The number's field has the focus when the dialog opens.
+    void InitializeDialog() override;
 
 private:
     const char* group_ = nullptr;

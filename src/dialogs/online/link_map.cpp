@@ -6,16 +6,21 @@
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
+#include "platform/system/message_box.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/application.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/timer.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
 #include "plc/plc.h"
 
 namespace {
 constexpr int kStrPolling = 497;
+constexpr int kStrNotOneToN = 9722;
+constexpr int kStrLinkMapCaption = 9723;
+constexpr int kStrVerdict = 9724;
 constexpr int kHelpContext = 149;
 } // namespace
 
@@ -85,6 +90,15 @@ void TLinkMap::Initialize()
 
 void TLinkMap::CmdStartClick()
 {
+    // Device numbers only mean something on a 1:N line: on a 1:1 port every probe would reach
+    // the one PLC there, so nothing is polled and the user is told why.
+    CPlcNetwork* network = GetPortNetwork(port_);
+    if (network && network->GetCommunicationData().GetNetworkType() == 0) {
+        MessageBox(FormatText(LoadResString(kStrNotOneToN), port_ + 1), LoadResString(kStrLinkMapCaption), mbOK,
+                   miInformation, this);
+        return;
+    }
+    answered_.clear();
     for (TLabel* label : LblLinkMap)
         label->SetCaption("");
     LblLinkMapPollingPrompt->SetCaption(LoadResString(kStrPolling));
@@ -111,6 +125,8 @@ void TLinkMap::TimLinkMapTimer()
     LblLinkMapPollingValue->SetCaption(FormatText("%03d", device));
     const bool answered = plc_->SelectDevice(device) == 1;
     // Only 0-31 have a label; a higher Kvx device is named in the status bar alone.
+    if (answered)
+        answered_.push_back(device);
     if (answered && device < kLabelCount)
         LblLinkMap[static_cast<std::size_t>(device)]->SetCaption(FormatText("%03d", device));
     SetFrameStatusText(FormatText(answered ? "Device %03d is connected" : "Device %03d is not connected", device));
@@ -122,6 +138,14 @@ void TLinkMap::TimLinkMapTimer()
 
 void TLinkMap::CmdStopClick()
 {
+    // Stop ends the poll with its verdict: the devices that answered so far.
+    if (polling_) {
+        std::string devices;
+        for (int device : answered_)
+            devices += (devices.empty() ? "" : ", ") + FormatText("%03d", device);
+        SetFrameStatusText(FormatText(LoadResString(kStrVerdict), int(answered_.size()), nextDevice_,
+                                      devices.empty() ? std::string("-") : devices));
+    }
     polling_ = false;
     LblLinkMapPollingPrompt->SetCaption("");
     LblLinkMapPollingValue->SetCaption("");

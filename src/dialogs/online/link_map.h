@@ -4,6 +4,7 @@
 // probes and starts again when it stops or closes. Modal, one use.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/form.h"
 
@@ -54,6 +55,7 @@ private:
     int nextDevice_ = 0;
     bool monitoringWas_ = false;
     bool inTick_ = false;
+    std::vector<int> answered_;   // the devices that answered this poll
 };
 
 // Creates, initializes, runs and frees the link map.

@@ -29,6 +29,9 @@ constexpr int kStrNotResponding = 331;
 constexpr int kStrUploadFailed = 334;
 constexpr int kStrLumivex = 702;
 constexpr int kStrBadDevice = 2607;
+constexpr int kStrVerifyCaption = 746;
+constexpr int kStrVerifyDialog = 9737;
+constexpr int kStrNotRespondingVerify = 9738;
 
 constexpr int kPictureKeyRead = 9301;
 constexpr int kPictureKeyEnter = 9302;
@@ -137,7 +140,7 @@ std::unique_ptr<CByteArray> TProgramUpload::Execute(CPlc* plc)
 
 void TProgramUpload::Initialize()
 {
-    SetCaption(plc_->GetPlcName() + LoadResString(kStrUploadDialog));
+    SetCaption(plc_->GetPlcName() + LoadResString(Verifying ? kStrVerifyDialog : kStrUploadDialog));
     RdoUploadFromPLC->SetChecked(true);
     RdoBinaryUpload->SetChecked(true);
     CPlcNetwork* network = Network();
@@ -197,7 +200,10 @@ void TProgramUpload::RdoAsciiUploadClick()
 
 void TProgramUpload::Refuse(int messageId)
 {
-    MessageBox(LoadResString(messageId), LoadResString(kStrUploadProgram), mbOK, miError, this);
+    if (Verifying && messageId == kStrNotResponding)
+        messageId = kStrNotRespondingVerify;
+    MessageBox(LoadResString(messageId), LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK,
+               miError, this);
     closeAllowed_ = false;
 }
 

@@ -53,6 +53,8 @@ public:
 
     // The code file's name in the working folder; set before Execute.
     std::string UploadFileName = "upload.cod";
+    // The program is read to be verified: the caption and the failure say so. Set before Execute.
+    bool Verifying = false;
 
     TGroupBox* RadioGroup1 = nullptr;
     TRadioButton* RdoUploadFromPLC = nullptr;

@@ -139,7 +139,8 @@ std::string Keep(int code, const std::string& text)
 void Head(CKvxSeriesPlc& plc, const CByteArray& area, TListingWriter& out)
 {
     std::string text;
-    out.Item(sFun01, PlcFormat("%dK", plc.GetProgramCapacity(&area)));
+    // The capacity counts steps (two bytes each): the code file's 0x07FE bytes are 1K steps.
+    out.Item(sFun01, PlcFormat("%dK steps", plc.GetProgramCapacity(&area)));
     CByteArray copy(area);
     out.Item(sPlcType, plc.GetPlcType(&copy));
     out.Item(sFun04, plc.FormatStopInputNumber(&area, text) == 1 ? text : LoadResString(sLetterI) + "----");

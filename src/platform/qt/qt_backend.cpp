@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -295,22 +296,22 @@ std::string TQtBackend::ClipboardText()
     return ToBytes(QGuiApplication::clipboard()->text());
 }
 
-void TQtBackend::Launch(const std::string& program, const std::string& argument)
+bool TQtBackend::Launch(const std::string& program, const std::string& argument)
 {
     // An argument vector, never a shell: a file name can hold any character.
     std::istringstream words(program);
     std::vector<std::string> parts;
     for (std::string w; words >> w;)
         parts.push_back(w);
-    if (parts.empty())
-        return;
+    if (parts.empty() || QStandardPaths::findExecutable(QString::fromStdString(parts[0])).isEmpty())
+        return false;
     QStringList args;
     for (std::size_t i = 1; i < parts.size(); ++i)
         args << QString::fromStdString(parts[i]);
     args << QString::fromStdString(argument);
     lastLaunch_ = parts;
     lastLaunch_.push_back(argument);
-    QProcess::startDetached(QString::fromStdString(parts[0]), args);
+    return QProcess::startDetached(QString::fromStdString(parts[0]), args);
 }
 
 void TQtBackend::Help(const THelpRequest& request)
@@ -327,16 +328,27 @@ void TQtBackend::Help(const THelpRequest& request)
                miInformation);
 }
 
-void TQtBackend::OpenTextViewer(const std::string& path)
+bool TQtBackend::OpenTextViewer(const std::string& path)
 {
+    // The desktop's opener needs no terminal, so it comes first.
+    if (Launch(launcher_, path))
+        return true;
+    // The user's editor is often a terminal program (vi, nano) that shows nothing when started
+    // without one: it runs inside a terminal emulator, and only where one is installed.
+    std::string editor;
     for (const char* var : {"VISUAL", "EDITOR"}) {
         const char* value = std::getenv(var);
         if (value != nullptr && *value != '\0') {
-            Launch(value, path);
-            return;
+            editor = value;
+            break;
         }
     }
-    Launch(launcher_, path);
+    if (editor.empty())
+        return false;
+    for (const char* terminal : {"x-terminal-emulator", "xterm", "konsole"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(terminal)).isEmpty())
+            return Launch(std::string(terminal) + " -e " + editor, path);
+    return false;
 }
 
 void TQtBackend::ScheduleMenuRebuild()

@@ -61,7 +61,7 @@ public:
     void SetClipboardText(const std::string& text) override;
     std::string ClipboardText() override;
     void Help(const THelpRequest& request) override;
-    void OpenTextViewer(const std::string& path) override;
+    bool OpenTextViewer(const std::string& path) override;
 
     // Lookups for the other parts of the backend and for tests.
     TQtPeer* PeerOf(const TComponent* component);
@@ -108,7 +108,9 @@ private:
     QWidget* MakeWidget(TComponent& component, QWidget* parent, TQtPeer& peer);
     QWidget* MakeFormWindow(TForm& form, TQtPeer& peer);
     void SyncForm(TForm& form, TQtPeer& peer);
-    void Launch(const std::string& program, const std::string& argument);
+    // False when the program is not found or does not start.
+    bool Launch(const std::string& program, const std::string& argument);
+    void ScheduleMenuRebuild();
 
     std::unordered_map<const TComponent*, std::unique_ptr<TQtPeer>> peers_;
     std::unordered_map<const TTimer*, std::unique_ptr<QTimer>> timers_;

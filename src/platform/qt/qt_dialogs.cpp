@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -147,6 +148,14 @@ bool RunPrintDialog(TQtBackend& backend, QWidget* owner, TPrintDialog& dialog)
 {
     QPrinter qprinter;
     qprinter.setFromTo(dialog.FromPage(), dialog.ToPage());
+    qprinter.setCopyCount(std::max(1, dialog.Copies()));
+    // The PDF file is proposed under the program's name, not the dialog's own "print.pdf".
+    if (TQtPrinterBackend* pdf = backend.PrinterBackend()) {
+        const std::string target = pdf->PdfTarget(Printer().Title());
+        qprinter.setDocName(QFileInfo(FromBytes(target)).completeBaseName());
+        if (pdf->IsPdf(Printer().PrinterIndex()))
+            qprinter.setOutputFileName(FromBytes(target));
+    }
     QPrintDialog pd(&qprinter, owner);
     pd.setWindowTitle(FromBytes(dialog.Title().empty() ? std::string("Print") : dialog.Title()));
     pd.setMinMax(std::max(1, dialog.MinPage()), std::max(std::max(1, dialog.MinPage()), dialog.MaxPage()));

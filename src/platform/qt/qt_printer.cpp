@@ -81,6 +81,10 @@ std::string TQtPrinterBackend::PdfTarget(const std::string& title) const
         if (c == ':' || static_cast<unsigned char>(c) < 0x20)
             c = '_';
     }
+    // "plant.ldr" prints to "plant.pdf".
+    const auto dot = base.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        base.erase(dot);
     if (base.empty() || base == "." || base == "..")
         base = "Varnolt";
     return ToBytes(QDir::home().filePath(FromBytes(base + ".pdf")));

@@ -20,12 +20,15 @@ public:
     TQtPrinterBackend();
     ~TQtPrinterBackend() override;
 
-    // Where the PDF printer writes the next job. Empty: "<title>.pdf" in the home folder, with
-    // the title reduced to a plain file name.
+    // Where the PDF printer writes the next job. Empty: PdfTarget's proposal.
     void SetPdfFileName(std::string path) { pdfFileName_ = std::move(path); }
     const std::string& PdfFileName() const { return pdfFileName_; }
     // The file the last PDF job was written to (empty when none was).
     const std::string& LastPdfFile() const { return lastPdfFile_; }
+    bool IsPdf(int printerIndex) const;
+    // The PDF file a job of this title goes to: the chosen file, else "<program>.pdf" (the
+    // title's last part without its extension) in the home folder.
+    std::string PdfTarget(const std::string& title) const;
 
     std::vector<std::string> PrinterNames() const override;
     int DefaultPrinterIndex() const override;
@@ -36,9 +39,7 @@ public:
     void Abort() override;
 
 private:
-    bool IsPdf(int printerIndex) const;
     void Configure(QPrinter& printer, int printerIndex) const;
-    std::string PdfTarget(const std::string& title) const;
     void Finish();
 
     std::vector<std::string> systemPrinters_;

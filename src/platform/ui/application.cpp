@@ -155,9 +155,9 @@ void TApplication::HelpSearch(const std::string& file, const std::string& keywor
     Help({THelpCommand::Search, file, 0, keyword});
 }
 
-void TApplication::OpenTextViewer(const std::string& path) {
+bool TApplication::OpenTextViewer(const std::string& path) {
     viewerLog_.push_back(path);
-    UiBackend().OpenTextViewer(path);
+    return UiBackend().OpenTextViewer(path);
 }
 
 void TApplication::ClearLogs() {

@@ -82,8 +82,8 @@ public:
     // How to use the help program itself.
     void HelpOnHelp(const std::string& file);
     const std::vector<THelpRequest>& HelpLog() const { return helpLog_; }
-    // A text file shown in the user's viewer.
-    void OpenTextViewer(const std::string& path);
+    // A text file shown in the user's viewer; false when none could be started.
+    bool OpenTextViewer(const std::string& path);
     const std::vector<std::string>& ViewerLog() const { return viewerLog_; }
     void ClearLogs();
     // Back to a fresh state between tests: no main form, not terminated, default cursor and hint,

@@ -74,7 +74,8 @@ public:
     virtual void SetClipboardText(const std::string& text) = 0;
     virtual std::string ClipboardText() = 0;
     virtual void Help(const THelpRequest& request) = 0;
-    virtual void OpenTextViewer(const std::string& path) = 0;
+    // Shows a text file in a viewer; false when no viewer could be started for it.
+    virtual bool OpenTextViewer(const std::string& path) = 0;
 };
 
 // The backend in use; the headless one unless the program installs another.

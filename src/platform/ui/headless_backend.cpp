@@ -117,4 +117,5 @@ void THeadlessBackend::Reset() {
     popupLog_.clear();
     screen_ = {0, 0, 1024, 768};
     clipboard_.clear();
+    viewerStarts_ = true;
 }

@@ -73,7 +73,9 @@ public:
     void SetClipboardText(const std::string& text) override { clipboard_ = text; }
     std::string ClipboardText() override { return clipboard_; }
     void Help(const THelpRequest&) override {}
-    void OpenTextViewer(const std::string&) override {}
+    bool OpenTextViewer(const std::string&) override { return viewerStarts_; }
+    // Whether a viewer starts for a text file (tests of a desktop without one set false).
+    void SetViewerStarts(bool starts) { viewerStarts_ = starts; }
 
 private:
     struct TScheduled {
@@ -88,6 +90,7 @@ private:
     std::vector<TScheduled> timers_;
     long long now_ = 0, order_ = 0;
     int beeps_ = 0;
+    bool viewerStarts_ = true;
     std::vector<TCursor> cursorLog_;
     std::vector<std::pair<std::string, TUiPoint>> popupLog_;
     TUiRect screen_{0, 0, 1024, 768};

@@ -528,6 +528,13 @@ void TListBox::SetItemIndex(int index) {
     itemIndex_ = index;
     if (!multiSelect_) std::fill(selected_.begin(), selected_.end(), false);
     if (index >= 0) selected_[size_t(index)] = true;
+    // The chosen entry scrolls into view before the windows hear of it, so they never show the
+    // list at its old place with the choice out of sight.
+    if (index >= 0) {
+        int visible = std::max(1, Height() / itemHeight_);
+        if (index < topIndex_) topIndex_ = index;
+        if (index >= topIndex_ + visible) topIndex_ = index - visible + 1;
+    }
     Changed(TUiProperty::ItemIndex);
 }
 
@@ -572,9 +579,6 @@ int TListBox::ItemAtPos(TUiPoint p, bool existing) const {
 void TListBox::UserSelect(int index) {
     if (index < 0 || index >= items_.Count()) return;
     SetItemIndex(index);
-    int visible = std::max(1, Height() / itemHeight_);
-    if (index < topIndex_) topIndex_ = index;
-    if (index >= topIndex_ + visible) topIndex_ = index - visible + 1;
     Click();
 }
 

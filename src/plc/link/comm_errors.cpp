@@ -108,7 +108,7 @@ bool CollectNewCommErrors(const std::vector<int>& earlier, const std::vector<int
     for (std::size_t slot = 1; slot < n && slot < static_cast<std::size_t>(kCommErrorCounterCount); ++slot) {
         // Slot 8 counts every request that went out (a command the PLC then refused counted
         // there first): it names no failure.
-        if (slot == 9 || slot == csFirstKind + ceValidRequest)
+        if (slot == 9 || slot == static_cast<std::size_t>(csFirstKind) + static_cast<std::size_t>(ceValidRequest))
             continue;
         if (later[slot] > earlier[slot])
             slots.push_back(static_cast<unsigned char>(slot));

@@ -90,7 +90,7 @@ TEST_F(KvxFunctionArea, ListHandsTheModelsListingOfTheEditedBlockToTheViewerAndC
         ASSERT_EQ(Application()->ViewerLog().size(), 1u);
         EXPECT_EQ(Application()->ViewerLog()[0], folder.File("plant.FAS"));
         EXPECT_EQ(TTempFolder::Read(folder.File("plant.FAS")), TTempFolder::Read(folder.File("expected.FAS")));
-        EXPECT_NE(TTempFolder::Read(folder.File("plant.FAS")).find("8K\r\n"), std::string::npos);
+        EXPECT_NE(TTempFolder::Read(folder.File("plant.FAS")).find("8K steps\r\n"), std::string::npos);
     }
 }
 

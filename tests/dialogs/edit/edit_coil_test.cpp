@@ -229,7 +229,7 @@ TEST_F(EditCoil, AdjustHasNoOperandAndBecomesAClockInstructionByItsButton)
         TUserInput::Click(*d.CmdOK);
     });
     EXPECT_EQ(chosen, 1075);
-    EXPECT_EQ(symbols->Count(), 4u);   // D0020 entered as its own tag
+    EXPECT_EQ(symbols->Count(), 3u);   // an address names no tag of its own
 }
 
 TEST_F(EditCoil, HelpOpensTheFamilyHelpOrSaysTheInstructionIsMissing)

@@ -28,16 +28,19 @@ class OperandFields : public EditDialogTest {};
 TEST_F(OperandFields, LeavingTheFieldsNormalisesChecksAndKeepsTheTagTableInStep)
 {
     const TFieldCase cases[] = {
-        {"an allocation number in normal form", {"m10", ""}, "M0010", "M0010", "", "", "TxtCoilAllocationNumber", 1},
+        // An address typed is an address: it names no tag of its own.
+        {"an allocation number in normal form", {"m10", ""}, "M0010", "M0010", "", "", "TxtCoilAllocationNumber", 0},
         {"a number a tag holds becomes the tag", {"i1", ""}, "START", "I0001", "start button", "",
          "TxtCoilAllocationNumber", 0},
-        {"a constant passes and adds nothing", {"100", ""}, "100", "0100", "", "", "TxtCoilAllocationNumber", 0},
+        // A constant shows no allocation number and no comment; the family judges it itself.
+        {"a constant in a contact is the family's to refuse", {"100", ""}, "100", "", "",
+         "A has an invalid allocation number", "TxtCoilTag", 0},
         {"a tag name known to the table", {"LAMP", ""}, "LAMP", "Q0002", "run lamp", "", "TxtCoilAllocationNumber",
          0},
         {"a new tag with a number another tag holds", {"PUMP", "q2"}, "PUMP", "Q0002", "",
          "Allocation number already assigned", "TxtCoilAllocationNumber", 0},
         {"a number typed as tag with another beside it", {"m10", "M11"}, "M0010", "M0011", "",
-         "Cannot redefine allocation numbers", "TxtCoilAllocationNumber", 1},
+         "Cannot redefine allocation numbers", "TxtCoilAllocationNumber", 0},
         {"a new tag and a free number", {"PUMP", "m20"}, "PUMP", "M0020", "", "", "TxtCoilTag", 1},
         {"an operand the PLC refuses", {"M9000", ""}, "M9000", "M9000", "",
          "Allocation number 'M9000' is not valid for the selected PLC", "TxtCoilTag", 0},

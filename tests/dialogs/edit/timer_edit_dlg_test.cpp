@@ -179,3 +179,36 @@ TEST_F(TimerEditDlgTest, AnotherCodeIsCancelledWithoutAWindow)
 }
 
 } // namespace
+
+namespace {
+
+// The two columns are headed by what they hold, and the number's field has the focus at once.
+TEST_F(TimerEditDlgTest, ColumnsAreHeadedAndTheNumberHasTheFocus)
+{
+    struct TCase {
+        int coilType;
+        const char* number;
+        const char* preset;
+    } cases[] = {
+        {1019, "Timer", "Preset"},
+        {1023, "Counter", "Preset"},
+        {1024, "Shift Register", "Bits"},
+        {1026, "Number", "Value"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.coilType);
+        UsePlc(NewNorvet());
+        std::string number, preset, focus;
+        Run(Place(c.coilType), [&](TTimerEditDlg& d) {
+            number = d.Row(1).Prompt->Caption();
+            preset = d.Row(2).Prompt->Caption();
+            focus = Focused(d);
+            TUserInput::Key(d, VK_ESCAPE);
+        });
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(preset, c.preset);
+        EXPECT_EQ(focus, "TxtOperand1Tag");
+    }
+}
+
+} // namespace

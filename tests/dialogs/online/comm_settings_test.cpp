@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "app/online_dialog_makers.h"
+#include "app/plc_selection.h"
+#include "foundation/frame_status.h"
 #include "dialogs/online/comm_settings.h"
 #include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
@@ -287,6 +289,45 @@ TEST_F(CommSettings, ADoubleClickOnThePortOrDevicePanelOpensItAndThePanelsFollow
     }
     EXPECT_EQ(opened, 2);
     w->GetLadder()->SetDirty(false);
+}
+
+// What Communications OK stored stays with the port when programs open and the PLC changes; only
+// data bits the new family cannot talk in are replaced, and the status line says so.
+TEST_F(CommSettings, ThePortKeepsTheUsersSettingsUnlessTheFamilyCannotUseThem)
+{
+    SetIni("Preferences", "Default PLC", "Norvet");
+    TMDIFrame& f = Start({}, true);
+    OpenDocumentWindow(f);
+    RunDialog([&](TCommParamSettings& d) {
+        Pick(*d.CboBaudRate, "19200");
+        Pick(*d.CboParity, "Odd");
+        TUserInput::Click(*d.CmdOK);
+    });
+    const CommunicationData& port = f.GetNetworkArray()->GetNetwork(0)->GetCommunicationData();
+    ASSERT_EQ(port.GetBaudRateText(), "19200");
+
+    // Another program of the same family: the port as the user left it, nothing said.
+    SetFrameStatusText("");
+    OpenDocumentWindow(f);
+    EXPECT_EQ(port.GetBaudRateText(), "19200");
+    EXPECT_EQ(port.GetParityText(), "O");
+    EXPECT_EQ(port.GetDataLengthText(), "7");
+    EXPECT_EQ(GetFrameStatusText(), "");
+
+    // PLC Selection to a family that talks in 8 data bits: its own values, and the user is told.
+    Headless().ExpectModal("PlcHardWareDialog", [](TForm& form) {
+        auto& dialog = static_cast<TPlcHardWareDialog&>(form);
+        TUserInput::Select(*dialog.lstPLCSelection, dialog.lstPLCSelection->Items().IndexOf("Tamsel"));
+        TUserInput::Click(*dialog.cmdOK);
+    });
+    boxes.Answer(mrYes);   // the change of PLC type is asked
+    f.SetHardwareExecute();
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    EXPECT_EQ(port.GetDataLengthText(), "8");
+    EXPECT_EQ(port.GetBaudRateText(), "9600");
+    EXPECT_EQ(GetFrameStatusText(),
+              "COM1: 7 data bits do not suit the Tamsel; the port now uses 9600 baud, 8 data bits, parity E, 1 stop "
+              "bit(s)");
 }
 
 } // namespace

@@ -208,4 +208,35 @@ TEST_F(LinkMap, AKvxPlcProbesTo255AndNamesDevicesAbove31InTheStatusBarOnly)
     EXPECT_EQ(plc->statusBefore[202], "Device 201 is not connected");
 }
 
+// On a 1:1 port device numbers mean nothing: the map says so and polls nothing. Stop gives the
+// poll's verdict.
+TEST_F(LinkMap, AOneToOnePortIsNotPolledAndStopGivesAVerdict)
+{
+    TMDIFrame& f = Start({}, true);
+    OpenDocumentWindow(f);
+    CommunicationData& port = f.GetNetworkArray()->GetNetwork(0)->GetCommunicationData();
+    RunMap([&](TLinkMap& d) {
+        port.SetNetworkType(0);   // the port is 1:1 by the time Start is pressed
+        boxes.Answer(mrOk);
+        TUserInput::Click(*d.CmdStart);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "COM1 is set up one-to-one (1:1): a link map polls the device numbers of a 1:N "
+                                     "network only. Choose 1:N for the port under Configure > Communications.");
+        const std::size_t sent = sim.Requests().size();
+        Ticks(5);
+        EXPECT_EQ(sim.Requests().size(), sent);
+        EXPECT_EQ(d.LblLinkMapPollingPrompt->Caption(), "");
+        TUserInput::Click(*d.CmdClose);
+    });
+
+    port.SetNetworkType(1);
+    RunMap([&](TLinkMap& d) {
+        TUserInput::Click(*d.CmdStart);
+        Ticks(4);
+        TUserInput::Click(*d.CmdStop);
+        EXPECT_EQ(GetFrameStatusText(), "Link map stopped: 1 of the 4 device numbers polled answered: 003");
+        TUserInput::Click(*d.CmdClose);
+    });
+}
+
 } // namespace

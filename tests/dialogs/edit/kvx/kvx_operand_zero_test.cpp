@@ -95,7 +95,7 @@ TEST_F(KvxOperandZero, TheKvxNetRouteIsHeldAtZero)
         EXPECT_EQ(code, ok ? 1257 : 0);
         EXPECT_EQ(Operands(*e), (TLines{"", "1", ok ? "0" : "5", "D0001", "D0002", "D0003", "D0004"}));
         EXPECT_EQ(symbols->GetSymbol("0"), nullptr);   // the route names no tag
-        EXPECT_NE(symbols->GetSymbol("D0004"), nullptr);
+        EXPECT_EQ(symbols->GetSymbol("D0004"), nullptr);   // nor does an address typed
     }
 }
 
@@ -220,8 +220,8 @@ TEST_F(KvxOperandZero, TheLinesOperandChecksRefuseARowWithTheirMessage)
         std::string focus;
     } cases[] = {
         {1141, 1, "#D0010", "JCMP has an invalid allocation number", "TxtOperand1Tag"},
-        // 300 shows as the relay 0300 too; the number field is the one refused
-        {1186, 1, "300", "Constant out of range: Enter a constant between 0 and 255", "TxtOperand1AllocationNumber"},
+        // a constant has no allocation number: the field it was typed in is refused
+        {1186, 1, "300", "Constant out of range: Enter a constant between 0 and 255", "TxtOperand1Tag"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.coilType);
