@@ -72,8 +72,9 @@ TEST_F(FindTest, SearchesStepThroughTheHitsInOrderBothWays)
         TUserInput::Click(*find.CmdPrevious);
         EXPECT_EQ(Rung(), hit.rung);
         EXPECT_EQ(Cursor(), hit.cell);
-        if (&hit == up)
+        if (&hit == up) {
             EXPECT_EQ(GetFrameStatusText(), "Find reached the first rung and went on from the last.");
+        }
     }
     // The direction lasted for the one search only.
     EXPECT_EQ(find.SearchFlags(), 0x33u);

@@ -110,7 +110,6 @@ private:
     void SyncForm(TForm& form, TQtPeer& peer);
     // False when the program is not found or does not start.
     bool Launch(const std::string& program, const std::string& argument);
-    void ScheduleMenuRebuild();
 
     std::unordered_map<const TComponent*, std::unique_ptr<TQtPeer>> peers_;
     std::unordered_map<const TTimer*, std::unique_ptr<QTimer>> timers_;

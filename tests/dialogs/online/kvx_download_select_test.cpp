@@ -164,7 +164,7 @@ TEST_F(KvxDownloadSelect, AFailureNamesTheCounterThatFailed)
     };
     const Case cases[] = {
         {"the PLC answers with a CRC error", TKvxSimFault::kNegative, '6', GetCommErrorText(NgCodeSlot(22))},
-        {"the PLC falls silent", TKvxSimFault::kSilent, '0', GetCommErrorText(csFirstKind + ceReplyTimeout)},
+        {"the PLC falls silent", TKvxSimFault::kSilent, '0', GetCommErrorText(int(csFirstKind) + int(ceReplyTimeout))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,7 +181,7 @@ TEST_F(KvxDownloadSelect, AFailureNamesTheCounterThatFailed)
             DownloadAscii();
             ASSERT_GE(boxes.Count(), 1u);
             const std::string text = boxes.Last().text;
-            EXPECT_NE(text, GetCommErrorText(csFirstKind + ceValidRequest));
+            EXPECT_NE(text, GetCommErrorText(int(csFirstKind) + int(ceValidRequest)));
             if (boxes.Last().heading == "Program Download Failed" && text.find("not responding") == std::string::npos) {
                 EXPECT_EQ(text, c.text);
                 ++named;
