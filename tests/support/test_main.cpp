@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include "app/monitor_dialog_makers.h"
 #include "dialogs/config/config_dialogs.h"
@@ -21,6 +22,11 @@ int main(int argc, char** argv)
     // gets a private folder, never the working directory.
     const TTempFolder folder;
     SetProgramPath(folder.File("varnolt"));
+    // So is the working directory: an untitled program converts or saves into it, and the next
+    // untitled name skips what is there, so shards running side by side must not share one.
+    const TTempFolder work;
+    if (::chdir(work.Path().c_str()) != 0)
+        return 1;
     // The instruction dialogs are there as in the program; a test that needs a stand-in puts it
     // in place for its own scope only.
     RegisterEditDialogs();

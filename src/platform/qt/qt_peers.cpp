@@ -254,8 +254,10 @@ protected:
     // The client area also changes without the window when the menu bar takes its height.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == centralWidget() && event->type() == QEvent::Resize)
-            ClientResized();
+        // Taken once the event that moved the menu bar is over: a ladder window maximised or
+        // minimised changes the menu bar's height before its own new state reaches the model.
+        if (watched == centralWidget() && event->type() == QEvent::Resize && !syncing)
+            QTimer::singleShot(0, this, [this] { ClientResized(); });
         return QMainWindow::eventFilter(watched, event);
     }
     void ClientResized()
