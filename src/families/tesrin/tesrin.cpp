@@ -71,17 +71,6 @@ const bool kPartFamilyInstalled = [] {
 
 namespace {
 
-bool IsLumivexModelByte(unsigned char type)
-{
-    switch (type) {
-    case CTesrin::Lumivex10: case CTesrin::Lumivex16: case CTesrin::Lumivex20Tr:
-    case CTesrin::Lumivex24: case CTesrin::Lumivex40: case CTesrin::Lumivex20Ry:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Older files number the models from 0; any byte that still names no model is the Lumivex-24.
 unsigned char LumivexModelOfByte(unsigned char type)
 {

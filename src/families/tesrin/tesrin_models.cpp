@@ -87,6 +87,8 @@ const TLumivexModel& LumivexModel(unsigned char type)
     return kOtherModel;
 }
 
+bool IsLumivexModelByte(unsigned char type) { return &LumivexModel(type) != &kOtherModel; }
+
 unsigned char ActiveLumivexModelType()
 {
     CPlc* plc = GetMainWindowServices().GetActiveLadderPlc();

@@ -43,6 +43,8 @@ struct TLumivexModel {
 // The row of a model byte; a byte that names no model gets the row of the largest models, named
 // as a Lumivex-24 (the code of an unknown file must not be offered as a model it is not).
 const TLumivexModel& LumivexModel(unsigned char type);
+// True for the six model bytes that name a Lumivex model.
+bool IsLumivexModelByte(unsigned char type);
 
 // The model whose rules apply to the operands being edited or checked: the one of the active
 // ladder window's PLC when that is a Lumivex, else the Lumivex-24.

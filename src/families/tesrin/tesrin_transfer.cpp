@@ -33,17 +33,6 @@ constexpr std::size_t kReplyCodeByte = 4;
 // The data frame of a download during run is 2g + 13 bytes long, a 16-bit number.
 constexpr std::size_t kMaxPartData = (0xFFFF - 13) / 2;
 
-bool IsLumivexModel(unsigned char type)
-{
-    switch (type) {
-    case CTesrin::Lumivex10: case CTesrin::Lumivex16: case CTesrin::Lumivex20Tr:
-    case CTesrin::Lumivex24: case CTesrin::Lumivex40: case CTesrin::Lumivex20Ry:
-        return true;
-    default:
-        return false;
-    }
-}
-
 char ModelCharacter(const CTesrin& plc) { return static_cast<char>(plc.GetPLCExtensionType() + 0x20); }
 
 std::string Hex(unsigned long value, int digits)
@@ -159,7 +148,7 @@ bool CTesrin::IsUploadAcknowledgement(const unsigned char* reply, std::size_t le
         return false;
     const auto type = static_cast<unsigned char>(reply[kModelByte] - 0x20);
     unsigned long programBytes = 0;
-    return IsLumivexModel(type) && NorvetParseHex(reply + kModelByte + 1, kSizeDigits, programBytes) &&
+    return IsLumivexModelByte(type) && NorvetParseHex(reply + kModelByte + 1, kSizeDigits, programBytes) &&
            programBytes <= static_cast<unsigned long>(LumivexModel(type).programBytes);
 }
 
