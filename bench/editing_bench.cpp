@@ -1,9 +1,8 @@
 // Editing a Norvet program of 2,000 and of 10,000 rungs in its window: one placement through the
 // edit dialog with its undo record and the repaint that follows, one Undo, and a paste of 200
-// rungs with its record. Each edit and its Undo should take well under one frame (16 ms) whatever
-// the program's length, the paste of 200 rungs under 50 ms.
-#include "app/mdi_frame.h"
-#include "families/plc_factory.h"
+// rungs with its record, each also with the repaint that follows; and the program opened from its
+// ladder file. Each edit with its repaint should take under one frame (16 ms) whatever the
+// program's length, the paste of 200 rungs alone under 50 ms, the open under 100 ms.
 #include "editor/mdi_child.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
@@ -13,10 +12,12 @@
 #include "ladder/rung.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_device.h"
-#include "platform/system/paths.h"
-#include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
-#include "plc/plc.h"
+#include "support/temp_folder.h"
+
+#include "goal_bench_support.h"
+#include "message_box_bench_support.h"
+#include "window_bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr double kEditLimitS = 0.016, kPasteLimitS = 0.050;
+constexpr double kPasteGoalSeconds = 0.050, kOpenGoalSeconds = 0.100;
 
 // The contact dialog confirmed at once with an operand.
 class TConfirmingDialog : public IElementEditDialog {
@@ -38,22 +39,13 @@ public:
     }
 };
 
+// A Norvet program of `rungs` rungs in a ladder window: two contacts and an output a rung.
 class TEditingBench {
 public:
     explicit TEditingBench(int rungs)
-        : dialog_("TEditCoil", [](TForm*) { return std::make_unique<TConfirmingDialog>(); })
+        : dialog_("TEditCoil", [](TForm*) { return std::make_unique<TConfirmingDialog>(); }), window_("editing.ldr")
     {
-        SetIniFileNameOverride("/nonexistent/varnolt-bench/Varnolt.ini");
-        if (!MainFrame()) {
-            TFrameOptions options;
-            options.arguments = {"varnolt_bench"};
-            options.showSplash = false;
-            ownFrame_ = Application()->CreateForm<TMDIFrame>(options);
-        }
-        window_ = Application()->CreateForm<TMDIChild>("editing.ldr");
-        window_->SetBounds(0, 0, 1024, 768);
-        window_->StartNewDocument("editing.ldr", CreatePlcByName("Norvet"));
-        CLadder& ladder = *window_->GetLadder();
+        CLadder& ladder = window_.Ladder();
         for (int i = 0; i < rungs; ++i) {
             if (i > 0)
                 ladder.AppendRung();
@@ -72,37 +64,19 @@ public:
             ladder.AddRungElement(out.release(), false);
         }
         ladder.RecalculateRungStartPixels();
-        window_->FormResize();
+        window_.Window().FormResize();
     }
-    ~TEditingBench()
-    {
-        TComponent::Free(window_);
-        if (ownFrame_)
-            TComponent::Free(ownFrame_);
-        SetIniFileNameOverride("");
-    }
-    TMDIChild& Window() { return *window_; }
+    TMDIChild& Window() { return window_.Window(); }
 
 private:
     TScopedElementEditDialog dialog_;
-    TMDIFrame* ownFrame_ = nullptr;
-    TMDIChild* window_ = nullptr;
+    TBenchLadderWindow window_;
 };
-
-// Each benchmark makes its window, and the main window under it, for its own run and frees both
-// at its end: the main window exists once at a time, so the benchmark program runs whole.
 
 // The middle of the program, the cursor on the normally-closed contact of a rung.
 void PutCursor(TMDIChild& w, int rungs)
 {
     w.MoveCursorToPosition(rungs / 2, TWinPoint(1, 0));
-}
-
-void Report(benchmark::State& state, double seconds, double limit)
-{
-    const double each = seconds / static_cast<double>(state.iterations());
-    state.counters["ms_each"] = each * 1000.0;
-    state.counters["ratio_to_limit"] = each / limit;
 }
 
 void BM_PlaceContactWithRecordAndRepaint(benchmark::State& state)
@@ -128,47 +102,61 @@ void BM_PlaceContactWithRecordAndRepaint(benchmark::State& state)
         w.UndoLastAction();
         state.ResumeTiming();
     }
-    Report(state, seconds, kEditLimitS);
+    ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
 }
 
+// range(1): 1 to repaint the window after the Undo, as the screen does.
 void BM_UndoPlacement(benchmark::State& state)
 {
     const int rungs = static_cast<int>(state.range(0));
+    const bool repaint = state.range(1) != 0;
     TEditingBench bench(rungs);
     TMDIChild& w = bench.Window();
+    TRecordingDevice device;
+    TCanvas canvas(&device);
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PutCursor(w, rungs);
         w.InsertElementByCoilType(1001, true, 0);
+        device.Clear();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         w.UndoLastAction();
+        if (repaint)
+            w.ImgLadder->PaintOn(canvas);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         if (w.UndoList().Count() != 0)
             state.SkipWithError("the undo left records behind");
         state.ResumeTiming();
     }
-    Report(state, seconds, kEditLimitS);
+    ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
 }
 
+// range(1): 1 to repaint the window after the paste, the whole held to one frame then.
 void BM_PasteTwoHundredRungs(benchmark::State& state)
 {
     const int rungs = static_cast<int>(state.range(0));
+    const bool repaint = state.range(1) != 0;
     TEditingBench bench(rungs);
     TMDIChild& w = bench.Window();
     CLadder& ladder = *w.GetLadder();
     w.SelectRung(ladder.ItemAt(100));
     w.ExtendRungSelection(ladder.ItemAt(299));
     w.CopySelection();
+    TRecordingDevice device;
+    TCanvas canvas(&device);
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PutCursor(w, rungs);
+        device.Clear();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         w.PasteCopyBuffer();
+        if (repaint)
+            w.ImgLadder->PaintOn(canvas);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         if (ladder.GetItemsInContainer() != rungs + 200)
@@ -176,11 +164,47 @@ void BM_PasteTwoHundredRungs(benchmark::State& state)
         w.UndoLastAction();
         state.ResumeTiming();
     }
-    Report(state, seconds, kPasteLimitS);
+    ReportAgainstGoal(state, seconds, repaint ? kFrameGoalSeconds : kPasteGoalSeconds);
+}
+
+// File Open of the program saved as a ladder file: read, and its window made and laid out.
+void BM_OpenLadderFile(benchmark::State& state)
+{
+    const int rungs = static_cast<int>(state.range(0));
+    const TTempFolder folder;
+    std::string file;
+    {
+        TEditingBench bench(rungs);
+        CLadder& ladder = *bench.Window().GetLadder();
+        ladder.SetFilename(folder.File("editing"));
+        if (!ladder.WriteLadderFile()) {
+            state.SkipWithError("the ladder file was not written");
+            return;
+        }
+        file = ladder.GetFilename();
+    }
+    TQuietBoxes boxes;
+    TBenchFrame bench(folder.File("Varnolt.ini"));
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = bench.frame->OpenLadderFile(file);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!opened || bench.Newest()->GetLadder()->GetItemsInContainer() != rungs) {
+            state.SkipWithError(("the ladder file did not open whole: " + boxes.last).c_str());
+            break;
+        }
+        state.PauseTiming();
+        bench.CloseNewest();
+        state.ResumeTiming();
+    }
+    ReportPerRung(state, rungs);
+    ReportAgainstGoal(state, seconds, kOpenGoalSeconds);
 }
 
 BENCHMARK(BM_PlaceContactWithRecordAndRepaint)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoPlacement)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteTwoHundredRungs)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoPlacement)->ArgsProduct({{2000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteTwoHundredRungs)->ArgsProduct({{2000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLadderFile)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
