@@ -21,10 +21,11 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
+#include "goal_bench_support.h"
+#include "program_bench_support.h"
+
 namespace {
 
-constexpr double kGoalSeconds = 0.016;
-constexpr int kRungs = 2000;
 constexpr int kLinkInstructions = 200;
 constexpr int kOtherTags = 10000;
 
@@ -51,7 +52,7 @@ std::unique_ptr<CLadder> LinkProgram(CRungElement*& edited)
     ladder->SetCurrentInPos(TWinPoint(1, 0));
 
     int links = 0;
-    for (int r = 1; r < kRungs; ++r) {
+    for (int r = 1; r < kBenchProgramRungs; ++r) {
         ladder->AppendRung();
         CRung* rung = ladder->ItemAt(r);
         if (r % 10 == 0 && links < kLinkInstructions) {
@@ -99,8 +100,7 @@ void BM_TransmitDialogOk(benchmark::State& state)
             break;
         }
     }
-    if (state.iterations() > 0)
-        state.counters["ratio_to_limit"] = seconds / static_cast<double>(state.iterations()) / kGoalSeconds;
+    ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
 }
 BENCHMARK(BM_TransmitDialogOk)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,8 @@
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 
+#include "goal_bench_support.h"
+
 namespace {
 
 class TRungBuilder {
@@ -126,9 +128,7 @@ void BM_ConvertGeneratedProgram(benchmark::State& state)
         benchmark::DoNotOptimize(converted);
     }
     state.SetItemsProcessed(state.iterations() * rungs);
-    state.counters["per_rung"] = benchmark::Counter(static_cast<double>(rungs),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    ReportPerRung(state, rungs);
 }
 BENCHMARK(BM_ConvertGeneratedProgram)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -20,9 +20,10 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
+#include "goal_bench_support.h"
+
 namespace {
 
-constexpr double kGoalSeconds = 0.016;
 constexpr int kRecords = 9999;
 
 using Clock = std::chrono::steady_clock;
@@ -87,7 +88,7 @@ void BM_LargestDataFileEdited(benchmark::State& state)
     state.counters["page_ms"] = page * 1e3;
     state.counters["hex_ms"] = hex * 1e3;
     state.counters["store_ms"] = store * 1e3;
-    state.counters["ratio_to_limit"] = std::max({open, page, hex, store}) / kGoalSeconds;
+    state.counters["ratio_to_limit"] = std::max({open, page, hex, store}) / kFrameGoalSeconds;
 }
 BENCHMARK(BM_LargestDataFileEdited)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

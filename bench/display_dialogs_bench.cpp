@@ -22,10 +22,11 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
+#include "goal_bench_support.h"
+#include "program_bench_support.h"
+
 namespace {
 
-constexpr double kGoalSeconds = 0.016;
-constexpr int kRungs = 2000;
 
 void AddToRung(CLadder& ladder, int coilType, TWinPoint at, const std::vector<std::string>& operands)
 {
@@ -50,8 +51,8 @@ std::unique_ptr<CLadder> MakeProgram(CRungElement*& lastDisplay, CRungElement*& 
     auto ladder = std::make_unique<CLadder>();
     ladder->SetPlc(NewNorvet());
     ladder->GetSymbolTable()->Add("COUNT", "shown value", "D0001");
-    const int plain = kRungs - 24;
-    for (int r = 0; r < kRungs; ++r) {
+    const int plain = kBenchProgramRungs - 24;
+    for (int r = 0; r < kBenchProgramRungs; ++r) {
         if (r > 0) {
             ladder->AppendRung();
             ladder->SetCurrentRung(static_cast<unsigned short>(r));
@@ -67,7 +68,7 @@ std::unique_ptr<CLadder> MakeProgram(CRungElement*& lastDisplay, CRungElement*& 
         }
     }
     lastDisplay = FindIn(*ladder->ItemAt(plain + 7), 1078);
-    lastRead = FindIn(*ladder->ItemAt(kRungs - 1), 1079);
+    lastRead = FindIn(*ladder->ItemAt(kBenchProgramRungs - 1), 1079);
     return ladder;
 }
 
@@ -81,7 +82,7 @@ void EditAndConfirm(benchmark::State& state, int coilType, const std::string& fo
     CRungElement* read = nullptr;
     auto ladder = MakeProgram(display, read);
     CRungElement* element = coilType == 1078 ? display : read;
-    const unsigned short rung = static_cast<unsigned short>(coilType == 1078 ? kRungs - 17 : kRungs - 1);
+    const unsigned short rung = static_cast<unsigned short>(coilType == 1078 ? kBenchProgramRungs - 17 : kBenchProgramRungs - 1);
     ladder->SetCurrentRung(rung);
     ladder->SetCurrentInPos(element->GetInPos());
     double seconds = 0;
@@ -98,8 +99,7 @@ void EditAndConfirm(benchmark::State& state, int coilType, const std::string& fo
             break;
         }
     }
-    if (state.iterations() > 0)
-        state.counters["ratio_to_limit"] = seconds / static_cast<double>(state.iterations()) / kGoalSeconds;
+    ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
 }
 
 void BM_DisplayOkOn2000Rungs(benchmark::State& state)

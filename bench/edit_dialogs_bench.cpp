@@ -20,9 +20,11 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
+#include "goal_bench_support.h"
+
 namespace {
 
-constexpr double kGoalSeconds = 0.001;
+constexpr double kEditDialogGoalSeconds = 0.001;
 
 std::unique_ptr<CLadder> LadderWithTags(int tags)
 {
@@ -63,8 +65,7 @@ void InOpenDialog(benchmark::State& state, TStep step)
         TUserInput::Key(dialog, VK_ESCAPE);
     });
     ladder->GetCurrentRung()->EditObject(nullptr, coil, ladder->GetSymbolTable(), ladder.get());
-    if (state.iterations() > 0)
-        state.counters["ratio_to_limit"] = seconds / static_cast<double>(state.iterations()) / kGoalSeconds;
+    ReportAgainstGoal(state, seconds, kEditDialogGoalSeconds);
 }
 
 void BM_TagFieldKeystroke(benchmark::State& state)

@@ -17,25 +17,26 @@
 
 #include <memory>
 
+#include "program_bench_support.h"
+
 namespace {
 
-constexpr int kRungs = 2000;
 constexpr int kTags = 5000;
 
-// A Norvet program of kRungs rungs, each a contact on `tag` and an output; the last rung's
+// A Norvet program of kBenchProgramRungs rungs, each a contact on `tag` and an output; the last rung's
 // contact is on "Target".
 struct TBenchLadder {
     explicit TBenchLadder(const std::string& tag)
     {
         ladder.SetPlc(CreatePlcByName("Norvet").release());
         ladder.SetSymbolTable(&symbols);
-        for (int i = 0; i < kRungs; ++i) {
+        for (int i = 0; i < kBenchProgramRungs; ++i) {
             if (i > 0)
                 ladder.AppendRung();
             ladder.SetCurrentRung(static_cast<unsigned short>(i));
             CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
             auto contact = MakeRungElement(1001, TWinPoint(0, 0));
-            contact->SetOperand(0, i + 1 == kRungs ? std::string("Target") : tag);
+            contact->SetOperand(0, i + 1 == kBenchProgramRungs ? std::string("Target") : tag);
             rung.AddRungElement(std::move(contact));
             auto coil = MakeRungElement(1003, TWinPoint(rung.GetLadderColumns() - 1, 0));
             coil->SetOperand(0, FormatText("Q%04d", i % 64));
@@ -96,7 +97,7 @@ void BM_FindFirstToLastOf2000Rungs(benchmark::State& state)
         int rung = 0;
         TWinPoint position(1, 0);
         unsigned operand = 0;
-        if (!bench.ladder.FindString("Target", 0x31, &bench.symbols, rung, position, operand) || rung != kRungs - 1) {
+        if (!bench.ladder.FindString("Target", 0x31, &bench.symbols, rung, position, operand) || rung != kBenchProgramRungs - 1) {
             state.SkipWithError("not found in the last rung");
             break;
         }

@@ -17,6 +17,7 @@
 
 #include "goal_bench_support.h"
 #include "message_box_bench_support.h"
+#include "program_bench_support.h"
 #include "window_bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -49,19 +50,10 @@ public:
         for (int i = 0; i < rungs; ++i) {
             if (i > 0)
                 ladder.AppendRung();
-            ladder.SetCurrentRung(static_cast<unsigned short>(i));
-            CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
-            rung.SetLadderColumns(6);
-            for (int c = 0; c < 2; ++c) {
-                std::unique_ptr<CRungElement> e = MakeRungElement(c == 1 ? 1002 : 1001, TWinPoint(c, 0));
-                e->SetOperand(0, FormatText("I%04d", (i + c) % 64));
-                ladder.SetCurrentInPos(TWinPoint(c, 0));
-                ladder.AddRungElement(e.release(), false);
-            }
-            std::unique_ptr<CRungElement> out = MakeRungElement(1003, TWinPoint(2, 0));
-            out->SetOperand(0, FormatText("Q%04d", i % 64));
-            ladder.SetCurrentInPos(TWinPoint(2, 0));
-            ladder.AddRungElement(out.release(), false);
+            ladder.GetRung(static_cast<unsigned short>(i))->SetLadderColumns(6);
+            for (int c = 0; c < 2; ++c)
+                PlaceElement(ladder, i, c == 1 ? 1002 : 1001, c, FormatText("I%04d", (i + c) % 64));
+            PlaceElement(ladder, i, 1003, 2, FormatText("Q%04d", i % 64));
         }
         ladder.RecalculateRungStartPixels();
         window_.Window().FormResize();

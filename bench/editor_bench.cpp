@@ -2,8 +2,6 @@
 // recording canvas and through the Qt device, at the top, the middle and the end of the program,
 // and scrolling from the first rung to the last page page by page. A repaint should stay well
 // inside one frame (16 ms) whatever the program's length: only the visible rungs are drawn.
-#include "app/mdi_frame.h"
-#include "families/plc_factory.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
@@ -14,22 +12,21 @@
 #include "platform/graphics/recording_device.h"
 #include "platform/qt/qt_canvas_device.h"
 #include "platform/qt/qt_support.h"
-#include "platform/system/paths.h"
-#include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
-#include "plc/plc.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include "program_bench_support.h"
+#include "window_bench_support.h"
+
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
-constexpr int kRungs = 2000;
 
 void Place(CRung& rung, int coilType, TWinPoint at, const std::string& operand)
 {
@@ -41,22 +38,14 @@ void Place(CRung& rung, int coilType, TWinPoint at, const std::string& operand)
     rung.AddRungElement(std::move(e));
 }
 
-// A window holding a program of kRungs rungs: contacts in series, an output at the rail, every
+// A window holding a program of kBenchProgramRungs rungs: contacts in series, an output at the rail, every
 // fourth rung with a comment.
 class TBenchWindow {
 public:
-    TBenchWindow()
+    TBenchWindow() : window_("bench.ldr")
     {
-        SetIniFileNameOverride("/nonexistent/varnolt-bench/Varnolt.ini");
-        TFrameOptions options;
-        options.arguments = {"varnolt_bench"};
-        options.showSplash = false;
-        frame_ = Application()->CreateForm<TMDIFrame>(options);
-        window_ = Application()->CreateForm<TMDIChild>("bench.ldr");
-        window_->SetBounds(0, 0, 1024, 768);
-        window_->StartNewDocument("bench.ldr", CreatePlcByName("Norvet"));
-        CLadder& ladder = *window_->GetLadder();
-        for (int i = 0; i < kRungs; ++i) {
+        CLadder& ladder = window_.Ladder();
+        for (int i = 0; i < kBenchProgramRungs; ++i) {
             if (i > 0)
                 ladder.AppendRung();
             CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
@@ -70,24 +59,15 @@ public:
                 rung.SetRungComment(FormatText("Rung %d: conveyor section interlock", i));
         }
         ladder.RecalculateRungStartPixels();
-        window_->FormResize();
+        window_.Window().FormResize();
     }
-    ~TBenchWindow()
-    {
-        TComponent::Free(window_);
-        TComponent::Free(frame_);
-        SetIniFileNameOverride("");
-    }
-    TMDIChild& Window() { return *window_; }
-    int LastPosition() const { return window_->VertScrollBar->Max(); }
+    TMDIChild& Window() { return window_.Window(); }
+    int LastPosition() { return window_.Window().VertScrollBar->Max(); }
 
 private:
-    TMDIFrame* frame_;
-    TMDIChild* window_;
+    TBenchLadderWindow window_;
 };
 
-// Each benchmark makes its window, and the main window under it, for its own run and frees both
-// at its end: the main window exists once at a time, so the benchmark program runs whole.
 
 // Where the view stands: 0 the top, 1 the middle, 2 the last page.
 void ScrollTo(TMDIChild& w, int where)

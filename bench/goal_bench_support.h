@@ -1,6 +1,6 @@
 #pragma once
-// The goals the interactive benchmarks are held to, and their report: the time of one action and
-// its ratio to the goal (above 1: the goal is missed).
+// The goals the benchmarks are held to and what they report beside the time: the time of one
+// action with its ratio to the goal (above 1: the goal is missed), and the time per rung.
 #include <benchmark/benchmark.h>
 
 // One frame of the screen: an edit, a key or a dialog's answer with its repaint.

@@ -13,20 +13,14 @@
 
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_models.h"
-#include "platform/system/message_box.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
 
-namespace {
+#include "message_box_bench_support.h"
 
-class TQuietBoxes : public IMessageBoxService {
-public:
-    TQuietBoxes() { SetMessageBoxService(this); }
-    ~TQuietBoxes() override { SetMessageBoxService(nullptr); }
-    int Show(const TMessageBoxRequest&) override { return mrOk; }
-};
+namespace {
 
 constexpr int kStation = 3;
 

@@ -22,9 +22,11 @@
 #include "support/temp_folder.h"
 #include "support/wide_rung_file.h"
 
+#include "goal_bench_support.h"
+#include "program_bench_support.h"
+
 namespace {
 
-constexpr int kRungs = 2000;
 // A program of ten thousand rungs: open, save and repaint stay linear in the rungs.
 constexpr int kLargeRungs = 10000;
 
@@ -124,22 +126,14 @@ std::string FirstError(const CLadder& doc)
     return "the program did not convert";
 }
 
-// Time per rung: the program size is the benchmark's argument, so that growth is seen to be linear.
-void PerRung(benchmark::State& state)
-{
-    state.counters["per_rung"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
-}
-
 void BM_LadderSave(benchmark::State& state)
 {
     auto doc = MakeProgram(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(doc->WriteLadderFile());
-    PerRung(state);
+    ReportPerRung(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_LadderSave)->Arg(500)->Arg(kRungs)->Arg(kLargeRungs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderSave)->Arg(500)->Arg(kBenchProgramRungs)->Arg(kLargeRungs)->Unit(benchmark::kMillisecond);
 
 void BM_LadderOpen(benchmark::State& state)
 {
@@ -151,9 +145,9 @@ void BM_LadderOpen(benchmark::State& state)
         back.SetPlc(NewTesrin());
         benchmark::DoNotOptimize(back.ReadLadderFile(lftVarnolt, doc->GetFilename()));
     }
-    PerRung(state);
+    ReportPerRung(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_LadderOpen)->Arg(500)->Arg(kRungs)->Arg(kLargeRungs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderOpen)->Arg(500)->Arg(kBenchProgramRungs)->Arg(kLargeRungs)->Unit(benchmark::kMillisecond);
 
 void BM_LadderConvert(benchmark::State& state)
 {
@@ -175,9 +169,9 @@ void BM_LadderConvert(benchmark::State& state)
     state.counters["warnings"] = doc->GetWarningCount();
     const CRung* last = doc->ItemAt(doc->GetItemsInContainer() - 1);
     state.counters["code_bytes"] = last ? static_cast<double>(last->GetStartAddressByte()) : 0.0;
-    PerRung(state);
+    ReportPerRung(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_LadderConvert)->Arg(500)->Arg(kRungs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderConvert)->Arg(500)->Arg(kBenchProgramRungs)->Unit(benchmark::kMillisecond);
 
 // A full repaint of the ladder view: every rung drawn as the editor draws it on the screen.
 void BM_LadderDisplay(benchmark::State& state)
@@ -203,9 +197,9 @@ void BM_LadderDisplay(benchmark::State& state)
     for (auto _ : state)
         repaint();
     state.counters["ops_per_repaint"] = static_cast<double>(ops);
-    PerRung(state);
+    ReportPerRung(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_LadderDisplay)->Arg(500)->Arg(kRungs)->Arg(kLargeRungs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderDisplay)->Arg(500)->Arg(kBenchProgramRungs)->Arg(kLargeRungs)->Unit(benchmark::kMillisecond);
 
 // File Open of one rung whose outputs move out a thousand columns on every line: the read and
 // the window's layout, as opening it in the editor does them. The figure grows with the cells.
@@ -234,7 +228,7 @@ BENCHMARK(BM_OpenWideOutputRung)->Arg(64)->Arg(256)->Arg(1023)->Unit(benchmark::
 
 void BM_FindRungAtClientPixel(benchmark::State& state)
 {
-    auto doc = MakeProgram(kRungs);
+    auto doc = MakeProgram(kBenchProgramRungs);
     long height = doc->GetDocumentSize().height;
     long y = 0;
     for (auto _ : state) {

@@ -11,10 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/mdi_frame.h"
-#include "conversion/rung_to_mnemonics.h"
 #include "editor/code_file_open.h"
-#include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
@@ -23,86 +20,20 @@
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
-#include "platform/system/ini_file.h"
-#include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/application.h"
-#include "platform/ui/headless_backend.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
+#include "line_bench_support.h"
+#include "message_box_bench_support.h"
+#include "program_bench_support.h"
+#include "window_bench_support.h"
+
 namespace {
-
-class TQuietBoxes : public IMessageBoxService {
-public:
-    TQuietBoxes() { SetMessageBoxService(this); }
-    ~TQuietBoxes() override { SetMessageBoxService(nullptr); }
-    int Show(const TMessageBoxRequest& request) override
-    {
-        last = request.text;
-        return mrOk;
-    }
-    std::string last;
-};
-
-// The main window with the ladder editor, on the headless backend, its settings in the link's file.
-class TBenchFrame {
-public:
-    explicit TBenchFrame(const std::string& ini)
-    {
-        Headless().Reset();
-        Application()->ResetState();
-        SetIniFileNameOverride(ini);
-        IniWriteString(ini, "Preferences", "Default PLC", "Norvet");
-        InstallRungConverter();
-        InstallLadderEditor();
-        TFrameOptions options;
-        options.arguments = {"varnolt"};
-        options.showSplash = false;
-        options.splashWaitMs = 0;
-        frame = Application()->CreateForm<TMDIFrame>(options);
-        frame->FormActivate();
-    }
-    ~TBenchFrame()
-    {
-        for (int i = 0; i < frame->LadderWindowCount(); ++i)
-            if (CLadder* ladder = Window(i)->GetLadder())
-                ladder->SetDirty(false);
-        frame->Close();
-        while (frame->LadderWindowCount() > 0)
-            TComponent::Free(frame->LadderWindow(0)->Form());
-        TComponent::Free(frame);
-        Application()->ProcessReleases();
-        SetLadderWindowMaker({});
-        SetRungConverter(nullptr);
-        SetIniFileNameOverride("");
-        Application()->ResetState();
-        Headless().Reset();
-    }
-    TMDIChild* Window(int i) const { return dynamic_cast<TMDIChild*>(frame->LadderWindow(i)); }
-    void CloseNewest()
-    {
-        TMDIChild* w = Window(frame->LadderWindowCount() - 1);
-        w->GetLadder()->SetDirty(false);
-        TComponent::Free(w);
-        Application()->ProcessReleases();
-    }
-
-    TMDIFrame* frame = nullptr;
-};
-
-void Place(CLadder& ladder, int rung, int coilType, int column, const std::string& operand)
-{
-    ladder.SetCurrentRung(static_cast<unsigned short>(rung));
-    std::unique_ptr<CRungElement> e = MakeRungElement(coilType, TWinPoint(column, 0));
-    if (!operand.empty())
-        e->SetOperand(0, operand);
-    ladder.SetCurrentInPos(TWinPoint(column, 0));
-    ladder.AddRungElement(e.release(), false);
-}
 
 // A program to look at: `rungs` rungs of contacts and an output, the last one END.
 void FillProgram(CLadder& ladder, int rungs, int contacts)
@@ -111,13 +42,13 @@ void FillProgram(CLadder& ladder, int rungs, int contacts)
         if (i > 0)
             ladder.AppendRung();
         if (i + 1 == rungs) {
-            Place(ladder, i, 1014, 0, "");
+            PlaceElement(ladder, i, 1014, 0, "");
             continue;
         }
         for (int c = 0; c < contacts; ++c)
-            Place(ladder, i, 1001, c, FormatText("I%04d", (i + c) % 16));
+            PlaceElement(ladder, i, 1001, c, FormatText("I%04d", (i + c) % 16));
         const int relay = i % 200;
-        Place(ladder, i, 1003, contacts, FormatText("M%03d%d", relay / 8, relay % 8));
+        PlaceElement(ladder, i, 1003, contacts, FormatText("M%03d%d", relay / 8, relay % 8));
     }
     ladder.RecalculateRungStartPixels();
 }
@@ -147,14 +78,6 @@ CByteArray LargestNorvetImage()
     plc->SetCodeFileSize(image, size);
     plc->SetCrccOrSumcheckCode(image, second, size);
     return image;
-}
-
-std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
-{
-    std::size_t n = 0;
-    for (std::size_t i = from; i < frames.size(); ++i)
-        n += frames[i].size();
-    return n;
 }
 
 void BM_UploadLargestNorvetIntoWindow(benchmark::State& state)

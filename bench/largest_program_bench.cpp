@@ -28,6 +28,7 @@
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "message_box_bench_support.h"
+#include "program_bench_support.h"
 #include "support/temp_folder.h"
 #include "window_bench_support.h"
 
@@ -67,16 +68,6 @@ const TLargestModel kLargestModels[] = {
     {"Pellic", [] { return static_cast<CPlc*>(NewPellic()); }, ShortInput, ShortRelay, 240},
 };
 constexpr int kLargestModelCount = static_cast<int>(std::size(kLargestModels));
-
-void PlaceElement(CLadder& ladder, int rung, int coilType, int column, const std::string& operand)
-{
-    ladder.SetCurrentRung(static_cast<unsigned short>(rung));
-    std::unique_ptr<CRungElement> e = MakeRungElement(coilType, TWinPoint(column, 0));
-    if (!operand.empty())
-        e->SetOperand(0, operand);
-    ladder.SetCurrentInPos(TWinPoint(column, 0));
-    ladder.AddRungElement(e.release(), false);
-}
 
 // A new document of that model, saved as `path` (without extension), of `rungs` rungs and END.
 std::unique_ptr<CLadder> MakeLargestProgram(const TLargestModel& model, const std::string& ini, const std::string& path,

@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "families/norvet/norvet_series_plc.h"
-#include "platform/system/message_box.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
-// An ASCII upload reports its success in a box; the benchmark answers it at once.
-class TQuietBoxes : public IMessageBoxService {
-public:
-    TQuietBoxes() { SetMessageBoxService(this); }
-    ~TQuietBoxes() override { SetMessageBoxService(nullptr); }
-    int Show(const TMessageBoxRequest&) override { return mrOk; }
-};
+// An ASCII upload reports its success in a box: TQuietBoxes answers it at once.
+#include "line_bench_support.h"
+#include "message_box_bench_support.h"
 
 // A PLC object on COM1 at `baud`, with the simulated PLC of its family at the far end keeping
 // the line's pace.
@@ -54,15 +49,6 @@ struct TSimTransferBench {
     TPlc plc;
     std::string file;
 };
-
-// The bytes of the frames from index `from` on.
-inline std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
-{
-    std::size_t n = 0;
-    for (std::size_t i = from; i < frames.size(); ++i)
-        n += frames[i].size();
-    return n;
-}
 
 // Runs `transfer` once per iteration (false or an exception: it failed) and reports the line limit
 // of the bytes it moved and the ratio of the time taken to it.

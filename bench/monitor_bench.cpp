@@ -15,6 +15,8 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
+#include "line_bench_support.h"
+
 namespace {
 
 class TCountingView : public IMonitorView {
@@ -29,14 +31,6 @@ std::string FormatMonitorText(char letter, int number)
     char text[16];
     std::snprintf(text, sizeof text, "%c%04d", letter, number);
     return text;
-}
-
-std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
-{
-    std::size_t n = 0;
-    for (std::size_t i = from; i < frames.size(); ++i)
-        n += frames[i].size();
-    return n;
 }
 
 void BM_MonitorStep(benchmark::State& state)

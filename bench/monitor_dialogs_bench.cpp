@@ -22,6 +22,8 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
+#include "line_bench_support.h"
+
 namespace {
 
 class TBenchDialogHost : public IMonitorDialogHost {
@@ -43,14 +45,6 @@ std::string Text(char letter, int number)
     char text[16];
     std::snprintf(text, sizeof text, "%c%04d", letter, number);
     return text;
-}
-
-std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
-{
-    std::size_t n = 0;
-    for (std::size_t i = from; i < frames.size(); ++i)
-        n += frames[i].size();
-    return n;
 }
 
 // range(0): baud rate; range(1): 0 for a batch page of 20 registers, 1 for one of 64 points.

@@ -17,15 +17,9 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
-namespace {
+#include "line_bench_support.h"
 
-std::size_t LineBytes(const std::vector<std::string>& frames, std::size_t from)
-{
-    std::size_t n = 0;
-    for (std::size_t i = from; i < frames.size(); ++i)
-        n += frames[i].size();
-    return n;
-}
+namespace {
 
 // A Halvic PLC may have its communication status window open too.
 template <class Plc, bool withCommWindow>

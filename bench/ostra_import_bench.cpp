@@ -12,18 +12,19 @@
 #include "ladder/symbol_table.h"
 #include "support/temp_folder.h"
 
+#include "program_bench_support.h"
+
 namespace {
 
 using namespace ostra_test;
 
-constexpr int kRungs = 2000;
 constexpr int kBlocks = 100;
 constexpr int kLabels = 2000;
 
 void WriteFiles(const TTempFolder& folder)
 {
     TOstraFile f(true);
-    for (int r = 0; r < kRungs; ++r) {
+    for (int r = 0; r < kBenchProgramRungs; ++r) {
         std::vector<std::pair<int, TOstraCell>> cells = {{0, Cell(2, KindCode(1), static_cast<uint16_t>(r % 256))}};
         if (r % 20 == 0) {
             cells.push_back({1, Cell(19, KindCode(73), static_cast<uint16_t>(r / 20))});
@@ -59,7 +60,7 @@ void BM_OpenOstra200WithLabels(benchmark::State& state)
             state.SkipWithError("the generated file was refused");
             break;
         }
-        if (doc->GetItemsInContainer() != kRungs) {
+        if (doc->GetItemsInContainer() != kBenchProgramRungs) {
             state.SkipWithError("the rungs were not all read");
             break;
         }

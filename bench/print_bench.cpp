@@ -2,8 +2,6 @@
 // (300 pixels per inch), one page drawn on the recording canvas at printer size, and a page turn
 // of the preview (a page drawn scaled down to the screen). The layout should stay within 50 ms,
 // a page or a turn within one frame (16 ms).
-#include "app/mdi_frame.h"
-#include "families/plc_factory.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
@@ -13,32 +11,23 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/printer.h"
 #include "platform/graphics/recording_device.h"
-#include "platform/system/paths.h"
-#include "platform/ui/application.h"
-#include "plc/plc.h"
 
 #include <benchmark/benchmark.h>
+
+#include "program_bench_support.h"
+#include "window_bench_support.h"
 
 #include <memory>
 
 namespace {
 
-constexpr int kRungs = 2000;
 
 class TPrintBenchWindow {
 public:
-    TPrintBenchWindow()
+    TPrintBenchWindow() : window_("print.ldr")
     {
-        SetIniFileNameOverride("/nonexistent/varnolt-bench/Varnolt.ini");
-        TFrameOptions options;
-        options.arguments = {"varnolt_bench"};
-        options.showSplash = false;
-        frame_ = Application()->CreateForm<TMDIFrame>(options);
-        window_ = Application()->CreateForm<TMDIChild>("print.ldr");
-        window_->SetBounds(0, 0, 1024, 768);
-        window_->StartNewDocument("print.ldr", CreatePlcByName("Norvet"));
-        CLadder& ladder = *window_->GetLadder();
-        for (int i = 0; i < kRungs; ++i) {
+        CLadder& ladder = window_.Ladder();
+        for (int i = 0; i < kBenchProgramRungs; ++i) {
             if (i > 0)
                 ladder.AppendRung();
             CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
@@ -58,21 +47,12 @@ public:
         ladder.RecalculateRungStartPixels();
         Printer().SetBackend(std::make_unique<THeadlessPrinterBackend>());
     }
-    ~TPrintBenchWindow()
-    {
-        TComponent::Free(window_);
-        TComponent::Free(frame_);
-        SetIniFileNameOverride("");
-    }
-    TMDIChild& Window() { return *window_; }
+    TMDIChild& Window() { return window_.Window(); }
 
 private:
-    TMDIFrame* frame_;
-    TMDIChild* window_;
+    TBenchLadderWindow window_;
 };
 
-// Each benchmark makes its window, and the main window under it, for its own run and frees both
-// at its end: the main window exists once at a time, so the benchmark program runs whole.
 
 void BM_PrintLayout(benchmark::State& state)
 {

@@ -12,18 +12,19 @@
 #include "ladder/symbol_table.h"
 #include "support/temp_folder.h"
 
+#include "program_bench_support.h"
+
 namespace {
 
 using namespace veld_test;
 
-constexpr int kRungs = 2000;
 constexpr int kLabels = 1000;
 
 void WriteVeld(const TTempFolder& folder)
 {
     TVeldFile f;
     f.Area(15, 0x80).Area(16, 17);
-    for (int r = 0; r < kRungs; ++r) {
+    for (int r = 0; r < kBenchProgramRungs; ++r) {
         TLine line{{0, Veld(kContact, static_cast<unsigned>(r % 128))}};
         if (r % 20 == 0) {
             line.push_back({1, Veld(kCompareEqual, 47, 110)});
@@ -52,7 +53,7 @@ void WriteVeld(const TTempFolder& folder)
 void WriteTamor(const TTempFolder& folder)
 {
     TTamorFile f;
-    for (int r = 0; r < kRungs; ++r) {
+    for (int r = 0; r < kBenchProgramRungs; ++r) {
         TLine line{{0, TVeldCell{static_cast<uint16_t>(14 << 10 | (r % 128)), 0, 0}}};
         for (int c = 1; c <= 7; ++c)
             line.push_back({c, TVeldCell{0x0400, 0, 0}});
@@ -79,7 +80,7 @@ void BM_OpenOlderKvxFile(benchmark::State& state)
             state.SkipWithError("the generated file was refused");
             break;
         }
-        if (doc->GetItemsInContainer() != kRungs) {
+        if (doc->GetItemsInContainer() != kBenchProgramRungs) {
             state.SkipWithError("the rungs were not all read");
             break;
         }

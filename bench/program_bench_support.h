@@ -1,0 +1,24 @@
+#pragma once
+// Generated ladder programs for the benchmarks: the length most of them edit, and one element
+// placed as the editor places it.
+#include <memory>
+#include <string>
+
+#include "elements/rung_element.h"
+#include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+
+// A large program as users write them: the editing, display and import benchmarks' length.
+constexpr int kBenchProgramRungs = 2000;
+
+// An element of that coil type at `column` of line 0 of the rung, through the document (the rung
+// made current, as a click there would), with its first operand when one is given.
+inline void PlaceElement(CLadder& ladder, int rung, int coilType, int column, const std::string& operand)
+{
+    ladder.SetCurrentRung(static_cast<unsigned short>(rung));
+    std::unique_ptr<CRungElement> e = MakeRungElement(coilType, TWinPoint(column, 0));
+    if (!operand.empty())
+        e->SetOperand(0, operand);
+    ladder.SetCurrentInPos(TWinPoint(column, 0));
+    ladder.AddRungElement(e.release(), false);
+}
