@@ -114,18 +114,6 @@ std::unique_ptr<CLadder> MakeProgram(int rungs)
     return doc;
 }
 
-// "rung 12: text" of the first conversion error, for a run that should not have failed.
-std::string FirstError(const CLadder& doc)
-{
-    for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
-        const CErrorList* list = doc.ItemAt(r)->GetErrorList();
-        for (std::size_t i = 0; list && i < list->Count(); ++i)
-            if ((*list)[i].IsError())
-                return "rung " + std::to_string(r) + ": " + (*list)[i].GetText();
-    }
-    return "the program did not convert";
-}
-
 void BM_LadderSave(benchmark::State& state)
 {
     auto doc = MakeProgram(static_cast<int>(state.range(0)));
@@ -164,7 +152,7 @@ void BM_LadderConvert(benchmark::State& state)
     SetRungEncoder(nullptr);
     // A figure for a program that fails would measure the error path.
     if (!ok)
-        state.SkipWithError(FirstError(*doc).c_str());
+        state.SkipWithError(FirstConversionError(*doc).c_str());
     state.counters["errors"] = doc->GetErrorCount();
     state.counters["warnings"] = doc->GetWarningCount();
     const CRung* last = doc->ItemAt(doc->GetItemsInContainer() - 1);

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -95,18 +96,6 @@ std::unique_ptr<CLadder> MakeLargestProgram(const TLargestModel& model, const st
     return ladder;
 }
 
-// "rung 12: text" of the first conversion error.
-std::string FirstConversionError(const CLadder& ladder)
-{
-    for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
-        const CErrorList* list = ladder.ItemAt(r)->GetErrorList();
-        for (std::size_t i = 0; list && i < list->Count(); ++i)
-            if ((*list)[i].IsError())
-                return "rung " + std::to_string(r) + ": " + (*list)[i].GetText();
-    }
-    return "the program did not convert";
-}
-
 // The family's largest program, converted (its code file written) and saved in a folder of its
 // own. The rung count is found from a first conversion: the rungs whose code fits the model, END
 // included.
@@ -138,6 +127,7 @@ public:
         if (!ok_)
             problem_ = FirstConversionError(*ladder_);
         codeBytes_ = ladder_->GetCodeFileSizeInByte();
+        warnings_ = ladder_->GetWarningCount();
         capacity_ = capacity;
     }
 
@@ -162,6 +152,7 @@ public:
         state.counters["rungs"] = rungs_;
         state.counters["code_bytes"] = static_cast<double>(codeBytes_);
         state.counters["capacity"] = static_cast<double>(capacity_);
+        state.counters["warnings"] = warnings_;
         ReportPerRung(state, rungs_);
         ReportAgainstGoal(state, seconds, kLargestProgramGoalSeconds);
     }
@@ -176,7 +167,7 @@ private:
     TTempFolder folder_;
     std::string ini_, path_;
     std::unique_ptr<CLadder> ladder_;
-    int rungs_ = 0;
+    int rungs_ = 0, warnings_ = 0;
     long codeBytes_ = 0, capacity_ = 0;
     bool ok_ = false;
     std::string problem_;
@@ -186,7 +177,11 @@ using TSeconds = std::chrono::duration<double>;
 
 const TLargestModel& ModelOf(const benchmark::State& state) { return kLargestModels[state.range(0)]; }
 
-void BM_OpenLargestLadderFile(benchmark::State& state)
+// File Open of one of the program's files as the user does it, once per iteration, the window it
+// made closed between: `open` opens it, `what` names the file for the report of a failure, and the
+// window must hold the program's rungs, `slack` more or fewer.
+template <class TOpen>
+void MeasureFileOpen(benchmark::State& state, TOpen open, const char* what, int slack)
 {
     TQuietBoxes boxes;
     TLargestProgram program(ModelOf(state));
@@ -196,10 +191,10 @@ void BM_OpenLargestLadderFile(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const bool opened = bench.frame->OpenLadderFile(program.LadderFile());
+        const bool opened = open(*bench.frame, program);
         seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
-        if (!opened || bench.Newest()->GetLadder()->GetItemsInContainer() != program.Rungs()) {
-            state.SkipWithError(("the ladder file did not open whole: " + boxes.last).c_str());
+        if (!opened || std::abs(bench.Newest()->GetLadder()->GetItemsInContainer() - program.Rungs()) > slack) {
+            state.SkipWithError((std::string(what) + " did not open as the program: " + boxes.last).c_str());
             break;
         }
         state.PauseTiming();
@@ -207,6 +202,14 @@ void BM_OpenLargestLadderFile(benchmark::State& state)
         state.ResumeTiming();
     }
     program.Report(state, ModelOf(state).family, seconds);
+}
+
+void BM_OpenLargestLadderFile(benchmark::State& state)
+{
+    MeasureFileOpen(
+        state,
+        [](TMDIFrame& frame, const TLargestProgram& program) { return frame.OpenLadderFile(program.LadderFile()); },
+        "the ladder file", 0);
 }
 
 void BM_ConvertLargestProgram(benchmark::State& state)
@@ -256,26 +259,10 @@ void BM_SaveLargestProgram(benchmark::State& state)
 
 void BM_OpenLargestCodeFile(benchmark::State& state)
 {
-    TQuietBoxes boxes;
-    TLargestProgram program(ModelOf(state));
-    TBenchFrame bench(program.Ini());
-    if (!program.Ready(state))
-        return;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool opened = bench.frame->OpenCodeFile(program.CodeFile());
-        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
-        // The code holds the rungs and END; the decoded program may lay END out in a rung of its own.
-        if (!opened || bench.Newest()->GetLadder()->GetItemsInContainer() < program.Rungs() - 1) {
-            state.SkipWithError(("the code file did not open as the program: " + boxes.last).c_str());
-            break;
-        }
-        state.PauseTiming();
-        bench.CloseNewest();
-        state.ResumeTiming();
-    }
-    program.Report(state, ModelOf(state).family, seconds);
+    // The code holds the rungs and END; the decoded program may lay END out with the last rung.
+    MeasureFileOpen(
+        state, [](TMDIFrame& frame, const TLargestProgram& program) { return frame.OpenCodeFile(program.CodeFile()); },
+        "the code file", 1);
 }
 
 BENCHMARK(BM_OpenLargestLadderFile)->DenseRange(0, kLargestModelCount - 1)->Unit(benchmark::kMillisecond);

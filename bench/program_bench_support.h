@@ -1,12 +1,14 @@
 #pragma once
-// Generated ladder programs for the benchmarks: the length most of them edit, and one element
-// placed as the editor places it.
+// Generated ladder programs for the benchmarks: the length most of them edit, one element placed
+// as the editor places it, and what stopped a conversion.
 #include <memory>
 #include <string>
 
 #include "elements/rung_element.h"
 #include "ladder/element_registry.h"
+#include "ladder/error_list.h"
 #include "ladder/ladder.h"
+#include "ladder/rung.h"
 
 // A large program as users write them: the editing, display and import benchmarks' length.
 constexpr int kBenchProgramRungs = 2000;
@@ -21,4 +23,16 @@ inline void PlaceElement(CLadder& ladder, int rung, int coilType, int column, co
         e->SetOperand(0, operand);
     ladder.SetCurrentInPos(TWinPoint(column, 0));
     ladder.AddRungElement(e.release(), false);
+}
+
+// "rung 12: text" of the program's first conversion error, for a benchmark that must not go on.
+inline std::string FirstConversionError(const CLadder& ladder)
+{
+    for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
+        const CErrorList* list = ladder.ItemAt(r)->GetErrorList();
+        for (std::size_t i = 0; list && i < list->Count(); ++i)
+            if ((*list)[i].IsError())
+                return "rung " + std::to_string(r) + ": " + (*list)[i].GetText();
+    }
+    return "the program did not convert";
 }
