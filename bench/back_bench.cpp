@@ -14,6 +14,7 @@
 #include "ladder/error_list.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
+#include "norvet_code_bench_support.h"
 #include "norvet_list_bench_support.h"
 
 namespace {
@@ -23,15 +24,7 @@ CByteArray LargestNorvetImage()
 {
     const long limit = std::unique_ptr<CPlc>(NewNorvet())->GetMaximumCodeFileSizeInByte();
     CByteArray code;
-    uint8_t n = 0;
-    while (static_cast<long>(code.size()) + 24 <= limit - 2) {
-        const uint8_t rung[] = {0x80, n,    0x90, static_cast<uint8_t>(n + 1), 0xA2, n,    0x80, 0x02,
-                                0x8A, 0x03, 0xF4, 0x00, 0xB1, static_cast<uint8_t>(n & 0x3F),
-                                0xF7, static_cast<uint8_t>(0x20 | (n & 0x1F)), 0x00, 0x64,
-                                0x83, static_cast<uint8_t>(n & 0x1F), 0xB9, static_cast<uint8_t>(n & 0x3F), 0xE0, 0x00};
-        code.insert(code.end(), std::begin(rung), std::end(rung));
-        n = static_cast<uint8_t>((n + 1) & 0x1F);
-    }
+    AppendNorvetCodeRungs(code, limit - 2);
     code.push_back(0xFF);
     code.push_back(0xFF);
     return code;

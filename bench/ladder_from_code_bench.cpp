@@ -30,6 +30,7 @@
 
 #include "line_bench_support.h"
 #include "message_box_bench_support.h"
+#include "norvet_code_bench_support.h"
 #include "program_bench_support.h"
 #include "window_bench_support.h"
 
@@ -62,15 +63,7 @@ CByteArray LargestNorvetImage()
     CByteArray area;
     plc->InitializeFunctionAreaSettings(&area);
     CByteArray image(area.begin(), area.begin() + plc->GetFunctionAreaSize());
-    uint8_t n = 0;
-    while (static_cast<long>(image.size()) + 24 <= size - 4) {
-        const uint8_t rung[] = {0x80, n,    0x90, static_cast<uint8_t>(n + 1), 0xA2, n,    0x80, 0x02,
-                                0x8A, 0x03, 0xF4, 0x00, 0xB1, static_cast<uint8_t>(n & 0x3F),
-                                0xF7, static_cast<uint8_t>(0x20 | (n & 0x1F)), 0x00, 0x64,
-                                0x83, static_cast<uint8_t>(n & 0x1F), 0xB9, static_cast<uint8_t>(n & 0x3F), 0xE0, 0x00};
-        image.insert(image.end(), std::begin(rung), std::end(rung));
-        n = static_cast<uint8_t>((n + 1) & 0x1F);
-    }
+    AppendNorvetCodeRungs(image, size - 4);
     image.push_back(0xFF);
     image.push_back(0xFF);
     image.resize(static_cast<std::size_t>(size), 0xFF);

@@ -7,11 +7,10 @@
 
 #include "families/norvet/norvet_models.h"
 #include "families/norvet/ostra_file_builder.h"
-#include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/symbol_table.h"
 #include "support/temp_folder.h"
 
+#include "import_bench_support.h"
 #include "program_bench_support.h"
 
 namespace {
@@ -52,21 +51,9 @@ void BM_OpenOstra200WithLabels(benchmark::State& state)
 {
     TTempFolder folder;
     WriteFiles(folder);
-    for (auto _ : state) {
-        auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(folder.File("bench.ini")));
-        doc->SetPlc(NewNorvet());
-        doc->InitializeFunctionAreaSettings();
-        if (!doc->ReadLadderFile(lftOstra200, folder.File("big.ldr"))) {
-            state.SkipWithError("the generated file was refused");
-            break;
-        }
-        if (doc->GetItemsInContainer() != kBenchProgramRungs) {
-            state.SkipWithError("the rungs were not all read");
-            break;
-        }
-        benchmark::DoNotOptimize(doc->GetSymbolTable());
-    }
-    state.counters["ms_goal"] = 250;
+    MeasureImport(
+        state, folder.File("bench.ini"), [] { return NewNorvet(); }, lftOstra200, folder.File("big.ldr"),
+        kBenchProgramRungs, 250);
 }
 BENCHMARK(BM_OpenOstra200WithLabels)->Unit(benchmark::kMillisecond);
 

@@ -7,11 +7,10 @@
 
 #include "families/kvx/kvx_models.h"
 #include "families/kvx/veld_file_builder.h"
-#include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/symbol_table.h"
 #include "support/temp_folder.h"
 
+#include "import_bench_support.h"
 #include "program_bench_support.h"
 
 namespace {
@@ -72,21 +71,10 @@ void BM_OpenOlderKvxFile(benchmark::State& state)
     else
         WriteTamor(folder);
     const std::string name = folder.File(Kind == lftVeld ? "big.ldr" : "big.sys");
-    for (auto _ : state) {
-        auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(folder.File("bench.ini")));
-        doc->SetPlc(Kind == lftVeld ? static_cast<CPlc*>(NewJorvanC()) : static_cast<CPlc*>(NewPellic()));
-        doc->InitializeFunctionAreaSettings();
-        if (!doc->ReadLadderFile(Kind, name)) {
-            state.SkipWithError("the generated file was refused");
-            break;
-        }
-        if (doc->GetItemsInContainer() != kBenchProgramRungs) {
-            state.SkipWithError("the rungs were not all read");
-            break;
-        }
-        benchmark::DoNotOptimize(doc->GetSymbolTable());
-    }
-    state.counters["ms_goal"] = 250;
+    MeasureImport(
+        state, folder.File("bench.ini"),
+        [] { return Kind == lftVeld ? static_cast<CPlc*>(NewJorvanC()) : static_cast<CPlc*>(NewPellic()); }, Kind, name,
+        kBenchProgramRungs, 250);
 }
 void BM_OpenVeldWithLabels(benchmark::State& state) { BM_OpenOlderKvxFile<lftVeld>(state); }
 void BM_OpenTamorSystem(benchmark::State& state) { BM_OpenOlderKvxFile<lftTamorSys>(state); }
