@@ -127,37 +127,13 @@ std::vector<uint8_t> FileWithLineAt(uint32_t column)
     return b;
 }
 
-// Opening as a window does: read, then lay every rung out for its extent.
-void BM_OpenFileWithElementAtColumn(benchmark::State& state)
+// Opening as a window does: read, then lay every rung out for its extent; with the right rail
+// fixed at column 8 the wide rung is split into continuation segments, its outputs moved with
+// the rail.
+void MeasureOpenWithElementAtColumn(benchmark::State& state, const char* file, bool railFixed)
 {
     const auto column = static_cast<uint32_t>(state.range(0));
-    const std::string name = Folder() + "/far" + std::to_string(column) + ".LDR";
-    {
-        const std::vector<uint8_t> bytes = FileWithLineAt(column);
-        TFile f(name, fmCreate);
-        f.Write(bytes.data(), bytes.size());
-    }
-    TCountedBoxes boxes;
-    bool opened = false;
-    for (auto _ : state) {
-        CLadder doc(std::make_unique<CRungParameters>(Folder() + "/bench.ini"));
-        opened = doc.ReadLadderFile(lftVarnolt, name);
-        if (opened) {
-            TWinPoint cursor(0, 0);
-            doc.GetRung(0)->RemoveContinuationLines(2, cursor);
-            benchmark::DoNotOptimize(doc.GetRung(0)->GetItemsInContainer());
-        }
-    }
-    state.counters["opened"] = opened ? 1 : 0;
-}
-BENCHMARK(BM_OpenFileWithElementAtColumn)->Arg(65535)->Arg(CRung::kMaxColumns - 1)->Unit(benchmark::kMillisecond);
-
-// The same with the right rail fixed at column 8: the wide rung is split into continuation
-// segments, its outputs moved with the rail.
-void BM_OpenFileWithElementAtColumnRailFixed(benchmark::State& state)
-{
-    const auto column = static_cast<uint32_t>(state.range(0));
-    const std::string name = Folder() + "/fixed" + std::to_string(column) + ".LDR";
+    const std::string name = Folder() + "/" + file + std::to_string(column) + ".LDR";
     {
         const std::vector<uint8_t> bytes = FileWithLineAt(column);
         TFile f(name, fmCreate);
@@ -167,18 +143,29 @@ void BM_OpenFileWithElementAtColumnRailFixed(benchmark::State& state)
     bool opened = false;
     for (auto _ : state) {
         auto params = std::make_unique<CRungParameters>(Folder() + "/bench.ini");
-        params->SetRprColumn(8);
-        params->SetRprFixed(true);
+        if (railFixed) {
+            params->SetRprColumn(8);
+            params->SetRprFixed(true);
+        }
         CLadder doc(std::move(params));
         opened = doc.ReadLadderFile(lftVarnolt, name);
         if (opened) {
             TWinPoint cursor(0, 0);
             doc.GetRung(0)->RemoveContinuationLines(2, cursor);
-            doc.AddContinuationLines();
+            if (railFixed)
+                doc.AddContinuationLines();
             benchmark::DoNotOptimize(doc.GetRung(0)->GetItemsInContainer());
         }
     }
     state.counters["opened"] = opened ? 1 : 0;
+}
+
+void BM_OpenFileWithElementAtColumn(benchmark::State& state) { MeasureOpenWithElementAtColumn(state, "far", false); }
+BENCHMARK(BM_OpenFileWithElementAtColumn)->Arg(65535)->Arg(CRung::kMaxColumns - 1)->Unit(benchmark::kMillisecond);
+
+void BM_OpenFileWithElementAtColumnRailFixed(benchmark::State& state)
+{
+    MeasureOpenWithElementAtColumn(state, "fixed", true);
 }
 BENCHMARK(BM_OpenFileWithElementAtColumnRailFixed)->Arg(65535)->Arg(CRung::kMaxColumns - 1)->Unit(benchmark::kMillisecond);
 

@@ -71,59 +71,61 @@ void PutCursor(TMDIChild& w, int rungs)
     w.MoveCursorToPosition(rungs / 2, TWinPoint(1, 0));
 }
 
-void BM_PlaceContactWithRecordAndRepaint(benchmark::State& state)
+// One edit per iteration: `before` untimed; `edit` and, with `repaint`, the repaint that follows,
+// timed; then `after` untimed, which answers what went wrong or null.
+template <class TBefore, class TEdit, class TAfter>
+void MeasureEdit(benchmark::State& state, TMDIChild& w, bool repaint, double goalSeconds, TBefore before, TEdit edit,
+                 TAfter after)
 {
-    const int rungs = static_cast<int>(state.range(0));
-    TEditingBench bench(rungs);
-    TMDIChild& w = bench.Window();
     TRecordingDevice device;
     TCanvas canvas(&device);
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PutCursor(w, rungs);
+        before();
         device.Clear();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        w.InsertElementByCoilType(1001, true, 0);
-        w.ImgLadder->PaintOn(canvas);
+        edit();
+        if (repaint)
+            w.ImgLadder->PaintOn(canvas);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        if (w.UndoList().Count() != 1)
-            state.SkipWithError("the placement left no single undo step");
-        w.UndoLastAction();
+        if (const char* problem = after())
+            state.SkipWithError(problem);
         state.ResumeTiming();
     }
-    ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
+    ReportAgainstGoal(state, seconds, goalSeconds);
+}
+
+void BM_PlaceContactWithRecordAndRepaint(benchmark::State& state)
+{
+    const int rungs = static_cast<int>(state.range(0));
+    TEditingBench bench(rungs);
+    TMDIChild& w = bench.Window();
+    MeasureEdit(
+        state, w, true, kFrameGoalSeconds, [&] { PutCursor(w, rungs); }, [&] { w.InsertElementByCoilType(1001, true, 0); },
+        [&]() -> const char* {
+            const bool single = w.UndoList().Count() == 1;
+            w.UndoLastAction();
+            return single ? nullptr : "the placement left no single undo step";
+        });
 }
 
 // range(1): 1 to repaint the window after the Undo, as the screen does.
 void BM_UndoPlacement(benchmark::State& state)
 {
     const int rungs = static_cast<int>(state.range(0));
-    const bool repaint = state.range(1) != 0;
     TEditingBench bench(rungs);
     TMDIChild& w = bench.Window();
-    TRecordingDevice device;
-    TCanvas canvas(&device);
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        PutCursor(w, rungs);
-        w.InsertElementByCoilType(1001, true, 0);
-        device.Clear();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        w.UndoLastAction();
-        if (repaint)
-            w.ImgLadder->PaintOn(canvas);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        if (w.UndoList().Count() != 0)
-            state.SkipWithError("the undo left records behind");
-        state.ResumeTiming();
-    }
-    ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
+    MeasureEdit(
+        state, w, state.range(1) != 0, kFrameGoalSeconds,
+        [&] {
+            PutCursor(w, rungs);
+            w.InsertElementByCoilType(1001, true, 0);
+        },
+        [&] { w.UndoLastAction(); },
+        [&]() -> const char* { return w.UndoList().Count() != 0 ? "the undo left records behind" : nullptr; });
 }
 
 // range(1): 1 to repaint the window after the paste, the whole held to one frame then.
@@ -137,26 +139,14 @@ void BM_PasteTwoHundredRungs(benchmark::State& state)
     w.SelectRung(ladder.ItemAt(100));
     w.ExtendRungSelection(ladder.ItemAt(299));
     w.CopySelection();
-    TRecordingDevice device;
-    TCanvas canvas(&device);
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        PutCursor(w, rungs);
-        device.Clear();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        w.PasteCopyBuffer();
-        if (repaint)
-            w.ImgLadder->PaintOn(canvas);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        if (ladder.GetItemsInContainer() != rungs + 200)
-            state.SkipWithError("the paste did not insert 200 rungs");
-        w.UndoLastAction();
-        state.ResumeTiming();
-    }
-    ReportAgainstGoal(state, seconds, repaint ? kFrameGoalSeconds : kPasteGoalSeconds);
+    MeasureEdit(
+        state, w, repaint, repaint ? kFrameGoalSeconds : kPasteGoalSeconds, [&] { PutCursor(w, rungs); },
+        [&] { w.PasteCopyBuffer(); },
+        [&]() -> const char* {
+            const bool inserted = ladder.GetItemsInContainer() == rungs + 200;
+            w.UndoLastAction();
+            return inserted ? nullptr : "the paste did not insert 200 rungs";
+        });
 }
 
 // File Open of the program saved as a ladder file: read, and its window made and laid out.

@@ -38,43 +38,39 @@ std::vector<std::string> Keys(std::string (*make)(int))
     return keys;
 }
 
-void BM_SymbolLookupByTag(benchmark::State& state)
+// Looks the keys `make` gives up in a filled table kept in `order`, one a iteration, in turn.
+template <class TLookUp>
+void MeasureLookUps(benchmark::State& state, unsigned char order, std::string (*make)(int), TLookUp lookUp)
 {
-    CSymbolTable table;
+    CSymbolTable table(order);
     Fill(table);
-    const auto tags = Keys(TagOf);
+    const auto keys = Keys(make);
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(table.GetAllocationNumber(tags[i]));
-        i = (i + 1) % tags.size();
+        benchmark::DoNotOptimize(lookUp(table, keys[i]));
+        i = (i + 1) % keys.size();
     }
+}
+
+void BM_SymbolLookupByTag(benchmark::State& state)
+{
+    MeasureLookUps(state, kSortByTag, TagOf,
+                   [](CSymbolTable& table, const std::string& tag) { return table.GetAllocationNumber(tag); });
 }
 BENCHMARK(BM_SymbolLookupByTag);
 
 void BM_SymbolLookupByAllocationNumber(benchmark::State& state)
 {
-    CSymbolTable table;
-    Fill(table);
-    const auto allocations = Keys(AllocationOf);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(table.GetTagName(allocations[i]));
-        i = (i + 1) % allocations.size();
-    }
+    MeasureLookUps(state, kSortByTag, AllocationOf,
+                   [](CSymbolTable& table, const std::string& allocation) { return table.GetTagName(allocation); });
 }
 BENCHMARK(BM_SymbolLookupByAllocationNumber);
 
 // Look-ups in a table kept in another order (the tag browser's), where a tag is not the key.
 void BM_SymbolLookupByTagInAllocationOrder(benchmark::State& state)
 {
-    CSymbolTable table(kSortByAllocationNumber);
-    Fill(table);
-    const auto tags = Keys(TagOf);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(table.Find(tags[i]));
-        i = (i + 1) % tags.size();
-    }
+    MeasureLookUps(state, kSortByAllocationNumber, TagOf,
+                   [](CSymbolTable& table, const std::string& tag) { return table.Find(tag); });
 }
 BENCHMARK(BM_SymbolLookupByTagInAllocationOrder);
 

@@ -71,7 +71,10 @@ void BM_ArrowKeyWithRepaint(benchmark::State& state)
     ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
 }
 
-void BM_InsertRungAtTop(benchmark::State& state)
+// A key that adds one rung with its undo record, pressed with the cursor at `at` of that rung,
+// once per iteration; the rung is taken back between, untimed.
+void MeasureKeyAddingRung(benchmark::State& state, int rung, TWinPoint at, TKeyCode key, TShiftState shift,
+                          const char* failure)
 {
     TKeyboardBench bench;
     TMDIChild& w = bench.Window();
@@ -79,40 +82,30 @@ void BM_InsertRungAtTop(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        w.SetCursorPosition(0, true, TWinPoint(0, 0));
+        w.SetCursorPosition(rung, true, at);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        w.FormKeyDown(VK_INSERT, ssShift | ssCtrl);
+        w.FormKeyDown(key, shift);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         if (ladder.GetItemsInContainer() != kBenchProgramRungs + 1 || w.UndoList().Count() != 1)
-            state.SkipWithError("Insert Rung did not add one rung with its record");
+            state.SkipWithError(failure);
         w.UndoLastAction();
         state.ResumeTiming();
     }
     ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
 }
 
+void BM_InsertRungAtTop(benchmark::State& state)
+{
+    MeasureKeyAddingRung(state, 0, TWinPoint(0, 0), VK_INSERT, ssShift | ssCtrl,
+                         "Insert Rung did not add one rung with its record");
+}
+
 void BM_DuplicateRungStepped(benchmark::State& state)
 {
-    TKeyboardBench bench;
-    TMDIChild& w = bench.Window();
-    CLadder& ladder = *w.GetLadder();
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.SetCursorPosition(kBenchProgramRungs / 2, true, TWinPoint(1, 0));
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        w.FormKeyDown('Q', ssCtrl);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        if (ladder.GetItemsInContainer() != kBenchProgramRungs + 1 || w.UndoList().Count() != 1)
-            state.SkipWithError("Ctrl+Q did not add one rung with its record");
-        w.UndoLastAction();
-        state.ResumeTiming();
-    }
-    ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
+    MeasureKeyAddingRung(state, kBenchProgramRungs / 2, TWinPoint(1, 0), 'Q', ssCtrl,
+                         "Ctrl+Q did not add one rung with its record");
 }
 
 BENCHMARK(BM_ArrowKeyWithRepaint)->Unit(benchmark::kMillisecond);

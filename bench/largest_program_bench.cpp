@@ -212,7 +212,10 @@ void BM_OpenLargestLadderFile(benchmark::State& state)
         "the ladder file", 0);
 }
 
-void BM_ConvertLargestProgram(benchmark::State& state)
+// Runs `act` on the family's largest program once per iteration, `before` first, untimed; `act`
+// answers what went wrong, or nothing.
+template <class TBefore, class TAct>
+void MeasureOnProgram(benchmark::State& state, TBefore before, TAct act)
 {
     TQuietBoxes boxes;
     TLargestProgram program(ModelOf(state));
@@ -222,39 +225,42 @@ void BM_ConvertLargestProgram(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int r = 0; r < ladder.GetItemsInContainer(); ++r)
-            ladder.ItemAt(r)->SetChanged(true);
+        before(ladder);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const bool converted = ladder.ConvertLadderToMnemonics(false);
+        const std::string problem = act(ladder);
         seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
-        if (!converted) {
-            state.SkipWithError(FirstConversionError(ladder).c_str());
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
             break;
         }
     }
     program.Report(state, ModelOf(state).family, seconds);
 }
 
+void BM_ConvertLargestProgram(benchmark::State& state)
+{
+    MeasureOnProgram(
+        state,
+        [](CLadder& ladder) {
+            for (int r = 0; r < ladder.GetItemsInContainer(); ++r)
+                ladder.ItemAt(r)->SetChanged(true);
+        },
+        [](CLadder& ladder) {
+            return ladder.ConvertLadderToMnemonics(false) ? std::string() : FirstConversionError(ladder);
+        });
+}
+
 void BM_SaveLargestProgram(benchmark::State& state)
 {
-    TQuietBoxes boxes;
-    TLargestProgram program(ModelOf(state));
-    if (!program.Ready(state))
-        return;
-    CLadder& ladder = program.Ladder();
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        long size = 0;
-        const bool saved = ladder.WriteLadderFile() && ladder.CreateCodeFile(size, false);
-        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
-        if (!saved) {
-            state.SkipWithError("the ladder file or the code file was not written");
-            break;
-        }
-    }
-    program.Report(state, ModelOf(state).family, seconds);
+    MeasureOnProgram(
+        state, [](CLadder&) {},
+        [](CLadder& ladder) {
+            long size = 0;
+            return ladder.WriteLadderFile() && ladder.CreateCodeFile(size, false)
+                       ? std::string()
+                       : std::string("the ladder file or the code file was not written");
+        });
 }
 
 void BM_OpenLargestCodeFile(benchmark::State& state)
