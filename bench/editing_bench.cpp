@@ -187,6 +187,6 @@ void BM_OpenLadderFile(benchmark::State& state)
 BENCHMARK(BM_PlaceContactWithRecordAndRepaint)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoPlacement)->ArgsProduct({{2000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteTwoHundredRungs)->ArgsProduct({{2000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLadderFile)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLadderFile)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

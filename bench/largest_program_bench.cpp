@@ -5,7 +5,8 @@
 // - convert: the whole program to instruction lists and machine code, the code file written;
 // - save: the ladder file and the code file written;
 // - open the code file: File Open of the ".cod" file (checked, decoded and laid out as rungs).
-// Each reports its time per rung; goal: each of open, convert and save under 100 ms.
+// Each reports its time per rung, on the clock (a save waits for the disk); goal: each of open,
+// convert and save under 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -271,9 +272,9 @@ void BM_OpenLargestCodeFile(benchmark::State& state)
         "the code file", 1);
 }
 
-BENCHMARK(BM_OpenLargestLadderFile)->DenseRange(0, kLargestModelCount - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertLargestProgram)->DenseRange(0, kLargestModelCount - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveLargestProgram)->DenseRange(0, kLargestModelCount - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLargestCodeFile)->DenseRange(0, kLargestModelCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargestLadderFile)->DenseRange(0, kLargestModelCount - 1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertLargestProgram)->DenseRange(0, kLargestModelCount - 1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLargestProgram)->DenseRange(0, kLargestModelCount - 1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargestCodeFile)->DenseRange(0, kLargestModelCount - 1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
