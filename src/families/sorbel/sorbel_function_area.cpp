@@ -1,6 +1,6 @@
 #include "families/sorbel/sorbel_function_area.h"
 
-#include "families/norvet/function_area_listing.h"
+#include "families/norvet_series/function_area_listing.h"
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_dialogs.h"
 #include "foundation/resource_strings.h"

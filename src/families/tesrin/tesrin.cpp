@@ -4,7 +4,7 @@
 #include "families/tesrin/tesrin_coil_tables.h"
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_operand.h"
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 #include "plc/text_format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"

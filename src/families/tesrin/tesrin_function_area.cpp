@@ -1,6 +1,6 @@
 #include "families/tesrin/tesrin_function_area.h"
 
-#include "families/norvet/function_area_listing.h"
+#include "families/norvet_series/function_area_listing.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_dialogs.h"
 #include "families/tesrin/tesrin_function_area_codes.h"
