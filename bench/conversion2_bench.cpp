@@ -10,7 +10,7 @@
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/element_factory.h"
 #include "elements/line_elements.h"
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_encoder.h"
 #include "families/norvet/norvet_models.h"
 #include "ladder/mnemonic.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/advanced_instruction.h"
+#include "elements/kvx/kvx_advanced_instruction.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_models.h"

@@ -2,7 +2,6 @@
 
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
-#include "editor/mdi_child.h"
 #include "editor/program_part_write.h"
 #include "ladder/ladder.h"
 #include "foundation/resource_strings.h"
@@ -66,7 +65,7 @@ IDownloadLadder* TFrameDownloadHost::GetActiveLadderWindow()
     if (CLadder* ladder = frame_.GetActiveLadder()) {
         ILadderWindow* window = frame_.GetActiveLadderWindow();
         TForm* form = window ? window->Form() : nullptr;
-        active_ = std::make_unique<TLadderDownload>(*ladder, form, WindowConversionOf(form));
+        active_ = std::make_unique<TLadderDownload>(*ladder, form, WindowConversionOf(window));
     }
     return active_.get();
 }
@@ -97,7 +96,7 @@ void TMDIFrame::OnlineFileDownloadExecute()
     if (!ladder || !ladder->GetPlc())
         return;
     ILadderWindow* window = GetActiveLadderWindow();
-    if (!PrepareCodeFileForDownload(*ladder, WindowConversionOf(window ? window->Form() : nullptr))) {
+    if (!PrepareCodeFileForDownload(*ladder, WindowConversionOf(window))) {
         MessageBox(LoadResString(kConversionFailed), LoadResString(kErrorCaption), mbOK, miError, this);
         return;
     }
@@ -105,12 +104,9 @@ void TMDIFrame::OnlineFileDownloadExecute()
     RunProgramDownload(window ? static_cast<TComponent*>(window->Form()) : this, host);
 }
 
-TWindowConversion WindowConversionOf(TForm* window)
+TWindowConversion WindowConversionOf(ILadderWindow* window)
 {
-    auto* child = dynamic_cast<TMDIChild*>(window);
-    if (!child)
-        return {};
-    return [child](bool quietSuccess, bool withComments) { return child->ConvertLadderToCode(quietSuccess, withComments); };
+    return window ? window->CodeConversion() : TWindowConversion{};
 }
 
 bool PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert)

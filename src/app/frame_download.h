@@ -8,6 +8,7 @@
 #include "dialogs/online/program_download.h"
 
 class CLadder;
+class ILadderWindow;
 class TMDIFrame;
 
 // The ladder window's own conversion (quiet success flag, comments flag): true on success. Empty
@@ -62,4 +63,4 @@ private:
 bool PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert = {});
 
 // The conversion of the window that shows the document, or empty when it has none.
-TWindowConversion WindowConversionOf(TForm* window);
+TWindowConversion WindowConversionOf(ILadderWindow* window);

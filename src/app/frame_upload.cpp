@@ -11,7 +11,6 @@
 #include "dialogs/online/plc_selection.h"
 #include "dialogs/online/program_upload.h"
 #include "editor/code_file_open.h"
-#include "editor/mdi_child.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -110,8 +109,8 @@ void TMDIFrame::OnlineVerifyExecute()
         if (answer == mrCancel)
             return;
         if (answer == mrYes) {
-            auto* child = dynamic_cast<TMDIChild*>(window->Form());
-            const bool converted = child ? child->ConvertLadderToCode(true, false) : ladder->ConvertLadderToMnemonics(false);
+            const auto convert = window->CodeConversion();
+            const bool converted = convert ? convert(true, false) : ladder->ConvertLadderToMnemonics(false);
             // A failed conversion has said why; comparing an old code file would answer the wrong question.
             if (!converted)
                 return;

@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "conversion/element_from_mnemonic.h"
-#include "elements/advanced_instruction.h"
 #include "elements/element_sequence.h"
+#include "elements/function_call_instruction.h"
+#include "elements/rung_element.h"
 #include "ladder/element_registry.h"
 #include "ladder/rung_element_list.h"
 
@@ -54,7 +55,7 @@ bool ConvertFun147ToAdvancedInstruction(CRungElementList& rung, CPlc*)
         if (coilType < 0)
             return false;
         std::unique_ptr<CRungElement> made = MakeRungElement(coilType, e->GetInPos(0));
-        auto* instruction = dynamic_cast<CKVXAdvancedInstruction*>(made.get());
+        auto* instruction = dynamic_cast<IFunctionCallInstruction*>(made.get());
         if (!instruction)
             return false;
         // The class decides whether the run holds what it needs; a refusal leaves the run as it is.

@@ -14,7 +14,7 @@
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_models.h"
 #include "families/kvx/kvx_transfer.h"
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 #include "families/sorbel/sorbel_code_file.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/format.h"

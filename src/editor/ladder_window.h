@@ -31,6 +31,9 @@ public:
     virtual void MarkAllChanged() = 0;
     // The document, or null without one.
     virtual CLadder* GetLadder() = 0;
+    // The window's own conversion of its document to code (with its messages and error list), or
+    // empty when it has none and the document converts itself.
+    virtual std::function<bool(bool quietSuccess, bool withComments)> CodeConversion() = 0;
     // The status panels of PLC name, port and device show the document's PLC again.
     virtual void UpdatePlcStatusPanels() = 0;
 

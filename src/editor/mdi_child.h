@@ -182,6 +182,10 @@ public:
     void DropExpansionData() override;
     void UpdateMonitorList() override { EvUpdateMonitorList(); }
     void SetMonitorMenu(bool monitoring) override;
+    std::function<bool(bool quietSuccess, bool withComments)> CodeConversion() override
+    {
+        return [this](bool quietSuccess, bool withComments) { return ConvertLadderToCode(quietSuccess, withComments); };
+    }
 
     // ---- painting and scrolling (mdi_child_view.cpp) ----
     void ImgLadderPaint();

@@ -9,7 +9,7 @@
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_models.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"

@@ -7,6 +7,7 @@
 #include "elements/advanced_instruction.h"
 #include "elements/box_elements.h"
 #include "elements/element_sequence.h"
+#include "elements/kvx/kvx_advanced_instruction.h"
 #include "elements/line_elements.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "foundation/canvas_scale.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "platform/system/message_box.h"
+#include "support/temp_folder.h"
 
 namespace fuzz {
 
@@ -63,16 +63,15 @@ void SetFailureHandler(void (*handler)(const char*, const std::string&))
 
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varnolt-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        // The boxes are installed with the folder, before any target runs.
+    static const TTempFolder folder;
+    // The boxes are installed with the folder, before any target runs.
+    static const bool boxesInstalled = [] {
         static TRecordedBoxes boxes;
         SetMessageBoxService(&boxes);
-        return pattern;
+        return true;
     }();
-    return folder;
+    (void)boxesInstalled;
+    return folder.Path();
 }
 
 std::string PathOf(const std::string& name) { return Folder() + "/" + name; }

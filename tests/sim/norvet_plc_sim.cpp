@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_frame.h"
 #include "platform/serial/serial_port.h"
 #include "plc/operand.h"

@@ -6,7 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_frame.h"
 #include "platform/serial/serial_port.h"
 

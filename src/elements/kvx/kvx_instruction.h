@@ -4,7 +4,7 @@
 // pick their row and their base.
 #include <string>
 
-#include "elements/advanced_instruction.h"
+#include "elements/kvx/kvx_advanced_instruction.h"
 #include "elements/kvx/kvx_descriptors.h"
 
 class CKvxInstruction : public CKVXAdvancedInstruction {

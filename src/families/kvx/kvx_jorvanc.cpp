@@ -8,6 +8,7 @@
 #include "foundation/resource_strings.h"
 #include "plc/link/comm_errors.h"
 #include "plc/operand.h"
+#include "plc/transfer_texts.h"
 
 namespace {
 
@@ -16,14 +17,12 @@ constexpr int kMostBits = 64;
 // The search mode the force dialogs use.
 constexpr int kSearchMode = 2;
 
+using namespace transfer_texts;
+
 enum : int {
     sInputLetter = 7,
     sOutputLetter = 8,
     sRelayLetter = 9,
-    sUnableToOpenCom = 296,
-    sWriteOneBit = 341,
-    sWriteOneBitFailed = 342,
-    hcUnableToOpenCom = 127,
 };
 
 // What a command may do with an area.
@@ -61,11 +60,8 @@ std::string AreaAndAddress(char letter, int number, TAreaUse use)
 
 void ShowCannotOpen(int port)
 {
-    std::string text = LoadResString(sUnableToOpenCom);
-    const auto at = text.find("%d");
-    if (at != std::string::npos)
-        text.replace(at, 2, std::to_string(port + 1));
-    ShowTextMessage(kMessageBitmapQuestion, sWriteOneBit, sWriteOneBitFailed, text, hcUnableToOpenCom);
+    ShowTextMessage(kMessageBitmapQuestion, sWriteOneBit, sWriteOneBitFailed,
+                    WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)), hcUnableToOpenCom);
 }
 
 char OperandLetter(const COperand& operand)

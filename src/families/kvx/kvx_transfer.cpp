@@ -28,6 +28,7 @@
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/text_format.h"
+#include "plc/transfer_texts.h"
 
 namespace {
 
@@ -51,30 +52,7 @@ constexpr std::size_t kLoaderRequestKept = 19;
 constexpr int kLoaderAllowanceMs = 15000;
 constexpr int kLoaderMsPerByte = 2;
 
-enum : int {
-    sErrorWritingFile = 115,
-    sNotEnoughMemory = 214,
-    sUploadProgram = 253,
-    sUnableToOpenCom = 296,
-    sNotResponding = 331,
-    sUploadFailed = 334,
-    sUploadSucceeded = 335,
-};
-
-enum : int {
-    hcUnableToOpenCom = 127,
-    hcNotEnoughMemory = 129,
-    hcNotResponding = 130,
-    hcErrorWritingFile = 143,
-};
-
-std::string WithArgument(std::string text, const char* marker, const std::string& value)
-{
-    const auto at = text.find(marker);
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
+using namespace transfer_texts;
 
 void ShowWriteFailed(const std::string& codeFile)
 {

@@ -3,23 +3,21 @@
 #include <cstdio>
 #include <utility>
 
-#include "families/norvet/function_area_listing.h"
+#include "families/norvet_series/function_area_listing.h"
 #include "families/norvet/norvet_series_operand.h"
 #include "plc/listing_viewer.h"
 #include "foundation/resource_strings.h"
 
 namespace {
 
+using namespace function_area_texts;
+
 // String-table numbers of the listing.
 enum : int {
-    sInputLetter = 7,
-    sRelayLetter = 9,
-    sShiftRegisterLetter = 14,
     sNorvetName = 195,
     sHalvicName = 196,
     sAllClear = 524,
     sAllKeep = 525,
-    sPlcType = 1490,
     sStopInput = 2120,
     sResetInput = 2121,
     sRelayKeep = 2122,
@@ -30,7 +28,6 @@ enum : int {
     sFilterHeading = 2130,
     sSoftGroup1 = 2131,
     sHardFilter = 2135,
-    sCapacity = 2136,
     sStandard = 2137,
     sHighSpeed = 2138,
     sRising = 2139,
@@ -197,7 +194,7 @@ int NorvetFun04ShiftRegisterKeepDesignation(const CByteArray& area, std::string&
     const unsigned code = NorvetFunctionAreaByte(area, nfaShiftRegisterKeepEnd);
     if (code > kLastShiftRegisterBit)
         return code == kAllShiftRegisterBitsKeep ? 1 : 0;
-    text = OperandText(sShiftRegisterLetter, code);
+    text = OperandText(sShiftLetter, code);
     return 2;
 }
 

@@ -5,7 +5,7 @@
 
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_series_operand.h"
-#include "families/norvet/rung_rules.h"
+#include "families/norvet_series/rung_rules.h"
 #include "foundation/resource_strings.h"
 #include "ladder/element_registry.h"
 #include "ladder/mnemonic.h"

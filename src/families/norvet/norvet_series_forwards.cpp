@@ -1,6 +1,6 @@
 // The code-image and function-area operations of the Norvet-series class, which the code-image
 // and function-area modules carry out.
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_function_area.h"
 #include "families/norvet/norvet_series_plc.h"
 

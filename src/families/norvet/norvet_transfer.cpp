@@ -24,6 +24,7 @@
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
+#include "plc/transfer_texts.h"
 
 namespace {
 
@@ -47,38 +48,7 @@ constexpr std::size_t kLoaderBuffer = 3000;
 constexpr int kLoaderReceiveSwitchPause = 3;
 constexpr int kLoaderSendSwitchPause = 5;
 
-// String-table texts of the transfer messages.
-enum : int {
-    sEmptyCaption = 93,
-    sDownloadFailed = 102,
-    sErrorWritingFile = 115,
-    sNotEnoughMemory = 214,
-    sUploadProgram = 253,
-    sUnableToOpenCom = 296,
-    sUpload = 330,
-    sUploadFailed = 334,
-    sUploadSucceeded = 335,
-    sCommunicationError = 573,
-    sTransmissionGarbled = 9800,
-    sUploadedSuccessfully = 9801,
-};
-
-// Help contexts of the transfer messages.
-enum : int {
-    hcUploadSucceeded = 92,
-    hcNotEnoughMemory = 129,
-    hcNotADownloadRequest = 130,
-    hcTransmissionGarbled = 135,
-    hcErrorWritingFile = 143,
-};
-
-std::string WithArgument(std::string text, const char* marker, const std::string& value)
-{
-    const auto at = text.find(marker);
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
+using namespace transfer_texts;
 
 void ShowGarbled()
 {

@@ -1,6 +1,6 @@
 #include "families/sorbel/sorbel.h"
 
-#include "families/sorbel/sorbel_coil_table.h"
+#include "families/sorbel/sorbel_coil_tables.h"
 #include "foundation/resource_strings.h"
 
 #include <algorithm>

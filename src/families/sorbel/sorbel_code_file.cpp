@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 #include "families/sorbel/sorbel.h"
 #include "foundation/resource_strings.h"
 #include "plc/text_format.h"

@@ -1,6 +1,6 @@
 #include "families/sorbel/sorbel_function_area.h"
 
-#include "families/norvet/function_area_listing.h"
+#include "families/norvet_series/function_area_listing.h"
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_dialogs.h"
 #include "foundation/resource_strings.h"
@@ -10,17 +10,11 @@
 
 namespace {
 
+using namespace function_area_texts;
+
 // String-table numbers of the listing.
 enum : int {
-    sInputLetter = 7,
-    sOutputLetter = 8,
-    sRelayLetter = 9,
-    sDataLetter = 10,
-    sCounterLetter = 12,
-    sShiftLetter = 14,
     sFamilyName = 17,
-    sPlcType = 1490,
-    sCapacity = 2136,
     sRunStop = 9400,
     sStopInput,
     sResetInput,

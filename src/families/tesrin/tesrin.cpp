@@ -4,7 +4,7 @@
 #include "families/tesrin/tesrin_coil_tables.h"
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_operand.h"
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 #include "plc/text_format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -21,17 +21,7 @@ const int kSmallAdvancedButtons[] = {5582, 5576, 5694, 5575, 5693, 5607, 5530, 5
 const int kAdvancedButtons[] = {5582, 5576, 5691, 5611, 5694, 5575, 5693, 5607, 5544, 5545,
                                 5530, 5562, 5563, 5531, 5533, 5595, 5529, 5536, 5570, 5579, 0};
 
-// Element kinds of the older ladder files and the coil types they stand for, as the Norvet series
-// reads them: kinds first..last map to coil types from `coilType` on.
-struct TKindRow {
-    unsigned short first, last;
-    unsigned short coilType;
-};
-const TKindRow kElementKinds[] = {
-    {0, 10, 1000}, {11, 20, 1012}, {21, 25, 1023}, {27, 48, 1051}, {57, 72, 1073},
-    {73, 73, 1090}, {74, 74, 1091}, {75, 75, 1089},
-};
-constexpr int kOtherKindCoilType = 1049;
+// What a kind of another model answers: no element.
 constexpr int kNoElement = 0;
 
 // The line and blank elements every model draws.
@@ -98,10 +88,8 @@ void CTesrin::SetFunctionAreaDeviceNumber(CByteArray*, unsigned char) {}
 int CTesrin::GetFunctionAreaDeviceNumber(CByteArray*) { return 255; }
 int CTesrin::GetGenericCoilCode(unsigned short elementKind)
 {
-    int coilType = kOtherKindCoilType;
-    for (const TKindRow& row : kElementKinds)
-        if (elementKind >= row.first && elementKind <= row.last)
-            coilType = row.coilType + (elementKind - row.first);
+    // The older ladder files' kind table is the Norvet series' own.
+    const int coilType = CNorvetSeriesPlc::GetGenericCoilCode(elementKind);
     // Another model's instruction is left out (and reported by the import), never drawn as
     // something it is not.
     if (IsLineElement(coilType) || IsValidInstructionCode(static_cast<unsigned int>(coilType)))

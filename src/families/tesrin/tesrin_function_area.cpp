@@ -1,6 +1,6 @@
 #include "families/tesrin/tesrin_function_area.h"
 
-#include "families/norvet/function_area_listing.h"
+#include "families/norvet_series/function_area_listing.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_dialogs.h"
 #include "families/tesrin/tesrin_function_area_codes.h"
@@ -11,23 +11,17 @@
 
 namespace {
 
+using namespace function_area_texts;
+
 // String-table numbers of the listing.
 enum : int {
     sParityEven = 4,
     sParityOdd = 5,
     sParityNone = 6,
-    sInputLetter = 7,
-    sOutputLetter = 8,
-    sRelayLetter = 9,
-    sDataLetter = 10,
-    sCounterLetter = 12,
-    sShiftLetter = 14,
     sAllClear = 524,
     sAllKeep = 525,
     sFamilyName = 702,
     sPoints = 737,
-    sPlcType = 1490,
-    sProgramCapacity = 2136,
     sSlaveLine = 2953,
     sRunStopHeading = 9300,
     sStopInput,
@@ -310,7 +304,7 @@ std::string TTesrinListing::Build()
 {
     const unsigned long programSize = Byte(kProgramSize) | (Byte(kProgramSize + 1) << 8) |
                                       (static_cast<unsigned long>(Byte(kProgramSize + 2)) << 16);
-    Level1(sProgramCapacity,
+    Level1(sCapacity,
            PlcFormat("%lu", programSize + kSize + static_cast<unsigned long>(model_.imageHeader)));
 
     std::string plcType = Text(sFamilyName);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/advanced_instruction.h"
+#include "elements/kvx/kvx_advanced_instruction.h"
 #include "families/kvx/kvx_models.h"
 #include "families/kvx/kvx_series_plc.h"
 #include "ladder/element_registry.h"

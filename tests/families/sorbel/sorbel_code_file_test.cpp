@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_code_file.h"
 #include "families/sorbel/sorbel_comments.h"

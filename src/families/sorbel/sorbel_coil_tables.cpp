@@ -1,4 +1,4 @@
-#include "families/sorbel/sorbel_coil_table.h"
+#include "families/sorbel/sorbel_coil_tables.h"
 
 // Names and descriptions are string-table numbers; the last field is the allowed data types
 // (1 W, 2 I, 4 D, 8 L).

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 
 namespace {
 

@@ -5,6 +5,21 @@
 #include <cstddef>
 #include <string>
 
+// String-table numbers every Norvet-series listing uses: the operand letters and the heads of
+// the first lines.
+namespace function_area_texts {
+enum : int {
+    sInputLetter = 7,
+    sOutputLetter = 8,
+    sRelayLetter = 9,
+    sDataLetter = 10,
+    sCounterLetter = 12,
+    sShiftLetter = 14,
+    sPlcType = 1490,
+    sCapacity = 2136,
+};
+} // namespace function_area_texts
+
 struct TFunctionAreaListingLayout {
     int headingTabs;           // tabs before a heading (level-1) label
     std::size_t headingWidth;  // its column

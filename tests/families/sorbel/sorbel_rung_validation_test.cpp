@@ -10,7 +10,7 @@
 
 #include "families/norvet/test_elements.h"
 #include "families/sorbel/sorbel.h"
-#include "families/sorbel/sorbel_coil_table.h"
+#include "families/sorbel/sorbel_coil_tables.h"
 #include "families/sorbel/sorbel_instruction_table.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"

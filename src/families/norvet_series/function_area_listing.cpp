@@ -1,4 +1,4 @@
-#include "families/norvet/function_area_listing.h"
+#include "families/norvet_series/function_area_listing.h"
 
 #include "plc/listing_viewer.h"
 #include "platform/system/file.h"

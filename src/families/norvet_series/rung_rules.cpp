@@ -1,4 +1,4 @@
-#include "families/norvet/rung_rules.h"
+#include "families/norvet_series/rung_rules.h"
 
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_series_plc.h"

@@ -1,4 +1,4 @@
-#include "families/norvet/norvet_check_value.h"
+#include "families/norvet/norvet_code_file.h"
 
 #include <algorithm>
 

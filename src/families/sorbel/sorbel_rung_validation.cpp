@@ -4,7 +4,7 @@
 #include "families/sorbel/sorbel.h"
 
 #include "elements/rung_element.h"
-#include "families/norvet/rung_rules.h"
+#include "families/norvet_series/rung_rules.h"
 #include "families/sorbel/sorbel_instruction_table.h"
 #include "families/sorbel/sorbel_operand.h"
 #include "foundation/resource_strings.h"

@@ -4,7 +4,7 @@
 #include "families/tesrin/tesrin.h"
 
 #include "elements/rung_element.h"
-#include "families/norvet/rung_rules.h"
+#include "families/norvet_series/rung_rules.h"
 #include "families/tesrin/tesrin_instruction_table.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/resource_strings.h"
