@@ -3,6 +3,7 @@
 #include "layout_check.h"
 #include "qt_test_fixture.h"
 
+#include "platform/graphics/drawing_tools.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"
