@@ -361,6 +361,13 @@ void TToolButton::ApplyActionProperties() {
     if (TToolBar* bar = ToolBar(); bar && imageChanged) bar->LayoutButtons();
 }
 
+void TToolButton::SetImageIndex(int i) {
+    if (i == imageIndex_) return;
+    imageIndex_ = i;
+    Changed(TUiProperty::Picture);
+    if (TToolBar* bar = ToolBar()) bar->LayoutButtons();
+}
+
 bool TToolButton::ShowsCaption() const {
     const TToolBar* bar = ToolBar();
     if (!bar || style_ == tbsSeparator || style_ == tbsDivider || Caption().empty()) return false;

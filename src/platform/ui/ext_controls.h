@@ -290,7 +290,7 @@ public:
     TToolButtonStyle Style() const { return style_; }
     void SetStyle(TToolButtonStyle s);
     int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int i) { imageIndex_ = i; Changed(TUiProperty::Picture); }
+    void SetImageIndex(int i);  // with or without an image the button may show its caption
     bool Down() const { return down_; }
     void SetDown(bool down);  // grouped check buttons release their neighbours; fires nothing
     bool Grouped() const { return grouped_; }

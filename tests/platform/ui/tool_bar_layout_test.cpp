@@ -89,6 +89,12 @@ TEST_F(ToolBarLayout, ButtonsWrapIntoRowsAndTheBarsBelowFollow)
     TUserInput::Resize(*f.form, 100, 300);
     EXPECT_EQ(f.bar->RowCount(), 3);
     EXPECT_EQ(buttons[2]->BoundsRect(), (TUiRect{0, 22, 30, 44}));
+    // A picture given to a captioned button makes it a picture button at once.
+    buttons[1]->SetImageIndex(0);
+    EXPECT_FALSE(buttons[1]->ShowsCaption());
+    EXPECT_EQ(buttons[1]->Width(), 23);
+    buttons[1]->SetImageIndex(-1);
+    EXPECT_EQ(buttons[1]->Width(), 48);
     for (int i = 0; i < f.bar->ButtonCount(); ++i)
         EXPECT_LE(f.bar->Buttons(i)->Left() + f.bar->Buttons(i)->Width(), f.bar->ClientWidth()) << i;
     EXPECT_EQ(f.below->Top(), f.bands->Top() + 3 * 22 + 4);
