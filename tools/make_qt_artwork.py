@@ -505,6 +505,8 @@ GLYPHS = [
 
 # The instruction palette: one glyph per palette button, picture number 10000 + the button id.
 # Buttons that choose a drawing tool or a contact get a picture; the others show their mnemonic.
+# The glyph is the tool's mouse cursor; the tool-bar button of a mnemonic shows it as text in the
+# window's own font instead, since letters 5 pixels high are not legible there.
 PALETTE = [
     (5524, "InsAnalog", "ANR0"),
     (5526, "InsArrow", "none"),

@@ -271,11 +271,15 @@ void TMDIChild::BuildControls()
     SpeedBar->SetAlign(alTop);
     SpeedBar->SetAutoSize(true);
     AdvancedInstruction = CreateControl<TToolBar>(SpeedBar, "AdvancedInstruction", 0, 0, 760, 26);
-    AdvancedInstruction->SetImages(instructionImages_.get());
-    AdvancedInstruction->SetFlat(true);
     BasicInstruction = CreateControl<TToolBar>(SpeedBar, "BasicInstruction", 0, 26, 760, 26);
-    BasicInstruction->SetImages(instructionImages_.get());
-    BasicInstruction->SetFlat(true);
+    // The bars wrap their buttons into rows and grow with them, so that every button stays in
+    // sight in a narrow window and on a family with many instructions.
+    for (TToolBar* bar : {AdvancedInstruction, BasicInstruction}) {
+        bar->SetImages(instructionImages_.get());
+        bar->SetFlat(true);
+        bar->SetWrapable(true);
+        bar->SetAutoSize(true);
+    }
     SpeedBar->AddBand(AdvancedInstruction);
     SpeedBar->AddBand(BasicInstruction);
 
@@ -361,9 +365,12 @@ void TMDIChild::BuildActions()
     InsAction = CreateComponent<TActionList>("InsAction");
     InsAction->SetImages(instructionImages_.get());
     for (const TPaletteButton& button : PaletteButtons()) {
-        TAction* action = InsAction->AddAction(button.actionName, button.actionName);
+        // A button with a mnemonic shows it as its text (legible at the window's font, where a
+        // 16-pixel glyph of small letters was not); the others show their picture.
+        TAction* action = InsAction->AddAction(button.actionName, button.label ? button.label : button.actionName);
         action->SetHint(LoadResString(button.buttonId));
-        action->SetImageIndex(instructionImages_->AddResource(10000 + button.buttonId));
+        const int picture = instructionImages_->AddResource(10000 + button.buttonId);
+        action->SetImageIndex(button.label ? -1 : picture);
         action->SetTag(button.buttonId);
         const int id = button.buttonId;
         action->OnExecute = [this, id](TComponent*) { SelectTool(id); };
@@ -572,6 +579,7 @@ void TMDIChild::SetupForPlc(CPlc* plc)
     FillToolBar(BasicInstruction, plc->GetBasicInstructionButtonList());
     for (int i = 0; i < SpeedBar->BandCount(); ++i)
         SpeedBar->Bands(i).Visible = SpeedBar->Bands(i).Control && SpeedBar->Bands(i).Control->Visible();
+    SpeedBar->FitToBands();
     AlignControls();
     // A right click on the ladder opens the family's own popup.
     if (TPopupMenu* popup = GetPopupMenuForId(plc->GetRightMouseMenuId()))

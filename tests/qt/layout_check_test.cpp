@@ -3,6 +3,7 @@
 #include "layout_check.h"
 #include "qt_test_fixture.h"
 
+#include "platform/graphics/drawing_tools.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"
@@ -57,6 +58,16 @@ public:
             page->SetPageControl(pages);
         }
         pages->SetActivePageIndex(0);
+        // A tool bar of mnemonic buttons too narrow for its last two, which it does not wrap.
+        auto* bar = CreateControl<TToolBar>(this, "BarSample", 8, 200, 200, 26);
+        bar->SetAlign(alNone);
+        bar->SetBounds(8, 200, faulty ? 50 : 200, 26);
+        for (const char* caption : {"MOV", "TIM", "CNT"}) {
+            auto* button = new TToolButton(this);
+            button->SetName(std::string("tb") + caption);
+            button->SetParent(bar);
+            button->SetCaption(caption);
+        }
     }
 };
 
@@ -85,8 +96,11 @@ TEST_F(QtLayoutCheck, NamesEachFaultWithItsOverflowAndPassesAGoodLayout)
     EXPECT_GT(has("ChkMonitor: text \"Monitor values\" is cut"), 30);
     EXPECT_GT(has("GrdTags.Cells[1,0]: heading \"Used\" is cut"), 0);
     EXPECT_GT(has("PageControl1: tabs need more room than the page control has (3 tabs)"), 0);
-    EXPECT_EQ(found.size(), 6u);
-    if (found.size() != 6u) {
+    // A button wholly beyond its bar is named too: it is a command out of reach.
+    EXPECT_GT(has("tbTIM: lies outside BarSample"), 0);
+    EXPECT_GT(has("tbCNT: lies outside BarSample"), Widget(bad->Find<TToolButton>("tbCNT"))->width());
+    EXPECT_EQ(found.size(), 8u);
+    if (found.size() != 8u) {
         for (const auto& [key, f] : found)
             ADD_FAILURE() << "found: " << key << " by " << f.pixels;
     }

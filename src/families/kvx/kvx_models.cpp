@@ -46,22 +46,11 @@ const int kJorvanAButtons[] = {5684, 5683, 5682, 5681, 5679, 5677, 5671, 5670, 5
                                5661, 5660, 5659, 5656, 5655, 5653, 5652, 5651, 5650, 5649, 5648,
                                5647, 5646, 5645, 5631, 5629, 5624, 5623, 5622, 0};
 
-const int* JorvanCButtons()
-{
-    static int buttons[65] = {};
-    if (buttons[0] == 0) {
-        int i = 0;
-        for (int id = 5685; id >= 5654; --id)
-            buttons[i++] = id;
-        buttons[i++] = 5574;
-        for (int id = 5653; id >= 5634; --id)
-            buttons[i++] = id;
-        for (int id = 5632; id >= 5622; --id)
-            buttons[i++] = id;
-        buttons[i] = 0;
-    }
-    return buttons;
-}
+const int kJorvanCButtons[] = {5685, 5684, 5683, 5682, 5681, 5680, 5679, 5678, 5677, 5676, 5675, 5674, 5673,
+                               5672, 5671, 5670, 5669, 5668, 5667, 5666, 5665, 5664, 5663, 5662, 5661, 5660,
+                               5659, 5658, 5657, 5656, 5655, 5654, 5574, 5653, 5652, 5651, 5650, 5649, 5648,
+                               5647, 5646, 5645, 5644, 5643, 5642, 5641, 5640, 5639, 5638, 5637, 5636, 5635,
+                               5634, 5632, 5631, 5630, 5629, 5628, 5627, 5626, 5625, 5624, 5623, 5622, 0};
 
 } // namespace
 
@@ -168,7 +157,7 @@ bool CJorvanC::IsAllocationNumberValid(COperand* operand, std::string& error)
     return CheckOperand<CJorvanCOperand>(operand, error, 0);
 }
 
-const int* CJorvanC::GetAdvancedInstructionButtonList() { return JorvanCButtons(); }
+const int* CJorvanC::GetAdvancedInstructionButtonList() { return kJorvanCButtons; }
 
 int CJorvanC::FunctionAreaSettings(TForm* owner, CLadder* ladder)
 {

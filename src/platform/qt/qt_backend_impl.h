@@ -62,6 +62,7 @@ public:
     std::string ClipboardText() override;
     void Help(const THelpRequest& request) override;
     bool OpenTextViewer(const std::string& path) override;
+    TSize ControlTextExtent(const TFont& font, const std::string& text) override;
 
     // Lookups for the other parts of the backend and for tests.
     TQtPeer* PeerOf(const TComponent* component);

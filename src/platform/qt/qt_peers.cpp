@@ -346,6 +346,13 @@ TScrollCode ScrollCodeFor(int action)
 
 } // namespace
 
+TSize TQtBackend::ControlTextExtent(const TFont& font, const std::string& text)
+{
+    EnsureApplication();
+    const QFontMetrics metrics(FontOf(font));
+    return TSize(metrics.horizontalAdvance(FromBytes(text)), metrics.height());
+}
+
 QWidget* TQtBackend::MakeFormWindow(TForm& form, TQtPeer& peer)
 {
     QWidget* parentWindow = nullptr;

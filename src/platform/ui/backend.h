@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/graphics_types.h"
 #include "platform/ui/component.h"
 
+class TFont;
 class TControl;
 class TForm;
 class TTimer;
@@ -76,6 +78,11 @@ public:
     virtual void Help(const THelpRequest& request) = 0;
     // Shows a text file in a viewer; false when no viewer could be started for it.
     virtual bool OpenTextViewer(const std::string& path) = 0;
+
+    // The room a control's one-line text takes in the face the backend really shows it in, so
+    // that a control sized to its text (a tool button with a caption) is never cut. The headless
+    // backend answers with the deterministic font model.
+    virtual TSize ControlTextExtent(const TFont& font, const std::string& text);
 };
 
 // The backend in use; the headless one unless the program installs another.

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/picture.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/std_controls.h"
 
 // ---- up-down ----
@@ -354,8 +355,28 @@ void TToolButton::Click() {
 void TToolButton::ApplyActionProperties() {
     TGraphicControl::ApplyActionProperties();
     if (!Action()) return;
+    const bool imageChanged = imageIndex_ != Action()->ImageIndex();
     imageIndex_ = Action()->ImageIndex();
     if (style_ == tbsCheck) down_ = Action()->Checked();
+    if (TToolBar* bar = ToolBar(); bar && imageChanged) bar->LayoutButtons();
+}
+
+void TToolButton::SetImageIndex(int i) {
+    if (i == imageIndex_) return;
+    imageIndex_ = i;
+    Changed(TUiProperty::Picture);
+    if (TToolBar* bar = ToolBar()) bar->LayoutButtons();
+}
+
+bool TToolButton::ShowsCaption() const {
+    const TToolBar* bar = ToolBar();
+    if (!bar || style_ == tbsSeparator || style_ == tbsDivider || Caption().empty()) return false;
+    return bar->ShowCaptions() || imageIndex_ < 0 || !bar->Images();
+}
+
+void TToolButton::TextChanged() {
+    TGraphicControl::TextChanged();
+    if (TToolBar* bar = ToolBar()) bar->LayoutButtons();
 }
 
 TToolBar::TToolBar(TComponent* Owner) : TWinControl(Owner) {
@@ -378,16 +399,49 @@ TToolButton* TToolBar::Buttons(int index) const {
     return nullptr;
 }
 
+namespace {
+// Room beside a caption for the button's frame and a little air, so that no letter touches it.
+constexpr int kToolButtonTextRoom = 12;
+// Room above and below the rows of a bar that sizes itself.
+constexpr int kToolBarEdges = 4;
+} // namespace
+
+int TToolBar::ButtonWidthFor(const TToolButton& button) const {
+    if (button.Style() == tbsSeparator || button.Style() == tbsDivider) return button.Width();
+    if (!button.ShowsCaption()) return buttonWidth_;
+    // Measured in the face the backend really shows, so that the real window never cuts it.
+    const int text = UiBackend().ControlTextExtent(button.EffectiveFont(), button.Caption()).cx;
+    return std::max(buttonWidth_, text + kToolButtonTextRoom);
+}
+
 void TToolBar::LayoutButtons() {
-    int x = 0;
+    if (laying_) return;
+    laying_ = true;
+    const int room = ClientWidth();
+    int x = 0, y = 0, rows = 1;
     for (int i = 0; i < ButtonCount(); ++i) {
         TToolButton* b = Buttons(i);
         if (!b->Visible()) continue;
-        bool sep = b->Style() == tbsSeparator || b->Style() == tbsDivider;
-        int w = sep ? b->Width() : buttonWidth_;
-        b->SetBounds(x, 0, w, buttonHeight_);
+        const int w = ButtonWidthFor(*b);
+        if (wrapable_ && room > 0 && x > 0 && x + w > room) {
+            x = 0;
+            y += buttonHeight_;
+            ++rows;
+        }
+        b->SetBounds(x, y, w, buttonHeight_);
         x += w;
     }
+    rows_ = rows;
+    laying_ = false;
+    if (autoSize_ && Height() != rows * buttonHeight_ + kToolBarEdges) {
+        SetHeight(rows * buttonHeight_ + kToolBarEdges);
+        if (auto* bands = dynamic_cast<TCoolBar*>(Parent())) bands->FitToBands();
+    }
+}
+
+void TToolBar::Resize() {
+    LayoutButtons();
+    TWinControl::Resize();
 }
 
 // ---- cool bar, splitter ----
@@ -411,6 +465,22 @@ TCoolBar::TCoolBand& TCoolBar::AddBand(TWinControl* control) {
     }
     Changed(TUiProperty::Other);
     return bands_.back();
+}
+
+void TCoolBar::FitToBands() {
+    if (!autoSize_) return;
+    AlignControls();
+    // As tall as the bands it shows, so that a bar that wraps into more rows pushes the
+    // window's other controls down rather than lying over them.
+    int bottom = -1;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (TControl* c = Controls(i); c->Visible()) bottom = std::max(bottom, c->Top() + c->Height());
+    if (bottom >= 0 && bottom != ClientHeight()) SetHeight(Height() - ClientHeight() + bottom);
+}
+
+void TCoolBar::Resize() {
+    TWinControl::Resize();
+    FitToBands();
 }
 
 void TCoolBar::Notification(TComponent* component, bool removing) {

@@ -290,7 +290,7 @@ public:
     TToolButtonStyle Style() const { return style_; }
     void SetStyle(TToolButtonStyle s);
     int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int i) { imageIndex_ = i; Changed(TUiProperty::Picture); }
+    void SetImageIndex(int i);  // with or without an image the button may show its caption
     bool Down() const { return down_; }
     void SetDown(bool down);  // grouped check buttons release their neighbours; fires nothing
     bool Grouped() const { return grouped_; }
@@ -301,9 +301,12 @@ public:
     int Index() const;  // position on the tool bar
     void Click() override;  // a check button toggles first
     void SetParent(TWinControl* parent) override;
+    // Whether the button shows its caption: on a bar that shows captions, or when it has no image.
+    bool ShowsCaption() const;
 
 protected:
     void ApplyActionProperties() override;
+    void TextChanged() override;
 
 private:
     TToolButtonStyle style_ = tbsButton;
@@ -327,13 +330,29 @@ public:
     bool Flat() const { return flat_; }
     void SetFlat(bool v) { flat_ = v; }
     bool ShowCaptions() const { return showCaptions_; }
-    void SetShowCaptions(bool v) { showCaptions_ = v; }
+    void SetShowCaptions(bool v) { showCaptions_ = v; LayoutButtons(); }
+    // A wrapping bar starts a new row of buttons where the next one would pass its right edge;
+    // with AutoSize its height follows the rows.
+    bool Wrapable() const { return wrapable_; }
+    void SetWrapable(bool v) { wrapable_ = v; LayoutButtons(); }
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool v) { autoSize_ = v; LayoutButtons(); }
+    int RowCount() const { return rows_; }
+    // Places the buttons left to right, each as wide as ButtonWidth or, when it shows its caption,
+    // as its caption needs in the bar's font.
     void LayoutButtons();
 
+protected:
+    void Resize() override;
+
 private:
+    int ButtonWidthFor(const TToolButton& button) const;
+
     TImageList* images_ = nullptr;
     int buttonWidth_ = 23, buttonHeight_ = 22;
-    bool flat_ = false, showCaptions_ = false;
+    int rows_ = 1;
+    bool flat_ = false, showCaptions_ = false, wrapable_ = false, autoSize_ = false;
+    bool laying_ = false;
 };
 
 // Bands holding tool bars; a band's control is a child of the cool bar.
@@ -354,6 +373,12 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v) { autoSize_ = v; }
     void Notification(TComponent* component, bool removing) override;
+    // With AutoSize: takes the height of the bands it shows (a tool bar on it calls this when it
+    // grows or shrinks, its owner when it shows or hides a band).
+    void FitToBands();
+
+protected:
+    void Resize() override;
 
 private:
     std::vector<TCoolBand> bands_;

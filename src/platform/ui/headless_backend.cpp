@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/font_model.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/timer.h"
@@ -10,6 +11,8 @@
 namespace {
 IUiBackend* g_backend = nullptr;
 }
+
+TSize IUiBackend::ControlTextExtent(const TFont& font, const std::string& text) { return ModelTextExtent(font, text); }
 
 IUiBackend& UiBackend() { return g_backend ? *g_backend : Headless(); }
 void SetUiBackend(IUiBackend* backend) { g_backend = backend; }
