@@ -251,6 +251,18 @@ protected:
         QMainWindow::resizeEvent(event);
         ClientResized();
     }
+    // A window the window manager placed or the user moved: the model keeps its real place, the
+    // place the windows centred on it are centred on.
+    void moveEvent(QMoveEvent* event) override
+    {
+        QMainWindow::moveEvent(event);
+        if (syncing || !isWindow() || !isVisible() || TQtBackend::Instance()->PeerOf(form_) == nullptr)
+            return;
+        const QPoint at = pos();
+        if (at.x() == form_->Left() && at.y() == form_->Top())
+            return;
+        TQtBackend::Instance()->Deliver([&] { form_->SetBounds(at.x(), at.y(), form_->Width(), form_->Height()); });
+    }
     // The client area also changes without the window when the menu bar takes its height.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
