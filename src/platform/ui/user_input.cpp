@@ -150,6 +150,12 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
         if (form.KeyPreview() && target != &form) form.KeyPress(c);
         if (c) target->KeyPress(c);
     }
+    // Escape that nothing took closes a dialog without a Cancel button (a box with only OK), as
+    // its close box does.
+    if (key == VK_ESCAPE && shift == 0 && k && c && form.Modal() && !form.CancelButton()) {
+        form.Close();
+        return;
+    }
     k = key;
     if (form.KeyPreview() && target != &form) form.KeyUp(k, shift);
     if (k) target->KeyUp(k, shift);

@@ -197,6 +197,17 @@ TEST_F(DialogFlow, EnterClicksOkWithoutLeavingTheFieldAndEscapeCancels) {
     EXPECT_EQ(dlg2->ShowModal(), mrCancel);
 }
 
+// A box with only an OK button (an About box) closes with Escape as with its close box.
+TEST_F(DialogFlow, EscapeClosesADialogWithoutACancelButton) {
+    auto box = MakeOwned<TForm>(nullptr);
+    box->SetName("OnlyOk");
+    auto* ok = box->CreateControl<TButton>(box.get(), "Ok", 8, 8, 75, 25);
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    Headless().ExpectModal("OnlyOk", [&](TForm& form) { TUserInput::Key(form, VK_ESCAPE); });
+    EXPECT_EQ(box->ShowModal(), mrCancel);
+}
+
 TEST_F(DialogFlow, CloseBoxAndHelp) {
     auto dlg = MakeDialog();
     Headless().ExpectModal("EditCoilDialog", [&](TForm& form) {

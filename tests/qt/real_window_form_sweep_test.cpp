@@ -1,0 +1,209 @@
+// Every window the program opens from its menus, opened as the user opens it and closed by each
+// way the user has: its Close, Cancel or OK button, Escape, and its close box (the close event a
+// window manager sends). The items are read from the menu tree, so a new window is not forgotten.
+// A window freed while Qt or the form model still uses it shows here as a sanitizer report, a
+// window that will not close as a failure. Online windows talk to a port whose device does not
+// exist, so they fail at once instead of waiting for a PLC.
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "ladder/ladder.h"
+#include "platform/system/ini_file.h"
+#include "platform/ui/menus.h"
+#include "qt_ladder_window_fixture.h"
+#include "real_window_support.h"
+
+#include <QPointer>
+
+#include <set>
+
+namespace {
+
+// Items that open no window of the program's own (the desktop's file and printer dialogs, the
+// help viewer), that make or end ladder windows (their closing has tests of its own), or that end
+// the program.
+const std::set<std::string> kSweepNotAForm = {
+    "CM_FILENEW", "CM_FILEOPEN", "MenuFileSave", "MenuFileSaveAs", "MenuPrintSetup", "MenuLadderPrint",
+    "MenuExit1",  "MenuHelpContents1",
+};
+
+enum class TSweepWay { kButton, kEscape, kCloseBox };
+
+const char* SweepWayName(TSweepWay way)
+{
+    return way == TSweepWay::kButton ? "its button" : way == TSweepWay::kEscape ? "Escape" : "its close box";
+}
+
+class QtRealWindowFormSweep : public QtLadderWindowTest {
+protected:
+    void SetUp() override
+    {
+        QtLadderWindowTest::SetUp();
+        // The port's device does not exist: an online command fails at once.
+        IniWriteString(folder + "/Varnolt.ini", "COM1", "Device", folder + "/no-such-tty");
+        Backend().SetLauncher("true");
+    }
+    void TearDown() override
+    {
+        Backend().SetLauncher("xdg-open");
+        for (int i = 0; frame != nullptr && i < frame->LadderWindowCount(); ++i)
+            if (CLadder* ladder = frame->LadderWindow(i)->GetLadder())
+                ladder->SetDirty(false);
+        QtLadderWindowTest::TearDown();
+    }
+
+    QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
+
+    // The path of model names of every item of the menu bar that opens something.
+    std::vector<std::vector<QString>> MenuItemPaths()
+    {
+        std::vector<std::vector<QString>> paths;
+        std::function<void(TMenuItem*, std::vector<QString>)> walk = [&](TMenuItem* item, std::vector<QString> path) {
+            if (!item->Visible() || item->IsSeparator() || item->Name().empty())
+                return;
+            path.push_back(QString::fromStdString(item->Name()));
+            if (item->Count() == 0) {
+                if (path.size() > 1 && !kSweepNotAForm.count(item->Name()) && item->Name().rfind("CM_WINDOW", 0) != 0 &&
+                    item->Name().rfind("CM_OPENCLOSEDFILE", 0) != 0)
+                    paths.push_back(path);
+                return;
+            }
+            for (int i = 0; i < item->Count(); ++i)
+                walk(item->Items(i), path);
+        };
+        for (TMenuItem* top : frame->MergedMenuItems())
+            walk(top, {});
+        return paths;
+    }
+
+    // The program's forms shown now, the main window and the ladder windows left out.
+    std::set<TForm*> ShownForms()
+    {
+        std::set<TForm*> shown;
+        for (TForm* f : Application()->Forms()) {
+            if (f == frame || f->FormStyle() == fsMDIChild || !f->Visible())
+                continue;
+            if (QWidget* w = Window(f); w != nullptr && w->isVisible())
+                shown.insert(f);
+        }
+        return shown;
+    }
+
+    TForm* FormOfWindow(QWidget* window)
+    {
+        for (TForm* f : Application()->Forms())
+            if (Window(f) == window)
+                return f;
+        return nullptr;
+    }
+
+    // Closes the window by the way, and says whether it has gone.
+    bool CloseBy(QWidget* shown, TSweepWay way)
+    {
+        // The window may be freed by its closing.
+        const QPointer<QWidget> alive(shown);
+        Act(shown, way);
+        Settle();
+        return alive.isNull() || !alive->isVisible();
+    }
+
+    // What the user does to close the window that way.
+    static void Act(QWidget* shown, TSweepWay way)
+    {
+        switch (way) {
+        case TSweepWay::kButton: {
+            QAbstractButton* button = nullptr;
+            for (const char* text : {"Close", "Cancel", "OK", "Exit"})
+                if (button == nullptr)
+                    button = TRwModalScript::FindButton(shown, QString::fromLatin1(text));
+            if (button == nullptr) {
+                ADD_FAILURE() << "no Close, Cancel or OK button";
+                RwCloseBox(shown);
+                break;
+            }
+            ClickWidget(button);
+            break;
+        }
+        case TSweepWay::kEscape:
+            shown->activateWindow();
+            Settle();
+            KeyInto(QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == shown
+                        ? QApplication::focusWidget()
+                        : shown,
+                    Qt::Key_Escape);
+            break;
+        case TSweepWay::kCloseBox:
+            RwCloseBox(shown);
+            break;
+        }
+    }
+};
+
+TEST_F(QtRealWindowFormSweep, EveryFormOfTheMenusClosesByEachWay)
+{
+    // Something for the editing commands to work on: a contact at the cursor.
+    ASSERT_TRUE(RwKey(Qt::Key_Right));
+    std::set<std::string> covered;
+    // Shared with the checks that may run after a step is over.
+    auto wontClose = std::make_shared<std::vector<std::string>>();
+    for (const std::vector<QString>& path : MenuItemPaths()) {
+        const std::string item = path.back().toStdString();
+        for (TSweepWay way : {TSweepWay::kButton, TSweepWay::kEscape, TSweepWay::kCloseBox}) {
+            SCOPED_TRACE(item + " closed by " + SweepWayName(way));
+            const std::set<TForm*> before = ShownForms();
+            std::string modalForm;
+            TRwModalScript answers;
+            answers.Then([&](QWidget* modal) {
+                TForm* form = FormOfWindow(modal);
+                if (form == nullptr) {   // a message box on the way: not one of the forms swept
+                    KeyInto(modal, Qt::Key_Escape);
+                    return;
+                }
+                modalForm = form->ClassName();
+                // A modal window ends its run only once this step is over: whether it closed is
+                // seen then; one that stays is closed for the sweep to go on, and noted.
+                Act(modal, way);
+                const std::string name = modalForm;
+                QTimer::singleShot(1000, modal, [wontClose, modal, name, way] {
+                    if (!modal->isVisible())
+                        return;
+                    wontClose->push_back(name + " by " + SweepWayName(way));
+                    RwCloseBox(modal);
+                });
+            });
+            if (!RwClickMenu(Main(), path))
+                break;   // greyed here
+            Settle();
+            if (!modalForm.empty()) {
+                covered.insert(modalForm);
+            } else {
+                // A modeless window stays up after the command.
+                std::set<TForm*> opened;
+                for (TForm* f : ShownForms())
+                    if (!before.count(f))
+                        opened.insert(f);
+                if (opened.empty())
+                    break;   // the item opens no window
+                for (TForm* f : opened) {
+                    const std::string name = f->ClassName();
+                    covered.insert(name);
+                    QWidget* shown = Window(f);
+                    const QPointer<QWidget> alive(shown);
+                    if (!CloseBy(shown, way)) {
+                        wontClose->push_back(name + " by " + SweepWayName(way));
+                        if (!alive.isNull())
+                            RwCloseBox(shown);
+                    }
+                }
+            }
+            // Whatever stayed up (a box the window brought) goes, and the program still answers.
+            Settle();
+            ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
+            ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
+        }
+    }
+    EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
+    std::printf("forms swept: %zu: %s\n", covered.size(), ::testing::PrintToString(covered).c_str());
+    EXPECT_GE(covered.size(), 10u);
+}
+
+} // namespace
