@@ -6,6 +6,10 @@
 // exist, so they fail at once instead of waiting for a PLC.
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
+#include "elements/element_edit_dialog.h"
+#include "elements/rung_element.h"
+#include "ladder/element_registry.h"
+#include "ladder/rung.h"
 #include "ladder/ladder.h"
 #include "platform/system/ini_file.h"
 #include "platform/ui/menus.h"
@@ -14,6 +18,7 @@
 
 #include <QPointer>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -195,15 +200,77 @@ TEST_F(QtRealWindowFormSweep, EveryFormOfTheMenusClosesByEachWay)
                     }
                 }
             }
-            // Whatever stayed up (a box the window brought) goes, and the program still answers.
             Settle();
-            ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
-            ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
         }
+        // The next menu click is where a window freed under Qt used to bring the program down.
+        ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
+        ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
     }
     EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
     std::printf("forms swept: %zu: %s\n", covered.size(), ::testing::PrintToString(covered).c_str());
     EXPECT_GE(covered.size(), 10u);
+}
+
+// Each instruction's dialog (one element for each dialog the elements ask for), opened with Edit >
+// Edit coil on the element at the cursor and closed by each way.
+TEST_F(QtRealWindowFormSweep, EveryInstructionDialogClosesByEachWay)
+{
+    std::map<std::string, int> coilTypeOfDialog;
+    for (int coilType = kFirstCoilType; coilType <= kLastCoilType; ++coilType) {
+        std::unique_ptr<CRungElement> element = MakeRungElement(coilType, TWinPoint(0, 0));
+        if (!element)
+            continue;
+        TElementEditDialogProbe probe;
+        uint16_t code = element->GetCoilType();
+        element->EditRungElement(nullptr, window->GetLadder()->GetSymbolTable(), window->GetLadder(), code);
+        if (!probe.Requested().empty() && IsElementEditDialogRegistered(probe.Requested()[0]))
+            coilTypeOfDialog.emplace(probe.Requested()[0], coilType);
+    }
+    ASSERT_FALSE(coilTypeOfDialog.empty());
+    CLadder& ladder = *window->GetLadder();
+    std::set<std::string> covered;
+    auto wontClose = std::make_shared<std::vector<std::string>>();
+    for (const auto& [dialog, coilType] : coilTypeOfDialog) {
+        for (TSweepWay way : {TSweepWay::kButton, TSweepWay::kEscape, TSweepWay::kCloseBox}) {
+            SCOPED_TRACE(dialog + " closed by " + SweepWayName(way));
+            // A fresh rung holding only this instruction, the cursor on it.
+            ladder.AppendRung();
+            ladder.DeleteRung(0);
+            ladder.SetCurrentRung(0);
+            if (!ladder.GetCurrentRung()->AddRungElement(MakeRungElement(coilType, TWinPoint(0, 0)))) {
+                ADD_FAILURE() << "the rung refuses coil type " << coilType;
+                break;
+            }
+            window->SetCursorPosition(0, true, TWinPoint(0, 0));
+            Settle();
+            std::string shown;
+            TRwModalScript answers;
+            answers.Then([&](QWidget* modal) {
+                TForm* form = FormOfWindow(modal);
+                if (form == nullptr) {
+                    KeyInto(modal, Qt::Key_Escape);
+                    return;
+                }
+                shown = form->ClassName();
+                Act(modal, way);
+                const std::string name = shown;
+                QTimer::singleShot(1000, modal, [wontClose, modal, name, way] {
+                    if (!modal->isVisible())
+                        return;
+                    wontClose->push_back(name + " by " + SweepWayName(way));
+                    RwCloseBox(modal);
+                });
+            });
+            ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuEditCoil1"}));
+            Settle();
+            EXPECT_FALSE(shown.empty()) << "no dialog came";
+            covered.insert(dialog);
+        }
+        ASSERT_TRUE(RwKey(Qt::Key_Right));   // the ladder still has the keyboard
+    }
+    EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
+    std::printf("instruction dialogs swept: %zu of %zu registered\n", covered.size(),
+                RegisteredElementEditDialogs().size());
 }
 
 } // namespace
