@@ -31,6 +31,10 @@ const std::set<std::string> kSweepNotAForm = {
     "MenuExit1",  "MenuHelpContents1",
 };
 
+// Items whose first window, answered with OK, brings the window swept (the upload's PLC choice,
+// then the upload itself).
+const std::map<std::string, std::string> kSweepDeeper = {{"MenuUpload1", "TPlcSelection"}};
+
 enum class TSweepWay { kButton, kEscape, kCloseBox };
 
 const char* SweepWayName(TSweepWay way)
@@ -145,22 +149,41 @@ protected:
 
 TEST_F(QtRealWindowFormSweep, EveryFormOfTheMenusClosesByEachWay)
 {
-    // Something for the editing commands to work on: a contact at the cursor.
+    // A program with a name of its own, so that its commands go on without asking for one (its
+    // conversion fails, which brings the error window).
+    CLadder* document = window->GetLadder();
+    document->SetFilename(folder + "/sweep.ldr");
+    ASSERT_TRUE(document->WriteLadderFile());
+    document->SetDirty(false);
     ASSERT_TRUE(RwKey(Qt::Key_Right));
     std::set<std::string> covered;
     // Shared with the checks that may run after a step is over.
     auto wontClose = std::make_shared<std::vector<std::string>>();
+    // Each item once; the items whose first window leads to another once more, the first one
+    // answered with OK.
+    std::vector<std::pair<std::vector<QString>, std::string>> runs;
     for (const std::vector<QString>& path : MenuItemPaths()) {
-        const std::string item = path.back().toStdString();
+        runs.emplace_back(path, "");
+        if (const auto deeper = kSweepDeeper.find(path.back().toStdString()); deeper != kSweepDeeper.end())
+            runs.emplace_back(path, deeper->second);
+    }
+    for (const auto& [path, acceptFirst] : runs) {
+        const std::string item = path.back().toStdString() + (acceptFirst.empty() ? "" : " after " + acceptFirst);
         for (TSweepWay way : {TSweepWay::kButton, TSweepWay::kEscape, TSweepWay::kCloseBox}) {
             SCOPED_TRACE(item + " closed by " + SweepWayName(way));
             const std::set<TForm*> before = ShownForms();
             std::string modalForm;
+            bool accepted = false;
             TRwModalScript answers;
-            answers.Then([&](QWidget* modal) {
+            const auto step = [&](QWidget* modal) {
                 TForm* form = FormOfWindow(modal);
                 if (form == nullptr) {   // a message box on the way: not one of the forms swept
                     KeyInto(modal, Qt::Key_Escape);
+                    return;
+                }
+                if (!accepted && form->ClassName() == acceptFirst) {
+                    accepted = true;
+                    TRwModalScript::PressButton(modal, "OK");
                     return;
                 }
                 modalForm = form->ClassName();
@@ -174,7 +197,10 @@ TEST_F(QtRealWindowFormSweep, EveryFormOfTheMenusClosesByEachWay)
                     wontClose->push_back(name + " by " + SweepWayName(way));
                     RwCloseBox(modal);
                 });
-            });
+            };
+            answers.Then(step);
+            if (!acceptFirst.empty())
+                answers.Then(step);
             if (!RwClickMenu(Main(), path))
                 break;   // greyed here
             Settle();
@@ -208,7 +234,7 @@ TEST_F(QtRealWindowFormSweep, EveryFormOfTheMenusClosesByEachWay)
     }
     EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
     std::printf("forms swept: %zu: %s\n", covered.size(), ::testing::PrintToString(covered).c_str());
-    EXPECT_GE(covered.size(), 10u);
+    EXPECT_GE(covered.size(), 15u);
 }
 
 // Each instruction's dialog (one element for each dialog the elements ask for), opened with Edit >
