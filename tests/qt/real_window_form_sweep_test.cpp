@@ -6,6 +6,8 @@
 // exist, so they fail at once instead of waiting for a PLC.
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
+#include "families/plc_factory.h"
+#include "foundation/resource_strings.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
 #include "ladder/element_registry.h"
@@ -105,69 +107,12 @@ protected:
         return nullptr;
     }
 
-    // Closes the window by the way, and says whether it has gone.
-    bool CloseBy(QWidget* shown, TSweepWay way)
+    // Opens the item's window as the user does and closes it by each way (the window that the
+    // item's first window leads to, when that one is named to be answered with OK); what it opened
+    // is added to `covered`, a window that would not close to `wontClose`.
+    void SweepItem(const std::vector<QString>& path, const std::string& acceptFirst, std::set<std::string>& covered,
+                   const std::shared_ptr<std::vector<std::string>>& wontClose)
     {
-        // The window may be freed by its closing.
-        const QPointer<QWidget> alive(shown);
-        Act(shown, way);
-        Settle();
-        return alive.isNull() || !alive->isVisible();
-    }
-
-    // What the user does to close the window that way.
-    static void Act(QWidget* shown, TSweepWay way)
-    {
-        switch (way) {
-        case TSweepWay::kButton: {
-            QAbstractButton* button = nullptr;
-            for (const char* text : {"Close", "Cancel", "OK", "Exit"})
-                if (button == nullptr)
-                    button = TRwModalScript::FindButton(shown, QString::fromLatin1(text));
-            if (button == nullptr) {
-                ADD_FAILURE() << "no Close, Cancel or OK button";
-                RwCloseBox(shown);
-                break;
-            }
-            ClickWidget(button);
-            break;
-        }
-        case TSweepWay::kEscape:
-            shown->activateWindow();
-            Settle();
-            KeyInto(QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == shown
-                        ? QApplication::focusWidget()
-                        : shown,
-                    Qt::Key_Escape);
-            break;
-        case TSweepWay::kCloseBox:
-            RwCloseBox(shown);
-            break;
-        }
-    }
-};
-
-TEST_F(QtRealWindowFormSweep, EveryFormOfTheMenusClosesByEachWay)
-{
-    // A program with a name of its own, so that its commands go on without asking for one (its
-    // conversion fails, which brings the error window).
-    CLadder* document = window->GetLadder();
-    document->SetFilename(folder + "/sweep.ldr");
-    ASSERT_TRUE(document->WriteLadderFile());
-    document->SetDirty(false);
-    ASSERT_TRUE(RwKey(Qt::Key_Right));
-    std::set<std::string> covered;
-    // Shared with the checks that may run after a step is over.
-    auto wontClose = std::make_shared<std::vector<std::string>>();
-    // Each item once; the items whose first window leads to another once more, the first one
-    // answered with OK.
-    std::vector<std::pair<std::vector<QString>, std::string>> runs;
-    for (const std::vector<QString>& path : MenuItemPaths()) {
-        runs.emplace_back(path, "");
-        if (const auto deeper = kSweepDeeper.find(path.back().toStdString()); deeper != kSweepDeeper.end())
-            runs.emplace_back(path, deeper->second);
-    }
-    for (const auto& [path, acceptFirst] : runs) {
         const std::string item = path.back().toStdString() + (acceptFirst.empty() ? "" : " after " + acceptFirst);
         for (TSweepWay way : {TSweepWay::kButton, TSweepWay::kEscape, TSweepWay::kCloseBox}) {
             SCOPED_TRACE(item + " closed by " + SweepWayName(way));
@@ -232,6 +177,71 @@ TEST_F(QtRealWindowFormSweep, EveryFormOfTheMenusClosesByEachWay)
         ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
         ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
     }
+
+    // Closes the window by the way, and says whether it has gone.
+    bool CloseBy(QWidget* shown, TSweepWay way)
+    {
+        // The window may be freed by its closing.
+        const QPointer<QWidget> alive(shown);
+        Act(shown, way);
+        Settle();
+        return alive.isNull() || !alive->isVisible();
+    }
+
+    // What the user does to close the window that way.
+    static void Act(QWidget* shown, TSweepWay way)
+    {
+        switch (way) {
+        case TSweepWay::kButton: {
+            QAbstractButton* button = nullptr;
+            for (const char* text : {"Close", "Cancel", "OK", "Exit"})
+                if (button == nullptr)
+                    button = TRwModalScript::FindButton(shown, QString::fromLatin1(text));
+            if (button == nullptr) {
+                ADD_FAILURE() << "no Close, Cancel or OK button";
+                RwCloseBox(shown);
+                break;
+            }
+            ClickWidget(button);
+            break;
+        }
+        case TSweepWay::kEscape:
+            shown->activateWindow();
+            Settle();
+            KeyInto(QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == shown
+                        ? QApplication::focusWidget()
+                        : shown,
+                    Qt::Key_Escape);
+            break;
+        case TSweepWay::kCloseBox:
+            RwCloseBox(shown);
+            break;
+        }
+    }
+};
+
+TEST_F(QtRealWindowFormSweep, EveryFormOfTheMenusClosesByEachWay)
+{
+    // A program with a name of its own, so that its commands go on without asking for one (its
+    // conversion fails, which brings the error window).
+    CLadder* document = window->GetLadder();
+    document->SetFilename(folder + "/sweep.ldr");
+    ASSERT_TRUE(document->WriteLadderFile());
+    document->SetDirty(false);
+    ASSERT_TRUE(RwKey(Qt::Key_Right));
+    std::set<std::string> covered;
+    // Shared with the checks that may run after a step is over.
+    auto wontClose = std::make_shared<std::vector<std::string>>();
+    // Each item once; the items whose first window leads to another once more, the first one
+    // answered with OK.
+    std::vector<std::pair<std::vector<QString>, std::string>> runs;
+    for (const std::vector<QString>& path : MenuItemPaths()) {
+        runs.emplace_back(path, "");
+        if (const auto deeper = kSweepDeeper.find(path.back().toStdString()); deeper != kSweepDeeper.end())
+            runs.emplace_back(path, deeper->second);
+    }
+    for (const auto& [path, acceptFirst] : runs)
+        SweepItem(path, acceptFirst, covered, wontClose);
     EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
     std::printf("forms swept: %zu: %s\n", covered.size(), ::testing::PrintToString(covered).c_str());
     EXPECT_GE(covered.size(), 15u);
@@ -297,6 +307,39 @@ TEST_F(QtRealWindowFormSweep, EveryInstructionDialogClosesByEachWay)
     EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
     std::printf("instruction dialogs swept: %zu of %zu registered\n", covered.size(),
                 RegisteredElementEditDialogs().size());
+}
+
+// The windows that differ by PLC family (the function area settings, the expansion data
+// registers, the program part write, the port settings), for a new program of each model the PLC
+// choice offers.
+TEST_F(QtRealWindowFormSweep, EveryFamilysWindowsCloseByEachWay)
+{
+    const std::vector<std::vector<QString>> familyItems = {
+        {"MnuConfigure", "MenuFunctionArea"},
+        {"MnuConfigure", "MenuExDataRegisterSettings"},
+        {"MnuConfigure", "MenuCommunications"},
+        {"O1", "MenuPartWrite"},
+    };
+    std::set<std::string> covered;
+    auto wontClose = std::make_shared<std::vector<std::string>>();
+    for (int i = 0; GetPlcNameResourceId(i) >= 0; ++i) {
+        const std::string model = LoadResString(GetPlcNameResourceId(i));
+        SCOPED_TRACE(model);
+        IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", model);
+        const int windows = frame->LadderWindowCount();
+        ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
+        ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == windows + 1; }));
+        auto* made = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->GetLadder()->GetPlc()->GetPlcName(), model);
+        for (const std::vector<QString>& path : familyItems)
+            SweepItem(path, "", covered, wontClose);
+        made->GetLadder()->SetDirty(false);
+        ASSERT_TRUE(RwKey(Qt::Key_F4, Qt::ControlModifier));
+        ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == windows; }));
+    }
+    EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
+    std::printf("family windows swept: %zu: %s\n", covered.size(), ::testing::PrintToString(covered).c_str());
 }
 
 } // namespace
