@@ -16,6 +16,8 @@
 #include "platform/system/ini_file.h"
 #include "platform/ui/menus.h"
 #include "qt_ladder_window_fixture.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/sim_link.h"
 #include "real_window_support.h"
 
 #include <QPointer>
@@ -99,6 +101,13 @@ protected:
         return shown;
     }
 
+    // The form's class, or its name for a form built without a class of its own.
+    static std::string FormName(TForm& form)
+    {
+        const std::string kind = form.ClassName();
+        return kind == "TForm" ? kind + " " + form.Name() : kind;
+    }
+
     TForm* FormOfWindow(QWidget* window)
     {
         for (TForm* f : Application()->Forms())
@@ -131,7 +140,7 @@ protected:
                     TRwModalScript::PressButton(modal, "OK");
                     return;
                 }
-                modalForm = form->ClassName();
+                modalForm = FormName(*form);
                 // A modal window ends its run only once this step is over: whether it closed is
                 // seen then; one that stays is closed for the sweep to go on, and noted.
                 Act(modal, way);
@@ -160,7 +169,7 @@ protected:
                 if (opened.empty())
                     break;   // the item opens no window
                 for (TForm* f : opened) {
-                    const std::string name = f->ClassName();
+                    const std::string name = FormName(*f);
                     covered.insert(name);
                     QWidget* shown = Window(f);
                     const QPointer<QWidget> alive(shown);
@@ -173,9 +182,13 @@ protected:
             }
             Settle();
         }
-        // The next menu click is where a window freed under Qt used to bring the program down.
-        ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
-        ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
+        // The next menu click is where a window freed under Qt used to bring the program down
+        // (the View menu of editing, or of monitoring).
+        const bool editing = RwBarMenu(Main(), "View1") != nullptr;
+        const std::vector<QString> tips = {editing ? QStringLiteral("View1") : QStringLiteral("View2"),
+                                           editing ? QStringLiteral("MenuViewTip") : QStringLiteral("MenuViewTip2")};
+        ASSERT_TRUE(RwClickMenu(Main(), tips));
+        ASSERT_TRUE(RwClickMenu(Main(), tips));
     }
 
     // Closes the window by the way, and says whether it has gone.
@@ -340,6 +353,51 @@ TEST_F(QtRealWindowFormSweep, EveryFamilysWindowsCloseByEachWay)
     }
     EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
     std::printf("family windows swept: %zu: %s\n", covered.size(), ::testing::PrintToString(covered).c_str());
+}
+
+// The online windows of monitoring, with a simulated PLC on the port that answers on a short clock.
+class QtRealWindowMonitorSweep : public QtRealWindowFormSweep {
+protected:
+    void SetUp() override
+    {
+        sim_.Start();
+        sim_.SetRunning(true);
+        IniWriteString(folder + "/Varnolt.ini", "COM1", "Device", link_.Far(0).DevicePath());
+        QtLadderWindowTest::SetUp();
+        Backend().SetLauncher("true");
+    }
+    void TearDown() override
+    {
+        if (frame != nullptr && frame->IsAnyPortMonitoring())
+            frame->StopAllMonitoring();
+        QtRealWindowFormSweep::TearDown();
+    }
+
+    TSimLink link_{1, "", 0.1};
+    TNorvetPlcSim sim_{link_.Far(0)};
+};
+
+TEST_F(QtRealWindowMonitorSweep, EveryMonitoringWindowClosesByEachWay)
+{
+    ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+    ASSERT_TRUE(WaitFor([&] { return frame->IsPortMonitoring(0); }));
+    Settle();
+    std::set<std::string> covered;
+    auto wontClose = std::make_shared<std::vector<std::string>>();
+    std::vector<std::vector<QString>> items;
+    for (TMenuItem* top : frame->MergedMenuItems())
+        if (top->Name() == "MenuOnline2")
+            for (int i = 0; i < top->Count(); ++i)
+                if (top->Items(i)->Name() != "MenuMonitor")   // which ends monitoring
+                    items.push_back({QStringLiteral("MenuOnline2"), QString::fromStdString(top->Items(i)->Name())});
+    ASSERT_FALSE(items.empty()) << "no monitoring menu";
+    for (const std::vector<QString>& path : items)
+        SweepItem(path, "", covered, wontClose);
+    EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
+    std::printf("monitoring windows swept: %zu: %s\n", covered.size(), ::testing::PrintToString(covered).c_str());
+    EXPECT_GE(covered.size(), 4u);
+    ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"}));
+    EXPECT_TRUE(WaitFor([&] { return !frame->IsAnyPortMonitoring(); }));
 }
 
 } // namespace

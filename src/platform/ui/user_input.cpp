@@ -150,9 +150,10 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
         if (form.KeyPreview() && target != &form) form.KeyPress(c);
         if (c) target->KeyPress(c);
     }
-    // Escape that nothing took closes a dialog without a Cancel button (a box with only OK), as
-    // its close box does.
-    if (key == VK_ESCAPE && shift == 0 && k && c && form.Modal() && !form.CancelButton()) {
+    // Escape that nothing took closes a dialog without a Cancel button (a box with only OK, a
+    // monitoring window with its Close button), as its close box does.
+    if (key == VK_ESCAPE && shift == 0 && k && c && (form.Modal() || form.BorderStyle() == bsDialog) &&
+        form.FormStyle() != fsMDIChild && form.FormStyle() != fsMDIForm && !form.CancelButton()) {
         form.Close();
         return;
     }
