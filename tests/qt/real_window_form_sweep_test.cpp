@@ -16,6 +16,7 @@
 #include "platform/system/ini_file.h"
 #include "platform/ui/menus.h"
 #include "qt_ladder_window_fixture.h"
+#include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "real_window_support.h"
@@ -360,8 +361,6 @@ class QtRealWindowMonitorSweep : public QtRealWindowFormSweep {
 protected:
     void SetUp() override
     {
-        sim_.Start();
-        sim_.SetRunning(true);
         IniWriteString(folder + "/Varnolt.ini", "COM1", "Device", link_.Far(0).DevicePath());
         QtLadderWindowTest::SetUp();
         Backend().SetLauncher("true");
@@ -373,31 +372,52 @@ protected:
         QtRealWindowFormSweep::TearDown();
     }
 
+    // A new program for the model, monitored, and every window of the monitoring menu swept.
+    void SweepMonitoringOf(const std::string& model, std::size_t atLeast)
+    {
+        IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", model);
+        ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
+        ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+        ASSERT_EQ(frame->GetActiveLadder()->GetPlc()->GetPlcName(), model);
+        ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+        ASSERT_TRUE(WaitFor([&] { return frame->IsPortMonitoring(0); }));
+        Settle();
+        std::set<std::string> covered;
+        auto wontClose = std::make_shared<std::vector<std::string>>();
+        std::vector<std::vector<QString>> items;
+        for (TMenuItem* top : frame->MergedMenuItems())
+            if (top->Name() == "MenuOnline2")
+                for (int i = 0; i < top->Count(); ++i)
+                    if (top->Items(i)->Name() != "MenuMonitor")   // which ends monitoring
+                        items.push_back({QStringLiteral("MenuOnline2"), QString::fromStdString(top->Items(i)->Name())});
+        ASSERT_FALSE(items.empty()) << "no monitoring menu";
+        for (const std::vector<QString>& path : items)
+            SweepItem(path, "", covered, wontClose);
+        EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
+        std::printf("%s monitoring windows swept: %zu: %s\n", model.c_str(), covered.size(),
+                    ::testing::PrintToString(covered).c_str());
+        EXPECT_GE(covered.size(), atLeast);
+        ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"}));
+        EXPECT_TRUE(WaitFor([&] { return !frame->IsAnyPortMonitoring(); }));
+    }
+
     TSimLink link_{1, "", 0.1};
-    TNorvetPlcSim sim_{link_.Far(0)};
 };
 
-TEST_F(QtRealWindowMonitorSweep, EveryMonitoringWindowClosesByEachWay)
+TEST_F(QtRealWindowMonitorSweep, EveryNorvetMonitoringWindowClosesByEachWay)
 {
-    ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
-    ASSERT_TRUE(WaitFor([&] { return frame->IsPortMonitoring(0); }));
-    Settle();
-    std::set<std::string> covered;
-    auto wontClose = std::make_shared<std::vector<std::string>>();
-    std::vector<std::vector<QString>> items;
-    for (TMenuItem* top : frame->MergedMenuItems())
-        if (top->Name() == "MenuOnline2")
-            for (int i = 0; i < top->Count(); ++i)
-                if (top->Items(i)->Name() != "MenuMonitor")   // which ends monitoring
-                    items.push_back({QStringLiteral("MenuOnline2"), QString::fromStdString(top->Items(i)->Name())});
-    ASSERT_FALSE(items.empty()) << "no monitoring menu";
-    for (const std::vector<QString>& path : items)
-        SweepItem(path, "", covered, wontClose);
-    EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
-    std::printf("monitoring windows swept: %zu: %s\n", covered.size(), ::testing::PrintToString(covered).c_str());
-    EXPECT_GE(covered.size(), 4u);
-    ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"}));
-    EXPECT_TRUE(WaitFor([&] { return !frame->IsAnyPortMonitoring(); }));
+    TNorvetPlcSim sim(link_.Far(0));
+    sim.Start();
+    sim.SetRunning(true);
+    SweepMonitoringOf("Norvet", 7);
+}
+
+TEST_F(QtRealWindowMonitorSweep, EveryKvxMonitoringWindowClosesByEachWay)
+{
+    TKvxPlcSim sim(link_.Far(0));
+    sim.Start();
+    sim.SetRunning(true);
+    SweepMonitoringOf(LoadResString(GetPlcNameResourceId(5)), 8);
 }
 
 } // namespace
