@@ -1,25 +1,26 @@
-// Every window the program opens from its menus, opened as the user opens it and closed by each
-// way the user has: its Close, Cancel or OK button, Escape, and its close box (the close event a
-// window manager sends). The items are read from the menu tree, so a new window is not forgotten.
-// A window freed while Qt or the form model still uses it shows here as a sanitizer report, a
-// window that will not close as a failure. Online windows talk to a port whose device does not
-// exist, so they fail at once instead of waiting for a PLC.
+// Every window the program opens, opened as the user opens it and closed by each way the user
+// has: its Close, Cancel or OK button, Escape, and its close box (the close event a window manager
+// sends). The windows are read from the menu tree and from the instruction dialogs the elements
+// register, so a new one is not forgotten; the family's settings windows are swept for each model,
+// the monitoring windows with a simulated PLC on a pseudo-terminal. A window freed while Qt or the
+// form model still uses it shows here as a sanitizer report, a window that will not close as a
+// failure. Outside monitoring the port's device does not exist, so online commands fail at once.
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
-#include "families/plc_factory.h"
-#include "foundation/resource_strings.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
+#include "families/plc_factory.h"
+#include "foundation/resource_strings.h"
 #include "ladder/element_registry.h"
-#include "ladder/rung.h"
 #include "ladder/ladder.h"
+#include "ladder/rung.h"
 #include "platform/system/ini_file.h"
 #include "platform/ui/menus.h"
 #include "qt_ladder_window_fixture.h"
+#include "real_window_support.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
-#include "real_window_support.h"
 
 #include <QPointer>
 
