@@ -123,4 +123,41 @@ TEST_F(QtRealWindowStatus, EachLadderWindowShowsItsOwnCurrentStatus)
         w->GetLadder()->SetDirty(false);
 }
 
+// The same for a file named on the command line: the program starts with it open.
+TEST_F(QtRealWindowStatus, AFileOnTheCommandLineOpensWithItsPanelsAndNoProgressLeft)
+{
+    CLadder* first = window->GetLadder();
+    for (int i = 0; i < 5; ++i)
+        first->AppendRung();
+    first->SetFilename(folder + "/plant.ldr");
+    ASSERT_TRUE(first->WriteLadderFile());
+    first->SetDirty(false);
+    // The program ends, and starts again with the file.
+    frame->Close();
+    while (frame->LadderWindowCount() > 0)
+        TComponent::Free(frame->LadderWindow(0)->Form());
+    TComponent::Free(frame);
+    window = nullptr;
+    Application()->ResetState();
+    TFrameOptions options;
+    options.arguments = {"varnolt", folder + "/plant.LDR"};
+    options.showSplash = false;
+    frame = Application()->CreateForm<TMDIFrame>(options);
+    frame->SetBounds(0, 0, 1000, 700);
+    frame->Show();
+    Settle();
+    frame->FormActivate();
+    Settle();
+    ASSERT_EQ(frame->LadderWindowCount(), 1);
+    auto* opened = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetLadder()->GetItemsInContainer(), 6);
+    EXPECT_EQ(StatusLine(), "") << "the reading progress stays after the file has opened";
+    ExpectPanelRowShown(opened, "the window of the command line's file");
+    ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
+    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    Settle();
+    ExpectPanelRowShown(dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow()), "the next new window");
+}
+
 } // namespace
