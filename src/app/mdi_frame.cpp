@@ -191,6 +191,11 @@ TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
 
     SetMainWindowServices(this);
     SetFrameStatusHandler([this](const std::string& text) { SetStatusText(text); });
+    // The status line follows the mouse: the hint of the menu item or control under it.
+    Application()->OnHint = [this](TComponent*) {
+        if (StatusBar->AutoHint())
+            StatusBar->SetSimpleText(Application()->Hint());
+    };
 }
 
 TMDIFrame::~TMDIFrame()
@@ -205,6 +210,7 @@ TMDIFrame::~TMDIFrame()
         }
     ReleaseLink();
     SetFrameStatusHandler({});
+    Application()->OnHint = nullptr;
     if (&GetMainWindowServices() == this)
         SetMainWindowServices(nullptr);
     if (g_frame == this)
@@ -458,8 +464,27 @@ void TMDIFrame::WatchLadderWindow(ILadderWindow* window)
 {
     if (!window)
         return;
-    ladderWindows_.emplace_back(window->Form(), window);
-    window->Form()->FreeNotification(this);
+    TForm* form = window->Form();
+    ladderWindows_.emplace_back(form, window);
+    form->FreeNotification(this);
+    // A message of the status line belongs to the window that was active when it came: another
+    // window made active (a new or opened one included) does not show it as its own.
+    form->OnActivate = [this, form, own = std::move(form->OnActivate)](TComponent* sender) {
+        if (own)
+            own(sender);
+        StatusFollowsWindow(form);
+    };
+    // A window is made active as it is shown, before it is watched.
+    if (ActiveMDIChild() == form)
+        StatusFollowsWindow(form);
+}
+
+void TMDIFrame::StatusFollowsWindow(TForm* form)
+{
+    if (statusWindow_ == form)
+        return;
+    statusWindow_ = form;
+    StatusBar->SetSimpleText("");
 }
 
 void TMDIFrame::Notification(TComponent* component, bool removing)
@@ -476,6 +501,10 @@ void TMDIFrame::Notification(TComponent* component, bool removing)
                                      [&](const auto& entry) { return entry.first == component; });
         if (it != ladderWindows_.end()) {
             ladderWindows_.erase(it);
+            if (statusWindow_ == component) {
+                statusWindow_ = nullptr;
+                StatusBar->SetSimpleText("");
+            }
             // The window's document and its PLC are gone: no network slot may keep pointing at it.
             ForgetReleasedPlcs();
         }
@@ -755,6 +784,7 @@ void TMDIFrame::OnWindowItemClick(TMenuItem* item)
 
 void TMDIFrame::SetStatusText(const std::string& text)
 {
+    statusWindow_ = ActiveMDIChild();
     StatusBar->SetSimpleText(text);
 }
 

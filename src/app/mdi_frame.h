@@ -256,6 +256,8 @@ private:
     // The engine and the link go before the network table they use.
     void ReleaseLink();
     void ForEachLadderWindow(const std::function<void(ILadderWindow&)>& action);
+    // The status line's message is dropped when another ladder window becomes the active one.
+    void StatusFollowsWindow(TForm* form);
 
     TFrameOptions options_;
     std::unique_ptr<TImageList> images_;
@@ -265,6 +267,8 @@ private:
     // The communication error window of each port, watched so that a freed one leaves its port.
     std::array<TForm*, 4> errorDialogForms_ {};
     std::vector<std::pair<TForm*, ILadderWindow*>> ladderWindows_;
+    // The ladder window that was active when the status line got its message.
+    TForm* statusWindow_ = nullptr;
     std::vector<std::string> recentFiles_;
     std::string pendingFile_;
     TSprash* splash_ = nullptr;

@@ -33,7 +33,7 @@ TPartProtect::TPartProtect(TComponent* owner, CLadder* ladder, TControl* view)
 {
     SetName("PartProtect");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(264, 98);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -58,7 +58,7 @@ TPlcHardWareDialog::TPlcHardWareDialog(TComponent* owner, ILadderWindow* window)
     SetName("PlcHardWareDialog");
     SetCaption(LoadResString(245));
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(330, 210);
     Label1 = CreateControl<TLabel>(this, "Label1", 8, 8, 30, 13);
     Label1->SetCaption("PLC:");

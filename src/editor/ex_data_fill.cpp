@@ -18,7 +18,7 @@ TExDataFill::TExDataFill(TComponent* owner) : TForm(owner)
     SetName("ExDataFill");
     SetCaption("Fill");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(209, 137);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

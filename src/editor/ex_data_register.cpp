@@ -30,7 +30,7 @@ TExDataRegister::TExDataRegister(TComponent* owner) : TForm(owner)
     SetName("ExDataRegister");
     SetCaption("Expansion Data Register Settings");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(352, 288);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -8,7 +8,7 @@ TExDataString::TExDataString(TComponent* owner) : TForm(owner)
     SetName("ExDataString");
     SetCaption("String");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(353, 93);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -27,7 +27,7 @@ TEditExDataRegisters::TEditExDataRegisters(TComponent* owner) : TForm(owner)
     SetName("EditExDataRegisters");
     SetCaption("Edit Expansion Data Registers");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(578, 264);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

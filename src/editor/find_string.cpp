@@ -48,6 +48,7 @@ bool ContainsNoCase(const TStrings& items, const std::string& text)
 TFindString::TFindString(TComponent* owner, TMDIChild* window) : TForm(owner), window_(window)
 {
     SetName("FindString");
+    SetPosition(poMainFormCenter);
     SetCaption("Find String");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);

@@ -35,6 +35,7 @@ TLadderError::TLadderError(TComponent* owner, ILadderErrorOwner* ladderWindow)
     : TForm(owner), ladderWindow_(ladderWindow)
 {
     SetName("LadderError");
+    SetPosition(poMainFormCenter);
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
     SetClientSize(623, 251);

@@ -30,7 +30,7 @@ TLadderPreference::TLadderPreference(TComponent* owner, TMDIChild* target) : TFo
     SetName("LadderPreference");
     SetCaption("Ladder Preferences");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(514, 285);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

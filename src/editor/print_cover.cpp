@@ -47,7 +47,7 @@ TPrintCover::TPrintCover(TComponent* owner) : TForm(owner)
     SetName("PrintCover");
     SetCaption("Cover Page");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(576, 290);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -47,7 +47,7 @@ TRungComment::TRungComment(TComponent* owner, TMDIChild* window) : TForm(owner),
     SetName("RungComment");
     SetCaption("Rung Comment Dialog");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(737, 242);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

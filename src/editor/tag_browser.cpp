@@ -68,7 +68,7 @@ TTagBrowser::TTagBrowser(TComponent* owner, CLadder* ladder) : TForm(owner), lad
     SetCaption("Tag Name Editor");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(558, 265);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

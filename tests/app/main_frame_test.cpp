@@ -366,4 +366,30 @@ TEST_F(MainFrame, SettingsAndServicesReachTheMainWindow)
     EXPECT_FALSE(f.HasOpenOnlineDialogs());
 }
 
+// The status line shows the hint under the mouse, and a message only while the window that was
+// active when it came stays the active one.
+TEST_F(MainFrame, StatusLineShowsHintsAndOnlyTheActiveWindowsMessage)
+{
+    TMDIFrame& f = Start({}, true);
+    ASSERT_EQ(f.LadderWindowCount(), 1);
+    TForm* first = f.LadderWindow(0)->Form();
+    TUserInput::HoverMenu(f.Find<TMenuItem>("CM_FILENEW"));
+    EXPECT_EQ(f.StatusBar->SimpleText(), "Create a new ladder file");
+    TUserInput::HoverMenu(nullptr);
+    EXPECT_EQ(f.StatusBar->SimpleText(), "");
+
+    f.SetStatusText("Conversion succeeded");
+    TUserInput::Activate(*first);
+    EXPECT_EQ(f.StatusBar->SimpleText(), "Conversion succeeded");   // still its window
+    f.FileNewExecute();
+    ASSERT_EQ(f.LadderWindowCount(), 2);
+    EXPECT_EQ(f.StatusBar->SimpleText(), "") << "a new window shows the other's message";
+    f.SetStatusText("Reading rung 5 ...");
+    TUserInput::Activate(*first);
+    EXPECT_EQ(f.StatusBar->SimpleText(), "");
+    f.SetStatusText("Search wrapped");
+    TComponent::Free(first);
+    EXPECT_EQ(f.StatusBar->SimpleText(), "") << "the message of a closed window stays";
+}
+
 } // namespace

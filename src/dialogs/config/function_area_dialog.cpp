@@ -30,7 +30,7 @@ TFunctionAreaDialog::TFunctionAreaDialog(TComponent* owner, CLadder* ladder, CPl
     : TForm(owner), ladder_(ladder), plc_(plc), edit_(edit)
 {
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
     SetClientSize(440, 330);

@@ -40,7 +40,7 @@ THardwareSettingsForm::THardwareSettingsForm(TComponent* owner, CPlc* plc, int w
     : TForm(owner), plc_(plc)
 {
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
     SetClientSize(width, height);

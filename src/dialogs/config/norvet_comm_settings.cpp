@@ -33,7 +33,7 @@ TNorvetCommSettings::TNorvetCommSettings(TComponent* owner) : TForm(owner)
     SetName("NorvetCommSettings");
     SetCaption("Communication Parameters");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
     SetClientSize(300, 216);

@@ -16,7 +16,7 @@ enum : int { sidHelpError = 117, sidNoHelp = 213 };
 TEditDialogFrame::TEditDialogFrame(TComponent* owner, CLadder* ladder) : TForm(owner), ladder_(ladder)
 {
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
     OnCloseQuery = [this](TComponent*, bool& canClose) { FormCloseQuery(canClose); };

@@ -42,7 +42,7 @@ TEnterCoil::TEnterCoil(TComponent* owner) : TForm(owner)
     SetName("EnterCoil");
     SetCaption("Coil Selection Dialog");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(292, 232);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -51,7 +51,7 @@ TCalender::TCalender(TComponent* owner) : TForm(owner)
 {
     SetName("Calender");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(232, 104);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

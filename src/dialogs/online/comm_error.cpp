@@ -39,7 +39,7 @@ TCommunicationErrorDialog::TCommunicationErrorDialog(TComponent* owner, IOnlineF
     SetCaption("Communication Errors");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(676, 370);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -85,7 +85,7 @@ TCommParamSettings::TCommParamSettings(TComponent* owner, IOnlineFrame& frame) :
     SetName("CommParamSettings");
     SetCaption("Communication Settings");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(330, 250);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

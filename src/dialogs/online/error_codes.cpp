@@ -93,7 +93,7 @@ TNvtErrorCodes::TNvtErrorCodes(TComponent* owner) : TForm(owner)
 {
     SetName("NvtErrorCodes");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(560, 420);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -72,7 +72,7 @@ TForceEditor::TForceEditor(TComponent* owner) : TForm(owner)
     SetCaption("Force Editor");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(5 * (kPanelWidth + 8) + 8, kRowsPerPanel * kRowHeight + 56);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
@@ -259,7 +259,7 @@ TForceRelease::TForceRelease(TComponent* owner) : TForm(owner)
     SetName("ForceRelease");
     SetCaption("Release");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(226, 108);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -182,7 +182,7 @@ TPlkErrorCodes::TPlkErrorCodes(TComponent* owner) : TForm(owner)
 {
     SetName("PlkErrorCodes");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(340, 330);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -29,7 +29,7 @@ TLinkMap::TLinkMap(TComponent* owner, IOnlineFrame& frame) : TForm(owner), frame
     SetName("LinkMap");
     SetCaption("Link Map");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(330, 236);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -68,7 +68,7 @@ TPassword::TPassword(TComponent* owner) : TForm(owner)
 {
     SetName("Password");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(300, 232);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

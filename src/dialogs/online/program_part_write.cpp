@@ -87,7 +87,7 @@ TProgramPartWrite::TProgramPartWrite(TComponent* owner, IOnlineFrame& frame) : T
     SetName("ProgramPartWrite");
     SetCaption("Program Download During Run");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(300, 150);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -64,8 +64,20 @@ QMainWindow* MainWindowOf(TQtBackend& backend, TForm& form)
 void KeyboardBackAfter(QMenu& menu)
 {
     QObject::connect(&menu, &QMenu::aboutToHide, &menu, [] {
-        if (TQtBackend* backend = TQtBackend::Instance())
+        if (TQtBackend* backend = TQtBackend::Instance()) {
             backend->ScheduleMenuRebuild();
+            // Leaving the menus takes their hint away (a chosen command may then show its own text).
+            backend->Deliver([] { TUserInput::HoverMenu(nullptr); });
+        }
+    });
+}
+
+// The mouse over an item shows the item's hint as the application's hint.
+void HintOnHover(QAction* action, TMenuItem* item)
+{
+    QObject::connect(action, &QAction::hovered, action, [item] {
+        if (TQtBackend* backend = TQtBackend::Instance())
+            backend->Deliver([item] { TUserInput::HoverMenu(item); });
     });
 }
 
@@ -87,6 +99,7 @@ void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
             sub->setEnabled(item->Enabled());
             sub->setObjectName(FromBytes(item->Name()));
             KeyboardBackAfter(*sub);
+            HintOnHover(sub->menuAction(), item);
             QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, item] {
                 Deliver([&] {
                     TUserInput::OpenMenu(*item);
@@ -103,6 +116,7 @@ void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
         // Shortcuts reach the model through the keyboard route; the menu only shows them.
         action->setShortcutContext(Qt::WidgetShortcut);
         QObject::connect(action, &QAction::triggered, action, [item] { Choose(item); });
+        HintOnHover(action, item);
     }
 }
 
@@ -151,6 +165,7 @@ void TQtBackend::RebuildMenuBar(TForm& form)
         menu->setObjectName(FromBytes(item->Name()));
         menu->setEnabled(item->Enabled());
         KeyboardBackAfter(*menu);
+        HintOnHover(menu->menuAction(), item);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, item] {
             Deliver([&] {
                 TUserInput::OpenMenu(*item);

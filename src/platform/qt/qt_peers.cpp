@@ -251,6 +251,18 @@ protected:
         QMainWindow::resizeEvent(event);
         ClientResized();
     }
+    // A window the window manager placed or the user moved: the model keeps its real place, the
+    // place the windows centred on it are centred on.
+    void moveEvent(QMoveEvent* event) override
+    {
+        QMainWindow::moveEvent(event);
+        if (syncing || !isWindow() || !isVisible() || TQtBackend::Instance()->PeerOf(form_) == nullptr)
+            return;
+        const QPoint at = pos();
+        if (at.x() == form_->Left() && at.y() == form_->Top())
+            return;
+        TQtBackend::Instance()->Deliver([&] { form_->SetBounds(at.x(), at.y(), form_->Width(), form_->Height()); });
+    }
     // The client area also changes without the window when the menu bar takes its height.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -260,6 +272,8 @@ protected:
             QTimer::singleShot(0, this, [this] { ClientResized(); });
         return QMainWindow::eventFilter(watched, event);
     }
+public:
+    // The model's client size brought to the real one.
     void ClientResized()
     {
         if (syncing || !isVisible() || TQtBackend::Instance()->PeerOf(form_) == nullptr)
@@ -273,6 +287,8 @@ protected:
         });
         TQtBackend::Instance()->AfterInput(form_);
     }
+
+protected:
     void changeEvent(QEvent* event) override
     {
         QMainWindow::changeEvent(event);
@@ -666,6 +682,14 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
             frame->hide();
         }
         ScheduleMenuRebuild();
+    }
+    // A maximised ladder window fills the frame's area whatever the model gave it (the model counts
+    // the bars of the frame in): the model learns the real client size, once this change is over,
+    // or the controls it aligns to the bottom (the status bar, a scroll bar) fall outside the window.
+    if (isMdiChild && form.WindowState() == wsMaximized && form.Visible()) {
+        QWidget* client = window->centralWidget();
+        if (client != nullptr && (client->width() != form.ClientWidth() || client->height() != form.ClientHeight()))
+            QTimer::singleShot(0, window, [window] { window->ClientResized(); });
     }
     if (isMdiChild && form.Visible() && form.MDIFrame() != nullptr && form.MDIFrame()->ActiveMDIChild() == &form) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub != nullptr && sub->mdiArea() != nullptr &&

@@ -238,19 +238,29 @@ void TForm::PlaceOnShow() {
     placed_ = true;
     TUiRect area = UiBackend().ScreenRect();
     const TForm* around = nullptr;
+    const TForm* mainForm = Application()->MainForm();
     switch (position_) {
     case poScreenCenter:
     case poDesktopCenter:
         break;
     case poMainFormCenter:
-        around = Application()->MainForm();
+        around = mainForm;
         break;
     case poOwnerFormCenter:
         around = dynamic_cast<const TForm*>(Owner());
         break;
     default:
-        return;
+        // A window that was never given a place of its own would open in the screen's corner,
+        // over the main window's menu bar: it opens in the middle of the main window instead.
+        if (Left() != 0 || Top() != 0 || formStyle_ == fsMDIChild || formStyle_ == fsMDIForm || !mainForm ||
+            mainForm == this || !mainForm->Visible())
+            return;
+        around = mainForm;
+        break;
     }
+    // A ladder window's bounds lie inside the main window's area, not on the screen: a window
+    // centred on one is centred on the main window.
+    if (around && around->formStyle_ == fsMDIChild) around = around->mdiFrame_ ? around->mdiFrame_ : mainForm;
     if (around && around != this) area = around->BoundsRect();
     SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
 }

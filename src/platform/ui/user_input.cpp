@@ -150,6 +150,13 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
         if (form.KeyPreview() && target != &form) form.KeyPress(c);
         if (c) target->KeyPress(c);
     }
+    // Escape that nothing took closes a dialog without a Cancel button (a box with only OK, a
+    // monitoring window with its Close button), as its close box does.
+    if (key == VK_ESCAPE && shift == 0 && k && c && (form.Modal() || form.BorderStyle() == bsDialog) &&
+        form.FormStyle() != fsMDIChild && form.FormStyle() != fsMDIForm && !form.CancelButton()) {
+        form.Close();
+        return;
+    }
     k = key;
     if (form.KeyPreview() && target != &form) form.KeyUp(k, shift);
     if (k) target->KeyUp(k, shift);
@@ -232,7 +239,12 @@ void TUserInput::MouseMove(TControl& control, TShiftState shift, int x, int y) {
     TActionScope scope;
     if (!Usable(control)) return;
     control.MouseMove(shift, x, y);
-    if (control.ShowHint() && !control.Hint().empty()) Application()->SetHint(GetLongHint(control.Hint()));
+    // The application's hint is the long hint of the control under the mouse, or of the nearest
+    // parent that has one; none over a control without: a status line that shows it never keeps
+    // an old text while the mouse moves on.
+    const TControl* hinted = &control;
+    while (hinted && hinted->Hint().empty()) hinted = hinted->Parent();
+    Application()->SetHint(hinted ? GetLongHint(hinted->Hint()) : std::string());
 }
 
 void TUserInput::MouseUp(TControl& control, TMouseButton button, TShiftState shift, int x, int y) {
@@ -376,6 +388,11 @@ void TUserInput::MenuClick(TMenuItem& item) {
     for (TMenuItem* m = &item; m; m = m->Parent())
         if (!m->Enabled() || !m->Visible()) return;
     item.Click();
+}
+
+void TUserInput::HoverMenu(TMenuItem* item) {
+    TActionScope scope;
+    Application()->SetHint(item ? GetLongHint(item->Hint()) : std::string());
 }
 
 void TUserInput::DropFiles(TForm& form, const std::vector<std::string>& files) {

@@ -73,6 +73,9 @@ public:
     // there); MenuClick then chooses an item of the open menu.
     static void OpenMenu(TMenuItem& item);
     static void MenuClick(TMenuItem& item);
+    // The mouse over a menu item (its long hint becomes the application's hint), or leaving the
+    // menus (null: no hint).
+    static void HoverMenu(TMenuItem* item);
     static void DropFiles(TForm& form, const std::vector<std::string>& files);
 
     // Backend duties.

@@ -34,7 +34,7 @@ TModemProperties::TModemProperties(TComponent* owner, std::string iniFile, int i
     SetName("ModemProperties");
     SetCaption("Modem Properties");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(320, 148);
     LblName = CreateControl<TLabel>(this, "LblName", 8, 8, 304, 16);
     LblName->SetCaption(modem.name);

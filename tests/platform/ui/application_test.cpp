@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/application.h"
+#include "platform/ui/ext_controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "ui_fixture.h"
@@ -73,6 +75,25 @@ TEST_F(ApplicationServices, HintsGoToTheStatusLine) {
     TUserInput::MouseMove(*button, 0, 4, 4);
     EXPECT_EQ(Application()->Hint(), "Save the ladder");
     EXPECT_EQ(hints, 1);
+
+    // The hint follows the mouse: a control without one takes its parent's, or none; a menu item
+    // under the mouse gives its own, and leaving the menus takes it away.
+    auto* panel = form->CreateControl<TPanel>(form.get(), "P", 100, 0, 100, 100);
+    panel->SetHint("Rails|The power rails");
+    auto* inner = form->CreateControl<TLabel>(panel, "L", 2, 2, 20, 20);
+    auto* bare = form->CreateControl<TLabel>(form.get(), "Bare", 0, 40, 20, 20);
+    auto* menu = new TMainMenu(form.get());
+    auto* item = new TMenuItem(form.get());
+    item->SetHint("Open|Open a ladder file");
+    menu->Items()->Add(item);
+    TUserInput::MouseMove(*inner, 0, 1, 1);
+    EXPECT_EQ(Application()->Hint(), "The power rails");
+    TUserInput::MouseMove(*bare, 0, 1, 1);
+    EXPECT_EQ(Application()->Hint(), "");
+    TUserInput::HoverMenu(item);
+    EXPECT_EQ(Application()->Hint(), "Open a ladder file");
+    TUserInput::HoverMenu(nullptr);
+    EXPECT_EQ(Application()->Hint(), "");
     Application()->OnHint = nullptr;
 }
 

@@ -197,6 +197,28 @@ TEST_F(DialogFlow, EnterClicksOkWithoutLeavingTheFieldAndEscapeCancels) {
     EXPECT_EQ(dlg2->ShowModal(), mrCancel);
 }
 
+// A box with only an OK button (an About box) closes with Escape as with its close box, and so
+// does a modeless dialog window with only a Close button; a plain window keeps Escape for itself.
+TEST_F(DialogFlow, EscapeClosesADialogWithoutACancelButton) {
+    auto box = MakeOwned<TForm>(nullptr);
+    box->SetName("OnlyOk");
+    auto* ok = box->CreateControl<TButton>(box.get(), "Ok", 8, 8, 75, 25);
+    ok->SetModalResult(mrOk);
+    ok->SetDefault(true);
+    Headless().ExpectModal("OnlyOk", [&](TForm& form) { TUserInput::Key(form, VK_ESCAPE); });
+    EXPECT_EQ(box->ShowModal(), mrCancel);
+
+    for (const bool dialog : {true, false}) {
+        SCOPED_TRACE(dialog ? "dialog border" : "sizeable");
+        auto window = MakeOwned<TForm>(nullptr);
+        window->SetBorderStyle(dialog ? bsDialog : bsSizeable);
+        window->CreateControl<TButton>(window.get(), "Close", 8, 8, 75, 25);
+        window->Show();
+        TUserInput::Key(*window, VK_ESCAPE);
+        EXPECT_EQ(window->Visible(), !dialog);
+    }
+}
+
 TEST_F(DialogFlow, CloseBoxAndHelp) {
     auto dlg = MakeDialog();
     Headless().ExpectModal("EditCoilDialog", [&](TForm& form) {

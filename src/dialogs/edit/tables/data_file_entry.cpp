@@ -46,7 +46,7 @@ TDataFileEntry::TDataFileEntry(TComponent* owner, CLadder* ladder) : TForm(owner
     SetName("DataFileEntry");
     SetCaption("Data File Entry");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(584, 436);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);

@@ -65,7 +65,7 @@ TXyfsGraph::TXyfsGraph(TComponent* owner) : TForm(owner)
     SetName("XyfsGraph");
     SetCaption("Graph");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    SetPosition(poMainFormCenter);
     SetClientSize(336, 312);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
