@@ -263,7 +263,7 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
     if (lateMs > 0)
         SleepScaled(lateMs);
     log_.Sent(out);
-    line_.Send(out);
+    line_.Send(out, lateMs == 0);
     return true;
 }
 

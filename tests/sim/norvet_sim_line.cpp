@@ -10,6 +10,21 @@
 #include "families/norvet/norvet_frame.h"
 #include "platform/serial/serial_port.h"
 
+namespace {
+
+// A sleep ends late by the scheduler's wake-up latency, hundreds of microseconds on a busy
+// machine, which a real line does not add to a byte: the last stretch is waited out awake.
+void SleepUntilOnTime(std::chrono::steady_clock::time_point until)
+{
+    constexpr auto kAwake = std::chrono::microseconds(400);
+    if (until - std::chrono::steady_clock::now() > kAwake)
+        std::this_thread::sleep_until(until - kAwake);
+    while (std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+}
+
+} // namespace
+
 void TNorvetSimLine::SetBaud(int baud)
 {
     std::lock_guard lock(mutex_);
@@ -53,7 +68,7 @@ void TNorvetSimLine::AwaitReceived()
     std::this_thread::sleep_until(until);
 }
 
-bool TNorvetSimLine::Send(const std::string& bytes)
+bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
 {
     const auto byteTime = ByteTime();
     if (byteTime == Clock::duration::zero())
@@ -61,7 +76,11 @@ bool TNorvetSimLine::Send(const std::string& bytes)
     Clock::time_point start;
     {
         std::lock_guard lock(mutex_);
-        start = std::max(received_, Clock::now());
+        const auto now = Clock::now();
+        start = std::max(received_, sendFree_);
+        if (!promptly || start + kForgivenLag < now)
+            start = std::max(start, now);
+        sendFree_ = start + byteTime * static_cast<long>(bytes.size());
     }
     // Each byte reaches the other end one byte time after the one before it.
     std::size_t sent = 0;
@@ -74,8 +93,12 @@ bool TNorvetSimLine::Send(const std::string& bytes)
                 return false;
             sent = upTo;
         }
-        if (sent < bytes.size())
-            std::this_thread::sleep_until(start + byteTime * static_cast<long>(sent + 1));
+        // The last byte ends the reply that the other end waits for: it comes on time.
+        const auto next = start + byteTime * static_cast<long>(sent + 1);
+        if (sent + 1 == bytes.size())
+            SleepUntilOnTime(next);
+        else if (sent < bytes.size())
+            std::this_thread::sleep_until(next);
     }
     return true;
 }
