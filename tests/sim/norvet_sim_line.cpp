@@ -50,11 +50,16 @@ bool TNorvetSimLine::Receive(std::string& pending, int realMs)
     if (n <= 0)
         return false;
     pending.append(buf, static_cast<std::size_t>(n));
-    // The bytes start over the line when they were handed over (or when the line is free again)
-    // and arrive one byte time after another.
+    const auto now = Clock::now();
     const auto byteTime = ByteTime();
+    // The port that wrote them keeps the line time of the bytes: they are in when its line is
+    // free. When it does not say (or says so only long ago), the bytes are taken to start over
+    // the line now (or when the line is free again), one byte time after another.
+    Clock::time_point portFree;
+    const bool portKnows = byteTime != Clock::duration::zero() && PseudoTerminalLineFreeAt(pty_.DevicePath(), portFree) &&
+                           portFree + kForgivenLag >= now;
     std::lock_guard lock(mutex_);
-    received_ = std::max(received_, Clock::now()) + byteTime * n;
+    received_ = portKnows ? std::max(received_, portFree) : std::max(received_, now) + byteTime * n;
     return true;
 }
 

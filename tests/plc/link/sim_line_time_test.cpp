@@ -32,12 +32,13 @@ protected:
         SetSerialTimeScale(previousScale_);
     }
 
-    // The request of `count` bytes goes out from the port; returns when the simulated end has it
-    // in (not yet when the line would have brought it).
-    SimLineClock::time_point SendRequest(std::size_t count)
+    // The request of `count` bytes goes out from the port, and the simulated end reads it after
+    // `readLate`; returns when it has it in (not yet when the line would have brought it).
+    SimLineClock::time_point SendRequest(std::size_t count, std::chrono::milliseconds readLate = {})
     {
         const std::string request(count, 'Q');
         EXPECT_EQ(port_.Write(request.data(), request.size(), 1000), static_cast<long>(count));
+        std::this_thread::sleep_for(readLate);
         std::string pending;
         while (pending.size() < count)
             if (!line_.Receive(pending, 1000))
@@ -73,16 +74,18 @@ TEST_F(SimLineTimeTest, AReplyKeepsTheLinePaceWithoutTheSimulatorsOwnLag)
     struct TCase {
         const char* what;
         bool promptly;
-        std::chrono::milliseconds lag;   // the simulator's thread comes this late to its reply
+        std::chrono::milliseconds readLate;   // the simulator's thread reads the request this late
+        std::chrono::milliseconds lag;        // and comes this late to its reply
     } cases[] = {
-        {"an answer at once", true, std::chrono::milliseconds(0)},
-        {"an answer from a thread woken late", true, std::chrono::milliseconds(40)},
-        {"a reply held back on purpose", false, std::chrono::milliseconds(40)},
+        {"an answer at once", true, {}, {}},
+        {"an answer to a request read late", true, std::chrono::milliseconds(30), {}},
+        {"an answer from a thread woken late", true, {}, std::chrono::milliseconds(40)},
+        {"a reply held back on purpose", false, {}, std::chrono::milliseconds(40)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         const auto requestOut = SimLineClock::now();
-        const auto taken = SendRequest(kRequest);
+        const auto taken = SendRequest(kRequest, c.readLate);
         // The request is in at the far end one byte time a byte after it went out.
         const auto requestIn = requestOut + byte * static_cast<long>(kRequest);
         std::this_thread::sleep_until(std::max(taken, requestIn) + c.lag);
@@ -95,7 +98,7 @@ TEST_F(SimLineTimeTest, AReplyKeepsTheLinePaceWithoutTheSimulatorsOwnLag)
         if (c.promptly) {
             // ...nor later by the simulator's lag: its last byte is due when the line has
             // carried the request and the reply.
-            EXPECT_LT(replyIn - taken, byte * static_cast<long>(kRequest + kReply) + std::chrono::milliseconds(25));
+            EXPECT_LT(replyIn - requestOut, byte * static_cast<long>(kRequest + kReply) + std::chrono::milliseconds(25));
         } else {
             // A reply held back starts when it is sent.
             EXPECT_GE(replyIn - replyFrom, byte * static_cast<long>(kReply));
