@@ -10,21 +10,6 @@
 #include "families/norvet/norvet_frame.h"
 #include "platform/serial/serial_port.h"
 
-namespace {
-
-// A sleep ends late by the scheduler's wake-up latency, hundreds of microseconds on a busy
-// machine, which a real line does not add to a byte: the last stretch is waited out awake.
-void SleepUntilOnTime(std::chrono::steady_clock::time_point until)
-{
-    constexpr auto kAwake = std::chrono::microseconds(400);
-    if (until - std::chrono::steady_clock::now() > kAwake)
-        std::this_thread::sleep_until(until - kAwake);
-    while (std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
-}
-
-} // namespace
-
 void TNorvetSimLine::SetBaud(int baud)
 {
     std::lock_guard lock(mutex_);
@@ -98,12 +83,8 @@ bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
                 return false;
             sent = upTo;
         }
-        // The last byte ends the reply that the other end waits for: it comes on time.
-        const auto next = start + byteTime * static_cast<long>(sent + 1);
-        if (sent + 1 == bytes.size())
-            SleepUntilOnTime(next);
-        else if (sent < bytes.size())
-            std::this_thread::sleep_until(next);
+        if (sent < bytes.size())
+            std::this_thread::sleep_until(start + byteTime * static_cast<long>(sent + 1));
     }
     return true;
 }
