@@ -44,8 +44,16 @@ bool TNorvetSimLine::Receive(std::string& pending, int realMs)
     const bool portKnows = byteTime != Clock::duration::zero() && PseudoTerminalLineFreeAt(pty_.DevicePath(), portFree) &&
                            portFree + kForgivenLag >= now;
     std::lock_guard lock(mutex_);
+    // The bytes started over the line when their line time before portFree began.
+    lastPause_ = portKnows ? std::max(Clock::duration::zero(), portFree - byteTime * n - received_) : Clock::duration::zero();
     received_ = portKnows ? std::max(received_, portFree) : std::max(received_, now) + byteTime * n;
     return true;
+}
+
+TNorvetSimLine::Clock::duration TNorvetSimLine::LastPause() const
+{
+    std::lock_guard lock(mutex_);
+    return lastPause_;
 }
 
 void TNorvetSimLine::AwaitReceived()

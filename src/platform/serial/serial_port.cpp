@@ -330,15 +330,21 @@ std::chrono::nanoseconds TSerialPort::CharacterTime() const
 
 bool TSerialPort::Drain(int timeoutMs)
 {
+    return DrainDownTo(0, timeoutMs);
+}
+
+bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs)
+{
     if (fd_ < 0)
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
     if (pty_) {
-        if (lineFreeAt_ > deadline) {
+        const auto until = lineFreeAt_ - CharacterTime() * static_cast<long>(left);
+        if (until > deadline) {
             std::this_thread::sleep_until(deadline);
             return false;
         }
-        std::this_thread::sleep_until(lineFreeAt_);
+        std::this_thread::sleep_until(until);
         return true;
     }
     // tcdrain alone could block without end on a stalled line: watch the queue against the
@@ -347,14 +353,17 @@ bool TSerialPort::Drain(int timeoutMs)
         int queued = 0;
         if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
             break;
-        if (queued <= 0)
+        if (queued <= static_cast<long>(left)) {
+            if (left > 0)
+                return true;
             break;
+        }
         const auto now = Clock::now();
         if (now >= deadline)
             return false;
-        const auto wait = std::min<Clock::duration>(deadline - now, std::max<Clock::duration>(
-                                                                         CharacterTime() * queued,
-                                                                         std::chrono::milliseconds(1)));
+        // The time the bytes above `left` take, at least one character's.
+        const auto wait = std::min<Clock::duration>(
+            deadline - now, CharacterTime() * std::max<long>(1, queued - static_cast<long>(left)));
         std::this_thread::sleep_for(wait);
     }
     return tcdrain(fd_) == 0;

@@ -82,6 +82,9 @@ public:
     // are still queued then. A pseudo-terminal has no line of its own: it stands in for one that
     // takes 11 bit times a character at the port's rate, on the link's clock.
     bool Drain(int timeoutMs);
+    // Drain until at most `left` bytes are still to go: what is written next then follows them
+    // on the line without a pause.
+    bool DrainDownTo(std::size_t left, int timeoutMs);
     // The time a character takes on the line at the port's rate (11 bit times), scaled.
     std::chrono::nanoseconds CharacterTime() const;
     void Purge();
