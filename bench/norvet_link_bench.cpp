@@ -41,4 +41,27 @@ BENCHMARK_CAPTURE(BM_NorvetTransfer, upload_binary, false, true)
 BENCHMARK_CAPTURE(BM_NorvetTransfer, upload_ascii, false, false)
     ->Arg(9600)->Arg(19200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The smallest program (a 508-byte image, about 0.3 s of line time at 19200 baud) at every rate:
+// what a transfer costs beyond its bytes weighs most in a short one.
+void BM_NorvetSmallTransfer(benchmark::State& state, bool download)
+{
+    const int baud = static_cast<int>(state.range(0));
+    TSimTransferBench<CNorvet> bench(baud, TSimFamily::kNorvet);
+    const CByteArray image = NorvetSimImage(0, 43);
+    if (!bench.Load(state, image, "small.cod"))
+        return;
+    CNorvet& plc = bench.plc;
+    MeasureTransfers(state, bench.sim, baud, [&] {
+        if (download)
+            return plc.ProgramDownload(1, 1, bench.file, nullptr) == 1;
+        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, 1, bench.link.Folder().File("up.cod"), nullptr));
+        return got && *got == image;
+    });
+}
+
+BENCHMARK_CAPTURE(BM_NorvetSmallTransfer, download_binary, true)
+    ->Arg(1200)->Arg(2400)->Arg(4800)->Arg(9600)->Arg(19200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_NorvetSmallTransfer, upload_binary, false)
+    ->Arg(1200)->Arg(2400)->Arg(4800)->Arg(9600)->Arg(19200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace

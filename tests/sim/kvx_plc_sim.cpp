@@ -291,9 +291,12 @@ void TKvxPlcSim::Run()
             continue;
         }
         const std::size_t before = pending.size();
+        const bool inData = state_ == TState::kRawData && !dataIn_.empty();
         if (!line_.Receive(pending, 5))
             continue;
         lineBytes_ += pending.size() - before;
+        if (inData && line_.LastPause() > Clock::duration::zero())
+            ++pausesInData_;
         while (!pending.empty() && !stop_) {
             if (state_ == TState::kRawData) {
                 const std::size_t take = std::min(pending.size(), blockCount_ - dataIn_.size());

@@ -112,6 +112,9 @@ public:
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
     // Every byte that crossed the line either way, echoes and data included.
     std::size_t LineBytes() const { return lineBytes_; }
+    // With the line time emulated: how often the line stood idle in the middle of binary program
+    // data (the data go as one stream).
+    int PausesInData() const { return pausesInData_; }
 
 private:
     enum class TState { kCommand, kRawData, kNibbleData };
@@ -153,6 +156,7 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_ {false};
     std::atomic<std::size_t> lineBytes_ {0};
+    std::atomic<int> pausesInData_ {0};
 
     mutable std::mutex mutex_;
     int station_ = 0;

@@ -109,7 +109,7 @@ bool TNorvetLoaderSim::SendFrame(const std::string& frame)
         return true;   // the loader stays silent
     if (lateMs > 0)
         SleepScaled(lateMs);
-    return line_.Send(out);
+    return line_.Send(out, lateMs == 0);
 }
 
 bool TNorvetLoaderSim::ReadLine(std::string& line, int realMs)

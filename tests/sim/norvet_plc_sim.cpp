@@ -263,7 +263,7 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
     if (lateMs > 0)
         SleepScaled(lateMs);
     log_.Sent(out);
-    line_.Send(out);
+    line_.Send(out, lateMs == 0);
     return true;
 }
 
@@ -272,7 +272,9 @@ void TNorvetPlcSim::Run()
     std::string pending;
     Clock::time_point blockDeadline {};
     while (!stop_) {
-        line_.Receive(pending, 5);
+        const bool inBlock = state_ == TState::kAwaitBlock && !pending.empty();
+        if (line_.Receive(pending, 5) && inBlock && line_.LastPause() > Clock::duration::zero())
+            ++pausesInBlocks_;
         if (resetRequested_) {
             pending.clear();
             state_ = TState::kCommand;

@@ -85,6 +85,9 @@ public:
     // Every frame taken in (requests and program blocks) and every frame sent, in order.
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
+    // With the line time emulated: how often the line stood idle in the middle of a program block
+    // (a block is one frame; a real PLC may take a pause there for its end).
+    int PausesInBlocks() const { return pausesInBlocks_; }
 
     // ---- Dravon rules (dravon_sim_rules.cpp) -----------------------------------------------
     // The PLC type code, the fifth status character.
@@ -173,6 +176,7 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_ {false};
     std::atomic<bool> resetRequested_ {false};
+    std::atomic<int> pausesInBlocks_ {0};
 
     mutable std::mutex mutex_;
     int deviceNumber_ = 0;

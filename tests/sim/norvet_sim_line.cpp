@@ -35,12 +35,25 @@ bool TNorvetSimLine::Receive(std::string& pending, int realMs)
     if (n <= 0)
         return false;
     pending.append(buf, static_cast<std::size_t>(n));
-    // The bytes start over the line when they were handed over (or when the line is free again)
-    // and arrive one byte time after another.
+    const auto now = Clock::now();
     const auto byteTime = ByteTime();
+    // The port that wrote them keeps the line time of the bytes: they are in when its line is
+    // free. When it does not say (or says so only long ago), the bytes are taken to start over
+    // the line now (or when the line is free again), one byte time after another.
+    Clock::time_point portFree;
+    const bool portKnows = byteTime != Clock::duration::zero() && PseudoTerminalLineFreeAt(pty_.DevicePath(), portFree) &&
+                           portFree + kForgivenLag >= now;
     std::lock_guard lock(mutex_);
-    received_ = std::max(received_, Clock::now()) + byteTime * n;
+    // The bytes started over the line when their line time before portFree began.
+    lastPause_ = portKnows ? std::max(Clock::duration::zero(), portFree - byteTime * n - received_) : Clock::duration::zero();
+    received_ = portKnows ? std::max(received_, portFree) : std::max(received_, now) + byteTime * n;
     return true;
+}
+
+TNorvetSimLine::Clock::duration TNorvetSimLine::LastPause() const
+{
+    std::lock_guard lock(mutex_);
+    return lastPause_;
 }
 
 void TNorvetSimLine::AwaitReceived()
@@ -53,7 +66,7 @@ void TNorvetSimLine::AwaitReceived()
     std::this_thread::sleep_until(until);
 }
 
-bool TNorvetSimLine::Send(const std::string& bytes)
+bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
 {
     const auto byteTime = ByteTime();
     if (byteTime == Clock::duration::zero())
@@ -61,7 +74,11 @@ bool TNorvetSimLine::Send(const std::string& bytes)
     Clock::time_point start;
     {
         std::lock_guard lock(mutex_);
-        start = std::max(received_, Clock::now());
+        const auto now = Clock::now();
+        start = std::max(received_, sendFree_);
+        if (!promptly || start + kForgivenLag < now)
+            start = std::max(start, now);
+        sendFree_ = start + byteTime * static_cast<long>(bytes.size());
     }
     // Each byte reaches the other end one byte time after the one before it.
     std::size_t sent = 0;

@@ -25,14 +25,24 @@ public:
     bool Receive(std::string& pending, int realMs);
     // Waits until the bytes received so far would have come in over the line.
     void AwaitReceived();
-    // Sends at the line's pace (after whatever is still coming in); false when the pty refuses.
-    bool Send(const std::string& bytes);
+    // How long the line stood idle before the bytes of the last Receive, as far as the port that
+    // sent them tells (zero when it does not).
+    Clock::duration LastPause() const;
+    // Sends at the line's pace, after whatever is still coming in and what this end sent before;
+    // false when the pty refuses. An answer (`promptly`) starts as soon as the line allows: a
+    // thread woken late is not a PLC slow to turn round, so a lag of this thread's (at most
+    // kForgivenLag) is taken back by sending what the line would have delivered meanwhile at once.
+    // A reply held back on purpose (a late-reply fault) is sent with `promptly` false.
+    bool Send(const std::string& bytes, bool promptly = true);
+    static constexpr std::chrono::milliseconds kForgivenLag {50};
 
 private:
     TPtyPair& pty_;
     mutable std::mutex mutex_;
     int baud_ = 0;
     Clock::time_point received_ {};   // when the last byte read would have arrived
+    Clock::time_point sendFree_ {};   // when the last byte sent has arrived at the other end
+    Clock::duration lastPause_ {};
 };
 
 // One fault scripted into what a simulated device sends.

@@ -105,7 +105,9 @@ bool SendRaw(int port, const unsigned char* bytes, std::size_t count, TProgressB
     SetProgress(progress, static_cast<int>(count), true);
     for (std::size_t sent = 0; sent < count;) {
         const auto n = static_cast<unsigned int>(std::min(piece, count - sent));
-        if (WritePort(port, bytes + sent, n, kWriteWait) != n)
+        // The program goes as one stream: the next piece follows the one before without a pause.
+        const bool last = sent + n == count;
+        if ((last ? WritePort(port, bytes + sent, n, kWriteWait) : WritePortAhead(port, bytes + sent, n, kWriteWait)) != n)
             return false;
         sent += n;
         SetProgress(progress, static_cast<int>(sent), false);

@@ -202,7 +202,10 @@ bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress)
     SetProgress(progress, static_cast<int>(length), true);
     for (std::size_t written = 0; written < length;) {
         const auto n = static_cast<unsigned int>(std::min(piece, length - written));
-        if (WritePort(port, block.data() + written, n, kWriteWait) != n)
+        // The block is one frame: the next piece follows the one before without a pause.
+        const bool last = written + n == length;
+        if ((last ? WritePort(port, block.data() + written, n, kWriteWait)
+                  : WritePortAhead(port, block.data() + written, n, kWriteWait)) != n)
             return false;
         written += n;
         SetProgress(progress, static_cast<int>(written), false);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -62,7 +64,37 @@ bool IsPtyDevice(int fd)
 
 using Clock = std::chrono::steady_clock;
 
+// When the emulated line of each pty written by a port is free, by device name.
+std::mutex g_ptyLinesMutex;
+std::map<std::string, Clock::time_point>& PtyLines()
+{
+    static std::map<std::string, Clock::time_point> lines;
+    return lines;
+}
+
 } // namespace
+
+bool PseudoTerminalLineFreeAt(const std::string& device, std::chrono::steady_clock::time_point& at)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = PtyLines().find(device);
+    if (it == PtyLines().end() || it->second == Clock::time_point {})
+        return false;
+    at = it->second;
+    return true;
+}
+
+void TSerialPort::SetLineFreeAt(Clock::time_point at)
+{
+    lineFreeAt_ = at;
+    if (!pty_)
+        return;
+    std::lock_guard lock(g_ptyLinesMutex);
+    if (at == Clock::time_point {})
+        PtyLines().erase(device_);
+    else
+        PtyLines()[device_] = at;
+}
 
 void SetSerialTimeScale(double scale)
 {
@@ -111,7 +143,7 @@ int TSerialPort::Open(const std::string& device, const TSerialSettings& settings
     pty_ = IsPtyDevice(fd);
     device_ = device;
     emptyReads_ = 0;
-    lineFreeAt_ = {};
+    SetLineFreeAt({});
     injected_ = 0;
     failNextRead_ = false;
     if (!Apply(settings)) {
@@ -130,6 +162,7 @@ void TSerialPort::Close()
 {
     if (fd_ < 0)
         return;
+    SetLineFreeAt({});
     ioctl(fd_, TIOCNXCL);
     flock(fd_, LOCK_UN);
     ::close(fd_);
@@ -261,11 +294,16 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs)
     const auto* p = static_cast<const unsigned char*>(bytes);
     std::size_t done = 0;
     while (done < count) {
+        // On a pty the far end may read the bytes before write returns: the line time is
+        // published first, for all of them, and taken back for those the pty did not take.
+        const auto lineFrom = std::max(lineFreeAt_, Clock::now());
+        if (pty_)
+            SetLineFreeAt(lineFrom + CharacterTime() * static_cast<long>(count - done));
         ssize_t n = ::write(fd_, p + done, count - done);
+        if (pty_)
+            SetLineFreeAt(n > 0 ? lineFrom + CharacterTime() * n : lineFrom);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
-            if (pty_)
-                lineFreeAt_ = std::max(lineFreeAt_, Clock::now()) + CharacterTime() * n;
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
@@ -292,15 +330,21 @@ std::chrono::nanoseconds TSerialPort::CharacterTime() const
 
 bool TSerialPort::Drain(int timeoutMs)
 {
+    return DrainDownTo(0, timeoutMs);
+}
+
+bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs)
+{
     if (fd_ < 0)
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
     if (pty_) {
-        if (lineFreeAt_ > deadline) {
+        const auto until = lineFreeAt_ - CharacterTime() * static_cast<long>(left);
+        if (until > deadline) {
             std::this_thread::sleep_until(deadline);
             return false;
         }
-        std::this_thread::sleep_until(lineFreeAt_);
+        std::this_thread::sleep_until(until);
         return true;
     }
     // tcdrain alone could block without end on a stalled line: watch the queue against the
@@ -309,14 +353,17 @@ bool TSerialPort::Drain(int timeoutMs)
         int queued = 0;
         if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
             break;
-        if (queued <= 0)
+        if (queued <= static_cast<long>(left)) {
+            if (left > 0)
+                return true;
             break;
+        }
         const auto now = Clock::now();
         if (now >= deadline)
             return false;
-        const auto wait = std::min<Clock::duration>(deadline - now, std::max<Clock::duration>(
-                                                                         CharacterTime() * queued,
-                                                                         std::chrono::milliseconds(1)));
+        // The time the bytes above `left` take, at least one character's.
+        const auto wait = std::min<Clock::duration>(
+            deadline - now, CharacterTime() * std::max<long>(1, queued - static_cast<long>(left)));
         std::this_thread::sleep_for(wait);
     }
     return tcdrain(fd_) == 0;
@@ -326,7 +373,7 @@ void TSerialPort::Purge()
 {
     if (fd_ >= 0)
         tcflush(fd_, TCIOFLUSH);
-    lineFreeAt_ = {};
+    SetLineFreeAt({});
 }
 
 void TSerialPort::PurgeInput()

@@ -42,6 +42,12 @@ double GetSerialTimeScale();
 int ScaledMilliseconds(int ms);   // at least 1 for a positive argument
 void SleepScaled(int ms);
 
+// A pseudo-terminal has no line of its own: the port that writes to one keeps its line time
+// (TSerialPort::Drain). The far end of the pty (a simulated peer in the same process) asks here
+// when the bytes written so far reach it, so that its own wake-up is not taken for line time.
+// False when no open port on `device` has written since it was opened or purged.
+bool PseudoTerminalLineFreeAt(const std::string& device, std::chrono::steady_clock::time_point& at);
+
 class TSerialPort {
 public:
     TSerialPort() = default;
@@ -76,6 +82,9 @@ public:
     // are still queued then. A pseudo-terminal has no line of its own: it stands in for one that
     // takes 11 bit times a character at the port's rate, on the link's clock.
     bool Drain(int timeoutMs);
+    // Drain until at most `left` bytes are still to go: what is written next then follows them
+    // on the line without a pause.
+    bool DrainDownTo(std::size_t left, int timeoutMs);
     // The time a character takes on the line at the port's rate (11 bit times), scaled.
     std::chrono::nanoseconds CharacterTime() const;
     void Purge();
@@ -96,6 +105,7 @@ public:
 
 private:
     bool ApplyTermios(const TSerialSettings& settings);
+    void SetLineFreeAt(std::chrono::steady_clock::time_point at);
     void SnapshotCounters();
 
     int fd_ = -1;

@@ -42,7 +42,10 @@ void WaitedOnce()
 
 } // namespace
 
-unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait)
+namespace {
+
+// Writes and waits until at most the last `aheadMs` of line time are still to go.
+unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, int aheadMs)
 {
     TSerialPort* line = GetPortHandle(port);
     if (line && count == 0)
@@ -61,12 +64,25 @@ unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned
             timeout = kPortWriteTimeoutMs + lineTime;
         timeout = std::min(timeout, longest);
         long written = line->Write(bytes, count, static_cast<int>(timeout));
-        // Only a write that was seen to leave the port counts as done.
-        if (written == static_cast<long>(count) && line->Drain(static_cast<int>(timeout)))
+        const auto ahead = static_cast<std::size_t>(static_cast<unsigned long long>(aheadMs) * baud / 11000ull);
+        // Only a write that was seen to leave the port (all but what may go ahead) counts as done.
+        if (written == static_cast<long>(count) && line->DrainDownTo(ahead, static_cast<int>(timeout)))
             return count;
     }
     ReportCommError(port, ceTransmitTimeout);
     return static_cast<unsigned int>(-1);
+}
+
+} // namespace
+
+unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait)
+{
+    return WriteToPort(port, bytes, count, wait, 0);
+}
+
+unsigned int WritePortAhead(int port, const void* bytes, unsigned int count, unsigned int wait)
+{
+    return WriteToPort(port, bytes, count, wait, kWriteAheadMs);
 }
 
 int WritePortDefault(int port, const char* bytes, int count)

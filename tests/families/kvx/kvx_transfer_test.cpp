@@ -316,6 +316,28 @@ TEST_P(KvxTransferTest, AFileThatCannotBeWrittenStillGivesTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(Modes, KvxTransferTest, ::testing::Values(kKvxOneToOne, kKvxOneToN), LinkModeName);
 
+// The binary program goes as one stream: its pieces (which only move the progress bar) follow
+// each other on the line without a pause.
+TEST(KvxTransferLineTime, BinaryProgramDataGoWithoutPausesBetweenPieces)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=19200\r\n", 0.25);
+    TKvxPlcSim sim(link.Far(0));
+    sim.SetLineRate(19200);
+    sim.Start();
+    CJorvanD plc;
+    plc.SetComPort(0);
+    link.Network(0).GetCommunicationData().SetNetworkType(kKvxOneToOne);
+    TScriptedMessageBoxes boxes;
+    const CByteArray image = KvxSimImage(0, 8);
+    const std::string file = link.Folder().File("plant.cod");
+    WriteWhole(file, Text(image));
+    EXPECT_EQ(plc.ProgramDownload(1, 1, file, nullptr), 1);
+    EXPECT_EQ(sim.Program(), image);
+    // Twenty pieces; a thread of a busy machine may now and then come too late for one.
+    EXPECT_LE(sim.PausesInData(), 2);
+    sim.Stop();
+}
+
 // --- Against the simulated loader -----------------------------------------------------------------
 
 class KvxLoaderTest : public ::testing::Test {

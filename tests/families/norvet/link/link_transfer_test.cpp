@@ -84,6 +84,26 @@ TEST(NorvetTransferLineTime, LargestDownloadSucceedsAtEveryRate)
     }
 }
 
+// A block is one frame: its pieces (which only move the progress bar) follow each other on the
+// line without a pause (both forms send their block alike).
+TEST(NorvetTransferLineTime, ABlockGoesWithoutPausesBetweenItsPieces)
+{
+    const CByteArray image = NorvetSimImage(0, 6);
+    TSimLink link(1, "[COM1]\r\nBaudRate=19200\r\n", 0.25);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(19200);
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    const std::string file = link.Folder().File("plant.cod");
+    WriteWholeFile(file, Bytes(image));
+    EXPECT_EQ(plc.ProgramDownload(1, 1, file, nullptr), 1);
+    EXPECT_EQ(sim.Program(), image);
+    // Twenty pieces; a thread of a busy machine may now and then come too late for one.
+    EXPECT_LE(sim.PausesInBlocks(), 2);
+}
+
 TEST_F(NorvetTransferTest, AsciiDownloadOfTheLargestImage)
 {
     const CByteArray image = NorvetSimImage(2, 4);
