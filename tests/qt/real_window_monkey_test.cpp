@@ -4,24 +4,37 @@
 // A crash, a sanitizer report, a model error that reached the event loop or an event loop that
 // stops turning for 5 s fails the run and prints the seed and the last actions.
 //
+// The online commands really talk: COM1 leads to a simulated Norvet PLC, COM2 to a simulated Kvx
+// PLC, COM3 to a PLC that never answers and COM4 to a device that does not exist, all on the
+// link's short clock. The first window holds a converted program, so that a download goes out.
+//
 // VARNOLT_MONKEY_SECONDS sets each seed's time (20 s by default, as every test run has it),
 // VARNOLT_MONKEY_SEED replays one seed instead of the fixed ones; scripts/monkey runs it longer.
 #include "app/mdi_frame.h"
+#include "conversion/rung_to_mnemonics.h"
 #include "editor/mdi_child.h"
+#include "platform/serial/serial_port.h"
 #include "platform/system/ini_file.h"
 #include "platform/ui/ext_controls.h"
+#include "plc/link/serial_io.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/norvet_sim_line.h"
+#include "sim/pty_pair.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -71,22 +84,46 @@ void MonkeyDeathReport()
     }
 }
 
-// Items never chosen: they end the program. Monitoring on a port that cannot be opened keeps
-// the window frozen for seconds (a known fault of the monitor cycle, left to its own mending).
+// Items never chosen: they end the program.
 bool MonkeySkips(const QString& name)
 {
-    return name == QLatin1String("CM_EXIT") || name.startsWith(QLatin1String("MenuExit")) ||
-           name.startsWith(QLatin1String("MenuMonitor"));
+    return name == QLatin1String("CM_EXIT") || name.startsWith(QLatin1String("MenuExit"));
+}
+
+// The user's hands rest while an exchange with a PLC waits for its reply: the window paints then,
+// but holds back what the user does until the exchange is over.
+bool MonkeyMayAct()
+{
+    return !IsWaitingForLink();
 }
 
 class QtMonkey : public QtLadderWindowTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     void SetUp() override
     {
+        // The ports are mapped before the program starts and reads its settings.
+        previousScale_ = GetSerialTimeScale();
+        SetSerialTimeScale(0.05);
+        for (auto& pty : monkeyPtys_)
+            pty = std::make_unique<TPtyPair>();
+        monkeyNorvet_ = std::make_unique<TNorvetPlcSim>(*monkeyPtys_[0]);
+        monkeyNorvet_->Start();
+        monkeyKvx_ = std::make_unique<TKvxPlcSim>(*monkeyPtys_[1]);
+        monkeyKvx_->Start();
+        const std::string devices[4] = {monkeyPtys_[0]->DevicePath(), monkeyPtys_[1]->DevicePath(),
+                                        monkeyPtys_[2]->DevicePath(), folder + "/no-such-tty"};
+        for (int port = 0; port < 4; ++port)
+            IniWriteString(folder + "/Varnolt.ini", "COM" + std::to_string(port + 1), "Device", devices[port]);
+        InstallRungConverter();
         QtLadderWindowTest::SetUp();
-        // Online commands meet ports that cannot be opened: they fail at once, never wait.
-        for (int port = 1; port <= 4; ++port)
-            IniWriteString(folder + "/Varnolt.ini", "COM" + std::to_string(port), "Device", folder + "/no-such-tty");
+        if (HasFatalFailure())
+            return;
+        CLadder& ladder = *window->GetLadder();
+        ladder.SetFilename(folder + "/plant.ldr");
+        const CByteArray image = NorvetSimImage(1, 7);
+        std::ofstream(folder + "/plant.COD", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        ladder.SetNeedsRecompiling(false);
         Backend().SetLauncher("true");
         errors_.clear();
         Backend().SetErrorObserver([this](const std::string& what) { errors_.push_back(what); });
@@ -99,6 +136,12 @@ protected:
                 ladder->SetDirty(false);
         window = nullptr;
         QtLadderWindowTest::TearDown();
+        SetRungConverter(nullptr);
+        monkeyNorvet_.reset();
+        monkeyKvx_.reset();
+        for (auto& pty : monkeyPtys_)
+            pty.reset();
+        SetSerialTimeScale(previousScale_);
     }
 
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
@@ -302,6 +345,10 @@ protected:
     TMonkeyLog log_;
     std::vector<std::string> errors_;
     std::map<QWidget*, int> modalActions_;
+    double previousScale_ = 1.0;
+    std::unique_ptr<TPtyPair> monkeyPtys_[3];
+    std::unique_ptr<TNorvetPlcSim> monkeyNorvet_;
+    std::unique_ptr<TKvxPlcSim> monkeyKvx_;
 };
 
 TEST_P(QtMonkey, ARandomUserFindsNothing)
@@ -349,7 +396,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     QObject context;
     int depth = 0;
     QObject::connect(&modalDriver, &QTimer::timeout, &modalDriver, [&] {
-        if (depth > 3)
+        if (depth > 3 || !MonkeyMayAct())
             return;
         QWidget* target = QApplication::activePopupWidget();
         if (target == nullptr)
@@ -359,7 +406,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         QPointer<QWidget> guarded(target);
         ++depth;
         QTimer::singleShot(0, &context, [&, guarded] {
-            if (guarded != nullptr && guarded->isVisible())
+            if (guarded != nullptr && guarded->isVisible() && MonkeyMayAct())
                 ActOnModal(guarded);
             --depth;
         });
@@ -381,6 +428,12 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     const double rate = log_.Count() / std::max(0.001, clock.elapsed() / 1000.0);
     std::printf("random user: seed %u, %ld actions in %.1f s (%.1f actions/s)\n", seed, log_.Count(),
                 clock.elapsed() / 1000.0, rate);
+    const std::vector<std::string> frames = monkeyNorvet_->Requests();
+    const auto downloads = std::count_if(frames.begin(), frames.end(), [](const std::string& f) {
+        return f.find("1Wp") != std::string::npos || f.find("1WP") != std::string::npos;
+    });
+    std::printf("random user: the simulated Norvet PLC took %zu frames (%ld download requests)\n", frames.size(),
+                static_cast<long>(downloads));
     EXPECT_TRUE(errors_.empty()) << errors_.front() << "\n" << log_.Dump(seed);
     // Whatever is still open is closed before the fixture ends the program.
     for (int i = 0; i < 20 && (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget()); ++i) {
