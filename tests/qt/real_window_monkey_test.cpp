@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +51,10 @@ class TMonkeyLog {
 public:
     void Add(std::string what)
     {
+        // VARNOLT_MONKEY_TRACE=1 prints every action as it happens.
+        static const bool trace = std::getenv("VARNOLT_MONKEY_TRACE") != nullptr;
+        if (trace)
+            std::fprintf(stderr, "action: %s\n", what.c_str());
         std::lock_guard<std::mutex> lock(mutex_);
         last_.push_back(std::move(what));
         if (last_.size() > 40)
@@ -201,6 +206,10 @@ protected:
             if (buttons.isEmpty())
                 break;
             QAbstractButton* b = buttons[Pick(int(buttons.size()))];
+            // The dialog's own command (Download, Upload, OK) comes up more often than the others.
+            for (QAbstractButton* candidate : buttons)
+                if (auto* push = qobject_cast<QPushButton*>(candidate); push != nullptr && push->isDefault() && Chance(40))
+                    b = push;
             // Help would only start a viewer; keep the run inside the program.
             if (b->text().contains(QLatin1String("Help")))
                 break;
