@@ -38,6 +38,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -386,8 +387,19 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     std::thread watchdog([&] {
         long seen = -1;
         auto since = std::chrono::steady_clock::now();
+        // The loop may turn while nothing moves on: a window that takes no action holds the run.
+        long acted = -1;
+        auto actedSince = since;
         while (!done) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (log_.Count() != acted) {
+                acted = log_.Count();
+                actedSince = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - actedSince > std::chrono::seconds(30)) {
+                std::fputs("random user: no action could be taken for 30 s\n", stderr);
+                MonkeyDeathReport();
+                std::abort();
+            }
             if (beats != seen) {
                 seen = beats;
                 since = std::chrono::steady_clock::now();
@@ -403,21 +415,23 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // (a timer does not fire again while its slot runs, and actions there open further windows).
     QTimer modalDriver;
     QObject context;
-    int depth = 0;
+    // The windows with an action of theirs running: the next action goes to a window that came
+    // up meanwhile (a box over the dialog), never into the middle of one on the same window.
+    std::set<QWidget*> acting;
     QObject::connect(&modalDriver, &QTimer::timeout, &modalDriver, [&] {
-        if (depth > 3 || !MonkeyMayAct())
+        if (!MonkeyMayAct())
             return;
         QWidget* target = QApplication::activePopupWidget();
         if (target == nullptr)
             target = QApplication::activeModalWidget();
-        if (target == nullptr || !target->isVisible())
+        if (target == nullptr || !target->isVisible() || acting.count(target) != 0)
             return;
         QPointer<QWidget> guarded(target);
-        ++depth;
-        QTimer::singleShot(0, &context, [&, guarded] {
+        acting.insert(target);
+        QTimer::singleShot(0, &context, [&, guarded, target] {
             if (guarded != nullptr && guarded->isVisible() && MonkeyMayAct())
                 ActOnModal(guarded);
-            --depth;
+            acting.erase(target);
         });
     });
     modalDriver.start(15);
