@@ -18,7 +18,7 @@
 
 namespace {
 
-class QtOnlineWait : public QtLadderWindowTest {
+class QtRealWindowOnline : public QtLadderWindowTest {
 protected:
     void SetUp() override
     {
@@ -101,7 +101,7 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
     return boxes;
 }
 
-TEST_F(QtOnlineWait, ASilentPlcKeepsTheWindowTurningAndIsReported)
+TEST_F(QtRealWindowOnline, ASilentPlcKeepsTheWindowTurningAndIsReported)
 {
     TPtyPair pty;
     MapComPort(pty.DevicePath());
@@ -125,7 +125,7 @@ TEST_F(QtOnlineWait, ASilentPlcKeepsTheWindowTurningAndIsReported)
     }
 }
 
-TEST_F(QtOnlineWait, APortThatCannotBeOpenedIsNamedAtOnce)
+TEST_F(QtRealWindowOnline, APortThatCannotBeOpenedIsNamedAtOnce)
 {
     MapComPort(folder + "/no-such-tty");
     for (const TOnlineWaitCase& c : {kOnlineWaitCases[0], kOnlineWaitCases[1]}) {
