@@ -120,6 +120,10 @@ protected:
                                         monkeyPtys_[2]->DevicePath(), folder + "/no-such-tty"};
         for (int port = 0; port < 4; ++port)
             IniWriteString(folder + "/Varnolt.ini", "COM" + std::to_string(port + 1), "Device", devices[port]);
+        // The seed chooses the port of the programs: the simulated PLC (seeds 1, 4, 5, 8, ...),
+        // the PLC that never answers (2, 6, ...) or the missing device (3, 7, ...).
+        static const char* const kMonkeyPorts[4] = {"COM1", "COM1", "COM3", "COM4"};
+        IniWriteString(folder + "/Varnolt.ini", "Preferences", "COM Port", kMonkeyPorts[MonkeySeed() % 4]);
         InstallRungConverter();
         QtLadderWindowTest::SetUp();
         if (HasFatalFailure())
@@ -151,6 +155,16 @@ protected:
     }
 
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
+    static bool Replaying()
+    {
+        const char* replay = std::getenv("VARNOLT_MONKEY_SEED");
+        return replay != nullptr && *replay != '\0';
+    }
+    // The fixed seed of the run, or the one VARNOLT_MONKEY_SEED replays.
+    unsigned MonkeySeed() const
+    {
+        return Replaying() ? unsigned(std::strtoul(std::getenv("VARNOLT_MONKEY_SEED"), nullptr, 10)) : GetParam();
+    }
     int Pick(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_); }
     bool Chance(int percent) { return Pick(100) < percent; }
 
@@ -363,12 +377,9 @@ protected:
 
 TEST_P(QtMonkey, ARandomUserFindsNothing)
 {
-    unsigned seed = GetParam();
-    if (const char* replay = std::getenv("VARNOLT_MONKEY_SEED"); replay != nullptr && *replay != '\0') {
-        if (seed != 1)
-            GTEST_SKIP() << "replaying one seed";
-        seed = unsigned(std::strtoul(replay, nullptr, 10));
-    }
+    if (Replaying() && GetParam() != 1)
+        GTEST_SKIP() << "replaying one seed";
+    const unsigned seed = MonkeySeed();
     const char* budget = std::getenv("VARNOLT_MONKEY_SECONDS");
     const double seconds = budget != nullptr && *budget != '\0' ? std::strtod(budget, nullptr) : 20.0;
     random_.seed(seed);
