@@ -108,6 +108,27 @@ void TMDIFrame::StopAllMonitoring()
         networks->DetachAllPlcs();
 }
 
+namespace {
+
+// A port that could not be opened is named with its device; any other failure is the PLC's
+// silence.
+std::string MonitorStartFailureText(const CPlcNetwork* network, const std::vector<int>& before)
+{
+    constexpr std::size_t kCannotOpenSlot = csFirstKind + ceCannotOpenPort;
+    if (network) {
+        const std::vector<int> after = network->SnapshotErrorCounts();
+        if (after.size() > kCannotOpenSlot && before.size() > kCannotOpenSlot &&
+            after[kCannotOpenSlot] > before[kCannotOpenSlot]) {
+            const CommunicationData& data = network->GetCommunicationData();
+            return FormatText("%s COM%d (%s)", GetCommErrorText(static_cast<int>(kCannotOpenSlot)),
+                              data.GetPortIndex() + 1, data.GetDevice());
+        }
+    }
+    return LoadResString(209);
+}
+
+} // namespace
+
 void TMDIFrame::MonitorStart(int port)
 {
     const bool wasMonitoring = IsAnyPortMonitoring();
@@ -145,8 +166,9 @@ void TMDIFrame::MonitorStart(int port)
                            miError, this);
                 return;
             }
+            const std::vector<int> before = network ? network->SnapshotErrorCounts() : std::vector<int>();
             if (plc->IsRunning() == -1) {
-                MessageBox(LoadResString(209), LoadResString(212), mbOK, miError, this);
+                MessageBox(MonitorStartFailureText(network, before), LoadResString(212), mbOK, miError, this);
                 return;
             }
         }

@@ -34,6 +34,7 @@
 #include "plc/link/link_host.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/plc.h"
 
 namespace {
@@ -353,6 +354,14 @@ void TMDIFrame::FormCreate()
     InitOperandPrefixTable();
     monitoring_.fill(false);
     link_ = std::make_unique<TLinkHost>(GetIniFileName());
+    linkWait_ = std::make_unique<TLinkWaitScope>([] {
+        // The monitoring tick that comes meanwhile stays away from the line.
+        IMainWindowServices& services = GetMainWindowServices();
+        const bool busy = services.IsCommunicationBusy();
+        services.SetCommunicationBusy(true);
+        Application()->ProcessMessagesWithoutInput();
+        services.SetCommunicationBusy(busy);
+    });
     InstallMonitorEngine();
     ReadDisplaySettings();
     newDocuments_ = 0;

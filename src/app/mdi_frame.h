@@ -26,6 +26,7 @@ class TAction;
 class TActionList;
 class TImageList;
 class TLinkHost;
+class TLinkWaitScope;
 class TMainMenu;
 class TNetworkMonitorHost;
 class TMenuItem;
@@ -262,6 +263,9 @@ private:
     TFrameOptions options_;
     std::unique_ptr<TImageList> images_;
     std::unique_ptr<TLinkHost> link_;
+    // Every exchange with a PLC runs on this thread: while it waits for a reply the windows
+    // paint and the timers run, but the user's input waits until the exchange is over.
+    std::unique_ptr<TLinkWaitScope> linkWait_;
     std::unique_ptr<TNetworkMonitorHost> monitorHost_;
     std::array<bool, 4> monitoring_ {};
     // The communication error window of each port, watched so that a freed one leaves its port.

@@ -59,6 +59,14 @@ protected:
                 found = dialog;
         return found;
     }
+    template <class T> int CountOf()
+    {
+        int count = 0;
+        for (int i = 0; i < frame->ComponentCount(); ++i)
+            if (auto* dialog = dynamic_cast<T*>(frame->Components(i)); dialog != nullptr && dialog->Visible())
+                ++count;
+        return count;
+    }
     // The engine's registrations of one view: (key, unit, operand).
     static std::vector<std::tuple<int, int, std::string>> Rows(const IMonitorView* view)
     {
@@ -252,6 +260,25 @@ TEST_F(MonitorDialogs, PointWriteWritesTypedValuesAndSaysWhatItRefuses)
     TUserInput::Click(*d->CmdCancel);
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "OperandWrite2"), "m0010");
+}
+
+TEST_F(MonitorDialogs, EveryUseOpensAFurtherDialogBesideTheOpenOnes)
+{
+    // Each dialog counted, by action: the second of a kind opens beside the first.
+    const std::pair<const char*, std::function<int()>> kinds[] = {
+        {"OnlineWriteOperand", [this] { return CountOf<TOperandWrite>(); }},
+        {"OnlineDirectSetReset", [this] { return CountOf<TSetReset>(); }},
+        {"OnlineDirectMonitor", [this] { return CountOf<TMonitorDialog>(); }},
+        {"OnlineBatchMonitor", [this] { return CountOf<TBatchMonitor>(); }},
+    };
+    for (const auto& [action, count] : kinds) {
+        SCOPED_TRACE(action);
+        const int before = frame->OnlineDialogCount();
+        frame->Find<TAction>(action)->Execute();
+        frame->Find<TAction>(action)->Execute();
+        EXPECT_EQ(frame->OnlineDialogCount(), before + 2);
+        EXPECT_EQ(count(), 2);
+    }
 }
 
 TEST_F(MonitorDialogs, SetResetTurnsBitsOnAndOffAndShowsThem)

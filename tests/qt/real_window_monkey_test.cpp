@@ -4,26 +4,41 @@
 // A crash, a sanitizer report, a model error that reached the event loop or an event loop that
 // stops turning for 5 s fails the run and prints the seed and the last actions.
 //
+// The online commands really talk: COM1 leads to a simulated Norvet PLC, COM2 to a simulated Kvx
+// PLC, COM3 to a PLC that never answers and COM4 to a device that does not exist, all on the
+// link's short clock. The first window holds a converted program, so that a download goes out.
+//
 // VARNOLT_MONKEY_SECONDS sets each seed's time (20 s by default, as every test run has it),
 // VARNOLT_MONKEY_SEED replays one seed instead of the fixed ones; scripts/monkey runs it longer.
 #include "app/mdi_frame.h"
+#include "conversion/rung_to_mnemonics.h"
 #include "editor/mdi_child.h"
+#include "platform/serial/serial_port.h"
 #include "platform/system/ini_file.h"
 #include "platform/ui/ext_controls.h"
+#include "plc/link/serial_io.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/norvet_sim_line.h"
+#include "sim/pty_pair.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,6 +52,10 @@ class TMonkeyLog {
 public:
     void Add(std::string what)
     {
+        // VARNOLT_MONKEY_TRACE=1 prints every action as it happens.
+        static const bool trace = std::getenv("VARNOLT_MONKEY_TRACE") != nullptr;
+        if (trace)
+            std::fprintf(stderr, "action: %s\n", what.c_str());
         std::lock_guard<std::mutex> lock(mutex_);
         last_.push_back(std::move(what));
         if (last_.size() > 40)
@@ -71,22 +90,50 @@ void MonkeyDeathReport()
     }
 }
 
-// Items never chosen: they end the program. Monitoring on a port that cannot be opened keeps
-// the window frozen for seconds (a known fault of the monitor cycle, left to its own mending).
+// Items never chosen: they end the program.
 bool MonkeySkips(const QString& name)
 {
-    return name == QLatin1String("CM_EXIT") || name.startsWith(QLatin1String("MenuExit")) ||
-           name.startsWith(QLatin1String("MenuMonitor"));
+    return name == QLatin1String("CM_EXIT") || name.startsWith(QLatin1String("MenuExit"));
+}
+
+// The user's hands rest while an exchange with a PLC waits for its reply: the window paints then,
+// but holds back what the user does until the exchange is over.
+bool MonkeyMayAct()
+{
+    return !IsWaitingForLink();
 }
 
 class QtMonkey : public QtLadderWindowTest, public ::testing::WithParamInterface<unsigned> {
 protected:
     void SetUp() override
     {
+        // The ports are mapped before the program starts and reads its settings.
+        previousScale_ = GetSerialTimeScale();
+        SetSerialTimeScale(0.05);
+        for (auto& pty : monkeyPtys_)
+            pty = std::make_unique<TPtyPair>();
+        monkeyNorvet_ = std::make_unique<TNorvetPlcSim>(*monkeyPtys_[0]);
+        monkeyNorvet_->Start();
+        monkeyKvx_ = std::make_unique<TKvxPlcSim>(*monkeyPtys_[1]);
+        monkeyKvx_->Start();
+        const std::string devices[4] = {monkeyPtys_[0]->DevicePath(), monkeyPtys_[1]->DevicePath(),
+                                        monkeyPtys_[2]->DevicePath(), folder + "/no-such-tty"};
+        for (int port = 0; port < 4; ++port)
+            IniWriteString(folder + "/Varnolt.ini", "COM" + std::to_string(port + 1), "Device", devices[port]);
+        // The seed chooses the port of the programs: the simulated PLC (seeds 1, 4, 5, 8, ...),
+        // the PLC that never answers (2, 6, ...) or the missing device (3, 7, ...).
+        static const char* const kMonkeyPorts[4] = {"COM1", "COM1", "COM3", "COM4"};
+        IniWriteString(folder + "/Varnolt.ini", "Preferences", "COM Port", kMonkeyPorts[MonkeySeed() % 4]);
+        InstallRungConverter();
         QtLadderWindowTest::SetUp();
-        // Online commands meet ports that cannot be opened: they fail at once, never wait.
-        for (int port = 1; port <= 4; ++port)
-            IniWriteString(folder + "/Varnolt.ini", "COM" + std::to_string(port), "Device", folder + "/no-such-tty");
+        if (HasFatalFailure())
+            return;
+        CLadder& ladder = *window->GetLadder();
+        ladder.SetFilename(folder + "/plant.ldr");
+        const CByteArray image = NorvetSimImage(1, 7);
+        std::ofstream(folder + "/plant.COD", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        ladder.SetNeedsRecompiling(false);
         Backend().SetLauncher("true");
         errors_.clear();
         Backend().SetErrorObserver([this](const std::string& what) { errors_.push_back(what); });
@@ -99,9 +146,25 @@ protected:
                 ladder->SetDirty(false);
         window = nullptr;
         QtLadderWindowTest::TearDown();
+        SetRungConverter(nullptr);
+        monkeyNorvet_.reset();
+        monkeyKvx_.reset();
+        for (auto& pty : monkeyPtys_)
+            pty.reset();
+        SetSerialTimeScale(previousScale_);
     }
 
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
+    static bool Replaying()
+    {
+        const char* replay = std::getenv("VARNOLT_MONKEY_SEED");
+        return replay != nullptr && *replay != '\0';
+    }
+    // The fixed seed of the run, or the one VARNOLT_MONKEY_SEED replays.
+    unsigned MonkeySeed() const
+    {
+        return Replaying() ? unsigned(std::strtoul(std::getenv("VARNOLT_MONKEY_SEED"), nullptr, 10)) : GetParam();
+    }
     int Pick(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_); }
     bool Chance(int percent) { return Pick(100) < percent; }
 
@@ -158,6 +221,10 @@ protected:
             if (buttons.isEmpty())
                 break;
             QAbstractButton* b = buttons[Pick(int(buttons.size()))];
+            // The dialog's own command (Download, Upload, OK) comes up more often than the others.
+            for (QAbstractButton* candidate : buttons)
+                if (auto* push = qobject_cast<QPushButton*>(candidate); push != nullptr && push->isDefault() && Chance(40))
+                    b = push;
             // Help would only start a viewer; keep the run inside the program.
             if (b->text().contains(QLatin1String("Help")))
                 break;
@@ -302,16 +369,17 @@ protected:
     TMonkeyLog log_;
     std::vector<std::string> errors_;
     std::map<QWidget*, int> modalActions_;
+    double previousScale_ = 1.0;
+    std::unique_ptr<TPtyPair> monkeyPtys_[3];
+    std::unique_ptr<TNorvetPlcSim> monkeyNorvet_;
+    std::unique_ptr<TKvxPlcSim> monkeyKvx_;
 };
 
 TEST_P(QtMonkey, ARandomUserFindsNothing)
 {
-    unsigned seed = GetParam();
-    if (const char* replay = std::getenv("VARNOLT_MONKEY_SEED"); replay != nullptr && *replay != '\0') {
-        if (seed != 1)
-            GTEST_SKIP() << "replaying one seed";
-        seed = unsigned(std::strtoul(replay, nullptr, 10));
-    }
+    if (Replaying() && GetParam() != 1)
+        GTEST_SKIP() << "replaying one seed";
+    const unsigned seed = MonkeySeed();
     const char* budget = std::getenv("VARNOLT_MONKEY_SECONDS");
     const double seconds = budget != nullptr && *budget != '\0' ? std::strtod(budget, nullptr) : 20.0;
     random_.seed(seed);
@@ -330,8 +398,19 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     std::thread watchdog([&] {
         long seen = -1;
         auto since = std::chrono::steady_clock::now();
+        // The loop may turn while nothing moves on: a window that takes no action holds the run.
+        long acted = -1;
+        auto actedSince = since;
         while (!done) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (log_.Count() != acted) {
+                acted = log_.Count();
+                actedSince = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - actedSince > std::chrono::seconds(30)) {
+                std::fputs("random user: no action could be taken for 30 s\n", stderr);
+                MonkeyDeathReport();
+                std::abort();
+            }
             if (beats != seen) {
                 seen = beats;
                 since = std::chrono::steady_clock::now();
@@ -347,21 +426,23 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // (a timer does not fire again while its slot runs, and actions there open further windows).
     QTimer modalDriver;
     QObject context;
-    int depth = 0;
+    // The windows with an action of theirs running: the next action goes to a window that came
+    // up meanwhile (a box over the dialog), never into the middle of one on the same window.
+    std::set<QWidget*> acting;
     QObject::connect(&modalDriver, &QTimer::timeout, &modalDriver, [&] {
-        if (depth > 3)
+        if (!MonkeyMayAct())
             return;
         QWidget* target = QApplication::activePopupWidget();
         if (target == nullptr)
             target = QApplication::activeModalWidget();
-        if (target == nullptr || !target->isVisible())
+        if (target == nullptr || !target->isVisible() || acting.count(target) != 0)
             return;
         QPointer<QWidget> guarded(target);
-        ++depth;
-        QTimer::singleShot(0, &context, [&, guarded] {
-            if (guarded != nullptr && guarded->isVisible())
+        acting.insert(target);
+        QTimer::singleShot(0, &context, [&, guarded, target] {
+            if (guarded != nullptr && guarded->isVisible() && MonkeyMayAct())
                 ActOnModal(guarded);
-            --depth;
+            acting.erase(target);
         });
     });
     modalDriver.start(15);
@@ -381,6 +462,12 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     const double rate = log_.Count() / std::max(0.001, clock.elapsed() / 1000.0);
     std::printf("random user: seed %u, %ld actions in %.1f s (%.1f actions/s)\n", seed, log_.Count(),
                 clock.elapsed() / 1000.0, rate);
+    const std::vector<std::string> frames = monkeyNorvet_->Requests();
+    const auto downloads = std::count_if(frames.begin(), frames.end(), [](const std::string& f) {
+        return f.find("1Wp") != std::string::npos || f.find("1WP") != std::string::npos;
+    });
+    std::printf("random user: the simulated Norvet PLC took %zu frames (%ld download requests)\n", frames.size(),
+                static_cast<long>(downloads));
     EXPECT_TRUE(errors_.empty()) << errors_.front() << "\n" << log_.Dump(seed);
     // Whatever is still open is closed before the fixture ends the program.
     for (int i = 0; i < 20 && (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget()); ++i) {

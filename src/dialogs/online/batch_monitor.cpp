@@ -70,7 +70,7 @@ char Upper(char c)
 TBatchMonitor::TBatchMonitor(TComponent* owner, IMonitorDialogHost& host)
     : TMonitorDialogBase(owner, host, mkBatchMonitor, kHelpContext)
 {
-    SetName("BatchMonitor");
+    SetUniqueName("BatchMonitor");
     SetCaption("Batch Monitor Dialog");
     // The right-hand comments run wider than the eight columns of points.
     SetClientSize(kRightCommentLeft + kRightCommentWidth + 8, kGridTop + 10 * kLinePitch + 44);

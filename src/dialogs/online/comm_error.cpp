@@ -35,7 +35,7 @@ constexpr int kRowHeight = 22;
 TCommunicationErrorDialog::TCommunicationErrorDialog(TComponent* owner, IOnlineFrame& frame)
     : TForm(owner), frame_(frame)
 {
-    SetName("CommunicationErrorDialog");
+    SetUniqueName("CommunicationErrorDialog");
     SetCaption("Communication Errors");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);

@@ -47,7 +47,7 @@ CPlc* FindPlc(int port, unsigned char deviceNumber)
 
 THvcCommStatus::THvcCommStatus(TComponent* owner) : TForm(owner)
 {
-    SetName("HvcCommStatus");
+    SetUniqueName("HvcCommStatus");
     SetCaption("Halvic User Communication Status Dialog");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);

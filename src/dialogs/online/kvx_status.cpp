@@ -43,7 +43,7 @@ std::string CodeText(const TCodeText (&rows)[N], unsigned code)
 
 TPlkStatus::TPlkStatus(TComponent* owner) : TForm(owner)
 {
-    SetName("PlkStatus");
+    SetUniqueName("PlkStatus");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
     SetClientSize(330, 250);

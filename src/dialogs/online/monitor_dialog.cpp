@@ -16,7 +16,7 @@ constexpr int kRowPitch = 28;
 TMonitorDialog::TMonitorDialog(TComponent* owner, IMonitorDialogHost& host)
     : TMonitorDialogBase(owner, host, mkDirectMonitor, kHelpContext)
 {
-    SetName("MonitorDialog");
+    SetUniqueName("MonitorDialog");
     SetCaption("Direct Monitor Dialog");
     SetClientSize(370, 184);
     std::vector<TCustomEdit*> fields;

@@ -31,7 +31,7 @@ std::string UpperCase(std::string text)
 TOperandWrite::TOperandWrite(TComponent* owner, IMonitorDialogHost& host)
     : TMonitorDialogBase(owner, host, mkPointWrite, kHelpContext)
 {
-    SetName("OperandWrite");
+    SetUniqueName("OperandWrite");
     SetCaption("Point Write Dialog");
     SetClientSize(440, 184);
     std::vector<TCustomEdit*> fields;

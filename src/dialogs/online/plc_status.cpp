@@ -44,7 +44,7 @@ constexpr TPlcTypeRow kPlcTypes[] = {
 
 TNvtSeriesPLCStatus::TNvtSeriesPLCStatus(TComponent* owner) : TForm(owner)
 {
-    SetName("NvtSeriesPLCStatus");
+    SetUniqueName("NvtSeriesPLCStatus");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
     SetClientSize(440, 330);

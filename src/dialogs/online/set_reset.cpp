@@ -18,7 +18,7 @@ constexpr int sidSetResetFailed = 9591;
 TSetReset::TSetReset(TComponent* owner, IMonitorDialogHost& host)
     : TMonitorDialogBase(owner, host, mkSetReset, kHelpContext)
 {
-    SetName("SetReset");
+    SetUniqueName("SetReset");
     SetCaption("Direct Set/Reset Dialog");
     SetClientSize(330, 184);
     std::vector<TCustomEdit*> fields;

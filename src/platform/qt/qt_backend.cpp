@@ -216,6 +216,11 @@ void TQtBackend::ProcessMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void TQtBackend::ProcessMessagesWithoutInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TQtBackend::RunMainLoop()
 {
     QTimer wake;

@@ -30,6 +30,10 @@ void TApplication::ProcessMessages() {
     ProcessReleases();
 }
 
+void TApplication::ProcessMessagesWithoutInput() {
+    UiBackend().ProcessMessagesWithoutInput();
+}
+
 void TApplication::Terminate() { terminated_ = true; }
 
 void TApplication::Idle() {

@@ -33,6 +33,9 @@ public:
     // Shows the main form and runs the backend's loop (headless: returns at once).
     void Run();
     void ProcessMessages();
+    // Paints and runs timers, but takes no user input and frees no released form: for a caller
+    // that waits in the middle of its work (an exchange with a PLC).
+    void ProcessMessagesWithoutInput();
     void Terminate();
     bool Terminated() const { return terminated_; }
     // Idle work: action updates of the visible forms.

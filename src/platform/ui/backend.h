@@ -53,6 +53,9 @@ public:
     virtual void RunModalLoop(TForm& form) = 0;
     // Handles pending work (ProcessMessages).
     virtual void ProcessMessages() = 0;
+    // Handles pending work but holds the user's input (keys, clicks, close requests) back until
+    // the next full pass: windows paint and timers run while the caller waits for a device.
+    virtual void ProcessMessagesWithoutInput() = 0;
     // The program's main loop (Application()->Run); returns when the application terminates.
     virtual void RunMainLoop() = 0;
     // Milliseconds of the backend's clock (virtual when headless).

@@ -60,6 +60,13 @@ void TComponent::SetName(const std::string& name) {
     name_ = name;
 }
 
+void TComponent::SetUniqueName(const std::string& name) {
+    std::string unique = name;
+    for (int n = 1; owner_ && owner_->FindComponent(unique) && owner_->FindComponent(unique) != this; ++n)
+        unique = name + "_" + std::to_string(n);
+    SetName(unique);
+}
+
 TComponent* TComponent::Components(int index) const {
     if (index < 0 || index >= int(components_.size())) return nullptr;
     return components_[size_t(index)].get();

@@ -33,6 +33,9 @@ public:
     const std::string& Name() const { return name_; }
     // Names are unique among the components of one owner; a clash throws std::invalid_argument.
     void SetName(const std::string& name);
+    // For a window of which several may be open under one owner: the name, or when another
+    // component of the owner has it, the name with "_1", "_2", ... added.
+    void SetUniqueName(const std::string& name);
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
 

@@ -61,6 +61,7 @@ public:
     void Invalidate(TControl&) override {}
     void RunModalLoop(TForm& form) override;
     void ProcessMessages() override {}
+    void ProcessMessagesWithoutInput() override {}
     void RunMainLoop() override {}
     long long TickCount() override { return now_; }
     bool ExecuteDialog(TCommonDialog& dialog) override;

@@ -33,11 +33,19 @@ std::function<void()>& WaitHook()
     return hook;
 }
 
-// An empty read is a moment of waiting: the window that waits may paint.
+int g_waitDepth = 0;
+
+// An empty read is a moment of waiting: the window that waits may paint. A wait inside the hook
+// (an exchange that a timer started meanwhile) does not call it again.
 void WaitedOnce()
 {
-    if (WaitHook())
-        WaitHook()();
+    if (!WaitHook() || g_waitDepth > 0)
+        return;
+    struct TDepth {
+        TDepth() { ++g_waitDepth; }
+        ~TDepth() { --g_waitDepth; }
+    } depth;
+    WaitHook()();
 }
 
 } // namespace
@@ -201,6 +209,8 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
         waited += 1000;
     }
 }
+
+bool IsWaitingForLink() { return g_waitDepth > 0; }
 
 TLinkWaitScope::TLinkWaitScope(std::function<void()> hook) : previous_(std::move(WaitHook()))
 {

@@ -66,6 +66,10 @@ private:
     std::function<void()> previous_;
 };
 
+// True while the hook of a TLinkWaitScope runs: an exchange is waiting in the middle of its work
+// and nothing may start another one on the line.
+bool IsWaitingForLink();
+
 // Opens the line of the port's network (OpenPort); a failure is counted as error kind 9 and
 // the line errors are cleared. The result of OpenPort, or -1 for an unknown port.
 int OpenLinkPort(int port);

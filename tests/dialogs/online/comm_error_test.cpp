@@ -145,6 +145,21 @@ TEST_F(CommErrorDialog, ThePreferredPortDecidesWhateverThePlcUses)
     EXPECT_EQ(f.GetPortNetwork(2)->GetErrorDialog(), nullptr);
 }
 
+TEST_F(CommErrorDialog, EachPortHasItsWindowBesideTheOthers)
+{
+    Start({}, true);
+    OpenDocumentWindow(*frame);
+    ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "COM Port", "COM3"));
+    TCommunicationErrorDialog* third = Open();
+    ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "COM Port", "COM1"));
+    TCommunicationErrorDialog* first = Open();
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, third);
+    EXPECT_EQ(frame->GetPortNetwork(2)->GetErrorDialog(), third);
+    EXPECT_EQ(frame->GetPortNetwork(0)->GetErrorDialog(), first);
+}
+
 TEST_F(CommErrorDialog, WithoutALadderWindowHelpTakesTheDefaultPlcsFile)
 {
     Start({}, true);

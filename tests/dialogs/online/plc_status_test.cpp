@@ -2,8 +2,12 @@
 // the PLC's record and the main window's count of online dialogs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
+#include "dialogs/online/comm_status.h"
+#include "dialogs/online/kvx_status.h"
 #include "dialogs/online/plc_status.h"
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
@@ -161,6 +165,29 @@ TEST_F(PlcStatusWindow, MasterTypeTwoHasNoCalendarButton)
         norvet.SetPLCMasterType(master);
         EXPECT_EQ(Open(norvet).CmdCalendarModify->Enabled(), master != 2) << int(master);
         window.reset();
+    }
+}
+
+TEST_F(PlcStatusWindow, TheWindowsOfTwoPlcsOpenSideBySideUnderOneOwner)
+{
+    CNorvet first, second;
+    TForm owner(nullptr);
+    const std::pair<const char*, std::function<TForm*(unsigned char device)>> kinds[] = {
+        {"Norvet status", [&](unsigned char device) -> TForm* {
+             return OpenNvtSeriesPLCStatus(&owner, 0, device, device == 5 ? &first : &second);
+         }},
+        {"Kvx status", [&](unsigned char device) -> TForm* { return OpenPlkStatus(&owner, 0, device); }},
+        {"Halvic communication status", [&](unsigned char device) -> TForm* { return OpenHvcCommStatus(&owner, 0, device); }},
+    };
+    for (const auto& [what, open] : kinds) {
+        SCOPED_TRACE(what);
+        TForm* a = open(5);
+        TForm* b = open(6);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_NE(a->Name(), b->Name());
+        TComponent::Free(a);
+        TComponent::Free(b);
     }
 }
 

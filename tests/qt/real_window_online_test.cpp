@@ -1,0 +1,140 @@
+// Online commands on the real windows when the PLC does not answer or its port cannot be opened:
+// the window keeps turning while a request waits for its reply, and the failure is reported.
+#include "app/mdi_frame.h"
+#include "ladder/ladder.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "platform/serial/serial_port.h"
+#include "qt_ladder_window_fixture.h"
+#include "real_window_support.h"
+#include "sim/norvet_sim_line.h"
+#include "sim/pty_pair.h"
+
+#include <QLabel>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+class QtRealWindowOnline : public QtLadderWindowTest {
+protected:
+    void SetUp() override
+    {
+        QtLadderWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        previousScale_ = GetSerialTimeScale();
+        SetSerialTimeScale(0.02);
+        // A converted program, so that Download opens its dialog at once.
+        CLadder& ladder = *window->GetLadder();
+        ladder.SetFilename(folder + "/plant.ldr");
+        const CByteArray image = NorvetSimImage(1, 7);
+        std::ofstream(folder + "/plant.COD", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        ladder.SetNeedsRecompiling(false);
+        ladder.SetDirty(false);
+    }
+    void TearDown() override
+    {
+        SetSerialTimeScale(previousScale_);
+        QtLadderWindowTest::TearDown();
+    }
+
+    QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
+    void MapComPort(const std::string& device) { frame->GetPortNetwork(0)->GetCommunicationData().SetDevice(device); }
+
+    double previousScale_ = 1.0;
+};
+
+// What the user does, and how the modal windows on the way are answered; the texts of the boxes
+// that come up are collected.
+struct TOnlineWaitCase {
+    const char* what;
+    bool inDownloadDialog;   // the action is a button of the download dialog
+    const char* button;      // that button, or null for Online > Monitor
+};
+
+const TOnlineWaitCase kOnlineWaitCases[] = {
+    {"Online > Monitor", false, nullptr},
+    {"Download, Download button", true, "Download"},
+    {"Download, PLC Stop button", true, "PLC Stop"},
+    {"Download, PLC Start button", true, "PLC Start"},
+};
+
+// Runs one case; `beat` is called by a timer of the event loop all the while.
+std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitCase& c, const std::function<void()>& beat)
+{
+    std::vector<std::string> boxes;
+    QTimer heart;
+    QObject::connect(&heart, &QTimer::timeout, &heart, beat);
+    heart.start(1);
+    TRwModalScript script;
+    const auto answerBoxes = [&] {
+        for (int i = 0; i < 4; ++i)
+            script.Then([&boxes](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QString text = box != nullptr ? box->text() : modal->windowTitle();
+                if (box == nullptr)
+                    for (QLabel* label : modal->findChildren<QLabel*>())
+                        text += QLatin1Char('|') + label->text();
+                boxes.push_back(text.toStdString());
+                QtTest::KeyInto(modal, Qt::Key_Escape);
+            });
+    };
+    if (c.inDownloadDialog) {
+        script.Then([&](QWidget* dialog) {
+            TRwModalScript::PressButton(dialog, c.button);
+            // Whatever the button brought up has been answered; the dialog goes.
+            if (dialog->isVisible())
+                TRwModalScript::PressButton(dialog, "Close");
+        });
+        answerBoxes();
+        EXPECT_TRUE(RwClickMenu(main, {"O1", "MenuDownload1"}));
+    } else {
+        answerBoxes();
+        EXPECT_TRUE(RwClickMenu(main, {"O1", "MenuMonitor1"}));
+    }
+    QtTest::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 3000);
+    QtTest::Settle();
+    return boxes;
+}
+
+TEST_F(QtRealWindowOnline, ASilentPlcKeepsTheWindowTurningAndIsReported)
+{
+    TPtyPair pty;
+    MapComPort(pty.DevicePath());
+    for (const TOnlineWaitCase& c : kOnlineWaitCases) {
+        SCOPED_TRACE(c.what);
+        // The far end takes the requests and never answers. A beat while the first request is
+        // the only one sent is the window turning in the middle of an exchange.
+        std::string received;
+        int beatsInFirstWait = 0;
+        const std::vector<std::string> boxes = RunOnlineWaitCase(Main(), c, [&] {
+            received += pty.ReadSome(4096, 0);
+            if (std::count(received.begin(), received.end(), '\r') == 1)
+                ++beatsInFirstWait;
+        });
+        EXPECT_GE(std::count(received.begin(), received.end(), '\r'), 2) << "the request was not sent again";
+        EXPECT_GT(beatsInFirstWait, 0) << "the window stood still while the PLC did not answer";
+        if (c.button == nullptr || std::string(c.button) == "Download")
+            EXPECT_FALSE(boxes.empty()) << "the failure was not reported";
+        EXPECT_FALSE(frame->IsAnyPortMonitoring());
+        pty.Discard();
+    }
+}
+
+TEST_F(QtRealWindowOnline, APortThatCannotBeOpenedIsNamedAtOnce)
+{
+    MapComPort(folder + "/no-such-tty");
+    for (const TOnlineWaitCase& c : {kOnlineWaitCases[0], kOnlineWaitCases[1]}) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> boxes = RunOnlineWaitCase(Main(), c, [] {});
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.front().find("Unable to open COM"), std::string::npos) << boxes.front();
+        EXPECT_FALSE(frame->IsAnyPortMonitoring());
+    }
+}
+
+} // namespace
