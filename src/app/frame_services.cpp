@@ -114,7 +114,7 @@ namespace {
 // silence.
 std::string MonitorStartFailureText(const CPlcNetwork* network, const std::vector<int>& before)
 {
-    constexpr std::size_t kCannotOpenSlot = csFirstKind + ceCannotOpenPort;
+    constexpr std::size_t kCannotOpenSlot = std::size_t(csFirstKind) + std::size_t(ceCannotOpenPort);
     if (network) {
         const std::vector<int> after = network->SnapshotErrorCounts();
         if (after.size() > kCannotOpenSlot && before.size() > kCannotOpenSlot &&

@@ -118,8 +118,9 @@ TEST_F(QtRealWindowOnline, ASilentPlcKeepsTheWindowTurningAndIsReported)
         });
         EXPECT_GE(std::count(received.begin(), received.end(), '\r'), 2) << "the request was not sent again";
         EXPECT_GT(beatsInFirstWait, 0) << "the window stood still while the PLC did not answer";
-        if (c.button == nullptr || std::string(c.button) == "Download")
+        if (c.button == nullptr || std::string(c.button) == "Download") {
             EXPECT_FALSE(boxes.empty()) << "the failure was not reported";
+        }
         EXPECT_FALSE(frame->IsAnyPortMonitoring());
         pty.Discard();
     }
