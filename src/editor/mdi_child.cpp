@@ -826,6 +826,7 @@ void TMDIChild::SetPlc(std::unique_ptr<CPlc> plc)
         return;
     ladder_->SetPlc(plc.release());
     SetupForPlc(ladder_->GetPlc());
+    UpdatePlcStatusPanels();
 }
 
 CByteArray* TMDIChild::GetFunctionArea()

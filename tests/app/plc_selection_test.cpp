@@ -4,12 +4,15 @@
 
 #include "families/plc_factory.h"
 #include "app/plc_selection.h"
+#include "editor/ladder_editor.h"
+#include "editor/mdi_child.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_models.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
+#include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/link/plc_network.h"
@@ -280,3 +283,22 @@ TEST_F(PlcSelection, NoChangeWhileMonitoring)
 }
 
 } // namespace
+
+TEST_F(PlcSelection, TheWindowsStatusPanelsNameTheNewPlc)
+{
+    InstallLadderEditor();
+    ILadderWindow& window = NewLadder(CreatePlcByName("Norvet"));
+    auto* child = dynamic_cast<TMDIChild*>(window.Form());
+    ASSERT_NE(child, nullptr);
+    auto plcPanel = [child] { return child->StatusBar->Panels(TMDIChild::spPlcName).Text(); };
+    ASSERT_EQ(plcPanel(), "Norvet");
+    boxes.Answer(mrYes);
+    Select([&](TPlcHardWareDialog& dialog) {
+        Choose(dialog, "Halvic");
+        TUserInput::Click(*dialog.cmdOK);
+    });
+    ASSERT_NE(window.GetPlc(), nullptr);
+    EXPECT_EQ(plcPanel(), window.GetPlc()->GetPlcName());
+    EXPECT_EQ(plcPanel(), "Halvic");
+    boxes.Answer(mrNo);  // the changed program is not saved on closing
+}
