@@ -15,10 +15,14 @@
 #include "platform/ui/menus.h"
 #include "qt_ladder_window_fixture.h"
 #include "qt_test_fixture.h"
+#include "real_window_support.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPainter>
 #include <QTimer>
 
@@ -95,6 +99,47 @@ TEST_F(QtLadderPopup, ARightClickOpensTheNorvetPopup)
         ASSERT_TRUE(QDir(artifacts).mkpath(QStringLiteral(".")));
         EXPECT_TRUE(picture.save(artifacts + QStringLiteral("/ladder_popup_norvet.png")));
     }
+}
+
+// A menu of the bar stays open while the ladder window whose items it shows closes under it (a
+// close box, a window manager): hovering or choosing its items afterwards touches nothing of the
+// closed window.
+TEST_F(QtLadderPopup, ItemsOfAMenuWhoseWindowClosedDoNothing)
+{
+    auto* main = qobject_cast<QMainWindow*>(Window(frame));
+    ASSERT_NE(main, nullptr);
+    QMenuBar* bar = main->menuBar();
+    QMenu* edit = nullptr;
+    for (QAction* top : bar->actions())
+        if (top->menu() != nullptr && top->text() == QStringLiteral("&Edit"))
+            edit = top->menu();
+    ASSERT_NE(edit, nullptr);
+    QPointer<QMenu> shown = edit;
+    edit->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+    ASSERT_TRUE(WaitFor([&] { return shown && shown->isVisible(); }));
+
+    RwCloseBox(Window(window));
+    ASSERT_EQ(frame->LadderWindowCount(), 0);
+    window = nullptr;
+    int tried = 0;
+    if (shown) {
+        for (QAction* a : shown->actions()) {
+            if (a->isSeparator())
+                continue;
+            a->hover();
+            ++tried;
+        }
+        for (QAction* a : shown->actions())
+            if (!a->isSeparator() && a->menu() == nullptr) {
+                a->trigger();
+                break;
+            }
+        Settle();
+        if (shown)
+            shown->close();
+    }
+    Settle();
+    EXPECT_GT(tried, 0);
 }
 
 } // namespace

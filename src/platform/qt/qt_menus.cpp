@@ -47,6 +47,8 @@ void Choose(TMenuItem* item)
     TQtBackend* backend = TQtBackend::Instance();
     if (backend == nullptr)
         return;
+    if (!TMenuItem::Exists(item))
+        return;  // the window that owned the menu closed while it was open
     backend->Deliver([item] { TUserInput::MenuClick(*item); });
     backend->AfterInput(nullptr);
 }
@@ -77,7 +79,10 @@ void HintOnHover(QAction* action, TMenuItem* item)
 {
     QObject::connect(action, &QAction::hovered, action, [item] {
         if (TQtBackend* backend = TQtBackend::Instance())
-            backend->Deliver([item] { TUserInput::HoverMenu(item); });
+            backend->Deliver([item] {
+                if (TMenuItem::Exists(item))
+                    TUserInput::HoverMenu(item);
+            });
     });
 }
 
@@ -102,6 +107,8 @@ void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
             HintOnHover(sub->menuAction(), item);
             QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, item] {
                 Deliver([&] {
+                    if (!TMenuItem::Exists(item))
+                        return;
                     TUserInput::OpenMenu(*item);
                     FillMenu(*sub, *item);
                 });
@@ -168,6 +175,8 @@ void TQtBackend::RebuildMenuBar(TForm& form)
         HintOnHover(menu->menuAction(), item);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, item] {
             Deliver([&] {
+                if (!TMenuItem::Exists(item))
+                    return;
                 TUserInput::OpenMenu(*item);
                 FillMenu(*menu, *item);
             });

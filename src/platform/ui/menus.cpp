@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/ui/actions.h"
 #include "platform/ui/backend.h"
@@ -22,9 +23,19 @@ std::string StripHotkey(const std::string& caption) {
     return out;
 }
 
-TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner) {}
+namespace {
+std::unordered_set<const TMenuItem*>& LiveMenuItems() {
+    static std::unordered_set<const TMenuItem*> items;
+    return items;
+}
+}  // namespace
+
+TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner) { LiveMenuItems().insert(this); }
+
+bool TMenuItem::Exists(const TMenuItem* item) { return item != nullptr && LiveMenuItems().count(item) != 0; }
 
 TMenuItem::~TMenuItem() {
+    LiveMenuItems().erase(this);
     if (action_) action_->UnregisterClient(this);
     // Sub-items go with their parent, as on the platform.
     while (!items_.empty()) {

@@ -16,6 +16,8 @@ public:
     explicit TMenuItem(TComponent* Owner);
     ~TMenuItem() override;
     const char* ClassName() const override { return "TMenuItem"; }
+    // Whether an item is still there: a menu on screen may outlive the window that owned it.
+    static bool Exists(const TMenuItem* item);
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
