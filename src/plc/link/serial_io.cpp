@@ -52,6 +52,23 @@ void WaitedOnce()
 
 namespace {
 
+// Waits until at most `left` bytes are still to leave the port. A long piece at a low rate holds
+// the line for seconds: the window that waits is let paint every kTurnEveryMs of line time,
+// while enough is still queued that the line never falls idle for it.
+constexpr int kTurnEveryMs = 50;
+
+bool DrainTurning(TSerialPort& line, std::size_t left, std::size_t queued, unsigned long long baud, int timeoutMs)
+{
+    const auto step = std::max<std::size_t>(1, static_cast<std::size_t>(baud * kTurnEveryMs / 11000ull));
+    while (WaitHook() && queued > left + 2 * step) {
+        queued -= step;
+        if (!line.DrainDownTo(queued, timeoutMs))
+            return false;
+        WaitedOnce();
+    }
+    return line.DrainDownTo(left, timeoutMs);
+}
+
 // Writes and waits until at most the last `aheadMs` of line time are still to go.
 unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, int aheadMs)
 {
@@ -74,7 +91,7 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
         long written = line->Write(bytes, count, static_cast<int>(timeout));
         const auto ahead = static_cast<std::size_t>(static_cast<unsigned long long>(aheadMs) * baud / 11000ull);
         // Only a write that was seen to leave the port (all but what may go ahead) counts as done.
-        if (written == static_cast<long>(count) && line->DrainDownTo(ahead, static_cast<int>(timeout)))
+        if (written == static_cast<long>(count) && DrainTurning(*line, ahead, count, baud, static_cast<int>(timeout)))
             return count;
     }
     ReportCommError(port, ceTransmitTimeout);

@@ -215,6 +215,21 @@ TEST_F(SerialIoTest, WriteThatCannotCompleteFails)
     EXPECT_EQ(Count(8 + ceTransmitTimeout), 1);
 }
 
+TEST_F(SerialIoTest, ALongWriteLetsTheWaitingWindowPaintWhileTheLineSendsIt)
+{
+    // 2000 bytes take 2.3 s at 9600 baud: the window that waits must not stand still for it.
+    int turns = 0;
+    const std::string block(2000, 'P');
+    {
+        TLinkWaitScope scope([&turns] { ++turns; });
+        ASSERT_EQ(WritePort(0, block.data(), static_cast<unsigned>(block.size()), 510), block.size());
+    }
+    // One turn every 50 ms of line time, but for the last 100 ms.
+    EXPECT_GE(turns, 40);
+    EXPECT_EQ(link.Far(0).ReadSome(block.size(), 2000), block);
+    EXPECT_EQ(Count(csAllErrors), 0);
+}
+
 TEST_F(SerialIoTest, HeldPortIsCountedAsCannotOpen)
 {
     link.Network(0).ClosePort();
