@@ -80,19 +80,20 @@ bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
             start = std::max(start, now);
         sendFree_ = start + byteTime * static_cast<long>(bytes.size());
     }
-    // Each byte reaches the other end one byte time after the one before it.
+    // The bytes go into the pty ahead of their time, each with the time it reaches the other
+    // end, one byte time after the one before; the port there takes none before its time. At
+    // most kMostAhead bytes are ahead of the line, so the pty's buffer never fills.
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        const auto now = Clock::now();
-        const auto due = now < start ? std::size_t {0} : static_cast<std::size_t>((now - start) / byteTime);
-        const std::size_t upTo = std::min(bytes.size(), due);
-        if (upTo > sent) {
-            if (!pty_.WriteAll(bytes.substr(sent, upTo - sent)))
-                return false;
-            sent = upTo;
-        }
-        if (sent < bytes.size())
-            std::this_thread::sleep_until(start + byteTime * static_cast<long>(sent + 1));
+        const std::size_t piece = std::min(kPiece, bytes.size() - sent);
+        const std::size_t end = sent + piece;
+        if (end > kMostAhead)
+            std::this_thread::sleep_until(start + byteTime * static_cast<long>(end - kMostAhead));
+        SetPseudoTerminalArrival(pty_.DevicePath(), start + byteTime * static_cast<long>(end),
+                                 std::chrono::duration_cast<std::chrono::nanoseconds>(byteTime));
+        if (!pty_.WriteAll(bytes.substr(sent, piece)))
+            return false;
+        sent = end;
     }
     return true;
 }

@@ -29,12 +29,17 @@ public:
     // sent them tells (zero when it does not).
     Clock::duration LastPause() const;
     // Sends at the line's pace, after whatever is still coming in and what this end sent before;
-    // false when the pty refuses. An answer (`promptly`) starts as soon as the line allows: a
+    // false when the pty refuses. The bytes are written ahead and the port at the other end
+    // holds each until its time (SetPseudoTerminalArrival): no wake-up of this thread's lies
+    // between a request and its answer. An answer (`promptly`) starts as soon as the line allows: a
     // thread woken late is not a PLC slow to turn round, so a lag of this thread's (at most
     // kForgivenLag) is taken back by sending what the line would have delivered meanwhile at once.
     // A reply held back on purpose (a late-reply fault) is sent with `promptly` false.
     bool Send(const std::string& bytes, bool promptly = true);
     static constexpr std::chrono::milliseconds kForgivenLag {50};
+    // A long send goes into the pty in pieces, never more than kMostAhead bytes ahead of the line.
+    static constexpr std::size_t kPiece = 512;
+    static constexpr std::size_t kMostAhead = 2048;
 
 private:
     TPtyPair& pty_;

@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/serial/serial_port.h"
+
 TPtyPair::TPtyPair()
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -19,6 +21,8 @@ TPtyPair::TPtyPair()
     if (ptsname_r(master_, name, sizeof name) != 0)
         throw std::runtime_error("ptsname failed");
     slavePath_ = name;
+    // A pty of an earlier pair may have had this name.
+    ClearPseudoTerminalArrival(slavePath_);
     slaveKeepAlive_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slaveKeepAlive_ < 0)
         throw std::runtime_error("cannot open pty slave");
@@ -32,6 +36,7 @@ TPtyPair::TPtyPair()
 
 TPtyPair::~TPtyPair()
 {
+    ClearPseudoTerminalArrival(slavePath_);
     if (slaveKeepAlive_ >= 0)
         ::close(slaveKeepAlive_);
     if (master_ >= 0)

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -72,7 +73,102 @@ std::map<std::string, Clock::time_point>& PtyLines()
     return lines;
 }
 
+// When the last byte the far end of each pty has written arrives, and the time of a byte.
+struct TPtyArrival {
+    Clock::time_point last {};
+    std::chrono::nanoseconds byteTime {};
+};
+std::map<std::string, TPtyArrival>& PtyArrivals()
+{
+    static std::map<std::string, TPtyArrival> arrivals;
+    return arrivals;
+}
+
+// The emulated line keeps its time to the microsecond: the default timer slack of a sleep
+// (50 us) is a tenth of a character at 19200 baud.
+void SleepUntilOnTheLine(Clock::time_point until)
+{
+    const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    std::this_thread::sleep_until(until);
+    if (slack > 0)
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
+}
+
+// A byte of a pty's far end is taken at its time on the emulated line. A real port is woken by
+// the byte itself; a timer wakes tens of microseconds late on a busy or virtual machine, more
+// than a character's margin at 19200 baud, so the last stretch (at most a quarter of a byte's
+// time) is waited for awake.
+constexpr auto kMostAwakeBeforeArrival = std::chrono::nanoseconds(150000);
+
+void AwaitArrival(Clock::time_point at, std::chrono::nanoseconds byteTime)
+{
+    const auto awake = std::min(kMostAwakeBeforeArrival, byteTime / 4);
+    if (at - Clock::now() > awake)
+        SleepUntilOnTheLine(at - awake);
+    while (Clock::now() < at) {
+    }
+}
+
 } // namespace
+
+void SetPseudoTerminalArrival(const std::string& device, std::chrono::steady_clock::time_point lastByteAt,
+                              std::chrono::nanoseconds byteTime)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    PtyArrivals()[device] = TPtyArrival {lastByteAt, byteTime};
+}
+
+void ClearPseudoTerminalArrival(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    PtyArrivals().erase(device);
+}
+
+bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out) const
+{
+    if (!pty_ || fd_ < 0)
+        return false;
+    TPtyArrival far;
+    {
+        std::lock_guard lock(g_ptyLinesMutex);
+        const auto it = PtyArrivals().find(device_);
+        if (it == PtyArrivals().end())
+            return false;
+        far = it->second;
+    }
+    int queued = 0;
+    if (far.byteTime <= std::chrono::nanoseconds::zero() || ioctl(fd_, FIONREAD, &queued) != 0 || queued < 0)
+        return false;
+    // The queued bytes are the last ones written: the k-th from the end arrives k byte times
+    // before the last.
+    const auto now = Clock::now();
+    std::size_t onTheLine = 0;
+    if (far.last > now)
+        onTheLine = static_cast<std::size_t>((far.last - now + far.byteTime - std::chrono::nanoseconds(1)) / far.byteTime);
+    onTheLine = std::min(onTheLine, static_cast<std::size_t>(queued));
+    out.queued = static_cast<std::size_t>(queued);
+    out.arrived = out.queued - onTheLine;
+    out.next = onTheLine > 0 ? far.last - far.byteTime * static_cast<long>(onTheLine - 1) : now;
+    out.byteTime = far.byteTime;
+    return true;
+}
+
+bool TSerialPort::DropArrivedOnPseudoTerminal()
+{
+    TArrivals line;
+    if (!ArrivedOnPseudoTerminal(line))
+        return false;
+    std::size_t arrived = line.arrived;
+    char sink[256];
+    while (arrived > 0) {
+        const ssize_t n = ::read(fd_, sink, std::min(arrived, sizeof sink));
+        if (n <= 0)
+            break;
+        arrived -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 bool PseudoTerminalLineFreeAt(const std::string& device, std::chrono::steady_clock::time_point& at)
 {
@@ -261,7 +357,26 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs)
         return 0;
     auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
     for (;;) {
-        ssize_t n = ::read(fd_, buffer, count);
+        std::size_t take = count;
+        bool readable = true;
+        TArrivals line;
+        if (ArrivedOnPseudoTerminal(line)) {
+            // What the driver has not handed over yet is not counted: wait for it below rather
+            // than read it uncounted.
+            readable = line.queued > 0;
+            if (line.queued > 0 && line.arrived == 0) {
+                // The first byte queued is still on the emulated line.
+                if (line.next > deadline) {
+                    SleepUntilOnTheLine(deadline);
+                    ++emptyReads_;
+                    return 0;
+                }
+                AwaitArrival(line.next, line.byteTime);
+                continue;
+            }
+            take = std::min(count, line.arrived);
+        }
+        ssize_t n = readable ? ::read(fd_, buffer, take) : 0;
         if (n > 0)
             return n;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
@@ -341,10 +456,10 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs)
     if (pty_) {
         const auto until = lineFreeAt_ - CharacterTime() * static_cast<long>(left);
         if (until > deadline) {
-            std::this_thread::sleep_until(deadline);
+            SleepUntilOnTheLine(deadline);
             return false;
         }
-        std::this_thread::sleep_until(until);
+        SleepUntilOnTheLine(until);
         return true;
     }
     // tcdrain alone could block without end on a stalled line: watch the queue against the
@@ -372,13 +487,14 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs)
 void TSerialPort::Purge()
 {
     if (fd_ >= 0)
-        tcflush(fd_, TCIOFLUSH);
+        tcflush(fd_, DropArrivedOnPseudoTerminal() ? TCOFLUSH : TCIOFLUSH);
     SetLineFreeAt({});
 }
 
 void TSerialPort::PurgeInput()
 {
-    if (fd_ >= 0)
+    // What is still on the emulated line of a pty comes in after the purge, as on a real line.
+    if (fd_ >= 0 && !DropArrivedOnPseudoTerminal())
         tcflush(fd_, TCIFLUSH);
 }
 

@@ -47,6 +47,13 @@ void SleepScaled(int ms);
 // when the bytes written so far reach it, so that its own wake-up is not taken for line time.
 // False when no open port on `device` has written since it was opened or purged.
 bool PseudoTerminalLineFreeAt(const std::string& device, std::chrono::steady_clock::time_point& at);
+// The other way round: the far end may write what it sends at once and say here when the last
+// byte written so far would have arrived over the emulated line, each byte one `byteTime` after
+// the one before. A port reading the pty then takes no byte before its time, and a purge drops
+// only the bytes that have arrived. Cleared when the far end goes.
+void SetPseudoTerminalArrival(const std::string& device, std::chrono::steady_clock::time_point lastByteAt,
+                              std::chrono::nanoseconds byteTime);
+void ClearPseudoTerminalArrival(const std::string& device);
 
 class TSerialPort {
 public:
@@ -107,6 +114,19 @@ private:
     bool ApplyTermios(const TSerialSettings& settings);
     void SetLineFreeAt(std::chrono::steady_clock::time_point at);
     void SnapshotCounters();
+    // On a pseudo-terminal whose far end says when its bytes arrive: how many bytes are queued,
+    // how many of them have arrived by now, when the first still on the line arrives, and the
+    // time of a byte. False when the far end does not say.
+    struct TArrivals {
+        std::size_t queued = 0;
+        std::size_t arrived = 0;
+        std::chrono::steady_clock::time_point next {};
+        std::chrono::nanoseconds byteTime {};
+    };
+    bool ArrivedOnPseudoTerminal(TArrivals& out) const;
+    // Drops what has arrived on a pseudo-terminal whose far end says when bytes arrive; false
+    // when it does not say (the driver's flush does it then).
+    bool DropArrivedOnPseudoTerminal();
 
     int fd_ = -1;
     bool pty_ = false;

@@ -91,8 +91,8 @@ TEST_F(SimLineTimeTest, AReplyKeepsTheLinePaceWithoutTheSimulatorsOwnLag)
         std::this_thread::sleep_until(std::max(taken, requestIn) + c.lag);
         const auto replyFrom = SimLineClock::now();
         ASSERT_TRUE(line_.Send(std::string(kReply, 'R'), c.promptly));
-        const auto replyIn = SimLineClock::now();
         EXPECT_EQ(ReadReply(kReply), std::string(kReply, 'R'));
+        const auto replyIn = SimLineClock::now();
         // Never earlier than the line brings it...
         EXPECT_GE(replyIn - requestOut, byte * static_cast<long>(kRequest + kReply));
         if (c.promptly) {
@@ -114,8 +114,32 @@ TEST_F(SimLineTimeTest, WhatASimulatorSendsUnaskedKeepsTheLinePace)
     std::this_thread::sleep_for(TNorvetSimLine::kForgivenLag * 2);
     const auto from = SimLineClock::now();
     ASSERT_TRUE(line_.Send("ABCDEF"));
+    // The port takes each byte at its time: the first after one byte time, all after six.
+    char first = 0;
+    ASSERT_EQ(port_.Read(&first, 1, 1000), 1);
+    EXPECT_EQ(first, 'A');
+    EXPECT_GE(SimLineClock::now() - from, line_.ByteTime());
+    EXPECT_LT(SimLineClock::now() - from, line_.ByteTime() * 3);
+    EXPECT_EQ(ReadReply(5), "BCDEF");
     EXPECT_GE(SimLineClock::now() - from, line_.ByteTime() * 6);
-    EXPECT_EQ(ReadReply(6), "ABCDEF");
+}
+
+TEST_F(SimLineTimeTest, BytesStillOnTheLineAreNeitherReadEarlyNorPurged)
+{
+    SendRequest(2);
+    std::this_thread::sleep_for(TNorvetSimLine::kForgivenLag * 2);
+    const auto byte = line_.ByteTime();
+    const auto from = SimLineClock::now();
+    ASSERT_TRUE(line_.Send("0123456789"));
+    // A read whose time-out ends before the first byte is in gets nothing, and loses nothing.
+    char c = 0;
+    EXPECT_EQ(port_.Read(&c, 1, 1), 0);
+    // Three bytes in, then the port drops what has arrived: the rest still comes, in order.
+    std::this_thread::sleep_until(from + byte * 3 + byte / 2);
+    port_.PurgeInput();
+    const std::string rest = ReadReply(7);
+    EXPECT_EQ(rest, "3456789");
+    EXPECT_GE(SimLineClock::now() - from, byte * 10);
 }
 
 } // namespace
