@@ -345,7 +345,7 @@ bool TSerialPort::ReadBack(TSerialSettings& out) const
     return true;
 }
 
-long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs)
+long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, void (*whileWaiting)())
 {
     if (fd_ < 0)
         return -1;
@@ -387,9 +387,11 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs)
             return 0;
         }
         pollfd p {fd_, POLLIN, 0};
-        int r = ::poll(&p, 1, static_cast<int>(left));
+        int r = ::poll(&p, 1, static_cast<int>(whileWaiting ? std::min<long long>(left, kWhileWaitingMs) : left));
         if (r < 0 && errno != EINTR)
             return -1;
+        if (r == 0 && whileWaiting && Clock::now() < deadline)
+            whileWaiting();
         if (r > 0 && (p.revents & (POLLERR | POLLNVAL)))
             return -1;
         if (r > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN)) {

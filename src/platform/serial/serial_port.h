@@ -80,8 +80,10 @@ public:
     bool ReadBack(TSerialSettings& out) const;
 
     // Waits up to timeoutMs (scaled) for the first byte, then takes whatever else has arrived,
-    // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure.
-    long Read(void* buffer, std::size_t count, int timeoutMs);
+    // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure. While no
+    // byte has come, `whileWaiting` (when given) is called every kWhileWaitingMs of real time.
+    long Read(void* buffer, std::size_t count, int timeoutMs, void (*whileWaiting)() = nullptr);
+    static constexpr int kWhileWaitingMs = 100;
     // Returns count when every byte was handed to the driver within timeoutMs (scaled), else -1.
     // The bytes may still be in the driver's queue: Drain waits until they have left.
     long Write(const void* bytes, std::size_t count, int timeoutMs);

@@ -34,6 +34,7 @@ std::function<void()>& WaitHook()
 }
 
 int g_waitDepth = 0;
+std::chrono::steady_clock::time_point g_lastTurn {};
 
 // An empty read is a moment of waiting: the window that waits may paint. A wait inside the hook
 // (an exchange that a timer started meanwhile) does not call it again.
@@ -45,7 +46,17 @@ void WaitedOnce()
         TDepth() { ++g_waitDepth; }
         ~TDepth() { --g_waitDepth; }
     } depth;
+    g_lastTurn = std::chrono::steady_clock::now();
     WaitHook()();
+}
+
+// A long exchange (a slow upload streaming in, a PLC slow to answer, a long write) lets the
+// window that waits paint about ten times a second, however its bytes come.
+void TurnIfDue()
+{
+    if (WaitHook() && g_waitDepth == 0 &&
+        std::chrono::steady_clock::now() - g_lastTurn >= std::chrono::milliseconds(TSerialPort::kWhileWaitingMs))
+        WaitedOnce();
 }
 
 } // namespace
@@ -53,8 +64,8 @@ void WaitedOnce()
 namespace {
 
 // Waits until at most `left` bytes are still to leave the port. A long piece at a low rate holds
-// the line for seconds: the window that waits is let paint every kTurnEveryMs of line time,
-// while enough is still queued that the line never falls idle for it.
+// the line for seconds: the window that waits is let paint meanwhile (looked at every
+// kTurnEveryMs of line time), while enough is still queued that the line never falls idle for it.
 constexpr int kTurnEveryMs = 50;
 
 bool DrainTurning(TSerialPort& line, std::size_t left, std::size_t queued, unsigned long long baud, int timeoutMs)
@@ -64,7 +75,7 @@ bool DrainTurning(TSerialPort& line, std::size_t left, std::size_t queued, unsig
         queued -= step;
         if (!line.DrainDownTo(queued, timeoutMs))
             return false;
-        WaitedOnce();
+        TurnIfDue();
     }
     return line.DrainDownTo(left, timeoutMs);
 }
@@ -121,7 +132,9 @@ int ReadPort(int port, char* buffer, int count)
 {
     TSerialPort* line = GetPortHandle(port);
     if (line && count >= 0) {
-        long n = line->Read(buffer, static_cast<std::size_t>(count), ReadTimeoutMs());
+        long n = line->Read(buffer, static_cast<std::size_t>(count), ReadTimeoutMs(), &TurnIfDue);
+        if (n > 0)
+            TurnIfDue();
         if (n >= 0)
             return static_cast<int>(n);
     }
@@ -185,7 +198,7 @@ int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsign
     TSerialPort* handle = GetPortHandle(port);
     for (int lines = 0; n >= 0 && handle && lines < kLateRepliesFollowing; ++lines) {
         char c;
-        if (handle->Read(&c, 1, ReadTimeoutMs()) != 1)
+        if (handle->Read(&c, 1, ReadTimeoutMs(), &TurnIfDue) != 1)
             break;
         line.assign(1, static_cast<unsigned char>(c));
         n = ContinuePortLine(port, line, length, budget);
@@ -205,8 +218,9 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
     for (;;) {
         char c;
         TSerialPort* line = GetPortHandle(port);
-        int n = line ? static_cast<int>(line->Read(&c, 1, ReadTimeoutMs())) : -1;
+        int n = line ? static_cast<int>(line->Read(&c, 1, ReadTimeoutMs(), &TurnIfDue)) : -1;
         if (n == 1) {
+            TurnIfDue();
             *byte = static_cast<unsigned char>(c);
             return 0;
         }
@@ -259,7 +273,7 @@ void DiscardStaleInput(int port)
     bool heard = false;
     int emptyReads = 0;
     while (emptyReads < kLateReplyQuietReads && Clock::now() < giveUp) {
-        const long n = line->Read(buffer, sizeof buffer, ReadTimeoutMs());
+        const long n = line->Read(buffer, sizeof buffer, ReadTimeoutMs(), &TurnIfDue);
         if (n < 0)
             break;
         if (n > 0) {

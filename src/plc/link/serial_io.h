@@ -54,7 +54,9 @@ int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsign
 
 // A long wait for the peer (a hand-held loader waits for its user) must not freeze the window
 // that started it: while a TLinkWaitScope lives, every read that comes back empty calls its
-// hook, which lets that window paint. Scopes nest; the innermost hook is called.
+// hook, which lets that window paint, and so does an exchange that goes on (a slow PLC, a long
+// transfer streaming in or going out), about ten times a second. Scopes nest; the innermost
+// hook is called.
 class TLinkWaitScope {
 public:
     explicit TLinkWaitScope(std::function<void()> hook);

@@ -9,6 +9,7 @@
 #include "plc/link/comm_errors.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
+#include "sim/norvet_sim_line.h"
 #include "sim/scripted_peer.h"
 #include "sim/sim_link.h"
 
@@ -217,16 +218,52 @@ TEST_F(SerialIoTest, WriteThatCannotCompleteFails)
 
 TEST_F(SerialIoTest, ALongWriteLetsTheWaitingWindowPaintWhileTheLineSendsIt)
 {
-    // 2000 bytes take 2.3 s at 9600 baud: the window that waits must not stand still for it.
+    // 800 bytes take 0.9 s at 9600 baud: the window that waits must not stand still for it.
+    SetSerialTimeScale(1.0);
     int turns = 0;
-    const std::string block(2000, 'P');
+    const std::string block(800, 'P');
     {
         TLinkWaitScope scope([&turns] { ++turns; });
         ASSERT_EQ(WritePort(0, block.data(), static_cast<unsigned>(block.size()), 510), block.size());
     }
-    // One turn every 50 ms of line time, but for the last 100 ms.
-    EXPECT_GE(turns, 40);
+    // About ten turns a second, but for the last 100 ms.
+    EXPECT_GE(turns, 5);
     EXPECT_EQ(link.Far(0).ReadSome(block.size(), 2000), block);
+    EXPECT_EQ(Count(csAllErrors), 0);
+}
+
+TEST_F(SerialIoTest, TheWaitingWindowPaintsWhileAReplyIsLateAndWhileALongOneStreamsIn)
+{
+    SetSerialTimeScale(1.0);
+    int turns = 0;
+    TLinkWaitScope scope([&turns] { ++turns; });
+    // Half a second without a byte (within the read time-out): the window paints meanwhile.
+    TScriptedPeer late(link.Far(0));
+    late.Pause(500).Send("x");
+    late.Start();
+    unsigned char c = 0;
+    ASSERT_EQ(ReadPortByte(0, &c, 1000), 0);
+    EXPECT_EQ(c, 'x');
+    EXPECT_GE(turns, 3);
+    EXPECT_TRUE(late.WaitDone()) << late.Failure();
+
+    // 700 bytes at 9600 baud stream in for 0.8 s without a gap.
+    turns = 0;
+    TNorvetSimLine line(link.Far(0));
+    line.SetBaud(9600);
+    const std::string stream(700, 'S');
+    std::thread far([&] { line.Send(stream); });
+    std::string got;
+    char buffer[64];
+    while (got.size() < stream.size()) {
+        const int n = ReadPort(0, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    far.join();
+    EXPECT_EQ(got, stream);
+    EXPECT_GE(turns, 4);
     EXPECT_EQ(Count(csAllErrors), 0);
 }
 
