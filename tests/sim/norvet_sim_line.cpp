@@ -89,9 +89,8 @@ bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
         const std::size_t end = sent + piece;
         if (end > kMostAhead)
             std::this_thread::sleep_until(start + byteTime * static_cast<long>(end - kMostAhead));
-        SetPseudoTerminalArrival(pty_.DevicePath(), start + byteTime * static_cast<long>(end),
-                                 std::chrono::duration_cast<std::chrono::nanoseconds>(byteTime));
-        if (!pty_.WriteAll(bytes.substr(sent, piece)))
+        if (!pty_.WriteAll(bytes.substr(sent, piece), 2000, start + byteTime * static_cast<long>(end),
+                           std::chrono::duration_cast<std::chrono::nanoseconds>(byteTime)))
             return false;
         sent = end;
     }

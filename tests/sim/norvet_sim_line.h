@@ -30,7 +30,7 @@ public:
     Clock::duration LastPause() const;
     // Sends at the line's pace, after whatever is still coming in and what this end sent before;
     // false when the pty refuses. The bytes are written ahead and the port at the other end
-    // holds each until its time (SetPseudoTerminalArrival): no wake-up of this thread's lies
+    // holds each until its time (AnnouncePseudoTerminalBytes): no wake-up of this thread's lies
     // between a request and its answer. An answer (`promptly`) starts as soon as the line allows: a
     // thread woken late is not a PLC slow to turn round, so a lag of this thread's (at most
     // kForgivenLag) is taken back by sending what the line would have delivered meanwhile at once.

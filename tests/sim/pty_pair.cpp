@@ -45,8 +45,25 @@ TPtyPair::~TPtyPair()
 
 bool TPtyPair::WriteAll(const std::string& bytes, int timeoutMs)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    return WriteAll(bytes, timeoutMs, {}, {});
+}
+
+bool TPtyPair::WriteAll(const std::string& bytes, int timeoutMs, std::chrono::steady_clock::time_point lastByteAt,
+                        std::chrono::nanoseconds byteTime)
+{
+    std::lock_guard lock(writing_);
+    AnnouncePseudoTerminalBytes(slavePath_, bytes.size(), lastByteAt, byteTime);
     std::size_t done = 0;
+    const bool all = WriteRaw(bytes, timeoutMs, done);
+    if (done < bytes.size())
+        WithdrawPseudoTerminalBytes(slavePath_, bytes.size() - done);
+    return all;
+}
+
+bool TPtyPair::WriteRaw(const std::string& bytes, int timeoutMs, std::size_t& done)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {

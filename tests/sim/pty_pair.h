@@ -1,6 +1,8 @@
 #pragma once
 // A pseudo-terminal pair: the slave side is the "serial device" the code under test opens by
 // name; the master side is the far end that a simulated peer plays.
+#include <chrono>
+#include <mutex>
 #include <string>
 
 class TPtyPair {
@@ -13,15 +15,22 @@ public:
     const std::string& DevicePath() const { return slavePath_; }
     int MasterFd() const { return master_; }
 
-    // Raw helpers for the far end (blocking with a time-out in real milliseconds).
+    // Raw helpers for the far end (blocking with a time-out in real milliseconds). Written bytes
+    // are there at once, or, with a byte time, each one byte time after the one before, the last
+    // at `lastByteAt`: the port at the other end takes none before its time.
     bool WriteAll(const std::string& bytes, int timeoutMs = 2000);
+    bool WriteAll(const std::string& bytes, int timeoutMs, std::chrono::steady_clock::time_point lastByteAt,
+                  std::chrono::nanoseconds byteTime);
     // Reads what arrives within timeoutMs; stops early once `count` bytes are in.
     std::string ReadSome(std::size_t count, int timeoutMs);
     // Drops whatever the device side has written and not yet been read.
     void Discard();
 
 private:
+    bool WriteRaw(const std::string& bytes, int timeoutMs, std::size_t& done);
+
     int master_ = -1;
     int slaveKeepAlive_ = -1;   // keeps the line up while the port under test is closed
     std::string slavePath_;
+    std::mutex writing_;   // a piece is announced and written as one
 };

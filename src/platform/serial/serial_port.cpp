@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -73,16 +75,25 @@ std::map<std::string, Clock::time_point>& PtyLines()
     return lines;
 }
 
-// When the last byte the far end of each pty has written arrives, and the time of a byte.
-struct TPtyArrival {
+// What the far end of each pty has written, piece by piece, each piece with the time its last
+// byte arrives over the emulated line, and how many of those bytes the port has taken since.
+// Counting bytes (not looking at what is queued now) keeps a piece announced but not yet handed
+// over by the driver from being taken for the bytes before it.
+struct TPtyPiece {
+    std::uint64_t begin = 0, end = 0;
     Clock::time_point last {};
     std::chrono::nanoseconds byteTime {};
 };
-std::map<std::string, TPtyArrival>& PtyArrivals()
+struct TPtyAccount {
+    std::uint64_t written = 0, consumed = 0;
+    std::deque<TPtyPiece> pieces;
+};
+std::map<std::string, TPtyAccount>& PtyAccounts()
 {
-    static std::map<std::string, TPtyArrival> arrivals;
-    return arrivals;
+    static std::map<std::string, TPtyAccount> accounts;
+    return accounts;
 }
+constexpr std::size_t kMostPiecesKept = 4096;
 
 // The emulated line keeps its time to the microsecond: the default timer slack of a sleep
 // (50 us) is a tenth of a character at 19200 baud.
@@ -112,60 +123,131 @@ void AwaitArrival(Clock::time_point at, std::chrono::nanoseconds byteTime)
 
 } // namespace
 
-void SetPseudoTerminalArrival(const std::string& device, std::chrono::steady_clock::time_point lastByteAt,
-                              std::chrono::nanoseconds byteTime)
+void AnnouncePseudoTerminalBytes(const std::string& device, std::size_t count,
+                                 std::chrono::steady_clock::time_point lastByteAt, std::chrono::nanoseconds byteTime)
+{
+    if (count == 0)
+        return;
+    std::lock_guard lock(g_ptyLinesMutex);
+    TPtyAccount& account = PtyAccounts()[device];
+    TPtyPiece piece {account.written, account.written + count, lastByteAt, byteTime};
+    account.written = piece.end;
+    account.pieces.push_back(piece);
+    if (account.pieces.size() > kMostPiecesKept)
+        account.pieces.pop_front();
+}
+
+void WithdrawPseudoTerminalBytes(const std::string& device, std::size_t count)
 {
     std::lock_guard lock(g_ptyLinesMutex);
-    PtyArrivals()[device] = TPtyArrival {lastByteAt, byteTime};
+    const auto it = PtyAccounts().find(device);
+    if (it == PtyAccounts().end())
+        return;
+    TPtyAccount& account = it->second;
+    while (count > 0 && !account.pieces.empty()) {
+        TPtyPiece& back = account.pieces.back();
+        const std::uint64_t take = std::min<std::uint64_t>(count, back.end - back.begin);
+        back.end -= take;
+        account.written -= take;
+        count -= static_cast<std::size_t>(take);
+        if (back.end == back.begin)
+            account.pieces.pop_back();
+    }
 }
 
 void ClearPseudoTerminalArrival(const std::string& device)
 {
     std::lock_guard lock(g_ptyLinesMutex);
-    PtyArrivals().erase(device);
+    PtyAccounts().erase(device);
 }
 
 bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out) const
 {
     if (!pty_ || fd_ < 0)
         return false;
-    TPtyArrival far;
-    {
-        std::lock_guard lock(g_ptyLinesMutex);
-        const auto it = PtyArrivals().find(device_);
-        if (it == PtyArrivals().end())
-            return false;
-        far = it->second;
-    }
-    int queued = 0;
-    if (far.byteTime <= std::chrono::nanoseconds::zero() || ioctl(fd_, FIONREAD, &queued) != 0 || queued < 0)
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = PtyAccounts().find(device_);
+    if (it == PtyAccounts().end())
         return false;
-    // The queued bytes are the last ones written: the k-th from the end arrives k byte times
-    // before the last.
+    const TPtyAccount& account = it->second;
+    int queued = 0;
+    if (ioctl(fd_, FIONREAD, &queued) != 0 || queued < 0)
+        return false;
     const auto now = Clock::now();
-    std::size_t onTheLine = 0;
-    if (far.last > now)
-        onTheLine = static_cast<std::size_t>((far.last - now + far.byteTime - std::chrono::nanoseconds(1)) / far.byteTime);
-    onTheLine = std::min(onTheLine, static_cast<std::size_t>(queued));
+    const std::uint64_t queuedEnd = account.consumed + static_cast<std::uint64_t>(queued);
+    // The bytes queued are those from `consumed` on; each arrives one byte time after the one
+    // before it in its piece. The first still on the line ends what has arrived.
+    std::uint64_t arrivedEnd = queuedEnd;
+    out.next = now;
+    out.byteTime = {};
+    out.everyByteIn = true;
+    for (const TPtyPiece& piece : account.pieces)
+        if (piece.end > account.consumed && piece.last > now && piece.byteTime > std::chrono::nanoseconds::zero())
+            out.everyByteIn = false;
+    for (const TPtyPiece& piece : account.pieces) {
+        if (piece.end <= account.consumed)
+            continue;
+        if (piece.begin >= queuedEnd)
+            break;
+        std::uint64_t onTheLine = 0;
+        if (piece.last > now && piece.byteTime > std::chrono::nanoseconds::zero())
+            onTheLine = static_cast<std::uint64_t>((piece.last - now + piece.byteTime - std::chrono::nanoseconds(1)) / piece.byteTime);
+        const std::uint64_t dueEnd = std::max({piece.begin, account.consumed, piece.end - std::min(onTheLine, piece.end)});
+        if (dueEnd < piece.end) {
+            arrivedEnd = std::min(dueEnd, queuedEnd);
+            out.next = piece.last - piece.byteTime * static_cast<long>(piece.end - 1 - dueEnd);
+            out.byteTime = piece.byteTime;
+            break;
+        }
+    }
     out.queued = static_cast<std::size_t>(queued);
-    out.arrived = out.queued - onTheLine;
-    out.next = onTheLine > 0 ? far.last - far.byteTime * static_cast<long>(onTheLine - 1) : now;
-    out.byteTime = far.byteTime;
+    out.arrived = static_cast<std::size_t>(arrivedEnd - account.consumed);
     return true;
+}
+
+void TSerialPort::CountTakenOnPseudoTerminal(std::size_t count) const
+{
+    if (!pty_ || count == 0)
+        return;
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = PtyAccounts().find(device_);
+    if (it == PtyAccounts().end())
+        return;
+    TPtyAccount& account = it->second;
+    account.consumed += count;
+    while (!account.pieces.empty() && account.pieces.front().end <= account.consumed)
+        account.pieces.pop_front();
 }
 
 bool TSerialPort::DropArrivedOnPseudoTerminal()
 {
-    TArrivals line;
-    if (!ArrivedOnPseudoTerminal(line))
-        return false;
-    std::size_t arrived = line.arrived;
-    char sink[256];
-    while (arrived > 0) {
-        const ssize_t n = ::read(fd_, sink, std::min(arrived, sizeof sink));
-        if (n <= 0)
-            break;
-        arrived -= static_cast<std::size_t>(n);
+    // The driver keeps more than it shows as queued when the port has not read for a while:
+    // what it hands over meanwhile is dropped in further rounds.
+    for (int round = 0; round < 64; ++round) {
+        TArrivals line;
+        if (!ArrivedOnPseudoTerminal(line))
+            return round > 0;
+        if (line.everyByteIn) {
+            // Nothing is on the line: the driver's flush drops all, as on a real port.
+            tcflush(fd_, TCIFLUSH);
+            std::lock_guard lock(g_ptyLinesMutex);
+            const auto it = PtyAccounts().find(device_);
+            if (it != PtyAccounts().end()) {
+                it->second.consumed = it->second.written;
+                it->second.pieces.clear();
+            }
+            return true;
+        }
+        if (line.arrived == 0)
+            return true;
+        char sink[256];
+        for (std::size_t left = line.arrived; left > 0;) {
+            const ssize_t n = ::read(fd_, sink, std::min(left, sizeof sink));
+            if (n <= 0)
+                return true;
+            CountTakenOnPseudoTerminal(static_cast<std::size_t>(n));
+            left -= static_cast<std::size_t>(n);
+        }
     }
     return true;
 }
@@ -377,8 +459,10 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, void (*wh
             take = std::min(count, line.arrived);
         }
         ssize_t n = readable ? ::read(fd_, buffer, take) : 0;
-        if (n > 0)
+        if (n > 0) {
+            CountTakenOnPseudoTerminal(static_cast<std::size_t>(n));
             return n;
+        }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return -1;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();

@@ -47,12 +47,14 @@ void SleepScaled(int ms);
 // when the bytes written so far reach it, so that its own wake-up is not taken for line time.
 // False when no open port on `device` has written since it was opened or purged.
 bool PseudoTerminalLineFreeAt(const std::string& device, std::chrono::steady_clock::time_point& at);
-// The other way round: the far end may write what it sends at once and say here when the last
-// byte written so far would have arrived over the emulated line, each byte one `byteTime` after
-// the one before. A port reading the pty then takes no byte before its time, and a purge drops
-// only the bytes that have arrived. Cleared when the far end goes.
-void SetPseudoTerminalArrival(const std::string& device, std::chrono::steady_clock::time_point lastByteAt,
-                              std::chrono::nanoseconds byteTime);
+// The other way round: the far end may write what it sends ahead of the emulated line. It
+// announces every piece before writing it (`count` bytes, the last arriving at `lastByteAt`,
+// each one `byteTime` after the one before; a zero byte time: all there at once) and withdraws
+// what it then failed to write. A port reading the pty takes no byte before its time, and a
+// purge drops only the bytes that have arrived. Cleared when the far end goes.
+void AnnouncePseudoTerminalBytes(const std::string& device, std::size_t count,
+                                 std::chrono::steady_clock::time_point lastByteAt, std::chrono::nanoseconds byteTime);
+void WithdrawPseudoTerminalBytes(const std::string& device, std::size_t count);
 void ClearPseudoTerminalArrival(const std::string& device);
 
 class TSerialPort {
@@ -124,8 +126,10 @@ private:
         std::size_t arrived = 0;
         std::chrono::steady_clock::time_point next {};
         std::chrono::nanoseconds byteTime {};
+        bool everyByteIn = true;   // nothing the far end wrote is still on the line
     };
     bool ArrivedOnPseudoTerminal(TArrivals& out) const;
+    void CountTakenOnPseudoTerminal(std::size_t count) const;
     // Drops what has arrived on a pseudo-terminal whose far end says when bytes arrive; false
     // when it does not say (the driver's flush does it then).
     bool DropArrivedOnPseudoTerminal();

@@ -142,4 +142,20 @@ TEST_F(SimLineTimeTest, BytesStillOnTheLineAreNeitherReadEarlyNorPurged)
     EXPECT_GE(SimLineClock::now() - from, byte * 10);
 }
 
+TEST_F(SimLineTimeTest, APieceAnnouncedButNotYetWrittenHoldsNothingBeforeIt)
+{
+    SendRequest(2);
+    std::this_thread::sleep_for(TNorvetSimLine::kForgivenLag * 2);
+    ASSERT_TRUE(line_.Send("0123456789"));
+    std::this_thread::sleep_for(line_.ByteTime() * 11);
+    // The far end has announced its next piece, due in five seconds, and not written it yet
+    // (its thread was held up in between): the ten bytes in are still there to be read now.
+    AnnouncePseudoTerminalBytes(pty_.DevicePath(), 512, SimLineClock::now() + std::chrono::seconds(5),
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(line_.ByteTime()));
+    const auto from = SimLineClock::now();
+    EXPECT_EQ(ReadReply(10), "0123456789");
+    EXPECT_LT(SimLineClock::now() - from, std::chrono::milliseconds(100));
+    WithdrawPseudoTerminalBytes(pty_.DevicePath(), 512);
+}
+
 } // namespace
