@@ -13,6 +13,8 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -38,6 +40,21 @@ protected:
         EXPECT_EQ(panels.Panels(TMDIChild::spComPort).Text(), "COM1");
         EXPECT_EQ(panels.Panels(TMDIChild::spDeviceNumber).Text(), "000");
         EXPECT_EQ(panels.Panels(TMDIChild::spRungInfo).Text().substr(0, 3), "01:");
+    }
+
+    // The ladder window as the user sees it: as the model has it (maximised or not), and whole
+    // inside the frame's area, so that nothing of it (its panel row) lies beyond the area's edge.
+    void ExpectWindowWithinTheArea(TMDIChild* ladderWindow, const char* which)
+    {
+        SCOPED_TRACE(which);
+        auto* sub = qobject_cast<QMdiSubWindow*>(Window(ladderWindow));
+        ASSERT_NE(sub, nullptr);
+        ASSERT_NE(sub->mdiArea(), nullptr);
+        EXPECT_EQ(sub->isMaximized(), ladderWindow->WindowState() == wsMaximized);
+        const QRect area = sub->mdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(sub->geometry()))
+            << "window at " << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height()
+            << ", area " << area.width() << "x" << area.height() << ", maximised " << sub->isMaximized();
     }
 
     // File > Open as the user does it: the menu item, then the name typed into the file dialog.
@@ -158,6 +175,25 @@ TEST_F(QtRealWindowStatus, AFileOnTheCommandLineOpensWithItsPanelsAndNoProgressL
     ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
     Settle();
     ExpectPanelRowShown(dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow()), "the next new window");
+}
+
+TEST_F(QtRealWindowStatus, ANewWindowByItsShortcutOpensMaximisedInsideTheArea)
+{
+    ExpectWindowWithinTheArea(window, "the first window");
+    for (int count = 2; count <= 3; ++count) {
+        ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
+        ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == count; }));
+        Settle();
+        auto* fresh = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+        ASSERT_NE(fresh, nullptr);
+        SCOPED_TRACE(count);
+        ExpectWindowWithinTheArea(fresh, "a new window by Ctrl+N");
+        ExpectPanelRowShown(fresh, "a new window by Ctrl+N");
+    }
+    ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
+    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 4; }));
+    Settle();
+    ExpectWindowWithinTheArea(dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow()), "a new window by File > New");
 }
 
 } // namespace

@@ -145,6 +145,14 @@ void TQtBackend::AfterInput(TComponent* component)
         if (auto* control = dynamic_cast<TControl*>(component))
             form = control->ParentForm();
     }
+    // A key in one ladder window may have opened another (Ctrl+N, Ctrl+O): the keyboard goes to
+    // the window the frame has active now; giving it back to the window of the key would bring
+    // that one to the front, maximised over the new one, which the area then restores.
+    if (form != nullptr && form->FormStyle() == fsMDIChild && form->MDIFrame() != nullptr) {
+        TForm* active = form->MDIFrame()->ActiveMDIChild();
+        if (active != nullptr && active != form && PeerOf(active) != nullptr)
+            form = active;
+    }
     if (form != nullptr && PeerOf(form) != nullptr)
         SyncFocus(*form);
     ScheduleMenuRebuild();
