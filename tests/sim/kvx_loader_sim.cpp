@@ -41,6 +41,8 @@ void TKvxLoaderSim::Begin()
     pty_.Discard();
     pending_.clear();
     done_ = false;
+    // The loader speaks first: the program's wait for it runs once it waits itself.
+    pty_.SayBusy();
 }
 
 void TKvxLoaderSim::AwaitPortOpened()
@@ -130,6 +132,7 @@ void TKvxLoaderSim::StartAsking(unsigned count, char letter, const std::string& 
             std::lock_guard lock(mutex_);
             received_.assign(bytes.begin(), bytes.end());
         }
+        pty_.SayHolding();
         done_ = true;
     });
 }
@@ -148,6 +151,7 @@ void TKvxLoaderSim::StartSending(const CByteArray& image, int stopAfter, char le
             if (stopAfter < 0 && !(ReadCount(ack, kAcknowledge.size(), kReplyMs) && ack == kAcknowledge))
                 Fail("the program was not acknowledged");
         }
+        pty_.SayHolding();
         done_ = true;
     });
 }

@@ -41,6 +41,8 @@ void TNorvetLoaderSim::Begin()
     }
     pty_.Discard();
     done_ = false;
+    // The loader speaks first: the program's wait for it runs once it waits itself.
+    pty_.SayBusy();
 }
 
 void TNorvetLoaderSim::StartSending(const CByteArray& image, unsigned char lead)
@@ -48,6 +50,7 @@ void TNorvetLoaderSim::StartSending(const CByteArray& image, unsigned char lead)
     Begin();
     thread_ = std::thread([this, image, lead] {
         RunSending(image, lead);
+        pty_.SayHolding();
         done_ = true;
     });
 }
@@ -57,6 +60,7 @@ void TNorvetLoaderSim::StartReceiving()
     Begin();
     thread_ = std::thread([this] {
         RunReceiving();
+        pty_.SayHolding();
         done_ = true;
     });
 }
@@ -108,7 +112,7 @@ bool TNorvetLoaderSim::SendFrame(const std::string& frame)
     if (out.empty())
         return true;   // the loader stays silent
     if (lateMs > 0)
-        SleepScaled(lateMs);
+        pty_.Hold(lateMs, stop_);
     return line_.Send(out, lateMs == 0);
 }
 

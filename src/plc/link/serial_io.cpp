@@ -80,8 +80,8 @@ bool DrainTurning(TSerialPort& line, std::size_t left, std::size_t queued, unsig
     return line.DrainDownTo(left, timeoutMs);
 }
 
-// Writes and waits until at most the last `aheadMs` of line time are still to go.
-unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, int aheadMs)
+// Writes and waits until at most `ahead` bytes are still to go.
+unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t ahead)
 {
     TSerialPort* line = GetPortHandle(port);
     if (line && count == 0)
@@ -100,7 +100,6 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
             timeout = kPortWriteTimeoutMs + lineTime;
         timeout = std::min(timeout, longest);
         long written = line->Write(bytes, count, static_cast<int>(timeout));
-        const auto ahead = static_cast<std::size_t>(static_cast<unsigned long long>(aheadMs) * baud / 11000ull);
         // Only a write that was seen to leave the port (all but what may go ahead) counts as done.
         if (written == static_cast<long>(count) && DrainTurning(*line, ahead, count, baud, static_cast<int>(timeout)))
             return count;
@@ -118,7 +117,7 @@ unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned
 
 unsigned int WritePortAhead(int port, const void* bytes, unsigned int count, unsigned int wait)
 {
-    return WriteToPort(port, bytes, count, wait, kWriteAheadMs);
+    return WriteToPort(port, bytes, count, wait, count);
 }
 
 int WritePortDefault(int port, const char* bytes, int count)

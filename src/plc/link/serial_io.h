@@ -12,12 +12,12 @@
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait);
 int WritePortDefault(int port, const char* bytes, int count);   // wait 510 ms
 
-// WritePort for a piece of a longer frame whose next piece follows at once: it returns while
-// the last kWriteAheadMs of the piece's line time are still to go, so that the next piece joins
-// the line before it falls idle (a frame has no pauses; the pieces only move a progress bar).
-// The last piece of a frame goes with WritePort.
+// WritePort for a piece of a longer frame whose next piece follows at once: it returns as soon
+// as the piece before has left, while this whole piece is still to go, so that the next one
+// joins the line long before it could fall idle, even when the machine is busy and the thread
+// wakes late (a frame has no pauses; the pieces only move a progress bar). The last piece of a
+// frame goes with WritePort.
 unsigned int WritePortAhead(int port, const void* bytes, unsigned int count, unsigned int wait);
-inline constexpr int kWriteAheadMs = 20;
 
 // Bytes read into buffer (at most count), 0 when none came within the port's read time-out,
 // -1 on a failure (its line-status bits are counted).

@@ -333,8 +333,8 @@ TEST(KvxTransferLineTime, BinaryProgramDataGoWithoutPausesBetweenPieces)
     WriteWhole(file, Text(image));
     EXPECT_EQ(plc.ProgramDownload(1, 1, file, nullptr), 1);
     EXPECT_EQ(sim.Program(), image);
-    // Twenty pieces; a thread of a busy machine may now and then come too late for one.
-    EXPECT_LE(sim.PausesInData(), 2);
+    // Twenty pieces, each handed to the port while the one before is still on the line.
+    EXPECT_EQ(sim.PausesInData(), 0);
     sim.Stop();
 }
 
