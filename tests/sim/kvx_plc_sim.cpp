@@ -273,7 +273,7 @@ bool TKvxPlcSim::TakeFault(bool echoFault, TKvxSimFault& fault)
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         const bool isEcho = it->kind == TKvxSimFault::kWrongEcho || it->kind == TKvxSimFault::kMissingEcho ||
-                            it->kind == TKvxSimFault::kChatter;
+                            it->kind == TKvxSimFault::kChatter || it->kind == TKvxSimFault::kLostEcho;
         if (isEcho != echoFault || it->kind == TKvxSimFault::kBadBlockCheck || it->kind == TKvxSimFault::kStopData)
             continue;
         if (it->after > 0) {
@@ -351,6 +351,9 @@ bool TKvxPlcSim::Echo(char c)
 {
     TKvxSimFault fault;
     if (TakeFault(true, fault)) {
+        // The PLC took the character and knows nothing of its echo going astray.
+        if (fault.kind == TKvxSimFault::kLostEcho)
+            return true;
         // A PLC that garbles an echo drops the frame it was taking in.
         frame_.clear();
         dataIn_.clear();

@@ -41,7 +41,8 @@ CByteArray KvxSimImage(int capacityCode, unsigned seed = 1);
 struct TKvxSimFault {
     enum Kind {
         kWrongEcho,      // the echo of a character is another character
-        kMissingEcho,    // a character is not echoed
+        kMissingEcho,    // a character is not echoed (the PLC drops the frame it was taking in)
+        kLostEcho,       // a character is taken, its echo lost on the line
         kChatter,        // a wrong echo, then the line keeps sending for chatterMs (real time;
                          // negative: until StopChatter)
         kNegative,       // "d" + character instead of the reply

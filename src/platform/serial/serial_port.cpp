@@ -436,6 +436,7 @@ int TSerialPort::Open(const std::string& device, const TSerialSettings& settings
     // A pty has no modem-control lines; that refusal is expected there.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ioctl(fd_, TIOCMBIS, &lines);
+    AskForLowLatency();
     Purge();
     SnapshotCounters();
     return spOpened;
@@ -446,12 +447,37 @@ void TSerialPort::Close()
     if (fd_ < 0)
         return;
     SetLineFreeAt({});
+    if (lowLatencyAsked_) {
+        // The driver is left as the port was found.
+        serial_struct ss {};
+        if (ioctl(fd_, TIOCGSERIAL, &ss) == 0) {
+            ss.flags &= ~ASYNC_LOW_LATENCY;
+            ioctl(fd_, TIOCSSERIAL, &ss);
+        }
+        lowLatencyAsked_ = false;
+    }
     ioctl(fd_, TIOCNXCL);
     flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
     pty_ = false;
     haveCounters_ = false;
+}
+
+void TSerialPort::AskForLowLatency()
+{
+    // A USB serial adapter holds the last bytes of a reply until its latency timer runs out
+    // (16 ms on common chips), which costs an echo-per-character transfer and every monitoring
+    // exchange far more than the line itself. Where the driver offers low latency it is asked
+    // for; where it does not (a pty, a plain UART that has nothing to hold), nothing changes.
+    serial_struct ss {};
+    if (ioctl(fd_, TIOCGSERIAL, &ss) != 0 || (ss.flags & ASYNC_LOW_LATENCY) != 0)
+        return;
+    ss.flags |= ASYNC_LOW_LATENCY;
+    if (ioctl(fd_, TIOCSSERIAL, &ss) != 0)
+        return;
+    serial_struct back {};
+    lowLatencyAsked_ = ioctl(fd_, TIOCGSERIAL, &back) == 0 && (back.flags & ASYNC_LOW_LATENCY) != 0;
 }
 
 bool TSerialPort::Apply(const TSerialSettings& settings)

@@ -95,6 +95,9 @@ public:
     const std::string& Device() const { return device_; }
     int Fd() const { return fd_; }
     bool IsPseudoTerminal() const { return pty_; }
+    // Whether the port asked the driver for low latency on opening and got it (a USB serial
+    // adapter; never on a pty); it is given back on closing.
+    bool LowLatency() const { return lowLatencyAsked_; }
 
     bool Apply(const TSerialSettings& settings);
     // Switches the character length in the middle of a transfer (the binary blocks).
@@ -151,6 +154,7 @@ private:
         bool counting_;
     };
     bool FarEndOwesNothing() const;
+    void AskForLowLatency();
     void CountWriteToFarEnd();
     void CountReadTimeOut();
     bool ApplyTermios(const TSerialSettings& settings);
@@ -186,5 +190,6 @@ private:
     std::atomic<unsigned long> emptyReads_ {0};
     // The driver's cumulative error counters at the last look (real lines only).
     bool haveCounters_ = false;
+    bool lowLatencyAsked_ = false;
     int frame_ = 0, overrun_ = 0, parity_ = 0, brk_ = 0, bufOverrun_ = 0;
 };

@@ -72,12 +72,18 @@ public:
     ICommErrorDialog* GetErrorDialog() const { return errorDialog_; }
     void SetErrorDialog(ICommErrorDialog* dialog) { errorDialog_ = dialog; }
 
+    // The PLC on this port may hold the start of a command cut short (its protocol says how to
+    // end it). Kept across closing and opening the port: the PLC does not know it was closed.
+    bool FrameCut() const { return frameCut_; }
+    void SetFrameCut(bool cut) { frameCut_ = cut; }
+
 private:
     std::vector<std::unique_ptr<CDevice>> devices_;
     CommunicationData data_;
     ICommErrorDialog* errorDialog_ = nullptr;
     std::vector<int> counters_;
     std::unique_ptr<TSerialPort> ownPort_;   // null while closed or on a modem line (borrowed)
+    bool frameCut_ = false;
 };
 
 class CPlcNetworkArray {

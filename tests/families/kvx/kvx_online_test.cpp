@@ -311,6 +311,25 @@ TEST_P(KvxLinkTest, AnEchoMismatchStopsTheFrameAtThatCharacter)
     EXPECT_EQ(v, 12u);
 }
 
+TEST_P(KvxLinkTest, ACommandCutShortByALostEchoLeavesNothingAtThePlc)
+{
+    // The PLC takes "K" of a bit write but its echo is lost: the write fails, and the status
+    // request after it is not taken for the rest of that frame ("KE...").
+    sim.Inject({TKvxSimFault::kLostEcho, '0', 0});
+    EXPECT_EQ(plc.WriteOneBitOperand(COperand("Q5"), 1), -1);
+    EXPECT_EQ(Count(ceCharacterTimeout), 1);
+    EXPECT_FALSE(sim.Bit('Q', 5));
+    const auto before = sim.Requests().size();
+    sim.SetRunning(true);
+    EXPECT_EQ(plc.IsRunning(), 1);
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), before + 2);
+    // The cut frame ended alone, then the status request whole.
+    EXPECT_EQ(requests[before], std::string(1, KvxLetterForMode(KvxCommand::kWriteBit, GetParam())) + kKvxCr);
+    EXPECT_EQ(requests[before + 1], KvxCommandFrame(KvxCommand::kReadStatus, "", GetParam()));
+    EXPECT_FALSE(sim.Bit('Q', 5));
+}
+
 TEST_P(KvxLinkTest, ALineThatKeepsSendingDoesNotHoldTheCaller)
 {
     // The line never stops sending after the wrong echo: the command still ends, and once the
