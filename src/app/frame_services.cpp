@@ -5,6 +5,7 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "app/monitor_engine_hooks.h"
+#include "dialogs/online/link_wait.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
@@ -114,6 +115,8 @@ namespace {
 // silence.
 std::string MonitorStartFailureText(const CPlcNetwork* network, const std::vector<int>& before)
 {
+    if (LinkExchangeCancelled())
+        return LinkCancelledText();
     constexpr std::size_t kCannotOpenSlot = std::size_t(csFirstKind) + std::size_t(ceCannotOpenPort);
     if (network) {
         const std::vector<int> after = network->SnapshotErrorCounts();

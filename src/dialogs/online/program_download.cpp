@@ -2,6 +2,7 @@
 #include "dialogs/online/program_download.h"
 
 #include "dialogs/online/comm_failure_text.h"
+#include "dialogs/online/link_wait.h"
 
 #include <initializer_list>
 #include <vector>
@@ -280,6 +281,8 @@ void TProgramDownload::ChkDownloadSystemClick(TComponent*) {}
 
 std::string TProgramDownload::CommunicationFailureText(const std::vector<int>& before) const
 {
+    if (LinkExchangeCancelled())
+        return LinkCancelledText();
     return ::CommunicationFailureText(before, host_.GetPortNetwork(plc_->GetComPort()));
 }
 
@@ -315,7 +318,9 @@ void TProgramDownload::CmdOkClick(TComponent*)
                     selected = plc_->SelectDevice(plc_->GetDeviceNumber());
                 }
                 if (selected != 1) {
-                    MessageBox(FormatText(LoadResString(kStrDownloadFailed), plc_->GetDeviceNumber()),
+                    MessageBox(LinkExchangeCancelled()
+                                   ? LinkCancelledText()
+                                   : FormatText(LoadResString(kStrDownloadFailed), plc_->GetDeviceNumber()),
                                LoadResString(kStrDownloadProgram), mbOK, miError, this);
                     return;
                 }
@@ -334,7 +339,8 @@ void TProgramDownload::CmdOkClick(TComponent*)
                 plc_->WriteOneBitOperand(COperand(keepRelay), 1);
             }
             if (plc_->Stop(this, 1000) != 1) {
-                MessageBox(LoadResString(kStrNotResponding), LoadResString(kStrDownloadProgram), mbOK, miError, this);
+                MessageBox(LinkExchangeCancelled() ? LinkCancelledText() : LoadResString(kStrNotResponding),
+                           LoadResString(kStrDownloadProgram), mbOK, miError, this);
                 return;
             }
         }

@@ -7,6 +7,7 @@
 #include "foundation/resource_strings.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/plc.h"
 #include "plc/upload_files.h"
 #include "platform/system/message_box.h"
@@ -202,7 +203,9 @@ void TProgramUpload::Refuse(int messageId)
 {
     if (Verifying && messageId == kStrNotResponding)
         messageId = kStrNotRespondingVerify;
-    MessageBox(LoadResString(messageId), LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK,
+    // A wait the user ended is told as such, whatever it ran into.
+    const std::string text = LinkExchangeCancelled() ? LinkCancelledText() : LoadResString(messageId);
+    MessageBox(text, LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK,
                miError, this);
     closeAllowed_ = false;
 }

@@ -558,7 +558,7 @@ bool TSerialPort::ReadBack(TSerialSettings& out) const
     return true;
 }
 
-long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, void (*whileWaiting)())
+long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook whileWaiting)
 {
     if (fd_ < 0)
         return -1;
@@ -570,6 +570,7 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, void (*wh
         return 0;
     drainedEmpty_ = false;
     TBudget budget(*this, timeoutMs);
+    const auto slice = std::chrono::milliseconds(kWhileWaitingMs);
     for (;;) {
         std::size_t take = count;
         bool readable = true;
@@ -585,10 +586,14 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, void (*wh
                     CountReadTimeOut();
                     return 0;
                 }
-                if (line.next > Clock::now() + left)
-                    SleepUntilOnTheLine(Clock::now() + left);
-                else
+                const auto now = Clock::now();
+                if (line.next <= now + std::min<Clock::duration>(left, slice)) {
                     AwaitArrival(line.next, line.byteTime);
+                    continue;
+                }
+                SleepUntilOnTheLine(now + std::min<Clock::duration>(left, slice));
+                if (whileWaiting && !whileWaiting())
+                    return 0;
                 continue;
             }
             take = std::min(count, line.arrived);
@@ -605,25 +610,24 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, void (*wh
             CountReadTimeOut();
             return 0;
         }
-        // The budget is looked at again at least every kWhileWaitingMs.
-        const int slice = static_cast<int>(std::min<long long>(left, kWhileWaitingMs));
+        const int wait = static_cast<int>(std::min<long long>(left, kWhileWaitingMs));
         pollfd p {fd_, POLLIN, 0};
-        int r = ::poll(&p, 1, slice);
+        int r = ::poll(&p, 1, wait);
         if (r < 0 && errno != EINTR)
             return -1;
         if (r > 0 && (p.revents & (POLLERR | POLLNVAL)))
             return -1;
         if (r > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN)) {
             // The far end is gone: the rest of the time-out passes as on a silent line.
-            std::this_thread::sleep_for(std::chrono::milliseconds(slice));
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
             r = 0;
         }
-        if (r == 0 && whileWaiting)
-            whileWaiting();
+        if (r == 0 && whileWaiting && !whileWaiting())
+            return 0;
     }
 }
 
-long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs)
+long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting)
 {
     if (fd_ < 0)
         return -1;
@@ -662,6 +666,8 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs)
             return -1;
         if (r > 0 && (pf.revents & (POLLERR | POLLNVAL)))
             return -1;
+        if (r == 0 && whileWaiting && !whileWaiting())
+            return -1;
     }
     return static_cast<long>(done);
 }
@@ -673,23 +679,28 @@ std::chrono::nanoseconds TSerialPort::CharacterTime() const
         static_cast<long long>(11.0e9 * GetSerialTimeScale() / static_cast<double>(baud)));
 }
 
-bool TSerialPort::Drain(int timeoutMs)
+bool TSerialPort::Drain(int timeoutMs, TWaitHook whileWaiting)
 {
-    return DrainDownTo(0, timeoutMs);
+    return DrainDownTo(0, timeoutMs, whileWaiting);
 }
 
-bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs)
+bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWaiting)
 {
     if (fd_ < 0)
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
+    const auto slice = std::chrono::milliseconds(kWhileWaitingMs);
     if (pty_) {
         const auto until = lineFreeAt_ - CharacterTime() * static_cast<long>(left);
-        if (until > deadline) {
-            SleepUntilOnTheLine(deadline);
-            return false;
+        const auto end = std::min(until, deadline);
+        while (Clock::now() + slice < end) {
+            SleepUntilOnTheLine(Clock::now() + slice);
+            if (whileWaiting && !whileWaiting())
+                return false;
         }
-        SleepUntilOnTheLine(until);
+        SleepUntilOnTheLine(end);
+        if (until > deadline)
+            return false;
         drainedEmpty_ = left == 0;
         return true;
     }
@@ -707,10 +718,12 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs)
         const auto now = Clock::now();
         if (now >= deadline)
             return false;
-        // The time the bytes above `left` take, at least one character's.
+        // The time the bytes above `left` take, at least one character's, a slice at most.
         const auto wait = std::min<Clock::duration>(
-            deadline - now, CharacterTime() * std::max<long>(1, queued - static_cast<long>(left)));
+            {deadline - now, slice, CharacterTime() * std::max<long>(1, queued - static_cast<long>(left))});
         std::this_thread::sleep_for(wait);
+        if (wait == slice && whileWaiting && !whileWaiting())
+            return false;
     }
     return tcdrain(fd_) == 0;
 }

@@ -106,21 +106,26 @@ public:
     // What the tty really has now.
     bool ReadBack(TSerialSettings& out) const;
 
-    // Waits up to timeoutMs (scaled) for the first byte, then takes whatever else has arrived,
-    // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure. While no
-    // byte has come, `whileWaiting` (when given) is called every kWhileWaitingMs of real time.
-    long Read(void* buffer, std::size_t count, int timeoutMs, void (*whileWaiting)() = nullptr);
+    // Every wait of the port is cut into slices of at most kWhileWaitingMs of real time; after
+    // each slice that passed without what was waited for, `whileWaiting` (when given) is called,
+    // so that the window that waits can paint. When it answers false the wait ends at once, as
+    // unfinished (the caller was asked to stop): a read then returns 0 without counting a
+    // time-out, a write -1, a drain false.
+    using TWaitHook = bool (*)();
     static constexpr int kWhileWaitingMs = 100;
+    // Waits up to timeoutMs (scaled) for the first byte, then takes whatever else has arrived,
+    // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure.
+    long Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr);
     // Returns count when every byte was handed to the driver within timeoutMs (scaled), else -1.
     // The bytes may still be in the driver's queue: Drain waits until they have left.
-    long Write(const void* bytes, std::size_t count, int timeoutMs);
+    long Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr);
     // Waits up to timeoutMs (scaled) until every byte written has left the port; false when some
     // are still queued then. A pseudo-terminal has no line of its own: it stands in for one that
     // takes 11 bit times a character at the port's rate, on the link's clock.
-    bool Drain(int timeoutMs);
+    bool Drain(int timeoutMs, TWaitHook whileWaiting = nullptr);
     // Drain until at most `left` bytes are still to go: what is written next then follows them
     // on the line without a pause.
-    bool DrainDownTo(std::size_t left, int timeoutMs);
+    bool DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWaiting = nullptr);
     // The time a character takes on the line at the port's rate (11 bit times), scaled.
     std::chrono::nanoseconds CharacterTime() const;
     void Purge();

@@ -76,6 +76,13 @@ public:
     // end it). Kept across closing and opening the port: the PLC does not know it was closed.
     bool FrameCut() const { return frameCut_; }
     void SetFrameCut(bool cut) { frameCut_ = cut; }
+    // The last reply or character did not come within its budget, so it may still come; and,
+    // once the line was emptied after it without a sign of it, it may come in the middle of the
+    // next exchange (DiscardStaleInput, TakeLateReplyPending).
+    bool ReplyOverdue() const { return replyOverdue_; }
+    void SetReplyOverdue(bool overdue) { replyOverdue_ = overdue; }
+    bool LatePending() const { return latePending_; }
+    void SetLatePending(bool pending) { latePending_ = pending; }
 
 private:
     std::vector<std::unique_ptr<CDevice>> devices_;
@@ -84,6 +91,8 @@ private:
     std::vector<int> counters_;
     std::unique_ptr<TSerialPort> ownPort_;   // null while closed or on a modem line (borrowed)
     bool frameCut_ = false;
+    bool replyOverdue_ = false;
+    bool latePending_ = false;
 };
 
 class CPlcNetworkArray {

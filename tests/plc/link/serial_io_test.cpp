@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <string>
 
@@ -284,6 +285,74 @@ TEST_F(SerialIoTest, HeldPortIsCountedAsCannotOpen)
     EXPECT_EQ(OpenLinkPort(0), 0);
     EXPECT_EQ(Count(csAllErrors), 1);
     EXPECT_EQ(OpenLinkPort(7), -1);   // no such port: nothing to count in
+}
+
+// A wait window that records what each wait says and, when told, ends the exchange there.
+class TRecordingWaitWindow : public ILinkWaitWindow {
+public:
+    TRecordingWaitWindow() { SetLinkWaitWindow(this); }
+    ~TRecordingWaitWindow() override
+    {
+        SetLinkWaitWindow(nullptr);
+        ClearLinkCancel();
+    }
+    void Waiting(const TLinkWaitState& state) override
+    {
+        seen.push_back(state);
+        if (cancelAt && seen.size() == cancelAt)
+            CancelLinkExchange();
+    }
+    std::vector<TLinkWaitState> seen;
+    std::size_t cancelAt = 1;
+};
+
+TEST_F(SerialIoTest, EveryWaitSaysWhatItWaitsForAndEndsAtOnceWhenCancelled)
+{
+    // The far end never answers and never reads: each kind of wait on the line turns the window
+    // that waits, tells the wait window what it waits for, and when the user cancels at that
+    // first turn ends there, fails, counts nothing and writes nothing more.
+    SetSerialTimeScale(1.0);
+    const std::string big(256 * 1024, 'x');
+    const struct {
+        const char* what;
+        TLinkWaitKind kind;
+        std::function<bool()> fails;
+    } waits[] = {
+        {"a reply line", TLinkWaitKind::Reply, [] {
+             std::vector<unsigned char> line;
+             return ReadPortLine(0, line, 20, 65535) == -1 && line.empty();
+         }},
+        {"a character", TLinkWaitKind::Character, [] {
+             unsigned char c = 0;
+             return ReadPortByte(0, &c, 65535) == -1;
+         }},
+        {"the line to take a write", TLinkWaitKind::Send,
+         [&] { return WritePort(0, big.data(), static_cast<unsigned>(big.size()), 510) == static_cast<unsigned>(-1); }},
+        {"a pause of the protocol", TLinkWaitKind::Pause, [] {
+             WaitMilliseconds(60000);
+             return true;
+         }},
+    };
+    for (const auto& w : waits) {
+        SCOPED_TRACE(w.what);
+        int turns = 0;
+        TLinkWaitScope scope([&turns] { ++turns; });
+        TRecordingWaitWindow window;
+        EXPECT_TRUE(w.fails());
+        ASSERT_EQ(window.seen.size(), 1u);
+        EXPECT_EQ(window.seen[0].port, 0);
+        EXPECT_EQ(window.seen[0].kind, w.kind);
+        EXPECT_EQ(window.seen[0].attempts, 0);
+        EXPECT_EQ(turns, 1);
+        EXPECT_TRUE(LinkExchangeCancelled());
+        // Until the command is over, nothing more goes out and nothing is counted.
+        EXPECT_EQ(WritePort(0, "x", 1, 510), static_cast<unsigned>(-1));
+        unsigned char c = 0;
+        EXPECT_EQ(ReadPortByte(0, &c, 1000), -1);
+        EXPECT_EQ(Count(csAllErrors), 0);
+        link.Far(0).Discard();
+    }
+    EXPECT_FALSE(LinkExchangeCancelled());
 }
 
 TEST_F(SerialIoTest, DataBitsSwitchMidTransferKeepsTheLine)

@@ -3,6 +3,7 @@
 
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_link.h"
+#include "plc/link/serial_io.h"
 
 namespace {
 
@@ -394,6 +395,57 @@ TEST_F(NorvetOnlineTest, CommandsWithFourSendsRetryOnlyWhileNoReplyComes)
     sim.Inject({TNorvetSimFault::kNg, '6'});
     EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 0);
     EXPECT_EQ(sim.Requests().size(), 13u);
+}
+
+// The window that waits is told which send a command is at, and a Cancel there ends the command:
+// no further send, nothing counted for the cancelled wait.
+TEST_F(NorvetOnlineTest, TheWaitSaysWhichSendItIsAtAndCancelStopsTheSends)
+{
+    class TWaitWindow : public ILinkWaitWindow {
+    public:
+        TWaitWindow() { SetLinkWaitWindow(this); }
+        ~TWaitWindow() override
+        {
+            SetLinkWaitWindow(nullptr);
+            ClearLinkCancel();
+        }
+        void Waiting(const TLinkWaitState& state) override
+        {
+            if (seen.empty() || seen.back() != state.attempt)
+                seen.push_back(state.attempt);
+            EXPECT_EQ(state.attempts, 4);
+            EXPECT_EQ(state.port, 0);
+            if (state.attempt == cancelAt)
+                CancelLinkExchange();
+        }
+        std::vector<int> seen;
+        int cancelAt = 0;
+    };
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
+    unsigned short bit = 0;
+    {
+        TWaitWindow window;
+        EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), -1);
+        EXPECT_EQ(window.seen, (std::vector<int>{1, 2, 3, 4}));
+    }
+    const auto requests = sim.Requests().size();
+    const int timeouts = Count(kSlotReplyTimeout);
+    {
+        TWaitWindow window;
+        window.cancelAt = 2;
+        EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), -1);
+        EXPECT_EQ(window.seen, (std::vector<int>{1, 2}));
+        // The second send waits first for the line to be quiet after the first one's silence:
+        // cancelled there, it never goes.
+        EXPECT_EQ(sim.Requests().size(), requests + 1);
+        // The first send's silence is counted; the wait the user ended is not.
+        EXPECT_EQ(Count(kSlotReplyTimeout), timeouts + 1);
+    }
+    // Once the command is over, the next one goes out again.
+    sim.ClearFaults();
+    sim.SetBit('X', 3, true);
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 1);
+    EXPECT_EQ(bit, 1);
 }
 
 // A PLC that answers a read after its budget has run out (a busy PLC answers in order, the late
