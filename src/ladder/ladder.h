@@ -177,8 +177,13 @@ public:
     // False, with a message naming the file, when the file cannot be read whole; the document is
     // then as it was.
     bool ReadLadderFile(int kind, const std::string& name);
-    // False, with a message, when either file could not be written; the previous files stay.
+    // False, with a message saying what was and was not written, when either file could not be
+    // written: the two are replaced together or not at all, so the previous pair stays.
     bool WriteLadderFile();
+    // The symbol file whose tags belong to the ladder file read as `opened` (the document named
+    // after it): the one of the document's name, unless another ladder file of that name lies
+    // beside it, whose tags those are. Empty when there is none of its own.
+    std::string OwnSymbolFile(const std::string& opened) const;
     static bool CheckFileSize(const std::string& name, long expectedSize);
 
     // ---- conversion (conversion_driver.cpp) ----
