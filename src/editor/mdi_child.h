@@ -514,7 +514,6 @@ private:
     CUndoList undoList_;
     // Stands for the document while it is open: the copy buffer knows its copies' program by it.
     std::shared_ptr<const void> documentToken_;
-    std::string untitledName_;
     std::string diskFile_, diskStamp_, diskStampName_;
     bool codeFileOwned_ = false;
     bool doubleClickPending_ = false;

@@ -57,12 +57,13 @@ bool IsWriteProtected(const std::string& fileName)
 
 void TMDIChild::MarkNeverSaved()
 {
-    untitledName_ = ladder_ ? ladder_->GetFilename() : std::string();
+    if (ladder_)
+        ladder_->MarkWithoutOwnFile(true);
 }
 
 bool TMDIChild::IsNeverSaved() const
 {
-    return ladder_ && !untitledName_.empty() && ladder_->GetFilename() == untitledName_;
+    return ladder_ && !ladder_->HasOwnFile();
 }
 
 void TMDIChild::RememberDiskFile(const std::string& path, const std::string& stamp)
@@ -196,7 +197,7 @@ int TMDIChild::SaveLadderAs()
     for (int i = 0; i < ladder_->GetItemsInContainer(); ++i)
         ladder_->ItemAt(i)->SetChanged(true);
     ClearUndoList();
-    untitledName_.clear();
+    ladder_->MarkWithoutOwnFile(false);
     // A code file under the new name is another program's until this window writes it.
     if (ladder_->GetFilename() != previous)
         codeFileOwned_ = false;

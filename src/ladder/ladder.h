@@ -138,6 +138,11 @@ public:
     std::string GetFilenameLabel() const { return GetFilenameWithExtension(".LAB"); }
     std::string GetFilenameInit() const { return GetFilenameWithExtension(".INI"); }
     std::string GetFilenameWithExtension(const std::string& extension) const;
+    // A document without a ladder file of its own yet (new, decoded from code, uploaded, imported,
+    // read under another name) keeps that state until it is saved under a name (or renamed): what
+    // it writes under its present name asks first, for a file of that name is another program's.
+    void MarkWithoutOwnFile(bool without) { unsavedName_ = without ? fileName_ : std::string(); }
+    bool HasOwnFile() const { return unsavedName_.empty() || fileName_ != unsavedName_; }
 
     // ---- conversion errors ----
     bool HasConversionError() const;
@@ -269,6 +274,7 @@ private:
     unsigned short errorCount_ = 0;
     unsigned short warningCount_ = 0;
     std::string lastCompiled_, lastTransferred_, lastModified_, transferredFile_, titlePage_;
+    std::string unsavedName_;
     int32_t codeFileWords_ = 0;
     int32_t partProtectRung_ = 0xFFFF;
     uint32_t partProtectId_ = 0xFFFFFFFF;

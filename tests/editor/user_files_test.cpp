@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 
+#include "dialogs/config/norvet_function_area_dialog.h"
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "editor/print_cover.h"
@@ -582,6 +583,7 @@ TEST_F(UserFiles, ListingsAndTheCoverPageOfANewOrDecodedProgramReplaceNoOtherPro
     ASSERT_TRUE(std::filesystem::exists(folder.File("plant.COD")));
     UserFilesWrite(folder.File("plant.XRF"), "plant's listing");
     UserFilesWrite(folder.File("plant.PCV"), "plant's cover page");
+    UserFilesWrite(folder.File("plant.FAS"), "plant's function area");
     TMDIChild& decoded = ShownAfterOpen(folder.File("plant.COD"));
     const auto plantFiles = Folder();
     Application()->ClearLogs();
@@ -600,6 +602,16 @@ TEST_F(UserFiles, ListingsAndTheCoverPageOfANewOrDecodedProgramReplaceNoOtherPro
     });
     ClickMenu(decoded, "File1", "MenuCoverPage");
     EXPECT_EQ(boxes.Last().text, Replace(folder.File("plant.PCV")));
+    // The List button of Function Area Settings likewise.
+    boxes.Answer(mrNo);
+    Headless().ExpectModal("NorvetFunctionAreaSettings", [](TForm& form) {
+        auto& settings = static_cast<TNorvetFunctionAreaSettings&>(form);
+        TUserInput::Click(*settings.CmdList);
+        TUserInput::Click(*settings.CmdCancel);
+    });
+    ClickMenu(decoded, "MnuConfigure", "MenuFunctionArea");
+    EXPECT_EQ(boxes.Last().text, Replace(folder.File("plant.FAS")));
+    EXPECT_TRUE(Application()->ViewerLog().empty());
     EXPECT_EQ(Folder(), plantFiles);
     // Yes replaces it.
     boxes.Answer(mrYes);
