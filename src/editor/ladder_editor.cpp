@@ -90,8 +90,6 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName)
     // it came from (or the one its name would write) is replaced only when the user confirms it.
     if (imported || !ownFile)
         window->MarkNeverSaved();
-    else
-        window->SetCodeFileOwned(true);
     return true;
 }
 

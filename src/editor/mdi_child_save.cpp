@@ -198,9 +198,6 @@ int TMDIChild::SaveLadderAs()
         ladder_->ItemAt(i)->SetChanged(true);
     ClearUndoList();
     ladder_->MarkWithoutOwnFile(false);
-    // A code file under the new name is another program's until this window writes it.
-    if (ladder_->GetFilename() != previous)
-        codeFileOwned_ = false;
     RememberDiskFile(target, DiskStampOf(ladder_->GetFilename()));
     SetCaption(target);
     if (IMainWindow* frame = MainWindow())
