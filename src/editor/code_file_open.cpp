@@ -383,6 +383,9 @@ bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, con
     // that a ladder file of the same name (with its comments and layout) is replaced only when
     // the user says so.
     window->MarkNeverSaved();
+    // Opened again, the code file brings this window to the front (an upload has no file).
+    if (!IsUploadDocument(name))
+        window->RememberDiskFile(FindFileIgnoringCase(source), std::string());
     if (document.HasConversionError()) {
         frame.SetStatusText(LoadResString(kStrConversionFailedStatus));
         if (MessageBox(LoadResString(kStrViewErrors), LoadResString(kStrMnemonicToLadder), mbYesNo, miQuestion,

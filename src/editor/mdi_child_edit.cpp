@@ -94,11 +94,11 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     element->SetInPos(at);
     const int lines0 = rung->GetLadderLines();
 
-    // A wide element, or an output that must reach the rail, may change several cells: the rung
-    // as it was is kept whole.
+    // A wide element, an output that must reach the rail, or one that goes next to the rail with
+    // lines laid up to it, may change several cells: the rung as it was is kept whole.
     const TWinSize size = element->Size();
-    const bool copied = (element->IsOutputEquivalent() && element->OutputMustBeConnected()) || size.width >= 2 ||
-                        size.height >= 2;
+    const bool copied = (element->IsOutputEquivalent() && element->OutputMustBeConnected()) ||
+                        element->ShouldPlaceNextToRPR() || size.width >= 2 || size.height >= 2;
     if (copied) {
         PushRungUndo(ukWideElementAdd, rungIndex, at, rung->DuplicateRung());
         undoList_.Newest()->coilType = element->GetCoilType();

@@ -28,6 +28,8 @@ constexpr int kStrConversionCaption = 123;
 constexpr int kStrConversionFailed = 124;
 constexpr int kStrViewConversionErrors = 125;
 constexpr int kStrOtherModel = 631;
+constexpr int kStrWarning = 78;
+constexpr int kStrReplaceFile = 9214;
 
 TProgramPartWriter& PartWriter()
 {
@@ -36,11 +38,17 @@ TProgramPartWriter& PartWriter()
 }
 
 // The listing's path beside the ladder file; an older listing goes first, so that one that was
-// not written is never shown as if it were the new one.
-std::string FreshListing(const CLadder& ladder, const char* extension)
+// not written is never shown as if it were the new one. A program without a ladder file of its
+// own asks before it replaces one (it is another program's): empty when the user says No.
+std::string FreshListing(TMDIChild& window, const CLadder& ladder, const char* extension)
 {
     const std::string path = ladder.GetFilenameWithExtension(extension);
-    std::remove(FindFileIgnoringCase(path).c_str());
+    const std::string existing = FindFileIgnoringCase(path);
+    if (window.IsNeverSaved() && FileExists(existing) &&
+        MessageBox(FormatText(LoadResString(kStrReplaceFile), existing), LoadResString(kStrWarning), mbYesNo,
+                   miWarning, &window) != mrYes)
+        return std::string();
+    std::remove(existing.c_str());
     return path;
 }
 
@@ -51,7 +59,9 @@ void TMDIChild::FileListFunctionAreaExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetPlc())
         return;
-    const std::string listing = FreshListing(*ladder, ".FAS");
+    const std::string listing = FreshListing(*this, *ladder, ".FAS");
+    if (listing.empty())
+        return;
     ladder->GetPlc()->ListingFunctionAreaSettings(listing, ladder->GetFunctionAreaSettingsData());
     OpenWrittenListing(FileExists(listing), listing);
 }
@@ -61,7 +71,9 @@ void TMDIChild::FileListCrossReferenceExecute()
     CLadder* ladder = GetLadder();
     if (!ladder)
         return;
-    const std::string listing = FreshListing(*ladder, ".XRF");
+    const std::string listing = FreshListing(*this, *ladder, ".XRF");
+    if (listing.empty())
+        return;
     OpenWrittenListing(ladder->CrossReferenceListing(listing, ladder->GetSymbolTable()), listing);
 }
 
@@ -70,7 +82,9 @@ void TMDIChild::FileListTagNameExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetSymbolTable())
         return;
-    const std::string listing = FreshListing(*ladder, ".TAG");
+    const std::string listing = FreshListing(*this, *ladder, ".TAG");
+    if (listing.empty())
+        return;
     ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
     OpenWrittenListing(ladder->GetSymbolTable()->ListSymbolTable(listing), listing);
 }
@@ -96,7 +110,9 @@ void TMDIChild::FileListProgramCompareExecute()
         MessageBox(LoadResString(kStrOtherModel), LoadResString(kStrError), mbOK, miError, this);
         return;
     }
-    const std::string listing = FreshListing(*ladder, ".CMP");
+    const std::string listing = FreshListing(*this, *ladder, ".CMP");
+    if (listing.empty())
+        return;
     {
         TWaitCursor wait;
         ladder->GetPlc()->CodeCompare(listing, codeFile, uploaded, ladder);
@@ -115,11 +131,17 @@ void TMDIChild::OnlinePartWriteExecute()
     // The part download writes the code file beside the ladder file: a program without a file of
     // its own is named first.
     ILadderWindow* activeWindow = frame->GetActiveLadderWindow();
-    if (auto* owner = dynamic_cast<TMDIChild*>(activeWindow ? activeWindow->Form() : nullptr);
-        owner && owner->IsNeverSaved() && ladder->GetFilename().find('/') == std::string::npos &&
-        owner->SaveLadderAs() != 1)
+    auto* owner = dynamic_cast<TMDIChild*>(activeWindow ? activeWindow->Form() : nullptr);
+    if (owner && ((owner->IsNeverSaved() && ladder->GetFilename().find('/') == std::string::npos &&
+                   owner->SaveLadderAs() != 1) ||
+                  !owner->MayReplaceCodeFile()))
         return;
-    if (GetProgramPartWriter()(*ladder) || ladder->GetErrorCount() == 0)
+    if (GetProgramPartWriter()(*ladder)) {
+        if (owner)
+            owner->SetCodeFileOwned(true);
+        return;
+    }
+    if (ladder->GetErrorCount() == 0)
         return;
     frame->SetStatusText(LoadResString(kStrConversionFailed));
     if (MessageBox(LoadResString(kStrViewConversionErrors), LoadResString(kStrConversionCaption), mbYesNo,

@@ -410,6 +410,7 @@ void TMDIChild::FilePrintCoverExecute()
     if (!ladder_)
         return;
     auto* cover = new TPrintCover(this);
+    cover->SetAskBeforeReplacing(IsNeverSaved());
     cover->Execute(*ladder_);
     TComponent::Free(cover);
 }

@@ -145,6 +145,10 @@ void TMDIChild::UndoLastAction()
     CUndoItem* item = undoList_.Newest();
     if (!item || item->kind < ukElementAdd || item->kind > ukRungComment)
         return;
+    // The protected rungs refuse Undo as they refuse every other edit; the step stays for when
+    // the protection is lifted.
+    if (UndoTouchesProtectedPart())
+        return;
     if (item->kind != ukRungJoin)
         ClearSelection();
     // The records an edit pushed beneath its top record go with it: the group's size is kept in
@@ -159,6 +163,34 @@ void TMDIChild::UndoLastAction()
             break;   // a record that cannot be undone stops the group
     }
     ladder_->SetDirty(true);
+}
+
+bool TMDIChild::UndoTouchesProtectedPart() const
+{
+    const int open = FirstOpenRung();
+    const CUndoItem* top = undoList_.Newest();
+    if (open == 0 || !top)
+        return false;
+    // The records one Undo takes back: a join or split marker with the three beneath it, an
+    // edit's group down to its base, or the record alone.
+    int count = 1;
+    if (top->kind == ukRungJoin || top->kind == ukRungSplit)
+        count = 4;
+    else if (top->groupBase >= 0)
+        count = undoList_.Count() - top->groupBase;
+    for (int i = 0; i < count && i < undoList_.Count(); ++i) {
+        const CUndoItem& item = undoList_.At(i);
+        if (item.kind == ukRungJoin || item.kind == ukRungSplit)
+            continue;   // a marker names no rung
+        int lowest = item.rungIndex;
+        if (item.rungs)
+            for (const auto& rung : *item.rungs)
+                if (rung)
+                    lowest = std::min(lowest, static_cast<int>(rung->GetIndex()));
+        if (lowest < open)
+            return true;
+    }
+    return false;
 }
 
 bool TMDIChild::UndoRecord(CUndoItem& item)
