@@ -189,15 +189,16 @@ bool LumivexExpansionAgrees(const CLadder& ladder, const CByteArray& image, long
 
 TCodeImageProbe IdentifyCodeImage(const CByteArray& image)
 {
-    TCodeImageProbe damaged;
+    // A family that finds the image whole takes it. A damaged image is refused by the family whose
+    // marks it carries most strongly, in that family's words: another family's bytes may happen
+    // to look like one weak mark of a family that is not the image's.
+    TCodeImageProbe best;
     for (TCodeImageReader read : kCodeImageReaders) {
         TCodeImageProbe answer = read(image);
-        if (answer.verdict == TCodeImageVerdict::Whole)
-            return answer;
-        if (answer.verdict == TCodeImageVerdict::Damaged && damaged.verdict == TCodeImageVerdict::NotMine)
-            damaged = std::move(answer);
+        if (answer.SaysMoreThan(best))
+            best = std::move(answer);
     }
-    return damaged;
+    return best;
 }
 
 TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image)
