@@ -11,13 +11,17 @@
 
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
+#include "elements/rung_element.h"
 #include "families/kvx/veld_file_builder.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
+#include "ladder/rung.h"
 #include "platform/system/modal_result.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 
