@@ -233,6 +233,11 @@ public:
     void SetLabelAddressTable(CLadder* ladder);
     // True when some LABEL of the converted program is not where the label table says.
     bool ChkLabelAddress(CLadder* ladder);
+    // The timer, counter and label tables in front of a code image's sum-check table lie outside
+    // its check values: they must be what the image's decoded program gives (every line with its
+    // code address, as the decoder leaves it). Empty when they are, else what differs, naming
+    // the first table that does.
+    std::string CheckCodeTables(CMnemonicList& program, const CByteArray& image);
     // Recognises a code image of this family by its check value; sets the model from the image.
     bool CheckCodFile(long size, CByteArray& image);
     // The check value covers the whole code, which runs far past the Norvet series' largest file.
@@ -270,3 +275,7 @@ CTesrin* NewTesrin();
 // Whether a code image is a Lumivex one (a model byte in its layout's function area and a program
 // size field that fits the file) and whole (size fields, check value and sum-check table right).
 TCodeImageProbe ProbeLumivexCodeImage(const CByteArray& image);
+// The model byte of the layout a whole Lumivex image is found in; 0 when it is not one. (The
+// model read by AnalizePlcExtentionCode prefers the small layout's byte, which in a large image
+// is a counter's control byte.)
+unsigned char LumivexCodeImageModel(const CByteArray& image);
