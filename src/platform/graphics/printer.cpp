@@ -23,7 +23,8 @@ std::vector<std::string> THeadlessPrinterBackend::PrinterNames() const
     return names;
 }
 
-TPrinterPageSetup THeadlessPrinterBackend::PageSetup(int printerIndex, const TPaperSize& paper) const
+TPrinterPageSetup THeadlessPrinterBackend::PageSetup(int printerIndex, const TPaperSize& paper,
+                                                     TPrinterOrientation orientation) const
 {
     if (printerIndex < 0 || printerIndex >= int(printers_.size())) return {};
     TPrinterPageSetup page = printers_[std::size_t(printerIndex)].page;
@@ -32,6 +33,7 @@ TPrinterPageSetup THeadlessPrinterBackend::PageSetup(int printerIndex, const TPa
         page.pageWidth = int(std::lround(paper.width * page.pixelsPerInch / 72.0));
         page.pageHeight = int(std::lround(paper.height * page.pixelsPerInch / 72.0));
     }
+    if (orientation == poLandscape) std::swap(page.pageWidth, page.pageHeight);
     return page;
 }
 
@@ -49,10 +51,8 @@ ICanvasDevice* THeadlessPrinterBackend::BeginDoc(const TPrintJobSettings& job)
         error_ = "the printer is not ready";
         return nullptr;
     }
-    TPrinterPageSetup page = PageSetup(job.printerIndex, job.paper);
-    int w = job.orientation == poLandscape ? page.pageHeight : page.pageWidth;
-    int h = job.orientation == poLandscape ? page.pageWidth : page.pageHeight;
-    device_ = std::make_unique<TRecordingDevice>(page.pixelsPerInch, TRect(0, 0, w, h));
+    TPrinterPageSetup page = PageSetup(job.printerIndex, job.paper, job.orientation);
+    device_ = std::make_unique<TRecordingDevice>(page.pixelsPerInch, TRect(0, 0, page.pageWidth, page.pageHeight));
     current_ = TPrintedJob();
     current_.printer = printers_[std::size_t(job.printerIndex)].name;
     current_.title = job.title;
@@ -191,9 +191,7 @@ TPrinterPageSetup TPrinter::CurrentSetup() const
 {
     int index = PrinterIndex();
     if (index < 0) return {};
-    TPrinterPageSetup page = backend_->PageSetup(index, paper_);
-    if (orientation_ == poLandscape) std::swap(page.pageWidth, page.pageHeight);
-    return page;
+    return backend_->PageSetup(index, paper_, orientation_);
 }
 
 int TPrinter::PageWidth() const { return CurrentSetup().pageWidth; }

@@ -52,9 +52,9 @@ public:
     virtual std::vector<std::string> PrinterNames() const = 0;
     // Index of the system's default printer; -1 when there is none.
     virtual int DefaultPrinterIndex() const = 0;
-    // The page of a printer on that paper (unset: its own) in portrait; the printer object turns
-    // it for landscape.
-    virtual TPrinterPageSetup PageSetup(int printerIndex, const TPaperSize& paper) const = 0;
+    // The page of a printer on that paper (unset: its own) in that orientation.
+    virtual TPrinterPageSetup PageSetup(int printerIndex, const TPaperSize& paper,
+                                        TPrinterOrientation orientation) const = 0;
     // True when the printer makes the copies of a job itself; otherwise whoever prints draws
     // every copy.
     virtual bool MakesCopies(int printerIndex) const = 0;
@@ -124,7 +124,8 @@ public:
 
     std::vector<std::string> PrinterNames() const override;
     int DefaultPrinterIndex() const override { return defaultIndex_; }
-    TPrinterPageSetup PageSetup(int printerIndex, const TPaperSize& paper) const override;
+    TPrinterPageSetup PageSetup(int printerIndex, const TPaperSize& paper,
+                                TPrinterOrientation orientation) const override;
     bool MakesCopies(int printerIndex) const override;
     ICanvasDevice* BeginDoc(const TPrintJobSettings& job) override;
     bool NewPage() override;

@@ -414,11 +414,13 @@ void TQtPrinterBackend::KeepChosenPrinter(std::unique_ptr<QPrinter> printer)
     setups_.clear();
 }
 
-TPrinterPageSetup TQtPrinterBackend::PageSetup(int printerIndex, const TPaperSize& paper) const
+TPrinterPageSetup TQtPrinterBackend::PageSetup(int printerIndex, const TPaperSize& paper,
+                                               TPrinterOrientation orientation) const
 {
-    // Asked for at every turn of a layout: a QPrinter is made once per printer and paper.
+    // Asked for at every turn of a layout: a QPrinter is made once per printer, paper and
+    // orientation.
     for (const TSetupEntry& e : setups_) {
-        if (e.printerIndex == printerIndex && e.paper == paper)
+        if (e.printerIndex == printerIndex && e.paper == paper && e.orientation == orientation)
             return e.setup;
     }
     // The page of the printer chosen in the print dialog is its own (its margins included).
@@ -434,11 +436,12 @@ TPrinterPageSetup TQtPrinterBackend::PageSetup(int printerIndex, const TPaperSiz
         resolution = printer.resolution();
     }
     if (paper.IsSet())
-        layout.setPageSize(ToPageSize(paper), layout.margins());
-    layout.setOrientation(QPageLayout::Portrait);
+        layout.setPageSize(ToPageSize(paper));
+    // Margins go with the paper's edges as the printer turns it.
+    layout.setOrientation(orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     const QRect page = layout.paintRectPixels(resolution);
     const TPrinterPageSetup setup{page.width(), page.height(), resolution};
-    setups_.push_back({printerIndex, paper, setup});
+    setups_.push_back({printerIndex, paper, orientation, setup});
     return setup;
 }
 

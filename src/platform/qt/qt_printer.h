@@ -53,7 +53,8 @@ public:
 
     std::vector<std::string> PrinterNames() const override;
     int DefaultPrinterIndex() const override;
-    TPrinterPageSetup PageSetup(int printerIndex, const TPaperSize& paper) const override;
+    TPrinterPageSetup PageSetup(int printerIndex, const TPaperSize& paper,
+                                TPrinterOrientation orientation) const override;
     bool MakesCopies(int printerIndex) const override;
     ICanvasDevice* BeginDoc(const TPrintJobSettings& job) override;
     bool ReadyForPage() const override;
@@ -76,6 +77,7 @@ private:
     struct TSetupEntry {
         int printerIndex;
         TPaperSize paper;
+        TPrinterOrientation orientation;
         TPrinterPageSetup setup;
     };
     mutable std::vector<TSetupEntry> setups_;
