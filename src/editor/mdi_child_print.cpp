@@ -44,6 +44,17 @@ private:
     static inline int depth_ = 0;
 };
 
+// Back to the screen's character size after the printer's. The ladder image's font itself has not
+// changed, and is not said to have: that would repaint the whole window after every printed page.
+void ScreenCharacterSize(TMDIChild& window)
+{
+    if (!window.GetLadder() || !window.ImgLadder)
+        return;
+    TCanvas canvas;
+    canvas.Font = window.ImgLadder->EffectiveFont();
+    window.GetLadder()->GetLadderParameters()->SetCharacterSizeFromCanvas(canvas);
+}
+
 bool IsCommunicationInstruction(int coilType)
 {
     return coilType == 1090 || coilType == 1091 || coilType == 1121 || coilType == 1050;
@@ -109,7 +120,7 @@ int TMDIChild::GetPrintPageCount()
     const TWinSize size = ladder_->GetDocumentSize();
     const int high = static_cast<int>(size.height * scale) / printer.PageHeight() + 1;
     const int wide = static_cast<int>(size.width * scale) / printer.PageWidth() + 1;
-    TakeCharacterSizeFromImage();
+    ScreenCharacterSize(*this);
     return high * wide;
 }
 
@@ -311,7 +322,7 @@ void TMDIChild::PrintLadder()
     t.Resize(pageIndex + 2);
     t.yOffset[pageIndex + 1] = 0;
     printPageCount_ = pageIndex + 1;
-    TakeCharacterSizeFromImage();
+    ScreenCharacterSize(*this);
 }
 
 // ---- rendering ---------------------------------------------------------------------------------------
@@ -405,7 +416,7 @@ void TMDIChild::PrintPageOnPrinter(int page)
         ladder_->RecalculateRungStartPixels();
     }
     PrintLadderPage(*printer.Canvas(), printer.PageHeight(), page, printer.PageWidth());
-    TakeCharacterSizeFromImage();
+    ScreenCharacterSize(*this);
     ladder_->RecalculateRungStartPixels();
 }
 

@@ -488,3 +488,49 @@ TEST_F(QtPrinting, CancelLeavesTheFolderAsItWas)
     static_cast<TQtPrinterBackend&>(Printer().Backend()).WaitForJobs();
     EXPECT_EQ(FolderContents(folder), folderBefore);
 }
+
+// A page printed leaves the ladder window as it was: nothing of the printing asks the window to
+// paint again (a large rung costs a long repaint, which after every page would hold the window).
+TEST_F(QtPrinting, APrintedPageAsksTheWindowForNoRepaint)
+{
+    MakeProgram(120);
+    const QString pdf = QString::fromStdString(folder) + QStringLiteral("/plant.pdf");
+    QWidget* image = Widget(window->ImgLadder);
+    ASSERT_NE(image, nullptr);
+    int pagesSeen = 0;
+    int paintsAfterTheFirstPages = 0;
+    QTimer watch;
+    QString last;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        auto* progress = dynamic_cast<TPrintProgress*>(frame->FindComponent("PrintProgress"));
+        if (progress != nullptr && progress->LblPage->Caption() != last.toStdString()) {
+            last = QString::fromStdString(progress->LblPage->Caption());
+            ++pagesSeen;
+        }
+    });
+    struct TPaintCounter : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                onPaint();
+            return false;
+        }
+    } counter;
+    // The paints that the dialog closing and the selection cleared ask for come with the first
+    // pages, the one of the printed window after the job.
+    counter.onPaint = [&] {
+        if (pagesSeen >= 3 && frame->FindComponent("PrintProgress") != nullptr)
+            ++paintsAfterTheFirstPages;
+    };
+    image->installEventFilter(&counter);
+    watch.start(1);
+    int offered = 0;
+    AnswerPrintDialog(pdf, &offered);
+    KeyInto(Window(frame), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return frame->FindComponent("PrintProgress") == nullptr && QFile::exists(pdf); }, 120000));
+    watch.stop();
+    image->removeEventFilter(&counter);
+    ASSERT_GT(pagesSeen, 5);
+    EXPECT_EQ(paintsAfterTheFirstPages, 0);
+}
