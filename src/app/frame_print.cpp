@@ -1,4 +1,6 @@
 // The main window's Print and Print Preview commands for the active ladder window.
+#include <algorithm>
+
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
 #include "editor/print_preview.h"
@@ -87,7 +89,9 @@ void TMDIFrame::FilePrintExecute()
             child->CreatePrintTables(child->GetPrintPageCount());
             child->PrintLadder();
         }
-        const std::vector<int> chosen = child->PrintRangePages(dialog.PrintRange(), dialog.FromPage(), dialog.ToPage());
+        std::vector<int> chosen = child->PrintRangePages(dialog.PrintRange(), dialog.FromPage(), dialog.ToPage());
+        if (printer.LastPageFirst())
+            std::reverse(chosen.begin(), chosen.end());
         if (chosen.empty()) {
             // Pages counted for the former page that the new one does not reach.
             MessageBox(FormatText(LoadResString(kStrRangeBeyond), dialog.FromPage(), dialog.ToPage(),

@@ -323,7 +323,8 @@ std::vector<int> SheetPages(const TPrintedJob& job)
 
 // Copies the printer does not make are drawn: whole sets one after the other when collated, each
 // page's copies together when not; a printer that makes copies gets each page once with the
-// count. The progress counts the sheets.
+// count. The last page first is drawn so, as no printer turns the pages for it. The progress
+// counts the sheets.
 TEST_F(Printing, CopiesAndCollateReachTheSheets)
 {
     UsePrinters({Paper("Wide", 2000, 400), {"Copier", {2000, 400, 96}, true}});
@@ -331,14 +332,16 @@ TEST_F(Printing, CopiesAndCollateReachTheSheets)
     struct TCase {
         const char* name;
         int printer, copies;
-        bool collate;
+        bool collate, lastPageFirst;
         std::vector<int> sheets;
     };
     const std::vector<TCase> cases = {
-        {"collated", 0, 2, true, {2, 3, 2, 3}},
-        {"not collated", 0, 3, false, {2, 2, 2, 3, 3, 3}},
-        {"one copy", 0, 1, false, {2, 3}},
-        {"the printer's own copies", 1, 2, false, {2, 3}},
+        {"collated", 0, 2, true, false, {2, 3, 2, 3}},
+        {"not collated", 0, 3, false, false, {2, 2, 2, 3, 3, 3}},
+        {"one copy", 0, 1, false, false, {2, 3}},
+        {"the printer's own copies", 1, 2, false, false, {2, 3}},
+        {"the last page first, collated", 0, 2, true, true, {3, 2, 3, 2}},
+        {"the last page first, not collated", 1, 2, false, true, {3, 2}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,6 +349,7 @@ TEST_F(Printing, CopiesAndCollateReachTheSheets)
         captions.clear();
         PrintWithCtrlP([&](TPrintDialog& d) {
             Printer().SetPrinterIndex(c.printer);
+            Printer().SetLastPageFirst(c.lastPageFirst);   // as the dialog's Reverse does
             d.SetCopies(c.copies);
             d.SetCollate(c.collate);
             d.SetPrintRange(prPageNums);

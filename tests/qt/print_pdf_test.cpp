@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <filesystem>
@@ -135,6 +136,7 @@ protected:
         Printer().SetOrientation(poPortrait);
         Printer().SetCollate(true);
         Printer().SetCopies(1);
+        Printer().SetLastPageFirst(false);
     }
 
     // A program of contacts and outputs, one rung of them wide enough to need column pages.
@@ -289,10 +291,23 @@ struct TDialogChoice {
     bool landscape;
     int copies;
     bool collate;
+    bool reverse;
+    bool grayscale;
     int from, to;
     double width, height;          // the page expected, in points
     std::vector<int> sheets;       // the footers expected, in order
 };
+
+bool HasColour(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qGreen(p)) > 40 || std::abs(qGreen(p) - qBlue(p)) > 40)
+                return true;
+        }
+    return false;
+}
 
 // A radio button clicked on its circle (its middle may lie past its text, where a click misses).
 void ClickRadio(QRadioButton* button)
@@ -313,13 +328,20 @@ void ChooseInPrintDialog(TRwModalScript& script, const QString& pdf, const TDial
         auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
         auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
         auto* collate = dialog->findChild<QCheckBox*>(QStringLiteral("collate"));
+        auto* reverse = dialog->findChild<QCheckBox*>(QStringLiteral("reverse"));
+        auto* colour = dialog->findChild<QRadioButton*>(c.grayscale ? QStringLiteral("grayscale") : QStringLiteral("color"));
         auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
         auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
         auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
-        ASSERT_TRUE(file && copies && collate && range && from && to);
+        ASSERT_TRUE(file && copies && collate && reverse && colour && range && from && to);
         file->setText(pdf);
         copies->setValue(c.copies);
         collate->setChecked(c.collate);
+        reverse->setChecked(c.reverse);
+        dialog->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(0);
+        ClickRadio(colour);
+        ASSERT_TRUE(colour->isChecked());
+        dialog->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(1);
         ClickRadio(range);
         ASSERT_TRUE(range->isChecked());
         to->setValue(c.to);
@@ -344,14 +366,15 @@ void ChooseInPrintDialog(TRwModalScript& script, const QString& pdf, const TDial
 
 } // namespace
 
-// Paper, orientation, copies, collate and pages chosen in the print dialog are what the PDF holds.
+// Paper, orientation, copies, collate, page order and pages chosen in the print dialog are what
+// the PDF holds.
 TEST_F(QtPrinting, TheDialogsChoicesReachThePdf)
 {
     MakeProgram(40);
     const std::vector<TDialogChoice> choices = {
-        {"collated A5 landscape", "A5", true, 2, true, 2, 3, 595.3, 419.5, {2, 3, 2, 3}},
-        {"Letter portrait, each page's copies together", "Letter / ANSI A", false, 2, false, 1, 2, 612, 792,
-         {1, 1, 2, 2}},
+        {"collated A5 landscape in grey", "A5", true, 2, true, false, true, 2, 3, 595.3, 419.5, {2, 3, 2, 3}},
+        {"Letter portrait in colour, each page's copies together, the last first", "Letter / ANSI A", false, 2,
+         false, true, false, 1, 2, 612, 792, {2, 2, 1, 1}},
     };
     for (const TDialogChoice& c : choices) {
         SCOPED_TRACE(c.name);
@@ -368,6 +391,10 @@ TEST_F(QtPrinting, TheDialogsChoicesReachThePdf)
         EXPECT_NEAR(info.width, c.width, 1.0);
         EXPECT_NEAR(info.height, c.height, 1.0);
         EXPECT_EQ(PdfFooterPages(pdf), c.sheets);
+        // The rung numbers print in red, unless grey was chosen.
+        const QString png = QString::fromStdString(folder) + QStringLiteral("/choice.png");
+        ASSERT_TRUE(FirstPageToPng(pdf, png));
+        EXPECT_EQ(HasColour(QImage(png)), !c.grayscale);
     }
 }
 

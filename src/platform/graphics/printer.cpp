@@ -142,6 +142,7 @@ void TPrinter::SetBackend(std::unique_ptr<IPrinterBackend> backend)
     paper_ = TPaperSize();
     copies_ = 1;
     collate_ = true;
+    lastPageFirst_ = false;
     orientation_ = poPortrait;
     ResetCanvas(nullptr);
 }

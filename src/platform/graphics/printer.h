@@ -181,6 +181,9 @@ public:
     void SetCollate(bool collate) { collate_ = collate; }
     // The copies whoever prints must draw: 1 where the printer makes them itself.
     int DrawnCopies() const;
+    // The last page first: whoever prints draws the pages in reverse (no printer turns them).
+    bool LastPageFirst() const { return lastPageFirst_; }
+    void SetLastPageFirst(bool reverse) { lastPageFirst_ = reverse; }
     TPrinterOrientation Orientation() const { return orientation_; }
     void SetOrientation(TPrinterOrientation o);
     // The paper; unset: the printer's own. Ignored while printing.
@@ -231,6 +234,7 @@ private:
     std::string title_;
     int copies_ = 1;
     bool collate_ = true;
+    bool lastPageFirst_ = false;
     TPrinterOrientation orientation_ = poPortrait;
     TPaperSize paper_;
     bool printing_ = false;

@@ -136,14 +136,17 @@ void UsePrinterChoice(TQtBackend& backend, std::unique_ptr<QPrinter> chosen)
     TQtPrinterBackend* qt = backend.PrinterBackend();
     if (qt == nullptr)
         return;
-    const int index = qt->IndexOf(*chosen);
+    // A printer installed since the program started is taken into the list.
+    int index = qt->IndexOf(*chosen);
     if (index < 0)
-        return;
+        index = qt->AddSystemPrinter(ToBytes(chosen->printerName()));
     if (qt->IsPdf(index))
         qt->SetPdfFileName(ToBytes(chosen->outputFileName()));
     printer.SetPrinterIndex(index);
     printer.SetPaper(TQtPrinterBackend::PaperOf(*chosen));
     printer.SetOrientation(chosen->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait);
+    // No printer turns the pages for this: the program prints them in reverse.
+    printer.SetLastPageFirst(chosen->pageOrder() == QPrinter::LastPageFirst);
     qt->KeepChosenPrinter(std::move(chosen));
 }
 
@@ -158,6 +161,7 @@ bool RunPrintDialog(TQtBackend& backend, QWidget* owner, TPrintDialog& dialog)
     qprinter->setFromTo(dialog.FromPage(), dialog.ToPage());
     qprinter->setCopyCount(std::max(1, dialog.Copies()));
     qprinter->setCollateCopies(dialog.Collate());
+    qprinter->setPageOrder(printer.LastPageFirst() ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
     QPrintDialog pd(qprinter.get(), owner);
     pd.setWindowTitle(FromBytes(dialog.Title().empty() ? std::string("Print") : dialog.Title()));
     pd.setMinMax(std::max(1, dialog.MinPage()), std::max(std::max(1, dialog.MinPage()), dialog.MaxPage()));

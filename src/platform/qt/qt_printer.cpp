@@ -374,6 +374,13 @@ int TQtPrinterBackend::IndexOf(const QPrinter& printer) const
     return -1;
 }
 
+int TQtPrinterBackend::AddSystemPrinter(const std::string& name)
+{
+    systemPrinters_.push_back(name);
+    setups_.clear();
+    return int(systemPrinters_.size()) - 1;
+}
+
 TPaperSize TQtPrinterBackend::PaperOf(const QPrinter& printer)
 {
     const QPageSize size = printer.pageLayout().pageSize();

@@ -43,6 +43,9 @@ public:
                                           const std::string& title) const;
     // The printer of the list a set-up QPrinter prints on; -1 for one not in the list.
     int IndexOf(const QPrinter& printer) const;
+    // Takes a system printer installed since the list was made into it; its index. The PDF
+    // printer stays last.
+    int AddSystemPrinter(const std::string& name);
     // Keeps the QPrinter the print dialog set up: the next job on that printer prints with it,
     // with everything chosen there (the print system's own options included).
     void KeepChosenPrinter(std::unique_ptr<QPrinter> printer);
