@@ -202,13 +202,17 @@ void TPrintPreview::ImgPage2Paint()
         DrawPage(*ImgPage2, current_ + 2);
 }
 
-// The frames around the page images: black around the pages shown, the window colour (which
-// erases an old frame) around the second page in one-page mode.
+// The background and the frames around the page images: black around the pages shown, the window
+// colour (which erases an old frame) around the second page in one-page mode.
 void TPrintPreview::FormPaint()
 {
     TCanvas* canvas = Canvas();
     if (!canvas)
         return;
+    // The background is the window colour, in which a frame no longer wanted disappears.
+    canvas->Brush.SetStyle(bsSolid);
+    canvas->Brush.SetColor(clWindow);
+    canvas->FillRect(TRect(0, 0, ClientWidth(), ClientHeight()));
     auto frame = [canvas](const TPaintBox& box, bool highlighted) {
         const int d = static_cast<int>(box.Height() * 0.02);
         canvas->Brush.SetStyle(bsSolid);

@@ -221,6 +221,14 @@ TEST_F(QtPrinting, PreviewShowsThePages)
         preview->PreviewDoubleExecute();
         Settle();
         SaveScreenshot(Window(preview), "TPrintPreview", "dialogs");
+        // Back to one page: nothing is left of the second page's frame.
+        ClickWidget(Widget(preview->ToolButton4));
+        const QImage one = Grab(Window(preview));
+        const int d = static_cast<int>(preview->ImgPage2->Height() * 0.02);
+        const QPoint frameCorner(preview->ImgPage2->Left() - d, preview->ImgPage2->Top() - d);
+        const QRgb background = one.pixel(frameCorner + QPoint(0, -4));
+        for (int dx = 0; dx < 20; ++dx)
+            EXPECT_EQ(one.pixel(frameCorner + QPoint(dx, 0)), background) << dx;
         KeyInto(Window(preview), Qt::Key_Escape);
     });
     frame->Find<TAction>("FilePrintPreview")->Execute();
