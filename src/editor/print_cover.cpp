@@ -1,11 +1,11 @@
 // The Cover Page dialog and its file.
 #include "editor/print_cover.h"
-#include "editor/print_progress.h"
 
 #include <cstdint>
 #include <cstring>
 #include <sstream>
 
+#include "editor/print_progress.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"

@@ -1,6 +1,8 @@
 // The progress form of a print job.
 #include "editor/print_progress.h"
 
+#include <algorithm>
+
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/graphics/printer.h"
