@@ -481,9 +481,9 @@ TEST_F(QtPrinting, TheWindowPaintsWhileAProgramPrints)
         EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
 }
 
-// Cancel while a long program prints to a PDF file that exists already: the job stops, the earlier
-// PDF is left as it was and nothing else of the job stays in the folder. The progress form is
-// kept as a picture.
+// Cancel or Escape while a long program prints to a PDF file that exists already: the job stops,
+// the earlier PDF is left as it was and nothing else of the job stays in the folder. The progress
+// form is kept as a picture.
 TEST_F(QtPrinting, CancelLeavesTheFolderAsItWas)
 {
     MakeProgram(400);
@@ -495,33 +495,43 @@ TEST_F(QtPrinting, CancelLeavesTheFolderAsItWas)
     }
     const auto folderBefore = FolderContents(folder);
 
-    TRwModalScript script;
-    script.Then([pdf](QWidget* modal) {
-        auto* dialog = qobject_cast<QPrintDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
-        TRwModalScript::PressButton(dialog, QStringLiteral("Print"));
-    });
-    // The dialog asks before a file is replaced.
-    script.Press(QStringLiteral("Yes"));
-    bool cancelled = false;
-    script.Then([&](QWidget* modal) {
-        auto* progress = dynamic_cast<TPrintProgress*>(frame->FindComponent("PrintProgress"));
-        ASSERT_NE(progress, nullptr);
-        ASSERT_EQ(modal, Window(progress));
-        ASSERT_TRUE(WaitFor([&] { return progress->SheetsDrawn() >= 3; }));
-        SaveScreenshot(modal, "TPrintProgress", "dialogs");
-        EXPECT_TRUE(TRwModalScript::FindButton(modal, QStringLiteral("Cancel")) != nullptr);
-        TRwModalScript::PressButton(modal, QStringLiteral("Cancel"));
-        cancelled = true;
-    });
-    KeyInto(Window(frame), Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(WaitFor([&] { return cancelled && frame->FindComponent("PrintProgress") == nullptr; }, 60000));
-    EXPECT_TRUE(script.Unexpected().empty());
-    EXPECT_FALSE(Printer().Printing());
-    // The job's own thread winds down on its own; the folder is then as before.
-    static_cast<TQtPrinterBackend&>(Printer().Backend()).WaitForJobs();
-    EXPECT_EQ(FolderContents(folder), folderBefore);
+    struct TWay {
+        const char* name;
+        std::function<void(QWidget*)> cancel;
+    };
+    const std::vector<TWay> ways = {
+        {"Cancel", [](QWidget* w) { TRwModalScript::PressButton(w, QStringLiteral("Cancel")); }},
+        {"Escape", [](QWidget* w) { KeyInto(w, Qt::Key_Escape); }},
+    };
+    for (const TWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        TRwModalScript script;
+        script.Then([pdf](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+            TRwModalScript::PressButton(dialog, QStringLiteral("Print"));
+        });
+        // The dialog asks before a file is replaced.
+        script.Press(QStringLiteral("Yes"));
+        bool cancelled = false;
+        script.Then([&](QWidget* modal) {
+            auto* progress = dynamic_cast<TPrintProgress*>(frame->FindComponent("PrintProgress"));
+            ASSERT_NE(progress, nullptr);
+            ASSERT_EQ(modal, Window(progress));
+            ASSERT_TRUE(WaitFor([&] { return progress->SheetsDrawn() >= 3; }));
+            SaveScreenshot(modal, "TPrintProgress", "dialogs");
+            way.cancel(modal);
+            cancelled = true;
+        });
+        KeyInto(Window(frame), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_TRUE(WaitFor([&] { return cancelled && frame->FindComponent("PrintProgress") == nullptr; }, 60000));
+        EXPECT_TRUE(script.Unexpected().empty());
+        EXPECT_FALSE(Printer().Printing());
+        // The job's own thread winds down on its own; the folder is then as before.
+        static_cast<TQtPrinterBackend&>(Printer().Backend()).WaitForJobs();
+        EXPECT_EQ(FolderContents(folder), folderBefore);
+    }
 }
 
 // A page printed leaves the ladder window as it was: nothing of the printing asks the window to
