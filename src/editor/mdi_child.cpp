@@ -763,12 +763,6 @@ void TMDIChild::SetFunctionAreaExecute()
     }
 }
 
-void TMDIChild::FilePrintSetupExecute()
-{
-    // The printer chosen there is the one the printing uses; the answer itself changes nothing.
-    PrinterSetupDialog1->Execute();
-}
-
 void TMDIChild::PopupPartProtectExecute()
 {
     IMainWindow* frame = MainWindow();

@@ -397,8 +397,13 @@ public:
     void PrintLadder();
     // Draws one page (from 1) on a canvas of the given page size.
     void PrintLadderPage(TCanvas& canvas, int pageHeight, int page, int pageWidth);
-    // Prints the pages of a print range (0 all, 1 selection, 2 from..to) on the program's printer
-    // inside a job that the caller began.
+    // The pages of a print range (0 all, 1 selection, 2 from..to), clamped to the layout's pages;
+    // none when the range lies beyond them.
+    std::vector<int> PrintRangePages(int printRange, int fromPage, int toPage) const;
+    // Draws one page (from 1) on the program's printer, on the page of the job in progress.
+    void PrintPageOnPrinter(int page);
+    // Prints the pages of a print range on the program's printer inside a job that the caller
+    // began, all at once.
     void PrintPageRange(int printRange, int fromPage, int toPage);
     // The offsets from the top of a rung at which its pages break (page pixels); the first entry
     // is the start offset.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "editor/print_progress.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -183,10 +184,13 @@ void TPrintCover::CmdPrintClick()
         return;
     TPrinter& printer = Printer();
     printer.SetTitle(fileName_);
-    if (printer.BeginDoc()) {
-        PrintCoverPage(*printer.Canvas(), printer.PageWidth());
-        printer.EndDoc();
-    }
+    printer.SetCopies(PrintDialog1->Copies());
+    printer.SetCollate(PrintDialog1->Collate());
+    TPrintSheets sheets;
+    sheets.pages = ArrangeCopies({1}, printer.DrawnCopies(), printer.Collate());
+    sheets.draw = [this](TCanvas& canvas, int) { PrintCoverPage(canvas, Printer().PageWidth()); };
+    RunPrintJob(this, std::move(sheets));
+    printer.SetCopies(1);
     if (SaveCoverFile() == 0)
         SetModalResult(mrOk);
 }

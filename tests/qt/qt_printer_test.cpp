@@ -3,6 +3,7 @@
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -93,4 +94,67 @@ TEST(QtPrinter, AbortLeavesNoFileAndTitlesCannotLeadTheFileElsewhere)
     qputenv("HOME", oldHome);
     EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.pdf"))));
     EXPECT_EQ(PrinterPdfPageCount(dir.filePath(QStringLiteral("plant.pdf"))), 1);
+}
+
+// A PDF is written beside its target and put in place only when whole. An aborted job, one whose
+// file cannot be put in place and one whose folder is missing leave nothing of theirs behind and
+// an earlier file of that name as it was; the two that fail say why.
+TEST(QtPrinter, APdfIsPutInPlaceOnlyWhenWhole)
+{
+    QTemporaryDir dir;
+    PdfPrinter p;
+    const QString target = dir.filePath(QStringLiteral("plant.pdf"));
+    const QByteArray earlier("%PDF-1.4 the earlier print\n");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    QDir(dir.path()).mkpath(QStringLiteral("taken.pdf/inside"));
+    const auto files = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const auto contents = [&] {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QStringList before = files();
+    const auto twoPages = [&] {
+        p.printer.Canvas()->TextOut(100, 100, "one");
+        ASSERT_TRUE(p.printer.NewPage());
+        p.printer.Canvas()->TextOut(100, 100, "two");
+    };
+
+    p.backend->SetPdfFileName(qtbackend::ToBytes(target));
+    ASSERT_TRUE(p.printer.BeginDoc());
+    twoPages();
+    p.printer.Abort();
+    p.backend->WaitForJobs();
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(contents(), earlier);
+
+    const QString taken = dir.filePath(QStringLiteral("taken.pdf"));
+    p.backend->SetPdfFileName(qtbackend::ToBytes(taken));
+    ASSERT_TRUE(p.printer.BeginDoc());
+    twoPages();
+    EXPECT_FALSE(p.printer.EndDoc());
+    EXPECT_NE(p.printer.LastError().find("cannot replace '" + qtbackend::ToBytes(taken) + "'"), std::string::npos)
+        << p.printer.LastError();
+    EXPECT_EQ(files(), before);
+
+    const QString missing = dir.filePath(QStringLiteral("missing/plant.pdf"));
+    p.backend->SetPdfFileName(qtbackend::ToBytes(missing));
+    EXPECT_FALSE(p.printer.BeginDoc());
+    EXPECT_NE(p.printer.LastError().find("cannot create a temporary file beside"), std::string::npos)
+        << p.printer.LastError();
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(contents(), earlier);
+
+    // Whole, it replaces the earlier file.
+    p.backend->SetPdfFileName(qtbackend::ToBytes(target));
+    ASSERT_TRUE(p.printer.BeginDoc());
+    twoPages();
+    ASSERT_TRUE(p.printer.EndDoc());
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(PrinterPdfPageCount(target), 2);
 }
