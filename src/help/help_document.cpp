@@ -381,6 +381,49 @@ std::vector<THelpInstruction> CollectInstructions(THelpGroup& group)
 
 std::string DialogAnchor(const std::string& name) { return "dialog-" + name; }
 
+// Every place of a page also carries a named anchor at the start of its first text: the program's
+// help window finds places by those (an anchor with no text after it in its block is lost).
+std::string WithNamedAnchors(const std::string& html)
+{
+    std::string out;
+    out.reserve(html.size() + html.size() / 8);
+    std::string pending;   // a section's name, for the heading that follows it
+    std::size_t from = 0;
+    while (from < html.size()) {
+        const std::size_t open = html.find('<', from);
+        if (open == std::string::npos) {
+            out.append(html, from, std::string::npos);
+            break;
+        }
+        const std::size_t close = html.find('>', open);
+        if (close == std::string::npos) {
+            out.append(html, from, std::string::npos);
+            break;
+        }
+        out.append(html, from, open - from);
+        const std::string tag = html.substr(open, close - open + 1);
+        const std::size_t idAt = tag.find(" id=\"");
+        const std::string id = idAt == std::string::npos
+                                   ? std::string()
+                                   : tag.substr(idAt + 5, tag.find('"', idAt + 5) - idAt - 5);
+        if (!id.empty() && tag.rfind("<a ", 0) == 0) {
+            out += "<a id=\"" + id + "\" name=\"" + id + "\">";
+        } else if (!id.empty() && tag.rfind("<section", 0) == 0) {
+            out += tag;
+            pending = id;
+        } else if (!id.empty()) {
+            out += tag + "<a name=\"" + id + "\"></a>";
+        } else if (tag == "<h3>" && !pending.empty()) {
+            out += tag + "<a name=\"" + pending + "\"></a>";
+            pending.clear();
+        } else {
+            out += tag;
+        }
+        from = close + 1;
+    }
+    return out;
+}
+
 class THtmlPage {
 public:
     explicit THtmlPage(std::string title) : title_(std::move(title)) {}
@@ -395,6 +438,7 @@ public:
     std::ostringstream& Body() { return body_; }
     std::string Finish() const
     {
+        const std::string body = WithNamedAnchors(body_.str());
         std::ostringstream page;
         page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << Html(title_)
              << "</title>\n<style>\n"
@@ -403,7 +447,7 @@ public:
                 "text-align:left;vertical-align:top}\n"
              << "section.instr{border-top:1px solid #ddd;margin-top:1em}code{background:#f3f3f3}\n"
              << "</style>\n</head>\n<body>\n"
-             << body_.str() << "</body>\n</html>\n";
+             << body << "</body>\n</html>\n";
         return page.str();
     }
 
@@ -417,9 +461,12 @@ void WriteUsingHelp(THtmlPage& page)
 {
     page.Body() << "<h2" << page.Id(kHelpUsingAnchor) << ">Using help</h2>\n"
                 << "<p>F1 or the right-click menu's Help on an instruction opens its entry here; the Help button "
-                   "of a dialog opens the dialog's topic; Help &gt; Contents opens the top of the page of the "
-                   "active program's PLC, or the overview without a program. The pages are written when the "
-                   "program is built, from the program's own instruction tables, and lie beside the program.</p>\n";
+                   "of a dialog opens the dialog's topic (an instruction's dialog, the instruction's entry); "
+                   "Help &gt; Contents and the &ldquo;?&rdquo; tool button open the top of the page of the active "
+                   "program's PLC, or the overview without a program. The help window keeps what it showed: Back "
+                   "and Forward walk it, Contents goes to the top of the page, Escape closes the window. The pages "
+                   "are written when the program is built, from the program's own instruction tables, and lie "
+                   "beside the program.</p>\n";
 }
 
 void WriteGeneralTopics(THtmlPage& page)
@@ -529,11 +576,14 @@ std::string FamilyPage(THelpGroup& group, std::vector<std::pair<std::string, std
     std::vector<std::string> dialogs;
     for (const THelpInstruction& entry : instructions) {
         const std::string anchor = HelpInstructionAnchor(entry.mnemonic);
+        out << "<section class=\"instr\"" << page.Id(anchor) << ">\n<h3>";
         // Instructions that share a help context share its anchor: the first of them holds it.
-        if (entry.helpContext > 0)
-            out << "<a" << page.Id(HelpTopicAnchor(entry.helpContext)) << "></a>";
-        out << "<section class=\"instr\"" << page.Id(anchor) << ">\n<h3>" << Html(entry.mnemonic) << " &mdash; "
-            << Html(entry.description) << "</h3>\n";
+        if (entry.helpContext > 0) {
+            const std::string topic = page.Id(HelpTopicAnchor(entry.helpContext));
+            if (!topic.empty())
+                out << "<a" << topic << "></a>";
+        }
+        out << Html(entry.mnemonic) << " &mdash; " << Html(entry.description) << "</h3>\n";
         out << "<p>" << Html(InstructionHelpText(entry.coilType, entry.mnemonic, entry.description)) << "</p>\n";
         WriteOperands(out, entry);
         out << "<table>\n";
