@@ -12,6 +12,7 @@
 #include "platform/ui/help_launch.h"
 #include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
+#include "real_window_support.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -118,28 +119,6 @@ protected:
         window->GetLadder()->SetPlc(CreatePlcByName(name).release());
     }
 
-    QAction* HelpMenuEntry(const QString& text)
-    {
-        auto* main = qobject_cast<QMainWindow*>(Window(frame));
-        if (main == nullptr)
-            return nullptr;
-        QMenuBar* bar = main->menuBar();
-        for (QAction* top : bar->actions()) {
-            if (!top->menu() || top->text() != QStringLiteral("&Help"))
-                continue;
-            // The entries are made when the menu opens, as the user opens it.
-            top->menu()->popup(bar->mapToGlobal(bar->actionGeometry(top).bottomLeft()));
-            WaitFor([top] { return top->menu()->isVisible(); });
-            QAction* found = nullptr;
-            for (QAction* a : top->menu()->actions())
-                if (a->text() == text)
-                    found = a;
-            top->menu()->close();
-            return found;
-        }
-        return nullptr;
-    }
-
     const TTempFolder emptyBin_;
     std::string savedPath_;
     std::string savedProgram_;
@@ -229,11 +208,32 @@ TEST_F(QtHelp, F1ThePopupContentsAndTheToolButtonShowThePageInTheHelpWindow)
     window->Close();
     ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 0; }));
     window = nullptr;
-    QAction* contents = HelpMenuEntry(QStringLiteral("&Contents"));
-    ASSERT_NE(contents, nullptr);
-    contents->trigger();
-    Settle();
+    auto* main = qobject_cast<QMainWindow*>(Window(frame));
+    ASSERT_TRUE(RwClickMenu(main, {QStringLiteral("Help1"), QStringLiteral("CM_HELPCONTENTS")}));
     EXPECT_EQ(Shown(), std::make_pair(std::string("DravonJ.html"), std::string("contents")));
+
+    // Still with no program: the upload's choice of the connected PLC has its topic too.
+    std::pair<std::string, std::string> choice;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        watch.stop();
+        if (QPushButton* helpButton = dialog->findChild<QPushButton*>(QStringLiteral("CmdHelp"))) {
+            ClickWidget(helpButton);
+            choice = Shown();
+        }
+        if (QPushButton* cancel = dialog->findChild<QPushButton*>(QStringLiteral("CmdCancel")))
+            ClickWidget(cancel);
+        else
+            KeyInto(dialog, Qt::Key_Escape);
+    });
+    watch.start(20);
+    ASSERT_TRUE(RwClickMenu(main, {QStringLiteral("Online1"), QStringLiteral("IDM_FILEUPLOAD")}));
+    Settle();
+    watch.stop();
+    EXPECT_EQ(choice, std::make_pair(std::string("DravonJ.html"), HelpTopicAnchor(148)));
 }
 
 // F1 and the dialog's Help open the instruction's own entry of the family's page, also where the

@@ -342,9 +342,7 @@ void TQtBackend::Help(const THelpRequest& request)
     }
     // The family's help document beside the program, shown at the topic's anchor in the program's
     // own help window: no browser needed. A PDF goes to the desktop's viewer.
-    THelpRequest asked = request;
-    if (asked.file.empty())
-        asked.file = Application()->HelpFile();
+    const THelpRequest& asked = request;
     const std::string folder = GetProgramDirectory();
     const std::string base = HelpDocumentBaseName(asked.file);
     if (const auto target = ResolveHelpRequest(folder, asked)) {
