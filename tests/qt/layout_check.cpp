@@ -58,14 +58,20 @@ public:
     std::vector<TLayoutFault> Run()
     {
         std::map<QWidget*, std::vector<QWidget*>> siblings;
-        for (QWidget* w : window_->findChildren<QWidget*>()) {
+        // A window of the backend's own (the help window) has no form behind it: its named
+        // widgets are its controls.
+        const QList<QWidget*> all = window_->findChildren<QWidget*>();
+        const bool native = std::none_of(all.begin(), all.end(), [](QWidget* w) { return LayoutModelOf(w) != nullptr; });
+        for (QWidget* w : all) {
             if (!w->isVisibleTo(window_) || w->width() <= 0 || w->height() <= 0)
                 continue;
             TComponent* model = LayoutModelOf(w);
             const bool radioItem = w->property("varnoltIndex").isValid();
             const bool panelCaption = w->objectName() == QStringLiteral("caption") && qobject_cast<QLabel*>(w) &&
                                       LayoutModelOf(w->parentWidget()) != nullptr;
-            if (model == nullptr && !radioItem && !panelCaption)
+            const bool nativeControl = native && !w->objectName().isEmpty() &&
+                                       !w->objectName().startsWith(QStringLiteral("qt_"));
+            if (model == nullptr && !radioItem && !panelCaption && !nativeControl)
                 continue;
             if (dynamic_cast<TForm*>(model) != nullptr)
                 continue;

@@ -2,6 +2,7 @@
 // the text viewer started by argument vector, the clipboard).
 #include "qt_test_fixture.h"
 
+#include "platform/qt/qt_help_window.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_support.h"
@@ -134,18 +135,20 @@ TEST_F(QtServices, HelpAndTextFilesOpenByArgumentVector)
     doc.close();
     Backend().SetLauncher("true --open");
 
+    // An HTML page shows in the program's own help window (its spelling matched without regard to
+    // case), with no program started.
+    const std::vector<std::string> before = Backend().LastLaunch();
     THelpRequest request;
     request.file = "DravonJ.hlp";
     request.context = 90;
     Backend().Help(request);
-    ASSERT_EQ(Backend().LastLaunch().size(), 3u);
-    EXPECT_EQ(Backend().LastLaunch()[0], "true");
-    EXPECT_EQ(Backend().LastLaunch()[1], "--open");
-    // A file URL, at the topic when the page has it (this empty one has none).
-    EXPECT_EQ(QString::fromStdString(Backend().LastLaunch()[2]).toLower(),
-              (QStringLiteral("file://") + dir.filePath(QStringLiteral("dravonj.html"))).toLower());
+    ASSERT_NE(QtHelpWindow(false), nullptr);
+    EXPECT_TRUE(QtHelpWindow(false)->isVisible());
+    EXPECT_EQ(QtHelpWindow(false)->Document().toLower(), dir.filePath(QStringLiteral("dravonj.html")).toLower());
+    EXPECT_EQ(Backend().LastLaunch(), before);
+    CloseQtHelpWindow(true);
 
-    // No help document: the user is told, nothing is started.
+    // No help document: the user is told which and where, nothing is started.
     QString told;
     OnNextModal([&](QWidget* w) {
         told = qobject_cast<QMessageBox*>(w)->text();
@@ -153,8 +156,27 @@ TEST_F(QtServices, HelpAndTextFilesOpenByArgumentVector)
     });
     request.file = "Pellic.hlp";
     Backend().Help(request);
-    EXPECT_TRUE(told.contains(QStringLiteral("No help file")));
-    EXPECT_EQ(Backend().LastLaunch()[2].find("Pellic"), std::string::npos);
+    EXPECT_TRUE(told.contains(QStringLiteral("Pellic.html"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(dir.path())) << told.toStdString();
+    EXPECT_EQ(Backend().LastLaunch(), before);
+
+    // A PDF document goes to the desktop's viewer; where none is found, the user is told the file.
+    QFile pdf(dir.filePath(QStringLiteral("pellic.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    Backend().Help(request);
+    ASSERT_EQ(Backend().LastLaunch().size(), 3u);
+    EXPECT_EQ(QString::fromStdString(Backend().LastLaunch()[2]),
+              QStringLiteral("file://") + dir.filePath(QStringLiteral("pellic.pdf")));
+    Backend().SetLauncher("no-such-viewer-here");
+    told.clear();
+    OnNextModal([&](QWidget* w) {
+        told = qobject_cast<QMessageBox*>(w)->text();
+        KeyInto(w, Qt::Key_Escape);
+    });
+    Backend().Help(request);
+    EXPECT_TRUE(told.contains(dir.filePath(QStringLiteral("pellic.pdf")))) << told.toStdString();
+    Backend().SetLauncher("true --open");
 
     // A listing opens in the desktop's opener; a name with blanks and semicolons stays one
     // argument.

@@ -62,6 +62,7 @@ void TPlcSelection::CmdOKClick()
 
 void TPlcSelection::CmdHelpClick()
 {
-    if (CPlc* plc = host_.GetActivePlc())
-        host_.ShowHelp(plc->HelpFileName(), kHelpContext);
+    // With no program open the program's own help file answers: its topics are on every page.
+    CPlc* plc = host_.GetActivePlc();
+    host_.ShowHelp(plc ? plc->HelpFileName() : std::string(), kHelpContext);
 }
