@@ -143,6 +143,7 @@ protected:
                     return;
                 }
                 modalForm = FormName(*form);
+                RwExpectPlaced(modal, Main(), modalForm);
                 // A modal window ends its run only once this step is over: whether it closed is
                 // seen then; one that stays is closed for the sweep to go on, and noted.
                 Act(modal, way);
@@ -174,6 +175,7 @@ protected:
                     const std::string name = FormName(*f);
                     covered.insert(name);
                     QWidget* shown = Window(f);
+                    RwExpectPlaced(shown, Main(), name);
                     const QPointer<QWidget> alive(shown);
                     if (!CloseBy(shown, way)) {
                         wontClose->push_back(name + " by " + SweepWayName(way));
@@ -303,6 +305,7 @@ TEST_F(QtRealWindowFormSweep, EveryInstructionDialogClosesByEachWay)
                     return;
                 }
                 shown = form->ClassName();
+                RwExpectPlaced(modal, Main(), shown);
                 Act(modal, way);
                 const std::string name = shown;
                 QTimer::singleShot(1000, modal, [wontClose, modal, name, way] {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -158,6 +159,25 @@ inline void RwCloseBox(QWidget* window)
 {
     QMetaObject::invokeMethod(window, "close", Qt::DirectConnection);
     QtTest::Settle();
+}
+
+// A window the program opened lies whole on the screen's free area (where it fits there) and at
+// least partly over the main window, where the user works.
+inline void RwExpectPlaced(QWidget* shown, QWidget* main, const std::string& what)
+{
+    const QRect screen = shown->screen()->availableGeometry();
+    const QRect at = shown->frameGeometry();
+    EXPECT_GE(at.left(), screen.left()) << what;
+    EXPECT_GE(at.top(), screen.top()) << what;
+    if (at.width() <= screen.width()) {
+        EXPECT_LE(at.right(), screen.right()) << what << ": " << at.width() << " wide at " << at.left();
+    }
+    if (at.height() <= screen.height()) {
+        EXPECT_LE(at.bottom(), screen.bottom()) << what << ": " << at.height() << " high at " << at.top();
+    }
+    if (main != nullptr) {
+        EXPECT_TRUE(at.intersects(main->frameGeometry())) << what << " lies beside the main window";
+    }
 }
 
 // The widget that has the keyboard now (the focus widget of the active window), or null.

@@ -16,7 +16,7 @@
 
 namespace {
 
-class QtTextFields : public QtLadderWindowTest {
+class QtRealWindowTextFields : public QtLadderWindowTest {
 protected:
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
 
@@ -72,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(QtTextFields, TheUsualEditingKeysWorkInEveryKindOfField)
+TEST_F(QtRealWindowTextFields, TheUsualEditingKeysWorkInEveryKindOfField)
 {
     TTagBrowser* tags = OpenedBy<TTagBrowser>({"Edit1", "MenuTagNameEditor"});
     ASSERT_NE(tags, nullptr);
@@ -144,7 +144,7 @@ TEST_F(QtTextFields, TheUsualEditingKeysWorkInEveryKindOfField)
     ExpectShown(number, "Q0001", "");
 }
 
-TEST_F(QtTextFields, TheCommentMemoTypesWhereTheCaretIsAndSelectsLikeAField)
+TEST_F(QtRealWindowTextFields, TheCommentMemoTypesWhereTheCaretIsAndSelectsLikeAField)
 {
     TTagBrowser* tags = OpenedBy<TTagBrowser>({"Edit1", "MenuTagNameEditor"});
     ASSERT_NE(tags, nullptr);
@@ -179,7 +179,7 @@ TEST_F(QtTextFields, TheCommentMemoTypesWhereTheCaretIsAndSelectsLikeAField)
     EXPECT_EQ(plain->textCursor().selectedText(), QStringLiteral("pumps") + QChar(0x2029) + QStringLiteral("valve"));
 }
 
-TEST_F(QtTextFields, FindsTextSelectsAllAndTakesTheClipboard)
+TEST_F(QtRealWindowTextFields, FindsTextSelectsAllAndTakesTheClipboard)
 {
     ASSERT_TRUE(RwKey(Qt::Key_F, Qt::ControlModifier));
     TFindString* find = nullptr;
