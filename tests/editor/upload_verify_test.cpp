@@ -245,6 +245,25 @@ TEST_F(UploadVerify, VerifyTellsEqualFromDifferentAndLeavesNoWorkingFile)
     EXPECT_EQ(boxes.Last().text, LoadResString(747));
 }
 
+// Verify and Upload start on the model of the window the user works in, not on the default PLC
+// for new programs: taken as offered, Verify reads the PLC with the window's own protocol.
+TEST_F(UploadVerify, TheWindowsOwnModelIsOfferedNotTheDefault)
+{
+    ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Jorvan (QXC)"));
+    TUserInput::Activate(*Child(0));
+    boxes.Answer(mrOk);
+    TScript s;
+    Run("OnlineVerify", s);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LoadResString(748));
+
+    const int before = frame->LadderWindowCount();
+    Run("OnlineFileUpload", s);
+    ASSERT_EQ(frame->LadderWindowCount(), before + 1);
+    EXPECT_EQ(Child(before)->GetLadder()->GetPlc()->GetPlcName(), "Norvet");
+    Child(before)->GetLadder()->SetDirty(false);
+}
+
 TEST_F(UploadVerify, VerifyOfAnUnconvertedProgramAsksFirst)
 {
     TUserInput::Activate(*Child(0));
