@@ -69,12 +69,13 @@ public:
                 continue;
             if (dynamic_cast<TForm*>(model) != nullptr)
                 continue;
-            // Wholly beyond its parent a control shows nothing: a form keeps a part out of sight
-            // that way until it grows to uncover it. Not so a tool bar's button, which the bar
-            // lays out itself: one beyond the bar's edge is a command the user cannot reach.
-            if (w->parentWidget() != nullptr && !w->parentWidget()->rect().intersects(w->geometry()) &&
-                !IsToolBarButton(w))
+            // A shown control wholly beyond its parent is one the user cannot reach: it is
+            // reported as lying outside, not skipped (its text is not read: none of it shows).
+            if (w->parentWidget() != nullptr && !w->parentWidget()->rect().intersects(w->geometry())) {
+                if (dynamic_cast<TTabSheet*>(model) == nullptr && !panelCaption)
+                    CheckInside(w);
                 continue;
+            }
             CheckText(w);
             if (dynamic_cast<TTabSheet*>(model) != nullptr || panelCaption)
                 continue;  // placed by its page control or panel, not by the form
@@ -249,12 +250,6 @@ private:
         const int over = std::max({g.x() + g.width() - parent->width(), g.y() + g.height() - parent->height(), -g.x(), -g.y()});
         if (over > 0)
             Add(w, "lies outside " + LayoutNameOf(parent), over);
-    }
-
-    static bool IsToolBarButton(const QWidget* w)
-    {
-        return dynamic_cast<const TToolButton*>(LayoutModelOf(w)) != nullptr && w->parentWidget() != nullptr &&
-               dynamic_cast<const TToolBar*>(LayoutModelOf(w->parentWidget())) != nullptr;
     }
 
     // A tool bar's separator: a gap that a label may stand over.

@@ -58,6 +58,8 @@ public:
             page->SetPageControl(pages);
         }
         pages->SetActivePageIndex(0);
+        // A field put wholly below the window's bottom edge, where nobody reaches it.
+        CreateControl<TEdit>(this, "TxtCount", 220, faulty ? 330 : 240, 60, 21);
         // A tool bar of mnemonic buttons too narrow for its last two, which it does not wrap.
         auto* bar = CreateControl<TToolBar>(this, "BarSample", 8, 200, 200, 26);
         bar->SetAlign(alNone);
@@ -92,6 +94,7 @@ TEST_F(QtLayoutCheck, NamesEachFaultWithItsOverflowAndPassesAGoodLayout)
     };
     EXPECT_GT(has("LblComment: text \"Tag Name Comment:\" is cut"), 20);
     EXPECT_EQ(has("CmdOK: lies outside client"), 55);
+    EXPECT_EQ(has("TxtCount: lies outside client"), 51);
     EXPECT_EQ(has("TxtTag: overlaps TxtNumber"), 10);
     EXPECT_GT(has("ChkMonitor: text \"Monitor values\" is cut"), 30);
     EXPECT_GT(has("GrdTags.Cells[1,0]: heading \"Used\" is cut"), 0);
@@ -99,8 +102,8 @@ TEST_F(QtLayoutCheck, NamesEachFaultWithItsOverflowAndPassesAGoodLayout)
     // A button wholly beyond its bar is named too: it is a command out of reach.
     EXPECT_GT(has("tbTIM: lies outside BarSample"), 0);
     EXPECT_GT(has("tbCNT: lies outside BarSample"), Widget(bad->Find<TToolButton>("tbCNT"))->width());
-    EXPECT_EQ(found.size(), 8u);
-    if (found.size() != 8u) {
+    EXPECT_EQ(found.size(), 9u);
+    if (found.size() != 9u) {
         for (const auto& [key, f] : found)
             ADD_FAILURE() << "found: " << key << " by " << f.pixels;
     }

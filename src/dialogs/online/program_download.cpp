@@ -166,7 +166,8 @@ TProgramDownload::TProgramDownload(TComponent* Owner, IDownloadHost& host) : TFo
     CmdHelp = CreateControl<TButton>(this, "CmdHelp", 360, 236, 90, 25);
     CmdHelp->SetCaption("&Help");
 
-    // The loader's key prompt lies below the normal client area; growing the form uncovers it.
+    // The loader's key prompt lies below the normal client area: it shows only while the form has
+    // grown to uncover it.
     LblPrompt = CreateControl<TLabel>(this, "LblPrompt", 8, 280, 130, 16);
     LblPrompt->SetCaption("Press the loader keys:");
     LblKVX_1 = CreateControl<TLabel>(this, "LblKVX_1", 142, 280, 160, 16);
@@ -180,11 +181,20 @@ TProgramDownload::TProgramDownload(TComponent* Owner, IDownloadHost& host) : TFo
     LblNvt_3->SetCaption(",");
     LblNvt_4 = CreateControl<TImage>(this, "LblNvt_4", 228, 278, 32, 20);
     LblNvt_4->SetPictureId(kPictureKeyEnter);
-    for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
-        control->SetVisible(false);
     LblPrompt2 = CreateControl<TLabel>(this, "LblPrompt2", 270, 280, 180, 16);
+    ShowLoaderPrompt(false);
 
     OnCreate = [this](TComponent* s) { FormCreate(s); };
+}
+
+void TProgramDownload::ShowLoaderPrompt(bool shown)
+{
+    const bool kvx = shown && plc_ && plc_->IsKVXSeriesPLC();
+    LblPrompt->SetVisible(shown);
+    LblPrompt2->SetVisible(shown);
+    LblKVX_1->SetVisible(kvx);
+    for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
+        control->SetVisible(shown && !kvx);
 }
 
 int TProgramDownload::CurrentNetworkType() const
@@ -343,10 +353,7 @@ void TProgramDownload::CmdOkClick(TComponent*)
     const std::string codeFile = window_->GetFilenameCode();
     if (!toPlc) {
         SetHeight(kPromptHeight);
-        const bool kvx = plc_->IsKVXSeriesPLC();
-        LblKVX_1->SetVisible(kvx);
-        for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
-            control->SetVisible(!kvx);
+        ShowLoaderPrompt(true);
         // The user reads the prompt before pressing the keys the transfer waits for.
         PaintNow(*this);
     }
@@ -356,6 +363,7 @@ void TProgramDownload::CmdOkClick(TComponent*)
         before = network->SnapshotErrorCounts();
 
     auto fail = [this](int picture, const std::string& text, int help) {
+        ShowLoaderPrompt(false);
         SetHeight(kNormalHeight);
         ShowTextMessageFor(this, picture, kStrEmptyCaption, kStrDownloadFailed, text, help);
     };
@@ -384,6 +392,7 @@ void TProgramDownload::CmdOkClick(TComponent*)
         fail(kPictureOtherFailure, LoadResString(kStrUnknownCommError), kHelpComm);
         return;
     }
+    ShowLoaderPrompt(false);
     SetHeight(kNormalHeight);
     // Only 1 is a program sent. 0 ends quietly (the family has said why); anything else, as the -1
     // of a family that does not serve the download, must not pass for a success and restart the PLC.

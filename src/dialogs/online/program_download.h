@@ -94,6 +94,8 @@ private:
     void ChkDownloadSystemClick(TComponent* Sender);
 
     int CurrentNetworkType() const;
+    // The loader's key prompt below the normal height, shown while the form has grown over it.
+    void ShowLoaderPrompt(bool shown);
     void ShowDeviceNumber(int networkType);
     // "M8011" or "M8025" for the PLCs that keep their outputs through a stop; empty for others.
     std::string KeepOutputRelay() const;

@@ -79,6 +79,8 @@ public:
 private:
     void Refuse(int messageId);
     void ShowDeviceField(bool visible);
+    // The loader's key prompt below the normal height, shown while the form has grown over it.
+    void ShowLoaderPrompt(bool shown);
     CPlcNetwork* Network() const;
 
     IUploadHost& host_;
