@@ -110,3 +110,28 @@ TEST_F(QtLayoutCheck, NamesEachFaultWithItsOverflowAndPassesAGoodLayout)
 }
 
 } // namespace
+
+// The Tab order check: a form whose fields Tab visits down a column and across the buttons passes;
+// one whose last field comes after the buttons (back up the column) and whose buttons come right
+// to left is named at each step back. A tall frame beside a field is no row of it.
+TEST_F(QtLayoutCheck, TabOrderStepsBackAreNamed)
+{
+    TOwned<TForm> form(new TForm(nullptr));
+    form->SetClientSize(300, 200);
+    auto* group = form->CreateControl<TGroupBox>(form.get(), "GrpType", 8, 8, 100, 150);
+    auto* first = form->CreateControl<TEdit>(form.get(), "TxtTag", 120, 8, 100, 21);
+    auto* second = form->CreateControl<TEdit>(form.get(), "TxtNumber", 120, 36, 100, 21);
+    auto* ok = form->CreateControl<TButton>(form.get(), "CmdOK", 120, 160, 75, 25);
+    auto* cancel = form->CreateControl<TButton>(form.get(), "CmdCancel", 200, 160, 75, 25);
+    form->Show();
+    Settle();
+    EXPECT_TRUE(CheckTabOrder({first, second, group, ok, cancel}).empty());
+    std::vector<std::string> found;
+    for (const TLayoutFault& f : CheckTabOrder({first, ok, second, cancel, group}))
+        found.push_back(f.control + ": " + f.what);
+    EXPECT_EQ(found, (std::vector<std::string>{"TxtNumber: Tab goes back up to it from CmdOK"}));
+    found.clear();
+    for (const TLayoutFault& f : CheckTabOrder({first, second, cancel, ok}))
+        found.push_back(f.control + ": " + f.what);
+    EXPECT_EQ(found, (std::vector<std::string>{"CmdOK: Tab goes back left to it from CmdCancel"}));
+}

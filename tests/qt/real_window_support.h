@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "layout_check.h"
+#include "platform/ui/form.h"
 #include "qt_test_fixture.h"
 
 // Answers the modal windows that come up, in order: each step gets the modal window and acts on
@@ -178,6 +180,28 @@ inline void RwExpectPlaced(QWidget* shown, QWidget* main, const std::string& wha
     if (main != nullptr) {
         EXPECT_TRUE(at.intersects(main->frameGeometry())) << what << " lies beside the main window";
     }
+}
+
+// Tab pressed in the window as the user presses it, once round from where the focus is (or until
+// the focus stays where it is, as a field that refuses to be left keeps it): the controls the
+// focus visits, in turn, and the faults of that order against the controls' places.
+inline std::vector<TLayoutFault> RwTabWalk(TForm& form, QWidget* window, std::vector<TWinControl*>* visited = nullptr)
+{
+    std::vector<TWinControl*> visits;
+    if (TWinControl* start = form.ActiveControl())
+        visits.push_back(start);
+    const std::size_t rounds = form.TabStops().size() + 2;
+    for (std::size_t i = 0; i < rounds && !visits.empty(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QtTest::KeyInto(focus != nullptr && focus->window() == window ? focus : window, Qt::Key_Tab);
+        TWinControl* now = form.ActiveControl();
+        if (now == nullptr || now == visits.front() || now == visits.back())
+            break;
+        visits.push_back(now);
+    }
+    if (visited != nullptr)
+        *visited = visits;
+    return CheckTabOrder(visits);
 }
 
 // The widget that has the keyboard now (the focus widget of the active window), or null.

@@ -508,6 +508,8 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
                     Sync(*p);
             });
         });
+        // The keyboard's focus sits on the tab bar: its keys go to the model like any control's.
+        WatchInput(tabs->tabBar());
         w = tabs;
     } else if (dynamic_cast<TTabSheet*>(&component) != nullptr) {
         w = new QWidget(parent);  // moved into its page control's tabs by Sync

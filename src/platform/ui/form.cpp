@@ -195,9 +195,14 @@ void TForm::FocusControl(TWinControl* control) {
     if (target) target->DoEnter();
 }
 
-void TForm::SelectNext(TWinControl* current, bool forward) {
+std::vector<TWinControl*> TForm::TabStops() const {
     std::vector<TWinControl*> stops;
     CollectTabStops(*this, stops);
+    return stops;
+}
+
+void TForm::SelectNext(TWinControl* current, bool forward) {
+    const std::vector<TWinControl*> stops = TabStops();
     if (stops.empty()) return;
     auto it = std::find(stops.begin(), stops.end(), current);
     size_t n = stops.size();

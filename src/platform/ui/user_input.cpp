@@ -137,6 +137,14 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
             form.SelectNext(target == &form ? nullptr : target, !(shift & ssShift));
             return;
         }
+        // Ctrl+Tab turns the pages of the page control the focus is on or in.
+        if (key == VK_TAB && (shift & ssCtrl) && !(shift & ssAlt)) {
+            for (TControl* c = target; c; c = c->Parent())
+                if (auto* pages = dynamic_cast<TPageControl*>(c)) {
+                    pages->SelectNextPage(!(shift & ssShift));
+                    return;
+                }
+        }
         TButtonControl* button = nullptr;
         if (key == VK_RETURN) button = target->IsButton() ? static_cast<TButtonControl*>(target) : form.DefaultButton();
         if (key == VK_ESCAPE) button = form.CancelButton();

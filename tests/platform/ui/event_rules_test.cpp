@@ -271,6 +271,36 @@ TEST_F(EventRules, ClicksPlaceTheCaretAndADoubleClickTakesAWord) {
     EXPECT_EQ(edit->SelText(), "PUMP");
 }
 
+// The pages turn from the keyboard as by a click on a tab: the arrows on the tabs, Ctrl+Tab and
+// Ctrl+Shift+Tab from a control on a page, round past a page whose tab is hidden.
+TEST_F(EventRules, PagesTurnWithTheArrowsAndCtrlTab) {
+    auto* pages = form->CreateControl<TPageControl>(form.get(), "PageControl1", 0, 0, 200, 150);
+    std::vector<TEdit*> fields;
+    for (const char* name : {"Run", "Keep", "Link"}) {
+        auto* page = new TTabSheet(form.get());
+        page->SetName(std::string("Tab") + name);
+        page->SetPageControl(pages);
+        fields.push_back(form->CreateControl<TEdit>(page, std::string("Txt") + name, 8, 8, 80, 21));
+    }
+    pages->Pages(1)->SetTabVisible(false);
+    pages->SetActivePageIndex(0);
+    pages->OnChange = Log("Change");
+    ShowForm();
+    TUserInput::Focus(*pages);
+    TUserInput::Key(*form, VK_RIGHT);
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    TUserInput::Key(*form, VK_RIGHT);
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+    TUserInput::Focus(*fields[0]);
+    TUserInput::Key(*form, VK_TAB, ssCtrl | ssShift);
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    // The field left behind on the page turned away gives the keys to the tabs.
+    EXPECT_EQ(form->ActiveControl(), pages);
+    TUserInput::Key(*form, VK_TAB, ssCtrl);
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"Change", "Change", "Change", "Change"}));
+}
+
 TEST_F(EventRules, MemoLinesAreJoinedWithCrLf) {
     auto* memo = form->CreateControl<TMemo>(form.get(), "Mem", 0, 0, 100, 80);
     int changes = 0;
