@@ -27,7 +27,6 @@ namespace {
 constexpr int kStrError = 77;
 constexpr int kStrWarning = 78;
 constexpr int kStrUnableToOpenFile = 81;
-constexpr int kStrEmptyCaption = 93;
 constexpr int kStrAscii = 94;
 constexpr int kStrBinary = 96;
 constexpr int kStrNotResponding = 97;
@@ -288,9 +287,9 @@ void TProgramDownload::RdoDownloadFromPLCClick(TComponent*)
 
 void TProgramDownload::ChkDownloadSystemClick(TComponent*) {}
 
-std::string TProgramDownload::CommunicationFailureText(const std::vector<int>& before) const
+std::string TProgramDownload::FailureText(const std::vector<int>& before, bool unknownWhenUncounted) const
 {
-    return ::CommunicationFailureText(before, host_.GetPortNetwork(plc_->GetComPort()));
+    return OnlineFailureText(before, host_.GetPortNetwork(plc_->GetComPort()), kStrNotResponding, unknownWhenUncounted);
 }
 
 void TProgramDownload::CmdOkClick(TComponent*)
@@ -313,6 +312,10 @@ void TProgramDownload::CmdOkClick(TComponent*)
 
     const bool toPlc = RdoDownloadFromPLC->Checked();
     const std::string keepRelay = ChkDownloadOutputKeep->Checked() ? KeepOutputRelay() : std::string();
+    // What the port counts from here on is the reason a failure box names.
+    std::vector<int> before;
+    if (CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort()))
+        before = network->SnapshotErrorCounts();
     if (toPlc) {
         if (plc_->IsKVXSeriesPLC()) {
             CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
@@ -325,8 +328,9 @@ void TProgramDownload::CmdOkClick(TComponent*)
                     selected = plc_->SelectDevice(plc_->GetDeviceNumber());
                 }
                 if (selected != 1) {
-                    MessageBox(FormatText(LoadResString(kStrDownloadFailed), plc_->GetDeviceNumber()),
-                               LoadResString(kStrDownloadProgram), mbOK, miError, this);
+                    const std::string text = PortCountedAFailure(before, network) ? FailureText(before, false)
+                                                                                 : LoadResString(kStrDownloadFailed);
+                    MessageBox(text, LoadResString(kStrDownloadProgram), mbOK, miError, this);
                     return;
                 }
             } else if (network) {
@@ -344,7 +348,7 @@ void TProgramDownload::CmdOkClick(TComponent*)
                 plc_->WriteOneBitOperand(COperand(keepRelay), 1);
             }
             if (plc_->Stop(this, 1000) != 1) {
-                MessageBox(LoadResString(kStrNotResponding), LoadResString(kStrDownloadProgram), mbOK, miError, this);
+                MessageBox(FailureText(before, false), LoadResString(kStrDownloadProgram), mbOK, miError, this);
                 return;
             }
         }
@@ -358,14 +362,13 @@ void TProgramDownload::CmdOkClick(TComponent*)
         PaintNow(*this);
     }
 
-    std::vector<int> before;
     if (CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort()))
         before = network->SnapshotErrorCounts();
 
     auto fail = [this](int picture, const std::string& text, int help) {
         ShowLoaderPrompt(false);
         SetHeight(kNormalHeight);
-        ShowTextMessageFor(this, picture, kStrEmptyCaption, kStrDownloadFailed, text, help);
+        ShowTextMessageFor(this, picture, kStrDownloadProgram, kStrDownloadFailed, text, help);
     };
     int sent = 0;
     try {
@@ -377,7 +380,7 @@ void TProgramDownload::CmdOkClick(TComponent*)
         sent = plc_->ProgramDownload(toPlc ? 1 : 0, RdoDownloadBinaryMode->Checked() ? 1 : 0, codeFile,
                                      PrbDownloadPercent);
     } catch (const CommunicationErrorException&) {
-        fail(kPictureCommFailure, CommunicationFailureText(before), kHelpComm);
+        fail(kPictureCommFailure, FailureText(before, true), kHelpComm);
         return;
     } catch (const MemoryAllocationErrorException&) {
         fail(kPictureFileFailure, LoadResString(kStrNotEnoughMemory), kHelpMemory);
@@ -399,12 +402,12 @@ void TProgramDownload::CmdOkClick(TComponent*)
     if (sent == 0)
         return;
     if (sent != 1) {
-        ShowResMessageFor(this, kPictureOtherFailure, kStrEmptyCaption, kStrDownloadFailed, kStrNotPossibleForThisPlc,
+        ShowResMessageFor(this, kPictureOtherFailure, kStrDownloadProgram, kStrDownloadFailed, kStrNotPossibleForThisPlc,
                           kHelpDownload);
         return;
     }
 
-    ShowResMessageFor(this, kPictureSuccess, kStrEmptyCaption, kStrDownloadSucceeded, kStrDownloaded, kHelpDownload);
+    ShowResMessageFor(this, kPictureSuccess, kStrDownloadProgram, kStrDownloadSucceeded, kStrDownloaded, kHelpDownload);
     if (toPlc && ChkDownloadAutoStart->Checked()) {
         if (plc_->Start(this, static_cast<unsigned>(plc_->GetMaxmumWaitTimeToStartPlcAfterDownload())) != 1) {
             MessageBox(LoadResString(kStrRestartNotConfirmed), LoadResString(kStrDownloadProgram), mbOK, miError, this);

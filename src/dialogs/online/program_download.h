@@ -99,7 +99,9 @@ private:
     void ShowDeviceNumber(int networkType);
     // "M8011" or "M8025" for the PLCs that keep their outputs through a stop; empty for others.
     std::string KeepOutputRelay() const;
-    std::string CommunicationFailureText(const std::vector<int>& before) const;
+    // The failure box's text: the reason the port counted since `before`, in words to act on (a
+    // failure nothing counted: the PLC's silence, or an unknown error of the transfer).
+    std::string FailureText(const std::vector<int>& before, bool unknownWhenUncounted) const;
 
     IDownloadHost& host_;
     IDownloadLadder* window_ = nullptr;

@@ -1,5 +1,7 @@
 #include "dialogs/online/program_upload.h"
 
+#include "dialogs/online/comm_failure_text.h"
+
 #include <initializer_list>
 
 #include "foundation/exceptions.h"
@@ -212,9 +214,18 @@ void TProgramUpload::Refuse(int messageId)
 {
     if (Verifying && messageId == kStrNotResponding)
         messageId = kStrNotRespondingVerify;
-    MessageBox(LoadResString(messageId), LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK,
-               miError, this);
+    RefuseWith(LoadResString(messageId));
+}
+
+void TProgramUpload::RefuseWith(const std::string& text)
+{
+    MessageBox(text, LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK, miError, this);
     closeAllowed_ = false;
+}
+
+void TProgramUpload::RefuseWithCountedReason(const std::vector<int>& before)
+{
+    RefuseWith(OnlineFailureText(before, Network(), Verifying ? kStrNotRespondingVerify : kStrNotResponding));
 }
 
 void TProgramUpload::CmdOKClick()
@@ -227,6 +238,10 @@ void TProgramUpload::CmdOKClick()
         return Refuse(kStrBadDevice);
     plc_->SetDeviceNumber(static_cast<unsigned char>(device));
     const std::string path = UploadWorkingFolder() + UploadFileName;
+    // What the port counts from here on is the reason a failure box names.
+    std::vector<int> before;
+    if (CPlcNetwork* network = Network())
+        before = network->SnapshotErrorCounts();
 
     if (plc_->IsKVXSeriesPLC()) {
         CPlcNetwork* network = Network();
@@ -239,6 +254,8 @@ void TProgramUpload::CmdOKClick()
             network->GetCommunicationData().SetNetworkType(1);
             if (plc_->SelectDevice(device) != 1) {
                 network->GetCommunicationData().SetNetworkType(previous);
+                if (PortCountedAFailure(before, network))
+                    return RefuseWithCountedReason(before);
                 return Refuse(kStrUploadFailed);
             }
         }
@@ -260,7 +277,7 @@ void TProgramUpload::CmdOKClick()
             if (CPlcNetwork* network = Network())
                 network->GetCommunicationData().SetNetworkType(static_cast<unsigned short>(networkBefore_));
         networkBefore_ = -1;
-        Refuse(kStrNotResponding);
+        RefuseWithCountedReason(before);
         ShowLoaderPrompt(false);
         SetHeight(kNormalHeight);
         return;
