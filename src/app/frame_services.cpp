@@ -5,6 +5,7 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "app/monitor_engine_hooks.h"
+#include "dialogs/online/comm_failure_text.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
@@ -110,21 +111,11 @@ void TMDIFrame::StopAllMonitoring()
 
 namespace {
 
-// A port that could not be opened is named with its device; any other failure is the PLC's
-// silence.
+// The reason the port counted, in words to act on: a port that could not be opened is named
+// with its device, a refusal by its code, silence as the PLC not responding.
 std::string MonitorStartFailureText(const CPlcNetwork* network, const std::vector<int>& before)
 {
-    constexpr std::size_t kCannotOpenSlot = std::size_t(csFirstKind) + std::size_t(ceCannotOpenPort);
-    if (network) {
-        const std::vector<int> after = network->SnapshotErrorCounts();
-        if (after.size() > kCannotOpenSlot && before.size() > kCannotOpenSlot &&
-            after[kCannotOpenSlot] > before[kCannotOpenSlot]) {
-            const CommunicationData& data = network->GetCommunicationData();
-            return FormatText("%s COM%d (%s)", GetCommErrorText(static_cast<int>(kCannotOpenSlot)),
-                              data.GetPortIndex() + 1, data.GetDevice());
-        }
-    }
-    return LoadResString(209);
+    return OnlineFailureText(before, network, 209);
 }
 
 } // namespace

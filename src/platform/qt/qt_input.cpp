@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWheelEvent>
@@ -96,6 +99,25 @@ bool NativeMouse(TControl* c)
     return dynamic_cast<TCustomEdit*>(c) != nullptr || dynamic_cast<TScrollBar*>(c) != nullptr ||
            dynamic_cast<TTrackBar*>(c) != nullptr || dynamic_cast<TPageControl*>(c) != nullptr ||
            dynamic_cast<TDateTimePicker*>(c) != nullptr || dynamic_cast<TUpDown*>(c) != nullptr;
+}
+
+// The caret and selection a text widget placed itself (a click, a drag, a double click on a
+// word, Shift+click), taken into the model with the caret at the end the mouse left it.
+void TakeNativeSelection(TCustomEdit& edit, QWidget* peerWidget)
+{
+    QLineEdit* line = qobject_cast<QLineEdit*>(peerWidget);
+    if (auto* box = qobject_cast<QComboBox*>(peerWidget))
+        line = box->lineEdit();
+    if (line != nullptr) {
+        const int caret = line->cursorPosition();
+        int anchor = caret;
+        if (line->hasSelectedText())
+            anchor = caret == line->selectionStart() ? line->selectionEnd() : line->selectionStart();
+        edit.SetSelection(anchor, caret);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(peerWidget)) {
+        const QTextCursor cursor = plain->textCursor();
+        edit.SetSelection(ModelTextPos(edit.Text(), cursor.anchor()), ModelTextPos(edit.Text(), cursor.position()));
+    }
 }
 
 class TInputRouter : public QObject {
@@ -284,16 +306,8 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
             backend->AfterInput(control);
             return !arrived;
         } else if (e->type() == QEvent::MouseButtonRelease) {
-            if (auto* edit = dynamic_cast<TCustomEdit*>(control)) {
-                if (auto* line = qobject_cast<QLineEdit*>(peerWidget)) {
-                    if (line->hasSelectedText()) {
-                        edit->SetSelStart(line->selectionStart());
-                        edit->SetSelLength(int(line->selectedText().size()));
-                    } else {
-                        edit->SetSelStart(line->cursorPosition());
-                    }
-                }
-            }
+            if (auto* edit = dynamic_cast<TCustomEdit*>(control))
+                TakeNativeSelection(*edit, peerWidget);
         }
         return false;
     }

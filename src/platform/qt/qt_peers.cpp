@@ -41,6 +41,7 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -96,6 +97,20 @@ QString Multiline(const std::string& text)
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
+}
+
+// The model's selection in a line edit, the caret at the end the user moves.
+void ShowSelection(QLineEdit& line, const TCustomEdit& edit)
+{
+    const int length = int(line.text().size());
+    const int start = std::min(edit.SelStart(), length);
+    const int end = std::min(edit.SelStart() + edit.SelLength(), length);
+    if (start == end)
+        line.setCursorPosition(start);
+    else if (edit.CaretPos() == edit.SelStart())
+        line.setSelection(end, start - end);
+    else
+        line.setSelection(start, end - start);
 }
 
 QColor ResolvedColor(int color)
@@ -493,6 +508,8 @@ QWidget* TQtBackend::MakeWidget(TComponent& component, QWidget* parent, TQtPeer&
                     Sync(*p);
             });
         });
+        // The keyboard's focus sits on the tab bar: its keys go to the model like any control's.
+        WatchInput(tabs->tabBar());
         w = tabs;
     } else if (dynamic_cast<TTabSheet*>(&component) != nullptr) {
         w = new QWidget(parent);  // moved into its page control's tabs by Sync
@@ -740,8 +757,10 @@ void TQtBackend::Sync(TQtPeer& peer)
         box->setMaxVisibleItems(std::max(1, combo->DropDownCount()));
         box->setCurrentIndex(combo->ItemIndex());
         if (box->isEditable()) {
-            box->lineEdit()->setText(text);
+            if (box->lineEdit()->text() != text)
+                box->lineEdit()->setText(text);
             box->lineEdit()->setReadOnly(combo->ReadOnly());
+            ShowSelection(*box->lineEdit(), *combo);
             WatchInput(box->lineEdit());
         }
     } else if (auto* memo = dynamic_cast<TMemo*>(control)) {
@@ -750,6 +769,12 @@ void TQtBackend::Sync(TQtPeer& peer)
         if (edit->toPlainText() != value)
             edit->setPlainText(value);
         edit->setReadOnly(memo->ReadOnly());
+        QTextCursor cursor = edit->textCursor();
+        const int anchor = memo->CaretPos() == memo->SelStart() ? memo->SelStart() + memo->SelLength() : memo->SelStart();
+        cursor.setPosition(NativeTextPos(memo->Text(), anchor));
+        cursor.setPosition(NativeTextPos(memo->Text(), memo->CaretPos()), QTextCursor::KeepAnchor);
+        if (cursor.anchor() != edit->textCursor().anchor() || cursor.position() != edit->textCursor().position())
+            edit->setTextCursor(cursor);
         edit->setLineWrapMode(memo->WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     } else if (auto* edit = dynamic_cast<TCustomEdit*>(control)) {
         auto* line = static_cast<QLineEdit*>(w);
@@ -757,10 +782,7 @@ void TQtBackend::Sync(TQtPeer& peer)
             line->setText(text);
         line->setEchoMode(edit->PasswordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
         line->setReadOnly(edit->ReadOnly());
-        if (edit->SelLength() > 0)
-            line->setSelection(edit->SelStart(), edit->SelLength());
-        else
-            line->setCursorPosition(std::min<int>(edit->SelStart(), int(line->text().size())));
+        ShowSelection(*line, *edit);
         if (!IsSystemColor(control->Color())) {
             QPalette pal = line->palette();
             pal.setColor(QPalette::Base, ResolvedColor(control->Color()));

@@ -37,6 +37,31 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 }
 
+int NativeTextPos(const std::string& text, int pos)
+{
+    int native = 0;
+    const int end = std::clamp(pos, 0, int(text.size()));
+    for (int i = 0; i < end; ++i) {
+        if (text[size_t(i)] == '\r' && i + 1 < int(text.size()) && text[size_t(i) + 1] == '\n')
+            continue;   // CR LF shows as one LF
+        ++native;
+    }
+    return native;
+}
+
+int ModelTextPos(const std::string& text, int nativePos)
+{
+    int native = 0;
+    for (int i = 0; i < int(text.size()); ++i) {
+        if (native >= nativePos)
+            return i;
+        if (text[size_t(i)] == '\r' && i + 1 < int(text.size()) && text[size_t(i) + 1] == '\n')
+            ++i;
+        ++native;
+    }
+    return int(text.size());
+}
+
 QString FromBytes(const std::string& text)
 {
     // A few texts carry characters no Windows-1252 byte can show (half-width katakana): they

@@ -17,6 +17,11 @@ void EnsureApplication();
 QString FromBytes(const std::string& text);
 std::string ToBytes(const QString& text);
 
+// Places in a text: the model counts the bytes with CR LF line breaks, a native memo its
+// characters with LF alone (a line edit holds no breaks: there both are the same).
+int NativeTextPos(const std::string& text, int pos);
+int ModelTextPos(const std::string& text, int nativePos);
+
 // A window's title bar text. An empty caption stays empty: the platform would otherwise show the
 // program's name in its place.
 QString WindowTitle(const std::string& caption);
