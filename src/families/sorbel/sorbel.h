@@ -41,7 +41,7 @@ public:
                         bool undefinedIsError) override;
     using CNorvetSeriesPlc::IsOperandValid;
     // Null for an empty text; otherwise a new CSorbelOperand the caller owns.
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     bool IsUpCounterOperand(const std::string& operand) override;         // C2-C31
     bool IsDualPulseCounterOperand(const std::string& operand) override;  // C0
     bool IsUpDownCounterOperand(const std::string& operand) override;     // C1

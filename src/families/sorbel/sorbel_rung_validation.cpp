@@ -181,7 +181,7 @@ bool CSorbel::IsAllocationNumberValid(COperand* operand, std::string& error)
     return rung_rules::CheckAsFamilyOperand<CSorbelOperand>(operand, error);
 }
 
-COperand* CSorbel::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
+COperand* CSorbel::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
     if (operand.empty())
         return nullptr;

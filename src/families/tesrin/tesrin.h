@@ -44,7 +44,7 @@ public:
                         bool undefinedIsError) override;
     using CNorvetSeriesPlc::IsOperandValid;
     // Null for an empty text; otherwise a new Lumivex operand the caller owns.
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
     // The coil type of an element kind of an older ladder file, when this model has that
     // instruction; 0 (no element) otherwise, so that the import reports what it left out.

@@ -8,7 +8,7 @@
 #include "families/tesrin/tesrin_instruction_table.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/resource_strings.h"
-#include "plc/element_queries.h"
+#include "ladder/symbol_table.h"
 #include "plc/operand.h"
 
 #include <memory>
@@ -120,7 +120,7 @@ RULES(kZrn, Op(1, 0x0101), Op(2, 0x003B), Op(3, 0x0009));
 // The shift count of SFTL and its kin reaches 31 on a double-word or long element.
 bool WideElement(const CNorvetSeriesPlc&, const CRungElement& element)
 {
-    const unsigned type = ElementDataType(&element);
+    const unsigned type = element.GetDataType();
     return type == 3 || type == 4;
 }
 
@@ -226,7 +226,7 @@ bool CTesrin::IsAllocationNumberValid(COperand* operand, std::string& error)
     return rung_rules::CheckAsFamilyOperand<CTesrinOperand>(operand, error);
 }
 
-COperand* CTesrin::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
+COperand* CTesrin::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
     if (operand.empty())
         return nullptr;
