@@ -203,8 +203,6 @@ constexpr int kUnableToOpenPortMessage = 607;
 constexpr int kIorefFirstRejected = 30;
 constexpr int kLastInputIorefOnThe40 = 7;
 
-bool IsInTable(CMnemonicList* list, int index) { return CTesrin::GetInstruction(list, index) != nullptr; }
-
 // The operand of a position as the PLC reads it, or null when the field is empty.
 std::unique_ptr<COperand> OperandAt(CTesrin& plc, CSymbolTable* symbols, CRungElement* element, int position)
 {
@@ -215,38 +213,7 @@ bool Asks(int operandIndex, int position) { return operandIndex == position || o
 
 } // namespace
 
-bool CTesrin::IsAllocationNumberValid(const std::string& operand)
-{
-    CTesrinOperand op(operand);
-    return op.IsValid();
-}
-
-bool CTesrin::IsAllocationNumberValid(COperand* operand, std::string& error)
-{
-    return rung_rules::CheckAsFamilyOperand<CTesrinOperand>(operand, error);
-}
-
-COperand* CTesrin::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
-{
-    if (operand.empty())
-        return nullptr;
-    return new CTesrinOperand(LookupOperand(symbols, operand));
-}
-
-bool CTesrin::IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError)
-{
-    return rung_rules::CheckRungElement(*this, &IsInTable, rung, element, symbols, undefinedIsError);
-}
-
-bool CTesrin::IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
-                             bool undefinedIsError)
-{
-    if (!element)
-        return false;
-    return rung_rules::DispatchOperandCheck(*this, kValidators, element->GetCoilType(), symbols, error, element,
-                                            operandIndex, undefinedIsError,
-                                            LoadResString(rung_rules::kInstructionInvalidMessage));
-}
+std::span<const rung_rules::ValidatorRow<CTesrin>> CTesrin::Validators() { return kValidators; }
 
 #define TESRIN_VALIDATOR(name, rules)                                                                        \
     bool CTesrin::name(CSymbolTable* symbols, std::string& error, CRungElement* element, int operandIndex,   \
