@@ -3,11 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "app/monitor_dialog_makers.h"
-#include "dialogs/config/config_dialogs.h"
-#include "app/online_dialog_makers.h"
-#include "dialogs/edit/edit_dialogs.h"
-#include "dialogs/online/online_status_dialogs.h"
+#include "app/start_up.h"
 #include "platform/system/paths.h"
 #include "support/temp_folder.h"
 
@@ -27,12 +23,9 @@ int main(int argc, char** argv)
     const TTempFolder work;
     if (::chdir(work.Path().c_str()) != 0)
         return 1;
-    // The instruction dialogs are there as in the program; a test that needs a stand-in puts it
-    // in place for its own scope only.
-    RegisterEditDialogs();
-    InstallMonitorDialogs();
-    InstallOnlineStatusDialogs();
-    InstallConfigDialogs();
-    InstallOnlineDialogs();
+    // The element classes and the dialogs are there as in the program; a test that needs a
+    // stand-in, the rung conversion or the ladder editor puts it in place for its own scope.
+    InstallElementClasses();
+    InstallDialogs();
     return RUN_ALL_TESTS();
 }
