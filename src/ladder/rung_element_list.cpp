@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <queue>
 #include <unordered_map>
 
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "ladder/error_list.h"
 #include "ladder/grid_helpers.h"
+#include "ladder/grid_index.h"
 
 using namespace grid_helpers;
 
@@ -143,15 +145,10 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     bool simple = !elements_.empty();
     for (std::size_t r = 0; r < runs.size(); ++r)
         simple = simple && runOfLine.emplace(runs[r].y, r).second;
-    // The one pass below relies on the grid order; a line wider than a cell on a run's line
-    // would free cells when a piece replaces it; two runs on one line meet each other. Either
-    // way the cells go in one by one.
-    for (std::size_t i = 1; simple && i < elements_.size(); ++i) {
-        const CRungElement& e = *elements_[i];
-        if (i >= 2 && before(e.GetInPos(0), elements_[i - 1]->GetInPos(0)))
-            simple = false;
-        if (IsExactly<CHorizontalLine>(&e) && runOfLine.count(e.GetInPos(0).y) != 0 &&
-            e.GetOutPos().x - e.GetInPos(0).x > 1)
+    // The one pass below relies on the grid order, and two runs on one line meet each other:
+    // otherwise the cells go in one by one.
+    for (std::size_t i = 2; simple && i < elements_.size(); ++i) {
+        if (before(elements_[i]->GetInPos(0), elements_[i - 1]->GetInPos(0)))
             simple = false;
     }
     if (!simple) {
@@ -171,17 +168,18 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     auto cellOf = [&](std::size_t r, int x) { return offset[r] + static_cast<std::size_t>(x - runs[r].fromX); };
     auto inRun = [&](std::size_t r, int x) { return runs[r].fromX <= x && x < runs[r].toX; };
 
-    // What a cell's insert meets, decided by the first element in list order that overlaps it
-    // (as FindElementOverlapping finds it), then by the elements that start in the cell.
-    enum : uint8_t { kUndecided, kFree, kRefused };
-    std::vector<uint8_t> verdict(cells, kUndecided);
+    // What a cell's insert meets: the first element in list order that overlaps it (as
+    // FindElementOverlapping finds it: its input column, or its first line across its width),
+    // then the elements that start in the cell. Per run, the elements overlapping its cells with
+    // the columns each covers, in list order.
+    struct TCover {
+        std::size_t index;
+        int from;
+        int to;
+    };
+    std::vector<std::vector<TCover>> covers(runs.size());
     std::vector<int> startsHere(cells, -1);     // first element from index 1 starting in the cell
     std::vector<uint8_t> startCount(cells, 0);  // how many do
-    auto decide = [&](std::size_t r, int x, const CRungElement& q) {
-        uint8_t& v = verdict[cellOf(r, x)];
-        if (v == kUndecided)
-            v = q.GetInPos(0).x == x ? kFree : kRefused;
-    };
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         const TWinPoint in = e.GetInPos(0);
@@ -202,46 +200,62 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
             for (int y = in.y; y <= last; ++y) {
                 const auto r = runOfLine.find(y);
                 if (r != runOfLine.end() && inRun(r->second, in.x))
-                    decide(r->second, in.x, e);
+                    covers[r->second].push_back({i, in.x, in.x});
             }
         } else {
             for (std::size_t r = 0; r < runs.size(); ++r) {
                 if (in.y <= runs[r].y && runs[r].y <= last && inRun(r, in.x))
-                    decide(r, in.x, e);
+                    covers[r].push_back({i, in.x, in.x});
             }
         }
         if (own != runOfLine.end()) {
             const TLineRun& run = runs[own->second];
-            const int lastX = std::min(in.x + e.Size().width - 1, run.toX - 1);
-            for (int x = std::max(in.x, run.fromX); x <= lastX; ++x)
-                decide(own->second, x, e);
+            const int from = std::max(in.x, run.fromX);
+            const int to = std::min(in.x + e.Size().width - 1, run.toX - 1);
+            if (from <= to)
+                covers[own->second].push_back({i, from, to});
         }
     }
 
-    // Cells an element starts in: a line after a vertical line or the rail, or in place of a
-    // one-cell line; anything else keeps its cell.
+    // Each run cell by cell, as one insert after the other meets them: a cell where a line
+    // starts takes a one-cell line in its place, and a wider line so replaced no longer covers
+    // the cells after it.
     std::vector<bool> lay(cells, false);
+    std::vector<bool> replaced(elements_.size(), false);
     int laid = 0;
-    for (std::size_t c = 0; c < cells; ++c) {
-        if (verdict[c] == kRefused)
-            continue;
-        const int first = startsHere[c];
-        if (first < 0) {
-            lay[c] = true;
-            continue;
-        }
-        std::size_t k = static_cast<std::size_t>(first);
-        if (IsExactly<CVerticalLine>(elements_[k].get()) || IsExactly<CRightPowerRail>(elements_[k].get())) {
-            if (startCount[c] == 1) {
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        std::vector<TCover>& cover = covers[r];
+        std::stable_sort(cover.begin(), cover.end(), [](const TCover& a, const TCover& b) { return a.from < b.from; });
+        // The covers reached so far, the one first in list order on top.
+        auto later = [](const TCover& a, const TCover& b) { return a.index > b.index; };
+        std::priority_queue<TCover, std::vector<TCover>, decltype(later)> active(later);
+        std::size_t next = 0;
+        for (int x = runs[r].fromX; x < runs[r].toX; ++x) {
+            for (; next < cover.size() && cover[next].from <= x; ++next)
+                active.push(cover[next]);
+            while (!active.empty() && (active.top().to < x || replaced[active.top().index]))
+                active.pop();
+            if (!active.empty() && elements_[active.top().index]->GetInPos(0).x != x)
+                continue;   // the cell lies inside an element that starts further left
+            const std::size_t c = cellOf(r, x);
+            const int first = startsHere[c];
+            if (first < 0) {
                 lay[c] = true;
                 continue;
             }
-            ++k;
-        }
-        if (IsExactly<CHorizontalLine>(elements_[k].get())) {
-            elements_[k] = std::make_unique<CHorizontalLine>(elements_[k]->GetInPos(0));
-            const std::size_t r = static_cast<std::size_t>(std::upper_bound(offset.begin(), offset.end(), c) - offset.begin()) - 1;
-            laid += count(asked[r], 1);
+            std::size_t k = static_cast<std::size_t>(first);
+            if (IsExactly<CVerticalLine>(elements_[k].get()) || IsExactly<CRightPowerRail>(elements_[k].get())) {
+                if (startCount[c] == 1) {
+                    lay[c] = true;
+                    continue;
+                }
+                ++k;
+            }
+            if (IsExactly<CHorizontalLine>(elements_[k].get())) {
+                replaced[k] = true;
+                elements_[k] = std::make_unique<CHorizontalLine>(elements_[k]->GetInPos(0));
+                laid += count(asked[r], 1);
+            }
         }
     }
 
@@ -363,6 +377,11 @@ bool CRungElementList::InsertElement(CRungElement* element)
 
 // ---- point searches ----
 
+const TGridIndex* CRungElementList::Index() const
+{
+    return searchIndex_ && searchIndex_->Size() == elements_.size() ? searchIndex_ : nullptr;
+}
+
 CRungElement* CRungElementList::FindElementAt(TWinPoint point) const
 {
     for (const auto& e : elements_) {
@@ -463,6 +482,8 @@ CRungElement* CRungElementList::FindElementOverlapping(TWinPoint point) const
 
 int CRungElementList::FindIndexByOutPos(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindIndexByOutPos(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (e.GetInPos(0).y > point.y)
@@ -477,6 +498,8 @@ int CRungElementList::FindIndexByOutPos(TWinPoint point) const
 
 int CRungElementList::FindIndexByInputPos(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindIndexByInputPos(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         if (HasInputAt(*elements_[i], point))
             return static_cast<int>(i);
@@ -486,6 +509,8 @@ int CRungElementList::FindIndexByInputPos(TWinPoint point) const
 
 int CRungElementList::FindInputElementIndex(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindInputElementIndex(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (e.GetInPos(0).y > point.y)
@@ -500,6 +525,8 @@ int CRungElementList::FindInputElementIndex(TWinPoint point) const
 
 int CRungElementList::FindIndexEndingAt(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindIndexEndingAt(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (e.GetOutPos() == point)
@@ -512,6 +539,8 @@ int CRungElementList::FindIndexEndingAt(TWinPoint point) const
 
 int CRungElementList::FindVerticalLineThrough(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindVerticalLineThrough(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (e.GetInPos(0).y > point.y)
@@ -524,6 +553,8 @@ int CRungElementList::FindVerticalLineThrough(TWinPoint point) const
 
 int CRungElementList::FindVerticalLineStartingAt(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindVerticalLineStartingAt(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (e.GetInPos(0).y > point.y)

@@ -15,6 +15,7 @@
 
 class CErrorList;
 class CRungElement;
+class TGridIndex;
 
 class CRungElementList {
 public:
@@ -134,7 +135,14 @@ protected:
     int AlignToSegments(int railColumn);
 
 private:
+    // While a pass that searches once or more per element runs (TGridSearchScope), the point
+    // searches ask an index made from the list as it stands; an index made for a list of another
+    // length is not asked.
+    friend class TGridSearchScope;
+    const TGridIndex* Index() const;
+
     std::vector<std::unique_ptr<CRungElement>> elements_;
     short rungIndex_;
     std::unique_ptr<CErrorList> errorList_;
+    const TGridIndex* searchIndex_ = nullptr;
 };

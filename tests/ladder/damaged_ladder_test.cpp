@@ -290,12 +290,13 @@ TEST_F(DamagedLadderFile, ASaveRefusedForAnElementNamesItsRungAndWhy)
 }
 
 // Laying a run of lines in one pass leaves the grid exactly as inserting each cell would, over
-// grids with elements, lines, vertical lines and the rail in and around the run.
+// grids with elements, lines (a wide one freeing its cells when a piece takes its place),
+// vertical lines and the rail in and around the run.
 TEST(GridLineRun, LaysTheSameCellsAsOneInsertPerCell)
 {
     std::mt19937 random(7);
     const int kinds[] = {1001, 1003, 1016, 1035, 1019, 1023};
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 600; ++round) {
         SCOPED_TRACE(round);
         CRungElementList one(0), run(0);
         one.AddPowerRails(12, 4);
@@ -306,6 +307,11 @@ TEST(GridLineRun, LaysTheSameCellsAsOneInsertPerCell)
             const TWinPoint at(static_cast<int>(random() % 12), static_cast<int>(random() % 4));
             auto a = MakeRungElement(kind, at);
             auto b = MakeRungElement(kind, at);
+            if (kind == 1016 && round % 2 == 1) {
+                const int columns = 1 + static_cast<int>(random() % 5);
+                a = std::make_unique<CHorizontalLine>(at, columns);
+                b = std::make_unique<CHorizontalLine>(at, columns);
+            }
             if (kind == 1035) {
                 a->SetOutPos(TWinPoint(at.x, at.y + 1));
                 b->SetOutPos(TWinPoint(at.x, at.y + 1));
