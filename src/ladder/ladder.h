@@ -245,6 +245,13 @@ private:
     const TProgramIndex& ProgramIndex();
     void StorePartProtectIntoFunctionArea(bool withRung);
 
+    // Rungs 0 .. numbered_ - 1 carry their place as their index, rung numbered_ - 1 being
+    // lastNumbered_: numbering after an append or a change at the end starts there. Changes to
+    // the list elsewhere move the mark down; a list replaced whole fails the check on the last.
+    void RungsMovedFrom(std::size_t position);
+    std::size_t numbered_ = 0;
+    const CRung* lastNumbered_ = nullptr;
+
     std::vector<std::unique_ptr<CRung>> rungs_;
     std::string fileName_;
     uint32_t reserved_ = 0;

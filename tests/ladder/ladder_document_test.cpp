@@ -145,6 +145,62 @@ TEST_F(LadderDocumentTest, SplitAndJoinOutsideTheirRangeChangeNothing)
     EXPECT_EQ(1, doc->GetRung(0)->GetLadderLines());
 }
 
+TEST_F(LadderDocumentTest, EveryRungIsNumberedByItsPlaceAfterAppendsAmongOtherChanges)
+{
+    // Appending numbers only what is new; inserts and deletes between appends (which number
+    // nothing) must still leave every rung numbered by its place once the program is numbered
+    // again by an append, a split or a join.
+    CLadder doc(std::make_unique<CRungParameters>(std::string("/nonexistent/x.ini")));
+    doc.GetRung(0)->SetLadderLines(3);
+    auto numberedByPlace = [&doc] {
+        for (int i = 0; i < doc.GetItemsInContainer(); ++i)
+            if (doc.GetRung(static_cast<unsigned short>(i))->GetIndex() != i)
+                return false;
+        return true;
+    };
+    unsigned seed = 5;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const auto count = static_cast<unsigned>(doc.GetItemsInContainer());
+        const auto at = static_cast<unsigned short>(count == 0 ? 0 : next(count));
+        switch (next(6)) {
+        case 0:
+            doc.InsertRungAt(at, new CRung(doc.GetLadderParameters(), 0));
+            break;
+        case 1:
+            if (count > 1)
+                doc.DeleteRung(at);
+            break;
+        case 2: {
+            CRung* rung = doc.GetRung(at);
+            if (rung && rung->GetLadderLines() < 2)
+                rung->SetLadderLines(2);
+            doc.SplitRung(at, 1);
+            if (doc.GetItemsInContainer() != static_cast<int>(count))
+                EXPECT_TRUE(numberedByPlace());
+            break;
+        }
+        case 3:
+            doc.JoinRung(at);
+            if (doc.GetItemsInContainer() != static_cast<int>(count))
+                EXPECT_TRUE(numberedByPlace());
+            break;
+        default:
+            doc.AppendRung();
+            EXPECT_TRUE(numberedByPlace());
+            EXPECT_EQ(doc.GetCurrentRungIndex(), doc.GetItemsInContainer() - 1);
+            break;
+        }
+    }
+    doc.Empty();
+    doc.AppendRung();
+    EXPECT_TRUE(numberedByPlace());
+}
+
 TEST_F(LadderDocumentTest, FileNamesAndErrorCounts)
 {
     auto doc = MakeLadder(new TDocPlc(), {{{1003, {"Y0"}}}, {{1003, {"Y1"}}}});
