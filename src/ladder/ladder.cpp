@@ -352,7 +352,10 @@ void CLadder::RemoveContinuationLines()
         const bool current = i == currentRung_;
         const int columns = rung.GetLadderColumns(), lines = rung.GetLadderLines();
         TWinPoint cursor = current ? cursor_ : TWinPoint(0, 0);
-        rung.RemoveContinuationLines(minimum, cursor);
+        // A rung laid out anew widens to its extent and then sheds the columns of nothing but
+        // lines: the cells of those columns are never made.
+        CRung::TSkippedCells skipped{minimum, {}};
+        rung.RemoveContinuationLines(minimum, cursor, &skipped);
         if (current) {
             if (cursor.y >= rung.GetLadderLines())
                 cursor = TWinPoint(0, 0);
@@ -360,9 +363,12 @@ void CLadder::RemoveContinuationLines()
         }
         // The cursor of another rung is only a working value: the document's stays with the
         // current rung.
-        if ((columns != rung.GetLadderColumns() || lines != rung.GetLadderLines()) &&
-            rung.RemoveHorizontalLine(minimum, cursor) && current)
-            cursor_ = cursor;
+        if (columns != rung.GetLadderColumns() || lines != rung.GetLadderLines()) {
+            if (rung.RemoveHorizontalLine(minimum, cursor, &skipped) && current)
+                cursor_ = cursor;
+        } else {
+            rung.LaySkippedCells(skipped);
+        }
     }
     if (fixed)
         parameters_->SetRprFixed(true);

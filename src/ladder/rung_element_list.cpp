@@ -106,7 +106,8 @@ int CRungElementList::InsertLineRun(int y, int fromX, int toX)
     return InsertLineRuns({TLineRun {y, fromX, toX}});
 }
 
-int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std::vector<int>* laidPerRun)
+int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std::vector<int>* laidPerRun,
+                                     const std::vector<bool>* leaveOut, std::vector<TLineRun>* leftOut)
 {
     if (laidPerRun)
         laidPerRun->assign(requested.size(), 0);
@@ -240,6 +241,15 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
             const std::size_t c = cellOf(r, x);
             const int first = startsHere[c];
             if (first < 0) {
+                if (leaveOut && leftOut && x >= 0 && static_cast<std::size_t>(x) < leaveOut->size() &&
+                    (*leaveOut)[static_cast<std::size_t>(x)]) {
+                    if (leftOut->empty() || leftOut->back().y != runs[r].y || leftOut->back().toX != x)
+                        leftOut->push_back({runs[r].y, x, x + 1});
+                    else
+                        ++leftOut->back().toX;
+                    laid += count(asked[r], 1);
+                    continue;
+                }
                 lay[c] = true;
                 continue;
             }

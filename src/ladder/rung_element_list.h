@@ -68,7 +68,11 @@ public:
         int toX;
     };
     // `laidPerRun`, when given, receives each run's count in the order of `runs`.
-    int InsertLineRuns(const std::vector<TLineRun>& runs, std::vector<int>* laidPerRun = nullptr);
+    // With `leaveOut` (by column), a cell of those columns that would be laid where nothing
+    // starts or reaches is counted as laid but not made, and added to `leftOut` as a run: for a
+    // caller that takes those columns out again right after (see CRung::TSkippedCells).
+    int InsertLineRuns(const std::vector<TLineRun>& runs, std::vector<int>* laidPerRun = nullptr,
+                       const std::vector<bool>* leaveOut = nullptr, std::vector<TLineRun>* leftOut = nullptr);
 
     // ---- point searches (first match in list order) ----
     CRungElement* FindElementAt(TWinPoint point) const;
