@@ -10,6 +10,7 @@
 #include "ladder/error_list.h"
 #include "ladder/grid_helpers.h"
 #include "ladder/grid_index.h"
+#include "ladder/paint_index.h"
 
 using namespace grid_helpers;
 
@@ -43,6 +44,7 @@ void CRungElementList::Append(std::unique_ptr<CRungElement> element)
 {
     if (element)
         elements_.push_back(std::move(element));
+    CRungElement::GeometryChanged();
 }
 
 void CRungElementList::AddAt(std::unique_ptr<CRungElement> element, int index)
@@ -51,6 +53,7 @@ void CRungElementList::AddAt(std::unique_ptr<CRungElement> element, int index)
         return;
     index = std::clamp(index, 0, GetItemsInContainer());
     elements_.insert(elements_.begin() + index, std::move(element));
+    CRungElement::GeometryChanged();
 }
 
 std::unique_ptr<CRungElement> CRungElementList::Detach(int index)
@@ -59,6 +62,7 @@ std::unique_ptr<CRungElement> CRungElementList::Detach(int index)
         return nullptr;
     std::unique_ptr<CRungElement> element = std::move(elements_[static_cast<std::size_t>(index)]);
     elements_.erase(elements_.begin() + index);
+    CRungElement::GeometryChanged();
     return element;
 }
 
@@ -80,12 +84,14 @@ void CRungElementList::Destroy(const CRungElement* element)
 void CRungElementList::Flush()
 {
     elements_.clear();
+    CRungElement::GeometryChanged();
 }
 
 std::vector<std::unique_ptr<CRungElement>> CRungElementList::ReleaseAll()
 {
     std::vector<std::unique_ptr<CRungElement>> all = std::move(elements_);
     elements_.clear();
+    CRungElement::GeometryChanged();
     return all;
 }
 
@@ -288,6 +294,7 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     while (i < elements_.size())
         merged.push_back(std::move(elements_[i++]));
     elements_ = std::move(merged);
+    CRungElement::GeometryChanged();
     return laid;
 }
 
@@ -295,6 +302,7 @@ bool CRungElementList::InsertElement(CRungElement* element)
 {
     if (!element)
         return false;
+    CRungElement::GeometryChanged();
     const int n = GetItemsInContainer();
     const uint16_t type = element->GetCoilType();
     const TWinPoint in = element->GetInPos(0);
@@ -383,6 +391,13 @@ bool CRungElementList::InsertElement(CRungElement* element)
     elements_.emplace(elements_.begin() + k, element);
     RemoveCoveredAfter(elements_, k);
     return true;
+}
+
+const TPaintIndex& CRungElementList::PaintIndex() const
+{
+    if (!paintIndex_ || !paintIndex_->Describes(*this))
+        paintIndex_ = std::make_unique<TPaintIndex>(*this);
+    return *paintIndex_;
 }
 
 // ---- point searches ----

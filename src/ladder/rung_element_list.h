@@ -16,6 +16,7 @@
 class CErrorList;
 class CRungElement;
 class TGridIndex;
+class TPaintIndex;
 
 class CRungElementList {
 public:
@@ -73,6 +74,9 @@ public:
     // caller that takes those columns out again right after (see CRung::TSkippedCells).
     int InsertLineRuns(const std::vector<TLineRun>& runs, std::vector<int>* laidPerRun = nullptr,
                        const std::vector<bool>* leaveOut = nullptr, std::vector<TLineRun>* leftOut = nullptr);
+
+    // Where the elements lie by line, for the repaint; kept until anything in the list changes.
+    const TPaintIndex& PaintIndex() const;
 
     // ---- point searches (first match in list order) ----
     CRungElement* FindElementAt(TWinPoint point) const;
@@ -149,4 +153,5 @@ private:
     short rungIndex_;
     std::unique_ptr<CErrorList> errorList_;
     const TGridIndex* searchIndex_ = nullptr;
+    mutable std::unique_ptr<TPaintIndex> paintIndex_;
 };
