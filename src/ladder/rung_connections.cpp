@@ -110,7 +110,7 @@ void CRungElementList::AddSuccessor(int index, int successor)
         return;
     if (!e->GetIndexList())
         e->SetIndexList(new CIndexList, 2);
-    e->GetIndexList()->Add(static_cast<uint16_t>(successor));
+    e->GetIndexList()->Add(static_cast<uint32_t>(successor));
 }
 
 int CRungElementList::FindRightPowerRailIndex()
@@ -169,8 +169,8 @@ void CRungElementList::CopySuccessors(int from, int to)
     if (!source || !ItemAt(to) || !source->GetIndexList())
         return;
     // A copy first: the two lists could be one if an element were named twice.
-    std::vector<uint16_t> items = source->GetIndexList()->Items();
-    for (uint16_t index : items)
+    std::vector<uint32_t> items = source->GetIndexList()->Items();
+    for (uint32_t index : items)
         AddSuccessor(to, index);
 }
 
@@ -216,8 +216,8 @@ void CRungElementList::ResolveHorizontalLines()
     }
     if (!anyLine)
         return;
-    auto lineEntry = [&](uint16_t index) { return index < count && isLine[index]; };
-    auto listOf = [this](std::size_t i) -> const std::vector<uint16_t>* {
+    auto lineEntry = [&](uint32_t index) { return index < count && isLine[index]; };
+    auto listOf = [this](std::size_t i) -> const std::vector<uint32_t>* {
         const CIndexList* list = elements_[i]->GetIndexList();
         return list ? &list->Items() : nullptr;
     };
@@ -228,14 +228,14 @@ void CRungElementList::ResolveHorizontalLines()
     std::vector<int> order(count, kUnvisited);
     std::vector<int> low(count, 0);
     std::vector<int> group(count, -1);
-    std::vector<std::vector<uint16_t>> reaches;
+    std::vector<std::vector<uint32_t>> reaches;
     std::vector<std::size_t> stack;
     std::vector<bool> onStack(count, false);
     // Entries met in the current list; an entry naming no element at all (beyond the list) is
     // taken every time and the list made unique when sorted.
     std::vector<uint32_t> seen(count, 0);
     uint32_t stamp = 0;
-    auto unseen = [&](uint16_t index) {
+    auto unseen = [&](uint32_t index) {
         if (index >= count)
             return true;
         if (seen[index] == stamp)
@@ -243,7 +243,7 @@ void CRungElementList::ResolveHorizontalLines()
         seen[index] = stamp;
         return true;
     };
-    auto sortUnique = [](std::vector<uint16_t>& items) {
+    auto sortUnique = [](std::vector<uint32_t>& items) {
         std::sort(items.begin(), items.end());
         items.erase(std::unique(items.begin(), items.end()), items.end());
     };
@@ -266,20 +266,20 @@ void CRungElementList::ResolveHorizontalLines()
                 break;
         }
         ++stamp;
-        std::vector<uint16_t> reached;
-        auto take = [&](uint16_t index) {
+        std::vector<uint32_t> reached;
+        auto take = [&](uint32_t index) {
             if (unseen(index))
                 reached.push_back(index);
         };
         for (std::size_t m : members) {
-            const std::vector<uint16_t>* items = listOf(m);
+            const std::vector<uint32_t>* items = listOf(m);
             if (!items)
                 continue;
-            for (uint16_t index : *items) {
+            for (uint32_t index : *items) {
                 if (!lineEntry(index))
                     take(index);
                 else if (group[index] != g)
-                    for (uint16_t r : reaches[static_cast<std::size_t>(group[index])])
+                    for (uint32_t r : reaches[static_cast<std::size_t>(group[index])])
                         take(r);
             }
         }
@@ -295,9 +295,9 @@ void CRungElementList::ResolveHorizontalLines()
         onStack[start] = true;
         while (!frames.empty()) {
             TFrame& f = frames.back();
-            const std::vector<uint16_t>* items = listOf(f.line);
+            const std::vector<uint32_t>* items = listOf(f.line);
             if (items && f.next < items->size()) {
-                const uint16_t index = (*items)[f.next++];
+                const uint32_t index = (*items)[f.next++];
                 if (!lineEntry(index))
                     continue;
                 if (order[index] == kUnvisited) {
@@ -320,13 +320,13 @@ void CRungElementList::ResolveHorizontalLines()
     }
 
     for (std::size_t p = 0; p < count; ++p) {
-        const std::vector<uint16_t>* items = listOf(p);
+        const std::vector<uint32_t>* items = listOf(p);
         if (!items || std::none_of(items->begin(), items->end(), lineEntry))
             continue;
         ++stamp;
-        std::vector<uint16_t> reached;
-        for (uint16_t index : *items) {
-            const std::vector<uint16_t>* from = nullptr;
+        std::vector<uint32_t> reached;
+        for (uint32_t index : *items) {
+            const std::vector<uint32_t>* from = nullptr;
             if (lineEntry(index))
                 from = &reaches[static_cast<std::size_t>(group[index])];
             if (!from) {
@@ -334,14 +334,14 @@ void CRungElementList::ResolveHorizontalLines()
                     reached.push_back(index);
                 continue;
             }
-            for (uint16_t r : *from) {
+            for (uint32_t r : *from) {
                 if (unseen(r))
                     reached.push_back(r);
             }
         }
         sortUnique(reached);
         auto resolved = std::make_unique<CIndexList>();
-        for (uint16_t r : reached)
+        for (uint32_t r : reached)
             resolved->Add(r);
         elements_[p]->SetIndexList(resolved.release(), 2);
     }
@@ -392,22 +392,22 @@ bool CRungElementList::BuildConnections()
     return true;
 }
 
-bool CRungElementList::IndexListContains(const CIndexList* list, short index) const
+bool CRungElementList::IndexListContains(const CIndexList* list, int index) const
 {
     if (!list)
         return false;
-    std::unordered_set<uint16_t> visited;
+    std::unordered_set<uint32_t> visited;
     std::vector<const CIndexList*> pending{list};
-    const auto wanted = static_cast<uint16_t>(index);
+    const auto wanted = static_cast<uint32_t>(index);
     // Depth first, in list order; each element's list is looked into once, so a circle ends.
     while (!pending.empty()) {
         const CIndexList* current = pending.back();
         pending.pop_back();
-        for (uint16_t item : current->Items()) {
+        for (uint32_t item : current->Items()) {
             if (item == wanted)
                 return true;
         }
-        const std::vector<uint16_t>& items = current->Items();
+        const std::vector<uint32_t>& items = current->Items();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if (!visited.insert(*it).second)
                 continue;

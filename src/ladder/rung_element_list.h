@@ -117,7 +117,7 @@ public:
     void CleanForConversionToMnemonics();
     bool CheckConnections();
     bool BuildConnections();
-    bool IndexListContains(const CIndexList* list, short index) const;
+    bool IndexListContains(const CIndexList* list, int index) const;
 
     // ---- whole-rung re-layouts ----
     void SplitHorizontalLines();

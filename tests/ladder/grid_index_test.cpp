@@ -69,7 +69,7 @@ public:
     using CRungElementList::ResolveHorizontalLines;
 };
 
-using TLists = std::vector<std::optional<std::vector<uint16_t>>>;
+using TLists = std::vector<std::optional<std::vector<uint32_t>>>;
 
 TLists ListsOf(const CRungElementList& grid)
 {
@@ -84,17 +84,17 @@ TLists ListsOf(const CRungElementList& grid)
 TLists ResolvedByFollowingEachChain(const CRungElementList& grid, TLists lists)
 {
     const std::size_t count = lists.size();
-    auto isLine = [&](uint16_t index) {
+    auto isLine = [&](uint32_t index) {
         return index < count && typeid(*grid[index]) == typeid(CHorizontalLine);
     };
     for (std::size_t p = 0; p < count; ++p) {
         if (!lists[p] || std::none_of(lists[p]->begin(), lists[p]->end(), isLine))
             continue;
         std::vector<bool> followed(count, false);
-        std::vector<uint16_t> pending(lists[p]->rbegin(), lists[p]->rend());
-        std::vector<uint16_t> resolved;
+        std::vector<uint32_t> pending(lists[p]->rbegin(), lists[p]->rend());
+        std::vector<uint32_t> resolved;
         while (!pending.empty()) {
-            const uint16_t index = pending.back();
+            const uint32_t index = pending.back();
             pending.pop_back();
             if (!isLine(index)) {
                 resolved.push_back(index);
@@ -161,7 +161,7 @@ TEST(GridIndex, LinesResolveAsFollowingEachChainDid)
             for (int k = 0; k < entries; ++k) {
                 const int kind = static_cast<int>(random() % 10);
                 const int to = kind < 7 ? i + 1 + static_cast<int>(random() % 4) : kind < 9 ? static_cast<int>(random() % count) : count + 3;
-                list->Add(static_cast<uint16_t>(to));
+                list->Add(static_cast<uint32_t>(to));
             }
             grid[i]->SetIndexList(list.release(), 2);
         }

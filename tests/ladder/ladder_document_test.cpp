@@ -180,14 +180,16 @@ TEST_F(LadderDocumentTest, EveryRungIsNumberedByItsPlaceAfterAppendsAmongOtherCh
             if (rung && rung->GetLadderLines() < 2)
                 rung->SetLadderLines(2);
             doc.SplitRung(at, 1);
-            if (doc.GetItemsInContainer() != static_cast<int>(count))
+            if (doc.GetItemsInContainer() != static_cast<int>(count)) {
                 EXPECT_TRUE(numberedByPlace());
+            }
             break;
         }
         case 3:
             doc.JoinRung(at);
-            if (doc.GetItemsInContainer() != static_cast<int>(count))
+            if (doc.GetItemsInContainer() != static_cast<int>(count)) {
                 EXPECT_TRUE(numberedByPlace());
+            }
             break;
         default:
             doc.AppendRung();

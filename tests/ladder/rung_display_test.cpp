@@ -537,9 +537,11 @@ TEST_F(RungDisplayTest, APartShownDrawsWhatTheWholeDrawsThere)
             std::map<std::string, int> drawn;
             for (const TCanvasOp& op : part)
                 ++drawn[ToString(op)];
-            for (const TCanvasOp& op : whole)
-                if (Touches(op, shown))
+            for (const TCanvasOp& op : whole) {
+                if (Touches(op, shown)) {
                     ASSERT_GE(--drawn[ToString(op)], 0) << "shown but not drawn: " << op;
+                }
+            }
             EXPECT_LT(part.size(), whole.size());
         }
     }
