@@ -1,6 +1,7 @@
 #include "ladder/ladder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 
 #include "elements/line_elements.h"
@@ -96,6 +97,32 @@ void CLadder::InsertRungAt(unsigned short index, CRung* rung)
         rungs_.push_back(std::move(owned));
         currentRung_ = static_cast<unsigned short>(rungs_.size() - 1);
     }
+}
+
+void CLadder::InsertRungsAt(unsigned short index, std::vector<std::unique_ptr<CRung>> rungs)
+{
+    if (rungs.empty())
+        return;
+    const std::size_t at = std::min<std::size_t>(index, rungs_.size());
+    const bool within = at < rungs_.size();
+    rungs_.insert(rungs_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(rungs.begin()),
+                  std::make_move_iterator(rungs.end()));
+    RungsMovedFrom(at);
+    currentRung_ = static_cast<unsigned short>(within ? at + rungs.size() : rungs_.size() - 1);
+}
+
+std::vector<std::unique_ptr<CRung>> CLadder::DetachRungs(unsigned short index, int count)
+{
+    std::vector<std::unique_ptr<CRung>> detached;
+    if (index >= rungs_.size() || count <= 0)
+        return detached;
+    const std::size_t end = std::min(rungs_.size(), static_cast<std::size_t>(index) + static_cast<std::size_t>(count));
+    const auto first = rungs_.begin() + index;
+    const auto last = rungs_.begin() + static_cast<std::ptrdiff_t>(end);
+    detached.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+    rungs_.erase(first, last);
+    RungsMovedFrom(index);
+    return detached;
 }
 
 void CLadder::DeleteRung(unsigned short index) { DetachRung(index); }

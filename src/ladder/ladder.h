@@ -58,6 +58,12 @@ public:
     void InsertRungAt(unsigned short index, CRung* rung);
     void DeleteRung(unsigned short index);
     std::unique_ptr<CRung> DetachRung(unsigned short index);
+    // Several rungs at once, as the same number of InsertRungAt at index, index + 1, ... and
+    // of DetachRung at index would leave the program (the count cut to the rungs there are),
+    // in one move of the rungs after them: a paste or cut of thousands of rungs moves each
+    // rung once.
+    void InsertRungsAt(unsigned short index, std::vector<std::unique_ptr<CRung>> rungs);
+    std::vector<std::unique_ptr<CRung>> DetachRungs(unsigned short index, int count);
     void Empty();
     void ReIndex();
     bool IsLadderEmpty() const;

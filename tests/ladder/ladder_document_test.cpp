@@ -287,3 +287,60 @@ TEST_F(LadderDocumentTest, ShiftingRungCommentsMovesThemPastTheCurrentRung)
         EXPECT_EQ(c.after, after) << "current " << c.current << (c.up ? " up" : " down");
     }
 }
+
+TEST_F(LadderDocumentTest, SeveralRungsInOrOutAtOnceLeaveWhatOneAtATimeLeaves)
+{
+    // Same rungs, same order, same current rung, whatever the place and the count (past the end
+    // included).
+    unsigned seed = 9;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    auto comments = [](const CLadder& doc) {
+        std::vector<std::string> out;
+        for (int i = 0; i < doc.GetItemsInContainer(); ++i)
+            out.push_back(doc.GetRung(static_cast<unsigned short>(i))->GetRungComment().GetText());
+        return out;
+    };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        CLadder together(std::make_unique<CRungParameters>(std::string("/nonexistent/x.ini")));
+        CLadder oneByOne(std::make_unique<CRungParameters>(std::string("/nonexistent/x.ini")));
+        const unsigned rungs = next(6);
+        for (CLadder* doc : {&together, &oneByOne}) {
+            doc->Empty();
+            for (unsigned r = 0; r < rungs; ++r) {
+                doc->AppendRung();
+                doc->GetRung(static_cast<unsigned short>(r))->SetRungComment("rung " + std::to_string(r));
+            }
+        }
+        const auto at = static_cast<unsigned short>(next(rungs + 3));
+        const int count = static_cast<int>(next(5));
+        if (round % 2 == 0) {
+            std::vector<std::unique_ptr<CRung>> pasted;
+            for (int k = 0; k < count; ++k) {
+                pasted.push_back(std::make_unique<CRung>(together.GetLadderParameters(), 0));
+                pasted.back()->SetRungComment("pasted " + std::to_string(k));
+                auto copy = std::make_unique<CRung>(oneByOne.GetLadderParameters(), 0);
+                copy->SetRungComment("pasted " + std::to_string(k));
+                oneByOne.InsertRungAt(static_cast<unsigned short>(at + k), copy.release());
+            }
+            together.InsertRungsAt(at, std::move(pasted));
+        } else {
+            std::vector<std::string> cut;
+            for (const auto& rung : together.DetachRungs(at, count))
+                cut.push_back(rung->GetRungComment().GetText());
+            std::vector<std::string> expected;
+            for (int k = 0; k < count; ++k)
+                if (std::unique_ptr<CRung> rung = oneByOne.DetachRung(at))
+                    expected.push_back(rung->GetRungComment().GetText());
+            EXPECT_EQ(expected, cut);
+        }
+        EXPECT_EQ(comments(oneByOne), comments(together));
+        EXPECT_EQ(oneByOne.GetCurrentRungIndex(), together.GetCurrentRungIndex());
+        together.ReIndex();
+        for (int i = 0; i < together.GetItemsInContainer(); ++i)
+            EXPECT_EQ(i, together.GetRung(static_cast<unsigned short>(i))->GetIndex());
+    }
+}
