@@ -4,10 +4,13 @@
 //   ascending or in descending order (the two within 2x of each other);
 // - File Open of an OSTRA file of 50,000 rungs, which the importer appends rung by rung;
 // - Ctrl+M on a Lumivex-40 program of 50,000 rungs, far more than the model holds: the convert is
-//   refused for its size.
+//   refused for its size;
+// - Select All, Cut, Paste and Undo of the paste in a window of 50,000 rungs;
+// - Convert > Show Errors after Ctrl+M on a rung of thousands of loose contacts.
 // Goal: each well under a second, growing no faster than n log n.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -24,6 +27,7 @@
 #include "ladder/symbol_table.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
+#include "support/large_rungs.h"
 #include "support/temp_folder.h"
 
 #include "goal_bench_support.h"
@@ -180,5 +184,92 @@ void BM_ConvertBeyondCapacity(benchmark::State& state)
     ReportAgainstGoal(state, seconds, 1.0);
 }
 BENCHMARK(BM_ConvertBeyondCapacity)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A Norvet program of `rungs` rungs of a contact and an output, saved as `path` (no extension).
+bool WriteProgramOfRungs(const std::string& ini, const std::string& path, int rungs)
+{
+    CLadder doc(std::make_unique<CRungParameters>(ini));
+    doc.SetPlc(CreatePlcByName("Norvet").release());
+    doc.InitializeFunctionAreaSettings();
+    for (int r = 0; r < rungs; ++r) {
+        if (r > 0)
+            doc.AppendRung();
+        PlaceElement(doc, r, 1001, 0, FormatText("I%04d", r % 6));
+        PlaceElement(doc, r, 1003, 1, FormatText("M%04d", r % 512 / 8 * 10 + r % 8));
+    }
+    doc.SetFilename(path);
+    return doc.WriteLadderFile();
+}
+
+void BM_CutAndPasteAllRungs(benchmark::State& state)
+{
+    const int rungs = static_cast<int>(state.range(0));
+    TQuietBoxes boxes;
+    TTempFolder folder;
+    const std::string ini = folder.File("Varnolt.ini");
+    if (!WriteProgramOfRungs(ini, folder.File("many"), rungs)) {
+        state.SkipWithError("the program was not written");
+        return;
+    }
+    TBenchFrame bench(ini);
+    if (!bench.frame->OpenLadderFile(folder.File("many.LDR"))) {
+        state.SkipWithError("the program did not open");
+        return;
+    }
+    TMDIChild& window = *bench.Newest();
+    double cut = 0, paste = 0, undo = 0;
+    auto timed = [](double& total, auto action) {
+        const auto start = std::chrono::steady_clock::now();
+        action();
+        total += TSeconds(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        timed(cut, [&] {
+            window.EditSelectAllExecute();
+            window.EditCutExecute();
+        });
+        timed(paste, [&] { window.EditPasteExecute(); });
+        timed(undo, [&] { window.EditUndoExecute(); });
+        state.PauseTiming();
+        window.EditPasteExecute();   // the program whole again for the next round
+        state.ResumeTiming();
+    }
+    if (window.GetLadder()->GetItemsInContainer() < rungs)
+        state.SkipWithError("the program did not come back whole");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cut_ms"] = cut / n * 1000.0;
+    state.counters["paste_ms"] = paste / n * 1000.0;
+    state.counters["undo_ms"] = undo / n * 1000.0;
+    ReportAgainstGoal(state, std::max({cut, paste, undo}), 1.0);
+}
+BENCHMARK(BM_CutAndPasteAllRungs)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ShowErrorsOfManyLooseEnds(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TQuietBoxes boxes;
+    TTempFolder folder;
+    const std::string ini = folder.File("Varnolt.ini");
+    if (!WriteLargeRungFile(folder.File("loose.ldr"), ini, TLargeRung::kLooseContacts, n)) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    TBenchFrame bench(ini);
+    if (!bench.frame->OpenLadderFile(folder.File("loose.ldr"))) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    TMDIChild& window = *bench.Newest();
+    TUserInput::Key(window, 'M', ssCtrl);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        window.ConvertShowErrorsExecute();
+        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["errors"] = window.GetLadder()->GetErrorCount();
+    ReportAgainstGoal(state, seconds, 1.0);
+}
+BENCHMARK(BM_ShowErrorsOfManyLooseEnds)->Arg(64)->Arg(128)->Arg(256)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

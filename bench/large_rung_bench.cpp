@@ -224,6 +224,7 @@ constexpr int kMeshLineOrder = static_cast<int>(TLargeRung::kMeshLineOrder);
 constexpr int kStaircase = static_cast<int>(TLargeRung::kStaircase);
 constexpr int kOverlapping = static_cast<int>(TLargeRung::kOverlappingOutputs);
 constexpr int kContactGrid = static_cast<int>(TLargeRung::kContactGrid);
+constexpr int kLooseContacts = static_cast<int>(TLargeRung::kLooseContacts);
 
 } // namespace
 
@@ -238,6 +239,7 @@ BENCHMARK(BM_ConvertLargeRung)
     ->ArgsProduct({{kMesh, kMeshLineOrder}, {32, 64, 128, 256}})
     ->ArgsProduct({{kStaircase}, {255, 511, 1023}})
     ->ArgsProduct({{kWideOutputs}, {1023}})
+    ->ArgsProduct({{kLooseContacts}, {64, 128, 256}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintLargeRung)

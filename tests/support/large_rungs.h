@@ -13,7 +13,9 @@
 // - overlapping outputs: N lines, each a contact, an output and a two-cell horizontal line running
 //   across the output, rails at columns 0 and 4, a vertical line far out at column 1023 (laying
 //   it out moves every output there);
-// - contact grid (N x N contacts, an output on every line, no vertical lines).
+// - contact grid (N x N contacts, an output on every line, no vertical lines);
+// - loose contacts (N x N contacts in every other column: two loose ends each, the errors of a
+//   convert by the thousand).
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +29,7 @@
 #include "ladder/rung.h"
 #include "plc/plc.h"
 
-enum class TLargeRung { kMesh, kMeshLineOrder, kStaircase, kOverlappingOutputs, kContactGrid };
+enum class TLargeRung { kMesh, kMeshLineOrder, kStaircase, kOverlappingOutputs, kContactGrid, kLooseContacts };
 
 namespace large_rungs {
 
@@ -139,6 +141,18 @@ inline void ContactGrid(CRung& rung, int n)
     });
 }
 
+inline void LooseContacts(CRung& rung, int n)
+{
+    Lay(rung, n, 2 * n + 1, [&](CRung& r) {
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x)
+                r.Append(Contact(TWinPoint(2 * x + 1, y)));
+            if (y == 0)
+                r.Append(std::make_unique<CRightPowerRail>(TWinPoint(2 * n + 1, 0), n));
+        }
+    });
+}
+
 } // namespace large_rungs
 
 inline void LayLargeRung(CRung& rung, TLargeRung kind, int n)
@@ -149,6 +163,7 @@ inline void LayLargeRung(CRung& rung, TLargeRung kind, int n)
     case TLargeRung::kStaircase: large_rungs::Staircase(rung, n); break;
     case TLargeRung::kOverlappingOutputs: large_rungs::OverlappingOutputs(rung, n); break;
     case TLargeRung::kContactGrid: large_rungs::ContactGrid(rung, n); break;
+    case TLargeRung::kLooseContacts: large_rungs::LooseContacts(rung, n); break;
     }
 }
 
@@ -160,6 +175,7 @@ inline const char* LargeRungName(TLargeRung kind)
     case TLargeRung::kStaircase: return "staircase";
     case TLargeRung::kOverlappingOutputs: return "overlapping outputs";
     case TLargeRung::kContactGrid: return "contact grid";
+    case TLargeRung::kLooseContacts: return "loose contacts";
     }
     return "";
 }
