@@ -18,11 +18,13 @@
 
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/graphics/canvas.h"
 #include "platform/qt/qt_canvas_device.h"
 #include "platform/qt/qt_support.h"
+#include "platform/system/ini_file.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/large_rungs.h"
@@ -144,6 +146,37 @@ void BM_OpenLargeRung(benchmark::State& state)
     ReportAgainstGoal(state, seconds, 1.0);
 }
 
+// The same with Fix Columns on (the right rail at column 6): the window joins the rung's
+// segments when it opens it and splits it into segments again.
+void BM_OpenLargeRungWithFixedRail(benchmark::State& state)
+{
+    TQuietBoxes boxes;
+    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!file.Ready(state))
+        return;
+    TBenchFrame bench(file.Ini());
+    IniWriteString(file.Ini(), "Display", "RPR Fixed", "1");
+    IniWriteString(file.Ini(), "Display", "RPR Column", "6");
+    double seconds = 0;
+    int elements = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = bench.frame->OpenLadderFile(file.Path());
+        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
+        if (!opened || !bench.Newest()->GetLadder()->GetLadderParameters()->GetRprFixed()) {
+            state.SkipWithError(("the file did not open with the rail fixed: " + boxes.last).c_str());
+            break;
+        }
+        elements = bench.Newest()->GetLadder()->GetRung(0)->GetItemsInContainer();
+        state.PauseTiming();
+        bench.CloseNewest();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = elements;
+    Label(state);
+    ReportAgainstGoal(state, seconds, 1.0);
+}
+
 void BM_ConvertLargeRung(benchmark::State& state)
 {
     TQuietBoxes boxes;
@@ -233,6 +266,11 @@ BENCHMARK(BM_OpenLargeRung)
     ->ArgsProduct({{kWideOutputs}, {64, 256, 1023}})
     ->ArgsProduct({{kMesh}, {128, 512}})
     ->ArgsProduct({{kStaircase}, {1023}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeRungWithFixedRail)
+    ->ArgsProduct({{kMesh}, {16, 32, 64, 128}})
+    ->ArgsProduct({{kStaircase, kWideOutputs}, {1023}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLargeRung)

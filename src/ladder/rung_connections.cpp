@@ -168,6 +168,12 @@ void CRungElementList::CopySuccessors(int from, int to)
     const CRungElement* source = ItemAt(from);
     if (!source || !ItemAt(to) || !source->GetIndexList())
         return;
+    CRungElement* target = ItemAt(to);
+    if (!target->GetIndexList() || target->GetIndexList()->empty()) {
+        // Into an empty list the copy is the list itself (in order, each once).
+        target->SetIndexList(new CIndexList(*source->GetIndexList()), 2);
+        return;
+    }
     // A copy first: the two lists could be one if an element were named twice.
     std::vector<uint32_t> items = source->GetIndexList()->Items();
     for (uint32_t index : items)
@@ -323,6 +329,15 @@ void CRungElementList::ResolveHorizontalLines()
         const std::vector<uint32_t>* items = listOf(p);
         if (!items || std::none_of(items->begin(), items->end(), lineEntry))
             continue;
+        if (isLine[p]) {
+            // A line reaches what its group does (a line naming a line of its own group is in a
+            // circle with it).
+            auto resolved = std::make_unique<CIndexList>();
+            for (uint32_t r : reaches[static_cast<std::size_t>(group[p])])
+                resolved->Add(r);
+            elements_[p]->SetIndexList(resolved.release(), 2);
+            continue;
+        }
         ++stamp;
         std::vector<uint32_t> reached;
         for (uint32_t index : *items) {
