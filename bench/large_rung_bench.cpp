@@ -270,7 +270,7 @@ BENCHMARK(BM_OpenLargeRung)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLargeRungWithFixedRail)
     ->ArgsProduct({{kMesh}, {16, 32, 64, 128}})
-    ->ArgsProduct({{kStaircase, kWideOutputs}, {1023}})
+    ->ArgsProduct({{kStaircase, kWideOutputs}, {64, 128}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLargeRung)

@@ -180,8 +180,9 @@ protected:
 
 private:
     void SetFlag(uint16_t bit, bool on);
-    // Inserts and grows the lines; the pointer is emptied when the grid took the element.
-    bool PlaceElement(std::unique_ptr<CRungElement>& element);
+    // Inserts and grows the lines; the pointer is emptied when the grid took the element. With
+    // `inOrder`, the element is one of a series coming in grid order.
+    bool PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrder = nullptr);
     // Lays the rails and sizes over the grid's extent, outputs moved to the rail.
     void LayOutForExtent(TWinSize extent, TSkippedCells* skipped = nullptr);
     // The columns left of the rail that RemoveHorizontalLine takes out: from the rail leftwards,

@@ -51,11 +51,14 @@ std::unique_ptr<CRung> CRung::DuplicateRung() const
     copy->lines_ = lines_;
     copy->commentLines_ = commentLines_;
     copy->flags_ = flags_;
+    // The copies come in this rung's order: placed as inserting each would place it, without a
+    // search of the copy for each (every edit of a large rung copies it for Undo).
+    TInOrder inOrder(*copy);
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         std::unique_ptr<CRungElement> element = CopyElement(*(*this)[i]);
         if (!element)
             return nullptr;
-        copy->AddRungElement(std::move(element));
+        copy->PlaceElement(element, &inOrder);
     }
     copy->SetIsRungCommented(IsRungCommented());
     if (mnemonicList_) {
@@ -83,8 +86,9 @@ void CRung::RestoreRung(const CRung* copy)
         elements.push_back(std::move(element));
     }
     Flush();
+    TInOrder inOrder(*this);
     for (auto& element : elements)
-        AddRungElement(std::move(element));
+        PlaceElement(element, &inOrder);
 }
 
 void CRung::AppendRung(CRung* other)

@@ -833,8 +833,6 @@ int CRungElementList::DeleteLine(TWinPoint point)
 
 // ---- order and the right rail ----
 
-namespace {
-
 // What the ordered re-insert of SortElements needs to know of the grid built so far, to tell in
 // constant time that InsertElement would do no more than append the next element. Every element
 // of the grid starts before or at the point asked about, so only the line being filled can
@@ -889,6 +887,8 @@ private:
     std::unordered_map<int, std::vector<std::pair<int, int>>> columns_;
 };
 
+namespace {
+
 enum class TOrderedInsert { kAppend, kRefuse, kInsert };
 
 bool PointBefore(TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
@@ -927,6 +927,48 @@ TOrderedInsert OrderedInsertOf(const std::vector<std::unique_ptr<CRungElement>>&
 }
 
 } // namespace
+
+CRungElementList::TInOrder::TInOrder(CRungElementList& grid)
+    : grid_(grid), index_(std::make_unique<TOrderedAppendIndex>())
+{
+    Refresh();
+}
+
+CRungElementList::TInOrder::~TInOrder() = default;
+
+void CRungElementList::TInOrder::Refresh()
+{
+    const auto& elements = grid_.elements_;
+    sorted_ = true;
+    for (std::size_t i = 2; sorted_ && i < elements.size(); ++i)
+        sorted_ = !PointBefore(elements[i]->GetInPos(0), elements[i - 1]->GetInPos(0));
+    index_->Rebuild(elements);
+}
+
+bool CRungElementList::TInOrder::Insert(CRungElement* element)
+{
+    if (!element)
+        return false;
+    auto& elements = grid_.elements_;
+    const bool after = elements.size() < 2 || !PointBefore(element->GetInPos(0), elements.back()->GetInPos(0));
+    if (sorted_ && after) {
+        switch (OrderedInsertOf(elements, *index_, *element)) {
+        case TOrderedInsert::kAppend:
+            CRungElement::GeometryChanged();
+            elements.emplace_back(element);
+            if (elements.size() > 1)
+                index_->Add(*element);
+            return true;
+        case TOrderedInsert::kRefuse:
+            return false;
+        case TOrderedInsert::kInsert:
+            break;
+        }
+    }
+    const bool taken = grid_.InsertElement(element);
+    Refresh();
+    return taken;
+}
 
 void CRungElementList::SortElements()
 {

@@ -16,6 +16,7 @@
 class CErrorList;
 class CRungElement;
 class TGridIndex;
+class TOrderedAppendIndex;
 class TPaintIndex;
 
 class CRungElementList {
@@ -57,6 +58,24 @@ public:
     bool InsertElement(CRungElement* element);
     // Inserts, deleting the element when it is refused; answers whether it was taken.
     bool InsertOrDelete(std::unique_ptr<CRungElement> element);
+    // Inserts elements that come in grid order, each as InsertElement would, in one step for
+    // each one InsertElement would merely append: a copy of a rung of a hundred thousand cells is
+    // made in linear time. Anything else goes through InsertElement. Refresh after the grid was
+    // changed by other means while it lives.
+    class TInOrder {
+    public:
+        explicit TInOrder(CRungElementList& grid);
+        ~TInOrder();
+        TInOrder(const TInOrder&) = delete;
+        TInOrder& operator=(const TInOrder&) = delete;
+        bool Insert(CRungElement* element);
+        void Refresh();
+
+    private:
+        CRungElementList& grid_;
+        std::unique_ptr<TOrderedAppendIndex> index_;
+        bool sorted_ = false;
+    };
     // Lays one-cell horizontal lines on line y from column fromX up to toX - 1, with the result
     // of one InsertOrDelete per cell but in one pass over the grid; answers how many it laid.
     int InsertLineRun(int y, int fromX, int toX);

@@ -686,3 +686,62 @@ TEST(GridLineRun, CellsLeftOutInAColumnTheRemovalKeepsAreLaid)
     EXPECT_EQ(layouts[0], layouts[1]);
     EXPECT_EQ(layouts[0].size(), 10u);   // the rails, two contacts, the output and five cells
 }
+
+// A copy of a rung (as Undo keeps one for every edit) is the rung its elements make when each is
+// inserted in turn, though the copies are placed without a search for each: over rungs placed by
+// the editor and laid down as files hold them, with overlaps, ties, counters and stray rails.
+TEST(GridSort, ACopyOfARungIsWhatInsertingEachElementMakes)
+{
+    std::mt19937 random(21);
+    TTempFolder folder;
+    CRungParameters params(folder.File("grid.ini"));
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        CRung rung(&params, 0);
+        const int count = static_cast<int>(random() % 24);
+        const int order = static_cast<int>(random() % 3);
+        std::vector<std::unique_ptr<CRungElement>> elements = GridOrderRandomElements(random, count);
+        if (order == 2)
+            std::stable_sort(elements.begin(), elements.end(), [](const auto& l, const auto& r) {
+                const TWinPoint p = l->GetInPos(0);
+                const TWinPoint q = r->GetInPos(0);
+                return p.y < q.y || (p.y == q.y && p.x < q.x);
+            });
+        for (auto& e : elements) {
+            if (order == 0)
+                rung.InsertOrDelete(std::move(e));
+            else
+                rung.Append(std::move(e));
+        }
+        rung.SetLadderLines(static_cast<unsigned short>(1 + random() % 6));
+
+        CRung reference(&params, 0);
+        reference.RemovePowerRails();
+        reference.SetLadderColumns(rung.GetLadderColumns());
+        reference.SetLadderLines(rung.GetLadderLines());
+        for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+            std::unique_ptr<CRungElement> copy = MakeRungElement(rung[k]->GetCoilType(), rung[k]->GetInPos(0));
+            ASSERT_NE(copy, nullptr);
+            *copy = *rung[k];
+            reference.AddRungElement(std::move(copy));
+        }
+        const std::unique_ptr<CRung> copy = rung.DuplicateRung();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(GridOrderLayout(reference), GridOrderLayout(*copy));
+        EXPECT_EQ(reference.GetLadderLines(), copy->GetLadderLines());
+        EXPECT_EQ(reference.GetLadderColumns(), copy->GetLadderColumns());
+
+        // Restoring keeps the rung's own sizes: each copy goes into a rung of one line.
+        CRung restoredReference(&params, 0);
+        restoredReference.Flush();
+        for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+            std::unique_ptr<CRungElement> element = MakeRungElement(rung[k]->GetCoilType(), rung[k]->GetInPos(0));
+            *element = *rung[k];
+            restoredReference.AddRungElement(std::move(element));
+        }
+        CRung restored(&params, 0);
+        restored.RestoreRung(&rung);
+        EXPECT_EQ(GridOrderLayout(restoredReference), GridOrderLayout(restored));
+        EXPECT_EQ(restoredReference.GetLadderLines(), restored.GetLadderLines());
+    }
+}
