@@ -5,6 +5,8 @@
 // - convert: Ctrl+M in the window that opened it (the rung checked, converted, its code placed);
 // - repaint: one paint of the window scrolled to the rung's middle, through the Qt device (and,
 //   as first_ms, the first paint after a change to the rung).
+// - delete a line: Edit > Delete > Ladder Line in the middle of the rung (with the copy of the
+//   rung that Undo keeps).
 // Goal: each well under a second, a repaint under a frame (16 ms), whatever the rung's size.
 #include <benchmark/benchmark.h>
 
@@ -209,6 +211,38 @@ void BM_ConvertLargeRung(benchmark::State& state)
     ReportAgainstGoal(state, seconds, 1.0);
 }
 
+// Edit > Delete > Ladder Line in the middle of the rung (Undo keeps a copy of the rung first),
+// the line put back by Undo between rounds.
+void BM_DeleteLineOfLargeRung(benchmark::State& state)
+{
+    TQuietBoxes boxes;
+    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!file.Ready(state))
+        return;
+    TBenchFrame bench(file.Ini());
+    if (!bench.frame->OpenLadderFile(file.Path())) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    TMDIChild& w = *bench.Newest();
+    const int elements = w.GetLadder()->GetRung(0)->GetItemsInContainer();
+    double seconds = 0;
+    for (auto _ : state) {
+        w.SetCursorPosition(0, true, TWinPoint(0, static_cast<int>(state.range(1)) / 2));
+        const auto start = std::chrono::steady_clock::now();
+        w.EditDeleteRowExecute();
+        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        w.EditUndoExecute();
+        state.ResumeTiming();
+    }
+    if (w.GetLadder()->GetRung(0)->GetItemsInContainer() != elements)
+        state.SkipWithError("Undo did not put the line back");
+    state.counters["elements"] = elements;
+    Label(state);
+    ReportAgainstGoal(state, seconds, 1.0);
+}
+
 void BM_RepaintLargeRung(benchmark::State& state)
 {
     // Drawn off screen where no display is given, as the whole benchmark program runs in CI.
@@ -278,6 +312,10 @@ BENCHMARK(BM_ConvertLargeRung)
     ->ArgsProduct({{kStaircase}, {255, 511, 1023}})
     ->ArgsProduct({{kWideOutputs}, {1023}})
     ->ArgsProduct({{kLooseContacts}, {64, 128, 256}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteLineOfLargeRung)
+    ->ArgsProduct({{kMesh, kContactGrid}, {64, 128, 256}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintLargeRung)
