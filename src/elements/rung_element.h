@@ -125,7 +125,16 @@ public:
     int GetCommunicationDataItemsInContainer() const;
 
     TWinPoint GetOutPos() const { return outPos_; }
-    void SetOutPos(TWinPoint position) { outPos_ = position; }
+    void SetOutPos(TWinPoint position)
+    {
+        outPos_ = position;
+        GeometryChanged();
+    }
+
+    // Moves on whenever an element is made, freed, moved or given other operands, or a grid's
+    // list changes: what a repaint keeps of a rung's layout is made again once it has moved on.
+    static std::uint64_t GeometryVersion();
+    static void GeometryChanged();
 
     uint16_t GetLSRSIndicator() const { return lsrsIndicator_; }
     void SetLSRSIndicator(uint16_t value) { lsrsIndicator_ = value; }
