@@ -4,6 +4,7 @@
 #include "platform/qt/qt_backend_impl.h"
 
 #include "platform/graphics/picture.h"
+#include "platform/qt/qt_control_peers.h"
 #include "platform/qt/qt_support.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
@@ -84,21 +85,11 @@ TMouseButton ButtonOf(Qt::MouseButton b)
     return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
 
-// Controls whose left click is one whole gesture (down, click, up) on release, as buttons behave.
-bool ClicksOnRelease(TControl* c)
+// How a control takes the mouse, as its kind says.
+TQtMouse MouseOf(TQtBackend& backend, const TControl* control)
 {
-    return dynamic_cast<TButtonControl*>(c) != nullptr || dynamic_cast<TSpeedButton*>(c) != nullptr ||
-           dynamic_cast<TToolButton*>(c) != nullptr || dynamic_cast<TLabel*>(c) != nullptr ||
-           dynamic_cast<TImage*>(c) != nullptr || dynamic_cast<TStaticText*>(c) != nullptr;
-}
-
-// Native widgets that keep their own handling of the mouse (the model is told about the
-// selection they make, or the focus, but the widget places its caret or opens its list itself).
-bool NativeMouse(TControl* c)
-{
-    return dynamic_cast<TCustomEdit*>(c) != nullptr || dynamic_cast<TScrollBar*>(c) != nullptr ||
-           dynamic_cast<TTrackBar*>(c) != nullptr || dynamic_cast<TPageControl*>(c) != nullptr ||
-           dynamic_cast<TDateTimePicker*>(c) != nullptr || dynamic_cast<TUpDown*>(c) != nullptr;
+    const TQtPeer* peer = backend.PeerOf(control);
+    return peer != nullptr && peer->kind != nullptr ? peer->kind->mouse : TQtMouse::Gestures;
 }
 
 // The caret and selection a text widget placed itself (a click, a drag, a double click on a
@@ -291,7 +282,8 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
         }
     }
 
-    if (NativeMouse(control)) {
+    const TQtMouse mouse = MouseOf(*backend, control);
+    if (mouse == TQtMouse::Native) {
         // Only the left button: a middle-button paste would change the text behind the model's back.
         if (e->button() != Qt::LeftButton && e->type() != QEvent::MouseButtonRelease)
             return dynamic_cast<TCustomEdit*>(control) != nullptr;
@@ -313,7 +305,7 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
     }
 
     const TMouseButton button = ButtonOf(e->button());
-    if (ClicksOnRelease(control) && button == mbLeft) {
+    if (mouse == TQtMouse::ClickOnRelease && button == mbLeft) {
         auto* native = qobject_cast<QAbstractButton*>(peerWidget);
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
             pressed_ = control;

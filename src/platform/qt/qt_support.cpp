@@ -1,6 +1,8 @@
 #include "platform/qt/qt_support.h"
 
 #include "platform/embedded.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/drawing_tools.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -215,6 +217,24 @@ QFont MakeFont(const FontRequest& request, int pixelsPerInch)
         font.setPixelSize(std::max(1, int(std::lround(size * pixelsPerInch / 72.0))));
     }
     return font;
+}
+
+QFont FontOf(const TFont& font, int pixelsPerInch)
+{
+    FontRequest r;
+    r.name = font.Name();
+    r.height = font.Height();
+    r.size = font.Size();
+    r.bold = font.Style().Contains(fsBold);
+    r.italic = font.Style().Contains(fsItalic);
+    r.underline = font.Style().Contains(fsUnderline);
+    r.strikeOut = font.Style().Contains(fsStrikeOut);
+    return MakeFont(r, pixelsPerInch);
+}
+
+QColor ResolvedColor(int color)
+{
+    return ColorFromBgr(unsigned(ColorToRGB(color)) & 0xFFFFFFu);
 }
 
 QImage EmbeddedImage(const std::string& fileName)

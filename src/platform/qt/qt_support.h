@@ -8,6 +8,8 @@
 
 #include <string>
 
+class TFont;
+
 namespace qtbackend {
 
 // Makes sure one QApplication exists (tests and the benchmark have no main of their own to make it).
@@ -50,6 +52,11 @@ struct FontRequest {
 // A QFont with the pixel height kept: a negative height is the character (em) height, a
 // positive one the whole cell height (ascent + descent), as the forms give them.
 QFont MakeFont(const FontRequest& request, int pixelsPerInch = 96);
+
+// A model's font as a QFont, its point size taken at that resolution.
+QFont FontOf(const TFont& font, int pixelsPerInch = 96);
+// A model's colour (a system colour resolved) as a QColor.
+QColor ResolvedColor(int color);
 
 // A picture compiled into the program, by file name ("splash.png"); a null image when missing.
 QImage EmbeddedImage(const std::string& fileName);
