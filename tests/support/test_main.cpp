@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/monitor_dialog_makers.h"
@@ -9,10 +12,15 @@
 #include "dialogs/edit/edit_dialogs.h"
 #include "dialogs/online/online_status_dialogs.h"
 #include "platform/system/paths.h"
+#include "support/process_folder.h"
 #include "support/temp_folder.h"
 
 int main(int argc, char** argv)
 {
+    // Everything the process writes without naming a place (a PDF in the home folder, Qt's and the
+    // desktop's settings, temporary folders, untitled programs) lands in one folder of its own,
+    // removed at the end: HOME, the XDG folders and TMPDIR point into it before anything reads them.
+    const TProcessFolder process;
     ::testing::InitGoogleTest(&argc, argv);
     // Windows are drawn off screen, and screenshots kept with the build, unless the caller says
     // otherwise.
@@ -34,5 +42,9 @@ int main(int argc, char** argv)
     InstallOnlineStatusDialogs();
     InstallConfigDialogs();
     InstallOnlineDialogs();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Out of the working folder before the folders go.
+    if (::chdir(process.Path().c_str()) != 0)
+        return 1;
+    return result;
 }
