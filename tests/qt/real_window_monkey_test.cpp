@@ -332,10 +332,10 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     qInstallMessageHandler(gPreviousQtHandler);
     gMonkeyUser = nullptr;
 
-    std::printf("random user: seed %u, %ld inputs in %.1f s; %d saves reopened, %d undo checks, %d transfers "
-                "checked, %d file dialogs taken back into the run's folder\n",
+    std::printf("random user: seed %u, %ld inputs in %.1f s; %d saves reopened, %d undo checks (%d left a rung "
+                "wider), %d transfers checked, %d file dialogs taken back into the run's folder\n",
                 seed, report.Count(), clock.elapsed() / 1000.0, user.savesChecked, user.undoChecks,
-                user.transfersChecked, user.fileDialogsBroughtBack);
+                user.undoWidthsLeft, user.transfersChecked, user.fileDialogsBroughtBack);
     if (!errors_.empty())
         report.Report("a model error reached the event loop: " + errors_.front());
     else if (!user.Findings().empty())

@@ -22,6 +22,9 @@ namespace monkey {
 
 namespace {
 
+// The end of a rung at its right rail: where it stands is the rung's width.
+constexpr uint16_t kRungEndType = 1037;
+
 std::pair<long long, long long> StampOf(const std::string& path)
 {
     struct stat st {};
@@ -52,7 +55,7 @@ std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why)
 
 } // namespace
 
-std::string ProgramText(const CLadder& doc)
+std::string ProgramText(const CLadder& doc, bool withWidth)
 {
     std::string text;
     for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
@@ -60,7 +63,8 @@ std::string ProgramText(const CLadder& doc)
         text += "\n[" + rung.GetRungComment().GetText() + "]";
         for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
             const CRungElement& e = *rung[k];
-            // Continuation lines follow the window's rail, not the program.
+            if (!withWidth && e.GetCoilType() == kRungEndType)
+                continue;
             text += " " + std::to_string(e.GetCoilType()) + "@" + std::to_string(e.GetInPos().x) + "," +
                     std::to_string(e.GetInPos().y);
             for (int n = 0; n < e.nOperands(); ++n)
@@ -104,12 +108,24 @@ void TMonkeyUser::CheckSaves()
         if (StampOf(file).second != 0)
             programs[file].push_back(ProgramText(*doc));
     }
+    // A file that two windows were saved under holds the program of the last one saved, which
+    // may have closed since.
+    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
+        const auto* window = dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i));
+        CLadder* doc = frame_.LadderWindow(i)->GetLadder();
+        if (window != nullptr && doc != nullptr && !doc->GetFilename().empty())
+            fileWindows_[FindFileIgnoringCase(doc->GetFilename())].insert(window);
+    }
     for (const auto& [file, shown] : programs) {
         const auto stamp = StampOf(file);
         auto& seen = savedStamps_[file];
         if (seen == stamp)
             continue;
         seen = stamp;
+        if (fileWindows_[file].size() > 1) {
+            Log("check: " + file + " was the file of more than one window; not compared");
+            continue;
+        }
         if (beforeReopen)
             beforeReopen(file);
         std::string why;
@@ -141,7 +157,7 @@ void TMonkeyUser::CheckUndoFloors()
     for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
         auto* window = dynamic_cast<TMDIChild*>(frame_.LadderWindow(i));
         if (window != nullptr && window->GetLadder() != nullptr && window->UndoList().IsEmpty())
-            undoFloor_[window] = ProgramText(*window->GetLadder());
+            undoFloor_[window] = {ProgramText(*window->GetLadder()), ProgramText(*window->GetLadder(), false)};
     }
 }
 

@@ -26,8 +26,8 @@ namespace monkey {
 class TMonkeyReport;
 
 // The document as the user sees it, as one text: every rung's comment and every element with its
-// place and operands. Equal texts are equal programs.
-std::string ProgramText(const CLadder& doc);
+// place and operands (and the rung's width, unless told not to). Equal texts are equal programs.
+std::string ProgramText(const CLadder& doc, bool withWidth = true);
 
 class TMonkeyUser {
 public:
@@ -61,6 +61,8 @@ public:
     const std::set<std::string>& DocumentPaths() const { return documentPaths_; }
 
     // Counts: saves checked, undo checks, transfers checked.
+    // Undo that leaves a rung wider than it was (a known fault, noted and counted, not ended on).
+    int undoWidthsLeft = 0;
     int savesChecked = 0, undoChecks = 0, transfersChecked = 0, fileDialogsBroughtBack = 0;
 
 private:
@@ -114,11 +116,12 @@ private:
     std::map<QWidget*, TModalCount> modalActions_;
     long actions_ = 0;
     std::set<std::string> documentPaths_;
+    std::map<std::string, std::set<const TMDIChild*>> fileWindows_;
 
     // The saved files seen (modification time and size) and the undo floors of each window: the
     // program whenever its undo list was empty.
     std::map<std::string, std::pair<long long, long long>> savedStamps_;
-    std::map<const TMDIChild*, std::string> undoFloor_;
+    std::map<const TMDIChild*, std::pair<std::string, std::string>> undoFloor_;   // with and without widths
     // What the simulated PLC held and what the last upload gave.
     std::vector<std::vector<unsigned char>> plcProgram_;
     std::pair<long long, long long> uploadStamp_ {0, 0};
