@@ -15,6 +15,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -57,19 +58,25 @@ std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why)
 
 std::string ProgramText(const CLadder& doc, bool withWidth)
 {
+    // The elements of a rung as a set: their order in the rung and a line drawn twice over one
+    // cell are nothing the user sees.
     std::string text;
     for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
         const CRung& rung = *doc.GetRung(static_cast<unsigned short>(r));
         text += "\n[" + rung.GetRungComment().GetText() + "]";
+        std::set<std::string> elements;
         for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
             const CRungElement& e = *rung[k];
             if (!withWidth && e.GetCoilType() == kRungEndType)
                 continue;
-            text += " " + std::to_string(e.GetCoilType()) + "@" + std::to_string(e.GetInPos().x) + "," +
-                    std::to_string(e.GetInPos().y);
+            std::string one = std::to_string(e.GetCoilType()) + "@" + std::to_string(e.GetInPos().x) + "," +
+                              std::to_string(e.GetInPos().y);
             for (int n = 0; n < e.nOperands(); ++n)
-                text += (n == 0 ? ":" : "/") + e.GetOperand(n);
+                one += (n == 0 ? ":" : "/") + e.GetOperand(n);
+            elements.insert(one);
         }
+        for (const std::string& one : elements)
+            text += " " + one;
     }
     return text;
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -314,9 +315,17 @@ void TMonkeyUser::ActOnFileDialog(QFileDialog* dialog, const std::string& name)
     // The user works in the run's folders: a dialog that went above them (its parent button, its
     // history) is taken back by typing the run's folder, before anything there could be written.
     // The dialog's "Computer" has no folder: a name typed there lands in the root folder.
+    // The folder the list shows counts, not only the one the dialog was given.
     const auto inside = [dialog] {
         const QString dir = dialog->directoryUrl().toLocalFile();
-        return !dir.isEmpty() && InsideRun(dir);
+        if (dir.isEmpty() || !InsideRun(dir))
+            return false;
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        auto* files = list != nullptr ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+        if (files == nullptr)
+            return true;
+        const QString shown = files->filePath(list->rootIndex());
+        return !shown.isEmpty() && InsideRun(shown);
     };
     if (!inside()) {
         ++fileDialogsBroughtBack;
