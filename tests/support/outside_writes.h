@@ -39,7 +39,7 @@ public:
     // "folder/name" of every entry written since that is the test's own: other programs write in
     // these folders at the same time, so an entry counts when it is one of the files the test
     // named (`paths`, without their extension: a program's ladder, symbol, code and listing
-    // files share one) or a file dialog's new folder.
+    // files share one) or begins with a name given to the constructor.
     std::vector<std::string> Written(const std::set<std::string>& paths) const
     {
         std::set<std::string> stems;
@@ -102,9 +102,8 @@ private:
 
     bool LooksOurs(const std::string& name) const
     {
-        // The folders a file dialog makes, and the names the test gave.
-        if (name.rfind("New Folder", 0) == 0)
-            return true;
+        // The names the test gave. (A file dialog's "New Folder" cannot be told from another
+        // program's: the dialogs are kept out of those folders instead.)
         for (const std::string& n : names_)
             if (!n.empty() && name.rfind(n, 0) == 0)
                 return true;
