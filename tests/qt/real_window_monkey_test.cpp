@@ -35,6 +35,7 @@
 #include "support/process_folder.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 
@@ -269,9 +270,10 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
                             const CByteArray p = kvx_->Program();
                             return std::vector<unsigned char>(p.begin(), p.end());
                         }};
-    // Qt's offscreen and xcb platforms say what they cannot do; nothing else is expected.
+    // Qt's offscreen and xcb platforms say what they cannot do, and the font engine which scripts
+    // the machine's fonts cannot shape (a comment typed in Japanese); nothing else is expected.
     user.expectedQtMessages = {"This plugin does not support", "propagateSizeHints", "QXcbConnection",
-                               "Could not connect to any X display", "XDG_RUNTIME_DIR"};
+                               "Could not connect to any X display", "XDG_RUNTIME_DIR", "OpenType support missing"};
     gMonkeyUser = &user;
     gPreviousQtHandler = qInstallMessageHandler(MonkeyQtMessage);
     InstallPlant(user, report, MonkeyEnv("VARNOLT_MONKEY_PLANT"));
@@ -289,6 +291,10 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     std::set<QWidget*> acting;
     QObject::connect(&modalDriver, &QTimer::timeout, &modalDriver, [&] {
         if (IsWaitingForLink())
+            return;
+        // A completer's list that came up under the keys belongs to the typing still going on.
+        if (user.Typing() && QApplication::activePopupWidget() != nullptr &&
+            qobject_cast<QMenu*>(QApplication::activePopupWidget()) == nullptr)
             return;
         QWidget* target = QApplication::activePopupWidget();
         if (target == nullptr)

@@ -163,8 +163,13 @@ void TMonkeyUser::CheckUndoFloors()
     }
     for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
         auto* window = dynamic_cast<TMDIChild*>(frame_.LadderWindow(i));
-        if (window != nullptr && window->GetLadder() != nullptr && window->UndoList().IsEmpty())
-            undoFloor_[window] = {ProgramText(*window->GetLadder()), ProgramText(*window->GetLadder(), false)};
+        if (window == nullptr || window->GetLadder() == nullptr || !window->UndoList().IsEmpty())
+            continue;
+        auto& floor = undoFloor_[window];
+        const std::string now = ProgramText(*window->GetLadder());
+        if (floor.first != now)
+            Log("check: nothing to undo in " + window->GetLadder()->GetFilename() + ", the floor is now:" + now);
+        floor = {now, ProgramText(*window->GetLadder(), false)};
     }
 }
 

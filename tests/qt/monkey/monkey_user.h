@@ -19,6 +19,7 @@ class TMDIFrame;
 class TMDIChild;
 class CLadder;
 class QFileDialog;
+class QLineEdit;
 class QMainWindow;
 
 namespace monkey {
@@ -57,6 +58,10 @@ public:
     bool Chance(int percent) { return Pick(100) < percent; }
     std::mt19937& Random() { return random_; }
 
+    // True while a text is being typed: a completer's list that comes up under the keys is the
+    // typing's own and gets no actions of its own meanwhile.
+    bool Typing() const { return typing_ > 0; }
+
     // Every file the run's programs were named by (absolute).
     const std::set<std::string>& DocumentPaths() const { return documentPaths_; }
 
@@ -87,6 +92,7 @@ private:
 
     // On the other windows (monkey_user_windows.cpp).
     void ActOnFileDialog(QFileDialog* dialog, const std::string& name);
+    void ReturnInNameField(QFileDialog* dialog, QLineEdit* nameField, const QString& typed, const std::string& name);
     void ActOnMenu(QWidget* menu);
     bool ChooseComboEntry(QWidget* window, const std::string& name);
     bool ChooseListRow(QWidget* window, const std::string& name);
@@ -115,6 +121,7 @@ private:
     };
     std::map<QWidget*, TModalCount> modalActions_;
     long actions_ = 0;
+    int typing_ = 0;
     std::set<std::string> documentPaths_;
     std::map<std::string, std::set<const TMDIChild*>> fileWindows_;
 

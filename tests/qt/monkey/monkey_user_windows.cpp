@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -166,11 +167,13 @@ QString TMonkeyUser::RandomText()
 void TMonkeyUser::TypeText(QWidget* target, const QString& text)
 {
     QPointer<QWidget> guard(target);
+    ++typing_;
     for (QChar c : text) {
         if (guard == nullptr)
-            return;
+            break;
         Key(guard, KeyOf(c), Qt::NoModifier, QString(c));
     }
+    --typing_;
 }
 
 bool TMonkeyUser::TypeIntoField(QWidget* window, const std::string& name)
@@ -309,6 +312,31 @@ QString TMonkeyUser::RandomFileName()
     return QString::fromUtf16(kNames[Pick(int(std::size(kNames)))]);
 }
 
+void TMonkeyUser::ReturnInNameField(QFileDialog* dialog, QLineEdit* nameField, const QString& typed,
+                                    const std::string& name)
+{
+    QPointer<QLineEdit> field(nameField);
+    if (field == nullptr || !dialog->isVisible())
+        return;
+    // The completer's list is closed first, so that Return takes the text typed, not an entry of it.
+    if (QCompleter* completer = field->completer(); completer != nullptr && completer->popup()->isVisible()) {
+        Log(name + ": key Escape to the completer's list");
+        Key(completer->popup(), Qt::Key_Escape);
+    }
+    if (field == nullptr || !dialog->isVisible())
+        return;
+    // Return only on the text typed and on a place inside the run's folders: a name that led out
+    // would be written there.
+    const QString target = QDir(dialog->directoryUrl().toLocalFile()).absoluteFilePath(field->text());
+    if (field->text() != typed || dialog->directoryUrl().toLocalFile().isEmpty() || !InsideRun(target)) {
+        Log(name + ": the field holds " + Quoted(field->text().toStdString()) + ", not Return but Escape");
+        Key(dialog, Qt::Key_Escape);
+        return;
+    }
+    Log(name + ": key Return to fileNameEdit");
+    Key(field, Qt::Key_Return);
+}
+
 void TMonkeyUser::ActOnFileDialog(QFileDialog* dialog, const std::string& name)
 {
     QLineEdit* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -336,7 +364,7 @@ void TMonkeyUser::ActOnFileDialog(QFileDialog* dialog, const std::string& name)
             Click(nameField, nameField->rect().center());
             Key(nameField, Qt::Key_A, Qt::ControlModifier);
             TypeText(nameField, back);
-            Key(nameField, Qt::Key_Return);
+            ReturnInNameField(dialog, nameField, back, name);
         }
         if (dialog->isVisible() && !inside()) {
             // Nothing else takes it back: the dialog is left.
@@ -368,12 +396,11 @@ void TMonkeyUser::ActOnFileDialog(QFileDialog* dialog, const std::string& name)
         if (nameField == nullptr)
             break;
         const QString text = RandomFileName();
-        Log(name + ": click field fileNameEdit, Ctrl+A, type " + Quoted(text.toStdString()) + ", key Return");
+        Log(name + ": click field fileNameEdit, Ctrl+A, type " + Quoted(text.toStdString()));
         Click(nameField, nameField->rect().center());
         Key(nameField, Qt::Key_A, Qt::ControlModifier);
         TypeText(nameField, text);
-        if (nameField != nullptr && dialog->isVisible())
-            Key(nameField, Qt::Key_Return);
+        ReturnInNameField(dialog, nameField, text, name);
         break;
     }
     case 5: case 6: case 7:
