@@ -1,0 +1,102 @@
+// Ctrl+Z gives back the rung as the user saw it, its shape included: the width an element in the
+// last column added, and no line that the ladder file would not keep.
+#include "dialogs/edit/enter_coil.h"
+#include "edit_test_support.h"
+#include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "families/plc_factory.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/ui/user_input.h"
+
+#include <string>
+#include <vector>
+
+using namespace editor_test;
+
+namespace {
+
+// The elements of a rung as the user sees them, in the grid's order.
+std::vector<std::string> Elements(const CRung& rung)
+{
+    std::vector<std::string> shown;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+        shown.push_back(std::to_string(rung[i]->GetCoilType()) + "@" + std::to_string(rung[i]->GetInPos(0).x) + "," +
+                        std::to_string(rung[i]->GetInPos(0).y));
+    return shown;
+}
+
+// A new program: one empty rung, two columns wide.
+class UndoRungShape : public EditorTest {
+public:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        StartWith("Norvet");
+    }
+    TMDIChild& W() { return *Child(0); }
+    CLadder& L() { return *W().GetLadder(); }
+    std::string Bytes() { return DocumentBytes(L(), folder.File("snapshot.ldr")); }
+
+    TStandInDialogs coil {{"TEditCoil"}};
+};
+
+TEST_F(UndoRungShape, AnElementInTheLastColumnIsTakenBackWithTheColumnItAdded)
+{
+    const struct {
+        const char* name;
+        void (*place)(UndoRungShape&);
+    } rows[] = {
+        {"by the tool bar and a click",
+         [](UndoRungShape& t) {
+             ChooseTool(t.W(), "InsOpen");
+             ClickCell(t.W(), 0, TWinPoint(1, 0));
+         }},
+        {"by its name typed",
+         [](UndoRungShape& t) {
+             ClickCell(t.W(), 0, TWinPoint(1, 0));
+             Headless().ExpectModal("EnterCoil", [](TForm& form) {
+                 auto& dialog = static_cast<TEnterCoil&>(form);
+                 TUserInput::Select(*dialog.LstCoilList, dialog.LstCoilList->Items().IndexOf("B"));
+                 TUserInput::Click(*dialog.CmdOK);
+             });
+             TUserInput::Char(t.W(), 'b');
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        ASSERT_EQ(L().GetRung(0)->GetLadderColumns(), 2);
+        const std::string before = Bytes();
+        coil.Answer(Ok({"X0001"}));
+        row.place(*this);
+        ASSERT_NE(ElementAt(L(), 0, TWinPoint(1, 0)), nullptr);
+        EXPECT_EQ(L().GetRung(0)->GetLadderColumns(), 3);
+        TUserInput::Key(W(), 'Z', ssCtrl);
+        EXPECT_EQ(L().GetRung(0)->GetLadderColumns(), 2);
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        EXPECT_TRUE(Bytes() == before);
+    }
+}
+
+// A line drawn down the right rail is the rail itself: nothing is laid there that the ladder file
+// would drop, so the program reopens as it was drawn.
+TEST_F(UndoRungShape, ALineDrawnDownTheRightRailReopensAsDrawn)
+{
+    TUserInput::Key(W(), VK_INSERT, ssCtrl);   // a second ladder line
+    ChooseTool(W(), "InsDrawline");
+    DragCells(W(), 0, TWinPoint(2, 0), TWinPoint(2, 1));
+    const CRung& rung = *L().GetRung(0);
+    ASSERT_NE(ElementAt(L(), 0, TWinPoint(1, 0)), nullptr);   // along the line to the rail
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+        EXPECT_NE(rung[i]->GetCoilType(), 1035) << "a vertical line at column " << rung[i]->GetInPos(0).x;
+    // Saved and opened again: the same rung.
+    Bytes();
+    CLadder back;
+    back.SetPlc(CreatePlcByName("Norvet").release());
+    ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
+    EXPECT_EQ(Elements(*back.GetRung(0)), Elements(rung));
+}
+
+}   // namespace
