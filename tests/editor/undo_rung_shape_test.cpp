@@ -80,6 +80,28 @@ TEST_F(UndoRungShape, AnElementInTheLastColumnIsTakenBackWithTheColumnItAdded)
     }
 }
 
+// An instruction that stands at the right rail takes the place of the one there; Undo brings
+// that one back (ADJ has no dialog: it is placed as soon as it is chosen by name).
+TEST_F(UndoRungShape, AnInstructionAtTheRailIsTakenBackWithTheOneItReplaced)
+{
+    BuildPlant(W(), folder.File("plant.ldr"));
+    const std::string before = Bytes();
+    ASSERT_EQ(ElementAt(L(), 0, TWinPoint(5, 0))->GetOperand(0), "Q0000");
+    ClickCell(W(), 0, TWinPoint(3, 0));
+    Headless().ExpectModal("EnterCoil", [](TForm& form) {
+        auto& dialog = static_cast<TEnterCoil&>(form);
+        TUserInput::Select(*dialog.LstCoilList, dialog.LstCoilList->Items().IndexOf("ADJ"));
+        TUserInput::Click(*dialog.CmdOK);
+    });
+    TUserInput::Char(W(), 'a');
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    ASSERT_NE(ElementAt(L(), 0, TWinPoint(5, 0)), nullptr);
+    ASSERT_EQ(ElementAt(L(), 0, TWinPoint(5, 0))->GetCoilName(), "ADJ");
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_TRUE(Bytes() == before);
+    EXPECT_TRUE(W().UndoList().IsEmpty());
+}
+
 // A line drawn down the right rail is the rail itself: nothing is laid there that the ladder file
 // would drop, so the program reopens as it was drawn.
 TEST_F(UndoRungShape, ALineDrawnDownTheRightRailReopensAsDrawn)
