@@ -941,6 +941,12 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
             }
         }
     }
+    // The moved elements stand further right now: the grid order is restored before the lines go
+    // in, as the insert finds a cell's line by that order (else a line already there is laid twice).
+    if (elements_.size() > 2)
+        std::stable_sort(elements_.begin() + 1, elements_.end(), [](const auto& l, const auto& r) {
+            return PointBefore(l->GetInPos(0), r->GetInPos(0));
+        });
     for (auto it = collected.rbegin(); it != collected.rend(); ++it)
         InsertLinePieces(*this, std::move(*it));
 }

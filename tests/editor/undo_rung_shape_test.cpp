@@ -5,10 +5,12 @@
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
+#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/user_input.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,29 @@ TEST_F(UndoRungShape, AnInstructionAtTheRailIsTakenBackWithTheOneItReplaced)
     TUserInput::Key(W(), 'Z', ssCtrl);
     EXPECT_TRUE(Bytes() == before);
     EXPECT_TRUE(W().UndoList().IsEmpty());
+}
+
+// A line drawn with Shift and an arrow into the last column widens the rung, and an instruction
+// that stands away from the rail (as a paste or another program leaves it) moves to the new rail
+// with a line behind it: every cell then holds one line, not the drawn one twice, and Undo gives
+// the rung back.
+TEST_F(UndoRungShape, ALineDrawnIntoTheLastColumnIsLaidOnceAndTakenBack)
+{
+    CRung& rung = *L().GetRung(0);
+    rung.SetLadderColumns(3);
+    rung.SetLadderLines(2);
+    rung.AddRungElement(MakeRungElement(1014, TWinPoint(0, 0)));   // END, away from the rail
+    L().RecalculateRungStartPixels();
+    L().SetDirty(false);
+    const std::string before = Bytes();
+    W().SetCursorPosition(0, true, TWinPoint(0, 1));
+    TUserInput::Key(W(), VK_LEFT, ssShift);   // back to the end of the line above, drawing
+    ASSERT_NE(ElementAt(L(), 0, TWinPoint(2, 0)), nullptr);
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(2, 0))->GetCoilType(), 1016);
+    const std::vector<std::string> shown = Elements(rung);
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size()) << ::testing::PrintToString(shown);
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_TRUE(Bytes() == before);
 }
 
 // A line drawn down the right rail is the rail itself: nothing is laid there that the ladder file
