@@ -1,9 +1,9 @@
 // A seeded random user on the running program's real windows (tests/qt/monkey/ holds what it
 // does and checks). A crash, a sanitizer report, an assert, std::terminate, a signal, a failed
 // expectation, a model error that reached the event loop, a finding of its checks (a saved
-// program that reopens different, Undo that does not lead back, an upload that differs from the
-// PLC's program, an unexpected Qt message, a file written outside the test's folder) or a stall
-// ends the run with the seed and the last inputs.
+// program that reopens different, Undo that does not lead back, a cell that holds one element
+// twice, an upload that differs from the PLC's program, an unexpected Qt message, a file written
+// outside the test's folder) or a stall ends the run with the seed and the last inputs.
 //
 // The online commands really talk: COM1 leads to a simulated Norvet PLC, COM2 to a simulated Kvx
 // PLC, COM3 to a PLC that never answers and COM4 to a device that does not exist, all on the
@@ -338,10 +338,10 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     qInstallMessageHandler(gPreviousQtHandler);
     gMonkeyUser = nullptr;
 
-    std::printf("random user: seed %u, %ld inputs in %.1f s; %d saves reopened, %d undo checks (%d left a rung "
-                "wider), %d transfers checked, %d file dialogs taken back into the run's folder\n",
+    std::printf("random user: seed %u, %ld inputs in %.1f s; %d saves reopened, %d undo checks, %d transfers "
+                "checked, %d file dialogs taken back into the run's folder\n",
                 seed, report.Count(), clock.elapsed() / 1000.0, user.savesChecked, user.undoChecks,
-                user.undoWidthsLeft, user.transfersChecked, user.fileDialogsBroughtBack);
+                user.transfersChecked, user.fileDialogsBroughtBack);
     if (!errors_.empty())
         report.Report("a model error reached the event loop: " + errors_.front());
     else if (!user.Findings().empty())

@@ -16,15 +16,13 @@
 
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include <sys/stat.h>
 
 namespace monkey {
 
 namespace {
-
-// The end of a rung at its right rail: where it stands is the rung's width.
-constexpr uint16_t kRungEndType = 1037;
 
 std::pair<long long, long long> StampOf(const std::string& path)
 {
@@ -56,19 +54,17 @@ std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why)
 
 } // namespace
 
-std::string ProgramText(const CLadder& doc, bool withWidth)
+std::string ProgramText(const CLadder& doc)
 {
-    // The elements of a rung as a set: their order in the rung and a line drawn twice over one
-    // cell are nothing the user sees.
+    // The elements of a rung in the order the user reads them; the order they were laid in is
+    // nothing the user sees. Each counts: two lines over one cell are not one.
     std::string text;
     for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
         const CRung& rung = *doc.GetRung(static_cast<unsigned short>(r));
         text += "\n[" + rung.GetRungComment().GetText() + "]";
-        std::set<std::string> elements;
+        std::multiset<std::string> elements;
         for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
             const CRungElement& e = *rung[k];
-            if (!withWidth && e.GetCoilType() == kRungEndType)
-                continue;
             std::string one = std::to_string(e.GetCoilType()) + "@" + std::to_string(e.GetInPos().x) + "," +
                               std::to_string(e.GetInPos().y);
             for (int n = 0; n < e.nOperands(); ++n)
@@ -91,6 +87,36 @@ void TMonkeyUser::Check()
     CheckSaves();
     CheckUndoFloors();
     CheckTransfers();
+    CheckGrids();
+}
+
+void TMonkeyUser::CheckGrids()
+{
+    // No cell holds one element twice: the second is nothing the user sees, yet the file and
+    // Undo keep or drop it.
+    // The program of each window before the last input is kept for the report.
+    std::map<const void*, std::string> shown;
+    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
+        const CLadder* doc = frame_.LadderWindow(i)->GetLadder();
+        if (doc == nullptr)
+            continue;
+        shown[frame_.LadderWindow(i)] = ProgramText(*doc);
+        for (int r = 0; r < doc->GetItemsInContainer(); ++r) {
+            const CRung& rung = *doc->GetRung(static_cast<unsigned short>(r));
+            std::set<std::tuple<int, int, int>> seen;
+            for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+                const CRungElement& e = *rung[k];
+                if (!seen.insert({e.GetCoilType(), e.GetInPos().x, e.GetInPos().y}).second) {
+                    Finding("rung " + std::to_string(r) + " of " + doc->GetFilename() + " holds element " +
+                            std::to_string(e.GetCoilType()) + " twice at " + std::to_string(e.GetInPos().x) + "," +
+                            std::to_string(e.GetInPos().y) + ":\n  before: " + shownBefore_[frame_.LadderWindow(i)] +
+                            "\n  now:    " + shown[frame_.LadderWindow(i)]);
+                    return;
+                }
+            }
+        }
+    }
+    shownBefore_ = std::move(shown);
 }
 
 void TMonkeyUser::QtMessage(const std::string& text)
@@ -167,9 +193,9 @@ void TMonkeyUser::CheckUndoFloors()
             continue;
         auto& floor = undoFloor_[window];
         const std::string now = ProgramText(*window->GetLadder());
-        if (floor.first != now)
+        if (floor != now)
             Log("check: nothing to undo in " + window->GetLadder()->GetFilename() + ", the floor is now:" + now);
-        floor = {now, ProgramText(*window->GetLadder(), false)};
+        floor = now;
     }
 }
 

@@ -27,8 +27,8 @@ namespace monkey {
 class TMonkeyReport;
 
 // The document as the user sees it, as one text: every rung's comment and every element with its
-// place and operands (and the rung's width, unless told not to). Equal texts are equal programs.
-std::string ProgramText(const CLadder& doc, bool withWidth = true);
+// place and operands, the right rail (the rung's width) among them. Equal texts are equal programs.
+std::string ProgramText(const CLadder& doc);
 
 class TMonkeyUser {
 public:
@@ -66,8 +66,6 @@ public:
     const std::set<std::string>& DocumentPaths() const { return documentPaths_; }
 
     // Counts: saves checked, undo checks, transfers checked.
-    // Undo that leaves a rung wider than it was (a known fault, noted and counted, not ended on).
-    int undoWidthsLeft = 0;
     int savesChecked = 0, undoChecks = 0, transfersChecked = 0, fileDialogsBroughtBack = 0;
 
 private:
@@ -108,6 +106,7 @@ private:
     void CheckSaves();
     void CheckUndoFloors();
     void CheckTransfers();
+    void CheckGrids();
 
     TMDIFrame& frame_;
     TMonkeyReport& report_;
@@ -128,7 +127,8 @@ private:
     // The saved files seen (modification time and size) and the undo floors of each window: the
     // program whenever its undo list was empty.
     std::map<std::string, std::pair<long long, long long>> savedStamps_;
-    std::map<const TMDIChild*, std::pair<std::string, std::string>> undoFloor_;   // with and without widths
+    std::map<const TMDIChild*, std::string> undoFloor_;
+    std::map<const void*, std::string> shownBefore_;   // each window's program at the last check
     // What the simulated PLC held and what the last upload gave.
     std::vector<std::vector<unsigned char>> plcProgram_;
     std::pair<long long, long long> uploadStamp_ {0, 0};

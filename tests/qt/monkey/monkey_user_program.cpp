@@ -480,16 +480,9 @@ void TMonkeyUser::UndoEverything()
         return;
     ++undoChecks;
     const std::string now = ProgramText(*active->GetLadder());
-    if (now == floor->second.first)
+    if (now == floor->second)
         return;
-    if (ProgramText(*active->GetLadder(), false) == floor->second.second) {
-        // Known: Undo of a column inserted or appended leaves the rung's width.
-        ++undoWidthsLeft;
-        Log("note: Undo gave the program of then, with a rung of another width:\n  then: " + floor->second.first +
-            "\n  now:  " + now);
-        return;
-    }
-    Finding("Undo back to the start gives another program than the one of then:\n  then: " + floor->second.first +
+    Finding("Undo back to the start gives another program than the one of then:\n  then: " + floor->second +
             "\n  now:  " + now);
 }
 
