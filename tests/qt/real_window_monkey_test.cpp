@@ -236,12 +236,16 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
                 clock_gettime(clock, &now);
             } while (now.tv_sec - start.tv_sec < 6);
         } else if (plant == "yes" && QApplication::activeModalWidget() == nullptr && actions > 2) {
-            // A question whose Yes leads to a fault: the random user must come to answer Yes.
+            // A question whose Yes leads to a fault once it has come up often: the random user
+            // must still answer it, though each box comes at the place of the one before (a box
+            // on the stack), which a count of actions by address would take for one box open too
+            // long.
+            static int asked = 0;
             QMessageBox box(QMessageBox::Question, QStringLiteral("Planted"), QStringLiteral("Go on?"),
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Main());
             box.setObjectName(QStringLiteral("PlantedQuestion"));
             box.setDefaultButton(QMessageBox::No);
-            if (box.exec() == QMessageBox::Yes) {
+            if (box.exec() == QMessageBox::Yes && ++asked > 15) {
                 std::fputs("planted: the fault behind Yes\n", stderr);
                 std::abort();
             }
