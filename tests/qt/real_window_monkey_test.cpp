@@ -16,7 +16,9 @@
 #include "app/mdi_frame.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "editor/mdi_child.h"
+#include "elements/rung_element.h"
 #include "families/plc_factory.h"
+#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/serial/serial_port.h"
@@ -103,6 +105,27 @@ protected:
         if (HasFatalFailure())
             return;
         CLadder& ladder = *window->GetLadder();
+        // A program that converts cleanly, kept on disk for the user's errand too: a contact
+        // and an output, then END.
+        const auto place = [&ladder](int coilType, TWinPoint at, const char* operand) {
+            std::unique_ptr<CRungElement> e = MakeRungElement(coilType, at);
+            if (e && *operand != 0)
+                e->SetOperand(0, operand);
+            ladder.SetCurrentInPos(at);
+            return e && ladder.AddRungElement(e.release(), false);
+        };
+        ladder.AppendRung();
+        ladder.SetCurrentRung(0);
+        ASSERT_TRUE(place(1001, TWinPoint(0, 0), "I0000") && place(1003, TWinPoint(1, 0), "Q0000"));
+        ladder.SetCurrentRung(1);
+        ASSERT_TRUE(place(1014, TWinPoint(0, 0), ""));
+        ladder.SetCurrentRung(0);
+        ladder.SetCurrentInPos(TWinPoint(0, 0));
+        ladder.RecalculateRungStartPixels();
+        std::filesystem::create_directories(folder + "/good");
+        ladder.SetFilename(folder + "/good/plant.ldr");
+        ASSERT_TRUE(ladder.WriteLadderFile());
+        goodProgram_ = ladder.GetFilename();
         ladder.SetFilename(folder + "/plant.ldr");
         const CByteArray image = NorvetSimImage(1, 7);
         std::ofstream(folder + "/plant.COD", std::ios::binary)
@@ -139,6 +162,7 @@ protected:
     void InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std::string& plant);
 
     std::vector<std::string> errors_;
+    std::string goodProgram_;
     double previousScale_ = 1.0;
     std::unique_ptr<TPtyPair> ptys_[3];
     std::unique_ptr<TNorvetPlcSim> norvet_;
@@ -266,6 +290,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     TMonkeyReport report(seed);
     TMonkeyReport::Begin(&report);
     TMonkeyUser user(*frame, report, seed, folder);
+    user.goodProgram = goodProgram_;
     user.plcPrograms = {[this] {
                             const CByteArray p = norvet_->Program();
                             return std::vector<unsigned char>(p.begin(), p.end());

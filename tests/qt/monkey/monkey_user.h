@@ -48,6 +48,9 @@ public:
     // back.
     std::function<void(long actions)> afterAction;
     std::function<void(const std::string& savedFile)> beforeReopen;
+    // A program on disk that converts cleanly: now and then the user opens it, downloads it and
+    // uploads it again (empty: never), so that the transfer check has transfers to check.
+    std::string goodProgram;
     // The programs the simulated PLCs hold, which the transfer check follows.
     std::vector<std::function<std::vector<unsigned char>()>> plcPrograms;
     // Qt messages the run may print (a part of the text each).
@@ -86,6 +89,8 @@ private:
     void ActOnLadderWindowFrame();
     void ActOnMainWindow();
     void UndoEverything();
+    void RunErrand();
+    bool AnswerForErrand(QWidget* window, const std::string& name);
     QPoint RandomLadderPoint(QWidget* image);
 
     // On the other windows (monkey_user_windows.cpp).
@@ -121,6 +126,11 @@ private:
     std::map<QWidget*, TModalCount> modalActions_;
     long actions_ = 0;
     int typing_ = 0;
+    // The errand under way (0: none; 1 opening, 2 downloading, 3 uploading) and the buttons it
+    // has pressed in each window, each pressed once.
+    int errand_ = 0;
+    std::vector<std::pair<QPointer<QWidget>, QString>> errandPressed_;
+    bool PressOnce(QWidget* window, const QString& what);
     std::set<std::string> documentPaths_;
     std::map<std::string, std::set<const TMDIChild*>> fileWindows_;
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 
 namespace monkey {
@@ -95,7 +96,9 @@ void TMonkeyUser::ActOnProgram()
     // A day's work: mostly the ladder (keys, clicks, the tool bars, drags) and the menus, now and
     // then the other windows, the window frames, saving and taking back.
     const int roll = Pick(100);
-    if (frame_.LadderWindowCount() == 0 && roll < 60) {
+    if (errand_ != 0) {
+        RunErrand();
+    } else if (frame_.LadderWindowCount() == 0 && roll < 60) {
         Log("key Ctrl+N (no window)");
         RwKey(Qt::Key_N, Qt::ControlModifier);
     } else if (roll < 12) {
@@ -122,8 +125,15 @@ void TMonkeyUser::ActOnProgram()
         ActOnLadderWindowFrame();
     } else if (roll < 95) {
         ActOnMainWindow();
-    } else if (roll < 97) {
+    } else if (roll < 96) {
         UndoEverything();
+    } else if (roll < 97 && !goodProgram.empty()) {
+        Log("errand: open " + goodProgram + ", download it and upload it again");
+        errand_ = 1;
+        errandPressed_.clear();
+        Log("key Ctrl+O");
+        if (!RwKey(Qt::Key_O, Qt::ControlModifier))
+            errand_ = 0;
     } else {
         Log("key Ctrl+S");
         RwKey(Qt::Key_S, Qt::ControlModifier);
@@ -459,6 +469,28 @@ void TMonkeyUser::ActOnMainWindow()
         }
         break;
     }
+}
+
+void TMonkeyUser::RunErrand()
+{
+    // The steps between the modal windows, which AnswerForErrand answers.
+    TMDIChild* active = Active();
+    const bool opened = active != nullptr && active->GetLadder() != nullptr &&
+                        std::filesystem::path(active->GetLadder()->GetFilename()).lexically_normal() ==
+                            std::filesystem::path(goodProgram).lexically_normal();
+    if (errand_ == 1 && opened) {
+        errand_ = 2;
+        Log("menu path O1 > MenuDownload1 (errand)");
+        if (RwClickMenu(Main(), {QStringLiteral("O1"), QStringLiteral("MenuDownload1")}))
+            return;
+    } else if (errand_ == 2 && opened) {
+        errand_ = 3;
+        Log("menu path O1 > MenuUpload1 (errand)");
+        if (RwClickMenu(Main(), {QStringLiteral("O1"), QStringLiteral("MenuUpload1")}))
+            return;
+    }
+    Log("errand: over");
+    errand_ = 0;
 }
 
 void TMonkeyUser::UndoEverything()

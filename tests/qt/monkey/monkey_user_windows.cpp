@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <algorithm>
 #include <iterator>
 
 namespace monkey {
@@ -62,7 +63,11 @@ void TMonkeyUser::ActOnWindow(QWidget* window, bool modal)
         ActOnMenu(menu);
         return;
     }
-    const std::string name = (modal ? "modal " : "window ") + NameOf(window) + " / " + window->windowTitle().toStdString();
+    std::string name = (modal ? "modal " : "window ") + NameOf(window) + " / " + window->windowTitle().toStdString();
+    if (auto* box = qobject_cast<QMessageBox*>(window))
+        name += " \"" + box->text().left(80).toStdString() + "\"";
+    if (errand_ != 0 && modal && AnswerForErrand(window, name))
+        return;
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
         ActOnFileDialog(dialog, name);
         return;
@@ -310,6 +315,58 @@ QString TMonkeyUser::RandomFileName()
     if (Chance(10))
         return QString(60 + Pick(100), QLatin1Char('n'));
     return QString::fromUtf16(kNames[Pick(int(std::size(kNames)))]);
+}
+
+bool TMonkeyUser::PressOnce(QWidget* window, const QString& what)
+{
+    // A window gone frees its place: the next one there is another window.
+    errandPressed_.erase(std::remove_if(errandPressed_.begin(), errandPressed_.end(),
+                                        [](const auto& p) { return p.first == nullptr || !p.first->isVisible(); }),
+                         errandPressed_.end());
+    for (const auto& [w, done] : errandPressed_)
+        if (w == window && done == what)
+            return false;
+    errandPressed_.emplace_back(window, what);
+    return true;
+}
+
+bool TMonkeyUser::AnswerForErrand(QWidget* window, const std::string& name)
+{
+    // The program is opened by its name; the PLC it is for is chosen; then Yes, Download, OK and
+    // Open as they come, each button once in a window, and Close when nothing else is left.
+    if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
+        QLineEdit* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (errand_ != 1 || field == nullptr || !PressOnce(window, QStringLiteral("name")))
+            return false;
+        const QString path = QString::fromStdString(goodProgram);
+        Log(name + ": click field fileNameEdit, Ctrl+A, type " + Quoted(goodProgram) + " (errand)");
+        Click(field, field->rect().center());
+        Key(field, Qt::Key_A, Qt::ControlModifier);
+        TypeText(field, path);
+        ReturnInNameField(dialog, field, path, name);
+        return true;
+    }
+    if (auto* list = window->findChild<QListView*>(QStringLiteral("LstPLCSelection"));
+        list != nullptr && PressOnce(window, QStringLiteral("plc"))) {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex item = list->model()->index(row, 0);
+            if (item.data().toString() != QLatin1String("Norvet"))
+                continue;
+            list->scrollTo(item);
+            Log(name + ": list LstPLCSelection click row " + std::to_string(row) + " \"Norvet\" (errand)");
+            Click(list->viewport(), list->visualRect(item).center());
+            return true;
+        }
+    }
+    for (const char* wanted : {"Yes", "Download", "OK", "Open", "Close"}) {
+        QAbstractButton* button = TRwModalScript::FindButton(window, QString::fromLatin1(wanted));
+        if (button == nullptr || !button->isEnabled() || !PressOnce(window, QString::fromLatin1(wanted)))
+            continue;
+        Log(name + ": button " + NameOf(button) + " \"" + wanted + "\" (errand)");
+        Click(button, button->rect().center());
+        return true;
+    }
+    return false;
 }
 
 void TMonkeyUser::ReturnInNameField(QFileDialog* dialog, QLineEdit* nameField, const QString& typed,
