@@ -315,6 +315,11 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // Modal windows and open menus get actions of their own, each from an event of its own (a
     // timer does not fire again while its slot runs, and actions there open further windows).
     // The user's hands rest while an exchange with a PLC waits for its reply.
+    QElapsedTimer clock;
+    clock.start();
+    // The run is over when its time is out or something was found: the windows still up are
+    // then closed, not worked in, so that a run ends at its time.
+    const auto over = [&] { return clock.elapsed() >= seconds * 1000 || !errors_.empty() || !user.Findings().empty(); };
     QTimer modalDriver;
     QObject context;
     std::set<QWidget*> acting;
@@ -333,17 +338,21 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         QPointer<QWidget> guarded(target);
         acting.insert(target);
         QTimer::singleShot(0, &context, [&, guarded, target] {
-            if (guarded != nullptr && guarded->isVisible() && !IsWaitingForLink())
-                user.ActOnWindow(guarded, true);
+            if (guarded != nullptr && guarded->isVisible() && !IsWaitingForLink()) {
+                if (!over()) {
+                    user.ActOnWindow(guarded, true);
+                } else {
+                    report.Add("close box of " + guarded->objectName().toStdString() + " (the run is over)");
+                    RwCloseBox(guarded);
+                }
+            }
             acting.erase(target);
         });
     });
     modalDriver.start(15);
 
-    QElapsedTimer clock;
-    clock.start();
     long rounds = 0;
-    while (clock.elapsed() < seconds * 1000 && errors_.empty() && user.Findings().empty()) {
+    while (!over()) {
         user.ActOnProgram();
         if (Application()->Terminated()) {
             report.Add("the program ended: started again with its windows");

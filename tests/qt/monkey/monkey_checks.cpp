@@ -217,6 +217,11 @@ void TMonkeyUser::CheckTransfers()
     // An upload: "upload.cod" holds what one of the PLCs holds.
     const std::string upload = FindFileIgnoringCase(GetProgramDirectory() + "upload.cod");
     const auto stamp = StampOf(upload);
+    // An upload.cod of a run before this one (the program's folder lasts the process) is not ours.
+    if (!uploadSeen_) {
+        uploadSeen_ = true;
+        uploadStamp_ = stamp;
+    }
     if (stamp.second == 0 || stamp == uploadStamp_)
         return;
     uploadStamp_ = stamp;

@@ -142,6 +142,7 @@ private:
     // What the simulated PLC held and what the last upload gave.
     std::vector<std::vector<unsigned char>> plcProgram_;
     std::pair<long long, long long> uploadStamp_ {0, 0};
+    bool uploadSeen_ = false;
 };
 
 } // namespace monkey
