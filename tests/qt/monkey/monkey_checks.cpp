@@ -79,7 +79,10 @@ std::string ProgramText(const CLadder& doc)
 
 void TMonkeyUser::Check()
 {
-    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+    // Under a modal window an edit may be half made (an element taken out while its dialog asks);
+    // an open menu leaves the programs as they are, and a save or an Undo made meanwhile must not
+    // go unseen by the undo floors.
+    if (QApplication::activeModalWidget() != nullptr)
         return;
     for (int i = 0; i < frame_.LadderWindowCount(); ++i)
         if (CLadder* doc = frame_.LadderWindow(i)->GetLadder(); doc != nullptr && !doc->GetFilename().empty())
@@ -193,9 +196,9 @@ void TMonkeyUser::CheckUndoFloors()
             continue;
         auto& floor = undoFloor_[window];
         const std::string now = ProgramText(*window->GetLadder());
-        if (floor != now)
+        if (floor.second != now)
             Log("check: nothing to undo in " + window->GetLadder()->GetFilename() + ", the floor is now:" + now);
-        floor = now;
+        floor = {window->GetLadder(), now};
     }
 }
 

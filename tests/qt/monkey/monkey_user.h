@@ -137,7 +137,8 @@ private:
     // The saved files seen (modification time and size) and the undo floors of each window: the
     // program whenever its undo list was empty.
     std::map<std::string, std::pair<long long, long long>> savedStamps_;
-    std::map<const TMDIChild*, std::string> undoFloor_;
+    // (A window and its document: a window made where a closed one was is another window.)
+    std::map<const TMDIChild*, std::pair<const CLadder*, std::string>> undoFloor_;
     std::map<const void*, std::string> shownBefore_;   // each window's program at the last check
     // What the simulated PLC held and what the last upload gave.
     std::vector<std::vector<unsigned char>> plcProgram_;

@@ -502,19 +502,19 @@ void TMonkeyUser::UndoEverything()
     for (int i = 0; i < 200 && Active() == active && !active->UndoList().IsEmpty(); ++i) {
         if (QApplication::activeModalWidget() != nullptr)
             return;
-        Log("key Ctrl+Z (undoing everything)");
+        Log("key Ctrl+Z (undoing everything: " + active->GetUndoCaption() + ")");
         RwKey(Qt::Key_Z, Qt::ControlModifier);
     }
     if (Active() != active || !active->UndoList().IsEmpty() || active->GetLadder() == nullptr)
         return;
     const auto floor = undoFloor_.find(active);
-    if (floor == undoFloor_.end())
+    if (floor == undoFloor_.end() || floor->second.first != active->GetLadder())
         return;
     ++undoChecks;
     const std::string now = ProgramText(*active->GetLadder());
-    if (now == floor->second)
+    if (now == floor->second.second)
         return;
-    Finding("Undo back to the start gives another program than the one of then:\n  then: " + floor->second +
+    Finding("Undo back to the start gives another program than the one of then:\n  then: " + floor->second.second +
             "\n  now:  " + now);
 }
 
