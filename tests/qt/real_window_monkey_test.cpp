@@ -168,6 +168,7 @@ protected:
     std::unique_ptr<TNorvetPlcSim> norvet_;
     std::unique_ptr<TKvxPlcSim> kvx_;
     QPointer<QWidget> plantedDragTarget_;
+    std::set<const CUndoItem*> plantedRecords_;
     std::unique_ptr<QObject> plantFilter_;
 };
 
@@ -211,6 +212,23 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
         };
     }
     user.afterAction = [this, &report, plant](long actions) {
+        auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+        if (plant == "undo" && active != nullptr && QApplication::activeModalWidget() == nullptr &&
+            !active->UndoList().IsEmpty()) {
+            // Undo that gives back a rung one column wider: the copy a record keeps grows.
+            auto& newest = const_cast<CUndoItem&>(active->UndoList().At(0));
+            if (newest.rung != nullptr && plantedRecords_.insert(&newest).second) {
+                newest.rung->SetLadderColumns(static_cast<unsigned short>(newest.rung->GetLadderColumns() + 1));
+                report.Add("planted: the newest undo record gives its rung back one column wider");
+            }
+        }
+        if (plant == "twice" && actions == 5 && active != nullptr && active->GetLadder() != nullptr) {
+            // One line laid twice over one cell, past what the grid's insert allows.
+            CRung& rung = *active->GetLadder()->GetRung(0);
+            rung.AddAt(MakeRungElement(1016, TWinPoint(0, 0)), 1);
+            rung.AddAt(MakeRungElement(1016, TWinPoint(0, 0)), 1);
+            report.Add("planted: a line twice over one cell");
+        }
         if (plant == "save" && actions % 3 == 0) {
             // Straight to a save, so that the short run reaches one.
             report.Add("key Ctrl+S (planted)");
@@ -464,6 +482,8 @@ TEST_F(QtMonkeyCatches, EveryPlantedFaultIsReportedWithItsSeed)
         {"stall", "it was blocked, a stall of the program"},
         {"drag", "a sanitizer report ended the run"},
         {"yes", "planted: the fault behind Yes"},
+        {"undo", "Undo back to the start gives another program than the one of then"},
+        {"twice", "holds element 1016 twice at 0,0"},
     };
 #if defined(__SANITIZE_ADDRESS__)
     cases.push_back({"ubsan", "a sanitizer report ended the run"});
