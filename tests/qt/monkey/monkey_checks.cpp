@@ -103,7 +103,14 @@ void TMonkeyUser::CheckGrids()
         const CLadder* doc = frame_.LadderWindow(i)->GetLadder();
         if (doc == nullptr)
             continue;
-        shown[frame_.LadderWindow(i)] = ProgramText(*doc);
+        const void* key = frame_.LadderWindow(i);
+        shown[key] = ProgramText(*doc);
+        // Each change of a program goes into the trace with its undo list, for the report of a
+        // finding to tell which input made what.
+        const auto* window = dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i));
+        if (window != nullptr && shownBefore_.count(key) != 0 && shownBefore_[key] != shown[key])
+            Log("program of " + doc->GetFilename() + " (undo: " + std::to_string(window->UndoList().Count()) + " " +
+                window->GetUndoCaption() + "):" + shown[key]);
         for (int r = 0; r < doc->GetItemsInContainer(); ++r) {
             const CRung& rung = *doc->GetRung(static_cast<unsigned short>(r));
             std::set<std::tuple<int, int, int>> seen;
