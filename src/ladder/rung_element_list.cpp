@@ -943,9 +943,16 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
     }
     // The moved elements stand further right now: the grid order is restored before the lines go
     // in, as the insert finds a cell's line by that order (else a line already there is laid twice).
+    // In one cell a vertical line or the rail comes first, as the insert keeps them.
     if (elements_.size() > 2)
         std::stable_sort(elements_.begin() + 1, elements_.end(), [](const auto& l, const auto& r) {
-            return PointBefore(l->GetInPos(0), r->GetInPos(0));
+            const TWinPoint a = l->GetInPos(0), b = r->GetInPos(0);
+            if (a != b)
+                return PointBefore(a, b);
+            const auto edge = [](const CRungElement* e) {
+                return IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e);
+            };
+            return edge(l.get()) && !edge(r.get());
         });
     for (auto it = collected.rbegin(); it != collected.rend(); ++it)
         InsertLinePieces(*this, std::move(*it));
