@@ -910,13 +910,24 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
         return;
     std::vector<std::unique_ptr<CRungElement>> collected;
     const int count = GetItemsInContainer();
+    // One output moves to the rail on a line: the one nearest to it. Another further in (as a
+    // paste leaves it) stays, rather than landing in the same cell.
+    std::unordered_map<int, const CRungElement*> nearest;
+    for (int i = 0; i < count; ++i) {
+        const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
+        if (e.GetCoilType() == kRightRail || e.GetCoilType() == kLeftRail || !e.ShouldPlaceNextToRPR())
+            continue;
+        const CRungElement*& held = nearest[e.GetInPos(0).y];
+        if (held == nullptr || held->GetInPos(0).x <= e.GetInPos(0).x)
+            held = &e;
+    }
     for (int i = 0; i < count; ++i) {
         CRungElement& e = *elements_[static_cast<std::size_t>(i)];
         uint16_t t = e.GetCoilType();
         TWinPoint in = e.GetInPos(0);
         if (t == kRightRail) {
             e.SetInPos(TWinPoint(newColumn, in.y), 0);
-        } else if (e.ShouldPlaceNextToRPR()) {
+        } else if (e.ShouldPlaceNextToRPR() && nearest[in.y] == &e) {
             int w = e.Size().width;
             MoveElementTo(e, TWinPoint(newColumn - w, in.y));
             int length = newColumn - w - in.x;

@@ -127,6 +127,36 @@ TEST_F(UndoRungShape, ALineDrawnIntoTheLastColumnIsLaidOnceAndTakenBack)
     EXPECT_TRUE(Bytes() == before);
 }
 
+// A contact in the last column widens the rung and the rail moves right: the output next to it
+// moves along with a line behind it; one further in on the same line (as a paste leaves it) stays
+// where it is rather than landing on the other.
+TEST_F(UndoRungShape, ARailMovedRightNeverStacksTwoOutputsInOneCell)
+{
+    CRung& rung = *L().GetRung(0);
+    rung.SetLadderColumns(3);
+    rung.SetLadderLines(2);
+    for (const auto& [x, operand] : {std::pair(1, "Q0001"), std::pair(2, "Q0002")}) {
+        std::unique_ptr<CRungElement> out = MakeRungElement(1003, TWinPoint(x, 0));
+        out->SetOperand(0, operand);
+        rung.AddRungElement(std::move(out));
+    }
+    L().RecalculateRungStartPixels();
+    L().SetDirty(false);
+    const std::string before = Bytes();
+    coil.Answer(Ok({"X0001"}));
+    ChooseTool(W(), "InsOpen");
+    ClickCell(W(), 0, TWinPoint(2, 1));
+    ASSERT_EQ(rung.GetLadderColumns(), 4);
+    const std::vector<std::string> shown = Elements(rung);
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size()) << ::testing::PrintToString(shown);
+    ASSERT_NE(ElementAt(L(), 0, TWinPoint(3, 0)), nullptr);
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(3, 0))->GetOperand(0), "Q0002");
+    ASSERT_NE(ElementAt(L(), 0, TWinPoint(1, 0)), nullptr);
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(1, 0))->GetOperand(0), "Q0001");
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_TRUE(Bytes() == before);
+}
+
 // A line drawn down the right rail is the rail itself: nothing is laid there that the ladder file
 // would drop, so the program reopens as it was drawn.
 TEST_F(UndoRungShape, ALineDrawnDownTheRightRailReopensAsDrawn)
