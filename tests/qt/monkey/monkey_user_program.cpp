@@ -131,6 +131,11 @@ void TMonkeyUser::ActOnProgram()
         Log("errand: open " + goodProgram + ", download it and upload it again");
         errand_ = 1;
         errandPressed_.clear();
+        // With the windows the program allows all open, one is closed first, as a user does.
+        if (frame_.LadderWindowCount() >= TMDIFrame::kMaxLadderWindows && Active() != nullptr) {
+            Log("key Ctrl+F4 (errand)");
+            RwKey(Qt::Key_F4, Qt::ControlModifier);
+        }
         Log("key Ctrl+O");
         if (!RwKey(Qt::Key_O, Qt::ControlModifier))
             errand_ = 0;
