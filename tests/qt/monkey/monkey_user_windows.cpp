@@ -336,7 +336,8 @@ bool TMonkeyUser::AnswerForErrand(QWidget* window, const std::string& name)
     // Open as they come, each button once in a window, and Close when nothing else is left.
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
         QLineEdit* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (errand_ != 1 || field == nullptr || !PressOnce(window, QStringLiteral("name")))
+        if (errand_ != 1 || dialog->acceptMode() != QFileDialog::AcceptOpen || field == nullptr ||
+            !PressOnce(window, QStringLiteral("name")))
             return false;
         const QString path = QString::fromStdString(goodProgram);
         Log(name + ": click field fileNameEdit, Ctrl+A, type " + Quoted(goodProgram) + " (errand)");
