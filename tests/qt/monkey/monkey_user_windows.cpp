@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -64,8 +65,14 @@ void TMonkeyUser::ActOnWindow(QWidget* window, bool modal)
         return;
     }
     std::string name = (modal ? "modal " : "window ") + NameOf(window) + " / " + window->windowTitle().toStdString();
-    if (auto* box = qobject_cast<QMessageBox*>(window))
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
         name += " \"" + box->text().left(80).toStdString() + "\"";
+    } else if (window->objectName() == QLatin1String("TMessageDialog")) {
+        // The program's own message box: its text is a label.
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                name += " \"" + label->text().left(80).toStdString() + "\"";
+    }
     if (errand_ != 0 && modal && AnswerForErrand(window, name))
         return;
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
