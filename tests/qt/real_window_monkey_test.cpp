@@ -337,7 +337,9 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     clock.start();
     // The run is over when its time is out or something was found: the windows still up are
     // then closed, not worked in, so that a run ends at its time.
-    const auto over = [&] { return clock.elapsed() >= seconds * 1000 || !errors_.empty() || !user.Findings().empty(); };
+    const auto over = [&] {
+        return clock.elapsed() >= seconds * 1000 || !errors_.empty() || !user.Findings().empty() || HasFailure();
+    };
     QTimer modalDriver;
     QObject context;
     std::set<QWidget*> acting;
@@ -467,42 +469,54 @@ struct TPlantCase {
     const char* finding;   // what the report must name
 };
 
-// Every kind of fault ends the run with the reason, the seed and the inputs before it, whatever way
-// it ends the process.
-TEST_F(QtMonkeyCatches, EveryPlantedFaultIsReportedWithItsSeed)
+void PrintTo(const TPlantCase& c, std::ostream* os)
 {
-    std::vector<TPlantCase> cases = {
-        {"outside", "written outside the test's folder"},
-        {"abort", "signal 6"},
-        {"terminate", "std::terminate ended the run (planted exception)"},
-        {"signal", "signal 15"},
-        {"expectation", "planted expectation"},
-        {"qtwarning", "an unexpected Qt message: planted warning"},
-        {"save", "reopens as another program than the window's"},
-        {"stall", "it was blocked, a stall of the program"},
-        {"drag", "a sanitizer report ended the run"},
-        {"yes", "planted: the fault behind Yes"},
-        {"undo", "Undo back to the start gives another program than the one of then"},
-        {"twice", "holds element 1016 twice at 0,0"},
-    };
+    *os << c.plant;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
-    cases.push_back({"ubsan", "a sanitizer report ended the run"});
+constexpr const char* kCrashReport = "a sanitizer report ended the run";
 #else
-    // Without the sanitizers the crash of a drag is a signal.
-    cases[8].finding = "signal 11";
+// Without the sanitizers a crash is a signal.
+constexpr const char* kCrashReport = "signal 11";
 #endif
-    const unsigned seed = 4242;
-    for (const TPlantCase& c : cases) {
-        SCOPED_TRACE(c.plant);
-        const TMonkeyChild child = RunPlanted(c.plant, seed, 60, temp_.Path());
-        EXPECT_FALSE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.output;
-        EXPECT_NE(child.output.find(c.finding), std::string::npos) << child.output;
-        EXPECT_NE(child.output.find("random user: seed 4242 after"), std::string::npos) << child.output;
-        EXPECT_NE(child.output.find("last inputs:\n  "), std::string::npos) << child.output;
-    }
-    // The trace of the last run lies where the run was told to keep it.
+
+const TPlantCase kPlants[] = {
+    {"outside", "written outside the test's folder"},
+    {"abort", "signal 6"},
+    {"terminate", "std::terminate ended the run (planted exception)"},
+    {"signal", "signal 15"},
+    {"expectation", "planted expectation"},
+    {"qtwarning", "an unexpected Qt message: planted warning"},
+    {"save", "reopens as another program than the window's"},
+    {"stall", "it was blocked, a stall of the program"},
+    {"drag", kCrashReport},
+    {"yes", "planted: the fault behind Yes"},
+    {"undo", "Undo back to the start gives another program than the one of then"},
+    {"twice", "holds element 1016 twice at 0,0"},
+#if defined(__SANITIZE_ADDRESS__)
+    {"ubsan", "a sanitizer report ended the run"},
+#endif
+};
+
+// Every kind of fault ends the run with the reason, the seed and the inputs before it, whatever way
+// it ends the process. Each kind is a test of its own, so that the runs spread over the shards.
+class QtMonkeyPlant : public QtMonkeyCatches, public ::testing::WithParamInterface<TPlantCase> {};
+
+TEST_P(QtMonkeyPlant, IsReportedWithItsSeed)
+{
+    const TPlantCase& c = GetParam();
+    const TMonkeyChild child = RunPlanted(c.plant, 4242, 60, temp_.Path());
+    EXPECT_FALSE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.output;
+    EXPECT_NE(child.output.find(c.finding), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("random user: seed 4242 after"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("last inputs:\n  "), std::string::npos) << child.output;
+    // The trace lies where the run was told to keep it.
     EXPECT_NE(TTempFolder::Read(temp_.File("monkey/seed4242.trace")).find("start: seed 4242"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, QtMonkeyPlant, ::testing::ValuesIn(kPlants),
+                         [](const ::testing::TestParamInfo<TPlantCase>& info) { return std::string(info.param.plant); });
 
 // A thread that computes for seconds without a turn is a slow machine or a long job, not a stall.
 TEST_F(QtMonkeyCatches, ABusyWindowThreadIsNoStall)
