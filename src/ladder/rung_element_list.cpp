@@ -1008,13 +1008,24 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
         return;
     std::vector<std::unique_ptr<CRungElement>> collected;
     const int count = GetItemsInContainer();
+    // One output moves to the rail on a line: the one nearest to it. Another further in (as a
+    // paste leaves it) stays, rather than landing in the same cell.
+    std::unordered_map<int, const CRungElement*> nearest;
+    for (int i = 0; i < count; ++i) {
+        const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
+        if (e.GetCoilType() == kRightRail || e.GetCoilType() == kLeftRail || !e.ShouldPlaceNextToRPR())
+            continue;
+        const CRungElement*& held = nearest[e.GetInPos(0).y];
+        if (held == nullptr || held->GetInPos(0).x <= e.GetInPos(0).x)
+            held = &e;
+    }
     for (int i = 0; i < count; ++i) {
         CRungElement& e = *elements_[static_cast<std::size_t>(i)];
         uint16_t t = e.GetCoilType();
         TWinPoint in = e.GetInPos(0);
         if (t == kRightRail) {
             e.SetInPos(TWinPoint(newColumn, in.y), 0);
-        } else if (e.ShouldPlaceNextToRPR()) {
+        } else if (e.ShouldPlaceNextToRPR() && nearest[in.y] == &e) {
             int w = e.Size().width;
             MoveElementTo(e, TWinPoint(newColumn - w, in.y));
             int length = newColumn - w - in.x;
@@ -1039,6 +1050,19 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
             }
         }
     }
+    // The moved elements stand further right now: the grid order is restored before the lines go
+    // in, as the insert finds a cell's line by that order (else a line already there is laid twice).
+    // In one cell a vertical line or the rail comes first, as the insert keeps them.
+    if (elements_.size() > 2)
+        std::stable_sort(elements_.begin() + 1, elements_.end(), [](const auto& l, const auto& r) {
+            const TWinPoint a = l->GetInPos(0), b = r->GetInPos(0);
+            if (a != b)
+                return PointBefore(a, b);
+            const auto edge = [](const CRungElement* e) {
+                return IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e);
+            };
+            return edge(l.get()) && !edge(r.get());
+        });
     for (auto it = collected.rbegin(); it != collected.rend(); ++it)
         InsertLinePieces(*this, std::move(*it));
 }

@@ -66,13 +66,14 @@ int ModelTextPos(const std::string& text, int nativePos)
 
 QString FromBytes(const std::string& text)
 {
-    // A few texts carry characters no Windows-1252 byte can show (half-width katakana): they
-    // are kept as UTF-8, told apart by being valid UTF-8 with a character beyond U+07FF, which
-    // no sensible Windows-1252 text forms.
+    // A few texts of the program carry characters no Windows-1252 byte can show (half-width
+    // katakana): they are kept as UTF-8, told apart by being valid UTF-8 holding half-width
+    // katakana. Any other character beyond U+07FF is not enough: a user's text such as "é’’"
+    // (E9 92 92) is valid UTF-8 too, and would be shown as a character nobody typed.
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
         const QString utf8 = QString::fromUtf8(text.data(), qsizetype(text.size()));
         if (!utf8.contains(QChar::ReplacementCharacter) &&
-            std::any_of(utf8.begin(), utf8.end(), [](QChar ch) { return ch.unicode() >= 0x800; }))
+            std::any_of(utf8.begin(), utf8.end(), [](QChar ch) { return ch.unicode() >= 0xFF61 && ch.unicode() <= 0xFF9F; }))
             return utf8;
     }
     QString out;
