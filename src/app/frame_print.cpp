@@ -1,13 +1,22 @@
 // The main window's Print and Print Preview commands for the active ladder window.
+#include <algorithm>
+
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
 #include "editor/print_preview.h"
+#include "editor/print_progress.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "platform/graphics/printer.h"
+#include "platform/system/message_box.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
 
 namespace {
+
+constexpr int kStrPrintCaption = 10451;
+constexpr int kStrRangeBeyond = 10455;
 
 TMDIChild* PrintableWindow(TMDIFrame& frame)
 {
@@ -70,21 +79,33 @@ void TMDIFrame::FilePrintExecute()
     dialog.SetFromPage(1);
     dialog.SetToPage(pages);
     dialog.SetCopies(1);
+    dialog.SetCollate(true);
     if (dialog.Execute()) {
         child->ClearSelection();
-        // A printer or paper chosen in the dialog has a page of its own: the pages are laid out
-        // again for it.
+        // A printer, paper or orientation chosen in the dialog has a page of its own: the pages
+        // are laid out again for it.
         if (printer.PageWidth() != width || printer.PageHeight() != height) {
             child->FreePrintTables();
             child->CreatePrintTables(child->GetPrintPageCount());
             child->PrintLadder();
         }
-        printer.SetCopies(dialog.Copies());
-        if (printer.BeginDoc()) {
-            child->PrintPageRange(dialog.PrintRange(), dialog.FromPage(), dialog.ToPage());
-            printer.EndDoc();
+        std::vector<int> chosen = child->PrintRangePages(dialog.PrintRange(), dialog.FromPage(), dialog.ToPage());
+        if (printer.LastPageFirst())
+            std::reverse(chosen.begin(), chosen.end());
+        if (chosen.empty()) {
+            // Pages counted for the former page that the new one does not reach.
+            MessageBox(FormatText(LoadResString(kStrRangeBeyond), dialog.FromPage(), dialog.ToPage(),
+                                  child->PrintPageCount()),
+                       LoadResString(kStrPrintCaption), mbOK, miWarning, this);
+        } else {
+            printer.SetCopies(dialog.Copies());
+            printer.SetCollate(dialog.Collate());
+            TPrintSheets sheets;
+            sheets.pages = ArrangeCopies(chosen, printer.DrawnCopies(), printer.Collate());
+            sheets.draw = [child](TCanvas&, int page) { child->PrintPageOnPrinter(page); };
+            RunPrintJob(this, std::move(sheets));
+            printer.SetCopies(1);
         }
-        printer.SetCopies(1);
     }
     child->InvalidateLadder();
 }

@@ -8,7 +8,6 @@
 #include "app/about_box.h"
 #include "app/cursor_table.h"
 #include "app/ladder_window.h"
-#include "app/monitor_engine_hooks.h"
 #include "families/plc_factory.h"
 #include "app/splash.h"
 #include "dialogs/online/link_wait.h"
@@ -448,8 +447,7 @@ void TMDIFrame::FormClose()
     WriteSettings();
     for (int port = 0; port < 4; ++port)
         SetMonitoring(port, false);
-    if (const auto& clear = GetMonitorEngineHooks().clearAll)
-        clear();
+    ClearMonitoredOperands();
     if (link_)
         link_->Networks().DetachAllPlcs();
     ReleaseLink();
@@ -495,6 +493,14 @@ void TMDIFrame::WatchLadderWindow(ILadderWindow* window)
             own(sender);
         StatusFollowsWindow(form);
     };
+    // The ladder windows are maximised together, as in every multiple-document frame: when a
+    // maximised one closes, the one that comes to the front in its place is maximised as well.
+    form->OnClose = [this, form, own = std::move(form->OnClose)](TComponent* sender, TCloseAction& action) {
+        if (own)
+            own(sender, action);
+        if (action == caFree && form->WindowState() == wsMaximized)
+            maximiseNext_ = true;
+    };
     // A window is made active as it is shown, before it is watched.
     if (ActiveMDIChild() == form)
         StatusFollowsWindow(form);
@@ -528,6 +534,11 @@ void TMDIFrame::Notification(TComponent* component, bool removing)
             }
             // The window's document and its PLC are gone: no network slot may keep pointing at it.
             ForgetReleasedPlcs();
+            if (maximiseNext_) {
+                maximiseNext_ = false;
+                if (TForm* next = ActiveMDIChild(); next && next->WindowState() != wsMaximized)
+                    next->SetWindowState(wsMaximized);
+            }
         }
     }
     TForm::Notification(component, removing);
@@ -584,8 +595,9 @@ void TMDIFrame::FileNewExecute()
 
 std::string TMDIFrame::NextUntitledName()
 {
-    // A new program's files (its ladder, symbol and code files) must not be those of another: the
-    // number skips the names of open windows and of files already in the folder.
+    // A new program's files (its ladder, symbol and code files, its listings and cover page) must
+    // not be those of another: the number skips the names of open windows and of files already in
+    // the folder.
     const auto base = [](std::string name) {
         const std::size_t slash = name.find_last_of('/');
         if (slash != std::string::npos)
@@ -604,7 +616,7 @@ std::string TMDIFrame::NextUntitledName()
             if (CLadder* ladder = entry.second->GetLadder(); ladder && base(ladder->GetFilename()) == stem)
                 return true;
         }
-        for (const char* extension : {".ldr", ".SYM", ".COD"})
+        for (const char* extension : {".ldr", ".SYM", ".COD", ".XRF", ".FAS", ".TAG", ".CMP", ".PCV"})
             if (FileExists(FindFileIgnoringCase(stem + extension)))
                 return true;
         return false;
@@ -648,6 +660,17 @@ bool TMDIFrame::CreateLadderFromCode(std::unique_ptr<CPlc> plc, const std::strin
 
 bool TMDIFrame::OpenByName(const std::string& fileName)
 {
+    // A file that a window shows already is not read into a second one, whose save would undo
+    // the first one's: that window comes to the front instead.
+    const std::string onDisk = FindFileIgnoringCase(fileName);
+    for (const auto& entry : ladderWindows_) {
+        if (!entry.second->HoldsFile(onDisk))
+            continue;
+        if (entry.first->WindowState() == wsMinimized)
+            entry.first->SetWindowState(wsNormal);
+        entry.first->BringToFront();
+        return true;
+    }
     return IsCodeFileName(fileName) ? OpenCodeFile(fileName) : OpenLadderFile(fileName);
 }
 

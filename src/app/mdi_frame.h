@@ -197,6 +197,7 @@ public:
     // replaces and frees the one held.
     void SetCopyBuffer(std::unique_ptr<CCutCopyPasteItem> item);
     const CCutCopyPasteItem* GetCopyBuffer() const { return copyBuffer_.get(); }
+    CCutCopyPasteItem* EditableCopyBuffer() { return copyBuffer_.get(); }
 
     // IMainWindowServices
     void SetCommunicationBusy(bool busy) override { communicationBusy_ = busy ? 1 : 0; }
@@ -285,6 +286,8 @@ private:
     int onlineDialogs_ = 0;
     unsigned char communicationBusy_ = 0;
     std::unique_ptr<CCutCopyPasteItem> copyBuffer_;
+    // A maximised ladder window closed: the next one to come to the front is maximised too.
+    bool maximiseNext_ = false;
 };
 
 // The one main window while it exists (null before and after).

@@ -127,8 +127,9 @@ void TPlcHardWareDialog::cmdUsePlcAsDefaultClick()
 
 void TPlcHardWareDialog::cmdHelpClick()
 {
-    if (CPlc* plc = window_ ? window_->GetPlc() : nullptr)
-        Application()->HelpFileContext(plc->HelpFileName(), 109);
+    // With no program open the program's own help file answers: its topics are on every page.
+    CPlc* plc = window_ ? window_->GetPlc() : nullptr;
+    Application()->HelpFileContext(plc ? plc->HelpFileName() : std::string(), 109);
 }
 
 void TPlcHardWareDialog::cmdConfigurePLCClick()

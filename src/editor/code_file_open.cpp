@@ -171,9 +171,7 @@ void SetStartAddresses(CLadder& ladder)
 namespace {
 
 // The expansion data behind a Lumivex program lies outside its check value; read back, it must
-// give the same block again, or the file is damaged. (The timer, counter and label tables in front
-// of it are outside the check value too, but the decoder reads the presets from them and a
-// conversion makes them again from the program, so they never show another program.)
+// give the same block again, or the file is damaged.
 bool LumivexExpansionAgrees(const CLadder& ladder, const CByteArray& image, long offset)
 {
     if (offset == 0)
@@ -189,15 +187,16 @@ bool LumivexExpansionAgrees(const CLadder& ladder, const CByteArray& image, long
 
 TCodeImageProbe IdentifyCodeImage(const CByteArray& image)
 {
-    TCodeImageProbe damaged;
+    // A family that finds the image whole takes it. A damaged image is refused by the family whose
+    // marks it carries most strongly, in that family's words: another family's bytes may happen
+    // to look like one weak mark of a family that is not the image's.
+    TCodeImageProbe best;
     for (TCodeImageReader read : kCodeImageReaders) {
         TCodeImageProbe answer = read(image);
-        if (answer.verdict == TCodeImageVerdict::Whole)
-            return answer;
-        if (answer.verdict == TCodeImageVerdict::Damaged && damaged.verdict == TCodeImageVerdict::NotMine)
-            damaged = std::move(answer);
+        if (answer.SaysMoreThan(best))
+            best = std::move(answer);
     }
-    return damaged;
+    return best;
 }
 
 TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image)
@@ -274,8 +273,9 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
         problem = check.problem;
         return nullptr;
     }
+    // The model of the layout found whole: a large image's byte 340 is a counter's, not a model.
     if (plc->IsTesrin())
-        static_cast<CTesrin&>(*plc).AnalizePlcExtentionCode(image);
+        plc->SetPLCExtensionType(LumivexCodeImageModel(image));
     // Each block in front of the machine code must be there whole.
     const long header = CodeHeaderSize(*plc);
     if (static_cast<long>(image.size()) < header)
@@ -337,6 +337,17 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
     } catch (const std::exception&) {
         list.reset();
     }
+    // The Lumivex tables lie outside the check values, and the PLC runs by them: they must be
+    // what this program gives, or the program shown is not the one the file holds.
+    if (list && p.IsTesrin()) {
+        problem = static_cast<CTesrin&>(p).CheckCodeTables(*list, image);
+        if (!problem.empty()) {
+            if (IsUploadDocument(name))
+                if (const std::string tags = FindUploadSymbolFile(); !tags.empty())
+                    std::remove(tags.c_str());
+            return nullptr;
+        }
+    }
     if (list) {
         ReadSymbolFile(owner, *ladder, name);
         BuildRungs(*ladder, p, *list, errors);
@@ -383,6 +394,9 @@ bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, con
     // that a ladder file of the same name (with its comments and layout) is replaced only when
     // the user says so.
     window->MarkNeverSaved();
+    // Opened again, the code file brings this window to the front (an upload has no file).
+    if (!IsUploadDocument(name))
+        window->RememberDiskFile(FindFileIgnoringCase(source), std::string());
     if (document.HasConversionError()) {
         frame.SetStatusText(LoadResString(kStrConversionFailedStatus));
         if (MessageBox(LoadResString(kStrViewErrors), LoadResString(kStrMnemonicToLadder), mbYesNo, miQuestion,

@@ -1,14 +1,27 @@
 #pragma once
 // The copy buffer: what Copy or Cut took out of a ladder window, held by the main window so that
 // any ladder window, of any family, can paste it. It holds either elements, at the grid cells
-// they had in their rung, with the top-left cell of the copied rectangle, or whole rungs.
+// they had in their rung, with the top-left cell of the copied rectangle, or whole rungs; and the
+// entries of the tag table that their operands name, so that a paste into another program brings
+// them along.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/undo_list.h"
 #include "platform/graphics/geometry.h"
 #include "foundation/rung_parameters.h"
 
+class CSymbolTable;
+
+// One entry of the program's tag table as the copy found it: a tag with its allocation number, or
+// the comment of an operand without a tag (no allocation number then).
+struct TCopiedTag {
+    std::string tag;
+    std::string comment;
+    std::string allocationNumber;
+    bool operator==(const TCopiedTag&) const = default;
+};
 
 class CCutCopyPasteItem {
 public:
@@ -27,10 +40,20 @@ public:
     const CElementCopies* GetElements() const { return elements_.get(); }
     const CRungArray* GetRungs() const { return rungs_.get(); }
 
+    // Takes from the table the entries that the copied operands name (a tag, the tag in front of
+    // "+offset", an operand's own comment). `source` stands for the program copied from while it
+    // is open: a tag renamed there is renamed here too.
+    void TakeTags(const CSymbolTable& symbols, std::weak_ptr<const void> source);
+    const std::vector<TCopiedTag>& GetTags() const { return tags_; }
+    // A tag renamed in the program the copy came from: the copied operands and entries follow.
+    void RenameTag(const std::shared_ptr<const void>& source, const std::string& oldName, const std::string& newName);
+
 private:
     int rungIndex_;
     TWinPoint position_;
     std::unique_ptr<CElementCopies> elements_;
     std::unique_ptr<CRungParameters> parameters_;
     std::unique_ptr<CRungArray> rungs_;
+    std::vector<TCopiedTag> tags_;
+    std::weak_ptr<const void> source_;
 };

@@ -1,6 +1,7 @@
 #include "editor/ladder_editor.h"
 #include "editor/tag_browser.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "editor/ladder_window.h"
@@ -13,6 +14,7 @@
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "platform/system/message_box.h"
+#include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "plc/plc.h"
 
@@ -46,6 +48,8 @@ bool ModelOfFile(int kind, const std::string& fileName, std::string& model)
 bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName)
 {
     auto ladder = std::make_unique<CLadder>();
+    // What the files held as they were read: a later save notices another program's changes.
+    const std::string stamp = DiskStampOf(LadderFileName(fileName));
     {
         TWaitCursor wait;
         const int kind = CLadder::DetermineFileFormat(fileName);
@@ -74,10 +78,17 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName)
     if (!window)
         return false;
     const bool imported = ladder->GetOriginalFileFormat() != lftVarnolt;
+    // A save writes the ladder file of the document's name (plant.LDR, or its spelling on the
+    // disk): read from any other file (plant.bak, plant, plant.ldr beside plant.LDR), the
+    // document has no file of its own yet.
+    std::error_code ec;
+    const bool ownFile =
+        std::filesystem::equivalent(FindFileIgnoringCase(ladder->GetFilename()), FindFileIgnoringCase(fileName), ec);
     window->AttachOpenedDocument(std::move(ladder));
-    // An imported program saves first through Save As: the file it came from is in another
-    // editor's format and is replaced only when the user confirms it.
-    if (imported)
+    window->RememberDiskFile(FindFileIgnoringCase(fileName), stamp);
+    // An imported program, or one read under another name, saves first through Save As: the file
+    // it came from (or the one its name would write) is replaced only when the user confirms it.
+    if (imported || !ownFile)
         window->MarkNeverSaved();
     return true;
 }

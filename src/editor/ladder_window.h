@@ -31,6 +31,8 @@ public:
     virtual void MarkAllChanged() = 0;
     // The document, or null without one.
     virtual CLadder* GetLadder() = 0;
+    // True when the window's document was read from (or last saved to) that file.
+    virtual bool HoldsFile(const std::string& /*path*/) const { return false; }
     // The window's own conversion of its document to code (with its messages and error list), or
     // empty when it has none and the document converts itself.
     virtual std::function<bool(bool quietSuccess, bool withComments)> CodeConversion() = 0;
@@ -69,6 +71,10 @@ const TLadderWindowMaker& GetLadderWindowMaker();
 
 // The ladder file name of a document name: its extension replaced by ".LDR" (added when none).
 std::string LadderFileName(const std::string& name);
+
+// What the ladder file of a document name and its symbol file hold now, as one text: equal texts
+// mean the same bytes (a missing file counts as such).
+std::string DiskStampOf(const std::string& ladderName);
 
 // The name of the document an upload makes (no folder: Save asks for one).
 inline constexpr const char* kUploadDocumentFileName = "upload.ldr";

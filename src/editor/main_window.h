@@ -64,6 +64,8 @@ public:
     // The copy buffer the ladder windows share: a new item replaces and frees the one held.
     virtual void SetCopyBuffer(std::unique_ptr<CCutCopyPasteItem> item) = 0;
     virtual const CCutCopyPasteItem* GetCopyBuffer() const = 0;
+    // The same item, to change in place (a tag renamed in the program it was copied from).
+    virtual CCutCopyPasteItem* EditableCopyBuffer() = 0;
 };
 
 // The main window while it exists (null before and after); it installs itself.

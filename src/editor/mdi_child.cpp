@@ -1,4 +1,5 @@
 #include "editor/mdi_child.h"
+#include "editor/copy_buffer.h"
 #include "editor/tag_browser.h"
 #include "editor/find_string.h"
 
@@ -541,8 +542,14 @@ void TMDIChild::SetLadder(std::unique_ptr<CLadder> ladder)
         return;
     // A renamed tag is renamed in the undo records as well: undoing an earlier edit must not
     // bring back a name the symbol table no longer has.
-    ladder_->SetTagRenameHandler(
-        [this](const std::string& oldName, const std::string& newName) { RenameTagInUndoRecords(oldName, newName); });
+    documentToken_ = std::make_shared<int>(0);
+    ladder_->SetTagRenameHandler([this](const std::string& oldName, const std::string& newName) {
+        RenameTagInUndoRecords(oldName, newName);
+        // And in a copy taken from this document: pasted later, it names the tag as it is now.
+        if (IMainWindow* frame = MainWindow())
+            if (CCutCopyPasteItem* copy = frame->EditableCopyBuffer())
+                copy->RenameTag(documentToken_, oldName, newName);
+    });
     const int width = ladder_->GetDocumentSize().width;
     if (width > ImgLadder->Width())
         WidenToDocument(width);
@@ -664,7 +671,7 @@ void TMDIChild::Edit1Click()
     TMenuItem* undo = MenuItem("MenuUndo1");
     const std::string caption = GetUndoCaption();
     undo->SetCaption(caption.empty() ? LoadResString(302) : caption);
-    undo->SetEnabled(!caption.empty() && !IsMonitoring());
+    undo->SetEnabled(!caption.empty() && !IsMonitoring() && !UndoTouchesProtectedPart());
     IMainWindow* frame = MainWindow();
     MenuItem("MenuPaste1")->SetEnabled(frame && frame->GetCopyBuffer() != nullptr);
 }
@@ -754,12 +761,6 @@ void TMDIChild::SetFunctionAreaExecute()
         ladder_->SetNeedsRecompiling(true);
         ladder_->SetDirty(true);
     }
-}
-
-void TMDIChild::FilePrintSetupExecute()
-{
-    // The printer chosen there is the one the printing uses; the answer itself changes nothing.
-    PrinterSetupDialog1->Execute();
 }
 
 void TMDIChild::PopupPartProtectExecute()

@@ -92,9 +92,23 @@ public:
     bool CheckDriveWritable(const std::string& fileName);
     void FileSaveExecute() { SaveLadder(); }
     void FileSaveAsExecute() { SaveLadderAs(); }
-    // A document made by File New or by an upload: Save asks for a name until one is chosen.
+    // A document that has no ladder file of its own yet (File New, an upload, a decoded code file,
+    // an import, a file read under another name): Save asks for a name until one is chosen.
     void MarkNeverSaved();
     bool IsNeverSaved() const;
+    // The file the document was read from, with what its ladder and symbol files held then
+    // (`stamp`, from DiskStampOf); a later save that finds them changed asks first.
+    void RememberDiskFile(const std::string& path, const std::string& stamp);
+    // True when the document was read from, or last written to, that file (any spelling of it).
+    bool HoldsFile(const std::string& path) const override;
+    // Whether this window wrote the code file of the document's name itself.
+    void SetCodeFileOwned(bool owned) { codeFileOwned_ = owned; }
+    // True when the code file may be written: the document has a ladder file of its own, this
+    // window wrote the code file, there is none, or the user says to replace it.
+    bool MayReplaceCodeFile();
+    // False when the ladder or symbol file changed on disk since this window read or wrote it
+    // and the user does not want it replaced.
+    bool MayOverwriteChangedFiles();
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
 
@@ -235,6 +249,9 @@ public:
 
     // ---- selection and the copy buffer (mdi_child_selection.cpp) ----
     void ClearSelection();
+    // Undo of a delete of rungs that stood one after the other: all back in one move; false
+    // (nothing done) when they did not.
+    bool RestoreConsecutiveRungs(CRungArray& rungs);
     // A new cell selection: the cell, widened to the element covering it.
     void SelectCell(int rungIndex, TWinPoint cell);
     void SelectRung(CRung* rung);
@@ -335,6 +352,8 @@ public:
     void ClearUndoList() { undoList_.Clear(); }
     void RenameTagInUndoRecords(const std::string& oldName, const std::string& newName);
     std::string GetUndoCaption() const;
+    // True when the next Undo would change a rung of the protected part (it waits then).
+    bool UndoTouchesProtectedPart() const;
     void UndoLastAction();
     void EditUndoExecute() { UndoLastAction(); }
     const CUndoList& UndoList() const { return undoList_; }
@@ -381,8 +400,13 @@ public:
     void PrintLadder();
     // Draws one page (from 1) on a canvas of the given page size.
     void PrintLadderPage(TCanvas& canvas, int pageHeight, int page, int pageWidth);
-    // Prints the pages of a print range (0 all, 1 selection, 2 from..to) on the program's printer
-    // inside a job that the caller began.
+    // The pages of a print range (0 all, 1 selection, 2 from..to), clamped to the layout's pages;
+    // none when the range lies beyond them.
+    std::vector<int> PrintRangePages(int printRange, int fromPage, int toPage) const;
+    // Draws one page (from 1) on the program's printer, on the page of the job in progress.
+    void PrintPageOnPrinter(int page);
+    // Prints the pages of a print range on the program's printer inside a job that the caller
+    // began, all at once.
     void PrintPageRange(int printRange, int fromPage, int toPage);
     // The offsets from the top of a rung at which its pages break (page pixels); the first entry
     // is the start offset.
@@ -496,7 +520,10 @@ private:
     TWinPoint selectionAnchor_, selectionCorner_;
     TWinPoint lastMouseDown_;
     CUndoList undoList_;
-    std::string untitledName_;
+    // Stands for the document while it is open: the copy buffer knows its copies' program by it.
+    std::shared_ptr<const void> documentToken_;
+    std::string diskFile_, diskStamp_, diskStampName_;
+    bool codeFileOwned_ = false;
     bool doubleClickPending_ = false;
     bool buttonPressed_ = false;
     bool lineDrawing_ = false;

@@ -3,16 +3,21 @@
 // window.
 #include "editor/main_window.h"
 #include "editor/mdi_child.h"
+#include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
+#include "platform/system/file.h"
 #include "platform/system/message_box.h"
+#include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/plc.h"
 
 namespace {
+
+constexpr int kStrReplaceFile = 9214;   // "%s already exists.\nDo you want to replace it?"
 
 // Editing is locked and the hourglass shows while the conversion runs, on every way out.
 class TConversionScope {
@@ -45,7 +50,16 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
     // The code file lies beside the ladder file under its name. A program that has neither a file
     // nor a folder of its own yet (a new one, an upload) is named first, so that its code file
     // does not land in whatever folder is current and replace another program's there.
-    if (IsNeverSaved() && ladder_->GetFilename().find('/') == std::string::npos && SaveLadderAs() != 1)
+    bool namedNow = false;
+    if (IsNeverSaved() && ladder_->GetFilename().find('/') == std::string::npos) {
+        if (SaveLadderAs() != 1)
+            return false;
+        namedNow = true;
+    }
+    // A program without a ladder file of its own (decoded, uploaded, imported, read under another
+    // name) replaces a code file it did not write itself (the one it was decoded from, another
+    // program's of that name) only when the user says so.
+    if (!MayReplaceCodeFile())
         return false;
     const bool fixedRail = ladder_->GetLadderParameters()->GetRprFixed();
     {
@@ -71,6 +85,15 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
         }
     };
 
+    // The code file of the document's name is this window's own now.
+    const std::string codeFile = FindFileIgnoringCase(ladder_->GetFilenameCode());
+    if (ladder_->GetErrorCount() == 0 && FileExists(codeFile))
+        codeFileOwned_ = true;
+    // A program that Convert itself just named is saved with what the conversion added (the
+    // instruction lists), so that closing it does not ask for a save the user has just made.
+    if (namedNow)
+        SaveLadder();
+
     bool result = true;
     if (ladder_->GetErrorCount() != 0) {
         status(124);
@@ -93,6 +116,18 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
     }
     InvalidateLadder();
     return result;
+}
+
+bool TMDIChild::MayReplaceCodeFile()
+{
+    // A document with a ladder file of its own owns the code file of its name.
+    if (!ladder_ || codeFileOwned_ || !IsNeverSaved())
+        return true;
+    const std::string codeFile = FindFileIgnoringCase(ladder_->GetFilenameCode());
+    if (!FileExists(codeFile))
+        return true;
+    return MessageBox(FormatText(LoadResString(kStrReplaceFile), codeFile), LoadResString(123), mbYesNo, miWarning,
+                      this) == mrYes;
 }
 
 void TMDIChild::StripContinuationLines()

@@ -45,7 +45,16 @@ void TMDIChild::ShowElementHelp(const CRungElement* element)
         return;
     }
     if (plc->IsValidInstructionCode(element->GetCoilType())) {
-        Application()->HelpFileContext(file, element->GetHelpId());
+        // The family's own context for the instruction: its help file is laid out by the family's
+        // coil table, where a class shared by several families may answer another family's number.
+        int context = plc->GetHelpId(element->GetCoilType());
+        if (context <= 0)
+            context = element->GetHelpId();
+        // An instruction without a context of its own is looked up by its name.
+        if (context > 0)
+            Application()->HelpFileContext(file, context);
+        else
+            Application()->HelpSearch(file, element->GetCoilName());
         return;
     }
     MessageBox(LoadResString(kNoHelpText), LoadResString(kHelpErrorCaption), mbOK, miError, this);

@@ -28,19 +28,33 @@ constexpr int kStrConversionCaption = 123;
 constexpr int kStrConversionFailed = 124;
 constexpr int kStrViewConversionErrors = 125;
 constexpr int kStrOtherModel = 631;
+constexpr int kStrWarning = 78;
+constexpr int kStrReplaceFile = 9214;
 
+// The document's own download during run, unless a test put a stand-in in its place.
 TProgramPartWriter& PartWriter()
 {
     static TProgramPartWriter writer;
     return writer;
 }
 
+bool WriteProgramPart(CLadder& ladder)
+{
+    return PartWriter() ? PartWriter()(ladder) : ladder.ProgramPartWrite();
+}
+
 // The listing's path beside the ladder file; an older listing goes first, so that one that was
-// not written is never shown as if it were the new one.
-std::string FreshListing(const CLadder& ladder, const char* extension)
+// not written is never shown as if it were the new one. A program without a ladder file of its
+// own asks before it replaces one (it is another program's): empty when the user says No.
+std::string FreshListing(TMDIChild& window, const CLadder& ladder, const char* extension)
 {
     const std::string path = ladder.GetFilenameWithExtension(extension);
-    std::remove(FindFileIgnoringCase(path).c_str());
+    const std::string existing = FindFileIgnoringCase(path);
+    if (window.IsNeverSaved() && FileExists(existing) &&
+        MessageBox(FormatText(LoadResString(kStrReplaceFile), existing), LoadResString(kStrWarning), mbYesNo,
+                   miWarning, &window) != mrYes)
+        return std::string();
+    std::remove(existing.c_str());
     return path;
 }
 
@@ -51,7 +65,9 @@ void TMDIChild::FileListFunctionAreaExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetPlc())
         return;
-    const std::string listing = FreshListing(*ladder, ".FAS");
+    const std::string listing = FreshListing(*this, *ladder, ".FAS");
+    if (listing.empty())
+        return;
     ladder->GetPlc()->ListingFunctionAreaSettings(listing, ladder->GetFunctionAreaSettingsData());
     OpenWrittenListing(FileExists(listing), listing);
 }
@@ -61,7 +77,9 @@ void TMDIChild::FileListCrossReferenceExecute()
     CLadder* ladder = GetLadder();
     if (!ladder)
         return;
-    const std::string listing = FreshListing(*ladder, ".XRF");
+    const std::string listing = FreshListing(*this, *ladder, ".XRF");
+    if (listing.empty())
+        return;
     OpenWrittenListing(ladder->CrossReferenceListing(listing, ladder->GetSymbolTable()), listing);
 }
 
@@ -70,7 +88,9 @@ void TMDIChild::FileListTagNameExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetSymbolTable())
         return;
-    const std::string listing = FreshListing(*ladder, ".TAG");
+    const std::string listing = FreshListing(*this, *ladder, ".TAG");
+    if (listing.empty())
+        return;
     ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
     OpenWrittenListing(ladder->GetSymbolTable()->ListSymbolTable(listing), listing);
 }
@@ -96,7 +116,9 @@ void TMDIChild::FileListProgramCompareExecute()
         MessageBox(LoadResString(kStrOtherModel), LoadResString(kStrError), mbOK, miError, this);
         return;
     }
-    const std::string listing = FreshListing(*ladder, ".CMP");
+    const std::string listing = FreshListing(*this, *ladder, ".CMP");
+    if (listing.empty())
+        return;
     {
         TWaitCursor wait;
         ladder->GetPlc()->CodeCompare(listing, codeFile, uploaded, ladder);
@@ -110,16 +132,22 @@ void TMDIChild::OnlinePartWriteExecute()
     IMainWindow* frame = MainWindow();
     CLadder* ladder = frame ? frame->GetActiveLadder() : nullptr;
     CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
-    if (!plc || !plc->IsTesrin() || plc->GetPLCExtensionType() == 16 || !GetProgramPartWriter())
+    if (!plc || !plc->IsTesrin() || plc->GetPLCExtensionType() == 16)
         return;
     // The part download writes the code file beside the ladder file: a program without a file of
     // its own is named first.
     ILadderWindow* activeWindow = frame->GetActiveLadderWindow();
-    if (auto* owner = dynamic_cast<TMDIChild*>(activeWindow ? activeWindow->Form() : nullptr);
-        owner && owner->IsNeverSaved() && ladder->GetFilename().find('/') == std::string::npos &&
-        owner->SaveLadderAs() != 1)
+    auto* owner = dynamic_cast<TMDIChild*>(activeWindow ? activeWindow->Form() : nullptr);
+    if (owner && ((owner->IsNeverSaved() && ladder->GetFilename().find('/') == std::string::npos &&
+                   owner->SaveLadderAs() != 1) ||
+                  !owner->MayReplaceCodeFile()))
         return;
-    if (GetProgramPartWriter()(*ladder) || ladder->GetErrorCount() == 0)
+    if (WriteProgramPart(*ladder)) {
+        if (owner)
+            owner->SetCodeFileOwned(true);
+        return;
+    }
+    if (ladder->GetErrorCount() == 0)
         return;
     frame->SetStatusText(LoadResString(kStrConversionFailed));
     if (MessageBox(LoadResString(kStrViewConversionErrors), LoadResString(kStrConversionCaption), mbYesNo,
@@ -158,5 +186,3 @@ void TMDIChild::OnlineForceSettingExecute()
 }
 
 void SetProgramPartWriter(TProgramPartWriter writer) { PartWriter() = std::move(writer); }
-
-const TProgramPartWriter& GetProgramPartWriter() { return PartWriter(); }

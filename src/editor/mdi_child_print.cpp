@@ -18,6 +18,7 @@
 #include "ladder/rung_display.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/printer.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/ext_controls.h"
 
 namespace {
@@ -42,6 +43,17 @@ public:
 private:
     static inline int depth_ = 0;
 };
+
+// Back to the screen's character size after the printer's. The ladder image's font itself has not
+// changed, and is not said to have: that would repaint the whole window after every printed page.
+void ScreenCharacterSize(TMDIChild& window)
+{
+    if (!window.GetLadder() || !window.ImgLadder)
+        return;
+    TCanvas canvas;
+    canvas.Font = window.ImgLadder->EffectiveFont();
+    window.GetLadder()->GetLadderParameters()->SetCharacterSizeFromCanvas(canvas);
+}
 
 bool IsCommunicationInstruction(int coilType)
 {
@@ -108,7 +120,7 @@ int TMDIChild::GetPrintPageCount()
     const TWinSize size = ladder_->GetDocumentSize();
     const int high = static_cast<int>(size.height * scale) / printer.PageHeight() + 1;
     const int wide = static_cast<int>(size.width * scale) / printer.PageWidth() + 1;
-    TakeCharacterSizeFromImage();
+    ScreenCharacterSize(*this);
     return high * wide;
 }
 
@@ -310,7 +322,7 @@ void TMDIChild::PrintLadder()
     t.Resize(pageIndex + 2);
     t.yOffset[pageIndex + 1] = 0;
     printPageCount_ = pageIndex + 1;
-    TakeCharacterSizeFromImage();
+    ScreenCharacterSize(*this);
 }
 
 // ---- rendering ---------------------------------------------------------------------------------------
@@ -379,29 +391,43 @@ void TMDIChild::PrintLadderPage(TCanvas& canvas, int pageHeight, int page, int p
     parameters->SetPrintColumnsPerPage(0);
 }
 
-void TMDIChild::PrintPageRange(int printRange, int fromPage, int toPage)
+std::vector<int> TMDIChild::PrintRangePages(int printRange, int fromPage, int toPage) const
 {
-    if (!ladder_)
-        return;
-    TPrinter& printer = Printer();
     int first = 1;
     int last = printPageCount_;
     if (printRange == 2) {
         first = std::max(fromPage, 1);
         last = std::min(toPage, printPageCount_);
     }
-    for (int page = first; page <= last; ++page) {
-        // A new sheet only between two pages: the job's first page is already there.
-        if (page > first)
-            printer.NewPage();
-        SetupPrinterPage();
-        {
-            TScaleHookScope hook(*this);
-            ladder_->RecalculateRungStartPixels();
-        }
-        PrintLadderPage(*printer.Canvas(), printer.PageHeight(), page, printer.PageWidth());
-        TakeCharacterSizeFromImage();
+    std::vector<int> pages;
+    for (int page = first; page <= last; ++page)
+        pages.push_back(page);
+    return pages;
+}
+
+void TMDIChild::PrintPageOnPrinter(int page)
+{
+    if (!ladder_)
+        return;
+    TPrinter& printer = Printer();
+    SetupPrinterPage();
+    {
+        TScaleHookScope hook(*this);
         ladder_->RecalculateRungStartPixels();
+    }
+    PrintLadderPage(*printer.Canvas(), printer.PageHeight(), page, printer.PageWidth());
+    ScreenCharacterSize(*this);
+    ladder_->RecalculateRungStartPixels();
+}
+
+void TMDIChild::PrintPageRange(int printRange, int fromPage, int toPage)
+{
+    const std::vector<int> pages = PrintRangePages(printRange, fromPage, toPage);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        // A new sheet only between two pages: the job's first page is already there.
+        if (i > 0 && !Printer().NewPage())
+            return;
+        PrintPageOnPrinter(pages[i]);
     }
 }
 
@@ -410,6 +436,19 @@ void TMDIChild::FilePrintCoverExecute()
     if (!ladder_)
         return;
     auto* cover = new TPrintCover(this);
+    cover->SetAskBeforeReplacing(IsNeverSaved());
     cover->Execute(*ladder_);
     TComponent::Free(cover);
+}
+
+void TMDIChild::FilePrintSetupExecute()
+{
+    // The printer and orientation chosen there are the ones printing uses.
+    TPrinter& printer = Printer();
+    PrinterSetupDialog1->SetPrinterIndex(printer.PrinterIndex());
+    PrinterSetupDialog1->SetLandscape(printer.Orientation() == poLandscape);
+    if (!PrinterSetupDialog1->Execute())
+        return;
+    printer.SetPrinterIndex(PrinterSetupDialog1->PrinterIndex());
+    printer.SetOrientation(PrinterSetupDialog1->Landscape() ? poLandscape : poPortrait);
 }

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "editor/ladder_window.h"
 #include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "foundation/format.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr char kSaveFilter[] = "Ladder Diagram (*.ldr)|*.ldr";
+constexpr int kStrChangedOnDisk = 9215;
 constexpr char kProbeText[] = "QUOR&YTW";
 
 std::string FolderOf(const std::string& fileName)
@@ -54,12 +57,48 @@ bool IsWriteProtected(const std::string& fileName)
 
 void TMDIChild::MarkNeverSaved()
 {
-    untitledName_ = ladder_ ? ladder_->GetFilename() : std::string();
+    if (ladder_)
+        ladder_->MarkWithoutOwnFile(true);
 }
 
 bool TMDIChild::IsNeverSaved() const
 {
-    return ladder_ && !untitledName_.empty() && ladder_->GetFilename() == untitledName_;
+    return ladder_ && !ladder_->HasOwnFile();
+}
+
+void TMDIChild::RememberDiskFile(const std::string& path, const std::string& stamp)
+{
+    diskFile_ = path;
+    diskStamp_ = stamp;
+    diskStampName_ = ladder_ ? ladder_->GetFilename() : std::string();
+}
+
+bool TMDIChild::HoldsFile(const std::string& path) const
+{
+    std::error_code ec;
+    return !diskFile_.empty() && std::filesystem::equivalent(diskFile_, path, ec);
+}
+
+bool TMDIChild::MayOverwriteChangedFiles()
+{
+    // Only what this window read or wrote under the present name is compared; a file that has
+    // gone since is simply written again.
+    if (diskStamp_.empty() || diskStampName_ != ladder_->GetFilename())
+        return true;
+    const std::string now = DiskStampOf(ladder_->GetFilename());
+    const std::size_t split = now.find(' '), wasSplit = diskStamp_.find(' ');
+    const std::string parts[2] = {now.substr(0, split), now.substr(split + 1)};
+    const std::string was[2] = {diskStamp_.substr(0, wasSplit), diskStamp_.substr(wasSplit + 1)};
+    const std::string names[2] = {FindFileIgnoringCase(ladder_->GetFilename()),
+                                  FindFileIgnoringCase(ladder_->GetFilenameWithExtension(".SYM"))};
+    std::string changed;
+    for (int i = 0; i < 2; ++i)
+        if (parts[i] != "-" && parts[i] != was[i])
+            changed += (changed.empty() ? "" : ", ") + names[i];
+    if (changed.empty())
+        return true;
+    return MessageBox(FormatText(LoadResString(kStrChangedOnDisk), changed), LoadResString(78), mbYesNo, miWarning,
+                      this) == mrYes;
 }
 
 bool TMDIChild::CheckDriveWritable(const std::string& fileName)
@@ -97,6 +136,10 @@ bool TMDIChild::SaveLadder()
     }
     if (!ladder_->GetPlc())
         return false;
+    // Another program (or another window) rewrote the files since: their new contents are
+    // replaced only when the user says so.
+    if (!MayOverwriteChangedFiles())
+        return false;
     bool written = false;
     {
         TWaitCursor wait;
@@ -109,6 +152,7 @@ bool TMDIChild::SaveLadder()
         return false;
     ladder_->SetDirty(false);
     ClearUndoList();
+    RememberDiskFile(name, DiskStampOf(ladder_->GetFilename()));
     return true;
 }
 
@@ -153,7 +197,8 @@ int TMDIChild::SaveLadderAs()
     for (int i = 0; i < ladder_->GetItemsInContainer(); ++i)
         ladder_->ItemAt(i)->SetChanged(true);
     ClearUndoList();
-    untitledName_.clear();
+    ladder_->MarkWithoutOwnFile(false);
+    RememberDiskFile(target, DiskStampOf(ladder_->GetFilename()));
     SetCaption(target);
     if (IMainWindow* frame = MainWindow())
         frame->AddRecentFile(target);

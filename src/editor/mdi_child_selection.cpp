@@ -6,10 +6,14 @@
 #include "editor/copy_buffer.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/message_box.h"
 #include "plc/plc.h"
 
 namespace {
@@ -31,6 +35,46 @@ bool ElementMeets(const CRungElement& e, TWinPoint topLeft, TWinPoint bottomRigh
     const int right = std::max(e.GetOutPos().x, in.x + 1);
     const int bottom = in.y + std::max(1, e.Size().height);
     return in.x <= bottomRight.x && right > topLeft.x && in.y <= bottomRight.y && bottom > topLeft.y;
+}
+
+constexpr int kStrWarning = 78;
+constexpr int kStrTagsMeanOther = 9216;   // "The copied rungs use tags that stand for other ..."
+constexpr int kStrTagMeansOther = 9217;   // "%s: %s in the copy, %s here"
+
+// The copied tags whose names stand for another address in the program pasted into.
+std::vector<std::string> TagsMeaningOther(const CCutCopyPasteItem& item, const CSymbolTable& target)
+{
+    std::vector<std::string> lines;
+    for (const TCopiedTag& copied : item.GetTags()) {
+        const CSymbol* here = target.Find(copied.tag);
+        if (here && !copied.allocationNumber.empty() && !here->GetAllocationNumber().empty() &&
+            here->GetAllocationNumber() != copied.allocationNumber)
+            lines.push_back(FormatText(LoadResString(kStrTagMeansOther), copied.tag, copied.allocationNumber,
+                                       here->GetAllocationNumber()));
+    }
+    return lines;
+}
+
+// What the program pasted into lacks of the copied entries: tags it does not have, comments its
+// entries do not have. A tag it has for another address keeps that address.
+void AddCopiedTags(const CCutCopyPasteItem& item, CSymbolTable& target)
+{
+    for (const TCopiedTag& copied : item.GetTags()) {
+        const CSymbol* here = target.Find(copied.tag);
+        if (!here) {
+            if (copied.allocationNumber.empty())
+                target.SetComment(copied.tag, copied.comment);
+            else
+                target.Add(copied.tag, copied.comment, copied.allocationNumber);
+        } else if (here->GetAllocationNumber().empty() && !copied.allocationNumber.empty()) {
+            // Only a comment of that name here: it becomes the tag, its comment kept.
+            const std::string comment = here->GetComment().empty() ? copied.comment : here->GetComment();
+            target.Add(copied.tag, comment, copied.allocationNumber);
+        } else if (here->GetComment().empty() && !copied.comment.empty() &&
+                   (copied.allocationNumber.empty() || here->GetAllocationNumber() == copied.allocationNumber)) {
+            target.SetComment(copied.tag, copied.comment);
+        }
+    }
 }
 
 } // namespace
@@ -192,12 +236,10 @@ void TMDIChild::RemoveRungsOfSelection(CRungArray& removed)
 {
     if (firstSelectedRung_ == kNone || lastSelectedRung_ == kNone)
         return;
-    for (int n = lastSelectedRung_ - firstSelectedRung_ + 1; n > 0; --n) {
-        std::unique_ptr<CRung> rung = ladder_->DetachRung(static_cast<unsigned short>(firstSelectedRung_));
-        if (!rung)
-            break;   // a rung of the range that no longer exists
+    // In one move however many there are (the range is cut to the rungs that exist).
+    for (auto& rung : ladder_->DetachRungs(static_cast<unsigned short>(firstSelectedRung_),
+                                           lastSelectedRung_ - firstSelectedRung_ + 1))
         removed.push_back(std::move(rung));
-    }
 }
 
 bool TMDIChild::EnsureOneRung()
@@ -260,9 +302,10 @@ void TMDIChild::CopySelectedRungs()
                 copy->SetIsRungSelected(false);
                 copies->push_back(std::move(copy));
             }
+    auto item = std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, std::move(copies), *ladder_->GetLadderParameters());
+    item->TakeTags(*ladder_->GetSymbolTable(), documentToken_);
     if (IMainWindow* frame = MainWindow())
-        frame->SetCopyBuffer(
-            std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, std::move(copies), *ladder_->GetLadderParameters()));
+        frame->SetCopyBuffer(std::move(item));
 }
 
 void TMDIChild::CopySelectedElements()
@@ -282,8 +325,10 @@ void TMDIChild::CopySelectedElements()
         *copy = e;
         copies->push_back(std::move(copy));
     }
+    auto item = std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, a, std::move(copies));
+    item->TakeTags(*ladder_->GetSymbolTable(), documentToken_);
     if (IMainWindow* frame = MainWindow())
-        frame->SetCopyBuffer(std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, a, std::move(copies)));
+        frame->SetCopyBuffer(std::move(item));
 }
 
 void TMDIChild::CopySelection()
@@ -318,9 +363,10 @@ void TMDIChild::CutSelectedRungs()
     ladder_->RecalculateRungStartPixels();
     SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
     InvalidateLadder();
+    auto item = std::make_unique<CCutCopyPasteItem>(first, std::move(result), *ladder_->GetLadderParameters());
+    item->TakeTags(*ladder_->GetSymbolTable(), documentToken_);
     if (IMainWindow* frame = MainWindow())
-        frame->SetCopyBuffer(
-            std::make_unique<CCutCopyPasteItem>(first, std::move(result), *ladder_->GetLadderParameters()));
+        frame->SetCopyBuffer(std::move(item));
 }
 
 void TMDIChild::CutSelectedElements()
@@ -338,8 +384,10 @@ void TMDIChild::CutSelectedElements()
     }
     InvalidateLadder();
     rung->SetChanged(true);
+    auto item = std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, a, std::move(taken));
+    item->TakeTags(*ladder_->GetSymbolTable(), documentToken_);
     if (IMainWindow* frame = MainWindow())
-        frame->SetCopyBuffer(std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, a, std::move(taken)));
+        frame->SetCopyBuffer(std::move(item));
 }
 
 void TMDIChild::CutSelection()
@@ -361,15 +409,16 @@ void TMDIChild::PasteRungs(const CRungArray& rungs)
     ladder_->SetDirty(true);
     int i = ladder_->GetCurrentRungIndex();
     PushRungCountUndo(i, static_cast<int>(rungs.size()));
+    CRungArray copies;
     for (const auto& rung : rungs) {
         std::unique_ptr<CRung> copy = rung->DuplicateRung();
         copy->SetIsRungSelected(false);
         copy->SetIsRungPartSelected(false, TWinPoint(-1, -1), TWinPoint(-1, -1));
         copy->SetRungParameters(ladder_->GetLadderParameters());
         copy->SetChanged(true);
-        ladder_->InsertRungAt(static_cast<unsigned short>(i), copy.release());
-        ++i;
+        copies.push_back(std::move(copy));
     }
+    ladder_->InsertRungsAt(static_cast<unsigned short>(i), std::move(copies));
     ladder_->RecalculateRungStartPixels();
     InvalidateLadder();
 }
@@ -442,11 +491,26 @@ void TMDIChild::PasteCopyBuffer()
     const CCutCopyPasteItem* item = frame ? frame->GetCopyBuffer() : nullptr;
     if (!ladder_ || !ladder_->GetCurrentRung() || !item || IsMonitoring())
         return;
+    // A copied tag that stands for another address here is asked about first: pasted, it keeps
+    // this program's address.
+    CSymbolTable& symbols = *ladder_->GetSymbolTable();
+    if (const std::vector<std::string> others = TagsMeaningOther(*item, symbols); !others.empty()) {
+        std::string list;
+        for (const std::string& line : others)
+            list += line + "\n";
+        if (MessageBox(FormatText(LoadResString(kStrTagsMeanOther), list), LoadResString(kStrWarning), mbYesNo,
+                       miWarning, this) != mrYes)
+            return;
+    }
     ClearSelection();
+    const int undoBefore = undoList_.Count();
     if (item->IsRungCopy())
         PasteRungs(*item->GetRungs());
     else if (item->GetElements())
         PasteElements(*item->GetElements(), item->GetPosition());
+    // The pasted operands name their tags here too: the ones this program lacks come along.
+    if (undoList_.Count() != undoBefore)
+        AddCopiedTags(*item, symbols);
     SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
     InvalidateLadder();
 }

@@ -127,6 +127,29 @@ void TMDIChild::ReplaceRung(int index, std::unique_ptr<CRung> rung)
     InvalidateLadder();
 }
 
+bool TMDIChild::RestoreConsecutiveRungs(CRungArray& rungs)
+{
+    // Rungs that stood one after the other go back in one move, then take their selection as
+    // putting them back one at a time gives them: thousands of them move the rest once.
+    if (rungs.empty())
+        return false;
+    const int at = rungs.front()->GetIndex();
+    std::vector<bool> selected;
+    for (std::size_t k = 0; k < rungs.size(); ++k) {
+        if (rungs[k]->GetIndex() != at + static_cast<int>(k))
+            return false;
+        selected.push_back(rungs[k]->IsRungSelected());
+    }
+    ladder_->InsertRungsAt(static_cast<unsigned short>(at), std::move(rungs));
+    rungs.clear();
+    ladder_->ReIndex();
+    SelectRestoredRung(at);
+    for (std::size_t k = 1; k < selected.size(); ++k)
+        if (selected[k])
+            ExtendRungSelection(RungAt(at + static_cast<int>(k)));
+    return true;
+}
+
 void TMDIChild::SelectRestoredRung(int index)
 {
     CRung* rung = RungAt(index);
@@ -145,6 +168,10 @@ void TMDIChild::UndoLastAction()
     CUndoItem* item = undoList_.Newest();
     if (!item || item->kind < ukElementAdd || item->kind > ukRungComment)
         return;
+    // The protected rungs refuse Undo as they refuse every other edit; the step stays for when
+    // the protection is lifted.
+    if (UndoTouchesProtectedPart())
+        return;
     if (item->kind != ukRungJoin)
         ClearSelection();
     // The records an edit pushed beneath its top record go with it: the group's size is kept in
@@ -159,6 +186,34 @@ void TMDIChild::UndoLastAction()
             break;   // a record that cannot be undone stops the group
     }
     ladder_->SetDirty(true);
+}
+
+bool TMDIChild::UndoTouchesProtectedPart() const
+{
+    const int open = FirstOpenRung();
+    const CUndoItem* top = undoList_.Newest();
+    if (open == 0 || !top)
+        return false;
+    // The records one Undo takes back: a join or split marker with the three beneath it, an
+    // edit's group down to its base, or the record alone.
+    int count = 1;
+    if (top->kind == ukRungJoin || top->kind == ukRungSplit)
+        count = 4;
+    else if (top->groupBase >= 0)
+        count = undoList_.Count() - top->groupBase;
+    for (int i = 0; i < count && i < undoList_.Count(); ++i) {
+        const CUndoItem& item = undoList_.At(i);
+        if (item.kind == ukRungJoin || item.kind == ukRungSplit)
+            continue;   // a marker names no rung
+        int lowest = item.rungIndex;
+        if (item.rungs)
+            for (const auto& rung : *item.rungs)
+                if (rung)
+                    lowest = std::min(lowest, static_cast<int>(rung->GetIndex()));
+        if (lowest < open)
+            return true;
+    }
+    return false;
 }
 
 bool TMDIChild::UndoRecord(CUndoItem& item)
@@ -215,8 +270,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
     case ukRungAdd:
     case ukRungArrayInsert: {
         const int count = item.kind == ukRungAdd ? 1 : item.count;
-        for (int i = 0; i < count; ++i)
-            ladder_->DeleteRung(static_cast<unsigned short>(index));
+        ladder_->DetachRungs(static_cast<unsigned short>(index), count);
         EnsureOneRung();
         ladder_->RecalculateRungStartPixels();
         InvalidateLadder();
@@ -274,7 +328,10 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
     case ukRungArrayDelete:
         if (item.count == 1 && ladder_->GetItemsInContainer() == 1)
             ladder_->DeleteRung(0);
-        if (item.rungs) {
+        if (item.rungs && RestoreConsecutiveRungs(*item.rungs)) {
+            ladder_->RecalculateRungStartPixels();
+            InvalidateLadder();
+        } else if (item.rungs) {
             bool first = true;
             for (auto& rung : *item.rungs) {
                 const int at = rung->GetIndex();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "editor/print_progress.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -12,6 +13,7 @@
 #include "platform/graphics/printer.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
+#include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_controls.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr std::uint32_t kFieldLimit = 65536;
 
 const int kLabelStrings[TPrintCover::kFieldCount] = {716, 717, 718, 719, 720};
+constexpr int kStrReplaceFile = 9214;   // "%s already exists.\nDo you want to replace it?"
 
 // The lines of a text, split at CR LF (or a lone LF).
 std::vector<std::string> TextLines(const std::string& text)
@@ -106,7 +109,7 @@ int TPrintCover::LoadCoverFile()
     for (TCustomEdit* field : Fields())
         field->SetText("");
     TFile file;
-    if (!file.Open(fileName_, fmOpenRead))
+    if (!file.Open(FindFileIgnoringCase(fileName_), fmOpenRead))
         return -1;
     for (TCustomEdit* field : Fields()) {
         unsigned char bytes[4];
@@ -126,7 +129,11 @@ int TPrintCover::LoadCoverFile()
 
 int TPrintCover::SaveCoverFile()
 {
-    TAtomicFile out(fileName_);
+    if (askBeforeReplacing_ && FileExists(FindFileIgnoringCase(fileName_)) &&
+        MessageBox(FormatText(LoadResString(kStrReplaceFile), FindFileIgnoringCase(fileName_)), Caption(), mbYesNo,
+                   miWarning, this) != mrYes)
+        return -1;
+    TAtomicFile out(FindFileIgnoringCase(fileName_));
     bool ok = out.Open();
     for (TCustomEdit* field : Fields()) {
         if (!ok)
@@ -172,15 +179,19 @@ void TPrintCover::CmdOKClick()
 
 void TPrintCover::CmdPrintClick()
 {
+    // The title names the job, and the PDF file the dialog proposes: this program's.
+    TPrinter& printer = Printer();
+    printer.SetTitle(fileName_);
     // A cancelled print dialog leaves the cover page open with its texts.
     if (!PrintDialog1->Execute())
         return;
-    TPrinter& printer = Printer();
-    printer.SetTitle(fileName_);
-    if (printer.BeginDoc()) {
-        PrintCoverPage(*printer.Canvas(), printer.PageWidth());
-        printer.EndDoc();
-    }
+    printer.SetCopies(PrintDialog1->Copies());
+    printer.SetCollate(PrintDialog1->Collate());
+    TPrintSheets sheets;
+    sheets.pages = ArrangeCopies({1}, printer.DrawnCopies(), printer.Collate());
+    sheets.draw = [this](TCanvas& canvas, int) { PrintCoverPage(canvas, Printer().PageWidth()); };
+    RunPrintJob(this, std::move(sheets));
+    printer.SetCopies(1);
     if (SaveCoverFile() == 0)
         SetModalResult(mrOk);
 }

@@ -30,6 +30,9 @@ public:
     int Execute(CLadder& ladder);
     const std::string& CoverFileName() const { return fileName_; }
     void SetCoverFileName(const std::string& name) { fileName_ = name; }
+    // A program without a ladder file of its own asks before its cover file replaces one of that
+    // name (another program's).
+    void SetAskBeforeReplacing(bool ask) { askBeforeReplacing_ = ask; }
 
     // 0 when read; -1 when the file could not be opened (the fields stay empty). A damaged field
     // (its length past the file's end or 65536 and more) leaves it and the ones after it empty.
@@ -64,4 +67,5 @@ private:
 
     std::string fileName_;
     CPlc* plc_ = nullptr;
+    bool askBeforeReplacing_ = false;
 };

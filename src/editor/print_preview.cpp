@@ -1,6 +1,7 @@
 // The print preview window.
 #include "editor/print_preview.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/main_window.h"
@@ -144,11 +145,21 @@ void TPrintPreview::Execute(TMDIChild& window)
     current_ = 0;
     twoPages_ = false;
     window_ = &window;
+    Prepare();
+    ImgPage2->SetVisible(false);
+    UpdateControls();
+    ShowModal();
+    window_ = nullptr;
+}
+
+// The page images for the printer's page as it is now, over the window's page layout.
+void TPrintPreview::Prepare()
+{
     TPrinter& printer = Printer();
     ComputeLayout(ClientHeight(), printer.PageWidth(), printer.PageHeight());
-    canvasScale_ = window.GetCanvasScale(*printer.Canvas());
+    canvasScale_ = window_->GetCanvasScale(*printer.Canvas());
 
-    CLadder* ladder = window.GetLadder();
+    CLadder* ladder = window_->GetLadder();
     const TFont& ladderFont = ladder ? *ladder->GetLadderParameters()->GetFont() : TFont();
     for (TPaintBox* box : {ImgPage1, ImgPage2}) {
         TFont font = ladderFont;
@@ -161,10 +172,6 @@ void TPrintPreview::Execute(TMDIChild& window)
     ImgPage1->SetBounds(page1_.left, page1_.top, width, height);
     ImgPage2->SetBounds(page2_.left, page2_.top, width, height);
     ScaleOffsets();
-    ImgPage2->SetVisible(false);
-    UpdateControls();
-    ShowModal();
-    window_ = nullptr;
 }
 
 void TPrintPreview::DrawPage(TPaintBox& box, int page)
@@ -195,13 +202,17 @@ void TPrintPreview::ImgPage2Paint()
         DrawPage(*ImgPage2, current_ + 2);
 }
 
-// The frames around the page images: black around the pages shown, the window colour (which
-// erases an old frame) around the second page in one-page mode.
+// The background and the frames around the page images: black around the pages shown, the window
+// colour (which erases an old frame) around the second page in one-page mode.
 void TPrintPreview::FormPaint()
 {
     TCanvas* canvas = Canvas();
     if (!canvas)
         return;
+    // The background is the window colour, in which a frame no longer wanted disappears.
+    canvas->Brush.SetStyle(bsSolid);
+    canvas->Brush.SetColor(clWindow);
+    canvas->FillRect(TRect(0, 0, ClientWidth(), ClientHeight()));
     auto frame = [canvas](const TPaintBox& box, bool highlighted) {
         const int d = static_cast<int>(box.Height() * 0.02);
         canvas->Brush.SetStyle(bsSolid);
@@ -263,8 +274,16 @@ void TPrintPreview::PreviewPrintExecute()
     printing_ = true;
     frame->FilePrintExecute();
     printing_ = false;
-    // Printing laid the pages out again in printer pixels.
-    ScaleOffsets();
+    // Printing laid the pages out again in printer pixels, for the page chosen in its dialog,
+    // which may have another size or orientation and so another count of pages: they are laid
+    // out once more for the printer as it is now, and scaled to the screen.
+    window_->FreePrintTables();
+    window_->CreatePrintTables(window_->GetPrintPageCount());
+    window_->PrintLadder();
+    pageCount_ = window_->PrintPageCount();
+    Prepare();
+    const int last = twoPages_ ? pageCount_ - 2 : pageCount_ - 1;
+    current_ = std::max(0, std::min(current_, last));
     UpdateControls();
 }
 

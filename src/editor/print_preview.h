@@ -71,6 +71,7 @@ public:
     TAction* PreviewClose = nullptr;
 
 private:
+    void Prepare();
     void DrawPage(TPaintBox& box, int page);
     void UpdateControls();
     void ScaleOffsets();

@@ -428,8 +428,12 @@ void TTagBrowser::TxtCoilTagExit()
     if (!symbols_ || text.empty() || text == committedTag_)
         return;
     // A name another tag holds is refused: taking it would merge the two tags, and every operand
-    // of the other would then name this one's address.
-    if (symbols_->Find(text)) {
+    // of the other would then name this one's address. The comment of an address that has no tag
+    // (an entry named by the address itself) is no such tag: the address takes it over below.
+    const COperand typed(text);
+    const bool addressForm = typed.GetOperandType() != kConstantOperand && typed.HasAllocationNumberForm();
+    if (const CSymbol* other = symbols_->Find(text);
+        other && !(addressForm && other->GetAllocationNumber().empty())) {
         MessageBox(FormatText(LoadResString(kTagNameTaken), text), LoadResString(kErrorCaption), mbOK, miError, this);
         loading_ = true;
         TxtCoilTag->SetText(committedTag_);
@@ -443,10 +447,11 @@ void TTagBrowser::TxtCoilTagExit()
     const bool used = !oldTag.empty() && symbols_->GetIsUsed(oldTag);
     const std::string number = TxtAllocationNo->Text();
     const std::string comment = MemComment->Text();
+    // The renamed tag's own comment, as the table has it (the fields may show another entry's).
+    const std::string ownComment = oldTag.empty() ? comment : symbols_->GetComment(oldTag);
     std::string newTag = text;
-    const COperand operand(text);
-    if (operand.GetOperandType() != kConstantOperand && operand.HasAllocationNumberForm()) {
-        newTag = operand.GetFormattedText();
+    if (addressForm) {
+        newTag = typed.GetFormattedText();
         loading_ = true;
         TxtCoilTag->SetText(newTag);
         TxtAllocationNo->SetText(newTag);
@@ -459,12 +464,24 @@ void TTagBrowser::TxtCoilTagExit()
             TxtCoilTag->SetText(oldTag);
             TxtAllocationNo->SetText(number);
             loading_ = false;
-            symbols_->Add(oldTag, comment, number);
+            symbols_->Add(oldTag, ownComment, number);
             symbols_->SetIsUsed(oldTag, used);
             FillGrid();
             return;
         }
-        symbols_->Add(newTag, comment, newTag);
+        // The address may have had a comment of its own, without a tag: it stays with it, the
+        // renamed tag's comment (if any) after it.
+        std::string kept = ownComment;
+        if (const CSymbol* entry = symbols_->Find(newTag);
+            entry && entry->GetAllocationNumber().empty() && !entry->GetComment().empty() &&
+            entry->GetComment() != ownComment)
+            kept = ownComment.empty() ? entry->GetComment() : entry->GetComment() + "\r\n" + ownComment;
+        if (kept != comment) {
+            loading_ = true;
+            MemComment->SetText(kept);
+            loading_ = false;
+        }
+        symbols_->Add(newTag, kept, newTag);
     } else {
         symbols_->Delete(oldTag);
         symbols_->Add(newTag, comment, number);

@@ -14,8 +14,12 @@
 #include "families/tesrin/tesrin_models.h"
 #include "foundation/resource_strings.h"
 #include "help/help_instruction_texts.h"
+#include "help/help_operands.h"
 #include "help/help_topics.h"
+#include "elements/kvx/kvx_advanced_instruction.h"
 #include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "platform/ui/headless_backend.h"
 #include "platform/system/file.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/form.h"
@@ -61,10 +65,14 @@ const THelpGroupTitle kHelpGroupTitles[] = {
     {"pellic", "Kvx line: Pellic", "The Pellic with its expansion module; 2K code images."},
 };
 
+using TOperandRanges = THelpOperandRanges;
+
 struct THelpModel {
     std::string name;
     std::unique_ptr<CPlc> plc;
     unsigned char lumivexType = 0;
+    TOperandRanges ranges;
+    std::unique_ptr<THelpOperandProbe> probe;
 };
 
 struct THelpGroup {
@@ -180,38 +188,6 @@ std::string RunsText(const std::vector<std::pair<int, int>>& runs)
     return text;
 }
 
-// The operand letters, as the Lumivex model table names its areas.
-char LumivexAreaLetter(int area)
-{
-    switch (area) {
-    case OperandType::Input: return 'I';
-    case OperandType::Output: return 'Q';
-    case OperandType::InternalRelay:
-    case OperandType::SpecialInternalRelay: return 'M';
-    case OperandType::Timer: return 'T';
-    case OperandType::Counter: return 'C';
-    case OperandType::DataRegister: return 'D';
-    case OperandType::ShiftRegister: return 'R';
-    default: return '?';
-    }
-}
-
-using TOperandRanges = std::map<char, std::vector<std::pair<int, int>>>;
-
-// A Lumivex model's areas come from its row of the model table, as written after the letter.
-TOperandRanges LumivexOperandRanges(unsigned char type)
-{
-    TOperandRanges ranges;
-    const TLumivexModel& model = LumivexModel(type);
-    for (std::size_t i = 0; i < model.rangeCount; ++i) {
-        const TLumivexRange& r = model.ranges[i];
-        ranges[LumivexAreaLetter(r.area)].emplace_back(static_cast<int>(r.first), static_cast<int>(r.last));
-    }
-    for (auto& [letter, runs] : ranges)
-        std::sort(runs.begin(), runs.end());
-    return ranges;
-}
-
 // Asks the model's own operand check which allocation numbers it takes, letter by letter. A
 // letter is looked at closely only when it takes something in the first hundred numbers or at
 // the start of some hundred, as every area of every family does.
@@ -245,7 +221,8 @@ TOperandRanges ProbeOperandRanges(CPlc& plc)
     return ranges;
 }
 
-// One instruction as the documents show it: its rows in the group's coil tables.
+// One instruction as the documents show it: its rows in the group's coil tables, its operands as
+// its element lays them out, what each model accepts in them, and its dialog as it opens for it.
 struct THelpInstruction {
     std::string mnemonic;
     unsigned int coilType = 0;
@@ -253,9 +230,88 @@ struct THelpInstruction {
     std::string description;
     unsigned char dataTypes = 0;
     std::vector<std::string> models;
-    std::vector<std::string> operands;
+    THelpOperandLayout operands;
+    // Per operand entry (in layout order): the text each model's check gives, by model.
+    std::vector<std::vector<std::pair<std::string, std::string>>> accepts;
+    std::string functionNumber;   // a Kvx instruction's function call
+    bool formatAdded = false;     // its format entry is added to the function number
     std::string dialog;
+    std::string dialogCaption;
+    std::vector<std::string> dialogFields;
 };
+
+// The captions a dialog shows: its labels, boxes, choices and buttons that are in sight.
+void CollectCaptions(const TComponent& component, std::vector<std::string>& fields)
+{
+    for (int i = 0; i < component.ComponentCount(); ++i) {
+        const TComponent* child = component.Components(i);
+        if (!child)
+            continue;
+        const auto* control = dynamic_cast<const TControl*>(child);
+        bool shown = control != nullptr;
+        for (const TControl* c = control; c && shown; c = c->Parent())
+            shown = c->Visible() || dynamic_cast<const TForm*>(c) != nullptr;
+        if (control && !shown)
+            continue;
+        const bool labelled = dynamic_cast<const TLabel*>(child) || dynamic_cast<const TGroupBox*>(child) ||
+                              dynamic_cast<const TCheckBox*>(child) || dynamic_cast<const TRadioButton*>(child) ||
+                              dynamic_cast<const TButton*>(child) || dynamic_cast<const TTabSheet*>(child) ||
+                              dynamic_cast<const TSpeedButton*>(child);
+        if (control && labelled) {
+            std::string caption;
+            for (char c : control->Caption()) {
+                if (c != '&')
+                    caption += c;
+            }
+            while (!caption.empty() && (caption.back() == ':' || caption.back() == ' '))
+                caption.pop_back();
+            // A caption that is still the control's name is one the dialog never filled.
+            if (!caption.empty() && caption != child->Name() &&
+                std::find(fields.begin(), fields.end(), caption) == fields.end())
+                fields.push_back(caption);
+        }
+        CollectCaptions(*child, fields);
+    }
+}
+
+// Opens the element's dialog on a program of the model, as a double click does, reads what it
+// shows for this instruction and cancels it.
+void DescribeDialog(THelpInstruction& entry, const CRungElement& element, const THelpModel& model)
+{
+    CLadder ladder;
+    std::unique_ptr<CPlc> plc = CreatePlcByName(model.plc->GetPlcName());
+    if (!plc)
+        return;
+    if (model.lumivexType != 0)
+        plc->SetPLCExtensionType(model.lumivexType);
+    const THelpActiveModel active(*plc);
+    ladder.SetPlc(plc.release());
+    std::unique_ptr<CRungElement> edited = MakeRungElement(static_cast<int>(entry.coilType), TWinPoint(0, 0));
+    if (!edited)
+        return;
+    *edited = element;
+    if (!IsElementEditDialogRegistered(entry.dialog))
+        return;
+    bool shown = false;
+    const int pending = Headless().PendingModalScripts();
+    Headless().ExpectModal(std::string(), [&](TForm& form) {
+        shown = true;
+        entry.dialogCaption = form.Caption();
+        CollectCaptions(form, entry.dialogFields);
+        form.SetModalResult(mrCancel);
+    });
+    uint16_t coilType = static_cast<uint16_t>(entry.coilType);
+    try {
+        edited->EditRungElement(nullptr, ladder.GetSymbolTable(), &ladder, coilType);
+    } catch (const std::exception&) {
+        entry.dialogFields.clear();
+    }
+    if (!shown)
+        entry.dialogFields.clear();
+    // A dialog that failed before it opened leaves its script waiting: nothing else may take it.
+    if (Headless().PendingModalScripts() > pending)
+        Headless().Reset();
+}
 
 std::vector<THelpInstruction> CollectInstructions(THelpGroup& group)
 {
@@ -287,66 +343,86 @@ std::vector<THelpInstruction> CollectInstructions(THelpGroup& group)
             continue;
         if (entry.description.empty())
             entry.description = element->GetCoilDescription();
-        for (int i = 0; i < element->nOperands(); ++i) {
-            std::string prompt = element->GetOperandPrompt(i);
-            entry.operands.push_back(prompt.empty() ? "operand " + std::to_string(i + 1) : prompt);
+        entry.operands = HelpOperandLayout(*element);
+        for (const THelpOperand& operand : entry.operands.entries) {
+            std::vector<std::pair<std::string, std::string>> byModel;
+            if (operand.setting.empty()) {
+                for (THelpModel& model : group.models) {
+                    if (std::find(entry.models.begin(), entry.models.end(), model.name) != entry.models.end())
+                        byModel.emplace_back(model.name, model.probe->Accepts(*element, operand.index));
+                }
+            }
+            entry.accepts.push_back(std::move(byModel));
         }
-        // The dialog the element asks for, told without showing it.
-        TElementEditDialogProbe probe;
-        uint16_t coilType = static_cast<uint16_t>(entry.coilType);
-        element->EditRungElement(nullptr, nullptr, nullptr, coilType);
-        if (!probe.Requested().empty())
-            entry.dialog = probe.Requested().front();
+        if (const auto* kvx = dynamic_cast<const CKVXAdvancedInstruction*>(element.get())) {
+            entry.functionNumber = kvx->GetFunctionNumber();
+            entry.formatAdded = kvx->HasFormatOperand();
+        }
+        // The dialog the element asks for, told without showing it, then shown for the entry's
+        // first model.
+        {
+            TElementEditDialogProbe probe;
+            uint16_t coilType = static_cast<uint16_t>(entry.coilType);
+            element->EditRungElement(nullptr, nullptr, nullptr, coilType);
+            if (!probe.Requested().empty())
+                entry.dialog = probe.Requested().front();
+        }
+        if (!entry.dialog.empty()) {
+            for (const THelpModel& model : group.models) {
+                if (model.name == entry.models.front()) {
+                    DescribeDialog(entry, *element, model);
+                    break;
+                }
+            }
+        }
     }
     return list;
 }
 
-// The captions a dialog shows before it is filled: its labels, boxes, choices and buttons.
-void CollectCaptions(const TComponent& component, std::vector<std::string>& fields)
-{
-    for (int i = 0; i < component.ComponentCount(); ++i) {
-        const TComponent* child = component.Components(i);
-        if (!child)
-            continue;
-        const auto* control = dynamic_cast<const TControl*>(child);
-        const bool labelled = dynamic_cast<const TLabel*>(child) || dynamic_cast<const TGroupBox*>(child) ||
-                              dynamic_cast<const TCheckBox*>(child) || dynamic_cast<const TRadioButton*>(child) ||
-                              dynamic_cast<const TButton*>(child) || dynamic_cast<const TTabSheet*>(child) ||
-                              dynamic_cast<const TSpeedButton*>(child);
-        if (control && labelled) {
-            std::string caption;
-            for (char c : control->Caption()) {
-                if (c != '&')
-                    caption += c;
-            }
-            while (!caption.empty() && (caption.back() == ':' || caption.back() == ' '))
-                caption.pop_back();
-            // A caption that is still the control's name is filled in when the dialog opens.
-            if (!caption.empty() && caption != child->Name() &&
-                std::find(fields.begin(), fields.end(), caption) == fields.end())
-                fields.push_back(caption);
-        }
-        CollectCaptions(*child, fields);
-    }
-}
-
-struct THelpDialog {
-    std::string caption;
-    std::vector<std::string> fields;
-};
-
-THelpDialog DescribeDialog(const std::string& name)
-{
-    THelpDialog dialog;
-    std::unique_ptr<IElementEditDialog> made = MakeElementEditDialog(name, nullptr);
-    if (TForm* form = made ? made->Form() : nullptr) {
-        dialog.caption = form->Caption();
-        CollectCaptions(*form, dialog.fields);
-    }
-    return dialog;
-}
-
 std::string DialogAnchor(const std::string& name) { return "dialog-" + name; }
+
+// Every place of a page also carries a named anchor at the start of its first text: the program's
+// help window finds places by those (an anchor with no text after it in its block is lost).
+std::string WithNamedAnchors(const std::string& html)
+{
+    std::string out;
+    out.reserve(html.size() + html.size() / 8);
+    std::string pending;   // a section's name, for the heading that follows it
+    std::size_t from = 0;
+    while (from < html.size()) {
+        const std::size_t open = html.find('<', from);
+        if (open == std::string::npos) {
+            out.append(html, from, std::string::npos);
+            break;
+        }
+        const std::size_t close = html.find('>', open);
+        if (close == std::string::npos) {
+            out.append(html, from, std::string::npos);
+            break;
+        }
+        out.append(html, from, open - from);
+        const std::string tag = html.substr(open, close - open + 1);
+        const std::size_t idAt = tag.find(" id=\"");
+        const std::string id = idAt == std::string::npos
+                                   ? std::string()
+                                   : tag.substr(idAt + 5, tag.find('"', idAt + 5) - idAt - 5);
+        if (!id.empty() && tag.rfind("<a ", 0) == 0) {
+            out += "<a id=\"" + id + "\" name=\"" + id + "\">";
+        } else if (!id.empty() && tag.rfind("<section", 0) == 0) {
+            out += tag;
+            pending = id;
+        } else if (!id.empty()) {
+            out += tag + "<a name=\"" + id + "\"></a>";
+        } else if (tag == "<h3>" && !pending.empty()) {
+            out += tag + "<a name=\"" + pending + "\"></a>";
+            pending.clear();
+        } else {
+            out += tag;
+        }
+        from = close + 1;
+    }
+    return out;
+}
 
 class THtmlPage {
 public:
@@ -362,6 +438,7 @@ public:
     std::ostringstream& Body() { return body_; }
     std::string Finish() const
     {
+        const std::string body = WithNamedAnchors(body_.str());
         std::ostringstream page;
         page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << Html(title_)
              << "</title>\n<style>\n"
@@ -370,7 +447,7 @@ public:
                 "text-align:left;vertical-align:top}\n"
              << "section.instr{border-top:1px solid #ddd;margin-top:1em}code{background:#f3f3f3}\n"
              << "</style>\n</head>\n<body>\n"
-             << body_.str() << "</body>\n</html>\n";
+             << body << "</body>\n</html>\n";
         return page.str();
     }
 
@@ -384,9 +461,12 @@ void WriteUsingHelp(THtmlPage& page)
 {
     page.Body() << "<h2" << page.Id(kHelpUsingAnchor) << ">Using help</h2>\n"
                 << "<p>F1 or the right-click menu's Help on an instruction opens its entry here; the Help button "
-                   "of a dialog opens the dialog's topic; Help &gt; Contents opens the top of the page of the "
-                   "active program's PLC, or the overview without a program. The pages are written when the "
-                   "program is built, from the program's own instruction tables, and lie beside the program.</p>\n";
+                   "of a dialog opens the dialog's topic (an instruction's dialog, the instruction's entry); "
+                   "Help &gt; Contents and the &ldquo;?&rdquo; tool button open the top of the page of the active "
+                   "program's PLC, or the overview without a program. The help window keeps what it showed: Back "
+                   "and Forward walk it, Contents goes to the top of the page, Escape closes the window. The pages "
+                   "are written when the program is built, from the program's own instruction tables, and lie "
+                   "beside the program.</p>\n";
 }
 
 void WriteGeneralTopics(THtmlPage& page)
@@ -398,11 +478,62 @@ void WriteGeneralTopics(THtmlPage& page)
     }
 }
 
+// The operand table of an entry: each entry the user fills in, by the label its cell and dialog
+// row show, with what each model accepts there (models that agree share a line).
+void WriteOperands(std::ostringstream& out, const THelpInstruction& entry)
+{
+    if (entry.operands.entries.empty()) {
+        out << "<p>No operands.</p>\n";
+        return;
+    }
+    out << "<table class=\"operands\">\n<tr><th>Operand</th><th>Takes</th></tr>\n";
+    for (std::size_t i = 0; i < entry.operands.entries.size(); ++i) {
+        const THelpOperand& operand = entry.operands.entries[i];
+        out << "<tr class=\"operand\" data-index=\"" << operand.index << "\"><td>" << Html(operand.name)
+            << "</td><td>";
+        if (!operand.setting.empty()) {
+            out << "setting: " << Html(operand.setting);
+        } else {
+            // Models with the same answer on one line, in the order they first appear.
+            std::vector<std::pair<std::string, std::vector<std::string>>> lines;
+            for (const auto& [model, text] : entry.accepts[i]) {
+                auto it = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == text; });
+                if (it == lines.end())
+                    lines.push_back({text, {model}});
+                else
+                    it->second.push_back(model);
+            }
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                out << (l ? "<br>" : "");
+                if (lines.size() > 1) {
+                    out << "<em>";
+                    for (std::size_t m = 0; m < lines[l].second.size(); ++m)
+                        out << (m ? ", " : "") << Html(lines[l].second[m]);
+                    out << "</em>: ";
+                }
+                out << "<span class=\"takes\">" << lines[l].first << "</span>";
+            }
+        }
+        out << "</td></tr>\n";
+    }
+    if (entry.operands.grows)
+        out << "<tr><td>&hellip;</td><td>the dialog adds further entries, labelled and checked as the last "
+               "ones</td></tr>\n";
+    out << "</table>\n";
+}
+
 std::string FamilyPage(THelpGroup& group, std::vector<std::pair<std::string, std::string>>& indexEntries)
 {
     const std::string title = GroupTitle(group.base);
     THtmlPage page("Varnolt help: " + title);
     auto& out = page.Body();
+    for (THelpModel& model : group.models) {
+        {
+            const THelpActiveModel active(*model.plc);
+            model.ranges = ProbeOperandRanges(*model.plc);
+        }
+        model.probe = std::make_unique<THelpOperandProbe>(*model.plc, model.ranges);
+    }
     std::vector<THelpInstruction> instructions = CollectInstructions(group);
 
     out << "<h1" << page.Id(kHelpContentsAnchor) << ">" << Html(title) << "</h1>\n";
@@ -427,13 +558,13 @@ std::string FamilyPage(THelpGroup& group, std::vector<std::pair<std::string, std
 
     out << "<h2" << page.Id("operands") << ">Operands</h2>\n<p>The allocation numbers each model accepts after "
            "an operand letter, as the program checks them (numbers up to 9999). Inputs, outputs and internal "
-           "relays are numbered with a last digit of 0 to 7 where the runs show it.</p>\n";
+           "relays are numbered with a last digit of 0 to 7 where the runs show it. Each instruction's entry "
+           "below says which letters, numbers and constants each of its operands takes; a letter alone there "
+           "means every number of it this table lists.</p>\n";
     out << "<table>\n<tr><th>Model</th><th>Letter</th><th>Numbers</th></tr>\n";
     for (THelpModel& model : group.models) {
-        const TOperandRanges ranges =
-            model.lumivexType != 0 ? LumivexOperandRanges(model.lumivexType) : ProbeOperandRanges(*model.plc);
         bool first = true;
-        for (const auto& [letter, runs] : ranges) {
+        for (const auto& [letter, runs] : model.ranges) {
             out << "<tr><td>" << (first ? Html(model.name) : std::string()) << "</td><td><code>" << letter
                 << "</code></td><td>" << RunsText(runs) << "</td></tr>\n";
             first = false;
@@ -445,26 +576,38 @@ std::string FamilyPage(THelpGroup& group, std::vector<std::pair<std::string, std
     std::vector<std::string> dialogs;
     for (const THelpInstruction& entry : instructions) {
         const std::string anchor = HelpInstructionAnchor(entry.mnemonic);
+        out << "<section class=\"instr\"" << page.Id(anchor) << ">\n<h3>";
         // Instructions that share a help context share its anchor: the first of them holds it.
-        if (entry.helpContext > 0)
-            out << "<a" << page.Id(HelpTopicAnchor(entry.helpContext)) << "></a>";
-        out << "<section class=\"instr\"" << page.Id(anchor) << ">\n<h3>" << Html(entry.mnemonic) << " &mdash; "
-            << Html(entry.description) << "</h3>\n";
-        out << "<p>" << Html(InstructionHelpText(entry.mnemonic, entry.description)) << "</p>\n<table>\n";
-        out << "<tr><th>Operands</th><td>";
-        if (entry.operands.empty())
-            out << "none";
-        for (std::size_t i = 0; i < entry.operands.size(); ++i)
-            out << (i ? ", " : "") << Html(entry.operands[i]);
-        out << " (allocation numbers: see <a href=\"#operands\">Operands</a>)</td></tr>\n";
+        if (entry.helpContext > 0) {
+            const std::string topic = page.Id(HelpTopicAnchor(entry.helpContext));
+            if (!topic.empty())
+                out << "<a" << topic << "></a>";
+        }
+        out << Html(entry.mnemonic) << " &mdash; " << Html(entry.description) << "</h3>\n";
+        out << "<p>" << Html(InstructionHelpText(entry.coilType, entry.mnemonic, entry.description)) << "</p>\n";
+        WriteOperands(out, entry);
+        out << "<table>\n";
         out << "<tr><th>Data types</th><td>" << Html(DataTypesText(entry.dataTypes)) << "</td></tr>\n";
         out << "<tr><th>Models</th><td>";
         for (std::size_t i = 0; i < entry.models.size(); ++i)
             out << (i ? ", " : "") << Html(entry.models[i]);
         out << "</td></tr>\n";
+        if (!entry.functionNumber.empty()) {
+            out << "<tr><th>Stored as</th><td>F147 " << Html(entry.functionNumber)
+                << (entry.formatAdded ? " plus the number of its first entry" : "")
+                << ", then an F147 or F247 line per operand</td></tr>\n";
+        }
         if (!entry.dialog.empty()) {
             out << "<tr><th>Edit dialog</th><td><a href=\"#" << DialogAnchor(entry.dialog) << "\">"
-                << Html(entry.dialog) << "</a></td></tr>\n";
+                << Html(entry.dialog) << "</a>";
+            if (!entry.dialogCaption.empty())
+                out << " &ldquo;" << Html(entry.dialogCaption) << "&rdquo;";
+            if (!entry.dialogFields.empty()) {
+                out << ": ";
+                for (std::size_t i = 0; i < entry.dialogFields.size(); ++i)
+                    out << (i ? ", " : "") << Html(entry.dialogFields[i]);
+            }
+            out << "</td></tr>\n";
             if (std::find(dialogs.begin(), dialogs.end(), entry.dialog) == dialogs.end())
                 dialogs.push_back(entry.dialog);
         }
@@ -478,11 +621,7 @@ std::string FamilyPage(THelpGroup& group, std::vector<std::pair<std::string, std
            "the program as it was.</p>\n";
     std::sort(dialogs.begin(), dialogs.end());
     for (const std::string& name : dialogs) {
-        const THelpDialog dialog = DescribeDialog(name);
-        out << "<section" << page.Id(DialogAnchor(name)) << ">\n<h3>" << Html(name);
-        if (!dialog.caption.empty())
-            out << " (&ldquo;" << Html(dialog.caption) << "&rdquo;)";
-        out << "</h3>\n<p>Used by:";
+        out << "<section" << page.Id(DialogAnchor(name)) << ">\n<h3>" << Html(name) << "</h3>\n<p>Used by:";
         bool first = true;
         for (const THelpInstruction& entry : instructions) {
             if (entry.dialog != name)
@@ -491,14 +630,7 @@ std::string FamilyPage(THelpGroup& group, std::vector<std::pair<std::string, std
                 << Html(entry.mnemonic) << "</a>";
             first = false;
         }
-        out << ".</p>\n";
-        if (!dialog.fields.empty()) {
-            out << "<p>Fields and buttons: ";
-            for (std::size_t i = 0; i < dialog.fields.size(); ++i)
-                out << (i ? ", " : "") << Html(dialog.fields[i]);
-            out << ".</p>\n";
-        }
-        out << "</section>\n";
+        out << ". Each instruction's entry names the fields the dialog shows for it.</p>\n</section>\n";
     }
 
     WriteGeneralTopics(page);

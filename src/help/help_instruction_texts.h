@@ -1,7 +1,8 @@
 #pragma once
-// What an instruction does, in a sentence or two, by mnemonic; the help documents show it above
-// the instruction's operands.
+// What an instruction does, in a sentence or two; the help documents show it above the
+// instruction's operands.
 #include <string>
 
-// The text of the mnemonic; an instruction without one is described by its long name.
-std::string InstructionHelpText(const std::string& mnemonic, const std::string& description);
+// The text of the instruction: by its coil type where families share a mnemonic for different
+// instructions, else by its mnemonic; one without a text is described by its long name.
+std::string InstructionHelpText(unsigned int coilType, const std::string& mnemonic, const std::string& description);

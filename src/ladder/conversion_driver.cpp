@@ -162,6 +162,10 @@ const CLadder::TProgramIndex& CLadder::ProgramIndex()
         return *programIndex_;
     programIndex_ = std::make_unique<TProgramIndex>();
     TProgramIndex& index = *programIndex_;
+    std::size_t elements = 0;
+    for (const auto& rung : rungs_)
+        elements += static_cast<std::size_t>(rung->GetItemsInContainer());
+    index.ordinal.reserve(elements);
     uint32_t ordinal = 0;
     for (const auto& rung : rungs_) {
         if (rung->IsRungCommented())
@@ -309,6 +313,25 @@ bool CLadder::HasDuplexLabel()
     return found;
 }
 
+namespace {
+
+// The first operand of an element that is a name, yet neither a tag of the program (nor a tag
+// with an offset) nor an allocation number: a tag the program does not have.
+std::string UnknownName(const CRungElement& e, const CSymbolTable* symbols, CPlc& plc)
+{
+    for (int n = 0; n < e.nOperands(); ++n) {
+        const std::string text = e.GetOperand(n);
+        if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+            continue;
+        if ((symbols && !symbols->GetAllocationNumber(text).empty()) || plc.IsAllocationNumberValid(text))
+            continue;
+        return text;
+    }
+    return {};
+}
+
+} // namespace
+
 bool CLadder::CheckRungDetails(CRung* rung)
 {
     if (!plc_ || !rung)
@@ -318,8 +341,23 @@ bool CLadder::CheckRungDetails(CRung* rung)
     for (int k = 0; k < rung->GetItemsInContainer(); ++k) {
         CRungElement* e = (*rung)[k];
         if (plc_->IsValidInstructionCode(e->GetCoilType())) {
-            if (!plc_->IsRungElementValid(rung, e, symbols_, true))
+            const std::string unknown = UnknownName(*e, symbols_, *plc_);
+            CErrorList& errors = *rung->GetErrorList();
+            std::vector<CErrorMessage> before;
+            for (std::size_t i = 0; i < errors.Count(); ++i)
+                before.push_back(errors[i]);
+            if (!plc_->IsRungElementValid(rung, e, symbols_, true)) {
                 ok = false;
+                // The family can only say that the operand is no valid address; the user needs
+                // to hear which name the program has no tag for.
+                if (!unknown.empty()) {
+                    errors.Flush();
+                    for (const CErrorMessage& kept : before)
+                        errors.Add(std::make_unique<CErrorMessage>(kept));
+                    errors.AddError(rungNo, e->GetInPos(), e->GetHelpId(),
+                                    FormatText(Text(ltUnknownTag), e->GetCoilName(), unknown));
+                }
+            }
         } else {
             rung->GetErrorList()->AddError(rungNo, e->GetInPos(), 77,
                                            FormatText(Text(ltCoilNotValid), e->GetCoilDescription()));

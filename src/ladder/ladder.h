@@ -58,6 +58,12 @@ public:
     void InsertRungAt(unsigned short index, CRung* rung);
     void DeleteRung(unsigned short index);
     std::unique_ptr<CRung> DetachRung(unsigned short index);
+    // Several rungs at once, as the same number of InsertRungAt at index, index + 1, ... and
+    // of DetachRung at index would leave the program (the count cut to the rungs there are),
+    // in one move of the rungs after them: a paste or cut of thousands of rungs moves each
+    // rung once.
+    void InsertRungsAt(unsigned short index, std::vector<std::unique_ptr<CRung>> rungs);
+    std::vector<std::unique_ptr<CRung>> DetachRungs(unsigned short index, int count);
     void Empty();
     void ReIndex();
     bool IsLadderEmpty() const;
@@ -138,6 +144,11 @@ public:
     std::string GetFilenameLabel() const { return GetFilenameWithExtension(".LAB"); }
     std::string GetFilenameInit() const { return GetFilenameWithExtension(".INI"); }
     std::string GetFilenameWithExtension(const std::string& extension) const;
+    // A document without a ladder file of its own yet (new, decoded from code, uploaded, imported,
+    // read under another name) keeps that state until it is saved under a name (or renamed): what
+    // it writes under its present name asks first, for a file of that name is another program's.
+    void MarkWithoutOwnFile(bool without) { unsavedName_ = without ? fileName_ : std::string(); }
+    bool HasOwnFile() const { return unsavedName_.empty() || fileName_ != unsavedName_; }
 
     // ---- conversion errors ----
     bool HasConversionError() const;
@@ -177,8 +188,13 @@ public:
     // False, with a message naming the file, when the file cannot be read whole; the document is
     // then as it was.
     bool ReadLadderFile(int kind, const std::string& name);
-    // False, with a message, when either file could not be written; the previous files stay.
+    // False, with a message saying what was and was not written, when either file could not be
+    // written: the two are replaced together or not at all, so the previous pair stays.
     bool WriteLadderFile();
+    // The symbol file whose tags belong to the ladder file read as `opened` (the document named
+    // after it): the one of the document's name, unless another ladder file of that name lies
+    // beside it, whose tags those are. Empty when there is none of its own.
+    std::string OwnSymbolFile(const std::string& opened) const;
     static bool CheckFileSize(const std::string& name, long expectedSize);
 
     // ---- conversion (conversion_driver.cpp) ----
@@ -245,6 +261,13 @@ private:
     const TProgramIndex& ProgramIndex();
     void StorePartProtectIntoFunctionArea(bool withRung);
 
+    // Rungs 0 .. numbered_ - 1 carry their place as their index, rung numbered_ - 1 being
+    // lastNumbered_: numbering after an append or a change at the end starts there. Changes to
+    // the list elsewhere move the mark down; a list replaced whole fails the check on the last.
+    void RungsMovedFrom(std::size_t position);
+    std::size_t numbered_ = 0;
+    const CRung* lastNumbered_ = nullptr;
+
     std::vector<std::unique_ptr<CRung>> rungs_;
     std::string fileName_;
     uint32_t reserved_ = 0;
@@ -264,6 +287,7 @@ private:
     unsigned short errorCount_ = 0;
     unsigned short warningCount_ = 0;
     std::string lastCompiled_, lastTransferred_, lastModified_, transferredFile_, titlePage_;
+    std::string unsavedName_;
     int32_t codeFileWords_ = 0;
     int32_t partProtectRung_ = 0xFFFF;
     uint32_t partProtectId_ = 0xFFFFFFFF;

@@ -1,8 +1,14 @@
 // The ladder file and its symbol file: writing, reading and telling the ladder file apart from
 // the older formats that the family drivers import.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "elements/rung_element.h"
 #include "foundation/exceptions.h"
@@ -95,6 +101,94 @@ void PutU16(CByteArray& bytes, std::size_t at, uint16_t v)
 // The spelling a companion file already has on the disk, so that a save never leaves a second
 // spelling beside it.
 std::string ExistingSpelling(const std::string& path) { return FindFileIgnoringCase(path); }
+
+// A name a save can put a file under: free, or a file (a link to one counts as that file).
+bool IsReplaceable(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
+// A failed save, with what is wrong and what the disk still holds.
+void SayNothingSaved(const std::string& failed, const std::string& why, const std::string& ladder,
+                     const std::string& symbols)
+{
+    std::string text = FormatText(LoadResString(ltErrorWritingFile), failed);
+    // The system's reason, without the name of the temporary file it may mention.
+    std::string reason = why;
+    if (const std::size_t cut = reason.rfind("': "); cut != std::string::npos)
+        reason.erase(0, cut + 3);
+    if (!reason.empty())
+        text += "\n\n" + reason;
+    text += "\n\n" + FormatText(LoadResString(ltNothingSaved), ladder, symbols);
+    MessageBox(text, LoadResString(ltErrorMessageCaption), mbOK, miError);
+}
+
+// Puts a written file in place of its target and keeps the target's previous file under the
+// written file's name, so that Undo can put it back. Where the system cannot exchange the two
+// names at once, the previous file is kept under a second link while the new one moves in.
+class TSwappedFile {
+public:
+    TSwappedFile(std::string written, std::string target) : written_(std::move(written)), target_(std::move(target)) {}
+    ~TSwappedFile()
+    {
+        // The previous file, once replaced for good.
+        if (swapped_ && hadPrevious_)
+            ::unlink(written_.c_str());
+    }
+    TSwappedFile(const TSwappedFile&) = delete;
+    TSwappedFile& operator=(const TSwappedFile&) = delete;
+
+    bool Swap()
+    {
+        hadPrevious_ = ::access(target_.c_str(), F_OK) == 0;
+        if (!hadPrevious_) {
+            if (::rename(written_.c_str(), target_.c_str()) != 0)
+                return Fail();
+        } else if (::renameat2(AT_FDCWD, written_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+            if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+                return Fail();
+            // No exchange here: the previous file keeps a second name, then the new one moves in.
+            const std::string kept = written_ + ".previous";
+            if (::link(target_.c_str(), kept.c_str()) != 0)
+                return Fail();
+            if (::rename(written_.c_str(), target_.c_str()) != 0) {
+                const bool failed = Fail();
+                ::unlink(kept.c_str());
+                return failed;
+            }
+            ::rename(kept.c_str(), written_.c_str());
+        }
+        swapped_ = true;
+        return true;
+    }
+
+    // Puts the previous state back: the previous file under the target's name (or no file).
+    bool Undo()
+    {
+        if (!swapped_)
+            return true;
+        const bool ok = hadPrevious_ ? ::rename(written_.c_str(), target_.c_str()) == 0
+                                     : ::unlink(target_.c_str()) == 0;
+        swapped_ = !ok;
+        hadPrevious_ = hadPrevious_ && !ok;
+        return ok;
+    }
+
+    const std::string& LastError() const { return error_; }
+
+private:
+    bool Fail()
+    {
+        error_ = "cannot replace '" + target_ + "': " + std::strerror(errno);
+        return false;
+    }
+
+    std::string written_, target_, error_;
+    bool swapped_ = false, hadPrevious_ = false;
+};
 
 // Fills the family's function area from a stored block larger than the family's size.
 void RemapFunctionArea(const CByteArray& block, CByteArray& area, std::size_t size, bool kvx)
@@ -205,6 +299,13 @@ bool CLadder::WriteLadderFile()
             return false;
         }
     }
+    // A folder (or anything but a file) under either name can never be replaced: nothing is
+    // written then, and the user hears which name is in the way.
+    for (const std::string* target : {&ldrName, &symName})
+        if (!IsReplaceable(*target)) {
+            SayNothingSaved(*target, LoadResString(ltNotAFile), ldrName, symName);
+            return false;
+        }
     TAtomicFile sym(symName);
     TAtomicFile ldr(ldrName);
     bool symOk = false;
@@ -214,7 +315,7 @@ bool CLadder::WriteLadderFile()
         symOk = false;
     }
     if (!symOk) {
-        ShowFileError(ltErrorWritingFile, symName);
+        SayNothingSaved(symName, sym.LastError(), ldrName, symName);
         return false;
     }
     bool ldrOk = false;
@@ -228,29 +329,51 @@ bool CLadder::WriteLadderFile()
         ldrOk = false;
     }
     if (!ldrOk) {
-        ShowFileError(ltErrorWritingFile, ldrName);
+        SayNothingSaved(ldrName, ldr.LastError(), ldrName, symName);
         return false;
     }
-    // Both are complete: only now does either replace its previous file. The bytes still in the
-    // buffers go to the disk first, for a write the disk refuses shows only then; without this a
-    // full disk could leave a new symbol file beside the old ladder file.
-    if (!sym.File().Sync()) {
-        ShowFileError(ltErrorWritingFile, symName);
+    // Both are complete. The bytes still in the buffers go to the disk first, for a write the disk
+    // refuses shows only then.
+    if (!sym.File().Sync() || !sym.File().Close()) {
+        SayNothingSaved(symName, sym.File().LastError(), ldrName, symName);
         return false;
     }
-    if (!ldr.File().Sync()) {
-        ShowFileError(ltErrorWritingFile, ldrName);
+    if (!ldr.File().Sync() || !ldr.File().Close()) {
+        SayNothingSaved(ldrName, ldr.File().LastError(), ldrName, symName);
         return false;
     }
-    if (!sym.Commit()) {
-        ShowFileError(ltErrorWritingFile, symName);
+    // The ladder file goes in place first, its previous file kept aside; the symbol file follows
+    // only then, when nothing of the ladder file can fail any more. Should the symbol file still be
+    // refused, the previous ladder file comes back: the pair is always one program's.
+    TSwappedFile ladder(ldr.TemporaryPath(), ldr.Target());
+    if (!ladder.Swap()) {
+        SayNothingSaved(ldrName, ladder.LastError(), ldrName, symName);
         return false;
     }
-    if (!ldr.Commit()) {
-        ShowFileError(ltErrorWritingFile, ldrName);
+    TSwappedFile symbols(sym.TemporaryPath(), sym.Target());
+    if (!symbols.Swap()) {
+        if (ladder.Undo())
+            SayNothingSaved(symName, symbols.LastError(), ldrName, symName);
+        else
+            MessageBox(FormatText(LoadResString(ltErrorWritingFile), symName) + "\n\n" + symbols.LastError() + "\n\n" +
+                           FormatText(LoadResString(ltHalfSaved), ldrName, symName),
+                       LoadResString(ltErrorMessageCaption), mbOK, miError);
         return false;
     }
+    // The previous files, now under the temporary names, go with the helpers.
     return true;
+}
+
+std::string CLadder::OwnSymbolFile(const std::string& opened) const
+{
+    const std::string symbols = FindFileIgnoringCase(GetFilenameWithExtension(".SYM"));
+    if (!FileExists(symbols))
+        return {};
+    const std::string owner = FindFileIgnoringCase(fileName_);
+    std::error_code ec;
+    if (FileExists(owner) && !std::filesystem::equivalent(owner, opened, ec))
+        return {};
+    return symbols;
 }
 
 // ---- reading ----
@@ -309,7 +432,7 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
         *functionArea_ = previousArea;
         restoreTags();
     };
-    std::string symName = FindFileIgnoringCase(GetFilenameWithExtension(".SYM"));
+    const std::string symName = OwnSymbolFile(FindFileIgnoringCase(name));
     try {
         auto table = std::make_unique<CSymbolTable>();
         CSymbolTable* const fresh = table.get();
@@ -317,7 +440,7 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
         ownSymbols_ = std::move(table);
         if (ownTable)
             symbols_ = fresh;
-        if (FileExists(symName)) {
+        if (!symName.empty()) {
             TFile f(symName, fmOpenRead);
             fresh->ReadStream(f);
         } else {
@@ -371,8 +494,8 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
     // The symbol file first; a missing one is no error.
     SetFrameStatusText(LoadResString(ltReadingSymbols));
     std::unique_ptr<CSymbolTable> table;
-    std::string symName = FindFileIgnoringCase(GetFilenameWithExtension(".SYM"));
-    if (FileExists(symName)) {
+    const std::string symName = OwnSymbolFile(name);
+    if (!symName.empty()) {
         try {
             TFile sf(symName, fmOpenRead);
             table = std::make_unique<CSymbolTable>();

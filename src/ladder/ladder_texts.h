@@ -27,5 +27,9 @@ enum TLadderText {
     ltBeyondTheGrid = 9967,         // "The %s instruction at column %d, line %d lies beyond the %d columns ..."
     ltElementNotStorable = 9966,
     ltNothingKept = 9241,           // "The file '%s' was not opened: ... %lld bytes ..."
-    ltBytesLeftOver = 9242,    // "The program was not saved to '%s': rung %d cannot be stored. ..."
+    ltBytesLeftOver = 9242,
+    ltNotAFile = 9210,              // "A folder, or something else that is not a file, has that name."
+    ltNothingSaved = 9211,          // "Nothing was saved: %s and %s are as they were."
+    ltHalfSaved = 9212,
+    ltUnknownTag = 9218,            // "%s: '%s' is neither a tag of this program nor an allocation number"             // "%s holds this program now, but %s still holds the tags ..."
 };

@@ -94,9 +94,12 @@ TEST_F(CodeFileOpen, AConvertedNorvetProgramOpensWithItsRungsInOrderAndItsTags)
     EXPECT_FALSE(document.HasConversionError());
     // The parse shows the tag in place of its allocation number; the code stays the same.
     EXPECT_EQ(program, "LOD I0000;OUT Q0000;\nLOD I0001;OUT Q0001;\nLOD I0002;OUT Q0002;\nEND ;\n");
+    // Converted, it would replace the code file it came from: asked first.
+    boxes.Answer(mrYes);
     EXPECT_EQ(ProgramText(opened), "LOD START;OUT Q0000;\nLOD I0001;OUT Q0001;\nLOD I0002;OUT Q0002;\nEND ;\n");
     EXPECT_EQ(ReadBytes(codeFile), code);
-    EXPECT_EQ(boxes.Count(), 0u);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, codeFile + " already exists.\nDo you want to replace it?");
 }
 
 TEST_F(CodeFileOpen, DamagedOrUnreadableFilesOpenNothing)

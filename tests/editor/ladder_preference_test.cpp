@@ -25,15 +25,15 @@ TCanvasOps Painted(TMDIChild& w)
     return device.Ops();
 }
 
-struct TValues {
+struct TPreferenceValues {
     bool comment, ladder, tag, allocation, mnemonics, fixed, continuous;
     int column, coilWidth, coilHeight, lineWidth, commentLines;
     std::string font;
     int fontSize;
-    friend bool operator==(const TValues&, const TValues&) = default;
+    friend bool operator==(const TPreferenceValues&, const TPreferenceValues&) = default;
 };
 
-TValues ValuesOf(CRungParameters& p)
+TPreferenceValues ValuesOf(CRungParameters& p)
 {
     return {p.GetShowRungComment(), p.GetShowLadderDiagram(), p.GetShowTagName(), p.GetShowAllocationNumber(),
             p.GetShowMnemonics(), p.GetRprFixed(), p.GetContinuousRung(), p.GetRprColumn(), p.GetCoilWidth(),
@@ -201,7 +201,7 @@ TEST_F(Preferences, CancelAndCloseBoxRestoreEverything)
 {
     TMDIChild& w = Window();
     CRungParameters& p = *w.GetLadder()->GetLadderParameters();
-    const TValues found = ValuesOf(p);
+    const TPreferenceValues found = ValuesOf(p);
     // Compared without the background, whose height follows the horizontal scroll bar.
     auto painted = [&] {
         w.ClearSelection();

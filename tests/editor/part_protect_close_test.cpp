@@ -1,5 +1,5 @@
 // Part protection set from the ladder window's popup is a change of the document: closing the
-// window without saving asks first.
+// window without saving asks first. The protected rungs refuse every edit, Undo included.
 #include "edit_test_support.h"
 #include "app/part_protect.h"
 #include "editor/mdi_child.h"
@@ -79,6 +79,41 @@ TEST_F(PartProtectClose, ProtectedRungsCanBeNeitherReachedNorChangedUntilTheProt
     ASSERT_EQ(L().GetPartProtectRung(), -1);
     TUserInput::Key(W(), VK_HOME, ssCtrl);
     EXPECT_EQ(L().GetCurrentRungIndex(), 0);
+}
+
+TEST_F(PartProtectClose, UndoWaitsWhileTheRungsItWouldChangeAreProtected)
+{
+    // A contact deleted in rung 0, a line inserted in rung 1; then rungs 0 and 1 protected.
+    ClickCell(W(), 0, TWinPoint(1, 0));
+    TUserInput::Key(W(), VK_DELETE);
+    ClickCell(W(), 1, TWinPoint(0, 0));
+    TUserInput::Key(W(), VK_INSERT, ssCtrl);
+    ASSERT_EQ(W().UndoList().Count(), 2);
+    const auto protect = [this](bool set) {
+        Headless().ExpectModal("PartProtect", [set](TForm& form) {
+            auto& dialog = static_cast<TPartProtect&>(form);
+            TUserInput::Retype(*dialog.TxtID, "77");
+            if (set)
+                TUserInput::Retype(*dialog.TxtConfirmation, "77");
+            TUserInput::Click(*dialog.CmdOK);
+        });
+        W().OwnAction("PopupPartProtect")->Execute();
+    };
+    protect(true);
+    ASSERT_EQ(L().GetPartProtectRung(), 2);
+    const std::string protectedRungs = DocumentBytes(L(), folder.File("protected.ldr"));
+    // Ctrl+Z and Edit > Undo: nothing changes, the item is greyed and the steps stay.
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    TUserInput::OpenMenu(*W().MenuItem("Edit1"));
+    EXPECT_FALSE(W().MenuItem("MenuUndo1")->Enabled());
+    EXPECT_EQ(DocumentBytes(L(), folder.File("protected.ldr")), protectedRungs);
+    EXPECT_EQ(W().UndoList().Count(), 2);
+    // Lifted, the steps are taken back in their order.
+    protect(false);
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_EQ(L().GetRung(1)->GetLadderLines(), 3);
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_NE(ElementAt(L(), 0, TWinPoint(1, 0)), nullptr);
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include <iterator>
 #include <cstdlib>
 #include <functional>
+#include <cstdio>
 
 #include "editor_fixture.h"
 #include "editor/print_cover.h"
 #include "editor/print_layout.h"
 #include "editor/print_preview.h"
+#include "editor/print_progress.h"
 #include "platform/graphics/recording_device.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
@@ -98,7 +100,35 @@ protected:
             return confirm;
         });
     }
+    // The progress of the next job as the user sees it: the form stays up until the job is over,
+    // a sheet drawn at each turn of the event loop (a tick of the virtual clock here). `act` sees
+    // the form before each turn and may close it as the user does. The captions shown are kept.
+    void ExpectPrinting(std::function<void(TPrintProgress&)> act = {})
+    {
+        Headless().ExpectModal("PrintProgress", [this, act](TForm& form) {
+            auto& p = static_cast<TPrintProgress&>(form);
+            for (int turn = 0; turn < 100000 && !p.ModalEnded(); ++turn) {
+                const std::string shown = p.LblPage->Caption();
+                if (captions.empty() || captions.back() != shown)
+                    captions.push_back(shown);
+                if (act) {
+                    act(p);
+                    if (p.ModalEnded())
+                        break;
+                }
+                Headless().AdvanceTime(1);
+            }
+        });
+    }
+    // Ctrl+P with the print dialog confirmed (after `fill`) and the job let run.
+    void PrintWithCtrlP(std::function<void(TPrintDialog&)> fill = nullptr)
+    {
+        AnswerPrint(std::move(fill));
+        ExpectPrinting();
+        TUserInput::Key(*frame, 'P', ssCtrl);
+    }
     THeadlessPrinterBackend* printer = nullptr;
+    std::vector<std::string> captions;
 };
 
 struct TLayoutCase {
@@ -185,8 +215,7 @@ TEST_F(Printing, TallRungIsCutIntoBands)
     EXPECT_EQ(w.RungPageBreaks(7, printable, 5000, 0), std::vector<int>{});
 
     // Page 1 is blanked from the header's bottom plus the second page's offset down.
-    AnswerPrint(nullptr);
-    TUserInput::Key(*frame, 'P', ssCtrl);
+    PrintWithCtrlP();
     ASSERT_EQ(printer->Jobs().size(), 1u);
     const TPrintedJob& job = printer->Jobs()[0];
     ASSERT_EQ(int(job.pages.size()), pages);
@@ -204,8 +233,7 @@ TEST_F(Printing, CtrlPPrintsHeaderAndFooterOnEveryPage)
 {
     TMDIChild& w = Window(9);
     int offered = 0;
-    AnswerPrint([&](TPrintDialog& d) { offered = d.MaxPage(); });
-    TUserInput::Key(*frame, 'P', ssCtrl);
+    PrintWithCtrlP([&](TPrintDialog& d) { offered = d.MaxPage(); });
     ASSERT_EQ(printer->Jobs().size(), 1u);
     const TPrintedJob& job = printer->Jobs()[0];
     ASSERT_GT(offered, 1);
@@ -239,33 +267,257 @@ TEST_F(Printing, CtrlPPrintsHeaderAndFooterOnEveryPage)
     EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
 }
 
-// The copies and the printer chosen in the print dialog are the job's: its pages are laid out for
-// the printer chosen there, not for the one chosen before.
-TEST_F(Printing, ThePrintDialogsCopiesAndPrinterMakeTheJob)
+// The printer, paper, orientation and copies chosen in the print dialog are the job's: its pages
+// are laid out for the page chosen there, not for the one chosen before.
+TEST_F(Printing, ThePrintDialogsChoicesMakeTheJob)
 {
-    UsePrinters({Paper("Wide", 2000, 400), Paper("Tall", 800, 1100)});
-    TMDIChild& w = Window(9);
+    UsePrinters({Paper("Wide", 2000, 400), {"Tall", {800, 1100, 96}, true}});
+    TMDIChild& w = Window(20);
+    const TPaperSize a5{"A5", 420, 595};
     Printer().SetPrinterIndex(1);
+    Printer().SetPaper(a5);
+    Printer().SetOrientation(poLandscape);
     Layout(w);
-    const int tallPages = w.PrintPageCount();
+    const int chosenPages = w.PrintPageCount();
     w.FreePrintTables();
-    Printer().SetPrinterIndex(0);
+    UsePrinters({Paper("Wide", 2000, 400), {"Tall", {800, 1100, 96}, true}});
     Layout(w);
-    ASSERT_NE(w.PrintPageCount(), tallPages);
+    ASSERT_NE(w.PrintPageCount(), chosenPages);
     w.FreePrintTables();
 
-    AnswerPrint([](TPrintDialog& d) {
+    PrintWithCtrlP([&](TPrintDialog& d) {
         d.SetCopies(3);
-        Printer().SetPrinterIndex(1);   // as choosing "Tall" in the dialog does
+        // As choosing "Tall", A5 and landscape in the dialog does.
+        Printer().SetPrinterIndex(1);
+        Printer().SetPaper(a5);
+        Printer().SetOrientation(poLandscape);
     });
-    TUserInput::Key(*frame, 'P', ssCtrl);
     ASSERT_EQ(printer->Jobs().size(), 1u);
     const TPrintedJob& job = printer->Jobs()[0];
     EXPECT_EQ(job.printer, "Tall");
+    EXPECT_EQ(job.paper, a5);
+    EXPECT_EQ(job.orientation, poLandscape);
+    // "Tall" makes the copies itself: each page once, the count with the job.
     EXPECT_EQ(job.copies, 3);
-    ASSERT_EQ(int(job.pages.size()), tallPages);
-    EXPECT_NE(FindText(job.pages[0], FormatText("Page %d of %d", 1, tallPages)), nullptr);
+    ASSERT_EQ(int(job.pages.size()), chosenPages);
+    EXPECT_NE(FindText(job.pages[0], FormatText("Page %d of %d", 1, chosenPages)), nullptr);
     EXPECT_EQ(Printer().Copies(), 1);   // the next job asks again
+}
+
+namespace {
+
+// The page numbers of a job's sheets, read from their footers, in order.
+std::vector<int> SheetPages(const TPrintedJob& job)
+{
+    std::vector<int> pages;
+    for (const TCanvasOps& sheet : job.pages)
+        for (const TCanvasOp& op : sheet) {
+            int page = 0, count = 0;
+            if (op.kind == TCanvasOpKind::Text && std::sscanf(op.text.c_str(), "Page %d of %d", &page, &count) == 2)
+                pages.push_back(page);
+        }
+    return pages;
+}
+
+} // namespace
+
+// Copies the printer does not make are drawn: whole sets one after the other when collated, each
+// page's copies together when not; a printer that makes copies gets each page once with the
+// count. The last page first is drawn so, as no printer turns the pages for it. The progress
+// counts the sheets.
+TEST_F(Printing, CopiesAndCollateReachTheSheets)
+{
+    UsePrinters({Paper("Wide", 2000, 400), {"Copier", {2000, 400, 96}, true}});
+    Window(9);
+    struct TCase {
+        const char* name;
+        int printer, copies;
+        bool collate, lastPageFirst;
+        std::vector<int> sheets;
+    };
+    const std::vector<TCase> cases = {
+        {"collated", 0, 2, true, false, {2, 3, 2, 3}},
+        {"not collated", 0, 3, false, false, {2, 2, 2, 3, 3, 3}},
+        {"one copy", 0, 1, false, false, {2, 3}},
+        {"the printer's own copies", 1, 2, false, false, {2, 3}},
+        {"the last page first, collated", 0, 2, true, true, {3, 2, 3, 2}},
+        {"the last page first, not collated", 1, 2, false, true, {3, 2}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer->ClearJobs();
+        captions.clear();
+        PrintWithCtrlP([&](TPrintDialog& d) {
+            Printer().SetPrinterIndex(c.printer);
+            Printer().SetLastPageFirst(c.lastPageFirst);   // as the dialog's Reverse does
+            d.SetCopies(c.copies);
+            d.SetCollate(c.collate);
+            d.SetPrintRange(prPageNums);
+            d.SetFromPage(2);
+            d.SetToPage(3);
+        });
+        ASSERT_EQ(printer->Jobs().size(), 1u);
+        const TPrintedJob& job = printer->Jobs()[0];
+        EXPECT_EQ(SheetPages(job), c.sheets);
+        EXPECT_EQ(job.copies, c.copies);
+        EXPECT_EQ(job.collate, c.collate);
+        ASSERT_FALSE(captions.empty());
+        const int n = int(c.sheets.size());
+        EXPECT_EQ(captions.back(), FormatText("Printing page %d of %d", n, n));
+    }
+}
+
+// Each sheet shows on the progress form as it goes. Cancel, Escape or the close box drop the job
+// where it is, also while the printer still finishes it: nothing of it is printed.
+TEST_F(Printing, TheProgressShowsEachSheetAndClosingItDropsTheJob)
+{
+    TMDIChild& w = Window(20);
+    Layout(w);
+    const int pages = w.PrintPageCount();
+    w.FreePrintTables();
+    ASSERT_GT(pages, 3);
+
+    printer->SetFinishPolls(5);
+    PrintWithCtrlP();
+    std::vector<std::string> expected;
+    for (int k = 1; k <= pages; ++k)
+        expected.push_back(FormatText("Printing page %d of %d", k, pages));
+    EXPECT_EQ(captions, expected);
+    ASSERT_EQ(printer->Jobs().size(), 1u);
+    EXPECT_FALSE(printer->Jobs()[0].aborted);
+    EXPECT_EQ(int(printer->Jobs()[0].pages.size()), pages);
+
+    struct TWay {
+        const char* name;
+        std::function<void(TPrintProgress&)> close;
+        bool whileFinishing;
+    };
+    const std::vector<TWay> ways = {
+        {"Cancel", [](TPrintProgress& p) { TUserInput::Click(*p.CmdCancel); }, false},
+        {"Escape", [](TPrintProgress& p) { TUserInput::Key(p, VK_ESCAPE); }, false},
+        {"the close box", [](TPrintProgress& p) { TUserInput::CloseBox(p); }, false},
+        {"Cancel while the printer finishes", [](TPrintProgress& p) { TUserInput::Click(*p.CmdCancel); }, true},
+    };
+    for (const TWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        printer->ClearJobs();
+        captions.clear();
+        if (way.whileFinishing)
+            printer->SetFinishPolls(50);
+        AnswerPrint(nullptr);
+        const int at = way.whileFinishing ? pages : 3;
+        ExpectPrinting([&](TPrintProgress& p) {
+            if (p.SheetsDrawn() == at && (!way.whileFinishing || Printer().Finishing()))
+                way.close(p);
+        });
+        TUserInput::Key(*frame, 'P', ssCtrl);
+        ASSERT_EQ(printer->Jobs().size(), 1u);
+        EXPECT_TRUE(printer->Jobs()[0].aborted);
+        EXPECT_TRUE(printer->Jobs()[0].pages.empty());
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_FALSE(Printer().Finishing());
+        EXPECT_EQ(captions.back(), FormatText("Printing page %d of %d", std::min(at + 1, pages), pages));
+        EXPECT_EQ(boxes.Count(), 0u);
+    }
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+// A printer that fails is reported with its reason, never taken for a printed job: when it will
+// not start, on the way, or at the end (also at the end of a job finished in the background).
+TEST_F(Printing, APrinterThatFailsIsReported)
+{
+    Window(9);
+    struct TCase {
+        const char* name;
+        std::function<void()> fault;
+        const char* why;
+        bool started;
+    };
+    const std::vector<TCase> cases = {
+        {"offline", [&] { printer->SetFailNextJob(true); }, "the printer is not ready", false},
+        {"on the way", [&] { printer->SetFailAtPage(3); }, "the printer stopped responding", true},
+        {"at the end", [&] { printer->SetFailAtEnd(true); }, "the printer stopped responding", true},
+        {"at the end, in the background",
+         [&] {
+             printer->SetFinishPolls(4);
+             printer->SetFailAtEnd(true);
+         },
+         "the printer stopped responding", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer->ClearJobs();
+        boxes.ClearLog();
+        c.fault();
+        AnswerPrint(nullptr);
+        if (c.started)
+            ExpectPrinting();
+        boxes.Answer(mrOk);
+        TUserInput::Key(*frame, 'P', ssCtrl);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().caption, "Print");
+        EXPECT_EQ(boxes.Last().text, std::string("Printing on \"Wide\" failed:\n") + c.why);
+        EXPECT_FALSE(Printer().Printing());
+        EXPECT_FALSE(Printer().Finishing());
+        for (const TPrintedJob& job : printer->Jobs())
+            EXPECT_TRUE(job.failed);
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    }
+}
+
+// Pages chosen in the dialog that the page of the printer chosen there does not reach: nothing is
+// printed, not even a blank sheet, and the user is told why.
+TEST_F(Printing, ARangeBeyondTheNewPagesPrintsNothing)
+{
+    UsePrinters({Paper("Wide", 2000, 400), Paper("Tall", 2000, 4000)});
+    Window(9);
+    int offered = 0;
+    AnswerPrint([&](TPrintDialog& d) {
+        offered = d.MaxPage();
+        d.SetPrintRange(prPageNums);
+        d.SetFromPage(offered);
+        d.SetToPage(offered);
+        Printer().SetPrinterIndex(1);
+    });
+    boxes.Answer(mrOk);
+    TUserInput::Key(*frame, 'P', ssCtrl);
+    ASSERT_GT(offered, 1);
+    EXPECT_TRUE(printer->Jobs().empty());
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text,
+              FormatText("Pages %d to %d lie beyond the last page (%d): nothing was printed.", offered, offered, 1));
+}
+
+// The printer and orientation chosen in Print Setup are the ones the next print uses; a cancelled
+// setup changes nothing.
+TEST_F(Printing, PrintSetupChoosesThePrinterAndOrientation)
+{
+    UsePrinters({Paper("Wide", 2000, 400), Paper("Tall", 800, 1100)});
+    TMDIChild& w = Window(3);
+    Headless().AnswerDialog(TDialogKind::PrinterSetup, [](TCommonDialog& d) {
+        auto& setup = static_cast<TPrinterSetupDialog&>(d);
+        EXPECT_EQ(setup.PrinterIndex(), 0);
+        EXPECT_FALSE(setup.Landscape());
+        setup.SetPrinterIndex(1);
+        setup.SetLandscape(true);
+        return true;
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuPrintSetup"));
+    PrintWithCtrlP();
+    ASSERT_EQ(printer->Jobs().size(), 1u);
+    EXPECT_EQ(printer->Jobs()[0].printer, "Tall");
+    EXPECT_EQ(printer->Jobs()[0].orientation, poLandscape);
+
+    Headless().AnswerDialog(TDialogKind::PrinterSetup, [](TCommonDialog& d) {
+        auto& setup = static_cast<TPrinterSetupDialog&>(d);
+        EXPECT_EQ(setup.PrinterIndex(), 1);
+        EXPECT_TRUE(setup.Landscape());
+        setup.SetPrinterIndex(0);
+        return false;
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuPrintSetup"));
+    EXPECT_EQ(Printer().PrinterIndex(), 1);
+    EXPECT_EQ(Printer().Orientation(), poLandscape);
 }
 
 TEST_F(Printing, HeaderDateInBothLayouts)
@@ -359,6 +611,7 @@ TEST_F(Printing, PreviewPageRectanglesAndPaging)
         // Printing from the preview lays the pages out for the printer; the preview still shows
         // the same picture afterwards.
         AnswerPrint(nullptr);
+        ExpectPrinting();
         TUserInput::Click(*p.ToolButton7);
         EXPECT_EQ(printer->Jobs().size(), 1u);
         EXPECT_EQ(PaintOps(*p.ImgPage1), before);
@@ -400,6 +653,41 @@ TEST_F(Printing, PreviewPageRectanglesAndPaging)
     TUserInput::MenuClick(*w.MenuItem("MenuLadderPreview"));
     EXPECT_TRUE(ran);
     EXPECT_EQ(w.PrintTables(), nullptr);
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+// Printing from the preview on a printer of another page: the preview then shows the pages as that
+// printer prints them, their count and their pictures.
+TEST_F(Printing, PrintingFromThePreviewOnOtherPaperShowsItsPages)
+{
+    UsePrinters({Paper("Wide", 2000, 400), Paper("Tall", 800, 1100)});
+    TMDIChild& w = Window(9);
+    Printer().SetPrinterIndex(1);
+    Layout(w);
+    const int tallPages = w.PrintPageCount();
+    w.FreePrintTables();
+    Printer().SetPrinterIndex(0);
+    bool ran = false;
+    Headless().ExpectModal("PrintPreview", [&](TForm& form) {
+        ran = true;
+        auto& p = static_cast<TPrintPreview&>(form);
+        ASSERT_NE(p.PageCount(), tallPages);
+        TUserInput::Key(p, VK_NEXT);
+        AnswerPrint([](TPrintDialog&) { Printer().SetPrinterIndex(1); });
+        ExpectPrinting();
+        TUserInput::Click(*p.ToolButton7);
+        ASSERT_EQ(printer->Jobs().size(), 1u);
+        EXPECT_EQ(int(printer->Jobs()[0].pages.size()), tallPages);
+        EXPECT_EQ(p.PageCount(), tallPages);
+        EXPECT_EQ(p.LblPage->Caption(), FormatText("Page %d / %d", p.CurrentPage() + 1, tallPages));
+        EXPECT_NE(FindText(PaintOps(*p.ImgPage1), FormatText("Page %d of %d", p.CurrentPage() + 1, tallPages)),
+                  nullptr);
+        // The page image has the shape of the new page.
+        EXPECT_NEAR(double(p.ImgPage1->Width()) / p.ImgPage1->Height(), 800.0 / 1100, 0.01);
+        TUserInput::Key(p, VK_ESCAPE);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuLadderPreview"));
+    EXPECT_TRUE(ran);
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
 }
 
@@ -561,6 +849,7 @@ TEST_F(Printing, CoverPagePrintsOnItsOwnPage)
         EXPECT_EQ(c.MemMemo->Lines().Count(), 3);
         EXPECT_EQ(c.ModalResult(), mrNone);
         AnswerPrint(nullptr);
+        ExpectPrinting();
         TUserInput::Click(*c.CmdPrint);
         TUserInput::Click(*c.CmdHelp);
         ASSERT_FALSE(Application()->HelpLog().empty());
@@ -623,8 +912,7 @@ TEST_F(Printing, TransmitDataLinesCountTheSameInLayoutAndPage)
             EXPECT_EQ(w.PrintRungHeight(rung), plain + static_cast<int>(30 * p.GetCharacterHeight()));
 
         printer->ClearJobs();
-        AnswerPrint(nullptr);
-        TUserInput::Key(*frame, 'P', ssCtrl);
+        PrintWithCtrlP();
         ASSERT_EQ(printer->Jobs().size(), 1u);
         const int F = std::abs(Printer().Canvas()->Font.Height());
         const int bodyEnd = 400 - 2 * F;

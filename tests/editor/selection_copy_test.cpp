@@ -1,15 +1,28 @@
 // The selection of a ladder window and the copy buffer the windows share: how a selection grows,
 // where pasted elements land, pasting into a window of another family, and the items that paste
-// nothing.
+// nothing. Copies bring the tags, addresses and comments they name into the program pasted into;
+// a name that means another address there is asked about; a tag renamed in the program copied
+// from is renamed in the copy too; an operand that names no tag converts with an error naming it.
+#include <algorithm>
+
 #include "families/plc_factory.h"
 #include "edit_test_support.h"
 #include "editor/copy_buffer.h"
 #include "editor/mdi_child.h"
+#include "editor/tag_browser.h"
 #include "elements/rung_element.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
 #include "ladder/element_registry.h"
+#include "ladder/error_list.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/string_grid.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
 
@@ -194,6 +207,155 @@ TEST_F(SelectionAndCopy, DeletingARectangleTakesEveryElementItTouches)
     EXPECT_TRUE(L().GetRung(1)->HasInstruction(1036));
     EXPECT_TRUE(L().GetRung(1)->HasInstruction(1037));
     EXPECT_EQ(W().GetUndoCaption(), "&Undo coil array delete");
+}
+
+// The plant (window 0) with its tags: START for I0000 on rung 0's first contact, PUMP+1 naming an
+// offset from PUMP on its second, and the comment of Q0000 without a tag. Window 1 is a new
+// Norvet program to paste into.
+class CopyTags : public PlantTest {
+protected:
+    void SetUp() override
+    {
+        PlantTest::SetUp();
+        CSymbolTable& t = *L().GetSymbolTable();
+        t.Add("START", "start button", "I0000");
+        t.Add("PUMP", "main pump", "I0001");
+        t.SetComment("Q0000", "tank full lamp");
+        t.Add("SPARE", "not in rung 0", "M0007");
+        L().GetRung(0)->FindElementCovering(TWinPoint(0, 0))->SetOperand(0, "START");
+        L().GetRung(0)->FindElementCovering(TWinPoint(1, 0))->SetOperand(0, "PUMP+1");
+        // Rung 0 without its loose contact on the second line: a whole circuit.
+        L().GetRung(0)->Destroy(L().GetRung(0)->FindElementCovering(TWinPoint(0, 1)));
+        frame->FileNewExecute();
+        ASSERT_EQ(frame->LadderWindowCount(), 2);
+    }
+    TMDIChild& Target() { return *Child(1); }
+    CSymbolTable& TargetTags() { return *Target().GetLadder()->GetSymbolTable(); }
+    // Rung 0 of the plant copied as the user does: a click in its margin, Ctrl+C.
+    void CopyFirstRung()
+    {
+        TUserInput::Activate(W());
+        const TWinPoint margin = MarginPoint(W(), 0, 0);
+        TUserInput::ClickAt(*W().ImgLadder, margin.x, margin.y);
+        TUserInput::Key(W(), 'C', ssCtrl);
+    }
+    void Paste()
+    {
+        TUserInput::Activate(Target());
+        TUserInput::Key(Target(), 'V', ssCtrl);
+    }
+    static std::string Entry(const CSymbolTable& t, const std::string& tag)
+    {
+        const CSymbol* s = t.Find(tag);
+        return s ? s->GetAllocationNumber() + " / " + s->GetComment() : "none";
+    }
+};
+
+TEST_F(CopyTags, PastedRungsBringTheTagsTheyNameAndConvert)
+{
+    CopyFirstRung();
+    Paste();
+    CLadder& target = *Target().GetLadder();
+    ASSERT_EQ(target.GetItemsInContainer(), 2);
+    EXPECT_EQ(Entry(TargetTags(), "START"), "I0000 / start button");
+    EXPECT_EQ(Entry(TargetTags(), "PUMP"), "I0001 / main pump");
+    EXPECT_EQ(Entry(TargetTags(), "Q0000"), " / tank full lamp");
+    EXPECT_EQ(Entry(TargetTags(), "SPARE"), "none");
+    // Converted rung by rung (Ctrl+B): the pasted rung is whole.
+    ClickCell(Target(), 0, TWinPoint(0, 0));
+    TUserInput::Key(Target(), 'B', ssCtrl);
+    EXPECT_TRUE(target.GetRung(0)->GetErrorList()->IsEmpty());
+
+    // Elements copied (a cell selection) come with their tags too; a tag the target has for the
+    // same address keeps its own comment.
+    TargetTags().Delete("START");
+    TargetTags().Add("PUMP", "pump here", "I0001");
+    TUserInput::Activate(W());
+    ClickCell(W(), 0, TWinPoint(0, 0));
+    TUserInput::Key(W(), 'C', ssCtrl);
+    TUserInput::Activate(Target());
+    ClickCell(Target(), 1, TWinPoint(0, 0));
+    TUserInput::Key(Target(), 'V', ssCtrl);
+    EXPECT_EQ(ElementAt(target, 1, TWinPoint(0, 0))->GetOperand(0), "START");
+    EXPECT_EQ(Entry(TargetTags(), "START"), "I0000 / start button");
+    EXPECT_EQ(Entry(TargetTags(), "PUMP"), "I0001 / pump here");
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(CopyTags, ANameThatMeansAnotherAddressThereIsAskedAbout)
+{
+    TargetTags().Add("START", "another start", "I0005");
+    CopyFirstRung();
+    const std::string before = DocumentBytes(*Target().GetLadder(), folder.File("before.ldr"));
+    const std::string question =
+        FormatText(LoadResString(9216), FormatText(LoadResString(9217), "START", "I0000", "I0005") + "\n");
+    // No: nothing is pasted.
+    boxes.Answer(mrNo);
+    Paste();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, question);
+    EXPECT_EQ(DocumentBytes(*Target().GetLadder(), folder.File("after.ldr")), before);
+    EXPECT_EQ(Entry(TargetTags(), "PUMP"), "none");
+    // Yes: pasted; the name keeps this program's address, the missing tags come along.
+    boxes.Answer(mrYes);
+    Paste();
+    EXPECT_EQ(Target().GetLadder()->GetItemsInContainer(), 2);
+    EXPECT_EQ(Entry(TargetTags(), "START"), "I0005 / another start");
+    EXPECT_EQ(Entry(TargetTags(), "PUMP"), "I0001 / main pump");
+}
+
+TEST_F(CopyTags, ATagRenamedAfterTheCopyIsPastedUnderItsNewName)
+{
+    CopyFirstRung();
+    // START renamed to GO in the plant's Tag Name Editor.
+    TUserInput::OpenMenu(*W().MenuItem("Edit1"));
+    TUserInput::MenuClick(*W().MenuItem("MenuTagNameEditor"));
+    auto& browser = *W().Find<TTagBrowser>("TagBrowser");
+    TUserInput::Select(*browser.RgpDisplay, 0);
+    for (int r = 1; r < browser.GrdBrowse->RowCount(); ++r)
+        if (browser.GrdBrowse->Cells(1, r) == "START")
+            TUserInput::SelectCell(*browser.GrdBrowse, 1, r);
+    ASSERT_EQ(browser.TxtCoilTag->Text(), "START");
+    TUserInput::Retype(*browser.TxtCoilTag, "GO");
+    TUserInput::Focus(*browser.TxtAllocationNo);
+    TUserInput::Click(*browser.CmdClose);
+    Application()->ProcessReleases();
+    Paste();
+    EXPECT_EQ(ElementAt(*Target().GetLadder(), 0, TWinPoint(0, 0))->GetOperand(0), "GO");
+    EXPECT_EQ(Entry(TargetTags(), "GO"), "I0000 / start button");
+    EXPECT_EQ(Entry(TargetTags(), "START"), "none");
+    // A rename in the program pasted into leaves the copy as it is.
+    Target().GetLadder()->SearchAndReplaceTagName("GO", "WENT");
+    Paste();
+    std::vector<std::string> first;
+    for (int r = 0; r < 2; ++r)
+        first.push_back(ElementAt(*Target().GetLadder(), r, TWinPoint(0, 0))->GetOperand(0));
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"GO", "WENT"}));
+}
+
+TEST_F(CopyTags, AnOperandThatNamesNoTagConvertsWithAnErrorNamingIt)
+{
+    // START deleted in the Tag Name Editor while rung 0 still names it.
+    TUserInput::Activate(W());
+    TUserInput::OpenMenu(*W().MenuItem("Edit1"));
+    TUserInput::MenuClick(*W().MenuItem("MenuTagNameEditor"));
+    auto& browser = *W().Find<TTagBrowser>("TagBrowser");
+    for (int r = 1; r < browser.GrdBrowse->RowCount(); ++r)
+        if (browser.GrdBrowse->Cells(1, r) == "START")
+            TUserInput::SelectCell(*browser.GrdBrowse, 1, r);
+    ASSERT_EQ(browser.TxtCoilTag->Text(), "START");
+    TUserInput::Click(*browser.CmdDelete);
+    TUserInput::Click(*browser.CmdClose);
+    Application()->ProcessReleases();
+    ASSERT_EQ(L().GetSymbolTable()->Find("START"), nullptr);
+    boxes.Answer(mrNo);   // view the errors? No
+    TUserInput::Key(W(), 'M', ssCtrl);
+    const CErrorList& errors = *L().GetRung(0)->GetErrorList();
+    ASSERT_EQ(errors.Count(), 1u);
+    const CRungElement& contact = *ElementAt(L(), 0, TWinPoint(0, 0));
+    EXPECT_EQ(errors[0].GetText(), FormatText(LoadResString(9218), contact.GetCoilName(), "START"));
+    EXPECT_EQ(errors[0].GetPoint(), TWinPoint(0, 0));
 }
 
 } // namespace

@@ -130,6 +130,35 @@ TEST_F(TagBrowserTest, RenamingAUsedTagRenamesItsOperandsAndMovesTheUsedMark)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
+TEST_F(TagBrowserTest, ATagRenamedToAnAddressKeepsTheCommentThatAddressHadWithoutATag)
+{
+    CSymbolTable& t = *L().GetSymbolTable();
+    t.SetComment("Q0003", "spare valve");
+    t.SetComment("Q0004", "old lamp");
+    TTagBrowser& b = Open();
+    TUserInput::Select(*b.RgpDisplay, 0);
+    const struct {
+        std::string tag, typed, address, comment;
+    } cases[] = {
+        {"Stop", "q3", "Q0003", "spare valve"},                    // the renamed tag had no comment
+        {"Start", "Q0004", "Q0004", "old lamp\r\nstart button"},   // both kept, the address's first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TUserInput::SelectCell(*b.GrdBrowse, 1, RowOf(b, c.tag));
+        ASSERT_EQ(b.TxtCoilTag->Text(), c.tag);
+        TUserInput::Retype(*b.TxtCoilTag, c.typed);
+        TUserInput::Focus(*b.TxtAllocationNo);
+        ASSERT_NE(t.Find(c.address), nullptr);
+        EXPECT_EQ(t.Find(c.tag), nullptr);
+        EXPECT_EQ(t.GetAllocationNumber(c.address), c.address);
+        EXPECT_EQ(t.GetComment(c.address), c.comment);
+        EXPECT_EQ(b.MemComment->Text(), c.comment);
+    }
+    EXPECT_EQ(L().GetRung(0)->FindElementCovering(TWinPoint(0, 0))->GetOperand(0), "Q0004");
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
 TEST_F(TagBrowserTest, ANameAnotherTagHoldsIsRefusedAndTheTwoTagsStayApart)
 {
     L().GetRung(0)->FindElementCovering(TWinPoint(1, 0))->SetOperand(0, "Stop");

@@ -1,5 +1,8 @@
 // Every kind of edit, made as the user makes it, is taken back whole by one Ctrl+Z: the document
-// is then byte for byte what the ladder writer wrote before the edit.
+// is then byte for byte what the ladder writer wrote before the edit. Every instruction of every
+// family's palette placed by its button and a click: a dialog closed without OK leaves the
+// program as it was and unmodified, and one that goes in at once is taken back whole by Undo,
+// with the lines laid up to the rail.
 #include <functional>
 
 #include "edit_test_support.h"
@@ -261,5 +264,54 @@ TEST_F(UndoEdits, ACancelledDialogLeavesNothingToUndo)
     EXPECT_FALSE(L().IsDirty());
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
 }
+
+// Every instruction of every family's palette, placed and cancelled (or undone).
+using CancelledDialog = EditorTest;
+
+TEST_F(CancelledDialog, EveryPaletteInstructionCancelledOrUndoneLeavesTheProgramAsItWas)
+{
+    for (const char* model : {"Norvet", "Halvic", "Dravon", "Lumivex-24", "Tamsel", "Jorvan (QXC)", "Pellic"}) {
+        SCOPED_TRACE(model);
+        if (frame) {
+            TearDown();
+            SetUp();
+        }
+        StartWith(model);
+        TMDIChild& w = *Child(0);
+        CLadder& l = *w.GetLadder();
+        l.GetRung(0)->SetLadderColumns(10);
+        l.GetRung(0)->SetLadderLines(4);
+        l.RecalculateRungStartPixels();
+        const std::string before = DocumentBytes(l, folder.File("before.ldr"));
+        for (TToolBar* bar : {w.BasicInstruction, w.AdvancedInstruction})
+            for (int i = 0; i < bar->ButtonCount(); ++i) {
+                TToolButton& button = *bar->Buttons(i);
+                TUserInput::Click(button);
+                const int tool = w.CurrentTool();
+                if (tool == 0 || tool == 1045 || tool == 1068)
+                    continue;
+                l.SetDirty(false);
+                int shown = 0;
+                Headless().ExpectModal("", [&shown](TForm& form) {
+                    ++shown;
+                    TUserInput::CloseBox(form);
+                });
+                ClickCell(w, 0, TWinPoint(2, 1));
+                if (shown == 0) {
+                    // An instruction without operands goes in at once: taken back for the next.
+                    Headless().Reset();
+                    while (w.UndoList().Count() > 0)
+                        TUserInput::Key(w, 'Z', ssCtrl);
+                    ASSERT_EQ(DocumentBytes(l, folder.File("after.ldr")), before) << button.Name();
+                    w.SelectTool(0);
+                    continue;
+                }
+                EXPECT_FALSE(l.IsDirty()) << button.Name();
+                EXPECT_EQ(w.UndoList().Count(), 0) << button.Name();
+                EXPECT_EQ(DocumentBytes(l, folder.File("after.ldr")), before) << button.Name();
+            }
+    }
+}
+
 
 } // namespace

@@ -1,24 +1,37 @@
 // Nothing the user has on disk is replaced without a question: Save As asks about the files it
 // really writes and refuses read-only ones, programs that never were ladder files of their own
-// (decoded code files, imports, new programs) are named before their first save or conversion,
-// and new programs get names no other program uses.
+// (decoded code files, imports, new programs, files read under another name) are named before
+// their first save and bring no other program's tags, Convert asks before such a program replaces
+// a code file, new programs get names no other program uses and their listings and cover page
+// replace nothing, a file open in a window is not read into a second one and a save notices
+// another program's changes, and the ladder and symbol files are replaced together or not at all.
+// Where it matters, every file of the folder is compared before and after.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
+#include "dialogs/config/norvet_function_area_dialog.h"
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
+#include "editor/print_cover.h"
+#include "elements/rung_element.h"
 #include "families/kvx/veld_file_builder.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
+#include "ladder/symbol_table.h"
+#include "ladder/rung.h"
 #include "platform/system/modal_result.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
 using namespace editor_test;
@@ -34,6 +47,18 @@ std::string UserFilesBytes(const std::string& path)
 void UserFilesWrite(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every file of a folder and below, by its path inside the folder, with its bytes; a folder is
+// listed as one too. Temporary files left behind show as files of their own.
+std::map<std::string, std::string> FolderContents(const std::string& root)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        contents[name] = entry.is_directory() ? std::string("<folder>") : UserFilesBytes(entry.path().string());
+    }
+    return contents;
 }
 
 // Runs in the test's folder, as a user who started the program there; the previous working
@@ -78,6 +103,40 @@ protected:
     {
         TUserInput::OpenMenu(*w.MenuItem("File1"));
         TUserInput::MenuClick(*w.MenuItem("MenuFileSaveAs"));
+    }
+    std::map<std::string, std::string> Folder() const { return FolderContents(folder.Path()); }
+    // File Open of the main window, answered with the name: the window that shows the file then.
+    TMDIChild& ShownAfterOpen(const std::string& name)
+    {
+        Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
+            static_cast<TOpenDialog&>(d).SetFileName(name);
+            return true;
+        });
+        frame->FileOpenIt->Execute();
+        EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+        return *dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+    }
+    static void ClickMenu(TMDIChild& w, const std::string& head, const std::string& item)
+    {
+        TUserInput::OpenMenu(*w.MenuItem(head));
+        TUserInput::MenuClick(*w.MenuItem(item));
+    }
+    // An edit as the user makes it: a copy of the first rung with its operands stepped.
+    static void Edit(TMDIChild& w)
+    {
+        ClickCell(w, 0, TWinPoint(0, 0));
+        TUserInput::Key(w, 'Q', ssCtrl);
+        ASSERT_TRUE(w.GetLadder()->IsDirty());
+    }
+    static std::string Replace(const std::string& path)
+    {
+        return path + " already exists.\nDo you want to replace it?";
+    }
+    void CloseWithoutSaving(TMDIChild& w)
+    {
+        w.GetLadder()->SetDirty(false);
+        w.Close();
+        Application()->ProcessReleases();
     }
     std::vector<std::string> Texts() const
     {
@@ -306,6 +365,290 @@ TEST_F(UserFiles, RungsCopiedFromAClosedWindowPasteWhole)
     ASSERT_TRUE(b.SaveLadder());
     ASSERT_TRUE(frame->OpenLadderFile(folder.File("pasted.LDR")));
     EXPECT_EQ(Child(1)->GetLadder()->GetItemsInContainer(), 5);
+}
+
+TEST_F(UserFiles, AFileReadUnderAnotherNameIsNamedBeforeItsFirstSaveAndBringsNoOtherProgramsTags)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    // Program A: plant.LDR with plant.SYM.
+    BuildPlant(w, folder.File("plant.ldr"));
+    CSymbolTable& tags = *w.GetLadder()->GetSymbolTable();
+    tags.Add("START", "start button of A", "I0000");
+    ASSERT_TRUE(w.SaveLadder());
+    // Program B: two rungs and a tag of its own, whose symbol file is not kept.
+    w.GetLadder()->DeleteRung(0);
+    w.GetLadder()->RecalculateRungStartPixels();
+    tags.Delete("START");
+    tags.Add("FILL", "fill valve of B", "M0000");
+    w.GetLadder()->SetFilename(folder.File("b.ldr"));
+    ASSERT_TRUE(w.SaveLadder());
+    const std::string programB = UserFilesBytes(folder.File("b.LDR"));
+    std::filesystem::remove(folder.File("b.LDR"));
+    std::filesystem::remove(folder.File("b.SYM"));
+    CloseWithoutSaving(w);
+
+    for (const std::string name : {"plant.bak", "plant", "plant.ldr"}) {
+        SCOPED_TRACE(name);
+        UserFilesWrite(folder.File(name), programB);
+        const auto before = Folder();
+        TMDIChild& opened = ShownAfterOpen(folder.File(name));
+        ASSERT_EQ(frame->LadderWindowCount(), 1);
+        EXPECT_EQ(opened.Caption(), folder.File(name));
+        EXPECT_EQ(opened.GetLadder()->GetItemsInContainer(), 2);
+        // plant.SYM is program A's: none of its tags come into program B.
+        EXPECT_EQ(opened.GetLadder()->GetSymbolTable()->Find("START"), nullptr);
+        // Ctrl+S asks for the name; Cancel writes nothing.
+        Edit(opened);
+        offered.clear();
+        AnswerSaveAs("");
+        TUserInput::Key(opened, 'S', ssCtrl);
+        EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+        EXPECT_EQ(offered.size(), 1u);
+        EXPECT_TRUE(opened.GetLadder()->IsDirty());
+        EXPECT_EQ(Folder(), before);
+        // Saved under a name of its own, the rest of the folder stays as it was.
+        AnswerSaveAs(folder.File("copy"));
+        TUserInput::Key(opened, 'S', ssCtrl);
+        EXPECT_FALSE(opened.GetLadder()->IsDirty());
+        auto after = Folder();
+        EXPECT_EQ(after.erase("copy.LDR") + after.erase("copy.SYM"), 2u);
+        EXPECT_EQ(after, before);
+        CloseWithoutSaving(opened);
+        std::filesystem::remove(folder.File(name));
+        std::filesystem::remove(folder.File("copy.LDR"));
+        std::filesystem::remove(folder.File("copy.SYM"));
+    }
+
+    // plant.LDR itself is program A: its tags, and Ctrl+S writes it in place.
+    TMDIChild& a = ShownAfterOpen(folder.File("plant.LDR"));
+    EXPECT_EQ(a.GetLadder()->GetSymbolTable()->GetComment("START"), "start button of A");
+    Edit(a);
+    TUserInput::Key(a, 'S', ssCtrl);
+    EXPECT_FALSE(a.GetLadder()->IsDirty());
+    EXPECT_EQ(Headless().DialogLog().back().kind, TDialogKind::Open);
+}
+
+TEST_F(UserFiles, ConvertOfAProgramWithoutALadderFileOfItsOwnAsksBeforeReplacingACodeFile)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 3);
+    ASSERT_TRUE(w.ConvertLadderToCode(true, false));   // plant.COD
+    CloseWithoutSaving(w);
+    veld_test::TVeldFile veld;
+    veld.Area(15, 0x80).Area(16, 5).Line({{0, veld_test::Veld(veld_test::kContact, 8)},
+                                          {8, veld_test::Veld(veld_test::kOut, 256)}});
+    const veld_test::TBytes veldBytes = veld.Bytes();
+    UserFilesWrite(folder.File("older.ldr"), std::string(veldBytes.begin(), veldBytes.end()));
+    UserFilesWrite(folder.File("older.COD"), "the code of another program");
+
+    const struct {
+        std::string opened, codeFile;
+    } cases[] = {{"plant.COD", "plant.COD"}, {"older.ldr", "older.COD"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        const auto before = Folder();
+        TMDIChild& opened = ShownAfterOpen(folder.File(c.opened));
+        ClickCell(opened, 0, TWinPoint(0, 0));
+        TUserInput::Key(opened, 'R', ssCtrl);   // the first rung deleted
+        // Ctrl+M, No: nothing is converted or written.
+        boxes.ClearLog();
+        boxes.Answer(mrNo);
+        TUserInput::Key(opened, 'M', ssCtrl);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, Replace(folder.File(c.codeFile)));
+        EXPECT_EQ(Folder(), before);
+        EXPECT_TRUE(opened.GetLadder()->NeedsRecompiling());
+        CloseWithoutSaving(opened);
+    }
+
+    // Yes replaces the code file; the window asks no more about the file it wrote itself.
+    const std::string code = UserFilesBytes(folder.File("plant.COD"));
+    TMDIChild& opened = ShownAfterOpen(folder.File("plant.COD"));
+    ClickCell(opened, 0, TWinPoint(0, 0));
+    TUserInput::Key(opened, 'R', ssCtrl);
+    boxes.ClearLog();
+    boxes.Answer(mrYes).Answer(mrOk);
+    TUserInput::Key(opened, 'M', ssCtrl);
+    EXPECT_EQ(boxes.Count(), 2u);
+    EXPECT_NE(UserFilesBytes(folder.File("plant.COD")), code);
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    TUserInput::Key(opened, 'M', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LoadResString(128));
+}
+
+TEST_F(UserFiles, AFileOpenInAWindowIsShownAgainAndItsSaveNoticesAnotherProgramsChanges)
+{
+    StartWith("Norvet");
+    BuildPlant(*Child(0), folder.File("plant.ldr"));
+    ASSERT_TRUE(Child(0)->SaveLadder());
+    CloseWithoutSaving(*Child(0));
+    TMDIChild& plant = ShownAfterOpen(folder.File("plant.LDR"));
+    frame->FileNewExecute();
+    ASSERT_EQ(frame->LadderWindowCount(), 2);
+    // Opened again, under either spelling: the window that shows it comes to the front.
+    for (const std::string name : {"plant.LDR", "plant.ldr"}) {
+        SCOPED_TRACE(name);
+        TUserInput::Activate(*Child(1));
+        EXPECT_EQ(&ShownAfterOpen(folder.File(name)), &plant);
+        EXPECT_EQ(frame->LadderWindowCount(), 2);
+    }
+
+    // Another program rewrites the ladder file, then the symbol file: Ctrl+S asks, No keeps them.
+    for (const std::string changed : {"plant.LDR", "plant.SYM"}) {
+        SCOPED_TRACE(changed);
+        UserFilesWrite(folder.File(changed), "written by another program");
+        Edit(plant);
+        const auto before = Folder();
+        boxes.ClearLog();
+        boxes.Answer(mrNo);
+        TUserInput::Key(plant, 'S', ssCtrl);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9215), folder.File(changed)));
+        EXPECT_EQ(Folder(), before);
+        EXPECT_TRUE(plant.GetLadder()->IsDirty());
+        // Yes writes the program over them; the next save asks nothing.
+        boxes.Answer(mrYes);
+        TUserInput::Key(plant, 'S', ssCtrl);
+        EXPECT_FALSE(plant.GetLadder()->IsDirty());
+        EXPECT_NE(UserFilesBytes(folder.File(changed)), "written by another program");
+        Edit(plant);
+        boxes.ClearLog();
+        TUserInput::Key(plant, 'S', ssCtrl);
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_FALSE(plant.GetLadder()->IsDirty());
+    }
+}
+
+TEST_F(UserFiles, ALadderFileThatCannotBeReplacedLeavesTheSymbolFileAsItWasAndSaysSo)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    BuildPlant(w, folder.File("plant.ldr"));
+    w.GetLadder()->GetSymbolTable()->Add("START", "start button", "I0000");
+    w.GetLadder()->SetDirty(true);
+    // A folder under one of the two names, the user's file under the other.
+    for (const std::string folderName : {"x.LDR", "x.SYM"}) {
+        SCOPED_TRACE(folderName);
+        const std::string fileName = folderName == "x.LDR" ? "x.SYM" : "x.LDR";
+        std::filesystem::create_directory(folder.File(folderName));
+        UserFilesWrite(folder.File(fileName), "the user's own file");
+        const auto before = Folder();
+        boxes.ClearLog();
+        boxes.Answer(mrYes).Answer(mrOk);   // replace them? Yes; the failure
+        AnswerSaveAs(folder.File("x"));
+        ClickMenu(w, "File1", "MenuFileSaveAs");
+        ASSERT_EQ(boxes.Count(), 2u);
+        EXPECT_EQ(boxes.Last().text, "Error writing file '" + folder.File(folderName) + "'\n\n" + LoadResString(9210) +
+                                         "\n\nNothing was saved: " + folder.File("x.LDR") + " and " +
+                                         folder.File("x.SYM") + " are as they were.");
+        EXPECT_EQ(Folder(), before);
+        EXPECT_TRUE(w.GetLadder()->IsDirty());
+        EXPECT_EQ(w.GetLadder()->GetFilename(), folder.File("plant.LDR"));
+        std::filesystem::remove_all(folder.File(folderName));
+        std::filesystem::remove(folder.File(fileName));
+    }
+}
+
+TEST_F(UserFiles, ListingsAndTheCoverPageOfANewOrDecodedProgramReplaceNoOtherProgramsFiles)
+{
+    const TUserFilesWorkingFolder here(folder.Path());
+    const char* const others[] = {"ladder01.XRF", "ladder02.FAS", "ladder03.TAG", "ladder04.PCV", "ladder05.CMP"};
+    for (const char* other : others)
+        UserFilesWrite(other, "another program's file");
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    EXPECT_EQ(w.Caption(), "ladder06.ldr");
+    FillRung(*w.GetLadder(), 0, {{1001, {"I0000"}}, {1003, {"Q0000"}}});
+    w.GetLadder()->GetSymbolTable()->Add("START", "start button", "I0000");
+    const auto before = Folder();
+    for (const char* item : {"MenuListCrossReference", "MenuListFunctionArea", "MenuListTagName"})
+        ClickMenu(w, "File1", item);
+    Headless().ExpectModal("PrintCover", [](TForm& form) {
+        auto& cover = static_cast<TPrintCover&>(form);
+        TUserInput::Retype(*cover.MemProgramName, "mixer");
+        TUserInput::Click(*cover.CmdOK);
+    });
+    ClickMenu(w, "File1", "MenuCoverPage");
+    auto after = Folder();
+    for (const char* written : {"ladder06.XRF", "ladder06.FAS", "ladder06.TAG", "ladder06.PCV"})
+        EXPECT_EQ(after.erase(written), 1u) << written;
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    // A program decoded from plant.COD: its listings and cover page would replace plant's. Asked
+    // first; No writes nothing and shows nothing.
+    AnswerSaveAs(folder.File("plant"));
+    boxes.Answer(mrOk);
+    TUserInput::Key(w, 'M', ssCtrl);   // named, then converted: plant.COD
+    ASSERT_TRUE(std::filesystem::exists(folder.File("plant.COD")));
+    UserFilesWrite(folder.File("plant.XRF"), "plant's listing");
+    UserFilesWrite(folder.File("plant.PCV"), "plant's cover page");
+    UserFilesWrite(folder.File("plant.FAS"), "plant's function area");
+    TMDIChild& decoded = ShownAfterOpen(folder.File("plant.COD"));
+    const auto plantFiles = Folder();
+    Application()->ClearLogs();
+    boxes.ClearLog();
+    boxes.Answer(mrNo);
+    ClickMenu(decoded, "File1", "MenuListCrossReference");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, Replace(folder.File("plant.XRF")));
+    EXPECT_TRUE(Application()->ViewerLog().empty());
+    boxes.Answer(mrNo);
+    Headless().ExpectModal("PrintCover", [](TForm& form) {
+        auto& cover = static_cast<TPrintCover&>(form);
+        TUserInput::Click(*cover.CmdOK);   // asked, No: the dialog stays open
+        EXPECT_TRUE(cover.Visible());
+        TUserInput::Click(*cover.CmdCancel);
+    });
+    ClickMenu(decoded, "File1", "MenuCoverPage");
+    EXPECT_EQ(boxes.Last().text, Replace(folder.File("plant.PCV")));
+    // The List button of Function Area Settings likewise.
+    boxes.Answer(mrNo);
+    Headless().ExpectModal("NorvetFunctionAreaSettings", [](TForm& form) {
+        auto& settings = static_cast<TNorvetFunctionAreaSettings&>(form);
+        TUserInput::Click(*settings.CmdList);
+        TUserInput::Click(*settings.CmdCancel);
+    });
+    ClickMenu(decoded, "MnuConfigure", "MenuFunctionArea");
+    EXPECT_EQ(boxes.Last().text, Replace(folder.File("plant.FAS")));
+    EXPECT_TRUE(Application()->ViewerLog().empty());
+    EXPECT_EQ(Folder(), plantFiles);
+    // Yes replaces it.
+    boxes.Answer(mrYes);
+    ClickMenu(decoded, "File1", "MenuListCrossReference");
+    EXPECT_NE(UserFilesBytes(folder.File("plant.XRF")), "plant's listing");
+}
+
+TEST_F(UserFiles, AProgramNamedByConvertClosesWithoutAskingToBeSavedAgain)
+{
+    const TUserFilesWorkingFolder here(folder.Path());
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    FillRung(*w.GetLadder(), 0, {{1001, {"I0000"}}, {1003, {"Q0000"}}});
+    w.GetLadder()->AppendRung();
+    FillRung(*w.GetLadder(), 1, {{1014, {}}});
+    w.GetLadder()->RecalculateRungStartPixels();
+    w.GetLadder()->SetDirty(true);
+    AnswerSaveAs(folder.File("mixer"));
+    boxes.Answer(mrOk);
+    TUserInput::Key(w, 'M', ssCtrl);
+    ASSERT_TRUE(std::filesystem::exists(folder.File("mixer.COD")));
+    EXPECT_FALSE(w.GetLadder()->IsDirty());
+    // What the window shows is what was written: read back, the same program with its code.
+    const auto written = Folder();
+    boxes.ClearLog();
+    w.Close();
+    Application()->ProcessReleases();
+    EXPECT_EQ(frame->LadderWindowCount(), 0);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(Folder(), written);
+    TMDIChild& again = ShownAfterOpen(folder.File("mixer.LDR"));
+    EXPECT_EQ(again.GetLadder()->GetItemsInContainer(), 2);
+    EXPECT_NE(again.GetLadder()->GetRung(0)->GetMnemonicList(), nullptr);
 }
 
 } // namespace

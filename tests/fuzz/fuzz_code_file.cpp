@@ -48,6 +48,36 @@ TBytes CodeFileSeed(CPlc* plc, const char* input, const char* output, const char
     return image;
 }
 
+// A Lumivex program that fills all three tables: a timer, a counter, a label jumped to.
+TBytes LumivexTablesSeed(CPlc* plc)
+{
+    CLadder ladder(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
+    ladder.SetPlc(plc);
+    ladder.InitializeFunctionAreaSettings();
+    const std::vector<std::vector<std::pair<const char*, const char*>>> rungs = {
+        {{"LOD", "I0"}, {"LJMP", ""}, {"", "5"}},
+        {{"LOD", "I1"}, {"TMH", "T3"}, {"", "D10"}},
+        {{"LABEL", "5"}},
+        {{"LOD", "I2"}, {"LOD", "I3"}, {"CNT", "C7"}, {"", "25"}},
+        {{"END", ""}},
+    };
+    for (std::size_t r = 0; r < rungs.size(); ++r) {
+        if (r > 0)
+            ladder.AppendRung();
+        auto* list = new CMnemonicList;
+        for (const auto& [mnemonic, operand] : rungs[r])
+            list->Add(new CMnemonic(TWinPoint{0, 0}, mnemonic, operand, ' '));
+        ladder.ItemAt(static_cast<int>(r))->SetMnemonicList(list);
+    }
+    ladder.AssignMachineCode(false);
+    CByteArray image, tail;
+    long size = 0;
+    if (!ladder.BuildCodeImage(image, tail, size, false))
+        return {};
+    image.resize(static_cast<std::size_t>(size), 0xFF);
+    return image;
+}
+
 CTesrin* FuzzLumivex(unsigned char model)
 {
     CTesrin* plc = NewTesrin();
@@ -70,6 +100,8 @@ std::vector<TBytes> CodeFileSeeds()
     };
     for (unsigned char model : {16, 17, 18, 19, 20, 22})
         seeds.push_back(CodeFileSeed(FuzzLumivex(model), "I0", "Q0", "T0", "50"));
+    for (unsigned char model : {16, 19})
+        seeds.push_back(LumivexTablesSeed(FuzzLumivex(model)));
     return seeds;
 }
 
@@ -113,15 +145,10 @@ void RunCodeFile(const uint8_t* data, std::size_t size)
     }
     image.insert(image.end(), tail.begin(), tail.end());
     image.resize(static_cast<std::size_t>(built), 0xFF);
-    // The Lumivex timer, counter and label tables lie outside every check value; the decoder reads
-    // the program's presets from them and a conversion makes them again from the program, so the
-    // program shown is the one held from the sum-check table on.
-    std::size_t from = 0;
-    if (CPlc* plc = document->GetPlc(); plc && plc->IsTesrin())
-        from = plc->GetPLCExtensionType() == CTesrin::Lumivex10 ? 338 - 16 : 874 - 16;
-    if (image.size() != bytes.size() || !std::equal(image.begin() + static_cast<long>(std::min(from, image.size())),
-                                                    image.end(), bytes.begin() + static_cast<long>(std::min(from, bytes.size())))) {
-        std::size_t at = from;
+    // Every byte, the Lumivex timer, counter and label tables too: they lie outside the check
+    // values, and an image whose tables are not its program's is refused.
+    if (image != bytes) {
+        std::size_t at = 0;
         while (at < image.size() && at < bytes.size() && image[at] == bytes[at])
             ++at;
         fuzz::Fail(kName, "an opened code file converts back to the same bytes: " + found.model + ", " +

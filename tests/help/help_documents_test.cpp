@@ -107,23 +107,50 @@ std::set<int> HelpDocsContextsInTheSource()
     return contexts;
 }
 
+// The help context of the instruction entry that an anchor opens at; -1 when it opens at none.
+int ContextOfEntryAt(const std::string& html, const std::string& anchor)
+{
+    const auto at = html.find("id=\"" + anchor + "\"");
+    if (at == std::string::npos)
+        return -1;
+    // The entry that holds the anchor.
+    const auto section = html.rfind("<section class=\"instr\"", at);
+    const auto end = html.find("</section>", at);
+    if (section == std::string::npos || end == std::string::npos || html.find("</section>", section) != end)
+        return -1;
+    static const std::regex kContext(R"re(Coil type, help context</th><td>\d+, (-?\d+)<)re");
+    const std::string body = html.substr(section, end - section);
+    std::smatch m;
+    return std::regex_search(body, m, kContext) ? std::stoi(m[1]) : -1;
+}
+
 } // namespace
 
 TEST(HelpDocuments, EveryInstructionOfEveryModelHasItsEntryOnItsFamilysPage)
 {
     std::map<std::string, THelpDocsPage> read;
+    std::map<std::string, std::string> html;
     for (const auto& plc : HelpDocsEveryModel()) {
         const std::string document = FindHelpDocument(kHelpDocsFolder, plc->GetHelpFileName());
         ASSERT_FALSE(document.empty()) << plc->GetPlcName() << " has no help page for " << plc->GetHelpFileName();
-        if (!read.count(document))
+        if (!read.count(document)) {
             read[document] = HelpDocsRead(document);
+            html[document] = TTempFolder::Read(document);
+        }
         const THelpDocsPage& page = read[document];
         int instructions = 0;
         for (std::string name = plc->GetFirstCoilName(); !name.empty(); name = plc->GetNextCoilName()) {
             ++instructions;
             EXPECT_TRUE(page.ids.count(HelpInstructionAnchor(name))) << plc->GetPlcName() << ": " << name;
+            // F1 and the dialog's Help ask the family's context of the instruction: it leads to an
+            // entry of that context (instructions that share one share its entry).
             const int context = plc->GetHelpId(plc->CoilIdFromCoilName(name));
+            // One without a context of its own is opened by its name.
+            if (context <= 0)
+                continue;
             EXPECT_TRUE(page.ids.count(HelpTopicAnchor(context))) << plc->GetPlcName() << ": " << name << " " << context;
+            EXPECT_EQ(ContextOfEntryAt(html[document], HelpTopicAnchor(context)), context)
+                << plc->GetPlcName() << ": " << name;
         }
         EXPECT_GT(instructions, 10) << plc->GetPlcName();
         for (const char* fixed : {kHelpContentsAnchor, kHelpIndexAnchor, kHelpUsingAnchor})

@@ -324,7 +324,9 @@ TEST_F(LadderFileTest, FailedSaveKeepsBothPreviousFiles)
     MessageBoxes().ClearLog();
     EXPECT_FALSE(doc->WriteLadderFile());
     ASSERT_EQ(1u, MessageBoxes().Count());
-    EXPECT_EQ("Error writing file '" + folder.File("keep.SYM") + "'", MessageBoxes().Last().text);
+    EXPECT_EQ("Error writing file '" + folder.File("keep.SYM") + "'\n\nNothing was saved: " + folder.File("keep.LDR") +
+                  " and " + folder.File("keep.SYM") + " are as they were.",
+              MessageBoxes().Last().text);
     EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.File("keep.LDR")));
     EXPECT_EQ(sym, TTempFolder::ReadBytes(folder.File("keep.SYM")));
     std::size_t files = 0;
@@ -353,7 +355,9 @@ TEST_F(LadderFileTest, DiskRefusingTheLadderFileKeepsThePreviousSymbolFileToo)
     }
     EXPECT_FALSE(saved);
     ASSERT_EQ(1u, MessageBoxes().Count());
-    EXPECT_EQ("Error writing file '" + folder.File("full.LDR") + "'", MessageBoxes().Last().text);
+    EXPECT_EQ("Error writing file '" + folder.File("full.LDR") + "'\n\nFile too large\n\nNothing was saved: " +
+                  folder.File("full.LDR") + " and " + folder.File("full.SYM") + " are as they were.",
+              MessageBoxes().Last().text);
     EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.File("full.LDR")));
     EXPECT_EQ(sym, TTempFolder::ReadBytes(folder.File("full.SYM")));
     std::size_t files = 0;

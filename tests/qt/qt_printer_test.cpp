@@ -3,6 +3,7 @@
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -83,14 +84,89 @@ TEST(QtPrinter, AbortLeavesNoFileAndTitlesCannotLeadTheFileElsewhere)
     p.printer.Abort();
     EXPECT_FALSE(QFile::exists(path));
 
-    // Without a file name the PDF goes to the home folder, named after the title's last part.
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", dir.path().toUtf8());
-    p.backend->SetPdfFileName("");
-    p.printer.SetTitle("../../somewhere/else/plant.ldr");
+    // Without a file chosen the PDF goes beside the program the title names, under its name.
+    p.printer.SetTitle(qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.ldr"))));
     ASSERT_TRUE(p.printer.BeginDoc());
     ASSERT_TRUE(p.printer.EndDoc());
-    qputenv("HOME", oldHome);
     EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.pdf"))));
     EXPECT_EQ(PrinterPdfPageCount(dir.filePath(QStringLiteral("plant.pdf"))), 1);
+
+    // A program never saved prints to the working folder; only the title's last part names the
+    // file.
+    const std::string here = qtbackend::ToBytes(QDir::currentPath());
+    const struct {
+        std::string title, pdf;
+    } proposals[] = {
+        {"ladder01.LDR", here + "/ladder01.pdf"},
+        {"", here + "/Varnolt.pdf"},
+        {"/plant.LDR", "/plant.pdf"},
+        {"/a/b/../c/press.ldr", "/a/c/press.pdf"},
+        {"/a/b\\..\\x:y\x01.ldr", "/a/x_y_.pdf"},
+        {"/a/..", "/a/Varnolt.pdf"},
+    };
+    for (const auto& [title, pdf] : proposals)
+        EXPECT_EQ(TQtPrinterBackend::ProposedPdf(title), pdf) << title;
+}
+
+// A PDF is written beside its target and put in place only when whole. An aborted job, one whose
+// file cannot be put in place and one whose folder is missing leave nothing of theirs behind and
+// an earlier file of that name as it was; the two that fail say why.
+TEST(QtPrinter, APdfIsPutInPlaceOnlyWhenWhole)
+{
+    QTemporaryDir dir;
+    PdfPrinter p;
+    const QString target = dir.filePath(QStringLiteral("plant.pdf"));
+    const QByteArray earlier("%PDF-1.4 the earlier print\n");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    QDir(dir.path()).mkpath(QStringLiteral("taken.pdf/inside"));
+    const auto files = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const auto contents = [&] {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QStringList before = files();
+    const auto twoPages = [&] {
+        p.printer.Canvas()->TextOut(100, 100, "one");
+        ASSERT_TRUE(p.printer.NewPage());
+        p.printer.Canvas()->TextOut(100, 100, "two");
+    };
+
+    p.backend->SetPdfFileName(qtbackend::ToBytes(target));
+    ASSERT_TRUE(p.printer.BeginDoc());
+    twoPages();
+    p.printer.Abort();
+    p.backend->WaitForJobs();
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(contents(), earlier);
+
+    const QString taken = dir.filePath(QStringLiteral("taken.pdf"));
+    p.backend->SetPdfFileName(qtbackend::ToBytes(taken));
+    ASSERT_TRUE(p.printer.BeginDoc());
+    twoPages();
+    EXPECT_FALSE(p.printer.EndDoc());
+    EXPECT_NE(p.printer.LastError().find("cannot replace '" + qtbackend::ToBytes(taken) + "'"), std::string::npos)
+        << p.printer.LastError();
+    EXPECT_EQ(files(), before);
+
+    const QString missing = dir.filePath(QStringLiteral("missing/plant.pdf"));
+    p.backend->SetPdfFileName(qtbackend::ToBytes(missing));
+    EXPECT_FALSE(p.printer.BeginDoc());
+    EXPECT_NE(p.printer.LastError().find("cannot create a temporary file beside"), std::string::npos)
+        << p.printer.LastError();
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(contents(), earlier);
+
+    // Whole, it replaces the earlier file.
+    p.backend->SetPdfFileName(qtbackend::ToBytes(target));
+    ASSERT_TRUE(p.printer.BeginDoc());
+    twoPages();
+    ASSERT_TRUE(p.printer.EndDoc());
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(PrinterPdfPageCount(target), 2);
 }

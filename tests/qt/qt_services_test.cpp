@@ -2,6 +2,9 @@
 // the text viewer started by argument vector, the clipboard).
 #include "qt_test_fixture.h"
 
+#include "foundation/resource_strings.h"
+#include "platform/qt/qt_help_window.h"
+
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_support.h"
@@ -83,7 +86,7 @@ TEST_F(QtServices, MessageBoxesAnswerWithTheButtonPressed)
     }
 }
 
-TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutAndHelpLeavesItOpen)
+TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutGrowsForALongTextAndHelpLeavesItOpen)
 {
     TQtMessageBoxes boxes;
     std::vector<std::string> help;
@@ -93,18 +96,23 @@ TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutAndHelpLeavesItOpen)
     TMessageBoxRequest request;
     request.caption = "";
     request.heading = "Program Download Failed";
-    request.text = "Transmission Garbled\nline two\nline three\nline four\nline five\nline six\nline seven";
+    // A failure told in words to act on: longer than the designed area, in width and in lines.
+    request.text = LoadResString(97) + "\nline four\nline five\nline six\nline seven";
     request.bitmapId = 5556;
     request.helpFile = "DravonJ.hlp";
     request.helpContext = 42;
-    QRect message, picture;
+    QRect message, picture, ok;
+    QSize size;
     QString heading, title;
     bool stillOpenAfterHelp = false;
     OnNextModal([&](QWidget* w) {
         EXPECT_EQ(w->objectName(), QString::fromLatin1(kPictureDialogName));
         title = w->windowTitle();
-        EXPECT_EQ(w->size(), QSize(372, 163));
+        size = w->size();
         message = w->findChild<QLabel*>(QStringLiteral("LblMessage"))->geometry();
+        ok = w->findChild<QPushButton*>(QStringLiteral("CmdOK"))->geometry();
+        // The whole text can be read: the layout check holds it to its label.
+        SaveScreenshot(w, "TMessageDialog", "dialogs");
         auto* img = w->findChild<QLabel*>(QStringLiteral("ImgBitmap"));
         picture = QRect(img->pos(), img->pixmap().size());
         heading = w->findChild<QLabel*>(QStringLiteral("LblProgramName"))->text();
@@ -113,7 +121,12 @@ TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutAndHelpLeavesItOpen)
         ClickWidget(w->findChild<QPushButton*>(QStringLiteral("CmdOK")));
     });
     EXPECT_EQ(boxes.Show(request), mrOk);
-    EXPECT_EQ(message, QRect(88, 32, 273, 81));  // a long text is cut off, the window stays
+    // The message keeps its place and width; the box grows down by what the text needs more.
+    EXPECT_EQ(message.topLeft(), QPoint(88, 32));
+    EXPECT_EQ(message.width(), 273);
+    EXPECT_GT(message.height(), 81);
+    EXPECT_EQ(size, QSize(372, 163 + message.height() - 81));
+    EXPECT_EQ(ok.top(), 128 + message.height() - 81);
     EXPECT_EQ(picture, QRect(QPoint(8, 8), qtbackend::PictureById(5556).size()));
     EXPECT_FALSE(qtbackend::PictureById(5556).isNull());
     EXPECT_EQ(heading, QStringLiteral("Program Download Failed"));
@@ -134,18 +147,20 @@ TEST_F(QtServices, HelpAndTextFilesOpenByArgumentVector)
     doc.close();
     Backend().SetLauncher("true --open");
 
+    // An HTML page shows in the program's own help window (its spelling matched without regard to
+    // case), with no program started.
+    const std::vector<std::string> before = Backend().LastLaunch();
     THelpRequest request;
     request.file = "DravonJ.hlp";
     request.context = 90;
     Backend().Help(request);
-    ASSERT_EQ(Backend().LastLaunch().size(), 3u);
-    EXPECT_EQ(Backend().LastLaunch()[0], "true");
-    EXPECT_EQ(Backend().LastLaunch()[1], "--open");
-    // A file URL, at the topic when the page has it (this empty one has none).
-    EXPECT_EQ(QString::fromStdString(Backend().LastLaunch()[2]).toLower(),
-              (QStringLiteral("file://") + dir.filePath(QStringLiteral("dravonj.html"))).toLower());
+    ASSERT_NE(QtHelpWindow(false), nullptr);
+    EXPECT_TRUE(QtHelpWindow(false)->isVisible());
+    EXPECT_EQ(QtHelpWindow(false)->Document().toLower(), dir.filePath(QStringLiteral("dravonj.html")).toLower());
+    EXPECT_EQ(Backend().LastLaunch(), before);
+    CloseQtHelpWindow(true);
 
-    // No help document: the user is told, nothing is started.
+    // No help document: the user is told which and where, nothing is started.
     QString told;
     OnNextModal([&](QWidget* w) {
         told = qobject_cast<QMessageBox*>(w)->text();
@@ -153,8 +168,27 @@ TEST_F(QtServices, HelpAndTextFilesOpenByArgumentVector)
     });
     request.file = "Pellic.hlp";
     Backend().Help(request);
-    EXPECT_TRUE(told.contains(QStringLiteral("No help file")));
-    EXPECT_EQ(Backend().LastLaunch()[2].find("Pellic"), std::string::npos);
+    EXPECT_TRUE(told.contains(QStringLiteral("Pellic.html"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(dir.path())) << told.toStdString();
+    EXPECT_EQ(Backend().LastLaunch(), before);
+
+    // A PDF document goes to the desktop's viewer; where none is found, the user is told the file.
+    QFile pdf(dir.filePath(QStringLiteral("pellic.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    Backend().Help(request);
+    ASSERT_EQ(Backend().LastLaunch().size(), 3u);
+    EXPECT_EQ(QString::fromStdString(Backend().LastLaunch()[2]),
+              QStringLiteral("file://") + dir.filePath(QStringLiteral("pellic.pdf")));
+    Backend().SetLauncher("no-such-viewer-here");
+    told.clear();
+    OnNextModal([&](QWidget* w) {
+        told = qobject_cast<QMessageBox*>(w)->text();
+        KeyInto(w, Qt::Key_Escape);
+    });
+    Backend().Help(request);
+    EXPECT_TRUE(told.contains(dir.filePath(QStringLiteral("pellic.pdf")))) << told.toStdString();
+    Backend().SetLauncher("true --open");
 
     // A listing opens in the desktop's opener; a name with blanks and semicolons stays one
     // argument.

@@ -1,7 +1,10 @@
 // The ladder window's own buttons on the real Qt windows: restore, minimise and maximise change
 // the window as the model knows it, and a restored window is a usable window inside the area.
+// What the windows show of their documents: a cancelled instruction dialog changes nothing, the
+// next window after a maximised one closes is maximised too, and the main window's caption.
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
+#include "ladder/ladder.h"
 #include "platform/ui/ext_controls.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
@@ -44,6 +47,66 @@ TEST_F(QtRealWindowStates, RestoreMinimiseAndMaximiseReachTheModelAndKeepTheWind
     EXPECT_GE(sub->width(), 200);
     EXPECT_GE(sub->height(), 120);
     EXPECT_TRUE(Widget(window->ImgLadder)->isVisible());
+}
+
+class QtRealWindowDocumentState : public QtLadderWindowTest {
+protected:
+    QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
+};
+
+TEST_F(QtRealWindowDocumentState, ACancelledInstructionDialogLeavesTheProgramUnmodified)
+{
+    CLadder& ladder = *window->GetLadder();
+    ASSERT_FALSE(ladder.IsDirty());
+    QWidget* image = Widget(window->ImgLadder);
+    ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    TToolButton* button = nullptr;
+    for (int i = 0; i < window->BasicInstruction->ButtonCount(); ++i)
+        if (window->BasicInstruction->Buttons(i)->Name() == "tb5585")
+            button = window->BasicInstruction->Buttons(i);
+    ASSERT_NE(button, nullptr);
+    const std::function<void(QWidget*)> ways[] = {
+        [](QWidget* modal) { TRwModalScript::PressButton(modal, "Cancel"); },
+        [](QWidget* modal) { QtTest::KeyInto(modal, Qt::Key_Escape); },
+        [](QWidget* modal) { RwCloseBox(modal); },
+    };
+    for (const auto& way : ways) {
+        TRwModalScript script;
+        script.Then(way);
+        ClickWidget(Widget(button));
+        ASSERT_TRUE(WaitFor([&] { return window->CurrentTool() == 1001; }));
+        ClickWidget(image, CellPoint(TWinPoint(0, 0)));
+        ASSERT_TRUE(WaitFor([&] { return script.Done(); }));
+        Settle();
+        EXPECT_TRUE(script.Unexpected().empty());
+        EXPECT_EQ(ladder.GetRung(0)->FindElementAt(TWinPoint(0, 0)), nullptr);
+        EXPECT_FALSE(ladder.IsDirty());
+    }
+}
+
+TEST_F(QtRealWindowDocumentState, TheWindowAfterAMaximisedOneIsMaximisedAndTheCaptionNamesIt)
+{
+    ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
+    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    auto* second = dynamic_cast<TMDIChild*>(frame->LadderWindow(1));
+    auto* sub = qobject_cast<QMdiSubWindow*>(Window(second));
+    ASSERT_TRUE(WaitFor([&] { return sub->isMaximized(); }));
+    Settle();
+    // The program's name, and the maximised window's name after it, as a multiple-document frame
+    // shows them.
+    EXPECT_EQ(frame->Caption(), "VARNOLT");
+    EXPECT_EQ(Main()->windowTitle().toStdString(), "VARNOLT - [ladder02.ldr]");
+    RwCloseBox(sub);
+    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 1; }));
+    auto* first = qobject_cast<QMdiSubWindow*>(Window(window));
+    EXPECT_TRUE(WaitFor([&] { return first->isMaximized(); }));
+    EXPECT_EQ(window->WindowState(), wsMaximized);
+    EXPECT_EQ(Main()->windowTitle().toStdString(), "VARNOLT - [ladder01.ldr]");
+    // Restored, the frame shows the program's name alone.
+    first->showNormal();
+    Settle();
+    EXPECT_EQ(window->WindowState(), wsNormal);
+    EXPECT_EQ(Main()->windowTitle().toStdString(), "VARNOLT");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ladder/ladder.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
+#include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 

@@ -162,6 +162,8 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
         return Reframe(lead, frame, text + std::string(16, '0'));
     case TNorvetSimFault::kLate:
         return frame;
+    case TNorvetSimFault::kNoText:
+        return Reframe(lead, frame, std::string());
     }
     return frame;
 }

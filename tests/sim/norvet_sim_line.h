@@ -69,6 +69,7 @@ struct TNorvetSimFault {
         kTruncated,     // only the first half, without CR
         kTooLong,       // 16 more data bytes than announced (block check made right)
         kLate,          // the frame unchanged, sent `lateMs` (on the link's clock) late
+        kNoText,        // lead and device only, cut before the status (block check made right)
     };
     Kind kind = kSilent;
     char digit = '0';

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "platform/system/file.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kStrFunctionAreaSettings = 116;
 constexpr int kStrError = 77;
+constexpr int kStrWarning = 78;
+constexpr int kStrReplaceFile = 9214;   // "%s already exists.\nDo you want to replace it?"
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kMargin = 8;
@@ -80,6 +83,11 @@ void TFunctionAreaDialog::PlaceButtons()
         button->SetBounds(right, top, kButtonWidth, kButtonHeight);
         right -= kButtonWidth + kMargin;
     }
+    // Tab takes the buttons as they stand, left to right, after the pages.
+    int order = PageControl->TabOrder();
+    for (TButton* button : {static_cast<TButton*>(CmdDefault), CmdList, static_cast<TButton*>(CmdHelp),
+                            static_cast<TButton*>(CmdOK), static_cast<TButton*>(CmdCancel)})
+        button->SetTabOrder(++order);
 }
 
 CByteArray& TFunctionAreaDialog::Working()
@@ -202,6 +210,11 @@ void TFunctionAreaDialog::CmdListClick()
     // afresh, and it opens only when it is there.
     std::error_code error;
     const std::string stale = FindFileIgnoringCase(path);
+    // A program without a ladder file of its own asks before it replaces a listing of its name.
+    if (!ladder_->HasOwnFile() && FileExists(stale) &&
+        MessageBox(FormatText(LoadResString(kStrReplaceFile), stale), LoadResString(kStrWarning), mbYesNo, miWarning,
+                   this) != mrYes)
+        return;
     if (std::filesystem::is_regular_file(stale, error))
         std::filesystem::remove(stale, error);
     plc_->ListingFunctionAreaSettings(path, &bytes);

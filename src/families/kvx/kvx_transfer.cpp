@@ -259,6 +259,9 @@ TCodeImageProbe ProbeKvxCodeImage(const CByteArray& image)
         return TCodeImageProbe::NotMine();
     const long capacity = kCapacitySizes[mark - std::begin(kCapacityMarks)];
     const long size = static_cast<long>(image.size());
+    // Bytes 2-3 are a capacity less 2: a length field of eight possible values, which says
+    // everything a length field says only when the file has that length.
+    constexpr int kFieldMarks = code_image_marks::kLengthField - 3;
     std::unique_ptr<CKvxSeriesPlc> plc(NewJorvanC());
     if (size != capacity) {
         // Only a file whose size is no capacity at all can be a cut or lengthened Kvx file;
@@ -267,13 +270,15 @@ TCodeImageProbe ProbeKvxCodeImage(const CByteArray& image)
             return TCodeImageProbe::NotMine();
         return TCodeImageProbe::Damaged(PlcFormat(LoadResString(sKvxSizeDiffers).c_str(),
                                                   static_cast<unsigned long>(size),
-                                                  static_cast<unsigned long>(capacity)));
+                                                  static_cast<unsigned long>(capacity)),
+                                        kFieldMarks);
     }
     CByteArray head(image), none;
     const unsigned value = plc->CalculateCRCC(2, static_cast<unsigned>(size - 1), head, none) & 0xFFFF;
     if (image[0] != (value >> 8) || image[1] != (value & 0xFF))
-        return TCodeImageProbe::Damaged(LoadResString(sKvxCheckValue));
-    return TCodeImageProbe::Whole(plc->GetPlcType(&head));
+        return TCodeImageProbe::Damaged(LoadResString(sKvxCheckValue), code_image_marks::kLengthField);
+    return TCodeImageProbe::Whole(plc->GetPlcType(&head),
+                                  code_image_marks::kLengthField + code_image_marks::kCheckValue);
 }
 
 std::string CKvxSeriesPlc::BuildDownloadCommand(unsigned count, int networkType)

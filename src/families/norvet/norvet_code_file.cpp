@@ -81,9 +81,13 @@ TCodeImageProbe ProbeNorvetCodeImage(const CByteArray& image)
         return TCodeImageProbe::NotMine();
     if (image[3] != NorvetSizeCode(size))
         return TCodeImageProbe::NotMine();
+    // One of three lengths with its size code: a weak mark, as any file of that length may have
+    // a small number in its fourth byte.
+    constexpr int kSizeMarks = 8;
     const CByteArray none;
     const unsigned value = NorvetCalculateCRCC(2, static_cast<unsigned>(size - 1), image, none);
     if (image[0] != (value >> 8) || image[1] != (value & 0xFF))
-        return TCodeImageProbe::Damaged(LoadResString(sNorvetCheckValue));
-    return TCodeImageProbe::Whole(LoadResString(image[2] == 1 ? sHalvic : sNorvet));
+        return TCodeImageProbe::Damaged(LoadResString(sNorvetCheckValue), kSizeMarks);
+    return TCodeImageProbe::Whole(LoadResString(image[2] == 1 ? sHalvic : sNorvet),
+                                  kSizeMarks + code_image_marks::kCheckValue);
 }

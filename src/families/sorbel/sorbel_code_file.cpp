@@ -1,6 +1,7 @@
 #include "families/sorbel/sorbel_code_file.h"
 
 #include <algorithm>
+#include <array>
 
 #include "families/norvet/norvet_code_file.h"
 #include "families/sorbel/sorbel.h"
@@ -72,7 +73,30 @@ unsigned SorbelSumCheck(unsigned start, unsigned end, const CByteArray& first, c
     return sum & 0xFFFFu;
 }
 
-bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem)
+namespace {
+
+// The four check values of the head, each with what it covers, as the image holds them and as
+// its bytes give them.
+struct TDravonCheck {
+    std::size_t offset;
+    unsigned actual;
+    int what;
+    bool Agrees(const CByteArray& image) const { return Word(image, offset) == actual; }
+};
+
+std::array<TDravonCheck, 4> DravonChecks(const CByteArray& image)
+{
+    const CByteArray none;
+    const unsigned last = image.empty() ? 0u : static_cast<unsigned>(image.size() - 1);
+    return {{
+        {0, NorvetCalculateCRCC(768, last, image, none, kLastPosition), sProgramCrc},
+        {2, NorvetCalculateCRCC(8, 767, image, none, kLastPosition), sAreaCrc},
+        {4, SorbelSumCheck(768, last, image, none), sProgramSum},
+        {6, SorbelSumCheck(8, 767, image, none), sAreaSum},
+    }};
+}
+
+bool CheckDravonImage(const CByteArray& image, const std::array<TDravonCheck, 4>& checks, std::string& problem)
 {
     const auto size = static_cast<unsigned>(image.size());
     if (SorbelCodeFileSize(static_cast<long>(size)) != static_cast<long>(size) ||
@@ -84,16 +108,8 @@ bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem)
         problem = PlcFormat(LoadResString(sSizeDiffers).c_str(), size, Word(image, 8));
         return false;
     }
-    const CByteArray none;
-    const unsigned last = size - 1;
-    const struct { std::size_t offset; unsigned actual; int what; } checks[] = {
-        {0, NorvetCalculateCRCC(768, last, image, none, kLastPosition), sProgramCrc},
-        {2, NorvetCalculateCRCC(8, 767, image, none, kLastPosition), sAreaCrc},
-        {4, SorbelSumCheck(768, last, image, none), sProgramSum},
-        {6, SorbelSumCheck(8, 767, image, none), sAreaSum},
-    };
-    for (const auto& check : checks) {
-        if (Word(image, check.offset) != check.actual) {
+    for (const TDravonCheck& check : checks) {
+        if (!check.Agrees(image)) {
             problem = PlcFormat(LoadResString(sDamaged).c_str(), LoadResString(check.what).c_str());
             return false;
         }
@@ -102,15 +118,41 @@ bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem)
     return true;
 }
 
+} // namespace
+
+bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem)
+{
+    return CheckDravonImage(image, DravonChecks(image), problem);
+}
+
 TCodeImageProbe ProbeDravonCodeImage(const CByteArray& image)
 {
-    const long field = static_cast<long>(Word(image, 8));
-    if (image.size() < 10 || !IsSorbelCodeFileSize(field))
+    if (image.size() < 10)
         return TCodeImageProbe::NotMine();
+    // The marks of a Dravon image: its length and its size field each a Dravon file size, the
+    // field equal to the length, and the four check values. A file of a Dravon length whose size
+    // field was damaged is still known by the check values that agree.
+    const long size = static_cast<long>(image.size());
+    const long field = static_cast<long>(Word(image, 8));
+    const bool lengthMark = IsSorbelCodeFileSize(size);
+    const bool fieldMark = IsSorbelCodeFileSize(field);
+    if (!lengthMark && !fieldMark)
+        return TCodeImageProbe::NotMine();
+    const std::array<TDravonCheck, 4> checks = DravonChecks(image);
+    int agreeing = 0;
+    for (const TDravonCheck& check : checks)
+        agreeing += check.Agrees(image) ? 1 : 0;
+    if (!fieldMark && agreeing == 0)
+        return TCodeImageProbe::NotMine();
+    // Thirty-one sizes among 65536 values: most of a length field's weight.
+    constexpr int kSizeMarks = code_image_marks::kLengthField - 5;
+    const int marks = (lengthMark ? 4 : 0) + (fieldMark ? kSizeMarks : 0) +
+                      (field == size ? code_image_marks::kLengthField - kSizeMarks : 0) +
+                      agreeing * code_image_marks::kCheckValue;
     std::string problem;
-    if (!SorbelCheckCodeImage(image, problem))
-        return TCodeImageProbe::Damaged(problem);
-    return TCodeImageProbe::Whole(LoadResString(17));
+    if (!CheckDravonImage(image, checks, problem))
+        return TCodeImageProbe::Damaged(problem, marks);
+    return TCodeImageProbe::Whole(LoadResString(17), marks);
 }
 
 // ---- the Dravon class ----------------------------------------------------------------------------

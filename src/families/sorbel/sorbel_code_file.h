@@ -26,6 +26,7 @@ unsigned SorbelSumCheck(unsigned start, unsigned end, const CByteArray& first, c
 // to it and the four check values right. When not, `problem` names what differs, for the user.
 bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem);
 
-// Whether a code image is a Dravon one (its size field, bytes 8-9, a Dravon file size) and whole
-// (its length that size, the four check values right); the model is the Dravon.
+// Whether a code image is a Dravon one (its size field, bytes 8-9, a Dravon file size, or its
+// length one with a check value that agrees) and whole (its length that size, the four check
+// values right); the model is the Dravon.
 TCodeImageProbe ProbeDravonCodeImage(const CByteArray& image);

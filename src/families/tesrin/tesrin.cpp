@@ -334,8 +334,9 @@ long Get24(const CByteArray& image, std::size_t at)
     return image[at] | (static_cast<long>(image[at + 1]) << 8) | (static_cast<long>(image[at + 2]) << 16);
 }
 
-// One layout's verdict: not this layout, or whole, or damaged.
-TCodeImageProbe ProbeLayout(const CByteArray& image, long header)
+// One layout's verdict: not this layout, or whole, or damaged, with the weight of its marks; the
+// model byte the layout names goes to `named`.
+TCodeImageProbe ProbeLayout(const CByteArray& image, long header, unsigned char& named)
 {
     CTesrin plc;
     const long size = static_cast<long>(image.size());
@@ -346,48 +347,78 @@ TCodeImageProbe ProbeLayout(const CByteArray& image, long header)
     const unsigned char model = image[static_cast<std::size_t>(header + 2)];
     if (small ? model != CTesrin::Lumivex10 : (!IsLumivexModelByte(model) || model == CTesrin::Lumivex10))
         return TCodeImageProbe::NotMine();
+    // One byte naming a model is a weak mark; the 24-bit program size equal to what the file
+    // holds and the check values are strong ones.
+    const int modelMarks = small ? 8 : 5;
+    constexpr int kSizeMarks = 24;
+    named = model;
     plc.SetPLCExtensionType(model);
     const std::string name = LumivexModel(model).Name();
     const long field = Get24(image, static_cast<std::size_t>(header + 3));
     if (field != size - frame)
         return TCodeImageProbe::Damaged(PlcFormat(LoadResString(sLumivexSizeDiffers).c_str(), name.c_str(),
                                                   static_cast<unsigned long>(size - frame),
-                                                  static_cast<unsigned long>(field)));
+                                                  static_cast<unsigned long>(field)),
+                                        modelMarks);
+    int marks = modelMarks + kSizeMarks;
     // The check value ends where the expansion data begins, when there is some.
     long codeSize = size;
     if (!small) {
         const long offset = image[959] | (static_cast<long>(image[960]) << 8);
         if (offset != 0 && (offset < frame || offset > size))
             return TCodeImageProbe::Damaged(
-                PlcFormat(LoadResString(sLumivexOffset).c_str(), static_cast<unsigned long>(offset)));
+                PlcFormat(LoadResString(sLumivexOffset).c_str(), static_cast<unsigned long>(offset)), marks);
         if (offset != 0)
             codeSize = offset;
     }
     if (codeSize - 1 > static_cast<long>(kLumivexLastPosition))
         return TCodeImageProbe::Damaged(PlcFormat(LoadResString(sLumivexTooLarge).c_str(),
-                                                  static_cast<unsigned long>(codeSize)));
+                                                  static_cast<unsigned long>(codeSize)),
+                                        marks);
     CByteArray expected(image.begin(), image.begin() + codeSize), none;
     plc.SetCrccOrSumcheckCode(expected, none, codeSize);
     const auto at = static_cast<std::size_t>(header);
-    if (expected[at] != image[at] || expected[at + 1] != image[at + 1])
-        return TCodeImageProbe::Damaged(LoadResString(sLumivexCheckValue));
-    if (!std::equal(expected.begin() + header - 16, expected.begin() + header, image.begin() + header - 16))
-        return TCodeImageProbe::Damaged(LoadResString(sLumivexSumTable));
-    return TCodeImageProbe::Whole(name);
+    const bool checkValue = expected[at] == image[at] && expected[at + 1] == image[at + 1];
+    const bool sumTable = std::equal(expected.begin() + header - 16, expected.begin() + header, image.begin() + header - 16);
+    marks += (checkValue ? code_image_marks::kCheckValue : 0) + (sumTable ? code_image_marks::kCheckValue : 0);
+    if (!checkValue)
+        return TCodeImageProbe::Damaged(LoadResString(sLumivexCheckValue), marks);
+    if (!sumTable)
+        return TCodeImageProbe::Damaged(LoadResString(sLumivexSumTable), marks);
+    return TCodeImageProbe::Whole(name, marks);
+}
+
+} // namespace
+
+namespace {
+
+// The verdict of the layout whose marks say most, and the model byte it names.
+TCodeImageProbe ProbeLayouts(const CByteArray& image, unsigned char& model)
+{
+    TCodeImageProbe best;
+    model = 0;
+    for (const long header : {kSmallHeader, kLargeHeader}) {
+        unsigned char named = 0;
+        TCodeImageProbe probe = ProbeLayout(image, header, named);
+        if (probe.SaysMoreThan(best)) {
+            best = std::move(probe);
+            model = named;
+        }
+    }
+    return best;
 }
 
 } // namespace
 
 TCodeImageProbe ProbeLumivexCodeImage(const CByteArray& image)
 {
-    // The model byte says which layout the image claims; a whole layout wins over a damaged one.
-    TCodeImageProbe damaged;
-    for (const long header : {kSmallHeader, kLargeHeader}) {
-        TCodeImageProbe probe = ProbeLayout(image, header);
-        if (probe.verdict == TCodeImageVerdict::Whole)
-            return probe;
-        if (probe.verdict == TCodeImageVerdict::Damaged && damaged.verdict == TCodeImageVerdict::NotMine)
-            damaged = std::move(probe);
-    }
-    return damaged;
+    // The model byte says which layout the image claims; the layout whose marks say most answers.
+    unsigned char model = 0;
+    return ProbeLayouts(image, model);
+}
+
+unsigned char LumivexCodeImageModel(const CByteArray& image)
+{
+    unsigned char model = 0;
+    return ProbeLayouts(image, model).verdict == TCodeImageVerdict::Whole ? model : 0;
 }

@@ -2,10 +2,12 @@
 // CTesrin is the PLC class of the Lumivex family (this folder holds the Lumivex models). The model
 // byte (the extension type) chooses the coil table, the capacities, the label count and the
 // operand ranges (tesrin_models.h).
-#include "families/norvet/norvet_series_plc.h"
+#include "families/tesrin/tesrin_operand.h"
+#include "families/norvet_series/family_plc.h"
 #include "plc/code_image_probe.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ struct TesrinInstruction;
 struct TPartWriteRequest;
 class TProgressBar;
 
-class CTesrin : public CNorvetSeriesPlc {
+class CTesrin : public CSeriesFamilyPlc<CTesrin, CTesrinOperand> {
 public:
     // Extension types of the Lumivex models.
     enum : unsigned char {
@@ -38,14 +40,6 @@ public:
     std::string GetPlcDetailString() const override;
     void SetFunctionAreaDeviceNumber(CByteArray* functionArea, unsigned char deviceNumber) override;
     int GetFunctionAreaDeviceNumber(CByteArray* functionArea) override;
-    bool IsAllocationNumberValid(const std::string& operand) override;
-    bool IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError) override;
-    bool IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
-                        bool undefinedIsError) override;
-    using CNorvetSeriesPlc::IsOperandValid;
-    // Null for an empty text; otherwise a new Lumivex operand the caller owns.
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
-    bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
     // The coil type of an element kind of an older ladder file, when this model has that
     // instruction; 0 (no element) otherwise, so that the import reports what it left out.
     int GetGenericCoilCode(unsigned short elementKind) override;
@@ -222,6 +216,8 @@ public:
     // The instruction table row of a mnemonic line, and of a decoded instruction id and
     // sub-code; null when there is none.
     static const TesrinInstruction* GetInstruction(CMnemonicList* list, int index);
+    // The validator of each coil type, for the operand check (rung_validation.cpp).
+    static std::span<const rung_rules::ValidatorRow<CTesrin>> Validators();
     static const TesrinInstruction* GetInstructionFromCode(unsigned short id, unsigned char subCode);
     // Reads the comment block at `index` (a rung comment into the ladder's comment tree, the tag
     // table into "upload.sym") and moves `index` past it. False when the block is damaged (it runs
@@ -233,6 +229,11 @@ public:
     void SetLabelAddressTable(CLadder* ladder);
     // True when some LABEL of the converted program is not where the label table says.
     bool ChkLabelAddress(CLadder* ladder);
+    // The timer, counter and label tables in front of a code image's sum-check table lie outside
+    // its check values: they must be what the image's decoded program gives (every line with its
+    // code address, as the decoder leaves it). Empty when they are, else what differs, naming
+    // the first table that does.
+    std::string CheckCodeTables(CMnemonicList& program, const CByteArray& image);
     // Recognises a code image of this family by its check value; sets the model from the image.
     bool CheckCodFile(long size, CByteArray& image);
     // The check value covers the whole code, which runs far past the Norvet series' largest file.
@@ -270,3 +271,7 @@ CTesrin* NewTesrin();
 // Whether a code image is a Lumivex one (a model byte in its layout's function area and a program
 // size field that fits the file) and whole (size fields, check value and sum-check table right).
 TCodeImageProbe ProbeLumivexCodeImage(const CByteArray& image);
+// The model byte of the layout a whole Lumivex image is found in; 0 when it is not one. (The
+// model read by AnalizePlcExtentionCode prefers the small layout's byte, which in a large image
+// is a counter's control byte.)
+unsigned char LumivexCodeImageModel(const CByteArray& image);

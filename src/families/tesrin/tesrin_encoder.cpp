@@ -6,6 +6,7 @@
 #include "families/tesrin/tesrin_operand.h"
 #include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
+#include "ladder/symbol_table.h"
 
 #include <algorithm>
 #include <cctype>
@@ -199,6 +200,12 @@ uint8_t TesrinAreaCode(const std::string& allocationNumber)
 
 void CTesrin::CleanForMnemonicToMachineCodeConversion(CLadder* ladder) { CTesrinEncoder(*this, ladder).Clean(); }
 
+CTesrinEncoder::CTesrinEncoder(CTesrin& plc, CLadder* ladder)
+    : plc_(plc), ladder_(ladder), timers_(ladder ? ladder->GetTimInfomationData() : nullptr),
+      counters_(ladder ? ladder->GetCntInfomationData() : nullptr)
+{
+}
+
 int CTesrin::ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder)
 {
     if (!list)
@@ -354,9 +361,7 @@ int CTesrinEncoder::ProcessSOTTypeInstructionOperand(CMnemonicList* list, int in
 
 void CTesrinEncoder::Record(const CMnemonicList* list, int index, CSymbolTable* symbols, bool timer)
 {
-    if (!ladder_)
-        return;
-    CByteArray* table = timer ? ladder_->GetTimInfomationData() : ladder_->GetCntInfomationData();
+    CByteArray* table = timer ? timers_ : counters_;
     if (!table)
         return;
     const int entries = plc_.GetPLCExtensionType() == kSmallModel ? 32 : 100;
@@ -385,6 +390,18 @@ void CTesrinEncoder::Record(const CMnemonicList* list, int index, CSymbolTable* 
     const long value = ReadNumber(preset);
     (*table)[static_cast<std::size_t>(entries + 2 * number)] = static_cast<uint8_t>(value & 0xFF);
     (*table)[static_cast<std::size_t>(entries + 2 * number + 1)] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+CTesrinEncoder::TRecorded CTesrinEncoder::RecordTimerOrCounter(CMnemonicList* list, int index, CSymbolTable* symbols)
+{
+    const TesrinInstruction* row = CTesrin::GetInstruction(list, index);
+    if (!row)
+        return TRecorded::Nothing;
+    const bool timer = row->id == idTim || row->id == idTmh || row->id == idTms || row->id == idTml;
+    if (!timer && row->id != idCnt && row->id != idCdp && row->id != idCud)
+        return TRecorded::Nothing;
+    Record(list, index, symbols, timer);
+    return timer ? TRecorded::Timer : TRecorded::Counter;
 }
 
 int CTesrinEncoder::ProcessTIMTypeInstructionOperand(CMnemonicList* list, int index, CSymbolTable* symbols)

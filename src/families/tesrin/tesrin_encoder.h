@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/arrays.h"
+
 class CLadder;
 class CMnemonicList;
 class CSymbolTable;
@@ -23,7 +25,12 @@ uint8_t TesrinAreaCode(const std::string& allocationNumber);
 class CTesrinEncoder {
 public:
     // The ladder receives the timer and counter information; it may be null (nothing recorded).
-    CTesrinEncoder(CTesrin& plc, CLadder* ladder) : plc_(plc), ladder_(ladder) {}
+    CTesrinEncoder(CTesrin& plc, CLadder* ladder);
+    // The timer and counter information goes to these tables (either may be null).
+    CTesrinEncoder(CTesrin& plc, CByteArray* timers, CByteArray* counters)
+        : plc_(plc), ladder_(nullptr), timers_(timers), counters_(counters)
+    {
+    }
 
     // Prepares the conversion of a whole program: the SOT instances restart at 0 and the timer,
     // counter and label tables of the ladder are cleared to the model's sizes.
@@ -69,6 +76,11 @@ public:
     // The fixed-count families: `words` operand words from line index + 1 on.
     int ProcessWordsInstructionOperand(CMnemonicList* list, int index, CSymbolTable* symbols, int words);
 
+    // Records the timer or counter of line `index`, its preset on the next line, into the tables
+    // as its encoding does, without touching the lines; which of the two the line held.
+    enum class TRecorded { Nothing, Timer, Counter };
+    TRecorded RecordTimerOrCounter(CMnemonicList* list, int index, CSymbolTable* symbols);
+
     // Writes the operand word of line index + k; false when that line does not exist.
     bool ProcessAllocationNumber(CMnemonicList* list, int index, CSymbolTable* symbols, int k);
 
@@ -84,4 +96,6 @@ private:
 
     CTesrin& plc_;
     CLadder* ladder_;
+    CByteArray* timers_;
+    CByteArray* counters_;
 };

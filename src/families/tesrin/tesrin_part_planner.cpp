@@ -6,6 +6,7 @@
 
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_dialogs.h"
+#include "families/tesrin/tesrin_encoder.h"
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_part_write.h"
 #include "ladder/ladder.h"
@@ -72,6 +73,25 @@ public:
             }
         }
         lumivex.ContinueSotInstancesFrom(static_cast<unsigned>(highest + 1));
+
+        // The tables the PLC runs by are the code file's. The document's timers and counters are
+        // those of the rungs that stay as they are, and of the changed ones as they are converted:
+        // a rung deleted or commented out since leaves nothing behind in them.
+        const auto tables = static_cast<std::size_t>(CodeTablesSize(plc));
+        previousTables_.assign(file.begin(), file.begin() + static_cast<long>(std::min(file.size(), tables)));
+        const TLumivexModel& model = LumivexModel(plc.GetPLCExtensionType());
+        for (CByteArray* table : {ladder.GetTimInfomationData(), ladder.GetCntInfomationData()})
+            if (table)
+                table->assign(std::max(table->size(), static_cast<std::size_t>(model.timerCounterBytes)), 0);
+        CTesrinEncoder encoder(lumivex, &ladder);
+        for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
+            CRung* rung = ladder.ItemAt(r);
+            CMnemonicList* list = rung->GetMnemonicList();
+            if (!list || rung->HasChanged() || rung->IsRungCommented())
+                continue;
+            for (int i = 0; i < list->GetItemsInContainer(); ++i)
+                encoder.RecordTimerOrCounter(list, i, ladder.GetSymbolTable());
+        }
     }
 
     bool LabelAddressesChanged(CPlc& plc, CLadder& ladder) override
@@ -90,11 +110,27 @@ public:
         request.firstAddress = moveSource;
         request.secondAddress = moveTarget;
         request.length = moveLength;
-        request.timerInformation = timers;
-        request.counterInformation = counters;
-        request.labelTable = labels;
+        // A table that is no longer what the PLC has goes too, also when no changed rung uses it.
+        const TLumivexModel& model = LumivexModel(plc.GetPLCExtensionType());
+        const auto tableBytes = static_cast<std::size_t>(model.timerCounterBytes);
+        request.timerInformation = timers || Differs(ladder.GetTimInfomationData(), 0, tableBytes);
+        request.counterInformation = counters || Differs(ladder.GetCntInfomationData(), tableBytes, tableBytes);
+        request.labelTable = labels || Differs(ladder.GetLabelAddressTable(), 2 * tableBytes,
+                                               static_cast<std::size_t>(model.labelTableBytes));
         return GetTesrinDialogs().RunProgramPartWrite(nullptr, &ladder, &static_cast<CTesrin&>(plc), request) == 1;
     }
+
+private:
+    // Whether `bytes` of the table differ from the code file's at `offset` before this write.
+    bool Differs(const CByteArray* table, std::size_t offset, std::size_t bytes) const
+    {
+        if (!table || table->size() < bytes || previousTables_.size() < offset + bytes)
+            return true;
+        return !std::equal(table->begin(), table->begin() + static_cast<long>(bytes),
+                           previousTables_.begin() + static_cast<long>(offset));
+    }
+
+    CByteArray previousTables_;
 };
 
 } // namespace

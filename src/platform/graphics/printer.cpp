@@ -1,5 +1,8 @@
 #include "platform/graphics/printer.h"
 
+#include <chrono>
+#include <cmath>
+#include <thread>
 #include <utility>
 
 THeadlessPrinterBackend::THeadlessPrinterBackend()
@@ -20,54 +23,103 @@ std::vector<std::string> THeadlessPrinterBackend::PrinterNames() const
     return names;
 }
 
-TPrinterPageSetup THeadlessPrinterBackend::PageSetup(int printerIndex) const
+TPrinterPageSetup THeadlessPrinterBackend::PageSetup(int printerIndex, const TPaperSize& paper,
+                                                     TPrinterOrientation orientation) const
 {
     if (printerIndex < 0 || printerIndex >= int(printers_.size())) return {};
-    return printers_[std::size_t(printerIndex)].page;
+    TPrinterPageSetup page = printers_[std::size_t(printerIndex)].page;
+    // A paper of the user's choice: the whole sheet at the printer's resolution.
+    if (paper.IsSet() && page.pixelsPerInch > 0) {
+        page.pageWidth = int(std::lround(paper.width * page.pixelsPerInch / 72.0));
+        page.pageHeight = int(std::lround(paper.height * page.pixelsPerInch / 72.0));
+    }
+    if (orientation == poLandscape) std::swap(page.pageWidth, page.pageHeight);
+    return page;
+}
+
+bool THeadlessPrinterBackend::MakesCopies(int printerIndex) const
+{
+    return printerIndex >= 0 && printerIndex < int(printers_.size()) && printers_[std::size_t(printerIndex)].makesCopies;
 }
 
 ICanvasDevice* THeadlessPrinterBackend::BeginDoc(const TPrintJobSettings& job)
 {
-    if (printing_ || job.printerIndex < 0 || job.printerIndex >= int(printers_.size())) return nullptr;
+    if (printing_ || finishing_ || job.printerIndex < 0 || job.printerIndex >= int(printers_.size())) return nullptr;
+    error_.clear();
     if (failNext_) {
         failNext_ = false;
+        error_ = "the printer is not ready";
         return nullptr;
     }
-    TPrinterPageSetup page = printers_[std::size_t(job.printerIndex)].page;
-    int w = job.orientation == poLandscape ? page.pageHeight : page.pageWidth;
-    int h = job.orientation == poLandscape ? page.pageWidth : page.pageHeight;
-    device_ = std::make_unique<TRecordingDevice>(page.pixelsPerInch, TRect(0, 0, w, h));
+    TPrinterPageSetup page = PageSetup(job.printerIndex, job.paper, job.orientation);
+    device_ = std::make_unique<TRecordingDevice>(page.pixelsPerInch, TRect(0, 0, page.pageWidth, page.pageHeight));
     current_ = TPrintedJob();
     current_.printer = printers_[std::size_t(job.printerIndex)].name;
     current_.title = job.title;
     current_.copies = job.copies;
+    current_.collate = job.collate;
     current_.orientation = job.orientation;
+    current_.paper = job.paper;
     printing_ = true;
     return device_.get();
 }
 
-void THeadlessPrinterBackend::NewPage()
-{
-    if (printing_) current_.pages.push_back(device_->TakeOps());
-}
-
-bool THeadlessPrinterBackend::EndDoc()
+bool THeadlessPrinterBackend::NewPage()
 {
     if (!printing_) return false;
     current_.pages.push_back(device_->TakeOps());
-    jobs_.push_back(std::move(current_));
-    printing_ = false;
+    if (failAtPage_ > 0 && int(current_.pages.size()) + 1 >= failAtPage_) {
+        failAtPage_ = 0;
+        error_ = "the printer stopped responding";
+        current_.failed = true;
+        device_->Clear();
+        jobs_.push_back(std::move(current_));
+        printing_ = false;
+        return false;
+    }
     return true;
+}
+
+TPrintEnd THeadlessPrinterBackend::EndDoc()
+{
+    if (!printing_) return TPrintEnd::Failed;
+    current_.pages.push_back(device_->TakeOps());
+    printing_ = false;
+    finishing_ = true;
+    pollsLeft_ = finishPolls_;
+    finishPolls_ = 0;
+    return pollsLeft_ > 0 ? TPrintEnd::Pending : Complete();
+}
+
+TPrintEnd THeadlessPrinterBackend::PollEnd()
+{
+    if (!finishing_) return TPrintEnd::Failed;
+    if (pollsLeft_ > 0 && --pollsLeft_ > 0) return TPrintEnd::Pending;
+    return Complete();
+}
+
+TPrintEnd THeadlessPrinterBackend::Complete()
+{
+    finishing_ = false;
+    if (failAtEnd_) {
+        failAtEnd_ = false;
+        error_ = "the printer stopped responding";
+        current_.failed = true;
+    }
+    const bool failed = current_.failed;
+    jobs_.push_back(std::move(current_));
+    return failed ? TPrintEnd::Failed : TPrintEnd::Done;
 }
 
 void THeadlessPrinterBackend::Abort()
 {
-    if (!printing_) return;
+    if (!printing_ && !finishing_) return;
     current_.pages.clear();
     current_.aborted = true;
     device_->Clear();
     jobs_.push_back(std::move(current_));
     printing_ = false;
+    finishing_ = false;
 }
 
 TPrinter::TPrinter(std::unique_ptr<IPrinterBackend> backend)
@@ -78,15 +130,20 @@ TPrinter::TPrinter(std::unique_ptr<IPrinterBackend> backend)
 
 TPrinter::~TPrinter()
 {
-    if (printing_) backend_->Abort();
+    if (printing_ || finishing_) backend_->Abort();
 }
 
 void TPrinter::SetBackend(std::unique_ptr<IPrinterBackend> backend)
 {
-    if (printing_) Abort();
+    Abort();
     backend_ = backend ? std::move(backend) : std::make_unique<THeadlessPrinterBackend>();
     printerIndex_ = -1;
     aborted_ = false;
+    paper_ = TPaperSize();
+    copies_ = 1;
+    collate_ = true;
+    lastPageFirst_ = false;
+    orientation_ = poPortrait;
     ResetCanvas(nullptr);
 }
 
@@ -100,24 +157,42 @@ int TPrinter::PrinterIndex() const
 
 void TPrinter::SetPrinterIndex(int index)
 {
-    if (printing_) return;
+    if (printing_ || finishing_) return;
     if (index < -1 || index >= int(backend_->PrinterNames().size())) return;
     printerIndex_ = index;
     ResetCanvas(nullptr);
 }
 
+std::string TPrinter::PrinterName() const
+{
+    const int index = PrinterIndex();
+    const std::vector<std::string> names = backend_->PrinterNames();
+    return index >= 0 && index < int(names.size()) ? names[std::size_t(index)] : std::string();
+}
+
+int TPrinter::DrawnCopies() const
+{
+    const int index = PrinterIndex();
+    return index >= 0 && backend_->MakesCopies(index) ? 1 : copies_;
+}
+
 void TPrinter::SetOrientation(TPrinterOrientation o)
 {
-    if (!printing_) orientation_ = o;
+    if (!printing_ && !finishing_) orientation_ = o;
+}
+
+void TPrinter::SetPaper(const TPaperSize& paper)
+{
+    if (printing_ || finishing_) return;
+    paper_ = paper;
+    ResetCanvas(nullptr);
 }
 
 TPrinterPageSetup TPrinter::CurrentSetup() const
 {
     int index = PrinterIndex();
     if (index < 0) return {};
-    TPrinterPageSetup page = backend_->PageSetup(index);
-    if (orientation_ == poLandscape) std::swap(page.pageWidth, page.pageHeight);
-    return page;
+    return backend_->PageSetup(index, paper_, orientation_);
 }
 
 int TPrinter::PageWidth() const { return CurrentSetup().pageWidth; }
@@ -146,14 +221,16 @@ void TPrinter::ResetCanvas(ICanvasDevice* device)
 
 bool TPrinter::BeginDoc()
 {
-    if (printing_) return false;
+    if (printing_ || finishing_) return false;
     int index = PrinterIndex();
     if (index < 0) return false;
     TPrintJobSettings job;
     job.printerIndex = index;
     job.title = title_;
     job.copies = copies_;
+    job.collate = collate_;
     job.orientation = orientation_;
+    job.paper = paper_;
     ICanvasDevice* device = backend_->BeginDoc(job);
     if (!device) return false;
     printing_ = true;
@@ -163,28 +240,60 @@ bool TPrinter::BeginDoc()
     return true;
 }
 
+bool TPrinter::ReadyForPage() const
+{
+    return printing_ && backend_->ReadyForPage();
+}
+
 bool TPrinter::NewPage()
 {
     if (!printing_) return false;
-    backend_->NewPage();
+    if (!backend_->NewPage()) {
+        // The printer gave up: the job is over and nothing of it is kept.
+        printing_ = false;
+        ResetCanvas(nullptr);
+        return false;
+    }
     ++pageNumber_;
     canvas_.MoveTo(0, 0);
     return true;
 }
 
+TPrintEnd TPrinter::Ended(TPrintEnd end)
+{
+    finishing_ = end == TPrintEnd::Pending;
+    return end;
+}
+
+TPrintEnd TPrinter::FinishDoc()
+{
+    if (!printing_) return TPrintEnd::Failed;
+    printing_ = false;
+    ResetCanvas(nullptr);
+    return Ended(backend_->EndDoc());
+}
+
+TPrintEnd TPrinter::PollFinish()
+{
+    if (!finishing_) return TPrintEnd::Failed;
+    return Ended(backend_->PollEnd());
+}
+
 bool TPrinter::EndDoc()
 {
-    if (!printing_) return false;
-    printing_ = false;
-    bool ok = backend_->EndDoc();
-    ResetCanvas(nullptr);
-    return ok;
+    TPrintEnd end = FinishDoc();
+    while (end == TPrintEnd::Pending) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        end = PollFinish();
+    }
+    return end == TPrintEnd::Done;
 }
 
 void TPrinter::Abort()
 {
-    if (!printing_) return;
+    if (!printing_ && !finishing_) return;
     printing_ = false;
+    finishing_ = false;
     aborted_ = true;
     backend_->Abort();
     ResetCanvas(nullptr);

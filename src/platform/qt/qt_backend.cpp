@@ -3,6 +3,7 @@
 #include "platform/qt/qt_backend_impl.h"
 
 #include "platform/graphics/printer.h"
+#include "platform/qt/qt_help_window.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_support.h"
@@ -35,6 +36,11 @@ using namespace qtbackend;
 
 namespace {
 TQtBackend* gInstance = nullptr;
+
+bool EndsWithPdf(const std::string& path)
+{
+    return path.size() >= 4 && QString::fromStdString(path.substr(path.size() - 4)).toLower() == QStringLiteral(".pdf");
+}
 
 // The application: an exception that escapes a handler anyway ends at the event loop's edge,
 // reported like one the backend caught itself, instead of ending the program.
@@ -72,7 +78,16 @@ TQtBackend::TQtBackend()
             ScheduleMenuRebuild();
     });
     messageBoxes_->SetOwnerResolver([this](const void* owner) -> QWidget* {
-        return WindowOf(static_cast<const TForm*>(owner));
+        if (QWidget* w = WindowOf(static_cast<const TForm*>(owner)))
+            return w;
+        // No window of its own: the box stands over the window the user works in, else over
+        // the main window, never alone in the middle of the screen.
+        if (QWidget* active = QApplication::activeWindow())
+            return active;
+        if (TForm* form = KeyboardForm())
+            if (QWidget* w = WindowOf(form))
+                return w->window();
+        return Application()->MainForm() != nullptr ? WindowOf(Application()->MainForm()) : nullptr;
     });
     messageBoxes_->SetHelpHandler([this](const std::string& file, int context) {
         THelpRequest request;
@@ -85,6 +100,7 @@ TQtBackend::TQtBackend()
 
 TQtBackend::~TQtBackend()
 {
+    CloseQtHelpWindow(true);
     for (auto& [timer, qtimer] : timers_)
         qtimer->stop();
     timers_.clear();
@@ -294,8 +310,9 @@ void TQtBackend::CursorChanged(TCursor cursor)
 
 TUiRect TQtBackend::ScreenRect()
 {
+    // The area windows may take: the screen without the desktop's own panels.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect r = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect r = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
@@ -329,16 +346,37 @@ bool TQtBackend::Launch(const std::string& program, const std::string& argument)
 
 void TQtBackend::Help(const THelpRequest& request)
 {
-    if (request.command == THelpCommand::Quit)
-        return;
-    // The family's help document beside the program, opened at the topic's anchor.
-    if (const auto target = ResolveHelpRequest(GetProgramDirectory(), request)) {
-        Launch(launcher_, target->Url());
+    if (request.command == THelpCommand::Quit) {
+        CloseQtHelpWindow(false);
         return;
     }
-    const std::string base = HelpDocumentBaseName(request.file);
-    MessageBox("No help file is installed" + (base.empty() ? std::string() : " for " + base) + ".", "Help", mbOK,
-               miInformation);
+    // The family's help document beside the program, shown at the topic's anchor in the program's
+    // own help window: no browser needed. A PDF goes to the desktop's viewer.
+    const THelpRequest& asked = request;
+    const std::string folder = GetProgramDirectory();
+    const std::string base = HelpDocumentBaseName(asked.file);
+    if (const auto target = ResolveHelpRequest(folder, asked)) {
+        if (!EndsWithPdf(target->document)) {
+            QWidget* over = QApplication::activeModalWidget();
+            if (over == nullptr)
+                over = WindowOf(Application()->MainForm());
+            if (over == nullptr)
+                over = QApplication::activeWindow();
+            QtHelpWindow(true)->ShowDocument(FromBytes(target->document), FromBytes(target->anchor), over);
+            return;
+        }
+        if (Launch(launcher_, target->Url()))
+            return;
+        MessageBox("The help document " + target->document +
+                       " could not be opened: no program to show PDF files was found. Install a PDF viewer, "
+                       "or open the file from there.",
+                   "Help", mbOK, miInformation);
+        return;
+    }
+    MessageBox(base.empty() ? std::string("No help file is named for this window.")
+                            : "No help page was found for " + base + ": looked for " + base + ".html, " + base +
+                                  ".htm and " + base + ".pdf in " + folder + ".",
+               "Help", mbOK, miInformation);
 }
 
 bool TQtBackend::OpenTextViewer(const std::string& path)

@@ -20,6 +20,7 @@
 #include <QFontDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -126,43 +127,50 @@ bool RunFontDialog(QWidget* owner, TFontDialog& dialog)
     return true;
 }
 
-// Makes the program's printer print where the user chose: a system printer, or a PDF file.
-void UsePrinterChoice(TQtBackend& backend, const QPrinter& chosen)
+// Makes the program's printer print as the user chose: a system printer or a PDF file, with the
+// paper and orientation chosen; the QPrinter itself is kept for the job (the print system's own
+// options with it).
+void UsePrinterChoice(TQtBackend& backend, std::unique_ptr<QPrinter> chosen)
 {
     TPrinter& printer = Printer();
-    const std::vector<std::string> names = printer.Printers();
-    std::string wanted = TQtPrinterBackend::PdfPrinterName;
-    if (chosen.outputFormat() == QPrinter::PdfFormat || !chosen.outputFileName().isEmpty()) {
-        if (backend.PrinterBackend() != nullptr)
-            backend.PrinterBackend()->SetPdfFileName(ToBytes(chosen.outputFileName()));
-    } else {
-        wanted = ToBytes(chosen.printerName());
-    }
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == wanted)
-            printer.SetPrinterIndex(int(i));
-    }
+    TQtPrinterBackend* qt = backend.PrinterBackend();
+    if (qt == nullptr)
+        return;
+    // A printer installed since the program started is taken into the list.
+    int index = qt->IndexOf(*chosen);
+    if (index < 0)
+        index = qt->AddSystemPrinter(ToBytes(chosen->printerName()));
+    if (qt->IsPdf(index))
+        qt->SetPdfFileName(ToBytes(chosen->outputFileName()));
+    printer.SetPrinterIndex(index);
+    printer.SetPaper(TQtPrinterBackend::PaperOf(*chosen));
+    printer.SetOrientation(chosen->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait);
+    // No printer turns the pages for this: the program prints them in reverse.
+    printer.SetLastPageFirst(chosen->pageOrder() == QPrinter::LastPageFirst);
+    qt->KeepChosenPrinter(std::move(chosen));
 }
 
 bool RunPrintDialog(TQtBackend& backend, QWidget* owner, TPrintDialog& dialog)
 {
-    QPrinter qprinter;
-    qprinter.setFromTo(dialog.FromPage(), dialog.ToPage());
-    qprinter.setCopyCount(std::max(1, dialog.Copies()));
-    // The PDF file is proposed under the program's name, not the dialog's own "print.pdf".
-    if (TQtPrinterBackend* pdf = backend.PrinterBackend()) {
-        const std::string target = pdf->PdfTarget(Printer().Title());
-        qprinter.setDocName(QFileInfo(FromBytes(target)).completeBaseName());
-        if (pdf->IsPdf(Printer().PrinterIndex()))
-            qprinter.setOutputFileName(FromBytes(target));
-    }
-    QPrintDialog pd(&qprinter, owner);
+    TPrinter& printer = Printer();
+    std::unique_ptr<QPrinter> qprinter =
+        backend.PrinterBackend() != nullptr
+            ? backend.PrinterBackend()->MakePrinter(printer.PrinterIndex(), printer.Paper(), printer.Orientation(),
+                                                    printer.Title())
+            : std::make_unique<QPrinter>();
+    qprinter->setFromTo(dialog.FromPage(), dialog.ToPage());
+    qprinter->setCopyCount(std::max(1, dialog.Copies()));
+    qprinter->setCollateCopies(dialog.Collate());
+    qprinter->setPageOrder(printer.LastPageFirst() ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    QPrintDialog pd(qprinter.get(), owner);
     pd.setWindowTitle(FromBytes(dialog.Title().empty() ? std::string("Print") : dialog.Title()));
     pd.setMinMax(std::max(1, dialog.MinPage()), std::max(std::max(1, dialog.MinPage()), dialog.MaxPage()));
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
     if (dialog.Options() & poPageNums) options |= QAbstractPrintDialog::PrintPageRange;
     if (dialog.Options() & poSelection) options |= QAbstractPrintDialog::PrintSelection;
     if (dialog.Options() & poDisablePrintToFile) options &= ~QAbstractPrintDialog::PrintToFile;
+    // Copies and their order are the program's to make where the printer does not.
+    options |= QAbstractPrintDialog::PrintCollateCopies;
     pd.setOptions(options);
     if (dialog.PrintRange() == prPageNums)
         pd.setPrintRange(QAbstractPrintDialog::PageRange);
@@ -171,15 +179,15 @@ bool RunPrintDialog(TQtBackend& backend, QWidget* owner, TPrintDialog& dialog)
     switch (pd.printRange()) {
     case QAbstractPrintDialog::PageRange:
         dialog.SetPrintRange(prPageNums);
-        dialog.SetFromPage(qprinter.fromPage());
-        dialog.SetToPage(qprinter.toPage());
+        dialog.SetFromPage(qprinter->fromPage());
+        dialog.SetToPage(qprinter->toPage());
         break;
     case QAbstractPrintDialog::Selection: dialog.SetPrintRange(prSelection); break;
     default: dialog.SetPrintRange(prAllPages); break;
     }
-    dialog.SetCopies(qprinter.copyCount());
-    dialog.SetCollate(qprinter.collateCopies());
-    UsePrinterChoice(backend, qprinter);
+    dialog.SetCopies(qprinter->copyCount());
+    dialog.SetCollate(qprinter->collateCopies());
+    UsePrinterChoice(backend, std::move(qprinter));
     return true;
 }
 

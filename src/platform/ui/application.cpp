@@ -141,8 +141,12 @@ void TApplication::SetClipboardText(const std::string& text) { UiBackend().SetCl
 std::string TApplication::ClipboardText() const { return UiBackend().ClipboardText(); }
 
 void TApplication::Help(const THelpRequest& request) {
-    helpLog_.push_back(request);
-    UiBackend().Help(request);
+    THelpRequest asked = request;
+    // A window with no help file of its own (no program open) asks the program's.
+    if (asked.file.empty() && asked.command != THelpCommand::Quit)
+        asked.file = !helpFile_.empty() ? helpFile_ : mainForm_ != nullptr ? mainForm_->HelpFile() : std::string();
+    helpLog_.push_back(asked);
+    UiBackend().Help(asked);
 }
 
 void TApplication::HelpContext(int context) { HelpFileContext(helpFile_, context); }

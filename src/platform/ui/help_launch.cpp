@@ -133,7 +133,13 @@ std::optional<THelpTarget> ResolveHelpRequest(const std::string& folder, const T
     if (!failed)
         target.document = absolute.lexically_normal().string();
     if (!EndsWithIgnoringCase(target.document, ".pdf")) {
-        const std::string anchor = HelpAnchorFor(request);
+        std::string anchor = HelpAnchorFor(request);
+        // A keyword that names an instruction opens its entry; any other the index.
+        if (request.command == THelpCommand::Search && !request.keyword.empty()) {
+            const std::string entry = HelpInstructionAnchor(request.keyword);
+            if (HelpDocumentHasAnchor(target.document, entry))
+                anchor = entry;
+        }
         if (HelpDocumentHasAnchor(target.document, anchor))
             target.anchor = anchor;
     }

@@ -32,7 +32,8 @@ std::string FindHelpDocument(const std::string& folder, const std::string& helpF
 bool HelpDocumentHasAnchor(const std::string& document, const std::string& anchor);
 
 // The document and the place to open it at; the anchor is dropped where the document has no
-// such place (a PDF, or a topic an older document lacks), so the page still opens at its top.
+// such place (a PDF, or a topic an older document lacks), so the page still opens at its top. A
+// search for a keyword that names an instruction opens that instruction's entry.
 struct THelpTarget {
     std::string document;
     std::string anchor;

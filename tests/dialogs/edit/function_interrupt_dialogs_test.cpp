@@ -79,8 +79,10 @@ TEST_F(FunctionDialog, TwoTypesCaptionAndHelp)
     // Leaving the field put the tag that holds the number in its place.
     EXPECT_EQ(f->GetOperand(0), "COUNT");
     ASSERT_EQ(Application()->HelpLog().size(), 2u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 1001);
-    EXPECT_EQ(Application()->HelpLog()[1].context, 1001);
+    // Each at its own instruction's context in the family's help, not at the contact's (1001).
+    EXPECT_EQ(Application()->HelpLog()[0].context, ladder->GetPlc()->GetHelpId(1031));
+    EXPECT_EQ(Application()->HelpLog()[1].context, ladder->GetPlc()->GetHelpId(1030));
+    EXPECT_NE(Application()->HelpLog()[1].context, 1001);
 }
 
 TEST_F(FunctionDialog, AFunctionNumberIsStoredWithoutATag)

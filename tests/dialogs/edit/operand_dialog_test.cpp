@@ -421,7 +421,9 @@ TEST_F(OperandDialog, HelpOpensAtTheInstructionOrSaysTheFamilyLacksIt)
     Run<TEdit2OperandCoil>(root, help);
     ASSERT_EQ(Application()->HelpLog().size(), 1u);
     EXPECT_EQ(Application()->HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
-    EXPECT_EQ(Application()->HelpLog()[0].context, root->GetHelpId());
+    // The family's own context of the instruction: ROOT's class answers the number this family's
+    // help gives ADD.
+    EXPECT_EQ(Application()->HelpLog()[0].context, ladder->GetPlc()->GetHelpId(1105));
 
     UseFamily(TFamily::Norvet);   // no ROOT in the Norvet coil table
     root = Place(1105);

@@ -273,7 +273,7 @@ TEST(PlcSelection, ListsTheModelsSortedAndStartsOnTheDefault)
             for (int i = 0; i < d.LstPLCSelection->Items().Count(); ++i)
                 items.push_back(d.LstPLCSelection->Items()[i]);
             EXPECT_EQ(d.Caption(), "PLC Selection");
-            // No ladder window: Help does nothing.
+            // No ladder window: Help asks the program's own help file (no family's) at the topic.
             TUserInput::Click(*d.CmdHelp);
             TUserInput::Click(c.ok ? *d.CmdOK : *d.CmdCancel);
         });
@@ -283,7 +283,8 @@ TEST(PlcSelection, ListsTheModelsSortedAndStartsOnTheDefault)
         EXPECT_EQ(items.size(), 10u);
         EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
     }
-    EXPECT_TRUE(host.helpShown.empty());
+    EXPECT_EQ(host.helpShown, (std::vector<std::pair<std::string, int>>(3, {std::string(), 148})));
+    host.helpShown.clear();
 
     // With a ladder window active, Help opens its PLC's file at the selection's context.
     TUploadTestPlc active;

@@ -15,7 +15,7 @@ const char* const kOutOfDword = "Integer operand is out of DWORD range";
 const char* const kStructure = "Symbolic structure is not correct";
 const char* const kOctal = "Allocation number must be octal";
 
-std::string NotForThisPlc(const std::string& text)
+std::string OperandNotForThisPlc(const std::string& text)
 {
     return "Allocation number '" + text + "' is not valid for the selected PLC";
 }
@@ -48,45 +48,45 @@ TEST(TesrinOperand, ValidityPerModel)
         // Lumivex-10
         {16, "I5", true, ""},
         {16, "D8099", true, ""},
-        {16, "I6", false, NotForThisPlc("I6")},
-        {16, "Q4", false, NotForThisPlc("Q4")},
-        {16, "M320", false, NotForThisPlc("M320")},
-        {16, "T32", false, NotForThisPlc("T32")},
-        {16, "D400", false, NotForThisPlc("D400")},
-        {16, "D8100", false, NotForThisPlc("D8100")},
-        {16, "R64", false, NotForThisPlc("R64")},
+        {16, "I6", false, OperandNotForThisPlc("I6")},
+        {16, "Q4", false, OperandNotForThisPlc("Q4")},
+        {16, "M320", false, OperandNotForThisPlc("M320")},
+        {16, "T32", false, OperandNotForThisPlc("T32")},
+        {16, "D400", false, OperandNotForThisPlc("D400")},
+        {16, "D8100", false, OperandNotForThisPlc("D8100")},
+        {16, "R64", false, OperandNotForThisPlc("R64")},
         // Lumivex-24: no inputs 16-29
         {19, "I15", true, ""},
-        {19, "I17", false, NotForThisPlc("I17")},
-        {19, "I20", false, NotForThisPlc("I20")},
+        {19, "I17", false, OperandNotForThisPlc("I17")},
+        {19, "I20", false, OperandNotForThisPlc("I20")},
         {19, "I30", true, ""},
         {19, "I107", true, ""},
-        {19, "I110", false, NotForThisPlc("I110")},
+        {19, "I110", false, OperandNotForThisPlc("I110")},
         {19, "Q11", true, ""},
-        {19, "Q12", false, NotForThisPlc("Q12")},
-        {0, "I17", false, NotForThisPlc("I17")},
-        {0, "D2000", false, NotForThisPlc("D2000")},
+        {19, "Q12", false, OperandNotForThisPlc("Q12")},
+        {0, "I17", false, OperandNotForThisPlc("I17")},
+        {0, "D2000", false, OperandNotForThisPlc("D2000")},
         // The expansion data registers of the 20Ry and 40-point models
         {22, "D2000", true, ""},
         {22, "D7999", true, ""},
         {20, "D2000", true, ""},
         {20, "I17", true, ""},
-        {18, "I14", false, NotForThisPlc("I14")},
+        {18, "I14", false, OperandNotForThisPlc("I14")},
         {18, "I187", true, ""},
-        {17, "D2000", false, NotForThisPlc("D2000")},
-        {17, "D7999", false, NotForThisPlc("D7999")},
-        {17, "I11", false, NotForThisPlc("I11")},
-        {21, "D2000", false, NotForThisPlc("D2000")},   // any other byte is the Lumivex-24 it is named
+        {17, "D2000", false, OperandNotForThisPlc("D2000")},
+        {17, "D7999", false, OperandNotForThisPlc("D7999")},
+        {17, "I11", false, OperandNotForThisPlc("I11")},
+        {21, "D2000", false, OperandNotForThisPlc("D2000")},   // any other byte is the Lumivex-24 it is named
         // Special relays on every model; M8160 is in no range
         {16, "M8157", true, ""},
         {20, "M8157", true, ""},
-        {19, "M8160", false, NotForThisPlc("M8160")},
+        {19, "M8160", false, OperandNotForThisPlc("M8160")},
         {19, "M1277", true, ""},
-        {19, "M1300", false, NotForThisPlc("M1300")},
+        {19, "M1300", false, OperandNotForThisPlc("M1300")},
         // Link operands are well formed but no model has them
-        {19, "L1.5", false, NotForThisPlc("L1.5")},
-        {19, "L0001.15", false, NotForThisPlc("L0001.15")},
-        {20, "L1", false, NotForThisPlc("L1")},
+        {19, "L1.5", false, OperandNotForThisPlc("L1.5")},
+        {19, "L0001.15", false, OperandNotForThisPlc("L0001.15")},
+        {20, "L1", false, OperandNotForThisPlc("L1")},
         {19, "L1.16", false, kStructure},
         {19, "L1.", false, kStructure},
         {19, "L1.X", false, kStructure},

@@ -8,6 +8,7 @@
 #include "conversion/mnemonic_parser.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "conversion/tree_layout.h"
+#include "editor/code_file_open.h"
 #include "elements/basic/element_factory.h"
 #include "families/tesrin/tesrin_dialogs.h"
 #include "families/tesrin/tesrin_part_write.h"
@@ -306,4 +307,38 @@ TEST(LumivexPartWriteSeam, WithoutALumivexPlcNothingIsPossible)
     EXPECT_EQ(ladder.CheckSum(), 1);
     EXPECT_EQ(ladder.GetProgramSizeFromCodeFile(), 0);
     EXPECT_FALSE(ladder.IsDownloadedWithComment());
+}
+
+// A timer rung deleted and a label rung commented out since the last write: the code file and the
+// PLC keep neither, so the tables the file carries are its program's and it opens whole.
+TEST_F(LumivexPartWrite, RungsDeletedOrCommentedOutLeaveNothingInTheTables)
+{
+    const Lines timer = {{"LOD", "I3"}, {"TIM", "T5"}, {"", "150"}};
+    const Lines counter = {{"LOD", "I4"}, {"LOD", "I5"}, {"CNT", "C7"}, {"", "20"}};
+    const Lines label = {{"LABEL", "12"}};
+    Load({a, timer, counter, label, b, end});
+    const CByteArray before = CodeFile();
+    ASSERT_EQ(before[5], 0x82);     // T5, 100 ms
+    ASSERT_EQ(before[307], 0x80);   // C7
+    ASSERT_NE(before[600 + 2 + 2 * 12], 0);
+    ladder.DeleteRung(1);
+    ladder.ReIndex();
+    ladder.CommentRung(2, true);
+    ASSERT_TRUE(Write());
+    EXPECT_TRUE(dialogs.request.timerInformation);
+    EXPECT_FALSE(dialogs.request.counterInformation);
+    EXPECT_TRUE(dialogs.request.labelTable);
+    const CByteArray after = CodeFile();
+    EXPECT_EQ(sim.Program(), after);
+    EXPECT_EQ(after[5], 0);
+    EXPECT_EQ(after[100 + 2 * 5], 0);
+    EXPECT_EQ(after[307], 0x80);
+    EXPECT_EQ(after[600 + 2 + 2 * 12], 0);
+    EXPECT_EQ(after[600 + 2 + 2 * 12 + 1], 0);
+    const TCodeImageProbe probe = IdentifyCodeImage(after);
+    ASSERT_EQ(probe.verdict, TCodeImageVerdict::Whole) << probe.problem;
+    std::string problem;
+    EXPECT_NE(LadderFromCodeImage(std::unique_ptr<CPlc>(NewTesrin()), link.Folder().File("again.ldr"), after, problem),
+              nullptr)
+        << problem;
 }

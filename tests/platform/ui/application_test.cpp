@@ -42,6 +42,17 @@ TEST_F(ApplicationServices, HelpViewerClipboardBeepAndScreenAreRecorded) {
     EXPECT_EQ(Application()->HelpLog()[1].command, THelpCommand::Contents);
     EXPECT_EQ(Application()->HelpLog()[2].keyword, "timer");
     EXPECT_EQ(Application()->ViewerLog(), (std::vector<std::string>{"plant.XRF"}));
+    // A window with no help file of its own (no program open) asks the program's; without one
+    // set on the application, the main window's.
+    Application()->HelpFileContext("", 148);
+    EXPECT_EQ(Application()->HelpLog().back().file, "DravonJ.hlp");
+    Application()->SetHelpFile("");
+    TForm main(nullptr);
+    main.SetHelpFile("Main.hlp");
+    Application()->SetMainForm(&main);
+    Application()->HelpFileContext("", 148);
+    Application()->SetMainForm(nullptr);
+    EXPECT_EQ(Application()->HelpLog().back().file, "Main.hlp");
 
     Application()->SetClipboardText("X001");
     EXPECT_EQ(Application()->ClipboardText(), "X001");

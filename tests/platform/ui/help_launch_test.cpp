@@ -8,12 +8,14 @@
 
 namespace {
 
-THelpRequest HelpLaunchRequest(THelpCommand command, const std::string& file, int context = 0)
+THelpRequest HelpLaunchRequest(THelpCommand command, const std::string& file, int context = 0,
+                               const std::string& keyword = std::string())
 {
     THelpRequest request;
     request.command = command;
     request.file = file;
     request.context = context;
+    request.keyword = keyword;
     return request;
 }
 
@@ -39,7 +41,8 @@ TEST(HelpLaunch, RequestsResolveToTheDocumentBesideTheProgramAtAnExistingAnchor)
 {
     TTempFolder folder;
     TTempFolder::Write(folder.File("dravon.HTML"),
-                       "<h1 id=\"contents\">x</h1><section id=\"topic-1039\"></section><p id=\"index\"></p>");
+                       "<h1 id=\"contents\">x</h1><section id=\"topic-1039\"></section><p id=\"index\"></p>"
+                       "<section id=\"instr-DFLBM\"></section>");
     TTempFolder::Write(folder.File("pellic.pdf"), "%PDF-1.4");
 
     struct TCase {
@@ -50,6 +53,9 @@ TEST(HelpLaunch, RequestsResolveToTheDocumentBesideTheProgramAtAnExistingAnchor)
         // The help file names a path of another machine: only its base name counts, in any case.
         {HelpLaunchRequest(THelpCommand::Context, "C:\\prog\\Dravon.hlp", 1039), "dravon.HTML", "topic-1039"},
         {HelpLaunchRequest(THelpCommand::Search, "/x/Dravon.hlp"), "dravon.HTML", "index"},
+        // A keyword that names an instruction of the page opens its entry; another the index.
+        {HelpLaunchRequest(THelpCommand::Search, "Dravon.hlp", 0, "DFLBM"), "dravon.HTML", "instr-DFLBM"},
+        {HelpLaunchRequest(THelpCommand::Search, "Dravon.hlp", 0, "WDTR"), "dravon.HTML", "index"},
         // A topic the page lacks opens the page at its top rather than nowhere.
         {HelpLaunchRequest(THelpCommand::Context, "Dravon.hlp", 4242), "dravon.HTML", ""},
         {HelpLaunchRequest(THelpCommand::HelpOnHelp, "Dravon.hlp"), "dravon.HTML", ""},
