@@ -203,8 +203,8 @@ TEST_P(KvxTransferTest, DownloadAndUploadAreByteIdentical)
     ASSERT_EQ(plc.ProgramDownload(1, OneToN() ? 0 : 1, CodeFile("plant.cod", Text(image)), &progress), 1);
     EXPECT_FALSE(IsPortMonitoring(0));
     EXPECT_EQ(sim.Program(), image);
-    ASSERT_FALSE(sim.Requests().empty());
     const std::size_t first = OneToN() ? 1 : 0;   // after the station selection
+    ASSERT_GT(sim.Requests().size(), first);
     EXPECT_EQ(sim.Requests()[first], CKvxSeriesPlc::BuildDownloadCommand(8192, GetParam()));
     EXPECT_EQ(progress.Max(), 8192);
     EXPECT_EQ(progress.Position(), 8192);

@@ -54,7 +54,7 @@ TEST_F(NorvetOneToNTest, DeviceNumberGoesIntoTheDeviceField)
     unsigned short bit = 9;
     EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 1);
     EXPECT_EQ(bit, 0);
-    EXPECT_EQ(sim.Requests()[0].substr(0, 10), "\x05" "0A0Rx0003");
+    EXPECT_EQ(sim.FirstRequest().substr(0, 10), "\x05" "0A0Rx0003");
     // A device that is not on the line: nobody answers, and the status request is sent 4 times.
     EXPECT_EQ(NorvetSelectDevice(plc, 11), 0);
     EXPECT_EQ(sim.Requests().size(), 5u);
