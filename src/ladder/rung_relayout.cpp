@@ -146,27 +146,53 @@ void CRungElementList::RemoveEmptySegments(int railColumn, int* width, int* segm
     if (runs.empty())
         return;
 
-    // Each run in turn: the lines inside it go, whatever starts after it moves left.
+    // Each run in turn: the lines inside it go, whatever starts after it moves left. The search
+    // goes on where a run was taken out, so the runs start (and end) ever further right: an
+    // element moves left with every run up to the first that does not lie wholly before it (the
+    // j-th when l_j + j * span reaches its column), and none after.
+    bool ordered = true;
+    std::vector<long> runEnds;
+    for (std::size_t j = 0; j < runs.size(); ++j) {
+        ordered = ordered && (j == 0 || runs[j].start >= runs[j - 1].start);
+        runEnds.push_back(static_cast<long>(runs[j].last) + static_cast<long>(j) * span);
+    }
+    auto fate = [&](const CRungElement& e, int* shift) {
+        const bool line = e.GetCoilType() == kHorizontalLine;
+        const int in = e.GetInPos(0).x;
+        const int out = e.GetOutPos().x;
+        if (!ordered || (line && out <= in)) {
+            // Run by run.
+            *shift = 0;
+            for (const TRun& run : runs) {
+                const int at = in - *shift;
+                if (line && at >= run.start && out - *shift <= run.last + 1)
+                    return false;
+                if (at > run.last)
+                    *shift += span;
+            }
+            return true;
+        }
+        const std::size_t moves = static_cast<std::size_t>(std::lower_bound(runEnds.begin(), runEnds.end(), in) - runEnds.begin());
+        *shift = static_cast<int>(moves) * span;
+        if (!line || moves == runs.size())
+            return true;
+        // Of the runs it then lies in or before, the last that starts at or before it reaches
+        // furthest: the line goes if that run holds it whole.
+        const int at = in - *shift;
+        auto after = std::upper_bound(runs.begin() + static_cast<std::ptrdiff_t>(moves), runs.end(), at,
+                                      [](int x, const TRun& run) { return x < run.start; });
+        if (after == runs.begin() + static_cast<std::ptrdiff_t>(moves))
+            return true;
+        return !(out - *shift <= std::prev(after)->last + 1);
+    };
     std::vector<std::unique_ptr<CRungElement>> kept;
     kept.reserve(elements_.size());
     for (auto& p : elements_) {
-        CRungElement& e = *p;
-        const bool line = e.GetCoilType() == kHorizontalLine;
         int shift = 0;
-        bool removed = false;
-        for (const TRun& run : runs) {
-            const int in = e.GetInPos(0).x - shift;
-            if (line && in >= run.start && e.GetOutPos().x - shift <= run.last + 1) {
-                removed = true;
-                break;
-            }
-            if (in > run.last)
-                shift += span;
-        }
-        if (removed)
+        if (!fate(*p, &shift))
             continue;
         if (shift != 0)
-            MoveElementBy(e, -shift, 0);
+            MoveElementBy(*p, -shift, 0);
         kept.push_back(std::move(p));
     }
     elements_ = std::move(kept);
