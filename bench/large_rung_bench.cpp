@@ -303,8 +303,10 @@ BENCHMARK(BM_OpenLargeRung)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLargeRungWithFixedRail)
-    ->ArgsProduct({{kMesh}, {16, 32, 64, 128}})
-    ->ArgsProduct({{kStaircase, kWideOutputs}, {64, 128}})
+    ->ArgsProduct({{kMesh}, {16, 32, 64, 128, 256, 512}})
+    ->ArgsProduct({{kStaircase, kWideOutputs}, {64, 128, 256, 1023}})
+    ->ArgsProduct({{kOverlapping}, {128, 1023}})
+    ->ArgsProduct({{kContactGrid, kLooseContacts}, {128}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLargeRung)

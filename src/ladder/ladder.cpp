@@ -349,8 +349,8 @@ void CLadder::AddContinuationLines()
         const bool current = i == currentRung_;
         TWinPoint cursor = current ? cursor_ : TWinPoint(0, 0);
         std::unique_ptr<CRung> before = rung.DuplicateRung();
-        rung.RungAddContinuationLines(rung.GetExtent(), column, cursor);
-        if (before && !rung.EveryElementFitsTheGrid()) {
+        const bool split = rung.RungAddContinuationLines(rung.GetExtent(), column, cursor, before != nullptr);
+        if (before && (!split || !rung.EveryElementFitsTheGrid())) {
             // Split into more segments than a rung can hold: it stays as it was, wide but whole.
             rung.RestoreRung(before.get());
             rung.SetLadderColumns(before->GetLadderColumns());

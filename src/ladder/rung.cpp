@@ -23,6 +23,7 @@ namespace {
 // A rung taller than this is hard to edit; growing past it warns.
 constexpr int kLinesBeforeWarning = 50;
 int quietGrowth = 0;
+int oneByOne = 0;
 
 // Smallest element record: the coil type and a base record of one byte per coordinate.
 constexpr std::int64_t kSmallestElementRecord = 4 + 4;
@@ -71,6 +72,9 @@ CRung::CRung(CRungParameters* parameters, unsigned short index)
 CRung::~CRung() = default;
 
 CRung::TQuietGrowth::TQuietGrowth() { ++quietGrowth; }
+CRung::TPlaceOneByOne::TPlaceOneByOne() { ++oneByOne; }
+CRung::TPlaceOneByOne::~TPlaceOneByOne() { --oneByOne; }
+bool CRung::PlacesOneByOne() { return oneByOne > 0; }
 CRung::TQuietGrowth::~TQuietGrowth() { --quietGrowth; }
 
 void CRung::SetIndex(unsigned short index)

@@ -62,6 +62,17 @@ public:
         TQuietGrowth& operator=(const TQuietGrowth&) = delete;
     };
 
+    // While one lives, the split into segments and AppendRung place every element one by one,
+    // last first, as they do where the elements do not merely append: the tests hold the
+    // in-order placement to it.
+    class TPlaceOneByOne {
+    public:
+        TPlaceOneByOne();
+        ~TPlaceOneByOne();
+        TPlaceOneByOne(const TPlaceOneByOne&) = delete;
+        TPlaceOneByOne& operator=(const TPlaceOneByOne&) = delete;
+    };
+
     CRungParameters* GetRungParameters() const { return parameters_; }
     void SetRungParameters(CRungParameters* parameters) { parameters_ = parameters; }
     unsigned short GetIndex() const { return index_; }
@@ -166,7 +177,9 @@ public:
     void SetUsedInformationToSymbolTable(CSymbolTable* symbols, CPlc* plc) const;
 
     // ---- continuation segments ----
-    void RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor);
+    // With `stopIfTooTall`, a rung whose segments certainly take more lines than a rung can
+    // hold is not split: the answer is false and the rung is left for the caller to restore.
+    bool RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall = false);
     void RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWinPoint& cursor);
     // With `skipped`, a rung laid out again for its extent leaves out the cells a removal of
     // line-only columns down to skipped->minimumColumns would take out (see TSkippedCells).
@@ -179,10 +192,24 @@ protected:
     void ShiftRungElementsUnderEndLine(int endLine, int lowerEnd, int lineShift, int columnShift, TWinPoint& cursor);
 
 private:
+    static bool PlacesOneByOne();
     void SetFlag(uint16_t bit, bool on);
     // Inserts and grows the lines; the pointer is emptied when the grid took the element. With
     // `inOrder`, the element is one of a series coming in grid order.
     bool PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrder = nullptr);
+    // The split of a wide rung into segments, block by block: each piece placed in order where
+    // the copy's elements merely append (SplitInOrder), else element by element, last first.
+    bool SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall);
+    void SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& cursor);
+    // A lower bound of the lines a block of a rung takes once split into segments at the rail.
+    static long LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElement>>& block, int railColumn);
+    // The line counts placing the elements one by one, last first, would pass through.
+    void GrowAsPlacedLastFirst(const std::vector<std::unique_ptr<CRungElement>>& elements);
+    // Whether AppendRung may place the other rung's elements in order: they merely append, and
+    // this grid is in order and ends above the offset they move down by.
+    bool AppendsBelow(const CRung& other, int offset) const;
+    // Places elements that come in grid order and merely append (see AppendsInOrder).
+    void PlaceInOrder(std::vector<std::unique_ptr<CRungElement>>& elements);
     // Lays the rails and sizes over the grid's extent, outputs moved to the rail.
     void LayOutForExtent(TWinSize extent, TSkippedCells* skipped = nullptr);
     // The columns left of the rail that RemoveHorizontalLine takes out: from the rail leftwards,

@@ -2,6 +2,7 @@
 // segments stacked one below the other, joined by continuation marks; freeing the rail joins
 // the segments back into one wide rung.
 #include <algorithm>
+#include <limits>
 
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
@@ -36,7 +37,7 @@ void CRung::RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWi
         piece->AddContinuationLines(size.width, size.height, width, &cursor);
 }
 
-void CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor)
+bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall)
 {
     // The grid splits for no narrower rail than this; the rung keeps to the same column.
     width = std::max(width, kMinimumRailColumn);
@@ -75,12 +76,12 @@ void CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor
                 }
             }
         }
-        return;
+        return true;
     }
 
     if (size.width < width) {
         AddContinuationLines(size.width, size.height, width, &cursor);
-        return;
+        return true;
     }
 
     // Wider than the rail: each block of lines that no vertical line or multi-input element
@@ -88,33 +89,17 @@ void CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor
     MoveOutputToNextRPR();
     std::unique_ptr<CRung> copy = DuplicateRung();
     if (!copy)
-        return;
+        return true;
     Flush();
     lines_ = 0;
 
     const int lastLine = std::max(static_cast<int>(copy->lines_), copy->GetExtent().height) - 1;
-    int start = 0;
-    for (int j = 0; j <= lastLine; ++j) {
-        if (!copy->CheckNoVerticalLine(j))
-            continue;
-        copy->SortElements();
-        auto piece = std::make_unique<CRung>(copy->parameters_, 0);
-        bool moved = false;
-        for (int i = copy->GetItemsInContainer() - 1; i >= 0; --i) {
-            const int y = (*copy)[i]->GetInPos(0).y;
-            if (y < start || y > j)
-                continue;
-            std::unique_ptr<CRungElement> element = copy->Detach(i);
-            MoveElementBy(*element, 0, -start);
-            piece->AddRungElement(std::move(element));
-            moved = true;
-        }
-        if (moved) {
-            TWinSize extent = piece->GetExtent();
-            piece->AddContinuationLines(extent.width, extent.height, width, &cursor);
-            AppendRung(piece.get());
-        }
-        start = j + 1;
+    copy->SortElements();
+    if (!PlacesOneByOne() && copy->AppendsInOrder()) {
+        if (!SplitInOrder(*copy, lastLine, width, cursor, stopIfTooTall))
+            return false;
+    } else {
+        SplitOneByOne(*copy, lastLine, width, cursor);
     }
 
     TWinSize extent = GetExtent();
@@ -127,6 +112,217 @@ void CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor
     extent = GetExtent();
     SetLadderLines(static_cast<unsigned short>(extent.height));
     SetLadderColumns(static_cast<unsigned short>(extent.width));
+    return true;
+}
+
+namespace {
+
+// What placing the element last-first into a rung of `lines` lines grows it to (0: no growth).
+int GrowthFor(const CRungElement& e, int lines)
+{
+    if (e.nInputs() >= 2 || IsExactly<CVerticalLine>(&e)) {
+        const int needed = e.GetOutPos().y + e.Size().height;
+        return needed > lines ? needed : 0;
+    }
+    return e.GetInPos(0).y >= lines ? e.GetOutPos().y + 1 : 0;
+}
+
+bool IsMultiInput(const CRungElement& e)
+{
+    return e.nInputs() > 1 || IsMultiInputCoilType(e.GetCoilType());
+}
+
+} // namespace
+
+void CRung::GrowAsPlacedLastFirst(const std::vector<std::unique_ptr<CRungElement>>& elements)
+{
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (const int lines = GrowthFor(**it, static_cast<int>(lines_)))
+            SetLadderLines(static_cast<unsigned short>(lines));
+    }
+}
+
+void CRung::PlaceInOrder(std::vector<std::unique_ptr<CRungElement>>& elements)
+{
+    TInOrder inOrder(*this);
+    for (auto& element : elements) {
+        if (inOrder.Insert(element.get()))
+            (void)element.release(); // the grid owns it now
+    }
+    elements.clear();
+}
+
+long CRung::LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElement>>& block, int railColumn)
+{
+    // Held columns: the last column of an element that stays where it is until the segments are
+    // laid (not a line, a rail or an output, and not reaching the block's right end, where the
+    // rail is) and covers its own cells. Laying segments only opens columns, or takes out runs of
+    // columns that nothing but lines crosses, so held columns stay in their order and at least as
+    // far apart as the held columns between them make; a segment holds railColumn - 1 columns.
+    // What lies in a held column on a line (such an element, or a cell of a line crossing it)
+    // thus ends on one line of the segments for each stretch of railColumn - 1 held columns, the
+    // lines of different lines of the block stay apart, and taking blank lines out keeps every
+    // line something lies on.
+    int right = 0;
+    bool outputAtRail = false;
+    for (const auto& p : block) {
+        const CRungElement& e = *p;
+        if (IsRail(e.GetCoilType()))
+            continue;
+        right = std::max(right, e.GetCoilType() == kVerticalLine ? e.GetInPos(0).x : e.GetInPos(0).x + e.Size().width);
+        outputAtRail = outputAtRail || e.ShouldPlaceNextToRPR();
+    }
+    struct TSpan { // held columns first .. last, by their rank among the held columns
+        int line;
+        int first;
+        int last;
+    };
+    std::vector<char> held(static_cast<std::size_t>(std::max(right, 0)) + 1, 0);
+    std::vector<std::pair<int, int>> ends; // (line, column)
+    for (const auto& p : block) {
+        const CRungElement& e = *p;
+        const uint16_t t = e.GetCoilType();
+        if (IsVerticalOrRail(t) || t == kHorizontalLine || e.ShouldPlaceNextToRPR())
+            continue;
+        const TWinPoint in = e.GetInPos(0);
+        const int last = in.x + e.Size().width - 1;
+        if (last < in.x || in.x < 0 || e.GetOutPos().x <= last || e.GetOutPos().x >= right)
+            continue;
+        held[static_cast<std::size_t>(last)] = 1;
+        ends.emplace_back(in.y, last);
+    }
+    std::vector<int> rank(held.size() + 1, 0);
+    for (std::size_t c = 0; c < held.size(); ++c)
+        rank[c + 1] = rank[c] + held[c];
+    std::vector<TSpan> spans;
+    for (const auto& [line, column] : ends)
+        spans.push_back({line, rank[static_cast<std::size_t>(column)], rank[static_cast<std::size_t>(column)]});
+    const int columns = static_cast<int>(held.size());
+    for (const auto& p : block) {
+        const CRungElement& e = *p;
+        if (e.GetCoilType() != kHorizontalLine)
+            continue;
+        const int from = std::clamp(e.GetInPos(0).x, 0, columns);
+        const int to = std::clamp(e.GetOutPos().x, 0, columns);
+        if (rank[static_cast<std::size_t>(to)] > rank[static_cast<std::size_t>(from)])
+            spans.push_back({e.GetInPos(0).y, rank[static_cast<std::size_t>(from)], rank[static_cast<std::size_t>(to)] - 1});
+    }
+    std::sort(spans.begin(), spans.end(), [](const TSpan& a, const TSpan& b) {
+        return a.line < b.line || (a.line == b.line && a.first < b.first);
+    });
+    // Where no output holds the rail's column, what ends there goes to the line of the segment
+    // before: one stretch of a line may share its line with another.
+    const int shared = outputAtRail ? 0 : 1;
+    long lines = 0;
+    for (std::size_t i = 0; i < spans.size();) {
+        // The stretches of one line, counted greedily from the left.
+        int stretches = 0;
+        long next = std::numeric_limits<long>::min();
+        std::size_t j = i;
+        for (; j < spans.size() && spans[j].line == spans[i].line; ++j) {
+            while (spans[j].last >= next) {
+                const long at = std::max<long>(spans[j].first, next);
+                ++stretches;
+                next = at + railColumn - 1;
+            }
+        }
+        lines += std::max(stretches - shared, 1);
+        i = j;
+    }
+    return lines;
+}
+
+bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall)
+{
+    // The lines that a vertical line or a multi-input element joins to the next, in one pass:
+    // a block of lines ends at each line that is not joined.
+    std::vector<int> joins(static_cast<std::size_t>(std::max(lastLine, 0)) + 2, 0);
+    auto join = [&](int from, int to) { // lines from .. to - 1 are joined to the next
+        from = std::max(from, 0);
+        to = std::min(to, lastLine + 1);
+        if (from < to) {
+            ++joins[static_cast<std::size_t>(from)];
+            --joins[static_cast<std::size_t>(to)];
+        }
+    };
+    for (int i = 0; i < copy.GetItemsInContainer(); ++i) {
+        const CRungElement& e = *copy[i];
+        const uint16_t t = e.GetCoilType();
+        if (t == kVerticalLine)
+            join(e.GetInPos(0).y, e.GetOutPos().y);
+        else if (!IsRail(t) && IsMultiInput(e))
+            join(e.GetInPos(0).y, LastInput(e).y);
+    }
+    // blockOf[y]: the block that line y belongs to; -1 past the last end (nothing there is moved).
+    std::vector<int> blockOf(static_cast<std::size_t>(std::max(lastLine + 1, 0)), -1);
+    std::vector<int> blockStart;
+    int running = 0;
+    int start = 0;
+    for (int j = 0; j <= lastLine; ++j) {
+        running += joins[static_cast<std::size_t>(j)];
+        if (running != 0)
+            continue;
+        for (int y = start; y <= j; ++y)
+            blockOf[static_cast<std::size_t>(y)] = static_cast<int>(blockStart.size());
+        blockStart.push_back(start);
+        start = j + 1;
+    }
+
+    // Each block's elements keep the copy's order, so each piece is placed in order.
+    std::vector<std::vector<std::unique_ptr<CRungElement>>> blocks(blockStart.size());
+    for (auto& element : copy.ReleaseAll()) {
+        const int y = element->GetInPos(0).y;
+        if (y < 0 || y > lastLine || blockOf[static_cast<std::size_t>(y)] < 0)
+            continue;
+        const int block = blockOf[static_cast<std::size_t>(y)];
+        MoveElementBy(*element, 0, -blockStart[static_cast<std::size_t>(block)]);
+        blocks[static_cast<std::size_t>(block)].push_back(std::move(element));
+    }
+    if (stopIfTooTall) {
+        long lines = 0;
+        for (const auto& elements : blocks)
+            lines += LinesOfSegmentsAtLeast(elements, width);
+        if (lines > kMaxLines)
+            return false;
+    }
+    for (auto& elements : blocks) {
+        if (elements.empty())
+            continue;
+        auto piece = std::make_unique<CRung>(copy.parameters_, 0);
+        piece->GrowAsPlacedLastFirst(elements);
+        piece->PlaceInOrder(elements);
+        TWinSize extent = piece->GetExtent();
+        piece->AddContinuationLines(extent.width, extent.height, width, &cursor);
+        AppendRung(piece.get());
+    }
+    return true;
+}
+
+void CRung::SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& cursor)
+{
+    int start = 0;
+    for (int j = 0; j <= lastLine; ++j) {
+        if (!copy.CheckNoVerticalLine(j))
+            continue;
+        copy.SortElements();
+        auto piece = std::make_unique<CRung>(copy.parameters_, 0);
+        bool moved = false;
+        for (int i = copy.GetItemsInContainer() - 1; i >= 0; --i) {
+            const int y = copy[i]->GetInPos(0).y;
+            if (y < start || y > j)
+                continue;
+            std::unique_ptr<CRungElement> element = copy.Detach(i);
+            MoveElementBy(*element, 0, -start);
+            piece->AddRungElement(std::move(element));
+            moved = true;
+        }
+        if (moved) {
+            TWinSize extent = piece->GetExtent();
+            piece->AddContinuationLines(extent.width, extent.height, width, &cursor);
+            AppendRung(piece.get());
+        }
+        start = j + 1;
+    }
 }
 
 bool CRung::CheckNumOfContinuationLine() const

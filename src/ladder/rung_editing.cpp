@@ -91,11 +91,50 @@ void CRung::RestoreRung(const CRung* copy)
         PlaceElement(element, &inOrder);
 }
 
+bool CRung::AppendsBelow(const CRung& other, int offset) const
+{
+    if (other.IsEmpty() || !IsExactly<CLeftPowerRail>(other[0]) || !other.AppendsInOrder())
+        return false;
+    // This grid in order and wholly above the offset: nothing of it meets what comes below.
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (IsRail(e.GetCoilType()))
+            continue;
+        if (e.GetInPos(0).y >= offset || LastInput(e).y >= offset)
+            return false;
+    }
+    for (int i = 2; i < GetItemsInContainer(); ++i) {
+        const TWinPoint p = (*this)[i]->GetInPos(0);
+        const TWinPoint q = (*this)[i - 1]->GetInPos(0);
+        if (p.y < q.y || (p.y == q.y && p.x < q.x))
+            return false;
+    }
+    return true;
+}
+
 void CRung::AppendRung(CRung* other)
 {
     if (!other || other == this)
         return;
     const int offset = static_cast<int>(lines_);
+    if (!PlacesOneByOne() && AppendsBelow(*other, offset)) {
+        // The same grid as placing them one by one, last first, in one step each instead of a
+        // search each. The first of the old order stays first, where the grid keeps its rail.
+        std::vector<std::unique_ptr<CRungElement>> all = other->ReleaseAll();
+        std::vector<std::unique_ptr<CRungElement>> placed;
+        for (std::size_t i = 1; i < all.size(); ++i) {
+            if (IsExactly<CLeftPowerRail>(all[i].get()) || IsExactly<CRightPowerRail>(all[i].get()))
+                continue;
+            MoveElementBy(*all[i], 0, offset);
+            placed.push_back(std::move(all[i]));
+        }
+        GrowAsPlacedLastFirst(placed);
+        if (IsEmpty() && !placed.empty()) {
+            Append(std::move(placed.back()));
+            placed.pop_back();
+        }
+        PlaceInOrder(placed);
+    }
     for (int i = other->GetItemsInContainer() - 1; i >= 1; --i) {
         std::unique_ptr<CRungElement> element = other->Detach(i);
         if (IsExactly<CLeftPowerRail>(element.get()) || IsExactly<CRightPowerRail>(element.get()))
@@ -159,8 +198,38 @@ bool CRung::CheckNoVerticalLine(int line) const
 void CRung::DeleteBlankLines()
 {
     int height = GetExtent().height;
+    // Deleting a line changes nothing that covers the lines above it, and the lines go from the
+    // bottom up: which lines are blank is found in one pass, as IsBlankLine would find each.
+    std::vector<int> covered(static_cast<std::size_t>(std::max(height, 0)) + 1, 0);
+    auto cover = [&](int from, int to) {
+        from = std::max(from, 0);
+        to = std::min(to, height - 1);
+        if (from <= to) {
+            ++covered[static_cast<std::size_t>(from)];
+            --covered[static_cast<std::size_t>(to) + 1];
+        }
+    };
+    const int columns = static_cast<int>(columns_);
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (IsVerticalOrRail(e.GetCoilType()))
+            continue;
+        const TWinPoint in = e.GetInPos(0);
+        const TWinSize size = e.Size();
+        if (0 <= in.x && in.x < columns)
+            cover(in.y, LastInput(e).y);
+        if (std::max(in.x, 0) <= std::min(in.x + size.width - 1, columns - 1)) {
+            cover(in.y, in.y);
+            cover(in.y, in.y + size.height - 1);
+        }
+    }
+    std::vector<bool> blank(static_cast<std::size_t>(std::max(height, 0)), false);
+    for (int line = 0, running = 0; line < height; ++line) {
+        running += covered[static_cast<std::size_t>(line)];
+        blank[static_cast<std::size_t>(line)] = running == 0;
+    }
     for (int line = height - 1; line >= 0; --line) {
-        if (IsBlankLine(line)) {
+        if (blank[static_cast<std::size_t>(line)]) {
             DeleteRow(TWinPoint(0, line));
             --height;
         }

@@ -889,17 +889,20 @@ private:
 
 namespace {
 
-enum class TOrderedInsert { kAppend, kRefuse, kInsert };
+// kReplaceLast and kInsertBeforeLast: a vertical line meeting the one element that starts where
+// it does, at the end of the grid.
+enum class TOrderedInsert { kAppend, kRefuse, kInsert, kReplaceLast, kInsertBeforeLast };
 
 bool PointBefore(TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
 
 // What InsertElement would do with an element that starts at or after every element of the grid
 // (from index 1, kept in grid order): append it, refuse it outright, or something the full insert
-// must work out (a replacement, an overlap, the left rail).
-TOrderedInsert OrderedInsertOf(const std::vector<std::unique_ptr<CRungElement>>& elements,
-                               const TOrderedAppendIndex& index, const CRungElement& e)
+// must work out (a replacement, an overlap, the left rail). The grid is given by its length and
+// its last two elements.
+TOrderedInsert OrderedInsertAfter(std::size_t n, const CRungElement* last, const CRungElement* beforeLast,
+                                  const TOrderedAppendIndex& index, const CRungElement& e)
 {
-    if (elements.empty())
+    if (n == 0)
         return TOrderedInsert::kAppend;
     const uint16_t type = e.GetCoilType();
     const TWinPoint in = e.GetInPos(0);
@@ -914,16 +917,29 @@ TOrderedInsert OrderedInsertOf(const std::vector<std::unique_ptr<CRungElement>>&
     }
     if (index.Overlaps(in))
         return TOrderedInsert::kInsert;
-    const std::size_t n = elements.size();
-    if (n < 2 || elements[n - 1]->GetInPos(0) != in)
+    if (n < 2 || last->GetInPos(0) != in)
         return TOrderedInsert::kAppend;
+    if (IsExactly<CVerticalLine>(&e) && (n < 3 || beforeLast->GetInPos(0) != in)) {
+        // The last element is the first that starts there: a longer vertical line replaces a
+        // vertical line, a shorter one is refused, and before anything else it goes in front.
+        if (IsExactly<CVerticalLine>(last))
+            return e.GetOutPos().y <= last->GetOutPos().y ? TOrderedInsert::kRefuse : TOrderedInsert::kReplaceLast;
+        return TOrderedInsert::kInsertBeforeLast;
+    }
     // A tie at the end: an element goes after the one vertical line or rail that starts there.
-    const CRungElement* last = elements[n - 1].get();
     if (IsExactly<CVerticalLine>(&e) || !(IsExactly<CVerticalLine>(last) || IsExactly<CRightPowerRail>(last)))
         return TOrderedInsert::kInsert;
-    if (n >= 3 && elements[n - 2]->GetInPos(0) == in)
+    if (n >= 3 && beforeLast->GetInPos(0) == in)
         return TOrderedInsert::kInsert;
     return TOrderedInsert::kAppend;
+}
+
+TOrderedInsert OrderedInsertOf(const std::vector<std::unique_ptr<CRungElement>>& elements,
+                               const TOrderedAppendIndex& index, const CRungElement& e)
+{
+    const std::size_t n = elements.size();
+    return OrderedInsertAfter(n, n >= 1 ? elements[n - 1].get() : nullptr, n >= 2 ? elements[n - 2].get() : nullptr,
+                              index, e);
 }
 
 } // namespace
@@ -961,6 +977,14 @@ bool CRungElementList::TInOrder::Insert(CRungElement* element)
             return true;
         case TOrderedInsert::kRefuse:
             return false;
+        case TOrderedInsert::kReplaceLast:
+            CRungElement::GeometryChanged();
+            elements.back().reset(element);
+            return true;
+        case TOrderedInsert::kInsertBeforeLast:
+            CRungElement::GeometryChanged();
+            elements.emplace(elements.end() - 1, element);
+            return true;
         case TOrderedInsert::kInsert:
             break;
         }
@@ -994,12 +1018,73 @@ void CRungElementList::SortElements()
         case TOrderedInsert::kRefuse:
             e.reset();
             break;
+        case TOrderedInsert::kReplaceLast:
+            elements_.back() = std::move(e);
+            break;
+        case TOrderedInsert::kInsertBeforeLast:
+            elements_.insert(elements_.end() - 1, std::move(e));
+            break;
         case TOrderedInsert::kInsert:
             InsertOrDelete(std::move(e));
             index.Rebuild(elements_);
             break;
         }
     }
+}
+
+bool CRungElementList::AppendsInOrder() const
+{
+    // Placed last first, an element with further inputs puts aside what covers them; placed in
+    // order, nothing would: such a grid is not plainly in order. The points are few.
+    std::map<std::pair<int, int>, std::size_t> furtherInputs; // (line, column) -> owner's place
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        for (int k = 1; k < e.nInputs(); ++k) {
+            const TWinPoint p = e.GetInPos(static_cast<uint8_t>(k));
+            furtherInputs.emplace(std::make_pair(p.y, p.x), i);
+        }
+    }
+    auto coversAFurtherInput = [&](std::size_t i, const CRungElement& e) {
+        const TWinPoint in = e.GetInPos(0);
+        const int last = in.x + e.Size().width - 1;
+        for (auto it = furtherInputs.lower_bound({in.y, in.x}); it != furtherInputs.end() && it->first.first == in.y &&
+                                                                it->first.second <= last;
+             ++it) {
+            if (it->second < i)
+                return true;
+        }
+        const int bottom = LastInput(e).y;
+        for (int y = in.y + 1; y <= bottom; ++y) {
+            const auto it = furtherInputs.find({y, in.x});
+            if (it != furtherInputs.end() && it->second < i)
+                return true;
+        }
+        return false;
+    };
+    TOrderedAppendIndex index;
+    std::size_t n = 1; // the left rail's place
+    const CRungElement* last = nullptr;
+    const CRungElement* beforeLast = nullptr;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        if (IsRail(e.GetCoilType()))
+            continue;
+        if (last && PointBefore(e.GetInPos(0), last->GetInPos(0)))
+            return false;
+        if (OrderedInsertAfter(n, last, beforeLast, index, e) != TOrderedInsert::kAppend)
+            return false;
+        // An insert clears what a new element covers up to its out-pos; the order index knows
+        // an element by its width.
+        if (e.GetOutPos().x - e.GetInPos(0).x > std::max(e.Size().width, 1) && e.GetCoilType() != kVerticalLine)
+            return false;
+        if (!furtherInputs.empty() && e.GetCoilType() != kVerticalLine && coversAFurtherInput(i, e))
+            return false;
+        index.Add(e);
+        beforeLast = last;
+        last = &e;
+        ++n;
+    }
+    return true;
 }
 
 void CRungElementList::MoveRightRail(int newColumn, int oldColumn)

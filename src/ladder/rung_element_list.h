@@ -129,6 +129,10 @@ public:
 
     // ---- order and the right rail's column ----
     void SortElements();
+    // Whether InsertElement, given the elements (rails aside) one by one in list order after a
+    // left rail, would merely append each: nothing replaces, covers or refuses anything. Placed
+    // in order or last-first, such elements then make the same grid.
+    bool AppendsInOrder() const;
     void MoveRightRail(int newColumn, int oldColumn);
     void MoveRightRailTo(int newColumn);
 

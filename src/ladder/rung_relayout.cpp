@@ -102,19 +102,30 @@ void CRungElementList::RemoveEmptySegments(int railColumn, int* width, int* segm
     const int span = railColumn - 2;
     if (span <= 0)
         return;
-    auto isEmpty = [this](int c) {
-        for (const auto& e : elements_) {
-            if (e->GetCoilType() == kHorizontalLine)
-                continue;
-            if (e->GetInPos(0).x <= c && c < e->GetOutPos().x)
-                return false;
-        }
-        return true;
+    // A column is empty when nothing but lines crosses it. Taking a run of empty columns out
+    // moves the columns after it left and changes no column's state, so the states are worked
+    // out once and the runs found on them; the elements then move once each.
+    int reach = *width;
+    for (const auto& e : elements_)
+        reach = std::max(reach, e->GetOutPos().x);
+    std::vector<char> empty(static_cast<std::size_t>(std::max(reach, 0)) + 1, 1);
+    for (const auto& e : elements_) {
+        if (e->GetCoilType() == kHorizontalLine)
+            continue;
+        const int from = std::max(e->GetInPos(0).x, 0);
+        const int to = std::min(e->GetOutPos().x, reach);
+        for (int c = from; c < to; ++c)
+            empty[static_cast<std::size_t>(c)] = 0;
+    }
+    struct TRun {
+        int start;
+        int last;
     };
+    std::vector<TRun> runs;
     int runStart = -1;
     int c = 0;
     while (c < *width && *segments >= 2) {
-        if (!isEmpty(c)) {
+        if (!empty[static_cast<std::size_t>(c)]) {
             runStart = -1;
             ++c;
             continue;
@@ -125,20 +136,67 @@ void CRungElementList::RemoveEmptySegments(int railColumn, int* width, int* segm
             ++c;
             continue;
         }
-        for (int i = GetItemsInContainer() - 1; i >= 0; --i) {
-            const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
-            if (e.GetCoilType() == kHorizontalLine && e.GetInPos(0).x >= runStart && e.GetOutPos().x <= c + 1)
-                Destroy(i);
-        }
-        for (auto& e : elements_) {
-            if (e->GetInPos(0).x > c)
-                MoveElementBy(*e, -span, 0);
-        }
+        runs.push_back({runStart, c});
+        empty.erase(empty.begin() + runStart, empty.begin() + c + 1);
         *width -= span;
         *segments -= 1;
         c = runStart;
         runStart = -1;
     }
+    if (runs.empty())
+        return;
+
+    // Each run in turn: the lines inside it go, whatever starts after it moves left. The search
+    // goes on where a run was taken out, so the runs start (and end) ever further right: an
+    // element moves left with every run up to the first that does not lie wholly before it (the
+    // j-th when l_j + j * span reaches its column), and none after.
+    bool ordered = true;
+    std::vector<long> runEnds;
+    for (std::size_t j = 0; j < runs.size(); ++j) {
+        ordered = ordered && (j == 0 || runs[j].start >= runs[j - 1].start);
+        runEnds.push_back(static_cast<long>(runs[j].last) + static_cast<long>(j) * span);
+    }
+    auto fate = [&](const CRungElement& e, int* shift) {
+        const bool line = e.GetCoilType() == kHorizontalLine;
+        const int in = e.GetInPos(0).x;
+        const int out = e.GetOutPos().x;
+        if (!ordered || (line && out <= in)) {
+            // Run by run.
+            *shift = 0;
+            for (const TRun& run : runs) {
+                const int at = in - *shift;
+                if (line && at >= run.start && out - *shift <= run.last + 1)
+                    return false;
+                if (at > run.last)
+                    *shift += span;
+            }
+            return true;
+        }
+        const std::size_t moves = static_cast<std::size_t>(std::lower_bound(runEnds.begin(), runEnds.end(), in) - runEnds.begin());
+        *shift = static_cast<int>(moves) * span;
+        if (!line || moves == runs.size())
+            return true;
+        // Of the runs it then lies in or before, the last that starts at or before it reaches
+        // furthest: the line goes if that run holds it whole.
+        const int at = in - *shift;
+        auto after = std::upper_bound(runs.begin() + static_cast<std::ptrdiff_t>(moves), runs.end(), at,
+                                      [](int x, const TRun& run) { return x < run.start; });
+        if (after == runs.begin() + static_cast<std::ptrdiff_t>(moves))
+            return true;
+        return !(out - *shift <= std::prev(after)->last + 1);
+    };
+    std::vector<std::unique_ptr<CRungElement>> kept;
+    kept.reserve(elements_.size());
+    for (auto& p : elements_) {
+        int shift = 0;
+        if (!fate(*p, &shift))
+            continue;
+        if (shift != 0)
+            MoveElementBy(*p, -shift, 0);
+        kept.push_back(std::move(p));
+    }
+    elements_ = std::move(kept);
+    CRungElement::GeometryChanged();
 }
 
 int CRungElementList::AlignToSegments(int railColumn)
@@ -209,8 +267,10 @@ void CRungElementList::AddContinuationLines(int columns, int lines, int railColu
     std::vector<CRungElement*> snapshot;
     for (auto& element : elements_)
         snapshot.push_back(element.get());
+    // Only InsertLine can take elements out on the way; until it runs, every one is still there.
+    bool linesInserted = false;
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-        if (IndexOf(*it) < 0)
+        if (linesInserted && IndexOf(*it) < 0)
             continue;
         CRungElement& e = **it;
         const TWinPoint in = e.GetInPos(0);
@@ -228,6 +288,7 @@ void CRungElementList::AddContinuationLines(int columns, int lines, int railColu
                 pairs.push_back({size.height - 1, y});
                 for (int k = 0; k < size.height - 1; ++k)
                     InsertLine(TWinPoint(x, y + 1));
+                linesInserted = true;
             } else {
                 pairs.push_back({0, y});
             }

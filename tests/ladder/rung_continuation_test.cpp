@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
+#include <algorithm>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
+#include "ladder/grid_helpers.h"
 #include "ladder/rung.h"
 #include "platform/system/message_box.h"
 #include "rung_test_support.h"
@@ -284,5 +287,301 @@ TEST_F(ContinuationTest, HundredLinesAndTwoHundredColumnsAreHandled)
         EXPECT_EQ(rung->GetLadderLines(), 3);
         EXPECT_EQ(rung->GetLadderColumns(), 200);
         EXPECT_EQ(cursor, TWinPoint(150, 2));
+    }
+}
+
+// ---- splitting large rungs: placed in order, with the results of placing one by one ----
+
+namespace {
+
+// A rung of random elements on `lines` lines and `columns` columns. Through AddRungElement, as
+// the editor places them, or appended as they come, as a file may hold them (overlaps and all).
+std::unique_ptr<CRung> RandomRung(CRungParameters& parameters, unsigned seed, int lines, int columns, bool appended)
+{
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto rung = std::make_unique<CRung>(&parameters, 0);
+    rung->SetLadderColumns(static_cast<unsigned short>(columns));
+    rung->SetLadderLines(static_cast<unsigned short>(lines));
+    const int count = lines * columns * 2 / 3;
+    for (int i = 0; i < count; ++i) {
+        const int x = pick(columns);
+        const int y = pick(lines);
+        std::unique_ptr<CRungElement> e;
+        switch (pick(12)) {
+        case 0: case 1: case 2: e = Contact(x, y, "X" + std::to_string(pick(8))); break;
+        case 3: e = Coil(x, y, "Y" + std::to_string(pick(8))); break;
+        case 4: e = Box(x, y, 2 + pick(2)); break;
+        case 5: e = Timer(x, y); break;
+        case 6: if (y + 1 < lines) e = Counter(x, y); break;
+        case 7: case 8: e = HLine(x, y, 1 + pick(4)); break;
+        default: if (x > 0 && y + 1 < lines) e = VLine(x, y, 1 + pick(std::min(2, lines - y - 1))); break;
+        }
+        if (!e)
+            continue;
+        if (appended)
+            rung->Append(std::move(e));
+        else
+            rung->AddRungElement(std::move(e));
+    }
+    return rung;
+}
+
+struct TSplitResult {
+    std::vector<std::string> layout;
+    int lines;
+    int columns;
+    TWinPoint cursor;
+    bool fits;
+};
+
+TSplitResult Split(std::unique_ptr<CRung> rung, int rail, TWinPoint cursor)
+{
+    rung->RungAddContinuationLines(rung->GetExtent(), rail, cursor);
+    return {Layout(*rung), rung->GetLadderLines(), rung->GetLadderColumns(), cursor, rung->EveryElementFitsTheGrid()};
+}
+
+} // namespace
+
+TEST_F(ContinuationTest, SplittingInOrderGivesWhatPlacingOneByOneGives)
+{
+    const CRung::TQuietGrowth quiet; // the tall-rung warning is not what is compared here
+    int split = 0;
+    for (bool appended : {false, true}) {
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            const int lines = 1 + static_cast<int>(seed % 9);
+            const int columns = 7 + static_cast<int>(seed * 7 % 23);
+            const int rail = 6 + static_cast<int>(seed % 4);
+            SCOPED_TRACE((appended ? "appended, seed " : "placed, seed ") + std::to_string(seed));
+            const TWinPoint cursor(static_cast<int>(seed) % columns, static_cast<int>(seed) % lines);
+            const TSplitResult fast = Split(RandomRung(parameters, seed, lines, columns, appended), rail, cursor);
+            TSplitResult reference;
+            {
+                const CRung::TPlaceOneByOne oneByOne;
+                reference = Split(RandomRung(parameters, seed, lines, columns, appended), rail, cursor);
+            }
+            EXPECT_EQ(fast.layout, reference.layout);
+            EXPECT_EQ(fast.lines, reference.lines);
+            EXPECT_EQ(fast.columns, reference.columns);
+            EXPECT_EQ(fast.cursor, reference.cursor);
+            split += fast.columns == rail ? 1 : 0;
+        }
+    }
+    EXPECT_GT(split, 60); // most of them were really split at the rail
+}
+
+TEST_F(ContinuationTest, ARungTooTallOnceSplitIsRefusedBeforeItIsSplit)
+{
+    const CRung::TQuietGrowth quiet;
+    // Tidy rungs (each line contacts, boxes and lines side by side, a coil at the rail, some
+    // lines joined) either side of the limit: a refusal is only ever given where the split would
+    // not fit, and the rest split as without the check.
+    auto tidy = [&](unsigned seed, int lines, int columns) {
+        std::mt19937 random(seed);
+        auto rung = std::make_unique<CRung>(&parameters, 0);
+        rung->SetLadderColumns(static_cast<unsigned short>(columns));
+        for (int y = 0; y < lines; ++y) {
+            for (int x = 0; x < columns - 1;) {
+                const int kind = static_cast<int>(random() % 6);
+                const int room = columns - 1 - x;
+                if (kind == 0 && room >= 3) {
+                    rung->AddRungElement(Box(x, y, 2));
+                    x += 2;
+                } else if (kind <= 2) {
+                    const int length = std::min(room, 1 + static_cast<int>(random() % 8));
+                    rung->AddRungElement(HLine(x, y, length));
+                    x += length;
+                } else {
+                    rung->AddRungElement(Contact(x, y));
+                    ++x;
+                }
+            }
+            rung->AddRungElement(Coil(columns - 1, y));
+            if (y + 1 < lines && random() % 3 == 0)
+                rung->AddRungElement(VLine(1 + static_cast<int>(random() % static_cast<unsigned>(columns - 2)), y));
+        }
+        return rung;
+    };
+    int refused = 0, split = 0;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int lines = 60 + 60 * static_cast<int>(seed);
+        const int columns = 40;
+        TWinPoint cursor;
+        auto rung = tidy(seed, lines, columns);
+        const bool kept = rung->RungAddContinuationLines(rung->GetExtent(), 6, cursor, true);
+        TWinPoint referenceCursor;
+        const TSplitResult reference = Split(tidy(seed, lines, columns), 6, referenceCursor);
+        if (!kept) {
+            EXPECT_FALSE(reference.fits);
+            ++refused;
+        } else {
+            EXPECT_EQ(Layout(*rung), reference.layout);
+            split += reference.fits ? 1 : 0;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(split, 0);
+
+    // A staircase of 128 nested branches, each line's wire running across the segments to the
+    // line's last contact, takes some 2,000 lines once split: refused at once.
+    auto staircase = std::make_unique<CRung>(&parameters, 0);
+    staircase->SetLadderColumns(129);
+    for (int k = 0; k < 128; ++k) {
+        staircase->AddRungElement(Contact(k, k));
+        if (k + 1 < 128) {
+            staircase->AddRungElement(VLine(k + 1, k));
+            if (k + 1 < 127)
+                staircase->AddRungElement(HLine(k + 1, k, 126 - k));
+            staircase->AddRungElement(Contact(127, k));
+            staircase->AddRungElement(VLine(128, k));
+        }
+    }
+    staircase->AddRungElement(Coil(128, 0));
+    auto whole = staircase->DuplicateRung();
+    TWinPoint cursor;
+    EXPECT_FALSE(staircase->RungAddContinuationLines(staircase->GetExtent(), 6, cursor, true));
+    EXPECT_FALSE(Split(std::move(whole), 6, cursor).fits);
+}
+
+TEST_F(ContinuationTest, EmptySegmentsAndBlankLinesGoAsOneAtATimeWouldTakeThem)
+{
+    // Taking out runs of columns that nothing but lines crosses, as the loop over the grid did
+    // it: one run at a time, the lines inside it deleted and what starts after it moved left.
+    auto oneAtATime = [](CRungElementList& grid, int railColumn, int* width, int* segments) {
+        const int span = railColumn - 2;
+        auto isEmpty = [&grid](int c) {
+            for (int i = 0; i < grid.GetItemsInContainer(); ++i) {
+                const CRungElement& e = *grid[i];
+                if (e.GetCoilType() != grid_helpers::kHorizontalLine && e.GetInPos(0).x <= c && c < e.GetOutPos().x)
+                    return false;
+            }
+            return true;
+        };
+        int runStart = -1;
+        int c = 0;
+        while (c < *width && *segments >= 2) {
+            if (!isEmpty(c)) {
+                runStart = -1;
+                ++c;
+                continue;
+            }
+            if (runStart < 0)
+                runStart = c;
+            if (c - runStart + 1 < span) {
+                ++c;
+                continue;
+            }
+            for (int i = grid.GetItemsInContainer() - 1; i >= 0; --i) {
+                const CRungElement& e = *grid[i];
+                if (e.GetCoilType() == grid_helpers::kHorizontalLine && e.GetInPos(0).x >= runStart && e.GetOutPos().x <= c + 1)
+                    grid.Destroy(i);
+            }
+            for (int i = 0; i < grid.GetItemsInContainer(); ++i) {
+                CRungElement& e = *grid[i];
+                if (e.GetInPos(0).x > c) {
+                    const TWinPoint in = e.GetInPos(0), out = e.GetOutPos();
+                    e.SetInPos(TWinPoint(in.x + -span, in.y), 0);
+                    e.SetOutPos(TWinPoint(out.x - span, out.y));
+                }
+            }
+            *width -= span;
+            *segments -= 1;
+            c = runStart;
+            runStart = -1;
+        }
+    };
+    auto blankOneAtATime = [](CRung& rung) {
+        int height = rung.GetExtent().height;
+        for (int line = height - 1; line >= 0; --line) {
+            if (rung.IsBlankLine(line)) {
+                rung.DeleteRow(TWinPoint(0, line));
+                --height;
+            }
+        }
+        rung.SetLadderLines(static_cast<unsigned short>(std::max(height, 0)));
+    };
+    const CRung::TQuietGrowth quiet;
+    int removed = 0;
+    for (unsigned seed = 1; seed <= 80; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int lines = 1 + static_cast<int>(seed % 6);
+        const int columns = 10 + static_cast<int>(seed * 5 % 40);
+        const int rail = 6 + static_cast<int>(seed % 3);
+        // Sparse rungs of long lines, so that whole runs of columns hold nothing else.
+        auto sparse = [&](unsigned s) {
+            std::mt19937 random(s);
+            auto rung = std::make_unique<CRung>(&parameters, 0);
+            rung->SetLadderColumns(static_cast<unsigned short>(columns));
+            for (int i = 0; i < columns / 3; ++i) {
+                const int x = static_cast<int>(random() % static_cast<unsigned>(columns));
+                const int y = static_cast<int>(random() % static_cast<unsigned>(lines));
+                if (random() % 3 == 0)
+                    rung->AddRungElement(Contact(x, y));
+                else if (random() % 2 == 0 || y + 1 >= lines)
+                    rung->AddRungElement(HLine(x, y, 1 + static_cast<int>(random() % 9)));
+                else if (x > 0)
+                    rung->AddRungElement(VLine(x, y));
+            }
+            return rung;
+        };
+        auto fast = sparse(seed);
+        auto reference = sparse(seed);
+        int segments = 2 + columns / (rail - 2), fastSegments = segments;
+        int width = columns, fastWidth = columns;
+        fast->RemoveEmptySegments(rail, &fastWidth, &fastSegments);
+        oneAtATime(*reference, rail, &width, &segments);
+        EXPECT_EQ(Layout(*fast), Layout(*reference));
+        EXPECT_EQ(fastWidth, width);
+        EXPECT_EQ(fastSegments, segments);
+        removed += columns - width;
+
+        // Every other line left blank, and the lines the split leaves.
+        auto spaced = sparse(seed + 1000);
+        for (int y = lines - 1; y >= 0; --y)
+            spaced->AddRow(TWinPoint(0, y));
+        auto spacedReference = sparse(seed + 1000);
+        for (int y = lines - 1; y >= 0; --y)
+            spacedReference->AddRow(TWinPoint(0, y));
+        spaced->DeleteBlankLines();
+        blankOneAtATime(*spacedReference);
+        EXPECT_EQ(Layout(*spaced), Layout(*spacedReference));
+        EXPECT_EQ(spaced->GetLadderLines(), spacedReference->GetLadderLines());
+    }
+    EXPECT_GT(removed, 0);
+}
+
+TEST_F(ContinuationTest, SortingPilesOfVerticalLinesGivesWhatInsertingEachInOrderGives)
+{
+    // Taking runs of columns out leaves vertical lines piled on others: the sort keeps the
+    // longest of a pile and puts it before what else starts there, as inserting each would.
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto make = [&](std::mt19937 r) {
+            auto grid = std::make_unique<CRungElementList>(0);
+            grid->Append(LeftRail(6));
+            for (int i = 0; i < 40; ++i) {
+                const int x = 1 + static_cast<int>(r() % 4), y = static_cast<int>(r() % 4);
+                switch (r() % 4) {
+                case 0: grid->Append(VLine(x, y, 1 + static_cast<int>(r() % 2))); break;
+                case 1: grid->Append(HLine(x, y)); break;
+                case 2: grid->Append(Contact(x, y)); break;
+                default: grid->Append(VLine(x, y)); break;
+                }
+            }
+            return grid;
+        };
+        auto sorted = make(random);
+        auto reference = make(random);
+        sorted->SortElements();
+        std::vector<std::unique_ptr<CRungElement>> all = reference->ReleaseAll();
+        std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+            const TWinPoint p = a->GetInPos(0), q = b->GetInPos(0);
+            return p.y < q.y || (p.y == q.y && p.x < q.x);
+        });
+        for (auto& e : all)
+            reference->InsertOrDelete(std::move(e));
+        EXPECT_EQ(Layout(*sorted), Layout(*reference));
     }
 }
