@@ -177,4 +177,35 @@ TEST_F(UndoRungShape, ALineDrawnDownTheRightRailReopensAsDrawn)
     EXPECT_EQ(Elements(*back.GetRung(0)), Elements(rung));
 }
 
+// A column deleted beside the right rail brings the rail to the vertical line at the column's left
+// edge: the rail joins those lines itself, so the line goes with the column, and the program
+// reopens as the window shows it. Undo gives the line and the column back.
+TEST_F(UndoRungShape, AColumnDeletedBesideTheRailTakesTheLineAtItsEdgeAlong)
+{
+    BuildPlant(W(), folder.File("plant.ldr"));
+    const std::string before = Bytes();
+    W().SetCursorPosition(1, true, TWinPoint(5, 1));
+    TUserInput::Key(W(), VK_UP, ssShift);   // a vertical line at the left edge of the last column
+    ASSERT_EQ(L().GetCurrentInPos(), TWinPoint(5, 0));
+    const CRung& rung = *L().GetRung(1);
+    const auto lineAt = [&rung](int column) {
+        for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+            if (rung[i]->GetCoilType() == 1035 && rung[i]->GetInPos(0).x == column)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(lineAt(5));
+    TUserInput::Key(W(), VK_DELETE, ssShift);   // the last column deleted
+    ASSERT_EQ(rung.GetLadderColumns(), 5);
+    EXPECT_FALSE(lineAt(5)) << "a vertical line at the rail";
+    Bytes();
+    CLadder back;
+    back.SetPlc(CreatePlcByName("Norvet").release());
+    ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
+    EXPECT_EQ(Elements(*back.GetRung(1)), Elements(rung));
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_TRUE(Bytes() == before);
+}
+
 }   // namespace
