@@ -5,9 +5,12 @@
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
@@ -204,6 +207,30 @@ TEST_F(UndoRungShape, AColumnDeletedBesideTheRailTakesTheLineAtItsEdgeAlong)
     ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
     EXPECT_EQ(Elements(*back.GetRung(1)), Elements(rung));
     TUserInput::Key(W(), 'Z', ssCtrl);
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_TRUE(Bytes() == before);
+}
+
+// A line placed from the popup between an output standing further in and the rail widens the rung:
+// the output moves to the new rail with lines behind it, the placed line among them, and the cursor
+// goes on to the next cell. Undo gives the rung back.
+TEST_F(UndoRungShape, ALinePlacedBeforeTheRailBehindAnOutputStandingInIsLaidOnce)
+{
+    CRung& rung = *L().GetRung(0);
+    rung.SetLadderColumns(3);
+    std::unique_ptr<CRungElement> out = MakeRungElement(1003, TWinPoint(1, 0));
+    out->SetOperand(0, "Q0001");
+    rung.AddRungElement(std::move(out));
+    L().RecalculateRungStartPixels();
+    L().SetDirty(false);
+    const std::string before = Bytes();
+    W().SetCursorPosition(0, true, TWinPoint(2, 0));
+    const TWinPoint at = CellPoint(W(), 0, TWinPoint(2, 0));
+    TUserInput::RightClick(*W().ImgLadder, at.x, at.y);
+    TUserInput::MenuClick(*W().MenuItem("PopupNorvet1016"));
+    ASSERT_EQ(rung.GetLadderColumns(), 4);
+    EXPECT_EQ(Elements(rung), (std::vector<std::string> {"1036@0,0", "1016@1,0", "1016@2,0", "1003@3,0", "1037@4,0"}));
+    EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(3, 0));
     TUserInput::Key(W(), 'Z', ssCtrl);
     EXPECT_TRUE(Bytes() == before);
 }
