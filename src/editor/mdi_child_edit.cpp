@@ -92,6 +92,9 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     if (const CRungElement* covering = rung->FindElementCovering(at))
         at = covering->GetInPos(0);
     element->SetInPos(at);
+    // No vertical line down the right rail: the rail joins its lines itself, and the file drops it.
+    if (element->GetCoilType() == kVerticalLine && at.x >= rung->GetLadderColumns())
+        return;
     const int lines0 = rung->GetLadderLines();
 
     // A wide element, or one that stands at the rail (in place of the one there, with lines laid

@@ -235,4 +235,29 @@ TEST_F(UndoRungShape, ALinePlacedBeforeTheRailBehindAnOutputStandingInIsLaidOnce
     EXPECT_TRUE(Bytes() == before);
 }
 
+// A cursor that stands in the rail's column (as one left there from a wider rung does) draws no
+// vertical line down the rail with Shift+Down: the rail joins its lines itself, and the ladder
+// file would drop the line, so the program reopens as the window shows it.
+TEST_F(UndoRungShape, ShiftDownAtTheRailDrawsNoLineThere)
+{
+    for (const int lines : {1, 2}) {
+        SCOPED_TRACE(lines);
+        TearDown();
+        SetUp();
+        CRung& rung = *L().GetRung(0);
+        rung.SetLadderLines(static_cast<unsigned short>(lines));
+        L().RecalculateRungStartPixels();
+        L().SetCurrentInPos(TWinPoint(rung.GetLadderColumns(), 0));
+        TUserInput::Key(W(), VK_DOWN, ssShift);
+        for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+            EXPECT_FALSE(rung[i]->GetCoilType() == 1035 && rung[i]->GetInPos(0).x >= rung.GetLadderColumns())
+                << "a vertical line at column " << rung[i]->GetInPos(0).x;
+        Bytes();
+        CLadder back;
+        back.SetPlc(CreatePlcByName("Norvet").release());
+        ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
+        EXPECT_EQ(Elements(*back.GetRung(0)), Elements(rung));
+    }
+}
+
 }   // namespace
