@@ -21,7 +21,6 @@
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "platform/ui/actions.h"
-#include "platform/ui/ext_controls.h"
 #include "editor/print_progress.h"
 #include "qt_ladder_window_fixture.h"
 #include "qt_test_fixture.h"
