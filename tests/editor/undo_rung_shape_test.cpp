@@ -8,6 +8,7 @@
 #include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
 #include <set>

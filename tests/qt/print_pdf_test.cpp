@@ -9,6 +9,7 @@
 #include "editor/ladder_preference.h"
 #include "editor/print_cover.h"
 #include "editor/print_preview.h"
+#include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
