@@ -34,7 +34,7 @@ constexpr int kOtherTags = 10000;
 std::unique_ptr<CLadder> LinkProgram(CRungElement*& edited)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(NewHalvic());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewHalvic()));
     CSymbolTable* symbols = ladder->GetSymbolTable();
     char tag[32], number[16];
     for (int i = 0; i < kOtherTags; ++i) {
@@ -48,7 +48,7 @@ std::unique_ptr<CLadder> LinkProgram(CRungElement*& edited)
     // The most a list holds: 199 bytes, one BCC and skips, so that the 200-byte limit passes.
     for (int i = 0; i < 256; ++i)
         edited->SetCommunicationData(i, i < 199 ? "'41'" : i == 199 ? "[BCC XA2 01]" : "#SKIP 01#");
-    ladder->GetCurrentRung()->AddRungElement(edited);
+    ladder->GetCurrentRung()->AddRungElement(std::unique_ptr<CRungElement>(edited));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
 
     int links = 0;
@@ -61,13 +61,13 @@ std::unique_ptr<CLadder> LinkProgram(CRungElement*& edited)
             std::snprintf(number, sizeof number, "D%04d", 100 + 4 * links);
             symbols->Add(tag, "link status", number);
             link->SetOperand(3, tag);
-            rung->AddRungElement(link);
+            rung->AddRungElement(std::unique_ptr<CRungElement>(link));
             ++links;
             continue;
         }
         CRungElement* contact = newRungElementFromCoilType(1001, TWinPoint(0, 0));
         contact->SetOperand(0, "X0001");
-        rung->AddRungElement(contact);
+        rung->AddRungElement(std::unique_ptr<CRungElement>(contact));
     }
     ladder->SetCurrentRung(0);
     return ladder;

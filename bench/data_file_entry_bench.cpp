@@ -39,9 +39,9 @@ void BM_LargestDataFileEdited(benchmark::State& state)
     Headless().Reset();
     TScriptedMessageBoxes boxes;
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(NewTamsel());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewTamsel()));
     CRungElement* top = newRungElementFromCoilType(1209, TWinPoint(1, 0));
-    ladder->GetCurrentRung()->AddRungElement(top);
+    ladder->GetCurrentRung()->AddRungElement(std::unique_ptr<CRungElement>(top));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
     TDataFile file;
     file.records.resize(kRecords);

@@ -119,7 +119,7 @@ void TExDataRegister::Execute(CLadder* ladder)
         ladder_->SetExData(nullptr);
     } else {
         copy_->SetChanged(true);
-        ladder_->SetExData(copy_.release());
+        ladder_->SetExData(std::move(copy_));
     }
     ladder_->SetDirty(true);
 }

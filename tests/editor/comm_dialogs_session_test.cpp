@@ -54,7 +54,7 @@ TEST_F(CommDialogsInTheLadder, DoubleClicksOpenTheListDialogs)
     CRungElement* placed = newRungElementFromCoilType(1121, TWinPoint(0, 0));
     placed->SetOperand(2, "D0050");
     placed->SetCommunicationData(0, "\"AB\"");
-    ASSERT_TRUE(ladder.ItemAt(1)->AddRungElement(placed));
+    ASSERT_TRUE(ladder.ItemAt(1)->AddRungElement(std::unique_ptr<CRungElement>(placed)));
     ladder.RecalculateRungStartPixels();
     const TWinPoint transmit = CellOf(ladder, 0, 1090);
     const TWinPoint display = CellOf(ladder, 1, 1121);

@@ -119,7 +119,7 @@ TEST_F(ConversionDriverFamilyTest, ExpansionDataOnTheSmallestLumivexIsRefused)
     auto* ex = new CExData();
     ex->Range(0).enabled = true;
     ex->Range(0).quantity = 2;
-    doc->SetExData(ex);
+    doc->SetExData(std::unique_ptr<CExData>(ex));
     EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
     std::vector<TEntry> entries = Entries(*doc);
     ASSERT_EQ(1u, entries.size()) << Describe(entries);

@@ -78,9 +78,9 @@ int TDocPlc::ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable*, CL
     return 1;
 }
 
-COperand* TDocPlc::LookupAllocationNumber(const ITagLookup*, const std::string& operand)
+std::unique_ptr<COperand> TDocPlc::LookupAllocationNumber(const ITagLookup*, const std::string& operand)
 {
-    return new TNumberOperand(std::atoi(operand.c_str()));
+    return std::make_unique<TNumberOperand>(std::atoi(operand.c_str()));
 }
 
 bool ConvertRungForTest(CRung& rung, CSymbolTable*, CLadder&)
@@ -93,7 +93,7 @@ bool ConvertRungForTest(CRung& rung, CSymbolTable*, CLadder&)
             continue;
         list->Add(std::make_unique<CMnemonic>(e->GetInPos(), e->GetCoilName(), e->nOperands() ? e->GetOperand(0) : ""));
     }
-    rung.SetMnemonicList(list.release());
+    rung.SetMnemonicList(std::move(list));
     return true;
 }
 
@@ -138,7 +138,7 @@ std::unique_ptr<CLadder> MakeLadder(CPlc* plc, const std::vector<std::vector<TEl
     params->SetRprColumn(8);
     params->SetRprFixed(true);
     auto ladder = std::make_unique<CLadder>(std::move(params));
-    ladder->SetPlc(plc);
+    ladder->SetPlc(std::unique_ptr<CPlc>(plc));
     ladder->InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < rungs.size(); ++r) {
         if (r > 0)

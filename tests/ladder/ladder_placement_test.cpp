@@ -76,7 +76,7 @@ TEST_F(LadderPlacementTest, AnOutputGoesToTheRailWithLinesBeforeIt)
     ASSERT_EQ(8, rung.GetLadderColumns());
     doc->SetCurrentInPos(TWinPoint(2, 0));
     rung.SetChanged(false);
-    ASSERT_TRUE(doc->AddRungElement(Make(1003, 2, 0, "Y0"), true));
+    ASSERT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1003, 2, 0, "Y0")), true));
     EXPECT_FALSE(doc->GetWrapped());
     EXPECT_THAT(PlacedCells(rung), ElementsAre("1016 2,0>3,0", "1016 3,0>4,0", "1016 4,0>5,0", "1016 5,0>6,0",
                                           "1016 6,0>7,0", "1003 7,0>8,0"));
@@ -87,14 +87,14 @@ TEST_F(LadderPlacementTest, AnOutputGoesToTheRailWithLinesBeforeIt)
     doc->SetDirty(false);
     doc->SetNeedsRecompiling(false);
     doc->SetCurrentInPos(TWinPoint(1, 0));
-    ASSERT_TRUE(doc->AddRungElement(Make(1004, 1, 0, "Y1"), false));
+    ASSERT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1004, 1, 0, "Y1")), false));
     Cells cells = PlacedCells(rung);
     EXPECT_EQ("1004 7,0>8,0", cells.back());
     EXPECT_EQ(0, std::count_if(cells.begin(), cells.end(), [](const std::string& c) { return c.rfind("1003", 0) == 0; }));
     EXPECT_FALSE(doc->IsDirty()) << "not marked when the caller says so";
 
     // A line where an element stands is refused and deleted (the sanitizer would see a leak).
-    EXPECT_FALSE(doc->AddRungElement(Make(1016, 7, 0), true));
+    EXPECT_FALSE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1016, 7, 0)), true));
     EXPECT_FALSE(doc->AddRungElement(nullptr, true));
 }
 
@@ -105,7 +105,7 @@ TEST_F(LadderPlacementTest, AWideOutputWidensAFreeRung)
     const int w = BoxWidth();
     ASSERT_GT(w, 1);
     doc->SetCurrentInPos(TWinPoint(7, 0));
-    ASSERT_TRUE(doc->AddRungElement(Make(1052, 7, 0), true));
+    ASSERT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1052, 7, 0)), true));
     EXPECT_FALSE(doc->GetWrapped());
     EXPECT_EQ(7 + w, doc->GetRung(0)->GetLadderColumns());
     EXPECT_EQ("1052 7,0>" + std::to_string(7 + w) + ",0", PlacedCells(*doc->GetRung(0)).back());
@@ -120,7 +120,7 @@ TEST_F(LadderPlacementTest, AnOutputThatDoesNotFitBeforeAFixedRailWraps)
         doc->AppendRung();
         doc->SetCurrentRung(0);
         CRung& rung = *doc->GetRung(0);
-        ASSERT_TRUE(doc->AddRungElement(Make(1001, 0, 0, "X0"), false));
+        ASSERT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 0, "X0")), false));
         if (lineBelowUsed) {
             ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 1, "X9"))));
         }
@@ -129,7 +129,7 @@ TEST_F(LadderPlacementTest, AnOutputThatDoesNotFitBeforeAFixedRailWraps)
         const long below = doc->GetRung(1)->GetStartPixel();
 
         doc->SetCurrentInPos(TWinPoint(7, 0));
-        ASSERT_TRUE(doc->AddRungElement(Make(1052, 7, 0), true));
+        ASSERT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1052, 7, 0)), true));
         EXPECT_TRUE(doc->GetWrapped());
         // Line 0 ends in a next-line mark; the new line 1 starts with its partner and ends
         // with the box against the rail. A line in use below is pushed down.
@@ -150,7 +150,7 @@ TEST_F(LadderPlacementTest, AnOutputThatDoesNotFitBeforeAFixedRailWraps)
         EXPECT_GT(doc->GetRung(1)->GetStartPixel(), below) << "the rungs below move down";
         // The wrapped flag lives until the next insertion.
         doc->SetCurrentInPos(TWinPoint(1, 0));
-        EXPECT_TRUE(doc->AddRungElement(Make(1001, 1, 0, "X1"), false));
+        EXPECT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 1, 0, "X1")), false));
         EXPECT_FALSE(doc->GetWrapped());
     }
 }
@@ -166,7 +166,7 @@ TEST_F(LadderPlacementTest, ATallOutputMakesRoomBelowItsFirstLine)
             ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 1, "X9"))));
         }
         doc->SetCurrentInPos(TWinPoint(2, 0));
-        ASSERT_TRUE(doc->AddRungElement(new TTallOutput(TWinPoint(2, 0)), true));
+        ASSERT_TRUE(doc->AddRungElement(std::make_unique<TTallOutput>(TWinPoint(2, 0)), true));
         Cells cells = PlacedCells(rung);
         EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1078 7,0>8,0"));
         if (lineBelowUsed) {
@@ -180,7 +180,7 @@ TEST_F(LadderPlacementTest, ATallOutputMakesRoomBelowItsFirstLine)
     // Wrapped onto a new line, the rung is made tall enough for it.
     auto doc = Document();
     doc->SetCurrentInPos(TWinPoint(8, 0));
-    ASSERT_TRUE(doc->AddRungElement(new TTallOutput(TWinPoint(8, 0)), true));
+    ASSERT_TRUE(doc->AddRungElement(std::make_unique<TTallOutput>(TWinPoint(8, 0)), true));
     EXPECT_TRUE(doc->GetWrapped());
     Cells cells = PlacedCells(*doc->GetRung(0));
     EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1078 7,1>8,1"));

@@ -35,7 +35,7 @@ using QtDialogs = QtTest;
 std::unique_ptr<CLadder> MakeLadder(CPlc* plc)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(plc);
+    ladder->SetPlc(std::unique_ptr<CPlc>(plc));
     ladder->GetSymbolTable()->Add("START", "start button", "I0001");
     ladder->GetSymbolTable()->Add("LAMP", "run lamp", "Q0002");
     return ladder;
@@ -100,7 +100,7 @@ TEST_F(QtDialogs, EveryRegisteredDialogShowsForAnElementThatAsksForIt)
         else
             for (int i = 0; i < element->nOperands(); ++i)
                 element->SetOperand(i, i % 2 == 0 ? "LAMP" : "START");
-        ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(element));
+        ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(std::unique_ptr<CRungElement>(element)));
         ladder->SetCurrentInPos(TWinPoint(1, 0));
         ShootNextModal(name);
         EXPECT_EQ(ladder->GetCurrentRung()->EditObject(nullptr, element, ladder->GetSymbolTable(), ladder.get()), 0);

@@ -57,7 +57,7 @@ protected:
     void ExpectDialogOver(CRungElement* element, const QRect& main, const char* what)
     {
         CLadder& ladder = *frame->GetActiveLadder();
-        ASSERT_TRUE(ladder.GetCurrentRung()->AddRungElement(element));
+        ASSERT_TRUE(ladder.GetCurrentRung()->AddRungElement(std::unique_ptr<CRungElement>(element)));
         auto* shownIn = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
         ASSERT_NE(shownIn, nullptr);
         shownIn->SetCursorPosition(ladder.GetCurrentRungIndex(), true, element->GetInPos());

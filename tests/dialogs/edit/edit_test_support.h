@@ -126,7 +126,7 @@ protected:
     void UseFamily(TFamily family)
     {
         ladder = std::make_unique<CLadder>();
-        ladder->SetPlc(NewPlcOf(family));
+        ladder->SetPlc(std::unique_ptr<CPlc>(NewPlcOf(family)));
         symbols = ladder->GetSymbolTable();
         symbols->Add("START", "start button", "I0001");
         symbols->Add("LAMP", "run lamp", "Q0002");
@@ -143,7 +143,7 @@ protected:
             return nullptr;
         if (!operand.empty())
             e->SetOperand(0, operand);
-        EXPECT_TRUE(ladder->GetCurrentRung()->AddRungElement(e));
+        EXPECT_TRUE(ladder->GetCurrentRung()->AddRungElement(std::unique_ptr<CRungElement>(e)));
         ladder->SetCurrentInPos(at);
         return e;
     }

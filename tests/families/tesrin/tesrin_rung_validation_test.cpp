@@ -293,7 +293,7 @@ protected:
         auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
         ladder = std::make_unique<CLadder>(std::move(parameters));
         plc = NewTesrin();
-        ladder->SetPlc(plc);
+        ladder->SetPlc(std::unique_ptr<CPlc>(plc));
         ladder->InitializeFunctionAreaSettings();
     }
 
