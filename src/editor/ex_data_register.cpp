@@ -165,7 +165,7 @@ void TExDataRegister::CmdEditClick(int i)
     if (!valid)
         return;
     TExDataRange& range = copy_->Range(i);
-    TOwned<TEditExDataRegisters> editor(new TEditExDataRegisters(this));
+    auto editor = MakeOwned<TEditExDataRegisters>(this);
     editor->Execute(range.dataRegister, range.quantity, range.presets);
 }
 
