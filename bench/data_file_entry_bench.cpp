@@ -40,8 +40,9 @@ void BM_LargestDataFileEdited(benchmark::State& state)
     TScriptedMessageBoxes boxes;
     auto ladder = std::make_unique<CLadder>();
     ladder->SetPlc(std::unique_ptr<CPlc>(NewTamsel()));
-    CRungElement* top = newRungElementFromCoilType(1209, TWinPoint(1, 0));
-    ladder->GetCurrentRung()->AddRungElement(std::unique_ptr<CRungElement>(top));
+    std::unique_ptr<CRungElement> ownedTop = MakeRungElement(1209, TWinPoint(1, 0));
+    CRungElement* top = ownedTop.get();
+    ladder->GetCurrentRung()->AddRungElement(std::move(ownedTop));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
     TDataFile file;
     file.records.resize(kRecords);

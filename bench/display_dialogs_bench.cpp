@@ -30,10 +30,11 @@ namespace {
 
 void AddToRung(CLadder& ladder, int coilType, TWinPoint at, const std::vector<std::string>& operands)
 {
-    CRungElement* e = newRungElementFromCoilType(coilType, at);
+    std::unique_ptr<CRungElement> ownedE = MakeRungElement(coilType, at);
+    CRungElement* e = ownedE.get();
     for (std::size_t i = 0; i < operands.size(); ++i)
         e->SetOperand(int(i), operands[i]);
-    ladder.GetCurrentRung()->AddRungElement(std::unique_ptr<CRungElement>(e));
+    ladder.GetCurrentRung()->AddRungElement(std::move(ownedE));
 }
 
 CRungElement* FindIn(const CRung& rung, int coilType)

@@ -48,9 +48,10 @@ void InOpenDialog(benchmark::State& state, TStep step)
     RegisterEditDialogs();
     Headless().Reset();
     auto ladder = LadderWithTags(10000);
-    CRungElement* coil = newRungElementFromCoilType(1003, TWinPoint(1, 0));
+    std::unique_ptr<CRungElement> ownedCoil = MakeRungElement(1003, TWinPoint(1, 0));
+    CRungElement* coil = ownedCoil.get();
     coil->SetOperand(0, "PUMP");
-    ladder->GetCurrentRung()->AddRungElement(std::unique_ptr<CRungElement>(coil));
+    ladder->GetCurrentRung()->AddRungElement(std::move(ownedCoil));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
     double seconds = 0;
     Headless().ExpectModal("EditCoil", [&](TForm& form) {

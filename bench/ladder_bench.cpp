@@ -52,7 +52,7 @@ std::string Bit(char letter, int n)
 
 void Add(CRung& rung, int coilType, int column, const std::vector<std::string>& operands)
 {
-    std::unique_ptr<CRungElement> e(newRungElementFromCoilType(static_cast<uint16_t>(coilType), TWinPoint(column, 0)));
+    std::unique_ptr<CRungElement> e = MakeRungElement(static_cast<uint16_t>(coilType), TWinPoint(column, 0));
     for (std::size_t i = 0; i < operands.size(); ++i)
         e->SetOperand(static_cast<int>(i), operands[i]);
     rung.AddRungElement(std::move(e));

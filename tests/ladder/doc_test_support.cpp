@@ -116,13 +116,13 @@ void FillRung(CLadder&, CRung& rung, const std::vector<TElementSpec>& elements)
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const TElementSpec& spec = elements[i];
         bool last = i + 1 == elements.size();
-        std::unique_ptr<CRungElement> e(newRungElementFromCoilType(static_cast<uint16_t>(spec.coilType), TWinPoint(0, 0)));
+        std::unique_ptr<CRungElement> e = MakeRungElement(static_cast<uint16_t>(spec.coilType), TWinPoint(0, 0));
         if (!e)
             throw std::runtime_error("no element class for coil type " + std::to_string(spec.coilType));
         int width = e->Size().width;
         int at = last && e->ShouldPlaceNextToRPR() ? railColumn - width : column;
         for (; column < at; ++column)
-            rung.AddRungElement(std::unique_ptr<CRungElement>(newRungElementFromCoilType(1016, TWinPoint(column, 0))));
+            rung.AddRungElement(MakeRungElement(1016, TWinPoint(column, 0)));
         e->SetInPos(TWinPoint(at, 0));
         for (std::size_t n = 0; n < spec.operands.size(); ++n)
             e->SetOperand(static_cast<int>(n), spec.operands[n]);

@@ -31,9 +31,9 @@ Cells PlacedCells(const CRung& rung)
     return cells;
 }
 
-CRungElement* Make(int coilType, int x, int y, const std::string& operand = "X0")
+std::unique_ptr<CRungElement> Make(int coilType, int x, int y, const std::string& operand = "X0")
 {
-    CRungElement* e = newRungElementFromCoilType(static_cast<uint16_t>(coilType), TWinPoint(x, y));
+    std::unique_ptr<CRungElement> e = MakeRungElement(static_cast<uint16_t>(coilType), TWinPoint(x, y));
     e->SetOperand(coilType >= 1050 ? 1 : 0, operand);
     return e;
 }
@@ -76,7 +76,7 @@ TEST_F(LadderPlacementTest, AnOutputGoesToTheRailWithLinesBeforeIt)
     ASSERT_EQ(8, rung.GetLadderColumns());
     doc->SetCurrentInPos(TWinPoint(2, 0));
     rung.SetChanged(false);
-    ASSERT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1003, 2, 0, "Y0")), true));
+    ASSERT_TRUE(doc->AddRungElement(Make(1003, 2, 0, "Y0"), true));
     EXPECT_FALSE(doc->GetWrapped());
     EXPECT_THAT(PlacedCells(rung), ElementsAre("1016 2,0>3,0", "1016 3,0>4,0", "1016 4,0>5,0", "1016 5,0>6,0",
                                           "1016 6,0>7,0", "1003 7,0>8,0"));
@@ -87,14 +87,14 @@ TEST_F(LadderPlacementTest, AnOutputGoesToTheRailWithLinesBeforeIt)
     doc->SetDirty(false);
     doc->SetNeedsRecompiling(false);
     doc->SetCurrentInPos(TWinPoint(1, 0));
-    ASSERT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1004, 1, 0, "Y1")), false));
+    ASSERT_TRUE(doc->AddRungElement(Make(1004, 1, 0, "Y1"), false));
     Cells cells = PlacedCells(rung);
     EXPECT_EQ("1004 7,0>8,0", cells.back());
     EXPECT_EQ(0, std::count_if(cells.begin(), cells.end(), [](const std::string& c) { return c.rfind("1003", 0) == 0; }));
     EXPECT_FALSE(doc->IsDirty()) << "not marked when the caller says so";
 
     // A line where an element stands is refused and deleted (the sanitizer would see a leak).
-    EXPECT_FALSE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1016, 7, 0)), true));
+    EXPECT_FALSE(doc->AddRungElement(Make(1016, 7, 0), true));
     EXPECT_FALSE(doc->AddRungElement(nullptr, true));
 }
 
@@ -105,7 +105,7 @@ TEST_F(LadderPlacementTest, AWideOutputWidensAFreeRung)
     const int w = BoxWidth();
     ASSERT_GT(w, 1);
     doc->SetCurrentInPos(TWinPoint(7, 0));
-    ASSERT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1052, 7, 0)), true));
+    ASSERT_TRUE(doc->AddRungElement(Make(1052, 7, 0), true));
     EXPECT_FALSE(doc->GetWrapped());
     EXPECT_EQ(7 + w, doc->GetRung(0)->GetLadderColumns());
     EXPECT_EQ("1052 7,0>" + std::to_string(7 + w) + ",0", PlacedCells(*doc->GetRung(0)).back());
@@ -120,16 +120,16 @@ TEST_F(LadderPlacementTest, AnOutputThatDoesNotFitBeforeAFixedRailWraps)
         doc->AppendRung();
         doc->SetCurrentRung(0);
         CRung& rung = *doc->GetRung(0);
-        ASSERT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 0, "X0")), false));
+        ASSERT_TRUE(doc->AddRungElement(Make(1001, 0, 0, "X0"), false));
         if (lineBelowUsed) {
-            ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 1, "X9"))));
+            ASSERT_TRUE(rung.AddRungElement(Make(1001, 0, 1, "X9")));
         }
         const int lines = rung.GetLadderLines();
         doc->RecalculateRungStartPixels();
         const long below = doc->GetRung(1)->GetStartPixel();
 
         doc->SetCurrentInPos(TWinPoint(7, 0));
-        ASSERT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1052, 7, 0)), true));
+        ASSERT_TRUE(doc->AddRungElement(Make(1052, 7, 0), true));
         EXPECT_TRUE(doc->GetWrapped());
         // Line 0 ends in a next-line mark; the new line 1 starts with its partner and ends
         // with the box against the rail. A line in use below is pushed down.
@@ -150,7 +150,7 @@ TEST_F(LadderPlacementTest, AnOutputThatDoesNotFitBeforeAFixedRailWraps)
         EXPECT_GT(doc->GetRung(1)->GetStartPixel(), below) << "the rungs below move down";
         // The wrapped flag lives until the next insertion.
         doc->SetCurrentInPos(TWinPoint(1, 0));
-        EXPECT_TRUE(doc->AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 1, 0, "X1")), false));
+        EXPECT_TRUE(doc->AddRungElement(Make(1001, 1, 0, "X1"), false));
         EXPECT_FALSE(doc->GetWrapped());
     }
 }
@@ -163,7 +163,7 @@ TEST_F(LadderPlacementTest, ATallOutputMakesRoomBelowItsFirstLine)
         auto doc = Document();
         CRung& rung = *doc->GetRung(0);
         if (lineBelowUsed) {
-            ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 1, "X9"))));
+            ASSERT_TRUE(rung.AddRungElement(Make(1001, 0, 1, "X9")));
         }
         doc->SetCurrentInPos(TWinPoint(2, 0));
         ASSERT_TRUE(doc->AddRungElement(std::make_unique<TTallOutput>(TWinPoint(2, 0)), true));
@@ -200,8 +200,8 @@ TEST_F(LadderPlacementTest, ContinuationLinesSplitAndJoinEveryRung)
         rung.AddPowerRails(10, 1);
         rung.SetLadderColumns(10);
         for (int x = 0; x < 9; ++x)
-            ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, x, 0, "X" + std::to_string(x)))));
-        ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1003, 9, 0, "Y0"))));
+            ASSERT_TRUE(rung.AddRungElement(Make(1001, x, 0, "X" + std::to_string(x))));
+        ASSERT_TRUE(rung.AddRungElement(Make(1003, 9, 0, "Y0")));
         before.push_back(PlacedCells(rung));
     }
     doc->SetCurrentRung(1);
@@ -235,13 +235,13 @@ TEST_F(LadderPlacementTest, FinalCleanupJoinsRungsThatContinueTheOneBefore)
     auto doc = MakeLadder(new TDocPlc(), {{}, {}, {}});
     // Rung 0 ends in a next-line mark; rung 1 starts with its partner; rung 2 stands alone.
     CRung& first = *doc->GetRung(0);
-    ASSERT_TRUE(first.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 0, "X0"))));
-    ASSERT_TRUE(first.AddRungElement(std::unique_ptr<CRungElement>(newRungElementFromCoilType(1018, TWinPoint(7, 0)))));
+    ASSERT_TRUE(first.AddRungElement(Make(1001, 0, 0, "X0")));
+    ASSERT_TRUE(first.AddRungElement(MakeRungElement(1018, TWinPoint(7, 0))));
     CRung& second = *doc->GetRung(1);
-    ASSERT_TRUE(second.AddRungElement(std::unique_ptr<CRungElement>(newRungElementFromCoilType(1017, TWinPoint(0, 0)))));
-    ASSERT_TRUE(second.AddRungElement(std::unique_ptr<CRungElement>(Make(1003, 7, 0, "Y0"))));
+    ASSERT_TRUE(second.AddRungElement(MakeRungElement(1017, TWinPoint(0, 0))));
+    ASSERT_TRUE(second.AddRungElement(Make(1003, 7, 0, "Y0")));
     CRung& third = *doc->GetRung(2);
-    ASSERT_TRUE(third.AddRungElement(std::unique_ptr<CRungElement>(Make(1003, 7, 0, "Y1"))));
+    ASSERT_TRUE(third.AddRungElement(Make(1003, 7, 0, "Y1")));
     doc->SetCurrentRung(2);
 
     doc->FinalCleanup();

@@ -45,7 +45,7 @@ public:
 
 std::unique_ptr<CRungElement> MakeShown(int coilType, int x, int y, const std::string& operand = std::string())
 {
-    std::unique_ptr<CRungElement> e(newRungElementFromCoilType(static_cast<uint16_t>(coilType), TWinPoint(x, y)));
+    std::unique_ptr<CRungElement> e = MakeRungElement(static_cast<uint16_t>(coilType), TWinPoint(x, y));
     if (!operand.empty())
         e->SetOperand(0, operand);
     return e;

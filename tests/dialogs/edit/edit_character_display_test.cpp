@@ -31,7 +31,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             ladder->AppendRung();
             const int index = ladder->GetItemsInContainer() - 1;
-            ASSERT_TRUE(ladder->ItemAt(index)->AddRungElement(std::unique_ptr<CRungElement>(newRungElementFromCoilType(1121, TWinPoint(1, 0)))));
+            ASSERT_TRUE(ladder->ItemAt(index)->AddRungElement(MakeRungElement(1121, TWinPoint(1, 0))));
             if (commented)
                 ladder->CommentRung(static_cast<unsigned short>(index), true);
         }

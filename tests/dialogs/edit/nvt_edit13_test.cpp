@@ -38,9 +38,10 @@ protected:
         const TWinPoint cursor = ladder->GetCurrentInPos();
         ladder->AppendRung();
         const int index = ladder->GetItemsInContainer() - 1;
-        CRungElement* e = newRungElementFromCoilType(coilType, TWinPoint(1, 0));
+        std::unique_ptr<CRungElement> ownedE = MakeRungElement(coilType, TWinPoint(1, 0));
+        CRungElement* e = ownedE.get();
         e->SetOperand(3, d2);
-        ASSERT_TRUE(ladder->ItemAt(index)->AddRungElement(std::unique_ptr<CRungElement>(e)));
+        ASSERT_TRUE(ladder->ItemAt(index)->AddRungElement(std::move(ownedE)));
         if (commented)
             ladder->CommentRung(static_cast<unsigned short>(index), true);
         ladder->SetCurrentRung(current);
