@@ -133,8 +133,8 @@ void ReadSymbolFile(const void* owner, CLadder& ladder, const std::string& name)
 // Rungs from the instruction list; false when the list could not be laid out at all.
 void BuildRungs(CLadder& ladder, CPlc& plc, CMnemonicList& list, CErrorList& errors)
 {
-    std::unique_ptr<CParseTreeStack> stack(
-        plc.MnemonicToParseTree(&list, &errors, ladder.GetPartProtectAddress(), ladder.GetSymbolTable()));
+    std::unique_ptr<CParseTreeStack> stack =
+        plc.MnemonicToParseTree(&list, &errors, ladder.GetPartProtectAddress(), ladder.GetSymbolTable());
     if (!stack)
         return;
     const CRungElement* marked = stack->GetPartProtectElement();

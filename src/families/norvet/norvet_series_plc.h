@@ -40,7 +40,7 @@ public:
                         bool undefinedIsError) override;
     bool IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
                         std::string& error) override;
-    // Null for an empty text; otherwise a new Norvet-series operand the caller owns.
+    // Null for an empty text; otherwise a new Norvet-series operand.
     std::unique_ptr<COperand> LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     int GetGenericCoilCode(unsigned short elementKind) override;
     int GetRungCommentMaximumChars() override;

@@ -18,7 +18,7 @@ public:
     {
         return rung_rules::CheckAsFamilyOperand<TOperand>(operand, error);
     }
-    // Null for an empty text; otherwise a new family operand the caller owns.
+    // Null for an empty text; otherwise a new family operand.
     std::unique_ptr<COperand> LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override
     {
         return operand.empty() ? nullptr : std::make_unique<TOperand>(LookupOperand(symbols, operand));
