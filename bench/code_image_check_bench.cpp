@@ -21,7 +21,7 @@ namespace {
 CByteArray BenchCodeFile(CPlc* plc, int pairs, const char* input, const char* output)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-bench.ini")));
-    ladder.SetPlc(plc);
+    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
     ladder.InitializeFunctionAreaSettings();
     const int rungs = (pairs + 9) / 10;
     for (int r = 0; r < rungs; ++r) {
@@ -29,12 +29,12 @@ CByteArray BenchCodeFile(CPlc* plc, int pairs, const char* input, const char* ou
             ladder.AppendRung();
         auto* list = new CMnemonicList;
         for (int k = r * 10; k < std::min(pairs, r * 10 + 10); ++k) {
-            list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", input + std::to_string(k % 8), ' '));
-            list->Add(new CMnemonic(TWinPoint{0, 0}, "OUT", output + std::to_string(k % 8), ' '));
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", input + std::to_string(k % 8), ' '));
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "OUT", output + std::to_string(k % 8), ' '));
         }
         if (r + 1 == rungs)
-            list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
-        ladder.ItemAt(r)->SetMnemonicList(list);
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", "", ' '));
+        ladder.ItemAt(r)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     }
     ladder.AssignMachineCode(false);
     CByteArray image, tail;

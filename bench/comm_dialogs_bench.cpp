@@ -34,7 +34,7 @@ constexpr int kOtherTags = 10000;
 std::unique_ptr<CLadder> LinkProgram(CRungElement*& edited)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(NewHalvic());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewHalvic()));
     CSymbolTable* symbols = ladder->GetSymbolTable();
     char tag[32], number[16];
     for (int i = 0; i < kOtherTags; ++i) {
@@ -42,13 +42,14 @@ std::unique_ptr<CLadder> LinkProgram(CRungElement*& edited)
         std::snprintf(number, sizeof number, "R%04d", i % 1000);
         symbols->Add(tag, "a tag of the plant", number);
     }
-    edited = newRungElementFromCoilType(1090, TWinPoint(1, 0));
+    std::unique_ptr<CRungElement> ownedEdited = MakeRungElement(1090, TWinPoint(1, 0));
+    edited = ownedEdited.get();
     edited->SetOperand(2, "M0001");
     edited->SetOperand(3, "D0050");
     // The most a list holds: 199 bytes, one BCC and skips, so that the 200-byte limit passes.
     for (int i = 0; i < 256; ++i)
         edited->SetCommunicationData(i, i < 199 ? "'41'" : i == 199 ? "[BCC XA2 01]" : "#SKIP 01#");
-    ladder->GetCurrentRung()->AddRungElement(edited);
+    ladder->GetCurrentRung()->AddRungElement(std::move(ownedEdited));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
 
     int links = 0;
@@ -56,18 +57,20 @@ std::unique_ptr<CLadder> LinkProgram(CRungElement*& edited)
         ladder->AppendRung();
         CRung* rung = ladder->ItemAt(r);
         if (r % 10 == 0 && links < kLinkInstructions) {
-            CRungElement* link = newRungElementFromCoilType(links % 2 ? 1091 : 1090, TWinPoint(1, 0));
+            std::unique_ptr<CRungElement> ownedLink = MakeRungElement(links % 2 ? 1091 : 1090, TWinPoint(1, 0));
+            CRungElement* link = ownedLink.get();
             std::snprintf(tag, sizeof tag, "LINK%03d", links);
             std::snprintf(number, sizeof number, "D%04d", 100 + 4 * links);
             symbols->Add(tag, "link status", number);
             link->SetOperand(3, tag);
-            rung->AddRungElement(link);
+            rung->AddRungElement(std::move(ownedLink));
             ++links;
             continue;
         }
-        CRungElement* contact = newRungElementFromCoilType(1001, TWinPoint(0, 0));
+        std::unique_ptr<CRungElement> ownedContact = MakeRungElement(1001, TWinPoint(0, 0));
+        CRungElement* contact = ownedContact.get();
         contact->SetOperand(0, "X0001");
-        rung->AddRungElement(contact);
+        rung->AddRungElement(std::move(ownedContact));
     }
     ladder->SetCurrentRung(0);
     return ladder;

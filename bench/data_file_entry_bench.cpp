@@ -39,9 +39,10 @@ void BM_LargestDataFileEdited(benchmark::State& state)
     Headless().Reset();
     TScriptedMessageBoxes boxes;
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(NewTamsel());
-    CRungElement* top = newRungElementFromCoilType(1209, TWinPoint(1, 0));
-    ladder->GetCurrentRung()->AddRungElement(top);
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewTamsel()));
+    std::unique_ptr<CRungElement> ownedTop = MakeRungElement(1209, TWinPoint(1, 0));
+    CRungElement* top = ownedTop.get();
+    ladder->GetCurrentRung()->AddRungElement(std::move(ownedTop));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
     TDataFile file;
     file.records.resize(kRecords);

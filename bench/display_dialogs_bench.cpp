@@ -30,10 +30,11 @@ namespace {
 
 void AddToRung(CLadder& ladder, int coilType, TWinPoint at, const std::vector<std::string>& operands)
 {
-    CRungElement* e = newRungElementFromCoilType(coilType, at);
+    std::unique_ptr<CRungElement> ownedE = MakeRungElement(coilType, at);
+    CRungElement* e = ownedE.get();
     for (std::size_t i = 0; i < operands.size(); ++i)
         e->SetOperand(int(i), operands[i]);
-    ladder.GetCurrentRung()->AddRungElement(e);
+    ladder.GetCurrentRung()->AddRungElement(std::move(ownedE));
 }
 
 CRungElement* FindIn(const CRung& rung, int coilType)
@@ -49,7 +50,7 @@ CRungElement* FindIn(const CRung& rung, int coilType)
 std::unique_ptr<CLadder> MakeProgram(CRungElement*& lastDisplay, CRungElement*& lastRead)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(NewNorvet());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
     ladder->GetSymbolTable()->Add("COUNT", "shown value", "D0001");
     const int plain = kBenchProgramRungs - 24;
     for (int r = 0; r < kBenchProgramRungs; ++r) {

@@ -29,7 +29,7 @@ constexpr double kEditDialogGoalSeconds = 0.001;
 std::unique_ptr<CLadder> LadderWithTags(int tags)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(NewNorvet());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
     CSymbolTable* symbols = ladder->GetSymbolTable();
     char tag[16], number[16];
     for (int i = 0; i < tags - 1; ++i) {
@@ -48,9 +48,10 @@ void InOpenDialog(benchmark::State& state, TStep step)
     RegisterEditDialogs();
     Headless().Reset();
     auto ladder = LadderWithTags(10000);
-    CRungElement* coil = newRungElementFromCoilType(1003, TWinPoint(1, 0));
+    std::unique_ptr<CRungElement> ownedCoil = MakeRungElement(1003, TWinPoint(1, 0));
+    CRungElement* coil = ownedCoil.get();
     coil->SetOperand(0, "PUMP");
-    ladder->GetCurrentRung()->AddRungElement(coil);
+    ladder->GetCurrentRung()->AddRungElement(std::move(ownedCoil));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
     double seconds = 0;
     Headless().ExpectModal("EditCoil", [&](TForm& form) {

@@ -28,7 +28,7 @@ constexpr int kTags = 5000;
 struct TBenchLadder {
     explicit TBenchLadder(const std::string& tag)
     {
-        ladder.SetPlc(CreatePlcByName("Norvet").release());
+        ladder.SetPlc(CreatePlcByName("Norvet"));
         ladder.SetSymbolTable(&symbols);
         for (int i = 0; i < kBenchProgramRungs; ++i) {
             if (i > 0)
@@ -53,7 +53,7 @@ struct TBenchLadder {
 void BM_TagEditorFill5000(benchmark::State& state)
 {
     CLadder ladder;
-    ladder.SetPlc(CreatePlcByName("Norvet").release());
+    ladder.SetPlc(CreatePlcByName("Norvet"));
     CSymbolTable symbols;
     for (int i = 0; i < kTags; ++i)
         symbols.Add(FormatText("Tag%05d", i), "a comment", FormatText("M%04d", i % 1000));

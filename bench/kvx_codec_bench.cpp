@@ -112,7 +112,7 @@ std::unique_ptr<CMnemonicList> Lines(const TProgram& program)
 {
     auto list = std::make_unique<CMnemonicList>();
     for (const auto& l : program.lines)
-        list->Add(new CMnemonic(TWinPoint(0, 0), l[0], l[1]));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), l[0], l[1]));
     return list;
 }
 

@@ -52,7 +52,7 @@ std::string Bit(char letter, int n)
 
 void Add(CRung& rung, int coilType, int column, const std::vector<std::string>& operands)
 {
-    std::unique_ptr<CRungElement> e(newRungElementFromCoilType(static_cast<uint16_t>(coilType), TWinPoint(column, 0)));
+    std::unique_ptr<CRungElement> e = MakeRungElement(static_cast<uint16_t>(coilType), TWinPoint(column, 0));
     for (std::size_t i = 0; i < operands.size(); ++i)
         e->SetOperand(static_cast<int>(i), operands[i]);
     rung.AddRungElement(std::move(e));
@@ -69,7 +69,7 @@ std::unique_ptr<CLadder> MakeProgram(int rungs)
     auto doc = std::make_unique<CLadder>(std::move(params));
     CTesrin* plc = NewTesrin();
     plc->SetPLCExtensionType(CTesrin::Lumivex40);
-    doc->SetPlc(plc);
+    doc->SetPlc(std::unique_ptr<CPlc>(plc));
     doc->InitializeFunctionAreaSettings();
     for (int r = 0; r < rungs; ++r) {
         if (r > 0)
@@ -130,7 +130,7 @@ void BM_LadderOpen(benchmark::State& state)
     for (auto _ : state) {
         auto params = std::make_unique<CRungParameters>(std::string(Folder()).append("/bench.ini"));
         CLadder back(std::move(params));
-        back.SetPlc(NewTesrin());
+        back.SetPlc(std::unique_ptr<CPlc>(NewTesrin()));
         benchmark::DoNotOptimize(back.ReadLadderFile(lftVarnolt, doc->GetFilename()));
     }
     ReportPerRung(state, static_cast<int>(state.range(0)));
@@ -202,7 +202,7 @@ void BM_OpenWideOutputRung(benchmark::State& state)
     long elements = 0;
     for (auto _ : state) {
         CLadder doc(std::make_unique<CRungParameters>(ini));
-        doc.SetPlc(CreatePlcByName("Norvet").release());
+        doc.SetPlc(CreatePlcByName("Norvet"));
         if (!doc.ReadLadderFile(lftVarnolt, path)) {
             state.SkipWithError("the file did not open");
             return;

@@ -91,7 +91,7 @@ void BM_OpenProgramWithManyTags(benchmark::State& state)
     const std::string ini = folder.File("Varnolt.ini");
     {
         CLadder doc(std::make_unique<CRungParameters>(ini));
-        doc.SetPlc(CreatePlcByName("Norvet").release());
+        doc.SetPlc(CreatePlcByName("Norvet"));
         doc.InitializeFunctionAreaSettings();
         PlaceElement(doc, 0, 1001, 0, "I0000");
         doc.SetFilename(folder.File("tags"));
@@ -139,7 +139,7 @@ void BM_ConvertBeyondCapacity(benchmark::State& state)
         CLadder doc(std::make_unique<CRungParameters>(ini));
         CTesrin* plc = NewTesrin();
         plc->SetPLCExtensionType(CTesrin::Lumivex40);
-        doc.SetPlc(plc);
+        doc.SetPlc(std::unique_ptr<CPlc>(plc));
         doc.InitializeFunctionAreaSettings();
         for (int r = 0; r < rungs; ++r) {
             if (r > 0)
@@ -189,7 +189,7 @@ BENCHMARK(BM_ConvertBeyondCapacity)->Arg(10000)->Arg(50000)->UseRealTime()->Unit
 bool WriteProgramOfRungs(const std::string& ini, const std::string& path, int rungs)
 {
     CLadder doc(std::make_unique<CRungParameters>(ini));
-    doc.SetPlc(CreatePlcByName("Norvet").release());
+    doc.SetPlc(CreatePlcByName("Norvet"));
     doc.InitializeFunctionAreaSettings();
     for (int r = 0; r < rungs; ++r) {
         if (r > 0)

@@ -76,7 +76,7 @@ std::unique_ptr<CLadder> MakeLargestProgram(const TLargestModel& model, const st
                                             int rungs)
 {
     auto ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(ini));
-    ladder->SetPlc(model.make());
+    ladder->SetPlc(std::unique_ptr<CPlc>(model.make()));
     ladder->InitializeFunctionAreaSettings();
     ladder->SetFilename(path);
     for (int r = 0; r <= rungs; ++r) {

@@ -89,7 +89,7 @@ void FillProgram(CLadder& ladder, const TPrintFamily& f, int rungs)
 int LargestRungs(const TPrintFamily& f, const std::string& ini)
 {
     CLadder ladder(std::make_unique<CRungParameters>(ini));
-    ladder.SetPlc(f.make());
+    ladder.SetPlc(std::unique_ptr<CPlc>(f.make()));
     ladder.InitializeFunctionAreaSettings();
     const long capacity = ladder.GetPlc()->GetMaximumCodeFileSizeInByte();
     FillProgram(ladder, f, static_cast<int>(capacity / 8 + 2));
@@ -232,7 +232,7 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state)
     {
         // The program as the user has it: a ladder file, opened through File Open.
         CLadder ladder(std::make_unique<CRungParameters>(windows.File("Varnolt.ini")));
-        ladder.SetPlc(f.make());
+        ladder.SetPlc(std::unique_ptr<CPlc>(f.make()));
         ladder.InitializeFunctionAreaSettings();
         FillProgram(ladder, f, rungs);
         ladder.SetFilename(windows.File("largest.ldr"));

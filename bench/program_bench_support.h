@@ -22,7 +22,7 @@ inline void PlaceElement(CLadder& ladder, int rung, int coilType, int column, co
     if (!operand.empty())
         e->SetOperand(0, operand);
     ladder.SetCurrentInPos(TWinPoint(column, 0));
-    ladder.AddRungElement(e.release(), false);
+    ladder.AddRungElement(std::move(e), false);
 }
 
 // "rung 12: text" of the program's first conversion error, for a benchmark that must not go on.

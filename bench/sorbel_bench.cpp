@@ -18,7 +18,7 @@ std::unique_ptr<CMnemonicList> Rung(int n)
 {
     auto list = std::make_unique<CMnemonicList>();
     auto add = [&list](const std::string& mnemonic, const std::string& operand, char flag = ' ') {
-        list->Add(new CMnemonic(TWinPoint(0, 0), mnemonic, operand, flag));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), mnemonic, operand, flag));
     };
     const std::string d = "D" + std::to_string(1000 + n % 6000);
     add("LOD", "I00" + std::to_string(10 + n % 8));
@@ -52,7 +52,7 @@ TProgram Generate(CSorbel& plc, int count, long bytes)
         program.rungs.push_back(std::move(rung));
     }
     auto end = std::make_unique<CMnemonicList>();
-    end->Add(new CMnemonic(TWinPoint(0, 0), "END", ""));
+    end->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "END", ""));
     program.rungs.push_back(std::move(end));
     for (const auto& rung : program.rungs) {
         plc.ConvertMnemonicToMachineCode(rung.get(), nullptr, nullptr);

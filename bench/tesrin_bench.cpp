@@ -35,7 +35,7 @@ std::vector<std::unique_ptr<CMnemonicList>> GeneratedProgram(int rungs)
     for (int r = 0; r < rungs; ++r) {
         auto list = std::make_unique<CMnemonicList>();
         for (const auto& [mnemonic, operand] : GeneratedRung(r))
-            list->Add(new CMnemonic(TWinPoint{0, 0}, mnemonic, operand));
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, mnemonic, operand));
         program.push_back(std::move(list));
     }
     return program;
@@ -52,7 +52,7 @@ int RungsAtCapacity()
     for (;; ++rungs) {
         CMnemonicList list;
         for (const auto& [mnemonic, operand] : GeneratedRung(rungs))
-            list.Add(new CMnemonic(TWinPoint{0, 0}, mnemonic, operand));
+            list.Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, mnemonic, operand));
         encoder.EncodeList(&list, nullptr);
         const long more = list.GetTotalBytesOfMachineCode();
         if (plc.GetTotalCodeSize(bytes + more + 2) > plc.GetMaximumCodeFileSizeInByte())
@@ -72,7 +72,7 @@ TFixture Document()
     f.ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt.ini")));
     f.plc = NewTesrin();
     f.plc->SetPLCExtensionType(CTesrin::Lumivex40);
-    f.ladder->SetPlc(f.plc);
+    f.ladder->SetPlc(std::unique_ptr<CPlc>(f.plc));
     f.ladder->InitializeFunctionAreaSettings();
     return f;
 }

@@ -96,7 +96,7 @@ void TMDIFrame::ShowPartProtect()
     if (!ladder)
         return;
     ILadderWindow* active = GetActiveLadderWindow();
-    TOwned<TPartProtect> dialog(new TPartProtect(this, ladder, active ? active->Form() : nullptr));
+    auto dialog = MakeOwned<TPartProtect>(this, ladder, active ? active->Form() : nullptr);
     dialog->InitializeDialog();
     dialog->ShowModal();
 }

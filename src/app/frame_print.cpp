@@ -120,12 +120,12 @@ void TMDIFrame::FilePrintPreviewExecute()
     child->PrintLadder();
 
     // The preview covers the main window's client area.
-    auto* preview = new TPrintPreview(this);
+    auto preview = MakeOwned<TPrintPreview>(this);
     preview->SetBounds(Left() + (Width() - ClientWidth()) / 2, Top() + Height() - ClientHeight() - 4, ClientWidth(),
                        ClientHeight());
     preview->SetShowHint(ShowHint());
     preview->SetPageCount(child->PrintPageCount());
     preview->Execute(*child);
-    TComponent::Free(preview);
+    preview.reset();
     child->InvalidateLadder();
 }

@@ -59,7 +59,7 @@ std::unique_ptr<CPlc> TMDIFrame::UploadProgram(const std::string& codeFileName, 
     TFrameUploadHost host(*this);
     std::string model;
     {
-        TOwned<TPlcSelection> selection(new TPlcSelection(this, host, GetPlcNameResourceId));
+        auto selection = MakeOwned<TPlcSelection>(this, host, GetPlcNameResourceId);
         selection->AfterConstruction();
         model = selection->Execute();
     }
@@ -73,7 +73,7 @@ std::unique_ptr<CPlc> TMDIFrame::UploadProgram(const std::string& codeFileName, 
     const int device = GetDeviceNumberSetting();
     if (device >= 0 && device <= plc->GetMaxDeviceNumber())
         plc->SetDeviceNumber(static_cast<unsigned char>(device));
-    TOwned<TProgramUpload> upload(new TProgramUpload(this, host));
+    auto upload = MakeOwned<TProgramUpload>(this, host);
     upload->AfterConstruction();
     upload->UploadFileName = codeFileName;
     upload->Verifying = codeFileName == kVerifyCodeFile;

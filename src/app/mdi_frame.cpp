@@ -715,7 +715,7 @@ void TMDIFrame::FileExitExecute()
 
 void TMDIFrame::HelpAboutExecute()
 {
-    TOwned<TAboutBox> box(new TAboutBox(this));
+    auto box = MakeOwned<TAboutBox>(this);
     box->ShowModal();
 }
 

@@ -88,7 +88,7 @@ int TPictureMessageService::Show(const TMessageBoxRequest& request)
     if (request.bitmapId == 0)
         return previous_->Show(request);
     // Made for this one showing and freed after it, whoever asked.
-    TOwned<TMessageDialog> form(new TMessageDialog(DialogOwner(request.owner)));
+    auto form = MakeOwned<TMessageDialog>(DialogOwner(request.owner));
     form->SetMessageTexts(static_cast<unsigned short>(request.bitmapId), request.helpFile, request.caption,
                           request.heading, request.text, request.helpContext);
     form->ShowModal();
@@ -98,7 +98,7 @@ int TPictureMessageService::Show(const TMessageBoxRequest& request)
 extern "C" void _InvokeMessageDlg(void* owner, unsigned short bitmapId, const char* helpFile, int captionId,
                                   int headingId, const char* text, int helpContext)
 {
-    TOwned<TMessageDialog> form(new TMessageDialog(DialogOwner(owner)));
+    auto form = MakeOwned<TMessageDialog>(DialogOwner(owner));
     form->SetMessage(bitmapId, helpFile ? helpFile : "", captionId, headingId, text ? text : "", helpContext);
     form->ShowModal();
 }

@@ -226,7 +226,7 @@ void TMDIFrame::SetHardwareExecute()
     CByteArray* area = window->GetFunctionArea();
     const CByteArray areaBefore = area ? *area : CByteArray();
     {
-        TOwned<TPlcHardWareDialog> dialog(new TPlcHardWareDialog(this, window));
+        auto dialog = MakeOwned<TPlcHardWareDialog>(this, window);
         if (dialog->Execute() != mrOk) {
             if (CPlc* same = window->GetPlc())
                 before.Restore(*same);

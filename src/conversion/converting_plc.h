@@ -7,8 +7,8 @@
 class CConvertingPlc : public CPlc {
 public:
     // The mnemonic parser (mnemonic_parser.cpp); no family replaces it.
-    CParseTreeStack* MnemonicToParseTree(CMnemonicList* list, CErrorList* errors, int partProtectAddress,
-                                         CSymbolTable* symbols) override;
+    std::unique_ptr<CParseTreeStack> MnemonicToParseTree(CMnemonicList* list, CErrorList* errors, int partProtectAddress,
+                                                         CSymbolTable* symbols) override;
     // The comparison report over the family's instruction decoder (code_compare.cpp).
     int CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
                     CLadder* ladder) override;

@@ -156,10 +156,10 @@ int CoilTypeFromMnemonic(const std::string& name, CPlc* plc)
     return index.Find(name);
 }
 
-CRungElement* newRungElementFromMnemonic(const std::string& name, TWinPoint position, CPlc* plc)
+std::unique_ptr<CRungElement> newRungElementFromMnemonic(const std::string& name, TWinPoint position, CPlc* plc)
 {
     const int coilType = CoilTypeFromMnemonic(name, plc);
-    return coilType < 0 ? nullptr : newRungElementFromCoilType(coilType, position);
+    return coilType < 0 ? nullptr : MakeRungElement(coilType, position);
 }
 
 int KvxCoilTypeFromFunctionNumber(int functionNumber)

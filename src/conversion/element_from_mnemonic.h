@@ -18,7 +18,7 @@ class CSymbolTable;
 // has that name or the class is not available.
 int CoilTypeFromMnemonic(const std::string& name, CPlc* plc);
 // A new element for the name, owned by the caller; null when no class has that name.
-CRungElement* newRungElementFromMnemonic(const std::string& name, TWinPoint position, CPlc* plc);
+std::unique_ptr<CRungElement> newRungElementFromMnemonic(const std::string& name, TWinPoint position, CPlc* plc);
 
 // Kvx function number (the F147 operand) to the coil type of its instruction class, -1 when no
 // class has the number. The Kvx driver installs its table; until then no number has a class.

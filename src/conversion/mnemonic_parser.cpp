@@ -477,10 +477,10 @@ std::unique_ptr<CParseTreeStack> MnemonicToParseTree(CPlc* plc, const CMnemonicL
     return parser.Run();
 }
 
-CParseTreeStack* CConvertingPlc::MnemonicToParseTree(CMnemonicList* list, CErrorList* errors, int partProtectAddress,
-                                                     CSymbolTable* symbols)
+std::unique_ptr<CParseTreeStack> CConvertingPlc::MnemonicToParseTree(CMnemonicList* list, CErrorList* errors,
+                                                                     int partProtectAddress, CSymbolTable* symbols)
 {
     if (!list)
         return nullptr;
-    return ::MnemonicToParseTree(this, *list, errors, partProtectAddress, symbols).release();
+    return ::MnemonicToParseTree(this, *list, errors, partProtectAddress, symbols);
 }

@@ -81,7 +81,7 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
                         mapped->Add(static_cast<uint32_t>(map[index]));
                 }
             }
-            element->SetIndexList(mapped.release(), 2);
+            element->SetIndexList(std::move(mapped));
         }
         elements_.push_back(element);
     }

@@ -65,7 +65,7 @@ bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* /*symbols*/)
 
     if (!errors->IsEmpty() || !list)
         return false;
-    rung.SetMnemonicList(list.release());
+    rung.SetMnemonicList(std::move(list));
     return true;
 }
 

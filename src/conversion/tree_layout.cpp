@@ -44,7 +44,7 @@ public:
     {
         block_.Flush();
         auto left = std::make_unique<CLeftPowerRail>(TWinPoint(-1, 0));
-        left->SetIndexList(new CIndexList, 2);
+        left->SetIndexList(std::make_unique<CIndexList>());
         block_.Append(std::move(left));
         contacts_.emplace_back();
         Walk(tree);
@@ -66,7 +66,7 @@ public:
             TContact& record = contacts_[static_cast<std::size_t>(i)];
             CRungElement* element = block_[i];
             if (record.successors) {
-                element->SetIndexList(record.successors.release(), 2);
+                element->SetIndexList(std::move(record.successors));
                 continue;
             }
             if (record.alias == 0)
@@ -92,7 +92,7 @@ private:
                 return;   // the parser leaves no markers; nothing to place for one
             node->SetElement(nullptr);
             ++counter_;
-            element->SetIndexList(new CIndexList, 2);
+            element->SetIndexList(std::make_unique<CIndexList>());
             block_.Append(std::unique_ptr<CRungElement>(element));
             contacts_.emplace_back();
             TStackRecord record;
@@ -323,7 +323,7 @@ std::unique_ptr<CRungElementList> MnemonicToLadder(short rungIndex, CParseTreeSt
         }
         AddConnectingLines(block);
         for (int k = 0; k < block.GetItemsInContainer(); ++k)
-            block[k]->SetIndexList(nullptr, 2);
+            block[k]->SetIndexList(nullptr);
         if (i >= 1) {
             const int column = block.GetRightPowerRailPos().x;
             if (column < inputColumn)

@@ -133,8 +133,8 @@ void ReadSymbolFile(const void* owner, CLadder& ladder, const std::string& name)
 // Rungs from the instruction list; false when the list could not be laid out at all.
 void BuildRungs(CLadder& ladder, CPlc& plc, CMnemonicList& list, CErrorList& errors)
 {
-    std::unique_ptr<CParseTreeStack> stack(
-        plc.MnemonicToParseTree(&list, &errors, ladder.GetPartProtectAddress(), ladder.GetSymbolTable()));
+    std::unique_ptr<CParseTreeStack> stack =
+        plc.MnemonicToParseTree(&list, &errors, ladder.GetPartProtectAddress(), ladder.GetSymbolTable());
     if (!stack)
         return;
     const CRungElement* marked = stack->GetPartProtectElement();
@@ -251,7 +251,7 @@ bool ReadExDataFromCode(CLadder& ladder, const CByteArray& block)
         for (uint32_t k = 0; k < r.quantity; ++k, words += 2)
             r.presets[k] = Word(block, words);
     }
-    ladder.SetExData(data.release());
+    ladder.SetExData(std::move(data));
     return true;
 }
 
@@ -284,7 +284,7 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
     ladder->Empty();
     ladder->SetFilename(name);
     CPlc& p = *plc;
-    ladder->SetPlc(plc.release());
+    ladder->SetPlc(std::move(plc));
 
     std::size_t at = 0;
     if (p.IsTesrin()) {
@@ -303,7 +303,7 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
         ladder->SetPartProtectAddress(Word(*area, 624));
     }
     const int device = p.GetFunctionAreaDeviceNumber(area.get());
-    ladder->SetFunctionAreaSettingsData(area.release());
+    ladder->SetFunctionAreaSettingsData(std::move(area));
     if (device >= 0 && device <= p.GetMaxDeviceNumber())
         p.SetDeviceNumber(static_cast<unsigned char>(device));
 
@@ -313,7 +313,7 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
             std::remove(old.c_str());
 
     // The decoder and the parse file their errors in the same list.
-    ladder->SetErrorList(new CErrorList());
+    ladder->SetErrorList(std::make_unique<CErrorList>());
     CErrorList& errors = *ladder->GetErrorList();
     // The expansion block follows the machine code; it is not code.
     long offset = 0;

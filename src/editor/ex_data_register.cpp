@@ -119,7 +119,7 @@ void TExDataRegister::Execute(CLadder* ladder)
         ladder_->SetExData(nullptr);
     } else {
         copy_->SetChanged(true);
-        ladder_->SetExData(copy_.release());
+        ladder_->SetExData(std::move(copy_));
     }
     ladder_->SetDirty(true);
 }
@@ -165,7 +165,7 @@ void TExDataRegister::CmdEditClick(int i)
     if (!valid)
         return;
     TExDataRange& range = copy_->Range(i);
-    TOwned<TEditExDataRegisters> editor(new TEditExDataRegisters(this));
+    auto editor = MakeOwned<TEditExDataRegisters>(this);
     editor->Execute(range.dataRegister, range.quantity, range.presets);
 }
 

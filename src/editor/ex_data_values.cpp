@@ -314,7 +314,7 @@ void TEditExDataRegisters::ExDataFillDialogExecute()
 {
     EndCellEdit();
     int first = static_cast<int>(CurrentRegister()), quantity = 1, value = 0;
-    TOwned<TExDataFill> dialog(new TExDataFill(this));
+    auto dialog = MakeOwned<TExDataFill>(this);
     if (dialog->Execute(first, quantity, value) != mrOk)
         return;
     const long end = static_cast<long>(first_) + quantity_;
@@ -327,7 +327,7 @@ void TEditExDataRegisters::ExDataStringDialogExecute()
 {
     EndCellEdit();
     std::string text;
-    TOwned<TExDataString> dialog(new TExDataString(this));
+    auto dialog = MakeOwned<TExDataString>(this);
     if (dialog->Execute(text) != mrOk)
         return;
     const long end = static_cast<long>(first_) + quantity_;

@@ -35,7 +35,7 @@ bool ModelOfFile(int kind, const std::string& fileName, std::string& model)
     if (model != LoadResString(702))
         return true;
     CLadder probe;
-    probe.SetPlc(CreatePlcByName(model).release());
+    probe.SetPlc(CreatePlcByName(model));
     if (!probe.ReadLadderFile(kind, fileName))
         return false;
     const CByteArray* area = probe.GetFunctionAreaSettingsData();
@@ -60,7 +60,7 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName)
         std::string model;
         if (!ModelOfFile(kind, fileName, model))
             return false;
-        ladder->SetPlc(CreatePlcByName(model).release());
+        ladder->SetPlc(CreatePlcByName(model));
         // A file that cannot be read whole opens no window; the document has said what is wrong.
         if (!ladder->ReadLadderFile(kind, fileName))
             return false;

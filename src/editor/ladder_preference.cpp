@@ -473,7 +473,5 @@ void TLadderPreference::CmdHelpClick()
 
 void TMDIChild::SetEnvironmentExecute()
 {
-    auto* dialog = new TLadderPreference(this, this);
-    dialog->ShowModal();
-    TComponent::Free(dialog);
+    MakeOwned<TLadderPreference>(this, this)->ShowModal();
 }

@@ -10,6 +10,7 @@
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
+#include "ladder/ex_data.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "elements/rung_element.h"
@@ -786,7 +787,7 @@ void TMDIChild::StartNewDocument(const std::string& fileName, std::unique_ptr<CP
         ladder_.reset();
         return;
     }
-    ladder_->SetPlc(plc.release());
+    ladder_->SetPlc(std::move(plc));
     ladder_->SetFilename(fileName);
     MarkNeverSaved();
     ladder_->InitializeFunctionAreaSettings();
@@ -825,7 +826,7 @@ void TMDIChild::SetPlc(std::unique_ptr<CPlc> plc)
 {
     if (!ladder_)
         return;
-    ladder_->SetPlc(plc.release());
+    ladder_->SetPlc(std::move(plc));
     SetupForPlc(ladder_->GetPlc());
     UpdatePlcStatusPanels();
 }

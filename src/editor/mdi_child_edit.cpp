@@ -148,7 +148,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     CRungElement* placed = element.get();
     const int coilType = placed->GetCoilType();
     ladder_->SetCurrentInPos(placed->GetInPos(0));
-    if (!ladder_->AddRungElement(element.release(), true)) {
+    if (!ladder_->AddRungElement(std::move(element), true)) {
         if (copied) {
             // Whatever the refused element's wrap laid goes with it: the rung as it was.
             while (undoList_.Count() > undoBase + 1)
@@ -382,16 +382,15 @@ void TMDIChild::EditEditCoilExecute()
     CRungElement* edited = element;
     if (replacement) {
         edited = replacement.get();
-        if (!rung->AddRungElement(replacement.get())) {
-            // The rung refuses the new instruction: the old one goes back, and the user is told.
-            replacement.reset();
+        if (!rung->AddRungElement(std::move(replacement))) {
+            // The rung refuses the new instruction (and frees it): the old one goes back, and
+            // the user is told.
             ReplaceRung(rungIndex, std::move(record->rung));
             undoList_.DropNewest();
             SetCursorPosition(rungIndex, true, cursor);
             MessageBox(LoadResString(kRefusedInstructionText), LoadResString(77), mbOK, miError, this);
             return;
         }
-        replacement.release();
     }
 
     rung->GetRightPowerRailPos();

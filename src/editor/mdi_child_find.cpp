@@ -29,7 +29,7 @@ void TMDIChild::EditRungCommentExecute()
 {
     if (!ladder_ || !ladder_->GetCurrentRung())
         return;
-    TOwned<TRungComment> dialog(new TRungComment(this, this));
+    auto dialog = MakeOwned<TRungComment>(this, this);
     dialog->InitializeDialog();
     dialog->ShowModal();
 }
@@ -61,7 +61,7 @@ void TMDIChild::SetExDataRegisterExecute()
 {
     if (!ladder_)
         return;
-    TOwned<TExDataRegister> dialog(new TExDataRegister(this));
+    auto dialog = MakeOwned<TExDataRegister>(this);
     dialog->Execute(ladder_.get());
     InvalidateLadder();
 }

@@ -576,7 +576,7 @@ void TMDIChild::DuplicateRungStepped()
         StepOperands(*(*copy)[i], false, ladder_->GetSymbolTable());
     copy->SetChanged(true);
     ClearSelection();
-    ladder_->InsertRungAt(static_cast<unsigned short>(r + 1), copy.release());
+    ladder_->InsertRungAt(static_cast<unsigned short>(r + 1), std::move(copy));
     PushRungUndo(ukRungAdd, r + 1, TWinPoint(x, 0), nullptr);
     ladder_->RecalculateRungStartPixels();
     ladder_->SetDirty(true);

@@ -318,7 +318,7 @@ void TMDIChild::EndLineDrawing(TWinPoint point)
     int added = 0;
     const auto add = [&](int coilType, TWinPoint at) {
         std::unique_ptr<CRungElement> line = MakeRungElement(coilType, at);
-        if (line && ladder_->AddRungElement(line.release(), true))
+        if (line && ladder_->AddRungElement(std::move(line), true))
             ++added;
     };
     // Horizontal along the start line, then vertical down (or up) the end column. Down the right

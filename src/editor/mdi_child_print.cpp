@@ -435,10 +435,9 @@ void TMDIChild::FilePrintCoverExecute()
 {
     if (!ladder_)
         return;
-    auto* cover = new TPrintCover(this);
+    auto cover = MakeOwned<TPrintCover>(this);
     cover->SetAskBeforeReplacing(IsNeverSaved());
     cover->Execute(*ladder_);
-    TComponent::Free(cover);
 }
 
 void TMDIChild::FilePrintSetupExecute()

@@ -157,7 +157,7 @@ void TMDIChild::AddRungAt(int index, bool append)
             rung->SetLadderColumns(static_cast<unsigned short>(parameters->GetRprColumn()));
     }
     rung->SetChanged(true);
-    ladder_->InsertRungAt(static_cast<unsigned short>(index), rung.release());
+    ladder_->InsertRungAt(static_cast<unsigned short>(index), std::move(rung));
     PushRungUndo(ukRungAdd, index, TWinPoint(x, 0), nullptr);
     ladder_->RecalculateRungStartPixels();
     ladder_->SetDirty(true);
@@ -189,7 +189,7 @@ void TMDIChild::EditDeleteRungExecute()
         std::unique_ptr<CRung> removed = ladder_->DetachRung(0);
         removed->SetIsRungSelected(false);
         removed->SetIsRungPartSelected(false, TWinPoint(-1, -1), TWinPoint(-1, -1));
-        ladder_->InsertRungAt(0, new CRung(ladder_->GetLadderParameters(), 0));
+        ladder_->InsertRungAt(0, std::make_unique<CRung>(ladder_->GetLadderParameters(), 0));
         ladder_->SetCurrentRung(0);
         PushRungUndo(ukRungReplace, 0, c, std::move(removed));
     } else if (selectionKind_ == 1 && firstSelectedRung_ >= 0 && lastSelectedRung_ >= firstSelectedRung_) {

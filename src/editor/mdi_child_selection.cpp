@@ -246,7 +246,7 @@ bool TMDIChild::EnsureOneRung()
 {
     if (ladder_->GetItemsInContainer() > 0)
         return false;
-    ladder_->InsertRungAt(0, new CRung(ladder_->GetLadderParameters(), 0));
+    ladder_->InsertRungAt(0, std::make_unique<CRung>(ladder_->GetLadderParameters(), 0));
     firstSelectedRung_ = lastSelectedRung_ = 0;
     ladder_->SetCurrentRung(0);
     ladder_->SetCurrentInPos(TWinPoint(0, 0));

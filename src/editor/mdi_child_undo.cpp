@@ -122,7 +122,7 @@ void TMDIChild::ReplaceRung(int index, std::unique_ptr<CRung> rung)
     if (!rung)
         return;
     ladder_->DeleteRung(static_cast<unsigned short>(index));
-    ladder_->InsertRungAt(static_cast<unsigned short>(index), rung.release());
+    ladder_->InsertRungAt(static_cast<unsigned short>(index), std::move(rung));
     ladder_->RecalculateRungStartPixels();
     InvalidateLadder();
 }
@@ -261,7 +261,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
         break;
     case ukRungDelete:
         if (item.rung) {
-            ladder_->InsertRungAt(static_cast<unsigned short>(index), item.rung.release());
+            ladder_->InsertRungAt(static_cast<unsigned short>(index), std::move(item.rung));
             ladder_->RecalculateRungStartPixels();
             SelectRestoredRung(index);
             InvalidateLadder();
@@ -294,7 +294,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
                 next = undoList_.Newest();
             }
             if (next && next->kind == ukRungDelete && next->rung) {
-                ladder_->InsertRungAt(next->rungIndex, next->rung.release());
+                ladder_->InsertRungAt(next->rungIndex, std::move(next->rung));
                 undoList_.DropNewest();
             }
         } else {
@@ -306,7 +306,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
             if (next && next->kind == ukRungDelete && next->rung) {
                 const int second = std::max(0, next->rungIndex - 1);
                 const TWinPoint secondAt = next->position;
-                ladder_->InsertRungAt(static_cast<unsigned short>(second), next->rung.release());
+                ladder_->InsertRungAt(static_cast<unsigned short>(second), std::move(next->rung));
                 ladder_->SetCurrentRung(static_cast<unsigned short>(second));
                 ladder_->SetCurrentInPos(secondAt);
                 undoList_.DropNewest();
@@ -315,7 +315,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
             if (next && next->kind == ukRungDelete && next->rung) {
                 const int first = next->rungIndex;
                 const TWinPoint firstAt = next->position;
-                ladder_->InsertRungAt(static_cast<unsigned short>(first), next->rung.release());
+                ladder_->InsertRungAt(static_cast<unsigned short>(first), std::move(next->rung));
                 undoList_.DropNewest();
                 ladder_->RecalculateRungStartPixels();
                 SetCursorPosition(first, true, firstAt);
@@ -336,7 +336,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
             for (auto& rung : *item.rungs) {
                 const int at = rung->GetIndex();
                 const bool selected = rung->IsRungSelected();
-                ladder_->InsertRungAt(static_cast<unsigned short>(at), rung.release());
+                ladder_->InsertRungAt(static_cast<unsigned short>(at), std::move(rung));
                 ladder_->ReIndex();
                 if (first)
                     SelectRestoredRung(at);

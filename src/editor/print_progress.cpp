@@ -141,6 +141,6 @@ void TPrintProgress::ReportFailure()
 
 TPrintOutcome RunPrintJob(TComponent* owner, TPrintSheets sheets)
 {
-    TOwned<TPrintProgress> progress(new TPrintProgress(owner));
+    auto progress = MakeOwned<TPrintProgress>(owner);
     return progress->Execute(std::move(sheets));
 }

@@ -43,14 +43,14 @@ public:
     {
         if (!ladder || !ladder->GetSymbolTable())
             return {};
-        TOwned<TTagBrowser> browser(new TTagBrowser(owner, ladder));
+        auto browser = MakeOwned<TTagBrowser>(owner, ladder);
         return browser->BrowseTagName(ladder->GetSymbolTable(), text);
     }
     std::string BrowseAllocationNumber(TForm* owner, CLadder* ladder, const std::string& text) override
     {
         if (!ladder || !ladder->GetSymbolTable())
             return {};
-        TOwned<TTagBrowser> browser(new TTagBrowser(owner, ladder));
+        auto browser = MakeOwned<TTagBrowser>(owner, ladder);
         return browser->BrowseAllocationNumber(ladder->GetSymbolTable(), text);
     }
 };

@@ -459,12 +459,3 @@ int CRungElement::GetCommunicationDataItemsInContainer() const
 {
     return communicationData_ ? static_cast<int>(communicationData_->size()) : 0;
 }
-
-void CRungElement::SetIndexList(CIndexList* list, int mode)
-{
-    if (list == indexList_.get())
-        return;
-    if (mode != 2)
-        (void)indexList_.release(); // the caller holds the old list
-    indexList_.reset(list);
-}

@@ -141,9 +141,8 @@ public:
     void ClearLSRSIndicator() { lsrsIndicator_ = 0; }
 
     CIndexList* GetIndexList() const { return indexList_.get(); }
-    // The element takes the given list. With mode 2 the list it held is freed; with any other
-    // mode the caller has already taken charge of the old list (see ReleaseIndexList).
-    void SetIndexList(CIndexList* list, int mode);
+    // The element takes the given list and frees the one it held.
+    void SetIndexList(std::unique_ptr<CIndexList> list) { indexList_ = std::move(list); }
     std::unique_ptr<CIndexList> ReleaseIndexList() { return std::move(indexList_); }
 
     int GetMacroReadWrite() const { return macroReadWrite_; }

@@ -285,7 +285,7 @@ void DescribeDialog(THelpInstruction& entry, const CRungElement& element, const 
     if (model.lumivexType != 0)
         plc->SetPLCExtensionType(model.lumivexType);
     const THelpActiveModel active(*plc);
-    ladder.SetPlc(plc.release());
+    ladder.SetPlc(std::move(plc));
     std::unique_ptr<CRungElement> edited = MakeRungElement(static_cast<int>(entry.coilType), TWinPoint(0, 0));
     if (!edited)
         return;

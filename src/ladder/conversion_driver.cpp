@@ -388,7 +388,7 @@ void AddProgramError(CLadder& doc, const std::string& text)
         return;
     }
     if (!doc.GetErrorList())
-        doc.SetErrorList(new CErrorList());
+        doc.SetErrorList(std::make_unique<CErrorList>());
     doc.GetErrorList()->AddError(0u, TWinPoint(0, 0), -1, text);
 }
 

@@ -57,11 +57,6 @@ std::unique_ptr<CRungElement> MakeRungElement(int coilType, TWinPoint position)
     return maker ? maker(position) : nullptr;
 }
 
-CRungElement* newRungElementFromCoilType(int coilType, TWinPoint position)
-{
-    return MakeRungElement(coilType, position).release();
-}
-
 bool IsKnownCoilType(int coilType)
 {
     return InRange(coilType) && Table()[static_cast<std::size_t>(coilType - kFirstCoilType)] != nullptr;

@@ -14,9 +14,8 @@ using TElementMaker = std::unique_ptr<CRungElement> (*)(TWinPoint position);
 inline constexpr int kFirstCoilType = 1000;
 inline constexpr int kLastCoilType = 1287;
 
-// A new element of the class registered for the coil type, placed at the position; the caller
-// owns it. Null for a coil type without an element class.
-CRungElement* newRungElementFromCoilType(int coilType, TWinPoint position);
+// A new element of the class registered for the coil type, placed at the position. Null for a
+// coil type without an element class.
 std::unique_ptr<CRungElement> MakeRungElement(int coilType, TWinPoint position);
 
 // True when some class is registered for the coil type.

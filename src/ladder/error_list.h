@@ -69,7 +69,6 @@ public:
 
     // Appends a ready entry at the end, without ordering and without the duplicate test.
     void Add(std::unique_ptr<CErrorMessage> entry);
-    void Add(CErrorMessage* entry) { Add(std::unique_ptr<CErrorMessage>(entry)); }
 
     void Flush()
     {

@@ -86,9 +86,8 @@ void CLadder::AppendRung(std::unique_ptr<CRung> rung)
     ReIndex();
 }
 
-void CLadder::InsertRungAt(unsigned short index, CRung* rung)
+void CLadder::InsertRungAt(unsigned short index, std::unique_ptr<CRung> owned)
 {
-    std::unique_ptr<CRung> owned(rung);
     if (index < rungs_.size()) {
         rungs_.insert(rungs_.begin() + index, std::move(owned));
         RungsMovedFrom(index);
@@ -269,9 +268,8 @@ void CLadder::ShiftCurrentRungCommentDown()
     rungs_[currentRung_]->SetRungComment("");
 }
 
-bool CLadder::AddRungElement(CRungElement* element, bool markDirty)
+bool CLadder::AddRungElement(std::unique_ptr<CRungElement> owned, bool markDirty)
 {
-    std::unique_ptr<CRungElement> owned(element);
     wrapped_ = false;
     CRung* rung = GetCurrentRung();
     if (!rung || !owned)
@@ -536,12 +534,12 @@ TWinPoint CLadder::LogicalPosAtClientPixel(TWinPoint point, long scroll, unsigne
 
 // ---- owned objects and flags ----
 
-void CLadder::SetPlc(CPlc* plc) { plc_.reset(plc); }
+void CLadder::SetPlc(std::unique_ptr<CPlc> plc) { plc_ = std::move(plc); }
 
-void CLadder::SetFunctionAreaSettingsData(CByteArray* bytes)
+void CLadder::SetFunctionAreaSettingsData(std::unique_ptr<CByteArray> bytes)
 {
     if (bytes)
-        functionArea_.reset(bytes);
+        functionArea_ = std::move(bytes);
 }
 
 void CLadder::InitializeFunctionAreaSettings()
@@ -550,7 +548,7 @@ void CLadder::InitializeFunctionAreaSettings()
         plc_->InitializeFunctionAreaSettings(functionArea_.get());
 }
 
-void CLadder::SetErrorList(CErrorList* list) { errorList_.reset(list); }
+void CLadder::SetErrorList(std::unique_ptr<CErrorList> list) { errorList_ = std::move(list); }
 
 void CLadder::SetDirty(bool dirty)
 {
@@ -616,7 +614,7 @@ void CLadder::CountErrorsAndWarnings()
 
 // ---- comments and expansion data ----
 
-void CLadder::SetExData(CExData* data) { exData_.reset(data); }
+void CLadder::SetExData(std::unique_ptr<CExData> data) { exData_ = std::move(data); }
 
 bool CLadder::ExistExData() const { return exData_ && exData_->InUse(); }
 

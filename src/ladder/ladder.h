@@ -55,7 +55,7 @@ public:
     void SetCurrentInPos(TWinPoint point);
     void AppendRung();
     void AppendRung(std::unique_ptr<CRung> rung);
-    void InsertRungAt(unsigned short index, CRung* rung);
+    void InsertRungAt(unsigned short index, std::unique_ptr<CRung> rung);
     void DeleteRung(unsigned short index);
     std::unique_ptr<CRung> DetachRung(unsigned short index);
     // Several rungs at once, as the same number of InsertRungAt at index, index + 1, ... and
@@ -75,7 +75,7 @@ public:
     // Places an element that the caller has put at the cursor into the current rung: an output
     // goes next to the right rail, with lines filling the gap, and one that does not fit before a
     // fixed rail is wrapped onto a new line (GetWrapped tells). A refused element is deleted.
-    bool AddRungElement(CRungElement* element, bool markDirty);
+    bool AddRungElement(std::unique_ptr<CRungElement> element, bool markDirty);
     // Splits every rung wider than the right-rail column into segments, and joins them again.
     void AddContinuationLines();
     void RemoveContinuationLines();
@@ -91,16 +91,17 @@ public:
 
     // ---- owned objects and flags ----
     CPlc* GetPlc() const { return plc_.get(); }
-    void SetPlc(CPlc* plc);
+    void SetPlc(std::unique_ptr<CPlc> plc);
     CSymbolTable* GetSymbolTable() const { return symbols_; }
     // Replaces the pointer; the document frees the table it was built with, never the given one.
     void SetSymbolTable(CSymbolTable* symbols) { symbols_ = symbols; }
     CRungParameters* GetLadderParameters() const { return parameters_.get(); }
     CByteArray* GetFunctionAreaSettingsData() const { return functionArea_.get(); }
-    void SetFunctionAreaSettingsData(CByteArray* bytes);
+    // An empty pointer keeps the present settings.
+    void SetFunctionAreaSettingsData(std::unique_ptr<CByteArray> bytes);
     void InitializeFunctionAreaSettings();
     CErrorList* GetErrorList() const { return errorList_.get(); }
-    void SetErrorList(CErrorList* list);
+    void SetErrorList(std::unique_ptr<CErrorList> list);
     bool IsDirty() const { return dirty_; }
     void SetDirty(bool dirty);
     bool NeedsRecompiling() const { return needsRecompiling_; }
@@ -159,7 +160,7 @@ public:
 
     // ---- comments and expansion data ----
     CExData* GetExData() const { return exData_.get(); }
-    void SetExData(CExData* data);
+    void SetExData(std::unique_ptr<CExData> data);
     bool ExistExData() const;
     int GetExDataSize() const;
     CCommentArray* GetCommentArray() const { return comments_.get(); }

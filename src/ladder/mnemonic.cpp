@@ -121,11 +121,6 @@ std::string CMnemonic::GetAllocationNumberText(const CSymbolTable* symbols) cons
     return PadRight(mnemonic_, 6) + ' ' + PadRight(allocation, 15) + ' ' + ShownFlag(flag_);
 }
 
-void CMnemonicList::Add(CMnemonic* line)
-{
-    lines_.emplace_back(line);
-}
-
 void CMnemonicList::Add(std::unique_ptr<CMnemonic> line)
 {
     lines_.push_back(std::move(line));

@@ -60,7 +60,6 @@ public:
     CMnemonicList(const CMnemonicList&) = delete;
     CMnemonicList& operator=(const CMnemonicList&) = delete;
 
-    void Add(CMnemonic* line);
     void Add(std::unique_ptr<CMnemonic> line);
     // A line with this mnemonic and no operand, at the grid point of the last line (or (0, 0)).
     void Add(const std::string& mnemonic);

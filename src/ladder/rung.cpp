@@ -116,19 +116,9 @@ void CRung::AppendRungComment(const std::string& text)
 
 // ---- instruction list ----
 
-void CRung::SetMnemonicList(CMnemonicList* list)
+void CRung::SetMnemonicList(std::unique_ptr<CMnemonicList> list)
 {
-    if (list == mnemonicList_.get())
-        return;
-    mnemonicList_.reset(list);
-}
-
-void CRung::SetMnemonicListNoDestroy(CMnemonicList* list)
-{
-    if (list == mnemonicList_.get())
-        return;
-    (void)mnemonicList_.release(); // the caller holds the present list
-    mnemonicList_.reset(list);
+    mnemonicList_ = std::move(list);
 }
 
 void CRung::DestroyMnemonicList()
@@ -200,14 +190,6 @@ bool CRung::HasInstruction(int coilType) const
             return true;
     }
     return false;
-}
-
-bool CRung::AddRungElement(CRungElement* element)
-{
-    std::unique_ptr<CRungElement> owned(element);
-    bool taken = PlaceElement(owned);
-    (void)owned.release(); // refused: the caller still owns it
-    return taken;
 }
 
 bool CRung::AddRungElement(std::unique_ptr<CRungElement> element)

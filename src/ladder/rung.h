@@ -99,9 +99,7 @@ public:
     // ---- instruction list ----
     CMnemonicList* GetMnemonicList() const { return mnemonicList_.get(); }
     // Deletes the present list and keeps the new one.
-    void SetMnemonicList(CMnemonicList* list);
-    // Keeps the new list; the caller has already taken charge of the present one.
-    void SetMnemonicListNoDestroy(CMnemonicList* list);
+    void SetMnemonicList(std::unique_ptr<CMnemonicList> list);
     void DestroyMnemonicList();
     // Drops the instruction list and prepares the grid (see CRungElementList).
     void CleanForConversionToMnemonics();
@@ -131,9 +129,7 @@ public:
     // ---- contents ----
     bool HasMacroRungElement() const;
     bool HasInstruction(int coilType) const;
-    // Inserts the element and grows the line count. On false the caller still owns it.
-    bool AddRungElement(CRungElement* element);
-    // As AddRungElement, deleting a refused element.
+    // Inserts the element and grows the line count; a refused element is deleted.
     bool AddRungElement(std::unique_ptr<CRungElement> element);
     // Opens the element's edit dialog: the coil type the dialog left, or 0 when cancelled.
     unsigned short EditObject(TForm* owner, CRungElement* element, CSymbolTable* symbols, CLadder* ladder);

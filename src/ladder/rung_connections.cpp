@@ -109,7 +109,7 @@ void CRungElementList::AddSuccessor(int index, int successor)
     if (!e || successor < 0)
         return;
     if (!e->GetIndexList())
-        e->SetIndexList(new CIndexList, 2);
+        e->SetIndexList(std::make_unique<CIndexList>());
     e->GetIndexList()->Add(static_cast<uint32_t>(successor));
 }
 
@@ -171,7 +171,7 @@ void CRungElementList::CopySuccessors(int from, int to)
     CRungElement* target = ItemAt(to);
     if (!target->GetIndexList() || target->GetIndexList()->empty()) {
         // Into an empty list the copy is the list itself (in order, each once).
-        target->SetIndexList(new CIndexList(*source->GetIndexList()), 2);
+        target->SetIndexList(std::make_unique<CIndexList>(*source->GetIndexList()));
         return;
     }
     // A copy first: the two lists could be one if an element were named twice.
@@ -335,7 +335,7 @@ void CRungElementList::ResolveHorizontalLines()
             auto resolved = std::make_unique<CIndexList>();
             for (uint32_t r : reaches[static_cast<std::size_t>(group[p])])
                 resolved->Add(r);
-            elements_[p]->SetIndexList(resolved.release(), 2);
+            elements_[p]->SetIndexList(std::move(resolved));
             continue;
         }
         ++stamp;
@@ -358,7 +358,7 @@ void CRungElementList::ResolveHorizontalLines()
         auto resolved = std::make_unique<CIndexList>();
         for (uint32_t r : reached)
             resolved->Add(r);
-        elements_[p]->SetIndexList(resolved.release(), 2);
+        elements_[p]->SetIndexList(std::move(resolved));
     }
 }
 

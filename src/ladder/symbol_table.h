@@ -71,7 +71,6 @@ public:
 
     void Add(const std::string& tag, const std::string& comment, const std::string& allocationNumber);
     void Add(std::unique_ptr<CSymbol> symbol);
-    void Add(CSymbol* symbol) { Add(std::unique_ptr<CSymbol>(symbol)); }
     void Delete(const std::string& tag);
 
     CSymbol* Find(const std::string& tag) const;

@@ -57,8 +57,8 @@ public:
     /*  15 */ virtual bool IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
                                           std::string& error) = 0;
     /*  16 */ virtual std::string LookupOperand(const ITagLookup* symbols, const std::string& operand);
-    // The caller owns the answer; it may be null (a family answers nothing for an empty text).
-    /*  17 */ virtual COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand);
+    // May be null (a family answers nothing for an empty text).
+    /*  17 */ virtual std::unique_ptr<COperand> LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand);
     /*  18 */ virtual std::string GetAllocationNumber(const std::string& operand, const ITagLookup* symbols);
     /*  19 */ virtual int GetGenericCoilCode(unsigned short elementKind) = 0;
     /*  20 */ virtual int GetRungCommentMaximumChars() = 0;
@@ -100,7 +100,7 @@ public:
     /*  48 */ virtual void WriteLadderFile(CLadder* ladder);
     /*  49 */ virtual int ReadLabelFile(int fileType, const std::string& fileName, CSymbolTable* symbols) = 0;
     /*  50 */ virtual int ReadLadderFile(int fileType, const std::string& fileName, CLadder* ladder) = 0;
-    /*  51 */ virtual CByteArray* ProgramUpload(int source, int form, const std::string& codeFile,
+    /*  51 */ virtual std::unique_ptr<CByteArray> ProgramUpload(int source, int form, const std::string& codeFile,
                                                 TProgressBar* progress) = 0;
     /*  52 */ virtual int ProgramDownload(int target, int form, const std::string& codeFile,
                                           TProgressBar* progress) = 0;
@@ -153,9 +153,9 @@ public:
     // table to "upload.sym". Null when the family decodes no code or the code is damaged: the
     // reason then stands in the ladder's error list (when a ladder is given).
     /*  94 */ virtual std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) = 0;
-    // Built by the mnemonic parser; the caller owns the stack.
-    /*  95 */ virtual CParseTreeStack* MnemonicToParseTree(CMnemonicList* list, CErrorList* errors,
-                                                         int partProtectAddress, CSymbolTable* symbols) = 0;
+    // Built by the mnemonic parser.
+    /*  95 */ virtual std::unique_ptr<CParseTreeStack> MnemonicToParseTree(CMnemonicList* list, CErrorList* errors,
+                                                                         int partProtectAddress, CSymbolTable* symbols) = 0;
     /*  96 */ virtual int GetFunctionAreaSize() = 0;
     /*  97 */ virtual long GetCodeFileSizeInByte(long programSize) = 0;
     /*  98 */ virtual long GetMaximumCodeFileSizeInByte() = 0;

@@ -54,9 +54,9 @@ std::string CPlc::LookupOperand(const ITagLookup* symbols, const std::string& op
     return symbols->GetAllocationNumber(operand);
 }
 
-COperand* CPlc::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
+std::unique_ptr<COperand> CPlc::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
-    return new COperand(LookupOperand(symbols, operand));
+    return std::make_unique<COperand>(LookupOperand(symbols, operand));
 }
 
 std::string CPlc::GetAllocationNumber(const std::string& operand, const ITagLookup* symbols)

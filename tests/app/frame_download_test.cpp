@@ -40,7 +40,7 @@ void PlaceInRung(CLadder& ladder, const std::vector<TPlaced>& elements)
         for (std::size_t n = 0; n < placed.operands.size(); ++n)
             e->SetOperand(static_cast<int>(n), placed.operands[n]);
         column += e->Size().width;
-        ASSERT_TRUE(ladder.AddRungElement(e.release(), false));
+        ASSERT_TRUE(ladder.AddRungElement(std::move(e), false));
     }
 }
 
@@ -71,7 +71,7 @@ protected:
         parameters->SetRprFixed(true);
         auto ladder = std::make_unique<CLadder>(std::move(parameters));
         ladder->SetFilename(fileName);
-        ladder->SetPlc(NewNorvet());
+        ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
         ladder->InitializeFunctionAreaSettings();
         PlaceInRung(*ladder, {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {coil}}});
         ladder->AppendRung();

@@ -236,13 +236,13 @@ TEST_F(HardwareSettings, SavedDocumentsOpenWithTheirUnitsAndModule)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.plc);
         CLadder doc;
-        doc.SetPlc(CreatePlcByName(c.plc).release());
+        doc.SetPlc(CreatePlcByName(c.plc));
         doc.InitializeFunctionAreaSettings();
         c.set(*doc.GetPlc());
         doc.SetFilename(files.File("units.LDR"));
         ASSERT_TRUE(doc.WriteLadderFile());
         CLadder back;
-        back.SetPlc(CreatePlcByName(c.plc).release());
+        back.SetPlc(CreatePlcByName(c.plc));
         ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, files.File("units.LDR")));
         c.check(*back.GetPlc());
     }

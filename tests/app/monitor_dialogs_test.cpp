@@ -344,7 +344,7 @@ int VisibleCount(TLabel* const* labels, int count)
 
 TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
 {
-    window->ladder->SetPlc(CreatePlcByName("Norvet").release());
+    window->ladder->SetPlc(CreatePlcByName("Norvet"));
     auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
     ASSERT_NE(d, nullptr);
     // Empty settings: inputs from 0, eight rows of eight points, no comments.
@@ -432,7 +432,7 @@ TEST_F(MonitorDialogs, BatchMonitorTypeListFollowsTheFamily)
     const Case cases[] = {{"Norvet", true, false, false}, {"Pellic", false, false, false},
                           {"Dravon", true, true, false},  {"Tamsel", true, false, true}};
     for (const Case& c : cases) {
-        window->ladder->SetPlc(CreatePlcByName(c.model).release());
+        window->ladder->SetPlc(CreatePlcByName(c.model));
         auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
         ASSERT_NE(d, nullptr);
         const auto items = Items(*d->CboBatchSpecSym);
@@ -448,7 +448,7 @@ TEST_F(MonitorDialogs, BatchMonitorTypeListFollowsTheFamily)
 
 TEST_F(MonitorDialogs, BatchMonitorStopsUsingALadderThatClosed)
 {
-    window->ladder->SetPlc(CreatePlcByName("Norvet").release());
+    window->ladder->SetPlc(CreatePlcByName("Norvet"));
     window->ladder->GetSymbolTable()->Add("Speed", "Line speed", "D0010");
     auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
     ASSERT_NE(d, nullptr);
@@ -474,7 +474,7 @@ TEST_F(MonitorDialogs, BatchMonitorStopsUsingALadderThatClosed)
 
 TEST_F(MonitorDialogs, ChangeValueWritesARunOfWords)
 {
-    window->ladder->SetPlc(CreatePlcByName("Norvet").release());
+    window->ladder->SetPlc(CreatePlcByName("Norvet"));
     auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
     ASSERT_NE(d, nullptr);
     TUserInput::Select(*d->CboBatchSpecSym, 8);  // D
@@ -533,7 +533,7 @@ TEST_F(MonitorDialogs, ChangeValueWritesARunOfWords)
 
 TEST_F(MonitorDialogs, BatchSetWritesARunOfBitsSkippingMissingPoints)
 {
-    window->ladder->SetPlc(CreatePlcByName("Norvet").release());
+    window->ladder->SetPlc(CreatePlcByName("Norvet"));
     // The last internal relay of the model: a run from just before it goes past the end.
     int last = 0;
     for (int n = 0; n < 10000; ++n)

@@ -241,10 +241,10 @@ TEST_F(PlcSelection, LumivexChosenWithoutConfigureIsOneModelEverywhere)
     // Contact I1 and coil Q1, converted: the same code as a Lumivex-24's, found again as one.
     auto code = [](CLadder& ladder) {
         auto* list = new CMnemonicList;
-        list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", "I1", ' '));
-        list->Add(new CMnemonic(TWinPoint{0, 0}, "OUT", "Q1", ' '));
-        list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
-        ladder.ItemAt(0)->SetMnemonicList(list);
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", "I1", ' '));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "OUT", "Q1", ' '));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", "", ' '));
+        ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
         ladder.AssignMachineCode(false);
         CByteArray image, tail;
         long size = 0;
@@ -255,12 +255,12 @@ TEST_F(PlcSelection, LumivexChosenWithoutConfigureIsOneModelEverywhere)
     CLadder document(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
     CTesrin* same = NewTesrin();
     same->SetPLCExtensionType(plc.GetPLCExtensionType());
-    document.SetPlc(same);
+    document.SetPlc(std::unique_ptr<CPlc>(same));
     document.InitializeFunctionAreaSettings();
     *document.GetFunctionAreaSettingsData() = *window.GetFunctionArea();
     const CByteArray converted = code(document);
     CLadder reference(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    reference.SetPlc(NewTesrin());
+    reference.SetPlc(std::unique_ptr<CPlc>(NewTesrin()));
     reference.InitializeFunctionAreaSettings();
     EXPECT_EQ(converted, code(reference));
     auto reader = std::unique_ptr<CTesrin>(NewTesrin());

@@ -67,7 +67,7 @@ TEST(LadderConversion, NorvetRungsConvertAndEncodeThroughTheDocument)
     // The document writes its files beside the ladder file: a folder of the test's own.
     const TTempFolder folder;
     ladder.SetFilename(folder.File("plant.ldr"));
-    ladder.SetPlc(NewNorvet());
+    ladder.SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
     ladder.InitializeFunctionAreaSettings();
     FillRung(*ladder.GetRung(0), {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {"Q0000"}}});
     ladder.AppendRung();
@@ -110,14 +110,14 @@ TEST(LadderConversion, ALineTheEncoderCannotTakeFailsTheWholeConversion)
         auto list = std::make_unique<CMnemonicList>();
         list->Add(std::make_unique<CMnemonic>(TWinPoint(1, 0), "LOD", "I0000"));
         list->Add(std::make_unique<CMnemonic>(TWinPoint(2, 0), "FROB", "Q0000"));
-        rung.SetMnemonicList(list.release());
+        rung.SetMnemonicList(std::move(list));
         return true;
     });
     auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
     CLadder ladder(std::move(parameters));
     const TTempFolder folder;
     ladder.SetFilename(folder.File("plant.ldr"));
-    ladder.SetPlc(NewNorvet());
+    ladder.SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
     ladder.InitializeFunctionAreaSettings();
     FillRung(*ladder.GetRung(0), {{1001, {"I0000"}}, {1003, {"Q0000"}}});
 

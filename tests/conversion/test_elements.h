@@ -64,10 +64,10 @@ public:
     {
         if (traits_.writesLogicText) {
             if (!text.empty())
-                list->Add(new CMnemonic(GetInPos(0), text, GetOperand(0)));
+                list->Add(std::make_unique<CMnemonic>(GetInPos(0), text, GetOperand(0)));
             return true;
         }
-        list->Add(new CMnemonic(GetInPos(0), traits_.name, GetOperand(0)));
+        list->Add(std::make_unique<CMnemonic>(GetInPos(0), traits_.name, GetOperand(0)));
         return true;
     }
 

@@ -33,7 +33,7 @@ namespace {
 CByteArray CheckedFamilyCodeFile(CPlc* plc, int pairs, const char* input, const char* output, int points = 8)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    ladder.SetPlc(plc);
+    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
     ladder.InitializeFunctionAreaSettings();
     const int rungs = (pairs + 9) / 10;
     for (int r = 0; r < rungs; ++r) {
@@ -41,12 +41,12 @@ CByteArray CheckedFamilyCodeFile(CPlc* plc, int pairs, const char* input, const 
             ladder.AppendRung();
         auto* list = new CMnemonicList;
         for (int k = r * 10; k < std::min(pairs, r * 10 + 10); ++k) {
-            list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", input + std::to_string(k % points), ' '));
-            list->Add(new CMnemonic(TWinPoint{0, 0}, "OUT", output + std::to_string(k % points), ' '));
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", input + std::to_string(k % points), ' '));
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "OUT", output + std::to_string(k % points), ' '));
         }
         if (r + 1 == rungs)
-            list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
-        ladder.ItemAt(r)->SetMnemonicList(list);
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", "", ' '));
+        ladder.ItemAt(r)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     }
     ladder.AssignMachineCode(false);
     for (int r = 0; r < ladder.GetItemsInContainer(); ++r)
@@ -261,15 +261,15 @@ TEST_F(CodeFileCheck, KvxStationsUpTo255AreKeptWhenACodeFileOpens)
     for (int station : {31, 32, 200, 255}) {
         SCOPED_TRACE(station);
         CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-        ladder.SetPlc(NewJorvanC());
+        ladder.SetPlc(std::unique_ptr<CPlc>(NewJorvanC()));
         ladder.InitializeFunctionAreaSettings();
         ladder.GetPlc()->SetFunctionAreaDeviceNumber(ladder.GetFunctionAreaSettingsData(),
                                                      static_cast<unsigned char>(station));
         auto* list = new CMnemonicList;
-        list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", "I0", ' '));
-        list->Add(new CMnemonic(TWinPoint{0, 0}, "OUT", "Q0", ' '));
-        list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
-        ladder.ItemAt(0)->SetMnemonicList(list);
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", "I0", ' '));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "OUT", "Q0", ' '));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", "", ' '));
+        ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
         ladder.AssignMachineCode(false);
         CByteArray image, tail;
         long size = 0;

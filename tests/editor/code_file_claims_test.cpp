@@ -45,15 +45,15 @@ std::map<std::string, CByteArray> ClaimsFolderBytes(const std::string& folder)
 CByteArray DravonCodeFile(int pairs)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    ladder.SetPlc(NewSorbel());
+    ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
     ladder.InitializeFunctionAreaSettings();
     auto* list = new CMnemonicList;
     for (int k = 0; k < pairs; ++k) {
-        list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", "I000" + std::to_string(k % 8), ' '));
-        list->Add(new CMnemonic(TWinPoint{0, 0}, "OUT", "Q000" + std::to_string(k % 8), ' '));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", "I000" + std::to_string(k % 8), ' '));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "OUT", "Q000" + std::to_string(k % 8), ' '));
     }
-    list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
-    ladder.ItemAt(0)->SetMnemonicList(list);
+    list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", "", ' '));
+    ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     ladder.AssignMachineCode(false);
     CByteArray image, tail;
     long size = 0;

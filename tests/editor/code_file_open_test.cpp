@@ -129,11 +129,11 @@ CByteArray EndOnlyLumivexTables(unsigned char model)
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
     CTesrin* plc = NewTesrin();
     plc->SetPLCExtensionType(model);
-    ladder.SetPlc(plc);
+    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
     ladder.InitializeFunctionAreaSettings();
     auto* list = new CMnemonicList;
-    list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
-    ladder.ItemAt(0)->SetMnemonicList(list);
+    list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", "", ' '));
+    ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     ladder.AssignMachineCode(false);
     CByteArray image, tail;
     long size = 0;

@@ -51,10 +51,11 @@ TEST_F(CommDialogsInTheLadder, DoubleClicksOpenTheListDialogs)
     // The family's checks do not know CDISP yet: the display goes into its rung as a file would
     // bring it.
     ladder.AppendRung();
-    CRungElement* placed = newRungElementFromCoilType(1121, TWinPoint(0, 0));
+    std::unique_ptr<CRungElement> ownedPlaced = MakeRungElement(1121, TWinPoint(0, 0));
+    CRungElement* placed = ownedPlaced.get();
     placed->SetOperand(2, "D0050");
     placed->SetCommunicationData(0, "\"AB\"");
-    ASSERT_TRUE(ladder.ItemAt(1)->AddRungElement(placed));
+    ASSERT_TRUE(ladder.ItemAt(1)->AddRungElement(std::move(ownedPlaced)));
     ladder.RecalculateRungStartPixels();
     const TWinPoint transmit = CellOf(ladder, 0, 1090);
     const TWinPoint display = CellOf(ladder, 1, 1121);

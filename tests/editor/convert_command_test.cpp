@@ -30,7 +30,7 @@ protected:
         MakeProgram(w, 4);
         CLadder& ladder = *w.GetLadder();
         ladder.DeleteRung(1);
-        ladder.InsertRungAt(1, new CRung(ladder.GetLadderParameters(), 1));
+        ladder.InsertRungAt(1, std::make_unique<CRung>(ladder.GetLadderParameters(), 1));
         FillRung(ladder, 1, {{1001, {"I0003"}}});
         ladder.RecalculateRungStartPixels();
         return w;
@@ -68,7 +68,7 @@ TEST_F(LadderConversion, ExpansionDataCountsAsConvertedOnlyWhenTheCodeCarriesIt)
     TMDIChild& w = *Child(0);
     MakeProgram(w, 3);
     CLadder& ladder = *w.GetLadder();
-    ladder.SetExData(new CExData);
+    ladder.SetExData(std::make_unique<CExData>());
     ladder.GetExData()->SetChanged(true);
 
     // A clean conversion with no range in use leaves the settings marked as changed.
@@ -77,7 +77,7 @@ TEST_F(LadderConversion, ExpansionDataCountsAsConvertedOnlyWhenTheCodeCarriesIt)
 
     // With warnings (the same output twice) the mark is cleared whatever the ranges.
     ladder.DeleteRung(1);
-    ladder.InsertRungAt(1, new CRung(ladder.GetLadderParameters(), 1));
+    ladder.InsertRungAt(1, std::make_unique<CRung>(ladder.GetLadderParameters(), 1));
     FillRung(ladder, 1, {{1001, {"I0005"}}, {1003, {"Q0000"}}});
     ladder.RecalculateRungStartPixels();
     ladder.SetNeedsRecompiling(true);
@@ -166,7 +166,7 @@ TEST_F(LadderConversion, AFixedRailConvertsTheJoinedRungAndSplitsItAgain)
     CLadder& ladder = *w.GetLadder();
     // Rung 0: eight contacts in series before its output, wider than a rail at column 6.
     ladder.DeleteRung(0);
-    ladder.InsertRungAt(0, new CRung(ladder.GetLadderParameters(), 0));
+    ladder.InsertRungAt(0, std::make_unique<CRung>(ladder.GetLadderParameters(), 0));
     ladder.GetRung(0)->SetLadderColumns(9);
     std::vector<TPlaced> wide;
     for (int i = 0; i < 8; ++i)

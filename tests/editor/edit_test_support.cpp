@@ -74,7 +74,7 @@ void Place(CLadder& ladder, int coilType, TWinPoint at, const std::string& opera
     if (!operand.empty())
         e->SetOperand(0, operand);
     ladder.SetCurrentInPos(at);
-    ASSERT_TRUE(ladder.AddRungElement(e.release(), false)) << coilType << " at " << at.x << "," << at.y;
+    ASSERT_TRUE(ladder.AddRungElement(std::move(e), false)) << coilType << " at " << at.x << "," << at.y;
 }
 
 } // namespace

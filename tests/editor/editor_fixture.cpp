@@ -25,7 +25,7 @@ void FillRung(CLadder& ladder, int rungIndex, const std::vector<TPlaced>& elemen
             e->SetOperand(static_cast<int>(n), placed.operands[n]);
         const int width = e->Size().width;
         ladder.SetCurrentInPos(TWinPoint(column, 0));
-        ASSERT_TRUE(ladder.AddRungElement(e.release(), false));
+        ASSERT_TRUE(ladder.AddRungElement(std::move(e), false));
         column += width;
     }
 }

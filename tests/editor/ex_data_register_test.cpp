@@ -97,7 +97,7 @@ TEST_F(ExDataTest, BothRangesUncheckedRemoveTheRecordAndCancelChangesNothing)
     data->Range(1).dataRegister = 3000;
     data->Range(1).quantity = 2;
     data->Range(1).presets = {7, 8};
-    L().SetExData(data.release());
+    L().SetExData(std::move(data));
     L().SetDirty(false);
     FromMenu([&](TExDataRegister& d) {
         EXPECT_TRUE(d.Range2.area->Checked());

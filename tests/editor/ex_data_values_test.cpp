@@ -45,7 +45,7 @@ protected:
         r.dataRegister = first;
         r.quantity = static_cast<uint32_t>(values.size());
         r.presets = std::move(values);
-        L().SetExData(data.release());
+        L().SetExData(std::move(data));
         L().SetDirty(false);
     }
     const TValues& LadderValues() { return L().GetExData()->Range(0).presets; }

@@ -34,7 +34,7 @@ public:
         L().GetRung(0)->SetLadderColumns(10);
         std::unique_ptr<CRungElement> move = MakeRungElement(1052, TWinPoint(1, 1));
         L().SetCurrentInPos(TWinPoint(1, 1));
-        EXPECT_TRUE(L().AddRungElement(move.release(), false));
+        EXPECT_TRUE(L().AddRungElement(std::move(move), false));
         L().RecalculateRungStartPixels();
     }
     TStandInDialogs coil{{"TEditCoil"}};

@@ -48,7 +48,7 @@ protected:
         Headless().Reset();
         Application()->ResetState();
         ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-        ladder->SetPlc(NewNorvet());
+        ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
         ladder->AppendRung();
         ladder->AppendRung();
         ladder->ItemAt(1)->SetStartLineNumber(4);
@@ -87,7 +87,7 @@ protected:
         auto* own = new CErrorList;
         own->AddWarning(0, TWinPoint(1, 7), 1234, "Program end missing");
         own->AddError(0, TWinPoint(2, 9), "");
-        ladder->SetErrorList(own);
+        ladder->SetErrorList(std::unique_ptr<CErrorList>(own));
         ladder->ItemAt(2)->GetErrorList()->AddError(2, TWinPoint(4, 1), "Open circuit");
         ladder->ItemAt(2)->GetErrorList()->AddWarning(2, TWinPoint(0, 2), 77, "Duplicate coil Q0000");
         ladder->ItemAt(1)->GetErrorList()->AddError(1, TWinPoint(9, 0), "Operand out of range");
@@ -209,7 +209,7 @@ TEST_F(LadderErrorWindow, LinesStaySafeAfterTheDocumentReplacedItsLists)
     TLadderError& w = Open();
     // A new conversion frees every entry the window was filled from, and even the rungs.
     ladder->ClearConversionErrors();
-    ladder->SetErrorList(new CErrorList);
+    ladder->SetErrorList(std::make_unique<CErrorList>());
     ladder->GetErrorList()->AddError(0, TWinPoint(3, 3), "Something else");
     ladder->DeleteRung(2);
     owner.moves.clear();

@@ -78,15 +78,15 @@ CByteArray TablesProgramImage(unsigned char model)
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
     CTesrin* plc = NewTesrin();
     plc->SetPLCExtensionType(model);
-    ladder.SetPlc(plc);
+    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
     ladder.InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < kTablesProgram.size(); ++r) {
         if (r > 0)
             ladder.AppendRung();
         auto* list = new CMnemonicList;
         for (const auto& [mnemonic, operand] : kTablesProgram[r])
-            list->Add(new CMnemonic(TWinPoint{0, 0}, mnemonic, operand, ' '));
-        ladder.ItemAt(static_cast<int>(r))->SetMnemonicList(list);
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, mnemonic, operand, ' '));
+        ladder.ItemAt(static_cast<int>(r))->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     }
     ladder.AssignMachineCode(false);
     for (int r = 0; r < ladder.GetItemsInContainer(); ++r)

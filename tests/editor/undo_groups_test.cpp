@@ -105,7 +105,7 @@ TEST_F(UndoGroups, EditingADataFileTopGivesItsWordCountToTheBottomThatClosesIt)
     L().SetCurrentRung(2);
     L().GetRung(2)->SetLadderLines(2);
     L().SetCurrentInPos(TWinPoint(0, 1));
-    ASSERT_TRUE(L().AddRungElement(other.release(), false));
+    ASSERT_TRUE(L().AddRungElement(std::move(other), false));
 
     // Edit coil on the top: only the bottom below it takes the new count.
     const CRung& rung = *L().GetRung(1);

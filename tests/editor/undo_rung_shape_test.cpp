@@ -175,7 +175,7 @@ TEST_F(UndoRungShape, ALineDrawnDownTheRightRailReopensAsDrawn)
     // Saved and opened again: the same rung.
     Bytes();
     CLadder back;
-    back.SetPlc(CreatePlcByName("Norvet").release());
+    back.SetPlc(CreatePlcByName("Norvet"));
     ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
     EXPECT_EQ(Elements(*back.GetRung(0)), Elements(rung));
 }

@@ -28,16 +28,16 @@ using fuzz::TBytes;
 TBytes CodeFileSeed(CPlc* plc, const char* input, const char* output, const char* timer, const char* preset)
 {
     CLadder ladder(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    ladder.SetPlc(plc);
+    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
     ladder.InitializeFunctionAreaSettings();
     auto* list = new CMnemonicList;
-    list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", input, ' '));
-    list->Add(new CMnemonic(TWinPoint{0, 0}, "OUT", output, ' '));
-    list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", input, ' '));
-    list->Add(new CMnemonic(TWinPoint{0, 0}, "TIM", timer, ' '));
-    list->Add(new CMnemonic(TWinPoint{0, 0}, "", preset, ' '));
-    list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
-    ladder.ItemAt(0)->SetMnemonicList(list);
+    list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", input, ' '));
+    list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "OUT", output, ' '));
+    list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", input, ' '));
+    list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "TIM", timer, ' '));
+    list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "", preset, ' '));
+    list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", "", ' '));
+    ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     ladder.AssignMachineCode(false);
     CByteArray image, tail;
     long size = 0;
@@ -52,7 +52,7 @@ TBytes CodeFileSeed(CPlc* plc, const char* input, const char* output, const char
 TBytes LumivexTablesSeed(CPlc* plc)
 {
     CLadder ladder(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    ladder.SetPlc(plc);
+    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
     ladder.InitializeFunctionAreaSettings();
     const std::vector<std::vector<std::pair<const char*, const char*>>> rungs = {
         {{"LOD", "I0"}, {"LJMP", ""}, {"", "5"}},
@@ -66,8 +66,8 @@ TBytes LumivexTablesSeed(CPlc* plc)
             ladder.AppendRung();
         auto* list = new CMnemonicList;
         for (const auto& [mnemonic, operand] : rungs[r])
-            list->Add(new CMnemonic(TWinPoint{0, 0}, mnemonic, operand, ' '));
-        ladder.ItemAt(static_cast<int>(r))->SetMnemonicList(list);
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, mnemonic, operand, ' '));
+        ladder.ItemAt(static_cast<int>(r))->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     }
     ladder.AssignMachineCode(false);
     CByteArray image, tail;
@@ -161,7 +161,7 @@ void RunCodeFile(const uint8_t* data, std::size_t size)
 template <class TMake> void RunProgramArea(const char* name, TMake make, const uint8_t* data, std::size_t size)
 {
     CLadder ladder(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    ladder.SetPlc(make());
+    ladder.SetPlc(std::unique_ptr<CPlc>(make()));
     ladder.InitializeFunctionAreaSettings();
     CByteArray code(data, data + size);
     std::unique_ptr<CMnemonicList> list;

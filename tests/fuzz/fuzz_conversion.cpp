@@ -47,7 +47,7 @@ void RunCodeLayout(const uint8_t* data, std::size_t size)
     // The ladder from machine code, as an upload makes it: it converts back, and it is saved
     // whole and reopens, or its save is refused with one message.
     auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    doc->SetPlc(plc.release());
+    doc->SetPlc(std::move(plc));
     std::vector<std::unique_ptr<CRung>> rungs = RungsFromParseTrees(*stack, doc->GetPlc(), doc->GetLadderParameters());
     if (rungs.empty())
         return;
@@ -64,7 +64,7 @@ void RunCodeLayout(const uint8_t* data, std::size_t size)
         return;
     }
     CLadder back(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    back.SetPlc(CreatePlcByName("Norvet").release());
+    back.SetPlc(CreatePlcByName("Norvet"));
     if (!back.ReadLadderFile(lftVarnolt, fuzz::PathOf("uploaded.LDR"))) {
         fuzz::Fail(kName, "a saved upload reopens");
         return;

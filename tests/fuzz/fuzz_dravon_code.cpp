@@ -45,7 +45,7 @@ void RunDravonCode(const uint8_t* data, std::size_t size)
     const char* const kName = "dravon_code";
     const CByteArray code(data, data + size);
     CLadder doc(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    doc.SetPlc(CreatePlcByName("Dravon").release());
+    doc.SetPlc(CreatePlcByName("Dravon"));
     CErrorList errors;
     SorbelDecoder::TContext context;
     context.ladder = &doc;

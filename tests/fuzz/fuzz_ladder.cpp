@@ -24,7 +24,7 @@ std::unique_ptr<CLadder> NewDocument()
 {
     auto params = std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini"));
     auto doc = std::make_unique<CLadder>(std::move(params));
-    doc->SetPlc(CreatePlcByName("Norvet").release());
+    doc->SetPlc(CreatePlcByName("Norvet"));
     doc->InitializeFunctionAreaSettings();
     return doc;
 }

@@ -19,7 +19,7 @@ using namespace ostra_test;
 std::unique_ptr<CLadder> NewOstraDocument()
 {
     auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    doc->SetPlc(CreatePlcByName("Norvet").release());
+    doc->SetPlc(CreatePlcByName("Norvet"));
     doc->InitializeFunctionAreaSettings();
     doc->AppendRung();
     return doc;

@@ -19,7 +19,7 @@ using namespace veld_test;
 std::unique_ptr<CLadder> NewVeldDocument(const char* model)
 {
     auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    doc->SetPlc(CreatePlcByName(model).release());
+    doc->SetPlc(CreatePlcByName(model));
     doc->InitializeFunctionAreaSettings();
     doc->AppendRung();
     return doc;

@@ -132,7 +132,7 @@ TEST_F(CodeFileTest, LumivexTablesEndAndExpansionBlock)
     ex->Range(1).quantity = 2;
     ex->Range(1).initializingRelay = 0x1234;
     ex->Range(1).presets = {0xAABB, 0xCCDD};
-    doc->SetExData(ex);
+    doc->SetExData(std::unique_ptr<CExData>(ex));
     CByteArray main, second;
     long size = 0;
     ASSERT_TRUE(doc->BuildCodeImage(main, second, size, false));

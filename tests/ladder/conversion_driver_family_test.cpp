@@ -30,11 +30,11 @@ void AddResetLine(CRung& rung, const std::string& operand)
         if (rung[k]->nInputs() > 1)
             column = rung[k]->GetInPos(1).x;
     ASSERT_GT(column, 0);
-    std::unique_ptr<CRungElement> contact(newRungElementFromCoilType(1001, TWinPoint(0, 1)));
+    std::unique_ptr<CRungElement> contact = MakeRungElement(1001, TWinPoint(0, 1));
     contact->SetOperand(0, operand);
     ASSERT_TRUE(rung.AddRungElement(std::move(contact)));
     for (int x = 1; x < column; ++x)
-        ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(newRungElementFromCoilType(1016, TWinPoint(x, 1)))));
+        ASSERT_TRUE(rung.AddRungElement(MakeRungElement(1016, TWinPoint(x, 1))));
 }
 
 class ConversionDriverFamilyTest : public ::testing::Test {
@@ -119,7 +119,7 @@ TEST_F(ConversionDriverFamilyTest, ExpansionDataOnTheSmallestLumivexIsRefused)
     auto* ex = new CExData();
     ex->Range(0).enabled = true;
     ex->Range(0).quantity = 2;
-    doc->SetExData(ex);
+    doc->SetExData(std::unique_ptr<CExData>(ex));
     EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
     std::vector<TEntry> entries = Entries(*doc);
     ASSERT_EQ(1u, entries.size()) << Describe(entries);

@@ -198,8 +198,7 @@ TEST_F(ConversionDriverTest, ProgramAtCapacityWithoutEndDoesNotFit)
         auto doc = Make(plc, rungs);
         if (!withEnd) {
             // One more line in the last rung: 8 bytes, exactly the capacity, but no END.
-            doc->GetRung(1)->AddRungElement(std::unique_ptr<CRungElement>(
-                newRungElementFromCoilType(1003, TWinPoint(doc->GetRung(1)->GetLadderColumns() - 1, 0))));
+            doc->GetRung(1)->AddRungElement(MakeRungElement(1003, TWinPoint(doc->GetRung(1)->GetLadderColumns() - 1, 0)));
         } else {
             plc->maximumCode = 18 + 6;   // X0, Y0, END
         }

@@ -78,9 +78,9 @@ int TDocPlc::ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable*, CL
     return 1;
 }
 
-COperand* TDocPlc::LookupAllocationNumber(const ITagLookup*, const std::string& operand)
+std::unique_ptr<COperand> TDocPlc::LookupAllocationNumber(const ITagLookup*, const std::string& operand)
 {
-    return new TNumberOperand(std::atoi(operand.c_str()));
+    return std::make_unique<TNumberOperand>(std::atoi(operand.c_str()));
 }
 
 bool ConvertRungForTest(CRung& rung, CSymbolTable*, CLadder&)
@@ -93,7 +93,7 @@ bool ConvertRungForTest(CRung& rung, CSymbolTable*, CLadder&)
             continue;
         list->Add(std::make_unique<CMnemonic>(e->GetInPos(), e->GetCoilName(), e->nOperands() ? e->GetOperand(0) : ""));
     }
-    rung.SetMnemonicList(list.release());
+    rung.SetMnemonicList(std::move(list));
     return true;
 }
 
@@ -116,13 +116,13 @@ void FillRung(CLadder&, CRung& rung, const std::vector<TElementSpec>& elements)
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const TElementSpec& spec = elements[i];
         bool last = i + 1 == elements.size();
-        std::unique_ptr<CRungElement> e(newRungElementFromCoilType(static_cast<uint16_t>(spec.coilType), TWinPoint(0, 0)));
+        std::unique_ptr<CRungElement> e = MakeRungElement(static_cast<uint16_t>(spec.coilType), TWinPoint(0, 0));
         if (!e)
             throw std::runtime_error("no element class for coil type " + std::to_string(spec.coilType));
         int width = e->Size().width;
         int at = last && e->ShouldPlaceNextToRPR() ? railColumn - width : column;
         for (; column < at; ++column)
-            rung.AddRungElement(std::unique_ptr<CRungElement>(newRungElementFromCoilType(1016, TWinPoint(column, 0))));
+            rung.AddRungElement(MakeRungElement(1016, TWinPoint(column, 0)));
         e->SetInPos(TWinPoint(at, 0));
         for (std::size_t n = 0; n < spec.operands.size(); ++n)
             e->SetOperand(static_cast<int>(n), spec.operands[n]);
@@ -138,7 +138,7 @@ std::unique_ptr<CLadder> MakeLadder(CPlc* plc, const std::vector<std::vector<TEl
     params->SetRprColumn(8);
     params->SetRprFixed(true);
     auto ladder = std::make_unique<CLadder>(std::move(params));
-    ladder->SetPlc(plc);
+    ladder->SetPlc(std::unique_ptr<CPlc>(plc));
     ladder->InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < rungs.size(); ++r) {
         if (r > 0)

@@ -9,7 +9,7 @@ TEST(ElementRegistry, MakesTheBuiltInClassesAtTheirPosition)
 {
     for (int coilType : {1000, 1016, 1017, 1018, 1035, 1036, 1037}) {
         SCOPED_TRACE(coilType);
-        std::unique_ptr<CRungElement> e(newRungElementFromCoilType(coilType, TWinPoint(3, 2)));
+        std::unique_ptr<CRungElement> e = MakeRungElement(coilType, TWinPoint(3, 2));
         ASSERT_TRUE(e);
         EXPECT_EQ(e->GetCoilType(), coilType);
         EXPECT_EQ(e->GetInPos(0), TWinPoint(3, 2));
@@ -21,7 +21,7 @@ TEST(ElementRegistry, UnknownCodesMakeNothingAndRegistrationIsScoped)
 {
     for (int coilType : {999, 1038, 1049, 1122, 1252, 1288, -1}) {
         SCOPED_TRACE(coilType);
-        EXPECT_EQ(newRungElementFromCoilType(coilType, TWinPoint(0, 0)), nullptr);
+        EXPECT_EQ(MakeRungElement(coilType, TWinPoint(0, 0)), nullptr);
     }
     EXPECT_EQ(SetElementMaker(1288, nullptr), nullptr); // outside the codes: ignored
     {

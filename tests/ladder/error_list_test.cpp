@@ -65,7 +65,7 @@ TEST(ErrorListTest, AddAppendsWithoutOrderOrDuplicateTest)
     CErrorList list;
     list.AddError(3, TWinPoint(0, 0), "x");
     list.Add(std::make_unique<CErrorMessage>(3, 0, 0, -1, "x", true));
-    list.Add(new CErrorMessage(0, 0, 0, -1, "first by order", true));
+    list.Add(std::make_unique<CErrorMessage>(0, 0, 0, -1, "first by order", true));
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"x", "x", "first by order"}));
     list.Flush();
     EXPECT_TRUE(list.IsEmpty());

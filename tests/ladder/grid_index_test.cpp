@@ -163,7 +163,7 @@ TEST(GridIndex, LinesResolveAsFollowingEachChainDid)
                 const int to = kind < 7 ? i + 1 + static_cast<int>(random() % 4) : kind < 9 ? static_cast<int>(random() % count) : count + 3;
                 list->Add(static_cast<uint32_t>(to));
             }
-            grid[i]->SetIndexList(list.release(), 2);
+            grid[i]->SetIndexList(std::move(list));
         }
         const TLists expected = ResolvedByFollowingEachChain(grid, ListsOf(grid));
         grid.ResolveHorizontalLines();

@@ -169,7 +169,7 @@ TEST_F(LadderDocumentTest, EveryRungIsNumberedByItsPlaceAfterAppendsAmongOtherCh
         const auto at = static_cast<unsigned short>(count == 0 ? 0 : next(count));
         switch (next(6)) {
         case 0:
-            doc.InsertRungAt(at, new CRung(doc.GetLadderParameters(), 0));
+            doc.InsertRungAt(at, std::make_unique<CRung>(doc.GetLadderParameters(), 0));
             break;
         case 1:
             if (count > 1)
@@ -229,7 +229,7 @@ TEST_F(LadderDocumentTest, ExpansionDataSizesAndCommentsByAddress)
     auto* ex = new CExData();
     EXPECT_EQ(2000u, ex->Range(1).dataRegister);
     EXPECT_EQ(0xFFFFFFFFu, ex->Range(0).backupRelay);
-    doc->SetExData(ex);
+    doc->SetExData(std::unique_ptr<CExData>(ex));
     EXPECT_FALSE(doc->ExistExData());
     EXPECT_EQ(0, doc->GetExDataSize());
     ex->Range(0).enabled = true;
@@ -324,7 +324,7 @@ TEST_F(LadderDocumentTest, SeveralRungsInOrOutAtOnceLeaveWhatOneAtATimeLeaves)
                 pasted.back()->SetRungComment("pasted " + std::to_string(k));
                 auto copy = std::make_unique<CRung>(oneByOne.GetLadderParameters(), 0);
                 copy->SetRungComment("pasted " + std::to_string(k));
-                oneByOne.InsertRungAt(static_cast<unsigned short>(at + k), copy.release());
+                oneByOne.InsertRungAt(static_cast<unsigned short>(at + k), std::move(copy));
             }
             together.InsertRungsAt(at, std::move(pasted));
         } else {

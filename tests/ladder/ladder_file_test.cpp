@@ -121,7 +121,7 @@ TEST_F(LadderFileTest, MixedProgramRoundTrips)
     ex->Range(0).presets = {1, 2, 3};
     ex->Range(1).quantity = 1;
     ex->Range(1).presets = {9};
-    doc->SetExData(ex);
+    doc->SetExData(std::unique_ptr<CExData>(ex));
     doc->SetCurrentRung(3);
     doc->RecalculateRungStartPixels();   // as the editor does after every change
     doc->SetFilename(folder.File("mixed"));

@@ -31,9 +31,9 @@ Cells PlacedCells(const CRung& rung)
     return cells;
 }
 
-CRungElement* Make(int coilType, int x, int y, const std::string& operand = "X0")
+std::unique_ptr<CRungElement> Make(int coilType, int x, int y, const std::string& operand = "X0")
 {
-    CRungElement* e = newRungElementFromCoilType(static_cast<uint16_t>(coilType), TWinPoint(x, y));
+    std::unique_ptr<CRungElement> e = MakeRungElement(static_cast<uint16_t>(coilType), TWinPoint(x, y));
     e->SetOperand(coilType >= 1050 ? 1 : 0, operand);
     return e;
 }
@@ -122,7 +122,7 @@ TEST_F(LadderPlacementTest, AnOutputThatDoesNotFitBeforeAFixedRailWraps)
         CRung& rung = *doc->GetRung(0);
         ASSERT_TRUE(doc->AddRungElement(Make(1001, 0, 0, "X0"), false));
         if (lineBelowUsed) {
-            ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 1, "X9"))));
+            ASSERT_TRUE(rung.AddRungElement(Make(1001, 0, 1, "X9")));
         }
         const int lines = rung.GetLadderLines();
         doc->RecalculateRungStartPixels();
@@ -163,10 +163,10 @@ TEST_F(LadderPlacementTest, ATallOutputMakesRoomBelowItsFirstLine)
         auto doc = Document();
         CRung& rung = *doc->GetRung(0);
         if (lineBelowUsed) {
-            ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 1, "X9"))));
+            ASSERT_TRUE(rung.AddRungElement(Make(1001, 0, 1, "X9")));
         }
         doc->SetCurrentInPos(TWinPoint(2, 0));
-        ASSERT_TRUE(doc->AddRungElement(new TTallOutput(TWinPoint(2, 0)), true));
+        ASSERT_TRUE(doc->AddRungElement(std::make_unique<TTallOutput>(TWinPoint(2, 0)), true));
         Cells cells = PlacedCells(rung);
         EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1078 7,0>8,0"));
         if (lineBelowUsed) {
@@ -180,7 +180,7 @@ TEST_F(LadderPlacementTest, ATallOutputMakesRoomBelowItsFirstLine)
     // Wrapped onto a new line, the rung is made tall enough for it.
     auto doc = Document();
     doc->SetCurrentInPos(TWinPoint(8, 0));
-    ASSERT_TRUE(doc->AddRungElement(new TTallOutput(TWinPoint(8, 0)), true));
+    ASSERT_TRUE(doc->AddRungElement(std::make_unique<TTallOutput>(TWinPoint(8, 0)), true));
     EXPECT_TRUE(doc->GetWrapped());
     Cells cells = PlacedCells(*doc->GetRung(0));
     EXPECT_NE(cells.end(), std::find(cells.begin(), cells.end(), "1078 7,1>8,1"));
@@ -200,8 +200,8 @@ TEST_F(LadderPlacementTest, ContinuationLinesSplitAndJoinEveryRung)
         rung.AddPowerRails(10, 1);
         rung.SetLadderColumns(10);
         for (int x = 0; x < 9; ++x)
-            ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, x, 0, "X" + std::to_string(x)))));
-        ASSERT_TRUE(rung.AddRungElement(std::unique_ptr<CRungElement>(Make(1003, 9, 0, "Y0"))));
+            ASSERT_TRUE(rung.AddRungElement(Make(1001, x, 0, "X" + std::to_string(x))));
+        ASSERT_TRUE(rung.AddRungElement(Make(1003, 9, 0, "Y0")));
         before.push_back(PlacedCells(rung));
     }
     doc->SetCurrentRung(1);
@@ -235,13 +235,13 @@ TEST_F(LadderPlacementTest, FinalCleanupJoinsRungsThatContinueTheOneBefore)
     auto doc = MakeLadder(new TDocPlc(), {{}, {}, {}});
     // Rung 0 ends in a next-line mark; rung 1 starts with its partner; rung 2 stands alone.
     CRung& first = *doc->GetRung(0);
-    ASSERT_TRUE(first.AddRungElement(std::unique_ptr<CRungElement>(Make(1001, 0, 0, "X0"))));
-    ASSERT_TRUE(first.AddRungElement(std::unique_ptr<CRungElement>(newRungElementFromCoilType(1018, TWinPoint(7, 0)))));
+    ASSERT_TRUE(first.AddRungElement(Make(1001, 0, 0, "X0")));
+    ASSERT_TRUE(first.AddRungElement(MakeRungElement(1018, TWinPoint(7, 0))));
     CRung& second = *doc->GetRung(1);
-    ASSERT_TRUE(second.AddRungElement(std::unique_ptr<CRungElement>(newRungElementFromCoilType(1017, TWinPoint(0, 0)))));
-    ASSERT_TRUE(second.AddRungElement(std::unique_ptr<CRungElement>(Make(1003, 7, 0, "Y0"))));
+    ASSERT_TRUE(second.AddRungElement(MakeRungElement(1017, TWinPoint(0, 0))));
+    ASSERT_TRUE(second.AddRungElement(Make(1003, 7, 0, "Y0")));
     CRung& third = *doc->GetRung(2);
-    ASSERT_TRUE(third.AddRungElement(std::unique_ptr<CRungElement>(Make(1003, 7, 0, "Y1"))));
+    ASSERT_TRUE(third.AddRungElement(Make(1003, 7, 0, "Y1")));
     doc->SetCurrentRung(2);
 
     doc->FinalCleanup();

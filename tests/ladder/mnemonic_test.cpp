@@ -132,7 +132,7 @@ TEST(MnemonicTest, ListAddsLinesAndCountsMachineCode)
 
     CMnemonicList three;
     for (int i = 0; i < 3; ++i)
-        three.Add(new CMnemonic(TWinPoint(i, 0), "LOD"));
+        three.Add(std::make_unique<CMnemonic>(TWinPoint(i, 0), "LOD"));
     EXPECT_EQ(three.GetTotalBytesOfMachineCode(), 6);
     three[1]->SetNumberOfBytes(0);
     three[2]->SetNumberOfBytes(7);
@@ -157,8 +157,8 @@ TEST(MnemonicTest, RecordsAreWrittenByteForByte)
     for (int i = 0; i < 8; ++i)
         seven->SetMachineCode(i, static_cast<uint8_t>(0xA0 + i));
     seven->SetNumberOfBytes(7);
-    list.Add(none);
-    list.Add(seven);
+    list.Add(std::unique_ptr<CMnemonic>(none));
+    list.Add(std::unique_ptr<CMnemonic>(seven));
     {
         TFile out(file.Path(), fmCreate);
         ASSERT_TRUE(list.WriteStream(out));
@@ -189,7 +189,7 @@ TEST(MnemonicTest, ALineHoldingAZeroByteIsStoredAsItReadsBack)
 {
     TTempFile file;
     CMnemonicList list;
-    list.Add(new CMnemonic(TWinPoint(0, 0), "", std::string("\"\0\" (00)", 8)));
+    list.Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "", std::string("\"\0\" (00)", 8)));
     {
         TFile out(file.Path(), fmCreate);
         ASSERT_TRUE(list.WriteStream(out));

@@ -45,7 +45,7 @@ public:
 
 std::unique_ptr<CRungElement> MakeShown(int coilType, int x, int y, const std::string& operand = std::string())
 {
-    std::unique_ptr<CRungElement> e(newRungElementFromCoilType(static_cast<uint16_t>(coilType), TWinPoint(x, y)));
+    std::unique_ptr<CRungElement> e = MakeRungElement(static_cast<uint16_t>(coilType), TWinPoint(x, y));
     if (!operand.empty())
         e->SetOperand(0, operand);
     return e;
@@ -194,7 +194,7 @@ TEST_F(RungDisplayTest, CommentedOutRungIsGreyAndColoursComeBack)
     parameters.SetShowMnemonics(true);
     auto list = std::make_unique<CMnemonicList>();
     list->Add(Line("LOD", "X0", {1, 2}));
-    rung->SetMnemonicList(list.release());
+    rung->SetMnemonicList(std::move(list));
     rung->SetRungComment("Disabled");
     rung->SetIsRungCommented(true);
     DisplayRung(*rung, &canvas, nullptr, &symbols, 0, false, nullptr);
@@ -244,7 +244,7 @@ TEST_F(RungDisplayTest, ListingAddressesStepByWordsOrBytes)
     list->Add(Line("MOV", "", {1, 2, 3}));
     list->Add(Line("", "D0010", {1, 2}));
     list->Add(Line("OUT", "Y0", {1, 2}));
-    rung->SetMnemonicList(list.release());
+    rung->SetMnemonicList(std::move(list));
     rung->SetStartAddress(100);
     rung->SetStartAddressByte(200);
     rung->SetStartPixel(0);
@@ -285,7 +285,7 @@ TEST_F(RungDisplayTest, WideRungPrintsPageByPage)
     parameters.SetShowMnemonics(true);
     auto list = std::make_unique<CMnemonicList>();
     list->Add(Line("LOD", "X9", {1, 2}));
-    rung->SetMnemonicList(list.release());
+    rung->SetMnemonicList(std::move(list));
 
     // Where a contact standing on column 1 of a page draws its operand.
     TRecordingDevice reference;
@@ -481,8 +481,8 @@ TEST_F(RungDisplayTest, APartShownDrawsWhatTheWholeDrawsThere)
         parameters.SetShowMnemonics(round % 3 == 0);
         auto list = std::make_unique<CMnemonicList>();
         for (int k = 0; k < 200; ++k)
-            list->Add(Line("LD", "X" + std::to_string(k), {0x10, static_cast<uint8_t>(k)}).release());
-        big.SetMnemonicList(list.release());
+            list->Add(Line("LD", "X" + std::to_string(k), {0x10, static_cast<uint8_t>(k)}));
+        big.SetMnemonicList(std::move(list));
 
         for (int view = 0; view < 8; ++view) {
             SCOPED_TRACE(view);

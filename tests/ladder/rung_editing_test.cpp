@@ -57,7 +57,7 @@ TEST_F(RungEditingTest, DuplicateCopiesEverythingButSelectionAndChange)
     auto list = new CMnemonicList;
     list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "LOD", "X0", 'R'));
     list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "OUT", "Y0", '-'));
-    rung->SetMnemonicList(list);
+    rung->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
 
     std::unique_ptr<CRung> copy = rung->DuplicateRung();
     ASSERT_TRUE(copy);

@@ -66,7 +66,7 @@ protected:
         auto list = new CMnemonicList;
         list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "LOD", "X0"));
         list->Add(std::make_unique<CMnemonic>(TWinPoint(3, 0), "OUT", "Y0"));
-        rung->SetMnemonicList(list);
+        rung->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
         return rung;
     }
 };
@@ -133,7 +133,7 @@ TEST_F(RungTest, ReadClearsSelectionAndDropsEmptyInstructionLists)
     std::unique_ptr<CRung> rung = Sample();
     rung->SetIsRungSelected(true);
     rung->SetIsRungPartSelected(true, {1, 0}, {2, 1});
-    rung->SetMnemonicList(new CMnemonicList); // a list without lines
+    rung->SetMnemonicList(std::make_unique<CMnemonicList>()); // a list without lines
     Write(*rung);
 
     std::unique_ptr<CRung> read = Read();

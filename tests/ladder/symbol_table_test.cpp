@@ -75,7 +75,7 @@ TEST_F(SymbolTableTest, AddNeedsTagAndAllocationNumberAndReplacesKeepingUsed)
     EXPECT_TRUE(table.GetIsUsed("MOTOR"));
     EXPECT_EQ(table.GetComment("MOTOR"), "main pump");
 
-    table.Add(new CSymbol("MOTOR", "ready made", "M0002", false, kSortByComment));
+    table.Add(std::make_unique<CSymbol>("MOTOR", "ready made", "M0002", false, kSortByComment));
     ASSERT_EQ(table.Count(), 1u);
     EXPECT_EQ(table.Find("MOTOR")->GetSortType(), kSortByTag);   // takes the table's key
     EXPECT_EQ(table.GetAllocationNumber("MOTOR"), "M0002");

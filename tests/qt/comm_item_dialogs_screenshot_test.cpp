@@ -37,7 +37,7 @@ void ShootNextCommItemModal(const std::string& name)
 TEST_F(QtCommDialogs, TheItemDialogsShow)
 {
     CLadder ladder;
-    ladder.SetPlc(NewTesrin());
+    ladder.SetPlc(std::unique_ptr<CPlc>(NewTesrin()));
     ladder.GetSymbolTable()->Add("RXBUF", "receive buffer", "D0010");
 
     TOwned<TNvtEdit14> kinds(new TNvtEdit14(nullptr, &ladder));
@@ -71,17 +71,18 @@ TEST_F(QtCommDialogs, TheItemDialogsShow)
 TEST_F(QtCommDialogs, TheReceiveDialogShowsItsList)
 {
     CLadder ladder;
-    ladder.SetPlc(NewTesrin());
+    ladder.SetPlc(std::unique_ptr<CPlc>(NewTesrin()));
     ladder.GetSymbolTable()->Add("RXDONE", "reply received", "M0100");
     ladder.GetSymbolTable()->Add("RXSTAT", "link status", "D0200");
-    CRungElement* rxd = newRungElementFromCoilType(1091, TWinPoint(1, 0));
+    std::unique_ptr<CRungElement> ownedRxd = MakeRungElement(1091, TWinPoint(1, 0));
+    CRungElement* rxd = ownedRxd.get();
     rxd->SetOperand(0, "2");
     rxd->SetOperand(2, "RXDONE");
     rxd->SetOperand(3, "RXSTAT");
     const char* items[] = {"'02'", "\"R01\"", "<D0010 A4 02>", "#SKIP 03#", "'03'", "[BCC XA2 01]"};
     for (int i = 0; i < 6; ++i)
         rxd->SetCommunicationData(i, items[i]);
-    ASSERT_TRUE(ladder.GetCurrentRung()->AddRungElement(rxd));
+    ASSERT_TRUE(ladder.GetCurrentRung()->AddRungElement(std::move(ownedRxd)));
     ladder.SetCurrentInPos(TWinPoint(1, 0));
     ShootNextCommItemModal("TNvtEdit13_Receive");
     EXPECT_EQ(ladder.GetCurrentRung()->EditObject(nullptr, rxd, ladder.GetSymbolTable(), &ladder), 0);

@@ -35,7 +35,7 @@ using QtDialogs = QtTest;
 std::unique_ptr<CLadder> MakeLadder(CPlc* plc)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(plc);
+    ladder->SetPlc(std::unique_ptr<CPlc>(plc));
     ladder->GetSymbolTable()->Add("START", "start button", "I0001");
     ladder->GetSymbolTable()->Add("LAMP", "run lamp", "Q0002");
     return ladder;
@@ -92,7 +92,8 @@ TEST_F(QtDialogs, EveryRegisteredDialogShowsForAnElementThatAsksForIt)
             continue;   // a stand-in some test put in place, asked for by no element
         // A Kvx instruction shows on a Kvx-line model, with the Type buttons and lists it has there.
         auto ladder = MakeLadder(FindKvxDescriptor(coilType) ? static_cast<CPlc*>(NewJorvanC()) : NewNorvet());
-        CRungElement* element = newRungElementFromCoilType(coilType, TWinPoint(1, 0));
+        std::unique_ptr<CRungElement> ownedElement = MakeRungElement(coilType, TWinPoint(1, 0));
+        CRungElement* element = ownedElement.get();
         // Every operand a tag, so that each column shows its allocation number and comment as
         // the user meets them (a Kvx one-operand instruction: a tag or step number).
         if (element->nOperands() == 1 && FindKvxDescriptor(coilType))
@@ -100,7 +101,7 @@ TEST_F(QtDialogs, EveryRegisteredDialogShowsForAnElementThatAsksForIt)
         else
             for (int i = 0; i < element->nOperands(); ++i)
                 element->SetOperand(i, i % 2 == 0 ? "LAMP" : "START");
-        ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(element));
+        ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(std::move(ownedElement)));
         ladder->SetCurrentInPos(TWinPoint(1, 0));
         ShootNextModal(name);
         EXPECT_EQ(ladder->GetCurrentRung()->EditObject(nullptr, element, ladder->GetSymbolTable(), ladder.get()), 0);

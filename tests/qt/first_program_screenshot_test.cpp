@@ -220,7 +220,7 @@ protected:
         if (operand != nullptr)
             element->SetOperand(0, operand);
         ladder.SetCurrentInPos(at);
-        ASSERT_TRUE(ladder.AddRungElement(element.release(), false)) << coilType;
+        ASSERT_TRUE(ladder.AddRungElement(std::move(element), false)) << coilType;
     }
 };
 

@@ -106,7 +106,7 @@ protected:
         std::unique_ptr<CRungElement> element = MakeRungElement(coilType, at);
         CRungElement* placed = element.get();
         ladder.SetCurrentInPos(at);
-        EXPECT_TRUE(ladder.AddRungElement(element.release(), false));
+        EXPECT_TRUE(ladder.AddRungElement(std::move(element), false));
         ladder.RecalculateRungStartPixels();
         window->InvalidateLadder();
         Settle();
@@ -116,7 +116,7 @@ protected:
     // The program's PLC becomes this model (as PLC Selection would make it).
     void UseModel(const std::string& name)
     {
-        window->GetLadder()->SetPlc(CreatePlcByName(name).release());
+        window->GetLadder()->SetPlc(CreatePlcByName(name));
     }
 
     const TTempFolder emptyBin_;

@@ -48,7 +48,7 @@ TEST_F(QtLadderPopup, ARightClickOpensTheNorvetPopup)
     std::unique_ptr<CRungElement> contact = MakeRungElement(1001, TWinPoint(0, 0));
     contact->SetOperand(0, "I0003");
     ladder.SetCurrentInPos(TWinPoint(0, 0));
-    ASSERT_TRUE(ladder.AddRungElement(contact.release(), false));
+    ASSERT_TRUE(ladder.AddRungElement(std::move(contact), false));
     ladder.RecalculateRungStartPixels();
     window->InvalidateLadder();
     Settle();

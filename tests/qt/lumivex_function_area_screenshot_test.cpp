@@ -41,7 +41,7 @@ TEST_F(QtLumivexFunctionArea, TheSettingsAndItsSubDialogsShow)
     CLadder ladder;
     CTesrin* plc = NewTesrin();
     plc->SetPLCExtensionType(CTesrin::Lumivex40);
-    ladder.SetPlc(plc);
+    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
     services.SetActiveLadderPlc(plc);
     ladder.GetFunctionAreaSettingsData()->assign(94, 0);
     ladder.InitializeFunctionAreaSettings();

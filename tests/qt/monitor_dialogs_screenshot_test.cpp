@@ -96,7 +96,7 @@ TEST_F(QtMonitorDialogs, BatchMonitorShowsABitPageWithComments)
     TTempFolder folder;
     SetIniFileNameOverride(folder.File("Varnolt.ini"));
     CLadder ladder;
-    ladder.SetPlc(new CNorvet);
+    ladder.SetPlc(std::make_unique<CNorvet>());
     ladder.GetSymbolTable()->Add("Start", "Start button", "M0000");
     ladder.GetSymbolTable()->Add("Stop", "Stop button", "M0001");
     ladder.GetSymbolTable()->Add("Alarm", "Alarm lamp", "M0010");

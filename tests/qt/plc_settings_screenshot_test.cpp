@@ -47,7 +47,7 @@ TEST_F(QtPlcSettingsDialogs, FunctionAreaSettingsOfDravonAndNorvet)
                               {"NorvetFunctionAreaSettings", [] { return static_cast<CPlc*>(NewNorvet()); }}}) {
         SCOPED_TRACE(form);
         CLadder ladder;
-        ladder.SetPlc(make());
+        ladder.SetPlc(std::unique_ptr<CPlc>(make()));
         ladder.InitializeFunctionAreaSettings();
         int result = 0;
         const std::string shown = Picture(form, [&] { result = ladder.GetPlc()->FunctionAreaSettings(nullptr, &ladder); });
@@ -59,7 +59,7 @@ TEST_F(QtPlcSettingsDialogs, FunctionAreaSettingsOfDravonAndNorvet)
 TEST_F(QtPlcSettingsDialogs, CommunicationParametersAndTheHardwareSettings)
 {
     CLadder ladder;
-    ladder.SetPlc(NewSorbel());
+    ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
     std::string baud = "9600", data = "7", parity = "Even", stop = "1", terminator = "CR";
     int timeout = 500;
     EXPECT_EQ(Picture("NorvetCommSettings",

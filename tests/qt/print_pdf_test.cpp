@@ -157,7 +157,7 @@ protected:
                 e->SetOperand(0, FormatText(coil == 1003 ? "Q%04d" : "I%04d", (i + column) % 16));
                 const int width = e->Size().width;
                 ladder.SetCurrentInPos(TWinPoint(column, 0));
-                ASSERT_TRUE(ladder.AddRungElement(e.release(), false));
+                ASSERT_TRUE(ladder.AddRungElement(std::move(e), false));
                 column += width;
             }
         }

@@ -43,11 +43,12 @@ protected:
 TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(NewNorvet());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
     ladder->GetSymbolTable()->Add("LAMP", "run lamp", "Q0002");
-    CRungElement* element = newRungElementFromCoilType(1001, TWinPoint(1, 0));
+    std::unique_ptr<CRungElement> ownedElement = MakeRungElement(1001, TWinPoint(1, 0));
+    CRungElement* element = ownedElement.get();
     element->SetOperand(0, "LAMP");
-    ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(element));
+    ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(std::move(ownedElement)));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
 
     std::string typedInto, refusal;
@@ -87,13 +88,14 @@ TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
 TEST_F(QtRealWindowFocus, TabGoesDownEachOperandsColumnInTheTimersDialog)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(NewNorvet());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
     ladder->GetSymbolTable()->Add("DELAY", "start delay", "T001");
     ladder->GetSymbolTable()->Add("SETTING", "delay setting", "D0010");
-    CRungElement* timer = newRungElementFromCoilType(1019, TWinPoint(1, 0));
+    std::unique_ptr<CRungElement> ownedTimer = MakeRungElement(1019, TWinPoint(1, 0));
+    CRungElement* timer = ownedTimer.get();
     timer->SetOperand(0, "DELAY");
     timer->SetOperand(1, "SETTING");
-    ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(timer));
+    ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(std::move(ownedTimer)));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
 
     std::vector<std::string> visited;

@@ -112,7 +112,7 @@ protected:
             if (e && *operand != 0)
                 e->SetOperand(0, operand);
             ladder.SetCurrentInPos(at);
-            return e && ladder.AddRungElement(e.release(), false);
+            return e && ladder.AddRungElement(std::move(e), false);
         };
         ladder.AppendRung();
         ladder.SetCurrentRung(0);
@@ -204,7 +204,7 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
         // A save that writes another program than the window's: the file is changed behind it.
         user.beforeReopen = [](const std::string& file) {
             auto doc = std::make_unique<CLadder>();
-            doc->SetPlc(CreatePlcByName(CLadder::GetPlcTypeFromFile(lftVarnolt, file)).release());
+            doc->SetPlc(CreatePlcByName(CLadder::GetPlcTypeFromFile(lftVarnolt, file)));
             if (doc->ReadLadderFile(lftVarnolt, file) && doc->GetItemsInContainer() > 0) {
                 doc->GetRung(0)->SetRungComment("planted");
                 doc->SetFilename(file);

@@ -54,10 +54,11 @@ protected:
     }
 
     // The element's dialog, opened with Edit > Edit coil on it, checked where it shows and closed.
-    void ExpectDialogOver(CRungElement* element, const QRect& main, const char* what)
+    void ExpectDialogOver(std::unique_ptr<CRungElement> made, const QRect& main, const char* what)
     {
         CLadder& ladder = *frame->GetActiveLadder();
-        ASSERT_TRUE(ladder.GetCurrentRung()->AddRungElement(element));
+        CRungElement* element = made.get();
+        ASSERT_TRUE(ladder.GetCurrentRung()->AddRungElement(std::move(made)));
         auto* shownIn = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
         ASSERT_NE(shownIn, nullptr);
         shownIn->SetCursorPosition(ladder.GetCurrentRungIndex(), true, element->GetInPos());
@@ -112,7 +113,7 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
     Settle();
 
     // An instruction's dialog, opened with Edit > Edit coil on a placed coil.
-    ExpectDialogOver(newRungElementFromCoilType(1001, TWinPoint(1, 0)), main, "the coil's dialog");
+    ExpectDialogOver(MakeRungElement(1001, TWinPoint(1, 0)), main, "the coil's dialog");
 
     // Help > About stands over the main window too.
     {
@@ -161,7 +162,7 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
     IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Jorvan (QXC)");
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
     ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
-    ExpectDialogOver(newRungElementFromCoilType(1175, TWinPoint(1, 0)), Main()->frameGeometry(), "Word Comparison");
+    ExpectDialogOver(MakeRungElement(1175, TWinPoint(1, 0)), Main()->frameGeometry(), "Word Comparison");
     frame->GetActiveLadder()->SetDirty(false);
     window->GetLadder()->SetDirty(false);
 }

@@ -65,7 +65,7 @@ TEST_F(QtRungComment, ACommentIsKeptAsTypedThroughTheFileAndBack)
         ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
         ASSERT_FALSE(window->GetLadder()->IsDirty());
         CLadder reopened;
-        reopened.SetPlc(CreatePlcByName("Norvet").release());
+        reopened.SetPlc(CreatePlcByName("Norvet"));
         ASSERT_TRUE(reopened.ReadLadderFile(lftVarnolt, folder + "/press.ldr"));
         EXPECT_EQ(reopened.GetRung(0)->GetRungComment().GetText(), c.stored);
 

@@ -128,27 +128,29 @@ TEST_F(QtTables, TheXyfsGraphDrawsItsPoints)
 TEST_F(QtTables, TheTableDialogsShowTheirData)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(NewTesrin());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewTesrin()));
     ladder->GetSymbolTable()->Add("LEVEL", "tank level", "D0010");
     ladder->GetSymbolTable()->Add("OUT", "valve", "D0020");
 
-    CRungElement* xyfs = newRungElementFromCoilType(1134, TWinPoint(1, 0));
+    std::unique_ptr<CRungElement> ownedXyfs = MakeRungElement(1134, TWinPoint(1, 0));
+    CRungElement* xyfs = ownedXyfs.get();
     const char* operands[] = {"", "LEVEL", "0", "0", "50", "200", "100", "300"};
     for (int i = 0; i < 8; ++i)
         xyfs->SetOperand(i, operands[i]);
-    ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(xyfs));
+    ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(std::move(ownedXyfs)));
     ladder->SetCurrentInPos(TWinPoint(1, 0));
     ShootNextTableModal("EditXYConvertFormatDlg.points");
     EXPECT_EQ(ladder->GetCurrentRung()->EditObject(nullptr, xyfs, ladder->GetSymbolTable(), ladder.get()), 0);
 
     // The Kvx line's XYFS with its instruction number.
     auto kvxLadder = std::make_unique<CLadder>();
-    kvxLadder->SetPlc(NewTamsel());
-    CRungElement* kvx = newRungElementFromCoilType(1206, TWinPoint(1, 0));
+    kvxLadder->SetPlc(std::unique_ptr<CPlc>(NewTamsel()));
+    std::unique_ptr<CRungElement> ownedKvx = MakeRungElement(1206, TWinPoint(1, 0));
+    CRungElement* kvx = ownedKvx.get();
     const char* kvxOperands[] = {"12", "2", "0", "0", "1000", "500"};
     for (int i = 0; i < 6; ++i)
         kvx->SetOperand(i, kvxOperands[i]);
-    ASSERT_TRUE(kvxLadder->GetCurrentRung()->AddRungElement(kvx));
+    ASSERT_TRUE(kvxLadder->GetCurrentRung()->AddRungElement(std::move(ownedKvx)));
     kvxLadder->SetCurrentInPos(TWinPoint(1, 0));
     ShootNextTableModal("EditKVXXYConvertFormatDlg.tamsel");
     EXPECT_EQ(kvxLadder->GetCurrentRung()->EditObject(nullptr, kvx, kvxLadder->GetSymbolTable(), kvxLadder.get()), 0);

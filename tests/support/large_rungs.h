@@ -184,7 +184,7 @@ inline const char* LargeRungName(TLargeRung kind)
 inline bool WriteLargeRungFile(const std::string& path, const std::string& iniPath, TLargeRung kind, int n)
 {
     auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(iniPath));
-    doc->SetPlc(CreatePlcByName("Norvet").release());
+    doc->SetPlc(CreatePlcByName("Norvet"));
     doc->InitializeFunctionAreaSettings();
     LayLargeRung(*doc->GetRung(0), kind, n);
     doc->SetFilename(path);

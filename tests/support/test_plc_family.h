@@ -49,7 +49,7 @@ public:
     int ReadScanTime(unsigned int&, unsigned int&, unsigned int&, unsigned int&) override { return 1; }
     int ReadLabelFile(int, const std::string&, CSymbolTable*) override { return 0; }
     int ReadLadderFile(int, const std::string&, CLadder*) override { return 0; }
-    CByteArray* ProgramUpload(int, int, const std::string&, TProgressBar*) override { return nullptr; }
+    std::unique_ptr<CByteArray> ProgramUpload(int, int, const std::string&, TProgressBar*) override { return nullptr; }
     int ProgramDownload(int, int, const std::string&, TProgressBar*) override { return 1; }
     void SetPlcType(CByteArray*) override {}
     std::string GetPlcType(CByteArray*) override { return "Test"; }

@@ -18,7 +18,7 @@
 inline bool WriteWideOutputRungFile(const std::string& path, const std::string& iniPath, int lines)
 {
     auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(iniPath));
-    doc->SetPlc(CreatePlcByName("Norvet").release());
+    doc->SetPlc(CreatePlcByName("Norvet"));
     doc->InitializeFunctionAreaSettings();
     CRung& rung = *doc->GetRung(0);
     rung.Flush();

@@ -25,12 +25,12 @@ TOwned<TFunctionAreaDialog> MakeKvxFunctionAreaDialog(TKvxFunctionAreaDialog whi
                                                       CPlc* plc)
 {
     switch (which) {
-    case TKvxFunctionAreaDialog::Tamsel: return TOwned<TFunctionAreaDialog>(new TTamselFunctionAreaSettings(owner, ladder, plc));
-    case TKvxFunctionAreaDialog::JorvanA: return TOwned<TFunctionAreaDialog>(new TJorvanAFunctionAreaSettings(owner, ladder, plc));
-    case TKvxFunctionAreaDialog::JorvanB: return TOwned<TFunctionAreaDialog>(new DzJorvanBfunsettingsDlg(owner, ladder, plc));
-    case TKvxFunctionAreaDialog::JorvanC: return TOwned<TFunctionAreaDialog>(new TJorvanCFunctionAreaSettings(owner, ladder, plc));
-    case TKvxFunctionAreaDialog::JorvanD: return TOwned<TFunctionAreaDialog>(new DzJorvanDfunsettingsDlg(owner, ladder, plc));
-    case TKvxFunctionAreaDialog::Pellic: return TOwned<TFunctionAreaDialog>(new TPellicFunctionAreaSettings(owner, ladder, plc));
+    case TKvxFunctionAreaDialog::Tamsel: return MakeOwned<TTamselFunctionAreaSettings>(owner, ladder, plc);
+    case TKvxFunctionAreaDialog::JorvanA: return MakeOwned<TJorvanAFunctionAreaSettings>(owner, ladder, plc);
+    case TKvxFunctionAreaDialog::JorvanB: return MakeOwned<DzJorvanBfunsettingsDlg>(owner, ladder, plc);
+    case TKvxFunctionAreaDialog::JorvanC: return MakeOwned<TJorvanCFunctionAreaSettings>(owner, ladder, plc);
+    case TKvxFunctionAreaDialog::JorvanD: return MakeOwned<DzJorvanDfunsettingsDlg>(owner, ladder, plc);
+    case TKvxFunctionAreaDialog::Pellic: return MakeOwned<TPellicFunctionAreaSettings>(owner, ladder, plc);
     }
     return nullptr;
 }
@@ -77,7 +77,7 @@ public:
     {
         if (!installed_ || !ladder || !plc)
             return kNotConfirmed;
-        return RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(new TTesrinFunctionAreaSettings(owner, ladder, plc)));
+        return RunFunctionAreaDialog(MakeOwned<TTesrinFunctionAreaSettings>(owner, ladder, plc));
     }
     int RunHardwareSettings(TForm* owner, CLadder*, CTesrin* plc) override
     {
@@ -104,7 +104,7 @@ public:
     {
         if (!installed_ || !ladder || !plc)
             return kNotConfirmed;
-        return RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(new TDravonFunctionAreaSettings(owner, ladder, plc)));
+        return RunFunctionAreaDialog(MakeOwned<TDravonFunctionAreaSettings>(owner, ladder, plc));
     }
 
 private:
@@ -117,7 +117,7 @@ int RunNorvetFunctionAreaSettings(TForm* owner, CLadder* ladder, CPlc* plc)
 {
     if (!ladder || !plc || (typeid(*plc) != typeid(CNorvet) && typeid(*plc) != typeid(CHalvic)))
         return kNotConfirmed;
-    return RunFunctionAreaDialog(TOwned<TFunctionAreaDialog>(new TNorvetFunctionAreaSettings(owner, ladder, plc)));
+    return RunFunctionAreaDialog(MakeOwned<TNorvetFunctionAreaSettings>(owner, ladder, plc));
 }
 
 } // namespace
@@ -144,7 +144,7 @@ void InstallConfigDialogs()
     SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
 }
 
-TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(new TSaved{})
+TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(std::make_unique<TSaved>())
 {
     saved_->kvx = &GetKvxDialogs();
     saved_->kvxDialogs = std::make_unique<TKvxConfigDialogs>(*saved_->kvx, installed);
@@ -173,5 +173,4 @@ TConfigDialogsScope::~TConfigDialogsScope()
     SetSorbelDialogs(saved_->sorbel);
     SetNorvetFunctionAreaDialogRunner(saved_->norvet);
     SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
-    delete saved_;
 }

@@ -829,7 +829,7 @@ void TDravonFunctionAreaSettings::OpenCommSettings(std::size_t base)
     CByteArray& bytes = Working();
     TSorbelPortTexts texts = SorbelPortTexts(SorbelByte(bytes, base + 5));
     int timeout = static_cast<int>(SorbelWord(bytes, base + 2)) * 10;
-    TOwned<TNorvetCommSettings> dialog(new TNorvetCommSettings(this));
+    auto dialog = MakeOwned<TNorvetCommSettings>(this);
     dialog->SetLadder(Ladder());
     if (dialog->Execute(texts.baud, texts.dataBits, texts.parity, texts.stopBits, texts.terminator, timeout) != 1)
         return;

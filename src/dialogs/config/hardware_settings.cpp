@@ -229,20 +229,20 @@ void TPlkHardwareSettings::CmdOKClick()
 
 int RunNvtHardwareSettings(TForm* owner, CLadder* ladder, CPlc* plc)
 {
-    TOwned<TNvtHardwareSettings> dialog(new TNvtHardwareSettings(owner, ladder, plc));
+    auto dialog = MakeOwned<TNvtHardwareSettings>(owner, ladder, plc);
     return dialog->Execute();
 }
 
 int RunTesrinHardwareSettings(TForm* owner, CTesrin* plc)
 {
-    TOwned<TTesrinHardwareSettings> dialog(new TTesrinHardwareSettings(owner, plc));
+    auto dialog = MakeOwned<TTesrinHardwareSettings>(owner, plc);
     dialog->LoadSettings();
     return dialog->ShowModal();
 }
 
 int RunPlkHardwareSettings(TForm* owner, CPlc* plc)
 {
-    TOwned<TPlkHardwareSettings> dialog(new TPlkHardwareSettings(owner, plc));
+    auto dialog = MakeOwned<TPlkHardwareSettings>(owner, plc);
     dialog->LoadSettings();
     return dialog->ShowModal();
 }

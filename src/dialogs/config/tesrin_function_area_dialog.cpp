@@ -702,14 +702,14 @@ void TTesrinFunctionAreaSettings::CmdGroupChangeClick(int group)
     const auto at = static_cast<std::size_t>(group);
     const int selected = Group[group].list->ItemIndex();
     if (selected == gfCounter) {
-        TOwned<TTesrinHscSettings> hsc(new TTesrinHscSettings(this));
+        auto hsc = MakeOwned<TTesrinHscSettings>(this);
         if (hsc->Execute(groupFlags_[at], groupOutput_[at], TesrinPlc(),
                          GroupIsTwoPhaseCapable(group, ModelType()) ? 1 : 0) == mrOk) {
             groupFlags_[at] = hsc->Flags();
             groupOutput_[at] = hsc->Output();
         }
     } else {
-        TOwned<TTesrinCatchInput> edge(new TTesrinCatchInput(this));
+        auto edge = MakeOwned<TTesrinCatchInput>(this);
         if (edge->Execute(groupFlags_[at], selected) == mrOk)
             groupFlags_[at] = edge->Flags();
     }
@@ -762,7 +762,7 @@ void TTesrinFunctionAreaSettings::CmdPortSettingClick(int port)
     const auto at = static_cast<std::size_t>(port);
     const int selected = Port[port].list->ItemIndex();
     if (selected <= ptModem) {
-        TOwned<TTesrinCommSettings> comm(new TTesrinCommSettings(this));
+        auto comm = MakeOwned<TTesrinCommSettings>(this);
         if (comm->Execute(portMode_[at], portTimeout_[at], selected, portDevice_[at], portFormat_[at]) == mrOk) {
             portMode_[at] = comm->ModeInput();
             portTimeout_[at] = comm->Timeout();
@@ -771,13 +771,13 @@ void TTesrinFunctionAreaSettings::CmdPortSettingClick(int port)
             ShowPortSetting(port);
         }
     } else if (selected == ptLinkMaster) {
-        TOwned<TTesrinLinkMaster> master(new TTesrinLinkMaster(this));
+        auto master = MakeOwned<TTesrinLinkMaster>(this);
         if (master->Execute(portFormat_[at], slaves_) == mrOk) {
             portDevice_[at] = 0;
             ShowPortSetting(port);
         }
     } else {
-        TOwned<TTesrinLinkSlave> slave(new TTesrinLinkSlave(this));
+        auto slave = MakeOwned<TTesrinLinkSlave>(this);
         if (slave->Execute(portFormat_[at], portDevice_[at]) == mrOk) {
             portFormat_[at] = slave->Format();
             portDevice_[at] = static_cast<unsigned char>(slave->Station());
@@ -804,7 +804,7 @@ void TTesrinFunctionAreaSettings::CboProtectChange()
 
 void TTesrinFunctionAreaSettings::CmdPasswordClick()
 {
-    TOwned<TTesrinPassword> dialog(new TTesrinPassword(this));
+    auto dialog = MakeOwned<TTesrinPassword>(this);
     dialog->SetPassword(password_);
     if (dialog->ShowModal() == mrOk)
         password_ = dialog->Password();

@@ -98,7 +98,7 @@ void CCommDataListEditor::DeleteItem()
 int CCommDataListEditor::RunItemDialog(int kind, int coilType, std::string& text)
 {
     if (kind == kKindUnknown) {
-        TOwned<TNvtEdit14> choose(new TNvtEdit14(owner_, ladder_));
+        auto choose = MakeOwned<TNvtEdit14>(owner_, ladder_);
         choose->SetKind(kKindUnknown);
         choose->SetInstructionCode(coilType);
         choose->SetBccAllowed(true);
@@ -110,19 +110,19 @@ int CCommDataListEditor::RunItemDialog(int kind, int coilType, std::string& text
     switch (kind) {
     case kKindCharacter:
     case kKindHex: {
-        TOwned<TNvtEdit17> dialog(new TNvtEdit17(owner_, ladder_));
+        auto dialog = MakeOwned<TNvtEdit17>(owner_, ladder_);
         return dialog->Execute(text, kind);
     }
     case kKindVariable: {
-        TOwned<TNvtEdit15> dialog(new TNvtEdit15(owner_, ladder_));
+        auto dialog = MakeOwned<TNvtEdit15>(owner_, ladder_);
         return dialog->Execute(text, coilType, symbols_);
     }
     case kKindSkip: {
-        TOwned<TNvtEdit18> dialog(new TNvtEdit18(owner_, ladder_));
+        auto dialog = MakeOwned<TNvtEdit18>(owner_, ladder_);
         return dialog->Execute(text);
     }
     case kKindBcc: {
-        TOwned<TNvtEdit16> dialog(new TNvtEdit16(owner_, ladder_));
+        auto dialog = MakeOwned<TNvtEdit16>(owner_, ladder_);
         return dialog->Execute(text);
     }
     default: return 2;

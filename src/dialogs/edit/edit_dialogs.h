@@ -13,7 +13,7 @@ void RegisterEditDialogs();
 template <class TDialog>
 class TFormEditDialog : public IElementEditDialog {
 public:
-    explicit TFormEditDialog(TForm* owner) : form_(new TDialog(owner, nullptr)) {}
+    explicit TFormEditDialog(TForm* owner) : form_(MakeOwned<TDialog>(owner, nullptr)) {}
     void SetLadder(CLadder* ladder) override { form_->SetLadder(ladder); }
     int Execute(CSymbolTable* symbols, CRungElement* element, uint16_t& coilType) override
     {

@@ -153,7 +153,7 @@ void TEnterCoil::CmdHelpClick()
 
 bool ChooseInstructionByName(TForm* owner, CLadder* ladder, char typed, int& coilType)
 {
-    TOwned<TEnterCoil> dialog(new TEnterCoil(owner));
+    auto dialog = MakeOwned<TEnterCoil>(owner);
     dialog->Setup(ladder, typed);
     if (dialog->ShowModal() != mrOk)
         return false;

@@ -169,10 +169,10 @@ void TBatchMonitor::CmdChangeClick()
     if (letter_ == ' ')
         return;
     if (IsBitType()) {
-        TOwned<TBatchSet> dialog(new TBatchSet(this, host_, letter_));
+        auto dialog = MakeOwned<TBatchSet>(this, host_, letter_);
         dialog->ShowFor(ComPort(), DeviceNumber());
     } else {
-        TOwned<TBatchValue> dialog(new TBatchValue(this, host_, letter_));
+        auto dialog = MakeOwned<TBatchValue>(this, host_, letter_);
         dialog->ShowFor(ComPort(), DeviceNumber());
     }
 }

@@ -98,6 +98,6 @@ void TCalender::CmdOKClick()
 
 void RunCalendar(TComponent* owner, int port, unsigned char deviceNumber)
 {
-    TOwned<TCalender> dialog(new TCalender(owner));
+    auto dialog = MakeOwned<TCalender>(owner);
     dialog->Execute(port, deviceNumber);
 }

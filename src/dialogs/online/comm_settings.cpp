@@ -298,7 +298,7 @@ void TCommParamSettings::CboComPortChange()
 
 void RunCommParamSettings(TComponent* owner, IOnlineFrame& frame)
 {
-    TOwned<TCommParamSettings> dialog(new TCommParamSettings(owner, frame));
+    auto dialog = MakeOwned<TCommParamSettings>(owner, frame);
     dialog->LoadSettings();
     dialog->ShowModal();
 }

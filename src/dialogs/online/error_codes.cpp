@@ -224,10 +224,10 @@ void RunErrorCodes(TComponent* owner, CPlc* plc, const std::vector<unsigned shor
 {
     TOwned<TNvtErrorCodes> dialog;
     if (plc && plc->IsTesrin())
-        dialog.reset(new TesrinErrorCodesDlg(owner));
+        dialog = MakeOwned<TesrinErrorCodesDlg>(owner);
     else if (plc && plc->IsDravonController())
         dialog.reset(new DzsrberrorcodesDlg(owner));
     else
-        dialog.reset(new TNvtErrorCodes(owner));
+        dialog = MakeOwned<TNvtErrorCodes>(owner);
     dialog->Execute(plc, &errorWords);
 }

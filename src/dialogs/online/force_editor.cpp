@@ -235,7 +235,7 @@ void TForceEditor::ForceRow(int row, bool on)
 
 void TForceEditor::CmdReleaseClick()
 {
-    TOwned<TForceRelease> dialog(new TForceRelease(this));
+    auto dialog = MakeOwned<TForceRelease>(this);
     dialog->Execute(port_, device_);
 }
 

@@ -253,6 +253,6 @@ TPlkStatus* OpenPlkStatus(TComponent* owner, int port, unsigned char deviceNumbe
 
 void RunPlkErrorCodes(TComponent* owner, CPlc* plc, const std::vector<unsigned short>& errorWords)
 {
-    TOwned<TPlkErrorCodes> dialog(new TPlkErrorCodes(owner));
+    auto dialog = MakeOwned<TPlkErrorCodes>(owner);
     dialog->Execute(plc, &errorWords);
 }

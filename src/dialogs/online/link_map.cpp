@@ -161,7 +161,7 @@ void TLinkMap::CmdHelpClick()
 
 void RunLinkMap(TComponent* owner, IOnlineFrame& frame)
 {
-    TOwned<TLinkMap> dialog(new TLinkMap(owner, frame));
+    auto dialog = MakeOwned<TLinkMap>(owner, frame);
     dialog->Initialize();
     dialog->ShowModal();
 }

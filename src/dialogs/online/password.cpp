@@ -228,6 +228,6 @@ void RunPassword(TComponent* owner, CPlc* plc)
     if (plc && (plc->IsTesrin() || plc->IsDravonController()))
         dialog.reset(new DzpasswordDlg97(owner));
     else
-        dialog.reset(new TPassword(owner));
+        dialog = MakeOwned<TPassword>(owner);
     dialog->Execute(plc);
 }

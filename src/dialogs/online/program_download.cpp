@@ -456,7 +456,7 @@ void TProgramDownload::CmdHelpClick(TComponent*)
 
 void RunProgramDownload(TComponent* owner, IDownloadHost& host)
 {
-    TOwned<TProgramDownload> dialog(new TProgramDownload(owner, host));
+    auto dialog = MakeOwned<TProgramDownload>(owner, host);
     dialog->AfterConstruction();
     dialog->ShowModal();
 }

@@ -184,7 +184,7 @@ void TProgramPartWrite::CmdHelpClick()
 int RunProgramPartWrite(TForm* owner, IOnlineFrame& frame, CLadder* ladder, CTesrin* plc,
                         const TPartWriteRequest& request)
 {
-    TOwned<TProgramPartWrite> dialog(new TProgramPartWrite(owner, frame));
+    auto dialog = MakeOwned<TProgramPartWrite>(owner, frame);
     dialog->request = request;
     dialog->plc = plc;
     dialog->ladder = ladder;

@@ -1,7 +1,7 @@
 #pragma once
 // The element factory: which class every coil type from 1000 to 1287 makes. The makers are
 // installed into the document model's registry (ladder/element_registry.h), so the rung reader,
-// the editor and the dialogs reach every class through newRungElementFromCoilType.
+// the editor and the dialogs reach every class through MakeRungElement.
 
 #include "ladder/element_registry.h"
 

@@ -282,7 +282,7 @@ std::unique_ptr<CMnemonicList> CKvxSeriesPlc::MachineCodeToMnemonics(CByteArray*
     CErrorList* errors = nullptr;
     if (ladder) {
         if (!ladder->GetErrorList())
-            ladder->SetErrorList(new CErrorList());
+            ladder->SetErrorList(std::make_unique<CErrorList>());
         errors = ladder->GetErrorList();
     }
     bool ok = false;

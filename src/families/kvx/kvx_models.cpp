@@ -68,9 +68,9 @@ bool CJorvanA::IsAllocationNumberValid(const std::string& operand)
     return o.CheckOperandForModel(0);
 }
 
-COperand* CJorvanA::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
+std::unique_ptr<COperand> CJorvanA::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
-    return operand.empty() ? nullptr : new CJorvanAOperand(LookupOperand(symbols, operand));
+    return operand.empty() ? nullptr : std::make_unique<CJorvanAOperand>(LookupOperand(symbols, operand));
 }
 
 bool CJorvanA::IsAllocationNumberValid(COperand* operand, std::string& error)
@@ -147,9 +147,9 @@ bool CJorvanC::IsAllocationNumberValid(const std::string& operand)
     return o.CheckOperandForModel(0);
 }
 
-COperand* CJorvanC::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
+std::unique_ptr<COperand> CJorvanC::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
-    return operand.empty() ? nullptr : new CJorvanCOperand(LookupOperand(symbols, operand));
+    return operand.empty() ? nullptr : std::make_unique<CJorvanCOperand>(LookupOperand(symbols, operand));
 }
 
 bool CJorvanC::IsAllocationNumberValid(COperand* operand, std::string& error)
@@ -227,9 +227,9 @@ bool CPellic::IsAllocationNumberValid(const std::string& operand)
     return o.CheckOperandForModel(m_expansionModule);
 }
 
-COperand* CPellic::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
+std::unique_ptr<COperand> CPellic::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
-    return operand.empty() ? nullptr : new CPellicOperand(LookupOperand(symbols, operand));
+    return operand.empty() ? nullptr : std::make_unique<CPellicOperand>(LookupOperand(symbols, operand));
 }
 
 bool CPellic::IsAllocationNumberValid(COperand* operand, std::string& error)

@@ -81,11 +81,11 @@ bool CKvxSeriesPlc::IsAllocationNumberValid(const std::string& operand)
     return o.IsValid();
 }
 
-COperand* CKvxSeriesPlc::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
+std::unique_ptr<COperand> CKvxSeriesPlc::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
     if (operand.empty())
         return nullptr;
-    return new CKvxSeriesOperand(LookupOperand(symbols, operand));
+    return std::make_unique<CKvxSeriesOperand>(LookupOperand(symbols, operand));
 }
 
 int CKvxSeriesPlc::GetGenericCoilCode(unsigned short elementKind)

@@ -35,7 +35,7 @@ public:
     bool IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
                         std::string& error) override;
     std::string LookupOperand(const ITagLookup* symbols, const std::string& operand) override;
-    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
+    std::unique_ptr<COperand> LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     int GetGenericCoilCode(unsigned short elementKind) override;
     int GetRungCommentMaximumChars() override;
     int SelectDevice(int deviceNumber) override;
@@ -57,7 +57,7 @@ public:
     int ReadScanTime(unsigned int& t1, unsigned int& t2, unsigned int& t3, unsigned int& t4) override;
     int ReadLabelFile(int fileType, const std::string& fileName, CSymbolTable* symbols) override;
     int ReadLadderFile(int fileType, const std::string& fileName, CLadder* ladder) override;
-    CByteArray* ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress) override;
+    std::unique_ptr<CByteArray> ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress) override;
     int ProgramDownload(int target, int form, const std::string& codeFile, TProgressBar* progress) override;
     const int* GetBasicInstructionButtonList() override;
     // A plain object knows no instruction at all, not even the lines of a rung.
@@ -123,8 +123,8 @@ public:
     // (the caller's) after the code file is written, or null after their own message.
     virtual bool DownloadProgram(const std::string& codeFile, TProgressBar* progress);
     virtual bool DownloadProgramOnRequest(const std::string& codeFile, TProgressBar* progress);
-    virtual CByteArray* UploadProgram(const std::string& codeFile, TProgressBar* progress);
-    virtual CByteArray* UploadProgramOnRequest(const std::string& codeFile, TProgressBar* progress);
+    virtual std::unique_ptr<CByteArray> UploadProgram(const std::string& codeFile, TProgressBar* progress);
+    virtual std::unique_ptr<CByteArray> UploadProgramOnRequest(const std::string& codeFile, TProgressBar* progress);
 
     // --- Operand checks of the instructions (kvx_rung_validation.cpp) ----------------------------
     // The counter kinds of the line: up counters C0-C44 (and C48-C102 on a JorvanC or JorvanD),

@@ -298,7 +298,7 @@ int CKvxSeriesPlc::ProgramDownload(int target, int, const std::string& codeFile,
     return (target == 0 ? DownloadProgramOnRequest(codeFile, progress) : DownloadProgram(codeFile, progress)) ? 1 : 0;
 }
 
-CByteArray* CKvxSeriesPlc::ProgramUpload(int source, int, const std::string& codeFile, TProgressBar* progress)
+std::unique_ptr<CByteArray> CKvxSeriesPlc::ProgramUpload(int source, int, const std::string& codeFile, TProgressBar* progress)
 {
     return source == 0 ? UploadProgramOnRequest(codeFile, progress) : UploadProgram(codeFile, progress);
 }
@@ -451,7 +451,7 @@ int CKvxSeriesPlc::ReadCapacityCode()
     return GetCapacityCode(head);
 }
 
-CByteArray* CKvxSeriesPlc::UploadProgram(const std::string& codeFile, TProgressBar* progress)
+std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgram(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
     TTransferPort link(port);
@@ -482,10 +482,10 @@ CByteArray* CKvxSeriesPlc::UploadProgram(const std::string& codeFile, TProgressB
     }
     if (!WriteUploadedFile(*this, codeFile, buffer))
         ShowWriteFailed(codeFile);
-    return new CByteArray(std::move(buffer));
+    return std::make_unique<CByteArray>(std::move(buffer));
 }
 
-CByteArray* CKvxSeriesPlc::UploadProgramOnRequest(const std::string& codeFile, TProgressBar* progress)
+std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
     TTransferPort link(port);
@@ -544,5 +544,5 @@ CByteArray* CKvxSeriesPlc::UploadProgramOnRequest(const std::string& codeFile, T
         ShowWriteFailed(codeFile);
     else
         MessageBox(LoadResString(sUploadSucceeded), LoadResString(sUploadProgram), mbOK, miInformation);
-    return new CByteArray(std::move(buffer));
+    return std::make_unique<CByteArray>(std::move(buffer));
 }

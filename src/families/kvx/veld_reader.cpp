@@ -223,10 +223,10 @@ int TImport::Line(TCell* cells)
         const bool makes = coilType != kNoCoil && (tamor_ || coilType != kBlankCoil);
         std::unique_ptr<CRungElement> element;
         if (makes)
-            element.reset(newRungElementFromCoilType(coilType, TWinPoint(c, line_)));
+            element = MakeRungElement(coilType, TWinPoint(c, line_));
         const int counter = tamor_ ? GetTamorCounterNumber(cell.w0) : (cell.w0 & 0x7FF);
         auto replace = [&](int newType) {
-            element.reset(newRungElementFromCoilType(newType, TWinPoint(c, line_)));
+            element = MakeRungElement(newType, TWinPoint(c, line_));
         };
         if (element) {
             switch (kind) {
@@ -288,10 +288,10 @@ int TImport::Line(TCell* cells)
         if (c < kCells - 1) {
             if ((cell.flags & 0x02) && line_ > 0)
                 rung_->AddRungElement(
-                    std::unique_ptr<CRungElement>(newRungElementFromCoilType(kVerticalLine, TWinPoint(c + 1, line_ - 1))));
+                    MakeRungElement(kVerticalLine, TWinPoint(c + 1, line_ - 1)));
             if (cell.flags & 0x08)
                 rung_->AddRungElement(
-                    std::unique_ptr<CRungElement>(newRungElementFromCoilType(kVerticalLine, TWinPoint(c + 1, line_))));
+                    MakeRungElement(kVerticalLine, TWinPoint(c + 1, line_)));
         }
     }
     if (tamor_ || line_ > 0 || rung_->GetItemsInContainer() > 2)

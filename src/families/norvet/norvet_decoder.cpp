@@ -484,7 +484,7 @@ CErrorList* DecodingErrors(CLadder* ladder)
     if (!ladder)
         return nullptr;
     if (!ladder->GetErrorList())
-        ladder->SetErrorList(new CErrorList());
+        ladder->SetErrorList(std::make_unique<CErrorList>());
     return ladder->GetErrorList();
 }
 

@@ -151,7 +151,7 @@ bool CNorvetSeriesPlc::IsOperandValid(CSymbolTable* symbols, int operandIndex, C
 bool CNorvetSeriesPlc::IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
                                       std::string& error)
 {
-    std::unique_ptr<CRungElement> element(newRungElementFromCoilType(coilType, TWinPoint{0, 0}));
+    std::unique_ptr<CRungElement> element = MakeRungElement(coilType, TWinPoint{0, 0});
     if (!element)
         return false;
     element->SetOperand(operandIndex, operand);

@@ -74,11 +74,11 @@ bool CNorvetSeriesPlc::IsAllocationNumberValid(COperand* operand, std::string& e
     return false;
 }
 
-COperand* CNorvetSeriesPlc::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
+std::unique_ptr<COperand> CNorvetSeriesPlc::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
     if (operand.empty())
         return nullptr;
-    return new CNorvetSeriesOperand(LookupOperand(symbols, operand));
+    return std::make_unique<CNorvetSeriesOperand>(LookupOperand(symbols, operand));
 }
 
 int CNorvetSeriesPlc::GetRungCommentMaximumChars() { return 44; }

@@ -40,8 +40,8 @@ public:
                         bool undefinedIsError) override;
     bool IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
                         std::string& error) override;
-    // Null for an empty text; otherwise a new Norvet-series operand the caller owns.
-    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
+    // Null for an empty text; otherwise a new Norvet-series operand.
+    std::unique_ptr<COperand> LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     int GetGenericCoilCode(unsigned short elementKind) override;
     int GetRungCommentMaximumChars() override;
     bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
@@ -64,7 +64,7 @@ public:
     int ReadScanTime(unsigned int& t1, unsigned int& t2, unsigned int& t3, unsigned int& t4) override;
     int ReadLabelFile(int fileType, const std::string& fileName, CSymbolTable* symbols) override;
     int ReadLadderFile(int fileType, const std::string& fileName, CLadder* ladder) override;
-    CByteArray* ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress) override;
+    std::unique_ptr<CByteArray> ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress) override;
     int ProgramDownload(int target, int form, const std::string& codeFile, TProgressBar* progress) override;
     std::string GetPlcType(CByteArray* settings) override;
     bool IsValidInstructionCode(unsigned int coilType) override;
@@ -99,12 +99,12 @@ public:
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
 
     // --- Own virtual operations, in their fixed order ----------------------------------------
-    /* 118 */ virtual CByteArray* ProgramReceiveAscii(const std::string& codeFile, TProgressBar* progress);
-    /* 119 */ virtual CByteArray* ProgramReceiveBinary(const std::string& codeFile, TProgressBar* progress);
+    /* 118 */ virtual std::unique_ptr<CByteArray> ProgramReceiveAscii(const std::string& codeFile, TProgressBar* progress);
+    /* 119 */ virtual std::unique_ptr<CByteArray> ProgramReceiveBinary(const std::string& codeFile, TProgressBar* progress);
     /* 120 */ virtual int ProgramSendAscii(const std::string& codeFile, TProgressBar* progress);
     /* 121 */ virtual int ProgramSendBinary(const std::string& codeFile, TProgressBar* progress);
     /* 122 */ virtual int ProgramSendToLoader(const std::string& codeFile, TProgressBar* progress);
-    /* 123 */ virtual CByteArray* ProgramReceiveFromLoader(const std::string& codeFile, TProgressBar* progress);
+    /* 123 */ virtual std::unique_ptr<CByteArray> ProgramReceiveFromLoader(const std::string& codeFile, TProgressBar* progress);
     /* 124 */ virtual bool IsLODTypeInstructionValid(CSymbolTable* symbols, std::string& error, CRungElement* element,
                                                      int operandIndex, bool undefinedIsError);
     /* 125 */ virtual bool IsOUTTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);

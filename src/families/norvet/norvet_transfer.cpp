@@ -364,14 +364,14 @@ int CNorvetSeriesPlc::ProgramSendToLoader(const std::string& codeFile, TProgress
 
 // --- Upload -----------------------------------------------------------------------------------------
 
-CByteArray* CNorvetSeriesPlc::ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress)
+std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress)
 {
     if (source == 1)
         return form == 1 ? ProgramReceiveBinary(codeFile, progress) : ProgramReceiveAscii(codeFile, progress);
     return ProgramReceiveFromLoader(codeFile, progress);
 }
 
-CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, TProgressBar* progress)
+std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
     TTransferPort link(port);
@@ -426,10 +426,10 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, 
     auto image = std::make_unique<CByteArray>(block.begin() + 4, block.begin() + 4 + static_cast<long>(imageSize));
     if (!WriteCodeFile(codeFile, reinterpret_cast<const char*>(image->data()), static_cast<unsigned int>(imageSize)))
         ShowWriteFailed(sUploadProgram, codeFile);
-    return image.release();
+    return image;
 }
 
-CByteArray* CNorvetSeriesPlc::ProgramReceiveAscii(const std::string& codeFile, TProgressBar* progress)
+std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveAscii(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
     TTransferPort link(port);
@@ -485,10 +485,10 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveAscii(const std::string& codeFile, T
     else
         ShowResMessage(kMessageBitmapSuccess, sUploadProgram, sUploadSucceeded, sUploadedSuccessfully,
                        hcUploadSucceeded);
-    return image.release();
+    return image;
 }
 
-CByteArray* CNorvetSeriesPlc::ProgramReceiveFromLoader(const std::string& codeFile, TProgressBar* progress)
+std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveFromLoader(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
     TTransferPort link(port);
@@ -546,5 +546,5 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveFromLoader(const std::string& codeFi
     auto image = std::make_unique<CByteArray>(block.begin() + 4, block.begin() + 4 + static_cast<long>(imageSize));
     if (!WriteCodeFile(codeFile, reinterpret_cast<const char*>(image->data()), static_cast<unsigned int>(imageSize)))
         ShowWriteFailed(sUpload, codeFile);
-    return image.release();
+    return image;
 }

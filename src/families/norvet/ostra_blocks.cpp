@@ -196,7 +196,7 @@ void CNorvetSeriesPlc::ConvertMoveToMacroInstruction(CLadder* ladder, TFile& fil
             hex += PlcFormat("%02x%02x", value >> 8, value & 0xFFu);
             ++moves;
             if (!macro) {
-                std::unique_ptr<CRungElement> made(newRungElementFromCoilType(kMacro, element.GetInPos(0)));
+                std::unique_ptr<CRungElement> made = MakeRungElement(kMacro, element.GetInPos(0));
                 if (!made)
                     return;
                 made->SetOperand(2, element.GetOperand(2));

@@ -373,7 +373,7 @@ int CNorvetSeriesPlc::ReadOstraRecord(int rungId, LDR_INFO* header, CSymbolTable
                         m_mergeCount = 1;
                 }
             }
-            std::unique_ptr<CRungElement> element(newRungElementFromCoilType(coilType, TWinPoint(i, line)));
+            std::unique_ptr<CRungElement> element = MakeRungElement(coilType, TWinPoint(i, line));
             if (!element)
                 continue;
             bool add = true;
@@ -438,11 +438,10 @@ int CNorvetSeriesPlc::ReadOstraRecord(int rungId, LDR_INFO* header, CSymbolTable
         if (at < kCells - 1) {
             const uint16_t code = cells[at].code;
             if ((code & kLineUpBit) && line > 0)
-                rung->AddRungElement(std::unique_ptr<CRungElement>(
-                    newRungElementFromCoilType(1035, TWinPoint(at + 1, line - 1))));
+                rung->AddRungElement(MakeRungElement(1035, TWinPoint(at + 1, line - 1)));
             if (code & kLineDownBit)
                 rung->AddRungElement(
-                    std::unique_ptr<CRungElement>(newRungElementFromCoilType(1035, TWinPoint(at + 1, line))));
+                    MakeRungElement(1035, TWinPoint(at + 1, line)));
         }
     }
     if (m_importLine > 0 || rung->GetItemsInContainer() > 2)

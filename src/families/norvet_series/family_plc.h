@@ -18,10 +18,10 @@ public:
     {
         return rung_rules::CheckAsFamilyOperand<TOperand>(operand, error);
     }
-    // Null for an empty text; otherwise a new family operand the caller owns.
-    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override
+    // Null for an empty text; otherwise a new family operand.
+    std::unique_ptr<COperand> LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override
     {
-        return operand.empty() ? nullptr : new TOperand(LookupOperand(symbols, operand));
+        return operand.empty() ? nullptr : std::make_unique<TOperand>(LookupOperand(symbols, operand));
     }
     bool IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError) override
     {

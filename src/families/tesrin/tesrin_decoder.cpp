@@ -257,11 +257,12 @@ public:
     CMnemonic& Line(unsigned position, const std::string& mnemonic, const std::string& operand, char flag,
                     unsigned from, unsigned bytes)
     {
-        auto* line = new CMnemonic(TWinPoint(static_cast<int>(position), 0), mnemonic, operand, flag);
+        auto line = std::make_unique<CMnemonic>(TWinPoint(static_cast<int>(position), 0), mnemonic, operand, flag);
         for (unsigned b = 0; b < bytes && b < 8; ++b)
             line->SetMachineCode(static_cast<int>(b), code_[from + b]);
-        lines_->Add(line);
-        return *line;
+        CMnemonic& added = *line;
+        lines_->Add(std::move(line));
+        return added;
     }
 
     // The head: the row's mnemonic and its code-length bytes.

@@ -43,10 +43,10 @@ TComponent::~TComponent() {
 
 void TComponent::DestroyComponents() {
     while (!components_.empty()) {
-        TComponent* c = components_.back().release();
+        TOwned<TComponent> c = std::move(components_.back());
         components_.pop_back();
         c->owner_ = nullptr;
-        TComponentDeleter()(c);
+        c.reset();
     }
 }
 

@@ -87,7 +87,8 @@ private:
     bool destroying_ = false;
 };
 
-// Makes a component without an owner, held by the caller.
+// Makes a component held by the caller. Given an owner as well, it leaves the owner's list when
+// the caller frees it.
 template <class T, class... Args> TOwned<T> MakeOwned(Args&&... args) {
     return TOwned<T>(new T(std::forward<Args>(args)...));
 }

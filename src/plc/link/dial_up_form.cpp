@@ -228,7 +228,7 @@ void TDialUp::ShowState()
 std::unique_ptr<THayesDialer> RunDialUp(TComponent* owner, const std::string& iniFile,
                                         const std::string& phoneListPath)
 {
-    TOwned<TDialUp> dialog(new TDialUp(owner, iniFile, phoneListPath));
+    auto dialog = MakeOwned<TDialUp>(owner, iniFile, phoneListPath);
     dialog->AfterConstruction();
     if (!dialog->Ready())
         return nullptr;

@@ -101,7 +101,7 @@ void TModemProperties::CmdOKClick()
 
 bool RunModemProperties(TComponent* owner, const std::string& iniFile, int index, TModemConfig& modem)
 {
-    TOwned<TModemProperties> dialog(new TModemProperties(owner, iniFile, index, modem));
+    auto dialog = MakeOwned<TModemProperties>(owner, iniFile, index, modem);
     if (dialog->ShowModal() != mrOk)
         return false;
     modem = dialog->Modem();

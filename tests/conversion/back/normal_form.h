@@ -48,7 +48,7 @@ inline std::unique_ptr<CMnemonicList> NormalForm(const CMnemonicList& list)
         char flag = line.GetFlag() == '-' ? ' ' : line.GetFlag();
         if (instruction.compare(0, 3, "SUM") == 0)
             flag = ' ';
-        out->Add(new CMnemonic(line.GetPosition(), line.GetMnemonic(), NormalOperand(line.GetOperand()), flag));
+        out->Add(std::make_unique<CMnemonic>(line.GetPosition(), line.GetMnemonic(), NormalOperand(line.GetOperand()), flag));
     }
     return out;
 }

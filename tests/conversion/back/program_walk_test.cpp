@@ -29,7 +29,7 @@ std::unique_ptr<CMnemonicList> DecodeToyStep(unsigned& address, unsigned& positi
     switch (code[position]) {
     case 0x01: case 0xFF: {
         auto lines = std::make_unique<CMnemonicList>();
-        lines->Add(new CMnemonic(TWinPoint(static_cast<int>(address), 0), code[position] == 0xFF ? "END" : "STEP",
+        lines->Add(std::make_unique<CMnemonic>(TWinPoint(static_cast<int>(address), 0), code[position] == 0xFF ? "END" : "STEP",
                                  std::to_string(code[position + 1])));
         position += 2;
         address += 2;

@@ -38,7 +38,7 @@ std::unique_ptr<CMnemonicList> List(const std::string& text)
             operand.resize(operand.size() - 2);
             flag = 'R';
         }
-        list->Add(new CMnemonic(TWinPoint(0, 0), line.substr(0, bar), operand, flag));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), line.substr(0, bar), operand, flag));
         start = end + 1;
     }
     return list;
@@ -48,12 +48,12 @@ std::unique_ptr<CMnemonicList> List(const std::string& text)
 CByteArray CodeFile(std::vector<std::unique_ptr<CMnemonicList>> rungs, std::vector<std::string>* errors = nullptr)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    ladder.SetPlc(NewSorbel());
+    ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
     ladder.InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < rungs.size(); ++r) {
         if (r > 0)
             ladder.AppendRung();
-        ladder.GetRung(static_cast<unsigned short>(r))->SetMnemonicList(rungs[r].release());
+        ladder.GetRung(static_cast<unsigned short>(r))->SetMnemonicList(std::move(rungs[r]));
     }
     ladder.AssignMachineCode(false);
     for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
@@ -238,7 +238,7 @@ protected:
             text += back_test::NormalText(list);
             auto copy = std::make_unique<CMnemonicList>();
             for (std::size_t i = 0; i < list.size(); ++i)
-                copy->Add(new CMnemonic(list[i]->GetPosition(), list[i]->GetMnemonic(), list[i]->GetOperand(),
+                copy->Add(std::make_unique<CMnemonic>(list[i]->GetPosition(), list[i]->GetMnemonic(), list[i]->GetOperand(),
                                         list[i]->GetFlag()));
             lists.push_back(std::move(copy));
         }

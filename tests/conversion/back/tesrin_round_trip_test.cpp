@@ -25,7 +25,7 @@ protected:
 
     void SetUp() override
     {
-        ladder_.SetPlc(plc_);
+        ladder_.SetPlc(std::unique_ptr<CPlc>(plc_));
         ladder_.InitializeFunctionAreaSettings();
     }
 

@@ -34,7 +34,7 @@ protected:
     {
         Headless().Reset();
         Application()->ResetState();
-        ladder.SetPlc(NewSorbel());
+        ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
         ladder.GetFunctionAreaSettingsData()->assign(768, 0);
         ladder.InitializeFunctionAreaSettings();
         // Bytes the dialog never touches hold a pattern, so that a stray write shows.
@@ -473,9 +473,9 @@ TEST_F(NorvetCommSettingsTest, FallbacksAndCancel)
         SCOPED_TRACE(c.baud + " " + std::to_string(c.timeout));
         CLadder other;
         if (c.plc == ladder.GetPlc())
-            other.SetPlc(NewSorbel());
+            other.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
         else
-            other.SetPlc(NewNorvet());
+            other.SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
         std::string baud = c.baud, data = "8", parity = "Odd", stop = "2", terminator = c.terminator;
         int timeout = c.timeout;
         ExpectComm([&](TNorvetCommSettings& d) {

@@ -108,7 +108,7 @@ protected:
     {
         Headless().Reset();
         Application()->ResetState();
-        ladder.SetPlc(plc = new TAreaPlc);
+        ladder.SetPlc(std::unique_ptr<CPlc>(plc = new TAreaPlc));
         ladder.SetFilename(folder.File("plant.ldr"));
         CByteArray& bytes = *ladder.GetFunctionAreaSettingsData();
         bytes.assign(18, 0);

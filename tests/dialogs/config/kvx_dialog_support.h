@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<CLadder> Document(const TModel& model)
     {
         auto ladder = std::make_unique<CLadder>();
-        ladder->SetPlc(model.make());
+        ladder->SetPlc(std::unique_ptr<CPlc>(model.make()));
         ladder->GetFunctionAreaSettingsData()->assign(118, 0);
         ladder->InitializeFunctionAreaSettings();
         ladder->SetFilename(folder.File("plant.ldr"));

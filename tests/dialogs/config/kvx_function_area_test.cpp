@@ -487,7 +487,7 @@ TEST_F(KvxFunctionArea, SavedAndOpenedAgainTheBlockAndTheDialogAreAsAfterOk)
                   mrOk);
         ASSERT_TRUE(ladder->WriteLadderFile());
         auto again = std::make_unique<CLadder>();
-        again->SetPlc(Model(name).make());
+        again->SetPlc(std::unique_ptr<CPlc>(Model(name).make()));
         ASSERT_TRUE(again->ReadLadderFile(lftVarnolt, folder.File("plant.ldr")));
         EXPECT_EQ(Bytes(*again), Bytes(*ladder));
         TOwned<TKvxFunctionAreaSettings> before = MakeDialog(Model(name), ladder.get());

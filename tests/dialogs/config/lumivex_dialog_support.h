@@ -51,7 +51,7 @@ protected:
         ladder = std::make_unique<CLadder>();
         CTesrin* plc = NewTesrin();
         plc->SetPLCExtensionType(model);
-        ladder->SetPlc(plc);
+        ladder->SetPlc(std::unique_ptr<CPlc>(plc));
         ladder->GetFunctionAreaSettingsData()->assign(94, 0);
         ladder->InitializeFunctionAreaSettings();
         ladder->SetFilename(folder.File("plant.ldr"));

@@ -476,7 +476,7 @@ TEST_F(LumivexFunctionArea, SavedAndOpenedAgainTheBlockAndTheStatesAreThoseAfter
     const std::string path = ladder->GetFilenameWithExtension(".LDR");
     auto back = std::make_unique<CLadder>();
     CTesrin* plc = NewTesrin();
-    back->SetPlc(plc);
+    back->SetPlc(std::unique_ptr<CPlc>(plc));
     services.SetActiveLadderPlc(plc);
     ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, path));
     EXPECT_EQ(*back->GetFunctionAreaSettingsData(), stored);

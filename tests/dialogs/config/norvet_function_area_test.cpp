@@ -41,9 +41,9 @@ protected:
     {
         auto ladder = std::make_unique<CLadder>();
         if (halvic)
-            ladder->SetPlc(NewHalvic());
+            ladder->SetPlc(std::unique_ptr<CPlc>(NewHalvic()));
         else
-            ladder->SetPlc(NewNorvet());
+            ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
         ladder->GetFunctionAreaSettingsData()->assign(18, 0);
         ladder->InitializeFunctionAreaSettings();
         ladder->SetFilename(folder.File("plant.ldr"));

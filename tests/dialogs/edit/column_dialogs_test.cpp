@@ -279,7 +279,7 @@ TEST_F(ColumnDialogs, TheDataTypesAreThoseTheFamilyAnswers)
         {6, CRungElement::dtWord, {"Integer*", "Double"}, CRungElement::dtInteger},
     };
     auto* plc = new TLenient<CNorvet>;
-    ladder->SetPlc(plc);
+    ladder->SetPlc(std::unique_ptr<CPlc>(plc));
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.answer);
         plc->dataTypes = c.answer;
@@ -374,7 +374,7 @@ TEST_F(ColumnDialogs, AddBecomesDivAndACmp2ElsewhereKeepsItsCode)
               1065);
 
     // The Norvet model has no CMP2: no button of the group stands for it and none shows chosen.
-    ladder->SetPlc(new TLenient<CNorvet>);
+    ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
     CRungElement* cmp2 = PlaceWith(1089, {"D0001", "D0002", "M0003", ""});
     boxes.Answer(mrOk);
     EXPECT_EQ(Run(cmp2,
@@ -431,7 +431,7 @@ TEST_F(ColumnDialogs, IndirectBitMovesAreOfferedOnTwoLumivexModelsOnly)
     });
 
     // An IBMV of a Norvet PLC: no button shows chosen, and OK keeps the code.
-    ladder->SetPlc(new TLenient<CNorvet>);
+    ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
     CRungElement* ibmv = PlaceWith(1273, {"D0001", "D0002", "D0003", "", ""});
     EXPECT_EQ(Run(ibmv,
                   [&](TNvtColumnDialog& d) {
@@ -489,7 +489,7 @@ TEST_F(ColumnDialogs, ShiftButtonsAreTheInstructionsTheFamilyKnows)
         TUserInput::Key(d, VK_ESCAPE);
     });
 
-    ladder->SetPlc(NewSorbel());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
     CRungElement* bcdls = PlaceWith(1110, {"D0001", "2"});
     Run(bcdls, [&](TNvtColumnDialog& d) {
         EXPECT_EQ(ShownButtons(d).size(), 7u);

@@ -147,7 +147,7 @@ TEST_F(CommItemDialogs, TheKindsOfferedFollowTheInstruction)
 
 TEST_F(CommItemDialogs, AVariableIsCheckedAndWrittenInItsForm)
 {
-    ladder->SetPlc(new TLenient<CNorvet>);
+    ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
     // A new variable shows the tag of D0000 (or D0000) and confirmed as it is gives the defaults.
     std::string tag;
     std::vector<std::string> lines = InsertWith<TNvtEdit15>(1090, &TNvtEdit14::RdoVariableDR, "NvtEdit15",

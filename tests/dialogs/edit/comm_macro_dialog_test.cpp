@@ -122,7 +122,7 @@ TEST_F(CommMacroDialog, RepeatCountLimit)
     EXPECT_EQ(boxes.Log()[0].text, "Constant out of range: Enter a constant between 1 and 46");
     EXPECT_EQ(boxes.Log()[1].text, "Constant out of range: Enter a constant between 1 and 46");
 
-    ladder->SetPlc(new TAnyRepeat);
+    ladder->SetPlc(std::make_unique<TAnyRepeat>());
     const std::string overLimit = "Rep is over 200 bytes: Enter within 200 bytes";
     const struct {
         const char* repeat;

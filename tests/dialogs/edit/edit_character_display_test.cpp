@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         EditDialogTest::SetUp();
-        ladder->SetPlc(new TLenient<CNorvet>);
+        ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
     }
 
     CRungElement* PlaceDisplay(const std::vector<std::string>& items, const std::string& levels = "L   L")
@@ -31,7 +31,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             ladder->AppendRung();
             const int index = ladder->GetItemsInContainer() - 1;
-            ASSERT_TRUE(ladder->ItemAt(index)->AddRungElement(newRungElementFromCoilType(1121, TWinPoint(1, 0))));
+            ASSERT_TRUE(ladder->ItemAt(index)->AddRungElement(MakeRungElement(1121, TWinPoint(1, 0))));
             if (commented)
                 ladder->CommentRung(static_cast<unsigned short>(index), true);
         }
@@ -48,7 +48,7 @@ TEST_F(EditCharacterDisplay, AProgramDrivesAtMostEightDisplays)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.others);
         UseFamily(TFamily::Norvet);
-        ladder->SetPlc(new TLenient<CNorvet>);
+        ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
         CRungElement* e = PlaceDisplay({"\"HELLO\""});
         AddDisplays(c.others, false);
         AddDisplays(c.commented, true);

@@ -71,7 +71,7 @@ TEST_F(EditCoil, TheButtonsAreTheInstructionsTheFamilyKnows)
         });
     }
 
-    ladder->SetPlc(new CNorvetWithoutSetReset);
+    ladder->SetPlc(std::make_unique<CNorvetWithoutSetReset>());
     CRungElement* out = Place(1003, "M0001", TWinPoint(5, 0));
     Edit<TEditCoil>(out, "EditCoil", [&](TEditCoil& d) {
         EXPECT_EQ(ShownButtons(d), (std::vector<std::string>{"Output (OUT)*", "Output Not (OUTN)"}));
@@ -244,7 +244,7 @@ TEST_F(EditCoil, HelpOpensTheFamilyHelpOrSaysTheInstructionIsMissing)
     EXPECT_EQ(Application()->HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
     EXPECT_EQ(Application()->HelpLog()[0].context, 1044);
 
-    ladder->SetPlc(new CNorvetWithoutSetReset);
+    ladder->SetPlc(std::make_unique<CNorvetWithoutSetReset>());
     CRungElement* set = Place(1007, "LAMP", TWinPoint(4, 0));
     boxes.Answer(mrOk);
     Edit<TEditCoil>(set, "EditCoil", [&](TEditCoil& d) {

@@ -142,7 +142,7 @@ protected:
     void UseFamily(TFamily family)
     {
         ladder = std::make_unique<CLadder>();
-        ladder->SetPlc(NewPlcOf(family));
+        ladder->SetPlc(std::unique_ptr<CPlc>(NewPlcOf(family)));
         symbols = ladder->GetSymbolTable();
         symbols->Add("START", "start button", "I0001");
         symbols->Add("LAMP", "run lamp", "Q0002");
@@ -153,13 +153,14 @@ protected:
     // before it opens the dialog.
     CRungElement* Place(int coilType, const std::string& operand = std::string(), TWinPoint at = TWinPoint(1, 0))
     {
-        CRungElement* e = newRungElementFromCoilType(coilType, at);
+        std::unique_ptr<CRungElement> ownedE = MakeRungElement(coilType, at);
+        CRungElement* e = ownedE.get();
         EXPECT_NE(e, nullptr) << coilType;
         if (!e)
             return nullptr;
         if (!operand.empty())
             e->SetOperand(0, operand);
-        EXPECT_TRUE(ladder->GetCurrentRung()->AddRungElement(e));
+        EXPECT_TRUE(ladder->GetCurrentRung()->AddRungElement(std::move(ownedE)));
         ladder->SetCurrentInPos(at);
         return e;
     }

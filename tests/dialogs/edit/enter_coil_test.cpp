@@ -141,7 +141,7 @@ public:
 TEST_F(EnterCoil, AnUnknownNameOrAnEmptyListKeepsTheDialogOpen)
 {
     auto* plc = new CDisagreeingPlc;
-    ladder->SetPlc(plc);
+    ladder->SetPlc(std::unique_ptr<CPlc>(plc));
     boxes.Answer(mrOk);
     const int code = Choose('o', [&](TEnterCoil& d) {
         EXPECT_FALSE(Has(Names(d), "DFLBM"));

@@ -26,7 +26,7 @@ protected:
     CRungElement* PlaceNSet(const std::map<int, std::string>& operands)
     {
         if (!dynamic_cast<TLenient<CNorvet>*>(ladder->GetPlc()))
-            ladder->SetPlc(new TLenient<CNorvet>);
+            ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
         CRungElement* e = Place(1097);
         for (int i = 1; i <= 201; ++i)
             e->SetOperand(i, "");

@@ -19,7 +19,7 @@ protected:
     TPlcClass* UsePlc(TPlcClass* plc)
     {
         UseFamily(TFamily::Norvet);
-        ladder->SetPlc(plc);
+        ladder->SetPlc(std::unique_ptr<CPlc>(plc));
         return plc;
     }
 

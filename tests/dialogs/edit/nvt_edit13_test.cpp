@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         EditDialogTest::SetUp();
-        ladder->SetPlc(new TLenient<CNorvet>);
+        ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
     }
 
     // A TXD, RXD or MACRO at the cursor with its D1, D2 and items.
@@ -38,9 +38,10 @@ protected:
         const TWinPoint cursor = ladder->GetCurrentInPos();
         ladder->AppendRung();
         const int index = ladder->GetItemsInContainer() - 1;
-        CRungElement* e = newRungElementFromCoilType(coilType, TWinPoint(1, 0));
+        std::unique_ptr<CRungElement> ownedE = MakeRungElement(coilType, TWinPoint(1, 0));
+        CRungElement* e = ownedE.get();
         e->SetOperand(3, d2);
-        ASSERT_TRUE(ladder->ItemAt(index)->AddRungElement(e));
+        ASSERT_TRUE(ladder->ItemAt(index)->AddRungElement(std::move(ownedE)));
         if (commented)
             ladder->CommentRung(static_cast<unsigned short>(index), true);
         ladder->SetCurrentRung(current);
@@ -149,7 +150,7 @@ TEST_F(NvtEdit13, ConfirmedItemsReplaceTheElementsAndSurviveTheFile)
     ladder->SetFilename(folder.Path() + "/comm.ldr");
     ASSERT_TRUE(ladder->WriteLadderFile());
     CLadder back;
-    back.SetPlc(NewNorvet());
+    back.SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
     ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, ladder->GetFilename()));
     const CRungElement* read = nullptr;
     for (int k = 0; k < back.ItemAt(0)->GetItemsInContainer(); ++k)
@@ -181,7 +182,7 @@ TEST_F(NvtEdit13, CancelKeepsTheElementButNotTheTagsTheFieldsWrote)
 
 TEST_F(NvtEdit13, TheTypeButtonsSwitchBetweenTransmitAndReceive)
 {
-    ladder->SetPlc(new TLenient<CTesrin>);
+    ladder->SetPlc(std::make_unique<TLenient<CTesrin>>());
     CRungElement* txd = PlaceWith(1090, "M0001", "D0100", {"\"A\""});
     const int code = Edit<TNvtEdit13>(txd, "NvtEdit13", [&](TNvtEdit13& d) {
         EXPECT_EQ(d.Caption(), "Transmit");
@@ -228,7 +229,7 @@ TEST_F(NvtEdit13, PortTwoIsOfferedWhereTheFamilyHasIt)
     for (const TCase& c : cases) {
         CPlc* plc = c.plc();
         SCOPED_TRACE(plc->GetPlcName());
-        ladder->SetPlc(plc);
+        ladder->SetPlc(std::unique_ptr<CPlc>(plc));
         CRungElement* rxd = PlaceWith(1091, "", "", {"\"A\""});
         rxd->SetOperand(0, "2");
         Edit<TNvtEdit13>(rxd, "NvtEdit13", [&](TNvtEdit13& d) {
@@ -239,7 +240,7 @@ TEST_F(NvtEdit13, PortTwoIsOfferedWhereTheFamilyHasIt)
         });
     }
     // A stored port 2 stays when confirmed where the button is hidden.
-    ladder->SetPlc(new TLenient<CNorvet>);
+    ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
     CRungElement* rxd = PlaceWith(1091, "M0001", "D0100", {"\"A\""});
     rxd->SetOperand(0, "2");
     Edit<TNvtEdit13>(rxd, "NvtEdit13", [&](TNvtEdit13& d) { TUserInput::Click(*d.CmdOK); });
@@ -294,7 +295,7 @@ TEST_F(NvtEdit13, D2MayNotBeUsedByAnotherTransmitOrReceive)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.other);
         UseFamily(TFamily::Norvet);
-        ladder->SetPlc(new TLenient<CNorvet>);
+        ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
         symbols->Add("OTHER", "", c.other);
         CRungElement* txd = PlaceWith(1090, "M0001", "D0100", {"\"A\""});
         AddOtherRung(1091, "OTHER", c.commented);
@@ -307,7 +308,7 @@ TEST_F(NvtEdit13, D2MayNotBeUsedByAnotherTransmitOrReceive)
     }
     // The instruction being edited does not clash with itself, and a MACRO is no link instruction.
     UseFamily(TFamily::Norvet);
-    ladder->SetPlc(new TLenient<CNorvet>);
+    ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
     CRungElement* txd = PlaceWith(1090, "M0001", "D0100", {"\"A\""});
     AddOtherRung(1050, "D0101");
     Edit<TNvtEdit13>(txd, "NvtEdit13", [&](TNvtEdit13& d) { EXPECT_EQ(OkMessage(boxes, *d.CmdOK), ""); });
@@ -316,7 +317,7 @@ TEST_F(NvtEdit13, D2MayNotBeUsedByAnotherTransmitOrReceive)
 TEST_F(NvtEdit13, ALumivexD2MustHoldADoubleWord)
 {
     auto* plc = new TLenient<CTesrin>;
-    ladder->SetPlc(plc);
+    ladder->SetPlc(std::unique_ptr<CPlc>(plc));
     const int last = plc->GetOperandEndNo(8);
     ASSERT_GT(last, 100);
     std::string expected;

@@ -70,7 +70,7 @@ protected:
         auto* plc = new TLenient<TFamilyPlc>;
         if (extension)
             plc->SetPLCExtensionType(extension);
-        ladder->SetPlc(plc);
+        ladder->SetPlc(std::unique_ptr<CPlc>(plc));
         return plc;
     }
 

@@ -21,11 +21,11 @@ namespace {
 class TUploadTestPlc : public TDownloadTestPlc {
 public:
     bool uploadWorks = true;
-    CByteArray* ProgramUpload(int source, int form, const std::string& file, TProgressBar*) override
+    std::unique_ptr<CByteArray> ProgramUpload(int source, int form, const std::string& file, TProgressBar*) override
     {
         calls.push_back("upload " + std::to_string(source) + " " + std::to_string(form) + " " +
                         file.substr(file.rfind('/') + 1));
-        return uploadWorks ? new CByteArray(4, 0x55) : nullptr;
+        return uploadWorks ? std::make_unique<CByteArray>(4, 0x55) : nullptr;
     }
 };
 

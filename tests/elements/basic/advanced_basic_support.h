@@ -64,7 +64,7 @@ inline std::vector<TLine> LinesOf(const CRungElement& element, const std::string
 
 inline std::unique_ptr<CRungElement> Make(int coilType, TWinPoint position = TWinPoint(2, 1))
 {
-    return std::unique_ptr<CRungElement>(newRungElementFromCoilType(coilType, position));
+    return MakeRungElement(coilType, position);
 }
 
 } // namespace advanced_basic_test

@@ -25,7 +25,7 @@ protected:
 
     std::unique_ptr<CRungElement> Make(int coilType, std::vector<std::string> operands = {})
     {
-        std::unique_ptr<CRungElement> e(newRungElementFromCoilType(coilType, TWinPoint(1, 0)));
+        std::unique_ptr<CRungElement> e = MakeRungElement(coilType, TWinPoint(1, 0));
         for (std::size_t i = 0; i < operands.size(); ++i)
             e->SetOperand(static_cast<int>(i), operands[i]);
         return e;

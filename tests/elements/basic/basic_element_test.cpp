@@ -13,7 +13,7 @@ namespace {
 
 std::unique_ptr<CRungElement> MakeBasic(int coilType, TWinPoint position = TWinPoint(0, 0))
 {
-    return std::unique_ptr<CRungElement>(newRungElementFromCoilType(coilType, position));
+    return MakeRungElement(coilType, position);
 }
 
 } // namespace

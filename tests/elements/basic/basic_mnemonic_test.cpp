@@ -65,7 +65,7 @@ TEST(BasicMnemonics, EachElementAppendsItsLines)
     for (const TMnemonicCase& c : kMnemonicCases) {
         SCOPED_TRACE(c.what);
         const TWinPoint position(2, 1);
-        std::unique_ptr<CRungElement> element(newRungElementFromCoilType(c.coilType, position));
+        std::unique_ptr<CRungElement> element = MakeRungElement(c.coilType, position);
         ASSERT_NE(element, nullptr);
         for (std::size_t i = 0; i < c.operands.size(); ++i)
             element->SetOperand(static_cast<int>(i), c.operands[i]);

@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<CRungElement> MakeRecorded(int coilType, TWinPoint position, std::vector<std::string> operands = {})
 {
-    std::unique_ptr<CRungElement> e(newRungElementFromCoilType(coilType, position));
+    std::unique_ptr<CRungElement> e = MakeRungElement(coilType, position);
     for (std::size_t i = 0; i < operands.size(); ++i)
         e->SetOperand(static_cast<int>(i), operands[i]);
     return e;

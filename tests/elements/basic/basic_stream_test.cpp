@@ -24,7 +24,7 @@ const int kBasicCoilTypes[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1
 
 std::unique_ptr<CRungElement> MakeStreamed(int coilType, TWinPoint position = TWinPoint(0, 0))
 {
-    return std::unique_ptr<CRungElement>(newRungElementFromCoilType(coilType, position));
+    return MakeRungElement(coilType, position);
 }
 
 } // namespace

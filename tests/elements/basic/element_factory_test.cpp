@@ -147,7 +147,7 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
     const TWinPoint position(3, 2);
     for (int code = 999; code <= 1288; ++code) {
         SCOPED_TRACE("coil type " + std::to_string(code));
-        std::unique_ptr<CRungElement> element(newRungElementFromCoilType(code, position));
+        std::unique_ptr<CRungElement> element = MakeRungElement(code, position);
         auto found = made.find(code);
         const bool kvx = std::count(kvxCodes.begin(), kvxCodes.end(), code) > 0;
         const bool catalogued = std::count(advanced.begin(), advanced.end(), code) > 0;

@@ -148,7 +148,7 @@ TEST(NewerElements, FactoryMakesEveryNewerCoilType)
     const std::vector<int> codes = NewerInstructionCoilTypes();
     ASSERT_EQ(codes.size(), std::size(kNewCases));
     for (int code : codes) {
-        std::unique_ptr<CRungElement> element(newRungElementFromCoilType(code, TWinPoint(0, 0)));
+        std::unique_ptr<CRungElement> element = MakeRungElement(code, TWinPoint(0, 0));
         ASSERT_NE(element, nullptr) << code;
         EXPECT_EQ(element->GetCoilType(), code);
     }

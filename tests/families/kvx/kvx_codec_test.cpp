@@ -34,7 +34,7 @@ std::unique_ptr<CMnemonicList> List(const std::vector<TKvxCodecLine>& lines)
 {
     auto list = std::make_unique<CMnemonicList>();
     for (const TKvxCodecLine& l : lines)
-        list->Add(new CMnemonic(TWinPoint(0, 0), l.mnemonic, l.operand));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), l.mnemonic, l.operand));
     return list;
 }
 
@@ -151,7 +151,7 @@ TEST(KvxEncoder, LinesThatCannotBeEncodedAreRefused)
     auto many = List({});
     plc.CleanForMnemonicToMachineCodeConversion(nullptr);
     for (int i = 0; i < 257; ++i)
-        many->Add(new CMnemonic(TWinPoint(0, 0), "SOT", ""));
+        many->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "SOT", ""));
     EXPECT_EQ(plc.ConvertMnemonicToMachineCode(many.get(), nullptr, nullptr), -257);   // SOT 256 has no byte
     EXPECT_EQ(plc.ConvertMnemonicToMachineCode(nullptr, nullptr, nullptr), 0);
 }
@@ -438,8 +438,8 @@ TEST(KvxRoundTrip, EveryEncodedValueOfTheMemoryMap)
         CKvxSeriesOperand o(v);
         if (o.GetText().empty())   // no operand: outside the map, or a number like I38 of a row
             continue;
-        list->Add(new CMnemonic(TWinPoint(0, 0), "F147", ""));
-        list->Add(new CMnemonic(TWinPoint(0, 0), "", o.GetText()));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "F147", ""));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "", o.GetText()));
         values.push_back(v);
     }
     ASSERT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), 0);
@@ -527,7 +527,7 @@ TEST(KvxEncoder, ARefusedLineIsAnErrorOfTheRungsConversion)
 {
     CKvxSeriesPlc plc;
     CRung rung(nullptr, 6);
-    rung.SetMnemonicList(List({{"LOD", "I0"}, {"LOD", "C47"}, {"OUT", "Q0"}}).release());
+    rung.SetMnemonicList(List({{"LOD", "I0"}, {"LOD", "C47"}, {"OUT", "Q0"}}));
     EXPECT_FALSE(ConvertRungToMachineCode(rung, plc, nullptr, nullptr));
     ASSERT_EQ(rung.GetErrorList()->Count(), 1u);
     EXPECT_NE((*rung.GetErrorList())[0].GetText().find("LOD C47"), std::string::npos)

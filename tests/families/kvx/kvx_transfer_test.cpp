@@ -113,15 +113,15 @@ TEST(KvxCodeFile, ProgramPiecesMoveTheProgressInTwentySteps)
 std::unique_ptr<CLadder> Converted(CKvxSeriesPlc* model, int steps)
 {
     auto ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt.ini")));
-    ladder->SetPlc(model);
+    ladder->SetPlc(std::unique_ptr<CPlc>(model));
     ladder->InitializeFunctionAreaSettings();
     auto* list = new CMnemonicList;
     for (int i = 0; i + 1 < steps; i += 2) {
-        list->Add(new CMnemonic(TWinPoint(0, 0), "LOD", "I0"));
-        list->Add(new CMnemonic(TWinPoint(0, 0), "OUT", "Q0"));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "LOD", "I0"));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "OUT", "Q0"));
     }
-    list->Add(new CMnemonic(TWinPoint(0, 0), "END", ""));
-    ladder->GetRung(0)->SetMnemonicList(list);
+    list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "END", ""));
+    ladder->GetRung(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     ladder->AssignMachineCode(false);
     return ladder;
 }
@@ -418,7 +418,7 @@ TEST_F(KvxLoaderTest, ALoaderThatSendsHasItsProgramStored)
     loader.StartSending(image);
     boxes.ClearLog();
     boxes.Answer(1);
-    got.reset(plc.ProgramUpload(0, 1, unwritable, &progress));
+    got = plc.ProgramUpload(0, 1, unwritable, &progress);
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     ASSERT_NE(got, nullptr);
     ASSERT_EQ(boxes.Count(), 1u);

@@ -30,7 +30,7 @@ protected:
     std::unique_ptr<CLadder> NewDocument(CKvxSeriesPlc* plc = nullptr)
     {
         auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(folder.File("test.ini")));
-        doc->SetPlc(plc ? plc : static_cast<CKvxSeriesPlc*>(NewJorvanC()));
+        doc->SetPlc(std::unique_ptr<CPlc>(plc ? plc : static_cast<CKvxSeriesPlc*>(NewJorvanC())));
         doc->InitializeFunctionAreaSettings();
         return doc;
     }

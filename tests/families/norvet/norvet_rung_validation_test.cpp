@@ -20,7 +20,7 @@ std::unique_ptr<CMnemonicList> Lines(std::initializer_list<std::pair<const char*
 {
     auto list = std::make_unique<CMnemonicList>();
     for (const auto& l : lines)
-        list->Add(new CMnemonic(TWinPoint{0, 0}, l.first, "D1", l.second));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, l.first, "D1", l.second));
     return list;
 }
 

@@ -29,7 +29,7 @@ public:
     bool AppendMnemonic(CMnemonicList* list, const std::string& text) const override
     {
         const std::string line = mnemonic_.empty() ? text : mnemonic_;
-        list->Add(new CMnemonic(GetInPos(0), line, nOperands() > 0 ? GetOperand(0) : std::string()));
+        list->Add(std::make_unique<CMnemonic>(GetInPos(0), line, nOperands() > 0 ? GetOperand(0) : std::string()));
         return true;
     }
 

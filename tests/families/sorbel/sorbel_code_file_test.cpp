@@ -32,12 +32,12 @@ std::unique_ptr<CLadder> Program(const std::vector<std::string>& rungs)
 {
     auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
     auto ladder = std::make_unique<CLadder>(std::move(parameters));
-    ladder->SetPlc(NewSorbel());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
     ladder->InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < rungs.size(); ++r) {
         if (r > 0)
             ladder->AppendRung();
-        ladder->GetRung(static_cast<unsigned short>(r))->SetMnemonicList(sorbel_test::List(rungs[r]).release());
+        ladder->GetRung(static_cast<unsigned short>(r))->SetMnemonicList(sorbel_test::List(rungs[r]));
     }
     return ladder;
 }

@@ -24,12 +24,12 @@ protected:
     std::string CodeFile(const std::string& name, const std::vector<std::string>& rungs, const std::string& comment)
     {
         CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-        ladder.SetPlc(NewSorbel());
+        ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
         ladder.InitializeFunctionAreaSettings();
         for (std::size_t r = 0; r < rungs.size(); ++r) {
             if (r > 0)
                 ladder.AppendRung();
-            ladder.GetRung(static_cast<unsigned short>(r))->SetMnemonicList(sorbel_test::List(rungs[r]).release());
+            ladder.GetRung(static_cast<unsigned short>(r))->SetMnemonicList(sorbel_test::List(rungs[r]));
         }
         ladder.GetRung(0)->SetRungComment(comment);
         ladder.AssignMachineCode(true);

@@ -236,7 +236,7 @@ TEST(SorbelValidation, EveryCoilTypeReachesACheckAndEveryLineItWritesIsInTheTabl
                 lines.push_back(name + suffixes[bit]);
         for (const std::string& line : lines) {
             CMnemonicList list;
-            list.Add(new CMnemonic(TWinPoint{0, 0}, line, ""));
+            list.Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, line, ""));
             const SorbelInstruction* record = CSorbel::GetInstruction(&list, 0);
             ASSERT_NE(record, nullptr) << line;
             if (coilType != 1001 && coilType != 1002 && coilType != 1050 && coilType != 1261) {
@@ -260,7 +260,7 @@ TEST(SorbelInstructionTable, RecordsAndLookups)
     };
     for (const auto& f : found) {
         CMnemonicList list;
-        list.Add(new CMnemonic(TWinPoint{0, 0}, f.mnemonic, ""));
+        list.Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, f.mnemonic, ""));
         const SorbelInstruction* record = CSorbel::GetInstruction(&list, 0);
         ASSERT_NE(record, nullptr) << f.mnemonic;
         EXPECT_EQ(record->coilType, f.coilType) << f.mnemonic;
@@ -269,7 +269,7 @@ TEST(SorbelInstructionTable, RecordsAndLookups)
     }
     for (const char* missing : {"MOV", "lod", "IMOV(I)", "F147", ""}) {
         CMnemonicList list;
-        list.Add(new CMnemonic(TWinPoint{0, 0}, missing, "D1"));
+        list.Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, missing, "D1"));
         EXPECT_EQ(CSorbel::GetInstruction(&list, 0), nullptr) << missing;
     }
     EXPECT_EQ(CSorbel::GetInstruction(nullptr, 0), nullptr);
@@ -285,7 +285,7 @@ protected:
     {
         auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
         ladder = std::make_unique<CLadder>(std::move(parameters));
-        ladder->SetPlc(NewSorbel());
+        ladder->SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
         ladder->AppendRung();
     }
     CRung& Rung() { return *ladder->GetRung(1); }

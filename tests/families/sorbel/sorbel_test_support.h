@@ -30,7 +30,7 @@ inline std::unique_ptr<CMnemonicList> List(const std::string& text)
             flag = 'R';
         }
         if (!line.empty())
-            list->Add(new CMnemonic(TWinPoint(address++, 0), mnemonic, operand, flag));
+            list->Add(std::make_unique<CMnemonic>(TWinPoint(address++, 0), mnemonic, operand, flag));
         start = end + 1;
     }
     return list;

@@ -17,7 +17,7 @@ namespace {
 CByteArray LumivexCheckProgramFile(unsigned char model, int rungs)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    ladder.SetPlc(Lumivex(model).release());
+    ladder.SetPlc(Lumivex(model));
     ladder.InitializeFunctionAreaSettings();
     // The smallest model has fewer inputs and outputs.
     const int points = model == CTesrin::Lumivex10 ? 4 : 8;
@@ -25,11 +25,11 @@ CByteArray LumivexCheckProgramFile(unsigned char model, int rungs)
         if (k > 0)
             ladder.AppendRung();
         auto* list = new CMnemonicList;
-        list->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", "I" + std::to_string(k % points), ' '));
-        list->Add(new CMnemonic(TWinPoint{0, 0}, "OUT", "Q" + std::to_string(k % points), ' '));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", "I" + std::to_string(k % points), ' '));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "OUT", "Q" + std::to_string(k % points), ' '));
         if (k + 1 == rungs)
-            list->Add(new CMnemonic(TWinPoint{0, 0}, "END", "", ' '));
-        ladder.ItemAt(k)->SetMnemonicList(list);
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", "", ' '));
+        ladder.ItemAt(k)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     }
     ladder.AssignMachineCode(false);
     for (int r = 0; r < ladder.GetItemsInContainer(); ++r)

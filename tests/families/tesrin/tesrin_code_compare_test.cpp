@@ -19,12 +19,12 @@ namespace {
 std::string CodeFile(unsigned char model, const std::vector<std::pair<std::string, std::string>>& lines)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    ladder.SetPlc(Lumivex(model).release());
+    ladder.SetPlc(Lumivex(model));
     ladder.InitializeFunctionAreaSettings();
     auto* list = new CMnemonicList;
     for (const auto& [mnemonic, operand] : lines)
-        list->Add(new CMnemonic(TWinPoint{0, 0}, mnemonic, operand));
-    ladder.ItemAt(0)->SetMnemonicList(list);
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, mnemonic, operand));
+    ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     ladder.AssignMachineCode(false);
     CByteArray image, tail;
     long size = 0;

@@ -151,7 +151,7 @@ CMnemonicList* Lines(const std::vector<std::pair<std::string, std::string>>& lin
 {
     auto* list = new CMnemonicList;
     for (const auto& [mnemonic, operand] : lines)
-        list->Add(new CMnemonic(TWinPoint{0, 0}, mnemonic, operand));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, mnemonic, operand));
     return list;
 }
 
@@ -162,12 +162,12 @@ TEST(TesrinCodeImage, AConvertedProgramBecomesACodeImage)
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
     CTesrin* plc = NewTesrin();
     plc->SetPLCExtensionType(CTesrin::Lumivex10);
-    ladder.SetPlc(plc);
+    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
     ladder.InitializeFunctionAreaSettings();
     ladder.GetTimInfomationData()->assign(300, 0x33);   // left over from another model
     ladder.AppendRung();
-    ladder.ItemAt(0)->SetMnemonicList(Lines({{"LOD", "I5"}, {"TMH", "T3"}, {"", "150"}}));
-    ladder.ItemAt(1)->SetMnemonicList(Lines({{"LABEL", "4"}, {"LOD", "T3"}, {"OUT", "Q0"}}));
+    ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(Lines({{"LOD", "I5"}, {"TMH", "T3"}, {"", "150"}})));
+    ladder.ItemAt(1)->SetMnemonicList(std::unique_ptr<CMnemonicList>(Lines({{"LABEL", "4"}, {"LOD", "T3"}, {"OUT", "Q0"}})));
     ladder.AssignMachineCode(false);
     for (int r = 0; r < 2; ++r)
         EXPECT_TRUE(ladder.ItemAt(r)->GetErrorList()->IsEmpty()) << r;
@@ -199,7 +199,7 @@ TEST(TesrinCodeImage, AConvertedProgramBecomesACodeImage)
     EXPECT_FALSE(reader->CheckCodFile(size, image));
 
     // A line that cannot be encoded is an error of its rung.
-    ladder.ItemAt(1)->SetMnemonicList(Lines({{"SFTL(W)", ""}, {"", "D0"}, {"", "many"}}));
+    ladder.ItemAt(1)->SetMnemonicList(std::unique_ptr<CMnemonicList>(Lines({{"SFTL(W)", ""}, {"", "D0"}, {"", "many"}})));
     ladder.AssignMachineCode(false);
     EXPECT_FALSE(ladder.ItemAt(1)->GetErrorList()->IsEmpty());
 }
@@ -239,20 +239,20 @@ TEST(TesrinCodeImage, CodeFilesInFull)
         CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
         CTesrin* plc = NewTesrin();
         plc->SetPLCExtensionType(c.model);
-        ladder.SetPlc(plc);
+        ladder.SetPlc(std::unique_ptr<CPlc>(plc));
         ladder.InitializeFunctionAreaSettings();
         CSymbolTable symbols;
         symbols.Add("Start", "Start button", "I0");
         ladder.SetSymbolTable(&symbols);
         ladder.AppendRung();
         ladder.ItemAt(0)->AppendRungComment("Motor");
-        ladder.ItemAt(0)->SetMnemonicList(Lines({{"LOD", "I0"}, {"TIM", "T2"}, {"", "50"}, {"LOD", "T2"}, {"OUT", "Q1"}}));
-        ladder.ItemAt(1)->SetMnemonicList(Lines({{"LABEL", "3"}, {"LOD", "I1"}, {"CNT", "C4"}, {"", "D9"}}));
+        ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(Lines({{"LOD", "I0"}, {"TIM", "T2"}, {"", "50"}, {"LOD", "T2"}, {"OUT", "Q1"}})));
+        ladder.ItemAt(1)->SetMnemonicList(std::unique_ptr<CMnemonicList>(Lines({{"LABEL", "3"}, {"LOD", "I1"}, {"CNT", "C4"}, {"", "D9"}})));
         if (c.expansion) {
             auto* ex = new CExData();
             ex->Range(0).enabled = true;
             ex->Range(0).quantity = 2;
-            ladder.SetExData(ex);
+            ladder.SetExData(std::unique_ptr<CExData>(ex));
         }
         ladder.AssignMachineCode(c.comments);
         CByteArray image, tail;

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 std::unique_ptr<CLadder> Document()
 {
     auto ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    ladder->SetPlc(Lumivex(20).release());
+    ladder->SetPlc(Lumivex(20));
     ladder->InitializeFunctionAreaSettings();
     return ladder;
 }
@@ -160,11 +160,11 @@ TEST(TesrinComments, CommentsTravelWithTheProgram)
     auto ladder = Document();
     ladder->AppendRung();
     ladder->ItemAt(0)->AppendRungComment("Start");
-    ladder->ItemAt(0)->SetMnemonicList(new CMnemonicList);
-    ladder->ItemAt(0)->GetMnemonicList()->Add(new CMnemonic(TWinPoint{0, 0}, "LOD", "I0"));
-    ladder->ItemAt(0)->GetMnemonicList()->Add(new CMnemonic(TWinPoint{0, 0}, "OUT", "Q0"));
-    ladder->ItemAt(1)->SetMnemonicList(new CMnemonicList);
-    ladder->ItemAt(1)->GetMnemonicList()->Add(new CMnemonic(TWinPoint{0, 0}, "END", ""));
+    ladder->ItemAt(0)->SetMnemonicList(std::make_unique<CMnemonicList>());
+    ladder->ItemAt(0)->GetMnemonicList()->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", "I0"));
+    ladder->ItemAt(0)->GetMnemonicList()->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "OUT", "Q0"));
+    ladder->ItemAt(1)->SetMnemonicList(std::make_unique<CMnemonicList>());
+    ladder->ItemAt(1)->GetMnemonicList()->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", ""));
     ladder->AssignMachineCode(true);
     CByteArray image, tail;
     long size = 0;

@@ -26,7 +26,7 @@ std::unique_ptr<CMnemonicList> List(const std::vector<TTesrinLine>& lines)
 {
     auto list = std::make_unique<CMnemonicList>();
     for (const TTesrinLine& l : lines)
-        list->Add(new CMnemonic(TWinPoint{0, 0}, l.mnemonic, l.operand, l.flag));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, l.mnemonic, l.operand, l.flag));
     return list;
 }
 
@@ -288,7 +288,7 @@ CMnemonicList* ConvertedLines(const std::vector<std::pair<std::string, int>>& li
         } else {
             line->SetNumberOfBytes(static_cast<uint8_t>(value));
         }
-        list->Add(line);
+        list->Add(std::unique_ptr<CMnemonic>(line));
     }
     return list;
 }
@@ -304,9 +304,9 @@ TEST(TesrinLabelTable, AddressesOfTheLabelsAndWhetherOneMoved)
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
     ladder.AppendRung();
     ladder.ItemAt(0)->SetStartAddressByte(0);
-    ladder.ItemAt(0)->SetMnemonicList(ConvertedLines({{"LABEL", 7}, {"LOD", 6}, {"LABEL", 8}}));
+    ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(ConvertedLines({{"LABEL", 7}, {"LOD", 6}, {"LABEL", 8}})));
     ladder.ItemAt(1)->SetStartAddressByte(600);
-    ladder.ItemAt(1)->SetMnemonicList(ConvertedLines({{"LOD", 6}, {"OUT", 6}, {"LABEL", 5}, {"LABEL", 200}}));
+    ladder.ItemAt(1)->SetMnemonicList(std::unique_ptr<CMnemonicList>(ConvertedLines({{"LOD", 6}, {"OUT", 6}, {"LABEL", 5}, {"LABEL", 200}})));
 
     auto plc = Lumivex(19);
     ladder.GetLabelAddressTable()->assign(258, 0x77);
@@ -336,13 +336,13 @@ TEST(TesrinLabelTable, AddressesOfTheLabelsAndWhetherOneMoved)
 
     // Two LABEL lines of one number: the later one is in the table, so the earlier one counts as
     // moved.
-    ladder.ItemAt(0)->SetMnemonicList(ConvertedLines({{"LABEL", 7}, {"LOD", 6}, {"LABEL", 7}}));
+    ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(ConvertedLines({{"LABEL", 7}, {"LOD", 6}, {"LABEL", 7}})));
     plc->SetLabelAddressTable(&ladder);
     EXPECT_EQ(Entry(ladder, 7), 0x83C8 + 14);
     EXPECT_TRUE(plc->ChkLabelAddress(&ladder));
 
     CLadder plain(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    plain.ItemAt(0)->SetMnemonicList(ConvertedLines({{"LOD", 6}}));
+    plain.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(ConvertedLines({{"LOD", 6}})));
     EXPECT_FALSE(plc->ChkLabelAddress(&plain)) << "a program without labels";
     EXPECT_FALSE(plc->ChkLabelAddress(nullptr));
 }

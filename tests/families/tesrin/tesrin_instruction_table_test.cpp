@@ -13,7 +13,7 @@ namespace {
 const TesrinInstruction* Find(const std::string& mnemonic)
 {
     CMnemonicList list;
-    list.Add(new CMnemonic(TWinPoint{0, 0}, mnemonic, "D0"));
+    list.Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, mnemonic, "D0"));
     return CTesrin::GetInstruction(&list, 0);
 }
 

@@ -53,7 +53,7 @@ protected:
         RegisterElementFactory();
         plc = NewTesrin();
         plc->SetComPort(0);
-        ladder.SetPlc(plc);
+        ladder.SetPlc(std::unique_ptr<CPlc>(plc));
         ladder.InitializeFunctionAreaSettings();
         ladder.SetFilename(link.Folder().File("plant.LAD"));
         sim.SetFamily(TSimFamily::kLumivex, CTesrin::Lumivex24);
@@ -90,7 +90,7 @@ protected:
     void Replace(int index, const std::vector<std::pair<std::string, std::string>>& lines)
     {
         ladder.DeleteRung(static_cast<unsigned short>(index));
-        ladder.InsertRungAt(static_cast<unsigned short>(index), Rung(lines).release());
+        ladder.InsertRungAt(static_cast<unsigned short>(index), Rung(lines));
         ladder.ReIndex();
     }
 

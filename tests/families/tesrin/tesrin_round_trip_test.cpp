@@ -78,15 +78,15 @@ std::string ItemAsWritten(const std::string& decoded)
 std::unique_ptr<CLadder> Program(unsigned char model, const std::vector<TRung>& rungs)
 {
     auto ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    ladder->SetPlc(Lumivex(model).release());
+    ladder->SetPlc(Lumivex(model));
     ladder->InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < rungs.size(); ++r) {
         if (r > 0)
             ladder->AppendRung();
         auto* list = new CMnemonicList;
         for (const TRoundTripLine& l : rungs[r])
-            list->Add(new CMnemonic(TWinPoint{0, 0}, l.mnemonic, l.operand, l.flag));
-        ladder->ItemAt(static_cast<int>(r))->SetMnemonicList(list);
+            list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, l.mnemonic, l.operand, l.flag));
+        ladder->ItemAt(static_cast<int>(r))->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
     }
     return ladder;
 }
@@ -166,7 +166,7 @@ void CheckRoundTrip(unsigned char model, const std::vector<TRung>& rungs)
         line.SetOperand(ItemAsWritten(line.GetOperand()));
     }
     auto again = Program(model, {});
-    again->ItemAt(0)->SetMnemonicList(decoded.release());
+    again->ItemAt(0)->SetMnemonicList(std::move(decoded));
     again->AssignMachineCode(false);
     CByteArray second, secondTail;
     long secondSize = 0;
@@ -288,7 +288,7 @@ TEST(TesrinRoundTrip, DamagedProgramsStopWithAnErrorNamingTheByte)
     // Every cut of the program either decodes whole instructions or stops with an error.
     for (std::size_t cut = 0; cut < program.size(); cut += 3) {
         CByteArray part(program.begin(), program.begin() + static_cast<long>(cut));
-        ladder->SetErrorList(new CErrorList());
+        ladder->SetErrorList(std::make_unique<CErrorList>());
         std::unique_ptr<CMnemonicList> lines = plc->MachineCodeToMnemonics(&part, ladder.get());
         if (!lines) {
             EXPECT_GT(ladder->GetErrorList()->Count(), 0u) << "cut at " << cut;
@@ -299,7 +299,7 @@ TEST(TesrinRoundTrip, DamagedProgramsStopWithAnErrorNamingTheByte)
     CByteArray damaged = program;
     damaged[6] = 0xEF;
     damaged[7] = 0x5F;
-    ladder->SetErrorList(new CErrorList());
+    ladder->SetErrorList(std::make_unique<CErrorList>());
     EXPECT_EQ(plc->MachineCodeToMnemonics(&damaged, ladder.get()), nullptr);
     ASSERT_EQ(ladder->GetErrorList()->Count(), 1u);
     EXPECT_NE((*ladder->GetErrorList())[0].GetText().find("6"), std::string::npos) << (*ladder->GetErrorList())[0].GetText();
@@ -311,7 +311,7 @@ TEST(TesrinRoundTrip, DamagedProgramsStopWithAnErrorNamingTheByte)
             seed = seed * 1103515245u + 12345u;
             b = static_cast<uint8_t>(seed >> 16);
         }
-        ladder->SetErrorList(new CErrorList());
+        ladder->SetErrorList(std::make_unique<CErrorList>());
         plc->MachineCodeToMnemonics(&noise, ladder.get());
         EXPECT_EQ(noise.size(), 64u);
     }

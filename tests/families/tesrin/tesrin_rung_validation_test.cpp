@@ -38,7 +38,7 @@ std::string Invalid(const std::string& name) { return name + " has an invalid al
 // plain test element named "X". `name` is the name the messages give it.
 std::unique_ptr<CRungElement> MakeElement(const TCase& c, std::string& name)
 {
-    std::unique_ptr<CRungElement> element(newRungElementFromCoilType(c.coilType, TWinPoint{2, 1}));
+    std::unique_ptr<CRungElement> element = MakeRungElement(c.coilType, TWinPoint{2, 1});
     if (!element || element->nOperands() < static_cast<int>(c.operands.size()))
         element = std::make_unique<TTestElement>(c.coilType, "X", c.operands);
     for (std::size_t i = 0; i < c.operands.size(); ++i)
@@ -252,7 +252,7 @@ TEST(TesrinValidation, EveryCoilTableRowReachesAValidatorAndTheInstructionTable)
         TActiveLadderPlc active(plc.get());
         int rows = 0;
         for (const CoilTableEntry* row = TesrinCoilTableFor(model); row->nameId != kCoilTableEnd; ++row, ++rows) {
-            std::unique_ptr<CRungElement> element(newRungElementFromCoilType(static_cast<int>(row->coilType), {0, 0}));
+            std::unique_ptr<CRungElement> element = MakeRungElement(static_cast<int>(row->coilType), {0, 0});
             ASSERT_NE(element, nullptr) << row->coilType;
             if (row->coilType == 1050) {   // MACRO: two bytes into D0
                 element->SetOperand(1, "2");
@@ -293,7 +293,7 @@ protected:
         auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
         ladder = std::make_unique<CLadder>(std::move(parameters));
         plc = NewTesrin();
-        ladder->SetPlc(plc);
+        ladder->SetPlc(std::unique_ptr<CPlc>(plc));
         ladder->InitializeFunctionAreaSettings();
     }
 
@@ -301,7 +301,7 @@ protected:
     CRungElement* Place(CRung* rung, int coilType, std::vector<std::string> operands, int column, int line = 0,
                         CRungElement::DATATYPE type = CRungElement::dtNone)
     {
-        std::unique_ptr<CRungElement> e(newRungElementFromCoilType(coilType, TWinPoint(column, line)));
+        std::unique_ptr<CRungElement> e = MakeRungElement(coilType, TWinPoint(column, line));
         if (!e)
             return nullptr;
         e->SetInPos(TWinPoint(column, line));

@@ -44,7 +44,7 @@ std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why)
     }
     std::string model = CLadder::GetPlcTypeFromFile(kind, file);
     auto doc = std::make_unique<CLadder>();
-    doc->SetPlc(CreatePlcByName(model).release());
+    doc->SetPlc(CreatePlcByName(model));
     if (!doc->ReadLadderFile(kind, file)) {
         why = "it does not read back";
         return nullptr;

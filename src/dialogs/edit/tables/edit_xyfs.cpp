@@ -227,7 +227,7 @@ void TEditXYFS::CmdSwitchClick()
 
 void TEditXYFS::CmdGraphClick()
 {
-    TOwned<TXyfsGraph> graph(new TXyfsGraph(this));
+    auto graph = MakeOwned<TXyfsGraph>(this);
     graph->ShowGraph(GrdCoordinates);
 }
 

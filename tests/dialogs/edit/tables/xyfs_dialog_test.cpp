@@ -38,7 +38,7 @@ protected:
         // A Lumivex PLC that takes every operand, so that the dialog's own rules are the ones tested.
         auto* lumivex = new TLenient<CTesrin>();
         lumivex->dataTypes = 2;   // Integer only, as the families that offer XYFS
-        ladder->SetPlc(lumivex);
+        ladder->SetPlc(std::unique_ptr<CPlc>(lumivex));
         for (int i = 1; i <= 12; ++i)
             symbols->Add(Tag(i), "", "D01" + std::string(i < 10 ? "0" : "") + std::to_string(i));
         symbols->Add("FAR", "", "D9999");
@@ -212,7 +212,7 @@ TEST_F(XyfsDialogTest, AnEmptyFirstOperandIsRefusedOnTheNorvetSeriesOnly)
         TUserInput::Click(*d.CmdCancel);
     }), 0);
 
-    ladder->SetPlc(NewTamsel());
+    ladder->SetPlc(std::unique_ptr<CPlc>(NewTamsel()));
     CRungElement* kvx = Place(kKvxXyfs);
     for (int i = 0; i < 4; ++i)
         kvx->SetOperand(i + 2, Tag(i + 1));
@@ -238,7 +238,7 @@ TEST_F(XyfsDialogTest, TheKvxLineChoosesTheInstructionNumberAndCountsThePoints)
         {[]() -> CPlc* { return NewJorvanD(); }, 9},
     };
     for (const auto& model : models) {
-        ladder->SetPlc(model.make());
+        ladder->SetPlc(std::unique_ptr<CPlc>(model.make()));
         SCOPED_TRACE(ladder->GetPlc()->GetPlcName());
         CRungElement* e = Place(kKvxXyfs);
         e->SetOperand(0, "15");

@@ -328,7 +328,7 @@ TEST_F(NorvetTransferTest, UploadedImageIsReturnedWhenItsFileCannotBeWritten)
     // The ASCII form does not report success for a file it could not write.
     boxes.ClearLog();
     boxes.Answer(mrOk);
-    got.reset(plc.ProgramUpload(1, 0, file, nullptr));
+    got = plc.ProgramUpload(1, 0, file, nullptr);
     ASSERT_NE(got, nullptr);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().caption, "Upload");
