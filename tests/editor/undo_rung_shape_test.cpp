@@ -203,7 +203,7 @@ TEST_F(UndoRungShape, AColumnDeletedBesideTheRailTakesTheLineAtItsEdgeAlong)
     EXPECT_FALSE(lineAt(5)) << "a vertical line at the rail";
     Bytes();
     CLadder back;
-    back.SetPlc(CreatePlcByName("Norvet").release());
+    back.SetPlc(CreatePlcByName("Norvet"));
     ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
     EXPECT_EQ(Elements(*back.GetRung(1)), Elements(rung));
     TUserInput::Key(W(), 'Z', ssCtrl);
@@ -254,7 +254,7 @@ TEST_F(UndoRungShape, ShiftDownAtTheRailDrawsNoLineThere)
                 << "a vertical line at column " << rung[i]->GetInPos(0).x;
         Bytes();
         CLadder back;
-        back.SetPlc(CreatePlcByName("Norvet").release());
+        back.SetPlc(CreatePlcByName("Norvet"));
         ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
         EXPECT_EQ(Elements(*back.GetRung(0)), Elements(rung));
     }
