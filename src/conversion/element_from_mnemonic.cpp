@@ -14,6 +14,7 @@
 #include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 namespace {
 
@@ -97,8 +98,6 @@ bool IsKnownName(const std::string& name)
     return names.count(name) != 0;
 }
 
-TKvxFunctionNumberResolver gKvxResolver = nullptr;
-
 const CMnemonic* LineAt(const CMnemonicList& list, int index)
 {
     return index >= 0 ? list.At(static_cast<std::size_t>(index)) : nullptr;
@@ -162,12 +161,11 @@ CRungElement* newRungElementFromMnemonic(const std::string& name, TWinPoint posi
     return coilType < 0 ? nullptr : newRungElementFromCoilType(coilType, position);
 }
 
-int KvxCoilTypeFromFunctionNumber(int functionNumber)
+int KvxCoilTypeFromFunctionNumber(const CPlc* plc, int functionNumber)
 {
-    return gKvxResolver ? gKvxResolver(functionNumber) : -1;
+    int (*resolve)(int) = plc ? plc->Family().coilTypeOfFunctionNumber : nullptr;
+    return resolve ? resolve(functionNumber) : -1;
 }
-
-void SetKvxFunctionNumberResolver(TKvxFunctionNumberResolver resolver) { gKvxResolver = resolver; }
 
 int LeadingDecimal(const std::string& text)
 {
@@ -274,7 +272,7 @@ TFun147Form ReadFun147Form(const TBuildContext& context, int index, CRungElement
     TFun147Form form;
     const CMnemonicList& list = *context.list;
     const int count = static_cast<int>(list.size());
-    form.kvxCoilType = KvxCoilTypeFromFunctionNumber(LeadingDecimal(fun147->GetOperand(0)));
+    form.kvxCoilType = KvxCoilTypeFromFunctionNumber(context.plc, LeadingDecimal(fun147->GetOperand(0)));
     if (form.kvxCoilType < 0)
         return form;
     std::unique_ptr<CRungElement> probe = MakeRungElement(form.kvxCoilType, fun147->GetInPos());

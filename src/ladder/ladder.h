@@ -172,13 +172,9 @@ public:
     long GetCodeFileSizeInByte() const { return codeFileBytes_; }
 
     // ---- ladder and symbol files (ladder_file.cpp) ----
-    static LADDERFILETYPE DetermineFileFormat(const std::string& name);
-    static std::string GetPlcTypeFromFile(int kind, const std::string& name);
+    // The program's own ladder file: its mark, and the model its header names.
     static bool IsVarnoltFile(TFile& file);
-    static bool IsTamorSYSFile(TFile& file);
-    static bool IsVeldFile(TFile& file);
-    static bool IsOstra100File(TFile& file);
-    static bool IsOstra200File(TFile& file);
+    static std::string PlcTypeOfVarnoltFile(const std::string& file);
     // False, with a message naming the file, when the file cannot be read whole; the document is
     // then as it was.
     bool ReadLadderFile(int kind, const std::string& name);
@@ -289,10 +285,6 @@ private:
     std::unique_ptr<TProgramIndex> programIndex_;   // lives through one whole-program conversion
 };
 
-// The family reader that names the model a VELD file was made for (installed by the Kvx-line
-// driver; without one the default model name is answered).
-void SetVeldPlcTypeReader(std::function<std::string(const std::string&)> reader);
-
 // The rung-to-instruction-list conversion the whole-program driver runs on each changed rung:
 // true when the rung converted; it leaves the list in the rung and its errors in the rung's list.
 using TRungConverter = std::function<bool(CRung& rung, CSymbolTable* symbols, CLadder& ladder)>;
@@ -304,12 +296,8 @@ void SetRungConverter(TRungConverter converter);
 using TRungEncoder = std::function<bool(CRung& rung, CPlc& plc, CSymbolTable* symbols, CLadder& ladder)>;
 void SetRungEncoder(TRungEncoder encoder);
 
-// Fills the document's label address table before the code tables go into the image (the
-// Lumivex driver installs it).
-void SetLabelAddressTableFiller(std::function<void(CLadder& ladder)> filler);
-
-// What the download during run needs of the PLC family that offers it (the Lumivex driver
-// installs it; without it a part write is not possible).
+// What the download during run needs of the PLC family that offers it (its record names it;
+// without it a part write is not possible).
 class IProgramPartFamily {
 public:
     virtual ~IProgramPartFamily() = default;
@@ -329,4 +317,3 @@ public:
                              unsigned short moveSource, unsigned short moveTarget, unsigned short moveLength,
                              bool timers, bool counters, bool labels) = 0;
 };
-void SetProgramPartFamily(IProgramPartFamily* family);

@@ -18,6 +18,7 @@
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 namespace {
 
@@ -39,10 +40,12 @@ constexpr unsigned char kNoComments[2] = {0xEE, 0x12};
 
 enum : int { ctTimFirst = 1019, ctTimLast = 1022, ctCnt = 1023, ctCntUd = 1033, ctCntR = 1034 };
 
-IProgramPartFamily*& PartFamily()
+// The download during run of the PLC's family; null when it has none.
+IProgramPartFamily* PartFamilyOf(CPlc* plc)
 {
-    static IProgramPartFamily* family = nullptr;
-    return family;
+    IProgramPartFamily* (*family)() = plc ? plc->Family().partFamily : nullptr;
+    IProgramPartFamily* served = family ? family() : nullptr;
+    return served && served->Serves(*plc) ? served : nullptr;
 }
 
 void ShowError(int text)
@@ -59,12 +62,10 @@ bool ReadAt(const std::string& name, long at, unsigned char* bytes, std::size_t 
 
 } // namespace
 
-void SetProgramPartFamily(IProgramPartFamily* family) { PartFamily() = family; }
-
 int CLadder::CheckSum()
 {
-    IProgramPartFamily* family = PartFamily();
-    if (!family || !plc_ || !family->Serves(*plc_))
+    IProgramPartFamily* family = PartFamilyOf(plc_.get());
+    if (!family)
         return 1;
     const long tables = family->CodeTablesSize(*plc_);
     unsigned char check[kCheckBytes + 2];
@@ -85,8 +86,8 @@ int CLadder::CheckSum()
 
 long CLadder::GetProgramSizeFromCodeFile()
 {
-    IProgramPartFamily* family = PartFamily();
-    if (!family || !plc_ || !family->Serves(*plc_))
+    IProgramPartFamily* family = PartFamilyOf(plc_.get());
+    if (!family)
         return 0;
     unsigned char size[3];
     if (!ReadAt(GetFilenameCode(), family->CodeTablesSize(*plc_) + kProgramSizeAt, size, sizeof size))
@@ -96,8 +97,8 @@ long CLadder::GetProgramSizeFromCodeFile()
 
 bool CLadder::IsDownloadedWithComment()
 {
-    IProgramPartFamily* family = PartFamily();
-    if (!family || !plc_ || !family->Serves(*plc_))
+    IProgramPartFamily* family = PartFamilyOf(plc_.get());
+    if (!family)
         return false;
     const std::string name = GetFilenameCode();
     unsigned char offset[2];
@@ -116,8 +117,8 @@ bool CLadder::InvokeProgramPartWrite(int kind, unsigned short areaStart, unsigne
                                      unsigned short moveSource, unsigned short moveTarget, unsigned short moveLength,
                                      bool timers, bool counters, bool labels)
 {
-    IProgramPartFamily* family = PartFamily();
-    if (!family || !plc_ || !family->Serves(*plc_))
+    IProgramPartFamily* family = PartFamilyOf(plc_.get());
+    if (!family)
         return false;
     return family->RunTransfer(*plc_, *this, kind, areaStart, areaSize, moveSource, moveTarget, moveLength, timers,
                                counters, labels);
@@ -125,8 +126,8 @@ bool CLadder::InvokeProgramPartWrite(int kind, unsigned short areaStart, unsigne
 
 bool CLadder::ProgramPartWrite()
 {
-    IProgramPartFamily* family = PartFamily();
-    if (!family || !plc_ || !family->Serves(*plc_))
+    IProgramPartFamily* family = PartFamilyOf(plc_.get());
+    if (!family)
         return false;
     if (CheckSum() != 0) {
         ShowError(sUserProgramDifferent);

@@ -10,6 +10,7 @@
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "plc/plc_family.h"
 #include "plc/plc_window.h"
 #include "plc/text_format.h"
 
@@ -247,6 +248,9 @@ bool CPlc::IsBitOperandWordAccess() { return true; }
 bool CPlc::IsLinkRegister() { return false; }
 bool CPlc::IsDravonController() { return false; }
 bool CPlc::IsTesrin() { return false; }
+const TFamily& CPlc::Family() const { return NoFamily(); }
+bool CPlc::HasPartProtection() const { return false; }
+void CPlc::ReadModelFromFunctionArea(const CByteArray&) {}
 int CPlc::GetLabelPoints() { return 0; }
 int CPlc::BytesPerStep() { return 2; }
 long CPlc::GetTotalCodeSize(long programSize) { return programSize + GetFunctionAreaSize(); }

@@ -23,6 +23,7 @@ class CParseTreeStack;
 class TForm;
 class TProgressBar;
 class IPlcWindow;
+struct TFamily;
 
 
 class CPlc {
@@ -185,6 +186,17 @@ public:
     /* 115 */ virtual int GetTagCommentCodeSize(CLadder* ladder);
     /* 116 */ virtual int AddTagCommentToMachineCode(CByteArray* code, CLadder* ladder);
     /* 117 */ virtual void SetCodeFileSizeToFunArea(CByteArray* code, long size);
+
+    // The record of the PLC's family (plc_family.h): what the family makes, reads and offers.
+    virtual const TFamily& Family() const;
+
+    // --- What the PLC can do, for the callers outside its family --------------------------------
+    // Part of the program can be protected: the protection's id and address travel in the
+    // function area (bytes 620-625), and the protected element is marked in the code.
+    virtual bool HasPartProtection() const;
+    // Takes the model from a function area that names it (read from a file of the family's name
+    // only); nothing for a family whose files name the model.
+    virtual void ReadModelFromFunctionArea(const CByteArray& area);
 
     // --- Non-virtual members -------------------------------------------------------------------
     int GetComPort() const { return m_comPort; }

@@ -43,6 +43,9 @@ public:
     bool IsKVXSeriesPLC() override { return kvx; }
     bool IsDravonController() override { return dravon; }
     bool IsTesrin() override { return tesrin; }
+    // The record of the family the flags name, whose code image layout the document follows.
+    const TFamily& Family() const override;
+    bool HasPartProtection() const override { return dravon; }
     bool HasBitPushCapability() override { return bitPush; }
     int GetLabelPoints() override { return labelPoints; }
     int GetFunctionAreaSize() override { return functionAreaSize; }

@@ -46,7 +46,6 @@ const int kBasicButtons[] = {5552, 5573, 5572, 5577, 5578, 5599, 5538, 5537, 560
 CKvxSeriesPlc::CKvxSeriesPlc()
 {
     SetCoilTable(kNoInstructions);
-    InstallKvxFunctionNumbers();
 }
 
 CKvxSeriesPlc::~CKvxSeriesPlc() = default;

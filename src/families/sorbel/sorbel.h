@@ -31,6 +31,8 @@ public:
     long GetMaximumCodeFileSizeInByte() override;
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsDravonController() override;
+    const TFamily& Family() const override;
+    bool HasPartProtection() const override;
     int GetLabelPoints() override;
 
     // Element and operand checks.

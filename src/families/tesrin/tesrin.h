@@ -75,6 +75,9 @@ public:
                                                                  const CByteArray& code, CLadder* ladder) override;
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsTesrin() override;
+    const TFamily& Family() const override;
+    // The model byte is function-area byte 2.
+    void ReadModelFromFunctionArea(const CByteArray& area) override;
     int GetLabelPoints() override;
     int BytesPerStep() override;
     long GetCodeFileSizeInByte(long programSize) override;

@@ -135,8 +135,8 @@ private:
 
 } // namespace
 
-void InstallLumivexPartFamily()
+IProgramPartFamily* LumivexPartFamily()
 {
     static TLumivexPartFamily family;
-    SetProgramPartFamily(&family);
+    return &family;
 }

@@ -32,5 +32,6 @@ unsigned char PartWriteBlockFlags(const TPartWriteRequest& request);
 bool ReadPartWriteData(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
                        CByteArray& data);
 
-// Puts the Lumivex family behind the document's download during run (CLadder::ProgramPartWrite).
-void InstallLumivexPartFamily();
+// What the document's download during run (CLadder::ProgramPartWrite) needs of the family.
+class IProgramPartFamily;
+IProgramPartFamily* LumivexPartFamily();

@@ -1,0 +1,91 @@
+#pragma once
+// The record of one PLC family: the models it makes, the files it reads, how its code image is
+// laid out around the machine code, the popups and tools of its ladder window, and the seams its
+// callers go through. Each family folder fills one (families/<folder>/<folder>_family.cpp) and
+// the PLC factory lists them; a PLC answers with its own (CPlc::Family). Code outside a family
+// asks the record, or the PLC, what the family can do, never which family it is.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "foundation/arrays.h"
+#include "plc/code_image_probe.h"
+
+class CLadder;
+class IProgramPartFamily;
+class CMnemonicList;
+class CPlc;
+class TFile;
+
+// A model the family makes, under the display name the factory compares.
+struct TFamilyModel {
+    int nameId;            // string of the display name; 0: the literal below
+    const char* literal;
+    CPlc* (*make)();       // a new PLC of the model, owned by the caller
+    int listed;            // its place in the PLC selection lists; -1: not listed
+};
+
+// The maker of a model from its family's constructor function.
+template <class T, T* (*New)()> CPlc* MakeModel() { return New(); }
+
+// How much a reader of ladder files claims a file: its marks account for every byte (Whole), it
+// has the format's shape but is cut short (Cut: the reader says what is missing), or only a
+// weak mark says it may be the format's (Likely).
+enum class TFileClaim { NotMine, Likely, Cut, Whole };
+
+// A format the family reads. A code image (a ".cod" file or an upload) is probed from its bytes;
+// the ladder file of an older editor is probed on the open file, names the model it was made
+// for and is read by the PLC of that model.
+struct TImporter {
+    const char* name;
+    int kind;                                                // LADDERFILETYPE; 0 for a code image
+    TCodeImageProbe (*probeImage)(const CByteArray& image);  // a code image: mine, whole, model
+    TFileClaim (*probeFile)(TFile& file);                    // a ladder file: how sure
+    std::string (*modelOfFile)(const std::string& path);     // a ladder file: its model's name
+    int (*read)(CPlc& plc, const std::string& path, CLadder& ladder);   // 1 read, 0 refused
+};
+
+// What a family's code image holds besides the function area and the machine code. Every field
+// may be null: the plain layout is the function area, then the code.
+struct TCodeImageLayout {
+    // Bytes of code tables in front of the function area.
+    long (*tablesSize)(const CPlc& plc) = nullptr;
+    // Writing an image: the tables, filled from the converted program, put in front.
+    void (*writeTables)(CLadder& ladder, CByteArray& image) = nullptr;
+    // The END the image carries when the program lacks one; empty when it is only counted. A
+    // family whose image carries it writes it even for a program without code.
+    std::span<const unsigned char> endCode{};
+    // Where the code size goes when an expansion block follows the code; 0 when the family writes
+    // none, -1 when this model cannot carry one.
+    long (*expansionSizeAt)(const CPlc& plc) = nullptr;
+    // Reading an image back into a new document whose PLC is `plc`: the model the image's layout
+    // names (before any size is taken from the PLC), then the tables taken into the document.
+    void (*readModel)(CPlc& plc, const CByteArray& image) = nullptr;
+    void (*readTables)(CPlc& plc, const CByteArray& image, CLadder& ladder) = nullptr;
+    // What the family keeps in the function area besides its settings, into the document; the
+    // offset of the expansion block behind the code (0: none).
+    long (*readFunctionArea)(CLadder& ladder) = nullptr;
+    // Once the code is decoded: what is wrong with the tables that lie outside the image's check
+    // values (empty when they are the program's own).
+    std::string (*checkTables)(CPlc& plc, CMnemonicList& program, const CByteArray& image) = nullptr;
+};
+
+struct TFamily {
+    const char* name = "";   // the family as the user knows it
+    std::span<const TFamilyModel> models{};
+    std::span<const TImporter> importers{};
+    TCodeImageLayout codeImage{};
+    // The coil type of the instruction a function number (the operand of F147) calls; -1 for a
+    // number without one. Null for a family without function numbers.
+    int (*coilTypeOfFunctionNumber)(int number) = nullptr;
+    // The download during run (ladder.h); null for a family without it.
+    IProgramPartFamily* (*partFamily)() = nullptr;
+};
+
+// The record of a PLC of no family (a test's PLC): it makes nothing and reads nothing.
+const TFamily& NoFamily();
+
+// The family's importer of code images; null when it has none.
+const TImporter* CodeImageImporter(const TFamily& family);
+// The family's importer of ladder files of that kind; null when it has none.
+const TImporter* LadderFileImporter(const TFamily& family, int kind);
