@@ -70,6 +70,35 @@ struct TCodeImageLayout {
     std::string (*checkTables)(CPlc& plc, CMnemonicList& program, const CByteArray& image) = nullptr;
 };
 
+// A node of the instruction part of a popup, in menu order: a node with a caption opens a submenu
+// holding the deeper nodes after it; a node with a coil type is an item of that insert command.
+struct TPopupNode {
+    int depth;             // 0: directly under the popup's instruction part
+    const char* caption;   // a submenu's caption; null for an insert item
+    int coilType;          // the insert item's coil type; 0 for a submenu
+    const char* name;      // the name of an item the PLC classes adjust, else null
+};
+
+// A right-click popup of the ladder window, opened for the PLCs whose GetRightMouseMenuId is its
+// id. The window puts the family's submenus into the frame every popup shares (edit, help,
+// clipboard, the line submenu, rows, columns and rungs).
+struct TFamilyPopup {
+    int menuId = 0;
+    const char* name = "";   // the popup's name, which also heads its items' names
+    std::span<const TPopupNode> sections[3] = {};
+    bool partProtect = false;   // the frame ends with the part protection command
+    // Insert commands whose items show only as far as the model has them: the first
+    // modelItemsShown(plc) of them show, the others are hidden.
+    std::span<const char* const> modelItems{};
+    int (*modelItemsShown)(const CPlc& plc) = nullptr;
+};
+
+// What an instruction tool places: the coil type of a tool id.
+struct TToolCoilType {
+    int toolId;
+    int coilType;
+};
+
 struct TFamily {
     const char* name = "";   // the family as the user knows it
     std::span<const TFamilyModel> models{};
@@ -80,6 +109,9 @@ struct TFamily {
     int (*coilTypeOfFunctionNumber)(int number) = nullptr;
     // The download during run (ladder.h); null for a family without it.
     IProgramPartFamily* (*partFamily)() = nullptr;
+    // The ladder window's popups, and the tools that place an element of the family's own.
+    std::span<const TFamilyPopup> popups{};
+    std::span<const TToolCoilType> tools{};
 };
 
 // The record of a PLC of no family (a test's PLC): it makes nothing and reads nothing.

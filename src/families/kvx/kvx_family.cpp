@@ -4,6 +4,7 @@
 
 #include "families/kvx/kvx_function_numbers.h"
 #include "families/kvx/kvx_models.h"
+#include "families/kvx/kvx_popups.h"
 #include "families/kvx/kvx_transfer.h"
 #include "families/kvx/veld_format.h"
 #include "families/kvx/veld_import.h"
@@ -100,6 +101,9 @@ const TFamilyModel kKvxModels[] = {
     {199, nullptr, MakeModel<CTamsel, NewTamsel>, 4},
 };
 
+// The horizontal line tool draws the Kvx line's own element.
+constexpr TToolCoilType kKvxTools[] = {{1016, 1176}};
+
 // A whole Tamor file is taken before a whole VELD file.
 const TImporter kKvxImporters[] = {
     {"Kvx code file", 0, ProbeKvxCodeImage, nullptr, nullptr, nullptr},
@@ -114,6 +118,8 @@ constinit const TFamily kKvxFamily = {
     .models = kKvxModels,
     .importers = kKvxImporters,
     .coilTypeOfFunctionNumber = KvxCoilTypeOfFunctionNumber,
+    .popups = kKvxPopups,
+    .tools = kKvxTools,
 };
 
 const TFamily& CKvxSeriesPlc::Family() const { return kKvxFamily; }

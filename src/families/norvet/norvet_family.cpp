@@ -4,6 +4,7 @@
 
 #include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_models.h"
+#include "families/norvet/norvet_popups.h"
 #include "ladder/ladder.h"
 #include "platform/system/file.h"
 
@@ -94,6 +95,7 @@ constinit const TFamily kNorvetFamily = {
     .name = "Norvet series",
     .models = kNorvetModels,
     .importers = kNorvetImporters,
+    .popups = kNorvetPopups,
 };
 
 const TFamily& CNorvetSeriesPlc::Family() const { return kNorvetFamily; }

@@ -4,6 +4,7 @@
 
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_code_file.h"
+#include "families/sorbel/sorbel_popups.h"
 #include "ladder/ladder.h"
 
 namespace {
@@ -40,6 +41,7 @@ constinit const TFamily kSorbelFamily = {
     .models = kSorbelModels,
     .importers = kSorbelImporters,
     .codeImage = {.readFunctionArea = ReadFunctionArea},
+    .popups = kSorbelPopups,
 };
 
 const TFamily& CSorbel::Family() const { return kSorbelFamily; }

@@ -5,6 +5,7 @@
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_part_write.h"
+#include "families/tesrin/tesrin_popups.h"
 #include "ladder/ladder.h"
 
 namespace {
@@ -106,6 +107,7 @@ constinit const TFamily kTesrinFamily = {
             .checkTables = CheckTables,
         },
     .partFamily = LumivexPartFamily,
+    .popups = kTesrinPopups,
 };
 
 const TFamily& CTesrin::Family() const { return kTesrinFamily; }
