@@ -688,7 +688,7 @@ void TMDIChild::P1Click()
 void TMDIChild::O1Click()
 {
     CPlc* plc = GetPlc();
-    MenuItem("MenuPartWrite")->SetEnabled(plc && plc->IsTesrin() && plc->GetPLCExtensionType() != 16);
+    MenuItem("MenuPartWrite")->SetEnabled(plc && OffersPartDownload(*plc));
     TMenuItem* dialUp = MenuItem("OnlineDialup");
     TMenuItem* shutDown = MenuItem("OnlineShutDown");
     if (plc && !plc->IsKVXSeriesPLC() && !IsPlcNamed(plc, 195)) {

@@ -111,3 +111,15 @@ int CLadder::CodeCompare(const std::string& otherCodeFile)
         return 0;
     return plc_->CodeCompare(GetFilenameWithExtension(".CMP"), GetFilenameCode(), otherCodeFile, this);
 }
+
+bool CLadder::ProgramPartWrite()
+{
+    const TPartDownload* part = plc_ ? &plc_->Family().partDownload : nullptr;
+    return part && part->run && part->run(*this);
+}
+
+bool CLadder::IsDownloadedWithComment()
+{
+    bool (*hasComments)(CLadder&) = plc_ ? plc_->Family().codeImage.codeFileHasComments : nullptr;
+    return hasComments && hasComments(*this);
+}

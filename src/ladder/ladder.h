@@ -205,20 +205,12 @@ public:
     bool BuildCodeImage(CByteArray& main, CByteArray& second, long& size, bool withComments);
     int CodeCompare(const std::string& otherCodeFile);
 
-    // ---- download during run (program_part_write.cpp; Lumivex PLCs) ----
-    // Converts the changed rungs, works out the changed area and the move of the code behind it,
-    // rebuilds the code file and opens the transfer dialog: true when the dialog sent the change.
-    // False on every refusal (told in a box) and on conversion errors (in the rungs' lists).
+    // ---- download during run (code_file.cpp) ----
+    // The download during run of the PLC's family (its record's): the changed rungs converted,
+    // the code file rebuilt and the change sent; false when the family has none.
     bool ProgramPartWrite();
-    bool InvokeProgramPartWrite(int kind, unsigned short areaStart, unsigned short areaSize, unsigned short moveSource,
-                                unsigned short moveTarget, unsigned short moveLength, bool timers, bool counters,
-                                bool labels);
-    // 0 when the PLC holds the program of the code file, 1 otherwise (or when either is unreadable).
-    int CheckSum();
-    // The program size recorded in the code file; 0 when it cannot be read.
-    long GetProgramSizeFromCodeFile();
-    // Whether the code file (the program last sent) carries comment blocks; true when it cannot be
-    // read, false for a PLC without download during run.
+    // Whether the code file (the program last sent) carries comment blocks, as the PLC's family
+    // lays it out; false for a family whose code files carry none.
     bool IsDownloadedWithComment();
     // One changed rung into its instruction list with the checks of a whole-program conversion;
     // false with the reason in the rung's error list.
@@ -296,24 +288,3 @@ void SetRungConverter(TRungConverter converter);
 using TRungEncoder = std::function<bool(CRung& rung, CPlc& plc, CSymbolTable* symbols, CLadder& ladder)>;
 void SetRungEncoder(TRungEncoder encoder);
 
-// What the download during run needs of the PLC family that offers it (its record names it;
-// without it a part write is not possible).
-class IProgramPartFamily {
-public:
-    virtual ~IProgramPartFamily() = default;
-    // Whether the PLC is one of this family.
-    virtual bool Serves(CPlc& plc) = 0;
-    // Bytes of the code file ahead of its 16 check bytes (the tables that open the file).
-    virtual long CodeTablesSize(CPlc& plc) = 0;
-    // The PLC's status characters; false when it did not answer.
-    virtual bool ReadStatus(CPlc& plc, std::string& status) = 0;
-    // Before the changed rungs are converted: instance numbers continue above every one of the
-    // program being replaced (the document's and the code file's).
-    virtual void PrepareConversion(CPlc& plc, CLadder& ladder) = 0;
-    // Whether some LABEL of the converted program is not where the label address table says.
-    virtual bool LabelAddressesChanged(CPlc& plc, CLadder& ladder) = 0;
-    // Opens the transfer dialog for the planned change; true when it sent it.
-    virtual bool RunTransfer(CPlc& plc, CLadder& ladder, int kind, unsigned short areaStart, unsigned short areaSize,
-                             unsigned short moveSource, unsigned short moveTarget, unsigned short moveLength,
-                             bool timers, bool counters, bool labels) = 0;
-};

@@ -1,5 +1,7 @@
 #include "plc/plc_family.h"
 
+#include "plc/plc.h"
+
 const TFamily& NoFamily()
 {
     static constinit const TFamily none{};
@@ -20,4 +22,10 @@ const TImporter* LadderFileImporter(const TFamily& family, int kind)
         if (importer.probeFile && importer.kind == kind)
             return &importer;
     return nullptr;
+}
+
+bool OffersPartDownload(const CPlc& plc)
+{
+    const TPartDownload& part = plc.Family().partDownload;
+    return part.offered && part.run && part.offered(plc);
 }

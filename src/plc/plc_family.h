@@ -12,7 +12,6 @@
 #include "plc/code_image_probe.h"
 
 class CLadder;
-class IProgramPartFamily;
 class CMnemonicList;
 class CPlc;
 class TFile;
@@ -68,6 +67,18 @@ struct TCodeImageLayout {
     // Once the code is decoded: what is wrong with the tables that lie outside the image's check
     // values (empty when they are the program's own).
     std::string (*checkTables)(CPlc& plc, CMnemonicList& program, const CByteArray& image) = nullptr;
+    // Whether the document's code file, the program last sent, carries comment blocks (a program
+    // downloaded with comments is converted again before a download); null: it never does.
+    bool (*codeFileHasComments)(CLadder& ladder) = nullptr;
+};
+
+// A download during run: part of the program rewritten while the PLC runs it.
+struct TPartDownload {
+    // Whether the PLC's model offers it.
+    bool (*offered)(const CPlc& plc) = nullptr;
+    // Converts the document's changed rungs, plans the write and sends it; true when it was sent,
+    // false on a refusal (told in a box) or on conversion errors (in the rungs' error lists).
+    bool (*run)(CLadder& ladder) = nullptr;
 };
 
 // A node of the instruction part of a popup, in menu order: a node with a caption opens a submenu
@@ -107,8 +118,8 @@ struct TFamily {
     // The coil type of the instruction a function number (the operand of F147) calls; -1 for a
     // number without one. Null for a family without function numbers.
     int (*coilTypeOfFunctionNumber)(int number) = nullptr;
-    // The download during run (ladder.h); null for a family without it.
-    IProgramPartFamily* (*partFamily)() = nullptr;
+    // The download during run; both null for a family without it.
+    TPartDownload partDownload{};
     // The ladder window's popups, and the tools that place an element of the family's own.
     std::span<const TFamilyPopup> popups{};
     std::span<const TToolCoilType> tools{};
@@ -121,3 +132,6 @@ const TFamily& NoFamily();
 const TImporter* CodeImageImporter(const TFamily& family);
 // The family's importer of ladder files of that kind; null when it has none.
 const TImporter* LadderFileImporter(const TFamily& family, int kind);
+
+// Whether the PLC's family writes part of the program while this PLC runs.
+bool OffersPartDownload(const CPlc& plc);

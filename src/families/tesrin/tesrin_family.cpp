@@ -105,8 +105,9 @@ constinit const TFamily kTesrinFamily = {
             .readTables = ReadTables,
             .readFunctionArea = ReadFunctionArea,
             .checkTables = CheckTables,
+            .codeFileHasComments = CodeFileHasComments,
         },
-    .partFamily = LumivexPartFamily,
+    .partDownload = {LumivexWritesPartWhileRunning, LumivexProgramPartWrite},
     .popups = kTesrinPopups,
 };
 
