@@ -106,7 +106,7 @@ void BuildRungs(CLadder& ladder, CPlc& plc, CMnemonicList& list, CErrorList& err
     const CRungElement* marked = stack->GetPartProtectElement();
     std::vector<std::unique_ptr<CRung>> rungs = RungsFromParseTrees(*stack, &plc, ladder.GetLadderParameters());
     for (std::size_t i = 0; i < rungs.size(); ++i) {
-        if (marked && plc.HasPartProtection() && ladder.GetPartProtectRung() == 0xFFFF)
+        if (marked && plc.Features().partProtection && ladder.GetPartProtectRung() == 0xFFFF)
             for (int e = 0; e < rungs[i]->GetItemsInContainer(); ++e)
                 if ((*rungs[i])[e] == marked) {
                     ladder.SetPartProtectRung(static_cast<int>(i));

@@ -175,11 +175,6 @@ TAction* FrameAction(const std::string& name)
     return frame ? frame->Form()->Find<TAction>(name) : nullptr;
 }
 
-bool IsPlcNamed(CPlc* plc, int stringId)
-{
-    return plc && plc->GetPlcName() == LoadResString(stringId);
-}
-
 // The element covering the document's cursor cell, or null.
 CRungElement* ElementAtCursor(CLadder* ladder)
 {
@@ -691,7 +686,7 @@ void TMDIChild::O1Click()
     MenuItem("MenuPartWrite")->SetEnabled(plc && OffersPartDownload(*plc));
     TMenuItem* dialUp = MenuItem("OnlineDialup");
     TMenuItem* shutDown = MenuItem("OnlineShutDown");
-    if (plc && !plc->IsKVXSeriesPLC() && !IsPlcNamed(plc, 195)) {
+    if (plc && plc->Features().dialUp) {
         IMainWindow* frame = MainWindow();
         const bool connected = frame && frame->IsDialUpConnected();
         dialUp->SetEnabled(!connected);
@@ -707,15 +702,15 @@ void TMDIChild::MenuOnline2Click()
     IMainWindow* frame = MainWindow();
     CPlc* plc = GetPlc();
     MenuItem("MenuMonitor")->SetEnabled(!(frame && frame->HasOpenOnlineDialogs()));
-    MenuItem("MenuUserComm2")->SetEnabled(IsPlcNamed(plc, 196));
-    MenuItem("MenuForce2")->SetEnabled(IsPlcNamed(plc, 201) || IsPlcNamed(plc, 203));
+    const TPlcFeatures features = plc ? plc->Features() : TPlcFeatures();
+    MenuItem("MenuUserComm2")->SetEnabled(features.userCommunication);
+    MenuItem("MenuForce2")->SetEnabled(features.forcedInputs);
 }
 
 void TMDIChild::MnuConfigureClick()
 {
     CPlc* plc = GetPlc();
-    const unsigned char type = plc ? plc->GetPLCExtensionType() : 0;
-    MenuItem("MenuExDataRegisterSettings")->SetEnabled(plc && plc->IsTesrin() && (type == 20 || type == 22));
+    MenuItem("MenuExDataRegisterSettings")->SetEnabled(plc && plc->Features().expansionDataRegisters);
 }
 
 void TMDIChild::SetFunctionAreaExecute()

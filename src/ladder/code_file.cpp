@@ -25,7 +25,7 @@ bool CLadder::BuildCodeImage(CByteArray& main, CByteArray& second, long& size, b
     const long expansionSizeAt = layout.expansionSizeAt ? layout.expansionSizeAt(*plc_) : 0;
     if (expansionSizeAt < 0 && ExistExData())
         return false;
-    if (plc_->HasPartProtection())
+    if (plc_->Features().partProtection)
         StorePartProtectIntoFunctionArea(false);
     if (layout.writeTables)
         layout.writeTables(*this, main);

@@ -249,8 +249,9 @@ bool CPlc::IsLinkRegister() { return false; }
 bool CPlc::IsDravonController() { return false; }
 bool CPlc::IsTesrin() { return false; }
 const TFamily& CPlc::Family() const { return NoFamily(); }
-bool CPlc::HasPartProtection() const { return false; }
+TPlcFeatures CPlc::Features() const { return {}; }
 void CPlc::ReadModelFromFunctionArea(const CByteArray&) {}
+void CPlc::WriteModelToFunctionArea(CByteArray&) const {}
 int CPlc::GetLabelPoints() { return 0; }
 int CPlc::BytesPerStep() { return 2; }
 long CPlc::GetTotalCodeSize(long programSize) { return programSize + GetFunctionAreaSize(); }

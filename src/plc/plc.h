@@ -12,6 +12,7 @@
 #include "plc/link/communication_data.h"   // ComPortIndexFromName
 #include "plc/monitor_values.h"
 #include "plc/operand.h"
+#include "plc/plc_features.h"
 
 class CLadder;
 class CRung;
@@ -191,12 +192,11 @@ public:
     virtual const TFamily& Family() const;
 
     // --- What the PLC can do, for the callers outside its family --------------------------------
-    // Part of the program can be protected: the protection's id and address travel in the
-    // function area (bytes 620-625), and the protected element is marked in the code.
-    virtual bool HasPartProtection() const;
+    virtual TPlcFeatures Features() const;
     // Takes the model from a function area that names it (read from a file of the family's name
-    // only); nothing for a family whose files name the model.
+    // only), and puts it into one; nothing for a family whose files name the model.
     virtual void ReadModelFromFunctionArea(const CByteArray& area);
+    virtual void WriteModelToFunctionArea(CByteArray& area) const;
 
     // --- Non-virtual members -------------------------------------------------------------------
     int GetComPort() const { return m_comPort; }

@@ -16,6 +16,7 @@
 #include "platform/system/message_box.h"
 #include "support/temp_folder.h"
 #include "support/test_plc_family.h"
+#include "support/test_plc_features.h"
 
 class CRungElement;
 
@@ -45,7 +46,10 @@ public:
     bool IsTesrin() override { return tesrin; }
     // The record of the family the flags name, whose code image layout the document follows.
     const TFamily& Family() const override;
-    bool HasPartProtection() const override { return dravon; }
+    TPlcFeatures Features() const override
+    {
+        return FeaturesOfFlags({norvetSeries, kvx, tesrin, dravon, GetPLCExtensionType(), name});
+    }
     bool HasBitPushCapability() override { return bitPush; }
     int GetLabelPoints() override { return labelPoints; }
     int GetFunctionAreaSize() override { return functionAreaSize; }

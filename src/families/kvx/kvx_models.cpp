@@ -137,6 +137,14 @@ void CJorvanB::InitializeFunctionAreaSettings(CByteArray* functionArea)
 CJorvanC::CJorvanC() { SetCoilTable(JorvanCInstructions()); }
 
 std::string CJorvanC::GetPlcName() const { return LoadResString(201); }
+
+TPlcFeatures CJorvanC::Features() const
+{
+    TPlcFeatures features = CKvxSeriesPlc::Features();
+    features.singleOutputLimit = 256;
+    features.forcedInputs = true;
+    return features;
+}
 std::string CJorvanC::GetHelpFileName() const { return LoadResString(202); }
 int CJorvanC::GetRightMouseMenuId() { return 5138; }
 bool CJorvanC::IsJorvanCPLC() { return true; }

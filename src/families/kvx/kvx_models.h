@@ -54,6 +54,7 @@ public:
     CJorvanC();
 
     std::string GetPlcName() const override;
+    TPlcFeatures Features() const override;
     std::string GetHelpFileName() const override;
     int GetRightMouseMenuId() override;
     bool IsAllocationNumberValid(const std::string& operand) override;

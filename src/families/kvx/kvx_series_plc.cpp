@@ -149,3 +149,13 @@ int CKvxSeriesPlc::GetFunctionAreaSize() { return kKvxFunctionAreaSize; }
 long CKvxSeriesPlc::GetMaximumCodeFileSizeInByte() { return 8192; }
 // Every model writes its own listing.
 void CKvxSeriesPlc::ListingFunctionAreaSettings(const std::string&, CByteArray*) {}
+
+TPlcFeatures CKvxSeriesPlc::Features() const
+{
+    TPlcFeatures features;
+    features.dialUp = false;
+    features.selectsDevices = true;
+    features.singleOutputName = "SOT";
+    features.singleOutputLimit = 96;
+    return features;
+}

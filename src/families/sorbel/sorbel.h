@@ -32,7 +32,7 @@ public:
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsDravonController() override;
     const TFamily& Family() const override;
-    bool HasPartProtection() const override;
+    TPlcFeatures Features() const override;
     int GetLabelPoints() override;
 
     // Element and operand checks.

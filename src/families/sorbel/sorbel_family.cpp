@@ -45,4 +45,3 @@ constinit const TFamily kSorbelFamily = {
 };
 
 const TFamily& CSorbel::Family() const { return kSorbelFamily; }
-bool CSorbel::HasPartProtection() const { return true; }

@@ -66,6 +66,28 @@ void CTesrin::ReadModelFromFunctionArea(const CByteArray& area)
         SetPLCExtensionType(area[2]);
 }
 
+void CTesrin::WriteModelToFunctionArea(CByteArray& area) const
+{
+    if (area.size() > 2)
+        area[2] = GetPLCExtensionType();
+}
+
+TPlcFeatures CTesrin::Features() const
+{
+    const TLumivexModel& model = LumivexModel(GetPLCExtensionType());
+    TPlcFeatures features = CNorvetSeriesPlc::Features();
+    features.modelByExtensionType = true;
+    features.codeInBytes = true;
+    features.commentsInCode = true;
+    features.loader = false;
+    features.keepOutputRelay = "M8025";
+    features.expansionDataRegisters = model.expansionDataRegisters;
+    features.pidLimit = model.pidLimit;
+    features.instructionLimitsInDialogs = true;
+    features.singleOutputLimit = model.singleOutputLimit;
+    return features;
+}
+
 std::string CTesrin::GetPlcName() const { return LoadResString(702); }
 std::string CTesrin::GetHelpFileName() const { return LoadResString(703); }
 int CTesrin::GetRightMouseMenuId() { return LumivexModel(GetPLCExtensionType()).popupMenuId; }

@@ -76,8 +76,10 @@ public:
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsTesrin() override;
     const TFamily& Family() const override;
+    TPlcFeatures Features() const override;
     // The model byte is function-area byte 2.
     void ReadModelFromFunctionArea(const CByteArray& area) override;
+    void WriteModelToFunctionArea(CByteArray& area) const override;
     int GetLabelPoints() override;
     int BytesPerStep() override;
     long GetCodeFileSizeInByte(long programSize) override;

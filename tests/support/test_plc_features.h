@@ -1,0 +1,46 @@
+#pragma once
+// What a test's stand-in PLC answers when it plays a PLC of one of the families: the answers the
+// family's own PLC class gives, chosen by the stand-in's flags, its model byte and its name.
+#include "plc/plc_features.h"
+
+#include <string>
+
+struct TFamilyFlags {
+    bool norvetSeries = false;   // the Norvet series, the Lumivex and the Dravon
+    bool kvx = false;
+    bool tesrin = false;         // the Lumivex
+    bool dravon = false;
+    unsigned char extension = 0; // the Lumivex model byte
+    std::string name;            // the model's display name
+};
+
+inline TPlcFeatures FeaturesOfFlags(const TFamilyFlags& flags)
+{
+    TPlcFeatures features;
+    const bool commented = flags.tesrin || flags.dravon;
+    const bool norvetOrHalvic = flags.name == "Norvet" || flags.name == "Halvic";
+    features.transferModes = flags.norvetSeries;
+    features.selectsDevices = flags.kvx;
+    features.dialUp = !flags.kvx && flags.name != "Norvet";
+    features.sharedTimerCounterNumbers = norvetOrHalvic;
+    features.userCommunication = flags.name == "Halvic";
+    features.forcedInputs = flags.name == "Jorvan (QXC)" || flags.name == "Jorvan (QXD)";
+    features.partProtection = flags.dravon;
+    features.codeInBytes = flags.tesrin;
+    features.modelByExtensionType = flags.tesrin;
+    features.instructionLimitsInDialogs = flags.tesrin;
+    features.commentsInCode = commented;
+    features.loader = !commented;
+    features.keepOutputRelay = flags.dravon ? "M8011" : flags.tesrin ? "M8025" : nullptr;
+    if (flags.tesrin) {
+        features.pidLimit = flags.extension == 18 || flags.extension == 19 ? 8 : 14;
+        features.expansionDataRegisters = flags.extension == 20 || flags.extension == 22;
+        features.singleOutputLimit = flags.extension == 16 ? 512 : 3072;
+    } else if (flags.dravon) {
+        features.singleOutputLimit = 4096;
+    } else if (flags.kvx) {
+        features.singleOutputName = "SOT";
+        features.singleOutputLimit = features.forcedInputs ? 256 : 96;
+    }
+    return features;
+}
