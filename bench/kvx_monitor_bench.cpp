@@ -53,7 +53,6 @@ void BM_KvxMonitorStep(benchmark::State& state)
         state.SkipWithError("cannot open the port");
         return;
     }
-    InitMonitoring();
     RegisterMixedOperands(host, view);
 
     double seconds = 0, limit = 0;

@@ -2,7 +2,6 @@
 
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
-#include "editor/program_part_write.h"
 #include "ladder/ladder.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/file.h"
@@ -13,12 +12,6 @@
 namespace {
 constexpr int kConversionFailed = 502;
 constexpr int kErrorCaption = 77;
-
-// The ladder window's "Program Part Download" runs the document's download during run.
-const bool kPartWriterInstalled = [] {
-    SetProgramPartWriter([](CLadder& ladder) { return ladder.ProgramPartWrite(); });
-    return true;
-}();
 } // namespace
 
 CPlc* TLadderDownload::GetPlc()

@@ -4,7 +4,7 @@
 
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
-#include "app/monitor_engine_hooks.h"
+#include "dialogs/online/comm_failure_text.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
@@ -52,8 +52,6 @@ void TMDIFrame::SetMonitoring(int port, bool on)
         monitoring_[index] = true;
         if (link_)
             link_->RecordPortMonitoring(port, true);
-        if (const auto& init = GetMonitorEngineHooks().init)
-            init();
         ForEachLadderWindow([](ILadderWindow& window) { window.UpdateMonitorList(); });
         ShowToolBarSet(2);
         TimMonitor->SetInterval(kMonitorIntervalMs);
@@ -64,8 +62,7 @@ void TMDIFrame::SetMonitoring(int port, bool on)
         link_->RecordPortMonitoring(port, false);
     if (network)
         network->ClosePort();
-    if (const auto& clear = GetMonitorEngineHooks().clearAll)
-        clear();
+    ClearMonitoredOperands();
     ForEachLadderWindow([](ILadderWindow& window) { window.SetSpeedBarHidden(false); });
     ShowToolBarSet(LadderWindowCount() > 0 ? 1 : 0);
     if (ILadderWindow* active = GetActiveLadderWindow())
@@ -79,12 +76,6 @@ void TMDIFrame::InstallMonitorEngine()
     // A transfer that stops monitoring on its port goes through here, so that the windows and
     // the timer follow.
     link_->SetMonitoringController([this](int port, bool on) { SetMonitoring(port, on); });
-    SetMonitorEngineHooks({InitMonitoring,
-                           [this] {
-                               if (monitorHost_)
-                                   MonitorCycle(*monitorHost_);
-                           },
-                           ClearMonitoredOperands});
 }
 
 IMonitorHost* TMDIFrame::MonitorHost() const
@@ -94,8 +85,6 @@ IMonitorHost* TMDIFrame::MonitorHost() const
 
 void TMDIFrame::ReleaseLink()
 {
-    if (monitorHost_)
-        SetMonitorEngineHooks({});
     monitorHost_.reset();
     link_.reset();
 }
@@ -110,21 +99,11 @@ void TMDIFrame::StopAllMonitoring()
 
 namespace {
 
-// A port that could not be opened is named with its device; any other failure is the PLC's
-// silence.
+// The reason the port counted, in words to act on: a port that could not be opened is named
+// with its device, a refusal by its code, silence as the PLC not responding.
 std::string MonitorStartFailureText(const CPlcNetwork* network, const std::vector<int>& before)
 {
-    constexpr std::size_t kCannotOpenSlot = std::size_t(csFirstKind) + std::size_t(ceCannotOpenPort);
-    if (network) {
-        const std::vector<int> after = network->SnapshotErrorCounts();
-        if (after.size() > kCannotOpenSlot && before.size() > kCannotOpenSlot &&
-            after[kCannotOpenSlot] > before[kCannotOpenSlot]) {
-            const CommunicationData& data = network->GetCommunicationData();
-            return FormatText("%s COM%d (%s)", GetCommErrorText(static_cast<int>(kCannotOpenSlot)),
-                              data.GetPortIndex() + 1, data.GetDevice());
-        }
-    }
-    return LoadResString(209);
+    return OnlineFailureText(before, network, 209);
 }
 
 } // namespace
@@ -190,8 +169,8 @@ void TMDIFrame::TimMonitorTimer()
     // A tick that comes while another exchange with a PLC runs is dropped, not made up later.
     if (communicationBusy_ != 0)
         return;
-    if (const auto& cycle = GetMonitorEngineHooks().cycle)
-        cycle();
+    if (monitorHost_)
+        MonitorCycle(*monitorHost_);
 }
 
 CPlcNetworkArray* TMDIFrame::GetNetworkArray()

@@ -66,6 +66,9 @@ std::unique_ptr<CPlc> TMDIFrame::UploadProgram(const std::string& codeFileName, 
     if (model.empty())
         return nullptr;
     std::unique_ptr<CPlc> plc = CreatePlcByName(model);
+    // The window's own model keeps its sub-model (a Lumivex's size), which the name alone does not tell.
+    if (CPlc* own = host.GetActivePlc(); own && own->GetPlcName() == model)
+        plc->SetPLCExtensionType(own->GetPLCExtensionType());
     plc->SetComPort(GetComPortSetting());
     const int device = GetDeviceNumberSetting();
     if (device >= 0 && device <= plc->GetMaxDeviceNumber())

@@ -8,7 +8,6 @@
 #include "app/about_box.h"
 #include "app/cursor_table.h"
 #include "app/ladder_window.h"
-#include "app/monitor_engine_hooks.h"
 #include "families/plc_factory.h"
 #include "app/splash.h"
 #include "editor/copy_buffer.h"
@@ -438,8 +437,7 @@ void TMDIFrame::FormClose()
     WriteSettings();
     for (int port = 0; port < 4; ++port)
         SetMonitoring(port, false);
-    if (const auto& clear = GetMonitorEngineHooks().clearAll)
-        clear();
+    ClearMonitoredOperands();
     if (link_)
         link_->Networks().DetachAllPlcs();
     ReleaseLink();

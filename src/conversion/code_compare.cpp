@@ -1,4 +1,4 @@
-// The code comparison report, and the base behaviour of CPlc::CodeCompare built on it.
+// The code comparison report, and the comparison every family but Lumivex makes with it.
 #include "conversion/code_compare.h"
 
 #include <algorithm>
@@ -6,10 +6,10 @@
 #include <iterator>
 #include <vector>
 
+#include "conversion/converting_plc.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/mnemonic.h"
-#include "plc/plc.h"
 #include "platform/system/file.h"
 
 namespace {
@@ -163,14 +163,14 @@ int CompareCodeFiles(const std::string& reportFile, const std::string& codeFile,
     return finish(text, 0);
 }
 
-std::unique_ptr<CMnemonicList> CPlc::MachineCodeLineToMnemonicList(unsigned int&, unsigned int&, const CByteArray&,
-                                                                   CLadder*)
+std::unique_ptr<CMnemonicList> CConvertingPlc::MachineCodeLineToMnemonicList(unsigned int&, unsigned int&,
+                                                                             const CByteArray&, CLadder*)
 {
     return nullptr;
 }
 
-int CPlc::CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
-                      CLadder* ladder)
+int CConvertingPlc::CodeCompare(const std::string& reportFile, const std::string& codeFile,
+                                const std::string& uploadedFile, CLadder* ladder)
 {
     return CompareCodeFiles(reportFile, codeFile, uploadedFile, GetFunctionAreaSize(),
                             [this, ladder](unsigned& address, unsigned& position, CByteArray& code) {

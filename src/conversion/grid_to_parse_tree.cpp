@@ -205,7 +205,7 @@ void COrderedAdjacencyList::MarkBranches()
 void COrderedAdjacencyList::MarkSplits()
 {
     for (int p = 0; p < GetItemsInContainer(); ++p) {
-        const std::vector<uint16_t>& list = Successors(p);
+        const std::vector<uint32_t>& list = Successors(p);
         if (list.size() < 2 || (elements_[list.front()]->GetLSRSIndicator() & kSplitBelow) != 0)
             continue;
         for (std::size_t k = 0; k < list.size(); ++k) {
@@ -224,11 +224,11 @@ void COrderedAdjacencyList::MarkJoins()
     const int count = GetItemsInContainer();
     std::vector<CIndexList> predecessors(static_cast<std::size_t>(count));
     for (int p = count - 1; p >= 0; --p)
-        for (uint16_t successor : Successors(p))
-            predecessors[successor].Add(static_cast<uint16_t>(p));
+        for (uint32_t successor : Successors(p))
+            predecessors[successor].Add(static_cast<uint32_t>(p));
 
     for (int p = 0; p < count; ++p) {
-        const std::vector<uint16_t>& list = predecessors[static_cast<std::size_t>(p)].Items();
+        const std::vector<uint32_t>& list = predecessors[static_cast<std::size_t>(p)].Items();
         if (list.size() < 2 || (elements_[list.front()]->GetLSRSIndicator() & kJoinBelow) != 0)
             continue;
         const CRungElement* element = elements_[static_cast<std::size_t>(p)];
@@ -262,10 +262,10 @@ std::vector<CRungElement*> COrderedAdjacencyList::GetElementsInOrder()
     if (elements_.empty())
         return result;
 
-    std::vector<uint16_t> pending;
-    std::vector<uint16_t> joins;
+    std::vector<uint32_t> pending;
+    std::vector<uint32_t> joins;
     auto pushSuccessors = [&](int position) {
-        const std::vector<uint16_t>& list = Successors(position);
+        const std::vector<uint32_t>& list = Successors(position);
         for (auto it = list.rbegin(); it != list.rend(); ++it)
             pending.push_back(*it);
     };
@@ -280,7 +280,7 @@ std::vector<CRungElement*> COrderedAdjacencyList::GetElementsInOrder()
             orderAbandoned_ = true;
             break;
         }
-        const uint16_t x = pending.back();
+        const uint32_t x = pending.back();
         pending.pop_back();
         CRungElement* element = elements_[x];
         if (element->GetCoilType() != 1037 || typeid(*element) != typeid(CRightPowerRail))
@@ -292,7 +292,7 @@ std::vector<CRungElement*> COrderedAdjacencyList::GetElementsInOrder()
             joins.push_back(x);
         } else if (lowerArrives && !upperArrives) {
             if (!joins.empty()) {
-                const uint16_t y = joins.back();
+                const uint32_t y = joins.back();
                 joins.pop_back();
                 pushSuccessors(y);
             }

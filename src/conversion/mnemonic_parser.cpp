@@ -3,6 +3,7 @@
 // take a tree or an operation that is not there stops the parse.
 #include "conversion/mnemonic_parser.h"
 
+#include "conversion/converting_plc.h"
 #include "conversion/element_from_mnemonic.h"
 #include "conversion/mnemonic_classify.h"
 #include "elements/rung_element.h"
@@ -476,8 +477,8 @@ std::unique_ptr<CParseTreeStack> MnemonicToParseTree(CPlc* plc, const CMnemonicL
     return parser.Run();
 }
 
-CParseTreeStack* CPlc::MnemonicToParseTree(CMnemonicList* list, CErrorList* errors, int partProtectAddress,
-                                           CSymbolTable* symbols)
+CParseTreeStack* CConvertingPlc::MnemonicToParseTree(CMnemonicList* list, CErrorList* errors, int partProtectAddress,
+                                                     CSymbolTable* symbols)
 {
     if (!list)
         return nullptr;

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::vector<uint16_t> kNoSuccessors;
+const std::vector<uint32_t> kNoSuccessors;
 
 // The coil type is asked first: it tells the classes apart cheaply, and the type check then
 // keeps out classes derived from the line classes.
@@ -48,7 +48,7 @@ COrderedAdjacencyList::COrderedAdjacencyList(uint16_t rungIndex, CErrorList* err
 // The elements stay in the rung; the graph only observes them.
 COrderedAdjacencyList::~COrderedAdjacencyList() = default;
 
-const std::vector<uint16_t>& COrderedAdjacencyList::Successors(int position) const
+const std::vector<uint32_t>& COrderedAdjacencyList::Successors(int position) const
 {
     const CIndexList* list = elements_[static_cast<std::size_t>(position)]->GetIndexList();
     return list != nullptr ? list->Items() : kNoSuccessors;
@@ -75,10 +75,10 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
         if (!IsExactly<CRightPowerRail>(element, kRightPowerRail)) {
             auto mapped = std::make_unique<CIndexList>();
             if (const CIndexList* old = element->GetIndexList()) {
-                for (uint16_t index : old->Items()) {
+                for (uint32_t index : old->Items()) {
                     // An entry naming a line or no element at all has no place in the graph.
-                    if (index < count && map[index] >= 0)
-                        mapped->Add(static_cast<uint16_t>(map[index]));
+                    if (index < static_cast<uint32_t>(count) && map[index] >= 0)
+                        mapped->Add(static_cast<uint32_t>(map[index]));
                 }
             }
             element->SetIndexList(mapped.release(), 2);
@@ -91,7 +91,7 @@ bool COrderedAdjacencyList::CheckRailShortCircuit()
 {
     if (elements_.empty())
         return false;
-    for (uint16_t position : Successors(0)) {
+    for (uint32_t position : Successors(0)) {
         if (position < elements_.size() && IsExactly<CRightPowerRail>(elements_[position], kRightPowerRail)) {
             AddConversionError(errors_, rungIndex_, elements_[0]->GetInPos(0), ceRailsShorted,
                                ConversionText(ctRailsShorted));
@@ -107,7 +107,7 @@ bool COrderedAdjacencyList::CheckShortCircuits()
 
     // An element reached twice from one element.
     for (int x = 0; x < count; ++x) {
-        const std::vector<uint16_t>& list = Successors(x);
+        const std::vector<uint32_t>& list = Successors(x);
         for (std::size_t k = 1; k < list.size(); ++k) {
             if (list[k] != list[k - 1] || list[k] >= elements_.size())
                 continue;
@@ -119,12 +119,12 @@ bool COrderedAdjacencyList::CheckShortCircuits()
 
     // Two elements whose outputs overlap.
     for (int x = 0; x + 1 < count; ++x) {
-        const std::vector<uint16_t>& xs = Successors(x);
+        const std::vector<uint32_t>& xs = Successors(x);
         if (xs.empty())
             continue;
         const CRungElement* ex = elements_[static_cast<std::size_t>(x)];
         for (int y = x + 1; y < count; ++y) {
-            const std::vector<uint16_t>& ys = Successors(y);
+            const std::vector<uint32_t>& ys = Successors(y);
             if (ys.empty())
                 continue;
             const CRungElement* ey = elements_[static_cast<std::size_t>(y)];
@@ -140,9 +140,9 @@ bool COrderedAdjacencyList::CheckShortCircuits()
                                        ConversionText(ctShortCircuitInAreaOf, {FirstOperand(ey)}));
                 continue;
             }
-            for (uint16_t successor : ys) {
+            for (uint32_t successor : ys) {
                 bool shared = false;
-                for (uint16_t other : xs)
+                for (uint32_t other : xs)
                     shared = shared || other == successor;
                 if (shared) {
                     AddConversionError(errors_, rungIndex_, ey->GetInPos(0), ceShortCircuitByPasses,

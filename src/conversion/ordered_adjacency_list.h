@@ -41,7 +41,7 @@ public:
 
 private:
     void BuildFromRung(CRungElementList& rung);
-    const std::vector<uint16_t>& Successors(int position) const;
+    const std::vector<uint32_t>& Successors(int position) const;
 
     std::vector<CRungElement*> elements_;
     uint16_t rungIndex_;

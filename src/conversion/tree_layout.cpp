@@ -32,7 +32,7 @@ struct TStackRecord {
 
 void AddAll(CIndexList& to, const CIndexList& from)
 {
-    for (uint16_t n : from.Items())
+    for (uint32_t n : from.Items())
         to.Add(n);
 }
 
@@ -57,7 +57,7 @@ public:
         contacts_.emplace_back();
         ++counter_;
         contacts_[static_cast<std::size_t>(r.exit)].successors = std::make_unique<CIndexList>();
-        contacts_[static_cast<std::size_t>(r.exit)].successors->Add(static_cast<uint16_t>(counter_));
+        contacts_[static_cast<std::size_t>(r.exit)].successors->Add(static_cast<uint32_t>(counter_));
         if (r.exit != 0) {
             contacts_[0].successors = std::make_unique<CIndexList>();
             AddAll(*contacts_[0].successors, r.entries);
@@ -97,7 +97,7 @@ private:
             contacts_.emplace_back();
             TStackRecord record;
             record.exit = counter_;
-            record.entries.Add(static_cast<uint16_t>(counter_));
+            record.entries.Add(static_cast<uint32_t>(counter_));
             records_.push_back(std::move(record));
             return;
         }
@@ -164,7 +164,7 @@ TWinSize PlaceBlockElements(CRungElementList& block)
                         const TWinPoint tIn = t->GetInPos(0);
                         const TWinPoint lastIn = last->GetInPos(0);
                         if (tIn.y > 0 && tIn.x <= lastIn.x && tIn.y == lastIn.y &&
-                            !block.IndexListContains(last->GetIndexList(), static_cast<short>(j))) {
+                            !block.IndexListContains(last->GetIndexList(), j)) {
                             t->SetInPos(TWinPoint(tIn.x, tIn.y + 1), 0);
                             last = t;
                         }

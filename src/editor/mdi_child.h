@@ -251,6 +251,9 @@ public:
 
     // ---- selection and the copy buffer (mdi_child_selection.cpp) ----
     void ClearSelection();
+    // Undo of a delete of rungs that stood one after the other: all back in one move; false
+    // (nothing done) when they did not.
+    bool RestoreConsecutiveRungs(CRungArray& rungs);
     // A new cell selection: the cell, widened to the element covering it.
     void SelectCell(int rungIndex, TWinPoint cell);
     void SelectRung(CRung* rung);

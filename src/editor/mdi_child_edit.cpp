@@ -94,11 +94,13 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     element->SetInPos(at);
     const int lines0 = rung->GetLadderLines();
 
-    // A wide element, an output that must reach the rail, or one that goes next to the rail with
-    // lines laid up to it, may change several cells: the rung as it was is kept whole.
+    // A wide element, or one that stands at the rail (in place of the one there, with lines laid
+    // up to it), may change several cells, and one in the last column widens the rung: the rung
+    // as it was is kept whole.
     const TWinSize size = element->Size();
     const bool copied = (element->IsOutputEquivalent() && element->OutputMustBeConnected()) ||
-                        element->ShouldPlaceNextToRPR() || size.width >= 2 || size.height >= 2;
+                        element->ShouldPlaceNextToRPR() || size.width >= 2 || size.height >= 2 ||
+                        (element->GetCoilType() != kVerticalLine && at.x + 1 >= rung->GetLadderColumns());
     if (copied) {
         PushRungUndo(ukWideElementAdd, rungIndex, at, rung->DuplicateRung());
         undoList_.Newest()->coilType = element->GetCoilType();

@@ -32,10 +32,16 @@ constexpr int kStrOtherModel = 631;
 constexpr int kStrWarning = 78;
 constexpr int kStrReplaceFile = 9214;
 
+// The document's own download during run, unless a test put a stand-in in its place.
 TProgramPartWriter& PartWriter()
 {
     static TProgramPartWriter writer;
     return writer;
+}
+
+bool WriteProgramPart(CLadder& ladder)
+{
+    return PartWriter() ? PartWriter()(ladder) : ladder.ProgramPartWrite();
 }
 
 // The listing's path beside the ladder file; an older listing goes first, so that one that was
@@ -127,7 +133,7 @@ void TMDIChild::OnlinePartWriteExecute()
     IMainWindow* frame = MainWindow();
     CLadder* ladder = frame ? frame->GetActiveLadder() : nullptr;
     CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
-    if (!plc || !OffersPartDownload(*plc) || !GetProgramPartWriter())
+    if (!plc || !OffersPartDownload(*plc))
         return;
     // The part download writes the code file beside the ladder file: a program without a file of
     // its own is named first.
@@ -137,7 +143,7 @@ void TMDIChild::OnlinePartWriteExecute()
                    owner->SaveLadderAs() != 1) ||
                   !owner->MayReplaceCodeFile()))
         return;
-    if (GetProgramPartWriter()(*ladder)) {
+    if (WriteProgramPart(*ladder)) {
         if (owner)
             owner->SetCodeFileOwned(true);
         return;
@@ -181,5 +187,3 @@ void TMDIChild::OnlineForceSettingExecute()
 }
 
 void SetProgramPartWriter(TProgramPartWriter writer) { PartWriter() = std::move(writer); }
-
-const TProgramPartWriter& GetProgramPartWriter() { return PartWriter(); }

@@ -8,6 +8,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/rung_display.h"
+#include "ladder/symbol_table.h"
 #include "plc/link/plc_network.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/monitor_values.h"

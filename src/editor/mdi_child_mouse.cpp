@@ -318,11 +318,13 @@ void TMDIChild::EndLineDrawing(TWinPoint point)
         if (line && ladder_->AddRungElement(line.release(), true))
             ++added;
     };
-    // Horizontal along the start line, then vertical down (or up) the end column.
+    // Horizontal along the start line, then vertical down (or up) the end column. Down the right
+    // rail the rail itself is the line: one laid there would be dropped by the ladder file.
     for (int column = std::max(0, std::min(start.x, end.x)); column < std::max(start.x, end.x); ++column)
         add(kHorizontalLine, TWinPoint(column, start.y));
     for (int line = std::max(0, std::min(start.y, end.y)); line < std::max(start.y, end.y); ++line)
-        add(kVerticalLine, TWinPoint(end.x, line));
+        if (end.x < rung->GetLadderColumns())
+            add(kVerticalLine, TWinPoint(end.x, line));
     if (added == 0) {
         // Nothing drawn: the record of the drag's start goes, and the rung keeps its size.
         if (CUndoItem* item = undoList_.Newest(); item && item->kind == ukLineDraw) {

@@ -236,12 +236,10 @@ void TMDIChild::RemoveRungsOfSelection(CRungArray& removed)
 {
     if (firstSelectedRung_ == kNone || lastSelectedRung_ == kNone)
         return;
-    for (int n = lastSelectedRung_ - firstSelectedRung_ + 1; n > 0; --n) {
-        std::unique_ptr<CRung> rung = ladder_->DetachRung(static_cast<unsigned short>(firstSelectedRung_));
-        if (!rung)
-            break;   // a rung of the range that no longer exists
+    // In one move however many there are (the range is cut to the rungs that exist).
+    for (auto& rung : ladder_->DetachRungs(static_cast<unsigned short>(firstSelectedRung_),
+                                           lastSelectedRung_ - firstSelectedRung_ + 1))
         removed.push_back(std::move(rung));
-    }
 }
 
 bool TMDIChild::EnsureOneRung()
@@ -411,15 +409,16 @@ void TMDIChild::PasteRungs(const CRungArray& rungs)
     ladder_->SetDirty(true);
     int i = ladder_->GetCurrentRungIndex();
     PushRungCountUndo(i, static_cast<int>(rungs.size()));
+    CRungArray copies;
     for (const auto& rung : rungs) {
         std::unique_ptr<CRung> copy = rung->DuplicateRung();
         copy->SetIsRungSelected(false);
         copy->SetIsRungPartSelected(false, TWinPoint(-1, -1), TWinPoint(-1, -1));
         copy->SetRungParameters(ladder_->GetLadderParameters());
         copy->SetChanged(true);
-        ladder_->InsertRungAt(static_cast<unsigned short>(i), copy.release());
-        ++i;
+        copies.push_back(std::move(copy));
     }
+    ladder_->InsertRungsAt(static_cast<unsigned short>(i), std::move(copies));
     ladder_->RecalculateRungStartPixels();
     InvalidateLadder();
 }

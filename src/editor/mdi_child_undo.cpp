@@ -127,6 +127,29 @@ void TMDIChild::ReplaceRung(int index, std::unique_ptr<CRung> rung)
     InvalidateLadder();
 }
 
+bool TMDIChild::RestoreConsecutiveRungs(CRungArray& rungs)
+{
+    // Rungs that stood one after the other go back in one move, then take their selection as
+    // putting them back one at a time gives them: thousands of them move the rest once.
+    if (rungs.empty())
+        return false;
+    const int at = rungs.front()->GetIndex();
+    std::vector<bool> selected;
+    for (std::size_t k = 0; k < rungs.size(); ++k) {
+        if (rungs[k]->GetIndex() != at + static_cast<int>(k))
+            return false;
+        selected.push_back(rungs[k]->IsRungSelected());
+    }
+    ladder_->InsertRungsAt(static_cast<unsigned short>(at), std::move(rungs));
+    rungs.clear();
+    ladder_->ReIndex();
+    SelectRestoredRung(at);
+    for (std::size_t k = 1; k < selected.size(); ++k)
+        if (selected[k])
+            ExtendRungSelection(RungAt(at + static_cast<int>(k)));
+    return true;
+}
+
 void TMDIChild::SelectRestoredRung(int index)
 {
     CRung* rung = RungAt(index);
@@ -247,8 +270,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
     case ukRungAdd:
     case ukRungArrayInsert: {
         const int count = item.kind == ukRungAdd ? 1 : item.count;
-        for (int i = 0; i < count; ++i)
-            ladder_->DeleteRung(static_cast<unsigned short>(index));
+        ladder_->DetachRungs(static_cast<unsigned short>(index), count);
         EnsureOneRung();
         ladder_->RecalculateRungStartPixels();
         InvalidateLadder();
@@ -306,7 +328,10 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
     case ukRungArrayDelete:
         if (item.count == 1 && ladder_->GetItemsInContainer() == 1)
             ladder_->DeleteRung(0);
-        if (item.rungs) {
+        if (item.rungs && RestoreConsecutiveRungs(*item.rungs)) {
+            ladder_->RecalculateRungStartPixels();
+            InvalidateLadder();
+        } else if (item.rungs) {
             bool first = true;
             for (auto& rung : *item.rungs) {
                 const int at = rung->GetIndex();

@@ -130,15 +130,30 @@ void TMDIChild::ImgLadderPaint()
     const int protectedRungs = ladder.GetPartProtectRung();
     const int coilWidth = parameters->GetCoilWidth();
     const int lineWidth = parameters->GetLineWidth();
+    // What the window shows of the image: only that is drawn of each rung in view.
+    const TRect visible(left, 0, left + SbxLadder->ClientWidth(),
+                        std::max(SbxLadder->ClientHeight(), parameters->GetClientSize().y));
+    // The protected part of a program is not shown. A rung ends where the next begins; the first
+    // rung in view is looked up among the rungs laid one below the other, not walked to.
+    auto bottomOf = [&ladder, count](int i) -> long {
+        const CRung* rung = ladder.ItemAt(i);
+        return i + 1 < count ? ladder.ItemAt(i + 1)->GetStartPixel() : rung->GetStartPixel() + GetRungSizeInPixels(*rung);
+    };
+    int first = std::max(0, protectedRungs);
+    for (int step = std::max(1, count - first); step > 0 && first < count;) {
+        const int half = step / 2;
+        if (bottomOf(first + half) < offset) {
+            first += half + 1;
+            step -= half + 1;
+        } else {
+            step = half;
+        }
+    }
     long bottom = 0;
-    for (int i = 0; i < count; ++i) {
-        // The protected part of a program is not shown.
-        if (i < protectedRungs)
-            continue;
+    for (int i = first; i < count; ++i) {
         CRung* rung = ladder.ItemAt(i);
-        const long top = bottom;
-        bottom = i + 1 < count ? ladder.ItemAt(i + 1)->GetStartPixel()
-                               : rung->GetStartPixel() + GetRungSizeInPixels(*rung);
+        const long top = i == first ? rung->GetStartPixel() : bottom;
+        bottom = bottomOf(i);
         if (bottom < offset)
             continue;
         if (top > bandEnd)
@@ -154,7 +169,7 @@ void TMDIChild::ImgLadderPaint()
             ImgLadder->SetTop(0);
             ImgMonitor->SetTop(0);
         }
-        DisplayRung(*rung, canvas, ImgMonitor->Canvas(), ladder.GetSymbolTable(), offset, monitoring, plc);
+        DisplayRung(*rung, canvas, ImgMonitor->Canvas(), ladder.GetSymbolTable(), offset, monitoring, plc, &visible);
     }
     PaintRubberBand(*canvas, offset);
     lastVertPosition_ = VertScrollBar->Position();

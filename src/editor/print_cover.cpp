@@ -179,11 +179,12 @@ void TPrintCover::CmdOKClick()
 
 void TPrintCover::CmdPrintClick()
 {
+    // The title names the job, and the PDF file the dialog proposes: this program's.
+    TPrinter& printer = Printer();
+    printer.SetTitle(fileName_);
     // A cancelled print dialog leaves the cover page open with its texts.
     if (!PrintDialog1->Execute())
         return;
-    TPrinter& printer = Printer();
-    printer.SetTitle(fileName_);
     printer.SetCopies(PrintDialog1->Copies());
     printer.SetCollate(PrintDialog1->Collate());
     TPrintSheets sheets;

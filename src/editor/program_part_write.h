@@ -1,7 +1,7 @@
 #pragma once
 // The program part download while the PLC runs (Lumivex PLCs): the document's changed rungs
-// converted and sent with the transfer dialog. The ladder window runs it through this one
-// function, which the part download installs; without it the command does nothing.
+// converted and sent with the transfer dialog (CLadder::ProgramPartWrite). Tests put a stand-in
+// in its place for their own scope.
 #include <functional>
 
 class CLadder;
@@ -10,5 +10,5 @@ class CLadder;
 // document's error count when the conversion failed).
 using TProgramPartWriter = std::function<bool(CLadder& ladder)>;
 
+// An empty writer puts the document's own back.
 void SetProgramPartWriter(TProgramPartWriter writer);
-const TProgramPartWriter& GetProgramPartWriter();

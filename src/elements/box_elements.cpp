@@ -57,7 +57,7 @@ void CBlankElement::SetInPos(TWinPoint position, uint8_t)
     if (lines <= 0)
         lines = 1;
     inPos_ = position;
-    outPos_ = TWinPoint(position.x, position.y + lines);
+    SetOutPos(TWinPoint(position.x, position.y + lines));
 }
 
 void CBlankElement::DisplayCoil(TCanvas*, TWinPoint, CSymbolTable*, CRungParameters*) const {}

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-void CIndexList::Add(uint16_t index)
+void CIndexList::Add(uint32_t index)
 {
     auto at = std::lower_bound(items_.begin(), items_.end(), index);
     if (at == items_.end() || *at != index)
         items_.insert(at, index);
 }
 
-int CIndexList::Find(uint16_t index) const
+int CIndexList::Find(uint32_t index) const
 {
     auto it = std::lower_bound(items_.begin(), items_.end(), index);
     if (it == items_.end() || *it != index)

@@ -12,6 +12,7 @@ namespace {
 int g_nextLineCounter = 0;
 int g_prevLineCounter = 0;
 int g_boxCounter = 0;
+int g_numberingStart = 0;
 
 enum : int {
     sidHorizontalLineName = 1354,
@@ -90,6 +91,7 @@ std::string CHorizontalLine::GetCoilDescription() const { return LoadResString(s
 
 void CContinueNextLine::ResetNumbering(int start)
 {
+    g_numberingStart = start;
     g_nextLineCounter = start;
     g_prevLineCounter = start;
     g_boxCounter = 0;
@@ -99,6 +101,22 @@ int CContinueNextLine::NextLineCounter() { return g_nextLineCounter; }
 int CContinueNextLine::PrevLineCounter() { return g_prevLineCounter; }
 int CContinueNextLine::BoxCounter() { return g_boxCounter; }
 void CContinueNextLine::CountBox() { ++g_boxCounter; }
+
+void CContinueNextLine::SetMarksBefore(uint16_t coilType, int before)
+{
+    if (coilType == 1018)
+        g_nextLineCounter = g_numberingStart + before;
+    else if (coilType == 1017)
+        g_prevLineCounter = g_numberingStart + before;
+}
+
+void CContinueNextLine::PassOver(uint16_t coilType)
+{
+    if (coilType == 1018)
+        ++g_nextLineCounter;
+    else if (coilType == 1017)
+        ++g_prevLineCounter;
+}
 
 void CContinueNextLine::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*,
                                     CRungParameters* parameters) const

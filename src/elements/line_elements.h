@@ -51,6 +51,12 @@ public:
     // Wrapped advanced-instruction boxes drawn since the reset; each drawing counts one.
     static int BoxCounter();
     static void CountBox();
+    // A mark of that coil type (1017 or 1018) that a repaint leaves out, lying outside the view,
+    // still takes its number: the marks it draws are numbered as when every one is drawn.
+    static void PassOver(uint16_t coilType);
+    // The same for a repaint that goes straight to the marks it draws: `before` marks of that
+    // coil type come before the next one it draws.
+    static void SetMarksBefore(uint16_t coilType, int before);
 };
 
 class CContinuePrevLine : public CHorizontalLine {

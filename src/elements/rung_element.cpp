@@ -23,9 +23,21 @@ void SetTextAt(CStringArray& list, int n, const std::string& text)
     list.push_back(text);
 }
 
+namespace {
+
+// Everything runs on the window's thread.
+std::uint64_t g_geometryVersion = 0;
+
+} // namespace
+
+std::uint64_t CRungElement::GeometryVersion() { return g_geometryVersion; }
+
+void CRungElement::GeometryChanged() { ++g_geometryVersion; }
+
 CRungElement::CRungElement(TWinPoint position)
     : inPos_(position), outPos_(TWinPoint(position.x + 1, position.y))
 {
+    GeometryChanged();
 }
 
 CRungElement::CRungElement(TWinPoint position, const std::string& operand) : CRungElement(position)
@@ -39,12 +51,13 @@ CRungElement::CRungElement(TWinPoint position, const std::string& operand1, cons
     operands_ = std::make_unique<CStringArray>(CStringArray{operand1, operand2});
 }
 
-CRungElement::~CRungElement() = default;
+CRungElement::~CRungElement() { GeometryChanged(); }
 
 CRungElement& CRungElement::operator=(const CRungElement& other)
 {
     if (&other == this)
         return *this;
+    GeometryChanged();
     for (int i = 0; i < other.nInputs(); ++i)
         SetInPos(other.GetInPos(static_cast<uint8_t>(i)), static_cast<uint8_t>(i));
     outPos_ = other.outPos_;
@@ -104,6 +117,7 @@ void CRungElement::ReadBaseRecord(uint8_t version, TFile& file)
     }
     inPos_ = TWinPoint(static_cast<int>(values[0]), static_cast<int>(values[1]));
     outPos_ = TWinPoint(static_cast<int>(values[2]), static_cast<int>(values[3]));
+    GeometryChanged();
 }
 
 void CRungElement::WriteBaseRecord(TFile& file) const
@@ -186,6 +200,7 @@ void CRungElement::SetOperand(int n, const std::string& text)
     // Elements made without operands get a list on their first operand rather than failing.
     CreateOperandList();
     SetTextAt(*operands_, n, text);
+    GeometryChanged();
 }
 
 void CRungElement::SetOperand(int n, int value)
@@ -198,12 +213,14 @@ void CRungElement::RemoveOperand(int n)
     if (!operands_ || n < 0 || static_cast<std::size_t>(n) >= operands_->size())
         return;
     operands_->erase(operands_->begin() + n);
+    GeometryChanged();
 }
 
 void CRungElement::DestroyOperand()
 {
     if (operands_)
         operands_->clear();
+    GeometryChanged();
 }
 
 TWinSize CRungElement::Size() const
@@ -239,6 +256,7 @@ void CRungElement::SetInPos(TWinPoint position, uint8_t)
 {
     outPos_ = TWinPoint(outPos_.x + position.x - inPos_.x, outPos_.y + position.y - inPos_.y);
     inPos_ = position;
+    GeometryChanged();
 }
 
 uint32_t CRungElement::GetCurrentValue(int n) const
@@ -301,7 +319,11 @@ bool CRungElement::EditWithDialog(const std::string& dialogName, TForm* owner, C
 }
 
 CRungElement::DATATYPE CRungElement::GetDataType() const { return dataType_; }
-void CRungElement::SetDataType(DATATYPE type) { dataType_ = type; }
+void CRungElement::SetDataType(DATATYPE type)
+{
+    dataType_ = type;
+    GeometryChanged();
+}
 
 std::string CRungElement::GetDataTypeSymbol() const
 {
@@ -352,6 +374,7 @@ bool CRungElement::ReformElement()
     TWinPoint in = GetInPos(0);
     int column = size.width >= 2 ? in.x + size.width : in.x + 1;
     outPos_ = TWinPoint(column, in.y + size.height - 1);
+    GeometryChanged();
     return outPos_ != old;
 }
 

@@ -10,6 +10,7 @@
 #include "elements/index_list.h"
 #include "foundation/arrays.h"
 #include "platform/graphics/geometry.h"
+#include "plc/element_queries.h"
 
 class CLadder;
 class CMnemonicList;
@@ -23,11 +24,9 @@ class TForm;
 
 using TLongArray = std::vector<uint32_t>;
 
-class CRungElement {
+// The operand checks of the PLC see an element as an IOperandElement (its name and data type).
+class CRungElement : public IOperandElement {
 public:
-    // Data type of an instruction; any other stored byte is kept but has no suffix text.
-    enum DATATYPE : uint8_t { dtNone = 0, dtWord = 1, dtInteger = 2, dtDoubleWord = 3, dtLong = 4 };
-
     // Bits of the LSRS indicator, written and read by the ladder-to-mnemonic conversion.
     static constexpr uint16_t LSD = 1;
     static constexpr uint16_t LSU = 2;
@@ -73,7 +72,7 @@ public:
                                CRungParameters* parameters) const;
     virtual void DisplayCoilName(TCanvas* canvas, TWinPoint point, const std::string& text,
                                  CRungParameters* parameters) const;
-    virtual std::string GetCoilName() const = 0;
+    std::string GetCoilName() const override = 0;
     virtual std::string GetCoilDescription() const = 0;
     virtual uint16_t GetCoilType() const = 0;
     virtual int GetHelpId() const = 0;
@@ -95,7 +94,7 @@ public:
     virtual bool AppendMnemonic(CMnemonicList* list, const std::string& text) const;
     // Opens the element's edit dialog; true when the user confirmed. The base edits nothing.
     virtual bool EditRungElement(TForm* owner, CSymbolTable* symbols, CLadder* ladder, uint16_t& coilType);
-    virtual DATATYPE GetDataType() const;
+    DATATYPE GetDataType() const override;
     virtual void SetDataType(DATATYPE type);
     virtual std::string GetDataTypeSymbol() const;
     virtual TWinRect GetMonitorRect(TWinPoint point, CRungParameters* parameters) const;
@@ -126,7 +125,16 @@ public:
     int GetCommunicationDataItemsInContainer() const;
 
     TWinPoint GetOutPos() const { return outPos_; }
-    void SetOutPos(TWinPoint position) { outPos_ = position; }
+    void SetOutPos(TWinPoint position)
+    {
+        outPos_ = position;
+        GeometryChanged();
+    }
+
+    // Moves on whenever an element is made, freed, moved or given other operands, or a grid's
+    // list changes: what a repaint keeps of a rung's layout is made again once it has moved on.
+    static std::uint64_t GeometryVersion();
+    static void GeometryChanged();
 
     uint16_t GetLSRSIndicator() const { return lsrsIndicator_; }
     void SetLSRSIndicator(uint16_t value) { lsrsIndicator_ = value; }

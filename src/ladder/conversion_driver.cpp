@@ -162,6 +162,10 @@ const CLadder::TProgramIndex& CLadder::ProgramIndex()
         return *programIndex_;
     programIndex_ = std::make_unique<TProgramIndex>();
     TProgramIndex& index = *programIndex_;
+    std::size_t elements = 0;
+    for (const auto& rung : rungs_)
+        elements += static_cast<std::size_t>(rung->GetItemsInContainer());
+    index.ordinal.reserve(elements);
     uint32_t ordinal = 0;
     for (const auto& rung : rungs_) {
         if (rung->IsRungCommented())

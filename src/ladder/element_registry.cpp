@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "elements/basic/element_factory.h"
 #include "elements/box_elements.h"
 #include "elements/line_elements.h"
 

@@ -1,5 +1,6 @@
 #include "ladder/error_list.h"
 
+#include <algorithm>
 #include <tuple>
 
 CErrorMessage::CErrorMessage(std::uint32_t rung, int column, int line, int helpContext, std::string text,
@@ -25,11 +26,20 @@ int CErrorList::Insert(std::uint32_t rung, int column, int line, int helpContext
 {
     auto entry = std::make_unique<CErrorMessage>(rung, column, line, helpContext, std::move(text), isError);
     auto it = entries_.begin();
-    for (; it != entries_.end(); ++it) {
-        if (**it == *entry)
+    if (ordered_) {
+        // In a list in order the place is found by halving, and an equal entry stands just
+        // before it: a rung with thousands of loose ends collects them in n log n.
+        it = std::upper_bound(entries_.begin(), entries_.end(), entry,
+                              [](const auto& a, const auto& b) { return *a < *b; });
+        if (it != entries_.begin() && **(it - 1) == *entry)
             return 0;
-        if (*entry < **it)
-            break;
+    } else {
+        for (; it != entries_.end(); ++it) {
+            if (**it == *entry)
+                return 0;
+            if (*entry < **it)
+                break;
+        }
     }
     entries_.insert(it, std::move(entry));
     return 1;
@@ -37,8 +47,11 @@ int CErrorList::Insert(std::uint32_t rung, int column, int line, int helpContext
 
 void CErrorList::Add(std::unique_ptr<CErrorMessage> entry)
 {
-    if (entry)
-        entries_.push_back(std::move(entry));
+    if (!entry)
+        return;
+    if (!entries_.empty() && *entry < *entries_.back())
+        ordered_ = false;
+    entries_.push_back(std::move(entry));
 }
 
 bool CErrorList::HasErrors() const

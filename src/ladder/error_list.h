@@ -71,7 +71,11 @@ public:
     void Add(std::unique_ptr<CErrorMessage> entry);
     void Add(CErrorMessage* entry) { Add(std::unique_ptr<CErrorMessage>(entry)); }
 
-    void Flush() { entries_.clear(); }
+    void Flush()
+    {
+        entries_.clear();
+        ordered_ = true;
+    }
     std::size_t Count() const { return entries_.size(); }
     std::size_t size() const { return entries_.size(); }
     bool IsEmpty() const { return entries_.empty(); }
@@ -91,4 +95,6 @@ private:
     int Insert(std::uint32_t rung, int column, int line, int helpContext, std::string text, bool isError);
 
     std::vector<std::unique_ptr<CErrorMessage>> entries_;
+    // False once Add put an entry before one it follows: the list is then searched in order.
+    bool ordered_ = true;
 };

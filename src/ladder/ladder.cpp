@@ -1,6 +1,7 @@
 #include "ladder/ladder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 
 #include "elements/line_elements.h"
@@ -90,11 +91,38 @@ void CLadder::InsertRungAt(unsigned short index, CRung* rung)
     std::unique_ptr<CRung> owned(rung);
     if (index < rungs_.size()) {
         rungs_.insert(rungs_.begin() + index, std::move(owned));
+        RungsMovedFrom(index);
         currentRung_ = static_cast<unsigned short>(index + 1);
     } else {
         rungs_.push_back(std::move(owned));
         currentRung_ = static_cast<unsigned short>(rungs_.size() - 1);
     }
+}
+
+void CLadder::InsertRungsAt(unsigned short index, std::vector<std::unique_ptr<CRung>> rungs)
+{
+    if (rungs.empty())
+        return;
+    const std::size_t at = std::min<std::size_t>(index, rungs_.size());
+    const bool within = at < rungs_.size();
+    rungs_.insert(rungs_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(rungs.begin()),
+                  std::make_move_iterator(rungs.end()));
+    RungsMovedFrom(at);
+    currentRung_ = static_cast<unsigned short>(within ? at + rungs.size() : rungs_.size() - 1);
+}
+
+std::vector<std::unique_ptr<CRung>> CLadder::DetachRungs(unsigned short index, int count)
+{
+    std::vector<std::unique_ptr<CRung>> detached;
+    if (index >= rungs_.size() || count <= 0)
+        return detached;
+    const std::size_t end = std::min(rungs_.size(), static_cast<std::size_t>(index) + static_cast<std::size_t>(count));
+    const auto first = rungs_.begin() + index;
+    const auto last = rungs_.begin() + static_cast<std::ptrdiff_t>(end);
+    detached.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+    rungs_.erase(first, last);
+    RungsMovedFrom(index);
+    return detached;
 }
 
 void CLadder::DeleteRung(unsigned short index) { DetachRung(index); }
@@ -105,15 +133,32 @@ std::unique_ptr<CRung> CLadder::DetachRung(unsigned short index)
         return nullptr;
     std::unique_ptr<CRung> rung = std::move(rungs_[index]);
     rungs_.erase(rungs_.begin() + index);
+    RungsMovedFrom(index);
     return rung;
 }
 
-void CLadder::Empty() { rungs_.clear(); }
+void CLadder::Empty()
+{
+    rungs_.clear();
+    RungsMovedFrom(0);
+}
+
+void CLadder::RungsMovedFrom(std::size_t position)
+{
+    numbered_ = std::min({numbered_, position, rungs_.size()});
+    lastNumbered_ = numbered_ > 0 ? rungs_[numbered_ - 1].get() : nullptr;
+}
 
 void CLadder::ReIndex()
 {
-    for (std::size_t i = 0; i < rungs_.size(); ++i)
+    // The rungs before the mark still carry their places: appending rung after rung (as the
+    // importers do) numbers each new rung once instead of the whole program every time.
+    if (numbered_ > rungs_.size() || (numbered_ > 0 && rungs_[numbered_ - 1].get() != lastNumbered_))
+        numbered_ = 0;
+    for (std::size_t i = numbered_; i < rungs_.size(); ++i)
         rungs_[i]->SetIndex(static_cast<unsigned short>(i));
+    numbered_ = rungs_.size();
+    lastNumbered_ = rungs_.empty() ? nullptr : rungs_.back().get();
 }
 
 bool CLadder::IsLadderEmpty() const
@@ -147,19 +192,24 @@ void CLadder::SplitRung(unsigned short index, int line)
     piece->SetCommentLines(1);
     piece->SetLadderColumns(rung->GetLadderColumns());
     piece->SetLadderLines(static_cast<unsigned short>(rung->GetLadderLines() - line));
-    for (int i = rung->GetItemsInContainer() - 1; i >= 0; --i) {
-        CRungElement* element = (*rung)[i];
-        TWinPoint in = element->GetInPos();
-        if (in.y < line)
-            continue;
-        std::unique_ptr<CRungElement> moved = rung->Detach(i);
-        moved->SetInPos(TWinPoint(in.x, in.y - line));
-        piece->Append(std::move(moved));
+    // The lower lines go to the piece, last element first; one pass, however many there are.
+    std::vector<std::unique_ptr<CRungElement>> lower;
+    for (auto& element : rung->ReleaseAll()) {
+        if (element->GetInPos().y < line)
+            rung->Append(std::move(element));
+        else
+            lower.push_back(std::move(element));
+    }
+    for (auto it = lower.rbegin(); it != lower.rend(); ++it) {
+        const TWinPoint in = (*it)->GetInPos();
+        (*it)->SetInPos(TWinPoint(in.x, in.y - line));
+        piece->Append(std::move(*it));
     }
     piece->SortElements();
     TWinSize extent = rung->GetExtent();
     rung->SetLadderLines(static_cast<unsigned short>(std::max(1, extent.height)));
     rungs_.insert(rungs_.begin() + index + 1, std::move(piece));
+    RungsMovedFrom(index + 1u);
     currentRung_ = static_cast<unsigned short>(index + 1);
     cursor_ = TWinPoint(cursor_.x, 0);
     rung->SetChanged(true);
@@ -193,6 +243,7 @@ void CLadder::JoinRung(unsigned short index)
         first->Append(std::move(moved));
     }
     rungs_.erase(rungs_.begin() + index + 1);
+    RungsMovedFrom(index + 1u);
     first->SortElements();
     int columns = parameters_->GetRprFixed() ? parameters_->GetRprColumn() : first->GetExtent().width;
     first->AddPowerRails(columns, lines);
@@ -328,7 +379,10 @@ void CLadder::RemoveContinuationLines()
         const bool current = i == currentRung_;
         const int columns = rung.GetLadderColumns(), lines = rung.GetLadderLines();
         TWinPoint cursor = current ? cursor_ : TWinPoint(0, 0);
-        rung.RemoveContinuationLines(minimum, cursor);
+        // A rung laid out anew widens to its extent and then sheds the columns of nothing but
+        // lines: the cells of those columns are never made.
+        CRung::TSkippedCells skipped{minimum, {}};
+        rung.RemoveContinuationLines(minimum, cursor, &skipped);
         if (current) {
             if (cursor.y >= rung.GetLadderLines())
                 cursor = TWinPoint(0, 0);
@@ -336,9 +390,12 @@ void CLadder::RemoveContinuationLines()
         }
         // The cursor of another rung is only a working value: the document's stays with the
         // current rung.
-        if ((columns != rung.GetLadderColumns() || lines != rung.GetLadderLines()) &&
-            rung.RemoveHorizontalLine(minimum, cursor) && current)
-            cursor_ = cursor;
+        if (columns != rung.GetLadderColumns() || lines != rung.GetLadderLines()) {
+            if (rung.RemoveHorizontalLine(minimum, cursor, &skipped) && current)
+                cursor_ = cursor;
+        } else {
+            rung.LaySkippedCells(skipped);
+        }
     }
     if (fixed)
         parameters_->SetRprFixed(true);
@@ -357,6 +414,7 @@ void CLadder::FinalCleanup()
         return n;
     };
     constexpr uint16_t kPrev = 1017, kNext = 1018;
+    std::vector<bool> joined(rungs_.size(), false);
     for (std::size_t r = rungs_.size() - 1; r >= 1; --r) {
         CRung& rung = *rungs_[r];
         CRung& before = *rungs_[r - 1];
@@ -366,9 +424,17 @@ void CLadder::FinalCleanup()
         bool continues = second == kPrev || second == kNext || count(rung, kPrev) > count(rung, kNext);
         if (continues && (before.HasInstruction(kNext) || before.HasInstruction(kPrev))) {
             before.AppendRung(&rung);
-            rungs_.erase(rungs_.begin() + static_cast<std::ptrdiff_t>(r));
+            joined[r] = true;
         }
     }
+    // The joined rungs leave the list together: one by one, a long import paid a shift each.
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < rungs_.size(); ++r) {
+        if (!joined[r])
+            rungs_[kept++] = std::move(rungs_[r]);
+    }
+    rungs_.resize(kept);
+    RungsMovedFrom(1);
     ReIndex();
     if (currentRung_ >= rungs_.size())
         currentRung_ = static_cast<unsigned short>(rungs_.size() - 1);

@@ -58,6 +58,12 @@ public:
     void InsertRungAt(unsigned short index, CRung* rung);
     void DeleteRung(unsigned short index);
     std::unique_ptr<CRung> DetachRung(unsigned short index);
+    // Several rungs at once, as the same number of InsertRungAt at index, index + 1, ... and
+    // of DetachRung at index would leave the program (the count cut to the rungs there are),
+    // in one move of the rungs after them: a paste or cut of thousands of rungs moves each
+    // rung once.
+    void InsertRungsAt(unsigned short index, std::vector<std::unique_ptr<CRung>> rungs);
+    std::vector<std::unique_ptr<CRung>> DetachRungs(unsigned short index, int count);
     void Empty();
     void ReIndex();
     bool IsLadderEmpty() const;
@@ -242,6 +248,13 @@ private:
     struct TProgramIndex;
     const TProgramIndex& ProgramIndex();
     void StorePartProtectIntoFunctionArea(bool withRung);
+
+    // Rungs 0 .. numbered_ - 1 carry their place as their index, rung numbered_ - 1 being
+    // lastNumbered_: numbering after an append or a change at the end starts there. Changes to
+    // the list elsewhere move the mark down; a list replaced whole fails the check on the last.
+    void RungsMovedFrom(std::size_t position);
+    std::size_t numbered_ = 0;
+    const CRung* lastNumbered_ = nullptr;
 
     std::vector<std::unique_ptr<CRung>> rungs_;
     std::string fileName_;

@@ -211,27 +211,33 @@ bool CRung::AddRungElement(std::unique_ptr<CRungElement> element)
     return PlaceElement(element);
 }
 
-bool CRung::PlaceElement(std::unique_ptr<CRungElement>& element)
+bool CRung::PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrder)
 {
     if (!element)
         return false;
+    // Growing the rung can move its right rail and what stands next to it.
+    auto grow = [this, inOrder](int lines) {
+        SetLadderLines(static_cast<unsigned short>(lines));
+        if (inOrder)
+            inOrder->Refresh();
+    };
     if (IsExactly<CVerticalLine>(element.get()) && element->GetInPos(0).x == 0) {
         // It would lie on the left rail; the rung only grows to cover it.
         int needed = element->GetOutPos().y + 1;
         if (static_cast<int>(lines_) < needed)
-            SetLadderLines(static_cast<unsigned short>(needed));
+            grow(needed);
         return false;
     }
-    if (!InsertElement(element.get()))
+    if (!(inOrder ? inOrder->Insert(element.get()) : InsertElement(element.get())))
         return false;
     // The grid owns it from here on, whatever growing the rung may raise.
     CRungElement* placed = element.release();
     if (placed->nInputs() >= 2 || IsExactly<CVerticalLine>(placed)) {
         int needed = placed->GetOutPos().y + placed->Size().height;
         if (needed > static_cast<int>(lines_))
-            SetLadderLines(static_cast<unsigned short>(needed));
+            grow(needed);
     } else if (placed->GetInPos(0).y >= static_cast<int>(lines_)) {
-        SetLadderLines(static_cast<unsigned short>(placed->GetOutPos().y + 1));
+        grow(placed->GetOutPos().y + 1);
     }
     return true;
 }

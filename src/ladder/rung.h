@@ -143,9 +143,20 @@ public:
     bool IsBlankLine2(int line) const;
     bool CheckNoVerticalLine(int line) const;
     void DeleteBlankLines();
-    void MoveOutputToNextRPR();
+
+    // Cells of line that a layout leaves out because a removal of the columns holding nothing
+    // but lines follows, which would take them out again: a rung whose outputs move a thousand
+    // columns out and back does not make a million cells on the way. Only cells where nothing
+    // starts or reaches are left out; RemoveHorizontalLine lays those of the columns it keeps
+    // (LaySkippedCells all of them when no removal comes), so the rung ends as it would have.
+    struct TSkippedCells {
+        int minimumColumns = 0;
+        std::vector<TLineRun> runs;
+    };
+    void MoveOutputToNextRPR(TSkippedCells* skipped = nullptr);
     void RelocateElements();
-    bool RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor);
+    bool RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped = nullptr);
+    void LaySkippedCells(TSkippedCells& skipped, const std::vector<bool>* removed = nullptr);
     bool AdjustMultiInputCoil(int column, int line, int inputsBelow);
     void SearchAndReplaceTagName(const std::string& oldName, const std::string& newName);
     // Flags: bit 0 operand text contains the text, bit 1 same PLC address, bit 2 the operand's
@@ -157,7 +168,9 @@ public:
     // ---- continuation segments ----
     void RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor);
     void RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWinPoint& cursor);
-    void RemoveContinuationLines(int minimumColumns, TWinPoint& cursor);
+    // With `skipped`, a rung laid out again for its extent leaves out the cells a removal of
+    // line-only columns down to skipped->minimumColumns would take out (see TSkippedCells).
+    void RemoveContinuationLines(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped = nullptr);
 
 protected:
     bool CheckNumOfContinuationLine() const;
@@ -167,10 +180,14 @@ protected:
 
 private:
     void SetFlag(uint16_t bit, bool on);
-    // Inserts and grows the lines; the pointer is emptied when the grid took the element.
-    bool PlaceElement(std::unique_ptr<CRungElement>& element);
+    // Inserts and grows the lines; the pointer is emptied when the grid took the element. With
+    // `inOrder`, the element is one of a series coming in grid order.
+    bool PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrder = nullptr);
     // Lays the rails and sizes over the grid's extent, outputs moved to the rail.
-    void LayOutForExtent(TWinSize extent);
+    void LayOutForExtent(TWinSize extent, TSkippedCells* skipped = nullptr);
+    // The columns left of the rail that RemoveHorizontalLine takes out: from the rail leftwards,
+    // those that nothing but horizontal lines crosses, until the rail would stand at the minimum.
+    std::vector<bool> LineOnlyColumns(int rail, int minimumColumns) const;
 
     CRungParameters* parameters_;
     unsigned short index_;

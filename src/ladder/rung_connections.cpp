@@ -8,6 +8,7 @@
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
 #include "ladder/grid_helpers.h"
+#include "ladder/grid_index.h"
 #include "ladder/rung_element_list.h"
 #include "ladder/rung_strings.h"
 
@@ -21,6 +22,30 @@ constexpr int kHelpNotConnectedOnLeft = 21;
 constexpr int kHelpNotConnectedOnRight = 22;
 
 } // namespace
+
+// The point searches of one pass go to an index of the list made at its start (and made again
+// when the list grows on the way); the list's own searches come back at its end.
+class TGridSearchScope {
+public:
+    explicit TGridSearchScope(CRungElementList& grid) : grid_(grid) { Refresh(); }
+    ~TGridSearchScope() { grid_.searchIndex_ = nullptr; }
+    TGridSearchScope(const TGridSearchScope&) = delete;
+    TGridSearchScope& operator=(const TGridSearchScope&) = delete;
+
+    void Refresh()
+    {
+        // A small rung is searched as quickly as an index of it is made.
+        constexpr std::size_t kSmallRung = 64;
+        if (grid_.elements_.size() < kSmallRung || (index_ && index_->Size() == grid_.elements_.size()))
+            return;
+        index_ = std::make_unique<TGridIndex>(grid_);
+        grid_.searchIndex_ = index_.get();
+    }
+
+private:
+    CRungElementList& grid_;
+    std::unique_ptr<TGridIndex> index_;
+};
 
 void CRungElementList::CleanForConversionToMnemonics()
 {
@@ -44,6 +69,7 @@ bool CRungElementList::IsConnectedAtBottom(TWinPoint point) const
 bool CRungElementList::CheckConnections()
 {
     const TWinPoint rail = GetRightPowerRailPos();
+    const TGridSearchScope scope(*this);
     const auto rung = static_cast<std::uint32_t>(static_cast<uint16_t>(rungIndex_));
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
@@ -84,7 +110,7 @@ void CRungElementList::AddSuccessor(int index, int successor)
         return;
     if (!e->GetIndexList())
         e->SetIndexList(new CIndexList, 2);
-    e->GetIndexList()->Add(static_cast<uint16_t>(successor));
+    e->GetIndexList()->Add(static_cast<uint32_t>(successor));
 }
 
 int CRungElementList::FindRightPowerRailIndex()
@@ -142,9 +168,15 @@ void CRungElementList::CopySuccessors(int from, int to)
     const CRungElement* source = ItemAt(from);
     if (!source || !ItemAt(to) || !source->GetIndexList())
         return;
+    CRungElement* target = ItemAt(to);
+    if (!target->GetIndexList() || target->GetIndexList()->empty()) {
+        // Into an empty list the copy is the list itself (in order, each once).
+        target->SetIndexList(new CIndexList(*source->GetIndexList()), 2);
+        return;
+    }
     // A copy first: the two lists could be one if an element were named twice.
-    std::vector<uint16_t> items = source->GetIndexList()->Items();
-    for (uint16_t index : items)
+    std::vector<uint32_t> items = source->GetIndexList()->Items();
+    for (uint32_t index : items)
         AddSuccessor(to, index);
 }
 
@@ -175,41 +207,158 @@ void CRungElementList::AddOutputSuccessors(int index)
 
 void CRungElementList::ResolveHorizontalLines()
 {
-    auto isPlainLine = [this](uint16_t index) {
-        CRungElement* e = ItemAt(index);
-        return e && IsExactly<CHorizontalLine>(e);
+    // Each list that names a plain line becomes the elements reached through any chain of plain
+    // lines (the line's own list, the lines that one names, and so on), each once. Lists of lines
+    // earlier in the grid are already resolved when a later list meets them, which reaches the
+    // same elements; so every list becomes what the whole chain reaches, and that is worked out
+    // once per line: what a line reaches is what its list names besides lines, with what the
+    // lines it names reach. Lines feeding each other in a circle (a damaged file) reach the same.
+    const std::size_t count = elements_.size();
+    std::vector<bool> isLine(count, false);
+    bool anyLine = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        isLine[i] = IsExactly<CHorizontalLine>(elements_[i].get());
+        anyLine = anyLine || isLine[i];
+    }
+    if (!anyLine)
+        return;
+    auto lineEntry = [&](uint32_t index) { return index < count && isLine[index]; };
+    auto listOf = [this](std::size_t i) -> const std::vector<uint32_t>* {
+        const CIndexList* list = elements_[i]->GetIndexList();
+        return list ? &list->Items() : nullptr;
     };
-    // Each list becomes the elements reached through any chain of plain lines. Every line is
-    // followed once per list: in a mesh the same line is reached over many paths, and lines
-    // feeding each other in a circle end there.
-    std::vector<bool> followed(elements_.size());
-    std::vector<uint16_t> pending;
-    for (auto& p : elements_) {
-        const CIndexList* list = p->GetIndexList();
-        if (!list)
+
+    // Strongly connected groups of lines (Tarjan, without recursion), each found after every
+    // group it reaches, and what each group reaches.
+    constexpr int kUnvisited = -1;
+    std::vector<int> order(count, kUnvisited);
+    std::vector<int> low(count, 0);
+    std::vector<int> group(count, -1);
+    std::vector<std::vector<uint32_t>> reaches;
+    std::vector<std::size_t> stack;
+    std::vector<bool> onStack(count, false);
+    // Entries met in the current list; an entry naming no element at all (beyond the list) is
+    // taken every time and the list made unique when sorted.
+    std::vector<uint32_t> seen(count, 0);
+    uint32_t stamp = 0;
+    auto unseen = [&](uint32_t index) {
+        if (index >= count)
+            return true;
+        if (seen[index] == stamp)
+            return false;
+        seen[index] = stamp;
+        return true;
+    };
+    auto sortUnique = [](std::vector<uint32_t>& items) {
+        std::sort(items.begin(), items.end());
+        items.erase(std::unique(items.begin(), items.end()), items.end());
+    };
+    int visited = 0;
+    struct TFrame {
+        std::size_t line;
+        std::size_t next;
+    };
+    std::vector<TFrame> frames;
+    auto finishGroup = [&](std::size_t root) {
+        const int g = static_cast<int>(reaches.size());
+        std::vector<std::size_t> members;
+        for (;;) {
+            const std::size_t m = stack.back();
+            stack.pop_back();
+            onStack[m] = false;
+            group[m] = g;
+            members.push_back(m);
+            if (m == root)
+                break;
+        }
+        ++stamp;
+        std::vector<uint32_t> reached;
+        auto take = [&](uint32_t index) {
+            if (unseen(index))
+                reached.push_back(index);
+        };
+        for (std::size_t m : members) {
+            const std::vector<uint32_t>* items = listOf(m);
+            if (!items)
+                continue;
+            for (uint32_t index : *items) {
+                if (!lineEntry(index))
+                    take(index);
+                else if (group[index] != g)
+                    for (uint32_t r : reaches[static_cast<std::size_t>(group[index])])
+                        take(r);
+            }
+        }
+        sortUnique(reached);
+        reaches.push_back(std::move(reached));
+    };
+    for (std::size_t start = 0; start < count; ++start) {
+        if (!isLine[start] || order[start] != kUnvisited)
             continue;
-        bool hasLine = false;
-        for (uint16_t index : list->Items())
-            hasLine = hasLine || isPlainLine(index);
-        if (!hasLine)
-            continue;
-        std::fill(followed.begin(), followed.end(), false);
-        pending.assign(list->Items().rbegin(), list->Items().rend());
-        auto resolved = std::make_unique<CIndexList>();
-        while (!pending.empty()) {
-            const uint16_t index = pending.back();
-            pending.pop_back();
-            if (!isPlainLine(index)) {
-                resolved->Add(index);
+        frames.push_back({start, 0});
+        order[start] = low[start] = visited++;
+        stack.push_back(start);
+        onStack[start] = true;
+        while (!frames.empty()) {
+            TFrame& f = frames.back();
+            const std::vector<uint32_t>* items = listOf(f.line);
+            if (items && f.next < items->size()) {
+                const uint32_t index = (*items)[f.next++];
+                if (!lineEntry(index))
+                    continue;
+                if (order[index] == kUnvisited) {
+                    order[index] = low[index] = visited++;
+                    stack.push_back(index);
+                    onStack[index] = true;
+                    frames.push_back({index, 0});
+                } else if (onStack[index]) {
+                    low[f.line] = std::min(low[f.line], order[index]);
+                }
                 continue;
             }
-            if (followed[index])
-                continue;
-            followed[index] = true;
-            if (const CIndexList* own = ItemAt(index)->GetIndexList())
-                pending.insert(pending.end(), own->Items().rbegin(), own->Items().rend());
+            const std::size_t line = f.line;
+            frames.pop_back();
+            if (!frames.empty())
+                low[frames.back().line] = std::min(low[frames.back().line], low[line]);
+            if (low[line] == order[line])
+                finishGroup(line);
         }
-        p->SetIndexList(resolved.release(), 2);
+    }
+
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::vector<uint32_t>* items = listOf(p);
+        if (!items || std::none_of(items->begin(), items->end(), lineEntry))
+            continue;
+        if (isLine[p]) {
+            // A line reaches what its group does (a line naming a line of its own group is in a
+            // circle with it).
+            auto resolved = std::make_unique<CIndexList>();
+            for (uint32_t r : reaches[static_cast<std::size_t>(group[p])])
+                resolved->Add(r);
+            elements_[p]->SetIndexList(resolved.release(), 2);
+            continue;
+        }
+        ++stamp;
+        std::vector<uint32_t> reached;
+        for (uint32_t index : *items) {
+            const std::vector<uint32_t>* from = nullptr;
+            if (lineEntry(index))
+                from = &reaches[static_cast<std::size_t>(group[index])];
+            if (!from) {
+                if (unseen(index))
+                    reached.push_back(index);
+                continue;
+            }
+            for (uint32_t r : *from) {
+                if (unseen(r))
+                    reached.push_back(r);
+            }
+        }
+        sortUnique(reached);
+        auto resolved = std::make_unique<CIndexList>();
+        for (uint32_t r : reached)
+            resolved->Add(r);
+        elements_[p]->SetIndexList(resolved.release(), 2);
     }
 }
 
@@ -217,11 +366,22 @@ bool CRungElementList::BuildConnections()
 {
     const TWinPoint rail = GetRightPowerRailPos();
     const TWinPoint left = elements_.empty() ? TWinPoint(0, 0) : elements_[0]->GetInPos(0);
-    // Branch sources found so far, by point; indices, so forgotten when the list changes size
-    // (a missing right rail is added on the way).
+    TGridSearchScope scope(*this);
+    // Branch sources found so far, by point, and the right rail's index; indices, so forgotten
+    // when the list changes length (a missing right rail is added on the way).
     std::map<std::pair<int, int>, int> branchSources;
     std::size_t sourcesFor = elements_.size();
+    int railIndex = -1;
+    std::size_t railFor = 0;
+    auto railOf = [&]() {
+        if (railIndex < 0 || railFor != elements_.size()) {
+            railIndex = FindRightPowerRailIndex();
+            railFor = elements_.size();
+        }
+        return railIndex;
+    };
     for (std::size_t n = 0; n < elements_.size(); ++n) {
+        scope.Refresh();
         const int i = static_cast<int>(n);
         const CRungElement* e = elements_[n].get();
         if (IsExactly<CVerticalLine>(e) || IsExactly<CLeftPowerRail>(e) || IsExactly<CRightPowerRail>(e))
@@ -230,9 +390,9 @@ bool CRungElementList::BuildConnections()
             AddSuccessor(0, i);
         const TWinPoint out = e->GetOutPos();
         if (out.x == rail.x) {
-            AddSuccessor(i, FindRightPowerRailIndex());
+            AddSuccessor(i, railOf());
         } else if (FindVerticalLineThrough(out) < 0 && FindIndexByInputPos(out) < 0 && !e->OutputMustBeConnected()) {
-            AddSuccessor(i, FindRightPowerRailIndex());
+            AddSuccessor(i, railOf());
         } else if (FindVerticalLineThrough(out) >= 0) {
             if (elements_.size() != sourcesFor) {
                 branchSources.clear();
@@ -247,22 +407,22 @@ bool CRungElementList::BuildConnections()
     return true;
 }
 
-bool CRungElementList::IndexListContains(const CIndexList* list, short index) const
+bool CRungElementList::IndexListContains(const CIndexList* list, int index) const
 {
     if (!list)
         return false;
-    std::unordered_set<uint16_t> visited;
+    std::unordered_set<uint32_t> visited;
     std::vector<const CIndexList*> pending{list};
-    const auto wanted = static_cast<uint16_t>(index);
+    const auto wanted = static_cast<uint32_t>(index);
     // Depth first, in list order; each element's list is looked into once, so a circle ends.
     while (!pending.empty()) {
         const CIndexList* current = pending.back();
         pending.pop_back();
-        for (uint16_t item : current->Items()) {
+        for (uint32_t item : current->Items()) {
             if (item == wanted)
                 return true;
         }
-        const std::vector<uint16_t>& items = current->Items();
+        const std::vector<uint32_t>& items = current->Items();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if (!visited.insert(*it).second)
                 continue;

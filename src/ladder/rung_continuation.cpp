@@ -21,10 +21,10 @@ constexpr int kMinimumRailColumn = 6;
 
 } // namespace
 
-void CRung::LayOutForExtent(TWinSize extent)
+void CRung::LayOutForExtent(TWinSize extent, TSkippedCells* skipped)
 {
     AddPowerRails(extent.width, extent.height);
-    MoveOutputToNextRPR();
+    MoveOutputToNextRPR(skipped);
     SortElements();
     SetLadderLines(static_cast<unsigned short>(extent.height));
     SetLadderColumns(static_cast<unsigned short>(extent.width));
@@ -275,13 +275,13 @@ void CRung::ShiftRungElementsUnderEndLine(int endLine, int lowerEnd, int lineShi
     }
 }
 
-void CRung::RemoveContinuationLines(int minimumColumns, TWinPoint& cursor)
+void CRung::RemoveContinuationLines(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped)
 {
     if (!HasContinuationLines()) {
         if (!ReformElements()) {
             TWinSize extent = GetExtent();
             if (GetRightPowerRailPos().x < extent.width)
-                LayOutForExtent(extent);
+                LayOutForExtent(extent, skipped);
         }
         return;
     }

@@ -1,8 +1,10 @@
 #include "ladder/rung_display.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "elements/element_drawing.h"
 #include "elements/rung_element.h"
@@ -10,8 +12,11 @@
 #include "platform/graphics/geometry.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
+#include "elements/line_elements.h"
+#include "ladder/grid_helpers.h"
 #include "ladder/ladder_texts.h"
 #include "ladder/mnemonic.h"
+#include "ladder/paint_index.h"
 #include "ladder/rung.h"
 #include "plc/plc.h"
 
@@ -178,8 +183,58 @@ int BelowLadder(const CRung& rung, int top)
                             (ladderLines * p->GetCoilHeight() + top + OffsetToLadderArea(rung)));
 }
 
-// Selection, label and line numbers, the same on the screen and on paper.
-void DisplayLadderFrame(CRung& rung, TCanvas* canvas, int y, bool printing)
+// The grid lines and columns a repaint draws: those the shown part of the canvas holds, with a
+// line to spare above and below (a continuation mark's number stands over its line) and a
+// window's width to either side (an operand name centred over its cell may reach out of it).
+struct TShownCells {
+    int firstLine;
+    int lastLine;
+    int firstColumn;
+    int lastColumn;
+};
+
+long FloorDiv(long a, long b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+std::optional<TShownCells> ShownCells(const CRung& rung, TCanvas* canvas, int top, const TRect* visible)
+{
+    if (!visible || ScaleOf(canvas) != 1.0)
+        return std::nullopt;
+    const CRungParameters* p = rung.GetRungParameters();
+    const long H = static_cast<uint16_t>(p->GetLadderLineHeight());
+    const long step = p->GetCoilWidth() + p->GetLineWidth();
+    const long X = p->GetColumnStep().x;
+    if (H <= 0 || step <= 0)
+        return std::nullopt;
+    const long margin = std::max(0, visible->right - visible->left);
+    auto clamped = [](long v) { return static_cast<int>(std::clamp<long>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    return TShownCells{clamped(FloorDiv(visible->top - top, H) - 1), clamped(FloorDiv(visible->bottom - top, H) + 1),
+                       clamped(FloorDiv(visible->left - margin - X, step) - 1),
+                       clamped(FloorDiv(visible->right + margin - X, step) + 1)};
+}
+
+// Whether the element can reach into the shown cells: by its columns, then by its lines (one
+// that starts above them may reach down into them: a vertical line, a box of several lines, the
+// lower inputs of a counter).
+bool Shown(const CRungElement& element, const TShownCells& shown)
+{
+    const TWinPoint in = element.GetInPos(0);
+    if (in.y > shown.lastLine || in.x > shown.lastColumn)
+        return false;
+    const TWinPoint out = element.GetOutPos();
+    if (std::max(out.x, in.x + element.Size().width) < shown.firstColumn)
+        return false;
+    if (in.y >= shown.firstLine)
+        return true;
+    const int reach = std::max({out.y, in.y + element.Size().height - 1, grid_helpers::LastInput(element).y});
+    return reach >= shown.firstLine;
+}
+
+// Selection, label and line numbers, the same on the screen and on paper; only the line numbers
+// of the shown lines when they are given.
+void DisplayLadderFrame(CRung& rung, TCanvas* canvas, int y, bool printing, const std::optional<TShownCells>& shown)
 {
     CRungParameters* p = rung.GetRungParameters();
     const double s = ScaleOf(canvas);
@@ -212,7 +267,10 @@ void DisplayLadderFrame(CRung& rung, TCanvas* canvas, int y, bool printing)
 
     if (rung.IsRungCommented())
         return;
-    for (int i = 0; i < rung.GetLadderLines(); ++i) {
+    const int first = shown ? std::max(0, shown->firstLine) : 0;
+    const int lines = rung.GetLadderLines();
+    const int end = shown ? std::min(lines, shown->lastLine + 1) : lines;
+    for (int i = first; i < end; ++i) {
         std::string number = FormatText("%d", rung.GetStartLineNumber() + static_cast<unsigned>(i));
         int x = static_cast<int>(s * (X - 1) - canvas->TextWidth(number));
         Text(canvas, x, static_cast<int>(s * (y + i * H)), number, p->GetLineNumberColor());
@@ -248,21 +306,42 @@ struct TPageColumns {
 // The ladder diagram on the screen (page null) or on a printed page, where the elements of the
 // page are drawn moved left by its first column.
 void DrawLadder(CRung& rung, TCanvas* canvas, TCanvas* monitorCanvas, int top, CSymbolTable* symbols, bool monitor,
-                const TPageColumns* page)
+                const TPageColumns* page, const TRect* visible)
 {
     CRungParameters* p = rung.GetRungParameters();
     if (!p->GetShowLadderDiagram())
         return;
+    const std::optional<TShownCells> shown = page ? std::nullopt : ShownCells(rung, canvas, top, visible);
     {
         TTextToolsKeeper keep(canvas);
-        DisplayLadderFrame(rung, canvas, top, page != nullptr);
+        DisplayLadderFrame(rung, canvas, top, page != nullptr, shown);
     }
     bool commented = rung.IsRungCommented();
     TCommentedColours colours(p, commented);
+    // A large rung goes straight to the elements on the shown lines; a small one is looked
+    // through, which costs less than keeping an index of it.
+    constexpr int kIndexedRung = 4096;
+    if (shown && rung.GetItemsInContainer() >= kIndexedRung) {
+        const TPaintIndex& index = rung.PaintIndex();
+        for (int i : index.ElementsOnLines(shown->firstLine, shown->lastLine)) {
+            CRungElement* element = rung[i];
+            if (!Shown(*element, *shown))
+                continue;
+            const uint16_t t = element->GetCoilType();
+            CContinueNextLine::SetMarksBefore(t, index.MarksBefore(t, i));
+            PrepareElement(rung, element);
+            element->DisplayRungElement(canvas, monitorCanvas, top, -1, symbols, p, monitor && !commented);
+        }
+        return;
+    }
     for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
         CRungElement* element = rung[i];
         PrepareElement(rung, element);
         if (!page) {
+            if (shown && !Shown(*element, *shown)) {
+                CContinueNextLine::PassOver(element->GetCoilType());
+                continue;
+            }
             element->DisplayRungElement(canvas, monitorCanvas, top, -1, symbols, p, monitor && !commented);
             continue;
         }
@@ -289,15 +368,15 @@ long DataFileWords(const std::string& text)
 } // namespace
 
 void DisplayRung(CRung& rung, TCanvas* canvas, TCanvas* monitorCanvas, CSymbolTable* symbols, long scrollTop,
-                 bool monitor, CPlc* plc)
+                 bool monitor, CPlc* plc, const TRect* visible)
 {
     if (!canvas)
         return;
     TPen pen = canvas->Pen;
     int top = static_cast<int>(rung.GetStartPixel() - scrollTop);
     DisplayRungComment(rung, canvas, top);
-    DisplayLadderDiagram(rung, canvas, monitorCanvas, top + OffsetToLadderArea(rung), symbols, monitor);
-    DisplayMnemonics(rung, canvas, BelowLadder(rung, top), symbols, plc);
+    DisplayLadderDiagram(rung, canvas, monitorCanvas, top + OffsetToLadderArea(rung), symbols, monitor, visible);
+    DisplayMnemonics(rung, canvas, BelowLadder(rung, top), symbols, plc, visible);
     canvas->Pen = pen;
 }
 
@@ -359,16 +438,16 @@ void DisplayRungComment(CRung& rung, TCanvas* canvas, int top)
 }
 
 void DisplayLadderDiagram(CRung& rung, TCanvas* canvas, TCanvas* monitorCanvas, int top, CSymbolTable* symbols,
-                          bool monitor)
+                          bool monitor, const TRect* visible)
 {
-    DrawLadder(rung, canvas, monitorCanvas, top, symbols, monitor, nullptr);
+    DrawLadder(rung, canvas, monitorCanvas, top, symbols, monitor, nullptr, visible);
 }
 
 void DisplayLadderDiagram(CRung& rung, TCanvas* canvas, int top, int firstColumn, int columns,
                           CSymbolTable* symbols, bool monitor)
 {
     TPageColumns page{firstColumn, firstColumn + columns};
-    DrawLadder(rung, canvas, nullptr, top, symbols, monitor, &page);
+    DrawLadder(rung, canvas, nullptr, top, symbols, monitor, &page, nullptr);
 }
 
 std::string MnemonicListingLine(const CMnemonic& line, const std::string& text, int address, bool withMachineCode)
@@ -387,7 +466,7 @@ std::string MnemonicListingLine(const CMnemonic& line, const std::string& text, 
     return shown;
 }
 
-void DisplayMnemonics(CRung& rung, TCanvas* canvas, int top, CSymbolTable* symbols, CPlc* plc)
+void DisplayMnemonics(CRung& rung, TCanvas* canvas, int top, CSymbolTable* symbols, CPlc* plc, const TRect* visible)
 {
     const CRungParameters* p = rung.GetRungParameters();
     const CMnemonicList* list = rung.GetMnemonicList();
@@ -406,12 +485,18 @@ void DisplayMnemonics(CRung& rung, TCanvas* canvas, int top, CSymbolTable* symbo
     bool bytes = plc && plc->IsTesrin();
     int address = bytes ? rung.GetStartAddressByte() : rung.GetStartAddress();
     TColor color = ListingColor(rung);
+    // On the screen only the lines the window shows are written; the addresses still count on.
+    const bool screen = visible && s == 1.0;
     for (int i = 0; i < count; ++i) {
         const CMnemonic& line = *(*list)[static_cast<std::size_t>(i)];
+        TRect rect(X + 2, static_cast<int>(top + C * i), width, static_cast<int>(top + C * (i + 1)));
+        if (screen && (rect.bottom < visible->top || rect.top > visible->bottom)) {
+            address += bytes ? line.GetNumberOfBytes() : line.GetNumberOfBytes() / 2;
+            continue;
+        }
         std::string text = p->GetShowTagName() ? line.GetDisplayText() : line.GetAllocationNumberText(symbols);
         std::string shown = MnemonicListingLine(line, text, address, p->GetShowMachineCode());
         address += bytes ? line.GetNumberOfBytes() : line.GetNumberOfBytes() / 2;
-        TRect rect(X + 2, static_cast<int>(top + C * i), width, static_cast<int>(top + C * (i + 1)));
         LineText(canvas, s, rect, shown, color);
     }
 }

@@ -14,6 +14,7 @@ class CRung;
 class CPlc;
 class CSymbolTable;
 class TCanvas;
+struct TRect;
 struct TWinPoint;
 
 int NumberOfRungCommentLinesToDisplay(const CRung& rung);
@@ -28,9 +29,11 @@ int GetStartingPixelOfLadderLine(const CRung& rung, int line);
 int TopOfCoil(const CRung& rung, TWinPoint point);
 
 // Drawing. On the screen the rung's top lies at its start pixel minus scrollTop; the monitor
-// canvas (may be null) receives the monitored values while monitoring.
+// canvas (may be null) receives the monitored values while monitoring. With `visible` (the part
+// of the canvas the window shows), only what can reach into it is drawn: a repaint of a rung of
+// a million cells costs the screenful.
 void DisplayRung(CRung& rung, TCanvas* canvas, TCanvas* monitorCanvas, CSymbolTable* symbols,
-                 long scrollTop, bool monitor, CPlc* plc);
+                 long scrollTop, bool monitor, CPlc* plc, const TRect* visible = nullptr);
 // On a printed page the rung's top lies at its start pixel plus offset, and the page shows the
 // grid columns firstColumn .. firstColumn + columns - 1.
 void DisplayRung(CRung& rung, TCanvas* canvas, CSymbolTable* symbols, long offset, int firstColumn,
@@ -39,10 +42,11 @@ void DisplayRung(CRung& rung, TCanvas* canvas, CSymbolTable* symbols, long offse
 // The parts, each at its own top (pixels of the document or page, unscaled).
 void DisplayRungComment(CRung& rung, TCanvas* canvas, int top);
 void DisplayLadderDiagram(CRung& rung, TCanvas* canvas, TCanvas* monitorCanvas, int top, CSymbolTable* symbols,
-                          bool monitor);
+                          bool monitor, const TRect* visible = nullptr);
 void DisplayLadderDiagram(CRung& rung, TCanvas* canvas, int top, int firstColumn, int columns,
                           CSymbolTable* symbols, bool monitor);
-void DisplayMnemonics(CRung& rung, TCanvas* canvas, int top, CSymbolTable* symbols, CPlc* plc);
+void DisplayMnemonics(CRung& rung, TCanvas* canvas, int top, CSymbolTable* symbols, CPlc* plc,
+                      const TRect* visible = nullptr);
 // The communication items of the transmit, receive, character-display and macro instructions.
 void DisplayTXDInstruction(CRung& rung, TCanvas* canvas, int top);
 // The records of the data-file instructions.

@@ -51,11 +51,14 @@ std::unique_ptr<CRung> CRung::DuplicateRung() const
     copy->lines_ = lines_;
     copy->commentLines_ = commentLines_;
     copy->flags_ = flags_;
+    // The copies come in this rung's order: placed as inserting each would place it, without a
+    // search of the copy for each (every edit of a large rung copies it for Undo).
+    TInOrder inOrder(*copy);
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         std::unique_ptr<CRungElement> element = CopyElement(*(*this)[i]);
         if (!element)
             return nullptr;
-        copy->AddRungElement(std::move(element));
+        copy->PlaceElement(element, &inOrder);
     }
     copy->SetIsRungCommented(IsRungCommented());
     if (mnemonicList_) {
@@ -83,8 +86,9 @@ void CRung::RestoreRung(const CRung* copy)
         elements.push_back(std::move(element));
     }
     Flush();
+    TInOrder inOrder(*this);
     for (auto& element : elements)
-        AddRungElement(std::move(element));
+        PlaceElement(element, &inOrder);
 }
 
 void CRung::AppendRung(CRung* other)
@@ -199,7 +203,7 @@ bool OutputsMoveTogether(const CRungElementList& grid, const std::vector<CRungEl
 
 } // namespace
 
-void CRung::MoveOutputToNextRPR()
+void CRung::MoveOutputToNextRPR(TSkippedCells* skipped)
 {
     const int rail = GetRightPowerRailPos().x;
     std::vector<CRungElement*> outputs;
@@ -219,7 +223,14 @@ void CRung::MoveOutputToNextRPR()
             gaps.push_back({old.y, old.x, column});
         }
         std::vector<int> laid;
-        InsertLineRuns(gaps, &laid);
+        if (skipped) {
+            // The columns the removal that follows will take out, as the grid stands now: the
+            // removal checks them again and lays whatever it keeps.
+            const std::vector<bool> leaveOut = LineOnlyColumns(rail, skipped->minimumColumns);
+            InsertLineRuns(gaps, &laid, &leaveOut, &skipped->runs);
+        } else {
+            InsertLineRuns(gaps, &laid);
+        }
         for (std::size_t r = 0; r < gaps.size(); ++r) {
             if (laid[r] > 0 && gaps[r].y >= static_cast<int>(lines_))
                 SetLadderLines(static_cast<unsigned short>(gaps[r].y + 1));
@@ -261,15 +272,13 @@ void CRung::RelocateElements()
     SortElements();
 }
 
-bool CRung::RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor)
+std::vector<bool> CRung::LineOnlyColumns(int rail, int minimumColumns) const
 {
-    const int rail = GetRightPowerRailPos().x;
     if (rail <= minimumColumns || rail <= 0)
-        return false;
+        return {};
     // A column goes when nothing but horizontal lines crosses it, from the rail leftwards, until
     // the rail stands at the minimum column. Taking a column out moves only what lies right of it,
-    // so which columns go can be told from the grid as it is, and every element then moves once
-    // (a rung a thousand columns wide sheds them in one pass, not one pass per column).
+    // so which columns go can be told from the grid as it is.
     std::vector<int> crossings(static_cast<std::size_t>(rail) + 1, 0);
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         const CRungElement& e = *(*this)[i];
@@ -283,21 +292,49 @@ bool CRung::RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor)
         }
     }
     std::vector<bool> removed(static_cast<std::size_t>(rail), false);
-    {
-        std::vector<int> covered(static_cast<std::size_t>(rail), 0);
-        int running = 0;
-        for (int c = 0; c < rail; ++c) {
-            running += crossings[static_cast<std::size_t>(c)];
-            covered[static_cast<std::size_t>(c)] = running;
-        }
-        int toGo = rail - minimumColumns;
-        for (int c = rail - 1; c >= 0 && toGo > 0; --c) {
-            if (covered[static_cast<std::size_t>(c)] == 0) {
-                removed[static_cast<std::size_t>(c)] = true;
-                --toGo;
-            }
+    std::vector<int> covered(static_cast<std::size_t>(rail), 0);
+    int running = 0;
+    for (int c = 0; c < rail; ++c) {
+        running += crossings[static_cast<std::size_t>(c)];
+        covered[static_cast<std::size_t>(c)] = running;
+    }
+    int toGo = rail - minimumColumns;
+    for (int c = rail - 1; c >= 0 && toGo > 0; --c) {
+        if (covered[static_cast<std::size_t>(c)] == 0) {
+            removed[static_cast<std::size_t>(c)] = true;
+            --toGo;
         }
     }
+    return removed;
+}
+
+void CRung::LaySkippedCells(TSkippedCells& skipped, const std::vector<bool>* removed)
+{
+    std::vector<TLineRun> runs;
+    for (const TLineRun& run : skipped.runs) {
+        for (int x = run.fromX; x < run.toX; ++x) {
+            if (removed && x >= 0 && static_cast<std::size_t>(x) < removed->size() && (*removed)[static_cast<std::size_t>(x)])
+                continue;
+            if (!runs.empty() && runs.back().y == run.y && runs.back().toX == x)
+                ++runs.back().toX;
+            else
+                runs.push_back({run.y, x, x + 1});
+        }
+    }
+    skipped.runs.clear();
+    InsertLineRuns(runs);
+}
+
+bool CRung::RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped)
+{
+    const int rail = GetRightPowerRailPos().x;
+    const std::vector<bool> removed = LineOnlyColumns(rail, minimumColumns);
+    // Cells a layout left out for this removal go in where it keeps their columns; every element
+    // then moves once (a rung a thousand columns wide sheds them in one pass, not one per column).
+    if (skipped)
+        LaySkippedCells(*skipped, &removed);
+    if (removed.empty())
+        return false;
     // Removed columns left of each column.
     std::vector<int> before(static_cast<std::size_t>(rail) + 1, 0);
     for (int c = 0; c < rail; ++c)

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <queue>
 #include <unordered_map>
 
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "ladder/error_list.h"
 #include "ladder/grid_helpers.h"
+#include "ladder/grid_index.h"
+#include "ladder/paint_index.h"
 
 using namespace grid_helpers;
 
@@ -41,6 +44,7 @@ void CRungElementList::Append(std::unique_ptr<CRungElement> element)
 {
     if (element)
         elements_.push_back(std::move(element));
+    CRungElement::GeometryChanged();
 }
 
 void CRungElementList::AddAt(std::unique_ptr<CRungElement> element, int index)
@@ -49,6 +53,7 @@ void CRungElementList::AddAt(std::unique_ptr<CRungElement> element, int index)
         return;
     index = std::clamp(index, 0, GetItemsInContainer());
     elements_.insert(elements_.begin() + index, std::move(element));
+    CRungElement::GeometryChanged();
 }
 
 std::unique_ptr<CRungElement> CRungElementList::Detach(int index)
@@ -57,6 +62,7 @@ std::unique_ptr<CRungElement> CRungElementList::Detach(int index)
         return nullptr;
     std::unique_ptr<CRungElement> element = std::move(elements_[static_cast<std::size_t>(index)]);
     elements_.erase(elements_.begin() + index);
+    CRungElement::GeometryChanged();
     return element;
 }
 
@@ -78,12 +84,14 @@ void CRungElementList::Destroy(const CRungElement* element)
 void CRungElementList::Flush()
 {
     elements_.clear();
+    CRungElement::GeometryChanged();
 }
 
 std::vector<std::unique_ptr<CRungElement>> CRungElementList::ReleaseAll()
 {
     std::vector<std::unique_ptr<CRungElement>> all = std::move(elements_);
     elements_.clear();
+    CRungElement::GeometryChanged();
     return all;
 }
 
@@ -104,7 +112,8 @@ int CRungElementList::InsertLineRun(int y, int fromX, int toX)
     return InsertLineRuns({TLineRun {y, fromX, toX}});
 }
 
-int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std::vector<int>* laidPerRun)
+int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std::vector<int>* laidPerRun,
+                                     const std::vector<bool>* leaveOut, std::vector<TLineRun>* leftOut)
 {
     if (laidPerRun)
         laidPerRun->assign(requested.size(), 0);
@@ -143,15 +152,10 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     bool simple = !elements_.empty();
     for (std::size_t r = 0; r < runs.size(); ++r)
         simple = simple && runOfLine.emplace(runs[r].y, r).second;
-    // The one pass below relies on the grid order; a line wider than a cell on a run's line
-    // would free cells when a piece replaces it; two runs on one line meet each other. Either
-    // way the cells go in one by one.
-    for (std::size_t i = 1; simple && i < elements_.size(); ++i) {
-        const CRungElement& e = *elements_[i];
-        if (i >= 2 && before(e.GetInPos(0), elements_[i - 1]->GetInPos(0)))
-            simple = false;
-        if (IsExactly<CHorizontalLine>(&e) && runOfLine.count(e.GetInPos(0).y) != 0 &&
-            e.GetOutPos().x - e.GetInPos(0).x > 1)
+    // The one pass below relies on the grid order, and two runs on one line meet each other:
+    // otherwise the cells go in one by one.
+    for (std::size_t i = 2; simple && i < elements_.size(); ++i) {
+        if (before(elements_[i]->GetInPos(0), elements_[i - 1]->GetInPos(0)))
             simple = false;
     }
     if (!simple) {
@@ -171,17 +175,18 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     auto cellOf = [&](std::size_t r, int x) { return offset[r] + static_cast<std::size_t>(x - runs[r].fromX); };
     auto inRun = [&](std::size_t r, int x) { return runs[r].fromX <= x && x < runs[r].toX; };
 
-    // What a cell's insert meets, decided by the first element in list order that overlaps it
-    // (as FindElementOverlapping finds it), then by the elements that start in the cell.
-    enum : uint8_t { kUndecided, kFree, kRefused };
-    std::vector<uint8_t> verdict(cells, kUndecided);
+    // What a cell's insert meets: the first element in list order that overlaps it (as
+    // FindElementOverlapping finds it: its input column, or its first line across its width),
+    // then the elements that start in the cell. Per run, the elements overlapping its cells with
+    // the columns each covers, in list order.
+    struct TCover {
+        std::size_t index;
+        int from;
+        int to;
+    };
+    std::vector<std::vector<TCover>> covers(runs.size());
     std::vector<int> startsHere(cells, -1);     // first element from index 1 starting in the cell
     std::vector<uint8_t> startCount(cells, 0);  // how many do
-    auto decide = [&](std::size_t r, int x, const CRungElement& q) {
-        uint8_t& v = verdict[cellOf(r, x)];
-        if (v == kUndecided)
-            v = q.GetInPos(0).x == x ? kFree : kRefused;
-    };
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         const TWinPoint in = e.GetInPos(0);
@@ -202,46 +207,71 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
             for (int y = in.y; y <= last; ++y) {
                 const auto r = runOfLine.find(y);
                 if (r != runOfLine.end() && inRun(r->second, in.x))
-                    decide(r->second, in.x, e);
+                    covers[r->second].push_back({i, in.x, in.x});
             }
         } else {
             for (std::size_t r = 0; r < runs.size(); ++r) {
                 if (in.y <= runs[r].y && runs[r].y <= last && inRun(r, in.x))
-                    decide(r, in.x, e);
+                    covers[r].push_back({i, in.x, in.x});
             }
         }
         if (own != runOfLine.end()) {
             const TLineRun& run = runs[own->second];
-            const int lastX = std::min(in.x + e.Size().width - 1, run.toX - 1);
-            for (int x = std::max(in.x, run.fromX); x <= lastX; ++x)
-                decide(own->second, x, e);
+            const int from = std::max(in.x, run.fromX);
+            const int to = std::min(in.x + e.Size().width - 1, run.toX - 1);
+            if (from <= to)
+                covers[own->second].push_back({i, from, to});
         }
     }
 
-    // Cells an element starts in: a line after a vertical line or the rail, or in place of a
-    // one-cell line; anything else keeps its cell.
+    // Each run cell by cell, as one insert after the other meets them: a cell where a line
+    // starts takes a one-cell line in its place, and a wider line so replaced no longer covers
+    // the cells after it.
     std::vector<bool> lay(cells, false);
+    std::vector<bool> replaced(elements_.size(), false);
     int laid = 0;
-    for (std::size_t c = 0; c < cells; ++c) {
-        if (verdict[c] == kRefused)
-            continue;
-        const int first = startsHere[c];
-        if (first < 0) {
-            lay[c] = true;
-            continue;
-        }
-        std::size_t k = static_cast<std::size_t>(first);
-        if (IsExactly<CVerticalLine>(elements_[k].get()) || IsExactly<CRightPowerRail>(elements_[k].get())) {
-            if (startCount[c] == 1) {
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        std::vector<TCover>& cover = covers[r];
+        std::stable_sort(cover.begin(), cover.end(), [](const TCover& a, const TCover& b) { return a.from < b.from; });
+        // The covers reached so far, the one first in list order on top.
+        auto later = [](const TCover& a, const TCover& b) { return a.index > b.index; };
+        std::priority_queue<TCover, std::vector<TCover>, decltype(later)> active(later);
+        std::size_t next = 0;
+        for (int x = runs[r].fromX; x < runs[r].toX; ++x) {
+            for (; next < cover.size() && cover[next].from <= x; ++next)
+                active.push(cover[next]);
+            while (!active.empty() && (active.top().to < x || replaced[active.top().index]))
+                active.pop();
+            if (!active.empty() && elements_[active.top().index]->GetInPos(0).x != x)
+                continue;   // the cell lies inside an element that starts further left
+            const std::size_t c = cellOf(r, x);
+            const int first = startsHere[c];
+            if (first < 0) {
+                if (leaveOut && leftOut && x >= 0 && static_cast<std::size_t>(x) < leaveOut->size() &&
+                    (*leaveOut)[static_cast<std::size_t>(x)]) {
+                    if (leftOut->empty() || leftOut->back().y != runs[r].y || leftOut->back().toX != x)
+                        leftOut->push_back({runs[r].y, x, x + 1});
+                    else
+                        ++leftOut->back().toX;
+                    laid += count(asked[r], 1);
+                    continue;
+                }
                 lay[c] = true;
                 continue;
             }
-            ++k;
-        }
-        if (IsExactly<CHorizontalLine>(elements_[k].get())) {
-            elements_[k] = std::make_unique<CHorizontalLine>(elements_[k]->GetInPos(0));
-            const std::size_t r = static_cast<std::size_t>(std::upper_bound(offset.begin(), offset.end(), c) - offset.begin()) - 1;
-            laid += count(asked[r], 1);
+            std::size_t k = static_cast<std::size_t>(first);
+            if (IsExactly<CVerticalLine>(elements_[k].get()) || IsExactly<CRightPowerRail>(elements_[k].get())) {
+                if (startCount[c] == 1) {
+                    lay[c] = true;
+                    continue;
+                }
+                ++k;
+            }
+            if (IsExactly<CHorizontalLine>(elements_[k].get())) {
+                replaced[k] = true;
+                elements_[k] = std::make_unique<CHorizontalLine>(elements_[k]->GetInPos(0));
+                laid += count(asked[r], 1);
+            }
         }
     }
 
@@ -264,6 +294,7 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     while (i < elements_.size())
         merged.push_back(std::move(elements_[i++]));
     elements_ = std::move(merged);
+    CRungElement::GeometryChanged();
     return laid;
 }
 
@@ -271,6 +302,7 @@ bool CRungElementList::InsertElement(CRungElement* element)
 {
     if (!element)
         return false;
+    CRungElement::GeometryChanged();
     const int n = GetItemsInContainer();
     const uint16_t type = element->GetCoilType();
     const TWinPoint in = element->GetInPos(0);
@@ -361,7 +393,19 @@ bool CRungElementList::InsertElement(CRungElement* element)
     return true;
 }
 
+const TPaintIndex& CRungElementList::PaintIndex() const
+{
+    if (!paintIndex_ || !paintIndex_->Describes(*this))
+        paintIndex_ = std::make_unique<TPaintIndex>(*this);
+    return *paintIndex_;
+}
+
 // ---- point searches ----
+
+const TGridIndex* CRungElementList::Index() const
+{
+    return searchIndex_ && searchIndex_->Size() == elements_.size() ? searchIndex_ : nullptr;
+}
 
 CRungElement* CRungElementList::FindElementAt(TWinPoint point) const
 {
@@ -463,6 +507,8 @@ CRungElement* CRungElementList::FindElementOverlapping(TWinPoint point) const
 
 int CRungElementList::FindIndexByOutPos(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindIndexByOutPos(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (e.GetInPos(0).y > point.y)
@@ -477,6 +523,8 @@ int CRungElementList::FindIndexByOutPos(TWinPoint point) const
 
 int CRungElementList::FindIndexByInputPos(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindIndexByInputPos(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         if (HasInputAt(*elements_[i], point))
             return static_cast<int>(i);
@@ -486,6 +534,8 @@ int CRungElementList::FindIndexByInputPos(TWinPoint point) const
 
 int CRungElementList::FindInputElementIndex(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindInputElementIndex(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (e.GetInPos(0).y > point.y)
@@ -500,6 +550,8 @@ int CRungElementList::FindInputElementIndex(TWinPoint point) const
 
 int CRungElementList::FindIndexEndingAt(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindIndexEndingAt(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (e.GetOutPos() == point)
@@ -512,6 +564,8 @@ int CRungElementList::FindIndexEndingAt(TWinPoint point) const
 
 int CRungElementList::FindVerticalLineThrough(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindVerticalLineThrough(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (e.GetInPos(0).y > point.y)
@@ -524,6 +578,8 @@ int CRungElementList::FindVerticalLineThrough(TWinPoint point) const
 
 int CRungElementList::FindVerticalLineStartingAt(TWinPoint point) const
 {
+    if (const TGridIndex* index = Index())
+        return index->FindVerticalLineStartingAt(point);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         if (e.GetInPos(0).y > point.y)
@@ -777,8 +833,6 @@ int CRungElementList::DeleteLine(TWinPoint point)
 
 // ---- order and the right rail ----
 
-namespace {
-
 // What the ordered re-insert of SortElements needs to know of the grid built so far, to tell in
 // constant time that InsertElement would do no more than append the next element. Every element
 // of the grid starts before or at the point asked about, so only the line being filled can
@@ -833,6 +887,8 @@ private:
     std::unordered_map<int, std::vector<std::pair<int, int>>> columns_;
 };
 
+namespace {
+
 enum class TOrderedInsert { kAppend, kRefuse, kInsert };
 
 bool PointBefore(TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
@@ -872,6 +928,48 @@ TOrderedInsert OrderedInsertOf(const std::vector<std::unique_ptr<CRungElement>>&
 
 } // namespace
 
+CRungElementList::TInOrder::TInOrder(CRungElementList& grid)
+    : grid_(grid), index_(std::make_unique<TOrderedAppendIndex>())
+{
+    Refresh();
+}
+
+CRungElementList::TInOrder::~TInOrder() = default;
+
+void CRungElementList::TInOrder::Refresh()
+{
+    const auto& elements = grid_.elements_;
+    sorted_ = true;
+    for (std::size_t i = 2; sorted_ && i < elements.size(); ++i)
+        sorted_ = !PointBefore(elements[i]->GetInPos(0), elements[i - 1]->GetInPos(0));
+    index_->Rebuild(elements);
+}
+
+bool CRungElementList::TInOrder::Insert(CRungElement* element)
+{
+    if (!element)
+        return false;
+    auto& elements = grid_.elements_;
+    const bool after = elements.size() < 2 || !PointBefore(element->GetInPos(0), elements.back()->GetInPos(0));
+    if (sorted_ && after) {
+        switch (OrderedInsertOf(elements, *index_, *element)) {
+        case TOrderedInsert::kAppend:
+            CRungElement::GeometryChanged();
+            elements.emplace_back(element);
+            if (elements.size() > 1)
+                index_->Add(*element);
+            return true;
+        case TOrderedInsert::kRefuse:
+            return false;
+        case TOrderedInsert::kInsert:
+            break;
+        }
+    }
+    const bool taken = grid_.InsertElement(element);
+    Refresh();
+    return taken;
+}
+
 void CRungElementList::SortElements()
 {
     if (HasOnlyPowerRails())
@@ -910,13 +1008,24 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
         return;
     std::vector<std::unique_ptr<CRungElement>> collected;
     const int count = GetItemsInContainer();
+    // One output moves to the rail on a line: the one nearest to it. Another further in (as a
+    // paste leaves it) stays, rather than landing in the same cell.
+    std::unordered_map<int, const CRungElement*> nearest;
+    for (int i = 0; i < count; ++i) {
+        const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
+        if (e.GetCoilType() == kRightRail || e.GetCoilType() == kLeftRail || !e.ShouldPlaceNextToRPR())
+            continue;
+        const CRungElement*& held = nearest[e.GetInPos(0).y];
+        if (held == nullptr || held->GetInPos(0).x <= e.GetInPos(0).x)
+            held = &e;
+    }
     for (int i = 0; i < count; ++i) {
         CRungElement& e = *elements_[static_cast<std::size_t>(i)];
         uint16_t t = e.GetCoilType();
         TWinPoint in = e.GetInPos(0);
         if (t == kRightRail) {
             e.SetInPos(TWinPoint(newColumn, in.y), 0);
-        } else if (e.ShouldPlaceNextToRPR()) {
+        } else if (e.ShouldPlaceNextToRPR() && nearest[in.y] == &e) {
             int w = e.Size().width;
             MoveElementTo(e, TWinPoint(newColumn - w, in.y));
             int length = newColumn - w - in.x;
@@ -941,6 +1050,19 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
             }
         }
     }
+    // The moved elements stand further right now: the grid order is restored before the lines go
+    // in, as the insert finds a cell's line by that order (else a line already there is laid twice).
+    // In one cell a vertical line or the rail comes first, as the insert keeps them.
+    if (elements_.size() > 2)
+        std::stable_sort(elements_.begin() + 1, elements_.end(), [](const auto& l, const auto& r) {
+            const TWinPoint a = l->GetInPos(0), b = r->GetInPos(0);
+            if (a != b)
+                return PointBefore(a, b);
+            const auto edge = [](const CRungElement* e) {
+                return IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e);
+            };
+            return edge(l.get()) && !edge(r.get());
+        });
     for (auto it = collected.rbegin(); it != collected.rend(); ++it)
         InsertLinePieces(*this, std::move(*it));
 }

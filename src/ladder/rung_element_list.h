@@ -15,6 +15,9 @@
 
 class CErrorList;
 class CRungElement;
+class TGridIndex;
+class TOrderedAppendIndex;
+class TPaintIndex;
 
 class CRungElementList {
 public:
@@ -55,6 +58,24 @@ public:
     bool InsertElement(CRungElement* element);
     // Inserts, deleting the element when it is refused; answers whether it was taken.
     bool InsertOrDelete(std::unique_ptr<CRungElement> element);
+    // Inserts elements that come in grid order, each as InsertElement would, in one step for
+    // each one InsertElement would merely append: a copy of a rung of a hundred thousand cells is
+    // made in linear time. Anything else goes through InsertElement. Refresh after the grid was
+    // changed by other means while it lives.
+    class TInOrder {
+    public:
+        explicit TInOrder(CRungElementList& grid);
+        ~TInOrder();
+        TInOrder(const TInOrder&) = delete;
+        TInOrder& operator=(const TInOrder&) = delete;
+        bool Insert(CRungElement* element);
+        void Refresh();
+
+    private:
+        CRungElementList& grid_;
+        std::unique_ptr<TOrderedAppendIndex> index_;
+        bool sorted_ = false;
+    };
     // Lays one-cell horizontal lines on line y from column fromX up to toX - 1, with the result
     // of one InsertOrDelete per cell but in one pass over the grid; answers how many it laid.
     int InsertLineRun(int y, int fromX, int toX);
@@ -67,7 +88,14 @@ public:
         int toX;
     };
     // `laidPerRun`, when given, receives each run's count in the order of `runs`.
-    int InsertLineRuns(const std::vector<TLineRun>& runs, std::vector<int>* laidPerRun = nullptr);
+    // With `leaveOut` (by column), a cell of those columns that would be laid where nothing
+    // starts or reaches is counted as laid but not made, and added to `leftOut` as a run: for a
+    // caller that takes those columns out again right after (see CRung::TSkippedCells).
+    int InsertLineRuns(const std::vector<TLineRun>& runs, std::vector<int>* laidPerRun = nullptr,
+                       const std::vector<bool>* leaveOut = nullptr, std::vector<TLineRun>* leftOut = nullptr);
+
+    // Where the elements lie by line, for the repaint; kept until anything in the list changes.
+    const TPaintIndex& PaintIndex() const;
 
     // ---- point searches (first match in list order) ----
     CRungElement* FindElementAt(TWinPoint point) const;
@@ -108,7 +136,7 @@ public:
     void CleanForConversionToMnemonics();
     bool CheckConnections();
     bool BuildConnections();
-    bool IndexListContains(const CIndexList* list, short index) const;
+    bool IndexListContains(const CIndexList* list, int index) const;
 
     // ---- whole-rung re-layouts ----
     void SplitHorizontalLines();
@@ -134,7 +162,15 @@ protected:
     int AlignToSegments(int railColumn);
 
 private:
+    // While a pass that searches once or more per element runs (TGridSearchScope), the point
+    // searches ask an index made from the list as it stands; an index made for a list of another
+    // length is not asked.
+    friend class TGridSearchScope;
+    const TGridIndex* Index() const;
+
     std::vector<std::unique_ptr<CRungElement>> elements_;
     short rungIndex_;
     std::unique_ptr<CErrorList> errorList_;
+    const TGridIndex* searchIndex_ = nullptr;
+    mutable std::unique_ptr<TPaintIndex> paintIndex_;
 };

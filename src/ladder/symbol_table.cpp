@@ -340,7 +340,18 @@ std::uint32_t CSymbolTable::ReadStream(TFile& file)
 {
     symbols_.clear();
     Touch();
+    // The records go into the table in one sort at the end, on every way out: inserting each in
+    // its place made a file stored in descending order take quadratic time. A stable sort keeps
+    // equal keys in the order read, as inserting each after its equals did.
+    std::vector<std::unique_ptr<CSymbol>> read;
+    auto take = [&] {
+        std::stable_sort(read.begin(), read.end(),
+                         [](const std::unique_ptr<CSymbol>& a, const std::unique_ptr<CSymbol>& b) { return *a < *b; });
+        symbols_ = std::move(read);
+        Touch();
+    };
     auto fail = [&](const std::string& what) {
+        take();
         throw SymbolFileError("Symbol file '" + file.Path() + "' is damaged: " + what);
     };
     char signature[sizeof kSignature];
@@ -354,6 +365,7 @@ std::uint32_t CSymbolTable::ReadStream(TFile& file)
     if (!CountFits(count, kMinRecordSize, file))
         fail(FormatText("it announces %u symbols but holds only %d bytes after its header", count,
                         static_cast<long long>(file.Remaining())));
+    read.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t recordVersion = 0;
         std::string tag;
@@ -366,9 +378,10 @@ std::uint32_t CSymbolTable::ReadStream(TFile& file)
             comment = RelayOldComment(comment);
         if (i % 4 == 0)
             SetFrameStatusText(FormatText(LoadResString(kStrReadingSymbol), tag));
-        Insert(std::make_unique<CSymbol>(std::move(tag), std::move(comment), std::move(allocationNumber), false,
-                                         sortType_));
+        read.push_back(std::make_unique<CSymbol>(std::move(tag), std::move(comment), std::move(allocationNumber), false,
+                                                 sortType_));
     }
+    take();
     return count;
 }
 

@@ -4,6 +4,7 @@
 // the ".TAG" file and embedded in code files as the same bytes.
 #include "foundation/arrays.h"
 #include "foundation/exceptions.h"
+#include "plc/element_queries.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,7 +59,8 @@ public:
     using FileReadErrorException::FileReadErrorException;
 };
 
-class CSymbolTable {
+// The operand checks of the PLC look tags up through ITagLookup.
+class CSymbolTable : public ITagLookup {
 public:
     CSymbolTable() = default;
     explicit CSymbolTable(unsigned char sortType) : sortType_(sortType) {}
@@ -78,7 +80,7 @@ public:
 
     std::string GetComment(const std::string& tag) const;
     void SetComment(const std::string& tag, const std::string& comment);
-    std::string GetAllocationNumber(const std::string& text) const;
+    std::string GetAllocationNumber(const std::string& text) const override;
     void SetAllocationNumber(const std::string& tag, const std::string& allocationNumber);
     std::string GetTagName(const std::string& allocationNumber) const;
     bool IsMultiplyDefined(const std::string& tag, const std::string& allocationNumber) const;

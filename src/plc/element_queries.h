@@ -1,16 +1,29 @@
 #pragma once
-// What the shared operand checks ask of the document model: an element's instruction name and
-// data type, and the allocation number a tag names. The PLC base knows the element and the tag
-// table only by name; the document model answers (elements/element_queries.cpp,
-// ladder/symbol_queries.cpp).
+// What the operand checks of the PLC base ask of the document model, as interfaces the model
+// implements: the element whose operands are checked, and the tag table that names addresses.
+// The PLC base sees an element or a tag table only through these.
+#include <cstdint>
 #include <string>
 
-class CRungElement;
-class CSymbolTable;
+class IOperandElement {
+public:
+    // Data type of an instruction; any other stored byte is kept but has no suffix text.
+    enum DATATYPE : uint8_t { dtNone = 0, dtWord = 1, dtInteger = 2, dtDoubleWord = 3, dtLong = 4 };
 
-// The element's instruction name; empty for no element.
-std::string ElementCoilName(const CRungElement* element);
-// The element's data type; 0 for no element.
-unsigned ElementDataType(const CRungElement* element);
-// The allocation number the tag table gives `name` (the text itself when it names no tag).
-std::string SymbolAllocationNumber(const CSymbolTable& symbols, const std::string& name);
+    // The instruction name, as error texts name the element.
+    virtual std::string GetCoilName() const = 0;
+    // The data type its constant operands are read in.
+    virtual DATATYPE GetDataType() const = 0;
+
+protected:
+    ~IOperandElement() = default;
+};
+
+class ITagLookup {
+public:
+    // The allocation number the tag `text` names (the text itself when it names no tag).
+    virtual std::string GetAllocationNumber(const std::string& text) const = 0;
+
+protected:
+    ~ITagLookup() = default;
+};

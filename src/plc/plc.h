@@ -9,6 +9,7 @@
 
 #include "foundation/arrays.h"
 #include "plc/coil_table.h"
+#include "plc/element_queries.h"
 #include "plc/link/communication_data.h"   // ComPortIndexFromName
 #include "plc/monitor_values.h"
 #include "plc/operand.h"
@@ -57,26 +58,26 @@ public:
                                           std::string& error, bool undefinedIsError) = 0;
     /*  15 */ virtual bool IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
                                           std::string& error) = 0;
-    /*  16 */ virtual std::string LookupOperand(CSymbolTable* symbols, const std::string& operand);
+    /*  16 */ virtual std::string LookupOperand(const ITagLookup* symbols, const std::string& operand);
     // The caller owns the answer; it may be null (a family answers nothing for an empty text).
-    /*  17 */ virtual COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand);
-    /*  18 */ virtual std::string GetAllocationNumber(const std::string& operand, CSymbolTable* symbols);
+    /*  17 */ virtual COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand);
+    /*  18 */ virtual std::string GetAllocationNumber(const std::string& operand, const ITagLookup* symbols);
     /*  19 */ virtual int GetGenericCoilCode(unsigned short elementKind) = 0;
     /*  20 */ virtual int GetRungCommentMaximumChars() = 0;
     /*  21 */ virtual bool IsValidOperand(COperand* operand, unsigned short allowedTypes, std::string& error,
-                                          CRungElement* element, bool undefinedIsError);
+                                          const IOperandElement* element, bool undefinedIsError);
     /*  22 */ virtual bool IsValidOperand(COperand* operand, unsigned short allowedTypes, std::string& error,
-                                          CRungElement* element, bool undefinedIsError, uint32_t minimum,
+                                          const IOperandElement* element, bool undefinedIsError, uint32_t minimum,
                                           uint32_t maximum);
     /*  23 */ virtual bool IsValidPresetValue(COperand* operand, unsigned short allowedTypes, std::string& error,
-                                              CRungElement* element, bool undefinedIsError, uint32_t minimum,
+                                              const IOperandElement* element, bool undefinedIsError, uint32_t minimum,
                                               uint32_t maximum);
     /*  24 */ virtual bool IsAllocationNumberValid(COperand* operand, std::string& error);
     /*  25 */ virtual bool IsUndefinedAllowed(std::string& error, bool undefinedIsError, int messageId);
-    /*  26 */ virtual bool ProcessDefault(std::string& error, CRungElement* element);
+    /*  26 */ virtual bool ProcessDefault(std::string& error, const IOperandElement* element);
     /*  27 */ virtual bool IsValidIndirectOperand(COperand* operand, unsigned short allowedTypes, std::string& error,
-                                                  CRungElement* element, bool undefinedIsError, uint32_t minimum,
-                                                  uint32_t maximum);
+                                                  const IOperandElement* element, bool undefinedIsError,
+                                                  uint32_t minimum, uint32_t maximum);
     /*  28 */ virtual int IsRunning() = 0;
     /*  29 */ virtual int Start(TForm* owner, unsigned int budget);
     /*  30 */ virtual int Stop(TForm* owner, unsigned int budget);
@@ -156,7 +157,7 @@ public:
     /*  94 */ virtual std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) = 0;
     // Built by the mnemonic parser; the caller owns the stack.
     /*  95 */ virtual CParseTreeStack* MnemonicToParseTree(CMnemonicList* list, CErrorList* errors,
-                                                         int partProtectAddress, CSymbolTable* symbols);
+                                                         int partProtectAddress, CSymbolTable* symbols) = 0;
     /*  96 */ virtual int GetFunctionAreaSize() = 0;
     /*  97 */ virtual long GetCodeFileSizeInByte(long programSize) = 0;
     /*  98 */ virtual long GetMaximumCodeFileSizeInByte() = 0;
@@ -164,14 +165,14 @@ public:
     /* 100 */ virtual void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) = 0;
     // 1 when the two code files match, 0 when they differ or one cannot be opened or created.
     /* 101 */ virtual int CodeCompare(const std::string& reportFile, const std::string& codeFile,
-                                      const std::string& uploadedFile, CLadder* ladder);
+                                      const std::string& uploadedFile, CLadder* ladder) = 0;
     /* 102 */ virtual void MachineCodeLineToMnemonics(unsigned int& cursor, unsigned int& secondCursor, CByteArray* code,
                                                       CLadder* ladder) = 0;
     // The lines of the one instruction at position (both counters advanced past it), as the
     // comparison report lists them; null, counters unchanged, when the family has no decoder or
     // the bytes are no instruction.
     virtual std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
-                                                                         const CByteArray& code, CLadder* ladder);
+                                                                         const CByteArray& code, CLadder* ladder) = 0;
     /* 103 */ virtual void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) = 0;
     /* 104 */ virtual std::string GetPlcTypeName(int modelNumber);
     /* 105 */ virtual bool IsBitOperandWordAccess();

@@ -2,12 +2,18 @@
 #include "plc/plc.h"
 
 #include "foundation/resource_strings.h"
-#include "plc/element_queries.h"
 #include "plc/text_format.h"
 
 namespace {
 
 bool Contains(unsigned short mask, unsigned short bits) { return (bits & mask) == bits; }
+
+std::string CoilNameOf(const IOperandElement* element) { return element ? element->GetCoilName() : std::string(); }
+
+unsigned DataTypeOf(const IOperandElement* element)
+{
+    return element ? static_cast<unsigned>(element->GetDataType()) : 0u;
+}
 
 } // namespace
 
@@ -39,21 +45,21 @@ bool CPlc::IsValidRange(COperand* first, int count)
     return true;
 }
 
-std::string CPlc::LookupOperand(CSymbolTable* symbols, const std::string& operand)
+std::string CPlc::LookupOperand(const ITagLookup* symbols, const std::string& operand)
 {
     if (!symbols || operand.empty() || operand[0] == '*')
         return operand;
     if (IsAllocationNumberValid(operand))
         return operand;
-    return SymbolAllocationNumber(*symbols, operand);
+    return symbols->GetAllocationNumber(operand);
 }
 
-COperand* CPlc::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
+COperand* CPlc::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
     return new COperand(LookupOperand(symbols, operand));
 }
 
-std::string CPlc::GetAllocationNumber(const std::string& operand, CSymbolTable* symbols)
+std::string CPlc::GetAllocationNumber(const std::string& operand, const ITagLookup* symbols)
 {
     // Operator operands of the arithmetic instructions pass as they are.
     if (operand.size() == 1 && (operand == "*" || operand == "/" || operand == "-" || operand == "+"))
@@ -62,11 +68,11 @@ std::string CPlc::GetAllocationNumber(const std::string& operand, CSymbolTable* 
         return std::string();
     if (IsAllocationNumberValid(operand) || !symbols)
         return operand;
-    return SymbolAllocationNumber(*symbols, operand);
+    return symbols->GetAllocationNumber(operand);
 }
 
-bool CPlc::IsValidOperand(COperand* operand, unsigned short allowedTypes, std::string& error, CRungElement* element,
-                          bool undefinedIsError)
+bool CPlc::IsValidOperand(COperand* operand, unsigned short allowedTypes, std::string& error,
+                          const IOperandElement* element, bool undefinedIsError)
 {
     const unsigned short t = operand->GetTypeMask();
     const std::string& text = operand->GetText();
@@ -79,13 +85,13 @@ bool CPlc::IsValidOperand(COperand* operand, unsigned short allowedTypes, std::s
     if (t == TypeMask::NotAssigned)
         return IsUndefinedAllowed(error, undefinedIsError, 215);
     if (t == TypeMask::Constant) {
-        return operand->IsConstantForDataType(ElementDataType(element), error);
+        return operand->IsConstantForDataType(DataTypeOf(element), error);
     }
     return IsAllocationNumberValid(operand, error);
 }
 
-bool CPlc::IsValidOperand(COperand* operand, unsigned short allowedTypes, std::string& error, CRungElement* element,
-                          bool undefinedIsError, uint32_t minimum, uint32_t maximum)
+bool CPlc::IsValidOperand(COperand* operand, unsigned short allowedTypes, std::string& error,
+                          const IOperandElement* element, bool undefinedIsError, uint32_t minimum, uint32_t maximum)
 {
     const unsigned short t = operand->GetTypeMask();
     const std::string& text = operand->GetText();
@@ -103,14 +109,15 @@ bool CPlc::IsValidOperand(COperand* operand, unsigned short allowedTypes, std::s
 }
 
 bool CPlc::IsValidIndirectOperand(COperand* operand, unsigned short allowedTypes, std::string& error,
-                                  CRungElement* element, bool undefinedIsError, uint32_t minimum, uint32_t maximum)
+                                  const IOperandElement* element, bool undefinedIsError, uint32_t minimum,
+                                  uint32_t maximum)
 {
     return IsValidOperand(operand, static_cast<unsigned short>(allowedTypes | TypeMask::Other), error, element,
                           undefinedIsError, minimum, maximum);
 }
 
-bool CPlc::IsValidPresetValue(COperand* operand, unsigned short allowedTypes, std::string& error, CRungElement*,
-                              bool undefinedIsError, uint32_t minimum, uint32_t maximum)
+bool CPlc::IsValidPresetValue(COperand* operand, unsigned short allowedTypes, std::string& error,
+                              const IOperandElement*, bool undefinedIsError, uint32_t minimum, uint32_t maximum)
 {
     const unsigned short t = operand->GetTypeMask();
     if (Contains(allowedTypes, t)) {
@@ -132,9 +139,9 @@ bool CPlc::IsUndefinedAllowed(std::string& error, bool undefinedIsError, int mes
     return false;
 }
 
-bool CPlc::ProcessDefault(std::string& error, CRungElement* element)
+bool CPlc::ProcessDefault(std::string& error, const IOperandElement* element)
 {
-    error = PlcFormat(LoadResString(220).c_str(), ElementCoilName(element).c_str());
+    error = PlcFormat(LoadResString(220).c_str(), CoilNameOf(element).c_str());
     return false;
 }
 

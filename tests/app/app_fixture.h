@@ -9,7 +9,6 @@
 
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
-#include "app/monitor_engine_hooks.h"
 #include "editor/ladder_error.h"
 #include "families/kvx/kvx_models.h"
 #include "ladder/ladder.h"
@@ -60,7 +59,6 @@ protected:
         Application()->ResetState();
         SetIniFileNameOverride(ini);
         SetLadderWindowMaker({});
-        SetMonitorEngineHooks({});
     }
 
     void TearDown() override
@@ -69,7 +67,6 @@ protected:
             frame->Close();
         FreeFrame();
         SetLadderWindowMaker({});
-        SetMonitorEngineHooks({});
         SetIniFileNameOverride("");
         Application()->ResetState();
         Headless().Reset();

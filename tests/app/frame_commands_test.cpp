@@ -185,9 +185,7 @@ TEST_F(FrameCommands, TheMonitoringEngineRunsWhileTheWindowLivesAndATransferStop
     TSimLink link(1);
     SetIniFileNameOverride(link.IniFile());
     TMDIFrame& f = Start();
-    EXPECT_TRUE(GetMonitorEngineHooks().init);
-    EXPECT_TRUE(GetMonitorEngineHooks().cycle);
-    EXPECT_TRUE(GetMonitorEngineHooks().clearAll);
+    ASSERT_NE(f.MonitorHost(), nullptr);   // the engine is there as soon as the window is
 
     TNorvetPlcSim sim(link.Far(0));
     sim.Start();
@@ -199,7 +197,6 @@ TEST_F(FrameCommands, TheMonitoringEngineRunsWhileTheWindowLivesAndATransferStop
     EXPECT_TRUE(IsPortMonitoring(0));
     ASSERT_EQ(f.RegisterNetworkPlc(0, 0, &plc), &plc);
     TValueView view;
-    ASSERT_NE(f.MonitorHost(), nullptr);
     RegisterMonitoredOperand(*f.MonitorHost(), mkDirectMonitor, &view, 3, COperand("D0005"), 7);
     Headless().AdvanceTime(200);
     EXPECT_EQ(view.values, (std::vector<std::pair<int, int>> {{7, 1234}}));
@@ -214,7 +211,8 @@ TEST_F(FrameCommands, TheMonitoringEngineRunsWhileTheWindowLivesAndATransferStop
     EXPECT_EQ(MonitoredOperands().Count(), 0u);   // stopping drops every registration
     f.Close();
     FreeFrame();
-    EXPECT_FALSE(GetMonitorEngineHooks().cycle);
+    Headless().AdvanceTime(400);   // nothing runs a step for a window that is gone
+    EXPECT_EQ(view.values.size(), 1u);
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "platform/ui/user_input.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "plc/monitor/monitor_cycle.h"
 #include "plc/plc.h"
+#include "support/test_plc_family.h"
 #include "app_fixture.h"
 
 namespace {
@@ -33,6 +35,15 @@ struct TOpenLog {
         SetLadderWindowMaker(maker);
     }
 };
+
+// A PLC that counts the monitoring steps that reached it.
+class TStepCountingPlc : public TTestPlc {
+public:
+    void RunPLCStatusMonitor(MonitorValues*) override { ++steps; }
+    int steps = 0;
+};
+
+class TIgnoredView : public IMonitorView {};
 
 TPlainLadderWindow* Plain(TMDIFrame& frame, int index)
 {
@@ -215,9 +226,11 @@ TEST_F(MainFrame, MonitorTimerRunsOnlyWhileAPortMonitorsAndSkipsBusyTicks)
 {
     TSimLink link(2);
     SetIniFileNameOverride(link.IniFile());
-    int cycles = 0, clears = 0;
     TMDIFrame& f = Start();
-    SetMonitorEngineHooks({nullptr, [&] { ++cycles; }, [&] { ++clears; }});
+    // Each monitoring step that runs reaches the one PLC on the port and ends with its status.
+    TStepCountingPlc plc;
+    plc.SetComPort(0);
+    ASSERT_EQ(f.RegisterNetworkPlc(0, 0, &plc), &plc);
     EXPECT_FALSE(f.TimMonitor->Running());
 
     f.SetMonitoring(4, true);
@@ -230,22 +243,26 @@ TEST_F(MainFrame, MonitorTimerRunsOnlyWhileAPortMonitorsAndSkipsBusyTicks)
     EXPECT_EQ(f.TimMonitor->Interval(), 200);
     EXPECT_TRUE(f.TimMonitor->Running());
     EXPECT_EQ(f.ToolBarSet(), 2);
+    TIgnoredView view;
+    RegisterMonitoredOperand(*f.MonitorHost(), mkDirectMonitor, &view, 3, COperand("D0005"), 7);
+    ASSERT_EQ(MonitoredOperands().Count(), 1u);
 
     Headless().AdvanceTime(400);
-    EXPECT_EQ(cycles, 2);
+    EXPECT_EQ(plc.steps, 2);
     GetMainWindowServices().SetCommunicationBusy(true);
     Headless().AdvanceTime(400);
-    EXPECT_EQ(cycles, 2);
+    EXPECT_EQ(plc.steps, 2);
     GetMainWindowServices().SetCommunicationBusy(false);
     Headless().AdvanceTime(200);
-    EXPECT_EQ(cycles, 3);
+    EXPECT_EQ(plc.steps, 3);
 
     f.SetMonitoring(0, false);
     EXPECT_FALSE(f.TimMonitor->Running());
-    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(MonitoredOperands().Count(), 0u);   // stopping drops every registration
     EXPECT_EQ(f.ToolBarSet(), 0);   // no ladder window open
     Headless().AdvanceTime(1000);
-    EXPECT_EQ(cycles, 3);
+    EXPECT_EQ(plc.steps, 3);
+    f.GetNetworkArray()->DetachAllPlcs();
 }
 
 TEST_F(MainFrame, APortThatCannotOpenLeavesMonitoringOff)

@@ -9,6 +9,7 @@
 #include "elements/index_list.h"
 #include "ladder/mnemonic.h"
 #include "mesh_rung.h"
+#include "support/large_rungs.h"
 
 TEST(MeshRung, ConvertsWithEachSuccessorNamedOnce)
 {
@@ -33,7 +34,24 @@ TEST(MeshRung, ConvertsWithEachSuccessorNamedOnce)
         const CIndexList* successors = (*rung)[k]->GetIndexList();
         if (!successors)
             continue;
-        const std::set<uint16_t> once(successors->Items().begin(), successors->Items().end());
+        const std::set<uint32_t> once(successors->Items().begin(), successors->Items().end());
         EXPECT_EQ(once.size(), successors->size()) << "element " << k;
     }
+}
+
+// Successor lists name elements by their place in the rung: past 65,536 elements the places must
+// not wrap around and name other elements (the mesh of 190 lines holds 72,000).
+TEST(MeshRung, MoreThan65536ElementsConvertAsAFewDo)
+{
+    CRung rung(nullptr, 0);
+    LayLargeRung(rung, TLargeRung::kMesh, 190);
+    ASSERT_GT(rung.GetItemsInContainer(), 65536);
+    ASSERT_TRUE(ConvertLadderToMnemonics(rung, nullptr));
+    const CMnemonicList* list = rung.GetMnemonicList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 191u);
+    EXPECT_EQ((*list)[0]->GetMnemonic() + " " + (*list)[0]->GetOperand(), "LOD I0000");
+    for (std::size_t i = 1; i < 190; ++i)
+        EXPECT_EQ((*list)[i]->GetMnemonic() + " " + (*list)[i]->GetOperand(), "OR I0000") << i;
+    EXPECT_EQ((*list)[190]->GetMnemonic() + " " + (*list)[190]->GetOperand(), "OUT Q0000");
 }

@@ -34,16 +34,7 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-class DamagedOpen : public EditorTest {
-protected:
-    void CloseLast(TMDIFrame& f)
-    {
-        TMDIChild* w = Child(f.LadderWindowCount() - 1);
-        w->GetLadder()->SetDirty(false);
-        w->Close();
-        Application()->ProcessReleases();
-    }
-};
+using DamagedOpen = EditorTest;
 
 } // namespace
 

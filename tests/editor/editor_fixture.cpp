@@ -7,6 +7,9 @@
 #include "foundation/format.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
 
 namespace editor_test {
 
@@ -71,6 +74,25 @@ void EditorTest::MakeProgram(TMDIChild& window, int rungs)
     ladder.SetFilename(folder.File("plant.ldr"));
     ladder.RecalculateRungStartPixels();
     window.SetCursorPosition(0, true, TWinPoint(0, 0));
+}
+
+bool EditorTest::OpenThroughFileOpen(TMDIFrame& f, const std::string& name)
+{
+    const int before = f.LadderWindowCount();
+    Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
+        static_cast<TOpenDialog&>(d).SetFileName(name);
+        return true;
+    });
+    TUserInput::MenuClick(*f.Find<TMenuItem>("CM_FILEOPEN"));
+    return f.LadderWindowCount() == before + 1;
+}
+
+void EditorTest::CloseLast(TMDIFrame& f)
+{
+    TMDIChild* w = Child(f.LadderWindowCount() - 1);
+    w->GetLadder()->SetDirty(false);
+    w->Close();
+    Application()->ProcessReleases();
 }
 
 } // namespace editor_test

@@ -32,6 +32,11 @@ protected:
     TMDIChild* Child(int index) const;
     // A Norvet program of `rungs` rungs: a contact and an output each, the last one END.
     void MakeProgram(TMDIChild& window, int rungs);
+    // File Open as the user does it: the menu item, the file chosen in the open dialog; true when
+    // a new window shows it.
+    bool OpenThroughFileOpen(TMDIFrame& f, const std::string& name);
+    // Closes the last ladder window without the save question.
+    void CloseLast(TMDIFrame& f);
 };
 
 } // namespace editor_test

@@ -20,6 +20,7 @@
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"

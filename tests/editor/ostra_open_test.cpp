@@ -9,23 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "document_fingerprint.h"
 #include "support/damaged_variants.h"
-#include "editor_fixture.h"
+#include "import_open_support.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_models.h"
 #include "families/norvet/ostra_file_builder.h"
 #include "foundation/frame_status.h"
-#include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
-#include "platform/system/modal_result.h"
-#include "platform/ui/application.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/menus.h"
 
 // No single allocation of this program may exceed 64 MiB: a reader that believed a count from a
 // damaged file before checking it would ask for more.
@@ -82,26 +76,8 @@ TBytes Labels()
     return l.Bytes();
 }
 
-class OstraOpen : public EditorTest {
+class OstraOpen : public ImportOpenTest {
 protected:
-    // File Open as the user does it: the menu's action, the file chosen in the open dialog.
-    bool OpenThroughFileOpen(TMDIFrame& f, const std::string& name)
-    {
-        const int before = f.LadderWindowCount();
-        Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
-            static_cast<TOpenDialog&>(d).SetFileName(name);
-            return true;
-        });
-        TUserInput::MenuClick(*f.Find<TMenuItem>("CM_FILEOPEN"));
-        return f.LadderWindowCount() == before + 1;
-    }
-    void CloseLast(TMDIFrame& f)
-    {
-        TMDIChild* w = Child(f.LadderWindowCount() - 1);
-        w->GetLadder()->SetDirty(false);
-        w->Close();
-        Application()->ProcessReleases();
-    }
     std::vector<std::string> statuses;
 };
 
@@ -179,55 +155,8 @@ TEST_F(OstraOpen, WholeFilesOpenWithTheirTagsAndConvert)
 
 TEST_F(OstraOpen, EveryCutOrChangedFileOpensOrIsRefusedLeavingTheChangedDocument)
 {
-    TMDIFrame& f = StartWith("Norvet");
-    MakeProgram(*Child(0), 3);
-    Child(0)->GetLadder()->SetDirty(true);
-    const std::string before = Fingerprint(*Child(0)->GetLadder());
-    const int rail = GetGlobalRprColumn();
-    const bool railFixed = GetGlobalRprFixed();
-
-    struct TFixture {
-        const char* ladder;   // the file opened
-        TBytes ladderBytes;
-        bool mutateLabels;    // the label file is the one cut and changed
-    };
-    const TFixture fixtures[] = {
-        {"v1.ldr", Ostra100(), false}, {"v2.ldr", Ostra200(false), false}, {"lab.ldr", Ostra100(), true}};
-    std::mt19937 random(20261213);
     const std::vector<uint16_t> kExtremes = {0, 1, 9, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF};
-    int opened = 0, refused = 0;
-    for (const TFixture& fixture : fixtures) {
-        const TBytes whole = fixture.mutateLabels ? Labels() : fixture.ladderBytes;
-        const std::vector<TBytes> variants = DamagedVariants(whole, kExtremes, random, 700, 400, 13);
-        const std::string name = folder.File(fixture.ladder);
-        const std::string labels = folder.File("lab.LAB");
-        if (fixture.mutateLabels)
-            TTempFolder::WriteBytes(name, fixture.ladderBytes);
-        for (std::size_t i = 0; i < variants.size() && !HasFailure(); ++i) {
-            SCOPED_TRACE(std::string(fixture.ladder) + " variant " + std::to_string(i));
-            TTempFolder::WriteBytes(fixture.mutateLabels ? labels : name, variants[i]);
-            while (boxes.PendingAnswers() < 2)
-                boxes.Answer(mrOk);
-            boxes.ClearLog();
-            if (OpenThroughFileOpen(f, name)) {
-                ++opened;
-                // At most the note that the label file was cut.
-                ASSERT_LE(boxes.Count(), 1u);
-                if (boxes.Count() == 1) {
-                    EXPECT_NE(std::string::npos, boxes.Last().text.find(labels)) << boxes.Last().text;
-                }
-                CloseLast(f);
-            } else {
-                ++refused;
-                ASSERT_EQ(1u, boxes.Count());
-                EXPECT_NE(std::string::npos, boxes.Last().text.find(name)) << boxes.Last().text;
-            }
-            ASSERT_EQ(1, f.LadderWindowCount());
-            ASSERT_EQ(before, Fingerprint(*Child(0)->GetLadder()));
-            ASSERT_EQ(rail, GetGlobalRprColumn());
-            ASSERT_EQ(railFixed, GetGlobalRprFixed());
-        }
-    }
-    EXPECT_GT(opened, 0);
-    EXPECT_GT(refused, 0);
+    OpenEveryDamagedCopy(
+        {{"v1.ldr", Ostra100(), false}, {"v2.ldr", Ostra200(false), false}, {"lab.ldr", Ostra100(), true}}, Labels(),
+        [&](const TBytes& whole, std::mt19937& random) { return DamagedVariants(whole, kExtremes, random, 700, 400, 13); });
 }

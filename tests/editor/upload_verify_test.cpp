@@ -9,6 +9,7 @@
 #include "dialogs/online/plc_selection.h"
 #include "dialogs/online/program_upload.h"
 #include "editor_fixture.h"
+#include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "platform/system/file.h"
@@ -135,20 +136,36 @@ TEST_F(UploadVerify, AGarbledProgramFromThePlcIsRefusedNamingTheUploadedFile)
     EXPECT_NE(boxes.Last().text.find(Working("upload.cod")), std::string::npos) << boxes.Last().text;
 }
 
+// A failed upload keeps the dialog open, makes nothing, and its box names the reason the port
+// counted in words to act on: a read-protected PLC's refusal is no garbled transmission.
 TEST_F(UploadVerify, AFailedUploadKeepsTheDialogOpenAndMakesNothing)
 {
     std::remove(Working("upload.cod").c_str());
-    const TNorvetSimFault faults[] = {
-        {TNorvetSimFault::kSilent, '0', 0, -1},
-        {TNorvetSimFault::kWrongBcc, '0', 1, 1},
-        {TNorvetSimFault::kTruncated, '0', 1, 1},
+    const std::string notUploaded = "\n\nProgram not uploaded.";
+    const std::string garbled = FormatText(LoadResString(9890), "Sum Check Mismatch") + notUploaded;
+    struct Case {
+        const char* what;
+        TNorvetSimFault fault;
+        char protection;
+        std::vector<std::string> texts;   // every box, in order
     };
-    for (const TNorvetSimFault& fault : faults) {
-        SCOPED_TRACE(fault.kind);
+    const Case cases[] = {
+        {"silent", {TNorvetSimFault::kSilent, '0', 0, -1}, '0', {LoadResString(331)}},
+        // The transfer reports a garbled block itself first.
+        {"wrong block check", {TNorvetSimFault::kWrongBcc, '0', 1, 1}, '0', {"Transmission Garbled", garbled}},
+        {"cut block", {TNorvetSimFault::kTruncated, '0', 1, 1}, '0', {"Transmission Garbled", LoadResString(331)}},
+        {"read-protected", {TNorvetSimFault::kSilent, '0', 0, 0}, '2',
+         {FormatText(LoadResString(9893), "Protect Error") + notUploaded}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         sim.ClearFaults();
         sim.ResetLine();
-        sim.Inject(fault);
-        boxes.Answer(mrOk).Answer(mrOk);
+        sim.SetProtection(c.protection, 1234);
+        if (c.fault.times != 0)
+            sim.Inject(c.fault);
+        for (std::size_t i = 0; i < c.texts.size(); ++i)
+            boxes.Answer(mrOk);
         boxes.ClearLog();
         TScript s;
         Run("OnlineFileUpload", s);
@@ -156,11 +173,14 @@ TEST_F(UploadVerify, AFailedUploadKeepsTheDialogOpenAndMakesNothing)
         EXPECT_EQ(s.heightAfterOk, TProgramUpload::kNormalHeight);
         EXPECT_EQ(frame->LadderWindowCount(), 1);
         EXPECT_TRUE(Working("upload.cod").empty() || !FileExists(Working("upload.cod")));
-        // The transfer may report the fault itself first; the dialog's own word comes last.
-        ASSERT_GE(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().text, LoadResString(331));
+        std::vector<std::string> texts;
+        for (const TMessageBoxRequest& box : boxes.Log())
+            texts.push_back(box.text);
+        EXPECT_EQ(texts, c.texts);
+        ASSERT_FALSE(boxes.Log().empty());
         EXPECT_EQ(boxes.Last().caption, "Upload Program");
     }
+    sim.SetProtection('0', 0);
     sim.ClearFaults();
 }
 
@@ -243,6 +263,25 @@ TEST_F(UploadVerify, VerifyTellsEqualFromDifferentAndLeavesNoWorkingFile)
     Run("OnlineVerify", s);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LoadResString(747));
+}
+
+// Verify and Upload start on the model of the window the user works in, not on the default PLC
+// for new programs: taken as offered, Verify reads the PLC with the window's own protocol.
+TEST_F(UploadVerify, TheWindowsOwnModelIsOfferedNotTheDefault)
+{
+    ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Jorvan (QXC)"));
+    TUserInput::Activate(*Child(0));
+    boxes.Answer(mrOk);
+    TScript s;
+    Run("OnlineVerify", s);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LoadResString(748));
+
+    const int before = frame->LadderWindowCount();
+    Run("OnlineFileUpload", s);
+    ASSERT_EQ(frame->LadderWindowCount(), before + 1);
+    EXPECT_EQ(Child(before)->GetLadder()->GetPlc()->GetPlcName(), "Norvet");
+    Child(before)->GetLadder()->SetDirty(false);
 }
 
 TEST_F(UploadVerify, VerifyOfAnUnconvertedProgramAsksFirst)

@@ -9,21 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "document_fingerprint.h"
 #include "support/damaged_variants.h"
-#include "editor_fixture.h"
+#include "import_open_support.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_models.h"
 #include "families/kvx/veld_file_builder.h"
 #include "foundation/frame_status.h"
-#include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
-#include "platform/system/modal_result.h"
-#include "platform/ui/application.h"
-#include "platform/ui/dialogs.h"
-#include "platform/ui/menus.h"
 
 using namespace editor_test;
 using namespace veld_test;
@@ -66,25 +60,8 @@ TBytes TamorSystem()
     return f.Bytes();
 }
 
-class VeldOpen : public EditorTest {
+class VeldOpen : public ImportOpenTest {
 protected:
-    bool OpenThroughFileOpen(TMDIFrame& f, const std::string& name)
-    {
-        const int before = f.LadderWindowCount();
-        Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
-            static_cast<TOpenDialog&>(d).SetFileName(name);
-            return true;
-        });
-        TUserInput::MenuClick(*f.Find<TMenuItem>("CM_FILEOPEN"));
-        return f.LadderWindowCount() == before + 1;
-    }
-    void CloseLast(TMDIFrame& f)
-    {
-        TMDIChild* w = Child(f.LadderWindowCount() - 1);
-        w->GetLadder()->SetDirty(false);
-        w->Close();
-        Application()->ProcessReleases();
-    }
     static bool Holds(const CLadder& doc, int coilType, const std::string& operand)
     {
         for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
@@ -148,55 +125,8 @@ TEST_F(VeldOpen, WholeFilesOpenAsKvxProgramsWithTheirTags)
 
 TEST_F(VeldOpen, EveryCutOrChangedFileOpensOrIsRefusedLeavingTheChangedDocument)
 {
-    TMDIFrame& f = StartWith("Norvet");
-    MakeProgram(*Child(0), 3);
-    Child(0)->GetLadder()->SetDirty(true);
-    const std::string before = Fingerprint(*Child(0)->GetLadder());
-    const int rail = GetGlobalRprColumn();
-    const bool railFixed = GetGlobalRprFixed();
-
-    struct TFixture {
-        const char* ladder;
-        TBytes ladderBytes;
-        bool mutateLabels;
-    };
-    const TFixture fixtures[] = {
-        {"veld.ldr", VeldLadder(), false}, {"tamor.sys", TamorSystem(), false}, {"lab.ldr", VeldLadder(), true}};
-    std::mt19937 random(20261213);
     const std::vector<uint16_t> kExtremes = {0, 1, 4, 10, 0x7F, 0x80, 0xFF, 0x7001, 0x7FFF, 0x8000, 0xFFFF};
-    int opened = 0, refused = 0;
-    for (const TFixture& fixture : fixtures) {
-        const TBytes whole = fixture.mutateLabels ? VeldLabels() : fixture.ladderBytes;
-        const std::vector<TBytes> variants = DamagedVariants(whole, kExtremes, random);
-        const std::string name = folder.File(fixture.ladder);
-        const std::string labels = folder.File("lab.LAB");
-        if (fixture.mutateLabels)
-            TTempFolder::WriteBytes(name, fixture.ladderBytes);
-        for (std::size_t i = 0; i < variants.size() && !HasFailure(); ++i) {
-            SCOPED_TRACE(std::string(fixture.ladder) + " variant " + std::to_string(i));
-            TTempFolder::WriteBytes(fixture.mutateLabels ? labels : name, variants[i]);
-            while (boxes.PendingAnswers() < 2)
-                boxes.Answer(mrOk);
-            boxes.ClearLog();
-            if (OpenThroughFileOpen(f, name)) {
-                ++opened;
-                // At most the note that the label file was cut, naming it.
-                ASSERT_LE(boxes.Count(), 1u);
-                if (boxes.Count() == 1) {
-                    EXPECT_NE(std::string::npos, boxes.Last().text.find(labels)) << boxes.Last().text;
-                }
-                CloseLast(f);
-            } else {
-                ++refused;
-                ASSERT_EQ(1u, boxes.Count());
-                EXPECT_NE(std::string::npos, boxes.Last().text.find(name)) << boxes.Last().text;
-            }
-            ASSERT_EQ(1, f.LadderWindowCount());
-            ASSERT_EQ(before, Fingerprint(*Child(0)->GetLadder()));
-            ASSERT_EQ(rail, GetGlobalRprColumn());
-            ASSERT_EQ(railFixed, GetGlobalRprFixed());
-        }
-    }
-    EXPECT_GT(opened, 0);
-    EXPECT_GT(refused, 0);
+    OpenEveryDamagedCopy(
+        {{"veld.ldr", VeldLadder(), false}, {"tamor.sys", TamorSystem(), false}, {"lab.ldr", VeldLadder(), true}},
+        VeldLabels(), [&](const TBytes& whole, std::mt19937& random) { return DamagedVariants(whole, kExtremes, random); });
 }

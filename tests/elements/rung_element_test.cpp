@@ -206,7 +206,7 @@ TEST(RungElementTest, CleaningForConversionResetsTheConversionState)
     element.GetIndexList()->Add(5);
     element.GetIndexList()->Add(2);
     element.GetIndexList()->Add(5);   // a successor reached twice is held once
-    EXPECT_EQ(element.GetIndexList()->Items(), (std::vector<uint16_t>{2, 5}));
+    EXPECT_EQ(element.GetIndexList()->Items(), (std::vector<uint32_t>{2, 5}));
     EXPECT_EQ(element.GetIndexList()->Find(5), 1);
     EXPECT_EQ(element.GetIndexList()->Find(3), -1);
     EXPECT_EQ(element.GetLSRSIndicator(), 0);

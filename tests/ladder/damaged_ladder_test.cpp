@@ -291,12 +291,13 @@ TEST_F(DamagedLadderFile, ASaveRefusedForAnElementNamesItsRungAndWhy)
 }
 
 // Laying a run of lines in one pass leaves the grid exactly as inserting each cell would, over
-// grids with elements, lines, vertical lines and the rail in and around the run.
+// grids with elements, lines (a wide one freeing its cells when a piece takes its place),
+// vertical lines and the rail in and around the run.
 TEST(GridLineRun, LaysTheSameCellsAsOneInsertPerCell)
 {
     std::mt19937 random(7);
     const int kinds[] = {1001, 1003, 1016, 1035, 1019, 1023};
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 600; ++round) {
         SCOPED_TRACE(round);
         CRungElementList one(0), run(0);
         one.AddPowerRails(12, 4);
@@ -307,6 +308,11 @@ TEST(GridLineRun, LaysTheSameCellsAsOneInsertPerCell)
             const TWinPoint at(static_cast<int>(random() % 12), static_cast<int>(random() % 4));
             auto a = MakeRungElement(kind, at);
             auto b = MakeRungElement(kind, at);
+            if (kind == 1016 && round % 2 == 1) {
+                const int columns = 1 + static_cast<int>(random() % 5);
+                a = std::make_unique<CHorizontalLine>(at, columns);
+                b = std::make_unique<CHorizontalLine>(at, columns);
+            }
             if (kind == 1035) {
                 a->SetOutPos(TWinPoint(at.x, at.y + 1));
                 b->SetOutPos(TWinPoint(at.x, at.y + 1));
@@ -554,5 +560,189 @@ TEST(GridLineRun, ColumnsOfLinesGoAsOneColumnAtATime)
         EXPECT_EQ(expectedCursor, cursor);
         EXPECT_EQ(oneByOne.GetLadderColumns(), together.GetLadderColumns());
         EXPECT_EQ(GridOrderLayout(oneByOne), GridOrderLayout(together));
+    }
+}
+
+// A rung laid out for its extent and then rid of its columns of nothing but lines (as File Open
+// does) ends as it did when every cell was made on the way, though the cells of the columns
+// taken out are never made: over rungs placed by the editor or laid down as files hold them,
+// narrower or wider than the minimum, with outputs far from a stray element at the far right.
+TEST(GridLineRun, CellsLeftOutForARemovalEndAsWhenMade)
+{
+    std::mt19937 random(13);
+    TTempFolder folder;
+    CRungParameters params(folder.File("grid.ini"));
+    int roundsLeavingOut = 0;
+    for (int round = 0; round < 800; ++round) {
+        SCOPED_TRACE(round);
+        const unsigned seed = static_cast<unsigned>(random());
+        const int count = static_cast<int>(random() % 10);
+        const int order = static_cast<int>(random() % 3);
+        const int far = round % 3 == 0 ? 0 : 14 + static_cast<int>(random() % 20);
+        const int minimum = 2 + static_cast<int>(random() % (far > 0 ? far - 2 : 8));
+        const TWinPoint start(static_cast<int>(random() % 14), static_cast<int>(random() % 5));
+        CRung made(&params, 0), leftOut(&params, 0);
+        for (CRung* rung : {&made, &leftOut}) {
+            std::mt19937 pick(seed);
+            rung->Flush();
+            rung->Append(std::make_unique<CLeftPowerRail>(TWinPoint(0, 0), 5));
+            std::vector<std::unique_ptr<CRungElement>> elements = GridOrderRandomElements(pick, count);
+            for (int y = 0; y < 5; ++y)
+                if (pick() % 2 == 0)
+                    elements.push_back(MakeRungElement(pick() % 3 == 0 ? 1019 : 1003, TWinPoint(1 + static_cast<int>(pick() % 4), y)));
+            // Now and then two boxes overlapping on a line: the layout's sort drops the second,
+            // which frees columns only it covered, so the removal takes other columns than
+            // the grid before the sort suggested.
+            if (pick() % 3 == 0) {
+                const int y = static_cast<int>(pick() % 5);
+                const int x0 = 1 + static_cast<int>(pick() % std::max(1, far - 3));
+                for (int x : {x0, x0 + 1}) {
+                    std::unique_ptr<CRungElement> box = MakeRungElement(1052, TWinPoint(x, y));
+                    for (int n = 1; n <= 3; ++n)
+                        box->SetOperand(n, "D0010");
+                    box->SetOutPos(TWinPoint(x + box->Size().width, y));
+                    elements.push_back(std::move(box));
+                }
+            }
+            if (far > 0)
+                elements.push_back(std::make_unique<CVerticalLine>(TWinPoint(far, static_cast<int>(pick() % 4)), 1));
+            elements.push_back(std::make_unique<CRightPowerRail>(TWinPoint(6, 0), 5));
+            // Placed as the editor places them, or laid down as a file holds them: in the order
+            // drawn, or in grid order with overlaps kept.
+            if (order == 2)
+                std::stable_sort(elements.begin(), elements.end(), [](const auto& l, const auto& r) {
+                    const TWinPoint p = l->GetInPos(0);
+                    const TWinPoint q = r->GetInPos(0);
+                    return p.y < q.y || (p.y == q.y && p.x < q.x);
+                });
+            for (auto& e : elements) {
+                if (order == 0)
+                    rung->InsertOrDelete(std::move(e));
+                else
+                    rung->Append(std::move(e));
+            }
+            rung->SetLadderColumns(6);
+            rung->SetLadderLines(5);
+        }
+
+        // Every cell made, then the columns taken out.
+        TWinPoint madeCursor = start;
+        int columns = made.GetLadderColumns(), lines = made.GetLadderLines();
+        made.RemoveContinuationLines(minimum, madeCursor);
+        const bool madeRemoved = (columns != made.GetLadderColumns() || lines != made.GetLadderLines()) &&
+                                 made.RemoveHorizontalLine(minimum, madeCursor);
+
+        TWinPoint cursor = start;
+        columns = leftOut.GetLadderColumns();
+        lines = leftOut.GetLadderLines();
+        CRung::TSkippedCells skipped{minimum, {}};
+        leftOut.RemoveContinuationLines(minimum, cursor, &skipped);
+        roundsLeavingOut += skipped.runs.empty() ? 0 : 1;
+        bool removed = false;
+        if (columns != leftOut.GetLadderColumns() || lines != leftOut.GetLadderLines())
+            removed = leftOut.RemoveHorizontalLine(minimum, cursor, &skipped);
+        else
+            leftOut.LaySkippedCells(skipped);
+
+        EXPECT_EQ(madeRemoved, removed);
+        EXPECT_EQ(madeCursor, cursor);
+        EXPECT_EQ(made.GetLadderColumns(), leftOut.GetLadderColumns());
+        EXPECT_EQ(made.GetLadderLines(), leftOut.GetLadderLines());
+        EXPECT_EQ(GridOrderLayout(made), GridOrderLayout(leftOut));
+    }
+    EXPECT_GT(roundsLeavingOut, 80);
+}
+
+// Cells left out in columns the removal keeps after all (the layout's sort may free columns near
+// the rail that the guess before it counted as taken) are laid by the removal; those of the
+// columns it takes out are not.
+TEST(GridLineRun, CellsLeftOutInAColumnTheRemovalKeepsAreLaid)
+{
+    TTempFolder folder;
+    CRungParameters params(folder.File("grid.ini"));
+    std::vector<std::vector<std::string>> layouts;
+    for (bool leaveOut : {false, true}) {
+        CRung rung(&params, 0);
+        rung.Flush();
+        rung.Append(std::make_unique<CLeftPowerRail>(TWinPoint(0, 0), 2));
+        rung.Append(MakeRungElement(1001, TWinPoint(0, 0)));
+        for (int x = 1; x <= 8; ++x)
+            if (!leaveOut || (x != 2 && x != 3 && x != 7))
+                rung.Append(std::make_unique<CHorizontalLine>(TWinPoint(x, 0)));
+        rung.Append(MakeRungElement(1003, TWinPoint(9, 0)));
+        rung.Append(std::make_unique<CRightPowerRail>(TWinPoint(10, 0), 2));
+        rung.Append(MakeRungElement(1001, TWinPoint(5, 1)));
+        rung.SetLadderColumns(10);
+        rung.SetLadderLines(2);
+        // Columns 6 to 8 go: nothing but lines crosses them and three take the rail to 7.
+        CRung::TSkippedCells skipped{7, {}};
+        if (leaveOut)
+            skipped.runs = {{0, 2, 4}, {0, 7, 8}};
+        TWinPoint cursor(9, 0);
+        EXPECT_TRUE(rung.RemoveHorizontalLine(7, cursor, &skipped));
+        EXPECT_EQ(TWinPoint(6, 0), cursor);
+        EXPECT_TRUE(skipped.runs.empty());
+        layouts.push_back(GridOrderLayout(rung));
+    }
+    EXPECT_EQ(layouts[0], layouts[1]);
+    EXPECT_EQ(layouts[0].size(), 10u);   // the rails, two contacts, the output and five cells
+}
+
+// A copy of a rung (as Undo keeps one for every edit) is the rung its elements make when each is
+// inserted in turn, though the copies are placed without a search for each: over rungs placed by
+// the editor and laid down as files hold them, with overlaps, ties, counters and stray rails.
+TEST(GridSort, ACopyOfARungIsWhatInsertingEachElementMakes)
+{
+    std::mt19937 random(21);
+    TTempFolder folder;
+    CRungParameters params(folder.File("grid.ini"));
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        CRung rung(&params, 0);
+        const int count = static_cast<int>(random() % 24);
+        const int order = static_cast<int>(random() % 3);
+        std::vector<std::unique_ptr<CRungElement>> elements = GridOrderRandomElements(random, count);
+        if (order == 2)
+            std::stable_sort(elements.begin(), elements.end(), [](const auto& l, const auto& r) {
+                const TWinPoint p = l->GetInPos(0);
+                const TWinPoint q = r->GetInPos(0);
+                return p.y < q.y || (p.y == q.y && p.x < q.x);
+            });
+        for (auto& e : elements) {
+            if (order == 0)
+                rung.InsertOrDelete(std::move(e));
+            else
+                rung.Append(std::move(e));
+        }
+        rung.SetLadderLines(static_cast<unsigned short>(1 + random() % 6));
+
+        CRung reference(&params, 0);
+        reference.RemovePowerRails();
+        reference.SetLadderColumns(rung.GetLadderColumns());
+        reference.SetLadderLines(rung.GetLadderLines());
+        for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+            std::unique_ptr<CRungElement> copy = MakeRungElement(rung[k]->GetCoilType(), rung[k]->GetInPos(0));
+            ASSERT_NE(copy, nullptr);
+            *copy = *rung[k];
+            reference.AddRungElement(std::move(copy));
+        }
+        const std::unique_ptr<CRung> copy = rung.DuplicateRung();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(GridOrderLayout(reference), GridOrderLayout(*copy));
+        EXPECT_EQ(reference.GetLadderLines(), copy->GetLadderLines());
+        EXPECT_EQ(reference.GetLadderColumns(), copy->GetLadderColumns());
+
+        // Restoring keeps the rung's own sizes: each copy goes into a rung of one line.
+        CRung restoredReference(&params, 0);
+        restoredReference.Flush();
+        for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+            std::unique_ptr<CRungElement> element = MakeRungElement(rung[k]->GetCoilType(), rung[k]->GetInPos(0));
+            *element = *rung[k];
+            restoredReference.AddRungElement(std::move(element));
+        }
+        CRung restored(&params, 0);
+        restored.RestoreRung(&rung);
+        EXPECT_EQ(GridOrderLayout(restoredReference), GridOrderLayout(restored));
+        EXPECT_EQ(restoredReference.GetLadderLines(), restored.GetLadderLines());
     }
 }

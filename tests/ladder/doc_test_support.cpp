@@ -92,7 +92,7 @@ int TDocPlc::ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable*, CL
     return 1;
 }
 
-COperand* TDocPlc::LookupAllocationNumber(CSymbolTable*, const std::string& operand)
+COperand* TDocPlc::LookupAllocationNumber(const ITagLookup*, const std::string& operand)
 {
     return new TNumberOperand(std::atoi(operand.c_str()));
 }

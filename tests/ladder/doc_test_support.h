@@ -67,7 +67,7 @@ public:
     int MnemonicCheck(CLadder*) override { ++mnemonicChecks; return 1; }
     int ReadLadderFile(int, const std::string&, CLadder*) override { return ladderFileAnswer; }
     // A label's number is its operand read as a decimal number.
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     void SetExtension(unsigned char type) { SetPLCExtensionType(type); }
 };
 

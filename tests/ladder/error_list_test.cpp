@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 std::vector<std::string> Texts(const CErrorList& list)
@@ -81,3 +83,45 @@ TEST(ErrorListTest, EntryEqualityAndOrder)
 }
 
 } // namespace
+
+// The place of a new entry is found by halving while the list is in order, and by looking
+// through it as before once Add has put an entry out of order: either way the list and the
+// answers are those of a search from the front, over random entries with many repeats.
+TEST(ErrorListTest, InsertsAsASearchFromTheFrontDoes)
+{
+    std::mt19937 random(3);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        CErrorList list;
+        std::vector<CErrorMessage> expected;
+        for (int k = 0; k < 60; ++k) {
+            const CErrorMessage entry(random() % 2, static_cast<int>(random() % 3), static_cast<int>(random() % 3),
+                                      static_cast<int>(random() % 2), std::string(1, static_cast<char>('a' + random() % 2)),
+                                      random() % 2 == 0);
+            if (round % 4 == 0 && k % 17 == 16) {
+                list.Add(std::make_unique<CErrorMessage>(entry));
+                expected.push_back(entry);
+                continue;
+            }
+            auto it = expected.begin();
+            int added = 1;
+            for (; it != expected.end(); ++it) {
+                if (*it == entry) {
+                    added = 0;
+                    break;
+                }
+                if (entry < *it)
+                    break;
+            }
+            if (added)
+                expected.insert(it, entry);
+            const int answer = entry.IsError()
+                                   ? list.AddError(entry.GetRung(), entry.GetPoint(), entry.GetHelpContext(), entry.GetText())
+                                   : list.AddWarning(entry.GetRung(), entry.GetPoint(), entry.GetHelpContext(), entry.GetText());
+            ASSERT_EQ(added, answer) << k;
+        }
+        ASSERT_EQ(expected.size(), list.Count());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(expected[i], list[i]) << i;
+    }
+}

@@ -37,10 +37,10 @@ std::vector<TErrorView> Errors(const CRungElementList& grid)
     return out;
 }
 
-std::vector<uint16_t> Successors(const CRungElementList& grid, int index)
+std::vector<uint32_t> Successors(const CRungElementList& grid, int index)
 {
     const CIndexList* list = grid[index]->GetIndexList();
-    return list ? list->Items() : std::vector<uint16_t>{};
+    return list ? list->Items() : std::vector<uint32_t>{};
 }
 
 void Build(CRungElementList& grid, int railColumn, int lines, std::vector<std::unique_ptr<CRungElement>> elements)

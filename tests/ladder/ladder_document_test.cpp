@@ -145,6 +145,64 @@ TEST_F(LadderDocumentTest, SplitAndJoinOutsideTheirRangeChangeNothing)
     EXPECT_EQ(1, doc->GetRung(0)->GetLadderLines());
 }
 
+TEST_F(LadderDocumentTest, EveryRungIsNumberedByItsPlaceAfterAppendsAmongOtherChanges)
+{
+    // Appending numbers only what is new; inserts and deletes between appends (which number
+    // nothing) must still leave every rung numbered by its place once the program is numbered
+    // again by an append, a split or a join.
+    CLadder doc(std::make_unique<CRungParameters>(std::string("/nonexistent/x.ini")));
+    doc.GetRung(0)->SetLadderLines(3);
+    auto numberedByPlace = [&doc] {
+        for (int i = 0; i < doc.GetItemsInContainer(); ++i)
+            if (doc.GetRung(static_cast<unsigned short>(i))->GetIndex() != i)
+                return false;
+        return true;
+    };
+    unsigned seed = 5;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const auto count = static_cast<unsigned>(doc.GetItemsInContainer());
+        const auto at = static_cast<unsigned short>(count == 0 ? 0 : next(count));
+        switch (next(6)) {
+        case 0:
+            doc.InsertRungAt(at, new CRung(doc.GetLadderParameters(), 0));
+            break;
+        case 1:
+            if (count > 1)
+                doc.DeleteRung(at);
+            break;
+        case 2: {
+            CRung* rung = doc.GetRung(at);
+            if (rung && rung->GetLadderLines() < 2)
+                rung->SetLadderLines(2);
+            doc.SplitRung(at, 1);
+            if (doc.GetItemsInContainer() != static_cast<int>(count)) {
+                EXPECT_TRUE(numberedByPlace());
+            }
+            break;
+        }
+        case 3:
+            doc.JoinRung(at);
+            if (doc.GetItemsInContainer() != static_cast<int>(count)) {
+                EXPECT_TRUE(numberedByPlace());
+            }
+            break;
+        default:
+            doc.AppendRung();
+            EXPECT_TRUE(numberedByPlace());
+            EXPECT_EQ(doc.GetCurrentRungIndex(), doc.GetItemsInContainer() - 1);
+            break;
+        }
+    }
+    doc.Empty();
+    doc.AppendRung();
+    EXPECT_TRUE(numberedByPlace());
+}
+
 TEST_F(LadderDocumentTest, FileNamesAndErrorCounts)
 {
     auto doc = MakeLadder(new TDocPlc(), {{{1003, {"Y0"}}}, {{1003, {"Y1"}}}});
@@ -227,5 +285,62 @@ TEST_F(LadderDocumentTest, ShiftingRungCommentsMovesThemPastTheCurrentRung)
         for (unsigned short i = 0; i < 4; ++i)
             after.push_back(doc->GetRung(i)->GetRungComment().GetText());
         EXPECT_EQ(c.after, after) << "current " << c.current << (c.up ? " up" : " down");
+    }
+}
+
+TEST_F(LadderDocumentTest, SeveralRungsInOrOutAtOnceLeaveWhatOneAtATimeLeaves)
+{
+    // Same rungs, same order, same current rung, whatever the place and the count (past the end
+    // included).
+    unsigned seed = 9;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    auto comments = [](const CLadder& doc) {
+        std::vector<std::string> out;
+        for (int i = 0; i < doc.GetItemsInContainer(); ++i)
+            out.push_back(doc.GetRung(static_cast<unsigned short>(i))->GetRungComment().GetText());
+        return out;
+    };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        CLadder together(std::make_unique<CRungParameters>(std::string("/nonexistent/x.ini")));
+        CLadder oneByOne(std::make_unique<CRungParameters>(std::string("/nonexistent/x.ini")));
+        const unsigned rungs = next(6);
+        for (CLadder* doc : {&together, &oneByOne}) {
+            doc->Empty();
+            for (unsigned r = 0; r < rungs; ++r) {
+                doc->AppendRung();
+                doc->GetRung(static_cast<unsigned short>(r))->SetRungComment("rung " + std::to_string(r));
+            }
+        }
+        const auto at = static_cast<unsigned short>(next(rungs + 3));
+        const int count = static_cast<int>(next(5));
+        if (round % 2 == 0) {
+            std::vector<std::unique_ptr<CRung>> pasted;
+            for (int k = 0; k < count; ++k) {
+                pasted.push_back(std::make_unique<CRung>(together.GetLadderParameters(), 0));
+                pasted.back()->SetRungComment("pasted " + std::to_string(k));
+                auto copy = std::make_unique<CRung>(oneByOne.GetLadderParameters(), 0);
+                copy->SetRungComment("pasted " + std::to_string(k));
+                oneByOne.InsertRungAt(static_cast<unsigned short>(at + k), copy.release());
+            }
+            together.InsertRungsAt(at, std::move(pasted));
+        } else {
+            std::vector<std::string> cut;
+            for (const auto& rung : together.DetachRungs(at, count))
+                cut.push_back(rung->GetRungComment().GetText());
+            std::vector<std::string> expected;
+            for (int k = 0; k < count; ++k)
+                if (std::unique_ptr<CRung> rung = oneByOne.DetachRung(at))
+                    expected.push_back(rung->GetRungComment().GetText());
+            EXPECT_EQ(expected, cut);
+        }
+        EXPECT_EQ(comments(oneByOne), comments(together));
+        EXPECT_EQ(oneByOne.GetCurrentRungIndex(), together.GetCurrentRungIndex());
+        together.ReIndex();
+        for (int i = 0; i < together.GetItemsInContainer(); ++i)
+            EXPECT_EQ(i, together.GetRung(static_cast<unsigned short>(i))->GetIndex());
     }
 }

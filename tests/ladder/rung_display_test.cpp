@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <map>
+#include <random>
 
 #include "elements/basic/element_factory.h"
+#include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "foundation/canvas_scale.h"
 #include "foundation/rung_parameters.h"
@@ -14,6 +18,7 @@
 #include "ladder/rung_display.h"
 #include "ladder/symbol_table.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/font_model.h"
 #include "platform/graphics/recording_device.h"
 #include "support/test_plc_family.h"
 
@@ -391,3 +396,153 @@ TEST_F(RungDisplayTest, PrinterScaleMultipliesEveryPosition)
 }
 
 } // namespace
+
+namespace {
+
+// Whether anything an operation draws can land in the rectangle.
+bool Touches(const TCanvasOp& op, const TRect& area)
+{
+    TRect box;
+    switch (op.kind) {
+    case TCanvasOpKind::Line:
+        box = TRect(std::min(op.p1.x, op.p2.x) - op.pen.Width(), std::min(op.p1.y, op.p2.y) - op.pen.Width(),
+                    std::max(op.p1.x, op.p2.x) + op.pen.Width(), std::max(op.p1.y, op.p2.y) + op.pen.Width());
+        break;
+    case TCanvasOpKind::Polyline:
+    case TCanvasOpKind::Polygon: {
+        box = TRect(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+        for (const TPoint& p : op.points)
+            box = TRect(std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y));
+        break;
+    }
+    case TCanvasOpKind::Text: {
+        const TSize extent = ModelTextExtent(op.font, op.text);
+        box = TRect(op.p1.x, op.p1.y, op.p1.x + extent.cx, op.p1.y + extent.cy);
+        if (op.clipped)
+            box = TRect(std::max(box.left, op.clip.left), std::max(box.top, op.clip.top), std::min(box.right, op.clip.right),
+                        std::min(box.bottom, op.clip.bottom));
+        break;
+    }
+    case TCanvasOpKind::Picture: box = TRect(op.p1.x, op.p1.y, op.p1.x + op.rect.Width(), op.p1.y + op.rect.Height()); break;
+    default: box = op.rect; break;
+    }
+    // The area holds its left and top edges, not its right and bottom ones; a line is as wide as
+    // its pen around its points.
+    if (op.kind == TCanvasOpKind::Line || op.kind == TCanvasOpKind::Polyline || op.kind == TCanvasOpKind::Polygon)
+        return box.left < area.right && area.left <= box.right && box.top < area.bottom && area.top <= box.bottom;
+    return box.left < area.right && area.left < box.right && box.top < area.bottom && area.top < box.bottom;
+}
+
+} // namespace
+
+// A repaint of the part a window shows draws, of a large rung, what drawing all of it draws that
+// reaches into that part, in the same order, and nothing else: the elements of the lines shown,
+// those reaching into them from above (long vertical lines, counters), long names reaching in
+// from the side, the continuation marks numbered as when all are drawn, and the listing lines
+// shown. Over rungs of more and of fewer elements than the repaint keeps an index for, in grid
+// order and as a file may hold them, and changed between repaints.
+TEST_F(RungDisplayTest, APartShownDrawsWhatTheWholeDrawsThere)
+{
+    std::mt19937 random(17);
+    const TWinPoint client = parameters.GetClientSize();
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const int count = round % 2 == 0 ? 300 : 6000;
+        const int lines = round % 2 == 0 ? 40 : 160;
+        CRung big(&parameters, 0);
+        big.Flush();
+        big.Append(std::make_unique<CLeftPowerRail>(TWinPoint(0, 0), lines));
+        std::vector<std::unique_ptr<CRungElement>> elements;
+        for (int k = 0; k < count; ++k) {
+            const TWinPoint at(static_cast<int>(random() % 40), static_cast<int>(random() % lines));
+            switch (random() % 9) {
+            case 0: elements.push_back(MakeShown(1001, at.x, at.y, random() % 5 == 0 ? "THE_LONG_TAG_NAME_OF_THE_INLET_VALVE_OF_THE_SECOND_MIXING_TANK" : "X0")); break;
+            case 1: elements.push_back(MakeShown(1003, at.x, at.y, "Y1")); break;
+            case 2: elements.push_back(std::make_unique<CHorizontalLine>(at, 1 + static_cast<int>(random() % 3))); break;
+            case 3: elements.push_back(std::make_unique<CVerticalLine>(at, random() % 7 == 0 ? 1 + static_cast<int>(random() % 90) : 1)); break;
+            case 4: elements.push_back(std::make_unique<CContinueNextLine>(at)); break;
+            case 5: elements.push_back(std::make_unique<CContinuePrevLine>(at)); break;
+            case 6: elements.push_back(MakeShown(1023, at.x, at.y, "C5")); break;
+            case 7: elements.push_back(MakeShown(1052, at.x, at.y, "D0")); break;
+            default: elements.push_back(MakeShown(1002, at.x, at.y, "M3")); break;
+            }
+        }
+        if (round % 4 < 2)
+            std::stable_sort(elements.begin(), elements.end(), [](const auto& l, const auto& r) {
+                const TWinPoint p = l->GetInPos(0), q = r->GetInPos(0);
+                return p.y < q.y || (p.y == q.y && p.x < q.x);
+            });
+        for (auto& e : elements)
+            big.Append(std::move(e));
+        big.Append(std::make_unique<CRightPowerRail>(TWinPoint(41, 0), lines));
+        big.SetLadderColumns(41);
+        big.SetLadderLines(static_cast<unsigned short>(lines));
+        big.SetRungComment("a comment\r\nof two lines");
+        parameters.SetShowMnemonics(round % 3 == 0);
+        auto list = std::make_unique<CMnemonicList>();
+        for (int k = 0; k < 200; ++k)
+            list->Add(Line("LD", "X" + std::to_string(k), {0x10, static_cast<uint8_t>(k)}).release());
+        big.SetMnemonicList(list.release());
+
+        for (int view = 0; view < 8; ++view) {
+            SCOPED_TRACE(view);
+            const long scrollTop = static_cast<long>(random() % static_cast<unsigned>(GetRungSizeInPixels(big)));
+            const int left = static_cast<int>(random() % 2400);
+            const TRect shown(left, 0, left + client.x, client.y);
+            // From the fifth view on, the rung changes between repaints as editing changes it,
+            // where the view shows it: an element moved in, one added, one just left of the view
+            // given a long name, one taken out.
+            if (view >= 4) {
+                const int H = static_cast<uint16_t>(parameters.GetLadderLineHeight());
+                const int line = std::clamp(static_cast<int>(scrollTop / H) + 2, 0, lines - 1);
+                const int column = std::clamp(left / (parameters.GetCoilWidth() + parameters.GetLineWidth()) + 1, 0, 39);
+                auto onLine = [&](auto test) {
+                    for (int k = 1; k < big.GetItemsInContainer(); ++k)
+                        if (big[k]->GetInPos(0).y == line && test(*big[k]))
+                            return k;
+                    return -1;
+                };
+                const int k = 1 + static_cast<int>(random() % static_cast<unsigned>(big.GetItemsInContainer() - 2));
+                if (view == 4) {
+                    big[k]->SetInPos(TWinPoint(column, line));
+                } else if (view == 5) {
+                    big.Append(MakeShown(1001, column, line, "X9"));
+                } else if (view == 6) {
+                    const int near = onLine([&](const CRungElement& e) { return e.nOperands() > 0 && e.GetInPos(0).x < column - 1; });
+                    if (near > 0)
+                        big[near]->SetOperand(0, "THE_LONG_TAG_NAME_OF_THE_OUTLET_VALVE_OF_THE_FIRST_MIXING_TANK");
+                } else {
+                    const int there = onLine([](const CRungElement& e) { return e.GetCoilType() == 1001; });
+                    if (there > 0)
+                        big.Destroy(there);
+                }
+            }
+            device.Clear();
+            CContinueNextLine::ResetNumbering(0);
+            DisplayRung(big, &canvas, nullptr, &symbols, scrollTop, false, nullptr);
+            const TCanvasOps whole = device.TakeOps();
+            CContinueNextLine::ResetNumbering(0);
+            DisplayRung(big, &canvas, nullptr, &symbols, scrollTop, false, nullptr, &shown);
+            const TCanvasOps part = device.TakeOps();
+
+            // In the whole's order, nothing it does not draw.
+            std::size_t at = 0;
+            for (const TCanvasOp& op : part) {
+                while (at < whole.size() && !(whole[at] == op))
+                    ++at;
+                ASSERT_LT(at, whole.size()) << "drawn only in part: " << op;
+                ++at;
+            }
+            // Everything of the whole that reaches into the part shown.
+            std::map<std::string, int> drawn;
+            for (const TCanvasOp& op : part)
+                ++drawn[ToString(op)];
+            for (const TCanvasOp& op : whole) {
+                if (Touches(op, shown)) {
+                    ASSERT_GE(--drawn[ToString(op)], 0) << "shown but not drawn: " << op;
+                }
+            }
+            EXPECT_LT(part.size(), whole.size());
+        }
+    }
+}

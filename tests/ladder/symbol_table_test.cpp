@@ -289,6 +289,23 @@ TEST_F(SymbolTableTest, ReadReplacesTheTableAndRelaysOldComments)
                                                "Reading symbol 'I'  ..."}));
 }
 
+TEST_F(SymbolTableTest, RecordsInAnyOrderComeOutInKeyOrderEqualKeysAsStored)
+{
+    // Stored in descending order, equal numbers apart: by number, each pair in the file's order.
+    CSymbolTable byAlloc(kSortByAllocationNumber);
+    EXPECT_EQ(ReadFromBytes(byAlloc, Header(5) + Record("Z", "", "M0002") + Record("Y", "", "M0001") +
+                                         Record("X", "", "M0002") + Record("W", "", "M0001") +
+                                         Record("V", "", "M0000")),
+              5u);
+    EXPECT_EQ(Tags(byAlloc), (std::vector<std::string>{"V", "Y", "W", "Z", "X"}));
+    // A file damaged after two records keeps those two, in order.
+    CSymbolTable cut;
+    EXPECT_THROW(ReadFromBytes(cut, Header(3) + Record("B", "", "M0001") + Record("A", "", "M0002") + U32(2)),
+                 SymbolFileError);
+    EXPECT_EQ(Tags(cut), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(cut.GetAllocationNumber("A"), "M0002");
+}
+
 TEST_F(SymbolTableTest, DamagedFilesFailClearly)
 {
     std::string good = Record("A", "a", "M0001");

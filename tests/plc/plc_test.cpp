@@ -132,6 +132,13 @@ TEST(PlcBase, ConstructionAndBaseAnswers)
 
 TEST(PlcBase, DefaultComParametersGoToThePortNetwork)
 {
+    // Without port networks nothing is handed on; a port outside the four becomes COM1.
+    ASSERT_EQ(GetLinkHost(), nullptr);
+    TTestPlc lone;
+    lone.defaultPort = 7;
+    lone.SetDefaultComParameter(nullptr);
+    EXPECT_EQ(lone.GetComPort(), 0);
+
     TTempFolder folder;
     TLinkHost host(folder.File("no_settings.ini"));
     TTestPlc plc;
@@ -143,14 +150,6 @@ TEST(PlcBase, DefaultComParametersGoToThePortNetwork)
     EXPECT_EQ(data.GetParityText(), "E");
     EXPECT_EQ(data.GetStopBitsText(), "1");
     EXPECT_EQ(plc.GetComPort(), 2);
-
-    // Without port networks nothing is handed on; a port outside the four becomes COM1.
-    TTestPlc lone;
-    lone.defaultPort = 7;
-    SetLinkHost(nullptr);
-    lone.SetDefaultComParameter(nullptr);
-    EXPECT_EQ(lone.GetComPort(), 0);
-    SetLinkHost(&host);
 }
 
 TEST(PlcBase, StatusWindowIsClosedWhenThePlcGoes)

@@ -93,9 +93,13 @@ TEST_F(QtDialogs, EveryRegisteredDialogShowsForAnElementThatAsksForIt)
         // A Kvx instruction shows on a Kvx-line model, with the Type buttons and lists it has there.
         auto ladder = MakeLadder(FindKvxDescriptor(coilType) ? static_cast<CPlc*>(NewJorvanC()) : NewNorvet());
         CRungElement* element = newRungElementFromCoilType(coilType, TWinPoint(1, 0));
-        // A contact or coil shows a tag with its number and comment; others open as placed.
-        if (element->nOperands() == 1)
-            element->SetOperand(0, FindKvxDescriptor(coilType) ? "12" : "LAMP");   // Kvx: a tag or step number
+        // Every operand a tag, so that each column shows its allocation number and comment as
+        // the user meets them (a Kvx one-operand instruction: a tag or step number).
+        if (element->nOperands() == 1 && FindKvxDescriptor(coilType))
+            element->SetOperand(0, "12");
+        else
+            for (int i = 0; i < element->nOperands(); ++i)
+                element->SetOperand(i, i % 2 == 0 ? "LAMP" : "START");
         ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(element));
         ladder->SetCurrentInPos(TWinPoint(1, 0));
         ShootNextModal(name);

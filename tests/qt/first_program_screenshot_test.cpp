@@ -1,20 +1,25 @@
-// A first program as a newcomer makes it on the real windows: the Normally Open button and a
-// click, the contact's operand typed into the Edit Coil dialog, the OUT button and a click, the
-// conversion, the download dialog. Each step's picture is kept under artifacts/readme/ for the
-// README (scripts/readme-pictures copies them to docs/images/).
+// The README's first program, walked step by step as a newcomer does it on the real windows with
+// the README beside them: the program's own default PLC, the tool buttons found by the tool tips
+// the README names, the dialogs by the titles it names, the operands typed where the focus is, Save
+// under the name it gives, the conversion's box and the download dialog. Each step's picture is
+// kept under artifacts/readme/ for the README (scripts/readme-pictures copies them to docs/images/).
 #include "conversion/rung_to_mnemonics.h"
-#include "editor/tool_table.h"
 #include "elements/rung_element.h"
+#include "foundation/resource_strings.h"
+#include "foundation/settings.h"
 #include "ladder/element_registry.h"
 #include "ladder/symbol_table.h"
 #include "ladder/rung.h"
+#include "platform/system/file.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
+#include "real_window_support.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -23,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -30,7 +36,9 @@ namespace {
 
 class QtFirstProgram : public QtLadderWindowTest {
 protected:
-    // Conversion as the program installs it at start-up.
+    // The settings name no PLC: the first window is for the program's own default, as on a fresh
+    // machine. Conversion as the program installs it at start-up.
+    QtFirstProgram() { defaultPlc.clear(); }
     void SetUp() override
     {
         InstallRungConverter();
@@ -41,6 +49,8 @@ protected:
         QtLadderWindowTest::TearDown();
         SetRungConverter(nullptr);
     }
+
+    QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
 
     // Acts on the next modal window once it shows.
     static void WhenModal(std::function<void(QWidget*)> act)
@@ -57,94 +67,111 @@ protected:
         });
     }
 
-    // Chooses the instruction tool whose instruction is the coil type, by its tool-bar button.
-    void ChooseToolFor(int coilType)
+    // The tool button whose tool tip reads `tip`, as the user finds it with the mouse.
+    QToolButton* ToolButton(const QString& tip)
     {
-        for (int i = 0; i < window->BasicInstruction->ButtonCount(); ++i) {
-            ClickWidget(Widget(window->BasicInstruction->Buttons(i)));
-            Settle();
-            if (ToolCoilType(window->CurrentTool(), window->GetPlc()) == coilType)
-                return;
-        }
-        FAIL() << "no tool button for " << coilType;
+        for (QToolButton* b : Main()->findChildren<QToolButton*>())
+            if (b->isVisible() && b->toolTip() == tip)
+                return b;
+        return nullptr;
     }
 
-    // Types the operand into the open Edit Coil dialog and presses OK; keeps its picture first.
-    static void AnswerEditCoil(const QString& operand, const char* picture)
+    // Answers the instruction's dialog: its title is checked, the operand typed where the focus
+    // is and OK pressed; its picture is kept first when named.
+    static void AnswerDialog(const QString& title, const std::string& operand, const char* picture,
+                             QString& seenTitle)
     {
-        WhenModal([operand, picture](QWidget* dialog) {
-            auto* tag = dialog->findChild<QLineEdit*>(QStringLiteral("TxtCoilTag"));
-            ASSERT_NE(tag, nullptr);
-            ClickWidget(tag);
-            TypeInto(tag, operand.toStdString());
+        WhenModal([title, operand, picture, &seenTitle](QWidget* dialog) {
+            seenTitle = dialog->windowTitle();
+            QWidget* typing = RwKeyboardWidget();
+            ASSERT_NE(typing, nullptr);
+            TypeInto(typing, operand);
             Settle();
             if (picture != nullptr)
                 SaveScreenshot(dialog, picture, "readme");
-            ClickWidget(dialog->findChild<QPushButton*>(QStringLiteral("CmdOK")));
+            ClickWidget(TRwModalScript::FindButton(dialog, QStringLiteral("OK")));
         });
     }
 
-    // The entry of a menu of the bar, found with the menu open as the user opens it.
-    QAction* MenuAction(const QString& menu, const QString& text)
+    const CRungElement* ElementOf(int coilType, int rung = 0)
     {
-        auto* main = qobject_cast<QMainWindow*>(Window(frame));
-        QMenuBar* bar = main->menuBar();
-        for (QAction* top : bar->actions()) {
-            if (!top->menu() || top->text() != menu)
-                continue;
-            QMenu* shown = top->menu();
-            shown->popup(bar->mapToGlobal(bar->actionGeometry(top).bottomLeft()));
-            WaitFor([shown] { return shown->isVisible(); });
-            QAction* found = nullptr;
-            for (QAction* a : shown->actions())
-                if (found == nullptr && a->text().startsWith(text))
-                    found = a;
-            shown->close();
-            Settle();
-            return found;
-        }
+        const CRung& r = *window->GetLadder()->GetRung(rung);
+        for (int i = 0; i < r.GetItemsInContainer(); ++i)
+            if (r[i]->GetCoilType() == coilType)
+                return r[i];
         return nullptr;
     }
 };
 
-TEST_F(QtFirstProgram, AContactACoilConvertedAndTheDownloadDialog)
+TEST_F(QtFirstProgram, TheReadmesFirstProgramStepByStep)
 {
     CLadder& ladder = *window->GetLadder();
     QWidget* image = Widget(window->ImgLadder);
     ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    // A new program, "ladder01", for the default PLC: a Dravon.
+    EXPECT_EQ(GetDefaultPlcName(), "Dravon");
+    EXPECT_EQ(ladder.GetPlc()->GetPlcName(), "Dravon");
+    EXPECT_EQ(window->Caption(), "ladder01.ldr");
 
-    ChooseToolFor(1001);
-    AnswerEditCoil(QStringLiteral("I0000"), "first_contact");
+    // 1. The Normally Open button, the first cell of rung 1, the "Normally Open" dialog.
+    QString title;
+    ASSERT_NE(ToolButton(QStringLiteral("Normally Open")), nullptr);
+    ClickWidget(ToolButton(QStringLiteral("Normally Open")));
+    AnswerDialog(QStringLiteral("Normally Open"), "I0000", "first_contact", title);
     ClickWidget(image, CellPoint(TWinPoint(0, 0)));
-    ASSERT_TRUE(WaitFor([&] { return ladder.GetRung(0)->FindElementAt(TWinPoint(0, 0)) != nullptr; }));
-    EXPECT_EQ(ladder.GetRung(0)->FindElementAt(TWinPoint(0, 0))->GetOperand(0), "I0000");
+    ASSERT_TRUE(WaitFor([&] { return ElementOf(1001) != nullptr; }));
+    EXPECT_EQ(title, QStringLiteral("Normally Open"));
+    EXPECT_EQ(ElementOf(1001)->GetOperand(0), "I0000");
 
-    ChooseToolFor(1003);
-    AnswerEditCoil(QStringLiteral("Q0000"), nullptr);
+    // 2. The Output button, the picture "-( )-" (the OUTN button beside it is the negated
+    // output), the cell right of the contact, the "Output (OUT)" dialog; the output lands next to
+    // the right rail.
+    QToolButton* output = ToolButton(QStringLiteral("Output"));
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(output->text().isEmpty() || output->toolButtonStyle() == Qt::ToolButtonIconOnly);
+    EXPECT_FALSE(output->icon().isNull());
+    ASSERT_NE(ToolButton(QStringLiteral("Output Not")), nullptr);
+    EXPECT_EQ(ToolButton(QStringLiteral("Output Not"))->text(), QStringLiteral("OUTN"));
+    ClickWidget(output);
+    AnswerDialog(QStringLiteral("Output (OUT)"), "Q0000", nullptr, title);
     ClickWidget(image, CellPoint(TWinPoint(1, 0)));
-    const CRungElement* coil = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (int i = 0; i < ladder.GetRung(0)->GetItemsInContainer(); ++i)
-            if ((*ladder.GetRung(0))[i]->GetCoilType() == 1003)
-                coil = (*ladder.GetRung(0))[i];
-        return coil != nullptr;
-    }));
-    EXPECT_EQ(coil->GetOperand(0), "Q0000");
-    // END closes the program: Enter on the last rung appends one, the END button and a click.
+    ASSERT_TRUE(WaitFor([&] { return ElementOf(1003) != nullptr; }));
+    EXPECT_EQ(title, QStringLiteral("Output (OUT)"));
+    EXPECT_EQ(ElementOf(1003)->GetOperand(0), "Q0000");
+    EXPECT_EQ(ElementOf(1003)->GetInPos().x, ladder.GetRung(0)->GetLadderColumns() - 1);
+
+    // 3. Enter at the end of the last rung appends a rung; the END button and its first cell.
     ClickWidget(image, CellPoint(TWinPoint(0, 0)));
     KeyInto(image, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return ladder.GetItemsInContainer() == 2; }));
-    ChooseToolFor(1014);
+    ASSERT_NE(ToolButton(QStringLiteral("End")), nullptr);
+    ClickWidget(ToolButton(QStringLiteral("End")));
     ClickWidget(image, CellPoint(TWinPoint(0, 0), 1));
-    ASSERT_TRUE(WaitFor([&] { return ladder.GetRung(1)->FindElementAt(TWinPoint(0, 0)) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return ElementOf(1014, 1) != nullptr; }));
     ClickWidget(image, CellPoint(TWinPoint(0, 0)));
     Settle();
     SaveScreenshot(Window(frame), "first_rung", "readme");
 
-    // Convert: the window with the box that tells the result drawn where it opened.
-    ladder.SetFilename(folder + "/press.ldr");
-    QAction* convert = MenuAction(QStringLiteral("&Compile"), QStringLiteral("Convert"));
-    ASSERT_NE(convert, nullptr);
+    // 4. Save (Ctrl+S) asks for the name the first time: "press" is saved as "press.LDR", its tags
+    // in "press.SYM".
+    {
+        TRwModalScript answers;
+        answers.Then([&](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(fd, nullptr);
+            fd->setDirectory(QString::fromStdString(folder));
+            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("press"));
+            QMetaObject::invokeMethod(fd, "accept");
+        });
+        ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
+        Settle();
+        EXPECT_TRUE(answers.Done());
+    }
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files).join(QLatin1Char(',')).toStdString(),
+              "press.LDR,press.SYM");
+
+    // 5. Convert (Ctrl+M) writes "press.COD" beside it and a box says the code file was created;
+    // the window with the box drawn where it opened is the README's picture.
     QString told;
     WhenModal([&](QWidget* box) {
         QImage picture = Grab(Window(frame));
@@ -159,20 +186,21 @@ TEST_F(QtFirstProgram, AContactACoilConvertedAndTheDownloadDialog)
             told = message->text();
         KeyInto(box, Qt::Key_Escape);
     });
-    convert->trigger();
+    ASSERT_TRUE(RwKey(Qt::Key_M, Qt::ControlModifier));
     Settle();
     EXPECT_FALSE(told.isEmpty());
     EXPECT_FALSE(ladder.NeedsRecompiling()) << told.toStdString();
-    // Download: the dialog as it opens, then Cancel.
-    QAction* download = MenuAction(QStringLiteral("&Online"), QStringLiteral("&Download"));
-    ASSERT_NE(download, nullptr);
+    EXPECT_TRUE(FileExists(folder + "/press.COD"));
+    EXPECT_TRUE(told.contains(QStringLiteral("Code file created"))) << told.toStdString();
+
+    // 6. Online > Download Program: the dialog as it opens, then Close.
     bool shown = false;
     WhenModal([&](QWidget* dialog) {
         shown = true;
         SaveScreenshot(dialog, "first_download", "readme");
         KeyInto(dialog, Qt::Key_Escape);
     });
-    download->trigger();
+    ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuDownload1"}));
     Settle();
     EXPECT_TRUE(shown);
     ladder.SetDirty(false);

@@ -2,6 +2,8 @@
 
 #include "platform/qt/qt_backend_impl.h"
 #include "platform/qt/qt_support.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/string_grid.h"
@@ -75,12 +77,13 @@ public:
                 continue;
             if (dynamic_cast<TForm*>(model) != nullptr)
                 continue;
-            // Wholly beyond its parent a control shows nothing: a form keeps a part out of sight
-            // that way until it grows to uncover it. Not so a tool bar's button, which the bar
-            // lays out itself: one beyond the bar's edge is a command the user cannot reach.
-            if (w->parentWidget() != nullptr && !w->parentWidget()->rect().intersects(w->geometry()) &&
-                !IsToolBarButton(w))
+            // A shown control wholly beyond its parent is one the user cannot reach: it is
+            // reported as lying outside, not skipped (its text is not read: none of it shows).
+            if (w->parentWidget() != nullptr && !w->parentWidget()->rect().intersects(w->geometry())) {
+                if (dynamic_cast<TTabSheet*>(model) == nullptr && !panelCaption)
+                    CheckInside(w);
                 continue;
+            }
             CheckText(w);
             if (dynamic_cast<TTabSheet*>(model) != nullptr || panelCaption)
                 continue;  // placed by its page control or panel, not by the form
@@ -257,12 +260,6 @@ private:
             Add(w, "lies outside " + LayoutNameOf(parent), over);
     }
 
-    static bool IsToolBarButton(const QWidget* w)
-    {
-        return dynamic_cast<const TToolButton*>(LayoutModelOf(w)) != nullptr && w->parentWidget() != nullptr &&
-               dynamic_cast<const TToolBar*>(LayoutModelOf(w->parentWidget())) != nullptr;
-    }
-
     // A tool bar's separator: a gap that a label may stand over.
     static bool IsGap(const TComponent* model)
     {
@@ -336,4 +333,89 @@ void ExpectReadable(QWidget* window, const std::string& picture)
         where += ")";
     for (const TLayoutFault& f : CheckLayout(window))
         ADD_FAILURE() << where << ": " << f.control << ": " << f.what << " by " << f.pixels << " px";
+}
+
+namespace {
+
+// Where a control stands within its parent: as the window shows it, else as the model places it.
+QRect PlaceOf(const TWinControl* control)
+{
+    TQtBackend* backend = TQtBackend::Instance();
+    if (QWidget* w = backend != nullptr ? backend->WidgetOf(control) : nullptr; w != nullptr && !w->isWindow())
+        return w->geometry();
+    return QRect(control->Left(), control->Top(), control->Width(), control->Height());
+}
+
+std::string TabNameOf(const TWinControl* control)
+{
+    return control->Name().empty() ? std::string(control->ClassName()) : control->Name();
+}
+
+// The control and its parents, nearest first.
+std::vector<const TWinControl*> Lineage(const TWinControl* control)
+{
+    std::vector<const TWinControl*> chain;
+    for (const TWinControl* c = control; c != nullptr; c = c->Parent())
+        chain.push_back(c);
+    return chain;
+}
+
+} // namespace
+
+std::vector<TLayoutFault> CheckTabOrder(const std::vector<TWinControl*>& visits)
+{
+    std::vector<TLayoutFault> faults;
+    for (std::size_t i = 1; i < visits.size(); ++i) {
+        const std::vector<const TWinControl*> from = Lineage(visits[i - 1]), to = Lineage(visits[i]);
+        // The children of the nearest common parent that hold the two controls.
+        const TWinControl* a = nullptr;
+        const TWinControl* b = nullptr;
+        for (std::size_t j = 1; j < from.size() && a == nullptr; ++j) {
+            const auto common = std::find(to.begin(), to.end(), from[j]);
+            if (common == to.end())
+                continue;
+            if (common == to.begin())
+                break;   // the step enters the container it starts in
+            a = from[j - 1];
+            b = *(common - 1);
+        }
+        if (a == nullptr || b == nullptr || a == b)
+            continue;
+        const QRect ra = PlaceOf(a), rb = PlaceOf(b);
+        // Two controls share a row when each one's middle lies within the other's height and
+        // neither is more than twice as high (a field beside a tall frame is not in its line);
+        // a column the same way across.
+        const auto within = [](int v, int low, int high) { return v >= low && v <= high; };
+        const auto alike = [](int x, int y) { return std::max(x, y) <= 2 * std::min(x, y); };
+        const bool sameRow = within(rb.center().y(), ra.top(), ra.bottom()) &&
+                             within(ra.center().y(), rb.top(), rb.bottom()) && alike(ra.height(), rb.height());
+        const bool sameColumn = within(rb.center().x(), ra.left(), ra.right()) &&
+                                within(ra.center().x(), rb.left(), rb.right()) && alike(ra.width(), rb.width());
+        if (sameRow && rb.center().x() < ra.center().x())
+            faults.push_back({TabNameOf(b), "Tab goes back left to it from " + TabNameOf(a), ra.center().x() - rb.center().x()});
+        else if (sameColumn && rb.center().y() < ra.center().y())
+            faults.push_back({TabNameOf(b), "Tab goes back up to it from " + TabNameOf(a), ra.center().y() - rb.center().y()});
+    }
+    return faults;
+}
+
+void ExpectTabOrder(QWidget* window, const std::string& picture)
+{
+    TQtBackend* backend = TQtBackend::Instance();
+    if (window == nullptr || backend == nullptr)
+        return;
+    for (TForm* form : Application()->Forms()) {
+        if (backend->WindowOf(form) != window)
+            continue;
+        const std::vector<TWinControl*> stops = form->TabStops();
+        const std::vector<TLayoutFault> faults = CheckTabOrder(stops);
+        if (faults.empty())
+            continue;
+        std::string order;
+        for (const TWinControl* c : stops)
+            order += (order.empty() ? "" : ", ") + TabNameOf(c);
+        for (const TLayoutFault& f : faults)
+            ADD_FAILURE() << picture << " (form " << form->Name() << "): " << f.control << ": " << f.what << " by "
+                          << f.pixels << " px; Tab visits " << order;
+    }
 }

@@ -58,6 +58,8 @@ public:
             page->SetPageControl(pages);
         }
         pages->SetActivePageIndex(0);
+        // A field put wholly below the window's bottom edge, where nobody reaches it.
+        CreateControl<TEdit>(this, "TxtCount", 220, faulty ? 330 : 240, 60, 21);
         // A tool bar of mnemonic buttons too narrow for its last two, which it does not wrap.
         auto* bar = CreateControl<TToolBar>(this, "BarSample", 8, 200, 200, 26);
         bar->SetAlign(alNone);
@@ -92,6 +94,7 @@ TEST_F(QtLayoutCheck, NamesEachFaultWithItsOverflowAndPassesAGoodLayout)
     };
     EXPECT_GT(has("LblComment: text \"Tag Name Comment:\" is cut"), 20);
     EXPECT_EQ(has("CmdOK: lies outside client"), 55);
+    EXPECT_EQ(has("TxtCount: lies outside client"), 51);
     EXPECT_EQ(has("TxtTag: overlaps TxtNumber"), 10);
     EXPECT_GT(has("ChkMonitor: text \"Monitor values\" is cut"), 30);
     EXPECT_GT(has("GrdTags.Cells[1,0]: heading \"Used\" is cut"), 0);
@@ -99,11 +102,36 @@ TEST_F(QtLayoutCheck, NamesEachFaultWithItsOverflowAndPassesAGoodLayout)
     // A button wholly beyond its bar is named too: it is a command out of reach.
     EXPECT_GT(has("tbTIM: lies outside BarSample"), 0);
     EXPECT_GT(has("tbCNT: lies outside BarSample"), Widget(bad->Find<TToolButton>("tbCNT"))->width());
-    EXPECT_EQ(found.size(), 8u);
-    if (found.size() != 8u) {
+    EXPECT_EQ(found.size(), 9u);
+    if (found.size() != 9u) {
         for (const auto& [key, f] : found)
             ADD_FAILURE() << "found: " << key << " by " << f.pixels;
     }
 }
 
 } // namespace
+
+// The Tab order check: a form whose fields Tab visits down a column and across the buttons passes;
+// one whose last field comes after the buttons (back up the column) and whose buttons come right
+// to left is named at each step back. A tall frame beside a field is no row of it.
+TEST_F(QtLayoutCheck, TabOrderStepsBackAreNamed)
+{
+    TOwned<TForm> form(new TForm(nullptr));
+    form->SetClientSize(300, 200);
+    auto* group = form->CreateControl<TGroupBox>(form.get(), "GrpType", 8, 8, 100, 150);
+    auto* first = form->CreateControl<TEdit>(form.get(), "TxtTag", 120, 8, 100, 21);
+    auto* second = form->CreateControl<TEdit>(form.get(), "TxtNumber", 120, 36, 100, 21);
+    auto* ok = form->CreateControl<TButton>(form.get(), "CmdOK", 120, 160, 75, 25);
+    auto* cancel = form->CreateControl<TButton>(form.get(), "CmdCancel", 200, 160, 75, 25);
+    form->Show();
+    Settle();
+    EXPECT_TRUE(CheckTabOrder({first, second, group, ok, cancel}).empty());
+    std::vector<std::string> found;
+    for (const TLayoutFault& f : CheckTabOrder({first, ok, second, cancel, group}))
+        found.push_back(f.control + ": " + f.what);
+    EXPECT_EQ(found, (std::vector<std::string>{"TxtNumber: Tab goes back up to it from CmdOK"}));
+    found.clear();
+    for (const TLayoutFault& f : CheckTabOrder({first, second, cancel, ok}))
+        found.push_back(f.control + ": " + f.what);
+    EXPECT_EQ(found, (std::vector<std::string>{"CmdOK: Tab goes back left to it from CmdCancel"}));
+}

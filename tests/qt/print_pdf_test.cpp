@@ -9,6 +9,7 @@
 #include "editor/ladder_preference.h"
 #include "editor/print_cover.h"
 #include "editor/print_preview.h"
+#include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
@@ -33,6 +34,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -140,7 +143,7 @@ protected:
     }
 
     // A program of contacts and outputs, one rung of them wide enough to need column pages.
-    void MakeProgram(int rungs)
+    void MakeProgram(int rungs, const std::string& path = std::string())
     {
         CLadder& ladder = *window->GetLadder();
         for (int i = 0; i < rungs; ++i) {
@@ -158,7 +161,7 @@ protected:
                 column += width;
             }
         }
-        ladder.SetFilename(folder + "/plant.ldr");
+        ladder.SetFilename(path.empty() ? folder + "/plant.ldr" : path);
         ladder.RecalculateRungStartPixels();
         window->InvalidateLadder();
     }
@@ -578,4 +581,116 @@ TEST_F(QtPrinting, APrintedPageAsksTheWindowForNoRepaint)
     image->removeEventFilter(&counter);
     ASSERT_GT(pagesSeen, 5);
     EXPECT_EQ(paintsAfterTheFirstPages, 0);
+}
+
+namespace {
+
+// The text of a PDF (pdftotext); empty when it cannot be read.
+QString PdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+// Two programs printed to PDF one after the other, each time taking the file the print dialog
+// proposes as a user in a hurry does (a question about replacing a file answered Yes): each
+// program's PDF lies beside it under its own name, and nothing else of the folder changes. The
+// cover page printed next proposes its own program's PDF too (the user cancels it there).
+TEST_F(QtPrinting, EachProgramIsProposedItsOwnPdfBesideIt)
+{
+    // A PDF sent to the home folder by mistake stays in the test's folder.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(folder));
+    const std::string work = folder + "/work";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(work)));
+    TMDIChild* plant = window;
+    MakeProgram(40, work + "/plant.ldr");
+    ASSERT_TRUE(plant->GetLadder()->WriteLadderFile());
+    plant->GetLadder()->SetDirty(false);
+    auto* main = qobject_cast<QMainWindow*>(Window(frame));
+    ASSERT_TRUE(RwClickMenu(main, {"File1", "CM_FILENEW"}));
+    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    auto* press = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+    ASSERT_NE(press, nullptr);
+    ASSERT_NE(press, plant);
+    window = press;
+    MakeProgram(2, work + "/press.ldr");
+    ASSERT_TRUE(press->GetLadder()->WriteLadderFile());
+    press->GetLadder()->SetDirty(false);
+    Settle();
+    const auto before = FolderContents(work);
+
+    // Each modal window is answered once, as it comes up: the print dialog with the file it
+    // proposes (Print, or Cancel over the cover page, which is then cancelled too), a question Yes.
+    std::vector<std::string> proposed, questions;
+    std::vector<QPointer<QWidget>> answered;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || std::find(answered.begin(), answered.end(), modal) != answered.end())
+            return;
+        auto* cover = dynamic_cast<TPrintCover*>(plant->FindComponent("PrintCover"));
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            answered.emplace_back(modal);
+            QTimer::singleShot(0, dialog, [&, dialog, cover] {
+                proposed.push_back(dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text().toStdString());
+                TRwModalScript::PressButton(dialog, cover ? QStringLiteral("Cancel") : QStringLiteral("Print"));
+            });
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            answered.emplace_back(modal);
+            questions.push_back(box->text().toStdString());
+            QTimer::singleShot(0, box, [box] { TRwModalScript::PressButton(box, QStringLiteral("Yes")); });
+        } else if (cover != nullptr && modal == Window(cover)) {
+            answered.emplace_back(modal);
+            QTimer::singleShot(0, modal, [&, cover] {
+                ClickWidget(Widget(cover->CmdPrint));
+                ClickWidget(Widget(cover->CmdCancel));
+            });
+        }
+    });
+    poll.start(5);
+    const auto activate = [&](TMDIChild* child) {
+        for (const char* item : {"CM_WINDOW0", "CM_WINDOW1"}) {
+            if (frame->GetActiveLadderWindow() != child) {
+                ASSERT_TRUE(RwClickMenu(main, {"Window1", item}));
+            }
+        }
+        ASSERT_EQ(frame->GetActiveLadderWindow(), child);
+    };
+    const auto print = [&](TMDIChild* child) {
+        activate(child);
+        KeyInto(Window(frame), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_TRUE(WaitFor([&] { return frame->FindComponent("PrintProgress") == nullptr && !Printer().Printing() &&
+                                         !Printer().Finishing(); }, 60000));
+        Settle();
+    };
+    print(plant);
+    print(press);
+    activate(plant);
+    ASSERT_TRUE(RwClickMenu(main, {"File1", "Print1", "MenuCoverPage"}));
+    poll.stop();
+    qputenv("HOME", home);
+
+    EXPECT_EQ(proposed, std::vector<std::string>({work + "/plant.pdf", work + "/press.pdf", work + "/plant.pdf"}));
+    EXPECT_EQ(questions, std::vector<std::string>());
+    const QString folderShown = QString::fromStdString(work);
+    auto after = FolderContents(work);
+    ASSERT_EQ(after.count("press.pdf"), 1u);
+    ASSERT_EQ(after.count("plant.pdf"), 1u);
+    // Each PDF holds its own program's pages.
+    const QString pressText = PdfText(folderShown + QStringLiteral("/press.pdf"));
+    const QString plantText = PdfText(folderShown + QStringLiteral("/plant.pdf"));
+    EXPECT_TRUE(pressText.contains(QStringLiteral("press.LDR"))) << pressText.left(200).toStdString();
+    EXPECT_TRUE(plantText.contains(QStringLiteral("plant.LDR"))) << plantText.left(200).toStdString();
+    EXPECT_EQ(PdfFooterPages(folderShown + QStringLiteral("/press.pdf")), std::vector<int>({1}));
+    EXPECT_EQ(PdfFooterPages(folderShown + QStringLiteral("/plant.pdf")), std::vector<int>({1, 2, 3, 4}));
+    after.erase("press.pdf");
+    after.erase("plant.pdf");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(FolderContents(folder).count("press.pdf") + FolderContents(folder).count("plant.pdf"), 0u);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A running main window with the ladder editor installed and its first, new ladder window for a
-// Norvet program, its settings in a folder of its own.
+// Norvet program (or the default PLC a test names), its settings in a folder of its own.
 #include <QPoint>
 
 #include "app/mdi_frame.h"
@@ -21,7 +21,8 @@ protected:
     void SetUp() override
     {
         SetIniFileNameOverride(folder + "/Varnolt.ini");
-        IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Norvet");
+        if (!defaultPlc.empty())
+            IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", defaultPlc);
         InstallLadderEditor();
         TFrameOptions options;
         options.arguments = {"varnolt"};
@@ -66,6 +67,8 @@ protected:
         return QPoint(x, y);
     }
 
+    // The settings' default PLC for the first window; empty: the program's own default.
+    std::string defaultPlc = "Norvet";
     const TTempFolder temp_;
     const std::string folder = temp_.Path();
     TMDIFrame* frame = nullptr;

@@ -84,16 +84,28 @@ TEST(QtPrinter, AbortLeavesNoFileAndTitlesCannotLeadTheFileElsewhere)
     p.printer.Abort();
     EXPECT_FALSE(QFile::exists(path));
 
-    // Without a file name the PDF goes to the home folder, named after the title's last part.
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", dir.path().toUtf8());
-    p.backend->SetPdfFileName("");
-    p.printer.SetTitle("../../somewhere/else/plant.ldr");
+    // Without a file chosen the PDF goes beside the program the title names, under its name.
+    p.printer.SetTitle(qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.ldr"))));
     ASSERT_TRUE(p.printer.BeginDoc());
     ASSERT_TRUE(p.printer.EndDoc());
-    qputenv("HOME", oldHome);
     EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.pdf"))));
     EXPECT_EQ(PrinterPdfPageCount(dir.filePath(QStringLiteral("plant.pdf"))), 1);
+
+    // A program never saved prints to the working folder; only the title's last part names the
+    // file.
+    const std::string here = qtbackend::ToBytes(QDir::currentPath());
+    const struct {
+        std::string title, pdf;
+    } proposals[] = {
+        {"ladder01.LDR", here + "/ladder01.pdf"},
+        {"", here + "/Varnolt.pdf"},
+        {"/plant.LDR", "/plant.pdf"},
+        {"/a/b/../c/press.ldr", "/a/c/press.pdf"},
+        {"/a/b\\..\\x:y\x01.ldr", "/a/x_y_.pdf"},
+        {"/a/..", "/a/Varnolt.pdf"},
+    };
+    for (const auto& [title, pdf] : proposals)
+        EXPECT_EQ(TQtPrinterBackend::ProposedPdf(title), pdf) << title;
 }
 
 // A PDF is written beside its target and put in place only when whole. An aborted job, one whose

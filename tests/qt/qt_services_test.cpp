@@ -2,7 +2,9 @@
 // the text viewer started by argument vector, the clipboard).
 #include "qt_test_fixture.h"
 
+#include "foundation/resource_strings.h"
 #include "platform/qt/qt_help_window.h"
+
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_support.h"
@@ -84,7 +86,7 @@ TEST_F(QtServices, MessageBoxesAnswerWithTheButtonPressed)
     }
 }
 
-TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutAndHelpLeavesItOpen)
+TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutGrowsForALongTextAndHelpLeavesItOpen)
 {
     TQtMessageBoxes boxes;
     std::vector<std::string> help;
@@ -94,18 +96,23 @@ TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutAndHelpLeavesItOpen)
     TMessageBoxRequest request;
     request.caption = "";
     request.heading = "Program Download Failed";
-    request.text = "Transmission Garbled\nline two\nline three\nline four\nline five\nline six\nline seven";
+    // A failure told in words to act on: longer than the designed area, in width and in lines.
+    request.text = LoadResString(97) + "\nline four\nline five\nline six\nline seven";
     request.bitmapId = 5556;
     request.helpFile = "DravonJ.hlp";
     request.helpContext = 42;
-    QRect message, picture;
+    QRect message, picture, ok;
+    QSize size;
     QString heading, title;
     bool stillOpenAfterHelp = false;
     OnNextModal([&](QWidget* w) {
         EXPECT_EQ(w->objectName(), QString::fromLatin1(kPictureDialogName));
         title = w->windowTitle();
-        EXPECT_EQ(w->size(), QSize(372, 163));
+        size = w->size();
         message = w->findChild<QLabel*>(QStringLiteral("LblMessage"))->geometry();
+        ok = w->findChild<QPushButton*>(QStringLiteral("CmdOK"))->geometry();
+        // The whole text can be read: the layout check holds it to its label.
+        SaveScreenshot(w, "TMessageDialog", "dialogs");
         auto* img = w->findChild<QLabel*>(QStringLiteral("ImgBitmap"));
         picture = QRect(img->pos(), img->pixmap().size());
         heading = w->findChild<QLabel*>(QStringLiteral("LblProgramName"))->text();
@@ -114,7 +121,12 @@ TEST_F(QtServices, PictureMessageDialogKeepsItsLayoutAndHelpLeavesItOpen)
         ClickWidget(w->findChild<QPushButton*>(QStringLiteral("CmdOK")));
     });
     EXPECT_EQ(boxes.Show(request), mrOk);
-    EXPECT_EQ(message, QRect(88, 32, 273, 81));  // a long text is cut off, the window stays
+    // The message keeps its place and width; the box grows down by what the text needs more.
+    EXPECT_EQ(message.topLeft(), QPoint(88, 32));
+    EXPECT_EQ(message.width(), 273);
+    EXPECT_GT(message.height(), 81);
+    EXPECT_EQ(size, QSize(372, 163 + message.height() - 81));
+    EXPECT_EQ(ok.top(), 128 + message.height() - 81);
     EXPECT_EQ(picture, QRect(QPoint(8, 8), qtbackend::PictureById(5556).size()));
     EXPECT_FALSE(qtbackend::PictureById(5556).isNull());
     EXPECT_EQ(heading, QStringLiteral("Program Download Failed"));

@@ -93,8 +93,9 @@ QImage QtTest::Grab(QWidget* w)
 
 void QtTest::SaveScreenshot(QWidget* window, const std::string& name, const std::string& folder)
 {
-    // Every window pictured is also checked for what cannot be read in it.
+    // Every window pictured is also checked for what cannot be read in it and for where Tab goes.
     ExpectReadable(window, name);
+    ExpectTabOrder(window, name);
     const QString root = qEnvironmentVariable("VARNOLT_ARTIFACTS");
     if (root.isEmpty())
         return;

@@ -1,6 +1,7 @@
 // The keyboard on the real Qt windows: a field that refuses to give up the focus keeps it (and no
-// error of the form model ends the program), and the keys come back to the ladder after a menu,
-// after a dialog closed with the mouse and after a window closed.
+// error of the form model ends the program), Tab goes down an operand's column before the next
+// operand, and the keys come back to the ladder after a menu, after a dialog closed with the
+// mouse and after a window closed.
 #include "editor/find_string.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
@@ -79,6 +80,45 @@ TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
     EXPECT_EQ(typedInto, "TxtCoilAllocationNumber");
     EXPECT_EQ(Backend().ActionErrors(), errorsBefore);
     EXPECT_EQ(element->GetOperand(0), "LAMP");
+}
+
+// The timer's dialog with both operands named by tags: Tab goes from the Timer's tag to its
+// allocation number and comment, then to the Preset's, then the buttons and the Type choice.
+TEST_F(QtRealWindowFocus, TabGoesDownEachOperandsColumnInTheTimersDialog)
+{
+    auto ladder = std::make_unique<CLadder>();
+    ladder->SetPlc(NewNorvet());
+    ladder->GetSymbolTable()->Add("DELAY", "start delay", "T001");
+    ladder->GetSymbolTable()->Add("SETTING", "delay setting", "D0010");
+    CRungElement* timer = newRungElementFromCoilType(1019, TWinPoint(1, 0));
+    timer->SetOperand(0, "DELAY");
+    timer->SetOperand(1, "SETTING");
+    ASSERT_TRUE(ladder->GetCurrentRung()->AddRungElement(timer));
+    ladder->SetCurrentInPos(TWinPoint(1, 0));
+
+    std::vector<std::string> visited;
+    std::vector<TLayoutFault> faults;
+    TRwModalScript script;
+    script.Then([&](QWidget* dialog) {
+        TForm* form = nullptr;
+        for (TForm* f : Application()->Forms())
+            if (Window(f) == dialog)
+                form = f;
+        ASSERT_NE(form, nullptr);
+        std::vector<TWinControl*> visits;
+        faults = RwTabWalk(*form, dialog, &visits);
+        for (const TWinControl* c : visits)
+            visited.push_back(c->Name());
+        KeyInto(dialog, Qt::Key_Escape);
+    });
+    ladder->GetCurrentRung()->EditObject(nullptr, timer, ladder->GetSymbolTable(), ladder.get());
+    Settle();
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(script.Unexpected().empty()) << ::testing::PrintToString(script.Unexpected());
+    EXPECT_EQ(visited, (std::vector<std::string>{"TxtOperand1Tag", "TxtOperand1AllocationNumber", "MemOperand1Comment",
+                                                 "TxtOperand2Tag", "TxtOperand2AllocationNumber", "MemOperand2Comment",
+                                                 "CmdOK", "CmdCancel", "CmdHelp", "RdoType02"}));
+    EXPECT_TRUE(faults.empty());
 }
 
 TEST_F(QtRealWindowFocus, KeysComeBackToTheLadderAfterMenusDialogsAndClosedWindows)

@@ -4,7 +4,8 @@
 // register, so a new one is not forgotten; the family's settings windows are swept for each model,
 // the monitoring windows with a simulated PLC on a pseudo-terminal. A window freed while Qt or the
 // form model still uses it shows here as a sanitizer report, a window that will not close as a
-// failure. Outside monitoring the port's device does not exist, so online commands fail at once.
+// failure. Each window is also walked once round with Tab, which must read it in order. Outside
+// monitoring the port's device does not exist, so online commands fail at once.
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
 #include "elements/element_edit_dialog.h"
@@ -143,6 +144,9 @@ protected:
                     return;
                 }
                 modalForm = FormName(*form);
+                RwExpectPlaced(modal, Main(), modalForm);
+                if (way == TSweepWay::kButton)
+                    ExpectTabInReadingOrder(*form, modal, modalForm);
                 // A modal window ends its run only once this step is over: whether it closed is
                 // seen then; one that stays is closed for the sweep to go on, and noted.
                 Act(modal, way);
@@ -174,6 +178,9 @@ protected:
                     const std::string name = FormName(*f);
                     covered.insert(name);
                     QWidget* shown = Window(f);
+                    RwExpectPlaced(shown, Main(), name);
+                    if (way == TSweepWay::kButton)
+                        ExpectTabInReadingOrder(*f, shown, name);
                     const QPointer<QWidget> alive(shown);
                     if (!CloseBy(shown, way)) {
                         wontClose->push_back(name + " by " + SweepWayName(way));
@@ -191,6 +198,21 @@ protected:
                                            editing ? QStringLiteral("MenuViewTip") : QStringLiteral("MenuViewTip2")};
         ASSERT_TRUE(RwClickMenu(Main(), tips));
         ASSERT_TRUE(RwClickMenu(Main(), tips));
+    }
+
+    // Tab pressed once round the window as it opened reaches each of its controls, in reading order.
+    static void ExpectTabInReadingOrder(TForm& form, QWidget* shown, const std::string& name)
+    {
+        std::vector<TWinControl*> visits;
+        const std::vector<TLayoutFault> faults = RwTabWalk(form, shown, &visits);
+        std::string order;
+        for (const TWinControl* c : visits)
+            order += (order.empty() ? "" : ", ") + c->Name();
+        for (const TLayoutFault& f : faults)
+            ADD_FAILURE() << name << ": " << f.control << ": " << f.what << "; Tab visits " << order;
+        const std::vector<TWinControl*> stops = form.TabStops();
+        EXPECT_EQ(std::set<TWinControl*>(visits.begin(), visits.end()), std::set<TWinControl*>(stops.begin(), stops.end()))
+            << name << ": Tab visits " << order;
     }
 
     // Closes the window by the way, and says whether it has gone.
@@ -303,6 +325,9 @@ TEST_F(QtRealWindowFormSweep, EveryInstructionDialogClosesByEachWay)
                     return;
                 }
                 shown = form->ClassName();
+                RwExpectPlaced(modal, Main(), shown);
+                if (way == TSweepWay::kButton)
+                    ExpectTabInReadingOrder(*form, modal, shown);
                 Act(modal, way);
                 const std::string name = shown;
                 QTimer::singleShot(1000, modal, [wontClose, modal, name, way] {

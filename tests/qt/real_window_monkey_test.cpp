@@ -1,8 +1,9 @@
-// A seeded random user on the running program's real windows: menu items, clicks and double
-// clicks on the ladder, keys and shortcuts, window close boxes and window states, and in every
-// dialog or box that comes up its buttons, fields with random text, Escape and the close box.
-// A crash, a sanitizer report, a model error that reached the event loop or an event loop that
-// stops turning for 5 s fails the run and prints the seed and the last actions.
+// A seeded random user on the running program's real windows (tests/qt/monkey/ holds what it
+// does and checks). A crash, a sanitizer report, an assert, std::terminate, a signal, a failed
+// expectation, a model error that reached the event loop, a finding of its checks (a saved
+// program that reopens different, Undo that does not lead back, a cell that holds one element
+// twice, an upload that differs from the PLC's program, an unexpected Qt message, a file written
+// outside the test's folder) or a stall ends the run with the seed and the last inputs.
 //
 // The online commands really talk: COM1 leads to a simulated Norvet PLC, COM2 to a simulated Kvx
 // PLC, COM3 to a PLC that never answers and COM4 to a device that does not exist, all on the
@@ -10,97 +11,72 @@
 //
 // VARNOLT_MONKEY_SECONDS sets each seed's time (20 s by default, as every test run has it),
 // VARNOLT_MONKEY_SEED replays one seed instead of the fixed ones; scripts/monkey runs it longer.
+// VARNOLT_MONKEY_PLANT puts one fault of a kind into the run (the test code's own, never the
+// program's), for the tests below that the random user finds and reports it.
 #include "app/mdi_frame.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "families/plc_factory.h"
+#include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
 #include "platform/serial/serial_port.h"
 #include "platform/system/ini_file.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/link/serial_io.h"
+#include "qt/monkey/monkey_report.h"
+#include "qt/monkey/monkey_user.h"
+#include "qt/monkey/monkey_watchdog.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
-#include "sim/norvet_sim_line.h"
 #include "sim/pty_pair.h"
+#include "support/outside_writes.h"
+#include "support/process_folder.h"
 
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
+#include <cassert>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
-#include <deque>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <random>
 #include <set>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
+extern char** environ;
 
 namespace {
 
-// The last actions, for the report when the run dies.
-class TMonkeyLog {
-public:
-    void Add(std::string what)
-    {
-        // VARNOLT_MONKEY_TRACE=1 prints every action as it happens.
-        static const bool trace = std::getenv("VARNOLT_MONKEY_TRACE") != nullptr;
-        if (trace)
-            std::fprintf(stderr, "action: %s\n", what.c_str());
-        std::lock_guard<std::mutex> lock(mutex_);
-        last_.push_back(std::move(what));
-        if (last_.size() > 40)
-            last_.pop_front();
-        ++count_;
-    }
-    std::string Dump(unsigned seed)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::string out = "random user: seed " + std::to_string(seed) + " (replay with VARNOLT_MONKEY_SEED=" +
-                          std::to_string(seed) + "), last actions:\n";
-        for (const std::string& a : last_)
-            out += "  " + a + "\n";
-        return out;
-    }
-    long Count() const { return count_; }
+using monkey::TMonkeyReport;
+using monkey::TMonkeyUser;
 
-private:
-    std::mutex mutex_;
-    std::deque<std::string> last_;
-    std::atomic<long> count_ {0};
-};
-
-TMonkeyLog* gMonkeyLog = nullptr;
-unsigned gMonkeySeed = 0;
-
-void MonkeyDeathReport()
+std::string MonkeyEnv(const char* name)
 {
-    if (gMonkeyLog != nullptr) {
-        const std::string text = gMonkeyLog->Dump(gMonkeySeed);
-        std::fputs(text.c_str(), stderr);
-    }
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
 
-// Items never chosen: they end the program.
-bool MonkeySkips(const QString& name)
-{
-    return name == QLatin1String("CM_EXIT") || name.startsWith(QLatin1String("MenuExit"));
-}
+// Qt messages of the run go to the random user's check.
+TMonkeyUser* gMonkeyUser = nullptr;
+QtMessageHandler gPreviousQtHandler = nullptr;
 
-// The user's hands rest while an exchange with a PLC waits for its reply: the window paints then,
-// but holds back what the user does until the exchange is over.
-bool MonkeyMayAct()
+void MonkeyQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    return !IsWaitingForLink();
+    if (gMonkeyUser != nullptr && type != QtDebugMsg && type != QtInfoMsg)
+        gMonkeyUser->QtMessage(text.toStdString());
+    if (gPreviousQtHandler != nullptr)
+        gPreviousQtHandler(type, context, text);
 }
 
 class QtMonkey : public QtLadderWindowTest, public ::testing::WithParamInterface<unsigned> {
@@ -110,25 +86,46 @@ protected:
         // The ports are mapped before the program starts and reads its settings.
         previousScale_ = GetSerialTimeScale();
         SetSerialTimeScale(0.05);
-        for (auto& pty : monkeyPtys_)
+        for (auto& pty : ptys_)
             pty = std::make_unique<TPtyPair>();
-        monkeyNorvet_ = std::make_unique<TNorvetPlcSim>(*monkeyPtys_[0]);
-        monkeyNorvet_->Start();
-        monkeyKvx_ = std::make_unique<TKvxPlcSim>(*monkeyPtys_[1]);
-        monkeyKvx_->Start();
-        const std::string devices[4] = {monkeyPtys_[0]->DevicePath(), monkeyPtys_[1]->DevicePath(),
-                                        monkeyPtys_[2]->DevicePath(), folder + "/no-such-tty"};
+        norvet_ = std::make_unique<TNorvetPlcSim>(*ptys_[0]);
+        norvet_->Start();
+        kvx_ = std::make_unique<TKvxPlcSim>(*ptys_[1]);
+        kvx_->Start();
+        const std::string devices[4] = {ptys_[0]->DevicePath(), ptys_[1]->DevicePath(), ptys_[2]->DevicePath(),
+                                        folder + "/no-such-tty"};
         for (int port = 0; port < 4; ++port)
             IniWriteString(folder + "/Varnolt.ini", "COM" + std::to_string(port + 1), "Device", devices[port]);
         // The seed chooses the port of the programs: the simulated PLC (seeds 1, 4, 5, 8, ...),
         // the PLC that never answers (2, 6, ...) or the missing device (3, 7, ...).
-        static const char* const kMonkeyPorts[4] = {"COM1", "COM1", "COM3", "COM4"};
-        IniWriteString(folder + "/Varnolt.ini", "Preferences", "COM Port", kMonkeyPorts[MonkeySeed() % 4]);
+        static const char* const kPorts[4] = {"COM1", "COM1", "COM3", "COM4"};
+        IniWriteString(folder + "/Varnolt.ini", "Preferences", "COM Port", kPorts[Seed() % 4]);
         InstallRungConverter();
         QtLadderWindowTest::SetUp();
         if (HasFatalFailure())
             return;
         CLadder& ladder = *window->GetLadder();
+        // A program that converts cleanly, kept on disk for the user's errand too: a contact
+        // and an output, then END.
+        const auto place = [&ladder](int coilType, TWinPoint at, const char* operand) {
+            std::unique_ptr<CRungElement> e = MakeRungElement(coilType, at);
+            if (e && *operand != 0)
+                e->SetOperand(0, operand);
+            ladder.SetCurrentInPos(at);
+            return e && ladder.AddRungElement(e.release(), false);
+        };
+        ladder.AppendRung();
+        ladder.SetCurrentRung(0);
+        ASSERT_TRUE(place(1001, TWinPoint(0, 0), "I0000") && place(1003, TWinPoint(1, 0), "Q0000"));
+        ladder.SetCurrentRung(1);
+        ASSERT_TRUE(place(1014, TWinPoint(0, 0), ""));
+        ladder.SetCurrentRung(0);
+        ladder.SetCurrentInPos(TWinPoint(0, 0));
+        ladder.RecalculateRungStartPixels();
+        std::filesystem::create_directories(folder + "/good");
+        ladder.SetFilename(folder + "/good/plant.ldr");
+        ASSERT_TRUE(ladder.WriteLadderFile());
+        goodProgram_ = ladder.GetFilename();
         ladder.SetFilename(folder + "/plant.ldr");
         const CByteArray image = NorvetSimImage(1, 7);
         std::ofstream(folder + "/plant.COD", std::ios::binary)
@@ -147,290 +144,211 @@ protected:
         window = nullptr;
         QtLadderWindowTest::TearDown();
         SetRungConverter(nullptr);
-        monkeyNorvet_.reset();
-        monkeyKvx_.reset();
-        for (auto& pty : monkeyPtys_)
+        norvet_.reset();
+        kvx_.reset();
+        for (auto& pty : ptys_)
             pty.reset();
         SetSerialTimeScale(previousScale_);
     }
 
-    QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
-    static bool Replaying()
-    {
-        const char* replay = std::getenv("VARNOLT_MONKEY_SEED");
-        return replay != nullptr && *replay != '\0';
-    }
+    static bool Replaying() { return !MonkeyEnv("VARNOLT_MONKEY_SEED").empty(); }
     // The fixed seed of the run, or the one VARNOLT_MONKEY_SEED replays.
-    unsigned MonkeySeed() const
+    unsigned Seed() const
     {
-        return Replaying() ? unsigned(std::strtoul(std::getenv("VARNOLT_MONKEY_SEED"), nullptr, 10)) : GetParam();
+        return Replaying() ? unsigned(std::strtoul(MonkeyEnv("VARNOLT_MONKEY_SEED").c_str(), nullptr, 10)) : GetParam();
     }
-    int Pick(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_); }
-    bool Chance(int percent) { return Pick(100) < percent; }
+    QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
 
-    std::string RandomText()
-    {
-        static const char* const kWords[] = {"Q3", "FAN", "I0005", "D100", "", "zz9", "123456", "M300", "T0", "%"};
-        return kWords[Pick(int(std::size(kWords)))];
-    }
+    void InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std::string& plant);
 
-    // One action on a modal window or an open menu.
-    void ActOnModal(QWidget* modal)
-    {
-        auto& count = modalActions_[modal];
-        if (auto* menu = qobject_cast<QMenu*>(modal)) {
-            QList<QAction*> actions;
-            for (QAction* a : menu->actions())
-                if (a->isEnabled() && !a->isSeparator() && a->menu() == nullptr && !MonkeySkips(a->objectName()))
-                    actions << a;
-            if (!actions.isEmpty() && Chance(50)) {
-                QAction* a = actions[Pick(int(actions.size()))];
-                log_.Add("popup item " + a->text().toStdString());
-                const QPoint at = menu->actionGeometry(a).center();
-                PressWidget(menu, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-                PressWidget(menu, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-            } else {
-                log_.Add("popup Escape");
-                menu->close();
-            }
-            return;
-        }
-        ++count;
-        const std::string name = (modal->objectName() + " / " + modal->windowTitle()).toStdString();
-        if (count > 12) {
-            log_.Add("modal " + name + ": closed (too long open)");
-            RwCloseBox(modal);
-            return;
-        }
-        switch (Pick(6)) {
-        case 0: {
-            log_.Add("modal " + name + ": Escape");
-            QWidget* target = modal->focusWidget() != nullptr ? modal->focusWidget() : modal;
-            KeyInto(target, Qt::Key_Escape);
-            break;
-        }
-        case 1:
-            log_.Add("modal " + name + ": close box");
-            RwCloseBox(modal);
-            break;
-        case 2: case 3: {
-            QList<QAbstractButton*> buttons;
-            for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
-                if (b->isVisible() && b->isEnabled())
-                    buttons << b;
-            if (buttons.isEmpty())
-                break;
-            QAbstractButton* b = buttons[Pick(int(buttons.size()))];
-            // The dialog's own command (Download, Upload, OK) comes up more often than the others.
-            for (QAbstractButton* candidate : buttons)
-                if (auto* push = qobject_cast<QPushButton*>(candidate); push != nullptr && push->isDefault() && Chance(40))
-                    b = push;
-            // Help would only start a viewer; keep the run inside the program.
-            if (b->text().contains(QLatin1String("Help")))
-                break;
-            log_.Add("modal " + name + ": button " + b->text().toStdString());
-            ClickWidget(b);
-            break;
-        }
-        default: {
-            QList<QWidget*> fields;
-            for (QLineEdit* e : modal->findChildren<QLineEdit*>())
-                if (e->isVisible() && e->isEnabled())
-                    fields << e;
-            for (QPlainTextEdit* e : modal->findChildren<QPlainTextEdit*>())
-                if (e->isVisible() && e->isEnabled())
-                    fields << e->viewport();
-            if (fields.isEmpty())
-                break;
-            QWidget* f = fields[Pick(int(fields.size()))];
-            const std::string text = RandomText();
-            log_.Add("modal " + name + ": field " + f->objectName().toStdString() + " \"" + text + "\"");
-            ClickWidget(f);
-            TypeInto(RwKeyboardWidget() != nullptr ? RwKeyboardWidget() : f, text);
-            if (Chance(40) && RwKeyboardWidget() != nullptr)
-                KeyInto(RwKeyboardWidget(), Chance(50) ? Qt::Key_Tab : Qt::Key_Return);
-            break;
-        }
-        }
-    }
-
-    void ClickMenuAtRandom()
-    {
-        QList<QMenu*> menus;
-        for (QAction* a : Main()->menuBar()->actions())
-            if (a->menu() != nullptr && a->isEnabled())
-                menus << a->menu();
-        if (menus.isEmpty())
-            return;
-        QMenu* menu = menus[Pick(int(menus.size()))];
-        std::vector<QString> path {menu->objectName()};
-        QMenuBar* bar = Main()->menuBar();
-        menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
-        WaitFor([menu] { return menu->isVisible(); }, 1000);
-        QList<QAction*> actions;
-        for (QAction* a : menu->actions())
-            if (a->isEnabled() && !a->isSeparator() && !MonkeySkips(a->objectName()))
-                actions << a;
-        menu->close();
-        Settle();
-        if (actions.isEmpty())
-            return;
-        QAction* a = actions[Pick(int(actions.size()))];
-        if (a->menu() != nullptr) {
-            // One level down: its items are filled when it opens.
-            QMenu* sub = a->menu();
-            sub->popup(QPoint(10, 10));
-            WaitFor([sub] { return sub->isVisible(); }, 1000);
-            QList<QAction*> inner;
-            for (QAction* i : sub->actions())
-                if (i->isEnabled() && !i->isSeparator() && i->menu() == nullptr && !MonkeySkips(i->objectName()))
-                    inner << i;
-            sub->close();
-            Settle();
-            if (inner.isEmpty())
-                return;
-            path.push_back(sub->objectName());
-            path.push_back(inner[Pick(int(inner.size()))]->objectName());
-        } else {
-            path.push_back(a->objectName());
-        }
-        std::string shown;
-        for (const QString& p : path)
-            shown += p.toStdString() + " ";
-        log_.Add("menu " + shown);
-        RwClickMenu(Main(), path);
-    }
-
-    void ActOnProgram()
-    {
-        auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
-        QWidget* image = active != nullptr ? Widget(active->ImgLadder) : nullptr;
-        switch (Pick(10)) {
-        case 0: case 1: case 2:
-            ClickMenuAtRandom();
-            break;
-        case 3: case 4:
-            if (image != nullptr && image->isVisible()) {
-                const QPoint at(Pick(std::max(1, image->width())), Pick(std::max(1, image->height())));
-                const int how = Pick(4);
-                log_.Add("ladder " + std::string(how == 0 ? "double click" : how == 1 ? "right click" : "click") + " at " +
-                         std::to_string(at.x()) + "," + std::to_string(at.y()));
-                if (how == 1) {
-                    ClickWidget(image, at, Qt::RightButton);
-                } else {
-                    ClickWidget(image, at);
-                    if (how == 0)
-                        PressWidget(image, at, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
-                }
-            }
-            break;
-        case 5: case 6: {
-            static const std::pair<int, Qt::KeyboardModifiers> kKeys[] = {
-                {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Up, Qt::NoModifier},
-                {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier},
-                {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Z, Qt::ControlModifier},
-                {Qt::Key_N, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier},
-                {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_F, Qt::ControlModifier}, {Qt::Key_F4, Qt::ControlModifier},
-                {Qt::Key_A, Qt::NoModifier}, {Qt::Key_O, Qt::NoModifier}, {Qt::Key_F1, Qt::NoModifier}};
-            const auto& k = kKeys[Pick(int(std::size(kKeys)))];
-            log_.Add("key " + QKeySequence(k.first | k.second).toString().toStdString());
-            RwKey(k.first, k.second);
-            break;
-        }
-        case 7:
-            if (active != nullptr && Chance(30)) {
-                log_.Add("ladder window close box");
-                RwCloseBox(Window(active));
-            }
-            break;
-        case 8:
-            if (auto* sub = active != nullptr ? qobject_cast<QMdiSubWindow*>(Window(active)) : nullptr) {
-                const int how = Pick(3);
-                log_.Add(std::string("ladder window ") + (how == 0 ? "restore" : how == 1 ? "minimise" : "maximise"));
-                if (how == 0)
-                    sub->showNormal();
-                else if (how == 1)
-                    sub->showMinimized();
-                else
-                    sub->showMaximized();
-            }
-            break;
-        default:
-            if (frame->LadderWindowCount() == 0) {
-                log_.Add("key Ctrl+N (no window)");
-                RwClickMenu(Main(), {"File1", "CM_FILENEW"});
-            }
-            break;
-        }
-        Settle();
-    }
-
-    std::mt19937 random_;
-    TMonkeyLog log_;
     std::vector<std::string> errors_;
-    std::map<QWidget*, int> modalActions_;
+    std::string goodProgram_;
     double previousScale_ = 1.0;
-    std::unique_ptr<TPtyPair> monkeyPtys_[3];
-    std::unique_ptr<TNorvetPlcSim> monkeyNorvet_;
-    std::unique_ptr<TKvxPlcSim> monkeyKvx_;
+    std::unique_ptr<TPtyPair> ptys_[3];
+    std::unique_ptr<TNorvetPlcSim> norvet_;
+    std::unique_ptr<TKvxPlcSim> kvx_;
+    QPointer<QWidget> plantedDragTarget_;
+    std::set<const CUndoItem*> plantedRecords_;
+    std::unique_ptr<QObject> plantFilter_;
 };
+
+// A drag on the ladder that crashes: the planted fault writes through a null pointer once the
+// left button has moved far enough with the button down.
+class TPlantedDragCrash : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            pressed_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton) &&
+            (static_cast<QMouseEvent*>(event)->position().toPoint() - pressed_).manhattanLength() > 30) {
+            std::fputs("planted: a drag on the ladder crashes\n", stderr);
+            *static_cast<volatile int*>(nullptr) = 1;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    QPoint pressed_;
+};
+
+void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std::string& plant)
+{
+    if (plant.empty())
+        return;
+    if (plant == "drag") {
+        plantFilter_ = std::make_unique<TPlantedDragCrash>();
+        Widget(window->ImgLadder)->installEventFilter(plantFilter_.get());
+        return;
+    }
+    if (plant == "save") {
+        // A save that writes another program than the window's: the file is changed behind it.
+        user.beforeReopen = [](const std::string& file) {
+            auto doc = std::make_unique<CLadder>();
+            doc->SetPlc(CreatePlcByName(GetPlcTypeFromFile(lftVarnolt, file)).release());
+            if (doc->ReadLadderFile(lftVarnolt, file) && doc->GetItemsInContainer() > 0) {
+                doc->GetRung(0)->SetRungComment("planted");
+                doc->SetFilename(file);
+                doc->WriteLadderFile();
+            }
+        };
+    }
+    user.afterAction = [this, &report, plant](long actions) {
+        auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+        if (plant == "undo" && active != nullptr && QApplication::activeModalWidget() == nullptr &&
+            !active->UndoList().IsEmpty()) {
+            // Undo that gives back a rung one column wider: the copy a record keeps grows.
+            auto& newest = const_cast<CUndoItem&>(active->UndoList().At(0));
+            if (newest.rung != nullptr && plantedRecords_.insert(&newest).second) {
+                newest.rung->SetLadderColumns(static_cast<unsigned short>(newest.rung->GetLadderColumns() + 1));
+                report.Add("planted: the newest undo record gives its rung back one column wider");
+            }
+        }
+        if (plant == "twice" && actions == 5 && active != nullptr && active->GetLadder() != nullptr) {
+            // One line laid twice over one cell, past what the grid's insert allows.
+            CRung& rung = *active->GetLadder()->GetRung(0);
+            rung.AddAt(MakeRungElement(1016, TWinPoint(0, 0)), 1);
+            rung.AddAt(MakeRungElement(1016, TWinPoint(0, 0)), 1);
+            report.Add("planted: a line twice over one cell");
+        }
+        if (plant == "save" && actions % 3 == 0) {
+            // Straight to a save, so that the short run reaches one.
+            report.Add("key Ctrl+S (planted)");
+            RwKey(Qt::Key_S, Qt::ControlModifier);
+        }
+        const std::string planted = TProcessFolder::RealTemp() + "/ladder-planted.ldr";
+        if (plant == "outside" && actions >= 5 && !std::filesystem::exists(planted) &&
+            QApplication::activeModalWidget() == nullptr) {
+            // A program saved outside: its name led out of the folder.
+            if (auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow())) {
+                active->GetLadder()->SetFilename(planted);
+                report.Add("key Ctrl+S (planted)");
+                RwKey(Qt::Key_S, Qt::ControlModifier);
+            }
+        }
+        if (actions != 5 && plant != "yes")
+            return;
+        if (plant == "ubsan") {
+            volatile int big = INT_MAX;
+            const int over = big + 1;
+            std::printf("%d\n", over);
+        } else if (plant == "abort") {
+            std::fputs("planted: an assert fails\n", stderr);
+            assert(!"planted");
+            std::abort();
+        } else if (plant == "terminate") {
+            try {
+                throw std::runtime_error("planted exception");
+            } catch (...) {
+                std::terminate();
+            }
+        } else if (plant == "signal") {
+            std::raise(SIGTERM);
+        } else if (plant == "expectation") {
+            ADD_FAILURE() << "planted expectation";
+        } else if (plant == "qtwarning") {
+            qWarning("planted warning");
+        } else if (plant == "stall") {
+            std::this_thread::sleep_for(std::chrono::seconds(8));
+        } else if (plant == "busy") {
+            // A long job that uses the thread and shows nothing: not a stall on a slow machine.
+            clockid_t clock;
+            pthread_getcpuclockid(pthread_self(), &clock);
+            timespec start {}, now {};
+            clock_gettime(clock, &start);
+            do {
+                clock_gettime(clock, &now);
+            } while (now.tv_sec - start.tv_sec < 6);
+        } else if (plant == "yes" && QApplication::activeModalWidget() == nullptr && actions > 2) {
+            // A question whose Yes leads to a fault once it has come up often: the random user
+            // must still answer it, though each box comes at the place of the one before (a box
+            // on the stack), which a count of actions by address would take for one box open too
+            // long.
+            static int asked = 0;
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Planted"), QStringLiteral("Go on?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Main());
+            box.setObjectName(QStringLiteral("PlantedQuestion"));
+            box.setDefaultButton(QMessageBox::No);
+            if (box.exec() == QMessageBox::Yes && ++asked > 15) {
+                std::fputs("planted: the fault behind Yes\n", stderr);
+                std::abort();
+            }
+        }
+    };
+}
 
 TEST_P(QtMonkey, ARandomUserFindsNothing)
 {
     if (Replaying() && GetParam() != 1)
         GTEST_SKIP() << "replaying one seed";
-    const unsigned seed = MonkeySeed();
-    const char* budget = std::getenv("VARNOLT_MONKEY_SECONDS");
-    const double seconds = budget != nullptr && *budget != '\0' ? std::strtod(budget, nullptr) : 20.0;
-    random_.seed(seed);
-    gMonkeySeed = seed;
-    gMonkeyLog = &log_;
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback(MonkeyDeathReport);
-#endif
+    const unsigned seed = Seed();
+    const std::string budget = MonkeyEnv("VARNOLT_MONKEY_SECONDS");
+    const double seconds = budget.empty() ? 20.0 : std::strtod(budget.c_str(), nullptr);
+    // What the process has written outside its folder is compared at the end.
+    const TOutsideWrites outside;
 
-    // A watchdog: the event loop must turn at least every 5 s.
-    std::atomic<long> beats {0};
-    std::atomic<bool> done {false};
-    QTimer heart;
-    QObject::connect(&heart, &QTimer::timeout, &heart, [&beats] { ++beats; });
-    heart.start(50);
-    std::thread watchdog([&] {
-        long seen = -1;
-        auto since = std::chrono::steady_clock::now();
-        // The loop may turn while nothing moves on: a window that takes no action holds the run.
-        long acted = -1;
-        auto actedSince = since;
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (log_.Count() != acted) {
-                acted = log_.Count();
-                actedSince = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - actedSince > std::chrono::seconds(30)) {
-                std::fputs("random user: no action could be taken for 30 s\n", stderr);
-                MonkeyDeathReport();
-                std::abort();
-            }
-            if (beats != seen) {
-                seen = beats;
-                since = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(5)) {
-                std::fputs("random user: the event loop stopped turning for 5 s\n", stderr);
-                MonkeyDeathReport();
-                std::abort();
-            }
-        }
-    });
+    TMonkeyReport report(seed);
+    TMonkeyReport::Begin(&report);
+    TMonkeyUser user(*frame, report, seed, folder);
+    user.goodProgram = goodProgram_;
+    user.plcPrograms = {[this] {
+                            const CByteArray p = norvet_->Program();
+                            return std::vector<unsigned char>(p.begin(), p.end());
+                        },
+                        [this] {
+                            const CByteArray p = kvx_->Program();
+                            return std::vector<unsigned char>(p.begin(), p.end());
+                        }};
+    // Qt's offscreen and xcb platforms say what they cannot do, and the font engine which scripts
+    // the machine's fonts cannot shape (a comment typed in Japanese); nothing else is expected.
+    user.expectedQtMessages = {"This plugin does not support", "propagateSizeHints", "QXcbConnection",
+                               "Could not connect to any X display", "XDG_RUNTIME_DIR", "OpenType support missing"};
+    gMonkeyUser = &user;
+    gPreviousQtHandler = qInstallMessageHandler(MonkeyQtMessage);
+    InstallPlant(user, report, MonkeyEnv("VARNOLT_MONKEY_PLANT"));
+    report.Add("start: seed " + std::to_string(seed) + ", port " +
+               IniReadString(folder + "/Varnolt.ini", "Preferences", "COM Port", "?") + ", folder " + folder);
 
-    // Modal windows and open menus get random actions of their own, each from an event of its own
-    // (a timer does not fire again while its slot runs, and actions there open further windows).
+    monkey::TMonkeyWatchdog watchdog(report, monkey::TWatchdogLimits {});
+    watchdog.Start();
+
+    // Modal windows and open menus get actions of their own, each from an event of its own (a
+    // timer does not fire again while its slot runs, and actions there open further windows).
+    // The user's hands rest while an exchange with a PLC waits for its reply.
+    QElapsedTimer clock;
+    clock.start();
+    // The run is over when its time is out or something was found: the windows still up are
+    // then closed, not worked in, so that a run ends at its time.
+    const auto over = [&] {
+        return clock.elapsed() >= seconds * 1000 || !errors_.empty() || !user.Findings().empty() || HasFailure();
+    };
     QTimer modalDriver;
     QObject context;
-    // The windows with an action of theirs running: the next action goes to a window that came
-    // up meanwhile (a box over the dialog), never into the middle of one on the same window.
     std::set<QWidget*> acting;
     QObject::connect(&modalDriver, &QTimer::timeout, &modalDriver, [&] {
-        if (!MonkeyMayAct())
+        if (IsWaitingForLink())
+            return;
+        // A completer's list that came up under the keys belongs to the typing still going on.
+        if (user.Typing() && QApplication::activePopupWidget() != nullptr &&
+            qobject_cast<QMenu*>(QApplication::activePopupWidget()) == nullptr)
             return;
         QWidget* target = QApplication::activePopupWidget();
         if (target == nullptr)
@@ -440,47 +358,172 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         QPointer<QWidget> guarded(target);
         acting.insert(target);
         QTimer::singleShot(0, &context, [&, guarded, target] {
-            if (guarded != nullptr && guarded->isVisible() && MonkeyMayAct())
-                ActOnModal(guarded);
+            if (guarded != nullptr && guarded->isVisible() && !IsWaitingForLink()) {
+                if (!over()) {
+                    user.ActOnWindow(guarded, true);
+                } else {
+                    report.Add("close box of " + guarded->objectName().toStdString() + " (the run is over)");
+                    RwCloseBox(guarded);
+                }
+            }
             acting.erase(target);
         });
     });
     modalDriver.start(15);
 
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < seconds * 1000 && errors_.empty()) {
-        ActOnProgram();
+    long rounds = 0;
+    while (!over()) {
+        user.ActOnProgram();
         if (Application()->Terminated()) {
+            report.Add("the program ended: started again with its windows");
             Application()->ResetState();
             Application()->SetMainForm(frame);
         }
+        user.Check();
+        if (++rounds % 20 == 0)
+            for (const std::string& path : outside.Written(user.DocumentPaths()))
+                user.Finding("written outside the test's folder: " + path);
     }
     modalDriver.stop();
-    done = true;
-    watchdog.join();
-    const double rate = log_.Count() / std::max(0.001, clock.elapsed() / 1000.0);
-    std::printf("random user: seed %u, %ld actions in %.1f s (%.1f actions/s)\n", seed, log_.Count(),
-                clock.elapsed() / 1000.0, rate);
-    const std::vector<std::string> frames = monkeyNorvet_->Requests();
-    const auto downloads = std::count_if(frames.begin(), frames.end(), [](const std::string& f) {
-        return f.find("1Wp") != std::string::npos || f.find("1WP") != std::string::npos;
-    });
-    std::printf("random user: the simulated Norvet PLC took %zu frames (%ld download requests)\n", frames.size(),
-                static_cast<long>(downloads));
-    EXPECT_TRUE(errors_.empty()) << errors_.front() << "\n" << log_.Dump(seed);
+    watchdog.Stop();
     // Whatever is still open is closed before the fixture ends the program.
-    for (int i = 0; i < 20 && (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget()); ++i) {
-        QWidget* w = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
-                                                                    : QApplication::activeModalWidget();
-        RwCloseBox(w);
-    }
-    gMonkeyLog = nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback(nullptr);
-#endif
+    for (int i = 0; i < 20 && (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget()); ++i)
+        RwCloseBox(QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
+                                                               : QApplication::activeModalWidget());
+    if (user.Findings().empty())
+        for (const std::string& path : outside.Written(user.DocumentPaths()))
+            user.Finding("written outside the test's folder: " + path);
+    qInstallMessageHandler(gPreviousQtHandler);
+    gMonkeyUser = nullptr;
+
+    std::printf("random user: seed %u, %ld inputs in %.1f s; %d saves reopened, %d undo checks, %d transfers "
+                "checked, %d file dialogs taken back into the run's folder\n",
+                seed, report.Count(), clock.elapsed() / 1000.0, user.savesChecked, user.undoChecks,
+                user.transfersChecked, user.fileDialogsBroughtBack);
+    if (!errors_.empty())
+        report.Report("a model error reached the event loop: " + errors_.front());
+    else if (!user.Findings().empty())
+        report.Report(user.Findings().front());
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_TRUE(user.Findings().empty()) << user.Findings().front();
+    TMonkeyReport::Begin(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, QtMonkey, ::testing::Values(1u, 2u, 3u));
+
+// ---- the random user's own tests: each kind of fault planted, in a run of its own ----
+
+struct TMonkeyChild {
+    int status = 0;        // as waitpid gives it
+    std::string output;    // standard output and error
+};
+
+// Runs one seed of the random user in a process of its own, with a fault planted.
+TMonkeyChild RunPlanted(const std::string& plant, unsigned seed, int seconds, const std::string& folder)
+{
+    const std::string out = folder + "/" + plant + ".out";
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string v = *e;
+        if (v.rfind("VARNOLT_MONKEY_", 0) != 0 && v.rfind("GTEST_", 0) != 0 && v.rfind("VARNOLT_ARTIFACTS=", 0) != 0)
+            env.push_back(v);
+    }
+    env.push_back("VARNOLT_MONKEY_PLANT=" + plant);
+    env.push_back("VARNOLT_MONKEY_SEED=" + std::to_string(seed));
+    env.push_back("VARNOLT_MONKEY_SECONDS=" + std::to_string(seconds));
+    // The trace stays in the test's folder.
+    env.push_back("VARNOLT_ARTIFACTS=" + folder);
+    std::vector<char*> envp;
+    for (std::string& v : env)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe", filter = "--gtest_filter=FixedSeeds/QtMonkey.ARandomUserFindsNothing/0";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    TMonkeyChild child;
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        child.output = "could not start the run";
+        child.status = -1;
+        return child;
+    }
+    // The child's own watchdog ends it; a QTimer-free wait here.
+    while (waitpid(pid, &child.status, 0) < 0 && errno == EINTR) {
+    }
+    child.output = TTempFolder::Read(out);
+    return child;
+}
+
+class QtMonkeyCatches : public ::testing::Test {
+protected:
+    TTempFolder temp_;
+};
+
+struct TPlantCase {
+    const char* plant;
+    const char* finding;   // what the report must name
+};
+
+void PrintTo(const TPlantCase& c, std::ostream* os)
+{
+    *os << c.plant;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kCrashReport = "a sanitizer report ended the run";
+#else
+// Without the sanitizers a crash is a signal.
+constexpr const char* kCrashReport = "signal 11";
+#endif
+
+const TPlantCase kPlants[] = {
+    {"outside", "written outside the test's folder"},
+    {"abort", "signal 6"},
+    {"terminate", "std::terminate ended the run (planted exception)"},
+    {"signal", "signal 15"},
+    {"expectation", "planted expectation"},
+    {"qtwarning", "an unexpected Qt message: planted warning"},
+    {"save", "reopens as another program than the window's"},
+    {"stall", "it was blocked, a stall of the program"},
+    {"drag", kCrashReport},
+    {"yes", "planted: the fault behind Yes"},
+    {"undo", "Undo back to the start gives another program than the one of then"},
+    {"twice", "holds element 1016 twice at 0,0"},
+#if defined(__SANITIZE_ADDRESS__)
+    {"ubsan", "a sanitizer report ended the run"},
+#endif
+};
+
+// Every kind of fault ends the run with the reason, the seed and the inputs before it, whatever way
+// it ends the process. Each kind is a test of its own, so that the runs spread over the shards.
+class QtMonkeyPlant : public QtMonkeyCatches, public ::testing::WithParamInterface<TPlantCase> {};
+
+TEST_P(QtMonkeyPlant, IsReportedWithItsSeed)
+{
+    const TPlantCase& c = GetParam();
+    const TMonkeyChild child = RunPlanted(c.plant, 4242, 60, temp_.Path());
+    EXPECT_FALSE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.output;
+    EXPECT_NE(child.output.find(c.finding), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("random user: seed 4242 after"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("last inputs:\n  "), std::string::npos) << child.output;
+    // The trace lies where the run was told to keep it.
+    EXPECT_NE(TTempFolder::Read(temp_.File("monkey/seed4242.trace")).find("start: seed 4242"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, QtMonkeyPlant, ::testing::ValuesIn(kPlants),
+                         [](const ::testing::TestParamInfo<TPlantCase>& info) { return std::string(info.param.plant); });
+
+// A thread that computes for seconds without a turn is a slow machine or a long job, not a stall.
+TEST_F(QtMonkeyCatches, ABusyWindowThreadIsNoStall)
+{
+    const TMonkeyChild child = RunPlanted("busy", 4243, 12, temp_.Path());
+    EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.output;
+    EXPECT_NE(child.output.find("it was busy, a long job or a slow machine"), std::string::npos) << child.output;
+}
 
 } // namespace

@@ -1,6 +1,8 @@
 // Where the program's windows open on the real Qt windows: over the middle of the main window
-// wherever the user has put it (the Find window, the error window, an instruction's dialog), the
-// About box in the middle of the screen, and never in the screen's corner over the menu bar.
+// wherever the user has put it (the Find window, the error window, an instruction's dialog, the
+// About box, the question before a file is replaced), whole on the screen's free area where they
+// fit there (a dialog wider than the main window too), and never in the screen's corner over the
+// menu bar.
 #include "app/mdi_frame.h"
 #include "editor/find_string.h"
 #include "editor/ladder_error.h"
@@ -16,22 +18,60 @@
 #include <QLineEdit>
 #include <QScreen>
 
+#include <algorithm>
+#include <fstream>
+
 namespace {
 
 class QtRealWindowPlacement : public QtLadderWindowTest {
 protected:
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
 
-    // The window's middle lies near the middle of the area (the model counts a frame that the
-    // test platform does not draw), and never at the screen's corner.
-    static void ExpectCentredOn(QWidget* shown, const QRect& area, const char* what)
+    // The window lies whole on the screen's free area where it fits there, and as near the middle
+    // of the area as that allows (the model counts a frame that the test platform does not draw;
+    // a message box is placed by the toolkit, which allows for a title bar it guesses).
+    static void ExpectCentredOn(QWidget* shown, const QRect& area, const char* what, int slack = 0)
     {
         SCOPED_TRACE(what);
+        const QRect screen = shown->screen()->availableGeometry();
         const QRect at = shown->frameGeometry();
-        const QPoint off = at.center() - area.center();
-        EXPECT_LE(std::abs(off.x()), 12) << "left " << at.left() << ", area " << area.left() << ".." << area.right();
-        EXPECT_LE(std::abs(off.y()), 20) << "top " << at.top() << ", area " << area.top() << ".." << area.bottom();
+        const auto placed = [](int middle, int size, int low, int high) {
+            return std::max(low, std::min(middle - size / 2, high - size));
+        };
+        const int left = placed(area.center().x(), at.width(), screen.left(), screen.right() + 1);
+        const int top = placed(area.center().y(), at.height(), screen.top(), screen.bottom() + 1);
+        EXPECT_LE(std::abs(at.left() - left), 12 + slack) << "left " << at.left() << ", area " << area.left() << ".." << area.right();
+        EXPECT_LE(std::abs(at.top() - top), 20 + slack) << "top " << at.top() << ", area " << area.top() << ".." << area.bottom();
+        EXPECT_GE(at.left(), screen.left());
+        EXPECT_GE(at.top(), screen.top());
+        if (at.width() <= screen.width()) {
+            EXPECT_LE(at.right(), screen.right()) << "width " << at.width();
+        }
+        if (at.height() <= screen.height()) {
+            EXPECT_LE(at.bottom(), screen.bottom()) << "height " << at.height();
+        }
         EXPECT_NE(at.topLeft(), QPoint(0, 0));
+    }
+
+    // The element's dialog, opened with Edit > Edit coil on it, checked where it shows and closed.
+    void ExpectDialogOver(CRungElement* element, const QRect& main, const char* what)
+    {
+        CLadder& ladder = *frame->GetActiveLadder();
+        ASSERT_TRUE(ladder.GetCurrentRung()->AddRungElement(element));
+        auto* shownIn = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+        ASSERT_NE(shownIn, nullptr);
+        shownIn->SetCursorPosition(ladder.GetCurrentRungIndex(), true, element->GetInPos());
+        Settle();
+        bool seen = false;
+        TRwModalScript answers;
+        answers.Then([&](QWidget* dialog) {
+            seen = true;
+            ExpectCentredOn(dialog, main, what);
+            QtTest::KeyInto(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+        });
+        ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuEditCoil1"}));
+        Settle();
+        EXPECT_TRUE(seen) << what;
     }
 };
 
@@ -72,36 +112,57 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
     Settle();
 
     // An instruction's dialog, opened with Edit > Edit coil on a placed coil.
-    CRungElement* coil = newRungElementFromCoilType(1001, TWinPoint(1, 0));
-    ASSERT_TRUE(window->GetLadder()->GetCurrentRung()->AddRungElement(coil));
-    window->SetCursorPosition(0, true, TWinPoint(1, 0));
-    Settle();
-    {
-        bool seen = false;
-        TRwModalScript answers;
-        answers.Then([&](QWidget* dialog) {
-            seen = true;
-            ExpectCentredOn(dialog, main, "the coil's dialog");
-            QtTest::KeyInto(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_Escape);
-        });
-        ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuEditCoil1"}));
-        Settle();
-        EXPECT_TRUE(seen);
-    }
+    ExpectDialogOver(newRungElementFromCoilType(1001, TWinPoint(1, 0)), main, "the coil's dialog");
 
-    // Help > About stays in the middle of the screen.
+    // Help > About stands over the main window too.
     {
         bool seen = false;
         TRwModalScript answers;
         answers.Then([&](QWidget* about) {
             seen = true;
-            ExpectCentredOn(about, about->screen()->geometry(), "the About box");
+            ExpectCentredOn(about, main, "the About box");
             TRwModalScript::PressButton(about, "OK");
         });
         ASSERT_TRUE(RwClickMenu(Main(), {"Help1", "MenuHelpAbout1"}));
         Settle();
         EXPECT_TRUE(seen);
     }
+
+    // File > Save As onto a program that is there already: the question stands over the main
+    // window, not in the middle of the screen.
+    {
+        const std::string existing = folder + "/taken.ldr";
+        ASSERT_TRUE(std::ofstream(existing).good());
+        bool asked = false;
+        TRwModalScript answers;
+        answers.Then([&](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(fd, nullptr);
+            fd->setDirectory(QString::fromStdString(folder));
+            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("taken.ldr"));
+            QMetaObject::invokeMethod(fd, "accept");
+        });
+        answers.Then([&](QWidget* box) {
+            asked = true;
+            ExpectCentredOn(box, main, "the overwrite question", 40);
+            TRwModalScript::PressButton(box, "No");
+        });
+        answers.Then([&](QWidget* w) { QMetaObject::invokeMethod(w, "reject"); });
+        ASSERT_TRUE(RwClickMenu(Main(), {"File1", "MenuFileSaveAs"}));
+        Settle();
+        EXPECT_TRUE(asked);
+    }
+    window->GetLadder()->SetDirty(false);
+
+    // A dialog wider than the main window (the Kvx Word Comparison) opens whole on the screen
+    // where the screen is wide enough, with its left edge in sight where it is not.
+    Main()->setGeometry(QRect(QPoint(0, 0), QSize(800, 560)));
+    Settle();
+    IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Jorvan (QXC)");
+    ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
+    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    ExpectDialogOver(newRungElementFromCoilType(1175, TWinPoint(1, 0)), Main()->frameGeometry(), "Word Comparison");
+    frame->GetActiveLadder()->SetDirty(false);
     window->GetLadder()->SetDirty(false);
 }
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "layout_check.h"
+#include "platform/ui/form.h"
 #include "qt_test_fixture.h"
 
 // Answers the modal windows that come up, in order: each step gets the modal window and acts on
@@ -158,6 +161,47 @@ inline void RwCloseBox(QWidget* window)
 {
     QMetaObject::invokeMethod(window, "close", Qt::DirectConnection);
     QtTest::Settle();
+}
+
+// A window the program opened lies whole on the screen's free area (where it fits there) and at
+// least partly over the main window, where the user works.
+inline void RwExpectPlaced(QWidget* shown, QWidget* main, const std::string& what)
+{
+    const QRect screen = shown->screen()->availableGeometry();
+    const QRect at = shown->frameGeometry();
+    EXPECT_GE(at.left(), screen.left()) << what;
+    EXPECT_GE(at.top(), screen.top()) << what;
+    if (at.width() <= screen.width()) {
+        EXPECT_LE(at.right(), screen.right()) << what << ": " << at.width() << " wide at " << at.left();
+    }
+    if (at.height() <= screen.height()) {
+        EXPECT_LE(at.bottom(), screen.bottom()) << what << ": " << at.height() << " high at " << at.top();
+    }
+    if (main != nullptr) {
+        EXPECT_TRUE(at.intersects(main->frameGeometry())) << what << " lies beside the main window";
+    }
+}
+
+// Tab pressed in the window as the user presses it, once round from where the focus is (or until
+// the focus stays where it is, as a field that refuses to be left keeps it): the controls the
+// focus visits, in turn, and the faults of that order against the controls' places.
+inline std::vector<TLayoutFault> RwTabWalk(TForm& form, QWidget* window, std::vector<TWinControl*>* visited = nullptr)
+{
+    std::vector<TWinControl*> visits;
+    if (TWinControl* start = form.ActiveControl())
+        visits.push_back(start);
+    const std::size_t rounds = form.TabStops().size() + 2;
+    for (std::size_t i = 0; i < rounds && !visits.empty(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QtTest::KeyInto(focus != nullptr && focus->window() == window ? focus : window, Qt::Key_Tab);
+        TWinControl* now = form.ActiveControl();
+        if (now == nullptr || now == visits.front() || now == visits.back())
+            break;
+        visits.push_back(now);
+    }
+    if (visited != nullptr)
+        *visited = visits;
+    return CheckTabOrder(visits);
 }
 
 // The widget that has the keyboard now (the focus widget of the active window), or null.

@@ -1,6 +1,6 @@
 // The forms no other picture test shows: the About box, the download dialog of a Norvet-series
-// and of a Kvx-line PLC, the Dravon password dialog, the ladder error window and the phone list,
-// each kept as dialogs/<Form>.png and checked for what cannot be read.
+// and of a Kvx-line PLC, the Dravon password dialog, the ladder error window, the dial-up window
+// and its phone list, each kept as dialogs/<Form>.png and checked for what cannot be read.
 #include "app/about_box.h"
 #include "dialogs/online/password.h"
 #include "dialogs/online/program_download.h"
@@ -10,12 +10,14 @@
 #include "families/sorbel/sorbel.h"
 #include "plc/link/dial_up_form.h"
 #include "plc/link/link_host.h"
+#include "platform/system/ini_file.h"
 #include "qt_test_fixture.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -101,6 +103,17 @@ TEST_F(QtRemainingForms, TheyShowAndCanBeRead)
         TOwned<TDialEntry> entry(new TDialEntry(nullptr, folder.File("phone.lst")));
         ShootNextRemainingModal("TDialEntry");
         entry->ShowModal();
+    }
+    {
+        // A modem set up and a number in the phone list, as the user meets the window.
+        const TTempFolder folder;
+        const std::string ini = folder.File("Varnolt.ini");
+        ASSERT_TRUE(IniWriteString(ini, "Modem1", "Name", "Line modem on the desk"));
+        ASSERT_TRUE(IniWriteString(ini, "Modem1", "Device", folder.File("no-modem")));
+        ASSERT_TRUE(std::ofstream(folder.File("DialEntr.csv")) << "Pump station 3,03-1234-5678\n");
+        TOwned<TDialUp> dialUp(new TDialUp(nullptr, ini, folder.File("DialEntr.csv")));
+        ShootNextRemainingModal("TDialUp");
+        dialUp->ShowModal();
     }
     Settle();
 }

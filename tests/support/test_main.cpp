@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/monitor_dialog_makers.h"
-#include "dialogs/config/config_dialogs.h"
-#include "app/online_dialog_makers.h"
-#include "dialogs/edit/edit_dialogs.h"
-#include "dialogs/online/online_status_dialogs.h"
+#include "app/start_up.h"
 #include "platform/system/paths.h"
+#include "support/process_folder.h"
 #include "support/temp_folder.h"
 
 int main(int argc, char** argv)
 {
+    // Everything the process writes without naming a place (a PDF in the home folder, Qt's and the
+    // desktop's settings, temporary folders, untitled programs) lands in one folder of its own,
+    // removed at the end: HOME, the XDG folders and TMPDIR point into it before anything reads them.
+    const TProcessFolder process;
     ::testing::InitGoogleTest(&argc, argv);
     // Windows are drawn off screen, and screenshots kept with the build, unless the caller says
     // otherwise.
@@ -27,12 +31,13 @@ int main(int argc, char** argv)
     const TTempFolder work;
     if (::chdir(work.Path().c_str()) != 0)
         return 1;
-    // The instruction dialogs are there as in the program; a test that needs a stand-in puts it
-    // in place for its own scope only.
-    RegisterEditDialogs();
-    InstallMonitorDialogs();
-    InstallOnlineStatusDialogs();
-    InstallConfigDialogs();
-    InstallOnlineDialogs();
-    return RUN_ALL_TESTS();
+    // The element classes and the dialogs are there as in the program; a test that needs a
+    // stand-in, the rung conversion or the ladder editor puts it in place for its own scope.
+    InstallElementClasses();
+    InstallDialogs();
+    const int result = RUN_ALL_TESTS();
+    // Out of the working folder before the folders go.
+    if (::chdir(process.Path().c_str()) != 0)
+        return 1;
+    return result;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // A small PLC family for the tests: it answers the online commands from a script, so that the
 // start, stop and status paths of the base class run without a port.
+#include "conversion/converting_plc.h"
 #include "ladder/mnemonic.h"
 #include "plc/plc.h"
 #include "plc/plc_window.h"
 
 #include <deque>
 
-class TTestPlc : public CPlc {
+class TTestPlc : public CConvertingPlc {
 public:
     std::deque<int> runningAnswers;   // answers of IsRunning, in turn
     int runningWhenEmpty = 0;         // answer once the script is used up

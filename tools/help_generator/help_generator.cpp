@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/start_up.h"
 #include "dialogs/edit/edit_dialogs.h"
-#include "elements/basic/element_factory.h"
-#include "elements/basic/newer_factory.h"
 #include "help/help_document.h"
 
 int main(int argc, char** argv)
@@ -14,8 +13,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FOLDER\n", argc > 0 ? argv[0] : "varnolt_help_generator");
         return 2;
     }
-    RegisterElementFactory();
-    RegisterNewerInstructionElements();
+    InstallElementClasses();
     RegisterEditDialogs();
     std::string error;
     if (!WriteHelpDocuments(argv[1], error)) {

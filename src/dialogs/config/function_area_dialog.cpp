@@ -83,6 +83,11 @@ void TFunctionAreaDialog::PlaceButtons()
         button->SetBounds(right, top, kButtonWidth, kButtonHeight);
         right -= kButtonWidth + kMargin;
     }
+    // Tab takes the buttons as they stand, left to right, after the pages.
+    int order = PageControl->TabOrder();
+    for (TButton* button : {static_cast<TButton*>(CmdDefault), CmdList, static_cast<TButton*>(CmdHelp),
+                            static_cast<TButton*>(CmdOK), static_cast<TButton*>(CmdCancel)})
+        button->SetTabOrder(++order);
 }
 
 CByteArray& TFunctionAreaDialog::Working()

@@ -12,20 +12,20 @@ TNvtEdit10::TNvtEdit10(TComponent* owner, CLadder* ladder) : TSingleInstructionD
 {
     SetName("TNvtEdit10");
     SetCaption("Edit Coil Dialog");
-    SetClientSize(424, 172);
+    SetClientSize(436, 172);
     MakeRowHeadings("Label1", "Label2", "Label4", "Tag Name Comment:", 28);
     Label1 = Find<TLabel>("Label1");
     Label2 = Find<TLabel>("Label2");
     Label4 = Find<TLabel>("Label4");
     MakeRowInto({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "LblS1", "D1"}, 0, 28,
                 LblS1, TxtD1Tag, TxtD1AllocationNumber, MemD1Comment);
-    GrpType = CreateControl<TGroupBox>(this, "GrpType", 284, 8, 132, 77);
+    GrpType = CreateControl<TGroupBox>(this, "GrpType", ColumnsRight(1) + 11, 8, 132, 77);
     GrpType->SetCaption("Digital Data Range");
     Rdo8bits = CreateControl<TRadioButton>(GrpType, "Rdo8bits", 12, 22, 110, 17);
     Rdo8bits->SetCaption("8 bits");
     Rdo12bits = CreateControl<TRadioButton>(GrpType, "Rdo12bits", 12, 46, 110, 17);
     Rdo12bits->SetCaption("12 bits");
-    MakeButtons(140, 424);
+    MakeButtons(140, 436);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     BindRow(Row(), 1, [this] { StoreControls(); });
 }

@@ -41,16 +41,16 @@ TComMacro::TComMacro(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
 {
     SetName("TComMacro");
     SetCaption("Comm.Macro");
-    SetClientSize(916, 268);
-    RgpPort = CreateControl<TRadioGroup>(this, "RgpPort", 128, 8, 145, 57);
+    SetClientSize(928, 268);
+    RgpPort = CreateControl<TRadioGroup>(this, "RgpPort", ColumnLeft(0), 8, 145, 57);
     RgpPort->SetCaption("Comm.Port");
     RgpPort->Items().Add("Port1");
     RgpPort->Items().Add("Port2");
-    RgpType = CreateControl<TRadioGroup>(this, "RgpType", 284, 8, 145, 57);
+    RgpType = CreateControl<TRadioGroup>(this, "RgpType", ColumnLeft(1), 8, 145, 57);
     RgpType->SetCaption("Type");
     RgpType->Items().Add("Word Read");
     RgpType->Items().Add("Word Write");
-    RgpMovement = CreateControl<TRadioGroup>(this, "RgpMovement", 440, 8, 145, 57);
+    RgpMovement = CreateControl<TRadioGroup>(this, "RgpMovement", ColumnLeft(2), 8, 145, 57);
     RgpMovement->SetCaption("Movement");
     RgpMovement->Items().Add("SOT");
     RgpMovement->Items().Add("LEVEL");
@@ -74,10 +74,10 @@ TComMacro::TComMacro(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
     }
     TLabel* rep = CreateControl<TLabel>(this, "LblMyDRRep", 8, 212, 112, 13);
     rep->SetCaption("REP");
-    TxtMyDRRep = CreateControl<TEdit>(this, "TxtMyDRRep", 128, 208, 41, 21);
+    TxtMyDRRep = CreateControl<TEdit>(this, "TxtMyDRRep", ColumnLeft(0), 208, 41, 21);
     TxtMyDRRep->SetMaxLength(2);
     TxtMyDRRep->OnExit = [this](TComponent*) { TxtMyDRRepExit(); };
-    MakeButtons(236, 916);
+    MakeButtons(236, 928);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
 }
 

@@ -48,7 +48,7 @@ TEditCharacterDisplay::TEditCharacterDisplay(TComponent* owner, CLadder* ladder)
 {
     SetName("EditCharacterDisplay");
     SetCaption("Character Display");
-    SetClientSize(520, 248);
+    SetClientSize(532, 248);
     Label1 = CreateControl<TLabel>(this, "Label1", 8, 8, 40, 13);
     Label1->SetCaption("S1");
     LstOperand = CreateControl<TListBox>(this, "LstOperand", 8, 24, 192, 180);
@@ -65,27 +65,27 @@ TEditCharacterDisplay::TEditCharacterDisplay(TComponent* owner, CLadder* ladder)
 
     Label2 = CreateControl<TLabel>(this, "Label2", 216, 8, 40, 13);
     Label2->SetCaption("D1");
-    Label3 = CreateControl<TLabel>(this, "Label3", 224, 32, 112, 13);
+    Label3 = CreateControl<TLabel>(this, "Label3", 224, 32, 128, 13);
     Label3->SetCaption("Tag Name:");
-    Label4 = CreateControl<TLabel>(this, "Label4", 224, 60, 112, 13);
+    Label4 = CreateControl<TLabel>(this, "Label4", 224, 60, 128, 13);
     Label4->SetCaption("Allocation Number:");
-    Label5 = CreateControl<TLabel>(this, "Label5", 224, 88, 112, 13);
+    Label5 = CreateControl<TLabel>(this, "Label5", 224, 88, 128, 13);
     Label5->SetCaption("Tag Name Comment:");
-    TxtD1Tag = CreateControl<TEdit>(this, "TxtD1Tag", 344, 28, 168, 21);
+    TxtD1Tag = CreateControl<TEdit>(this, "TxtD1Tag", 356, 28, 168, 21);
     TxtD1Tag->SetMaxLength(20);
-    TxtD1AllocationNumber = CreateControl<TEdit>(this, "TxtD1AllocationNumber", 344, 56, 168, 21);
-    MemD1Comment = CreateControl<TMemo>(this, "MemD1Comment", 344, 84, 168, 45);
+    TxtD1AllocationNumber = CreateControl<TEdit>(this, "TxtD1AllocationNumber", 356, 56, 168, 21);
+    MemD1Comment = CreateControl<TMemo>(this, "MemD1Comment", 356, 84, 168, 45);
     MemD1Comment->SetMaxLength(80);
     RgpLat = MakeLevelGroup(this, "RgpLat", "LAT", 224);
     RgpDat = MakeLevelGroup(this, "RgpDat", "DAT", 352);
 
-    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 256, 212, 81, 25);
+    CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 268, 212, 81, 25);
     CmdOK->SetKind(bkOK);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
-    CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", 344, 212, 81, 25);
+    CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", 356, 212, 81, 25);
     CmdCancel->SetKind(bkCancel);
     CmdCancel->SetCaption("Cancel");
-    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 432, 212, 81, 25);
+    CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 444, 212, 81, 25);
     CmdHelp->SetKind(bkHelp);
     CmdHelp->SetCaption("&Help");
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };

@@ -115,6 +115,11 @@ void TEdit1OperandCoil::AddOperandRow(int k)
     row.Comment->SetShowHint(true);
     rows_.push_back(row);
     SetClientSize(x + kColumnWidth + 8, kFormHeight);
+    // Tab reads the dialog as it stands: the Type choice on the left, the operands column by
+    // column, then the Data Type below the Type and the buttons along the bottom.
+    for (TWinControl* field : {static_cast<TWinControl*>(row.Tag), static_cast<TWinControl*>(row.AllocationNumber),
+                               static_cast<TWinControl*>(row.Comment)})
+        field->SetTabOrder(GrpDataType->TabOrder());
 
     row.Tag->OnChange = [this, row](TComponent*) { UpdateAllocationField(row.Tag, row.AllocationNumber, row.Comment); };
     row.Comment->OnChange = [this, row](TComponent*) { UpdateCommentField(row.Tag, row.AllocationNumber, row.Comment); };
@@ -187,6 +192,9 @@ void TEdit1OperandCoil::InitializeDialog()
     FillDataTypeCombo();
     UpdateCaption();
     FillOperandRows(1, GetOperandRowCount());
+    // The dialog opens for its first operand: typing goes there.
+    if (!rows_.empty() && rows_.front().Tag->CanFocus())
+        SetActiveControl(rows_.front().Tag);
 }
 
 bool TEdit1OperandCoil::IsOperatorSymbol(const std::string& text)

@@ -34,7 +34,7 @@ TEditENCO::TEditENCO(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
 {
     SetName("TEditENCO");
     SetCaption("Coil Edit Dialog");
-    SetClientSize(600, 188);
+    SetClientSize(612, 188);
     MakeRowHeadings("Label1", "Label2", "Label3", "Tag Name Comment:", 28);
     Label1 = Find<TLabel>("Label1");
     Label2 = Find<TLabel>("Label2");
@@ -43,12 +43,12 @@ TEditENCO::TEditENCO(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
                 LblS1Prompt, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
     MakeRowInto({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "LblD1Prompt", "D1"}, 1, 28,
                 LblD1Prompt, TxtD1Tag, TxtD1AllocationNumber, MemD1Comment);
-    GrpType = CreateControl<TRadioGroup>(this, "GrpType", 440, 8, 152, 65);
+    GrpType = CreateControl<TRadioGroup>(this, "GrpType", ColumnsRight(2) + 11, 8, 152, 65);
     GrpType->SetCaption("Type");
     GrpType->Items().Add("Encode (ENCO)");
     GrpType->Items().Add("Decode (DECO)");
     GrpType->OnClick = [this](TComponent*) { GrpTypeClick(); };
-    GrpBits = CreateControl<TGroupBox>(this, "GrpBits", 440, 80, 152, 53);
+    GrpBits = CreateControl<TGroupBox>(this, "GrpBits", ColumnsRight(2) + 11, 80, 152, 53);
     GrpBits->SetCaption("Bits");
     TxtBits = CreateControl<TEdit>(GrpBits, "TxtBits", 12, 20, 57, 21);
     TxtBits->SetText("1");
@@ -57,7 +57,7 @@ TEditENCO::TEditENCO(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
     UdBits->SetMax(kMaxBits);
     UdBits->SetAssociate(TxtBits);
     UdBits->SetPosition(1);
-    MakeButtons(152, 600);
+    MakeButtons(152, 612);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     BindRow(RowS1(), 1, [this] { StoreControls(); });
     BindRow(RowD1(), 2, [this] { StoreControls(); });

@@ -13,7 +13,7 @@ TEditF147::TEditF147(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
 {
     SetName("TEditF147");
     SetCaption("EditF147");
-    SetClientSize(448, 172);
+    SetClientSize(460, 172);
     MakeRowHeadings("Label1", "Label2", "Label3", "Tag Name Comment:", 12);
     Label1 = Find<TLabel>("Label1");
     Label2 = Find<TLabel>("Label2");
@@ -23,11 +23,7 @@ TEditF147::TEditF147(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
     TxtCoilTag = row.Tag;
     TxtCoilAllocationNumber = row.AllocationNumber;
     MemCoilComment = row.Comment;
-    // The fields move right of the longest heading ("Tag Name Comment:").
-    for (TControl* field : {static_cast<TControl*>(TxtCoilTag), static_cast<TControl*>(TxtCoilAllocationNumber),
-                            static_cast<TControl*>(MemCoilComment)})
-        field->SetLeft(field->Left() + 8);
-    RadioGroup1 = CreateControl<TGroupBox>(this, "RadioGroup1", 284, 4, 156, 125);
+    RadioGroup1 = CreateControl<TGroupBox>(this, "RadioGroup1", ColumnsRight(1) + 11, 4, 156, 125);
     RadioGroup1->SetCaption("Type:");
     TRadioButton** buttons[] = {&RdoType01, &RdoType02, &RdoType03, &RdoType04, &RdoType05};
     for (int i = 0; i < 5; ++i) {
@@ -38,7 +34,7 @@ TEditF147::TEditF147(TComponent* owner, CLadder* ladder) : TSingleInstructionDia
         b->OnClick = [this](TComponent*) { UpdateCaption(); };
         *buttons[i] = b;
     }
-    MakeButtons(140, 448);
+    MakeButtons(140, 460);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     // The handlers write the text they check into operand 0 themselves; nothing to copy first.
     // A comment typed while no tag is set has no tag to belong to (the shared handling already

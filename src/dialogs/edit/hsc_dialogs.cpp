@@ -80,14 +80,14 @@ void THscDialog::CheckHardReset(THardReset choice)
 TNvtEdit11::TNvtEdit11(TComponent* owner, CLadder* ladder) : THscDialog(owner, ladder)
 {
     SetName("TNvtEdit11");
-    SetClientSize(564, 172);
+    SetClientSize(576, 172);
     MakeRowHeadings("Label1", "Label2", "Label4", "Tag Name Comment:", 28);
     MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1", "S1"}, 0, 28,
                 LblS1, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
     MakeRowInto({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "Label3", "D1"}, 1, 28,
                 Label3, TxtD1Tag, TxtD1AllocationNumber, MemD1Comment);
-    MakeHardResetGroup(440);
-    MakeButtons(140, 564);
+    MakeHardResetGroup(ColumnsRight(2) + 11);
+    MakeButtons(140, 576);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     BindRow(RowS1(), 1, [this] { StoreControls(); });
     BindRow(RowD1(), 2, [this] { StoreControls(); });
@@ -159,12 +159,12 @@ TNvtEdit12::TNvtEdit12(TComponent* owner, CLadder* ladder) : THscDialog(owner, l
 {
     SetName("TNvtEdit12");
     SetBorderStyle(bsSizeable);
-    SetClientSize(408, 172);
+    SetClientSize(420, 172);
     MakeRowHeadings("Label1", "Label2", "Label4", "Tag Name Comment:", 28);
     MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1", "S1"}, 0, 28,
                 LblS1, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
-    MakeHardResetGroup(284);
-    MakeButtons(140, 408);
+    MakeHardResetGroup(ColumnsRight(1) + 11);
+    MakeButtons(140, 420);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     BindRow(Row(), 1, [this] { StoreControls(); });
 }

@@ -7,19 +7,19 @@ TNvtEdit20::TNvtEdit20(TComponent* owner, CLadder* ladder) : TSingleInstructionD
 {
     SetName("TNvtEdit20");
     SetCaption("Coil Edit Dialog");
-    SetClientSize(448, 172);
+    SetClientSize(460, 172);
     MakeRowHeadings("Label1", "Label2", "Label3", "Tag Comment:", 28);
     MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1Prompt", "S1"}, 0, 28,
                 LblS1Prompt, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
     Label1 = Find<TLabel>("Label1");
     Label2 = Find<TLabel>("Label2");
     Label3 = Find<TLabel>("Label3");
-    RadioGroup1 = CreateControl<TGroupBox>(this, "RadioGroup1", 284, 8, 156, 125);
+    RadioGroup1 = CreateControl<TGroupBox>(this, "RadioGroup1", ColumnsRight(1) + 11, 8, 156, 125);
     RadioGroup1->SetCaption("Type");
     RdoType01 = CreateControl<TRadioButton>(RadioGroup1, "RdoType01", 10, 20, 140, 17);
     RdoType01->SetCaption("I/O Refresh (IOREF)");
     RdoType01->SetChecked(true);
-    MakeButtons(140, 448);
+    MakeButtons(140, 460);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     BindRow(Row(), 1, [this] { StoreControls(); });
 }

@@ -21,7 +21,7 @@ int CompareDestination(uint16_t coilType)
 const TNvtDialogSpec& MoveDialogSpec()
 {
     static const TNvtDialogSpec spec{
-        "TNvtEdit03", "NvtEdit03", 528, 241, 136, 260, 114,
+        "TNvtEdit03", "NvtEdit03", 554, 241, 136, 286, 114,
         {
             {"S1", "LblS1Prompt", 1, 0, 0, false, true, Words},
             {"D1", "LblD1Prompt", 2, 1, 1, false, false, Words},
@@ -38,7 +38,7 @@ const TNvtDialogSpec& MoveDialogSpec()
 const TNvtDialogSpec& CompareDialogSpec()
 {
     static const TNvtDialogSpec spec{
-        "TNvtEdit04", "NvtEdit04", 639, 241, 136, 260, 114,
+        "TNvtEdit04", "NvtEdit04", 665, 241, 136, 286, 114,
         {
             {"S1", "Label3", 1, 0, -1, false, true, Words},
             {"S2", "Label6", 2, 1, -1, false, true, Words},
@@ -72,7 +72,7 @@ const TNvtDialogSpec& IndirectMoveDialogSpec()
 {
     // The offsets S2 and D2 never repeat and may each stay empty, but not both.
     static const TNvtDialogSpec spec{
-        "TNvtEdit05", "NvtEdit05", 717, 241, 190, 304, 96,
+        "TNvtEdit05", "NvtEdit05", 753, 241, 190, 340, 96,
         {
             {"S1", "Label3", 1, 0, -1, false, false, Units},
             {"S2", "Label6", 2, -1, -1, true, false, Words},
@@ -96,7 +96,7 @@ const TNvtDialogSpec& IndirectMoveDialogSpec()
 const TNvtDialogSpec& ShiftDialogSpec()
 {
     static const TNvtDialogSpec spec{
-        "TNvtEdit06", "NvtEdit06", 416, 280, 192, 300, 72,
+        "TNvtEdit06", "NvtEdit06", 458, 280, 192, 342, 72,
         {
             {"S1", "LblS1", 1, -1, 0, false, false, Words},
         },

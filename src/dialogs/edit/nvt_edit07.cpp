@@ -20,31 +20,31 @@ TNvtEdit07::TNvtEdit07(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
 {
     SetName("NvtEdit07");
     SetCaption("Edit Coil Dialog");
-    SetClientSize(500, 190);
+    SetClientSize(530, 190);
     const int titleTops[] = {26, 52, 78};
-    MakeRowTitles(*this, 8, 100, titleTops, Label1, Label2, Label4);
-    Label3 = CreateControl<TLabel>(this, "Label3", 112, 6, 120, 13);
+    MakeRowTitles(*this, 8, 130, titleTops, Label1, Label2, Label4);
+    Label3 = CreateControl<TLabel>(this, "Label3", 142, 6, 120, 13);
     Label3->SetCaption("S1");
-    Label6 = CreateControl<TLabel>(this, "Label6", 240, 6, 120, 13);
+    Label6 = CreateControl<TLabel>(this, "Label6", 270, 6, 120, 13);
     Label6->SetCaption("Q");
-    const TOperandRow source = MakeOperandRow(*this, Label3, "S1", 112, 22, 120, 74);
+    const TOperandRow source = MakeOperandRow(*this, Label3, "S1", 142, 22, 120, 74);
     TxtS1Tag = source.Tag, TxtS1AllocationNumber = source.AllocationNumber, MemS1Comment = source.Comment;
-    const TOperandRow output = MakeOperandRow(*this, Label6, "D1", 240, 22, 120, 74);
+    const TOperandRow output = MakeOperandRow(*this, Label6, "D1", 270, 22, 120, 74);
     TxtD1Tag = output.Tag, TxtD1AllocationNumber = output.AllocationNumber, MemD1Comment = output.Comment;
 
-    RdoBCD = CreateControl<TRadioButton>(this, "RdoBCD", 372, 6, 56, 17);
+    RdoBCD = CreateControl<TRadioButton>(this, "RdoBCD", 402, 6, 56, 17);
     RdoBCD->SetCaption("BCD");
     RdoBCD->SetHint("Decimal (BCD) code");
     RdoBCD->SetShowHint(true);
-    RdoBIN = CreateControl<TRadioButton>(this, "RdoBIN", 434, 6, 56, 17);
+    RdoBIN = CreateControl<TRadioButton>(this, "RdoBIN", 464, 6, 56, 17);
     RdoBIN->SetCaption("BIN");
     RdoBIN->SetHint("Hexadecimal (BIN) code");
     RdoBIN->SetShowHint(true);
-    GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", 372, 26, 120, 44);
+    GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", 402, 26, 120, 44);
     GroupBox1->SetCaption("Digits");
     TxtNumeric = CreateControl<TEdit>(GroupBox1, "TxtNumeric", 8, 16, 104, 21);
     TxtNumeric->SetText("4");
-    GroupBox2 = CreateControl<TGroupBox>(this, "GroupBox2", 372, 72, 120, 38);
+    GroupBox2 = CreateControl<TGroupBox>(this, "GroupBox2", 402, 72, 120, 38);
     GroupBox2->SetCaption("LAT");
     RdoLatLow = CreateControl<TRadioButton>(GroupBox2, "RdoLatLow", 8, 16, 52, 17);
     RdoLatLow->SetCaption("Low");
@@ -52,14 +52,14 @@ TNvtEdit07::TNvtEdit07(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
     RdoLatHigh = CreateControl<TRadioButton>(GroupBox2, "RdoLatHigh", 62, 16, 52, 17);
     RdoLatHigh->SetCaption("High");
     RdoLatHigh->SetHint("Latch high");
-    GroupBox3 = CreateControl<TGroupBox>(this, "GroupBox3", 372, 112, 120, 38);
+    GroupBox3 = CreateControl<TGroupBox>(this, "GroupBox3", 402, 112, 120, 38);
     GroupBox3->SetCaption("DAT");
     RdoDatLow = CreateControl<TRadioButton>(GroupBox3, "RdoDatLow", 8, 16, 52, 17);
     RdoDatLow->SetCaption("Low");
     RdoDatHigh = CreateControl<TRadioButton>(GroupBox3, "RdoDatHigh", 62, 16, 52, 17);
     RdoDatHigh->SetCaption("High");
 
-    MakeDialogButtons(*this, 228, 158, CmdOK, CmdCancel, CmdHelp);
+    MakeDialogButtons(*this, 258, 158, CmdOK, CmdCancel, CmdHelp);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
 

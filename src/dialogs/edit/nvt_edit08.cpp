@@ -20,20 +20,20 @@ TNvtEdit08::TNvtEdit08(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
 {
     SetName("NvtEdit08");
     SetCaption("Edit Coil Dialog");
-    SetClientSize(496, 208);
+    SetClientSize(526, 208);
     const int titleTops[] = {26, 52, 78};
-    MakeRowTitles(*this, 8, 100, titleTops, Label1, Label2, Label4);
-    Label3 = CreateControl<TLabel>(this, "Label3", 112, 6, 120, 13);
+    MakeRowTitles(*this, 8, 130, titleTops, Label1, Label2, Label4);
+    Label3 = CreateControl<TLabel>(this, "Label3", 142, 6, 120, 13);
     Label3->SetCaption("I");
-    Label6 = CreateControl<TLabel>(this, "Label6", 240, 6, 120, 13);
+    Label6 = CreateControl<TLabel>(this, "Label6", 270, 6, 120, 13);
     Label6->SetCaption("Q");
-    Label5 = CreateControl<TLabel>(this, "Label5", 368, 6, 120, 13);
+    Label5 = CreateControl<TLabel>(this, "Label5", 398, 6, 120, 13);
     Label5->SetCaption("D1");
-    const TOperandRow inputs = MakeOperandRow(*this, Label3, "S1", 112, 22, 120, 74);
+    const TOperandRow inputs = MakeOperandRow(*this, Label3, "S1", 142, 22, 120, 74);
     TxtS1Tag = inputs.Tag, TxtS1AllocationNumber = inputs.AllocationNumber, MemS1Comment = inputs.Comment;
-    const TOperandRow strobes = MakeOperandRow(*this, Label6, "Q", 240, 22, 120, 74);
+    const TOperandRow strobes = MakeOperandRow(*this, Label6, "Q", 270, 22, 120, 74);
     TxtQTag = strobes.Tag, TxtQAllocationNumber = strobes.AllocationNumber, MemQComment = strobes.Comment;
-    const TOperandRow destination = MakeOperandRow(*this, Label5, "D1", 368, 22, 120, 74);
+    const TOperandRow destination = MakeOperandRow(*this, Label5, "D1", 398, 22, 120, 74);
     TxtD1Tag = destination.Tag, TxtD1AllocationNumber = destination.AllocationNumber;
     MemD1Comment = destination.Comment;
 
@@ -46,7 +46,7 @@ TNvtEdit08::TNvtEdit08(TComponent* owner, CLadder* ladder) : TEditDialogFrame(ow
     TxtDigits = CreateControl<TEdit>(GroupBox1, "TxtDigits", 116, 18, 76, 21);
     TxtDigits->SetText("4");
 
-    MakeDialogButtons(*this, 224, 174, CmdOK, CmdCancel, CmdHelp);
+    MakeDialogButtons(*this, 254, 174, CmdOK, CmdCancel, CmdHelp);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
 

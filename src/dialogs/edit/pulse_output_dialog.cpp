@@ -35,7 +35,7 @@ TNvtEdit09::TNvtEdit09(TComponent* owner, CLadder* ladder) : TSingleInstructionD
 {
     SetName("TNvtEdit09");
     SetCaption("Edit Coil Dialog");
-    SetClientSize(560, 172);
+    SetClientSize(572, 172);
     MakeRowHeadings("Label1", "Label2", "Label4", "Tag Name Comment:", 28);
     Label1 = Find<TLabel>("Label1");
     Label2 = Find<TLabel>("Label2");
@@ -43,7 +43,7 @@ TNvtEdit09::TNvtEdit09(TComponent* owner, CLadder* ladder) : TSingleInstructionD
     MakeRowInto({"TxtS1Tag", "TxtS1AllocationNumber", "MemS1Comment", "LblS1", "S1"}, 0, 28,
                 LblS1, TxtS1Tag, TxtS1AllocationNumber, MemS1Comment);
 
-    GrpType = CreateControl<TGroupBox>(this, "GrpType", 280, 8, 132, 77);
+    GrpType = CreateControl<TGroupBox>(this, "GrpType", ColumnsRight(1) + 7, 8, 132, 77);
     GrpType->SetCaption("Type:");
     RdoType01 = CreateControl<TRadioButton>(GrpType, "RdoType01", 10, 22, 116, 17);
     RdoType01->SetCaption("Pulse Output");
@@ -52,7 +52,7 @@ TNvtEdit09::TNvtEdit09(TComponent* owner, CLadder* ladder) : TSingleInstructionD
     RdoType02->SetCaption("Pulse Modulation");
     RdoType02->OnClick = [this](TComponent*) { UpdateCaption(); };
 
-    GrpSyuuki = CreateControl<TGroupBox>(this, "GrpSyuuki", 416, 8, 136, 121);
+    GrpSyuuki = CreateControl<TGroupBox>(this, "GrpSyuuki", ColumnsRight(1) + 143, 8, 136, 121);
     GrpSyuuki->SetCaption("Pulse Cycle Period");
     const char* modes[] = {"51.2 msec", "25.6 msec", "3.2 msec", "1.6 msec"};
     TRadioButton** buttons[] = {&RdoMode01, &RdoMode02, &RdoMode03, &RdoMode04};
@@ -61,7 +61,7 @@ TNvtEdit09::TNvtEdit09(TComponent* owner, CLadder* ladder) : TSingleInstructionD
                                                   120, 17);
         (*buttons[i])->SetCaption(modes[i]);
     }
-    MakeButtons(140, 560);
+    MakeButtons(140, 572);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     BindRow(Row(), 1, [this] { StoreControls(); });
 }

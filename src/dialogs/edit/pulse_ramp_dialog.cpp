@@ -25,7 +25,7 @@ TNvtEdit19::TNvtEdit19(TComponent* owner, CLadder* ladder) : TSingleInstructionD
 {
     SetName("TNvtEdit19");
     SetCaption("Coil Edit Dialog");
-    SetClientSize(672, 172);
+    SetClientSize(684, 172);
     MakeRowHeadings("Label2", "Label3", "Label4", "Tag Comment:", 28);
     Label2 = Find<TLabel>("Label2");
     Label3 = Find<TLabel>("Label3");
@@ -35,7 +35,7 @@ TNvtEdit19::TNvtEdit19(TComponent* owner, CLadder* ladder) : TSingleInstructionD
     MakeRowInto({"TxtD1Tag", "TxtD1AllocationNumber", "MemD1Comment", "Label5", "D1"}, 1, 28,
                 Label5, TxtD1Tag, TxtD1AllocationNumber, MemD1Comment);
 
-    GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", 436, 8, 228, 89);
+    GroupBox1 = CreateControl<TGroupBox>(this, "GroupBox1", ColumnsRight(2) + 7, 8, 228, 89);
     GroupBox1->SetCaption("Type");
     const char* types[] = {"Pulse Output (PULS)", "Pulse Width Modulation (PWM)", "Ramp Control (RAMP)"};
     TRadioButton** buttons[] = {&RdoType01, &RdoType02, &RdoType03};
@@ -45,14 +45,14 @@ TNvtEdit19::TNvtEdit19(TComponent* owner, CLadder* ladder) : TSingleInstructionD
         (*buttons[i])->SetCaption(types[i]);
         (*buttons[i])->OnClick = [this, i](TComponent*) { ChooseType(i < 2); };
     }
-    RgpOutput = CreateControl<TRadioGroup>(this, "RgpOutput", 436, 100, 228, 33);
+    RgpOutput = CreateControl<TRadioGroup>(this, "RgpOutput", ColumnsRight(2) + 7, 100, 228, 33);
     RgpOutput->SetCaption("Output");
     RgpOutput->SetColumns(2);
     RgpOutput->Items().Add("1 (Q0000)");
     RgpOutput->Items().Add("2 (Q0001)");
     RgpOutput->SetItemIndex(0);
     RdoType01->SetChecked(true);
-    MakeButtons(140, 672);
+    MakeButtons(140, 684);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     BindRow(RowS1(), 1, [this] { StoreControls(); });
     BindRow(RowD1(), 2, [this] { StoreControls(); });

@@ -15,7 +15,7 @@ namespace {
 enum : int { sidError = 77 };
 
 // Columns of the operand rows: the headings at the left, one column of fields per operand.
-enum : int { kHeadingLeft = 8, kFirstColumn = 128, kColumnStep = 156, kFieldWidth = 145 };
+enum : int { kHeadingLeft = 8, kFirstColumn = 140, kColumnStep = 156, kFieldWidth = 145 };
 
 } // namespace
 
@@ -29,6 +29,16 @@ bool IsConstantOperand(const std::string& text)
     return !text.empty() && COperand(text).GetOperandType() == OperandType::Constant;
 }
 
+int TSingleInstructionDialog::ColumnLeft(int column)
+{
+    return kFirstColumn + kColumnStep * column;
+}
+
+int TSingleInstructionDialog::ColumnsRight(int columns)
+{
+    return ColumnLeft(columns - 1) + kFieldWidth;
+}
+
 TSingleInstructionDialog::TSingleInstructionDialog(TComponent* owner, CLadder* ladder)
     : TEditDialogFrame(owner, ladder)
 {
@@ -37,17 +47,17 @@ TSingleInstructionDialog::TSingleInstructionDialog(TComponent* owner, CLadder* l
 void TSingleInstructionDialog::MakeRowHeadings(const char* tagLabel, const char* allocationLabel,
                                                const char* commentLabel, const char* commentHeading, int top)
 {
-    TLabel* tag = CreateControl<TLabel>(this, tagLabel, kHeadingLeft, top + 4, 118, 13);
+    TLabel* tag = CreateControl<TLabel>(this, tagLabel, kHeadingLeft, top + 4, kFirstColumn - kHeadingLeft - 4, 13);
     tag->SetCaption("Tag Name:");
-    TLabel* number = CreateControl<TLabel>(this, allocationLabel, kHeadingLeft, top + 32, 118, 13);
+    TLabel* number = CreateControl<TLabel>(this, allocationLabel, kHeadingLeft, top + 32, kFirstColumn - kHeadingLeft - 4, 13);
     number->SetCaption("Allocation Number:");
-    TLabel* comment = CreateControl<TLabel>(this, commentLabel, kHeadingLeft, top + 60, 118, 13);
+    TLabel* comment = CreateControl<TLabel>(this, commentLabel, kHeadingLeft, top + 60, kFirstColumn - kHeadingLeft - 4, 13);
     comment->SetCaption(commentHeading);
 }
 
 TOperandRow TSingleInstructionDialog::MakeRow(const TRowNames& names, int column, int top)
 {
-    const int left = kFirstColumn + kColumnStep * column;
+    const int left = ColumnLeft(column);
     TOperandRow row;
     if (names.prompt) {
         row.Prompt = CreateControl<TLabel>(this, names.prompt, left, top - 18, kFieldWidth, 13);

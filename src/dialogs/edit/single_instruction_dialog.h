@@ -41,6 +41,10 @@ protected:
     // The same, handing each control to the dialog's member of its name.
     void MakeRowInto(const TRowNames& names, int column, int top, TLabel*& prompt, TEdit*& tag, TEdit*& number,
                      TMemo*& comment);
+    // Where the operand columns stand: the left edge of a column (0 the first), and the right edge
+    // of the first `columns` of them (what a dialog puts beside them starts past it).
+    static int ColumnLeft(int column);
+    static int ColumnsRight(int columns);
     // The three buttons, centred at `top` under a client area `width` wide.
     void MakeButtons(int top, int width);
 

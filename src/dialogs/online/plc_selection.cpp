@@ -42,7 +42,13 @@ void TPlcSelection::FillList()
     LstPLCSelection->Items().Clear();
     for (int index = 0; nameIds_ && nameIds_(index) != -1; ++index)
         LstPLCSelection->Items().Add(LoadResString(nameIds_(index)));
-    LstPLCSelection->SetItemIndex(LstPLCSelection->Items().IndexOf(GetDefaultPlcName()));
+    // The model of the window the user works in; without one, the default PLC for new programs.
+    int index = -1;
+    if (CPlc* active = host_.GetActivePlc())
+        index = LstPLCSelection->Items().IndexOf(active->GetPlcName());
+    if (index < 0)
+        index = LstPLCSelection->Items().IndexOf(GetDefaultPlcName());
+    LstPLCSelection->SetItemIndex(index);
 }
 
 std::string TPlcSelection::Execute()

@@ -1,8 +1,11 @@
 #include "dialogs/online/plc_start_stop.h"
 
+#include "dialogs/online/comm_failure_text.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
 #include "platform/system/modal_result.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
 #include "plc/plc.h"
 
 namespace {
@@ -17,11 +20,14 @@ constexpr int kStrStopFailed = 250;
 int StartOrStopPlc(CPlc& plc, TForm* owner, bool start)
 {
     for (;;) {
+        // What the port counts from here on is the reason the box names.
+        const CPlcNetwork* network = GetPortNetwork(plc.GetComPort());
+        const std::vector<int> before = network ? network->SnapshotErrorCounts() : std::vector<int>();
         const int result = start ? plc.Start(owner, kStartWaitMs) : plc.Stop(owner, kStopWaitMs);
         // Not negative: the PLC answered, and the operation has asked about a missed state itself.
         if (result >= 0)
             return result;
-        if (MessageBox(LoadResString(start ? kStrStartFailed : kStrStopFailed),
+        if (MessageBox(OnlineFailureText(before, network, LoadResString(start ? kStrStartFailed : kStrStopFailed)),
                        LoadResString(start ? kStrStartCaption : kStrStopCaption), mbRetryCancel, miInformation,
                        owner) != mrRetry)
             return result;

@@ -27,7 +27,6 @@ namespace {
 constexpr int kStrError = 77;
 constexpr int kStrWarning = 78;
 constexpr int kStrUnableToOpenFile = 81;
-constexpr int kStrEmptyCaption = 93;
 constexpr int kStrAscii = 94;
 constexpr int kStrBinary = 96;
 constexpr int kStrNotResponding = 97;
@@ -166,7 +165,8 @@ TProgramDownload::TProgramDownload(TComponent* Owner, IDownloadHost& host) : TFo
     CmdHelp = CreateControl<TButton>(this, "CmdHelp", 360, 236, 90, 25);
     CmdHelp->SetCaption("&Help");
 
-    // The loader's key prompt lies below the normal client area; growing the form uncovers it.
+    // The loader's key prompt lies below the normal client area: it shows only while the form has
+    // grown to uncover it.
     LblPrompt = CreateControl<TLabel>(this, "LblPrompt", 8, 280, 130, 16);
     LblPrompt->SetCaption("Press the loader keys:");
     LblKVX_1 = CreateControl<TLabel>(this, "LblKVX_1", 142, 280, 160, 16);
@@ -180,11 +180,20 @@ TProgramDownload::TProgramDownload(TComponent* Owner, IDownloadHost& host) : TFo
     LblNvt_3->SetCaption(",");
     LblNvt_4 = CreateControl<TImage>(this, "LblNvt_4", 228, 278, 32, 20);
     LblNvt_4->SetPictureId(kPictureKeyEnter);
-    for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
-        control->SetVisible(false);
     LblPrompt2 = CreateControl<TLabel>(this, "LblPrompt2", 270, 280, 180, 16);
+    ShowLoaderPrompt(false);
 
     OnCreate = [this](TComponent* s) { FormCreate(s); };
+}
+
+void TProgramDownload::ShowLoaderPrompt(bool shown)
+{
+    const bool kvx = shown && plc_ && plc_->IsKVXSeriesPLC();
+    LblPrompt->SetVisible(shown);
+    LblPrompt2->SetVisible(shown);
+    LblKVX_1->SetVisible(kvx);
+    for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
+        control->SetVisible(shown && !kvx);
 }
 
 int TProgramDownload::CurrentNetworkType() const
@@ -278,9 +287,9 @@ void TProgramDownload::RdoDownloadFromPLCClick(TComponent*)
 
 void TProgramDownload::ChkDownloadSystemClick(TComponent*) {}
 
-std::string TProgramDownload::CommunicationFailureText(const std::vector<int>& before) const
+std::string TProgramDownload::FailureText(const std::vector<int>& before, bool unknownWhenUncounted) const
 {
-    return ::CommunicationFailureText(before, host_.GetPortNetwork(plc_->GetComPort()));
+    return OnlineFailureText(before, host_.GetPortNetwork(plc_->GetComPort()), kStrNotResponding, unknownWhenUncounted);
 }
 
 void TProgramDownload::CmdOkClick(TComponent*)
@@ -303,6 +312,10 @@ void TProgramDownload::CmdOkClick(TComponent*)
 
     const bool toPlc = RdoDownloadFromPLC->Checked();
     const std::string keepRelay = ChkDownloadOutputKeep->Checked() ? KeepOutputRelay() : std::string();
+    // What the port counts from here on is the reason a failure box names.
+    std::vector<int> before;
+    if (CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort()))
+        before = network->SnapshotErrorCounts();
     if (toPlc) {
         if (plc_->IsKVXSeriesPLC()) {
             CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
@@ -315,8 +328,9 @@ void TProgramDownload::CmdOkClick(TComponent*)
                     selected = plc_->SelectDevice(plc_->GetDeviceNumber());
                 }
                 if (selected != 1) {
-                    MessageBox(FormatText(LoadResString(kStrDownloadFailed), plc_->GetDeviceNumber()),
-                               LoadResString(kStrDownloadProgram), mbOK, miError, this);
+                    const std::string text = PortCountedAFailure(before, network) ? FailureText(before, false)
+                                                                                 : LoadResString(kStrDownloadFailed);
+                    MessageBox(text, LoadResString(kStrDownloadProgram), mbOK, miError, this);
                     return;
                 }
             } else if (network) {
@@ -334,7 +348,7 @@ void TProgramDownload::CmdOkClick(TComponent*)
                 plc_->WriteOneBitOperand(COperand(keepRelay), 1);
             }
             if (plc_->Stop(this, 1000) != 1) {
-                MessageBox(LoadResString(kStrNotResponding), LoadResString(kStrDownloadProgram), mbOK, miError, this);
+                MessageBox(FailureText(before, false), LoadResString(kStrDownloadProgram), mbOK, miError, this);
                 return;
             }
         }
@@ -343,21 +357,18 @@ void TProgramDownload::CmdOkClick(TComponent*)
     const std::string codeFile = window_->GetFilenameCode();
     if (!toPlc) {
         SetHeight(kPromptHeight);
-        const bool kvx = plc_->IsKVXSeriesPLC();
-        LblKVX_1->SetVisible(kvx);
-        for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
-            control->SetVisible(!kvx);
+        ShowLoaderPrompt(true);
         // The user reads the prompt before pressing the keys the transfer waits for.
         PaintNow(*this);
     }
 
-    std::vector<int> before;
     if (CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort()))
         before = network->SnapshotErrorCounts();
 
     auto fail = [this](int picture, const std::string& text, int help) {
+        ShowLoaderPrompt(false);
         SetHeight(kNormalHeight);
-        ShowTextMessageFor(this, picture, kStrEmptyCaption, kStrDownloadFailed, text, help);
+        ShowTextMessageFor(this, picture, kStrDownloadProgram, kStrDownloadFailed, text, help);
     };
     int sent = 0;
     try {
@@ -369,7 +380,7 @@ void TProgramDownload::CmdOkClick(TComponent*)
         sent = plc_->ProgramDownload(toPlc ? 1 : 0, RdoDownloadBinaryMode->Checked() ? 1 : 0, codeFile,
                                      PrbDownloadPercent);
     } catch (const CommunicationErrorException&) {
-        fail(kPictureCommFailure, CommunicationFailureText(before), kHelpComm);
+        fail(kPictureCommFailure, FailureText(before, true), kHelpComm);
         return;
     } catch (const MemoryAllocationErrorException&) {
         fail(kPictureFileFailure, LoadResString(kStrNotEnoughMemory), kHelpMemory);
@@ -384,18 +395,19 @@ void TProgramDownload::CmdOkClick(TComponent*)
         fail(kPictureOtherFailure, LoadResString(kStrUnknownCommError), kHelpComm);
         return;
     }
+    ShowLoaderPrompt(false);
     SetHeight(kNormalHeight);
     // Only 1 is a program sent. 0 ends quietly (the family has said why); anything else, as the -1
     // of a family that does not serve the download, must not pass for a success and restart the PLC.
     if (sent == 0)
         return;
     if (sent != 1) {
-        ShowResMessageFor(this, kPictureOtherFailure, kStrEmptyCaption, kStrDownloadFailed, kStrNotPossibleForThisPlc,
+        ShowResMessageFor(this, kPictureOtherFailure, kStrDownloadProgram, kStrDownloadFailed, kStrNotPossibleForThisPlc,
                           kHelpDownload);
         return;
     }
 
-    ShowResMessageFor(this, kPictureSuccess, kStrEmptyCaption, kStrDownloadSucceeded, kStrDownloaded, kHelpDownload);
+    ShowResMessageFor(this, kPictureSuccess, kStrDownloadProgram, kStrDownloadSucceeded, kStrDownloaded, kHelpDownload);
     if (toPlc && ChkDownloadAutoStart->Checked()) {
         if (plc_->Start(this, static_cast<unsigned>(plc_->GetMaxmumWaitTimeToStartPlcAfterDownload())) != 1) {
             MessageBox(LoadResString(kStrRestartNotConfirmed), LoadResString(kStrDownloadProgram), mbOK, miError, this);

@@ -94,10 +94,14 @@ private:
     void ChkDownloadSystemClick(TComponent* Sender);
 
     int CurrentNetworkType() const;
+    // The loader's key prompt below the normal height, shown while the form has grown over it.
+    void ShowLoaderPrompt(bool shown);
     void ShowDeviceNumber(int networkType);
     // "M8011" or "M8025" for the PLCs that keep their outputs through a stop; empty for others.
     std::string KeepOutputRelay() const;
-    std::string CommunicationFailureText(const std::vector<int>& before) const;
+    // The failure box's text: the reason the port counted since `before`, in words to act on (a
+    // failure nothing counted: the PLC's silence, or an unknown error of the transfer).
+    std::string FailureText(const std::vector<int>& before, bool unknownWhenUncounted) const;
 
     IDownloadHost& host_;
     IDownloadLadder* window_ = nullptr;

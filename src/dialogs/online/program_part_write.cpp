@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int kStrEmptyCaption = 93;
+constexpr int kStrNotResponding = 97;
+constexpr int kStrPartWriteCaption = 9896;
 constexpr int kStrDownloadFailed = 102;
 constexpr int kStrDownloadSucceeded = 108;
 constexpr int kStrDownloaded = 109;
@@ -85,7 +86,7 @@ void SetPartWriteLine(TPartWriteReader reader, TPartWriteSender sender)
 TProgramPartWrite::TProgramPartWrite(TComponent* owner, IOnlineFrame& frame) : TForm(owner), frame_(frame)
 {
     SetName("ProgramPartWrite");
-    SetCaption("Program Download During Run");
+    SetCaption(LoadResString(kStrPartWriteCaption));
     SetBorderStyle(bsDialog);
     SetPosition(poMainFormCenter);
     SetClientSize(300, 150);
@@ -133,7 +134,7 @@ void TProgramPartWrite::CmdOkClick()
 
     // Every failure ends with a result other than OK: the change did not reach the PLC.
     auto fail = [this](int picture, const std::string& text, int help) {
-        ShowTextMessageFor(this, picture, kStrEmptyCaption, kStrDownloadFailed, text, help);
+        ShowTextMessageFor(this, picture, kStrPartWriteCaption, kStrDownloadFailed, text, help);
         SetModalResult(mrAbort);
     };
     CByteArray data;
@@ -146,7 +147,7 @@ void TProgramPartWrite::CmdOkClick()
     try {
         taken = SendBlocks(*plc, request, flags, &data, PrbDownloadPercent);
     } catch (const CommunicationErrorException&) {
-        fail(kMessageBitmapError, CommunicationFailureText(before, GetPortNetwork(plc->GetComPort())), kHelpComm);
+        fail(kMessageBitmapError, OnlineFailureText(before, network, kStrNotResponding, true), kHelpComm);
         return;
     } catch (const MemoryAllocationErrorException&) {
         fail(kMessageBitmapWarning, LoadResString(kStrNotEnoughMemory), kHelpMemory);
@@ -156,10 +157,10 @@ void TProgramPartWrite::CmdOkClick()
         return;
     }
     if (!taken) {
-        fail(kMessageBitmapError, CommunicationFailureText(before, GetPortNetwork(plc->GetComPort())), kHelpComm);
+        fail(kMessageBitmapError, OnlineFailureText(before, network, kStrNotResponding, true), kHelpComm);
         return;
     }
-    ShowResMessageFor(this, kMessageBitmapSuccess, kStrEmptyCaption, kStrDownloadSucceeded, kStrDownloaded,
+    ShowResMessageFor(this, kMessageBitmapSuccess, kStrPartWriteCaption, kStrDownloadSucceeded, kStrDownloaded,
                       kHelpPartWrite);
     SetModalResult(mrOk);
 }

@@ -1,5 +1,7 @@
 #include "dialogs/online/program_upload.h"
 
+#include "dialogs/online/comm_failure_text.h"
+
 #include <initializer_list>
 
 #include "foundation/exceptions.h"
@@ -95,7 +97,8 @@ TProgramUpload::TProgramUpload(TComponent* owner, IUploadHost& host) : TForm(own
     CmdHelp->SetCaption("&Help");
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
 
-    // The loader's key prompt lies below the normal height; growing the form uncovers it.
+    // The loader's key prompt lies below the normal height: it shows only while the form has grown
+    // to uncover it.
     LblPrompt = CreateControl<TLabel>(this, "LblPrompt", 8, 190, 130, 16);
     LblPrompt->SetCaption("Press the loader keys:");
     LblKvx_1 = CreateControl<TLabel>(this, "LblKvx_1", 142, 190, 160, 16);
@@ -108,14 +111,23 @@ TProgramUpload::TProgramUpload(TComponent* owner, IUploadHost& host) : TForm(own
     LblNvt_3->SetCaption(",");
     LblNvt_4 = CreateControl<TImage>(this, "LblNvt_4", 214, 188, 16, 16);
     LblNvt_4->SetPictureId(kPictureKeyEnter);
-    for (TControl* c : std::initializer_list<TControl*> {LblKvx_1, LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
-        c->SetVisible(false);
     LblPrompt2 = CreateControl<TLabel>(this, "LblPrompt2", 240, 190, 100, 16);
+    ShowLoaderPrompt(false);
 
     OnCloseQuery = [this](TComponent*, bool& canClose) { FormCloseQuery(canClose); };
 }
 
 TProgramUpload::~TProgramUpload() = default;
+
+void TProgramUpload::ShowLoaderPrompt(bool shown)
+{
+    const bool kvx = shown && plc_ && plc_->IsKVXSeriesPLC();
+    LblPrompt->SetVisible(shown);
+    LblPrompt2->SetVisible(shown);
+    LblKvx_1->SetVisible(kvx);
+    for (TControl* c : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
+        c->SetVisible(shown && !kvx);
+}
 
 CPlcNetwork* TProgramUpload::Network() const { return plc_ ? host_.GetPortNetwork(plc_->GetComPort()) : nullptr; }
 
@@ -202,9 +214,18 @@ void TProgramUpload::Refuse(int messageId)
 {
     if (Verifying && messageId == kStrNotResponding)
         messageId = kStrNotRespondingVerify;
-    MessageBox(LoadResString(messageId), LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK,
-               miError, this);
+    RefuseWith(LoadResString(messageId));
+}
+
+void TProgramUpload::RefuseWith(const std::string& text)
+{
+    MessageBox(text, LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK, miError, this);
     closeAllowed_ = false;
+}
+
+void TProgramUpload::RefuseWithCountedReason(const std::vector<int>& before)
+{
+    RefuseWith(OnlineFailureText(before, Network(), Verifying ? kStrNotRespondingVerify : kStrNotResponding));
 }
 
 void TProgramUpload::CmdOKClick()
@@ -217,6 +238,10 @@ void TProgramUpload::CmdOKClick()
         return Refuse(kStrBadDevice);
     plc_->SetDeviceNumber(static_cast<unsigned char>(device));
     const std::string path = UploadWorkingFolder() + UploadFileName;
+    // What the port counts from here on is the reason a failure box names.
+    std::vector<int> before;
+    if (CPlcNetwork* network = Network())
+        before = network->SnapshotErrorCounts();
 
     if (plc_->IsKVXSeriesPLC()) {
         CPlcNetwork* network = Network();
@@ -229,6 +254,8 @@ void TProgramUpload::CmdOKClick()
             network->GetCommunicationData().SetNetworkType(1);
             if (plc_->SelectDevice(device) != 1) {
                 network->GetCommunicationData().SetNetworkType(previous);
+                if (PortCountedAFailure(before, network))
+                    return RefuseWithCountedReason(before);
                 return Refuse(kStrUploadFailed);
             }
         }
@@ -238,10 +265,7 @@ void TProgramUpload::CmdOKClick()
     const bool loader = RdoUploadFromLoader->Checked();
     if (loader) {
         SetHeight(kPromptHeight);
-        const bool kvx = plc_->IsKVXSeriesPLC();
-        LblKvx_1->SetVisible(kvx);
-        for (TControl* c : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
-            c->SetVisible(!kvx);
+        ShowLoaderPrompt(true);
         Invalidate();
         Application()->ProcessMessages();
     }
@@ -253,7 +277,8 @@ void TProgramUpload::CmdOKClick()
             if (CPlcNetwork* network = Network())
                 network->GetCommunicationData().SetNetworkType(static_cast<unsigned short>(networkBefore_));
         networkBefore_ = -1;
-        Refuse(kStrNotResponding);
+        RefuseWithCountedReason(before);
+        ShowLoaderPrompt(false);
         SetHeight(kNormalHeight);
         return;
     }

@@ -4,6 +4,7 @@
 // the Kvx line, the choice of the port's network type.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/arrays.h"
 #include "platform/ui/form.h"
@@ -78,7 +79,12 @@ public:
 
 private:
     void Refuse(int messageId);
+    void RefuseWith(const std::string& text);
+    // The failure's box names what the port counted since `before` in words to act on.
+    void RefuseWithCountedReason(const std::vector<int>& before);
     void ShowDeviceField(bool visible);
+    // The loader's key prompt below the normal height, shown while the form has grown over it.
+    void ShowLoaderPrompt(bool shown);
     CPlcNetwork* Network() const;
 
     IUploadHost& host_;

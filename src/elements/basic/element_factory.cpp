@@ -93,7 +93,6 @@ bool RegisterElementFactory()
             SetElementMaker(row.coilType, row.maker);
         RegisterAdvancedBasicElements();
         RegisterNewerInstructionElements();
-        RegisterKvxInstructionElements();
         return true;
     }();
     return registered;
@@ -102,6 +101,5 @@ bool RegisterElementFactory()
 TCoilTypeStatus GetCoilTypeStatus(int coilType)
 {
     // The registry is the truth: a group may install its makers from its own folder.
-    RegisterElementFactory();
     return IsKnownCoilType(coilType) ? TCoilTypeStatus::Made : TCoilTypeStatus::NoElement;
 }

@@ -11,12 +11,8 @@ enum class TCoilTypeStatus {
 };
 
 // Installs every maker of the factory table into the registry. Safe to call more than once; the
-// program calls it at start-up, and including this header does it as well.
+// program calls it at start-up (app/start_up.cpp), beside the Kvx line's own
+// (elements/kvx/kvx_factory.h).
 bool RegisterElementFactory();
-// The Kvx line's instruction classes live with the Kvx elements, which install their own makers
-// (elements/kvx/kvx_factory.cpp); the factory calls this so that one call installs every class.
-bool RegisterKvxInstructionElements();
 
 TCoilTypeStatus GetCoilTypeStatus(int coilType);
-
-inline const bool kElementFactoryRegistered = RegisterElementFactory();

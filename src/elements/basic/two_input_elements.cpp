@@ -57,6 +57,7 @@ bool CTwoInputElements::ReadStream(uint8_t, TFile& file)
         secondInput_ = TWinPoint(bytes[2], bytes[3]);
         thirdInput_ = TWinPoint(bytes[4], bytes[5]);
         outPos_ = TWinPoint(bytes[6], bytes[7]);
+        GeometryChanged();
         SetOperand(0, operands[0]);
         SetOperand(1, operands[1]);
         return true;
@@ -205,6 +206,7 @@ void CTwoInputElements::SetInPos(TWinPoint position, uint8_t input)
     case 2: thirdInput_ = position; break;
     default: break;
     }
+    GeometryChanged();
 }
 
 int CTwoInputElements::GetRawMonitorType(int n) const { return n == 0 ? 6 : 3; }

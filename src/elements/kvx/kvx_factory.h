@@ -1,9 +1,9 @@
 #pragma once
-// The makers of the Kvx line's 124 instruction classes; RegisterKvxInstructionElements (declared
-// with the element factory) installs them into the element registry.
+// The makers of the Kvx line's 124 instruction classes, installed into the element registry at
+// start-up beside the element factory's.
 #include <vector>
 
-#include "elements/basic/element_factory.h"
+bool RegisterKvxInstructionElements();
 
 // The coil types of the Kvx-line instruction classes, ascending.
 std::vector<int> KvxInstructionCoilTypes();

@@ -68,7 +68,7 @@ bool CJorvanA::IsAllocationNumberValid(const std::string& operand)
     return o.CheckOperandForModel(0);
 }
 
-COperand* CJorvanA::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
+COperand* CJorvanA::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
     return operand.empty() ? nullptr : new CJorvanAOperand(LookupOperand(symbols, operand));
 }
@@ -155,7 +155,7 @@ bool CJorvanC::IsAllocationNumberValid(const std::string& operand)
     return o.CheckOperandForModel(0);
 }
 
-COperand* CJorvanC::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
+COperand* CJorvanC::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
     return operand.empty() ? nullptr : new CJorvanCOperand(LookupOperand(symbols, operand));
 }
@@ -235,7 +235,7 @@ bool CPellic::IsAllocationNumberValid(const std::string& operand)
     return o.CheckOperandForModel(m_expansionModule);
 }
 
-COperand* CPellic::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
+COperand* CPellic::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
     return operand.empty() ? nullptr : new CPellicOperand(LookupOperand(symbols, operand));
 }

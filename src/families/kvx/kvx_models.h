@@ -14,7 +14,7 @@ public:
     std::string GetHelpFileName() const override;
     int GetRightMouseMenuId() override;
     bool IsAllocationNumberValid(const std::string& operand) override;
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
     const int* GetAdvancedInstructionButtonList() override;
     int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
@@ -58,7 +58,7 @@ public:
     std::string GetHelpFileName() const override;
     int GetRightMouseMenuId() override;
     bool IsAllocationNumberValid(const std::string& operand) override;
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
     const int* GetAdvancedInstructionButtonList() override;
     int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
@@ -123,7 +123,7 @@ public:
     std::string GetPlcDetailString() const override;
     void ReadSettings(const std::string& settingsFile) override;
     bool IsAllocationNumberValid(const std::string& operand) override;
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
     int ReadStartControlRelayStatus(bool& status) override;
     int SetStartControlRelay() override;

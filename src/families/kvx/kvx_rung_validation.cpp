@@ -16,7 +16,7 @@
 #include "ladder/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/rung.h"
-#include "plc/element_queries.h"
+#include "ladder/symbol_table.h"
 #include "plc/text_format.h"
 
 namespace {
@@ -363,7 +363,7 @@ bool CKvxSeriesPlc::CheckOneOperand(CSymbolTable* symbols, int k, CRungElement* 
                 return true;
         if (text.empty() && !(strict && k >= 1))
             return true;
-        error = PlcFormat(LoadResString(kMsgInvalidAllocation).c_str(), ElementCoilName(element).c_str());
+        error = PlcFormat(LoadResString(kMsgInvalidAllocation).c_str(), (element ? element->GetCoilName() : std::string()).c_str());
         return false;
     }
     default:
@@ -472,7 +472,7 @@ bool CKvxSeriesPlc::IsUpCounterNumber(const std::string& operand)
 bool CKvxSeriesPlc::IsDualPulseCounterNumber(const std::string& operand) { return CounterNumber(operand) == 45; }
 bool CKvxSeriesPlc::IsUpDownCounterNumber(const std::string& operand) { return CounterNumber(operand) == 46; }
 
-std::string CKvxSeriesPlc::LookupOperand(CSymbolTable* symbols, const std::string& operand)
+std::string CKvxSeriesPlc::LookupOperand(const ITagLookup* symbols, const std::string& operand)
 {
     // Formula symbols and signed constants are neither tags nor allocation numbers.
     if (operand.size() == 1 && std::string("+-*/=()").find(operand[0]) != std::string::npos)

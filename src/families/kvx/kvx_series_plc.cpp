@@ -80,7 +80,7 @@ bool CKvxSeriesPlc::IsAllocationNumberValid(const std::string& operand)
     return o.IsValid();
 }
 
-COperand* CKvxSeriesPlc::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
+COperand* CKvxSeriesPlc::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
     if (operand.empty())
         return nullptr;

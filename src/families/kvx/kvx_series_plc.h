@@ -8,14 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "conversion/converting_plc.h"
 #include "families/kvx/kvx_rung_validation.h"
-#include "plc/plc.h"
 
 class TEdit;
 class TProgressBar;
 class TWinControl;
 
-class CKvxSeriesPlc : public CPlc {
+class CKvxSeriesPlc : public CConvertingPlc {
 public:
     CKvxSeriesPlc();
     ~CKvxSeriesPlc() override;
@@ -34,8 +34,8 @@ public:
                         bool undefinedIsError) override;
     bool IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
                         std::string& error) override;
-    std::string LookupOperand(CSymbolTable* symbols, const std::string& operand) override;
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    std::string LookupOperand(const ITagLookup* symbols, const std::string& operand) override;
+    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     int GetGenericCoilCode(unsigned short elementKind) override;
     int GetRungCommentMaximumChars() override;
     int SelectDevice(int deviceNumber) override;

@@ -59,9 +59,6 @@ void CopyHeaderToBlock(const uint8_t* header, CByteArray& block);
 // The function area of a VELD file over the PLC's defaults; false when the header is cut short.
 bool ReadFunctionAreaFromVeldFile(CKvxSeriesPlc& plc, const std::string& fileName, CByteArray& block);
 
-// The comment of a label: lines of six bytes with CR LF, a double-byte character never split.
-std::string LabelComment(const uint8_t* label);
-
 // Reading stops at the first damage with a text that names the file and what is wrong; the
 // document shows it as the one message of a refused open.
 class VeldFileError : public FileReadErrorException {

@@ -1,8 +1,8 @@
 #pragma once
-// The instruction lists (coil tables) of the two Norvet-series models.
+// The instruction lists (coil tables) of the two Norvet-series models; each ends with the end row.
 #include "plc/coil_table.h"
 
 // 62 rows: the series' instructions with ANR1.
-extern const CoilTableEntry kNorvetCoilTable[];
+const CoilTableEntry* NorvetCoilTable();
 // 65 rows: without ANR1, with CMP2, TXD, RXD and CMACRO.
-extern const CoilTableEntry kHalvicCoilTable[];
+const CoilTableEntry* HalvicCoilTable();

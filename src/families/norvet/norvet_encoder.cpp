@@ -7,6 +7,7 @@
 #include "families/norvet/norvet_series_operand.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "ladder/mnemonic.h"
+#include "ladder/symbol_table.h"
 
 namespace {
 

@@ -98,7 +98,7 @@ int Digit(char c) { return c - '0'; }
 
 // ---- CNorvet ---------------------------------------------------------------------------------
 
-CNorvet::CNorvet() { SetCoilTable(kNorvetCoilTable); }
+CNorvet::CNorvet() { SetCoilTable(NorvetCoilTable()); }
 
 std::string CNorvet::GetPlcName() const { return LoadResString(195); }
 
@@ -131,7 +131,7 @@ std::string CNorvet::GetMnemonicToLadderProgramName() { return "NOSDRO.EXE"; }
 CHalvic::CHalvic()
 {
     SetPLCMasterType(7);
-    SetCoilTable(kHalvicCoilTable);
+    SetCoilTable(HalvicCoilTable());
 }
 
 CHalvic::~CHalvic()

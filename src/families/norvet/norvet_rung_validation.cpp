@@ -9,6 +9,7 @@
 #include "foundation/resource_strings.h"
 #include "ladder/element_registry.h"
 #include "ladder/mnemonic.h"
+#include "ladder/symbol_table.h"
 #include "plc/text_format.h"
 
 #include <iterator>

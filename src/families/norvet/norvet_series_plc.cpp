@@ -74,7 +74,7 @@ bool CNorvetSeriesPlc::IsAllocationNumberValid(COperand* operand, std::string& e
     return false;
 }
 
-COperand* CNorvetSeriesPlc::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
+COperand* CNorvetSeriesPlc::LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand)
 {
     if (operand.empty())
         return nullptr;
@@ -83,7 +83,7 @@ COperand* CNorvetSeriesPlc::LookupAllocationNumber(CSymbolTable* symbols, const 
 
 int CNorvetSeriesPlc::GetRungCommentMaximumChars() { return 44; }
 
-bool CNorvetSeriesPlc::ProcessDefault(std::string& error, CRungElement* element)
+bool CNorvetSeriesPlc::ProcessDefault(std::string& error, const IOperandElement* element)
 {
     return CPlc::ProcessDefault(error, element);
 }

@@ -2,7 +2,7 @@
 // The PLC class of the Norvet series: the base of the Norvet and Halvic models and of the
 // Lumivex and Dravon family classes. Its own virtual operations follow those of CPlc in a fixed
 // order that every derived class keeps.
-#include "plc/plc.h"
+#include "conversion/converting_plc.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ struct NorvetInstruction;
 // ReadCommunicationMode): the texts are shorter and are ended by a zero byte.
 inline constexpr int kNorvetStatusTextSize = 64;
 
-class CNorvetSeriesPlc : public CPlc {
+class CNorvetSeriesPlc : public CConvertingPlc {
 public:
     CNorvetSeriesPlc();
     ~CNorvetSeriesPlc() override = default;
@@ -41,11 +41,11 @@ public:
     bool IsOperandValid(int operandIndex, unsigned short coilType, const std::string& operand,
                         std::string& error) override;
     // Null for an empty text; otherwise a new Norvet-series operand the caller owns.
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
+    COperand* LookupAllocationNumber(const ITagLookup* symbols, const std::string& operand) override;
     int GetGenericCoilCode(unsigned short elementKind) override;
     int GetRungCommentMaximumChars() override;
     bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
-    bool ProcessDefault(std::string& error, CRungElement* element) override;
+    bool ProcessDefault(std::string& error, const IOperandElement* element) override;
     int IsRunning() override;
     int ReadStartControlRelayStatus(bool& status) override;
     int SetStartControlRelay() override;

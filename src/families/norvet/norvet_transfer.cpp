@@ -130,8 +130,11 @@ std::string ImageBytes(const CByteArray& image)
 
 // The acknowledgement of an upload request: ACK, device field, '1', then the family's size fields.
 // Anything else is counted (a refusal by its NG code) and gives no size (0).
-std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsigned char>& ack)
+// The image size the acknowledgement announces, or 0; `refused` tells a negative reply (counted by
+// its code, which the upload dialog names) from a garbled one.
+std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsigned char>& ack, bool& refused)
 {
+    refused = false;
     const int port = plc.GetComPort();
     const std::size_t length = ack.size();
     ack.push_back(0);
@@ -150,6 +153,7 @@ std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsign
     } else if (check == TNorvetFrameCheck::Ok && refusal) {
         // A refusal: the reply check counts its NG code.
         plc.VerifyReply(ack.data(), static_cast<unsigned int>(length));
+        refused = true;
         return 0;
     }
     ReportCommError(port, ceInvalidReplyCode);
@@ -385,9 +389,12 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, 
     }
     if (!answered)
         return nullptr;
-    const std::size_t imageSize = CheckUploadAcknowledgement(*this, ack);
+    bool refused = false;
+    const std::size_t imageSize = CheckUploadAcknowledgement(*this, ack, refused);
     if (imageSize == 0) {
-        ShowGarbled();
+        // A refusal is no garbled transmission: the upload's own box names its reason.
+        if (!refused)
+            ShowGarbled();
         return nullptr;
     }
 
@@ -434,9 +441,12 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveAscii(const std::string& codeFile, T
     if (SendRequestProgramTransfer('R', 'P', device.data(), anySize.data()) != 1 ||
         ReadPortLineDefault(port, ack, kReplyLength) < 0)
         return nullptr;
-    const std::size_t imageSize = CheckUploadAcknowledgement(*this, ack);
+    bool refused = false;
+    const std::size_t imageSize = CheckUploadAcknowledgement(*this, ack, refused);
     if (imageSize == 0) {
-        ShowGarbled();
+        // A refusal is no garbled transmission: the upload's own box names its reason.
+        if (!refused)
+            ShowGarbled();
         return nullptr;
     }
 

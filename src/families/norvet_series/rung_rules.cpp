@@ -6,6 +6,7 @@
 #include "ladder/error_list.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
+#include "ladder/symbol_table.h"
 #include "plc/operand.h"
 #include "plc/text_format.h"
 

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <type_traits>
 
 class CMnemonicList;
 class CNorvetSeriesPlc;
@@ -108,10 +110,10 @@ struct ValidatorRow {
 
 // The dispatch on the element's coil type; a coil type no row names answers false with
 // `invalidMessage`.
-template <class Plc, std::size_t N>
-bool DispatchOperandCheck(Plc& plc, const ValidatorRow<Plc> (&rows)[N], unsigned short coilType,
-                          CSymbolTable* symbols, std::string& error, CRungElement* element, int operandIndex,
-                          bool undefinedIsError, const std::string& invalidMessage)
+template <class Plc>
+bool DispatchOperandCheck(Plc& plc, std::span<const ValidatorRow<std::type_identity_t<Plc>>> rows,
+                          unsigned short coilType, CSymbolTable* symbols, std::string& error, CRungElement* element,
+                          int operandIndex, bool undefinedIsError, const std::string& invalidMessage)
 {
     for (const ValidatorRow<Plc>& row : rows) {
         if (coilType < row.first || coilType > row.last)

@@ -22,7 +22,7 @@ void PutWord(CByteArray& a, std::size_t offset, unsigned value)
 
 } // namespace
 
-CSorbel::CSorbel() { SetCoilTable(kSorbelCoilTable); }
+CSorbel::CSorbel() { SetCoilTable(SorbelCoilTable()); }
 
 CSorbel* NewSorbel() { return new CSorbel(); }
 

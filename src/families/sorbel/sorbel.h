@@ -2,13 +2,15 @@
 // families/sorbel/ holds the Dravon controllers; their PLC class keeps the name CSorbel.
 // The PLC class of the Dravon controllers: one coil table and one set of capacities for every
 // CPU model.
-#include "families/norvet/norvet_series_plc.h"
+#include "families/sorbel/sorbel_operand.h"
+#include "families/norvet_series/family_plc.h"
 
+#include <span>
 #include <string>
 
 struct SorbelInstruction;
 
-class CSorbel : public CNorvetSeriesPlc {
+class CSorbel : public CSeriesFamilyPlc<CSorbel, CSorbelOperand> {
 public:
     CSorbel();
     ~CSorbel() override = default;
@@ -36,14 +38,6 @@ public:
     int GetLabelPoints() override;
 
     // Element and operand checks.
-    bool IsAllocationNumberValid(const std::string& operand) override;
-    bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
-    bool IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError) override;
-    bool IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
-                        bool undefinedIsError) override;
-    using CNorvetSeriesPlc::IsOperandValid;
-    // Null for an empty text; otherwise a new CSorbelOperand the caller owns.
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
     bool IsUpCounterOperand(const std::string& operand) override;         // C2-C31
     bool IsDualPulseCounterOperand(const std::string& operand) override;  // C0
     bool IsUpDownCounterOperand(const std::string& operand) override;     // C1
@@ -155,6 +149,8 @@ public:
 
     // The instruction-table record of a mnemonic line; null for an operand line or an unknown text.
     static const SorbelInstruction* GetInstruction(CMnemonicList* list, int index);
+    // The validator of each coil type, for the operand check (rung_validation.cpp).
+    static std::span<const rung_rules::ValidatorRow<CSorbel>> Validators();
 };
 
 // A new Dravon-family PLC; the caller owns it.

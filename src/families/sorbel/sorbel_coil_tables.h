@@ -3,4 +3,4 @@
 #include "plc/coil_table.h"
 
 // 92 rows and the end row.
-extern const CoilTableEntry kSorbelCoilTable[];
+const CoilTableEntry* SorbelCoilTable();

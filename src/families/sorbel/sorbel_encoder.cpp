@@ -6,6 +6,7 @@
 #include "families/sorbel/sorbel_instruction_table.h"
 #include "families/sorbel/sorbel_operand.h"
 #include "ladder/mnemonic.h"
+#include "ladder/symbol_table.h"
 
 namespace {
 

@@ -155,8 +155,6 @@ const rung_rules::ValidatorRow<CSorbel> kValidators[] = {
     {1261, 1261, &CSorbel::IsComMacroFormatTypeInstructionValid},
 };
 
-bool SorbelInstructionLookup(CMnemonicList* list, int index) { return CSorbel::GetInstruction(list, index) != nullptr; }
-
 // The counter number of a counter text, or -1.
 long CounterNumber(const std::string& text)
 {
@@ -170,38 +168,7 @@ long CounterNumber(const std::string& text)
 
 } // namespace
 
-bool CSorbel::IsAllocationNumberValid(const std::string& operand)
-{
-    CSorbelOperand op(operand);
-    return op.IsValid();
-}
-
-bool CSorbel::IsAllocationNumberValid(COperand* operand, std::string& error)
-{
-    return rung_rules::CheckAsFamilyOperand<CSorbelOperand>(operand, error);
-}
-
-COperand* CSorbel::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
-{
-    if (operand.empty())
-        return nullptr;
-    return new CSorbelOperand(LookupOperand(symbols, operand));
-}
-
-bool CSorbel::IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError)
-{
-    return rung_rules::CheckRungElement(*this, &SorbelInstructionLookup, rung, element, symbols, undefinedIsError);
-}
-
-bool CSorbel::IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
-                             bool undefinedIsError)
-{
-    if (!element)
-        return false;
-    return rung_rules::DispatchOperandCheck(*this, kValidators, element->GetCoilType(), symbols, error, element,
-                                            operandIndex, undefinedIsError,
-                                            LoadResString(rung_rules::kInstructionInvalidMessage));
-}
+std::span<const rung_rules::ValidatorRow<CSorbel>> CSorbel::Validators() { return kValidators; }
 
 bool CSorbel::IsUpCounterOperand(const std::string& operand)
 {

@@ -2,10 +2,12 @@
 // CTesrin is the PLC class of the Lumivex family (this folder holds the Lumivex models). The model
 // byte (the extension type) chooses the coil table, the capacities, the label count and the
 // operand ranges (tesrin_models.h).
-#include "families/norvet/norvet_series_plc.h"
+#include "families/tesrin/tesrin_operand.h"
+#include "families/norvet_series/family_plc.h"
 #include "plc/code_image_probe.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ struct TesrinInstruction;
 struct TPartWriteRequest;
 class TProgressBar;
 
-class CTesrin : public CNorvetSeriesPlc {
+class CTesrin : public CSeriesFamilyPlc<CTesrin, CTesrinOperand> {
 public:
     // Extension types of the Lumivex models.
     enum : unsigned char {
@@ -38,14 +40,6 @@ public:
     std::string GetPlcDetailString() const override;
     void SetFunctionAreaDeviceNumber(CByteArray* functionArea, unsigned char deviceNumber) override;
     int GetFunctionAreaDeviceNumber(CByteArray* functionArea) override;
-    bool IsAllocationNumberValid(const std::string& operand) override;
-    bool IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError) override;
-    bool IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
-                        bool undefinedIsError) override;
-    using CNorvetSeriesPlc::IsOperandValid;
-    // Null for an empty text; otherwise a new Lumivex operand the caller owns.
-    COperand* LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand) override;
-    bool IsAllocationNumberValid(COperand* operand, std::string& error) override;
     // The coil type of an element kind of an older ladder file, when this model has that
     // instruction; 0 (no element) otherwise, so that the import reports what it left out.
     int GetGenericCoilCode(unsigned short elementKind) override;
@@ -227,6 +221,8 @@ public:
     // The instruction table row of a mnemonic line, and of a decoded instruction id and
     // sub-code; null when there is none.
     static const TesrinInstruction* GetInstruction(CMnemonicList* list, int index);
+    // The validator of each coil type, for the operand check (rung_validation.cpp).
+    static std::span<const rung_rules::ValidatorRow<CTesrin>> Validators();
     static const TesrinInstruction* GetInstructionFromCode(unsigned short id, unsigned char subCode);
     // Reads the comment block at `index` (a rung comment into the ladder's comment tree, the tag
     // table into "upload.sym") and moves `index` past it. False when the block is damaged (it runs

@@ -6,6 +6,7 @@
 #include "families/tesrin/tesrin_operand.h"
 #include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
+#include "ladder/symbol_table.h"
 
 #include <algorithm>
 #include <cctype>

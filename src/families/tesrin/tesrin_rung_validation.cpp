@@ -8,7 +8,7 @@
 #include "families/tesrin/tesrin_instruction_table.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/resource_strings.h"
-#include "plc/element_queries.h"
+#include "ladder/symbol_table.h"
 #include "plc/operand.h"
 
 #include <memory>
@@ -120,7 +120,7 @@ RULES(kZrn, Op(1, 0x0101), Op(2, 0x003B), Op(3, 0x0009));
 // The shift count of SFTL and its kin reaches 31 on a double-word or long element.
 bool WideElement(const CNorvetSeriesPlc&, const CRungElement& element)
 {
-    const unsigned type = ElementDataType(&element);
+    const unsigned type = element.GetDataType();
     return type == 3 || type == 4;
 }
 
@@ -203,8 +203,6 @@ constexpr int kUnableToOpenPortMessage = 607;
 constexpr int kIorefFirstRejected = 30;
 constexpr int kLastInputIorefOnThe40 = 7;
 
-bool IsInTable(CMnemonicList* list, int index) { return CTesrin::GetInstruction(list, index) != nullptr; }
-
 // The operand of a position as the PLC reads it, or null when the field is empty.
 std::unique_ptr<COperand> OperandAt(CTesrin& plc, CSymbolTable* symbols, CRungElement* element, int position)
 {
@@ -215,38 +213,7 @@ bool Asks(int operandIndex, int position) { return operandIndex == position || o
 
 } // namespace
 
-bool CTesrin::IsAllocationNumberValid(const std::string& operand)
-{
-    CTesrinOperand op(operand);
-    return op.IsValid();
-}
-
-bool CTesrin::IsAllocationNumberValid(COperand* operand, std::string& error)
-{
-    return rung_rules::CheckAsFamilyOperand<CTesrinOperand>(operand, error);
-}
-
-COperand* CTesrin::LookupAllocationNumber(CSymbolTable* symbols, const std::string& operand)
-{
-    if (operand.empty())
-        return nullptr;
-    return new CTesrinOperand(LookupOperand(symbols, operand));
-}
-
-bool CTesrin::IsRungElementValid(CRung* rung, CRungElement* element, CSymbolTable* symbols, bool undefinedIsError)
-{
-    return rung_rules::CheckRungElement(*this, &IsInTable, rung, element, symbols, undefinedIsError);
-}
-
-bool CTesrin::IsOperandValid(CSymbolTable* symbols, int operandIndex, CRungElement* element, std::string& error,
-                             bool undefinedIsError)
-{
-    if (!element)
-        return false;
-    return rung_rules::DispatchOperandCheck(*this, kValidators, element->GetCoilType(), symbols, error, element,
-                                            operandIndex, undefinedIsError,
-                                            LoadResString(rung_rules::kInstructionInvalidMessage));
-}
+std::span<const rung_rules::ValidatorRow<CTesrin>> CTesrin::Validators() { return kValidators; }
 
 #define TESRIN_VALIDATOR(name, rules)                                                                        \
     bool CTesrin::name(CSymbolTable* symbols, std::string& error, CRungElement* element, int operandIndex,   \

@@ -78,7 +78,16 @@ TQtBackend::TQtBackend()
             ScheduleMenuRebuild();
     });
     messageBoxes_->SetOwnerResolver([this](const void* owner) -> QWidget* {
-        return WindowOf(static_cast<const TForm*>(owner));
+        if (QWidget* w = WindowOf(static_cast<const TForm*>(owner)))
+            return w;
+        // No window of its own: the box stands over the window the user works in, else over
+        // the main window, never alone in the middle of the screen.
+        if (QWidget* active = QApplication::activeWindow())
+            return active;
+        if (TForm* form = KeyboardForm())
+            if (QWidget* w = WindowOf(form))
+                return w->window();
+        return Application()->MainForm() != nullptr ? WindowOf(Application()->MainForm()) : nullptr;
     });
     messageBoxes_->SetHelpHandler([this](const std::string& file, int context) {
         THelpRequest request;
@@ -301,8 +310,9 @@ void TQtBackend::CursorChanged(TCursor cursor)
 
 TUiRect TQtBackend::ScreenRect()
 {
+    // The area windows may take: the screen without the desktop's own panels.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect r = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect r = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 

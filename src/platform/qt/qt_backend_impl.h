@@ -24,6 +24,7 @@ class TForm;
 class TMenuItem;
 class TQtMessageBoxes;
 class TQtPrinterBackend;
+struct TQtControlKind;
 
 // What the backend keeps for a component with a native peer.
 struct TQtPeer {
@@ -32,6 +33,7 @@ struct TQtPeer {
     QPointer<QWidget> container;  // where child controls go
     QPointer<QWidget> window;     // a form's top-level window (or its MDI sub-window)
     QPointer<QWidget> mdiArea;    // an MDI frame's area for its children
+    const TQtControlKind* kind = nullptr;  // a control's kind (none for a menu's marker)
     bool syncing = false;         // set while the model's state is written to the widget
 };
 
@@ -92,6 +94,10 @@ public:
     void ReportActionError(const std::string& what, bool quiet);
     // Writes the whole model state of a control into its widget.
     void Sync(TQtPeer& peer);
+    // A form's peer: its window (or MDI sub-window) with the client area, and its state written
+    // to them.
+    QWidget* MakeFormWindow(TForm& form, TQtPeer& peer);
+    void SyncForm(TForm& form, TQtPeer& peer);
     void SyncFocus(TForm& form);
     void FitClient(TForm& form);
     void LayoutMdiArea(TForm& frame);
@@ -107,9 +113,7 @@ public:
 
 private:
     void CreateTree(TComponent& component);
-    QWidget* MakeWidget(TComponent& component, QWidget* parent, TQtPeer& peer);
-    QWidget* MakeFormWindow(TForm& form, TQtPeer& peer);
-    void SyncForm(TForm& form, TQtPeer& peer);
+    QWidget* MakeWidget(TControl& control, QWidget* parent, TQtPeer& peer);
     // False when the program is not found or does not start.
     bool Launch(const std::string& program, const std::string& argument);
 

@@ -148,16 +148,8 @@ const TQtCanvasDevice::FontEntry& TQtCanvasDevice::Font(const TFont& font) const
     fontKey_.append(std::to_string(font.PixelsPerInch()));
     auto it = fonts_.find(fontKey_);
     if (it == fonts_.end()) {
-        FontRequest request;
-        request.name = font.Name();
-        request.height = font.Height();
-        request.size = font.Size();
-        request.bold = font.Style().Contains(fsBold);
-        request.italic = font.Style().Contains(fsItalic);
-        request.underline = font.Style().Contains(fsUnderline);
-        request.strikeOut = font.Style().Contains(fsStrikeOut);
         FontEntry entry;
-        entry.font = MakeFont(request, pixelsPerInch_);
+        entry.font = FontOf(font, pixelsPerInch_);
         if (painter_ != nullptr && painter_->device() != nullptr)
             entry.metrics = std::make_unique<QFontMetrics>(entry.font, painter_->device());
         else

@@ -4,6 +4,7 @@
 #include "platform/qt/qt_backend_impl.h"
 
 #include "platform/graphics/picture.h"
+#include "platform/qt/qt_control_peers.h"
 #include "platform/qt/qt_support.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWheelEvent>
@@ -81,21 +85,30 @@ TMouseButton ButtonOf(Qt::MouseButton b)
     return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
 
-// Controls whose left click is one whole gesture (down, click, up) on release, as buttons behave.
-bool ClicksOnRelease(TControl* c)
+// How a control takes the mouse, as its kind says.
+TQtMouse MouseOf(TQtBackend& backend, const TControl* control)
 {
-    return dynamic_cast<TButtonControl*>(c) != nullptr || dynamic_cast<TSpeedButton*>(c) != nullptr ||
-           dynamic_cast<TToolButton*>(c) != nullptr || dynamic_cast<TLabel*>(c) != nullptr ||
-           dynamic_cast<TImage*>(c) != nullptr || dynamic_cast<TStaticText*>(c) != nullptr;
+    const TQtPeer* peer = backend.PeerOf(control);
+    return peer != nullptr && peer->kind != nullptr ? peer->kind->mouse : TQtMouse::Gestures;
 }
 
-// Native widgets that keep their own handling of the mouse (the model is told about the
-// selection they make, or the focus, but the widget places its caret or opens its list itself).
-bool NativeMouse(TControl* c)
+// The caret and selection a text widget placed itself (a click, a drag, a double click on a
+// word, Shift+click), taken into the model with the caret at the end the mouse left it.
+void TakeNativeSelection(TCustomEdit& edit, QWidget* peerWidget)
 {
-    return dynamic_cast<TCustomEdit*>(c) != nullptr || dynamic_cast<TScrollBar*>(c) != nullptr ||
-           dynamic_cast<TTrackBar*>(c) != nullptr || dynamic_cast<TPageControl*>(c) != nullptr ||
-           dynamic_cast<TDateTimePicker*>(c) != nullptr || dynamic_cast<TUpDown*>(c) != nullptr;
+    QLineEdit* line = qobject_cast<QLineEdit*>(peerWidget);
+    if (auto* box = qobject_cast<QComboBox*>(peerWidget))
+        line = box->lineEdit();
+    if (line != nullptr) {
+        const int caret = line->cursorPosition();
+        int anchor = caret;
+        if (line->hasSelectedText())
+            anchor = caret == line->selectionStart() ? line->selectionEnd() : line->selectionStart();
+        edit.SetSelection(anchor, caret);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(peerWidget)) {
+        const QTextCursor cursor = plain->textCursor();
+        edit.SetSelection(ModelTextPos(edit.Text(), cursor.anchor()), ModelTextPos(edit.Text(), cursor.position()));
+    }
 }
 
 class TInputRouter : public QObject {
@@ -269,7 +282,8 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
         }
     }
 
-    if (NativeMouse(control)) {
+    const TQtMouse mouse = MouseOf(*backend, control);
+    if (mouse == TQtMouse::Native) {
         // Only the left button: a middle-button paste would change the text behind the model's back.
         if (e->button() != Qt::LeftButton && e->type() != QEvent::MouseButtonRelease)
             return dynamic_cast<TCustomEdit*>(control) != nullptr;
@@ -284,22 +298,14 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
             backend->AfterInput(control);
             return !arrived;
         } else if (e->type() == QEvent::MouseButtonRelease) {
-            if (auto* edit = dynamic_cast<TCustomEdit*>(control)) {
-                if (auto* line = qobject_cast<QLineEdit*>(peerWidget)) {
-                    if (line->hasSelectedText()) {
-                        edit->SetSelStart(line->selectionStart());
-                        edit->SetSelLength(int(line->selectedText().size()));
-                    } else {
-                        edit->SetSelStart(line->cursorPosition());
-                    }
-                }
-            }
+            if (auto* edit = dynamic_cast<TCustomEdit*>(control))
+                TakeNativeSelection(*edit, peerWidget);
         }
         return false;
     }
 
     const TMouseButton button = ButtonOf(e->button());
-    if (ClicksOnRelease(control) && button == mbLeft) {
+    if (mouse == TQtMouse::ClickOnRelease && button == mbLeft) {
         auto* native = qobject_cast<QAbstractButton*>(peerWidget);
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
             pressed_ = control;

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -101,12 +102,13 @@ int TQtMessageBoxes::ShowPlain(const TMessageBoxRequest& request)
 int TQtMessageBoxes::ShowPicture(const TMessageBoxRequest& request)
 {
     // The picture message dialog keeps its designed layout: 372 by 163, picture at (8, 8),
-    // heading at (88, 8), the message in a fixed 273 by 81 area that cuts long texts off.
+    // heading at (88, 8), the message in a 273 pixels wide area of 81 lines' height. A message
+    // that needs more wraps at its words and the box grows down to show it whole: a failure the
+    // user is to act on must be read to its end.
     QDialog dialog(OwnerWidget(request.owner));
     dialog.setObjectName(QString::fromLatin1(kPictureDialogName));
     dialog.setWindowTitle(WindowTitle(request.caption));
     dialog.setFont(MakeFont({"MS Sans Serif", 8, -11}));
-    dialog.setFixedSize(372, 163);
 
     auto* picture = new QLabel(&dialog);
     picture->setObjectName(QStringLiteral("ImgBitmap"));
@@ -124,18 +126,24 @@ int TQtMessageBoxes::ShowPicture(const TMessageBoxRequest& request)
     message->setObjectName(QStringLiteral("LblMessage"));
     message->setTextFormat(Qt::PlainText);
     message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    message->setWordWrap(false);
-    message->setGeometry(88, 32, 273, 81);
+    message->setWordWrap(true);
+    const int needed = message->fontMetrics()
+                           .boundingRect(QRect(0, 0, 273, 100000), int(Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop),
+                                         message->text())
+                           .height();
+    const int extra = std::max(0, needed - 81);
+    message->setGeometry(88, 32, 273, 81 + extra);
+    dialog.setFixedSize(372, 163 + extra);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     ok->setObjectName(QStringLiteral("CmdOK"));
-    ok->setGeometry(74, 128, 105, 25);
+    ok->setGeometry(74, 128 + extra, 105, 25);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
 
     auto* help = new QPushButton(QStringLiteral("&Help"), &dialog);
     help->setObjectName(QStringLiteral("CmdHelp"));
-    help->setGeometry(194, 128, 105, 25);
+    help->setGeometry(194, 128 + extra, 105, 25);
     help->setAutoDefault(false);
     const HelpHandler onHelp = help_;
     const std::string helpFile = request.helpFile;

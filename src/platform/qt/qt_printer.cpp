@@ -408,7 +408,7 @@ std::unique_ptr<QPrinter> TQtPrinterBackend::MakePrinter(int printerIndex, const
         printer->setPageSize(ToPageSize(paper));
     printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     // The PDF file is proposed under the program's name, not the dialog's own "print.pdf".
-    const std::string target = PdfTarget(title);
+    const std::string target = ProposedPdf(title);
     printer->setDocName(QFileInfo(FromBytes(target)).completeBaseName());
     if (IsPdf(printerIndex))
         printer->setOutputFileName(FromBytes(target));
@@ -465,25 +465,31 @@ bool TQtPrinterBackend::MakesCopies(int printerIndex) const
 
 std::string TQtPrinterBackend::PdfTarget(const std::string& title) const
 {
-    if (!pdfFileName_.empty())
-        return pdfFileName_;
-    // A title is often a document's path: only its last part names the file, and nothing in it
-    // can lead the file elsewhere.
+    return pdfFileName_.empty() ? ProposedPdf(title) : pdfFileName_;
+}
+
+std::string TQtPrinterBackend::ProposedPdf(const std::string& title)
+{
+    // "/plant/plant.ldr" prints to "/plant/plant.pdf"; an untitled "ladder01.ldr" to the working
+    // folder, where it would be saved.
+    const auto slash = title.find_last_of('/');
+    const QString folder = slash == std::string::npos ? QDir::currentPath()
+                                                      : QDir::current().absoluteFilePath(FromBytes(title.substr(0, slash + 1)));
+    // Only the title's last part names the file: nothing in it leads the file elsewhere.
     std::string base = title;
-    const auto slash = base.find_last_of("/\\");
-    if (slash != std::string::npos)
-        base = base.substr(slash + 1);
+    const auto last = base.find_last_of("/\\");
+    if (last != std::string::npos)
+        base = base.substr(last + 1);
     for (char& c : base) {
         if (c == ':' || static_cast<unsigned char>(c) < 0x20)
             c = '_';
     }
-    // "plant.ldr" prints to "plant.pdf".
     const auto dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0)
         base.erase(dot);
     if (base.empty() || base == "." || base == "..")
         base = "Varnolt";
-    return ToBytes(QDir::home().filePath(FromBytes(base + ".pdf")));
+    return ToBytes(QDir::cleanPath(QDir(folder).filePath(FromBytes(base + ".pdf"))));
 }
 
 void TQtPrinterBackend::ReapDropped()
@@ -521,17 +527,20 @@ ICanvasDevice* TQtPrinterBackend::BeginDoc(const TPrintJobSettings& job)
     } else {
         printer->setCopyCount(1);
     }
+    // The file chosen in the print dialog is this job's; the next dialog proposes its own.
+    const std::string pdfTarget = PdfTarget(job.title);
+    pdfFileName_.clear();
     std::unique_ptr<TAtomicFile> pdf;
     if (IsPdf(job.printerIndex)) {
         printer->setOutputFormat(QPrinter::PdfFormat);
-        pdf = std::make_unique<TAtomicFile>(PdfTarget(job.title));
+        pdf = std::make_unique<TAtomicFile>(pdfTarget);
         if (!pdf->Open()) {
             error_ = pdf->LastError();
             return nullptr;
         }
         printer->setOutputFileName(FromBytes(pdf->TemporaryPath()));
     }
-    const std::string target = pdf ? PdfTarget(job.title) : systemPrinters_[std::size_t(job.printerIndex)];
+    const std::string target = pdf ? pdfTarget : systemPrinters_[std::size_t(job.printerIndex)];
     auto started = std::make_unique<TQtPrintJob>(std::move(printer), std::move(pdf), target);
     if (!started->Start(error_))
         return nullptr;

@@ -27,18 +27,23 @@ public:
     TQtPrinterBackend();
     ~TQtPrinterBackend() override;
 
-    // Where the PDF printer writes the next job. Empty: PdfTarget's proposal.
+    // Where the PDF printer writes the next job (the file chosen in the print dialog for it); the
+    // job takes it, and a job after it goes to ProposedPdf's file unless another is chosen.
     void SetPdfFileName(std::string path) { pdfFileName_ = std::move(path); }
     const std::string& PdfFileName() const { return pdfFileName_; }
     // The file the last PDF job was written to (empty when none was).
     const std::string& LastPdfFile() const { return lastPdfFile_; }
     bool IsPdf(int printerIndex) const;
-    // The PDF file a job of this title goes to: the chosen file, else "<program>.pdf" (the
-    // title's last part without its extension) in the home folder.
+    // The PDF file a job of this title goes to: the chosen file, else ProposedPdf's.
     std::string PdfTarget(const std::string& title) const;
+    // The PDF file proposed for a job whose title is a program's path: "<program>.pdf" (the
+    // title's last part without its extension) in the program's folder, or in the working folder
+    // for a program never saved.
+    static std::string ProposedPdf(const std::string& title);
 
     // A QPrinter set up for a printer of the list with that paper and orientation (the PDF
-    // printer proposing PdfTarget's file): what the print dialog starts from.
+    // printer proposing ProposedPdf's file, never a file chosen for another program): what the
+    // print dialog starts from.
     std::unique_ptr<QPrinter> MakePrinter(int printerIndex, const TPaperSize& paper, TPrinterOrientation orientation,
                                           const std::string& title) const;
     // The printer of the list a set-up QPrinter prints on; -1 for one not in the list.

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_support.h"
 
 #include "platform/embedded.h"
+#include "platform/graphics/color.h"
+#include "platform/graphics/drawing_tools.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -37,15 +39,41 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 }
 
+int NativeTextPos(const std::string& text, int pos)
+{
+    int native = 0;
+    const int end = std::clamp(pos, 0, int(text.size()));
+    for (int i = 0; i < end; ++i) {
+        if (text[size_t(i)] == '\r' && i + 1 < int(text.size()) && text[size_t(i) + 1] == '\n')
+            continue;   // CR LF shows as one LF
+        ++native;
+    }
+    return native;
+}
+
+int ModelTextPos(const std::string& text, int nativePos)
+{
+    int native = 0;
+    for (int i = 0; i < int(text.size()); ++i) {
+        if (native >= nativePos)
+            return i;
+        if (text[size_t(i)] == '\r' && i + 1 < int(text.size()) && text[size_t(i) + 1] == '\n')
+            ++i;
+        ++native;
+    }
+    return int(text.size());
+}
+
 QString FromBytes(const std::string& text)
 {
-    // A few texts carry characters no Windows-1252 byte can show (half-width katakana): they
-    // are kept as UTF-8, told apart by being valid UTF-8 with a character beyond U+07FF, which
-    // no sensible Windows-1252 text forms.
+    // A few texts of the program carry characters no Windows-1252 byte can show (half-width
+    // katakana): they are kept as UTF-8, told apart by being valid UTF-8 holding half-width
+    // katakana. Any other character beyond U+07FF is not enough: a user's text such as "é’’"
+    // (E9 92 92) is valid UTF-8 too, and would be shown as a character nobody typed.
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
         const QString utf8 = QString::fromUtf8(text.data(), qsizetype(text.size()));
         if (!utf8.contains(QChar::ReplacementCharacter) &&
-            std::any_of(utf8.begin(), utf8.end(), [](QChar ch) { return ch.unicode() >= 0x800; }))
+            std::any_of(utf8.begin(), utf8.end(), [](QChar ch) { return ch.unicode() >= 0xFF61 && ch.unicode() <= 0xFF9F; }))
             return utf8;
     }
     QString out;
@@ -190,6 +218,24 @@ QFont MakeFont(const FontRequest& request, int pixelsPerInch)
         font.setPixelSize(std::max(1, int(std::lround(size * pixelsPerInch / 72.0))));
     }
     return font;
+}
+
+QFont FontOf(const TFont& font, int pixelsPerInch)
+{
+    FontRequest r;
+    r.name = font.Name();
+    r.height = font.Height();
+    r.size = font.Size();
+    r.bold = font.Style().Contains(fsBold);
+    r.italic = font.Style().Contains(fsItalic);
+    r.underline = font.Style().Contains(fsUnderline);
+    r.strikeOut = font.Style().Contains(fsStrikeOut);
+    return MakeFont(r, pixelsPerInch);
+}
+
+QColor ResolvedColor(int color)
+{
+    return ColorFromBgr(unsigned(ColorToRGB(color)) & 0xFFFFFFu);
 }
 
 QImage EmbeddedImage(const std::string& fileName)

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class TFont;
+
 namespace qtbackend {
 
 // Makes sure one QApplication exists (tests and the benchmark have no main of their own to make it).
@@ -16,6 +18,11 @@ void EnsureApplication();
 // Text from the system's byte strings: the windows show them decoded as Windows-1252.
 QString FromBytes(const std::string& text);
 std::string ToBytes(const QString& text);
+
+// Places in a text: the model counts the bytes with CR LF line breaks, a native memo its
+// characters with LF alone (a line edit holds no breaks: there both are the same).
+int NativeTextPos(const std::string& text, int pos);
+int ModelTextPos(const std::string& text, int nativePos);
 
 // A window's title bar text. An empty caption stays empty: the platform would otherwise show the
 // program's name in its place.
@@ -45,6 +52,11 @@ struct FontRequest {
 // A QFont with the pixel height kept: a negative height is the character (em) height, a
 // positive one the whole cell height (ascent + descent), as the forms give them.
 QFont MakeFont(const FontRequest& request, int pixelsPerInch = 96);
+
+// A model's font as a QFont, its point size taken at that resolution.
+QFont FontOf(const TFont& font, int pixelsPerInch = 96);
+// A model's colour (a system colour resolved) as a QColor.
+QColor ResolvedColor(int color);
 
 // A picture compiled into the program, by file name ("splash.png"); a null image when missing.
 QImage EmbeddedImage(const std::string& fileName);

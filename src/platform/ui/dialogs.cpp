@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/ui/backend.h"
+#include "platform/ui/form.h"
 
 #include "platform/system/message_box.h"
 
@@ -57,6 +58,13 @@ bool IsReadOnlyFile(const std::string& name) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.c_str(), W_OK) != 0;
 }
 
+// The form a common dialog belongs to: its questions stand over that window.
+const TForm* OwningForm(const TComponent* dialog) {
+    for (const TComponent* c = dialog ? dialog->Owner() : nullptr; c; c = c->Owner())
+        if (auto* form = dynamic_cast<const TForm*>(c)) return form;
+    return nullptr;
+}
+
 }  // namespace
 
 bool TSaveDialog::Execute() {
@@ -75,7 +83,7 @@ bool TSaveDialog::Execute() {
         }
         if ((Options() & ofNoReadOnlyReturn) && !readOnly.empty()) {
             MessageBox(readOnly + "\nThis file is set to read-only.\nTry again with a different file name.", caption, mbOK,
-                       miWarning, this);
+                       miWarning, OwningForm(this));
             continue;
         }
         if (!(Options() & ofOverwritePrompt) || existing.empty()) return true;
@@ -83,7 +91,7 @@ bool TSaveDialog::Execute() {
         for (std::size_t i = 1; i < existing.size(); ++i) names += (i + 1 == existing.size() ? " and " : ", ") + existing[i];
         const std::string text = existing.size() == 1 ? names + " already exists.\nDo you want to replace it?"
                                                       : names + " already exist.\nDo you want to replace them?";
-        if (MessageBox(text, caption, mbYesNo, miWarning, this) == mrYes) return true;
+        if (MessageBox(text, caption, mbYesNo, miWarning, OwningForm(this)) == mrYes) return true;
     }
 }
 
@@ -95,6 +103,6 @@ bool TPrintDialog::Execute() {
         if (inRange) return true;
         MessageBox("This value is not within the page range.\nEnter a number between " + std::to_string(minPage_) +
                        " and " + std::to_string(maxPage_) + ".",
-                   "Print", mbOK, miWarning, this);
+                   "Print", mbOK, miWarning, OwningForm(this));
     }
 }

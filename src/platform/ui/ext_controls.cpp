@@ -6,6 +6,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"
 
 // ---- up-down ----
@@ -185,6 +186,26 @@ void TPageControl::UserSelect(int index) {
     if (!allow) return;
     SetActivePage(page);
     if (OnChange) OnChange(this);
+}
+
+void TPageControl::SelectNextPage(bool forward) {
+    const int n = PageCount();
+    const int from = ActivePageIndex();
+    for (int step = 1; step < n; ++step) {
+        const int i = ((from < 0 ? (forward ? -1 : 0) : from) + (forward ? step : n - step) + n) % n;
+        if (Pages(i)->TabVisible()) {
+            UserSelect(i);
+            break;
+        }
+    }
+    // A control on the page turned away no longer takes the keys: the tabs do.
+    if (TForm* form = ParentForm(); form && form->ActiveControl() && !form->ActiveControl()->Showing() && CanFocus())
+        form->FocusControl(this);
+}
+
+void TPageControl::KeyDown(TKeyCode& key, TShiftState shift) {
+    TWinControl::KeyDown(key, shift);
+    if ((key == VK_LEFT || key == VK_RIGHT) && !(shift & (ssShift | ssCtrl | ssAlt))) SelectNextPage(key == VK_RIGHT);
 }
 
 void TPageControl::Notification(TComponent* component, bool removing) {

@@ -169,6 +169,10 @@ public:
     TNotifyEvent OnChange;
     // The user clicks a tab: OnChanging may refuse; else the page changes and OnChange fires.
     void UserSelect(int index);
+    // The next (or previous) page whose tab shows, round from the last to the first, as the
+    // user chooses it (Ctrl+Tab, or the arrows on the tabs).
+    void SelectNextPage(bool forward);
+    void KeyDown(TKeyCode& key, TShiftState shift) override;
     void Notification(TComponent* component, bool removing) override;
 
 private:

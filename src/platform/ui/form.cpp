@@ -195,9 +195,14 @@ void TForm::FocusControl(TWinControl* control) {
     if (target) target->DoEnter();
 }
 
-void TForm::SelectNext(TWinControl* current, bool forward) {
+std::vector<TWinControl*> TForm::TabStops() const {
     std::vector<TWinControl*> stops;
     CollectTabStops(*this, stops);
+    return stops;
+}
+
+void TForm::SelectNext(TWinControl* current, bool forward) {
+    const std::vector<TWinControl*> stops = TabStops();
     if (stops.empty()) return;
     auto it = std::find(stops.begin(), stops.end(), current);
     size_t n = stops.size();
@@ -236,33 +241,49 @@ TButtonControl* TForm::CancelButton() const {
 void TForm::PlaceOnShow() {
     if (placed_) return;
     placed_ = true;
-    TUiRect area = UiBackend().ScreenRect();
-    const TForm* around = nullptr;
+    // A ladder window is placed inside the main window's area, by that window.
+    if (formStyle_ == fsMDIChild) return;
+    const TUiRect screen = UiBackend().ScreenRect();
     const TForm* mainForm = Application()->MainForm();
+    const bool mainShown = mainForm && mainForm != this && mainForm->Visible();
+    const TForm* around = nullptr;
+    bool centre = true;
     switch (position_) {
     case poScreenCenter:
     case poDesktopCenter:
+        // Centred where the user works: over the main window once it is there.
+        if (mainShown) around = mainForm;
         break;
     case poMainFormCenter:
         around = mainForm;
         break;
     case poOwnerFormCenter:
         around = dynamic_cast<const TForm*>(Owner());
+        if (!around && mainShown) around = mainForm;
         break;
     default:
         // A window that was never given a place of its own would open in the screen's corner,
         // over the main window's menu bar: it opens in the middle of the main window instead.
-        if (Left() != 0 || Top() != 0 || formStyle_ == fsMDIChild || formStyle_ == fsMDIForm || !mainForm ||
-            mainForm == this || !mainForm->Visible())
-            return;
+        // A window given its place keeps it.
+        centre = Left() == 0 && Top() == 0 && formStyle_ != fsMDIForm && mainShown;
         around = mainForm;
         break;
     }
     // A ladder window's bounds lie inside the main window's area, not on the screen: a window
     // centred on one is centred on the main window.
     if (around && around->formStyle_ == fsMDIChild) around = around->mdiFrame_ ? around->mdiFrame_ : mainForm;
-    if (around && around != this) area = around->BoundsRect();
-    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
+    int left = Left(), top = Top();
+    if (centre) {
+        const TUiRect area = around && around != this ? around->BoundsRect() : screen;
+        left = area.Left + (area.Width() - Width()) / 2;
+        top = area.Top + (area.Height() - Height()) / 2;
+    }
+    // Whole on the screen's free area: a window wider than the one it is centred on is moved in
+    // from the edge rather than opening partly off the screen (its top left stays in sight even
+    // when it is larger than the screen itself).
+    left = std::max(screen.Left, std::min(left, screen.Right - Width()));
+    top = std::max(screen.Top, std::min(top, screen.Bottom - Height()));
+    SetBounds(left, top, Width(), Height());
 }
 
 void TForm::SetVisible(bool visible) {

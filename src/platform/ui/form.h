@@ -73,6 +73,9 @@ public:
     void FocusControl(TWinControl* control);
     // Moves the focus to the next (or previous) tab stop after the given control.
     void SelectNext(TWinControl* current, bool forward);
+    // The controls Tab visits, in its order: the visible, enabled tab stops, a container's own
+    // in its place among its siblings.
+    std::vector<TWinControl*> TabStops() const;
     TButtonControl* DefaultButton() const;  // the visible, enabled button with Default set
     TButtonControl* CancelButton() const;
 

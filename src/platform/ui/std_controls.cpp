@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
@@ -57,9 +58,14 @@ std::string TCustomEdit::DisplayText() const {
 }
 
 void TCustomEdit::SetText(const std::string& text) {
-    // Text set in code ignores MaxLength, as on the platform; the caret goes to the start.
+    // Text set in code ignores MaxLength, as on the platform; the caret goes to the start and
+    // what the user could undo is gone.
     selStart_ = 0;
     selLength_ = 0;
+    caretAtStart_ = false;
+    undo_.clear();
+    redo_.clear();
+    typingRun_ = false;
     TWinControl::SetText(ApplyCase(text));
     modified_ = false;
 }
@@ -75,6 +81,7 @@ void TCustomEdit::SetTextSilently(const std::string& text) {
     silent_ = false;
     selStart_ = 0;
     selLength_ = 0;
+    caretAtStart_ = false;
 }
 
 void TCustomEdit::TextChanged() {
@@ -89,12 +96,27 @@ void TCustomEdit::SetSelStart(int pos) {
     int len = int(Text().size());
     selStart_ = std::clamp(pos, 0, len);
     selLength_ = 0;
+    caretAtStart_ = false;
+    typingRun_ = false;
     Changed(TUiProperty::Selection);
 }
 
 void TCustomEdit::SetSelLength(int len) {
     int max = int(Text().size()) - selStart_;
     selLength_ = std::clamp(len, 0, max);
+    caretAtStart_ = false;
+    typingRun_ = false;
+    Changed(TUiProperty::Selection);
+}
+
+void TCustomEdit::SetSelection(int anchor, int caret) {
+    const int len = int(Text().size());
+    anchor = std::clamp(anchor, 0, len);
+    caret = std::clamp(caret, 0, len);
+    selStart_ = std::min(anchor, caret);
+    selLength_ = std::abs(caret - anchor);
+    caretAtStart_ = caret < anchor;
+    typingRun_ = false;
     Changed(TUiProperty::Selection);
 }
 
@@ -102,11 +124,7 @@ std::string TCustomEdit::SelText() const { return Text().substr(size_t(selStart_
 
 void TCustomEdit::SetSelText(const std::string& text) { ReplaceSelection(text); }
 
-void TCustomEdit::SelectAll() {
-    selStart_ = 0;
-    selLength_ = int(Text().size());
-    Changed(TUiProperty::Selection);
-}
+void TCustomEdit::SelectAll() { SetSelection(0, int(Text().size())); }
 
 void TCustomEdit::ReplaceSelection(const std::string& text) {
     const std::string& cur = Text();
@@ -116,34 +134,241 @@ void TCustomEdit::ReplaceSelection(const std::string& text) {
     std::string next = cur.substr(0, size_t(start)) + value + cur.substr(size_t(start + len));
     modified_ = true;
     TWinControl::SetText(next);
-    selStart_ = start + int(value.size());
+    selStart_ = std::min(start + int(value.size()), int(Text().size()));
     selLength_ = 0;
+    caretAtStart_ = false;
+    Changed(TUiProperty::Selection);
+}
+
+void TCustomEdit::UserReplace(const std::string& text, bool typing, int from, int to) {
+    // A run of typed characters is undone as one step, as in any text field.
+    if (!(typing && typingRun_ && selLength_ == 0)) {
+        undo_.push_back({Text(), selStart_, selLength_});
+        redo_.clear();
+    }
+    if (from >= 0) {
+        const int len = int(Text().size());
+        from = std::clamp(from, 0, len);
+        to = std::clamp(to, from, len);
+        selStart_ = from;
+        selLength_ = to - from;
+    }
+    ReplaceSelection(text);
+    typingRun_ = typing;
+}
+
+void TCustomEdit::Restore(const TUndoStep& step) {
+    modified_ = true;
+    TWinControl::SetText(step.text);
+    const int len = int(Text().size());
+    selStart_ = std::clamp(step.selStart, 0, len);
+    selLength_ = std::clamp(step.selLength, 0, len - selStart_);
+    caretAtStart_ = false;
+    typingRun_ = false;
+    Changed(TUiProperty::Selection);
+}
+
+void TCustomEdit::Undo() {
+    if (undo_.empty() || readOnly_) return;
+    TUndoStep step = undo_.back();
+    undo_.pop_back();
+    redo_.push_back({Text(), selStart_, selLength_});
+    Restore(step);
+}
+
+void TCustomEdit::Redo() {
+    if (redo_.empty() || readOnly_) return;
+    TUndoStep step = redo_.back();
+    redo_.pop_back();
+    undo_.push_back({Text(), selStart_, selLength_});
+    Restore(step);
+}
+
+void TCustomEdit::CopyToClipboard() {
+    // A password field gives nothing away.
+    if (selLength_ > 0 && !passwordChar_) Application()->SetClipboardText(SelText());
+}
+
+void TCustomEdit::CutToClipboard() {
+    if (readOnly_ || passwordChar_ || selLength_ == 0) return;
+    CopyToClipboard();
+    UserReplace("");
+}
+
+std::string TCustomEdit::AcceptedInsert(const std::string& text) const {
+    // One line: what follows a line break stays out, as do other control characters.
+    std::string taken;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') break;
+        if (AcceptsChar(c)) taken += c;
+    }
+    if (maxLength_ > 0) {
+        const int room = std::max(0, maxLength_ - (int(Text().size()) - selLength_));
+        if (int(taken.size()) > room) taken.resize(size_t(room));
+    }
+    return taken;
+}
+
+void TCustomEdit::PasteFromClipboard() {
+    if (readOnly_) return;
+    const std::string taken = AcceptedInsert(Application()->ClipboardText());
+    if (taken.empty() && selLength_ == 0) return;
+    UserReplace(taken);
+}
+
+void TCustomEdit::MoveCaret(int pos, bool extend) {
+    const int anchor = caretAtStart_ ? selStart_ + selLength_ : selStart_;
+    if (extend)
+        SetSelection(anchor, pos);
+    else
+        SetSelection(pos, pos);
+}
+
+namespace {
+bool IsWordChar(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || u >= 0x80;
+}
+}  // namespace
+
+int TCustomEdit::WordLeft(int pos) const {
+    const std::string& t = Text();
+    pos = std::clamp(pos, 0, int(t.size()));
+    while (pos > 0 && !IsWordChar(t[size_t(pos - 1)])) --pos;
+    while (pos > 0 && IsWordChar(t[size_t(pos - 1)])) --pos;
+    return pos;
+}
+
+int TCustomEdit::WordRight(int pos) const {
+    const std::string& t = Text();
+    const int len = int(t.size());
+    pos = std::clamp(pos, 0, len);
+    while (pos < len && IsWordChar(t[size_t(pos)])) ++pos;
+    while (pos < len && !IsWordChar(t[size_t(pos)])) ++pos;
+    return pos;
+}
+
+void TCustomEdit::SelectWordAt(int pos) {
+    const std::string& t = Text();
+    const int len = int(t.size());
+    pos = std::clamp(pos, 0, len);
+    int from = pos, to = pos;
+    if (pos < len && IsWordChar(t[size_t(pos)])) {
+        while (from > 0 && IsWordChar(t[size_t(from - 1)])) --from;
+        while (to < len && IsWordChar(t[size_t(to)])) ++to;
+    } else if (pos > 0 && IsWordChar(t[size_t(pos - 1)])) {
+        while (from > 0 && IsWordChar(t[size_t(from - 1)])) --from;
+    } else if (pos < len) {
+        // Between words: the blanks or signs there, as a double click on them takes them.
+        while (from > 0 && !IsWordChar(t[size_t(from - 1)])) --from;
+        while (to < len && !IsWordChar(t[size_t(to)])) ++to;
+    }
+    SetSelection(from, to);
+}
+
+int TCustomEdit::PositionAtX(int x) const {
+    // The text starts a frame and a margin in from the left edge.
+    constexpr int kTextLeft = 3;
+    const std::string shown = DisplayText();
+    int best = 0, bestDistance = std::abs(x - kTextLeft);
+    for (int i = 1; i <= int(shown.size()); ++i) {
+        const int at = kTextLeft + UiBackend().ControlTextExtent(EffectiveFont(), shown.substr(0, size_t(i))).cx;
+        if (std::abs(x - at) < bestDistance) {
+            best = i;
+            bestDistance = std::abs(x - at);
+        }
+    }
+    return best;
+}
+
+bool TCustomEdit::IsEditingKey(TKeyCode key, TShiftState shift) const {
+    const TShiftState mods = shift & (ssShift | ssCtrl | ssAlt);
+    if (mods & ssAlt) return false;
+    switch (key) {
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Y':
+        return mods == ssCtrl;
+    case 'Z':
+        return mods == ssCtrl || mods == (ssCtrl | ssShift);
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+        return true;
+    case VK_BACK:
+    case VK_DELETE:
+    case VK_INSERT:
+        return mods != 0;
+    default:
+        return false;
+    }
 }
 
 bool TCustomEdit::AcceptsChar(char c) const { return static_cast<unsigned char>(c) >= 32; }
 
+int TCustomEdit::NextPos(int pos) const { return std::min(pos + 1, int(Text().size())); }
+int TCustomEdit::PrevPos(int pos) const { return std::max(pos - 1, 0); }
+int TCustomEdit::HomePos(int, bool) const { return 0; }
+int TCustomEdit::EndPos(int, bool) const { return int(Text().size()); }
+
 void TCustomEdit::KeyDown(TKeyCode& key, TShiftState shift) {
     TWinControl::KeyDown(key, shift);
-    int len = int(Text().size());
+    const bool extend = (shift & ssShift) != 0, ctrl = (shift & ssCtrl) != 0;
+    const int caret = CaretPos();
     switch (key) {
     case VK_DELETE:
+        if (extend && !ctrl) {
+            CutToClipboard();
+            break;
+        }
         if (readOnly_) break;
-        if (selLength_ == 0 && selStart_ < len) selLength_ = 1;
-        if (selLength_ > 0) ReplaceSelection("");
+        // Ctrl+Delete takes the rest of the word after the caret.
+        if (selLength_ > 0)
+            UserReplace("");
+        else if (caret < int(Text().size()))
+            UserReplace("", false, caret, ctrl ? WordRight(caret) : NextPos(caret));
+        break;
+    case VK_BACK:
+        // Ctrl+Backspace takes the word before the caret; a plain Backspace comes as a character.
+        if (!ctrl || readOnly_) break;
+        if (selLength_ > 0)
+            UserReplace("");
+        else if (caret > 0)
+            UserReplace("", false, WordLeft(caret), caret);
+        break;
+    case VK_INSERT:
+        if (ctrl && !extend) CopyToClipboard();
+        if (extend && !ctrl) PasteFromClipboard();
         break;
     case VK_LEFT:
-        SetSelStart(selLength_ ? selStart_ : selStart_ - 1);
+        if (selLength_ && !extend)
+            MoveCaret(ctrl ? WordLeft(selStart_) : selStart_, false);
+        else
+            MoveCaret(ctrl ? WordLeft(caret) : PrevPos(caret), extend);
         break;
     case VK_RIGHT:
-        SetSelStart(selLength_ ? selStart_ + selLength_ : selStart_ + 1);
+        if (selLength_ && !extend)
+            MoveCaret(ctrl ? WordRight(selStart_ + selLength_) : selStart_ + selLength_, false);
+        else
+            MoveCaret(ctrl ? WordRight(caret) : NextPos(caret), extend);
         break;
     case VK_HOME:
-        SetSelStart(0);
+        MoveCaret(HomePos(caret, ctrl), extend);
         break;
     case VK_END:
-        SetSelStart(len);
+        MoveCaret(EndPos(caret, ctrl), extend);
         break;
     default:
+        if (!ctrl || (shift & ssAlt)) break;
+        if (key == 'A' && !extend) SelectAll();
+        if (key == 'C' && !extend) CopyToClipboard();
+        if (key == 'X' && !extend) CutToClipboard();
+        if (key == 'V' && !extend) PasteFromClipboard();
+        if (key == 'Z') extend ? Redo() : Undo();
+        if (key == 'Y' && !extend) Redo();
         break;
     }
 }
@@ -152,11 +377,10 @@ void TCustomEdit::KeyPress(char& key) {
     TWinControl::KeyPress(key);
     if (!key || readOnly_) return;
     if (key == '\b') {
-        if (selLength_ == 0 && selStart_ > 0) {
-            --selStart_;
-            selLength_ = 1;
-        }
-        if (selLength_ > 0) ReplaceSelection("");
+        if (selLength_ > 0)
+            UserReplace("");
+        else if (CaretPos() > 0)
+            UserReplace("", false, PrevPos(CaretPos()), CaretPos());
         return;
     }
     if (!AcceptsChar(key)) return;
@@ -165,12 +389,25 @@ void TCustomEdit::KeyPress(char& key) {
         UiBackend().Beep();
         return;
     }
-    ReplaceSelection(std::string(1, key));
+    UserReplace(std::string(1, key), true);
 }
 
 void TCustomEdit::DoEnter() {
     SelectAll();
     TWinControl::DoEnter();
+}
+
+void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TWinControl::MouseDown(button, shift, x, y);
+    // A click places the caret (a Shift+click extends the selection to it); the second press of
+    // a double click leaves the word to DblClick.
+    if (button != mbLeft || (shift & ssDouble)) return;
+    MoveCaret(PositionAtX(x), (shift & ssShift) != 0);
+}
+
+void TCustomEdit::DblClick() {
+    TWinControl::DblClick();
+    SelectWordAt(CaretPos());
 }
 
 // A mask position's class: what it accepts and whether it must be filled.
@@ -199,6 +436,21 @@ bool TMaskEdit::AcceptsChar(char c) const {
     if (pos >= mask_.size()) return false;
     bool literal = false;
     return MaskAccepts(mask_[pos], c, literal);
+}
+
+std::string TMaskEdit::AcceptedInsert(const std::string& text) const {
+    std::string taken = TCustomEdit::AcceptedInsert(text);
+    if (mask_.empty()) return taken;
+    // Each pasted character must fit the mask at the place it lands.
+    size_t pos = size_t(SelStart());
+    std::string fitting;
+    for (char c : taken) {
+        bool literal = false;
+        if (pos >= mask_.size() || !MaskAccepts(mask_[pos], c, literal)) break;
+        fitting += c;
+        ++pos;
+    }
+    return fitting;
 }
 
 bool TMaskEdit::IsComplete() const {
@@ -257,15 +509,93 @@ void TMemo::KeyPress(char& key) {
         TWinControl::KeyPress(key);
         if (!key || ReadOnly() || !wantReturns_) return;
         if (MaxLength() > 0 && int(Text().size()) - SelLength() + 2 > MaxLength()) return;
-        ReplaceSelection("\r\n");
+        UserReplace("\r\n");
         return;
     }
     if (key == '\t' && wantTabs_) {
         TWinControl::KeyPress(key);
-        if (key && !ReadOnly()) ReplaceSelection("\t");
+        if (key && !ReadOnly()) UserReplace("\t", true);
         return;
     }
     TCustomEdit::KeyPress(key);
+}
+
+int TMemo::LineStart(int pos) const {
+    const std::string& t = Text();
+    pos = std::clamp(pos, 0, int(t.size()));
+    while (pos > 0 && t[size_t(pos - 1)] != '\n') --pos;
+    return pos;
+}
+
+int TMemo::LineEnd(int pos) const {
+    const std::string& t = Text();
+    const int len = int(t.size());
+    pos = std::clamp(pos, 0, len);
+    while (pos < len && t[size_t(pos)] != '\r' && t[size_t(pos)] != '\n') ++pos;
+    return pos;
+}
+
+int TMemo::NextPos(int pos) const {
+    const std::string& t = Text();
+    if (pos + 1 < int(t.size()) && t[size_t(pos)] == '\r' && t[size_t(pos + 1)] == '\n') return pos + 2;
+    return TCustomEdit::NextPos(pos);
+}
+
+int TMemo::PrevPos(int pos) const {
+    const std::string& t = Text();
+    if (pos >= 2 && pos <= int(t.size()) && t[size_t(pos - 2)] == '\r' && t[size_t(pos - 1)] == '\n') return pos - 2;
+    return TCustomEdit::PrevPos(pos);
+}
+
+int TMemo::HomePos(int pos, bool ctrl) const { return ctrl ? 0 : LineStart(pos); }
+int TMemo::EndPos(int pos, bool ctrl) const { return ctrl ? int(Text().size()) : LineEnd(pos); }
+
+void TMemo::KeyDown(TKeyCode& key, TShiftState shift) {
+    if (key != VK_UP && key != VK_DOWN) {
+        TCustomEdit::KeyDown(key, shift);
+        return;
+    }
+    TWinControl::KeyDown(key, shift);
+    if (key != VK_UP && key != VK_DOWN) return;
+    // Up and Down keep the column on the line before or after, as far as that line reaches.
+    const int caret = CaretPos();
+    const int start = LineStart(caret), column = caret - start;
+    int target = caret;
+    if (key == VK_UP && start > 0) {
+        const int above = LineStart(PrevPos(start));
+        target = std::min(above + column, LineEnd(above));
+    } else if (key == VK_DOWN) {
+        const int end = LineEnd(caret);
+        if (end < int(Text().size())) {
+            const int below = NextPos(end);
+            target = std::min(below + column, LineEnd(below));
+        }
+    }
+    MoveCaret(target, (shift & ssShift) != 0);
+}
+
+std::string TMemo::AcceptedInsert(const std::string& text) const {
+    // Lines stay lines (each break as CR LF) where the memo takes returns.
+    std::string taken;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (!wantReturns_) break;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            taken += "\r\n";
+        } else if (c == '\t' ? wantTabs_ : AcceptsChar(c)) {
+            taken += c;
+        }
+    }
+    if (MaxLength() > 0) {
+        const int room = std::max(0, MaxLength() - (int(Text().size()) - SelLength()));
+        if (int(taken.size()) > room) {
+            taken.resize(size_t(room));
+            // A break is never cut in half.
+            if (!taken.empty() && taken.back() == '\r') taken.pop_back();
+        }
+    }
+    return taken;
 }
 
 // ---- buttons ----
@@ -485,6 +815,10 @@ void TCustomComboBox::KeyDown(TKeyCode& key, TShiftState shift) {
         UserSelect(std::max(itemIndex_ - 1, 0));
         return;
     }
+}
+
+bool TCustomComboBox::IsEditingKey(TKeyCode key, TShiftState shift) const {
+    return style_ != csDropDownList && TCustomEdit::IsEditingKey(key, shift);
 }
 
 void TCustomComboBox::KeyPress(char& key) {

@@ -7,6 +7,7 @@
 // which fire nothing); setting ItemIndex of a combo or list box fires nothing, while a selection by
 // the user fires OnClick then OnChange (combo) or OnClick (list).
 #include <string>
+#include <vector>
 
 #include "platform/ui/control.h"
 #include "platform/ui/strings.h"
@@ -73,6 +74,24 @@ public:
     void SetSelText(const std::string& text);  // replaces the selection; fires OnChange
     void SelectAll();
     void Clear() { SetText(""); }
+    // The caret: at one end of the selection, where the user's Shift+key or drag left it.
+    int CaretPos() const { return caretAtStart_ ? selStart_ : selStart_ + selLength_; }
+    // Selects from the anchor to the caret, either way round (a drag, Shift+arrows).
+    void SetSelection(int anchor, int caret);
+    // The word (letters, digits and '_') at the position, as a double click selects it.
+    void SelectWordAt(int pos);
+
+    // The clipboard and undo of the field, as its keys reach them.
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+    bool CanUndo() const { return !undo_.empty(); }
+    void Undo();
+    void Redo();
+
+    // The editing keys the field takes before any menu or action shortcut (Ctrl+A, Ctrl+C ...),
+    // as a text field keeps them on any desktop.
+    virtual bool IsEditingKey(TKeyCode key, TShiftState shift) const;
 
     TNotifyEvent OnChange;
 
@@ -80,23 +99,48 @@ public:
     void KeyDown(TKeyCode& key, TShiftState shift) override;
     void KeyPress(char& key) override;
     void DoEnter() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void DblClick() override;
 
 protected:
     void TextChanged() override;
     virtual bool AcceptsChar(char c) const;
+    // What of a pasted text the field takes at the caret: the characters it accepts, up to its limit.
+    virtual std::string AcceptedInsert(const std::string& text) const;
     virtual void Change();
     std::string ApplyCase(const std::string& s) const;
     void ReplaceSelection(const std::string& text);
+    // A change the user makes to the text from..to (the selection when from < 0): remembered for
+    // Undo (a run of typing is one step), then made.
+    void UserReplace(const std::string& text, bool typing = false, int from = -1, int to = -1);
+    // Moves the caret; with Shift the selection grows or shrinks from its anchor.
+    void MoveCaret(int pos, bool extend);
+    // Where Ctrl+Left and Ctrl+Right go: the start of the word before or after the position.
+    int WordLeft(int pos) const;
+    int WordRight(int pos) const;
+    // One character on or back (a memo's line break is one), and where Home and End go.
+    virtual int NextPos(int pos) const;
+    virtual int PrevPos(int pos) const;
+    virtual int HomePos(int pos, bool ctrl) const;
+    virtual int EndPos(int pos, bool ctrl) const;
+    // The caret's place for a click at x (the field's client coordinates).
+    int PositionAtX(int x) const;
     // Changes the text without OnChange (a combo box following its selection).
     void SetTextSilently(const std::string& text);
     bool silent_ = false;
 
 private:
+    struct TUndoStep {
+        std::string text;
+        int selStart = 0, selLength = 0;
+    };
+    void Restore(const TUndoStep& step);
     int maxLength_ = 0;
-    bool readOnly_ = false, modified_ = false;
+    bool readOnly_ = false, modified_ = false, caretAtStart_ = false, typingRun_ = false;
     char passwordChar_ = 0;
     TEditCharCase charCase_ = ecNormal;
     int selStart_ = 0, selLength_ = 0;
+    std::vector<TUndoStep> undo_, redo_;
 };
 
 class TEdit : public TCustomEdit {
@@ -118,6 +162,7 @@ public:
 
 protected:
     bool AcceptsChar(char c) const override;
+    std::string AcceptedInsert(const std::string& text) const override;
 
 private:
     std::string mask_;
@@ -140,12 +185,22 @@ public:
 
     void SetText(const std::string& text) override;
     bool WantsKey(TKeyCode key) const override;
+    void KeyDown(TKeyCode& key, TShiftState shift) override;
     void KeyPress(char& key) override;
 
 protected:
     void TextChanged() override;
+    std::string AcceptedInsert(const std::string& text) const override;
+
+    int NextPos(int pos) const override;
+    int PrevPos(int pos) const override;
+    int HomePos(int pos, bool ctrl) const override;
+    int EndPos(int pos, bool ctrl) const override;
 
 private:
+    // The start and end of the line that holds the position (the end before its line break).
+    int LineStart(int pos) const;
+    int LineEnd(int pos) const;
     TStrings lines_;
     bool wantReturns_ = true, wantTabs_ = false, wordWrap_ = true, syncing_ = false;
     TScrollStyle scrollBars_ = ssNone;
@@ -347,6 +402,7 @@ public:
     void SetText(const std::string& text) override;
     void KeyDown(TKeyCode& key, TShiftState shift) override;
     void KeyPress(char& key) override;
+    bool IsEditingKey(TKeyCode key, TShiftState shift) const override;
 
 private:
     TStrings items_;

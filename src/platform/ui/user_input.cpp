@@ -114,8 +114,11 @@ bool DispatchAccessKey(TWinControl& parent, TForm& form, char letter) {
 
 void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
     TWinControl* target = form.ActiveControl() ? form.ActiveControl() : &form;
-    // Shortcuts of menus and actions come first, then access keys.
-    if (key && form.IsShortCut(key, shift)) return;
+    // Shortcuts of menus and actions come first, then access keys; a text field keeps its own
+    // editing keys (Ctrl+A, Ctrl+C, Ctrl+V ...) from them.
+    auto* edit = dynamic_cast<TCustomEdit*>(target);
+    const bool editingKey = edit && edit->IsEditingKey(key, shift);
+    if (key && !editingKey && form.IsShortCut(key, shift)) return;
     // Ctrl+F4 closes the active MDI child, as the platform's MDI windows do.
     if (key == VK_F4 && shift == ssCtrl) {
         TForm* child = form.FormStyle() == fsMDIChild ? &form
@@ -133,6 +136,14 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
         if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
             form.SelectNext(target == &form ? nullptr : target, !(shift & ssShift));
             return;
+        }
+        // Ctrl+Tab turns the pages of the page control the focus is on or in.
+        if (key == VK_TAB && (shift & ssCtrl) && !(shift & ssAlt)) {
+            for (TControl* c = target; c; c = c->Parent())
+                if (auto* pages = dynamic_cast<TPageControl*>(c)) {
+                    pages->SelectNextPage(!(shift & ssShift));
+                    return;
+                }
         }
         TButtonControl* button = nullptr;
         if (key == VK_RETURN) button = target->IsButton() ? static_cast<TButtonControl*>(target) : form.DefaultButton();

@@ -18,11 +18,6 @@ std::vector<TLinkHost*>& LiveHosts()
 }
 } // namespace
 
-void SetLinkHost(ILinkHost* host)
-{
-    g_host = host;
-}
-
 ILinkHost* GetLinkHost()
 {
     return g_host;

@@ -26,8 +26,8 @@ public:
     virtual void SetPortMonitoring(int port, bool on) = 0;
 };
 
-// The host the link functions consult; null (the default) means no port network exists.
-void SetLinkHost(ILinkHost* host);
+// The host the link functions consult: the newest TLinkHost alive; null (none) means no port
+// network exists.
 ILinkHost* GetLinkHost();
 
 CPlcNetwork* GetPortNetwork(int port);

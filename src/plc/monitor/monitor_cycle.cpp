@@ -173,8 +173,6 @@ void ClearMonitoredOperands()
     MonitoredOperands().Clear();
 }
 
-void InitMonitoring() {}
-
 bool MonitorFoundNoPlc()
 {
     return noPlcFound;

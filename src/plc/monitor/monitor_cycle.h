@@ -16,7 +16,6 @@ void RegisterMonitoredOperand(IMonitorHost& host, unsigned char kind, IMonitorVi
                               const COperand& operand, int key);
 void UnregisterMonitoredOperands(IMonitorHost& host, unsigned char kind, IMonitorView* view, int key);
 void ClearMonitoredOperands();
-void InitMonitoring();
 
 // One monitoring step. Does nothing while the host's line is busy or while a step is running.
 void MonitorCycle(IMonitorHost& host);

@@ -9,6 +9,8 @@
 
 #include "download_test_support.h"
 #include "families/kvx/kvx_frame.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
 #include "families/kvx/kvx_models.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
@@ -146,7 +148,8 @@ TEST_F(KvxDownloadSelect, AStationThatDoesNotAnswerEndsTheDownload)
     DownloadAscii();
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().caption, "Download Program");
-    EXPECT_EQ(boxes.Last().text, "Program Download Failed");
+    // The station's silence is told as the other commands tell it.
+    EXPECT_EQ(boxes.Last().text, LoadResString(97));
     EXPECT_EQ(sim.Requests().size(), 1u);   // the selection only
     EXPECT_TRUE(sim.Running());
 }
@@ -163,8 +166,9 @@ TEST_F(KvxDownloadSelect, AFailureNamesTheCounterThatFailed)
         std::string text;
     };
     const Case cases[] = {
-        {"the PLC answers with a CRC error", TKvxSimFault::kNegative, '6', GetCommErrorText(NgCodeSlot(22))},
-        {"the PLC falls silent", TKvxSimFault::kSilent, '0', GetCommErrorText(int(csFirstKind) + int(ceReplyTimeout))},
+        {"the PLC answers with a CRC error", TKvxSimFault::kNegative, '6',
+         FormatText(LoadResString(9895), "CRC Error") + "\n\nProgram not downloaded."},
+        {"the PLC falls silent", TKvxSimFault::kSilent, '0', LoadResString(97)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,7 +186,7 @@ TEST_F(KvxDownloadSelect, AFailureNamesTheCounterThatFailed)
             ASSERT_GE(boxes.Count(), 1u);
             const std::string text = boxes.Last().text;
             EXPECT_NE(text, GetCommErrorText(int(csFirstKind) + int(ceValidRequest)));
-            if (boxes.Last().heading == "Program Download Failed" && text.find("not responding") == std::string::npos) {
+            if (boxes.Last().heading == "Program Download Failed") {
                 EXPECT_EQ(text, c.text);
                 ++named;
             }

@@ -87,7 +87,7 @@ TEST_F(PlcStatusSim, ASilentPlcOffersRetryOrCancelForStartAndStop)
     TUserInput::Click(*window->CmdPlcStart);
     ASSERT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(boxes.Last().caption, "PLC Start");
-    EXPECT_EQ(boxes.Last().text, "PLC start failed ...");
+    EXPECT_EQ(boxes.Last().text, LoadResString(9897) + "\n\nPLC start failed ...");
     EXPECT_EQ(boxes.Last().buttons, mbRetryCancel);
     EXPECT_EQ(boxes.Last().owner, window);
     EXPECT_FALSE(services.IsCommunicationBusy());
@@ -103,7 +103,7 @@ TEST_F(PlcStatusSim, ASilentPlcOffersRetryOrCancelForStartAndStop)
     TUserInput::Click(*window->CmdPlcStart);
     ASSERT_EQ(boxes.Count(), 3u);
     EXPECT_EQ(boxes.Last().caption, "PLC Stop");
-    EXPECT_EQ(boxes.Last().text, "PLC stop failed ...");
+    EXPECT_EQ(boxes.Last().text, LoadResString(9897) + "\n\nPLC stop failed ...");
     EXPECT_FALSE(services.IsCommunicationBusy());
 }
 

@@ -288,7 +288,9 @@ TEST_F(DownloadLogicTest, FailuresAreReportedAndTheDialogStaysOpen)
         int help;
     };
     const Case cases[] = {
-        {"communication", [] { throw CommunicationErrorException("line"); }, 1, 5555, "Unknown Communication Error", 135},
+        // Nothing counted: no reason to name, but what became of the program.
+        {"communication", [] { throw CommunicationErrorException("line"); }, 1, 5555,
+         "Unknown Communication Error\n\nProgram not downloaded.", 135},
         {"memory", [] { throw MemoryAllocationErrorException("memory"); }, 1, 5556, "Not enough memory!", 129},
         {"read", [] { throw FileReadErrorException("read"); }, 1, 5556, "Error reading file 'plant.cod'", 136},
         {"other", [] { throw std::runtime_error("other"); }, 1, 5554, "Unknown Communication Error", 135},

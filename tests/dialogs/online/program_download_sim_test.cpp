@@ -86,7 +86,7 @@ TEST_F(DownloadSimTest, DownloadsInBinaryAndAsciiAroundAStopAndAStart)
         EXPECT_EQ(boxes.Last().bitmapId, 5557);
         EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
         EXPECT_EQ(boxes.Last().text, "Program successfully downloaded");
-        EXPECT_EQ(boxes.Last().caption, "");
+        EXPECT_EQ(boxes.Last().caption, "Download Program");
         EXPECT_EQ(boxes.Last().helpContext, 120);
         EXPECT_EQ(Network().GetErrorCount(csAllErrors), 0);
     }
@@ -201,35 +201,46 @@ TEST_F(DownloadSimTest, RefusesAnotherDeviceNumberOnAOneToNLink)
     EXPECT_TRUE(sim.Program() != image);
 }
 
+// Each failure's box has the dialog's caption and names the reason the port counted in words to
+// act on, with what became of the program.
 TEST_F(DownloadSimTest, ReportsEachFailureWithItsCause)
 {
     using F = TNorvetSimFault;
+    const std::string notDownloaded = "\n\nProgram not downloaded.";
     struct Case {
         const char* what;
         F fault;
+        char protection;
         std::string text;
     };
     const Case cases[] = {
         // Not stopped, the PLC refuses a program while it runs: the reply's own code is named.
-        {"refused while running", {F::kNg, '0', 0, 0}, GetCommErrorText(NgCodeSlot(19))},
-        // The run-state request is answered, then the PLC falls silent.
-        {"silent PLC", {F::kSilent, '0', 1, -1}, GetCommErrorText(csFirstKind + 6)},
+        {"refused while running", {F::kNg, '0', 0, 0}, '0', FormatText(LoadResString(9894), "Write During Run") + notDownloaded},
+        // Protected against downloads.
+        {"protected", {F::kNg, '0', 0, 0}, '1', FormatText(LoadResString(9893), "Protect Error") + notDownloaded},
+        // The download request's reply comes with a wrong block check.
+        {"garbled reply", {F::kWrongBcc, '0', 1, 1}, '0', FormatText(LoadResString(9890), "Sum Check Mismatch") + notDownloaded},
+        // The run-state request is answered, then the PLC falls silent: as the other commands say it.
+        {"silent PLC", {F::kSilent, '0', 1, -1}, '0', LoadResString(97)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim.ClearFaults();
         sim.ResetLine();
-        sim.SetRunning(true);
+        sim.SetRunning(c.protection == '0');
+        sim.SetProtection(c.protection, 1234);
         if (c.fault.times != 0)
             sim.Inject(c.fault);
         boxes.Answer(mrOk);
         EXPECT_EQ(Download([](TProgramDownload& d) { d.ChkDownloadAutoStop->SetChecked(false); }), mrNone);
         EXPECT_EQ(boxes.Last().bitmapId, 5555);
+        EXPECT_EQ(boxes.Last().caption, "Download Program");
         EXPECT_EQ(boxes.Last().heading, "Program Download Failed");
         EXPECT_EQ(boxes.Last().text, c.text);
         EXPECT_EQ(boxes.Last().helpContext, 135);
         EXPECT_TRUE(sim.Program() != image);
     }
+    sim.SetProtection('0', 0);
     sim.ClearFaults();
     sim.ResetLine();
 

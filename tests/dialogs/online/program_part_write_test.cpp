@@ -111,7 +111,7 @@ TEST_F(PartWrite, TheChangedBlocksGoWithTheirFlagsAndSuccessIsSaid)
         EXPECT_EQ(readSize, c.request.size);
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().bitmapId, 5557);
-        EXPECT_EQ(boxes.Last().caption, "");
+        EXPECT_EQ(boxes.Last().caption, "Program Download During Run");
         EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
         EXPECT_EQ(boxes.Last().text, "Program successfully downloaded");
         EXPECT_EQ(boxes.Last().helpContext, 120);
@@ -127,19 +127,22 @@ TEST_F(PartWrite, EveryFailureIsReportedAndEndsOtherThanOk)
         std::string text;
         int help;
     };
+    // The counted reason in words to act on, with what became of the program; a failure nothing
+    // counted is not passed off as the PLC's silence.
+    const std::string notDownloaded = "\n\nProgram not downloaded.";
+    const std::string unknown = "Unknown Communication Error" + notDownloaded;
     const Case cases[] = {
         {"silence", []() -> bool { ReportCommError(0, ceReplyTimeout); throw CommunicationErrorException(); },
-         5555, GetCommErrorText(8 + ceReplyTimeout), 135},
+         5555, LoadResString(97), 135},
         {"an NG reply names its code, not the NG counter",
-         []() -> bool { ReportProtocolError(0, 14); throw CommunicationErrorException(); }, 5555, GetCommErrorText(22), 135},
+         []() -> bool { ReportProtocolError(0, 14); throw CommunicationErrorException(); }, 5555,
+         FormatText(LoadResString(9895), "Data Overrun") + notDownloaded, 135},
         {"counter 9 is not considered",
-         []() -> bool { ReportCommError(0, ceInvalidRequest); throw CommunicationErrorException(); }, 5555,
-         "Unknown Communication Error", 135},
-        {"nothing counted", [] () -> bool { throw CommunicationErrorException(); }, 5555,
-         "Unknown Communication Error", 135},
+         []() -> bool { ReportCommError(0, ceInvalidRequest); throw CommunicationErrorException(); }, 5555, unknown, 135},
+        {"nothing counted", [] () -> bool { throw CommunicationErrorException(); }, 5555, unknown, 135},
         {"memory", [] () -> bool { throw MemoryAllocationErrorException(); }, 5556, "Not enough memory!", 129},
         {"anything else", [] () -> bool { throw std::runtime_error("x"); }, 5554, "Unknown Communication Error", 135},
-        {"the PLC did not take it", [] { return false; }, 5555, "Unknown Communication Error", 135},
+        {"the PLC did not take it", [] { return false; }, 5555, unknown, 135},
     };
     TPartWriteRequest request;
     request.size = 4;
@@ -150,7 +153,7 @@ TEST_F(PartWrite, EveryFailureIsReportedAndEndsOtherThanOk)
         EXPECT_NE(RunOk(request), mrOk);
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().heading, "Program Download Failed");
-        EXPECT_EQ(boxes.Last().caption, "");
+        EXPECT_EQ(boxes.Last().caption, "Program Download During Run");
         EXPECT_EQ(boxes.Last().bitmapId, c.bitmap);
         EXPECT_EQ(boxes.Last().text, c.text);
         EXPECT_EQ(boxes.Last().helpContext, c.help);
@@ -168,7 +171,8 @@ TEST_F(PartWrite, EveryFailureIsReportedAndEndsOtherThanOk)
     EXPECT_EQ(boxes.Last().heading, "Program Download Failed");
 }
 
-// The real download on a line where no PLC answers: the counter that grew names the failure.
+// The real download on a line where no PLC answers: the counted reply time-out is told as the
+// other commands tell a PLC that does not respond.
 TEST_F(PartWrite, ASilentPlcFailsWithTheReplyTimeout)
 {
     SetPartWriteLine(
@@ -179,7 +183,7 @@ TEST_F(PartWrite, ASilentPlcFailsWithTheReplyTimeout)
         {});
     EXPECT_NE(RunOk(TPartWriteRequest {}), mrOk);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Reply Message Receive Timeout");
+    EXPECT_EQ(boxes.Last().text, LoadResString(97));
 }
 
 TEST_F(PartWrite, TheDeviceFieldFollowsTheCommunicationSettingsAndCloseSendsNothing)

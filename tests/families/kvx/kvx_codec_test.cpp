@@ -2,6 +2,7 @@
 // decoder, round trips and damaged images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -486,6 +487,7 @@ TEST(KvxRungPass, RungsThatKeepFunctionCallsAreReported)
     std::vector<int> codes;
     for (int i = 0; i < ladder.ItemAt(first + 2)->GetItemsInContainer(); ++i)
         codes.push_back(ladder.ItemAt(first + 2)->ItemAt(i)->GetCoilType());
+    std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<int>{1036, 1037, 1161}));   // the rails and the one instruction
     // Every rung gets its extent.
     EXPECT_EQ(ladder.ItemAt(first + 1)->GetLadderColumns(), ladder.ItemAt(first + 1)->GetExtent().width);

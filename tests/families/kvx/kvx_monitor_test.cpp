@@ -95,7 +95,6 @@ protected:
         link.Host().Networks().RegisterPlc(0, kStation, &plc);
         link.Host().SetPortMonitoring(0, true);
         EXPECT_GE(link.Network(0).OpenPort(), 0);
-        InitMonitoring();
     }
     ~KvxMonitor() override
     {

@@ -447,6 +447,9 @@ TEST_F(OstraImport, LabelFilesGiveTagsWithCommentLines)
     labels.Add(TLabelFile::Inputs, 8, "ABCDEFGHIJKLMNOPQRSTUVWX")
         .Add(TLabelFile::Outputs, 0, std::string("ABCDE\x82\xA0xyz", 10))
         .Add(TLabelFile::Relays, 9, "relay")
+        // The sixth byte begins a character, though the byte before it (the second byte of the one
+        // before) lies in the range of first bytes: the line ends before it all the same.
+        .Add(TLabelFile::Relays, 10, std::string("ABC\x8E\x9A\x82\xA0", 7))
         .Add(TLabelFile::Type5, 4, "five")
         .Add(TLabelFile::Timers, 5, "timer")
         .Add(TLabelFile::Timers, 6, "other")   // unequal counts tell the header order
@@ -466,6 +469,7 @@ TEST_F(OstraImport, LabelFilesGiveTagsWithCommentLines)
         {"I0010", "ABCDEF\r\nGHIJKL\r\nMNOPQR\r\nSTUVWX\r\n"},
         {"Q0000", "ABCDE\r\n\x82\xA0xyz"},
         {"M0011", "relay"},
+        {"M0012", "ABC\x8E\x9A\r\n\x82\xA0"},
         {" 0004", "five"},
         {"T005", "timer"},
         {"T006", "other"},

@@ -212,7 +212,7 @@ TEST(SorbelValidation, EveryCoilTypeReachesACheckAndEveryLineItWritesIsInTheTabl
 {
     CSorbel plc;
     const char* const suffixes[] = {"(W)", "(I)", "(D)", "(L)"};
-    for (const CoilTableEntry* row = kSorbelCoilTable; row->nameId != 0xFFFF; ++row) {
+    for (const CoilTableEntry* row = SorbelCoilTable(); row->nameId != 0xFFFF; ++row) {
         const auto coilType = static_cast<unsigned short>(row->coilType);
         if (coilType == 1133)
             continue;   // LRET has no operands, so no check asks for one

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/start_up.h"
 #include "fuzz_target.h"
 
 namespace {
@@ -15,6 +16,8 @@ const fuzz::TTarget* g_target = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // The element classes, as the program has them; a target installs what else it drives.
+    InstallElementClasses();
     const char* name = std::getenv("VARNOLT_FUZZ_TARGET");
     if (name && std::string(name) == "list") {
         for (const fuzz::TTarget& t : fuzz::Targets())

@@ -1,6 +1,7 @@
 // The platform's event rules that the system's forms rely on.
 #include <gtest/gtest.h>
 
+#include "platform/ui/backend.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"
@@ -211,6 +212,93 @@ TEST_F(EventRules, EditTypingHonoursLimitsCaseReadOnlyAndPassword) {
     TUserInput::Char(*form, 'a');
     EXPECT_EQ(edit->Text(), "hao");
     EXPECT_EQ(edit->SelStart(), 2);
+}
+
+// A paste takes what the field would take typed: its limit, its mask, one line; a password
+// field gives nothing to the clipboard. Undo takes the paste back whole.
+TEST_F(EventRules, PasteKeepsTheFieldsRulesAndUndoesWhole) {
+    auto* limited = form->CreateControl<TEdit>(form.get(), "TxtTag", 0, 0, 100, 21);
+    limited->SetMaxLength(6);
+    auto* mask = form->CreateControl<TMaskEdit>(form.get(), "TxtNo", 0, 30, 100, 21);
+    mask->SetEditMask("0000");
+    auto* password = form->CreateControl<TEdit>(form.get(), "TxtPassword", 0, 60, 100, 21);
+    password->SetPasswordChar('*');
+    auto* memo = form->CreateControl<TMemo>(form.get(), "MemComment", 0, 90, 100, 60);
+    ShowForm();
+    struct Case {
+        TCustomEdit* field;
+        const char* typed;
+        const char* clipboard;
+        const char* after;
+    };
+    const Case cases[] = {
+        {limited, "AB", "CDEFGH", "ABCDEF"},      // up to the limit
+        {limited, "", "ONE\r\nTWO", "ONE"},      // the first line alone
+        {mask, "1", "23x45", "1234"},             // as typed: the letter refused, nothing past the mask
+        {memo, "a", "b\nc", "ab\r\nc"},          // a memo keeps the lines, with its own breaks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field->Name() + " <- " + c.clipboard);
+        TUserInput::Retype(*c.field, c.typed);
+        Application()->SetClipboardText(c.clipboard);
+        TUserInput::Key(*form, 'V', ssCtrl);
+        EXPECT_EQ(c.field->Text(), c.after);
+        TUserInput::Key(*form, 'Z', ssCtrl);
+        EXPECT_EQ(c.field->Text(), c.typed);
+    }
+    TUserInput::Retype(*password, "secret");
+    Application()->SetClipboardText("kept");
+    TUserInput::Key(*form, 'A', ssCtrl);
+    TUserInput::Key(*form, 'C', ssCtrl);
+    TUserInput::Key(*form, 'X', ssCtrl);
+    EXPECT_EQ(Application()->ClipboardText(), "kept");
+    EXPECT_EQ(password->Text(), "secret");
+}
+
+// A click puts the caret where it lands, a double click selects the word there, Shift+click
+// extends the selection: the model alone, as a script acts.
+TEST_F(EventRules, ClicksPlaceTheCaretAndADoubleClickTakesAWord) {
+    auto* edit = form->CreateControl<TEdit>(form.get(), "TxtTag", 0, 0, 200, 21);
+    ShowForm();
+    TUserInput::Retype(*edit, "PUMP ON");
+    const int wide = UiBackend().ControlTextExtent(edit->EffectiveFont(), "PUMP O").cx;
+    TUserInput::DoubleClick(*edit, wide, 10);
+    EXPECT_EQ(edit->SelText(), "ON");
+    TUserInput::ClickAt(*edit, 1, 10);
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(edit->CaretPos(), 0);
+    TUserInput::ClickAt(*edit, UiBackend().ControlTextExtent(edit->EffectiveFont(), "PUMP").cx + 3, 10, ssShift);
+    EXPECT_EQ(edit->SelText(), "PUMP");
+}
+
+// The pages turn from the keyboard as by a click on a tab: the arrows on the tabs, Ctrl+Tab and
+// Ctrl+Shift+Tab from a control on a page, round past a page whose tab is hidden.
+TEST_F(EventRules, PagesTurnWithTheArrowsAndCtrlTab) {
+    auto* pages = form->CreateControl<TPageControl>(form.get(), "PageControl1", 0, 0, 200, 150);
+    std::vector<TEdit*> fields;
+    for (const char* name : {"Run", "Keep", "Link"}) {
+        auto* page = new TTabSheet(form.get());
+        page->SetName(std::string("Tab") + name);
+        page->SetPageControl(pages);
+        fields.push_back(form->CreateControl<TEdit>(page, std::string("Txt") + name, 8, 8, 80, 21));
+    }
+    pages->Pages(1)->SetTabVisible(false);
+    pages->SetActivePageIndex(0);
+    pages->OnChange = Log("Change");
+    ShowForm();
+    TUserInput::Focus(*pages);
+    TUserInput::Key(*form, VK_RIGHT);
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    TUserInput::Key(*form, VK_RIGHT);
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+    TUserInput::Focus(*fields[0]);
+    TUserInput::Key(*form, VK_TAB, ssCtrl | ssShift);
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    // The field left behind on the page turned away gives the keys to the tabs.
+    EXPECT_EQ(form->ActiveControl(), pages);
+    TUserInput::Key(*form, VK_TAB, ssCtrl);
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"Change", "Change", "Change", "Change"}));
 }
 
 TEST_F(EventRules, MemoLinesAreJoinedWithCrLf) {

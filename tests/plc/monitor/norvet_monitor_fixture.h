@@ -22,7 +22,6 @@ protected:
         link.Host().Networks().RegisterPlc(0, 0, &plc);
         link.Host().SetPortMonitoring(0, true);
         EXPECT_GE(link.Network(0).OpenPort(), 0);
-        InitMonitoring();
     }
     ~TNorvetMonitorFixture() override
     {

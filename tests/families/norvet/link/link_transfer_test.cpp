@@ -302,13 +302,14 @@ TEST_F(NorvetTransferTest, GarbledUploadsAreReportedAndWriteNothing)
     }
 }
 
+// A refusal is counted by its code and is no garbled transmission: the transfer shows no box of
+// its own (the upload dialog names the counted reason).
 TEST_F(NorvetTransferTest, RefusedUploadCountsTheNgCode)
 {
     sim.SetProtection('2', 0x1111);
-    boxes.Answer(mrOk);
     EXPECT_EQ(plc.ProgramUpload(1, 1, PreviousUpload(), nullptr), nullptr);
     EXPECT_EQ(NgCount(26), 1);
-    ExpectGarbledMessage();
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 TEST_F(NorvetTransferTest, UploadedImageIsReturnedWhenItsFileCannotBeWritten)

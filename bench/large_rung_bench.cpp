@@ -1,0 +1,326 @@
+// Rungs far larger than usual that the reader accepts and the editor can draw, through the main
+// window as the user meets them:
+// - open: File Open of the ladder file of one such rung (read, laid out, the window made), with
+//   the heap it leaves in use and the most memory it took on the way;
+// - convert: Ctrl+M in the window that opened it (the rung checked, converted, its code placed);
+// - repaint: one paint of the window scrolled to the rung's middle, through the Qt device (and,
+//   as first_ms, the first paint after a change to the rung).
+// - delete a line: Edit > Delete > Ladder Line in the middle of the rung (with the copy of the
+//   rung that Undo keeps).
+// Goal: each well under a second, a repaint under a frame (16 ms), whatever the rung's size.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/graphics/canvas.h"
+#include "platform/qt/qt_canvas_device.h"
+#include "platform/qt/qt_support.h"
+#include "platform/system/ini_file.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/user_input.h"
+#include "support/large_rungs.h"
+#include "support/temp_folder.h"
+#include "support/wide_rung_file.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include "goal_bench_support.h"
+#include "message_box_bench_support.h"
+#include "program_bench_support.h"
+#include "window_bench_support.h"
+
+namespace {
+
+using TSeconds = std::chrono::duration<double>;
+
+// The wide-output rung of tests/support/wide_rung_file.h, besides the large rungs.
+constexpr int kWideOutputs = 100;
+
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The process's resident size now, and the most it reached since the mark was last reset (the
+// kernel keeps it; writing "5" to clear_refs resets it). Zero where the files cannot be read.
+long StatusKiB(const char* field)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    long value = 0;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, length) == 0)
+            value = std::strtol(line + length, nullptr, 10);
+    std::fclose(f);
+    return value;
+}
+
+void ResetPeak()
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// The rung's file in a folder of its own, and the main window with its settings there.
+class TLargeRungFile {
+public:
+    TLargeRungFile(int kind, int n) : ini_(folder_.File("Varnolt.ini")), path_(folder_.File("large.ldr"))
+    {
+        ok_ = kind == kWideOutputs ? WriteWideOutputRungFile(path_, ini_, n)
+                                   : WriteLargeRungFile(path_, ini_, static_cast<TLargeRung>(kind), n);
+    }
+    bool Ready(benchmark::State& state) const
+    {
+        if (!ok_)
+            state.SkipWithError("the file was not written");
+        return ok_;
+    }
+    const std::string& Ini() const { return ini_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    TTempFolder folder_;
+    std::string ini_, path_;
+    bool ok_ = false;
+};
+
+std::string KindName(int kind)
+{
+    return kind == kWideOutputs ? "wide outputs" : LargeRungName(static_cast<TLargeRung>(kind));
+}
+
+void Label(benchmark::State& state)
+{
+    state.SetLabel(KindName(static_cast<int>(state.range(0))) + " " + std::to_string(state.range(1)));
+}
+
+void BM_OpenLargeRung(benchmark::State& state)
+{
+    TQuietBoxes boxes;
+    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!file.Ready(state))
+        return;
+    TBenchFrame bench(file.Ini());
+    double seconds = 0;
+    std::size_t heap = 0;
+    long peak = 0;
+    int elements = 0;
+    for (auto _ : state) {
+        const std::size_t before = HeapInUse();
+        const long resident = StatusKiB("VmRSS:");
+        ResetPeak();
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = bench.frame->OpenLadderFile(file.Path());
+        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
+        if (!opened) {
+            state.SkipWithError(("the file did not open: " + boxes.last).c_str());
+            break;
+        }
+        heap = HeapInUse() - before;
+        peak = StatusKiB("VmHWM:") - resident;
+        elements = bench.Newest()->GetLadder()->GetRung(0)->GetItemsInContainer();
+        state.PauseTiming();
+        bench.CloseNewest();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = elements;
+    state.counters["heap_MB"] = static_cast<double>(heap) / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e3;
+    Label(state);
+    ReportAgainstGoal(state, seconds, 1.0);
+}
+
+// The same with Fix Columns on (the right rail at column 6): the window joins the rung's
+// segments when it opens it and splits it into segments again.
+void BM_OpenLargeRungWithFixedRail(benchmark::State& state)
+{
+    TQuietBoxes boxes;
+    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!file.Ready(state))
+        return;
+    TBenchFrame bench(file.Ini());
+    IniWriteString(file.Ini(), "Display", "RPR Fixed", "1");
+    IniWriteString(file.Ini(), "Display", "RPR Column", "6");
+    double seconds = 0;
+    int elements = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = bench.frame->OpenLadderFile(file.Path());
+        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
+        if (!opened || !bench.Newest()->GetLadder()->GetLadderParameters()->GetRprFixed()) {
+            state.SkipWithError(("the file did not open with the rail fixed: " + boxes.last).c_str());
+            break;
+        }
+        elements = bench.Newest()->GetLadder()->GetRung(0)->GetItemsInContainer();
+        state.PauseTiming();
+        bench.CloseNewest();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = elements;
+    Label(state);
+    ReportAgainstGoal(state, seconds, 1.0);
+}
+
+void BM_ConvertLargeRung(benchmark::State& state)
+{
+    TQuietBoxes boxes;
+    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!file.Ready(state))
+        return;
+    TBenchFrame bench(file.Ini());
+    if (!bench.frame->OpenLadderFile(file.Path())) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    TMDIChild& window = *bench.Newest();
+    CLadder& ladder = *window.GetLadder();
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int r = 0; r < ladder.GetItemsInContainer(); ++r)
+            ladder.ItemAt(r)->SetChanged(true);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        TUserInput::Key(window, 'M', ssCtrl);
+        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["elements"] = ladder.GetRung(0)->GetItemsInContainer();
+    state.counters["errors"] = ladder.GetErrorCount();
+    Label(state);
+    if (ladder.GetErrorCount() != 0)
+        state.SetLabel(KindName(static_cast<int>(state.range(0))) + " " + std::to_string(state.range(1)) + ", " +
+                       FirstConversionError(ladder));
+    ReportAgainstGoal(state, seconds, 1.0);
+}
+
+// Edit > Delete > Ladder Line in the middle of the rung (Undo keeps a copy of the rung first),
+// the line put back by Undo between rounds.
+void BM_DeleteLineOfLargeRung(benchmark::State& state)
+{
+    TQuietBoxes boxes;
+    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!file.Ready(state))
+        return;
+    TBenchFrame bench(file.Ini());
+    if (!bench.frame->OpenLadderFile(file.Path())) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    TMDIChild& w = *bench.Newest();
+    const int elements = w.GetLadder()->GetRung(0)->GetItemsInContainer();
+    double seconds = 0;
+    for (auto _ : state) {
+        w.SetCursorPosition(0, true, TWinPoint(0, static_cast<int>(state.range(1)) / 2));
+        const auto start = std::chrono::steady_clock::now();
+        w.EditDeleteRowExecute();
+        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        w.EditUndoExecute();
+        state.ResumeTiming();
+    }
+    if (w.GetLadder()->GetRung(0)->GetItemsInContainer() != elements)
+        state.SkipWithError("Undo did not put the line back");
+    state.counters["elements"] = elements;
+    Label(state);
+    ReportAgainstGoal(state, seconds, 1.0);
+}
+
+void BM_RepaintLargeRung(benchmark::State& state)
+{
+    // Drawn off screen where no display is given, as the whole benchmark program runs in CI.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qtbackend::EnsureApplication();
+    TQuietBoxes boxes;
+    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!file.Ready(state))
+        return;
+    TBenchFrame bench(file.Ini());
+    if (!bench.frame->OpenLadderFile(file.Path())) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    TMDIChild& w = *bench.Newest();
+    QImage image(w.SbxLadder->ClientWidth(), w.SbxLadder->ClientHeight(), QImage::Format_RGB32);
+    auto paint = [&] {
+        QPainter painter(&image);
+        TQtCanvasDevice device(&painter, image.rect(), 96);
+        TCanvas canvas(&device);
+        w.ImgLadder->PaintOn(canvas);
+        painter.end();
+    };
+    // The first paint sets the scroll range; the view then stands at the rung's middle. The
+    // first paint there after a change to the rung also lays out what it keeps of the rung.
+    paint();
+    w.ScrollVertically(4, w.VertScrollBar->Max() / 2);
+    CRungElement::GeometryChanged();
+    const auto first = std::chrono::steady_clock::now();
+    paint();
+    state.counters["first_ms"] = TSeconds(std::chrono::steady_clock::now() - first).count() * 1000.0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        paint();
+        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["elements"] = w.GetLadder()->GetRung(0)->GetItemsInContainer();
+    Label(state);
+    ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
+}
+
+constexpr int kMesh = static_cast<int>(TLargeRung::kMesh);
+constexpr int kMeshLineOrder = static_cast<int>(TLargeRung::kMeshLineOrder);
+constexpr int kStaircase = static_cast<int>(TLargeRung::kStaircase);
+constexpr int kOverlapping = static_cast<int>(TLargeRung::kOverlappingOutputs);
+constexpr int kContactGrid = static_cast<int>(TLargeRung::kContactGrid);
+constexpr int kLooseContacts = static_cast<int>(TLargeRung::kLooseContacts);
+
+} // namespace
+
+BENCHMARK(BM_OpenLargeRung)
+    ->ArgsProduct({{kOverlapping}, {16, 32, 64, 128, 1023}})
+    ->ArgsProduct({{kWideOutputs}, {64, 256, 1023}})
+    ->ArgsProduct({{kMesh}, {128, 512}})
+    ->ArgsProduct({{kStaircase}, {1023}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeRungWithFixedRail)
+    ->ArgsProduct({{kMesh}, {16, 32, 64, 128}})
+    ->ArgsProduct({{kStaircase, kWideOutputs}, {64, 128}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertLargeRung)
+    ->ArgsProduct({{kMesh, kMeshLineOrder}, {32, 64, 128, 256}})
+    ->ArgsProduct({{kStaircase}, {255, 511, 1023}})
+    ->ArgsProduct({{kWideOutputs}, {1023}})
+    ->ArgsProduct({{kLooseContacts}, {64, 128, 256}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteLineOfLargeRung)
+    ->ArgsProduct({{kMesh, kContactGrid}, {64, 128, 256}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintLargeRung)
+    ->ArgsProduct({{kMesh}, {64, 128, 256, 1022}})
+    ->ArgsProduct({{kContactGrid}, {128, 512, 1023}})
+    ->ArgsProduct({{kStaircase, kWideOutputs}, {1023}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,197 @@
+#include "ladder/grid_index.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include "elements/line_elements.h"
+#include "elements/rung_element.h"
+#include "ladder/grid_helpers.h"
+#include "ladder/rung_element_list.h"
+
+using namespace grid_helpers;
+
+namespace {
+
+std::uint64_t KeyOf(TWinPoint p)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
+}
+
+constexpr int kNone = std::numeric_limits<int>::max();
+
+int OrNone(int index) { return index == kNone ? -1 : index; }
+
+// A vertical line's stretch below its top, as PassesFromAbove tests it: lines lo .. hi.
+struct TStretch {
+    int x;
+    std::int64_t lo;
+    std::int64_t hi;
+    int index;
+};
+
+} // namespace
+
+TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::size_t>(grid.GetItemsInContainer()))
+{
+    struct TRaw {
+        std::uint64_t key;
+        int index;
+        bool vertical;
+    };
+    std::vector<TRaw> outs;
+    std::vector<TRaw> inputs;
+    std::vector<TRaw> starts;
+    std::vector<TStretch> stretches;
+    outs.reserve(size_);
+    inputs.reserve(size_);
+    deepestLine_.assign(size_, std::numeric_limits<int>::min());
+    int deepest = std::numeric_limits<int>::min();
+    for (std::size_t n = 1; n < size_; ++n) {
+        const CRungElement& e = *grid[static_cast<int>(n)];
+        const int i = static_cast<int>(n);
+        const TWinPoint in = e.GetInPos(0);
+        deepest = std::max(deepest, in.y);
+        deepestLine_[n] = deepest;
+        const bool vertical = e.GetCoilType() == kVerticalLine;
+        outs.push_back({KeyOf(e.GetOutPos()), i, vertical});
+        for (int k = 0; k < e.nInputs(); ++k)
+            inputs.push_back({KeyOf(e.GetInPos(static_cast<uint8_t>(k))), i, vertical});
+        if (IsExactly<CVerticalLine>(&e))
+            starts.push_back({KeyOf(in), i, true});
+        if (vertical && static_cast<std::int64_t>(in.y) + 1 <= e.GetOutPos().y)
+            stretches.push_back({in.x, static_cast<std::int64_t>(in.y) + 1, e.GetOutPos().y, i});
+    }
+
+    // Per point the first index of each kind; the raw entries come in index order, and a stable
+    // sort by point keeps it.
+    auto table = [](std::vector<TRaw>& raw) {
+        std::stable_sort(raw.begin(), raw.end(), [](const TRaw& a, const TRaw& b) { return a.key < b.key; });
+        std::vector<TPointEntry> out;
+        for (const TRaw& r : raw) {
+            if (out.empty() || out.back().key != r.key)
+                out.push_back({r.key, kNone, kNone});
+            TPointEntry& entry = out.back();
+            entry.first = std::min(entry.first, r.index);
+            if (!r.vertical)
+                entry.firstNotVertical = std::min(entry.firstNotVertical, r.index);
+        }
+        return out;
+    };
+    outs_ = table(outs);
+    inputs_ = table(inputs);
+    verticalStarts_ = table(starts);
+
+    // Each column's stretches cut at their ends into segments; each segment belongs to the first
+    // line covering it, found by painting the lines in index order over the segments not yet
+    // painted.
+    std::stable_sort(stretches.begin(), stretches.end(), [](const TStretch& a, const TStretch& b) { return a.x < b.x; });
+    for (std::size_t s = 0; s < stretches.size();) {
+        std::size_t end = s;
+        while (end < stretches.size() && stretches[end].x == stretches[s].x)
+            ++end;
+        const std::size_t from = bounds_.size();
+        for (std::size_t k = s; k < end; ++k) {
+            bounds_.push_back(stretches[k].lo);
+            bounds_.push_back(stretches[k].hi + 1);
+        }
+        std::sort(bounds_.begin() + static_cast<std::ptrdiff_t>(from), bounds_.end());
+        bounds_.erase(std::unique(bounds_.begin() + static_cast<std::ptrdiff_t>(from), bounds_.end()), bounds_.end());
+        const std::size_t to = bounds_.size();
+        owner_.resize(to, -1);
+        const std::size_t segments = to - from - 1;
+        // next[j]: the first segment from j on that is not painted yet (segments when none).
+        std::vector<std::size_t> next(segments + 1);
+        std::iota(next.begin(), next.end(), std::size_t{0});
+        auto unpainted = [&next](std::size_t j) {
+            std::size_t root = j;
+            while (next[root] != root)
+                root = next[root];
+            while (next[j] != root) {
+                const std::size_t up = next[j];
+                next[j] = root;
+                j = up;
+            }
+            return root;
+        };
+        const auto first = bounds_.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto last = bounds_.begin() + static_cast<std::ptrdiff_t>(to);
+        for (std::size_t k = s; k < end; ++k) {
+            const auto a = static_cast<std::size_t>(std::lower_bound(first, last, stretches[k].lo) - first);
+            const auto b = static_cast<std::size_t>(std::lower_bound(first, last, stretches[k].hi + 1) - first);
+            for (std::size_t j = unpainted(a); j < b; j = unpainted(j)) {
+                owner_[from + j] = stretches[k].index;
+                next[j] = j + 1;
+            }
+        }
+        columns_.push_back({stretches[s].x, from, to});
+        s = end;
+    }
+}
+
+const TGridIndex::TPointEntry* TGridIndex::Lookup(const std::vector<TPointEntry>& table, TWinPoint point)
+{
+    const std::uint64_t key = KeyOf(point);
+    auto it = std::lower_bound(table.begin(), table.end(), key,
+                               [](const TPointEntry& e, std::uint64_t k) { return e.key < k; });
+    return it != table.end() && it->key == key ? &*it : nullptr;
+}
+
+int TGridIndex::Stop(int line) const
+{
+    if (deepestLine_.size() <= 1)
+        return static_cast<int>(deepestLine_.size());
+    return static_cast<int>(std::upper_bound(deepestLine_.begin() + 1, deepestLine_.end(), line) - deepestLine_.begin());
+}
+
+int TGridIndex::VerticalThrough(TWinPoint point) const
+{
+    auto column = std::lower_bound(columns_.begin(), columns_.end(), point.x,
+                                   [](const TColumn& c, int x) { return c.x < x; });
+    if (column == columns_.end() || column->x != point.x)
+        return -1;
+    const auto first = bounds_.begin() + static_cast<std::ptrdiff_t>(column->from);
+    const auto last = bounds_.begin() + static_cast<std::ptrdiff_t>(column->to);
+    const auto at = std::upper_bound(first, last, static_cast<std::int64_t>(point.y));
+    if (at == first || at == last)
+        return -1;
+    return owner_[static_cast<std::size_t>(at - bounds_.begin()) - 1];
+}
+
+int TGridIndex::FindIndexByOutPos(TWinPoint point) const
+{
+    const TPointEntry* e = Lookup(outs_, point);
+    return e && e->firstNotVertical < Stop(point.y) ? e->firstNotVertical : -1;
+}
+
+int TGridIndex::FindIndexByInputPos(TWinPoint point) const
+{
+    const TPointEntry* e = Lookup(inputs_, point);
+    return e ? OrNone(e->first) : -1;
+}
+
+int TGridIndex::FindInputElementIndex(TWinPoint point) const
+{
+    const TPointEntry* e = Lookup(inputs_, point);
+    return e && e->firstNotVertical < Stop(point.y) ? e->firstNotVertical : -1;
+}
+
+int TGridIndex::FindIndexEndingAt(TWinPoint point) const
+{
+    const TPointEntry* e = Lookup(outs_, point);
+    const int ending = e ? e->first : kNone;
+    const int through = VerticalThrough(point);
+    return OrNone(std::min(ending, through < 0 ? kNone : through));
+}
+
+int TGridIndex::FindVerticalLineThrough(TWinPoint point) const
+{
+    const int v = VerticalThrough(point);
+    return v >= 0 && v < Stop(point.y) ? v : -1;
+}
+
+int TGridIndex::FindVerticalLineStartingAt(TWinPoint point) const
+{
+    const TPointEntry* e = Lookup(verticalStarts_, point);
+    return e && e->first < Stop(point.y) ? e->first : -1;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// TGridIndex: the grid's point searches answered from tables made in one pass over its elements,
+// for the passes that ask them for every element (the connection check and the successor lists
+// before a conversion): a search of the list per element made those passes quadratic in the
+// rung's size. Each search answers what the grid's own search answers on the list it was made
+// from, the early stops of the searches that rely on the grid order included, so a list out of
+// order gives the same results either way. It describes the list as it was: any change to the
+// list or to an element's place makes it stale.
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/geometry.h"
+
+class CRungElementList;
+
+class TGridIndex {
+public:
+    explicit TGridIndex(const CRungElementList& grid);
+
+    // As the CRungElementList searches of the same names.
+    int FindIndexByOutPos(TWinPoint point) const;
+    int FindIndexByInputPos(TWinPoint point) const;
+    int FindInputElementIndex(TWinPoint point) const;
+    int FindIndexEndingAt(TWinPoint point) const;
+    int FindVerticalLineThrough(TWinPoint point) const;
+    int FindVerticalLineStartingAt(TWinPoint point) const;
+
+    // The number of elements the index was made for.
+    std::size_t Size() const { return size_; }
+
+private:
+    // The first index whose element, and every one before it, a search that stops at the first
+    // element starting below the point's line still looks at: the elements from 1 up to (not
+    // including) the first whose in-pos line is below `line`.
+    int Stop(int line) const;
+    // The first vertical line (coil type) passing through the point from above, or -1.
+    int VerticalThrough(TWinPoint point) const;
+
+    // Per grid point the first index (from 1) of any element, and of any element other than a
+    // vertical line (coil type), that has it as out-pos or as one of its inputs.
+    struct TPointEntry {
+        std::uint64_t key;
+        int first;
+        int firstNotVertical;
+    };
+    static const TPointEntry* Lookup(const std::vector<TPointEntry>& table, TWinPoint point);
+
+    std::size_t size_;
+    std::vector<int> deepestLine_;   // largest in-pos line of the elements 1 .. i
+    std::vector<TPointEntry> outs_;
+    std::vector<TPointEntry> inputs_;
+    std::vector<TPointEntry> verticalStarts_;   // first plain vertical line starting at a point
+
+    // Vertical lines by column: the lines each passes from above cut into segments, each with the
+    // first line that covers it. A column's segments begin at bounds_[from] .. bounds_[to - 1];
+    // the last bound ends the last segment.
+    struct TColumn {
+        int x;
+        std::size_t from;
+        std::size_t to;
+    };
+    std::vector<TColumn> columns_;
+    std::vector<std::int64_t> bounds_;
+    std::vector<int> owner_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Every damaged copy of an importer's files opened through File Open over a changed document:
+// each opens a window (with at most the note that its label file was cut, naming it) or is
+// refused with one message naming the file, and the changed document and the rail stay as they
+// were.
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "editor_fixture.h"
+
+namespace editor_test {
+
+using TFileBytes = std::vector<uint8_t>;
+
+// One file of the run: the ladder file opened and its bytes; with `mutateLabels` the label file
+// beside it ("lab.LAB") is the one cut and changed.
+struct TDamagedImport {
+    const char* ladder;
+    TFileBytes ladderBytes;
+    bool mutateLabels;
+};
+
+// The damaged copies of a whole file.
+using TDamagedCopies = std::function<std::vector<TFileBytes>(const TFileBytes& whole, std::mt19937& random)>;
+
+class ImportOpenTest : public EditorTest {
+protected:
+    // Runs the files in turn, `labels` being the whole label file, and expects some copies to open
+    // and some to be refused.
+    void OpenEveryDamagedCopy(const std::vector<TDamagedImport>& files, const TFileBytes& labels,
+                              const TDamagedCopies& copies);
+};
+
+} // namespace editor_test

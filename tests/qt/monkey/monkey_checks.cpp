@@ -1,0 +1,249 @@
+// What the random user checks as it goes.
+#include "qt/monkey/monkey_user.h"
+
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "families/plc_factory.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/system/paths.h"
+#include "qt/monkey/monkey_report.h"
+#include "support/temp_folder.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <set>
+#include <tuple>
+
+#include <sys/stat.h>
+
+namespace monkey {
+
+namespace {
+
+std::pair<long long, long long> StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {0, 0};
+    return {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+            static_cast<long long>(st.st_size)};
+}
+
+// Reads a saved program as File Open does, without a window; empty with the reason when it
+// cannot be read.
+std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why)
+{
+    const int kind = DetermineFileFormat(file);
+    if (kind == lftUnknown) {
+        why = "not a program file any more";
+        return nullptr;
+    }
+    std::string model = GetPlcTypeFromFile(kind, file);
+    auto doc = std::make_unique<CLadder>();
+    doc->SetPlc(CreatePlcByName(model).release());
+    if (!doc->ReadLadderFile(kind, file)) {
+        why = "it does not read back";
+        return nullptr;
+    }
+    return doc;
+}
+
+} // namespace
+
+std::string ProgramText(const CLadder& doc)
+{
+    // The elements of a rung in the order the user reads them; the order they were laid in is
+    // nothing the user sees. Each counts: two lines over one cell are not one.
+    std::string text;
+    for (int r = 0; r < doc.GetItemsInContainer(); ++r) {
+        const CRung& rung = *doc.GetRung(static_cast<unsigned short>(r));
+        text += "\n[" + rung.GetRungComment().GetText() + "]";
+        std::multiset<std::string> elements;
+        for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+            const CRungElement& e = *rung[k];
+            std::string one = std::to_string(e.GetCoilType()) + "@" + std::to_string(e.GetInPos().x) + "," +
+                              std::to_string(e.GetInPos().y);
+            for (int n = 0; n < e.nOperands(); ++n)
+                one += (n == 0 ? ":" : "/") + e.GetOperand(n);
+            elements.insert(one);
+        }
+        for (const std::string& one : elements)
+            text += " " + one;
+    }
+    return text;
+}
+
+void TMonkeyUser::Check()
+{
+    // Under a modal window an edit may be half made (an element taken out while its dialog asks);
+    // an open menu leaves the programs as they are, and a save or an Undo made meanwhile must not
+    // go unseen by the undo floors.
+    if (QApplication::activeModalWidget() != nullptr)
+        return;
+    for (int i = 0; i < frame_.LadderWindowCount(); ++i)
+        if (CLadder* doc = frame_.LadderWindow(i)->GetLadder(); doc != nullptr && !doc->GetFilename().empty())
+            documentPaths_.insert(std::filesystem::absolute(doc->GetFilename()).lexically_normal().string());
+    CheckSaves();
+    CheckUndoFloors();
+    CheckTransfers();
+    CheckGrids();
+}
+
+void TMonkeyUser::CheckGrids()
+{
+    // No cell holds one element twice: the second is nothing the user sees, yet the file and
+    // Undo keep or drop it.
+    // The program of each window before the last input is kept for the report.
+    std::map<const void*, std::string> shown;
+    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
+        const CLadder* doc = frame_.LadderWindow(i)->GetLadder();
+        if (doc == nullptr)
+            continue;
+        const void* key = frame_.LadderWindow(i);
+        shown[key] = ProgramText(*doc);
+        // Each change of a program goes into the trace with its undo list, for the report of a
+        // finding to tell which input made what.
+        const auto* window = dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i));
+        if (window != nullptr && shownBefore_.count(key) != 0 && shownBefore_[key] != shown[key])
+            Log("program of " + doc->GetFilename() + " (undo: " + std::to_string(window->UndoList().Count()) + " " +
+                window->GetUndoCaption() + "):" + shown[key]);
+        for (int r = 0; r < doc->GetItemsInContainer(); ++r) {
+            const CRung& rung = *doc->GetRung(static_cast<unsigned short>(r));
+            std::set<std::tuple<int, int, int>> seen;
+            for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+                const CRungElement& e = *rung[k];
+                if (!seen.insert({e.GetCoilType(), e.GetInPos().x, e.GetInPos().y}).second) {
+                    Finding("rung " + std::to_string(r) + " of " + doc->GetFilename() + " holds element " +
+                            std::to_string(e.GetCoilType()) + " twice at " + std::to_string(e.GetInPos().x) + "," +
+                            std::to_string(e.GetInPos().y) + ":\n  before: " + shownBefore_[frame_.LadderWindow(i)] +
+                            "\n  now:    " + shown[frame_.LadderWindow(i)]);
+                    return;
+                }
+            }
+        }
+    }
+    shownBefore_ = std::move(shown);
+}
+
+void TMonkeyUser::QtMessage(const std::string& text)
+{
+    for (const std::string& expected : expectedQtMessages)
+        if (text.find(expected) != std::string::npos)
+            return;
+    Finding("an unexpected Qt message: " + text);
+}
+
+void TMonkeyUser::CheckSaves()
+{
+    // The saved programs of the clean windows, by file: two windows may have been saved under one
+    // name, and the file then holds the program of one of them.
+    std::map<std::string, std::vector<std::string>> programs;
+    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
+        auto* window = dynamic_cast<TMDIChild*>(frame_.LadderWindow(i));
+        CLadder* doc = window != nullptr ? window->GetLadder() : nullptr;
+        if (doc == nullptr || doc->IsDirty() || window->IsNeverSaved())
+            continue;
+        const std::string file = FindFileIgnoringCase(doc->GetFilename());
+        if (StampOf(file).second != 0)
+            programs[file].push_back(ProgramText(*doc));
+    }
+    // A file that two windows were saved under holds the program of the last one saved, which
+    // may have closed since.
+    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
+        const auto* window = dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i));
+        CLadder* doc = frame_.LadderWindow(i)->GetLadder();
+        if (window != nullptr && doc != nullptr && !doc->GetFilename().empty())
+            fileWindows_[FindFileIgnoringCase(doc->GetFilename())].insert(window);
+    }
+    for (const auto& [file, shown] : programs) {
+        const auto stamp = StampOf(file);
+        auto& seen = savedStamps_[file];
+        if (seen == stamp)
+            continue;
+        seen = stamp;
+        if (fileWindows_[file].size() > 1) {
+            Log("check: " + file + " was the file of more than one window; not compared");
+            continue;
+        }
+        if (beforeReopen)
+            beforeReopen(file);
+        std::string why;
+        const auto back = Reopen(file, why);
+        ++savesChecked;
+        Log("check: " + file + " reopened");
+        if (back == nullptr) {
+            Finding("the saved " + file + " does not reopen: " + why);
+            continue;
+        }
+        const std::string saved = ProgramText(*back);
+        if (std::find(shown.begin(), shown.end(), saved) == shown.end())
+            Finding("the saved " + file + " reopens as another program than the window's:\n  window:   " +
+                    shown.front() + "\n  reopened: " + saved);
+        seen = StampOf(file);
+    }
+}
+
+void TMonkeyUser::CheckUndoFloors()
+{
+    // Forget the windows that went; the floor of each window is its program whenever nothing is
+    // left to undo.
+    for (auto it = undoFloor_.begin(); it != undoFloor_.end();) {
+        bool open = false;
+        for (int i = 0; i < frame_.LadderWindowCount(); ++i)
+            open = open || dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i)) == it->first;
+        it = open ? std::next(it) : undoFloor_.erase(it);
+    }
+    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
+        auto* window = dynamic_cast<TMDIChild*>(frame_.LadderWindow(i));
+        if (window == nullptr || window->GetLadder() == nullptr || !window->UndoList().IsEmpty())
+            continue;
+        auto& floor = undoFloor_[window];
+        const std::string now = ProgramText(*window->GetLadder());
+        if (floor.second != now)
+            Log("check: nothing to undo in " + window->GetLadder()->GetFilename() + ", the floor is now:" + now);
+        floor = {window->GetLadder(), now};
+    }
+}
+
+void TMonkeyUser::CheckTransfers()
+{
+    // A download: what a simulated PLC holds changed.
+    plcProgram_.resize(plcPrograms.size());
+    for (std::size_t i = 0; i < plcPrograms.size(); ++i) {
+        std::vector<unsigned char> now = plcPrograms[i]();
+        if (now != plcProgram_[i]) {
+            if (!plcProgram_[i].empty()) {
+                ++transfersChecked;
+                Log("check: simulated PLC " + std::to_string(i + 1) + " took a program of " + std::to_string(now.size()) +
+                    " bytes");
+            }
+            plcProgram_[i] = std::move(now);
+        }
+    }
+    // An upload: "upload.cod" holds what one of the PLCs holds.
+    const std::string upload = FindFileIgnoringCase(GetProgramDirectory() + "upload.cod");
+    const auto stamp = StampOf(upload);
+    // An upload.cod of a run before this one (the program's folder lasts the process) is not ours.
+    if (!uploadSeen_) {
+        uploadSeen_ = true;
+        uploadStamp_ = stamp;
+    }
+    if (stamp.second == 0 || stamp == uploadStamp_)
+        return;
+    uploadStamp_ = stamp;
+    const std::vector<uint8_t> bytes = TTempFolder::ReadBytes(upload);
+    if (bytes.empty() || plcPrograms.empty())
+        return;
+    ++transfersChecked;
+    Log("check: upload.cod of " + std::to_string(bytes.size()) + " bytes against the simulated PLCs' programs");
+    for (const auto& held : plcProgram_)
+        if (!held.empty() && bytes.size() >= held.size() && std::equal(held.begin(), held.end(), bytes.begin()))
+            return;
+    Finding("the uploaded code (" + std::to_string(bytes.size()) + " bytes) is no program a simulated PLC holds");
+}
+
+} // namespace monkey

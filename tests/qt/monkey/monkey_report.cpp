@@ -1,0 +1,221 @@
+#include "qt/monkey/monkey_report.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace monkey {
+
+namespace {
+
+std::atomic<TMonkeyReport*> gCurrent {nullptr};
+
+void SanitizerDeath()
+{
+    if (TMonkeyReport* r = gCurrent.load())
+        r->Report("a sanitizer report ended the run");
+}
+
+// Each sanitizer runtime of a g++ build keeps its own death callback: the one linked by name is
+// AddressSanitizer's, UndefinedBehaviorSanitizer's is looked up in its own library.
+using TSetDeathCallback = void (*)(void (*)());
+
+void SetDeathCallbacks(void (*callback)())
+{
+    for (const char* library : {"libasan.so.8", "libasan.so.6", "libubsan.so.1"}) {
+        void* handle = ::dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+        if (handle == nullptr)
+            continue;
+        if (auto set = reinterpret_cast<TSetDeathCallback>(::dlsym(handle, "__sanitizer_set_death_callback")))
+            set(callback);
+        ::dlclose(handle);
+    }
+}
+
+constexpr int kSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTERM, SIGINT, SIGQUIT, SIGHUP};
+struct sigaction gPrevious[std::size(kSignals)];
+
+void OnSignal(int sig, siginfo_t* info, void* context)
+{
+    if (TMonkeyReport* r = gCurrent.load())
+        r->Report(std::string("signal ") + std::to_string(sig) + " (" + strsignal(sig) + ") ended the run");
+    // On to the handler there was (a sanitizer's report of the fault), else the default end.
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        if (kSignals[i] != sig)
+            continue;
+        const struct sigaction& old = gPrevious[i];
+        if ((old.sa_flags & SA_SIGINFO) != 0 && old.sa_sigaction != nullptr) {
+            old.sa_sigaction(sig, info, context);
+            return;
+        }
+        if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN && old.sa_handler != nullptr) {
+            old.sa_handler(sig);
+            return;
+        }
+    }
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+std::terminate_handler gPreviousTerminate = nullptr;
+
+void OnTerminate()
+{
+    std::string why = "std::terminate ended the run";
+    if (std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            why += std::string(" (") + x.what() + ")";
+        } catch (...) {
+            why += " (an exception of another kind)";
+        }
+    }
+    if (TMonkeyReport* r = gCurrent.load())
+        r->Report(why);
+    if (gPreviousTerminate != nullptr)
+        gPreviousTerminate();
+    std::abort();
+}
+
+// A failed expectation anywhere in the run names the seed with it.
+class TFailureListener : public ::testing::EmptyTestEventListener {
+    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    {
+        if (!result.failed())
+            return;
+        if (TMonkeyReport* r = gCurrent.load())
+            r->Report(std::string("a failed expectation: ") + (result.summary() != nullptr ? result.summary() : ""));
+    }
+};
+
+void InstallHooks()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    struct sigaction action {};
+    action.sa_sigaction = OnSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        ::sigaction(kSignals[i], &action, &gPrevious[i]);
+    gPreviousTerminate = std::set_terminate(OnTerminate);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TFailureListener);
+    std::atexit([] {
+        if (TMonkeyReport* r = gCurrent.load())
+            r->Report("the program exited in the middle of the run");
+    });
+}
+
+} // namespace
+
+void TMonkeyReport::Begin(TMonkeyReport* report)
+{
+    InstallHooks();
+    gCurrent = report;
+    SetDeathCallbacks(report != nullptr ? SanitizerDeath : nullptr);
+}
+
+TMonkeyReport* TMonkeyReport::Current()
+{
+    return gCurrent.load();
+}
+
+TMonkeyReport::TMonkeyReport(unsigned seed) : seed_(seed)
+{
+    const char* artifacts = std::getenv("VARNOLT_ARTIFACTS");
+    if (artifacts == nullptr || *artifacts == '\0')
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::string(artifacts) + "/monkey", ec);
+    tracePath_ = std::string(artifacts) + "/monkey/seed" + std::to_string(seed) + ".trace";
+    trace_ = std::fopen(tracePath_.c_str(), "w");
+    if (trace_ == nullptr)
+        tracePath_.clear();
+}
+
+TMonkeyReport::~TMonkeyReport()
+{
+    if (gCurrent.load() == this)
+        Begin(nullptr);
+    if (trace_ != nullptr)
+        std::fclose(trace_);
+}
+
+void TMonkeyReport::Add(const std::string& what)
+{
+    // VARNOLT_MONKEY_TRACE=1 prints every input as it is sent.
+    static const bool print = std::getenv("VARNOLT_MONKEY_TRACE") != nullptr;
+    if (print)
+        std::fprintf(stderr, "action: %s\n", what.c_str());
+    std::lock_guard<std::mutex> lock(mutex_);
+    last_.push_back(what);
+    if (last_.size() > 60)
+        last_.pop_front();
+    if (trace_ != nullptr) {
+        std::fprintf(trace_, "%ld %s\n", count_.load(), what.c_str());
+        std::fflush(trace_);
+    }
+    ++count_;
+}
+
+std::string TMonkeyReport::Dump()
+{
+    // Called from a dying thread too: the lock is not waited for when another thread holds it.
+    std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+    std::string out = "random user: seed " + std::to_string(seed_) + " after " + std::to_string(count_.load()) +
+                      " inputs (replay with scripts/monkey <seconds> " + std::to_string(seed_) + ")";
+    if (!tracePath_.empty())
+        out += ", whole trace in " + tracePath_;
+    out += ", last inputs:\n";
+    for (const std::string& a : last_)
+        out += "  " + a + "\n";
+    return out;
+}
+
+void TMonkeyReport::Report(const std::string& why)
+{
+    if (reported_.exchange(true))
+        return;
+    const std::string text = "random user: " + why + "\n" + Dump();
+    if (trace_ != nullptr) {
+        std::fprintf(trace_, "end: %s\n", why.c_str());
+        std::fflush(trace_);
+    }
+    // Straight to the descriptor: the process may be dying.
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::string Quoted(const std::string& bytes)
+{
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace monkey

@@ -1,0 +1,149 @@
+#pragma once
+// The random user itself: what it does on the main window, the ladder windows, the modeless
+// windows and every modal window or menu that comes up, weighted as a working day has it, and
+// the checks it makes as it goes (a saved program reopens equal, Undo back to the floor gives the
+// program of then, what the simulated PLC took comes back by upload, no unexpected Qt warning).
+// Every input is written to the report as it is sent.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+class TMDIFrame;
+class TMDIChild;
+class CLadder;
+class QFileDialog;
+class QLineEdit;
+class QMainWindow;
+
+namespace monkey {
+
+class TMonkeyReport;
+
+// The document as the user sees it, as one text: every rung's comment and every element with its
+// place and operands, the right rail (the rung's width) among them. Equal texts are equal programs.
+std::string ProgramText(const CLadder& doc);
+
+class TMonkeyUser {
+public:
+    TMonkeyUser(TMDIFrame& frame, TMonkeyReport& report, unsigned seed, std::string runFolder);
+
+    // One action on the program's windows (not on a modal window: those get theirs from
+    // ActOnWindow, called from an event of their own).
+    void ActOnProgram();
+    // One action on a modal window, an open menu or a modeless window.
+    void ActOnWindow(QWidget* window, bool modal);
+    // The checks after an action; each finding is added to Findings().
+    void Check();
+    const std::vector<std::string>& Findings() const { return findings_; }
+    void Finding(const std::string& what);
+
+    // Test hooks: run after each action of the main loop, and on a saved file before it is read
+    // back.
+    std::function<void(long actions)> afterAction;
+    std::function<void(const std::string& savedFile)> beforeReopen;
+    // A program on disk that converts cleanly: now and then the user opens it, downloads it and
+    // uploads it again (empty: never), so that the transfer check has transfers to check.
+    std::string goodProgram;
+    // The programs the simulated PLCs hold, which the transfer check follows.
+    std::vector<std::function<std::vector<unsigned char>()>> plcPrograms;
+    // Qt messages the run may print (a part of the text each).
+    std::vector<std::string> expectedQtMessages;
+    void QtMessage(const std::string& text);
+
+    int Pick(int n);
+    bool Chance(int percent) { return Pick(100) < percent; }
+    std::mt19937& Random() { return random_; }
+
+    // True while a text is being typed: a completer's list that comes up under the keys is the
+    // typing's own and gets no actions of its own meanwhile.
+    bool Typing() const { return typing_ > 0; }
+
+    // Every file the run's programs were named by (absolute).
+    const std::set<std::string>& DocumentPaths() const { return documentPaths_; }
+
+    // Counts: saves checked, undo checks, transfers checked.
+    int savesChecked = 0, undoChecks = 0, transfersChecked = 0, fileDialogsBroughtBack = 0;
+
+private:
+    QMainWindow* Main() const;
+    TMDIChild* Active() const;
+    void Log(const std::string& what);
+
+    // On the program's windows (monkey_user_program.cpp).
+    void ClickMenuPath();
+    void ClickToolButton(bool instructionBars);
+    void ClickLadder();
+    void DragOnLadder();
+    void Hover();
+    void PressKey();
+    void TypeIntoLadder();
+    void ActOnStatusBar();
+    void ActOnModeless();
+    void ActOnLadderWindowFrame();
+    void ActOnMainWindow();
+    void UndoEverything();
+    void RunErrand();
+    bool AnswerForErrand(QWidget* window, const std::string& name);
+    QPoint RandomLadderPoint(QWidget* image);
+
+    // On the other windows (monkey_user_windows.cpp).
+    void ActOnFileDialog(QFileDialog* dialog, const std::string& name);
+    void ReturnInNameField(QFileDialog* dialog, QLineEdit* nameField, const QString& typed, const std::string& name);
+    void ActOnMenu(QWidget* menu);
+    bool ChooseComboEntry(QWidget* window, const std::string& name);
+    bool ChooseListRow(QWidget* window, const std::string& name);
+    bool ChooseTabPage(QWidget* window, const std::string& name);
+    bool ChooseGridCell(QWidget* window, const std::string& name);
+    bool TypeIntoField(QWidget* window, const std::string& name);
+    bool ClickButton(QWidget* window, const std::string& name, bool modal);
+    QString RandomText();
+    QString RandomFileName();
+    void TypeText(QWidget* target, const QString& text);
+
+    // The checks (monkey_checks.cpp).
+    void CheckSaves();
+    void CheckUndoFloors();
+    void CheckTransfers();
+    void CheckGrids();
+
+    TMDIFrame& frame_;
+    TMonkeyReport& report_;
+    std::mt19937 random_;
+    std::string runFolder_;
+    std::vector<std::string> findings_;
+    // Actions on each modal window while it is up: a window that comes again is a new one.
+    struct TModalCount {
+        QPointer<QWidget> window;
+        int count = 0;
+    };
+    std::map<QWidget*, TModalCount> modalActions_;
+    long actions_ = 0;
+    int typing_ = 0;
+    // The errand under way (0: none; 1 opening, 2 downloading, 3 uploading) and the buttons it
+    // has pressed in each window, each pressed once.
+    int errand_ = 0;
+    std::vector<std::pair<QPointer<QWidget>, QString>> errandPressed_;
+    bool PressOnce(QWidget* window, const QString& what);
+    std::set<std::string> documentPaths_;
+    std::map<std::string, std::set<const TMDIChild*>> fileWindows_;
+
+    // The saved files seen (modification time and size) and the undo floors of each window: the
+    // program whenever its undo list was empty.
+    std::map<std::string, std::pair<long long, long long>> savedStamps_;
+    // (A window and its document: a window made where a closed one was is another window.)
+    std::map<const TMDIChild*, std::pair<const CLadder*, std::string>> undoFloor_;
+    std::map<const void*, std::string> shownBefore_;   // each window's program at the last check
+    // What the simulated PLC held and what the last upload gave.
+    std::vector<std::vector<unsigned char>> plcProgram_;
+    std::pair<long long, long long> uploadStamp_ {0, 0};
+    bool uploadSeen_ = false;
+};
+
+} // namespace monkey

@@ -1,0 +1,516 @@
+// What the random user does in a dialog, a message box, a file dialog, a menu or a modeless window.
+#include "qt/monkey/monkey_user.h"
+
+#include "platform/qt/qt_backend_impl.h"
+#include "platform/ui/string_grid.h"
+#include "qt/monkey/monkey_input.h"
+#include "qt/monkey/monkey_report.h"
+#include "qt/real_window_support.h"
+#include "support/process_folder.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
+
+#include <algorithm>
+#include <iterator>
+
+namespace monkey {
+
+namespace {
+
+template <typename T>
+QList<T*> Usable(QWidget* window)
+{
+    QList<T*> found;
+    for (T* w : window->findChildren<T*>())
+        if (w->isVisible() && w->isEnabled() && w->window() == window)
+            found << w;
+    return found;
+}
+
+std::string NameOf(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? std::string(w->metaObject()->className()) : w->objectName().toStdString();
+}
+
+// A folder the random user may write in: the test process's own folder and what lies in it.
+bool InsideRun(const QString& dir)
+{
+    const std::string root = TProcessFolder::Root();
+    const std::string path = QDir(dir).absolutePath().toStdString();
+    return !root.empty() && (path == root || path.rfind(root + "/", 0) == 0);
+}
+
+} // namespace
+
+void TMonkeyUser::ActOnWindow(QWidget* window, bool modal)
+{
+    if (auto* menu = qobject_cast<QMenu*>(window)) {
+        ActOnMenu(menu);
+        return;
+    }
+    std::string name = (modal ? "modal " : "window ") + NameOf(window) + " / " + window->windowTitle().toStdString();
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        name += " \"" + box->text().left(80).toStdString() + "\"";
+    } else if (window->objectName() == QLatin1String("TMessageDialog")) {
+        // The program's own message box: its text is a label.
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                name += " \"" + label->text().left(80).toStdString() + "\"";
+    }
+    if (errand_ != 0 && modal && AnswerForErrand(window, name))
+        return;
+    if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
+        ActOnFileDialog(dialog, name);
+        return;
+    }
+    // A window that stays up long is closed; the count is the window's own, while it is up.
+    for (auto it = modalActions_.begin(); it != modalActions_.end();)
+        it = it->second.window == nullptr || !it->second.window->isVisible() ? modalActions_.erase(it) : std::next(it);
+    TModalCount& count = modalActions_[window];
+    if (count.window != window)
+        count = TModalCount {window, 0};
+    if (modal && ++count.count > 25) {
+        Log(name + ": close box (open too long)");
+        RwCloseBox(window);
+        return;
+    }
+    const bool box = qobject_cast<QMessageBox*>(window) != nullptr;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int roll = Pick(box ? 10 : 20);
+        if (roll == 0) {
+            QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+            Log(name + ": key Escape to " + NameOf(target));
+            Key(target, Qt::Key_Escape);
+            return;
+        }
+        if (roll == 1) {
+            Log(name + ": close box");
+            RwCloseBox(window);
+            return;
+        }
+        if (box || roll < 8) {
+            if (ClickButton(window, name, modal))
+                return;
+            continue;
+        }
+        bool done = false;
+        switch (roll) {
+        case 8: case 9: case 10: case 11: done = TypeIntoField(window, name); break;
+        case 12: case 13: done = ChooseComboEntry(window, name); break;
+        case 14: case 15: done = ChooseListRow(window, name); break;
+        case 16: done = ChooseTabPage(window, name); break;
+        case 17: case 18: done = ChooseGridCell(window, name); break;
+        default: {
+            QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+            const bool back = Chance(30);
+            Log(name + ": key " + (back ? "Shift+Tab" : "Tab") + " to " + NameOf(target));
+            Key(target, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            done = true;
+            break;
+        }
+        }
+        if (done)
+            return;
+    }
+}
+
+bool TMonkeyUser::ClickButton(QWidget* window, const std::string& name, bool modal)
+{
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* b : Usable<QAbstractButton>(window))
+        if (!b->text().contains(QLatin1String("Help")))   // help would only start a viewer
+            buttons << b;
+    if (buttons.isEmpty())
+        return false;
+    QAbstractButton* b = buttons[Pick(int(buttons.size()))];
+    // The window's own command (Download, Upload, OK, Yes) comes up more often than the others.
+    if (modal && Chance(35))
+        for (QAbstractButton* candidate : buttons)
+            if (auto* push = qobject_cast<QPushButton*>(candidate); push != nullptr && push->isDefault())
+                b = push;
+    QString text = b->text();
+    text.remove(QLatin1Char('&'));
+    Log(name + ": button " + NameOf(b) + " \"" + text.toStdString() + "\"");
+    Click(b, b->rect().center());
+    return true;
+}
+
+QString TMonkeyUser::RandomText()
+{
+    static const char* const kWords[] = {"Q3", "FAN", "I0005", "D100", "", "zz9", "123456", "M300", "T0", "%",
+                                         "Y0001", "X0", "K100", "PUMP_1", "0", "65535", "3.5", "1E3", "H0FFF"};
+    switch (Pick(10)) {
+    case 0: {   // a long text
+        QString s;
+        const int n = 40 + Pick(260);
+        for (int i = 0; i < n; ++i)
+            s += QChar(char16_t('a' + Pick(26)));
+        return s;
+    }
+    case 1:   // spaces
+        return QStringLiteral("  conveyor belt ") + QString::number(Pick(100)) + QStringLiteral(" ");
+    case 2: {   // letters beyond ASCII
+        static const char16_t* const kOther[] = {u"Förderband", u"Ventil ß", u"°C", u"€", u"Presse Ü", u"日本語", u"ñ"};
+        return QString::fromUtf16(kOther[Pick(int(std::size(kOther)))]);
+    }
+    case 3:   // a negative number
+        return QString::number(-1 - Pick(70000));
+    default:
+        return QString::fromLatin1(kWords[Pick(int(std::size(kWords)))]);
+    }
+}
+
+void TMonkeyUser::TypeText(QWidget* target, const QString& text)
+{
+    QPointer<QWidget> guard(target);
+    ++typing_;
+    for (QChar c : text) {
+        if (guard == nullptr)
+            break;
+        Key(guard, KeyOf(c), Qt::NoModifier, QString(c));
+    }
+    --typing_;
+}
+
+bool TMonkeyUser::TypeIntoField(QWidget* window, const std::string& name)
+{
+    QList<QWidget*> fields;
+    for (QLineEdit* e : Usable<QLineEdit>(window))
+        if (!e->isReadOnly())
+            fields << e;
+    for (QPlainTextEdit* e : Usable<QPlainTextEdit>(window))
+        fields << e->viewport();
+    if (fields.isEmpty())
+        return false;
+    QWidget* f = fields[Pick(int(fields.size()))];
+    const QString text = RandomText();
+    const std::string field = NameOf(f == nullptr ? window : f->parentWidget() != nullptr &&
+                                                                     qobject_cast<QPlainTextEdit*>(f->parentWidget())
+                                                                 ? f->parentWidget()
+                                                                 : f);
+    Log(name + ": click field " + field);
+    Click(f, f->rect().center());
+    QWidget* keyboard = RwKeyboardWidget() != nullptr ? RwKeyboardWidget() : f;
+    if (Chance(50)) {
+        Log(name + ": key Ctrl+A to " + NameOf(keyboard));
+        Key(keyboard, Qt::Key_A, Qt::ControlModifier);
+    }
+    Log(name + ": type " + Quoted(text.toStdString()) + " to " + NameOf(keyboard));
+    TypeText(keyboard, text);
+    if (Chance(40) && RwKeyboardWidget() != nullptr) {
+        const bool tab = Chance(50);
+        Log(name + ": key " + (tab ? "Tab" : "Return") + " to " + NameOf(RwKeyboardWidget()));
+        Key(RwKeyboardWidget(), tab ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    return true;
+}
+
+bool TMonkeyUser::ChooseComboEntry(QWidget* window, const std::string& name)
+{
+    QList<QComboBox*> combos;
+    for (QComboBox* c : Usable<QComboBox>(window))
+        if (c->count() > 0)
+            combos << c;
+    if (combos.isEmpty())
+        return false;
+    QComboBox* combo = combos[Pick(int(combos.size()))];
+    const int index = Pick(combo->count());
+    Log(name + ": combo " + NameOf(combo) + " opened, entry " + std::to_string(index) + " \"" +
+        combo->itemText(index).toStdString() + "\" clicked");
+    QPointer<QComboBox> guard(combo);
+    combo->showPopup();
+    QtTest::Settle();
+    if (guard == nullptr)
+        return true;
+    QAbstractItemView* view = combo->view();
+    const QModelIndex item = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
+    view->scrollTo(item);
+    const QRect rect = view->visualRect(item);
+    if (view->isVisible() && rect.isValid()) {
+        Click(view->viewport(), rect.center());
+    } else {
+        combo->hidePopup();
+    }
+    if (guard != nullptr && guard->view()->isVisible())
+        guard->hidePopup();
+    QtTest::Settle();
+    return true;
+}
+
+bool TMonkeyUser::ChooseListRow(QWidget* window, const std::string& name)
+{
+    QList<QAbstractItemView*> views;
+    for (QAbstractItemView* v : Usable<QAbstractItemView>(window))
+        if (v->model() != nullptr && v->model()->rowCount(v->rootIndex()) > 0)
+            views << v;
+    if (views.isEmpty())
+        return false;
+    QAbstractItemView* view = views[Pick(int(views.size()))];
+    const int rows = view->model()->rowCount(view->rootIndex());
+    const int row = Pick(rows);
+    const QModelIndex item = view->model()->index(row, 0, view->rootIndex());
+    view->scrollTo(item);
+    const QRect rect = view->visualRect(item);
+    if (!rect.isValid())
+        return false;
+    const bool twice = Chance(25);
+    Log(name + ": list " + NameOf(view) + (twice ? " double click" : " click") + " row " + std::to_string(row) +
+        " \"" + item.data().toString().toStdString() + "\"");
+    Click(view->viewport(), rect.center(), Qt::LeftButton, Qt::NoModifier, twice);
+    return true;
+}
+
+bool TMonkeyUser::ChooseTabPage(QWidget* window, const std::string& name)
+{
+    QList<QTabBar*> bars = Usable<QTabBar>(window);
+    if (bars.isEmpty())
+        return false;
+    QTabBar* bar = bars[Pick(int(bars.size()))];
+    const int tab = Pick(bar->count());
+    const QRect rect = bar->tabRect(tab);
+    if (!bar->isTabVisible(tab) || !bar->isTabEnabled(tab) || !bar->rect().contains(rect.center()))
+        return false;
+    Log(name + ": tab " + std::to_string(tab) + " \"" + bar->tabText(tab).toStdString() + "\"");
+    Click(bar, rect.center());
+    return true;
+}
+
+bool TMonkeyUser::ChooseGridCell(QWidget* window, const std::string& name)
+{
+    QList<QWidget*> grids;
+    for (QWidget* w : Usable<QWidget>(window))
+        if (dynamic_cast<TStringGrid*>(TQtBackend::Instance()->ComponentOf(w)) != nullptr && w->width() > 4)
+            grids << w;
+    if (grids.isEmpty())
+        return ChooseListRow(window, name);
+    QWidget* grid = grids[Pick(int(grids.size()))];
+    const QPoint at(Pick(grid->width()), Pick(grid->height()));
+    Log(name + ": grid " + NameOf(grid) + " click at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
+    QPointer<QWidget> guard(grid);
+    Click(grid, at);
+    if (guard == nullptr || !Chance(60))
+        return true;
+    QWidget* keyboard = RwKeyboardWidget() != nullptr ? RwKeyboardWidget() : grid;
+    const QString text = RandomText();
+    Log(name + ": type " + Quoted(text.toStdString()) + " to " + NameOf(keyboard) + ", key Return");
+    TypeText(keyboard, text);
+    if (RwKeyboardWidget() != nullptr)
+        Key(RwKeyboardWidget(), Qt::Key_Return);
+    return true;
+}
+
+QString TMonkeyUser::RandomFileName()
+{
+    static const char16_t* const kNames[] = {u"press", u"plant", u"ladder01", u"a b", u"Presse_ü", u"v1.2",
+                                             u"press.ldr", u"PLANT.LDR", u"line 2.ldr", u"x.cod", u"upload"};
+    if (Chance(10))
+        return QString(60 + Pick(100), QLatin1Char('n'));
+    return QString::fromUtf16(kNames[Pick(int(std::size(kNames)))]);
+}
+
+bool TMonkeyUser::PressOnce(QWidget* window, const QString& what)
+{
+    // A window gone frees its place: the next one there is another window.
+    errandPressed_.erase(std::remove_if(errandPressed_.begin(), errandPressed_.end(),
+                                        [](const auto& p) { return p.first == nullptr || !p.first->isVisible(); }),
+                         errandPressed_.end());
+    for (const auto& [w, done] : errandPressed_)
+        if (w == window && done == what)
+            return false;
+    errandPressed_.emplace_back(window, what);
+    return true;
+}
+
+bool TMonkeyUser::AnswerForErrand(QWidget* window, const std::string& name)
+{
+    // The program is opened by its name; the PLC it is for is chosen; then Yes, Download, OK and
+    // Open as they come, each button once in a window, and Close when nothing else is left.
+    if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
+        QLineEdit* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (errand_ != 1 || dialog->acceptMode() != QFileDialog::AcceptOpen || field == nullptr ||
+            !PressOnce(window, QStringLiteral("name")))
+            return false;
+        const QString path = QString::fromStdString(goodProgram);
+        Log(name + ": click field fileNameEdit, Ctrl+A, type " + Quoted(goodProgram) + " (errand)");
+        Click(field, field->rect().center());
+        Key(field, Qt::Key_A, Qt::ControlModifier);
+        TypeText(field, path);
+        ReturnInNameField(dialog, field, path, name);
+        return true;
+    }
+    if (auto* list = window->findChild<QListView*>(QStringLiteral("LstPLCSelection"));
+        list != nullptr && PressOnce(window, QStringLiteral("plc"))) {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex item = list->model()->index(row, 0);
+            if (item.data().toString() != QLatin1String("Norvet"))
+                continue;
+            list->scrollTo(item);
+            Log(name + ": list LstPLCSelection click row " + std::to_string(row) + " \"Norvet\" (errand)");
+            Click(list->viewport(), list->visualRect(item).center());
+            return true;
+        }
+    }
+    for (const char* wanted : {"Yes", "Download", "OK", "Open", "Close"}) {
+        QAbstractButton* button = TRwModalScript::FindButton(window, QString::fromLatin1(wanted));
+        if (button == nullptr || !button->isEnabled() || !PressOnce(window, QString::fromLatin1(wanted)))
+            continue;
+        Log(name + ": button " + NameOf(button) + " \"" + wanted + "\" (errand)");
+        Click(button, button->rect().center());
+        return true;
+    }
+    return false;
+}
+
+void TMonkeyUser::ReturnInNameField(QFileDialog* dialog, QLineEdit* nameField, const QString& typed,
+                                    const std::string& name)
+{
+    QPointer<QLineEdit> field(nameField);
+    if (field == nullptr || !dialog->isVisible())
+        return;
+    // The completer's list is closed first, so that Return takes the text typed, not an entry of it.
+    if (QCompleter* completer = field->completer(); completer != nullptr && completer->popup()->isVisible()) {
+        Log(name + ": key Escape to the completer's list");
+        Key(completer->popup(), Qt::Key_Escape);
+    }
+    if (field == nullptr || !dialog->isVisible())
+        return;
+    // Return only on the text typed and on a place inside the run's folders: a name that led out
+    // would be written there.
+    const QString target = QDir(dialog->directoryUrl().toLocalFile()).absoluteFilePath(field->text());
+    if (field->text() != typed || dialog->directoryUrl().toLocalFile().isEmpty() || !InsideRun(target)) {
+        Log(name + ": the field holds " + Quoted(field->text().toStdString()) + ", not Return but Escape");
+        Key(dialog, Qt::Key_Escape);
+        return;
+    }
+    Log(name + ": key Return to fileNameEdit");
+    Key(field, Qt::Key_Return);
+}
+
+void TMonkeyUser::ActOnFileDialog(QFileDialog* dialog, const std::string& name)
+{
+    QLineEdit* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    // The user works in the run's folders: a dialog that went above them (its parent button, its
+    // history) is taken back by typing the run's folder, before anything there could be written.
+    // The dialog's "Computer" has no folder: a name typed there lands in the root folder.
+    // The folder the list shows counts, not only the one the dialog was given.
+    const auto inside = [dialog] {
+        const QString dir = dialog->directoryUrl().toLocalFile();
+        if (dir.isEmpty() || !InsideRun(dir))
+            return false;
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        auto* files = list != nullptr ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+        if (files == nullptr)
+            return true;
+        const QString shown = files->filePath(list->rootIndex());
+        return !shown.isEmpty() && InsideRun(shown);
+    };
+    if (!inside()) {
+        ++fileDialogsBroughtBack;
+        const QString back = QString::fromStdString(runFolder_);
+        Log(name + ": in \"" + dialog->directoryUrl().toLocalFile().toStdString() + "\", type " + Quoted(back.toStdString()) +
+            " and Return to go back");
+        if (nameField != nullptr) {
+            Click(nameField, nameField->rect().center());
+            Key(nameField, Qt::Key_A, Qt::ControlModifier);
+            TypeText(nameField, back);
+            ReturnInNameField(dialog, nameField, back, name);
+        }
+        if (dialog->isVisible() && !inside()) {
+            // Nothing else takes it back: the dialog is left.
+            Log(name + ": key Escape");
+            Key(dialog, Qt::Key_Escape);
+        }
+        return;
+    }
+    for (auto it = modalActions_.begin(); it != modalActions_.end();)
+        it = it->second.window == nullptr || !it->second.window->isVisible() ? modalActions_.erase(it) : std::next(it);
+    TModalCount& count = modalActions_[dialog];
+    if (count.window != dialog)
+        count = TModalCount {dialog, 0};
+    if (++count.count > 25) {
+        Log(name + ": close box (open too long)");
+        RwCloseBox(dialog);
+        return;
+    }
+    switch (Pick(12)) {
+    case 0:
+        Log(name + ": key Escape");
+        Key(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+        break;
+    case 1:
+        Log(name + ": close box");
+        RwCloseBox(dialog);
+        break;
+    case 2: case 3: case 4: {
+        if (nameField == nullptr)
+            break;
+        const QString text = RandomFileName();
+        Log(name + ": click field fileNameEdit, Ctrl+A, type " + Quoted(text.toStdString()));
+        Click(nameField, nameField->rect().center());
+        Key(nameField, Qt::Key_A, Qt::ControlModifier);
+        TypeText(nameField, text);
+        ReturnInNameField(dialog, nameField, text, name);
+        break;
+    }
+    case 5: case 6: case 7:
+        ChooseListRow(dialog, name);
+        break;
+    case 8:
+        ChooseComboEntry(dialog, name);
+        break;
+    default:
+        ClickButton(dialog, name, true);
+        break;
+    }
+}
+
+void TMonkeyUser::ActOnMenu(QWidget* widget)
+{
+    auto* menu = qobject_cast<QMenu*>(widget);
+    QList<QAction*> items;
+    for (QAction* a : menu->actions())
+        if (a->isEnabled() && a->isVisible() && !a->isSeparator() && a->objectName() != QLatin1String("CM_EXIT") &&
+            !a->objectName().startsWith(QLatin1String("MenuExit")))
+            items << a;
+    if (items.isEmpty() || Chance(25)) {
+        Log("popup key Escape");
+        Key(menu, Qt::Key_Escape);
+        if (menu->isVisible())
+            menu->close();
+        return;
+    }
+    QAction* a = items[Pick(int(items.size()))];
+    QString text = a->text();
+    text.remove(QLatin1Char('&'));
+    const QPoint at = menu->actionGeometry(a).center();
+    if (a->menu() != nullptr) {
+        Log("popup open \"" + text.toStdString() + "\" [" + a->objectName().toStdString() + "]");
+        a->menu()->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
+        QtTest::Settle();
+        return;
+    }
+    Log("popup click \"" + text.toStdString() + "\" [" + a->objectName().toStdString() + "]");
+    QPointer<QMenu> guard(menu);
+    Mouse(menu, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    if (guard != nullptr)
+        Mouse(menu, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    QtTest::Settle();
+}
+
+} // namespace monkey

@@ -1,0 +1,127 @@
+#include "qt/monkey/monkey_watchdog.h"
+
+#include "qt/monkey/monkey_report.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace monkey {
+
+namespace {
+
+double Seconds(clockid_t clock)
+{
+    timespec ts {};
+    if (::clock_gettime(clock, &ts) != 0)
+        return 0;
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+TMonkeyWatchdog::TMonkeyWatchdog(TMonkeyReport& report, TWatchdogLimits limits) : report_(report), limits_(limits)
+{
+    pthread_getcpuclockid(pthread_self(), &windowThreadClock_);
+    onStall_ = [this](const std::string& finding) {
+        report_.Report(finding);
+        std::abort();
+    };
+    QObject::connect(&heart_, &QTimer::timeout, this, [this] { ++beats_; });
+}
+
+TMonkeyWatchdog::~TMonkeyWatchdog()
+{
+    Stop();
+}
+
+void TMonkeyWatchdog::Start()
+{
+    qApp->installEventFilter(this);
+    heart_.start(50);
+    thread_ = std::thread([this] { Run(); });
+}
+
+void TMonkeyWatchdog::Stop()
+{
+    if (!thread_.joinable())
+        return;
+    done_ = true;
+    thread_.join();
+    heart_.stop();
+    qApp->removeEventFilter(this);
+}
+
+bool TMonkeyWatchdog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint)
+        ++paints_;
+    return QObject::eventFilter(watched, event);
+}
+
+std::string TMonkeyWatchdog::Verdict(double cpuSeconds, double wallSeconds, bool& blocked)
+{
+    const double share = wallSeconds > 0 ? cpuSeconds / wallSeconds : 0;
+    // A thread that computes gets a fair part of a core even on a crowded machine; one that waits
+    // on a lock, a pipe or a sleep uses next to nothing.
+    blocked = share < 0.05;
+    char text[200];
+    std::snprintf(text, sizeof text, "the window's thread used %.2f s of CPU in %.1f s (%.0f%%): %s", cpuSeconds,
+                  wallSeconds, share * 100,
+                  blocked ? "it was blocked, a stall of the program" : "it was busy, a long job or a slow machine");
+    return text;
+}
+
+void TMonkeyWatchdog::Run()
+{
+    using Clock = std::chrono::steady_clock;
+    long seenBeats = -1, seenPaints = -1, seenInputs = -1;
+    auto aliveSince = Clock::now();
+    auto inputSince = aliveSince;
+    double cpuSince = Seconds(windowThreadClock_);
+    bool saidBusy = false;
+    while (!done_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto now = Clock::now();
+        if (report_.Count() != seenInputs) {
+            seenInputs = report_.Count();
+            inputSince = now;
+        } else if (std::chrono::duration<double>(now - inputSince).count() > limits_.noInputSeconds) {
+            onStall_("watchdog: no input could be sent for " + std::to_string(int(limits_.noInputSeconds)) + " s");
+            inputSince = now;
+        }
+        if (beats_ != seenBeats || paints_ != seenPaints) {
+            seenBeats = beats_;
+            seenPaints = paints_;
+            aliveSince = now;
+            cpuSince = Seconds(windowThreadClock_);
+            if (saidBusy)
+                std::fputs("random user: the window's thread turns again\n", stderr);
+            saidBusy = false;
+            continue;
+        }
+        const double wall = std::chrono::duration<double>(now - aliveSince).count();
+        if (wall < limits_.blockedSeconds)
+            continue;
+        bool blocked = false;
+        const std::string verdict = Verdict(Seconds(windowThreadClock_) - cpuSince, wall, blocked);
+        if (blocked) {
+            onStall_("watchdog: neither the event loop turned nor a window painted for " +
+                     std::to_string(int(wall)) + " s; " + verdict);
+            aliveSince = now;
+        } else if (wall > limits_.busySeconds) {
+            onStall_("watchdog: neither the event loop turned nor a window painted for " +
+                     std::to_string(int(wall)) + " s; " + verdict + ", for longer than a slow machine explains");
+            aliveSince = now;
+        } else if (!saidBusy) {
+            saidBusy = true;
+            std::fprintf(stderr, "random user: no turn for %.0f s, waiting longer: %s\n", wall, verdict.c_str());
+        }
+    }
+}
+
+} // namespace monkey

@@ -1,0 +1,105 @@
+#include "sim/loader_sim.h"
+
+#include <termios.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A speed no program asks for: while the line still has it, the program has not opened its port.
+constexpr speed_t kIdleSpeed = B50;
+// The program empties its input when it opens the port; the loader speaks a little after that.
+constexpr int kAfterOpenMs = 50;
+
+} // namespace
+
+TLoaderSim::~TLoaderSim()
+{
+    StopExchange();
+}
+
+void TLoaderSim::StopExchange()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void TLoaderSim::Start(std::function<void()> exchange)
+{
+    StopExchange();
+    stop_ = false;
+    termios t {};
+    if (tcgetattr(pty_.MasterFd(), &t) == 0) {
+        cfsetispeed(&t, kIdleSpeed);
+        cfsetospeed(&t, kIdleSpeed);
+        tcsetattr(pty_.MasterFd(), TCSANOW, &t);
+    }
+    pty_.Discard();
+    pending_.clear();
+    done_ = false;
+    thread_ = std::thread([this, exchange = std::move(exchange)] {
+        AwaitPortOpened();
+        exchange();
+        done_ = true;
+    });
+}
+
+void TLoaderSim::AwaitPortOpened()
+{
+    while (!stop_) {
+        termios t {};
+        if (tcgetattr(pty_.MasterFd(), &t) != 0 || cfgetospeed(&t) != kIdleSpeed)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kAfterOpenMs));
+}
+
+bool TLoaderSim::Wait(int realMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(realMs);
+    while (!done_ && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (done_ && thread_.joinable())
+        thread_.join();
+    return done_ && Failure().empty();
+}
+
+CByteArray TLoaderSim::Received() const
+{
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::string TLoaderSim::Failure() const
+{
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+void TLoaderSim::Fail(const std::string& why)
+{
+    std::lock_guard lock(mutex_);
+    if (failure_.empty())
+        failure_ = why;
+}
+
+void TLoaderSim::Keep(const CByteArray& received)
+{
+    std::lock_guard lock(mutex_);
+    received_ = received;
+}
+
+bool TLoaderSim::ReadCount(std::string& bytes, std::size_t count, int realMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(realMs);
+    while (pending_.size() < count) {
+        if (stop_ || Clock::now() > deadline)
+            return false;
+        line_.Receive(pending_, 5);
+    }
+    bytes = pending_.substr(0, count);
+    pending_.erase(0, count);
+    return true;
+}
