@@ -262,7 +262,7 @@ TBuiltElement BuildElementFromMnemonicLine(const TBuildContext& context, int ind
         }
     }
     element->SetDataType(static_cast<CRungElement::DATATYPE>(GetMnemonicDataType(own ? own->GetMnemonic() : "")));
-    built.partProtect = context.plc && context.plc->IsDravonController() && index == context.partProtectAddress;
+    built.partProtect = context.plc && context.plc->Features().partProtection && index == context.partProtectAddress;
     built.element = std::move(element);
     return built;
 }

@@ -27,6 +27,7 @@
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 namespace {
 
@@ -191,23 +192,13 @@ private:
 };
 
 // Fills the family's function area from a stored block larger than the family's size.
-void RemapFunctionArea(const CByteArray& block, CByteArray& area, std::size_t size, bool kvx)
+void RemapFunctionArea(const CByteArray& block, CByteArray& area, std::size_t size, long (*offset)(std::size_t))
 {
     area.assign(size, 0);
-    auto copy = [&](std::size_t from, std::size_t to) {
-        if (from < block.size() && to < size)
-            area[to] = block[from];
-    };
-    if (kvx) {
-        for (std::size_t i = 2; i <= 50; ++i)
-            copy(i + 49, i);
-        for (std::size_t i = 51; i <= 99; ++i)
-            copy(i + 50, i);
-        for (std::size_t i = 100; i < size; ++i)
-            copy(i + 51, i);
-    } else {
-        for (std::size_t i = 0; i < size; ++i)
-            copy(232 + i, i);
+    for (std::size_t i = 0; i < size; ++i) {
+        const long from = offset ? offset(i) : 232 + static_cast<long>(i);
+        if (from >= 0 && static_cast<std::size_t>(from) < block.size())
+            area[i] = block[static_cast<std::size_t>(from)];
     }
 }
 
@@ -277,7 +268,7 @@ bool WriteLadderBody(const CLadder& doc, CPlc* plc, const CByteArray& area, cons
 
 bool CLadder::WriteLadderFile()
 {
-    if (plc_ && plc_->IsDravonController())
+    if (plc_ && plc_->Features().partProtection)
         StorePartProtectIntoFunctionArea(true);
     titlePage_ = kTitlePage;
     std::string symName = ExistingSpelling(GetFilenameWithExtension(".SYM"));
@@ -567,9 +558,9 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
             std::copy(block.begin(), block.end(), area.begin());
             // Only a stored area that reaches bytes 620-625 holds the protection; the defaults
             // that fill a shorter one are none.
-            partProtectFromArea = version >= 3 && plc_ && plc_->IsDravonController() && stored >= 626;
+            partProtectFromArea = version >= 3 && plc_ && plc_->Features().partProtection && stored >= 626;
         } else {
-            RemapFunctionArea(block, area, familySize, plc_ && plc_->IsKVXSeriesPLC());
+            RemapFunctionArea(block, area, familySize, plc_ ? plc_->Family().oldAreaOffset : nullptr);
         }
         uint32_t count = ReadU32(f);
         Need(count <= 0xFFFF && CountFits(count, 1, f));

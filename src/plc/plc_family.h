@@ -118,6 +118,9 @@ struct TFamily {
     // The coil type of the instruction a function number (the operand of F147) calls; -1 for a
     // number without one. Null for a family without function numbers.
     int (*coilTypeOfFunctionNumber)(int number) = nullptr;
+    // Where a ladder file of the oldest versions kept function-area byte i: its offset in the
+    // stored block, -1 for a byte it did not keep. Null: byte i at 232 + i.
+    long (*oldAreaOffset)(std::size_t i) = nullptr;
     // The download during run; both null for a family without it.
     TPartDownload partDownload{};
     // The ladder window's popups, and the tools that place an element of the family's own.

@@ -28,18 +28,31 @@ struct TPlcFeatures {
     // ---- the model ----
     // One name chooses the family; its models are told apart by the extension type.
     bool modelByExtensionType = false;
+    // The family's models read one function-area layout: a change of model may keep its settings.
+    bool modelsShareFunctionArea = false;
 
     // ---- the line ----
     // Reached over a modem call too.
     bool dialUp = true;
     // Programs go to and from a hand-held loader too.
     bool loader = true;
+    // The loader's keys are named in text; otherwise two of them are shown as their pictures.
+    bool loaderKeysInText = false;
     // Downloads and uploads choose binary or ASCII frames.
     bool transferModes = false;
     // On a one-to-N network the PLC is selected by its device number before an exchange.
     bool selectsDevices = false;
     // The relay that keeps the outputs while a download stops the PLC; null for none.
     const char* keepOutputRelay = nullptr;
+    // Its firmware version reads as a decimal number, not as four hex digits.
+    bool decimalFirmwareVersion = false;
+    // Changed timer and counter presets can be confirmed as the program's own from the status
+    // window.
+    bool confirmsPresets = false;
+    // Monitored bit words begin at a multiple of 10 (shift registers: of 8).
+    bool monitorWordsAligned = false;
+    // The input and output blocks 10-17 and 30-46 are monitored without asking the ranges.
+    bool uncheckedMonitorBlocks = false;
     // The user communication of the PLC is monitored.
     bool userCommunication = false;
     // Inputs are forced and released from the program window.

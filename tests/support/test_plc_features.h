@@ -18,19 +18,27 @@ inline TPlcFeatures FeaturesOfFlags(const TFamilyFlags& flags)
 {
     TPlcFeatures features;
     const bool commented = flags.tesrin || flags.dravon;
-    const bool norvetOrHalvic = flags.name == "Norvet" || flags.name == "Halvic";
+    const bool jorvanCD = flags.name == "Jorvan (QXC)" || flags.name == "Jorvan (QXD)";
     features.transferModes = flags.norvetSeries;
     features.selectsDevices = flags.kvx;
+    features.loaderKeysInText = flags.kvx;
+    features.modelsShareFunctionArea = flags.kvx;
+    features.monitorWordsAligned = flags.kvx && !jorvanCD;
+    features.uncheckedMonitorBlocks = flags.norvetSeries && !commented;
+    features.decimalFirmwareVersion = flags.name == "Pellic";
+    features.confirmsPresets = flags.tesrin;
     features.dialUp = !flags.kvx && flags.name != "Norvet";
-    features.sharedTimerCounterNumbers = norvetOrHalvic;
+    features.sharedTimerCounterNumbers = flags.norvetSeries && !commented;
     features.userCommunication = flags.name == "Halvic";
-    features.forcedInputs = flags.name == "Jorvan (QXC)" || flags.name == "Jorvan (QXD)";
+    features.forcedInputs = jorvanCD;
     features.partProtection = flags.dravon;
     features.codeInBytes = flags.tesrin;
     features.modelByExtensionType = flags.tesrin;
     features.instructionLimitsInDialogs = flags.tesrin;
     features.commentsInCode = commented;
-    features.loader = !commented;
+    // The upload dialog once told the loaderless models by their names: a stand-in of those names
+    // has no loader either.
+    features.loader = !commented && flags.name != "Dravon" && flags.name != "Lumivex";
     features.keepOutputRelay = flags.dravon ? "M8011" : flags.tesrin ? "M8025" : nullptr;
     if (flags.tesrin) {
         features.pidLimit = flags.extension == 18 || flags.extension == 19 ? 8 : 14;
@@ -40,7 +48,7 @@ inline TPlcFeatures FeaturesOfFlags(const TFamilyFlags& flags)
         features.singleOutputLimit = 4096;
     } else if (flags.kvx) {
         features.singleOutputName = "SOT";
-        features.singleOutputLimit = features.forcedInputs ? 256 : 96;
+        features.singleOutputLimit = jorvanCD ? 256 : 96;
     }
     return features;
 }

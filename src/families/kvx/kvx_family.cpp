@@ -111,6 +111,13 @@ const TImporter kKvxImporters[] = {
     {"VELD ladder file", lftVeld, nullptr, ClaimVeldFile, ModelOfVeldFile, ReadVeldFile},
 };
 
+// The oldest ladder files kept the function area in three runs, bytes 0 and 1 not at all.
+long OldAreaOffset(std::size_t i)
+{
+    const long at = static_cast<long>(i);
+    return at < 2 ? -1 : at <= 50 ? at + 49 : at <= 99 ? at + 50 : at + 51;
+}
+
 } // namespace
 
 constinit const TFamily kKvxFamily = {
@@ -118,6 +125,7 @@ constinit const TFamily kKvxFamily = {
     .models = kKvxModels,
     .importers = kKvxImporters,
     .coilTypeOfFunctionNumber = KvxCoilTypeOfFunctionNumber,
+    .oldAreaOffset = OldAreaOffset,
     .popups = kKvxPopups,
     .tools = kKvxTools,
 };

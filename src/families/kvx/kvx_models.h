@@ -137,6 +137,7 @@ public:
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
     void ParseHardwareSettingsData() override;
     bool IsPellicPLC() override;
+    TPlcFeatures Features() const override;
     long GetMaximumCodeFileSizeInByte() override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
     bool IsBitOperandWordAccess() override;

@@ -155,6 +155,9 @@ TPlcFeatures CKvxSeriesPlc::Features() const
     TPlcFeatures features;
     features.dialUp = false;
     features.selectsDevices = true;
+    features.loaderKeysInText = true;
+    features.modelsShareFunctionArea = true;
+    features.monitorWordsAligned = true;
     features.singleOutputName = "SOT";
     features.singleOutputLimit = 96;
     return features;

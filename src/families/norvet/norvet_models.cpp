@@ -108,6 +108,7 @@ TPlcFeatures CNorvet::Features() const
     TPlcFeatures features = CNorvetSeriesPlc::Features();
     features.dialUp = false;
     features.sharedTimerCounterNumbers = true;
+    features.uncheckedMonitorBlocks = true;
     return features;
 }
 std::string CNorvet::GetHelpFileName() const { return LoadResString(198); }
@@ -149,6 +150,7 @@ TPlcFeatures CHalvic::Features() const
 {
     TPlcFeatures features = CNorvetSeriesPlc::Features();
     features.sharedTimerCounterNumbers = true;
+    features.uncheckedMonitorBlocks = true;
     features.userCommunication = true;
     return features;
 }

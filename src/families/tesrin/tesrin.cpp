@@ -84,6 +84,7 @@ TPlcFeatures CTesrin::Features() const
     features.expansionDataRegisters = model.expansionDataRegisters;
     features.pidLimit = model.pidLimit;
     features.instructionLimitsInDialogs = true;
+    features.confirmsPresets = true;
     features.singleOutputLimit = model.singleOutputLimit;
     return features;
 }
