@@ -250,6 +250,7 @@ bool CPlc::IsDravonController() { return false; }
 bool CPlc::IsTesrin() { return false; }
 const TFamily& CPlc::Family() const { return NoFamily(); }
 TPlcFeatures CPlc::Features() const { return {}; }
+bool CPlc::CheckOperandRun(const std::string&, const std::string&, int, std::string&) const { return true; }
 void CPlc::ReadModelFromFunctionArea(const CByteArray&) {}
 void CPlc::WriteModelToFunctionArea(CByteArray&) const {}
 int CPlc::GetLabelPoints() { return 0; }

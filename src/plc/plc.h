@@ -194,6 +194,11 @@ public:
 
     // --- What the PLC can do, for the callers outside its family --------------------------------
     virtual TPlcFeatures Features() const;
+    // True when the block of `count` units (bits 1, words 3, double words 11) from the operand lies
+    // inside one address area of the model; `error` then says why not. A PLC whose dialogs do not
+    // check blocks passes every one.
+    virtual bool CheckOperandRun(const std::string& operand, const std::string& count, int unit,
+                                 std::string& error) const;
     // Takes the model from a function area that names it (read from a file of the family's name
     // only), and puts it into one; nothing for a family whose files name the model.
     virtual void ReadModelFromFunctionArea(const CByteArray& area);

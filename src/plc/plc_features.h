@@ -22,6 +22,8 @@ struct TPlcFeatures {
     // The SOT (or SOTU/SOTD) instructions a program may hold, and the name the limit is told by.
     int singleOutputLimit = 512;
     const char* singleOutputName = "SOTU/SOTD";
+    // The edit dialogs check operand blocks against the model's address areas (CheckOperandRun).
+    bool operandRunsChecked = false;
     // Timers and counters are numbered from one pool (T5 and C5 are the same instance).
     bool sharedTimerCounterNumbers = false;
 

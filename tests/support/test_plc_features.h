@@ -27,6 +27,7 @@ inline TPlcFeatures FeaturesOfFlags(const TFamilyFlags& flags)
     features.uncheckedMonitorBlocks = flags.norvetSeries && !commented;
     features.decimalFirmwareVersion = flags.name == "Pellic";
     features.confirmsPresets = flags.tesrin;
+    features.operandRunsChecked = flags.tesrin;
     features.dialUp = !flags.kvx && flags.name != "Norvet";
     features.sharedTimerCounterNumbers = flags.norvetSeries && !commented;
     features.userCommunication = flags.name == "Halvic";

@@ -72,6 +72,12 @@ void CTesrin::WriteModelToFunctionArea(CByteArray& area) const
         area[2] = GetPLCExtensionType();
 }
 
+bool CTesrin::CheckOperandRun(const std::string& operand, const std::string& count, int unit,
+                              std::string& error) const
+{
+    return OperandRangeCheck(operand, count, unit, error);
+}
+
 TPlcFeatures CTesrin::Features() const
 {
     const TLumivexModel& model = LumivexModel(GetPLCExtensionType());
@@ -85,6 +91,7 @@ TPlcFeatures CTesrin::Features() const
     features.pidLimit = model.pidLimit;
     features.instructionLimitsInDialogs = true;
     features.confirmsPresets = true;
+    features.operandRunsChecked = true;
     features.singleOutputLimit = model.singleOutputLimit;
     return features;
 }
