@@ -47,20 +47,15 @@ const char* const kKnownNames[] = {
 };
 
 // Which family question picks between the two classes of a shared name.
-enum class TFamilyQuestion { Tesrin, NorvetSeries, KvxSeries };
-
-struct TFamilyName {
+// Mnemonics whose coil type a family may code its own way (its record's ownMnemonics), and the
+// coil type they take otherwise.
+struct TSharedName {
     const char* name;
-    TFamilyQuestion question;
-    int whenTrue;
     int otherwise;
 };
-constexpr TFamilyName kFamilyNames[] = {
-    {"IBMV", TFamilyQuestion::Tesrin, 1273, 1099},       {"IBMVN", TFamilyQuestion::Tesrin, 1274, 1100},
-    {"BCDLS", TFamilyQuestion::Tesrin, 1286, 1110},      {"PULS", TFamilyQuestion::Tesrin, 1268, 1082},
-    {"PWM", TFamilyQuestion::Tesrin, 1269, 1083},        {"XYFS", TFamilyQuestion::NorvetSeries, 1134, 1206},
-    {"CVXTY", TFamilyQuestion::NorvetSeries, 1135, 1207}, {"CVYTX", TFamilyQuestion::NorvetSeries, 1136, 1208},
-    {"DJNZ", TFamilyQuestion::KvxSeries, 1259, 1131},
+constexpr TSharedName kSharedNames[] = {
+    {"IBMV", 1099}, {"IBMVN", 1100}, {"BCDLS", 1110}, {"PULS", 1082}, {"PWM", 1083},
+    {"XYFS", 1206}, {"CVXTY", 1207}, {"CVYTX", 1208}, {"DJNZ", 1131},
 };
 
 // Name to coil type of every registered class, rebuilt when the set of registered classes grows
@@ -138,18 +133,14 @@ int CoilTypeFromMnemonic(const std::string& name, CPlc* plc)
         return IsKnownCoilType(1002) ? 1002 : -1;
     if (!IsKnownName(name))
         return -1;
-    for (const TFamilyName& family : kFamilyNames) {
-        if (name != family.name)
+    for (const TSharedName& shared : kSharedNames) {
+        if (name != shared.name)
             continue;
-        bool answer = false;
-        if (plc) {
-            switch (family.question) {
-            case TFamilyQuestion::Tesrin: answer = plc->IsTesrin(); break;
-            case TFamilyQuestion::NorvetSeries: answer = plc->IsNorvetSeriesPLC(); break;
-            case TFamilyQuestion::KvxSeries: answer = plc->IsKVXSeriesPLC(); break;
-            }
-        }
-        const int code = answer ? family.whenTrue : family.otherwise;
+        int code = shared.otherwise;
+        if (plc)
+            for (const TNamedCoilType& own : plc->Family().ownMnemonics)
+                if (name == own.mnemonic)
+                    code = own.coilType;
         return IsKnownCoilType(code) ? code : -1;
     }
     return index.Find(name);

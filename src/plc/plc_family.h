@@ -110,6 +110,12 @@ struct TToolCoilType {
     int coilType;
 };
 
+// An instruction the family codes with a coil type of its own, by its mnemonic.
+struct TNamedCoilType {
+    const char* mnemonic;
+    int coilType;
+};
+
 struct TFamily {
     const char* name = "";   // the family as the user knows it
     std::span<const TFamilyModel> models{};
@@ -126,6 +132,8 @@ struct TFamily {
     // The ladder window's popups, and the tools that place an element of the family's own.
     std::span<const TFamilyPopup> popups{};
     std::span<const TToolCoilType> tools{};
+    // The mnemonics it codes with coil types of its own where other families share one.
+    std::span<const TNamedCoilType> ownMnemonics{};
 };
 
 // The record of a PLC of no family (a test's PLC): it makes nothing and reads nothing.

@@ -55,6 +55,8 @@ struct TPlcFeatures {
     bool monitorWordsAligned = false;
     // The input and output blocks 10-17 and 30-46 are monitored without asking the ranges.
     bool uncheckedMonitorBlocks = false;
+    // The password is typed as hex digits.
+    bool hexPassword = false;
     // The user communication of the PLC is monitored.
     bool userCommunication = false;
     // Inputs are forced and released from the program window.

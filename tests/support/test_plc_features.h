@@ -31,6 +31,7 @@ inline TPlcFeatures FeaturesOfFlags(const TFamilyFlags& flags)
     features.dialUp = !flags.kvx && flags.name != "Norvet";
     features.sharedTimerCounterNumbers = flags.norvetSeries && !commented;
     features.userCommunication = flags.name == "Halvic";
+    features.hexPassword = flags.name == "Norvet" || flags.name == "Halvic";
     features.forcedInputs = jorvanCD;
     features.partProtection = flags.dravon;
     features.codeInBytes = flags.tesrin;

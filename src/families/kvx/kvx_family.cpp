@@ -103,6 +103,7 @@ const TFamilyModel kKvxModels[] = {
 
 // The horizontal line tool draws the Kvx line's own element.
 constexpr TToolCoilType kKvxTools[] = {{1016, 1176}};
+constexpr TNamedCoilType kKvxMnemonics[] = {{"DJNZ", 1259}};
 
 // A whole Tamor file is taken before a whole VELD file.
 const TImporter kKvxImporters[] = {
@@ -128,6 +129,7 @@ constinit const TFamily kKvxFamily = {
     .oldAreaOffset = OldAreaOffset,
     .popups = kKvxPopups,
     .tools = kKvxTools,
+    .ownMnemonics = kKvxMnemonics,
 };
 
 const TFamily& CKvxSeriesPlc::Family() const { return kKvxFamily; }

@@ -78,6 +78,8 @@ int ReadOstra200File(CPlc& plc, const std::string& path, CLadder& ladder)
     return norvet ? norvet->ReadOstra200LadderFile(path, &ladder) : 0;
 }
 
+const TNamedCoilType kNorvetMnemonics[] = {{"XYFS", 1134}, {"CVXTY", 1135}, {"CVYTX", 1136}};
+
 const TFamilyModel kNorvetModels[] = {
     {195, nullptr, MakeModel<CNorvet, NewNorvet>, 1},
     {196, nullptr, MakeModel<CHalvic, NewHalvic>, 2},
@@ -96,6 +98,7 @@ constinit const TFamily kNorvetFamily = {
     .models = kNorvetModels,
     .importers = kNorvetImporters,
     .popups = kNorvetPopups,
+    .ownMnemonics = kNorvetMnemonics,
 };
 
 const TFamily& CNorvetSeriesPlc::Family() const { return kNorvetFamily; }

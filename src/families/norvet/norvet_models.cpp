@@ -109,6 +109,7 @@ TPlcFeatures CNorvet::Features() const
     features.dialUp = false;
     features.sharedTimerCounterNumbers = true;
     features.uncheckedMonitorBlocks = true;
+    features.hexPassword = true;
     return features;
 }
 std::string CNorvet::GetHelpFileName() const { return LoadResString(198); }
@@ -151,6 +152,7 @@ TPlcFeatures CHalvic::Features() const
     TPlcFeatures features = CNorvetSeriesPlc::Features();
     features.sharedTimerCounterNumbers = true;
     features.uncheckedMonitorBlocks = true;
+    features.hexPassword = true;
     features.userCommunication = true;
     return features;
 }

@@ -25,6 +25,8 @@ long ReadFunctionArea(CLadder& ladder)
     return 0;
 }
 
+const TNamedCoilType kSorbelMnemonics[] = {{"XYFS", 1134}, {"CVXTY", 1135}, {"CVYTX", 1136}};
+
 const TFamilyModel kSorbelModels[] = {
     {17, nullptr, MakeModel<CSorbel, NewSorbel>, 3},
     {0, "Sorbel", MakeModel<CSorbel, NewSorbel>, -1},
@@ -42,6 +44,7 @@ constinit const TFamily kSorbelFamily = {
     .importers = kSorbelImporters,
     .codeImage = {.readFunctionArea = ReadFunctionArea},
     .popups = kSorbelPopups,
+    .ownMnemonics = kSorbelMnemonics,
 };
 
 const TFamily& CSorbel::Family() const { return kSorbelFamily; }

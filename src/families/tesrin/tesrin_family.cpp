@@ -89,6 +89,11 @@ const TImporter kTesrinImporters[] = {
     {"Lumivex code file", 0, ProbeLumivexCodeImage, nullptr, nullptr, nullptr},
 };
 
+const TNamedCoilType kTesrinMnemonics[] = {
+    {"IBMV", 1273}, {"IBMVN", 1274}, {"BCDLS", 1286}, {"PULS", 1268}, {"PWM", 1269},
+    {"XYFS", 1134}, {"CVXTY", 1135}, {"CVYTX", 1136},
+};
+
 } // namespace
 
 constinit const TFamily kTesrinFamily = {
@@ -109,6 +114,7 @@ constinit const TFamily kTesrinFamily = {
         },
     .partDownload = {LumivexWritesPartWhileRunning, LumivexProgramPartWrite},
     .popups = kTesrinPopups,
+    .ownMnemonics = kTesrinMnemonics,
 };
 
 const TFamily& CTesrin::Family() const { return kTesrinFamily; }
