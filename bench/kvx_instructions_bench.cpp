@@ -89,7 +89,7 @@ BENCHMARK(BM_KvxInstructionsToLines)->Unit(benchmark::kMillisecond);
 void BM_KvxRunsToInstructions(benchmark::State& state)
 {
     const auto program = Generate();
-    InstallKvxFunctionNumbers();
+    const std::unique_ptr<CPlc> plc(NewTamsel());   // its family's table names the instructions
     // Each rung as the ladder conversion leaves it: one F147/F247 element per line pair.
     std::vector<std::vector<std::pair<int, std::string>>> rungs;
     for (const auto& e : program) {
@@ -115,7 +115,7 @@ void BM_KvxRunsToInstructions(benchmark::State& state)
         }
         state.ResumeTiming();
         for (auto& rung : ladder)
-            if (!ConvertFun147ToAdvancedInstruction(*rung, nullptr) && all) {
+            if (!ConvertFun147ToAdvancedInstruction(*rung, plc.get()) && all) {
                 all = false;
                 state.SkipWithError(("unconverted F147 " + (*rung)[0]->GetOperand(0)).c_str());
             }

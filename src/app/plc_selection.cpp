@@ -172,11 +172,11 @@ void TPlcHardWareDialog::cmdOKClick()
     window_->MarkAllChanged();
 
     std::unique_ptr<CPlc> next;
-    if (!pending_ || pending_->IsTesrin()) {
+    if (!pending_ || pending_->Features().modelByExtensionType) {
         // Another family's extension byte is no Lumivex model: a Lumivex chosen without Configure
         // starts as the family's default model.
         unsigned char extension =
-            documentPlc->IsTesrin() ? documentPlc->GetPLCExtensionType() : static_cast<unsigned char>(CTesrin::Lumivex24);
+            documentPlc->Features().modelByExtensionType ? documentPlc->GetPLCExtensionType() : static_cast<unsigned char>(CTesrin::Lumivex24);
         if (IsName(selected, 702)) {
             if (pending_)
                 extension = pending_->GetPLCExtensionType();
@@ -184,7 +184,7 @@ void TPlcHardWareDialog::cmdOKClick()
             selected = LumivexSubModelName(extension);
         }
         next = CreatePlcByName(selected);
-        if (next->IsTesrin())
+        if (next->Features().modelByExtensionType)
             next->SetPLCExtensionType(extension);
     } else if (pending_->GetPlcName() == selected) {
         next = std::move(pending_);
@@ -194,7 +194,7 @@ void TPlcHardWareDialog::cmdOKClick()
     }
 
     CByteArray* functionArea = window_->GetFunctionArea();
-    if (documentPlc->IsKVXSeriesPLC() && next->IsKVXSeriesPLC()) {
+    if (documentPlc->Features().modelsShareFunctionArea && &documentPlc->Family() == &next->Family()) {
         if (MessageBox(LoadResString(499), LoadResString(245), mbYesNo, miQuestion, this) == mrYes)
             next->InitializeFunctionAreaSettings(functionArea);
     } else {
@@ -220,7 +220,7 @@ void TMDIFrame::SetHardwareExecute()
     if (!plc)
         return;
     const std::string name = plc->GetPlcName();
-    const unsigned char extension = plc->IsTesrin() ? plc->GetPLCExtensionType() : 0;
+    const unsigned char extension = plc->Features().modelByExtensionType ? plc->GetPLCExtensionType() : 0;
     // Configure works on the document's own PLC; Cancel puts every setting it changed back.
     const TPlcSettingsSnapshot before = TPlcSettingsSnapshot::Take(*plc);
     CByteArray* area = window->GetFunctionArea();
@@ -242,7 +242,7 @@ void TMDIFrame::SetHardwareExecute()
         plc->SetPlcType(window->GetFunctionArea());
         window->PlcReplaced();
         RegisterNetworkPlc(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()), plc);
-    } else if (plc->IsTesrin() && plc->GetPLCExtensionType() != extension) {
+    } else if (plc->Features().modelByExtensionType && plc->GetPLCExtensionType() != extension) {
         window->MarkAllChanged();
         if (CByteArray* area = window->GetFunctionArea())
             CTesrin::ClearStopResetInput(*area);
@@ -252,11 +252,10 @@ void TMDIFrame::SetHardwareExecute()
         // must keep them, so closing asks to save.
         window->MarkAllChanged();
     }
-    if (plc->IsTesrin()) {
-        if (CByteArray* area = window->GetFunctionArea(); area && area->size() > 2)
-            (*area)[2] = plc->GetPLCExtensionType();
-        const unsigned char type = plc->GetPLCExtensionType();
-        if (type != 20 && type != 22)
+    if (const TPlcFeatures features = plc->Features(); features.modelByExtensionType) {
+        if (CByteArray* area = window->GetFunctionArea())
+            plc->WriteModelToFunctionArea(*area);
+        if (!features.expansionDataRegisters)
             window->DropExpansionData();
     }
 }

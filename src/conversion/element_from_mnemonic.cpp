@@ -14,6 +14,7 @@
 #include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 namespace {
 
@@ -46,20 +47,15 @@ const char* const kKnownNames[] = {
 };
 
 // Which family question picks between the two classes of a shared name.
-enum class TFamilyQuestion { Tesrin, NorvetSeries, KvxSeries };
-
-struct TFamilyName {
+// Mnemonics whose coil type a family may code its own way (its record's ownMnemonics), and the
+// coil type they take otherwise.
+struct TSharedName {
     const char* name;
-    TFamilyQuestion question;
-    int whenTrue;
     int otherwise;
 };
-constexpr TFamilyName kFamilyNames[] = {
-    {"IBMV", TFamilyQuestion::Tesrin, 1273, 1099},       {"IBMVN", TFamilyQuestion::Tesrin, 1274, 1100},
-    {"BCDLS", TFamilyQuestion::Tesrin, 1286, 1110},      {"PULS", TFamilyQuestion::Tesrin, 1268, 1082},
-    {"PWM", TFamilyQuestion::Tesrin, 1269, 1083},        {"XYFS", TFamilyQuestion::NorvetSeries, 1134, 1206},
-    {"CVXTY", TFamilyQuestion::NorvetSeries, 1135, 1207}, {"CVYTX", TFamilyQuestion::NorvetSeries, 1136, 1208},
-    {"DJNZ", TFamilyQuestion::KvxSeries, 1259, 1131},
+constexpr TSharedName kSharedNames[] = {
+    {"IBMV", 1099}, {"IBMVN", 1100}, {"BCDLS", 1110}, {"PULS", 1082}, {"PWM", 1083},
+    {"XYFS", 1206}, {"CVXTY", 1207}, {"CVYTX", 1208}, {"DJNZ", 1131},
 };
 
 // Name to coil type of every registered class, rebuilt when the set of registered classes grows
@@ -96,8 +92,6 @@ bool IsKnownName(const std::string& name)
     static const std::set<std::string> names(std::begin(kKnownNames), std::end(kKnownNames));
     return names.count(name) != 0;
 }
-
-TKvxFunctionNumberResolver gKvxResolver = nullptr;
 
 const CMnemonic* LineAt(const CMnemonicList& list, int index)
 {
@@ -139,18 +133,14 @@ int CoilTypeFromMnemonic(const std::string& name, CPlc* plc)
         return IsKnownCoilType(1002) ? 1002 : -1;
     if (!IsKnownName(name))
         return -1;
-    for (const TFamilyName& family : kFamilyNames) {
-        if (name != family.name)
+    for (const TSharedName& shared : kSharedNames) {
+        if (name != shared.name)
             continue;
-        bool answer = false;
-        if (plc) {
-            switch (family.question) {
-            case TFamilyQuestion::Tesrin: answer = plc->IsTesrin(); break;
-            case TFamilyQuestion::NorvetSeries: answer = plc->IsNorvetSeriesPLC(); break;
-            case TFamilyQuestion::KvxSeries: answer = plc->IsKVXSeriesPLC(); break;
-            }
-        }
-        const int code = answer ? family.whenTrue : family.otherwise;
+        int code = shared.otherwise;
+        if (plc)
+            for (const TNamedCoilType& own : plc->Family().ownMnemonics)
+                if (name == own.mnemonic)
+                    code = own.coilType;
         return IsKnownCoilType(code) ? code : -1;
     }
     return index.Find(name);
@@ -162,12 +152,11 @@ std::unique_ptr<CRungElement> newRungElementFromMnemonic(const std::string& name
     return coilType < 0 ? nullptr : MakeRungElement(coilType, position);
 }
 
-int KvxCoilTypeFromFunctionNumber(int functionNumber)
+int KvxCoilTypeFromFunctionNumber(const CPlc* plc, int functionNumber)
 {
-    return gKvxResolver ? gKvxResolver(functionNumber) : -1;
+    int (*resolve)(int) = plc ? plc->Family().coilTypeOfFunctionNumber : nullptr;
+    return resolve ? resolve(functionNumber) : -1;
 }
-
-void SetKvxFunctionNumberResolver(TKvxFunctionNumberResolver resolver) { gKvxResolver = resolver; }
 
 int LeadingDecimal(const std::string& text)
 {
@@ -264,7 +253,7 @@ TBuiltElement BuildElementFromMnemonicLine(const TBuildContext& context, int ind
         }
     }
     element->SetDataType(static_cast<CRungElement::DATATYPE>(GetMnemonicDataType(own ? own->GetMnemonic() : "")));
-    built.partProtect = context.plc && context.plc->IsDravonController() && index == context.partProtectAddress;
+    built.partProtect = context.plc && context.plc->Features().partProtection && index == context.partProtectAddress;
     built.element = std::move(element);
     return built;
 }
@@ -274,7 +263,7 @@ TFun147Form ReadFun147Form(const TBuildContext& context, int index, CRungElement
     TFun147Form form;
     const CMnemonicList& list = *context.list;
     const int count = static_cast<int>(list.size());
-    form.kvxCoilType = KvxCoilTypeFromFunctionNumber(LeadingDecimal(fun147->GetOperand(0)));
+    form.kvxCoilType = KvxCoilTypeFromFunctionNumber(context.plc, LeadingDecimal(fun147->GetOperand(0)));
     if (form.kvxCoilType < 0)
         return form;
     std::unique_ptr<CRungElement> probe = MakeRungElement(form.kvxCoilType, fun147->GetInPos());

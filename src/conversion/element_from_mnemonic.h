@@ -21,10 +21,8 @@ int CoilTypeFromMnemonic(const std::string& name, CPlc* plc);
 std::unique_ptr<CRungElement> newRungElementFromMnemonic(const std::string& name, TWinPoint position, CPlc* plc);
 
 // Kvx function number (the F147 operand) to the coil type of its instruction class, -1 when no
-// class has the number. The Kvx driver installs its table; until then no number has a class.
-using TKvxFunctionNumberResolver = int (*)(int functionNumber);
-int KvxCoilTypeFromFunctionNumber(int functionNumber);
-void SetKvxFunctionNumberResolver(TKvxFunctionNumberResolver resolver);
+// class has the number or the PLC's family has no function numbers (or there is no PLC).
+int KvxCoilTypeFromFunctionNumber(const CPlc* plc, int functionNumber);
 // Leading decimal digits of the text (0 when there are none).
 int LeadingDecimal(const std::string& text);
 

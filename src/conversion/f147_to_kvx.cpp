@@ -43,7 +43,7 @@ int FunctionNumberOf(const std::string& text)
 
 }  // namespace
 
-bool ConvertFun147ToAdvancedInstruction(CRungElementList& rung, CPlc*)
+bool ConvertFun147ToAdvancedInstruction(CRungElementList& rung, CPlc* plc)
 {
     TRungRun run(rung);
     for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
@@ -51,7 +51,7 @@ bool ConvertFun147ToAdvancedInstruction(CRungElementList& rung, CPlc*)
         if (e->GetCoilType() != kFun147)
             continue;
         const int number = FunctionNumberOf(e->GetOperand(0));
-        const int coilType = number < 0 ? -1 : KvxCoilTypeFromFunctionNumber(number);
+        const int coilType = number < 0 ? -1 : KvxCoilTypeFromFunctionNumber(plc, number);
         if (coilType < 0)
             return false;
         std::unique_ptr<CRungElement> made = MakeRungElement(coilType, e->GetInPos(0));

@@ -327,7 +327,7 @@ bool CParser::BranchClose(bool isBrd)
 
 bool CParser::Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip, bool& endNow)
 {
-    const int k = KvxCoilTypeFromFunctionNumber(LeadingDecimal(e->GetOperand(0)));
+    const int k = KvxCoilTypeFromFunctionNumber(plc_, LeadingDecimal(e->GetOperand(0)));
     static const int kClosing[] = {1185, 1201, 1209, 1210, 1250};
     bool special = false;
     for (int code : kClosing)

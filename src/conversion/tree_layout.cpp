@@ -14,6 +14,7 @@
 #include "ladder/rung.h"
 #include "ladder/rung_element_list.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 namespace {
 
@@ -380,7 +381,7 @@ std::vector<std::unique_ptr<CRung>> RungsFromParseTrees(CParseTreeStack& stack, 
         std::unique_ptr<CRungElementList> laid = MnemonicToLadder(0, stack);
         for (std::unique_ptr<CRungElement>& element : laid->ReleaseAll())
             rung->Append(std::move(element));
-        if (plc && plc->IsKVXSeriesPLC())
+        if (plc && plc->Family().coilTypeOfFunctionNumber)
             ConvertFun147ToAdvancedInstruction(*rung, plc);
         TWinSize extent = rung->GetExtent();
         rung->SetLadderLines(static_cast<unsigned short>(extent.height));

@@ -12,11 +12,6 @@
 #include "conversion/tree_layout.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
-#include "families/kvx/kvx_models.h"
-#include "families/kvx/kvx_transfer.h"
-#include "families/norvet/norvet_code_file.h"
-#include "families/sorbel/sorbel_code_file.h"
-#include "families/tesrin/tesrin.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
@@ -30,6 +25,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 #include "plc/upload_files.h"
 
 namespace {
@@ -39,25 +35,12 @@ constexpr int kStrDamagedCodeFile = 24591;
 constexpr int kStrUnknownCodeFile = 24592;
 constexpr int kStrOtherFamily = 24593;
 constexpr int kStrExDataCut = 24602;
-constexpr int kStrLumivexTables = 24603;
+constexpr int kStrExDataDiffers = 24603;
 constexpr int kStrUnreadableFile = 81;
 constexpr int kStrOutOfMemory = 241;
 constexpr int kStrConversionFailedStatus = 333;
 constexpr int kStrViewErrors = 678;
 constexpr int kStrMnemonicToLadder = 9940;
-
-// The Lumivex tables in front of the function area, in file order.
-struct TLumivexTables {
-    long timers, counters, labels, sumCheck;
-    long Total() const { return timers + counters + labels + sumCheck; }
-};
-
-TLumivexTables LumivexTables(const CPlc& plc)
-{
-    if (plc.GetPLCExtensionType() == CTesrin::Lumivex10)
-        return {96, 96, 130, 16};
-    return {300, 300, 258, 16};
-}
 
 // Moves `count` bytes from the front of `from` (at `at`) into `to`.
 void Take(const CByteArray& from, std::size_t& at, CByteArray& to, long count)
@@ -76,23 +59,6 @@ void SayDamaged(IMainWindow& frame, const std::string& source, const std::string
 {
     MessageBox(FormatText(LoadResString(kStrDamagedCodeFile), source) + problem, LoadResString(kStrError), mbOK,
                miError, frame.Form());
-}
-
-using TCodeImageReader = TCodeImageProbe (*)(const CByteArray&);
-
-// Every family's reader of code images, asked in this order.
-const TCodeImageReader kCodeImageReaders[] = {ProbeLumivexCodeImage, ProbeKvxCodeImage, ProbeDravonCodeImage,
-                                              ProbeNorvetCodeImage};
-
-TCodeImageReader CodeImageReaderOf(CPlc& plc)
-{
-    if (plc.IsTesrin())
-        return ProbeLumivexCodeImage;
-    if (plc.IsDravonController())
-        return ProbeDravonCodeImage;
-    if (plc.IsKVXSeriesPLC())
-        return ProbeKvxCodeImage;
-    return ProbeNorvetCodeImage;
 }
 
 bool IsUploadDocument(const std::string& name)
@@ -140,7 +106,7 @@ void BuildRungs(CLadder& ladder, CPlc& plc, CMnemonicList& list, CErrorList& err
     const CRungElement* marked = stack->GetPartProtectElement();
     std::vector<std::unique_ptr<CRung>> rungs = RungsFromParseTrees(*stack, &plc, ladder.GetLadderParameters());
     for (std::size_t i = 0; i < rungs.size(); ++i) {
-        if (marked && plc.IsDravonController() && ladder.GetPartProtectRung() == 0xFFFF)
+        if (marked && plc.Features().partProtection && ladder.GetPartProtectRung() == 0xFFFF)
             for (int e = 0; e < rungs[i]->GetItemsInContainer(); ++e)
                 if ((*rungs[i])[e] == marked) {
                     ladder.SetPartProtectRung(static_cast<int>(i));
@@ -170,9 +136,9 @@ void SetStartAddresses(CLadder& ladder)
 
 namespace {
 
-// The expansion data behind a Lumivex program lies outside its check value; read back, it must
-// give the same block again, or the file is damaged.
-bool LumivexExpansionAgrees(const CLadder& ladder, const CByteArray& image, long offset)
+// The expansion data behind a program lies outside its check value; read back, it must give the
+// same block again, or the file is damaged.
+bool ExpansionAgrees(const CLadder& ladder, const CByteArray& image, long offset)
 {
     if (offset == 0)
         return true;
@@ -185,23 +151,10 @@ bool LumivexExpansionAgrees(const CLadder& ladder, const CByteArray& image, long
 
 } // namespace
 
-TCodeImageProbe IdentifyCodeImage(const CByteArray& image)
-{
-    // A family that finds the image whole takes it. A damaged image is refused by the family whose
-    // marks it carries most strongly, in that family's words: another family's bytes may happen
-    // to look like one weak mark of a family that is not the image's.
-    TCodeImageProbe best;
-    for (TCodeImageReader read : kCodeImageReaders) {
-        TCodeImageProbe answer = read(image);
-        if (answer.SaysMoreThan(best))
-            best = std::move(answer);
-    }
-    return best;
-}
-
 TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image)
 {
-    TCodeImageProbe answer = CodeImageReaderOf(plc)(image);
+    const TImporter* importer = CodeImageImporter(plc.Family());
+    TCodeImageProbe answer = importer ? importer->probeImage(image) : TCodeImageProbe::NotMine();
     if (answer.verdict == TCodeImageVerdict::NotMine)
         return TCodeImageProbe::Damaged(FormatText(LoadResString(kStrOtherFamily), plc.GetPlcName()));
     return answer;
@@ -217,8 +170,8 @@ std::string DetectPlcTypeOfCode(long size, CByteArray& image)
 
 long CodeHeaderSize(CPlc& plc)
 {
-    const long area = std::max(0, plc.GetFunctionAreaSize());
-    return plc.IsTesrin() ? LumivexTables(plc).Total() + area : area;
+    const TCodeImageLayout& layout = plc.Family().codeImage;
+    return (layout.tablesSize ? layout.tablesSize(plc) : 0) + std::max(0, plc.GetFunctionAreaSize());
 }
 
 bool ReadExDataFromCode(CLadder& ladder, const CByteArray& block)
@@ -273,9 +226,9 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
         problem = check.problem;
         return nullptr;
     }
-    // The model of the layout found whole: a large image's byte 340 is a counter's, not a model.
-    if (plc->IsTesrin())
-        plc->SetPLCExtensionType(LumivexCodeImageModel(image));
+    const TCodeImageLayout& layout = plc->Family().codeImage;
+    if (layout.readModel)
+        layout.readModel(*plc, image);
     // Each block in front of the machine code must be there whole.
     const long header = CodeHeaderSize(*plc);
     if (static_cast<long>(image.size()) < header)
@@ -287,25 +240,18 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
     ladder->SetPlc(std::move(plc));
 
     std::size_t at = 0;
-    if (p.IsTesrin()) {
-        const TLumivexTables t = LumivexTables(p);
-        Take(image, at, *ladder->GetTimInfomationData(), t.timers);
-        Take(image, at, *ladder->GetCntInfomationData(), t.counters);
-        Take(image, at, *ladder->GetLabelAddressTable(), t.labels);
-        Take(image, at, *ladder->GetSumCheck(), t.sumCheck);
+    if (layout.readTables) {
+        layout.readTables(p, image, *ladder);
+        at = static_cast<std::size_t>(layout.tablesSize(p));
     }
     auto area = std::make_unique<CByteArray>();
     Take(image, at, *area, std::max(0, p.GetFunctionAreaSize()));
-    if (p.IsDravonController() && area->size() >= 626) {
-        ladder->SetPartProtectID(static_cast<unsigned long>((*area)[620]) | (static_cast<unsigned long>((*area)[621]) << 8) |
-                                 (static_cast<unsigned long>((*area)[622]) << 16) |
-                                 (static_cast<unsigned long>((*area)[623]) << 24));
-        ladder->SetPartProtectAddress(Word(*area, 624));
-    }
     const int device = p.GetFunctionAreaDeviceNumber(area.get());
     ladder->SetFunctionAreaSettingsData(std::move(area));
     if (device >= 0 && device <= p.GetMaxDeviceNumber())
         p.SetDeviceNumber(static_cast<unsigned char>(device));
+    // The expansion block follows the machine code; it is not code.
+    const long offset = layout.readFunctionArea ? layout.readFunctionArea(*ladder) : 0;
 
     // An upload's tags come only from this program's code: an older "upload.sym" must not stand in.
     if (IsUploadDocument(name))
@@ -315,13 +261,6 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
     // The decoder and the parse file their errors in the same list.
     ladder->SetErrorList(std::make_unique<CErrorList>());
     CErrorList& errors = *ladder->GetErrorList();
-    // The expansion block follows the machine code; it is not code.
-    long offset = 0;
-    if (p.IsTesrin()) {
-        const CByteArray& fa = *ladder->GetFunctionAreaSettingsData();
-        if (fa.size() > 86)
-            offset = fa[85] + 256L * fa[86];
-    }
     const long codeEnd = offset != 0 ? offset : static_cast<long>(image.size());
     // The offset counts from the start of the file; what this image has already given up is the
     // header actually taken, which is smaller for the smallest model.
@@ -337,10 +276,10 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
     } catch (const std::exception&) {
         list.reset();
     }
-    // The Lumivex tables lie outside the check values, and the PLC runs by them: they must be
-    // what this program gives, or the program shown is not the one the file holds.
-    if (list && p.IsTesrin()) {
-        problem = static_cast<CTesrin&>(p).CheckCodeTables(*list, image);
+    // Tables outside the check values are what the PLC runs by: they must be what this program
+    // gives, or the program shown is not the one the file holds.
+    if (list && layout.checkTables) {
+        problem = layout.checkTables(p, *list, image);
         if (!problem.empty()) {
             if (IsUploadDocument(name))
                 if (const std::string tags = FindUploadSymbolFile(); !tags.empty())
@@ -357,8 +296,8 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
         ladder->AppendRung();
     ladder->SetCurrentRung(0);
     ladder->AssignMachineCode(false);
-    if (p.IsTesrin() && !LumivexExpansionAgrees(*ladder, image, offset)) {
-        problem = LoadResString(kStrLumivexTables);
+    if (!ExpansionAgrees(*ladder, image, offset)) {
+        problem = LoadResString(kStrExDataDiffers);
         return nullptr;
     }
     SetStartAddresses(*ladder);

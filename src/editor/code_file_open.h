@@ -5,17 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "families/plc_factory.h"   // IdentifyCodeImage
 #include "foundation/arrays.h"
 #include "plc/code_image_probe.h"
 
 class CLadder;
 class CPlc;
 class IMainWindow;
-
-// Asks every family's reader in turn whether the image is its own: the first that finds it whole
-// names the model; otherwise the first that finds it its own but damaged says what differs; an
-// image no family knows is NotMine.
-TCodeImageProbe IdentifyCodeImage(const CByteArray& image);
 
 // The verdict of the PLC's own family on the image (an image of another family is damaged for it).
 TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image);

@@ -9,7 +9,6 @@
 #include "families/plc_factory.h"
 #include "editor/code_file_open.h"
 #include "editor/mdi_child.h"
-#include "families/tesrin/tesrin.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -27,22 +26,6 @@ ILadderWindow* NewLadderWindow(IMainWindow&, const std::string& caption)
     return window;
 }
 
-// The model a ladder file was made for. A Lumivex file names only the family: its sub-model is
-// in the function area, so the file is read once with a family PLC to find it.
-bool ModelOfFile(int kind, const std::string& fileName, std::string& model)
-{
-    model = CLadder::GetPlcTypeFromFile(kind, fileName);
-    if (model != LoadResString(702))
-        return true;
-    CLadder probe;
-    probe.SetPlc(CreatePlcByName(model));
-    if (!probe.ReadLadderFile(kind, fileName))
-        return false;
-    const CByteArray* area = probe.GetFunctionAreaSettingsData();
-    model = CTesrin::GetLumivexTypeName(area && area->size() > 2 ? (*area)[2] : 0);
-    return true;
-}
-
 } // namespace
 
 bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName)
@@ -52,15 +35,12 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName)
     const std::string stamp = DiskStampOf(LadderFileName(fileName));
     {
         TWaitCursor wait;
-        const int kind = CLadder::DetermineFileFormat(fileName);
+        const int kind = DetermineFileFormat(fileName);
         if (kind == lftUnknown) {
             MessageBox(FormatText(LoadResString(80), fileName), LoadResString(77), mbOK, miError, frame.Form());
             return false;
         }
-        std::string model;
-        if (!ModelOfFile(kind, fileName, model))
-            return false;
-        ladder->SetPlc(CreatePlcByName(model));
+        ladder->SetPlc(CreatePlcByName(GetPlcTypeFromFile(kind, fileName)));
         // A file that cannot be read whole opens no window; the document has said what is wrong.
         if (!ladder->ReadLadderFile(kind, fileName))
             return false;
@@ -71,8 +51,8 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName)
     const int device = plc->GetFunctionAreaDeviceNumber(area);
     if (device >= 0 && device <= plc->GetMaxDeviceNumber())
         plc->SetDeviceNumber(static_cast<unsigned char>(device));
-    if (plc->IsTesrin() && area && area->size() > 2)
-        plc->SetPLCExtensionType((*area)[2]);
+    if (area)
+        plc->ReadModelFromFunctionArea(*area);
 
     auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(fileName));
     if (!window)

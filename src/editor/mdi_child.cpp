@@ -23,6 +23,7 @@
 #include "platform/ui/menus.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 namespace {
 
@@ -169,29 +170,10 @@ const TMenuRow kMonitorMenu[] = {
     {"Help2", "MenuHelpAbout2", "HelpAbout", "&About..."},
 };
 
-// The nine Lumivex instruction items whose visibility follows the model.
-const char* const kLumivexModelItems[] = {"PopupDisplay", "PopupDigitalRead", "PopupXYConvertFormat",
-                                          "PopupXtoYConvert", "PopupYtoXConvert", "PopupPid",
-                                          "PopupPuls", "PopupPWM", "PopupRamp"};
-
-const struct {
-    int menuId;
-    TPopupMenu* TMDIChild::*popup;
-} kPopupById[] = {
-    {5132, &TMDIChild::PopupPellic},    {5133, &TMDIChild::PopupNorvet},     {5134, &TMDIChild::PopupHalvic},
-    {5135, &TMDIChild::PopupSorbel},    {5136, &TMDIChild::PopupJorvan_11},  {5137, &TMDIChild::PopupJorvan_11T},
-    {5138, &TMDIChild::PopupJorvan_12}, {5173, &TMDIChild::PopupTesrin},     {5174, &TMDIChild::PopupLXBook},
-};
-
 TAction* FrameAction(const std::string& name)
 {
     IMainWindow* frame = MainWindow();
     return frame ? frame->Form()->Find<TAction>(name) : nullptr;
-}
-
-bool IsPlcNamed(CPlc* plc, int stringId)
-{
-    return plc && plc->GetPlcName() == LoadResString(stringId);
 }
 
 // The element covering the document's cursor cell, or null.
@@ -221,7 +203,8 @@ TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
     BuildMenus();
     BuildPopups();
     SetMenu(MDICHILD);
-    SetPopupMenu(PopupTesrin);
+    // Until a PLC chooses its family's popup, the first family's first one.
+    SetPopupMenu(familyPopups_.empty() ? nullptr : familyPopups_.front().menu);
 
     OnCreate = [this](TComponent*) { FormCreate(); };
     OnActivate = [this](TComponent*) { FormActivate(); };
@@ -635,9 +618,25 @@ int TMDIChild::EvUpdateMonitorList()
 
 TPopupMenu* TMDIChild::GetPopupMenuForId(int menuId) const
 {
-    for (const auto& row : kPopupById)
-        if (row.menuId == menuId)
-            return this->*row.popup;
+    for (const TBuiltPopup& built : familyPopups_)
+        if (built.entry->menuId == menuId)
+            return built.menu;
+    return nullptr;
+}
+
+TPopupMenu* TMDIChild::FamilyPopup(const std::string& name) const
+{
+    for (const TBuiltPopup& built : familyPopups_)
+        if (built.menu->Name() == name)
+            return built.menu;
+    return nullptr;
+}
+
+const TFamilyPopup* TMDIChild::FamilyPopupEntry(const TPopupMenu* popup) const
+{
+    for (const TBuiltPopup& built : familyPopups_)
+        if (built.menu == popup)
+            return built.entry;
     return nullptr;
 }
 
@@ -685,10 +684,10 @@ void TMDIChild::P1Click()
 void TMDIChild::O1Click()
 {
     CPlc* plc = GetPlc();
-    MenuItem("MenuPartWrite")->SetEnabled(plc && plc->IsTesrin() && plc->GetPLCExtensionType() != 16);
+    MenuItem("MenuPartWrite")->SetEnabled(plc && OffersPartDownload(*plc));
     TMenuItem* dialUp = MenuItem("OnlineDialup");
     TMenuItem* shutDown = MenuItem("OnlineShutDown");
-    if (plc && !plc->IsKVXSeriesPLC() && !IsPlcNamed(plc, 195)) {
+    if (plc && plc->Features().dialUp) {
         IMainWindow* frame = MainWindow();
         const bool connected = frame && frame->IsDialUpConnected();
         dialUp->SetEnabled(!connected);
@@ -704,53 +703,15 @@ void TMDIChild::MenuOnline2Click()
     IMainWindow* frame = MainWindow();
     CPlc* plc = GetPlc();
     MenuItem("MenuMonitor")->SetEnabled(!(frame && frame->HasOpenOnlineDialogs()));
-    MenuItem("MenuUserComm2")->SetEnabled(IsPlcNamed(plc, 196));
-    MenuItem("MenuForce2")->SetEnabled(IsPlcNamed(plc, 201) || IsPlcNamed(plc, 203));
+    const TPlcFeatures features = plc ? plc->Features() : TPlcFeatures();
+    MenuItem("MenuUserComm2")->SetEnabled(features.userCommunication);
+    MenuItem("MenuForce2")->SetEnabled(features.forcedInputs);
 }
 
 void TMDIChild::MnuConfigureClick()
 {
     CPlc* plc = GetPlc();
-    const unsigned char type = plc ? plc->GetPLCExtensionType() : 0;
-    MenuItem("MenuExDataRegisterSettings")->SetEnabled(plc && plc->IsTesrin() && (type == 20 || type == 22));
-}
-
-void TMDIChild::PopupTesrinPopup()
-{
-    CLadder* ladder = ladder_.get();
-    CRung* rung = ladder ? ladder->GetCurrentRung() : nullptr;
-    const TWinPoint cell = ladder ? ladder->GetCurrentInPos() : TWinPoint();
-    CRungElement* element = rung ? rung->FindElementCovering(cell) : nullptr;
-    MenuItem("PopupTesrinEditCoil")->SetVisible(element && element->nOperands() > 0);
-    MenuItem("PopupTesrinDeleteCoil")->SetVisible(element != nullptr);
-    MenuItem("PopupTesrinDeleteRow")->SetVisible(!rung || rung->GetLadderLines() != 1);
-    MenuItem("PopupTesrinDeleteColumn")->SetVisible(rung && rung->GetLadderColumns() > 2);
-
-    CRungElement* described = element ? element : (rung ? rung->FindVerticalLineAt(cell) : nullptr);
-    MenuItem("PopupTesrinHelp")->SetCaption(described ? FormatText(LoadResString(45), described->GetCoilDescription())
-                                                      : LoadResString(44));
-
-    MenuItem("PopupTesrinDeleteRung")->SetEnabled(ladder && !ladder->IsLadderEmpty());
-    MenuItem("PopupTesrinJoinRung")
-        ->SetEnabled(ladder && ladder->GetCurrentRungIndex() <
-                                   static_cast<unsigned short>(ladder->GetItemsInContainer() - 1));
-    MenuItem("PopupTesrinSplitRung")->SetEnabled(rung && cell.y != 0 && cell.y < rung->GetLadderLines());
-    MenuItem("PopupTesrinCommentRung")->SetChecked(rung && rung->IsRungCommented());
-
-    CPlc* plc = GetPlc();
-    if (!plc)
-        return;
-    ShowInstructionItems(PopupTesrin->Items());
-    const unsigned char type = plc->GetPLCExtensionType();
-    for (int i = 0; i < 9; ++i) {
-        bool visible = true;
-        if (type == 16 || type == 17)
-            visible = false;
-        else if (type == 19)
-            visible = i < 6;
-        SetPopupItemVisible(kLumivexModelItems[i], visible);
-    }
-    plc->CustomizeLadderEditorPopupMenu();
+    MenuItem("MenuExDataRegisterSettings")->SetEnabled(plc && plc->Features().expansionDataRegisters);
 }
 
 void TMDIChild::SetFunctionAreaExecute()

@@ -44,6 +44,7 @@ class TPrinterSetupDialog;
 class TSaveDialog;
 class TPaintBox;
 class TPopupMenu;
+struct TFamilyPopup;
 class TScrollBar;
 class TScrollBox;
 class TStatusBar;
@@ -147,6 +148,8 @@ public:
     void ShowSpeedBar();
     int EvUpdateMonitorList();
     TPopupMenu* GetPopupMenuForId(int menuId) const;
+    // The popup of a family's record by its name (null when no family has it).
+    TPopupMenu* FamilyPopup(const std::string& name) const;
     TAction* GetActionForButtonId(int buttonId) const;
     void SelectTool(int buttonId);
     int CurrentTool() const { return currentTool_; }
@@ -158,7 +161,6 @@ public:
     void O1Click();
     void MenuOnline2Click();
     void MnuConfigureClick();
-    void PopupTesrinPopup();
     void SetFunctionAreaExecute();
     void ConvertLadderExecute() { ConvertLadderToCode(false, false); }
     void ConvertShowErrorsExecute() { ShowErrorList(); }
@@ -329,13 +331,8 @@ public:
 
     // ---- instruction insertion and the family popups (mdi_child_popups.cpp) ----
     void InsertElementOfType(int coilType);
-    void PopupNorvetPopup() { SetFamilyPopupItems(PopupNorvet); }
-    void PopupHalvicPopup() { SetFamilyPopupItems(PopupHalvic); }
-    void PopupSorbelPopup() { SetFamilyPopupItems(PopupSorbel); }
-    void PopupPellicPopup() { SetFamilyPopupItems(PopupPellic); }
-    void PopupJorvan_11Popup() { SetFamilyPopupItems(PopupJorvan_11); }
-    void PopupJorvan_11TPopup() { SetFamilyPopupItems(PopupJorvan_11T); }
-    void PopupJorvan_12Popup() { SetFamilyPopupItems(PopupJorvan_12); }
+    // Sets a family popup's items to the cursor's situation, as it is before the popup opens.
+    void SetFamilyPopupItems(TPopupMenu* popup);
     // The insert action of a coil type (null when none).
     TAction* InsertAction(int coilType) const;
     // Shows or hides an item of the family popups (or the action behind it) by name.
@@ -426,16 +423,7 @@ public:
     TMainMenu* MONITOR = nullptr;
     TActionList* MDIChildActionList = nullptr;
     TActionList* InsAction = nullptr;
-    TPopupMenu* PopupTesrin = nullptr;
-    TPopupMenu* PopupLXBook = nullptr;
     TPopupMenu* PopMonitorMenu = nullptr;
-    TPopupMenu* PopupNorvet = nullptr;
-    TPopupMenu* PopupHalvic = nullptr;
-    TPopupMenu* PopupSorbel = nullptr;
-    TPopupMenu* PopupJorvan_11 = nullptr;
-    TPopupMenu* PopupJorvan_11T = nullptr;
-    TPopupMenu* PopupJorvan_12 = nullptr;
-    TPopupMenu* PopupPellic = nullptr;
     TSaveDialog* SaveDialog = nullptr;
     TOpenDialog* OpenDialog = nullptr;
     TPrinterSetupDialog* PrinterSetupDialog1 = nullptr;
@@ -450,8 +438,8 @@ private:
     void BuildMenus();
     void BuildPopups();
     void BuildInsertActions();
-    void BuildFamilyPopup(TPopupMenu* popup, int family);
-    void SetFamilyPopupItems(TPopupMenu* popup);
+    void BuildFamilyPopup(TPopupMenu* popup, const TFamilyPopup& entry);
+    const TFamilyPopup* FamilyPopupEntry(const TPopupMenu* popup) const;
     void ShowInstructionItems(TMenuItem* parent);
     // The row, column and rung commands share these.
     void ChangeColumns(int kind, int at);
@@ -541,4 +529,10 @@ private:
     std::vector<std::string> findHistory_;
     int findHistoryIndex_ = -1;
     TFindString* findDialog_ = nullptr;
+    // Every family's popups, each with the entry of its family's record it was built from.
+    struct TBuiltPopup {
+        const TFamilyPopup* entry;
+        TPopupMenu* menu;
+    };
+    std::vector<TBuiltPopup> familyPopups_;
 };

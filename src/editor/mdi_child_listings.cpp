@@ -18,6 +18,7 @@
 #include "platform/ui/application.h"
 #include "plc/listing_viewer.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 #include "plc/upload_files.h"
 
 namespace {
@@ -132,7 +133,7 @@ void TMDIChild::OnlinePartWriteExecute()
     IMainWindow* frame = MainWindow();
     CLadder* ladder = frame ? frame->GetActiveLadder() : nullptr;
     CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
-    if (!plc || !plc->IsTesrin() || plc->GetPLCExtensionType() == 16)
+    if (!plc || !OffersPartDownload(*plc))
         return;
     // The part download writes the code file beside the ladder file: a program without a file of
     // its own is named first.

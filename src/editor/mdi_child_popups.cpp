@@ -7,6 +7,7 @@
 #include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "editor/popup_table.h"
+#include "families/plc_factory.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/menus.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ struct TPopupBuilder {
 
 } // namespace
 
-void TMDIChild::BuildFamilyPopup(TPopupMenu* popup, int family)
+void TMDIChild::BuildFamilyPopup(TPopupMenu* popup, const TFamilyPopup& entry)
 {
     TPopupBuilder b{*this};
     const std::string p = popup->Name();
@@ -105,10 +107,13 @@ void TMDIChild::BuildFamilyPopup(TPopupMenu* popup, int family)
     b.Add(root, p + "Paste", "&Paste", nullptr, [this] { EditPasteExecute(); })->SetShortCut(TextToShortCut("Ctrl+V"));
     separator(root);
 
-    // The family's instructions: a node opens a submenu for the deeper nodes after it.
+    // The line submenu, then the family's instructions: a node opens a submenu for the deeper
+    // nodes after it.
     std::vector<TMenuItem*> parents;
     int submenus = 0;
-    for (std::span<const TPopupNode> section : kFamilyPopups[family].sections) {
+    const std::span<const TPopupNode> sections[] = {kLinePopupSection, entry.sections[0], entry.sections[1],
+                                                    entry.sections[2]};
+    for (std::span<const TPopupNode> section : sections) {
         for (const TPopupNode& node : section) {
             parents.resize(static_cast<std::size_t>(node.depth));
             TMenuItem* parent = parents.empty() ? root : parents.back();
@@ -140,7 +145,7 @@ void TMDIChild::BuildFamilyPopup(TPopupMenu* popup, int family)
     b.Add(root, p + "SplitRung", own("PopupSplitRung"), nullptr, [this] { PopupSplitRungExecute(); });
     b.Add(root, p + "JoinRung", own("PopupJoinRung"), nullptr, [this] { PopupJoinRungExecute(); });
     b.Add(root, p + "CommentRung", own("PopupCommentRung"), nullptr, [this] { PopupCommentRungExecute(); });
-    if (popup == PopupSorbel) {
+    if (entry.partProtect) {
         separator(root);
         b.Add(root, p + "PartProtect", own("PopupPartProtect"), nullptr, [this] { PopupPartProtectExecute(); });
     }
@@ -149,22 +154,13 @@ void TMDIChild::BuildFamilyPopup(TPopupMenu* popup, int family)
 void TMDIChild::BuildPopups()
 {
     BuildInsertActions();
-    TPopupMenu** popups[kFamilyPopupCount] = {&PopupNorvet,    &PopupHalvic,     &PopupSorbel,
-                                              &PopupTesrin,    &PopupLXBook,     &PopupJorvan_11,
-                                              &PopupJorvan_11T, &PopupJorvan_12, &PopupPellic};
-    for (int i = 0; i < kFamilyPopupCount; ++i) {
-        *popups[i] = CreateComponent<TPopupMenu>(kFamilyPopups[i].popup);
-        BuildFamilyPopup(*popups[i], i);
-    }
-    PopupTesrin->OnPopup = [this](TComponent*) { PopupTesrinPopup(); };
-    PopupLXBook->OnPopup = [this](TComponent*) { PopupTesrinPopup(); };
-    PopupNorvet->OnPopup = [this](TComponent*) { PopupNorvetPopup(); };
-    PopupHalvic->OnPopup = [this](TComponent*) { PopupHalvicPopup(); };
-    PopupSorbel->OnPopup = [this](TComponent*) { PopupSorbelPopup(); };
-    PopupJorvan_11->OnPopup = [this](TComponent*) { PopupJorvan_11Popup(); };
-    PopupJorvan_11T->OnPopup = [this](TComponent*) { PopupJorvan_11TPopup(); };
-    PopupJorvan_12->OnPopup = [this](TComponent*) { PopupJorvan_12Popup(); };
-    PopupPellic->OnPopup = [this](TComponent*) { PopupPellicPopup(); };
+    for (const TFamily* family : Families())
+        for (const TFamilyPopup& entry : family->popups) {
+            TPopupMenu* popup = CreateComponent<TPopupMenu>(entry.name);
+            familyPopups_.push_back({&entry, popup});
+            BuildFamilyPopup(popup, entry);
+            popup->OnPopup = [this, popup](TComponent*) { SetFamilyPopupItems(popup); };
+        }
 
     PopMonitorMenu = CreateComponent<TPopupMenu>("PopMonitorMenu");
     TPopupBuilder b{*this};
@@ -213,11 +209,20 @@ void TMDIChild::SetFamilyPopupItems(TPopupMenu* popup)
                                  static_cast<unsigned short>(ladder->GetItemsInContainer() - 1));
     item("SplitRung")->SetEnabled(cell.y != 0 && cell.y < rung->GetLadderLines());
     item("CommentRung")->SetChecked(rung->IsRungCommented());
-    if (popup == PopupSorbel)
+    const TFamilyPopup* entry = FamilyPopupEntry(popup);
+    if (entry && entry->partProtect)
         item("PartProtect")
             ->SetEnabled(!ladder->IsLadderEmpty() && (selectionKind_ == 1 || ladder->GetPartProtectRung() != -1));
-    if (CPlc* plc = GetPlc())
-        plc->CustomizeLadderEditorPopupMenu();
+    CPlc* plc = GetPlc();
+    if (!plc)
+        return;
+    // The items the model lacks hide; the actions are shared, so the others show again.
+    if (entry && entry->modelItemsShown) {
+        const int shown = entry->modelItemsShown(*plc);
+        for (std::size_t i = 0; i < entry->modelItems.size(); ++i)
+            SetPopupItemVisible(entry->modelItems[i], static_cast<int>(i) < shown);
+    }
+    plc->CustomizeLadderEditorPopupMenu();
 }
 
 void TMDIChild::SetPopupItemVisible(const std::string& name, bool visible)

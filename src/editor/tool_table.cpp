@@ -1,10 +1,11 @@
 #include "editor/tool_table.h"
 
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 namespace {
 
-// Tool 1016 is missing here: its coil type depends on the PLC (see ToolCoilType).
+// Tool 1016 is missing here: a family may place its own element with it (see ToolCoilType).
 constexpr TToolCoilType kToolCoilTypes[] = {
     {1001, 1001}, {1002, 1002}, {1003, 1084}, {1004, 1082}, {1005, 1080}, {1006, 1079}, {1007, 1078},
     {1008, 1075}, {1009, 1069}, {1010, 1066}, {1011, 1062}, {1012, 1056}, {1013, 1054}, {1014, 1026},
@@ -26,6 +27,9 @@ constexpr TToolCoilType kToolCoilTypes[] = {
     {1141, 1207}, {1142, 1259}, {1143, 1260}, {1144, 1261}, {1145, 1132}, {1146, 1133},
 };
 
+// What the tools a family may take for its own element place where it does not.
+constexpr TToolCoilType kFamilyTools[] = {{1016, 1052}};
+
 } // namespace
 
 std::span<const TToolCoilType> ToolCoilTypes()
@@ -35,10 +39,11 @@ std::span<const TToolCoilType> ToolCoilTypes()
 
 int ToolCoilType(int toolId, CPlc* plc)
 {
-    if (toolId == 1016)
-        return plc && plc->IsKVXSeriesPLC() ? 1176 : 1052;
-    for (const TToolCoilType& row : kToolCoilTypes)
-        if (row.toolId == toolId)
-            return row.coilType;
+    const std::span<const TToolCoilType> own = plc ? plc->Family().tools : std::span<const TToolCoilType>();
+    for (std::span<const TToolCoilType> table : {own, std::span<const TToolCoilType>(kFamilyTools),
+                                                  std::span<const TToolCoilType>(kToolCoilTypes)})
+        for (const TToolCoilType& row : table)
+            if (row.toolId == toolId)
+                return row.coilType;
     return 0;
 }

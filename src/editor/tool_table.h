@@ -1,17 +1,15 @@
 #pragma once
 // What an instruction tool places: the coil type of each tool id (the same number as its mouse
-// cursor). Tool 1016 places the Kvx line's own element on a Kvx-series PLC.
+// cursor). A family may place an element of its own with a tool (its record's tools).
 #include <span>
+
+#include "plc/plc_family.h"   // TToolCoilType
 
 class CPlc;
 
-struct TToolCoilType {
-    int toolId;
-    int coilType;
-};
-
+// The tools every family shares.
 std::span<const TToolCoilType> ToolCoilTypes();
-// The coil type the tool places; 0 for a tool id without an entry.
+// The coil type the tool places on the PLC; 0 for a tool id without an entry.
 int ToolCoilType(int toolId, CPlc* plc);
 
 inline constexpr int kLineDrawTool = 1045;

@@ -1,70 +1,95 @@
 #include "families/plc_factory.h"
 
+#include "families/kvx/kvx_family.h"
 #include "families/kvx/kvx_models.h"
-#include "families/norvet/norvet_models.h"
-#include "families/sorbel/sorbel.h"
-#include "families/tesrin/tesrin.h"
+#include "families/norvet/norvet_family.h"
+#include "families/sorbel/sorbel_family.h"
+#include "families/tesrin/tesrin_family.h"
 #include "families/tesrin/tesrin_models.h"
 #include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "platform/system/file.h"
+#include "platform/system/paths.h"
+#include "plc/plc_family.h"
 
 namespace {
 
-using TMaker = std::unique_ptr<CPlc> (*)();
+// A new family is one row here and one folder.
+constexpr const TFamily* kFamilies[] = {&kTesrinFamily, &kKvxFamily, &kSorbelFamily, &kNorvetFamily};
 
-template <class T, T* (*Make)()> std::unique_ptr<CPlc> Own()
-{
-    return std::unique_ptr<CPlc>(Make());
-}
-
-struct TFactoryRow {
-    int nameId;          // 0: the literal below
-    const char* literal;
-    TMaker make;
-};
-
-// In the order the names are compared.
-const TFactoryRow kFactoryRows[] = {
-    {193, nullptr, Own<CPellic, NewPellic>},
-    {195, nullptr, Own<CNorvet, NewNorvet>},
-    {196, nullptr, Own<CHalvic, NewHalvic>},
-    {17, nullptr, Own<CSorbel, NewSorbel>},
-    {0, "Sorbel", Own<CSorbel, NewSorbel>},
-    {201, nullptr, Own<CJorvanC, NewJorvanC>},
-    {203, nullptr, Own<CJorvanD, NewJorvanD>},
-    {205, nullptr, Own<CJorvanA, NewJorvanA>},
-    {207, nullptr, Own<CJorvanB, NewJorvanB>},
-    {199, nullptr, Own<CTamsel, NewTamsel>},
-    {702, nullptr, Own<CTesrin, NewTesrin>},
-    {739, nullptr, Own<CTesrin, NewTesrin>},
-    {740, nullptr, Own<CTesrin, NewTesrin>},
-    {743, nullptr, Own<CTesrin, NewTesrin>},
-    {741, nullptr, Own<CTesrin, NewTesrin>},
-    {742, nullptr, Own<CTesrin, NewTesrin>},
-    {744, nullptr, Own<CTesrin, NewTesrin>},
-};
-
-const int kSelectionNames[] = {193, 195, 196, 17, 199, 201, 203, 205, 207, 702};
+constexpr int kDravonName = 17;
 
 } // namespace
 
+std::span<const TFamily* const> Families() { return kFamilies; }
+
 std::unique_ptr<CPlc> CreatePlcByName(const std::string& modelName)
 {
-    for (const TFactoryRow& row : kFactoryRows) {
-        const std::string name = row.literal ? std::string(row.literal) : LoadResString(row.nameId);
-        if (!name.empty() && name == modelName)
-            return row.make();
-    }
+    for (const TFamily* family : kFamilies)
+        for (const TFamilyModel& model : family->models) {
+            const std::string name = model.literal ? std::string(model.literal) : LoadResString(model.nameId);
+            if (!name.empty() && name == modelName)
+                return std::unique_ptr<CPlc>(model.make());
+        }
     return std::unique_ptr<CPlc>(NewJorvanC());
 }
 
 int GetPlcNameResourceId(int index)
 {
-    if (index < 0 || index >= static_cast<int>(std::size(kSelectionNames)))
-        return -1;
-    return kSelectionNames[index];
+    for (const TFamily* family : kFamilies)
+        for (const TFamilyModel& model : family->models)
+            if (index >= 0 && model.listed == index)
+                return model.nameId;
+    return -1;
 }
 
 std::string LumivexSubModelName(unsigned char extensionType)
 {
     return LumivexModel(extensionType).Name();
+}
+
+int DetermineFileFormat(const std::string& name)
+{
+    TFile f(FindFileIgnoringCase(name), fmOpenRead);
+    if (!f.IsOpen())
+        return lftUnknown;
+    if (CLadder::IsVarnoltFile(f))
+        return lftVarnolt;
+    int kind = lftUnknown;
+    TFileClaim strongest = TFileClaim::NotMine;
+    for (const TFamily* family : kFamilies)
+        for (const TImporter& importer : family->importers) {
+            if (!importer.probeFile)
+                continue;
+            const TFileClaim claim = importer.probeFile(f);
+            f.Seek(0);
+            if (claim > strongest) {
+                strongest = claim;
+                kind = importer.kind;
+            }
+        }
+    return kind;
+}
+
+std::string GetPlcTypeFromFile(int kind, const std::string& name)
+{
+    const std::string file = FindFileIgnoringCase(name);
+    if (kind == lftVarnolt)
+        return CLadder::PlcTypeOfVarnoltFile(file);
+    for (const TFamily* family : kFamilies)
+        if (const TImporter* importer = LadderFileImporter(*family, kind))
+            return importer->modelOfFile(file);
+    return LoadResString(kDravonName);
+}
+
+TCodeImageProbe IdentifyCodeImage(const CByteArray& image)
+{
+    TCodeImageProbe best;
+    for (const TFamily* family : kFamilies)
+        if (const TImporter* importer = CodeImageImporter(*family)) {
+            TCodeImageProbe answer = importer->probeImage(image);
+            if (answer.SaysMoreThan(best))
+                best = std::move(answer);
+        }
+    return best;
 }

@@ -10,24 +10,7 @@
 #include "platform/system/file.h"
 #include "platform/system/paths.h"
 #include "plc/plc.h"
-
-namespace {
-
-std::function<void(CLadder&)>& LabelTableFiller()
-{
-    static std::function<void(CLadder&)> filler;
-    return filler;
-}
-
-void AppendTable(CByteArray& image, const CByteArray* table, std::size_t bytes)
-{
-    for (std::size_t i = 0; i < bytes; ++i)
-        image.push_back(table && i < table->size() ? (*table)[i] : 0);
-}
-
-} // namespace
-
-void SetLabelAddressTableFiller(std::function<void(CLadder&)> filler) { LabelTableFiller() = std::move(filler); }
+#include "plc/plc_family.h"
 
 bool CLadder::BuildCodeImage(CByteArray& main, CByteArray& second, long& size, bool withComments)
 {
@@ -38,21 +21,14 @@ bool CLadder::BuildCodeImage(CByteArray& main, CByteArray& second, long& size, b
     std::size_t functionSize = static_cast<std::size_t>(std::max(0, plc_->GetFunctionAreaSize()));
     if (functionArea_->size() < functionSize)
         return false;
-    bool tesrin = plc_->IsTesrin();
-    bool small = plc_->GetPLCExtensionType() == 16;
-    // The expansion block's size goes to image bytes 959-960, which the smallest model uses for code.
-    if (tesrin && small && ExistExData())
+    const TCodeImageLayout& layout = plc_->Family().codeImage;
+    const long expansionSizeAt = layout.expansionSizeAt ? layout.expansionSizeAt(*plc_) : 0;
+    if (expansionSizeAt < 0 && ExistExData())
         return false;
-    if (plc_->IsDravonController())
+    if (plc_->Features().partProtection)
         StorePartProtectIntoFunctionArea(false);
-    if (tesrin) {
-        if (LabelTableFiller())
-            LabelTableFiller()(*this);
-        AppendTable(main, timerInfo_.get(), small ? 96 : 300);
-        AppendTable(main, counterInfo_.get(), small ? 96 : 300);
-        AppendTable(main, labelTable_.get(), small ? 130 : 258);
-        AppendTable(main, sumCheck_.get(), 16);
-    }
+    if (layout.writeTables)
+        layout.writeTables(*this, main);
     main.insert(main.end(), functionArea_->begin(), functionArea_->begin() + static_cast<long>(functionSize));
     const CRung* lastWithList = nullptr;
     for (const auto& rung : rungs_) {
@@ -76,22 +52,21 @@ bool CLadder::BuildCodeImage(CByteArray& main, CByteArray& second, long& size, b
         const CMnemonicList* list = lastWithList->GetMnemonicList();
         endMissing = list->empty() || list->At(list->size() - 1)->GetMnemonic() != "END";
     }
-    if (endMissing && (lastWithList || tesrin)) {
+    // A family whose image carries the END it adds writes one even for a program without code.
+    if (endMissing && (lastWithList || !layout.endCode.empty())) {
         total += 2;
-        if (tesrin) {
-            main.push_back(0xEE);
-            main.push_back(0x12);
-        }
+        main.insert(main.end(), layout.endCode.begin(), layout.endCode.end());
     }
     if (withComments)
         total += plc_->AddTagCommentToMachineCode(&main, this);
     size = plc_->GetCodeFileSizeInByte(total);
     long familySize = size;
-    if (tesrin && ExistExData()) {
-        if (main.size() < 961)
-            main.resize(961, 0);
-        main[959] = static_cast<uint8_t>(size & 0xFF);
-        main[960] = static_cast<uint8_t>((size >> 8) & 0xFF);
+    if (expansionSizeAt > 0 && ExistExData()) {
+        const auto at = static_cast<std::size_t>(expansionSizeAt);
+        if (main.size() < at + 2)
+            main.resize(at + 2, 0);
+        main[at] = static_cast<uint8_t>(size & 0xFF);
+        main[at + 1] = static_cast<uint8_t>((size >> 8) & 0xFF);
         exData_->AppendCodeBlock(main);
         size += static_cast<long>(exData_->BlockSize());
     }
@@ -135,4 +110,16 @@ int CLadder::CodeCompare(const std::string& otherCodeFile)
     if (!plc_)
         return 0;
     return plc_->CodeCompare(GetFilenameWithExtension(".CMP"), GetFilenameCode(), otherCodeFile, this);
+}
+
+bool CLadder::ProgramPartWrite()
+{
+    const TPartDownload* part = plc_ ? &plc_->Family().partDownload : nullptr;
+    return part && part->run && part->run(*this);
+}
+
+bool CLadder::IsDownloadedWithComment()
+{
+    bool (*hasComments)(CLadder&) = plc_ ? plc_->Family().codeImage.codeFileHasComments : nullptr;
+    return hasComments && hasComments(*this);
 }

@@ -24,6 +24,7 @@
 #include "platform/system/message_box.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 #include <unistd.h>
 
@@ -95,14 +96,6 @@ std::string Operand(const CRungElement* e, int n)
 
 std::string Text(int id) { return LoadResString(id); }
 
-// Norvet and Halvic number timers and counters from one pool.
-bool SharesTimerCounterNumbers(CPlc* plc)
-{
-    if (!plc || !plc->IsNorvetSeriesPLC())
-        return false;
-    std::string name = plc->GetPlcName();
-    return name != "Dravon" && name != "Lumivex";
-}
 
 // The number after the first letter of an allocation number ("T005" and "C5" both give "5").
 std::string NumberKey(const std::string& allocation)
@@ -122,7 +115,7 @@ std::string DuplicateKey(const CRungElement* e, CPlc* plc, CSymbolTable* symbols
 {
     int t = e->GetCoilType();
     if (IsTimer(t) || IsCounter(t)) {
-        if (SharesTimerCounterNumbers(plc)) {
+        if (plc && plc->Features().sharedTimerCounterNumbers) {
             std::string allocation = symbols ? symbols->GetAllocationNumber(Operand(e, 0)) : Operand(e, 0);
             std::string number = NumberKey(allocation);
             return number.empty() ? std::string() : Key("TC|", number);
@@ -138,17 +131,9 @@ std::string DuplicateKey(const CRungElement* e, CPlc* plc, CSymbolTable* symbols
 
 int SotLimit(CPlc* plc, const char*& name)
 {
-    std::string plcName = plc->GetPlcName();
-    if (plc->IsKVXSeriesPLC()) {
-        name = "SOT";
-        return plcName == "Jorvan (QXC)" || plcName == "Jorvan (QXD)" ? 256 : 96;
-    }
-    name = "SOTU/SOTD";
-    if (plc->IsDravonController())
-        return 4096;
-    if (plc->IsTesrin() && plc->GetPLCExtensionType() != 16)
-        return 3072;
-    return 512;
+    const TPlcFeatures features = plc->Features();
+    name = features.singleOutputName;
+    return features.singleOutputLimit;
 }
 
 } // namespace
@@ -450,7 +435,7 @@ void CLadder::AssignMachineCode(bool withComments)
             if (over(address + 2))
                 report(lastWithList);
         }
-    } else if (plc_->IsTesrin()) {
+    } else if (!plc_->Family().codeImage.endCode.empty()) {
         endReserve = 2;
     }
     CRung* last = rungs_.empty() ? nullptr : rungs_.back().get();
@@ -459,8 +444,9 @@ void CLadder::AssignMachineCode(bool withComments)
         if (over(address + endReserve))
             report(last);
     }
-    if (plc_->IsTesrin() && ExistExData()) {
-        if (plc_->GetPLCExtensionType() == 16) {
+    const auto expansionSizeAt = plc_->Family().codeImage.expansionSizeAt;
+    if (expansionSizeAt && expansionSizeAt(*plc_) != 0 && ExistExData()) {
+        if (expansionSizeAt(*plc_) < 0) {
             // The size field of the block would land inside the code of this model.
             AddProgramError(*this, Text(ltExDataNotPossible));
             return;
@@ -536,7 +522,7 @@ bool CLadder::ConvertLadderToMnemonics(bool withComments)
         ProgramIndex();
         unsigned total = static_cast<unsigned>(rungs_.size());
         int protectRung = GetPartProtectRung();
-        bool dravon = plc_->IsDravonController();
+        const bool partProtection = plc_->Features().partProtection;
         for (unsigned i = 0; i < total; ++i) {
             CRung* rung = rungs_[i].get();
             if (!rung->HasChanged())
@@ -555,7 +541,7 @@ bool CLadder::ConvertLadderToMnemonics(bool withComments)
                     address += rung->GetMnemonicList()->GetTotalBytesOfMachineCode();
                 rung->SetChanged(false);
             }
-            if (dravon && static_cast<int>(i) == protectRung - 1)
+            if (partProtection && static_cast<int>(i) == protectRung - 1)
                 SetPartProtectAddress(static_cast<unsigned short>(address & 0xFFFF));
         }
         programIndex_.reset();

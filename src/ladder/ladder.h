@@ -179,13 +179,9 @@ public:
     long GetCodeFileSizeInByte() const { return codeFileBytes_; }
 
     // ---- ladder and symbol files (ladder_file.cpp) ----
-    static LADDERFILETYPE DetermineFileFormat(const std::string& name);
-    static std::string GetPlcTypeFromFile(int kind, const std::string& name);
+    // The program's own ladder file: its mark, and the model its header names.
     static bool IsVarnoltFile(TFile& file);
-    static bool IsTamorSYSFile(TFile& file);
-    static bool IsVeldFile(TFile& file);
-    static bool IsOstra100File(TFile& file);
-    static bool IsOstra200File(TFile& file);
+    static std::string PlcTypeOfVarnoltFile(const std::string& file);
     // False, with a message naming the file, when the file cannot be read whole; the document is
     // then as it was.
     bool ReadLadderFile(int kind, const std::string& name);
@@ -216,20 +212,12 @@ public:
     bool BuildCodeImage(CByteArray& main, CByteArray& second, long& size, bool withComments);
     int CodeCompare(const std::string& otherCodeFile);
 
-    // ---- download during run (program_part_write.cpp; Lumivex PLCs) ----
-    // Converts the changed rungs, works out the changed area and the move of the code behind it,
-    // rebuilds the code file and opens the transfer dialog: true when the dialog sent the change.
-    // False on every refusal (told in a box) and on conversion errors (in the rungs' lists).
+    // ---- download during run (code_file.cpp) ----
+    // The download during run of the PLC's family (its record's): the changed rungs converted,
+    // the code file rebuilt and the change sent; false when the family has none.
     bool ProgramPartWrite();
-    bool InvokeProgramPartWrite(int kind, unsigned short areaStart, unsigned short areaSize, unsigned short moveSource,
-                                unsigned short moveTarget, unsigned short moveLength, bool timers, bool counters,
-                                bool labels);
-    // 0 when the PLC holds the program of the code file, 1 otherwise (or when either is unreadable).
-    int CheckSum();
-    // The program size recorded in the code file; 0 when it cannot be read.
-    long GetProgramSizeFromCodeFile();
-    // Whether the code file (the program last sent) carries comment blocks; true when it cannot be
-    // read, false for a PLC without download during run.
+    // Whether the code file (the program last sent) carries comment blocks, as the PLC's family
+    // lays it out; false for a family whose code files carry none.
     bool IsDownloadedWithComment();
     // One changed rung into its instruction list with the checks of a whole-program conversion;
     // false with the reason in the rung's error list.
@@ -303,10 +291,6 @@ private:
     std::unique_ptr<TProgramIndex> programIndex_;   // lives through one whole-program conversion
 };
 
-// The family reader that names the model a VELD file was made for (installed by the Kvx-line
-// driver; without one the default model name is answered).
-void SetVeldPlcTypeReader(std::function<std::string(const std::string&)> reader);
-
 // The rung-to-instruction-list conversion the whole-program driver runs on each changed rung:
 // true when the rung converted; it leaves the list in the rung and its errors in the rung's list.
 using TRungConverter = std::function<bool(CRung& rung, CSymbolTable* symbols, CLadder& ladder)>;
@@ -318,29 +302,3 @@ void SetRungConverter(TRungConverter converter);
 using TRungEncoder = std::function<bool(CRung& rung, CPlc& plc, CSymbolTable* symbols, CLadder& ladder)>;
 void SetRungEncoder(TRungEncoder encoder);
 
-// Fills the document's label address table before the code tables go into the image (the
-// Lumivex driver installs it).
-void SetLabelAddressTableFiller(std::function<void(CLadder& ladder)> filler);
-
-// What the download during run needs of the PLC family that offers it (the Lumivex driver
-// installs it; without it a part write is not possible).
-class IProgramPartFamily {
-public:
-    virtual ~IProgramPartFamily() = default;
-    // Whether the PLC is one of this family.
-    virtual bool Serves(CPlc& plc) = 0;
-    // Bytes of the code file ahead of its 16 check bytes (the tables that open the file).
-    virtual long CodeTablesSize(CPlc& plc) = 0;
-    // The PLC's status characters; false when it did not answer.
-    virtual bool ReadStatus(CPlc& plc, std::string& status) = 0;
-    // Before the changed rungs are converted: instance numbers continue above every one of the
-    // program being replaced (the document's and the code file's).
-    virtual void PrepareConversion(CPlc& plc, CLadder& ladder) = 0;
-    // Whether some LABEL of the converted program is not where the label address table says.
-    virtual bool LabelAddressesChanged(CPlc& plc, CLadder& ladder) = 0;
-    // Opens the transfer dialog for the planned change; true when it sent it.
-    virtual bool RunTransfer(CPlc& plc, CLadder& ladder, int kind, unsigned short areaStart, unsigned short areaSize,
-                             unsigned short moveSource, unsigned short moveTarget, unsigned short moveLength,
-                             bool timers, bool counters, bool labels) = 0;
-};
-void SetProgramPartFamily(IProgramPartFamily* family);

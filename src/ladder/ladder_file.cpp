@@ -27,6 +27,7 @@
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 namespace {
 
@@ -191,23 +192,13 @@ private:
 };
 
 // Fills the family's function area from a stored block larger than the family's size.
-void RemapFunctionArea(const CByteArray& block, CByteArray& area, std::size_t size, bool kvx)
+void RemapFunctionArea(const CByteArray& block, CByteArray& area, std::size_t size, long (*offset)(std::size_t))
 {
     area.assign(size, 0);
-    auto copy = [&](std::size_t from, std::size_t to) {
-        if (from < block.size() && to < size)
-            area[to] = block[from];
-    };
-    if (kvx) {
-        for (std::size_t i = 2; i <= 50; ++i)
-            copy(i + 49, i);
-        for (std::size_t i = 51; i <= 99; ++i)
-            copy(i + 50, i);
-        for (std::size_t i = 100; i < size; ++i)
-            copy(i + 51, i);
-    } else {
-        for (std::size_t i = 0; i < size; ++i)
-            copy(232 + i, i);
+    for (std::size_t i = 0; i < size; ++i) {
+        const long from = offset ? offset(i) : 232 + static_cast<long>(i);
+        if (from >= 0 && static_cast<std::size_t>(from) < block.size())
+            area[i] = block[static_cast<std::size_t>(from)];
     }
 }
 
@@ -277,7 +268,7 @@ bool WriteLadderBody(const CLadder& doc, CPlc* plc, const CByteArray& area, cons
 
 bool CLadder::WriteLadderFile()
 {
-    if (plc_ && plc_->IsDravonController())
+    if (plc_ && plc_->Features().partProtection)
         StorePartProtectIntoFunctionArea(true);
     titlePage_ = kTitlePage;
     std::string symName = ExistingSpelling(GetFilenameWithExtension(".SYM"));
@@ -567,9 +558,9 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
             std::copy(block.begin(), block.end(), area.begin());
             // Only a stored area that reaches bytes 620-625 holds the protection; the defaults
             // that fill a shorter one are none.
-            partProtectFromArea = version >= 3 && plc_ && plc_->IsDravonController() && stored >= 626;
+            partProtectFromArea = version >= 3 && plc_ && plc_->Features().partProtection && stored >= 626;
         } else {
-            RemapFunctionArea(block, area, familySize, plc_ && plc_->IsKVXSeriesPLC());
+            RemapFunctionArea(block, area, familySize, plc_ ? plc_->Family().oldAreaOffset : nullptr);
         }
         uint32_t count = ReadU32(f);
         Need(count <= 0xFFFF && CountFits(count, 1, f));
@@ -653,183 +644,14 @@ bool CLadder::IsVarnoltFile(TFile& f)
     return ok;
 }
 
-bool CLadder::IsTamorSYSFile(TFile& f)
+std::string CLadder::PlcTypeOfVarnoltFile(const std::string& file)
 {
-    f.Seek(0);
-    int64_t length = f.Size();
-    uint8_t head[12];
-    bool ok = length >= 0 && length % 57 == 0 && f.Read(head, 12) == 12 &&
-              (length - 228) / 57 - 1 == (head[10] | (head[11] << 8));
-    f.Seek(0);
-    return ok;
-}
-
-namespace {
-
-// The first byte of a VELD record as the VELD editor writes it: a comment (of any length: the
-// reader cuts it to 48) or a line kind (0x40 to 0x7F; the reader skips those it does not know).
-bool IsVeldRecordStart(uint8_t b)
-{
-    const uint8_t group = b & 0x70;
-    return group == 0x10 || group == 0x20 || group == 0x30 || ((b >> 4) >= 4 && (b >> 4) <= 7);
-}
-
-// A 200-byte header, then records that each begin as a VELD record; `whole` asks for whole
-// records only, otherwise the last one may be cut (but at least one record must be there).
-bool HasVeldShape(TFile& f, bool whole)
-{
-    f.Seek(0);
-    const int64_t length = f.Size();
-    const bool aligned = length >= 200 && (length - 200) % 50 == 0;
-    uint8_t header[200];
-    bool ok = length >= 200 && (whole ? aligned : !aligned && length > 250) && f.Read(header, 200) == 200;
-    uint8_t record[50];
-    for (std::size_t got = 0; ok && (got = f.Read(record, 50)) > 0;)
-        ok = IsVeldRecordStart(record[0]);
-    f.Seek(0);
-    return ok;
-}
-
-// A Tamor header and N + 1 records (at least one of them whole), of which the last is cut short.
-bool IsCutTamorSYSFile(TFile& f)
-{
-    f.Seek(0);
-    const int64_t length = f.Size();
-    uint8_t head[12];
-    bool ok = length > 228 + 57 && length % 57 != 0 && f.Read(head, 12) == 12;
-    if (ok) {
-        const int64_t expected = 228 + 57 * (int64_t{static_cast<uint16_t>(head[10] | (head[11] << 8))} + 1);
-        ok = length < expected && expected - length < 57;
-    }
-    f.Seek(0);
-    return ok;
-}
-
-// An OSTRA 1.00 file whose records, as its header counts them, end exactly at its end.
-bool IsWholeOstra100File(TFile& f)
-{
-    f.Seek(0);
-    const int64_t length = f.Size();
-    uint8_t header[248];
-    bool ok = length >= 248 && f.Read(header, 248) == 248 && (header[0] == 0x00 || header[0] == 0xFF);
-    const unsigned records = ok ? static_cast<unsigned>(header[1] | (header[2] << 8)) : 0;
-    int64_t at = 248;
-    for (unsigned r = 0; ok && r < records; ++r) {
-        uint8_t head[6];
-        f.Seek(at);
-        ok = f.Read(head, 6) == 6;
-        const int n = static_cast<int8_t>(head[0]);
-        ok = ok && n >= 0 && n <= 9;
-        at += 6 + (n == 9 ? 45 : n * 6);
-        ok = ok && at <= length;
-    }
-    f.Seek(0);
-    return ok && at == length;
-}
-
-} // namespace
-
-bool CLadder::IsVeldFile(TFile& f)
-{
-    // The length alone would take one OSTRA file in fifty for a VELD file, so every record must
-    // begin as a VELD record.
-    return HasVeldShape(f, true);
-}
-
-bool CLadder::IsOstra100File(TFile& f)
-{
-    f.Seek(0);
-    uint8_t b = 0;
-    bool ok = f.Read(&b, 1) == 1 && (b == 0x00 || b == 0xFF);
-    f.Seek(0);
-    return ok;
-}
-
-bool CLadder::IsOstra200File(TFile& f)
-{
-    f.Seek(0);
-    uint8_t b = 0;
-    bool ok = f.Read(&b, 1) == 1 && b == 0xFD;
-    f.Seek(0);
-    return ok;
-}
-
-LADDERFILETYPE CLadder::DetermineFileFormat(const std::string& name)
-{
-    TFile f(FindFileIgnoringCase(name), fmOpenRead);
-    if (!f.IsOpen())
-        return lftUnknown;
-    if (IsVarnoltFile(f))
-        return lftVarnolt;
-    if (IsTamorSYSFile(f))
-        return lftTamorSys;
-    if (IsVeldFile(f))
-        return lftVeld;
-    // A Tamor or VELD file cut short fails its own length test but is still that format's: its
-    // reader says what is missing. It is never handed on to the OSTRA reader, unless the file is
-    // a whole OSTRA 1.00 file, whose own records account for every byte, or bears the OSTRA 2.00
-    // mark, which the other two formats have no mark to outweigh.
-    if (!IsWholeOstra100File(f) && !IsOstra200File(f)) {
-        if (IsCutTamorSYSFile(f))
-            return lftTamorSys;
-        if (HasVeldShape(f, false))
-            return lftVeld;
-    }
-    if (IsOstra100File(f))
-        return lftOstra100;
-    if (IsOstra200File(f))
-        return lftOstra200;
-    return lftUnknown;
-}
-
-namespace {
-std::function<std::string(const std::string&)>& VeldPlcTypeReader()
-{
-    static std::function<std::string(const std::string&)> reader;
-    return reader;
-}
-} // namespace
-
-void SetVeldPlcTypeReader(std::function<std::string(const std::string&)> reader)
-{
-    VeldPlcTypeReader() = std::move(reader);
-}
-
-std::string CLadder::GetPlcTypeFromFile(int kind, const std::string& name)
-{
-    std::string file = FindFileIgnoringCase(name);
-    switch (kind) {
-    case lftVeld: {
-        std::string type = "Jorvan (QXC)";
-        if (VeldPlcTypeReader()) {
-            std::string fromFile = VeldPlcTypeReader()(file);
-            if (!fromFile.empty())
-                type = fromFile;
-        }
-        return type;
-    }
-    case lftOstra100:
-        return "Norvet";
-    case lftOstra200: {
-        TFile f(file, fmOpenRead);
-        uint8_t head[252];
-        if (f.IsOpen() && f.Read(head, sizeof head) == sizeof head && head[232] == 1)
-            return "Halvic";
-        return "Norvet";
-    }
-    case lftTamorSys:
-        return "Pellic";
-    case lftVarnolt: {
-        TFile f(file, fmOpenRead);
-        uint8_t signature[5];
-        std::string text, type;
-        uint32_t version = 0;
-        if (f.IsOpen() && f.Read(signature, 5) == 5 && ReadStreamString(text, f) && ReadStreamString(text, f) &&
-            ReadStreamLong(version, f) && ReadStreamString(text, f))
-            ReadStreamString(type, f);
-        return type;
-    }
-    default:
-        return LoadResString(17);
-    }
+    TFile f(file, fmOpenRead);
+    uint8_t signature[5];
+    std::string text, type;
+    uint32_t version = 0;
+    if (f.IsOpen() && f.Read(signature, 5) == 5 && ReadStreamString(text, f) && ReadStreamString(text, f) &&
+        ReadStreamLong(version, f) && ReadStreamString(text, f))
+        ReadStreamString(type, f);
+    return type;
 }

@@ -482,7 +482,7 @@ void DisplayMnemonics(CRung& rung, TCanvas* canvas, int top, CSymbolTable* symbo
     if (rung.IsRungSelected())
         Highlight(canvas, 0, static_cast<int>(s * top), static_cast<int>(s * width),
                   static_cast<int>(s * (top + C * count)));
-    bool bytes = plc && plc->IsTesrin();
+    bool bytes = plc && plc->Features().codeInBytes;
     int address = bytes ? rung.GetStartAddressByte() : rung.GetStartAddress();
     TColor color = ListingColor(rung);
     // On the screen only the lines the window shows are written; the addresses still count on.

@@ -10,6 +10,7 @@
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "plc/plc_family.h"
 #include "plc/plc_window.h"
 #include "plc/text_format.h"
 
@@ -247,6 +248,11 @@ bool CPlc::IsBitOperandWordAccess() { return true; }
 bool CPlc::IsLinkRegister() { return false; }
 bool CPlc::IsDravonController() { return false; }
 bool CPlc::IsTesrin() { return false; }
+const TFamily& CPlc::Family() const { return NoFamily(); }
+TPlcFeatures CPlc::Features() const { return {}; }
+bool CPlc::CheckOperandRun(const std::string&, const std::string&, int, std::string&) const { return true; }
+void CPlc::ReadModelFromFunctionArea(const CByteArray&) {}
+void CPlc::WriteModelToFunctionArea(CByteArray&) const {}
 int CPlc::GetLabelPoints() { return 0; }
 int CPlc::BytesPerStep() { return 2; }
 long CPlc::GetTotalCodeSize(long programSize) { return programSize + GetFunctionAreaSize(); }

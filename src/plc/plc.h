@@ -13,6 +13,7 @@
 #include "plc/link/communication_data.h"   // ComPortIndexFromName
 #include "plc/monitor_values.h"
 #include "plc/operand.h"
+#include "plc/plc_features.h"
 
 class CLadder;
 class CRung;
@@ -24,6 +25,7 @@ class CParseTreeStack;
 class TForm;
 class TProgressBar;
 class IPlcWindow;
+struct TFamily;
 
 
 class CPlc {
@@ -186,6 +188,21 @@ public:
     /* 115 */ virtual int GetTagCommentCodeSize(CLadder* ladder);
     /* 116 */ virtual int AddTagCommentToMachineCode(CByteArray* code, CLadder* ladder);
     /* 117 */ virtual void SetCodeFileSizeToFunArea(CByteArray* code, long size);
+
+    // The record of the PLC's family (plc_family.h): what the family makes, reads and offers.
+    virtual const TFamily& Family() const;
+
+    // --- What the PLC can do, for the callers outside its family --------------------------------
+    virtual TPlcFeatures Features() const;
+    // True when the block of `count` units (bits 1, words 3, double words 11) from the operand lies
+    // inside one address area of the model; `error` then says why not. A PLC whose dialogs do not
+    // check blocks passes every one.
+    virtual bool CheckOperandRun(const std::string& operand, const std::string& count, int unit,
+                                 std::string& error) const;
+    // Takes the model from a function area that names it (read from a file of the family's name
+    // only), and puts it into one; nothing for a family whose files name the model.
+    virtual void ReadModelFromFunctionArea(const CByteArray& area);
+    virtual void WriteModelToFunctionArea(CByteArray& area) const;
 
     // --- Non-virtual members -------------------------------------------------------------------
     int GetComPort() const { return m_comPort; }

@@ -63,12 +63,12 @@ void CollectInsertActions(TMenuItem* parent, std::multiset<int>& types)
 
 TEST_F(FamilyPopups, EveryInsertCommandStandsInAPopupOnceAndTheFrameIsTheSame)
 {
-    TPopupMenu* popups[] = {W().PopupNorvet,    W().PopupHalvic, W().PopupSorbel,
-                            W().PopupTesrin,    W().PopupLXBook, W().PopupJorvan_11,
-                            W().PopupJorvan_11T, W().PopupJorvan_12, W().PopupPellic};
     std::set<int> offered;
-    for (TPopupMenu* popup : popups) {
-        SCOPED_TRACE(popup->Name());
+    for (const char* name : {"PopupNorvet", "PopupHalvic", "PopupSorbel", "PopupTesrin", "PopupLXBook",
+                             "PopupJorvan_11", "PopupJorvan_11T", "PopupJorvan_12", "PopupPellic"}) {
+        SCOPED_TRACE(name);
+        TPopupMenu* popup = W().FamilyPopup(name);
+        ASSERT_NE(popup, nullptr);
         std::multiset<int> types;
         CollectInsertActions(popup->Items(), types);
         for (int type : types)
@@ -96,7 +96,7 @@ TEST_F(FamilyPopups, EveryInsertCommandStandsInAPopupOnceAndTheFrameIsTheSame)
                                              "Copy",     "Paste",       "-",      "instructions", "-",
                                              "Insert",   "Append",      "Delete", "-",        "SplitRung",
                                              "JoinRung", "CommentRung"};
-        if (popup == W().PopupSorbel) {
+        if (popup == W().FamilyPopup("PopupSorbel")) {
             expected.push_back("-");
             expected.push_back("PartProtect");
         }
@@ -155,8 +155,29 @@ TEST_F(FamilyPopups, ARightClickOpensTheFamilysPopupWithItsItemsSetToTheCursorCe
     EXPECT_EQ(RightClick(0, TWinPoint(0, 0)), "PopupSorbel");
     EXPECT_FALSE(Item("PopupSorbelPartProtect").Enabled());
     W().EditSelectRungExecute();
-    W().PopupSorbel->Popup(0, 0);
+    W().FamilyPopup("PopupSorbel")->Popup(0, 0);
     EXPECT_TRUE(Item("PopupSorbelPartProtect").Enabled());
+}
+
+TEST_F(FamilyPopups, TheSecondLumivexPopupSetsItsOwnItems)
+{
+    // The Lumivex-40 opens the family's second popup: its own items follow the cursor cell, as
+    // the first popup's do.
+    std::unique_ptr<CPlc> lumivex = CreatePlcByName("Lumivex");
+    lumivex->SetPLCExtensionType(20);
+    W().SetPlc(std::move(lumivex));
+    EXPECT_EQ(RightClick(0, TWinPoint(3, 0)), "PopupLXBook");   // on a horizontal line
+    EXPECT_FALSE(Item("PopupLXBookEditCoil").Visible());
+    EXPECT_TRUE(Item("PopupLXBookDeleteCoil").Visible());
+    EXPECT_TRUE(Item("PopupLXBookJoinRung").Enabled());
+    RightClick(2, TWinPoint(0, 0));   // the last rung, one line long
+    EXPECT_FALSE(Item("PopupLXBookDeleteRow").Visible());
+    EXPECT_FALSE(Item("PopupLXBookJoinRung").Enabled());
+    RightClick(0, TWinPoint(0, 0));   // a contact has operands
+    EXPECT_TRUE(Item("PopupLXBookEditCoil").Visible());
+    RightClick(0, TWinPoint(4, 1));
+    EXPECT_FALSE(Item("PopupLXBookDeleteCoil").Visible());
+    EXPECT_EQ(Item("PopupLXBookHelp").Caption(), "&Help");
 }
 
 TEST_F(FamilyPopups, ThePlcsAdjustmentsAndAnotherFamilysHidingDoNotStick)

@@ -103,11 +103,11 @@ TEST_F(LadderWindow, PopupMenusByTheirIds)
 {
     StartWith("Norvet");
     TMDIChild& w = *Child(0);
-    EXPECT_EQ(w.GetPopupMenuForId(5133), w.PopupNorvet);
-    EXPECT_EQ(w.GetPopupMenuForId(5174), w.PopupLXBook);
+    EXPECT_EQ(w.GetPopupMenuForId(5133), w.FamilyPopup("PopupNorvet"));
+    EXPECT_EQ(w.GetPopupMenuForId(5174), w.FamilyPopup("PopupLXBook"));
     EXPECT_EQ(w.GetPopupMenuForId(5139), nullptr);
-    EXPECT_EQ(w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()), w.PopupNorvet);
-    EXPECT_EQ(w.PopupMenu(), w.PopupNorvet);   // what a right click opens
+    EXPECT_EQ(w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()), w.FamilyPopup("PopupNorvet"));
+    EXPECT_EQ(w.PopupMenu(), w.FamilyPopup("PopupNorvet"));   // what a right click opens
     w.SetPlc(CreatePlcByName("Lumivex-40"));
     EXPECT_EQ(w.PopupMenu(), w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()));
 }
@@ -171,7 +171,7 @@ TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)
         w.SetPlc(std::move(plc));
         w.O1Click();
         w.MnuConfigureClick();
-        w.PopupTesrinPopup();
+        w.SetFamilyPopupItems(w.FamilyPopup("PopupTesrin"));
         EXPECT_EQ(w.MenuItem("MenuPartWrite")->Enabled(), c.partWrite) << int(c.type);
         EXPECT_EQ(w.MenuItem("MenuExDataRegisterSettings")->Enabled(), c.exData) << int(c.type);
         EXPECT_EQ(w.OwnAction("PopupPuls")->Visible(), c.puls) << int(c.type);
@@ -187,7 +187,7 @@ TEST_F(LadderWindow, TesrinPopupFollowsTheCursorCell)
     w.GetLadder()->AppendRung();   // a rung of rails only
     w.GetLadder()->RecalculateRungStartPixels();
     w.SetCursorPosition(0, true, TWinPoint(0, 0));
-    w.PopupTesrin->Popup(10, 10);
+    w.FamilyPopup("PopupTesrin")->Popup(10, 10);
     EXPECT_TRUE(w.MenuItem("PopupTesrinEditCoil")->Visible());
     EXPECT_TRUE(w.MenuItem("PopupTesrinDeleteCoil")->Visible());
     EXPECT_FALSE(w.MenuItem("PopupTesrinDeleteRow")->Visible());   // one ladder line
@@ -197,7 +197,7 @@ TEST_F(LadderWindow, TesrinPopupFollowsTheCursorCell)
     EXPECT_FALSE(w.MenuItem("PopupTesrinSplitRung")->Enabled());
 
     w.SetCursorPosition(3, true, TWinPoint(1, 0));   // an empty cell of the last rung
-    w.PopupTesrinPopup();
+    w.SetFamilyPopupItems(w.FamilyPopup("PopupTesrin"));
     EXPECT_FALSE(w.MenuItem("PopupTesrinDeleteCoil")->Visible());
     EXPECT_EQ(w.MenuItem("PopupTesrinHelp")->Caption(), "&Help");
     EXPECT_FALSE(w.MenuItem("PopupTesrinJoinRung")->Enabled());

@@ -97,7 +97,7 @@ void RunLadderFile(const uint8_t* data, std::size_t size)
     const std::string name = fuzz::PathOf("odd.LDR");
     std::filesystem::remove(fuzz::PathOf("odd.SYM"));
     fuzz::WriteFile(name, data, size);
-    int kind = CLadder::DetermineFileFormat(name);
+    int kind = DetermineFileFormat(name);
     if (kind == lftUnknown)
         kind = lftVarnolt;   // the own reader gets every byte pattern too
 

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "doc_test_support.h"
+#include "families/plc_factory.h"
 #include "elements/rung_element.h"
 #include "elements/line_elements.h"
 #include "foundation/rung_parameters.h"
@@ -118,7 +119,7 @@ TEST_F(DamagedLadderFile, OlderFormatsThatTheFamilyCannotReadAreRefusedWithTheir
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TTempFolder::WriteBytes(folder.File("odd.LDR"), c.bytes);
-        ASSERT_EQ(c.kind, CLadder::DetermineFileFormat(folder.File("odd.LDR")));
+        ASSERT_EQ(c.kind, DetermineFileFormat(folder.File("odd.LDR")));
         auto* plc = new TDocPlc();
         plc->ladderFileAnswer = c.answer;
         auto doc = MakeLadder(plc, {{{1001, {"X7"}}, {1003, {"Y7"}}}});

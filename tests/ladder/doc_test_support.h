@@ -16,6 +16,7 @@
 #include "platform/system/message_box.h"
 #include "support/temp_folder.h"
 #include "support/test_plc_family.h"
+#include "support/test_plc_features.h"
 
 class CRungElement;
 
@@ -43,6 +44,12 @@ public:
     bool IsKVXSeriesPLC() override { return kvx; }
     bool IsDravonController() override { return dravon; }
     bool IsTesrin() override { return tesrin; }
+    // The record of the family the flags name, whose code image layout the document follows.
+    const TFamily& Family() const override;
+    TPlcFeatures Features() const override
+    {
+        return FeaturesOfFlags({norvetSeries, kvx, tesrin, dravon, GetPLCExtensionType(), name});
+    }
     bool HasBitPushCapability() override { return bitPush; }
     int GetLabelPoints() override { return labelPoints; }
     int GetFunctionAreaSize() override { return functionAreaSize; }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "doc_test_support.h"
+#include "families/plc_factory.h"
 #include "families/norvet/norvet_models.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
@@ -381,7 +382,7 @@ TEST_F(LadderFileTest, CompanionKeepsTheSpellingFoundOnDisk)
     EXPECT_FALSE(std::filesystem::exists(folder.File("plant.LDR")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("plant.SYM")));
     EXPECT_EQ(13u, TTempFolder::ReadBytes(folder.File("plant.sym")).size());
-    EXPECT_EQ(CLadder::DetermineFileFormat(folder.File("plant.ldr")), lftVarnolt);
+    EXPECT_EQ(DetermineFileFormat(folder.File("plant.ldr")), lftVarnolt);
 }
 
 TEST_F(LadderFileTest, FileFormatsAreTold)
@@ -425,12 +426,12 @@ TEST_F(LadderFileTest, FileFormatsAreTold)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TTempFolder::WriteBytes(folder.File(c.name), c.bytes);
-        EXPECT_EQ(c.kind, CLadder::DetermineFileFormat(folder.File(c.name)));
-        EXPECT_EQ(c.plc, CLadder::GetPlcTypeFromFile(c.kind, folder.File(c.name)));
+        EXPECT_EQ(c.kind, DetermineFileFormat(folder.File(c.name)));
+        EXPECT_EQ(c.plc, GetPlcTypeFromFile(c.kind, folder.File(c.name)));
     }
-    EXPECT_EQ(lftVarnolt, CLadder::DetermineFileFormat(folder.File("own.LDR")));
-    EXPECT_EQ("Norvet", CLadder::GetPlcTypeFromFile(lftVarnolt, folder.File("own.LDR")));
-    EXPECT_EQ(lftUnknown, CLadder::DetermineFileFormat(folder.File("missing.LDR")));
+    EXPECT_EQ(lftVarnolt, DetermineFileFormat(folder.File("own.LDR")));
+    EXPECT_EQ("Norvet", GetPlcTypeFromFile(lftVarnolt, folder.File("own.LDR")));
+    EXPECT_EQ(lftUnknown, DetermineFileFormat(folder.File("missing.LDR")));
 }
 
 TEST_F(LadderFileTest, OlderVersionsReadTheirOwnLayout)

@@ -21,6 +21,7 @@
 #include "platform/graphics/font_model.h"
 #include "platform/graphics/recording_device.h"
 #include "support/test_plc_family.h"
+#include "support/test_plc_features.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ public:
 class TTesrinPlc : public TTestPlc {
 public:
     bool IsTesrin() override { return true; }
+    TPlcFeatures Features() const override { return FeaturesOfFlags({true, false, true, false, 0, "Lumivex"}); }
 };
 
 std::unique_ptr<CRungElement> MakeShown(int coilType, int x, int y, const std::string& operand = std::string())

@@ -85,7 +85,7 @@ TEST_F(QtLadderPopup, ARightClickOpensTheNorvetPopup)
     ClickWidget(image, CellPoint(TWinPoint(0, 0)), Qt::RightButton);
     Settle();
 
-    EXPECT_EQ(window->PopupMenu(), window->PopupNorvet);
+    EXPECT_EQ(window->PopupMenu(), window->FamilyPopup("PopupNorvet"));
     EXPECT_TRUE(shown.contains(QStringLiteral("&Edit coil ...")));   // a contact has an operand
     EXPECT_TRUE(shown.contains(QStringLiteral("&Help on ") +
                                QString::fromStdString(ladder.GetRung(0)->FindElementAt(TWinPoint(0, 0))->GetCoilDescription())));

@@ -204,7 +204,7 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
         // A save that writes another program than the window's: the file is changed behind it.
         user.beforeReopen = [](const std::string& file) {
             auto doc = std::make_unique<CLadder>();
-            doc->SetPlc(CreatePlcByName(CLadder::GetPlcTypeFromFile(lftVarnolt, file)));
+            doc->SetPlc(CreatePlcByName(GetPlcTypeFromFile(lftVarnolt, file)));
             if (doc->ReadLadderFile(lftVarnolt, file) && doc->GetItemsInContainer() > 0) {
                 doc->GetRung(0)->SetRungComment("planted");
                 doc->SetFilename(file);

@@ -147,10 +147,10 @@ void TEditFlexibleOperandCoil::CmdOKClick()
     input.assigned = [symbols](const std::string& text) {
         return symbols && !symbols->GetAllocationNumber(text).empty();
     };
-    if (auto* lumivex = Plc() && Plc()->IsTesrin() ? dynamic_cast<CTesrin*>(Plc()) : nullptr) {
-        input.lumivexWordCheck = [lumivex, symbols](const std::string& text, std::string& error) {
+    if (CPlc* plc = Plc(); plc && plc->Features().operandRunsChecked) {
+        input.lumivexWordCheck = [plc, symbols](const std::string& text, std::string& error) {
             const std::string number = symbols ? symbols->GetAllocationNumber(text) : text;
-            return lumivex->OperandRangeCheck(number, "", CTesrin::UnitWords, error);
+            return plc->CheckOperandRun(number, "", CTesrin::UnitWords, error);
         };
     }
     const TOperandRuleResult result = CheckOperandRules(element->GetCoilName(), input);

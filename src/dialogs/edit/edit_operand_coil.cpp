@@ -419,15 +419,15 @@ void TEdit1OperandCoil::CmdOKClick()
 
 bool TEdit1OperandCoil::CheckLumivexRules(uint16_t coilType)
 {
-    auto* lumivex = Plc() && Plc()->IsTesrin() ? dynamic_cast<CTesrin*>(Plc()) : nullptr;
-    if (!lumivex)
+    CPlc* plc = Plc();
+    if (!plc || !plc->Features().operandRunsChecked)
         return true;
     for (const TLumivexRangeRule& rule : GetLumivexRangeRules(coilType)) {
         if (rule.row < 1 || rule.row > RowsMade())
             continue;
         TCustomEdit* field = Row(rule.row).AllocationNumber;
         std::string error;
-        if (!lumivex->OperandRangeCheck(field->Text(), rule.count, rule.unit, error)) {
+        if (!plc->CheckOperandRun(field->Text(), rule.count, rule.unit, error)) {
             if (field->CanFocus())
                 field->SetFocus();
             ShowErrorBox(error);

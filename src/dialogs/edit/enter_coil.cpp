@@ -24,8 +24,6 @@ bool Listed(CPlc* plc, const std::string& name)
 {
     if (name == kNeverListed)
         return false;
-    if (!plc->IsNorvetSeriesPLC())
-        return true;
     auto* norvet = dynamic_cast<CNorvetSeriesPlc*>(plc);
     if (!norvet || norvet->GetPLCMasterType() != 2)
         return true;

@@ -329,14 +329,13 @@ bool TNvtColumnDialog::AnyRepeatChecked() const
 
 bool TNvtColumnDialog::RangeCheck(int i)
 {
-    auto* lumivex = dynamic_cast<CTesrin*>(Plc());
     const TNvtColumnSpec& spec = spec_.columns[std::size_t(i)];
     const TColumn& c = columns_[std::size_t(i)];
-    if (!lumivex || !spec.rangeUnit)
+    if (!Plc() || !spec.rangeUnit)
         return true;
     const std::string count = c.Repeat && c.Repeat->Checked() ? CountField->Text() : std::string();
     std::string error;
-    if (lumivex->OperandRangeCheck(c.AllocationNumber->Text(), count, spec.rangeUnit(GetCoilType()), error))
+    if (Plc()->CheckOperandRun(c.AllocationNumber->Text(), count, spec.rangeUnit(GetCoilType()), error))
         return true;
     Focus(c.AllocationNumber);
     ShowErrorText(error);
@@ -366,7 +365,7 @@ bool TNvtColumnDialog::RunOkStep(TNvtOkStep step)
         }
         return true;
     case TNvtOkStep::LumivexRanges:
-        if (!Plc() || !Plc()->IsTesrin())
+        if (!Plc() || !Plc()->Features().operandRunsChecked)
             return true;
         for (int i = 0; i < ColumnCount(); ++i)
             if (!RangeCheck(i))

@@ -195,14 +195,10 @@ void TNvtEdit07::CmdOKClick()
     StoreControls();
     if (!CRungElement::InputCheck(TxtD1Tag, TxtD1AllocationNumber, Plc(), Symbols(), this))
         return refuse(std::string(), nullptr);
-    if (Plc() && Plc()->IsTesrin()) {
-        // The display takes digits + 4 consecutive outputs from Q.
-        std::string error;
-        auto* lumivex = dynamic_cast<CTesrin*>(Plc());
-        if (lumivex && !lumivex->OperandRangeCheck(TxtD1AllocationNumber->Text(), std::to_string(digits + 4),
-                                                   CTesrin::UnitBits, error))
-            return refuse(error, TxtD1AllocationNumber);
-    }
+    // The display takes digits + 4 consecutive outputs from Q.
+    if (std::string error; Plc() && !Plc()->CheckOperandRun(TxtD1AllocationNumber->Text(), std::to_string(digits + 4),
+                                                             CTesrin::UnitBits, error))
+        return refuse(error, TxtD1AllocationNumber);
     latHigh_ = !RdoLatLow->Checked();
     datHigh_ = !RdoDatLow->Checked();
     StoreRowSymbol(Symbols(), Row(2));

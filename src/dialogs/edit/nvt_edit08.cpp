@@ -141,9 +141,8 @@ int TNvtEdit08::Execute(CSymbolTable* symbols, CRungElement* element, uint16_t&)
 
 bool TNvtEdit08::RangeCheck(TEdit* allocation, const std::string& count, int unit)
 {
-    auto* lumivex = dynamic_cast<CTesrin*>(Plc());
     std::string error;
-    if (!lumivex || lumivex->OperandRangeCheck(allocation->Text(), count, unit, error))
+    if (!Plc() || Plc()->CheckOperandRun(allocation->Text(), count, unit, error))
         return true;
     if (allocation->CanFocus())
         allocation->SetFocus();
@@ -175,7 +174,7 @@ void TNvtEdit08::CmdOKClick()
         MessageBox(DigitsRangeMessage(bcd), LoadResString(sidError), mbOK, miError, this);
         return RefuseClose();
     }
-    if (Plc() && Plc()->IsTesrin()) {
+    if (Plc() && Plc()->Features().operandRunsChecked) {
         // The switches take one input per digit from I, the strobes four outputs from Q.
         if (!RangeCheck(TxtS1AllocationNumber, TxtDigits->Text(), CTesrin::UnitBits) ||
             !RangeCheck(TxtQAllocationNumber, "4", CTesrin::UnitBits) ||

@@ -428,10 +428,9 @@ void TNvtEdit13::CmdOKClick()
     store_ = items;
     s1_ = std::to_string(ListEditor().CountDataBytes());
 
-    if (CPlc* plc = Plc(); plc && plc->IsTesrin()) {
+    if (CPlc* plc = Plc()) {
         std::string error;
-        const auto* tesrin = dynamic_cast<const CTesrin*>(plc);
-        if (tesrin && !tesrin->OperandRangeCheck(TxtD2AllocationNumber->Text(), "", CTesrin::UnitDoubleWords, error)) {
+        if (!plc->CheckOperandRun(TxtD2AllocationNumber->Text(), "", CTesrin::UnitDoubleWords, error)) {
             Focus(TxtD2AllocationNumber);
             MessageBox(error, LoadResString(sidError), mbOK, miError, this);
             Refuse();

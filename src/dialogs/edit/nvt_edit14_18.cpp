@@ -302,11 +302,9 @@ void TNvtEdit15::CmdOKClick()
         RefuseClose();
         return;
     }
-    if (CPlc* plc = Plc(); plc && plc->IsTesrin()) {
+    if (CPlc* plc = Plc()) {
         std::string error;
-        const auto* tesrin = dynamic_cast<const CTesrin*>(plc);
-        if (tesrin && !tesrin->OperandRangeCheck(TxtD1AllocationNumber->Text(), TxtRep->Text(), CTesrin::UnitWords,
-                                                  error)) {
+        if (!plc->CheckOperandRun(TxtD1AllocationNumber->Text(), TxtRep->Text(), CTesrin::UnitWords, error)) {
             FocusOn(TxtD1AllocationNumber);
             ShowError(this, error);
             RefuseClose();

@@ -175,5 +175,5 @@ void TSingleInstructionDialog::RefuseWith(const std::string& text, TWinControl* 
 
 CTesrin* TSingleInstructionDialog::Lumivex() const
 {
-    return Plc() && Plc()->IsTesrin() ? dynamic_cast<CTesrin*>(Plc()) : nullptr;
+    return dynamic_cast<CTesrin*>(Plc());
 }

@@ -137,7 +137,7 @@ void TPlkStatus::SetScanTime(int current, int, int, int) { LblScanTime->SetCapti
 void TPlkStatus::SetFirmwareVersion(unsigned int version)
 {
     CPlc* plc = FindPlc();
-    LblVersion->SetCaption(PlcFormat(plc && plc->IsPellicPLC() ? "%u" : "%4X", version));
+    LblVersion->SetCaption(PlcFormat(plc && plc->Features().decimalFirmwareVersion ? "%u" : "%4X", version));
 }
 
 void TPlkStatus::SetErrorStatus(const std::vector<unsigned short>& errorWords)

@@ -9,10 +9,6 @@
 #include "plc/plc.h"
 
 namespace {
-enum : int {
-    sidDravonName = 17,
-    sidLumivexName = 702,
-};
 
 std::string Printf(const char* format, unsigned long long value)
 {
@@ -53,14 +49,10 @@ TListItems ItemsOf(TTypeList list)
     return {kFull, 9};
 }
 
-bool IsNorvetNumberTakenWithoutCheck(CPlc& plc, int n)
+bool TakenWithoutCheck(CPlc& plc, int n)
 {
-    // These blocks of the Norvet series are stepped through unchecked, as the older models hold
-    // them, except on the Lumivex and Dravon models whose ranges differ.
-    if (!plc.IsNorvetSeriesPLC())
-        return false;
-    const std::string name = plc.GetPlcName();
-    if (name == LoadResString(sidDravonName) || name == LoadResString(sidLumivexName))
+    // These blocks are stepped through unchecked on the models that hold them.
+    if (!plc.Features().uncheckedMonitorBlocks)
         return false;
     return (n >= 10 && n <= 17) || (n >= 30 && n <= 46);
 }
@@ -165,7 +157,7 @@ bool TakesShortTypeList(const std::string& text)
 
 bool StartsKvxWord(CPlc* plc, const std::string& text)
 {
-    if (!plc || !plc->IsKVXSeriesPLC() || plc->IsJorvanCPLC())
+    if (!plc || !plc->Features().monitorWordsAligned)
         return true;
     const COperand operand(text);
     const int n = operand.GetNumber();
@@ -240,7 +232,7 @@ std::optional<std::string> StepMonitorOperand(CPlc* plc, const std::string& text
         const int n = static_cast<int>(LeadingDecimal(probeText, digits));
         const bool unchecked = rule != TStepRule::SetReset && probeText.size() > digits &&
                                std::isdigit(static_cast<unsigned char>(probeText[digits])) &&
-                               IsNorvetNumberTakenWithoutCheck(*plc, n);
+                               TakenWithoutCheck(*plc, n);
         if (!unchecked && !plc->IsAllocationNumberValid(probe.GetFormattedText()))
             return std::nullopt;
     }

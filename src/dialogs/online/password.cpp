@@ -13,8 +13,6 @@
 
 namespace {
 constexpr int kDravonName = 17;
-constexpr int kNorvetName = 195;
-constexpr int kHalvicName = 196;
 constexpr int kLumivexName = 702;
 constexpr int kCaption = 551;
 constexpr int kEnglishGroup = 1519;
@@ -34,11 +32,6 @@ bool IsHex(const std::string& text)
         if (!std::isxdigit(static_cast<unsigned char>(c)))
             return false;
     return true;
-}
-
-bool IsNorvetOrHalvic(const std::string& name)
-{
-    return name == LoadResString(kNorvetName) || name == LoadResString(kHalvicName);
 }
 
 // Sets the communication-busy flag while it lives.
@@ -179,7 +172,7 @@ void TPassword::Refuse(int messageId)
 
 void TPassword::TxtPasswordChange()
 {
-    if (!plc_ || !IsNorvetOrHalvic(plc_->GetPlcName()))
+    if (!plc_ || !plc_->Features().hexPassword)
         return;
     const std::string text = TxtPassword->Text();
     if (text.empty() || IsHex(text))

@@ -134,10 +134,10 @@ void TNvtSeriesPLCStatus::SetLink(int port, unsigned char deviceNumber, CPlc* pl
 
 CPlc* TNvtSeriesPLCStatus::FindPlc() const { return GetMainWindowServices().GetNetworkPlc(port_, device_); }
 
-bool TNvtSeriesPLCStatus::IsLumivex() const
+bool TNvtSeriesPLCStatus::ConfirmsPresets() const
 {
     CPlc* plc = FindPlc();
-    return plc && plc->IsTesrin();
+    return plc && plc->Features().confirmsPresets;
 }
 
 void TNvtSeriesPLCStatus::Initialize()
@@ -150,7 +150,7 @@ void TNvtSeriesPLCStatus::Initialize()
         CmdCalendarModify->SetEnabled(false);
     LblRunStop->SetCaption("");
     CmdPlcStart->SetCaption(LoadResString(kUnknown));
-    CmdConfirm->SetEnabled(plc->IsTesrin());
+    CmdConfirm->SetEnabled(plc->Features().confirmsPresets);
 }
 
 void TNvtSeriesPLCStatus::SetRunStop(int digit)
@@ -170,7 +170,7 @@ void TNvtSeriesPLCStatus::SetRunStop(int digit)
 void TNvtSeriesPLCStatus::SetTimerCounterChanged(int digit)
 {
     LblTimCntChanged->SetCaption(LoadResString(digit == 1 ? kChanged : digit == 0 ? kUnchanged : kUnknown));
-    CmdConfirm->SetEnabled(digit == 1 && IsLumivex());
+    CmdConfirm->SetEnabled(digit == 1 && ConfirmsPresets());
 }
 
 void TNvtSeriesPLCStatus::SetProtectStatus(int digit)

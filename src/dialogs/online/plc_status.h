@@ -87,7 +87,7 @@ public:
 private:
     // The PLC registered on the window's port and device now, or null.
     CPlc* FindPlc() const;
-    bool IsLumivex() const;
+    bool ConfirmsPresets() const;
 
     int port_ = 0;
     unsigned char device_ = 0;

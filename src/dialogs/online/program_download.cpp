@@ -189,12 +189,12 @@ TProgramDownload::TProgramDownload(TComponent* Owner, IDownloadHost& host) : TFo
 
 void TProgramDownload::ShowLoaderPrompt(bool shown)
 {
-    const bool kvx = shown && plc_ && plc_->IsKVXSeriesPLC();
+    const bool inText = shown && plc_ && plc_->Features().loaderKeysInText;
     LblPrompt->SetVisible(shown);
     LblPrompt2->SetVisible(shown);
-    LblKVX_1->SetVisible(kvx);
+    LblKVX_1->SetVisible(inText);
     for (TControl* control : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
-        control->SetVisible(shown && !kvx);
+        control->SetVisible(shown && !inText);
 }
 
 int TProgramDownload::CurrentNetworkType() const
@@ -211,13 +211,8 @@ void TProgramDownload::ShowDeviceNumber(int networkType)
 
 std::string TProgramDownload::KeepOutputRelay() const
 {
-    if (!plc_)
-        return "";
-    if (plc_->IsDravonController())
-        return "M8011";
-    if (plc_->IsTesrin())
-        return "M8025";
-    return "";
+    const char* relay = plc_ ? plc_->Features().keepOutputRelay : nullptr;
+    return relay ? relay : "";
 }
 
 void TProgramDownload::FormCreate(TComponent*)
@@ -228,14 +223,14 @@ void TProgramDownload::FormCreate(TComponent*)
         return;
     networkType_ = static_cast<unsigned short>(CurrentNetworkType());
     const std::string name = plc_->GetPlcName();
+    const TPlcFeatures features = plc_->Features();
 
     SetCaption(FormatText("%s %s", name, LoadResString(kStrDialogCaption)));
-    // The Lumivex and Dravon PLCs have no hand-held loader.
-    if (plc_->IsDravonController() || plc_->IsTesrin())
+    if (!features.loader)
         RdoDownloadFromLoader->SetEnabled(false);
 
     RdoDownloadFromPLC->SetChecked(true);
-    if (plc_->IsNorvetSeriesPLC()) {
+    if (features.transferModes) {
         GrbDownloadTransferMode->SetCaption(LoadResString(kStrTransferMode));
         RdoDownloadBinaryMode->SetCaption(LoadResString(kStrBinary));
         RdoDownloadAsciiMode->SetCaption(LoadResString(kStrAscii));
@@ -247,17 +242,17 @@ void TProgramDownload::FormCreate(TComponent*)
         (networkType_ == 0 ? RdoDownloadBinaryMode : RdoDownloadAsciiMode)->SetChecked(true);
     }
 
-    const long size = plc_->IsTesrin() ? window_->GetCodeFileSizeInByte() : window_->GetCodeFileSize();
+    const long size = features.codeInBytes ? window_->GetCodeFileSizeInByte() : window_->GetCodeFileSize();
     LblDownloadProgramSize->SetCaption(FormatText("%05d", size));
-    if (plc_->IsDravonController() || plc_->IsTesrin())
+    if (features.keepOutputRelay)
         ChkDownloadOutputKeep->SetVisible(true);
     ShowDeviceNumber(networkType_);
-    ChkComment->SetVisible(plc_->IsTesrin() || plc_->IsDravonController());
+    ChkComment->SetVisible(features.commentsInCode);
 
     if (host_.IsDialUpConnected()) {
         RdoDownloadFromPLC->SetChecked(true);
         RdoDownloadFromLoader->SetEnabled(false);
-        if (plc_->IsNorvetSeriesPLC()) {
+        if (features.transferModes) {
             RdoDownloadBinaryMode->SetEnabled(false);
             RdoDownloadAsciiMode->SetChecked(true);
         }
@@ -320,7 +315,7 @@ void TProgramDownload::CmdOkClick(TComponent*)
     if (CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort()))
         before = network->SnapshotErrorCounts();
     if (toPlc) {
-        if (plc_->IsKVXSeriesPLC()) {
+        if (plc_->Features().selectsDevices) {
             CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
             if (RdoDownloadAsciiMode->Checked()) {
                 if (network)
@@ -443,7 +438,7 @@ void TProgramDownload::CmdDownloadComSettingsClick(TComponent*)
     if (!plc_)
         return;
     const int networkType = CurrentNetworkType();
-    if (plc_->IsKVXSeriesPLC())
+    if (plc_->Features().selectsDevices)
         (networkType != 0 ? RdoDownloadAsciiMode : RdoDownloadBinaryMode)->SetChecked(true);
     ShowDeviceNumber(networkType);
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kStrDravon = 17;
 constexpr int kStrUploadDialog = 19;
 constexpr int kStrAscii = 94;
 constexpr int kStrBinary = 96;
@@ -31,7 +30,6 @@ constexpr int kStrTransferMode = 112;
 constexpr int kStrUploadProgram = 253;
 constexpr int kStrNotResponding = 331;
 constexpr int kStrUploadFailed = 334;
-constexpr int kStrLumivex = 702;
 constexpr int kStrBadDevice = 2607;
 constexpr int kStrVerifyCaption = 746;
 constexpr int kStrVerifyDialog = 9737;
@@ -123,12 +121,12 @@ TProgramUpload::~TProgramUpload() = default;
 
 void TProgramUpload::ShowLoaderPrompt(bool shown)
 {
-    const bool kvx = shown && plc_ && plc_->IsKVXSeriesPLC();
+    const bool inText = shown && plc_ && plc_->Features().loaderKeysInText;
     LblPrompt->SetVisible(shown);
     LblPrompt2->SetVisible(shown);
-    LblKvx_1->SetVisible(kvx);
+    LblKvx_1->SetVisible(inText);
     for (TControl* c : std::initializer_list<TControl*> {LblNvt_1, LblNvt_2, LblNvt_3, LblNvt_4})
-        c->SetVisible(shown && !kvx);
+        c->SetVisible(shown && !inText);
 }
 
 CPlcNetwork* TProgramUpload::Network() const { return plc_ ? host_.GetPortNetwork(plc_->GetComPort()) : nullptr; }
@@ -167,14 +165,14 @@ void TProgramUpload::Initialize()
         CPlc* active = host_.GetActivePlc();
         TxtDeviceNumber->SetText(FormatText("%03d", (active ? active : plc_)->GetDeviceNumber() & 0xFF));
     }
-    const std::string name = plc_->GetPlcName();
-    if (name == LoadResString(kStrDravon) || name == LoadResString(kStrLumivex))
+    const TPlcFeatures features = plc_->Features();
+    if (!features.loader)
         RdoUploadFromLoader->SetVisible(false);
-    if (plc_->IsNorvetSeriesPLC()) {
+    if (features.transferModes) {
         GrpMode->SetCaption(LoadResString(kStrTransferMode));
         RdoBinaryUpload->SetCaption(LoadResString(kStrBinary));
         RdoAsciiUpload->SetCaption(LoadResString(kStrAscii));
-    } else if (plc_->IsKVXSeriesPLC()) {
+    } else if (features.selectsDevices) {
         GrpMode->SetCaption(LoadResString(kStrNetworkType));
         RdoBinaryUpload->SetCaption(LoadResString(kStrOneToOne));
         RdoAsciiUpload->SetCaption(LoadResString(kStrOneToN));
@@ -183,7 +181,7 @@ void TProgramUpload::Initialize()
     if (host_.IsDialUpConnected()) {
         RdoUploadFromPLC->SetChecked(true);
         RdoUploadFromLoader->SetEnabled(false);
-        if (plc_->IsNorvetSeriesPLC()) {
+        if (features.transferModes) {
             RdoBinaryUpload->SetEnabled(false);
             RdoAsciiUpload->SetChecked(true);
         }
@@ -202,13 +200,13 @@ void TProgramUpload::RdoUploadFromLoaderClick()
 
 void TProgramUpload::RdoBinaryUploadClick()
 {
-    if (plc_ && plc_->IsKVXSeriesPLC())
+    if (plc_ && plc_->Features().selectsDevices)
         ShowDeviceField(false);
 }
 
 void TProgramUpload::RdoAsciiUploadClick()
 {
-    if (plc_ && plc_->IsKVXSeriesPLC())
+    if (plc_ && plc_->Features().selectsDevices)
         ShowDeviceField(true);
 }
 
@@ -247,7 +245,7 @@ void TProgramUpload::CmdOKClick()
     if (CPlcNetwork* network = Network())
         before = network->SnapshotErrorCounts();
 
-    if (plc_->IsKVXSeriesPLC()) {
+    if (plc_->Features().selectsDevices) {
         CPlcNetwork* network = Network();
         if (!network)
             return Refuse(kStrUploadFailed);

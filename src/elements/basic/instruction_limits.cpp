@@ -10,21 +10,16 @@ namespace {
 enum : uint16_t { ctPid = 1260, ctPuls = 1268, ctPwm = 1269, ctRamp = 1270, ctZrn = 1287 };
 enum : int { sidOverTheLimit = 623 };
 
-bool IsLumivex(CPlc* plc) { return plc && plc->IsTesrin(); }
-
 } // namespace
 
 int GetPidInstructionLimit(CPlc* plc)
 {
-    if (!IsLumivex(plc))
-        return 42;
-    const unsigned char type = plc->GetPLCExtensionType();
-    return type == 18 || type == 19 ? 8 : 14;
+    return (plc ? plc->Features() : TPlcFeatures()).pidLimit;
 }
 
 bool GetDialogInstructionLimit(const CRungElement& element, CPlc* plc, TInstructionLimit& limit)
 {
-    if (!IsLumivex(plc))
+    if (!plc || !plc->Features().instructionLimitsInDialogs)
         return false;
     limit = TInstructionLimit();
     limit.coilType = element.GetCoilType();

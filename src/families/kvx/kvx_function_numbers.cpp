@@ -153,8 +153,6 @@ int KvxFunctionNumberSpan(int coilType)
     return 0;
 }
 
-void InstallKvxFunctionNumbers() { SetKvxFunctionNumberResolver(&KvxCoilTypeOfFunctionNumber); }
-
 namespace {
 
 constexpr int kWarnUnconvertedCall = 9982;

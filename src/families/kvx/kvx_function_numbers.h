@@ -18,5 +18,3 @@ int KvxCoilTypeOfFunctionNumber(int number);
 // How many numbers past its first the instruction of a coil type owns (9 for a range of ten); 0
 // for an instruction with one number or none.
 int KvxFunctionNumberSpan(int coilType);
-// Makes the mnemonic parser and the F147 read-back use the table (done by every Kvx PLC object).
-void InstallKvxFunctionNumbers();

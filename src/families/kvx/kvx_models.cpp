@@ -137,6 +137,15 @@ void CJorvanB::InitializeFunctionAreaSettings(CByteArray* functionArea)
 CJorvanC::CJorvanC() { SetCoilTable(JorvanCInstructions()); }
 
 std::string CJorvanC::GetPlcName() const { return LoadResString(201); }
+
+TPlcFeatures CJorvanC::Features() const
+{
+    TPlcFeatures features = CKvxSeriesPlc::Features();
+    features.singleOutputLimit = 256;
+    features.forcedInputs = true;
+    features.monitorWordsAligned = false;
+    return features;
+}
 std::string CJorvanC::GetHelpFileName() const { return LoadResString(202); }
 int CJorvanC::GetRightMouseMenuId() { return 5138; }
 bool CJorvanC::IsJorvanCPLC() { return true; }
@@ -203,6 +212,13 @@ int CPellic::GetRightMouseMenuId() { return 5132; }
 std::string CPellic::GetPlcDetailString() const { return GetExpansionModuleName(m_expansionModule); }
 std::string CPellic::GetExpansionModuleName(int code) const { return PellicExpansionModuleName(code); }
 bool CPellic::IsPellicPLC() { return true; }
+
+TPlcFeatures CPellic::Features() const
+{
+    TPlcFeatures features = CKvxSeriesPlc::Features();
+    features.decimalFirmwareVersion = true;
+    return features;
+}
 long CPellic::GetMaximumCodeFileSizeInByte() { return 2048; }
 bool CPellic::IsBitOperandWordAccess() { return false; }
 int CPellic::MnemonicCheck(CLadder*) { return 0; }

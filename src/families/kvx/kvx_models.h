@@ -54,6 +54,7 @@ public:
     CJorvanC();
 
     std::string GetPlcName() const override;
+    TPlcFeatures Features() const override;
     std::string GetHelpFileName() const override;
     int GetRightMouseMenuId() override;
     bool IsAllocationNumberValid(const std::string& operand) override;
@@ -136,6 +137,7 @@ public:
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
     void ParseHardwareSettingsData() override;
     bool IsPellicPLC() override;
+    TPlcFeatures Features() const override;
     long GetMaximumCodeFileSizeInByte() override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
     bool IsBitOperandWordAccess() override;

@@ -46,7 +46,6 @@ const int kBasicButtons[] = {5552, 5573, 5572, 5577, 5578, 5599, 5538, 5537, 560
 CKvxSeriesPlc::CKvxSeriesPlc()
 {
     SetCoilTable(kNoInstructions);
-    InstallKvxFunctionNumbers();
 }
 
 CKvxSeriesPlc::~CKvxSeriesPlc() = default;
@@ -150,3 +149,16 @@ int CKvxSeriesPlc::GetFunctionAreaSize() { return kKvxFunctionAreaSize; }
 long CKvxSeriesPlc::GetMaximumCodeFileSizeInByte() { return 8192; }
 // Every model writes its own listing.
 void CKvxSeriesPlc::ListingFunctionAreaSettings(const std::string&, CByteArray*) {}
+
+TPlcFeatures CKvxSeriesPlc::Features() const
+{
+    TPlcFeatures features;
+    features.dialUp = false;
+    features.selectsDevices = true;
+    features.loaderKeysInText = true;
+    features.modelsShareFunctionArea = true;
+    features.monitorWordsAligned = true;
+    features.singleOutputName = "SOT";
+    features.singleOutputLimit = 96;
+    return features;
+}

@@ -79,6 +79,8 @@ public:
     bool HasBitPushCapability() override;
     void ConvertFun147ToAdvancedInstruction(CLadder* ladder) override;
     bool IsKVXSeriesPLC() override;
+    const TFamily& Family() const override;
+    TPlcFeatures Features() const override;
     std::string GetMnemonicToLadderProgramName() override;
     void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
     int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;

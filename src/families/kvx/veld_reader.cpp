@@ -17,6 +17,7 @@
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
+#include "plc/plc_family.h"
 #include "plc/text_format.h"
 
 namespace veld {
@@ -383,20 +384,6 @@ bool ReadVeldLadderFile(CKvxSeriesPlc& plc, const std::string& fileName, CLadder
     return true;
 }
 
-namespace {
-
-// A VELD file names its model through its function area.
-[[maybe_unused]] const bool installed = [] {
-    SetVeldPlcTypeReader([](const std::string& fileName) {
-        CKvxSeriesPlc plc;
-        CByteArray block;
-        return ReadFunctionAreaFromVeldFile(plc, fileName, block) ? plc.GetPlcType(&block) : std::string();
-    });
-    return true;
-}();
-
-} // namespace
-
 } // namespace veld
 
 int CKvxSeriesPlc::ReadLadderFile(int fileType, const std::string& fileName, CLadder* ladder)
@@ -407,14 +394,10 @@ int CKvxSeriesPlc::ReadLadderFile(int fileType, const std::string& fileName, CLa
     } forget{m_labelWarning};
     if (!ladder)
         return 0;
-    bool read = false;
-    if (fileType == lftVeld)
-        read = veld::ReadVeldLadderFile(*this, fileName, *ladder);
-    else if (fileType == lftTamorSys)
-        read = veld::ReadTamorSystemFile(*this, fileName, *ladder);
-    else
+    const TImporter* importer = LadderFileImporter(Family(), fileType);
+    if (!importer)
         return -1;
-    if (!read)
+    if (importer->read(*this, fileName, *ladder) != 1)
         return 0;
     if (!m_labelWarning.empty())
         MessageBox(m_labelWarning, LoadResString(78), mbOK, miWarning);

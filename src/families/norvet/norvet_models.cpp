@@ -101,6 +101,17 @@ int Digit(char c) { return c - '0'; }
 CNorvet::CNorvet() { SetCoilTable(NorvetCoilTable()); }
 
 std::string CNorvet::GetPlcName() const { return LoadResString(195); }
+
+// The Norvet is never reached over a modem; its timers and counters share their numbers.
+TPlcFeatures CNorvet::Features() const
+{
+    TPlcFeatures features = CNorvetSeriesPlc::Features();
+    features.dialUp = false;
+    features.sharedTimerCounterNumbers = true;
+    features.uncheckedMonitorBlocks = true;
+    features.hexPassword = true;
+    return features;
+}
 std::string CNorvet::GetHelpFileName() const { return LoadResString(198); }
 int CNorvet::GetRightMouseMenuId() { return 5133; }
 std::string CNorvet::GetPlcDetailString() const { return DetailString(kNorvetBaseUnits, *this); }
@@ -135,6 +146,16 @@ CHalvic::~CHalvic()
 }
 
 std::string CHalvic::GetPlcName() const { return LoadResString(196); }
+
+TPlcFeatures CHalvic::Features() const
+{
+    TPlcFeatures features = CNorvetSeriesPlc::Features();
+    features.sharedTimerCounterNumbers = true;
+    features.uncheckedMonitorBlocks = true;
+    features.hexPassword = true;
+    features.userCommunication = true;
+    return features;
+}
 std::string CHalvic::GetHelpFileName() const { return LoadResString(197); }
 int CHalvic::GetRightMouseMenuId() { return 5134; }
 std::string CHalvic::GetPlcDetailString() const { return DetailString(kHalvicBaseUnits, *this); }

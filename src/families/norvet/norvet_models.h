@@ -10,6 +10,7 @@ public:
     CNorvet();
 
     std::string GetPlcName() const override;
+    TPlcFeatures Features() const override;
     std::string GetHelpFileName() const override;
     int GetRightMouseMenuId() override;
     std::string GetPlcDetailString() const override;
@@ -28,6 +29,7 @@ public:
     ~CHalvic() override;
 
     std::string GetPlcName() const override;
+    TPlcFeatures Features() const override;
     std::string GetHelpFileName() const override;
     int GetRightMouseMenuId() override;
     std::string GetPlcDetailString() const override;

@@ -262,3 +262,10 @@ unsigned char CNorvetSeriesPlc::ConvertQuorOctalToInteger(unsigned short n)
 {
     return static_cast<unsigned char>((n / 10) * 8 + n % 10);
 }
+
+TPlcFeatures CNorvetSeriesPlc::Features() const
+{
+    TPlcFeatures features;
+    features.transferModes = true;
+    return features;
+}

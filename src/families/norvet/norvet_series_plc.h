@@ -84,6 +84,8 @@ public:
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
     bool HasBitPushCapability() override;
     bool IsNorvetSeriesPLC() override;
+    const TFamily& Family() const override;
+    TPlcFeatures Features() const override;
     void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
     int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
     std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "elements/rung_element.h"
+#include "families/norvet/norvet_family.h"
 #include "families/norvet/norvet_series_operand.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "families/norvet/ostra_format.h"
@@ -129,12 +130,9 @@ int CNorvetSeriesPlc::ReadLadderFile(int fileType, const std::string& fileName, 
         std::string& warning;
         ~TForgetLabelWarning() { warning.clear(); }
     } forget{m_labelWarning};
-    int read = 0;
-    if (fileType == lftOstra100)
-        read = ReadOstra100LadderFile(fileName, ladder);
-    else if (fileType == lftOstra200)
-        read = ReadOstra200LadderFile(fileName, ladder);
-    if (!read)
+    // The series reads these for every family derived from it.
+    const TImporter* importer = LadderFileImporter(kNorvetFamily, fileType);
+    if (!importer || !ladder || !importer->read(*this, fileName, *ladder))
         return 0;
     ladder->RelocateElements();
     if (!m_labelWarning.empty())

@@ -77,3 +77,14 @@ int CSorbel::GetGenericCoilCode(unsigned short elementKind)
     // An element this family does not have is left out, so that the import can report it.
     return IsValidInstructionCode(static_cast<unsigned>(coilType)) ? coilType : -1;
 }
+
+TPlcFeatures CSorbel::Features() const
+{
+    TPlcFeatures features = CNorvetSeriesPlc::Features();
+    features.partProtection = true;
+    features.commentsInCode = true;
+    features.loader = false;
+    features.keepOutputRelay = "M8011";
+    features.singleOutputLimit = 4096;
+    return features;
+}

@@ -33,6 +33,8 @@ public:
     long GetMaximumCodeFileSizeInByte() override;
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsDravonController() override;
+    const TFamily& Family() const override;
+    TPlcFeatures Features() const override;
     int GetLabelPoints() override;
 
     // Element and operand checks.

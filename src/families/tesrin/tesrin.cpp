@@ -1,5 +1,4 @@
 #include "families/tesrin/tesrin.h"
-#include "families/tesrin/tesrin_part_write.h"
 
 #include "families/tesrin/tesrin_coil_tables.h"
 #include "families/tesrin/tesrin_models.h"
@@ -42,25 +41,6 @@ CTesrin* NewTesrin() { return new CTesrin(); }
 
 namespace {
 
-// The code-file builder fills a Lumivex program's label address table through this family.
-const bool kLabelTableFillerInstalled = [] {
-    SetLabelAddressTableFiller([](CLadder& ladder) {
-        if (auto* plc = dynamic_cast<CTesrin*>(ladder.GetPlc()))
-            plc->SetLabelAddressTable(&ladder);
-    });
-    return true;
-}();
-
-// The document's download during run reaches the running PLC through this family.
-const bool kPartFamilyInstalled = [] {
-    InstallLumivexPartFamily();
-    return true;
-}();
-
-} // namespace
-
-namespace {
-
 // Older files number the models from 0; any byte that still names no model is the Lumivex-24.
 unsigned char LumivexModelOfByte(unsigned char type)
 {
@@ -78,6 +58,42 @@ void CTesrin::SetPLCExtensionType(unsigned char type)
     type = LumivexModelOfByte(type);
     CPlc::SetPLCExtensionType(type);
     SetCoilTable(TesrinCoilTableFor(type));
+}
+
+void CTesrin::ReadModelFromFunctionArea(const CByteArray& area)
+{
+    if (area.size() > 2)
+        SetPLCExtensionType(area[2]);
+}
+
+void CTesrin::WriteModelToFunctionArea(CByteArray& area) const
+{
+    if (area.size() > 2)
+        area[2] = GetPLCExtensionType();
+}
+
+bool CTesrin::CheckOperandRun(const std::string& operand, const std::string& count, int unit,
+                              std::string& error) const
+{
+    return OperandRangeCheck(operand, count, unit, error);
+}
+
+TPlcFeatures CTesrin::Features() const
+{
+    const TLumivexModel& model = LumivexModel(GetPLCExtensionType());
+    TPlcFeatures features = CNorvetSeriesPlc::Features();
+    features.modelByExtensionType = true;
+    features.codeInBytes = true;
+    features.commentsInCode = true;
+    features.loader = false;
+    features.keepOutputRelay = "M8025";
+    features.expansionDataRegisters = model.expansionDataRegisters;
+    features.pidLimit = model.pidLimit;
+    features.instructionLimitsInDialogs = true;
+    features.confirmsPresets = true;
+    features.operandRunsChecked = true;
+    features.singleOutputLimit = model.singleOutputLimit;
+    return features;
 }
 
 std::string CTesrin::GetPlcName() const { return LoadResString(702); }

@@ -69,6 +69,13 @@ public:
                                                                  const CByteArray& code, CLadder* ladder) override;
     std::string GetPlcTypeName(int modelNumber) override;
     bool IsTesrin() override;
+    const TFamily& Family() const override;
+    TPlcFeatures Features() const override;
+    bool CheckOperandRun(const std::string& operand, const std::string& count, int unit,
+                         std::string& error) const override;
+    // The model byte is function-area byte 2.
+    void ReadModelFromFunctionArea(const CByteArray& area) override;
+    void WriteModelToFunctionArea(CByteArray& area) const override;
     int GetLabelPoints() override;
     int BytesPerStep() override;
     long GetCodeFileSizeInByte(long programSize) override;

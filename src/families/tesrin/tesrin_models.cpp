@@ -34,21 +34,24 @@ const TLumivexRange kRanges40[] = {{I, 0, 307},  {Q, 0, 17},      {Q, 30, 307}, 
 // End numbers per key 2, 3, 4, 5, 9, 6, 7, 8, 26 (inputs, outputs, relays, special relays, shift
 // registers, timers, counters, data registers, special data registers).
 const TLumivexModel kModels[] = {
-    {16, 739, 4800, 64, 338, 96, 130, 5173, true, RANGES(kRanges10), {5, 3, 317, 8157, 63, 31, 31, 399, -1}, "-10", "", 0x1940},
-    {17, 740, 15000, 128, 874, 300, 258, 5173, true, RANGES(kRanges16), {10, 6, 1277, 8157, 127, 99, 99, 1299, 8199}, "-16", "", 0x83C8},
-    {18, 741, 27000, 128, 874, 300, 258, 5173, false, RANGES(kRanges20Tr),
+    {16, 739, 4800, 64, 338, 96, 130, 5173, 0, false, 14, 512, true, RANGES(kRanges10),
+     {5, 3, 317, 8157, 63, 31, 31, 399, -1}, "-10", "", 0x1940},
+    {17, 740, 15000, 128, 874, 300, 258, 5173, 0, false, 14, 3072, true, RANGES(kRanges16),
+     {10, 6, 1277, 8157, 127, 99, 99, 1299, 8199}, "-16", "", 0x83C8},
+    {18, 741, 27000, 128, 874, 300, 258, 5173, 9, false, 8, 3072, false, RANGES(kRanges20Tr),
      {187, 187, 1277, 8157, 127, 99, 99, 1299, 8199}, "-20", "(Tr)", 0x83C8},
-    {19, 743, 27000, 128, 874, 300, 258, 5173, false, RANGES(kRanges24),
+    {19, 743, 27000, 128, 874, 300, 258, 5173, 6, false, 8, 3072, false, RANGES(kRanges24),
      {107, 107, 1277, 8157, 127, 99, 99, 1299, 8199}, "-24", "", 0x83C8},
-    {20, 744, 31200, 128, 874, 300, 258, 5174, false, RANGES(kRanges40),
+    {20, 744, 31200, 128, 874, 300, 258, 5174, 9, true, 14, 3072, false, RANGES(kRanges40),
      {307, 307, 1277, 8157, 127, 99, 99, 1299, 8199}, "-40", "", 0x83C8},
-    {22, 742, 31200, 128, 874, 300, 258, 5174, false, RANGES(kRanges20Ry),
+    {22, 742, 31200, 128, 874, 300, 258, 5174, 9, true, 14, 3072, false, RANGES(kRanges20Ry),
      {307, 307, 1277, 8157, 127, 99, 99, 1299, 8199}, "-20", "(Ry)", 0x83C8},
 };
 
 // Any other byte: the facts of the largest models under the Lumivex-24's name.
-const TLumivexModel kOtherModel = {0, 743, 31200, 128, 874, 300, 258, 5174, false, RANGES(kRanges40),
-                                   {307, 307, 1277, 8157, 127, 99, 99, 1299, 8199}, nullptr, nullptr, 0x83C8};
+const TLumivexModel kOtherModel = {0, 743, 31200, 128, 874, 300, 258, 5174, 9, false, 14, 3072,
+                                   false, RANGES(kRanges40), {307, 307, 1277, 8157, 127, 99, 99, 1299, 8199},
+                                   nullptr, nullptr, 0x83C8};
 
 #undef RANGES
 

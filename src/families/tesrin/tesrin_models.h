@@ -24,6 +24,10 @@ struct TLumivexModel {
     int timerCounterBytes;       // timer information, and as much again for the counters
     int labelTableBytes;         // label address table
     int popupMenuId;             // the ladder editor's popup menu
+    int popupItems;              // how many of its model items the popup shows (9: all)
+    bool expansionDataRegisters; // expansion data registers with presets in the code file
+    int pidLimit;                // PID instructions a program may hold
+    int singleOutputLimit;       // SOTU and SOTD instructions a program may hold
     bool smallButtonList;        // the 16-entry advanced tool-bar list
     const TLumivexRange* ranges;
     std::size_t rangeCount;

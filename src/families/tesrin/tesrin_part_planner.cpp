@@ -1,22 +1,59 @@
-// What the document's download during run needs of the Lumivex family: the layout of its code
-// file, the status that carries the running program's check values, the instance numbering of
-// changed rungs, the label check and the "Program Download During Run" dialog.
+// The download during run on a Lumivex PLC: whether the PLC runs the program of the code file,
+// which rungs changed, the code area that is rewritten and the block of code behind it that
+// moves, the new code file, and the "Program Download During Run" dialog that sends it.
+#include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
+#include "elements/rung_element.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_dialogs.h"
 #include "families/tesrin/tesrin_encoder.h"
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_part_write.h"
+#include "foundation/format.h"
+#include "foundation/frame_status.h"
+#include "foundation/resource_strings.h"
+#include "ladder/error_list.h"
+#include "ladder/ex_data.h"
 #include "ladder/ladder.h"
+#include "ladder/ladder_texts.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
+#include "platform/system/file.h"
+#include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 
 namespace {
 
+enum : int {
+    sUserProgramDifferent = 2973,
+    sAreaOver100Steps = 2974,
+    sCommentsDownloaded = 2976,
+    sExDataDownloaded = 2979,
+};
+
 constexpr int kSumTableBytes = 16;
+// Code-file fields after the tables: the 16 check bytes, then the function area, whose bytes
+// 0-1 are the sum, 3-5 the program size and 85-86 the offset of the section after the code.
+constexpr long kCheckBytes = 16;
+constexpr long kSumAt = 16;
+constexpr long kProgramSizeAt = 19;
+constexpr long kSectionOffsetAt = 101;
+// The last two bytes of code that carries no comment blocks.
+constexpr unsigned char kNoComments[2] = {0xEE, 0x12};
+
+enum : int { ctTimFirst = 1019, ctTimLast = 1022, ctCnt = 1023, ctCntUd = 1033, ctCntR = 1034 };
+
+// Bytes of the code file ahead of its 16 check bytes: the timer, counter and label tables.
+long CodeTablesSize(const CPlc& plc)
+{
+    const TLumivexModel& model = LumivexModel(plc.GetPLCExtensionType());
+    return 2L * model.timerCounterBytes + model.labelTableBytes;
+}
+
+CTesrin* LumivexOf(const CLadder& ladder) { return dynamic_cast<CTesrin*>(ladder.GetPlc()); }
 
 // The highest SOTU or SOTD instance among the lines; -1 for none.
 long HighestSotInstance(const CMnemonicList& list)
@@ -30,113 +67,351 @@ long HighestSotInstance(const CMnemonicList& list)
     return highest;
 }
 
-class TLumivexPartFamily : public IProgramPartFamily {
+void ShowError(int text)
+{
+    MessageBox(LoadResString(text), LoadResString(ltErrorCaption), mbOK, miError);
+}
+
+// `count` bytes of the file at `at`; false when the file cannot be opened or is too short.
+bool ReadAt(const std::string& name, long at, unsigned char* bytes, std::size_t count)
+{
+    TFile file(FindFileIgnoringCase(name), fmOpenRead);
+    return file.IsOpen() && at >= 0 && file.Seek(at) == at && file.Read(bytes, count) == count;
+}
+
+// One download during run of the document's changed rungs.
+class TPartPlan {
 public:
-    bool Serves(CPlc& plc) override { return dynamic_cast<CTesrin*>(&plc) != nullptr; }
-
-    long CodeTablesSize(CPlc& plc) override
-    {
-        const TLumivexModel& model = LumivexModel(plc.GetPLCExtensionType());
-        return 2L * model.timerCounterBytes + model.labelTableBytes;
-    }
-
-    bool ReadStatus(CPlc& plc, std::string& status) override
-    {
-        char text[kNorvetStatusTextSize] = {};
-        if (static_cast<CTesrin&>(plc).ReadStatus(text) != 1)
-            return false;
-        status = text;
-        return true;
-    }
-
-    void PrepareConversion(CPlc& plc, CLadder& ladder) override
-    {
-        auto& lumivex = static_cast<CTesrin&>(plc);
-        long highest = -1;
-        for (int r = 0; r < ladder.GetItemsInContainer(); ++r)
-            if (const CMnemonicList* list = ladder.ItemAt(r)->GetMnemonicList())
-                highest = std::max(highest, HighestSotInstance(*list));
-        // The PLC runs the program of the code file, whatever the document holds now (after it
-        // was opened again, for one).
-        std::ifstream in(FindFileIgnoringCase(ladder.GetFilenameCode()), std::ios::binary);
-        const CByteArray file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const std::size_t start = static_cast<std::size_t>(CodeTablesSize(plc) + kSumTableBytes + plc.GetFunctionAreaSize());
-        if (file.size() > start) {
-            const CByteArray program(file.begin() + static_cast<long>(start), file.end());
-            unsigned address = 0, position = 0;
-            while (position < program.size()) {
-                const unsigned before = position;
-                std::unique_ptr<CMnemonicList> lines = lumivex.MachineCodeLineToMnemonicList(address, position, program, nullptr);
-                if (!lines || position <= before)
-                    break;
-                highest = std::max(highest, HighestSotInstance(*lines));
-            }
-        }
-        lumivex.ContinueSotInstancesFrom(static_cast<unsigned>(highest + 1));
-
-        // The tables the PLC runs by are the code file's. The document's timers and counters are
-        // those of the rungs that stay as they are, and of the changed ones as they are converted:
-        // a rung deleted or commented out since leaves nothing behind in them.
-        const auto tables = static_cast<std::size_t>(CodeTablesSize(plc));
-        previousTables_.assign(file.begin(), file.begin() + static_cast<long>(std::min(file.size(), tables)));
-        const TLumivexModel& model = LumivexModel(plc.GetPLCExtensionType());
-        for (CByteArray* table : {ladder.GetTimInfomationData(), ladder.GetCntInfomationData()})
-            if (table)
-                table->assign(std::max(table->size(), static_cast<std::size_t>(model.timerCounterBytes)), 0);
-        CTesrinEncoder encoder(lumivex, &ladder);
-        for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
-            CRung* rung = ladder.ItemAt(r);
-            CMnemonicList* list = rung->GetMnemonicList();
-            if (!list || rung->HasChanged() || rung->IsRungCommented())
-                continue;
-            for (int i = 0; i < list->GetItemsInContainer(); ++i)
-                encoder.RecordTimerOrCounter(list, i, ladder.GetSymbolTable());
-        }
-    }
-
-    bool LabelAddressesChanged(CPlc& plc, CLadder& ladder) override
-    {
-        return static_cast<CTesrin&>(plc).ChkLabelAddress(&ladder);
-    }
-
-    bool RunTransfer(CPlc& plc, CLadder& ladder, int kind, unsigned short areaStart, unsigned short areaSize,
-                     unsigned short moveSource, unsigned short moveTarget, unsigned short moveLength, bool timers,
-                     bool counters, bool labels) override
-    {
-        TPartWriteRequest request;
-        request.mode = kind;
-        request.offset = areaStart;
-        request.size = areaSize;
-        request.firstAddress = moveSource;
-        request.secondAddress = moveTarget;
-        request.length = moveLength;
-        // A table that is no longer what the PLC has goes too, also when no changed rung uses it.
-        const TLumivexModel& model = LumivexModel(plc.GetPLCExtensionType());
-        const auto tableBytes = static_cast<std::size_t>(model.timerCounterBytes);
-        request.timerInformation = timers || Differs(ladder.GetTimInfomationData(), 0, tableBytes);
-        request.counterInformation = counters || Differs(ladder.GetCntInfomationData(), tableBytes, tableBytes);
-        request.labelTable = labels || Differs(ladder.GetLabelAddressTable(), 2 * tableBytes,
-                                               static_cast<std::size_t>(model.labelTableBytes));
-        return GetTesrinDialogs().RunProgramPartWrite(nullptr, &ladder, &static_cast<CTesrin&>(plc), request) == 1;
-    }
+    TPartPlan(CLadder& ladder, CTesrin& plc) : ladder_(ladder), plc_(plc) {}
+    // True when the dialog sent the change; false on every refusal (told in a box) and on
+    // conversion errors (in the rungs' lists).
+    bool Run();
 
 private:
-    // Whether `bytes` of the table differ from the code file's at `offset` before this write.
-    bool Differs(const CByteArray* table, std::size_t offset, std::size_t bytes) const
-    {
-        if (!table || table->size() < bytes || previousTables_.size() < offset + bytes)
-            return true;
-        return !std::equal(table->begin(), table->begin() + static_cast<long>(bytes),
-                           previousTables_.begin() + static_cast<long>(offset));
-    }
+    // Before the changed rungs are converted: instance numbers continue above every one of the
+    // program being replaced (the document's and the code file's).
+    void PrepareConversion();
+    // Opens the transfer dialog for the planned change; true when it sent it.
+    bool RunTransfer(int kind, unsigned short areaStart, unsigned short areaSize, unsigned short moveSource,
+                     unsigned short moveTarget, unsigned short moveLength, bool timers, bool counters, bool labels);
+    bool Differs(const CByteArray* table, std::size_t offset, std::size_t bytes) const;
 
+    CLadder& ladder_;
+    CTesrin& plc_;
     CByteArray previousTables_;
 };
 
+void TPartPlan::PrepareConversion()
+{
+    long highest = -1;
+    for (int r = 0; r < ladder_.GetItemsInContainer(); ++r)
+        if (const CMnemonicList* list = ladder_.ItemAt(r)->GetMnemonicList())
+            highest = std::max(highest, HighestSotInstance(*list));
+    // The PLC runs the program of the code file, whatever the document holds now (after it
+    // was opened again, for one).
+    std::ifstream in(FindFileIgnoringCase(ladder_.GetFilenameCode()), std::ios::binary);
+    const CByteArray file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto start = static_cast<std::size_t>(CodeTablesSize(plc_) + kSumTableBytes + plc_.GetFunctionAreaSize());
+    if (file.size() > start) {
+        const CByteArray program(file.begin() + static_cast<long>(start), file.end());
+        unsigned address = 0, position = 0;
+        while (position < program.size()) {
+            const unsigned before = position;
+            std::unique_ptr<CMnemonicList> lines =
+                plc_.MachineCodeLineToMnemonicList(address, position, program, nullptr);
+            if (!lines || position <= before)
+                break;
+            highest = std::max(highest, HighestSotInstance(*lines));
+        }
+    }
+    plc_.ContinueSotInstancesFrom(static_cast<unsigned>(highest + 1));
+
+    // The tables the PLC runs by are the code file's. The document's timers and counters are
+    // those of the rungs that stay as they are, and of the changed ones as they are converted:
+    // a rung deleted or commented out since leaves nothing behind in them.
+    const auto tables = static_cast<std::size_t>(CodeTablesSize(plc_));
+    previousTables_.assign(file.begin(), file.begin() + static_cast<long>(std::min(file.size(), tables)));
+    const TLumivexModel& model = LumivexModel(plc_.GetPLCExtensionType());
+    for (CByteArray* table : {ladder_.GetTimInfomationData(), ladder_.GetCntInfomationData()})
+        if (table)
+            table->assign(std::max(table->size(), static_cast<std::size_t>(model.timerCounterBytes)), 0);
+    CTesrinEncoder encoder(plc_, &ladder_);
+    for (int r = 0; r < ladder_.GetItemsInContainer(); ++r) {
+        CRung* rung = ladder_.ItemAt(r);
+        CMnemonicList* list = rung->GetMnemonicList();
+        if (!list || rung->HasChanged() || rung->IsRungCommented())
+            continue;
+        for (int i = 0; i < list->GetItemsInContainer(); ++i)
+            encoder.RecordTimerOrCounter(list, i, ladder_.GetSymbolTable());
+    }
+}
+
+bool TPartPlan::RunTransfer(int kind, unsigned short areaStart, unsigned short areaSize, unsigned short moveSource,
+                            unsigned short moveTarget, unsigned short moveLength, bool timers, bool counters,
+                            bool labels)
+{
+    TPartWriteRequest request;
+    request.mode = kind;
+    request.offset = areaStart;
+    request.size = areaSize;
+    request.firstAddress = moveSource;
+    request.secondAddress = moveTarget;
+    request.length = moveLength;
+    // A table that is no longer what the PLC has goes too, also when no changed rung uses it.
+    const TLumivexModel& model = LumivexModel(plc_.GetPLCExtensionType());
+    const auto tableBytes = static_cast<std::size_t>(model.timerCounterBytes);
+    request.timerInformation = timers || Differs(ladder_.GetTimInfomationData(), 0, tableBytes);
+    request.counterInformation = counters || Differs(ladder_.GetCntInfomationData(), tableBytes, tableBytes);
+    request.labelTable = labels || Differs(ladder_.GetLabelAddressTable(), 2 * tableBytes,
+                                           static_cast<std::size_t>(model.labelTableBytes));
+    return GetTesrinDialogs().RunProgramPartWrite(nullptr, &ladder_, &plc_, request) == 1;
+}
+
+// Whether `bytes` of the table differ from the code file's at `offset` before this write.
+bool TPartPlan::Differs(const CByteArray* table, std::size_t offset, std::size_t bytes) const
+{
+    if (!table || table->size() < bytes || previousTables_.size() < offset + bytes)
+        return true;
+    return !std::equal(table->begin(), table->begin() + static_cast<long>(bytes),
+                       previousTables_.begin() + static_cast<long>(offset));
+}
+
+bool TPartPlan::Run()
+{
+    if (PartWriteCheckSum(ladder_) != 0) {
+        ShowError(sUserProgramDifferent);
+        return false;
+    }
+    const auto previousSize = static_cast<unsigned short>(PartWriteProgramSize(ladder_) & 0xFFFF);
+    if (CodeFileHasComments(ladder_)) {
+        ShowError(sCommentsDownloaded);
+        return false;
+    }
+    ladder_.SetDirty(true);
+    ladder_.ClearConversionErrors();
+    PrepareConversion();
+
+    // All 16-bit, as the PLC takes them.
+    unsigned short address = 0, areaStart = 0, areaSize = 0, moveSource = 0, moveTarget = 0, moveLength = 0;
+    unsigned short lastDisplacement = 0;
+    int kind = 1;
+    bool leading = true, capacityReported = false, timers = false, counters = false;
+    const long maximum = plc_.GetMaximumCodeFileSizeInByte();
+
+    // Code that has stayed where it was but lies at `old` in the PLC: it moves to `address`.
+    auto moved = [&](unsigned short old) {
+        if (old < address) {
+            kind = 0;
+        } else {
+            kind = leading ? 2 : 0;
+            const auto displacement = static_cast<unsigned short>(old - address);
+            if (lastDisplacement != 0 && displacement != lastDisplacement) {
+                // A second displacement: the first block becomes part of the rewritten area.
+                if (kind == 2) {
+                    areaStart = moveTarget;
+                    areaSize = moveLength;
+                } else {
+                    areaSize = static_cast<unsigned short>(areaSize + moveLength);
+                }
+                moveLength = 0;
+                kind = 0;
+            }
+            lastDisplacement = displacement;
+        }
+    };
+
+    const int total = ladder_.GetItemsInContainer();
+    for (int i = 0; i < total; ++i) {
+        CRung* rung = ladder_.ItemAt(i);
+        if (rung->IsRungCommented())
+            continue;
+        if (rung->HasChanged()) {
+            SetFrameStatusText(FormatText(LoadResString(ltConvertingRung), i + 1, total));
+            if (leading) {
+                if (rung->HasOnlyPowerRails())
+                    kind = 2;
+                else
+                    areaStart = kind == 2 ? moveTarget : address;
+                if (kind != 2)
+                    leading = false;
+            }
+            // A rung that cannot be converted is an error of that rung: the write then stops
+            // before anything reaches the running PLC.
+            try {
+                if (ladder_.ConvertChangedRung(*rung, static_cast<unsigned>(i)))
+                    ladder_.EncodeRung(*rung);
+            } catch (const std::exception& e) {
+                rung->SetMnemonicList(nullptr);
+                const std::string what = e.what();
+                rung->GetErrorList()->AddError(static_cast<uint32_t>(i), TWinPoint(0, 0), -1,
+                                               FormatText(LoadResString(ltConversionStopped),
+                                                          what.empty() ? LoadResString(ltRungUnknownError) : what));
+            }
+            for (int k = 0; k < rung->GetItemsInContainer(); ++k) {
+                const int type = (*rung)[k]->GetCoilType();
+                timers = timers || (type >= ctTimFirst && type <= ctTimLast);
+                counters = counters || type == ctCnt || type == ctCntUd || type == ctCntR;
+            }
+            if (const CMnemonicList* list = rung->GetMnemonicList())
+                areaSize = static_cast<unsigned short>(address - areaStart + list->GetTotalBytesOfMachineCode());
+            moveSource = moveTarget = moveLength = 0;
+            rung->SetChanged(false);
+        } else if (const unsigned short old = rung->GetStartAddressByte(); old != address) {
+            moved(old);
+            if (moveLength == 0) {
+                moveSource = old;
+                moveTarget = address;
+            }
+            rung->SetStartAddressByte(address);
+            if (const CMnemonicList* list = rung->GetMnemonicList())
+                moveLength = static_cast<unsigned short>(moveLength + list->GetTotalBytesOfMachineCode());
+        }
+        rung->SetStartAddress(static_cast<unsigned short>(address / 2));
+        rung->SetStartAddressByte(address);
+        if (const CMnemonicList* list = rung->GetMnemonicList()) {
+            address = static_cast<unsigned short>(address + list->GetTotalBytesOfMachineCode());
+            if (plc_.GetFunctionAreaSize() + static_cast<long>(address) > maximum && !capacityReported) {
+                rung->GetErrorList()->AddError(static_cast<uint32_t>(i), TWinPoint(0, 0), -1,
+                                               LoadResString(ltProgramTooLarge));
+                capacityReported = true;
+            }
+        }
+    }
+
+    // Room for the END the code file adds.
+    bool lacksEnd = false;
+    for (int i = total - 1; i >= 0; --i) {
+        const CMnemonicList* list = ladder_.ItemAt(i)->GetMnemonicList();
+        if (!list)
+            continue;
+        if (list->empty() || list->At(list->size() - 1)->GetMnemonic() != "END") {
+            address = static_cast<unsigned short>(address + 2);
+            lacksEnd = true;
+        }
+        break;
+    }
+
+    const bool exDataChanged = ladder_.GetExData() && ladder_.GetExData()->IsChanged();
+    const unsigned short exDataSize = ladder_.ExistExData() ? static_cast<unsigned short>(ladder_.GetExDataSize()) : 0;
+    if (ladder_.ExistExData()) {
+        if (exDataChanged) {
+            ShowError(sExDataDownloaded);
+            return false;
+        }
+        address = static_cast<unsigned short>(address + exDataSize);
+    }
+    if (previousSize == address && exDataChanged) {
+        ShowError(sExDataDownloaded);
+        return false;
+    }
+    if (previousSize != address) {
+        moved(previousSize);
+        if (moveLength == 0) {
+            const unsigned short less = static_cast<unsigned short>(exDataSize + (lacksEnd ? 2 : 0));
+            moveSource = static_cast<unsigned short>(previousSize - less);
+            moveTarget = static_cast<unsigned short>(address - less);
+        }
+        moveLength = static_cast<unsigned short>(moveLength + 2 + exDataSize);
+    }
+    const bool labels = plc_.ChkLabelAddress(&ladder_);
+    if (kind == 1 && areaSize == 0)
+        kind = 3;
+
+    ladder_.CountErrorsAndWarnings();
+    if (ladder_.GetErrorCount() != 0)
+        return false;
+    plc_.MnemonicCheck(&ladder_);
+    ladder_.CountErrorsAndWarnings();
+
+    const std::string codeName = ladder_.GetFilenameCode();
+    auto writeFailed = [&] {
+        if (ladder_.GetItemsInContainer() > 0)
+            ladder_.ItemAt(0)->GetErrorList()->AddError(0u, TWinPoint(0, 0), -1,
+                                                        FormatText(LoadResString(ltErrorWritingFile), codeName));
+        ladder_.CountErrorsAndWarnings();
+        return false;
+    };
+    if (!ladder_.CheckDiskStatus(codeName))
+        return writeFailed();
+    long size = 0;
+    if (!ladder_.CreateCodeFile(size, false)) {
+        MessageBox(FormatText(LoadResString(ltErrorWritingFile), codeName), LoadResString(ltErrorMessageCaption), mbOK,
+                   miError);
+        return writeFailed();
+    }
+    ladder_.SetCodeFileSize(size / 2);
+    ladder_.SetCodeFileSizeInByte(size);
+    if (!ladder_.CheckFileSize(codeName, size))
+        return writeFailed();
+
+    if (static_cast<long>(plc_.BytesPerStep()) * 100 < static_cast<long>(areaSize)) {
+        ShowError(sAreaOver100Steps);
+        return false;
+    }
+    ladder_.RecalculateRungStartPixels();
+    return RunTransfer(kind, areaStart, areaSize, moveSource, moveTarget, moveLength, timers, counters, labels);
+}
+
 } // namespace
 
-void InstallLumivexPartFamily()
+bool LumivexWritesPartWhileRunning(const CPlc& plc)
 {
-    static TLumivexPartFamily family;
-    SetProgramPartFamily(&family);
+    return dynamic_cast<const CTesrin*>(&plc) && plc.GetPLCExtensionType() != CTesrin::Lumivex10;
+}
+
+int PartWriteCheckSum(CLadder& ladder)
+{
+    CTesrin* plc = LumivexOf(ladder);
+    if (!plc)
+        return 1;
+    unsigned char check[kCheckBytes + 2];
+    if (!ReadAt(ladder.GetFilenameCode(), CodeTablesSize(*plc), check, sizeof check))
+        return 1;
+    char status[kNorvetStatusTextSize] = {};
+    if (plc->ReadStatus(status) != 1)
+        return 1;
+    const std::string text = status;
+    if (text.size() < 8 + 2 * kCheckBytes)
+        return 1;
+    char hex[8];
+    for (long i = 0; i < kCheckBytes; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X", check[i]);
+        if (text.compare(static_cast<std::size_t>(8 + 2 * i), 2, hex) != 0)
+            return 1;
+    }
+    std::snprintf(hex, sizeof hex, "%04X", check[kSumAt] | check[kSumAt + 1] << 8);
+    return text.compare(4, 4, hex) == 0 ? 0 : 1;
+}
+
+long PartWriteProgramSize(CLadder& ladder)
+{
+    CTesrin* plc = LumivexOf(ladder);
+    unsigned char size[3];
+    if (!plc || !ReadAt(ladder.GetFilenameCode(), CodeTablesSize(*plc) + kProgramSizeAt, size, sizeof size))
+        return 0;
+    return size[0] | size[1] << 8 | size[2] << 16;
+}
+
+bool CodeFileHasComments(CLadder& ladder)
+{
+    CTesrin* plc = LumivexOf(ladder);
+    if (!plc)
+        return false;
+    const std::string name = ladder.GetFilenameCode();
+    unsigned char offset[2];
+    if (!ReadAt(name, CodeTablesSize(*plc) + kSectionOffsetAt, offset, sizeof offset))
+        return true;
+    long end = offset[0] | offset[1] << 8;
+    if (end == 0)
+        end = static_cast<long>(FileSizeOf(FindFileIgnoringCase(name)));
+    unsigned char last[2];
+    if (end < 2 || !ReadAt(name, end - 2, last, sizeof last))
+        return true;
+    return last[0] != kNoComments[0] || last[1] != kNoComments[1];
+}
+
+bool LumivexProgramPartWrite(CLadder& ladder)
+{
+    CTesrin* plc = LumivexOf(ladder);
+    return plc && TPartPlan(ladder, *plc).Run();
 }

@@ -1,12 +1,14 @@
 #pragma once
 // A download during run on a Lumivex PLC: the partial write works out which part of the program
 // area changes and which block moves; the "Program Download During Run" dialog gathers the bytes
-// to send from the code file and hands them to CTesrin::ProgramPartDownload.
+// to send from the code file and hands them to CTesrin::ProgramPartDownload. The family's record
+// offers it (plc/plc_family.h).
 #include <string>
 
 #include "foundation/arrays.h"
 
 class CLadder;
+class CPlc;
 class CTesrin;
 class TForm;
 class TProgressBar;
@@ -32,5 +34,17 @@ unsigned char PartWriteBlockFlags(const TPartWriteRequest& request);
 bool ReadPartWriteData(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
                        CByteArray& data);
 
-// Puts the Lumivex family behind the document's download during run (CLadder::ProgramPartWrite).
-void InstallLumivexPartFamily();
+// Whether the PLC writes part of its program while it runs: every Lumivex model but the smallest.
+bool LumivexWritesPartWhileRunning(const CPlc& plc);
+// Converts the document's changed rungs, works out the changed area and the move of the code
+// behind it, rebuilds the code file and opens the transfer dialog: true when the dialog sent the
+// change. False on every refusal (told in a box) and on conversion errors (in the rungs' lists).
+bool LumivexProgramPartWrite(CLadder& ladder);
+// 0 when the PLC holds the program of the document's code file, 1 otherwise (or when either is
+// unreadable, or the document's PLC is no Lumivex).
+int PartWriteCheckSum(CLadder& ladder);
+// The program size recorded in the code file; 0 when it cannot be read.
+long PartWriteProgramSize(CLadder& ladder);
+// Whether the code file (the program last sent) carries comment blocks; true when it cannot be
+// read, false for a PLC that is no Lumivex.
+bool CodeFileHasComments(CLadder& ladder);

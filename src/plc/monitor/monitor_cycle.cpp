@@ -203,7 +203,7 @@ void MonitorCycle(IMonitorHost& host)
 
     IMonitorView* ladderWindow = FirstLadderWindow(operands);
 
-    if (plc->IsKVXSeriesPLC()) {
+    if (plc->Features().selectsDevices) {
         CPlcNetwork* network = host.GetPortNetwork(port);
         if (network && network->GetCommunicationData().GetNetworkType() == 1 && plc->SelectDevice(deviceNumber) != 1) {
             ShowPanels(ladderWindow);

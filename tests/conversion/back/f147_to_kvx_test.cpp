@@ -11,21 +11,17 @@
 #include "conversion/f147_to_kvx.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
-#include "families/kvx/kvx_function_numbers.h"
+#include "families/kvx/kvx_models.h"
 #include "ladder/element_registry.h"
 #include "ladder/rung_element_list.h"
 
 namespace {
 
-// Installs the Kvx function numbers for one test and takes them away after it.
+// The runs of a Kvx PLC, whose family names the instructions of the function numbers.
 class F147ToKvx : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterElementFactory();
-        SetKvxFunctionNumberResolver(&KvxCoilTypeOfFunctionNumber);
-    }
-    void TearDown() override { SetKvxFunctionNumberResolver(nullptr); }
+    void SetUp() override { RegisterElementFactory(); }
+    std::unique_ptr<CPlc> kvx_{NewTamsel()};
 
     static void Fill(CRungElementList& rung, const std::vector<std::pair<int, std::string>>& elements)
     {
@@ -58,7 +54,7 @@ TEST_F(F147ToKvx, RunsBecomeTheirInstructions)
                 {1030, "620"}, {1031, "17"}, {1030, "805"},        // BIST: # position, then D5
                 {1030, "413"}, {1031, "F10"},                      // FIEX with format 3
                 {1030, "3"}, {1031, "1"}, {1031, "2"}});           // JCMP takes one; an F247 stays
-    ASSERT_TRUE(ConvertFun147ToAdvancedInstruction(rung, nullptr));
+    ASSERT_TRUE(ConvertFun147ToAdvancedInstruction(rung, kvx_.get()));
     EXPECT_EQ(Shown(rung), (std::vector<std::string>{"1001|I0", "1200||#I0017|D0005", "1195|3|F10", "1141||1",
                                                     "1031|2"}));
     EXPECT_EQ(rung[1]->GetInPos(0), TWinPoint(1, 0));
@@ -79,13 +75,13 @@ TEST_F(F147ToKvx, HostileRunsStayAsTheyAre)
         CRungElementList rung(0);
         Fill(rung, run);
         const std::vector<std::string> before = Shown(rung);
-        EXPECT_FALSE(ConvertFun147ToAdvancedInstruction(rung, nullptr));
+        EXPECT_FALSE(ConvertFun147ToAdvancedInstruction(rung, kvx_.get()));
         EXPECT_EQ(Shown(rung), before);
     }
     // Instructions converted before the run that stops stay converted.
     CRungElementList rung(0);
     Fill(rung, {{1030, "9499"}, {1030, "15"}, {1031, "7"}});
-    EXPECT_FALSE(ConvertFun147ToAdvancedInstruction(rung, nullptr));
+    EXPECT_FALSE(ConvertFun147ToAdvancedInstruction(rung, kvx_.get()));
     EXPECT_EQ(Shown(rung), (std::vector<std::string>{"1251|499", "1030|15", "1031|7"}));
 }
 

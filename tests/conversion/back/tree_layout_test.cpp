@@ -130,10 +130,10 @@ TEST(OutputFinishing, OutputsMoveNextToTheRail)
 
 TEST(Fun147ToKvx, WaitsForTheKvxInstructionTable)
 {
-    // Until the Kvx driver installs its table no function number has an instruction, the bit
-    // reads used as contacts included; a rung with F147 runs keeps them and answers false.
+    // Without a PLC whose family has the Kvx table no function number has an instruction, the
+    // bit reads used as contacts included; a rung with F147 runs keeps them and answers false.
     for (int number : {0, 1, 100, 610, 1448, 9999})
-        EXPECT_EQ(KvxCoilTypeFromFunctionNumber(number), -1) << number;
+        EXPECT_EQ(KvxCoilTypeFromFunctionNumber(nullptr, number), -1) << number;
     RegisterElementFactory();
     CRungElementList rung(0);
     std::unique_ptr<CRungElement> lead = MakeRungElement(1030, TWinPoint(0, 0));

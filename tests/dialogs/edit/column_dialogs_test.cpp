@@ -141,7 +141,7 @@ TEST_F(ColumnDialogs, BrokenRepeatSettingsAreRefusedOnTheRepeatBox)
         std::vector<std::string> operands;   // from operand 1, the count last
         std::vector<std::string> repeated;   // Repeat boxes to check
         std::string focus;
-        TFamily family = TFamily::Norvet;
+        TModelChoice family = TModelChoice::Norvet;
     } cases[] = {
         {"count without repeat", 1052, {"D0001", "D0002", "5"}, {}, "ChkS1Repeat"},
         {"repeat without count", 1052, {"D0001", "D0002", ""}, {"ChkD1Repeat"}, "ChkS1Repeat"},
@@ -241,7 +241,7 @@ TEST_F(ColumnDialogs, ASourceRepeatedAloneIsWarnedOfAndSaved)
 
 TEST_F(ColumnDialogs, MovTurnsIntoMovnKeepingItsOperands)
 {
-    UseFamily(TFamily::Lumivex);
+    UseFamily(TModelChoice::Lumivex);
     CRungElement* mov = PlaceWith(1052, {"COUNT", "D0020", ""});
     const int code = Run(mov, [&](TNvtColumnDialog& d) {
         EXPECT_EQ(DataTypes(d), (std::vector<std::string>{"Word*", "Integer"}));
@@ -329,22 +329,22 @@ TEST_F(ColumnDialogs, CancelLeavesTheElementButKeepsTheTypedComment)
 TEST_F(ColumnDialogs, CompareButtonsFollowTheGroupAndTheModel)
 {
     struct TCase {
-        TFamily family;
+        TModelChoice family;
         int coilType;
         std::vector<std::string> buttons;
         std::string caption;
         int help;
     } cases[] = {
-        {TFamily::Norvet, 1056, {"CMP=*", "CMP<>", "CMP<", "CMP>", "CMP<=", "CMP>="}, "Compare Equal To", 1052},
-        {TFamily::Halvic, 1056, {"CMP=*", "CMP<>", "CMP<", "CMP>", "CMP<=", "CMP>=", "CMP2"}, "Compare Equal To",
+        {TModelChoice::Norvet, 1056, {"CMP=*", "CMP<>", "CMP<", "CMP>", "CMP<=", "CMP>="}, "Compare Equal To", 1052},
+        {TModelChoice::Halvic, 1056, {"CMP=*", "CMP<>", "CMP<", "CMP>", "CMP<=", "CMP>=", "CMP2"}, "Compare Equal To",
          1052},
-        {TFamily::Halvic, 1089, {"CMP=", "CMP<>", "CMP<", "CMP>", "CMP<=", "CMP>=", "CMP2*"}, "Compare Double Word",
+        {TModelChoice::Halvic, 1089, {"CMP=", "CMP<>", "CMP<", "CMP>", "CMP<=", "CMP>=", "CMP2*"}, "Compare Double Word",
          1070},
-        {TFamily::Norvet, 1057, {"CMP=", "CMP<>*", "CMP<", "CMP>", "CMP<=", "CMP>="}, "Compare Uneqaul To", 1052},
-        {TFamily::Norvet, 1064,
+        {TModelChoice::Norvet, 1057, {"CMP=", "CMP<>*", "CMP<", "CMP>", "CMP<=", "CMP>="}, "Compare Uneqaul To", 1052},
+        {TModelChoice::Norvet, 1064,
          {"Addition (ADD)", "Subtraction (SUB)", "Multiplication (MUL)*", "Division (DIV)"}, "Multiplication (MUL)",
          1053},
-        {TFamily::Norvet, 1068, {"AND Word (ANDW)", "OR Word (ORW)", "Exclusive OR Word (XORW)*"},
+        {TModelChoice::Norvet, 1068, {"AND Word (ANDW)", "OR Word (ORW)", "Exclusive OR Word (XORW)*"},
          "Exclusive OR Word (XORW)", 1054},
     };
     for (const TCase& c : cases) {
@@ -401,7 +401,7 @@ TEST_F(ColumnDialogs, IndirectBitMovesAreOfferedOnTwoLumivexModelsOnly)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(int(c.model));
-        UseFamily(TFamily::Lumivex);
+        UseFamily(TModelChoice::Lumivex);
         ladder->GetPlc()->SetPLCExtensionType(c.model);
         CRungElement* e = PlaceWith(1054, {"D0001", "D0002", "D0003", "", ""});
         Run(e, [&](TNvtColumnDialog& d) {
@@ -579,7 +579,7 @@ TEST_F(ColumnDialogs, LumivexRangesUseTheWidthOfEachOperand)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UseFamily(TFamily::Lumivex);
+        UseFamily(TModelChoice::Lumivex);
         ladder->GetPlc()->SetPLCExtensionType(c.model);
         CRungElement* e = PlaceWith(c.coilType, c.operands);
         boxes.ClearLog();
@@ -608,7 +608,7 @@ TEST_F(ColumnDialogs, LumivexRangesUseTheWidthOfEachOperand)
 // The range of a repeated operand covers every repeat.
 TEST_F(ColumnDialogs, ALumivexRepeatCountWidensTheRange)
 {
-    UseFamily(TFamily::Lumivex);
+    UseFamily(TModelChoice::Lumivex);
     for (bool repeated : {false, true}) {
         SCOPED_TRACE(repeated);
         CRungElement* e = PlaceWith(1052, {"D0001", "Q0000", ""});

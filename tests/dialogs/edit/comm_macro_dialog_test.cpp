@@ -80,13 +80,13 @@ TEST_F(CommMacroDialog, OpensOnTheElementAndStoresDirectionAndStart)
 TEST_F(CommMacroDialog, PortByFamilyAndOperandZero)
 {
     const struct {
-        TFamily family;
+        TModelChoice family;
         const char* port;
         int items, item;
         const char* stored;
     } cases[] = {
-        {TFamily::Norvet, "1", 2, 0, "1"}, {TFamily::Norvet, "2", 2, 1, "2"}, {TFamily::Norvet, "", 2, 1, "2"},
-        {TFamily::Norvet, "x", 2, 1, "2"}, {TFamily::Halvic, "2", 1, 0, "1"}, {TFamily::Halvic, "1", 1, 0, "1"},
+        {TModelChoice::Norvet, "1", 2, 0, "1"}, {TModelChoice::Norvet, "2", 2, 1, "2"}, {TModelChoice::Norvet, "", 2, 1, "2"},
+        {TModelChoice::Norvet, "x", 2, 1, "2"}, {TModelChoice::Halvic, "2", 1, 0, "1"}, {TModelChoice::Halvic, "1", 1, 0, "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(FamilyName(c.family)) + " '" + c.port + "'");

@@ -333,7 +333,7 @@ TEST_F(DisplayDialogs, CancelLeavesTheElementAsItWas)
 // On the Lumivex-24: outputs Q0000 to Q0011, inputs I0000 to I0015 in the base unit.
 TEST_F(DisplayDialogs, LumivexBlocksMustFitTheirArea)
 {
-    UseFamily(TFamily::Lumivex);
+    UseFamily(TModelChoice::Lumivex);
     struct TDisplayCase {
         std::string q, digits;
         bool accepted;

@@ -47,7 +47,7 @@ TEST_F(EditCharacterDisplay, AProgramDrivesAtMostEightDisplays)
     } cases[] = {{7, 0, false}, {7, 3, false}, {8, 0, true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.others);
-        UseFamily(TFamily::Norvet);
+        UseFamily(TModelChoice::Norvet);
         ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
         CRungElement* e = PlaceDisplay({"\"HELLO\""});
         AddDisplays(c.others, false);

@@ -52,24 +52,24 @@ public:
     int dataTypes = -1;   // the coil table's answer when set
 };
 
-enum class TFamily { Norvet, Halvic, Lumivex };
+enum class TModelChoice { Norvet, Halvic, Lumivex };
 
-inline const char* FamilyName(TFamily family)
+inline const char* FamilyName(TModelChoice family)
 {
     switch (family) {
-    case TFamily::Norvet: return "Norvet";
-    case TFamily::Halvic: return "Halvic";
-    case TFamily::Lumivex: return "Lumivex";
+    case TModelChoice::Norvet: return "Norvet";
+    case TModelChoice::Halvic: return "Halvic";
+    case TModelChoice::Lumivex: return "Lumivex";
     }
     return "?";
 }
 
-inline CPlc* NewPlcOf(TFamily family)
+inline CPlc* NewPlcOf(TModelChoice family)
 {
     switch (family) {
-    case TFamily::Norvet: return NewNorvet();
-    case TFamily::Halvic: return NewHalvic();
-    case TFamily::Lumivex: return NewTesrin();
+    case TModelChoice::Norvet: return NewNorvet();
+    case TModelChoice::Halvic: return NewHalvic();
+    case TModelChoice::Lumivex: return NewTesrin();
     }
     return nullptr;
 }
@@ -127,7 +127,7 @@ protected:
         Headless().Reset();
         Application()->ResetState();
         SetMainWindowServices(&services_);
-        UseFamily(TFamily::Norvet);
+        UseFamily(TModelChoice::Norvet);
     }
 
     void TearDown() override
@@ -139,7 +139,7 @@ protected:
     }
 
     // A fresh document of that family with the tag table every test starts from.
-    void UseFamily(TFamily family)
+    void UseFamily(TModelChoice family)
     {
         ladder = std::make_unique<CLadder>();
         ladder->SetPlc(std::unique_ptr<CPlc>(NewPlcOf(family)));

@@ -18,7 +18,7 @@ protected:
     template <class TPlcClass>
     TPlcClass* UsePlc(TPlcClass* plc)
     {
-        UseFamily(TFamily::Norvet);
+        UseFamily(TModelChoice::Norvet);
         ladder->SetPlc(std::unique_ptr<CPlc>(plc));
         return plc;
     }

@@ -202,7 +202,7 @@ TEST_F(NvtEdit13, TheTypeButtonsSwitchBetweenTransmitAndReceive)
     ASSERT_FALSE(Application()->HelpLog().empty());
     EXPECT_EQ(Application()->HelpLog().back().context, 1069);
 
-    UseFamily(TFamily::Lumivex);
+    UseFamily(TModelChoice::Lumivex);
     CRungElement* macro = PlaceWith(1050, "D0010", "", {"\"A\""});
     Edit<TNvtEdit13>(macro, "NvtEdit13", [&](TNvtEdit13& d) {
         EXPECT_EQ(d.HelpContextNumber(), 1037);
@@ -294,7 +294,7 @@ TEST_F(NvtEdit13, D2MayNotBeUsedByAnotherTransmitOrReceive)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.other);
-        UseFamily(TFamily::Norvet);
+        UseFamily(TModelChoice::Norvet);
         ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
         symbols->Add("OTHER", "", c.other);
         CRungElement* txd = PlaceWith(1090, "M0001", "D0100", {"\"A\""});
@@ -307,7 +307,7 @@ TEST_F(NvtEdit13, D2MayNotBeUsedByAnotherTransmitOrReceive)
         });
     }
     // The instruction being edited does not clash with itself, and a MACRO is no link instruction.
-    UseFamily(TFamily::Norvet);
+    UseFamily(TModelChoice::Norvet);
     ladder->SetPlc(std::make_unique<TLenient<CNorvet>>());
     CRungElement* txd = PlaceWith(1090, "M0001", "D0100", {"\"A\""});
     AddOtherRung(1050, "D0101");

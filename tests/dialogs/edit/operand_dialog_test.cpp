@@ -138,7 +138,7 @@ TEST_F(OperandDialog, F2PicksIntoTheRowWithTheFocus)
 TEST_F(OperandDialog, ATypeSwitchKeepsTheTextsAndFollowsTheInstruction)
 {
     TTestOperandDialog<TEdit2OperandCoil>::siblings = {1052, 1054};
-    UseFamily(TFamily::Lumivex);
+    UseFamily(TModelChoice::Lumivex);
     CRungElement* mov = Place(1052);
     Run<TEdit2OperandCoil>(mov, [&](auto& d) {
         EXPECT_EQ(d.Caption(), "Move (MOV)");
@@ -247,16 +247,16 @@ TEST_F(OperandDialog, LumivexLevelsCheckTheRowsTheirInstructionsName)
          "Allocation number 'D7999' is not valid for the selected PLC", "TxtOperand4AllocationNumber"},
         {"AVRG has no rule", 1137, 6, {"D1999", "D1999", "D1999", "D1999", "D1999", "D1999"}, "", ""},
     };
-    for (TFamily family : {TFamily::Lumivex, TFamily::Norvet}) {
+    for (TModelChoice family : {TModelChoice::Lumivex, TModelChoice::Norvet}) {
         for (const TCase& c : cases) {
             SCOPED_TRACE(std::string(FamilyName(family)) + " " + c.what);
             UseFamily(family);
-            if (family == TFamily::Lumivex)
+            if (family == TModelChoice::Lumivex)
                 UseLenient<CTesrin>(CTesrin::Lumivex40);
             else
                 UseLenient<CNorvet>();
             boxes.ClearLog();
-            const bool refused = family == TFamily::Lumivex && !c.message.empty();
+            const bool refused = family == TModelChoice::Lumivex && !c.message.empty();
             if (refused)
                 boxes.Answer(mrOk);
             CRungElement* e = Place(c.coilType);
@@ -383,7 +383,7 @@ TEST_F(OperandDialog, OneZeroReturnPerOutputAndAPidLimitByModel)
                  {CTesrin::Lumivex40, 8, true}, {CTesrin::Lumivex40, 13, true}, {CTesrin::Lumivex40, 14, false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.model) + "/" + std::to_string(c.others));
-        UseFamily(TFamily::Lumivex);
+        UseFamily(TModelChoice::Lumivex);
         UseLenient<CTesrin>(c.model);
         boxes.ClearLog();
         for (int r = 0; r < c.others; ++r) {
@@ -412,7 +412,7 @@ TEST_F(OperandDialog, OneZeroReturnPerOutputAndAPidLimitByModel)
 
 TEST_F(OperandDialog, HelpOpensAtTheInstructionOrSaysTheFamilyLacksIt)
 {
-    UseFamily(TFamily::Lumivex);
+    UseFamily(TModelChoice::Lumivex);
     CRungElement* root = Place(1105);
     auto help = [&](TEdit2OperandCoil& d) {
         TUserInput::Click(*d.CmdHelp);
@@ -425,7 +425,7 @@ TEST_F(OperandDialog, HelpOpensAtTheInstructionOrSaysTheFamilyLacksIt)
     // help gives ADD.
     EXPECT_EQ(Application()->HelpLog()[0].context, ladder->GetPlc()->GetHelpId(1105));
 
-    UseFamily(TFamily::Norvet);   // no ROOT in the Norvet coil table
+    UseFamily(TModelChoice::Norvet);   // no ROOT in the Norvet coil table
     root = Place(1105);
     boxes.Answer(mrOk);
     Run<TEdit2OperandCoil>(root, help);

@@ -45,7 +45,7 @@ TEST_F(OperandFields, LeavingTheFieldsNormalisesChecksAndKeepsTheTagTableInStep)
         {"an operand the PLC refuses", {"M9000", ""}, "M9000", "M9000", "",
          "Allocation number 'M9000' is not valid for the selected PLC", "TxtCoilTag", 0},
     };
-    for (TFamily family : {TFamily::Norvet, TFamily::Halvic, TFamily::Lumivex}) {
+    for (TModelChoice family : {TModelChoice::Norvet, TModelChoice::Halvic, TModelChoice::Lumivex}) {
         for (const TFieldCase& c : cases) {
             SCOPED_TRACE(std::string(FamilyName(family)) + ": " + c.what);
             UseFamily(family);

@@ -10,6 +10,7 @@
 #include "dialogs/online/program_download.h"
 #include "plc/link/link_host.h"
 #include "support/test_plc_family.h"
+#include "support/test_plc_features.h"
 
 class TTestDownloadLadder : public IDownloadLadder {
 public:
@@ -67,6 +68,10 @@ public:
     bool IsNorvetSeriesPLC() override { return norvet; }
     bool IsTesrin() override { return tesrin; }
     bool IsDravonController() override { return dravon; }
+    TPlcFeatures Features() const override
+    {
+        return FeaturesOfFlags({norvet, kvx, tesrin, dravon, GetPLCExtensionType(), name});
+    }
     int GetFunctionAreaDeviceNumber(CByteArray*) override { return areaDevice; }
     int SelectDevice(int device) override
     {

@@ -9,6 +9,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/test_plc_family.h"
+#include "support/test_plc_features.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ public:
     std::string GetPlcName() const override { return pellic ? "Pellic" : "JorvanC"; }
     bool IsKVXSeriesPLC() override { return true; }
     bool IsPellicPLC() override { return pellic; }
+    TPlcFeatures Features() const override { return FeaturesOfFlags({false, true, false, false, 0, GetPlcName()}); }
     void ExcutePLCErrorDialog(TForm* owner) override { GetKvxDialogs().RunErrorCodes(owner, this, errorWords); }
 };
 

@@ -123,12 +123,9 @@ std::vector<std::string> Lines(const CMnemonicList& list)
 
 class DataFileTop : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterElementFactory();
-        SetKvxFunctionNumberResolver(&KvxCoilTypeOfFunctionNumber);
-    }
-    void TearDown() override { SetKvxFunctionNumberResolver(nullptr); }
+    void SetUp() override { RegisterElementFactory(); }
+    // Its family names the instructions of the function numbers.
+    std::unique_ptr<CPlc> kvx_{NewTamsel()};
 
     static std::unique_ptr<CRungElement> Top(const std::string& number, const Bytes& bytes)
     {
@@ -175,6 +172,7 @@ TEST_F(DataFileTop, ComesBackFromItsLinesWithTheSameData)
         // The parser's reading of the run, then the rung's rebuild of its instruction.
         TBuildContext context;
         context.list = &list;
+        context.plc = kvx_.get();
         std::unique_ptr<CRungElement> f147 = MakeRungElement(1030, TWinPoint(1, 0));
         f147->SetOperand(0, list[1]->GetOperand());
         TFun147Form form = ReadFun147Form(context, 0, f147.get());
@@ -184,7 +182,7 @@ TEST_F(DataFileTop, ComesBackFromItsLinesWithTheSameData)
         rung.Append(std::move(f147));
         for (auto& pair : form.pairs)
             rung.Append(std::move(pair));
-        ASSERT_TRUE(ConvertFun147ToAdvancedInstruction(rung, nullptr));
+        ASSERT_TRUE(ConvertFun147ToAdvancedInstruction(rung, kvx_.get()));
         ASSERT_EQ(rung.GetItemsInContainer(), 1);
         const CRungElement* back = rung[0];
         EXPECT_EQ(back->GetCoilType(), 1209);

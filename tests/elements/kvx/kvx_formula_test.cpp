@@ -12,7 +12,7 @@
 #include "elements/element_sequence.h"
 #include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_encoder.h"
-#include "families/kvx/kvx_function_numbers.h"
+#include "families/kvx/kvx_models.h"
 #include "ladder/rung_element_list.h"
 #include "elements/kvx/kvx_instructions.h"
 #include "ladder/element_registry.h"
@@ -270,7 +270,7 @@ TEST_F(KvxFormulaElement, TheMachineCodeRoundTripGivesTheSameFormula)
 TEST_F(KvxFormulaElement, TheRungWalkTakesWholeFormulasOnly)
 {
     RegisterElementFactory();
-    SetKvxFunctionNumberResolver(&KvxCoilTypeOfFunctionNumber);
+    const std::unique_ptr<CPlc> kvx(NewTamsel());   // its family names the function numbers
     auto rungOf = [](const Strings& lines) {
         auto rung = std::make_unique<CRungElementList>(0);
         CElementVector run = Run(lines);
@@ -283,7 +283,7 @@ TEST_F(KvxFormulaElement, TheRungWalkTakesWholeFormulasOnly)
     };
     const Strings lines = Lines(*Formula({"A", "-", "(", "B", "-", "C", ")"}));
     auto rung = rungOf(lines);
-    ASSERT_TRUE(ConvertFun147ToAdvancedInstruction(*rung, nullptr));
+    ASSERT_TRUE(ConvertFun147ToAdvancedInstruction(*rung, kvx.get()));
     ASSERT_EQ(rung->GetItemsInContainer(), 1);
     EXPECT_EQ(Operands(*(*rung)[0]), Operands(*Formula({"A", "-", "(", "B", "-", "C", ")"})));
 
@@ -291,11 +291,10 @@ TEST_F(KvxFormulaElement, TheRungWalkTakesWholeFormulasOnly)
     spoilt[5] = "|6";   // the count one short of the tokens: "-" becomes the assignment
     auto bad = rungOf(spoilt);
     const int before = bad->GetItemsInContainer();
-    EXPECT_FALSE(ConvertFun147ToAdvancedInstruction(*bad, nullptr));
+    EXPECT_FALSE(ConvertFun147ToAdvancedInstruction(*bad, kvx.get()));
     ASSERT_EQ(bad->GetItemsInContainer(), before);
     EXPECT_EQ((*bad)[2]->GetOperand(0), "6");
     EXPECT_EQ((*bad)[0]->GetCoilType(), 1030);
-    SetKvxFunctionNumberResolver(nullptr);
 }
 
 } // namespace

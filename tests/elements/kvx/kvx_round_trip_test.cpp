@@ -110,7 +110,6 @@ protected:
     void SetUp() override
     {
         RegisterElementFactory();
-        InstallKvxFunctionNumbers();
     }
 
     // A rung that holds the instruction: a contact before an output box, a coil after a bit read,

@@ -346,11 +346,11 @@ TEST(KvxFunctionNumbers, EveryEntryAndBothEndsOfEveryRange)
 {
     const std::vector<TEntry> entries = Entries();
     ASSERT_EQ(entries.size(), 124u);
-    CKvxSeriesPlc plc;   // installs the table for the parser and the read-back
+    CKvxSeriesPlc plc;   // its family's table serves the parser and the read-back
     for (const TEntry& e : entries) {
         for (int n : {e.first, e.last}) {
             EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(static_cast<unsigned>(n)), e.coilType) << e.name;
-            EXPECT_EQ(KvxCoilTypeFromFunctionNumber(n), e.coilType) << e.name;
+            EXPECT_EQ(KvxCoilTypeFromFunctionNumber(&plc, n), e.coilType) << e.name;
         }
     }
     for (unsigned n : {15u, 26u, 890u, 4999u, 5256u, 9500u, 0xFFFFFFFFu})

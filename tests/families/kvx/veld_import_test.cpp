@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "elements/rung_element.h"
+#include "families/plc_factory.h"
 #include "families/kvx/kvx_models.h"
 #include "families/kvx/veld_format.h"
 #include "foundation/format.h"
@@ -163,8 +164,8 @@ TEST_F(VeldImport, FileOfOnlyAHeaderSetsTheFunctionAreaAndMakesNoRung)
     const TBytes bytes = f.Bytes();
     ASSERT_EQ(200u, bytes.size());
     TTempFolder::WriteBytes(folder.File("head.ldr"), bytes);
-    EXPECT_EQ(lftVeld, CLadder::DetermineFileFormat(folder.File("head.ldr")));
-    EXPECT_EQ("Pellic", CLadder::GetPlcTypeFromFile(lftVeld, folder.File("head.ldr")));
+    EXPECT_EQ(lftVeld, DetermineFileFormat(folder.File("head.ldr")));
+    EXPECT_EQ("Pellic", GetPlcTypeFromFile(lftVeld, folder.File("head.ldr")));
     auto doc = Open(bytes, lftVeld, "head.ldr");
     ASSERT_TRUE(doc) << Message();
     // No rung of its own: the document's one empty rung, as every document has.
@@ -202,7 +203,7 @@ TEST_F(VeldImport, RungStartsJoinsCommentsAndVerticalLinks)
     ASSERT_TRUE(doc) << Message();
     ASSERT_EQ(4, doc->GetItemsInContainer()) << ::testing::PrintToString(All(*doc));
     // Long comments and unknown line kinds do not keep the file from being told a VELD file.
-    EXPECT_EQ(lftVeld, CLadder::DetermineFileFormat(folder.File("plant.ldr")));
+    EXPECT_EQ(lftVeld, DetermineFileFormat(folder.File("plant.ldr")));
     EXPECT_EQ("start pump\r\n" + std::string(48, 'x') + "\r\nkind 0x20\r\n",
               doc->GetRung(0)->GetRungComment().GetText());
     EXPECT_EQ(3, doc->GetRung(0)->GetCommentLines());
@@ -359,8 +360,8 @@ TEST_F(VeldImport, TamorFileOpensAsAPellicWithFunctionCells)
     f.header[65] = 0x12;
     const TBytes bytes = f.Bytes();
     TTempFolder::WriteBytes(folder.File("plant.sys"), bytes);
-    EXPECT_EQ(lftTamorSys, CLadder::DetermineFileFormat(folder.File("plant.sys")));
-    EXPECT_EQ("Pellic", CLadder::GetPlcTypeFromFile(lftTamorSys, folder.File("plant.sys")));
+    EXPECT_EQ(lftTamorSys, DetermineFileFormat(folder.File("plant.sys")));
+    EXPECT_EQ("Pellic", GetPlcTypeFromFile(lftTamorSys, folder.File("plant.sys")));
     // A label file beside it is not read.
     TLabFile l;
     l.Range(TLabFile::Inputs, 0, 0).Record(5, "NOT READ");
@@ -489,12 +490,12 @@ TEST_F(VeldImport, CutFilesAreToldAsTheirOwnFormat)
             TBytes bytes = whole[i];
             bytes.resize(bytes.size() - cut);
             TTempFolder::WriteBytes(folder.File("cut.ldr"), bytes);
-            EXPECT_EQ(kinds[i], CLadder::DetermineFileFormat(folder.File("cut.ldr"))) << i << " cut " << cut;
+            EXPECT_EQ(kinds[i], DetermineFileFormat(folder.File("cut.ldr"))) << i << " cut " << cut;
             EXPECT_FALSE(Open(bytes, kinds[i], "cut.ldr")) << i << " cut " << cut;
             EXPECT_NE(std::string::npos, Message().find(folder.File("cut.ldr"))) << Message();
         }
         TTempFolder::WriteBytes(folder.File("whole.ldr"), whole[i]);
-        EXPECT_EQ(kinds[i], CLadder::DetermineFileFormat(folder.File("whole.ldr")));
+        EXPECT_EQ(kinds[i], DetermineFileFormat(folder.File("whole.ldr")));
     }
     // An empty VELD line record and an unknown line kind give nothing: refused, naming the file.
     TVeldFile empty;

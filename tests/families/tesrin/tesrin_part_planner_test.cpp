@@ -126,7 +126,7 @@ protected:
         EXPECT_EQ(r.secondAddress, moveTo);
         EXPECT_EQ(r.length, moveLength);
         EXPECT_EQ(sim.Program(), CodeFile());
-        EXPECT_EQ(ladder.CheckSum(), 0);
+        EXPECT_EQ(PartWriteCheckSum(ladder), 0);
     }
 
     TSimLink link;
@@ -148,7 +148,7 @@ protected:
 TEST_F(LumivexPartWrite, NothingChanged)
 {
     Load({a, b, c, end});
-    EXPECT_EQ(ladder.CheckSum(), 0);
+    EXPECT_EQ(PartWriteCheckSum(ladder), 0);
     EXPECT_FALSE(ladder.IsDownloadedWithComment());
     ASSERT_TRUE(Write());
     ExpectPlan(3, 0, 0, 0, 0, 0);
@@ -304,8 +304,8 @@ TEST(LumivexPartWriteSeam, WithoutALumivexPlcNothingIsPossible)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
     EXPECT_FALSE(ladder.ProgramPartWrite());
-    EXPECT_EQ(ladder.CheckSum(), 1);
-    EXPECT_EQ(ladder.GetProgramSizeFromCodeFile(), 0);
+    EXPECT_EQ(PartWriteCheckSum(ladder), 1);
+    EXPECT_EQ(PartWriteProgramSize(ladder), 0);
     EXPECT_FALSE(ladder.IsDownloadedWithComment());
 }
 

@@ -7,6 +7,7 @@
 
 #include "plc/monitor/monitor_cycle.h"
 #include "support/test_plc_family.h"
+#include "support/test_plc_features.h"
 
 // Writes down every call it receives, in order.
 class TRecordingView : public IMonitorView {
@@ -76,6 +77,7 @@ public:
         return true;
     }
     bool IsKVXSeriesPLC() override { return kvx; }
+    TPlcFeatures Features() const override { return FeaturesOfFlags({false, kvx, false, false, 0, GetPlcName()}); }
     int SelectDevice(int) override { return selectAnswer; }
     void RunPLCStatusMonitor(MonitorValues*) override { ++statusMonitorRuns; }
 

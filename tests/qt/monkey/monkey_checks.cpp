@@ -37,12 +37,12 @@ std::pair<long long, long long> StampOf(const std::string& path)
 // cannot be read.
 std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why)
 {
-    const int kind = CLadder::DetermineFileFormat(file);
+    const int kind = DetermineFileFormat(file);
     if (kind == lftUnknown) {
         why = "not a program file any more";
         return nullptr;
     }
-    std::string model = CLadder::GetPlcTypeFromFile(kind, file);
+    std::string model = GetPlcTypeFromFile(kind, file);
     auto doc = std::make_unique<CLadder>();
     doc->SetPlc(CreatePlcByName(model));
     if (!doc->ReadLadderFile(kind, file)) {

@@ -276,9 +276,8 @@ bool TEditXYFS::CheckCoordinate(int operand, bool optional, bool afterEnd)
         return false;
     }
     element->SetOperand(operand, TxtCheckTag->Text());
-    auto* lumivex = Plc() && Plc()->IsTesrin() ? dynamic_cast<CTesrin*>(Plc()) : nullptr;
     std::string error;
-    if (lumivex && !lumivex->OperandRangeCheck(TxtCheckAllocationNumber->Text(), "", CTesrin::UnitWords, error)) {
+    if (Plc() && !Plc()->CheckOperandRun(TxtCheckAllocationNumber->Text(), "", CTesrin::UnitWords, error)) {
         SelectCoordinate(operand, Row(2).AllocationNumber);
         ShowErrorBox(error);
         return false;

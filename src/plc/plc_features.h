@@ -1,0 +1,64 @@
+#pragma once
+// What a PLC can do, as the callers outside its family ask it: the PLC answers with its family's
+// and its model's facts (CPlc::Features), so that no caller needs to know which family it holds.
+// The defaults are what a PLC of no family answers.
+
+struct TPlcFeatures {
+    // ---- the program and its code ----
+    // Part of the program can be protected: the protection's id and address travel in
+    // function-area bytes 620-625, and the protected element is marked in the code.
+    bool partProtection = false;
+    // Code sizes and rung addresses count bytes, not steps.
+    bool codeInBytes = false;
+    // Rung and tag comments can travel in the code.
+    bool commentsInCode = false;
+    // Expansion data registers, with presets the code file carries.
+    bool expansionDataRegisters = false;
+    // The PID instructions a program may hold.
+    int pidLimit = 42;
+    // The PID, PULS, PWM, ZRN and RAMP instructions are counted against the model's limits as
+    // they are edited.
+    bool instructionLimitsInDialogs = false;
+    // The SOT (or SOTU/SOTD) instructions a program may hold, and the name the limit is told by.
+    int singleOutputLimit = 512;
+    const char* singleOutputName = "SOTU/SOTD";
+    // The edit dialogs check operand blocks against the model's address areas (CheckOperandRun).
+    bool operandRunsChecked = false;
+    // Timers and counters are numbered from one pool (T5 and C5 are the same instance).
+    bool sharedTimerCounterNumbers = false;
+
+    // ---- the model ----
+    // One name chooses the family; its models are told apart by the extension type.
+    bool modelByExtensionType = false;
+    // The family's models read one function-area layout: a change of model may keep its settings.
+    bool modelsShareFunctionArea = false;
+
+    // ---- the line ----
+    // Reached over a modem call too.
+    bool dialUp = true;
+    // Programs go to and from a hand-held loader too.
+    bool loader = true;
+    // The loader's keys are named in text; otherwise two of them are shown as their pictures.
+    bool loaderKeysInText = false;
+    // Downloads and uploads choose binary or ASCII frames.
+    bool transferModes = false;
+    // On a one-to-N network the PLC is selected by its device number before an exchange.
+    bool selectsDevices = false;
+    // The relay that keeps the outputs while a download stops the PLC; null for none.
+    const char* keepOutputRelay = nullptr;
+    // Its firmware version reads as a decimal number, not as four hex digits.
+    bool decimalFirmwareVersion = false;
+    // Changed timer and counter presets can be confirmed as the program's own from the status
+    // window.
+    bool confirmsPresets = false;
+    // Monitored bit words begin at a multiple of 10 (shift registers: of 8).
+    bool monitorWordsAligned = false;
+    // The input and output blocks 10-17 and 30-46 are monitored without asking the ranges.
+    bool uncheckedMonitorBlocks = false;
+    // The password is typed as hex digits.
+    bool hexPassword = false;
+    // The user communication of the PLC is monitored.
+    bool userCommunication = false;
+    // Inputs are forced and released from the program window.
+    bool forcedInputs = false;
+};
