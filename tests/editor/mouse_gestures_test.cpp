@@ -158,6 +158,21 @@ TEST_F(MouseGestures, APressBelowTheLastRungLeavesTheCursorWhereItWas)
     }
 }
 
+// A drag down the margin selects the rungs it passes, and the cursor goes along into a cell of
+// the rung under the mouse: a shorter rung has no line where the cursor stood.
+TEST_F(MouseGestures, ADragDownTheMarginTakesTheCursorIntoACellOfEachRung)
+{
+    const TWinPoint a = MarginPoint(W(), 1, 2), b = MarginPoint(W(), 2, 0);
+    TUserInput::MouseDown(*W().ImgLadder, mbLeft, 0, a.x, a.y);
+    TUserInput::MouseMove(*W().ImgLadder, ssLeft, b.x, b.y);
+    TUserInput::MouseUp(*W().ImgLadder, mbLeft, 0, b.x, b.y);
+    EXPECT_EQ(W().GetSelectionKind(), 1);
+    EXPECT_EQ(W().FirstSelectedRung(), 1);
+    EXPECT_EQ(W().LastSelectedRung(), 2);
+    EXPECT_EQ(L().GetCurrentRungIndex(), 2);
+    EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(0, 0));
+}
+
 TEST_F(MouseGestures, RightClicksKeepOrMoveTheSelectionAndOpenTheFamilysPopup)
 {
     DragCells(W(), 0, TWinPoint(1, 0), TWinPoint(3, 1));
