@@ -171,6 +171,8 @@ void TMDIChild::LeftMouseDownAt(TWinPoint point, TShiftState shift)
 
     if (rightOfLastCell) {
         if (currentTool_ != 0) {
+            // Nothing is placed; the cursor goes with the selection to the line's last cell.
+            ladder_->SetCurrentInPos(cell);
             Application()->Beep();
             return;
         }

@@ -122,12 +122,16 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     ClickCell(W(), 0, TWinPoint(8, 1));
     EXPECT_EQ(L().GetCurrentRungIndex(), 0);
     EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(5, 1));
-    // ... with an instruction tool it only beeps, and the tool stays.
+    // ... with an instruction tool it only beeps, and the tool stays; the cursor goes there too,
+    // from a rung whose cell that rung does not have.
     ChooseTool(W(), "InsOpen");
+    W().SetCursorPosition(1, true, TWinPoint(3, 2));
     ClickCell(W(), 0, TWinPoint(8, 1));
     EXPECT_EQ(Headless().Beeps(), beeps + 1);
     EXPECT_EQ(W().CurrentTool(), 1001);
     EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(L().GetCurrentRungIndex(), 0);
+    EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(5, 1));
 
     // Below the last line of the last rung there is no cell: the tool beeps and nothing lands on
     // the rung's last line; without a tool the click selects nothing.
