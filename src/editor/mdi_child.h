@@ -462,7 +462,9 @@ private:
     bool UndoRecord(CUndoItem& item);
     void ReplaceRung(int index, std::unique_ptr<CRung> rung);
     void SelectRestoredRung(int index);
-    void WrapPlacedElement(CRungElement& element);
+    // The element where the wrap left it; after a wrap given up, the one at its cell of the rung
+    // put back (another rung object); null if none.
+    CRungElement* WrapPlacedElement(CRungElement& element);
     void ApplyDataFileWordCount(CRungElement& top);
     void CopySelectedRungs();
     void CopySelectedElements();

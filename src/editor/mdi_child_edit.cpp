@@ -194,11 +194,15 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         placed = rung->FindElementAt(cell);
         return placed != nullptr;
     };
+    // A wrap given up puts back the rung as it was before it: another rung object.
+    const auto wrap = [&] {
+        placed = WrapPlacedElement(*placed);
+        rung = ladder_->GetCurrentRung();
+        return placed != nullptr && rung != nullptr;
+    };
     rung->GetRightPowerRailPos();
     if (rung->GetExtent().width > rung->GetLadderColumns()) {
-        if (parameters->GetRprFixed())
-            WrapPlacedElement(*placed);
-        else if (!widen(rung->GetExtent().width)) {
+        if (parameters->GetRprFixed() ? !wrap() : !widen(rung->GetExtent().width)) {
             InvalidateLadder();
             finish();
             return;
@@ -226,7 +230,11 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     if (rung->GetLadderColumns() <= placed->GetOutPos().x) {
         if (placed->IsLodEquivalent() || !placed->IsOutputEquivalent()) {
             if (parameters->GetRprFixed()) {
-                WrapPlacedElement(*placed);
+                if (!wrap()) {
+                    InvalidateLadder();
+                    finish();
+                    return;
+                }
                 ladder_->SetCurrentInPos(placed->GetInPos(0));
             } else if (!widen(placed->GetOutPos().x + 1)) {
                 InvalidateLadder();
@@ -256,7 +264,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     finish();
 }
 
-void TMDIChild::WrapPlacedElement(CRungElement& element)
+CRungElement* TMDIChild::WrapPlacedElement(CRungElement& element)
 {
     CRung* rung = ladder_->GetCurrentRung();
     const int rungIndex = ladder_->GetCurrentRungIndex();
@@ -273,7 +281,7 @@ void TMDIChild::WrapPlacedElement(CRungElement& element)
             rung->AddRow(TWinPoint(0, y1 + k));
     std::unique_ptr<CRungElement> moved = rung->Detach(&element);
     if (!moved)
-        return;
+        return &element;
     const auto lay = [rung](std::unique_ptr<CRungElement> e) { rung->AddRungElement(std::move(e)); };
     if (moved->ShouldPlaceNextToRPR()) {
         for (int k = 0; k < columns - size.width; ++k)
@@ -288,12 +296,16 @@ void TMDIChild::WrapPlacedElement(CRungElement& element)
     lay(std::make_unique<CContinuePrevLine>(TWinPoint(0, y1 + 1)));
     if (size.height >= 2 && y1 + size.height >= rung->GetLadderLines())
         rung->SetLadderLines(static_cast<unsigned short>(y1 + size.height + 1));
+    CRungElement* wrapped = moved.get();
     if (!rung->AddRungElement(std::move(moved))) {
         // The element fits nowhere: the rung goes back to how it was before the wrap.
         ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
         undoList_.DropNewest();
+        CRung* back = ladder_->GetCurrentRung();
+        wrapped = back != nullptr ? back->FindElementAt(from) : nullptr;
     }
     ladder_->RecalculateRungStartPixels();
+    return wrapped;
 }
 
 // ---- deleting ----------------------------------------------------------------------------------

@@ -171,6 +171,8 @@ void TMDIChild::LeftMouseDownAt(TWinPoint point, TShiftState shift)
 
     if (rightOfLastCell) {
         if (currentTool_ != 0) {
+            // Nothing is placed; the cursor goes with the selection to the line's last cell.
+            ladder_->SetCurrentInPos(cell);
             Application()->Beep();
             return;
         }
@@ -240,6 +242,12 @@ void TMDIChild::ImgLadderMouseMove(TShiftState, int x, int y)
         const int over = ladder_->FindRungAtClientPixel(point, 0);
         if (over != rungIndex) {
             ladder_->SetCurrentRung(static_cast<unsigned short>(over));
+            // The cursor goes into a cell of that rung, the selection stays as the drag makes it.
+            if (const CRung* now = ladder_->GetCurrentRung()) {
+                const TWinPoint c = ladder_->GetCurrentInPos();
+                ladder_->SetCurrentInPos(TWinPoint(std::clamp(c.x, 0, std::max(0, now->GetLadderColumns() - 1)),
+                                                   std::clamp(c.y, 0, std::max(0, now->GetLadderLines() - 1))));
+            }
             ExtendRungSelection(RungAt(over));
         }
         return;

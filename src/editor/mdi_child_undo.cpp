@@ -263,6 +263,8 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
         if (item.rung) {
             ladder_->InsertRungAt(static_cast<unsigned short>(index), std::move(item.rung));
             ladder_->RecalculateRungStartPixels();
+            // The cursor goes back into the rung brought back, where it stood.
+            SetCursorPosition(index, true, at);
             SelectRestoredRung(index);
             InvalidateLadder();
         }

@@ -122,12 +122,16 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     ClickCell(W(), 0, TWinPoint(8, 1));
     EXPECT_EQ(L().GetCurrentRungIndex(), 0);
     EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(5, 1));
-    // ... with an instruction tool it only beeps, and the tool stays.
+    // ... with an instruction tool it only beeps, and the tool stays; the cursor goes there too,
+    // from a rung whose cell that rung does not have.
     ChooseTool(W(), "InsOpen");
+    W().SetCursorPosition(1, true, TWinPoint(3, 2));
     ClickCell(W(), 0, TWinPoint(8, 1));
     EXPECT_EQ(Headless().Beeps(), beeps + 1);
     EXPECT_EQ(W().CurrentTool(), 1001);
     EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(L().GetCurrentRungIndex(), 0);
+    EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(5, 1));
 
     // Below the last line of the last rung there is no cell: the tool beeps and nothing lands on
     // the rung's last line; without a tool the click selects nothing.
@@ -156,6 +160,21 @@ TEST_F(MouseGestures, APressBelowTheLastRungLeavesTheCursorWhereItWas)
         EXPECT_EQ(L().GetCurrentRungIndex(), 1);
         EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(2, 2));
     }
+}
+
+// A drag down the margin selects the rungs it passes, and the cursor goes along into a cell of
+// the rung under the mouse: a shorter rung has no line where the cursor stood.
+TEST_F(MouseGestures, ADragDownTheMarginTakesTheCursorIntoACellOfEachRung)
+{
+    const TWinPoint a = MarginPoint(W(), 1, 2), b = MarginPoint(W(), 2, 0);
+    TUserInput::MouseDown(*W().ImgLadder, mbLeft, 0, a.x, a.y);
+    TUserInput::MouseMove(*W().ImgLadder, ssLeft, b.x, b.y);
+    TUserInput::MouseUp(*W().ImgLadder, mbLeft, 0, b.x, b.y);
+    EXPECT_EQ(W().GetSelectionKind(), 1);
+    EXPECT_EQ(W().FirstSelectedRung(), 1);
+    EXPECT_EQ(W().LastSelectedRung(), 2);
+    EXPECT_EQ(L().GetCurrentRungIndex(), 2);
+    EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(0, 0));
 }
 
 TEST_F(MouseGestures, RightClicksKeepOrMoveTheSelectionAndOpenTheFamilysPopup)

@@ -167,6 +167,22 @@ TEST_F(RowsAndRungs, EachCommandAsTheUserReachesItIsUndoneByOneCtrlZ)
     }
 }
 
+// Ctrl+Z of a deleted rung brings the cursor back into that rung where it stood, not into the
+// rung after it, whose cells may end before the cursor's.
+TEST_F(RowsAndRungs, UndoingARungDeleteTakesTheCursorBackIntoTheRung)
+{
+    for (const auto& [rung, at] : {std::pair(1, TWinPoint(2, 2)), std::pair(0, TWinPoint(5, 1))}) {
+        SCOPED_TRACE(rung);
+        TearDown();
+        SetUp();
+        W().SetCursorPosition(rung, true, at);
+        Press('R', ssCtrl);
+        Press('Z', ssCtrl);
+        EXPECT_EQ(L().GetCurrentRungIndex(), rung);
+        EXPECT_EQ(L().GetCurrentInPos(), at);
+    }
+}
+
 TEST_F(RowsAndRungs, DeletingTheLastLineOfARungAsksWhetherTheRungGoesToo)
 {
     // Rung 2 has one line; with other rungs, the question (Yes: the rung goes).

@@ -260,4 +260,31 @@ TEST_F(UndoRungShape, ShiftDownAtTheRailDrawsNoLineThere)
     }
 }
 
+// With the rail fixed, a line placed in the last column wraps to the start of the line below; where
+// an element already stands there the wrap is given up: the line stays where it was placed, and
+// Undo takes it back.
+TEST_F(UndoRungShape, ALineThatCannotWrapStaysInTheLastColumn)
+{
+    L().GetLadderParameters()->SetRprFixed(true);
+    L().GetLadderParameters()->SetRprColumn(3);
+    CRung& rung = *L().GetRung(0);
+    rung.SetLadderColumns(3);
+    rung.SetLadderLines(2);
+    std::unique_ptr<CRungElement> contact = MakeRungElement(1001, TWinPoint(1, 1));
+    contact->SetOperand(0, "X0001");
+    rung.AddRungElement(std::move(contact));
+    L().RecalculateRungStartPixels();
+    L().SetDirty(false);
+    const std::string before = Bytes();
+    W().SetCursorPosition(0, true, TWinPoint(2, 0));
+    const TWinPoint at = CellPoint(W(), 0, TWinPoint(2, 0));
+    TUserInput::RightClick(*W().ImgLadder, at.x, at.y);
+    TUserInput::MenuClick(*W().MenuItem("PopupNorvet1016"));
+    const CRung& now = *L().GetRung(0);
+    EXPECT_EQ(Elements(now), (std::vector<std::string> {"1036@0,0", "1016@2,0", "1037@3,0", "1001@1,1"}));
+    while (!W().UndoList().IsEmpty())
+        TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_TRUE(Bytes() == before);
+}
+
 }   // namespace

@@ -132,6 +132,12 @@ void TMonkeyUser::CheckGrids()
         const CLadder& doc = *active->GetLadder();
         const CRung* rung = doc.GetCurrentRung();
         const TWinPoint at = doc.GetCurrentInPos();
+        // Each move of the cursor goes into the trace, for a finding to tell which input put it where.
+        const std::string cursor = std::to_string(doc.GetCurrentRungIndex()) + " at " + std::to_string(at.x) + "," +
+                                   std::to_string(at.y);
+        if (cursor != cursorBefore_)
+            Log("cursor: rung " + cursor);
+        cursorBefore_ = cursor;
         if (rung != nullptr && (at.x >= std::max<int>(rung->GetLadderColumns(), 1) || at.y >= rung->GetLadderLines()))
             Finding("the cursor of " + doc.GetFilename() + " stands at " + std::to_string(at.x) + "," +
                     std::to_string(at.y) + ", outside rung " + std::to_string(doc.GetCurrentRungIndex()) + " of " +

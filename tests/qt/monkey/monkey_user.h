@@ -140,6 +140,7 @@ private:
     // (A window and its document: a window made where a closed one was is another window.)
     std::map<const TMDIChild*, std::pair<const CLadder*, std::string>> undoFloor_;
     std::map<const void*, std::string> shownBefore_;   // each window's program at the last check
+    std::string cursorBefore_;                          // the active window's cursor at the last check
     // What the simulated PLC held and what the last upload gave.
     std::vector<std::vector<unsigned char>> plcProgram_;
     std::pair<long long, long long> uploadStamp_ {0, 0};
