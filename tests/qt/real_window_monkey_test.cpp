@@ -9,8 +9,9 @@
 // PLC, COM3 to a PLC that never answers and COM4 to a device that does not exist, all on the
 // link's short clock. The first window holds a converted program, so that a download goes out.
 //
-// VARNOLT_MONKEY_SECONDS sets each seed's time (20 s by default, as every test run has it),
-// VARNOLT_MONKEY_SEED replays one seed instead of the fixed ones; scripts/monkey runs it longer.
+// A test run gives each seed a number of inputs (VARNOLT_MONKEY_INPUTS, 1200 by default), never a
+// time, so that a slow machine does what a fast one does; VARNOLT_MONKEY_SECONDS gives it a time
+// instead, VARNOLT_MONKEY_SEED replays one seed instead of the fixed ones; scripts/monkey runs it longer.
 // VARNOLT_MONKEY_PLANT puts one fault of a kind into the run (the test code's own, never the
 // program's), for the tests below that the random user finds and reports it.
 #include "app/mdi_frame.h"
@@ -311,7 +312,9 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         GTEST_SKIP() << "replaying one seed";
     const unsigned seed = Seed();
     const std::string budget = MonkeyEnv("VARNOLT_MONKEY_SECONDS");
-    const double seconds = budget.empty() ? 20.0 : std::strtod(budget.c_str(), nullptr);
+    const double seconds = budget.empty() ? 0.0 : std::strtod(budget.c_str(), nullptr);
+    const std::string count = MonkeyEnv("VARNOLT_MONKEY_INPUTS");
+    const long inputs = count.empty() ? 1200 : std::strtol(count.c_str(), nullptr, 10);
     // What the process has written outside its folder is compared at the end.
     const TOutsideWrites outside;
 
@@ -345,10 +348,11 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // The user's hands rest while an exchange with a PLC waits for its reply.
     QElapsedTimer clock;
     clock.start();
-    // The run is over when its time is out or something was found: the windows still up are
-    // then closed, not worked in, so that a run ends at its time.
+    // The run is over when its inputs (or its time) are used up or something was found: the
+    // windows still up are then closed, not worked in, so that a run ends there.
     const auto over = [&] {
-        return clock.elapsed() >= seconds * 1000 || !errors_.empty() || !user.Findings().empty() || HasFailure();
+        const bool done = seconds > 0 ? clock.elapsed() >= seconds * 1000 : report.Count() >= inputs;
+        return done || !errors_.empty() || !user.Findings().empty() || HasFailure();
     };
     QTimer modalDriver;
     QObject context;
