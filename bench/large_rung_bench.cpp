@@ -310,7 +310,7 @@ BENCHMARK(BM_OpenLargeRungWithFixedRail)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLargeRung)
-    ->ArgsProduct({{kMesh, kMeshLineOrder}, {32, 64, 128, 256}})
+    ->ArgsProduct({{kMesh, kMeshLineOrder}, {32, 64, 128, 256, 512}})
     ->ArgsProduct({{kStaircase}, {255, 511, 1023}})
     ->ArgsProduct({{kWideOutputs}, {1023}})
     ->ArgsProduct({{kLooseContacts}, {64, 128, 256}})
