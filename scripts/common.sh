@@ -36,3 +36,10 @@ configure() {
 jobs() {
     echo "${VARNOLT_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 }
+
+# Parallel test programs: three for each build job. Most of a protocol or real-window test is
+# waiting (a simulated PLC's line time, a time-out), which others fill; the outcome of none
+# depends on how busy the machine is. VARNOLT_TEST_JOBS overrides it.
+test_jobs() {
+    echo "${VARNOLT_TEST_JOBS:-$(( $(jobs) * 3 ))}"
+}

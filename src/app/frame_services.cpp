@@ -5,6 +5,7 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "dialogs/online/comm_failure_text.h"
+#include "dialogs/online/link_wait.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
@@ -103,6 +104,8 @@ namespace {
 // with its device, a refusal by its code, silence as the PLC not responding.
 std::string MonitorStartFailureText(const CPlcNetwork* network, const std::vector<int>& before)
 {
+    if (LinkExchangeCancelled())
+        return LinkCancelledText();
     return OnlineFailureText(before, network, 209);
 }
 

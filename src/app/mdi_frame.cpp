@@ -10,6 +10,7 @@
 #include "app/ladder_window.h"
 #include "families/plc_factory.h"
 #include "app/splash.h"
+#include "dialogs/online/link_wait.h"
 #include "editor/copy_buffer.h"
 #include "elements/operand_prefix.h"
 #include "foundation/format.h"
@@ -208,6 +209,8 @@ TMDIFrame::~TMDIFrame()
             form->RemoveFreeNotification(this);
             form = nullptr;
         }
+    Application()->OnIdle = nullptr;
+    linkWaitWindow_.reset();
     ReleaseLink();
     SetFrameStatusHandler({});
     Application()->OnHint = nullptr;
@@ -361,6 +364,13 @@ void TMDIFrame::FormCreate()
         Application()->ProcessMessagesWithoutInput();
         services.SetCommunicationBusy(busy);
     });
+    // A wait that lasts says what it waits for and can be cancelled; the window goes (and the
+    // Cancel is forgotten) once the user's action that waited is over.
+    linkWaitWindow_ = std::make_unique<TLinkWaitWindow>(this);
+    Application()->OnIdle = [this] {
+        if (linkWaitWindow_ && !IsWaitingForLink())
+            linkWaitWindow_->Done();
+    };
     InstallMonitorEngine();
     ReadDisplaySettings();
     newDocuments_ = 0;
@@ -445,6 +455,8 @@ void TMDIFrame::FormClose()
 
 void TMDIFrame::FormDestroy()
 {
+    Application()->OnIdle = nullptr;
+    linkWaitWindow_.reset();
     // The modem call, if any, ends with the network table it runs under.
     ReleaseLink();
 }

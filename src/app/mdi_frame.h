@@ -27,6 +27,7 @@ class TActionList;
 class TImageList;
 class TLinkHost;
 class TLinkWaitScope;
+class TLinkWaitWindow;
 class TMainMenu;
 class TNetworkMonitorHost;
 class TMenuItem;
@@ -267,6 +268,7 @@ private:
     // Every exchange with a PLC runs on this thread: while it waits for a reply the windows
     // paint and the timers run, but the user's input waits until the exchange is over.
     std::unique_ptr<TLinkWaitScope> linkWait_;
+    std::unique_ptr<TLinkWaitWindow> linkWaitWindow_;
     std::unique_ptr<TNetworkMonitorHost> monitorHost_;
     std::array<bool, 4> monitoring_ {};
     // The communication error window of each port, watched so that a freed one leaves its port.

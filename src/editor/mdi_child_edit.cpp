@@ -92,6 +92,9 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     if (const CRungElement* covering = rung->FindElementCovering(at))
         at = covering->GetInPos(0);
     element->SetInPos(at);
+    // No vertical line down the right rail: the rail joins its lines itself, and the file drops it.
+    if (element->GetCoilType() == kVerticalLine && at.x >= rung->GetLadderColumns())
+        return;
     const int lines0 = rung->GetLadderLines();
 
     // A wide element, or one that stands at the rail (in place of the one there, with lines laid
@@ -177,12 +180,29 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
             PushElementUndo(ukElementAdd, rungIndex, placed->GetInPos(0), std::move(displaced), coilType, 0);
     }
 
+    const auto finish = [&] {
+        if (wrapped)
+            PushRungUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), std::move(before));
+        if (undoList_.Count() - undoBase > 1)
+            undoList_.Newest()->groupBase = undoBase;
+    };
+    // Widening the rung lays lines up to the moved rail, and a line laid where a placed line
+    // stands takes its place: the placed element is looked up again at its cell.
+    const auto widen = [&](int columns) {
+        const TWinPoint cell = placed->GetInPos(0);
+        rung->SetLadderColumns(static_cast<unsigned short>(columns));
+        placed = rung->FindElementAt(cell);
+        return placed != nullptr;
+    };
     rung->GetRightPowerRailPos();
     if (rung->GetExtent().width > rung->GetLadderColumns()) {
         if (parameters->GetRprFixed())
             WrapPlacedElement(*placed);
-        else
-            rung->SetLadderColumns(static_cast<unsigned short>(rung->GetExtent().width));
+        else if (!widen(rung->GetExtent().width)) {
+            InvalidateLadder();
+            finish();
+            return;
+        }
     }
 
     if (placed->GetCoilName() == "DFLTP") {
@@ -203,19 +223,15 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         placed->SetOperand(1, static_cast<int>(defaultValue));
     }
 
-    const auto finish = [&] {
-        if (wrapped)
-            PushRungUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), std::move(before));
-        if (undoList_.Count() - undoBase > 1)
-            undoList_.Newest()->groupBase = undoBase;
-    };
     if (rung->GetLadderColumns() <= placed->GetOutPos().x) {
         if (placed->IsLodEquivalent() || !placed->IsOutputEquivalent()) {
             if (parameters->GetRprFixed()) {
                 WrapPlacedElement(*placed);
                 ladder_->SetCurrentInPos(placed->GetInPos(0));
-            } else {
-                rung->SetLadderColumns(static_cast<unsigned short>(placed->GetOutPos().x + 1));
+            } else if (!widen(placed->GetOutPos().x + 1)) {
+                InvalidateLadder();
+                finish();
+                return;
             }
         } else {
             // An output at the rail: the cursor stays on it.

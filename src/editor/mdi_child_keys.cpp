@@ -234,7 +234,8 @@ void TMDIChild::MoveCursorDown(bool grow)
 void TMDIChild::DrawVerticalLines(int column, int from, int to, bool erase)
 {
     CRung* rung = ladder_->GetCurrentRung();
-    if (!rung || from >= to)
+    // Down the right rail the rail itself is the line: one laid there would be dropped by the file.
+    if (!rung || from >= to || (!erase && column >= rung->GetLadderColumns()))
         return;
     const int r = ladder_->GetCurrentRungIndex();
     const TWinPoint back = ladder_->GetCurrentInPos();

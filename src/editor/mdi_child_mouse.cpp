@@ -116,6 +116,7 @@ void TMDIChild::LeftMouseDownAt(TWinPoint point, TShiftState shift)
     if (!ladder_ || !ladder_->CanEdit() || ladder_->GetItemsInContainer() == 0)
         return;
     SetFrameStatusText("");
+    const int rungBefore = ladder_->GetCurrentRungIndex();
     const int rungIndex = ladder_->FindRungAtClientPixel(point, 0);
     ladder_->SetCurrentRung(static_cast<unsigned short>(rungIndex));
     CRung* rung = ladder_->GetCurrentRung();
@@ -139,6 +140,8 @@ void TMDIChild::LeftMouseDownAt(TWinPoint point, TShiftState shift)
     // Below the last line of the last rung lies no cell: a press there must not land on the
     // rung's last line (and overwrite what is there). It selects nothing; a tool only beeps.
     if (!inMargin && GridPointAtPixel(rungIndex, point, false).y >= rung->GetLadderLines()) {
+        // The cursor stays in its own rung: its cell may lie outside this one.
+        ladder_->SetCurrentRung(static_cast<unsigned short>(rungBefore));
         ClearSelection();
         if (currentTool_ != 0 && currentTool_ != kEraseTool)
             Application()->Beep();

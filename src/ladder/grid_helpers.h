@@ -45,6 +45,12 @@ inline bool IsMultiInputCoilType(uint16_t coilType)
     return coilType == 1023 || coilType == 1024 || coilType == 1025 || coilType == 1033 || coilType == 1034;
 }
 
+// An element whose inputs stand on several lines.
+inline bool IsMultiInput(const CRungElement& e)
+{
+    return e.nInputs() > 1 || IsMultiInputCoilType(e.GetCoilType());
+}
+
 inline TWinPoint LastInput(const CRungElement& e)
 {
     return e.GetInPos(static_cast<uint8_t>(e.nInputs() > 0 ? e.nInputs() - 1 : 0));

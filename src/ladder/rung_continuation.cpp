@@ -127,11 +127,6 @@ int GrowthFor(const CRungElement& e, int lines)
     return e.GetInPos(0).y >= lines ? e.GetOutPos().y + 1 : 0;
 }
 
-bool IsMultiInput(const CRungElement& e)
-{
-    return e.nInputs() > 1 || IsMultiInputCoilType(e.GetCoilType());
-}
-
 } // namespace
 
 void CRung::GrowAsPlacedLastFirst(const std::vector<std::unique_ptr<CRungElement>>& elements)

@@ -29,11 +29,6 @@ std::unique_ptr<CRungElement> CopyElement(const CRungElement& e)
     return copy;
 }
 
-bool IsMultiInput(const CRungElement& e)
-{
-    return e.nInputs() > 1 || IsMultiInputCoilType(e.GetCoilType());
-}
-
 } // namespace
 
 // ---- copying and restoring ----

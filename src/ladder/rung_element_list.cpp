@@ -729,9 +729,14 @@ void CRungElementList::DeleteColumn(int column)
             continue;
         MoveElementBy(e, -1, 0);
     }
+    // A line that now stands at a rail is the rail's own join: it goes, as the file drops it.
+    int rightRail = -1;
+    for (const auto& p : elements_)
+        if (p->GetCoilType() == kRightRail)
+            rightRail = p->GetInPos(0).x;
     for (int i = GetItemsInContainer() - 1; i >= 1; --i) {
         const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
-        if (e.GetCoilType() == kVerticalLine && e.GetInPos(0).x == 0)
+        if (e.GetCoilType() == kVerticalLine && (e.GetInPos(0).x == 0 || e.GetInPos(0).x == rightRail))
             Destroy(i);
     }
     for (int i = GetItemsInContainer() - 1; i >= 2; --i) {

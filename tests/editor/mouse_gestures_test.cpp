@@ -142,6 +142,22 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
 }
 
+// A press below the last line of the last rung lands nowhere: the cursor stays in its own rung and
+// cell, with or without Shift, rather than standing in the last rung on a line it does not have
+// (where Shift and an arrow would then draw).
+TEST_F(MouseGestures, APressBelowTheLastRungLeavesTheCursorWhereItWas)
+{
+    L().GetRung(3)->SetLadderLines(1);
+    L().RecalculateRungStartPixels();
+    for (const TShiftState shift : {TShiftState(0), TShiftState(ssShift)}) {
+        SCOPED_TRACE(shift);
+        W().SetCursorPosition(1, true, TWinPoint(2, 2));
+        ClickCell(W(), 3, TWinPoint(2, 2), shift);
+        EXPECT_EQ(L().GetCurrentRungIndex(), 1);
+        EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(2, 2));
+    }
+}
+
 TEST_F(MouseGestures, RightClicksKeepOrMoveTheSelectionAndOpenTheFamilysPopup)
 {
     DragCells(W(), 0, TWinPoint(1, 0), TWinPoint(3, 1));

@@ -5,9 +5,12 @@
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
@@ -175,6 +178,86 @@ TEST_F(UndoRungShape, ALineDrawnDownTheRightRailReopensAsDrawn)
     back.SetPlc(CreatePlcByName("Norvet").release());
     ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
     EXPECT_EQ(Elements(*back.GetRung(0)), Elements(rung));
+}
+
+// A column deleted beside the right rail brings the rail to the vertical line at the column's left
+// edge: the rail joins those lines itself, so the line goes with the column, and the program
+// reopens as the window shows it. Undo gives the line and the column back.
+TEST_F(UndoRungShape, AColumnDeletedBesideTheRailTakesTheLineAtItsEdgeAlong)
+{
+    BuildPlant(W(), folder.File("plant.ldr"));
+    const std::string before = Bytes();
+    W().SetCursorPosition(1, true, TWinPoint(5, 1));
+    TUserInput::Key(W(), VK_UP, ssShift);   // a vertical line at the left edge of the last column
+    ASSERT_EQ(L().GetCurrentInPos(), TWinPoint(5, 0));
+    const CRung& rung = *L().GetRung(1);
+    const auto lineAt = [&rung](int column) {
+        for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+            if (rung[i]->GetCoilType() == 1035 && rung[i]->GetInPos(0).x == column)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(lineAt(5));
+    TUserInput::Key(W(), VK_DELETE, ssShift);   // the last column deleted
+    ASSERT_EQ(rung.GetLadderColumns(), 5);
+    EXPECT_FALSE(lineAt(5)) << "a vertical line at the rail";
+    Bytes();
+    CLadder back;
+    back.SetPlc(CreatePlcByName("Norvet").release());
+    ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
+    EXPECT_EQ(Elements(*back.GetRung(1)), Elements(rung));
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_TRUE(Bytes() == before);
+}
+
+// A line placed from the popup between an output standing further in and the rail widens the rung:
+// the output moves to the new rail with lines behind it, the placed line among them, and the cursor
+// goes on to the next cell. Undo gives the rung back.
+TEST_F(UndoRungShape, ALinePlacedBeforeTheRailBehindAnOutputStandingInIsLaidOnce)
+{
+    CRung& rung = *L().GetRung(0);
+    rung.SetLadderColumns(3);
+    std::unique_ptr<CRungElement> out = MakeRungElement(1003, TWinPoint(1, 0));
+    out->SetOperand(0, "Q0001");
+    rung.AddRungElement(std::move(out));
+    L().RecalculateRungStartPixels();
+    L().SetDirty(false);
+    const std::string before = Bytes();
+    W().SetCursorPosition(0, true, TWinPoint(2, 0));
+    const TWinPoint at = CellPoint(W(), 0, TWinPoint(2, 0));
+    TUserInput::RightClick(*W().ImgLadder, at.x, at.y);
+    TUserInput::MenuClick(*W().MenuItem("PopupNorvet1016"));
+    ASSERT_EQ(rung.GetLadderColumns(), 4);
+    EXPECT_EQ(Elements(rung), (std::vector<std::string> {"1036@0,0", "1016@1,0", "1016@2,0", "1003@3,0", "1037@4,0"}));
+    EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(3, 0));
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_TRUE(Bytes() == before);
+}
+
+// A cursor that stands in the rail's column (as one left there from a wider rung does) draws no
+// vertical line down the rail with Shift+Down: the rail joins its lines itself, and the ladder
+// file would drop the line, so the program reopens as the window shows it.
+TEST_F(UndoRungShape, ShiftDownAtTheRailDrawsNoLineThere)
+{
+    for (const int lines : {1, 2}) {
+        SCOPED_TRACE(lines);
+        TearDown();
+        SetUp();
+        CRung& rung = *L().GetRung(0);
+        rung.SetLadderLines(static_cast<unsigned short>(lines));
+        L().RecalculateRungStartPixels();
+        L().SetCurrentInPos(TWinPoint(rung.GetLadderColumns(), 0));
+        TUserInput::Key(W(), VK_DOWN, ssShift);
+        for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+            EXPECT_FALSE(rung[i]->GetCoilType() == 1035 && rung[i]->GetInPos(0).x >= rung.GetLadderColumns())
+                << "a vertical line at column " << rung[i]->GetInPos(0).x;
+        Bytes();
+        CLadder back;
+        back.SetPlc(CreatePlcByName("Norvet").release());
+        ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
+        EXPECT_EQ(Elements(*back.GetRung(0)), Elements(rung));
+    }
 }
 
 }   // namespace

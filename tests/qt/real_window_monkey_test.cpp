@@ -169,6 +169,7 @@ protected:
     std::unique_ptr<TKvxPlcSim> kvx_;
     QPointer<QWidget> plantedDragTarget_;
     std::set<const CUndoItem*> plantedRecords_;
+    bool plantedCursor_ = false;
     std::unique_ptr<QObject> plantFilter_;
 };
 
@@ -228,6 +229,15 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
             rung.AddAt(MakeRungElement(1016, TWinPoint(0, 0)), 1);
             rung.AddAt(MakeRungElement(1016, TWinPoint(0, 0)), 1);
             report.Add("planted: a line twice over one cell");
+        }
+        if (plant == "cursor" && actions >= 5 && !plantedCursor_ && active != nullptr &&
+            active->GetLadder() != nullptr && active->GetLadder()->GetCurrentRung() != nullptr &&
+            QApplication::activeModalWidget() == nullptr) {
+            // A cursor left beyond the rail of its rung.
+            CLadder& doc = *active->GetLadder();
+            doc.SetCurrentInPos(TWinPoint(doc.GetCurrentRung()->GetLadderColumns() + 1, 0));
+            plantedCursor_ = true;
+            report.Add("planted: the cursor beyond the rail");
         }
         if (plant == "save" && actions % 3 == 0) {
             // Straight to a save, so that the short run reaches one.
@@ -494,6 +504,7 @@ const TPlantCase kPlants[] = {
     {"yes", "planted: the fault behind Yes"},
     {"undo", "Undo back to the start gives another program than the one of then"},
     {"twice", "holds element 1016 twice at 0,0"},
+    {"cursor", "outside rung"},
 #if defined(__SANITIZE_ADDRESS__)
     {"ubsan", "a sanitizer report ended the run"},
 #endif

@@ -1,6 +1,8 @@
 // Online commands on the real windows when the PLC does not answer or its port cannot be opened:
-// the window keeps turning while a request waits for its reply, and the failure is reported.
+// the window keeps turning while a request waits for its reply, a long wait says what it waits
+// for and ends at once by Esc or Cancel, and the failure is reported.
 #include "app/mdi_frame.h"
+#include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
@@ -12,9 +14,11 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -74,6 +78,9 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
     const auto answerBoxes = [&] {
         for (int i = 0; i < 4; ++i)
             script.Then([&boxes](QWidget* modal) {
+                // The window that shows a long wait is the case's own to answer.
+                if (modal->objectName() == QLatin1String("LinkWait"))
+                    return;
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 QString text = box != nullptr ? box->text() : modal->windowTitle();
                 if (box == nullptr)
@@ -122,6 +129,105 @@ TEST_F(QtRealWindowOnline, ASilentPlcKeepsTheWindowTurningAndIsReported)
             EXPECT_FALSE(boxes.empty()) << "the failure was not reported";
         }
         EXPECT_FALSE(frame->IsAnyPortMonitoring());
+        pty.Discard();
+    }
+}
+
+// The window that shows a long wait, when it is up.
+QWidget* ShownLinkWait()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("LinkWait") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Counts the paints a window gets.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    ~TPaintCounter() override
+    {
+        if (window_ != nullptr)
+            window_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+TEST_F(QtRealWindowOnline, AWaitSaysWhatItWaitsForAndEscOrCancelEndsIt)
+{
+    // Each wait takes its real second, so that the wait window comes up in the first one.
+    SetSerialTimeScale(1.0);
+    TPtyPair pty;
+    MapComPort(pty.DevicePath());
+    const std::string codeFile = folder + "/plant.COD";
+    const auto readAll = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string code = readAll(codeFile);
+    ASSERT_FALSE(code.empty());
+    struct TCancelCase {
+        const char* what;
+        TOnlineWaitCase command;
+        bool escape;   // Esc, else the Cancel button
+    } cases[] = {
+        {"Download, Esc", kOnlineWaitCases[1], true},
+        {"Download, Cancel", kOnlineWaitCases[1], false},
+        {"Monitor, Cancel", kOnlineWaitCases[0], false},
+        {"Monitor, Esc", kOnlineWaitCases[0], true},
+    };
+    for (const TCancelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPaintCounter painted(Main());
+        std::string received;
+        int paintsWhenShown = -1;
+        long requestsAtCancel = -1;
+        std::string waitText;
+        const std::vector<std::string> boxes = RunOnlineWaitCase(Main(), c.command, [&] {
+            received += pty.ReadSome(4096, 0);
+            Main()->update();   // the window has something to paint
+            QWidget* wait = ShownLinkWait();
+            if (wait == nullptr || requestsAtCancel >= 0)
+                return;
+            if (paintsWhenShown < 0) {
+                paintsWhenShown = painted.paints;
+                for (QLabel* label : wait->findChildren<QLabel*>())
+                    waitText += label->text().toStdString() + "|";
+                SaveScreenshot(wait, "TLinkWait", "dialogs");
+                return;
+            }
+            // The main window paints while the exchange waits; then the user ends it.
+            if (painted.paints == paintsWhenShown)
+                return;
+            requestsAtCancel = std::count(received.begin(), received.end(), '\r');
+            if (c.escape) {
+                QWidget* focus = QApplication::focusWidget();
+                QtTest::KeyInto(focus != nullptr && focus->window() == wait ? focus : wait, Qt::Key_Escape);
+            } else {
+                TRwModalScript::PressButton(wait, QStringLiteral("Cancel"));
+            }
+        });
+        received += pty.ReadSome(4096, 0);
+        ASSERT_GE(requestsAtCancel, 1) << "the wait was never shown while a request waited, or the window never painted";
+        EXPECT_NE(waitText.find("Waiting for the PLC's reply on COM1"), std::string::npos) << waitText;
+        // It ended at once: nothing more was sent, the failure is told as cancelled, the code file
+        // is as it was, nothing monitors, and the wait window has gone.
+        EXPECT_EQ(std::count(received.begin(), received.end(), '\r'), requestsAtCancel);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes.back().find(LoadResString(9928)), std::string::npos) << boxes.back();
+        EXPECT_EQ(readAll(codeFile), code);
+        EXPECT_FALSE(frame->IsAnyPortMonitoring());
+        EXPECT_EQ(ShownLinkWait(), nullptr);
         pty.Discard();
     }
 }

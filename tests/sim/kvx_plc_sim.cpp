@@ -83,14 +83,18 @@ TKvxPlcSim::~TKvxPlcSim()
 void TKvxPlcSim::Start()
 {
     stop_ = false;
+    pty_.SayBusy();
     thread_ = std::thread([this] { Run(); });
 }
 
 void TKvxPlcSim::Stop()
 {
     stop_ = true;
-    if (thread_.joinable())
+    if (thread_.joinable()) {
         thread_.join();
+        // A PLC switched off answers nothing.
+        pty_.SayHolding();
+    }
 }
 
 void TKvxPlcSim::SetStation(int station)
@@ -257,12 +261,19 @@ void TKvxPlcSim::ClearFaults()
     faults_.clear();
 }
 
+void TKvxPlcSim::StopChatter()
+{
+    stopChatter_ = true;
+    while (stopChatter_ && thread_.joinable() && !stop_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 bool TKvxPlcSim::TakeFault(bool echoFault, TKvxSimFault& fault)
 {
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         const bool isEcho = it->kind == TKvxSimFault::kWrongEcho || it->kind == TKvxSimFault::kMissingEcho ||
-                            it->kind == TKvxSimFault::kChatter;
+                            it->kind == TKvxSimFault::kChatter || it->kind == TKvxSimFault::kLostEcho;
         if (isEcho != echoFault || it->kind == TKvxSimFault::kBadBlockCheck || it->kind == TKvxSimFault::kStopData)
             continue;
         if (it->after > 0) {
@@ -285,18 +296,25 @@ void TKvxPlcSim::Run()
     prctl(PR_SET_TIMERSLACK, 1UL);
     std::string pending;
     while (!stop_) {
+        if (stopChatter_) {
+            chatterUntil_ = {};
+            frame_.clear();
+            state_ = TState::kCommand;
+            pending.clear();
+            stopChatter_ = false;
+        }
         if (Clock::now() < chatterUntil_) {
             Chatter();
             pending.clear();
             continue;
         }
         const std::size_t before = pending.size();
-        const bool inData = state_ == TState::kRawData && !dataIn_.empty();
+        const bool inData = state_ == TState::kRawData;
         if (!line_.Receive(pending, 5))
             continue;
         lineBytes_ += pending.size() - before;
-        if (inData && line_.LastPause() > Clock::duration::zero())
-            ++pausesInData_;
+        if (inData)
+            pausesInData_ += static_cast<int>(line_.PausesBefore());
         while (!pending.empty() && !stop_) {
             if (state_ == TState::kRawData) {
                 const std::size_t take = std::min(pending.size(), blockCount_ - dataIn_.size());
@@ -333,20 +351,25 @@ bool TKvxPlcSim::Echo(char c)
 {
     TKvxSimFault fault;
     if (TakeFault(true, fault)) {
+        // The PLC took the character and knows nothing of its echo going astray.
+        if (fault.kind == TKvxSimFault::kLostEcho)
+            return true;
         // A PLC that garbles an echo drops the frame it was taking in.
         frame_.clear();
         dataIn_.clear();
         state_ = TState::kCommand;
         if (fault.kind == TKvxSimFault::kMissingEcho)
             return false;
-        line_.Send(std::string(1, static_cast<char>(c ^ 0x01)));
+        // Counted before it goes: the port may act on it before this thread runs on.
         ++lineBytes_;
+        line_.Send(std::string(1, static_cast<char>(c ^ 0x01)));
         if (fault.kind == TKvxSimFault::kChatter)
-            chatterUntil_ = Clock::now() + std::chrono::milliseconds(fault.chatterMs);
+            chatterUntil_ = fault.chatterMs < 0 ? Clock::time_point::max()
+                                                : Clock::now() + std::chrono::milliseconds(fault.chatterMs);
         return false;
     }
-    line_.Send(std::string(1, c));
     ++lineBytes_;
+    line_.Send(std::string(1, c));
     return true;
 }
 
@@ -419,8 +442,8 @@ bool TKvxPlcSim::SendReply(std::string reply)
         return false;
     log_.Sent(reply);
     line_.AwaitReceived();
-    line_.Send(reply);
     lineBytes_ += reply.size();
+    line_.Send(reply);
     return reply == asMeant;
 }
 
@@ -564,8 +587,8 @@ std::string TKvxPlcSim::OnCommand(char letter, const std::string& params, bool o
         if (!SendReply(Reply('c', "")))
             return std::string();
         log_.Sent(data);
-        line_.Send(data);
         lineBytes_ += data.size();
+        line_.Send(data);
         return std::string();
     }
     case KvxCommand::kReadTimerPreset:
@@ -797,8 +820,8 @@ void TKvxPlcSim::SendData(std::string data, bool oneToN)
     if (TakeDataFault(TKvxSimFault::kStopData, fault))
         data = data.substr(0, static_cast<std::size_t>(fault.bytes) * (oneToN ? 2 : 1));
     log_.Sent(data);
-    line_.Send(data);
     lineBytes_ += data.size();
+    line_.Send(data);
 }
 
 std::string TKvxPlcSim::ProgramUpload(unsigned count, bool oneToN)

@@ -41,8 +41,10 @@ CByteArray KvxSimImage(int capacityCode, unsigned seed = 1);
 struct TKvxSimFault {
     enum Kind {
         kWrongEcho,      // the echo of a character is another character
-        kMissingEcho,    // a character is not echoed
-        kChatter,        // a wrong echo, then the line keeps sending for chatterMs (real time)
+        kMissingEcho,    // a character is not echoed (the PLC drops the frame it was taking in)
+        kLostEcho,       // a character is taken, its echo lost on the line
+        kChatter,        // a wrong echo, then the line keeps sending for chatterMs (real time;
+                         // negative: until StopChatter)
         kNegative,       // "d" + character instead of the reply
         kWrongLetter,    // the reply's letter is 'z'
         kBadBlockCheck,  // the data check of a one-to-N block read is off by one
@@ -107,13 +109,20 @@ public:
 
     void Inject(const TKvxSimFault& fault);
     void ClearFaults();
+    // Ends a chatter; when it returns, nothing more of it is sent.
+    void StopChatter();
     // Every command frame taken in and every reply sent (echoes not included), in order.
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
+    // The first and the last request, the last reply; "(none)" when there is none, so that a
+    // test whose exchange failed early names that rather than reading past the end.
+    std::string FirstRequest() const { return TNorvetSimLog::FirstOf(Requests()); }
+    std::string LastRequest() const { return TNorvetSimLog::LastOf(Requests()); }
+    std::string LastReply() const { return TNorvetSimLog::LastOf(Replies()); }
     // Every byte that crossed the line either way, echoes and data included.
     std::size_t LineBytes() const { return lineBytes_; }
-    // With the line time emulated: how often the line stood idle in the middle of binary program
-    // data (the data go as one stream).
+    // How often the port let the line run empty in the middle of binary program data (the data
+    // go as one stream; PseudoTerminalStreamPauses).
     int PausesInData() const { return pausesInData_; }
 
 private:
@@ -157,6 +166,7 @@ private:
     std::atomic<bool> stop_ {false};
     std::atomic<std::size_t> lineBytes_ {0};
     std::atomic<int> pausesInData_ {0};
+    std::atomic<bool> stopChatter_ {false};
 
     mutable std::mutex mutex_;
     int station_ = 0;

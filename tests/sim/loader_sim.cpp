@@ -38,9 +38,12 @@ void TLoaderSim::Start(std::function<void()> exchange)
     pty_.Discard();
     pending_.clear();
     done_ = false;
+    // The loader speaks first: the program's wait for it runs once it waits itself.
+    pty_.SayBusy();
     thread_ = std::thread([this, exchange = std::move(exchange)] {
         AwaitPortOpened();
         exchange();
+        pty_.SayHolding();
         done_ = true;
     });
 }

@@ -29,8 +29,9 @@ bool TNorvetLoaderSim::SendFrame(const std::string& frame)
     const std::string out = faults_.Apply(frame, lateMs);
     if (out.empty())
         return true;   // the loader stays silent
+    // Late on the link's clock: the port's waits run meanwhile, however the threads are scheduled.
     if (lateMs > 0)
-        SleepScaled(lateMs);
+        pty_.Hold(lateMs, stop_);
     return line_.Send(out, lateMs == 0);
 }
 

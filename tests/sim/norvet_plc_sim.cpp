@@ -69,14 +69,18 @@ TNorvetPlcSim::~TNorvetPlcSim()
 void TNorvetPlcSim::Start()
 {
     stop_ = false;
+    line_.Pty().SayBusy();
     thread_ = std::thread([this] { Run(); });
 }
 
 void TNorvetPlcSim::Stop()
 {
     stop_ = true;
-    if (thread_.joinable())
+    if (thread_.joinable()) {
         thread_.join();
+        // A PLC switched off answers nothing.
+        line_.Pty().SayHolding();
+    }
 }
 
 void TNorvetPlcSim::SetDeviceNumber(int number)
@@ -261,7 +265,7 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
     if (out.empty())
         return false;
     if (lateMs > 0)
-        SleepScaled(lateMs);
+        line_.Pty().Hold(lateMs, stop_);
     log_.Sent(out);
     line_.Send(out, lateMs == 0);
     return true;
@@ -272,9 +276,9 @@ void TNorvetPlcSim::Run()
     std::string pending;
     Clock::time_point blockDeadline {};
     while (!stop_) {
-        const bool inBlock = state_ == TState::kAwaitBlock && !pending.empty();
-        if (line_.Receive(pending, 5) && inBlock && line_.LastPause() > Clock::duration::zero())
-            ++pausesInBlocks_;
+        const bool inBlock = state_ == TState::kAwaitBlock;
+        if (line_.Receive(pending, 5) && inBlock)
+            pausesInBlocks_ += static_cast<int>(line_.PausesBefore());
         if (resetRequested_) {
             pending.clear();
             state_ = TState::kCommand;

@@ -85,8 +85,13 @@ public:
     // Every frame taken in (requests and program blocks) and every frame sent, in order.
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
-    // With the line time emulated: how often the line stood idle in the middle of a program block
-    // (a block is one frame; a real PLC may take a pause there for its end).
+    // The first and the last request, the last reply; "(none)" when there is none, so that a
+    // test whose exchange failed early names that rather than reading past the end.
+    std::string FirstRequest() const { return TNorvetSimLog::FirstOf(Requests()); }
+    std::string LastRequest() const { return TNorvetSimLog::LastOf(Requests()); }
+    std::string LastReply() const { return TNorvetSimLog::LastOf(Replies()); }
+    // How often the port let the line run empty in the middle of a program block (a block is one
+    // frame; a real PLC may take a pause there for its end; PseudoTerminalStreamPauses).
     int PausesInBlocks() const { return pausesInBlocks_; }
 
     // ---- Dravon rules (dravon_sim_rules.cpp) -----------------------------------------------

@@ -16,6 +16,18 @@ void TNorvetSimLine::SetBaud(int baud)
     baud_ = baud;
 }
 
+void TNorvetSimLine::SetForgivenLag(Clock::duration lag)
+{
+    std::lock_guard lock(mutex_);
+    forgivenLag_ = lag;
+}
+
+TNorvetSimLine::Clock::time_point TNorvetSimLine::SentUntil() const
+{
+    std::lock_guard lock(mutex_);
+    return sendFree_;
+}
+
 TNorvetSimLine::Clock::duration TNorvetSimLine::ByteTime() const
 {
     std::lock_guard lock(mutex_);
@@ -27,8 +39,7 @@ TNorvetSimLine::Clock::duration TNorvetSimLine::ByteTime() const
 
 bool TNorvetSimLine::Receive(std::string& pending, int realMs)
 {
-    pollfd p {pty_.MasterFd(), POLLIN, 0};
-    if (::poll(&p, 1, realMs) <= 0 || !(p.revents & POLLIN))
+    if (!pty_.AwaitInput(realMs))
         return false;
     char buf[4096];
     const ssize_t n = ::read(pty_.MasterFd(), buf, sizeof buf);
@@ -41,19 +52,20 @@ bool TNorvetSimLine::Receive(std::string& pending, int realMs)
     // free. When it does not say (or says so only long ago), the bytes are taken to start over
     // the line now (or when the line is free again), one byte time after another.
     Clock::time_point portFree;
-    const bool portKnows = byteTime != Clock::duration::zero() && PseudoTerminalLineFreeAt(pty_.DevicePath(), portFree) &&
-                           portFree + kForgivenLag >= now;
+    const unsigned long portPauses = PseudoTerminalStreamPauses(pty_.DevicePath());
     std::lock_guard lock(mutex_);
-    // The bytes started over the line when their line time before portFree began.
-    lastPause_ = portKnows ? std::max(Clock::duration::zero(), portFree - byteTime * n - received_) : Clock::duration::zero();
+    const bool portKnows = byteTime != Clock::duration::zero() && PseudoTerminalLineFreeAt(pty_.DevicePath(), portFree) &&
+                           portFree + forgivenLag_ >= now;
+    pausesBefore_ = portPauses >= portPauses_ ? portPauses - portPauses_ : 0;
+    portPauses_ = portPauses;
     received_ = portKnows ? std::max(received_, portFree) : std::max(received_, now) + byteTime * n;
     return true;
 }
 
-TNorvetSimLine::Clock::duration TNorvetSimLine::LastPause() const
+unsigned long TNorvetSimLine::PausesBefore() const
 {
     std::lock_guard lock(mutex_);
-    return lastPause_;
+    return pausesBefore_;
 }
 
 void TNorvetSimLine::AwaitReceived()
@@ -76,7 +88,7 @@ bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
         std::lock_guard lock(mutex_);
         const auto now = Clock::now();
         start = std::max(received_, sendFree_);
-        if (!promptly || start + kForgivenLag < now)
+        if (!promptly || start + forgivenLag_ < now)
             start = std::max(start, now);
         sendFree_ = start + byteTime * static_cast<long>(bytes.size());
     }

@@ -15,6 +15,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     explicit TNorvetSimLine(TPtyPair& pty) : pty_(pty) {}
+    TPtyPair& Pty() { return pty_; }
 
     // 0 (the default) passes bytes at once; otherwise every byte takes 11 bit times at the rate,
     // on the link's clock (a test that runs the link's time-outs short runs the line short too).
@@ -25,9 +26,9 @@ public:
     bool Receive(std::string& pending, int realMs);
     // Waits until the bytes received so far would have come in over the line.
     void AwaitReceived();
-    // How long the line stood idle before the bytes of the last Receive, as far as the port that
-    // sent them tells (zero when it does not).
-    Clock::duration LastPause() const;
+    // How often the port that sent the bytes of the last Receive let its line run empty in the
+    // middle of a stream since the Receive before (PseudoTerminalStreamPauses).
+    unsigned long PausesBefore() const;
     // Sends at the line's pace, after whatever is still coming in and what this end sent before;
     // false when the pty refuses. The bytes are written ahead and the port at the other end
     // holds each until its time (AnnouncePseudoTerminalBytes): no wake-up of this thread's lies
@@ -37,6 +38,11 @@ public:
     // A reply held back on purpose (a late-reply fault) is sent with `promptly` false.
     bool Send(const std::string& bytes, bool promptly = true);
     static constexpr std::chrono::milliseconds kForgivenLag {50};
+    // A test of the line itself forgives more, so that a thread held up longer on a busy machine
+    // still tells what the line does.
+    void SetForgivenLag(Clock::duration lag);
+    // When the last byte sent so far arrives at the other end.
+    Clock::time_point SentUntil() const;
     // A long send goes into the pty in pieces, never more than kMostAhead bytes ahead of the line.
     static constexpr std::size_t kPiece = 512;
     static constexpr std::size_t kMostAhead = 2048;
@@ -47,7 +53,8 @@ private:
     int baud_ = 0;
     Clock::time_point received_ {};   // when the last byte read would have arrived
     Clock::time_point sendFree_ {};   // when the last byte sent has arrived at the other end
-    Clock::duration lastPause_ {};
+    unsigned long portPauses_ = 0, pausesBefore_ = 0;
+    Clock::duration forgivenLag_ {kForgivenLag};
 };
 
 // One fault scripted into what a simulated device sends.
@@ -96,6 +103,8 @@ public:
     void Sent(const std::string& frame);
     std::vector<std::string> ReceivedFrames() const;
     std::vector<std::string> SentFrames() const;
+    static std::string FirstOf(const std::vector<std::string>& frames) { return frames.empty() ? "(none)" : frames.front(); }
+    static std::string LastOf(const std::vector<std::string>& frames) { return frames.empty() ? "(none)" : frames.back(); }
 
 private:
     mutable std::mutex mutex_;

@@ -7,10 +7,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/serial/serial_port.h"
+#include "plc/link/serial_io.h"
 
 TPtyPair::TPtyPair()
 {
@@ -111,4 +114,42 @@ void TPtyPair::Discard()
     char buf[4096];
     while (::read(master_, buf, sizeof buf) > 0) {
     }
+}
+
+void TPtyPair::SayBusy()
+{
+    SetPseudoTerminalFarEnd(slavePath_, TFarEndState::Busy);
+}
+
+void TPtyPair::SayHolding()
+{
+    SetPseudoTerminalFarEnd(slavePath_, TFarEndState::Holding);
+}
+
+bool TPtyPair::AwaitInput(int realMs)
+{
+    // The port's writes are counted before they reach this end: one after the count taken here
+    // refuses the wait, and the poll below finds its bytes.
+    const std::uint64_t writes = PseudoTerminalPortWrites(slavePath_);
+    int unread = 0;
+    if (ioctl(master_, FIONREAD, &unread) != 0 || unread > 0 ||
+        !SetPseudoTerminalFarEnd(slavePath_, TFarEndState::Waiting, writes))
+        SayBusy();
+    pollfd p {master_, POLLIN, 0};
+    const bool in = ::poll(&p, 1, realMs) > 0 && (p.revents & POLLIN);
+    if (in)
+        SayBusy();
+    return in;
+}
+
+void TPtyPair::Hold(int lateMs, const std::atomic<bool>& stop)
+{
+    SayHolding();
+    const unsigned long until = PseudoTerminalReadTimeOuts(slavePath_) +
+                                static_cast<unsigned long>(lateMs / kPortReadTimeoutMs);
+    while (!stop && PseudoTerminalReadTimeOuts(slavePath_) < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!stop)
+        SleepScaled(lateMs % kPortReadTimeoutMs);
+    SayBusy();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A pseudo-terminal pair: the slave side is the "serial device" the code under test opens by
 // name; the master side is the far end that a simulated peer plays.
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -25,6 +26,20 @@ public:
     std::string ReadSome(std::size_t count, int timeoutMs);
     // Drops whatever the device side has written and not yet been read.
     void Discard();
+
+    // A simulated device at this end says what it is doing, so that the port's time-outs run
+    // only while it owes nothing (SetPseudoTerminalFarEnd): it is busy from SayBusy (call it
+    // before its thread starts) until it waits for input with nothing unread (AwaitInput), or
+    // holds back on purpose (Hold, SayHolding: a slow device, one that has stopped).
+    void SayBusy();
+    void SayHolding();
+    // Waits up to realMs for input; true when some is there to read (the device is busy then).
+    bool AwaitInput(int realMs);
+    // Holds back as long as `lateMs` on the link's clock, counted in the port's read time-outs
+    // (one per kPortReadTimeoutMs) and the rest in real time, so that a reply held back past the
+    // port's budget comes after the port has given up, however the machine's threads are
+    // scheduled. Ends early when `stop` is set. Busy again afterwards.
+    void Hold(int lateMs, const std::atomic<bool>& stop);
 
 private:
     bool WriteRaw(const std::string& bytes, int timeoutMs, std::size_t& done);

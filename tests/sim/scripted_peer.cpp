@@ -74,6 +74,7 @@ TScriptedPeer& TScriptedPeer::ServeRaw(TRawHandler handler)
 
 void TScriptedPeer::Start()
 {
+    pty_.SayBusy();
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -121,8 +122,7 @@ bool TScriptedPeer::ReadInto(int realMs)
 {
     if (stop_)
         return false;
-    pollfd p {pty_.MasterFd(), POLLIN, 0};
-    if (::poll(&p, 1, realMs) > 0 && (p.revents & POLLIN)) {
+    if (pty_.AwaitInput(realMs)) {
         char buf[4096];
         ssize_t n = ::read(pty_.MasterFd(), buf, sizeof buf);
         if (n > 0)
@@ -132,6 +132,13 @@ bool TScriptedPeer::ReadInto(int realMs)
 }
 
 void TScriptedPeer::Run()
+{
+    RunSteps();
+    // A peer whose script has ended owes nothing.
+    pty_.SayHolding();
+}
+
+void TScriptedPeer::RunSteps()
 {
     for (auto& step : steps_) {
         switch (step.kind) {
@@ -165,7 +172,9 @@ void TScriptedPeer::Run()
                 Fail("could not send");
             break;
         case TStep::kPause:
+            pty_.SayHolding();
             std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
+            pty_.SayBusy();
             break;
         case TStep::kServe:
             done_ = true;

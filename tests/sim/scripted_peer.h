@@ -51,6 +51,7 @@ private:
     };
 
     void Run();
+    void RunSteps();
     bool ReadInto(int realMs);   // false when stopping
     void Fail(const std::string& why);
     void Record(const std::string& chunk);

@@ -2,6 +2,7 @@
 #include "dialogs/online/program_download.h"
 
 #include "dialogs/online/comm_failure_text.h"
+#include "dialogs/online/link_wait.h"
 
 #include <initializer_list>
 #include <vector>
@@ -289,6 +290,8 @@ void TProgramDownload::ChkDownloadSystemClick(TComponent*) {}
 
 std::string TProgramDownload::FailureText(const std::vector<int>& before, bool unknownWhenUncounted) const
 {
+    if (LinkExchangeCancelled())
+        return LinkCancelledText();
     return OnlineFailureText(before, host_.GetPortNetwork(plc_->GetComPort()), kStrNotResponding, unknownWhenUncounted);
 }
 
@@ -328,8 +331,9 @@ void TProgramDownload::CmdOkClick(TComponent*)
                     selected = plc_->SelectDevice(plc_->GetDeviceNumber());
                 }
                 if (selected != 1) {
-                    const std::string text = PortCountedAFailure(before, network) ? FailureText(before, false)
-                                                                                 : LoadResString(kStrDownloadFailed);
+                    const std::string text = LinkExchangeCancelled() || PortCountedAFailure(before, network)
+                                                 ? FailureText(before, false)
+                                                 : LoadResString(kStrDownloadFailed);
                     MessageBox(text, LoadResString(kStrDownloadProgram), mbOK, miError, this);
                     return;
                 }

@@ -1,6 +1,7 @@
 #include "dialogs/online/program_upload.h"
 
 #include "dialogs/online/comm_failure_text.h"
+#include "dialogs/online/link_wait.h"
 
 #include <initializer_list>
 
@@ -9,6 +10,7 @@
 #include "foundation/resource_strings.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/plc.h"
 #include "plc/upload_files.h"
 #include "platform/system/message_box.h"
@@ -219,7 +221,9 @@ void TProgramUpload::Refuse(int messageId)
 
 void TProgramUpload::RefuseWith(const std::string& text)
 {
-    MessageBox(text, LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK, miError, this);
+    // A wait the user ended is told as such, whatever it ran into.
+    MessageBox(LinkExchangeCancelled() ? LinkCancelledText() : text,
+               LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK, miError, this);
     closeAllowed_ = false;
 }
 

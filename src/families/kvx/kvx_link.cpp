@@ -19,6 +19,33 @@ constexpr int kLongestDrainMs = 3000;
 // The data check that follows the data of a one-to-N block read.
 constexpr int kCheckCharacters = 2;
 
+
+// The PLC gathers a command's characters until CR: the start of one cut short would take the
+// next command's characters for its own continuation ("K" + "E..." = "KE..."). A lone CR ends it
+// (the PLC refuses what it holds, or answers it when only CR was missing, which is the command
+// that was meant); what it answers is read and dropped until the line is quiet.
+void EndCutFrame(int port)
+{
+    CPlcNetwork* network = GetPortNetwork(port);
+    TSerialPort* line = GetPortHandle(port);
+    if (!network || !line || !network->FrameCut())
+        return;
+    network->SetFrameCut(false);
+    const unsigned char cr = kKvxCr;
+    if (WritePort(port, &cr, 1, kKvxCharacterTimeoutMs) != 1) {
+        network->SetFrameCut(true);
+        return;
+    }
+    char buffer[64];
+    for (int drained = 0; drained < kMostDrained;) {
+        const int n = ReadPort(port, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        drained += n;
+    }
+    line->PurgeInput();
+}
+
 bool WriteOne(int port, unsigned char c)
 {
     // A failed write counts as a transmit time-out in WritePort itself.
@@ -101,9 +128,13 @@ int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int ma
     const int port = plc.GetComPort();
     // What arrived unasked (a late reply to an earlier command) would be taken for an echo.
     DiscardStaleInput(port);
+    EndCutFrame(port);
     for (unsigned char c : frame)
-        if (!SendEchoed(plc, c))
+        if (!SendEchoed(plc, c)) {
+            if (CPlcNetwork* network = GetPortNetwork(port))
+                network->SetFrameCut(true);
             return -1;
+        }
     const int result = ReadCommandReply(plc, kKvxReplyTimeoutMs, expected, maximum, reply);
     if (result == 0)
         ReportCommError(port, ceValidRequest);

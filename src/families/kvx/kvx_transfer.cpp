@@ -60,6 +60,15 @@ void ShowWriteFailed(const std::string& codeFile)
                     WithArgument(LoadResString(sErrorWritingFile), "%s", codeFile), hcErrorWritingFile);
 }
 
+// A PLC or loader that fell silent, or a wait the user ended.
+void ShowNotResponding()
+{
+    if (LinkExchangeCancelled())
+        ShowTextMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, LinkCancelledText(), hcNotResponding);
+    else
+        ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotResponding, hcNotResponding);
+}
+
 void ShowNotEnoughMemory()
 {
     ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
@@ -402,7 +411,8 @@ int CKvxSeriesPlc::ReceiveProgramData(TProgressBar* progress, CByteArray& buffer
                                                      : std::min<std::size_t>(kReadPiece, 2 * still - (pendingHigh >= 0 ? 1 : 0));
         const int n = ReadPort(port, work, static_cast<int>(ask));
         if (n < 0) {
-            ReportLineErrors(port, GetPortErrors(port));
+            if (!LinkExchangeCancelled())
+                ReportLineErrors(port, GetPortErrors(port));
             return -1;
         }
         if (n == 0)
@@ -463,7 +473,7 @@ CByteArray* CKvxSeriesPlc::UploadProgram(const std::string& codeFile, TProgressB
     const int result = ReceiveProgramData(progress, buffer, received, size);
     link.Close();
     if (result != 0) {
-        ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotResponding, hcNotResponding);
+        ShowNotResponding();
         return nullptr;
     }
     if (received < size) {
@@ -506,7 +516,7 @@ CByteArray* CKvxSeriesPlc::UploadProgramOnRequest(const std::string& codeFile, T
     const int limitMs = kLoaderAllowanceMs + kLoaderMsPerByte * static_cast<int>(std::min<std::size_t>(count, 65535));
     const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(limitMs));
     std::size_t received = 0;
-    while (received < count && Clock::now() < giveUp) {
+    while (received < count && Clock::now() < giveUp && !LinkExchangeCancelled()) {
         const int ask = static_cast<int>(std::min<std::size_t>(kReadPiece, count - received));
         const int n = ReadPort(port, reinterpret_cast<char*>(buffer.data() + received), ask);
         if (n <= 0)
@@ -515,9 +525,10 @@ CByteArray* CKvxSeriesPlc::UploadProgramOnRequest(const std::string& codeFile, T
         SetProgress(progress, static_cast<int>(received), false);
     }
     if (received < count) {
-        ReportCommError(port, ceReplyTimeout);
+        if (!LinkExchangeCancelled())
+            ReportCommError(port, ceReplyTimeout);
         link.Close();
-        ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotResponding, hcNotResponding);
+        ShowNotResponding();
         return nullptr;
     }
     GetPortErrors(port);

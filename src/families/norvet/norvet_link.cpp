@@ -38,6 +38,8 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
     reply.clear();
     const auto size = static_cast<unsigned int>(request.size());
     for (int send = 0; send < read.sends; ++send) {
+        // The window that waits says which send this is.
+        const TLinkAttempt attempt(read.sends > 1 ? send + 1 : 0, read.sends > 1 ? read.sends : 0);
         // What is waiting now answers nothing we ask: a late reply to an earlier request.
         DiscardStaleInput(port);
         const bool latePending = TakeLateReplyPending(port);
@@ -48,6 +50,9 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
             reply.push_back(0);
             return n;
         }
+        // A user who ended the wait wants no further send.
+        if (LinkExchangeCancelled())
+            break;
     }
     reply.clear();
     return noNoReply;

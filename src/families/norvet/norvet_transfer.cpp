@@ -382,7 +382,8 @@ CByteArray* CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, 
 
     std::vector<unsigned char> ack;
     bool answered = false;
-    for (int send = 0; send < kUploadRequestSends && !answered; ++send) {
+    for (int send = 0; send < kUploadRequestSends && !answered && !LinkExchangeCancelled(); ++send) {
+        const TLinkAttempt attempt(send + 1, kUploadRequestSends);
         if (SendRequestProgramTransfer('R', 'p', device.data(), anySize.data()) != 1)
             return nullptr;
         answered = ReadPortLineDefault(port, ack, kReplyLength) >= 0;

@@ -67,11 +67,16 @@ bool IsPtyDevice(int fd)
 
 using Clock = std::chrono::steady_clock;
 
-// When the emulated line of each pty written by a port is free, by device name.
+// When the emulated line of each pty written by a port is free, by device name, and how often
+// the port let it run empty in the middle of a stream (see PseudoTerminalStreamPauses).
+struct TPtyLine {
+    Clock::time_point freeAt {};
+    unsigned long streamPauses = 0;
+};
 std::mutex g_ptyLinesMutex;
-std::map<std::string, Clock::time_point>& PtyLines()
+std::map<std::string, TPtyLine>& PtyLines()
 {
-    static std::map<std::string, Clock::time_point> lines;
+    static std::map<std::string, TPtyLine> lines;
     return lines;
 }
 
@@ -94,6 +99,20 @@ std::map<std::string, TPtyAccount>& PtyAccounts()
     return accounts;
 }
 constexpr std::size_t kMostPiecesKept = 4096;
+
+// What the far end of each pty says of itself, and what the port did that it must answer.
+struct TFarEnd {
+    bool says = false;
+    TFarEndState state = TFarEndState::Busy;
+    std::uint64_t portWrites = 0;
+    std::uint64_t writesAtWait = 0;
+    unsigned long readTimeOuts = 0;
+};
+std::map<std::string, TFarEnd>& FarEnds()
+{
+    static std::map<std::string, TFarEnd> ends;
+    return ends;
+}
 
 // The emulated line keeps its time to the microsecond: the default timer slack of a sleep
 // (50 us) is a tenth of a character at 19200 baud.
@@ -159,6 +178,85 @@ void ClearPseudoTerminalArrival(const std::string& device)
 {
     std::lock_guard lock(g_ptyLinesMutex);
     PtyAccounts().erase(device);
+    FarEnds().erase(device);
+    PtyLines().erase(device);
+}
+
+std::uint64_t PseudoTerminalPortWrites(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    return FarEnds()[device].portWrites;
+}
+
+bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std::uint64_t writesSeen)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    TFarEnd& end = FarEnds()[device];
+    end.says = true;
+    if (state == TFarEndState::Waiting) {
+        if (end.portWrites != writesSeen)
+            return false;
+        end.writesAtWait = writesSeen;
+    }
+    end.state = state;
+    return true;
+}
+
+unsigned long PseudoTerminalReadTimeOuts(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = FarEnds().find(device);
+    return it == FarEnds().end() ? 0 : it->second.readTimeOuts;
+}
+
+bool TSerialPort::FarEndOwesNothing() const
+{
+    if (!pty_)
+        return true;
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = FarEnds().find(device_);
+    if (it == FarEnds().end() || !it->second.says)
+        return true;
+    const TFarEnd& end = it->second;
+    return end.state == TFarEndState::Holding ||
+           (end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait);
+}
+
+void TSerialPort::CountWriteToFarEnd()
+{
+    if (!pty_)
+        return;
+    std::lock_guard lock(g_ptyLinesMutex);
+    ++FarEnds()[device_].portWrites;
+}
+
+void TSerialPort::CountReadTimeOut()
+{
+    ++emptyReads_;
+    if (!pty_)
+        return;
+    std::lock_guard lock(g_ptyLinesMutex);
+    ++FarEnds()[device_].readTimeOuts;
+}
+
+TSerialPort::TBudget::TBudget(const TSerialPort& port, int timeoutMs)
+    : port_(port), left_(std::chrono::milliseconds(ScaledMilliseconds(timeoutMs))), last_(Clock::now()),
+      hardStop_(last_ + left_ + std::chrono::milliseconds(kLongestStretchMs)), counting_(port.FarEndOwesNothing())
+{
+}
+
+Clock::duration TSerialPort::TBudget::Left()
+{
+    const auto now = Clock::now();
+    const bool counting = port_.FarEndOwesNothing();
+    // Only a stretch the far end owed nothing all through counts.
+    if (counting && counting_)
+        left_ -= now - last_;
+    counting_ = counting;
+    last_ = now;
+    if (now >= hardStop_)
+        left_ = Clock::duration::zero();
+    return std::max(left_, Clock::duration::zero());
 }
 
 bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out) const
@@ -256,10 +354,17 @@ bool PseudoTerminalLineFreeAt(const std::string& device, std::chrono::steady_clo
 {
     std::lock_guard lock(g_ptyLinesMutex);
     const auto it = PtyLines().find(device);
-    if (it == PtyLines().end() || it->second == Clock::time_point {})
+    if (it == PtyLines().end() || it->second.freeAt == Clock::time_point {})
         return false;
-    at = it->second;
+    at = it->second.freeAt;
     return true;
+}
+
+unsigned long PseudoTerminalStreamPauses(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = PtyLines().find(device);
+    return it == PtyLines().end() ? 0 : it->second.streamPauses;
 }
 
 void TSerialPort::SetLineFreeAt(Clock::time_point at)
@@ -269,9 +374,9 @@ void TSerialPort::SetLineFreeAt(Clock::time_point at)
         return;
     std::lock_guard lock(g_ptyLinesMutex);
     if (at == Clock::time_point {})
-        PtyLines().erase(device_);
+        PtyLines()[device_].freeAt = {};
     else
-        PtyLines()[device_] = at;
+        PtyLines()[device_].freeAt = at;
 }
 
 void SetSerialTimeScale(double scale)
@@ -331,6 +436,7 @@ int TSerialPort::Open(const std::string& device, const TSerialSettings& settings
     // A pty has no modem-control lines; that refusal is expected there.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ioctl(fd_, TIOCMBIS, &lines);
+    AskForLowLatency();
     Purge();
     SnapshotCounters();
     return spOpened;
@@ -341,12 +447,37 @@ void TSerialPort::Close()
     if (fd_ < 0)
         return;
     SetLineFreeAt({});
+    if (lowLatencyAsked_) {
+        // The driver is left as the port was found.
+        serial_struct ss {};
+        if (ioctl(fd_, TIOCGSERIAL, &ss) == 0) {
+            ss.flags &= ~ASYNC_LOW_LATENCY;
+            ioctl(fd_, TIOCSSERIAL, &ss);
+        }
+        lowLatencyAsked_ = false;
+    }
     ioctl(fd_, TIOCNXCL);
     flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
     pty_ = false;
     haveCounters_ = false;
+}
+
+void TSerialPort::AskForLowLatency()
+{
+    // A USB serial adapter holds the last bytes of a reply until its latency timer runs out
+    // (16 ms on common chips), which costs an echo-per-character transfer and every monitoring
+    // exchange far more than the line itself. Where the driver offers low latency it is asked
+    // for; where it does not (a pty, a plain UART that has nothing to hold), nothing changes.
+    serial_struct ss {};
+    if (ioctl(fd_, TIOCGSERIAL, &ss) != 0 || (ss.flags & ASYNC_LOW_LATENCY) != 0)
+        return;
+    ss.flags |= ASYNC_LOW_LATENCY;
+    if (ioctl(fd_, TIOCSSERIAL, &ss) != 0)
+        return;
+    serial_struct back {};
+    lowLatencyAsked_ = ioctl(fd_, TIOCGSERIAL, &back) == 0 && (back.flags & ASYNC_LOW_LATENCY) != 0;
 }
 
 bool TSerialPort::Apply(const TSerialSettings& settings)
@@ -427,7 +558,7 @@ bool TSerialPort::ReadBack(TSerialSettings& out) const
     return true;
 }
 
-long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, void (*whileWaiting)())
+long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook whileWaiting)
 {
     if (fd_ < 0)
         return -1;
@@ -437,7 +568,9 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, void (*wh
     }
     if (count == 0)
         return 0;
-    auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
+    drainedEmpty_ = false;
+    TBudget budget(*this, timeoutMs);
+    const auto slice = std::chrono::milliseconds(kWhileWaitingMs);
     for (;;) {
         std::size_t take = count;
         bool readable = true;
@@ -448,12 +581,19 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, void (*wh
             readable = line.queued > 0;
             if (line.queued > 0 && line.arrived == 0) {
                 // The first byte queued is still on the emulated line.
-                if (line.next > deadline) {
-                    SleepUntilOnTheLine(deadline);
-                    ++emptyReads_;
+                const auto left = budget.Left();
+                if (left <= Clock::duration::zero()) {
+                    CountReadTimeOut();
                     return 0;
                 }
-                AwaitArrival(line.next, line.byteTime);
+                const auto now = Clock::now();
+                if (line.next <= now + std::min<Clock::duration>(left, slice)) {
+                    AwaitArrival(line.next, line.byteTime);
+                    continue;
+                }
+                SleepUntilOnTheLine(now + std::min<Clock::duration>(left, slice));
+                if (whileWaiting && !whileWaiting())
+                    return 0;
                 continue;
             }
             take = std::min(count, line.arrived);
@@ -465,41 +605,49 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, void (*wh
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return -1;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(budget.Left()).count();
         if (left <= 0) {
-            ++emptyReads_;
+            CountReadTimeOut();
             return 0;
         }
+        const int wait = static_cast<int>(std::min<long long>(left, kWhileWaitingMs));
         pollfd p {fd_, POLLIN, 0};
-        int r = ::poll(&p, 1, static_cast<int>(whileWaiting ? std::min<long long>(left, kWhileWaitingMs) : left));
+        int r = ::poll(&p, 1, wait);
         if (r < 0 && errno != EINTR)
             return -1;
-        if (r == 0 && whileWaiting && Clock::now() < deadline)
-            whileWaiting();
         if (r > 0 && (p.revents & (POLLERR | POLLNVAL)))
             return -1;
         if (r > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN)) {
-            // The far end is gone: wait the rest of the time-out as a silent line would.
-            auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (rest.count() > 0)
-                std::this_thread::sleep_for(rest);
+            // The far end is gone: the rest of the time-out passes as on a silent line.
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            r = 0;
         }
+        if (r == 0 && whileWaiting && !whileWaiting())
+            return 0;
     }
 }
 
-long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs)
+long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting)
 {
     if (fd_ < 0)
         return -1;
-    auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
+    TBudget budget(*this, timeoutMs);
     const auto* p = static_cast<const unsigned char*>(bytes);
     std::size_t done = 0;
     while (done < count) {
         // On a pty the far end may read the bytes before write returns: the line time is
         // published first, for all of them, and taken back for those the pty did not take.
         const auto lineFrom = std::max(lineFreeAt_, Clock::now());
+        if (pty_ && drainedEmpty_ && lineFreeAt_ != Clock::time_point {}) {
+            // The port waited for the line to empty and wrote again without a read between:
+            // the line stood idle in the middle of what was meant as one stream.
+            std::lock_guard lock(g_ptyLinesMutex);
+            ++PtyLines()[device_].streamPauses;
+        }
+        drainedEmpty_ = false;
         if (pty_)
             SetLineFreeAt(lineFrom + CharacterTime() * static_cast<long>(count - done));
+        CountWriteToFarEnd();
         ssize_t n = ::write(fd_, p + done, count - done);
         if (pty_)
             SetLineFreeAt(n > 0 ? lineFrom + CharacterTime() * n : lineFrom);
@@ -509,14 +657,16 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs)
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return -1;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(budget.Left()).count();
         if (left <= 0)
             return -1;
         pollfd pf {fd_, POLLOUT, 0};
-        int r = ::poll(&pf, 1, static_cast<int>(left));
+        int r = ::poll(&pf, 1, static_cast<int>(std::min<long long>(left, kWhileWaitingMs)));
         if (r < 0 && errno != EINTR)
             return -1;
         if (r > 0 && (pf.revents & (POLLERR | POLLNVAL)))
+            return -1;
+        if (r == 0 && whileWaiting && !whileWaiting())
             return -1;
     }
     return static_cast<long>(done);
@@ -529,23 +679,29 @@ std::chrono::nanoseconds TSerialPort::CharacterTime() const
         static_cast<long long>(11.0e9 * GetSerialTimeScale() / static_cast<double>(baud)));
 }
 
-bool TSerialPort::Drain(int timeoutMs)
+bool TSerialPort::Drain(int timeoutMs, TWaitHook whileWaiting)
 {
-    return DrainDownTo(0, timeoutMs);
+    return DrainDownTo(0, timeoutMs, whileWaiting);
 }
 
-bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs)
+bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWaiting)
 {
     if (fd_ < 0)
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
+    const auto slice = std::chrono::milliseconds(kWhileWaitingMs);
     if (pty_) {
         const auto until = lineFreeAt_ - CharacterTime() * static_cast<long>(left);
-        if (until > deadline) {
-            SleepUntilOnTheLine(deadline);
-            return false;
+        const auto end = std::min(until, deadline);
+        while (Clock::now() + slice < end) {
+            SleepUntilOnTheLine(Clock::now() + slice);
+            if (whileWaiting && !whileWaiting())
+                return false;
         }
-        SleepUntilOnTheLine(until);
+        SleepUntilOnTheLine(end);
+        if (until > deadline)
+            return false;
+        drainedEmpty_ = left == 0;
         return true;
     }
     // tcdrain alone could block without end on a stalled line: watch the queue against the
@@ -562,10 +718,12 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs)
         const auto now = Clock::now();
         if (now >= deadline)
             return false;
-        // The time the bytes above `left` take, at least one character's.
+        // The time the bytes above `left` take, at least one character's, a slice at most.
         const auto wait = std::min<Clock::duration>(
-            deadline - now, CharacterTime() * std::max<long>(1, queued - static_cast<long>(left)));
+            {deadline - now, slice, CharacterTime() * std::max<long>(1, queued - static_cast<long>(left))});
         std::this_thread::sleep_for(wait);
+        if (wait == slice && whileWaiting && !whileWaiting())
+            return false;
     }
     return tcdrain(fd_) == 0;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 enum class TParity { Even, Odd, None };
@@ -47,6 +48,10 @@ void SleepScaled(int ms);
 // when the bytes written so far reach it, so that its own wake-up is not taken for line time.
 // False when no open port on `device` has written since it was opened or purged.
 bool PseudoTerminalLineFreeAt(const std::string& device, std::chrono::steady_clock::time_point& at);
+// How often a port on `device` waited for its line to run empty and then wrote again with no read
+// between (the pieces of one stream with a pause between them by the program's own doing; a
+// thread that wakes late on a busy machine is not counted).
+unsigned long PseudoTerminalStreamPauses(const std::string& device);
 // The other way round: the far end may write what it sends ahead of the emulated line. It
 // announces every piece before writing it (`count` bytes, the last arriving at `lastByteAt`,
 // each one `byteTime` after the one before; a zero byte time: all there at once) and withdraws
@@ -56,6 +61,23 @@ void AnnouncePseudoTerminalBytes(const std::string& device, std::size_t count,
                                  std::chrono::steady_clock::time_point lastByteAt, std::chrono::nanoseconds byteTime);
 void WithdrawPseudoTerminalBytes(const std::string& device, std::size_t count);
 void ClearPseudoTerminalArrival(const std::string& device);
+// The far end may also say what it is doing, so that its own thread, held up on a busy machine,
+// is never taken for a silent device: while it is busy (it has input to take or is answering),
+// the time-outs of the port's reads and writes on that pty stand still; while it waits for input
+// with nothing unread, or holds back on purpose (a slow device), they run. A far end that says
+// nothing leaves them on the wall clock. A wait is stretched to kLongestStretchMs of real time
+// beyond its own at most.
+enum class TFarEndState { Busy, Waiting, Holding };
+// The count of writes the port has made to the pty; a far end that is about to wait takes it
+// before it looks for unread input.
+std::uint64_t PseudoTerminalPortWrites(const std::string& device);
+// Waiting is taken only when the port has not written since `writesSeen` (false then: look
+// again); Busy and Holding always.
+bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std::uint64_t writesSeen = 0);
+// Reads of the port on the pty that came back empty after their time-out: a device that answers
+// late on purpose counts its lateness in them, not in the wall clock.
+unsigned long PseudoTerminalReadTimeOuts(const std::string& device);
+inline constexpr int kLongestStretchMs = 20000;
 
 class TSerialPort {
 public:
@@ -73,6 +95,9 @@ public:
     const std::string& Device() const { return device_; }
     int Fd() const { return fd_; }
     bool IsPseudoTerminal() const { return pty_; }
+    // Whether the port asked the driver for low latency on opening and got it (a USB serial
+    // adapter; never on a pty); it is given back on closing.
+    bool LowLatency() const { return lowLatencyAsked_; }
 
     bool Apply(const TSerialSettings& settings);
     // Switches the character length in the middle of a transfer (the binary blocks).
@@ -81,21 +106,26 @@ public:
     // What the tty really has now.
     bool ReadBack(TSerialSettings& out) const;
 
-    // Waits up to timeoutMs (scaled) for the first byte, then takes whatever else has arrived,
-    // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure. While no
-    // byte has come, `whileWaiting` (when given) is called every kWhileWaitingMs of real time.
-    long Read(void* buffer, std::size_t count, int timeoutMs, void (*whileWaiting)() = nullptr);
+    // Every wait of the port is cut into slices of at most kWhileWaitingMs of real time; after
+    // each slice that passed without what was waited for, `whileWaiting` (when given) is called,
+    // so that the window that waits can paint. When it answers false the wait ends at once, as
+    // unfinished (the caller was asked to stop): a read then returns 0 without counting a
+    // time-out, a write -1, a drain false.
+    using TWaitHook = bool (*)();
     static constexpr int kWhileWaitingMs = 100;
+    // Waits up to timeoutMs (scaled) for the first byte, then takes whatever else has arrived,
+    // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure.
+    long Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr);
     // Returns count when every byte was handed to the driver within timeoutMs (scaled), else -1.
     // The bytes may still be in the driver's queue: Drain waits until they have left.
-    long Write(const void* bytes, std::size_t count, int timeoutMs);
+    long Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr);
     // Waits up to timeoutMs (scaled) until every byte written has left the port; false when some
     // are still queued then. A pseudo-terminal has no line of its own: it stands in for one that
     // takes 11 bit times a character at the port's rate, on the link's clock.
-    bool Drain(int timeoutMs);
+    bool Drain(int timeoutMs, TWaitHook whileWaiting = nullptr);
     // Drain until at most `left` bytes are still to go: what is written next then follows them
     // on the line without a pause.
-    bool DrainDownTo(std::size_t left, int timeoutMs);
+    bool DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWaiting = nullptr);
     // The time a character takes on the line at the port's rate (11 bit times), scaled.
     std::chrono::nanoseconds CharacterTime() const;
     void Purge();
@@ -115,6 +145,23 @@ public:
     unsigned long EmptyReads() const { return emptyReads_; }
 
 private:
+    // A time-out that stands still while the far end of a pty says it is busy.
+    class TBudget {
+    public:
+        TBudget(const TSerialPort& port, int timeoutMs);
+        // The time left, after counting what passed since the last look.
+        std::chrono::steady_clock::duration Left();
+
+    private:
+        const TSerialPort& port_;
+        std::chrono::steady_clock::duration left_;
+        std::chrono::steady_clock::time_point last_, hardStop_;
+        bool counting_;
+    };
+    bool FarEndOwesNothing() const;
+    void AskForLowLatency();
+    void CountWriteToFarEnd();
+    void CountReadTimeOut();
     bool ApplyTermios(const TSerialSettings& settings);
     void SetLineFreeAt(std::chrono::steady_clock::time_point at);
     void SnapshotCounters();
@@ -136,8 +183,11 @@ private:
 
     int fd_ = -1;
     bool pty_ = false;
-    // On a pseudo-terminal: when the emulated line has sent everything written so far.
+    // On a pseudo-terminal: when the emulated line has sent everything written so far; how late
+    // the thread woke from the last drain, and for the last write.
     std::chrono::steady_clock::time_point lineFreeAt_ {};
+    // The last wait was for the line to run empty, and nothing was read since.
+    bool drainedEmpty_ = false;
     std::string device_;
     TSerialSettings settings_;
     unsigned injected_ = 0;
@@ -145,5 +195,6 @@ private:
     std::atomic<unsigned long> emptyReads_ {0};
     // The driver's cumulative error counters at the last look (real lines only).
     bool haveCounters_ = false;
+    bool lowLatencyAsked_ = false;
     int frame_ = 0, overrun_ = 0, parity_ = 0, brk_ = 0, bufOverrun_ = 0;
 };

@@ -37,7 +37,6 @@ void TApplication::ProcessMessagesWithoutInput() {
 void TApplication::Terminate() { terminated_ = true; }
 
 void TApplication::Idle() {
-    if (TActionList::All().empty()) return;
     for (TActionList* list : std::vector<TActionList*>(TActionList::All())) {
         // An update may free other lists; only those still alive are asked.
         const auto& all = TActionList::All();
@@ -45,6 +44,7 @@ void TApplication::Idle() {
         auto* form = dynamic_cast<TForm*>(list->Owner());
         if (form && form->Visible()) list->UpdateActions();
     }
+    if (OnIdle) OnIdle();
 }
 
 void TApplication::FormAdded(TForm* form) {
@@ -185,5 +185,6 @@ void TApplication::ResetState() {
     savedCursor_ = crDefault;
     waitDepth_ = 0;
     showHint_ = true;
+    OnIdle = nullptr;
     ClearLogs();
 }

@@ -2,6 +2,7 @@
 // TApplication (`Application()`): title, help file, the main form, the message loop, hints,
 // the cursor, the clipboard, help requests and viewer launches, beeps and the screen.
 // Help requests and viewer launches are recorded (HelpLog, ViewerLog) and carried out by the backend.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,8 +39,10 @@ public:
     void ProcessMessagesWithoutInput();
     void Terminate();
     bool Terminated() const { return terminated_; }
-    // Idle work: action updates of the visible forms.
+    // Idle work: action updates of the visible forms, then OnIdle.
     void Idle();
+    // Called when an action of the user (or a timer's tick) has been handled to its end.
+    std::function<void()> OnIdle;
 
     // Forms (Screen.Forms): every live form, and the active one.
     const std::vector<TForm*>& Forms() const { return forms_; }

@@ -382,7 +382,7 @@ bool TForm::CloseQuery() {
 }
 
 void TForm::Close() {
-    if (modal_) {
+    if (modal_ && !working_) {
         modalResult_ = mrCancel;
         return;
     }
@@ -429,6 +429,25 @@ int TForm::ShowModal() {
     int result = modalResult_;
     finish();
     return result;
+}
+
+void TForm::ShowWhileWorking() {
+    AfterConstruction();
+    if (Visible() || modal_) return;
+    // Modal for the windows (they take no input meanwhile), but no modal loop of its own: the
+    // modal form that runs its loop underneath stays the one whose result counts.
+    modal_ = true;
+    working_ = true;
+    modalEnded_ = false;
+    modalResult_ = mrNone;
+    Show();
+}
+
+void TForm::EndShowWhileWorking() {
+    if (!working_) return;
+    modal_ = false;
+    working_ = false;
+    if (Visible()) Hide();
 }
 
 void TForm::CheckModalEnd() {

@@ -82,6 +82,12 @@ public:
     // Showing and closing.
     void Show();
     int ShowModal();
+    // Shows the form over the others, which take no input while it is up, though no modal loop
+    // runs: for a window shown while the caller goes on working and lets the application handle
+    // messages meanwhile (a wait on the line that the user may cancel). EndShowWhileWorking hides
+    // it again.
+    void ShowWhileWorking();
+    void EndShowWhileWorking();
     bool Modal() const { return modal_; }
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
@@ -155,6 +161,7 @@ private:
     TWindowState windowState_ = wsNormal;
     TTileMode tileMode_ = tbHorizontal;
     bool keyPreview_ = false, created_ = false, destroyed_ = false, modal_ = false, modalEnded_ = false;
+    bool working_ = false;   // shown modal while its caller works, without a loop of its own
     bool active_ = false, acceptFiles_ = false, focusChanging_ = false, placed_ = false, focusEntered_ = false;
     TMainMenu* menu_ = nullptr;
     std::string helpFile_;

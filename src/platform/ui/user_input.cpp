@@ -411,10 +411,20 @@ void TUserInput::DropFiles(TForm& form, const std::vector<std::string>& files) {
     if (form.AcceptsFiles()) form.DropFiles(files);
 }
 
+namespace {
+int g_timerTicks = 0;
+}  // namespace
+
 void TUserInput::TimerTick(TTimer& timer) {
     TActionScope scope;
+    struct TTicking {
+        TTicking() { ++g_timerTicks; }
+        ~TTicking() { --g_timerTicks; }
+    } ticking;
     timer.Tick();
 }
+
+bool TUserInput::InTimerTick() { return g_timerTicks > 0; }
 
 void TUserInput::Paint(TControl& control, TCanvas& canvas) {
     TActionScope scope;

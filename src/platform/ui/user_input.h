@@ -80,6 +80,8 @@ public:
 
     // Backend duties.
     static void TimerTick(TTimer& timer);
+    // True while a timer's tick is being handled (work the program started by itself).
+    static bool InTimerTick();
     static void Paint(TControl& control, TCanvas& canvas);
 
     // Runs after every user action: the end of the modal loop when due, deferred releases and

@@ -72,12 +72,27 @@ public:
     ICommErrorDialog* GetErrorDialog() const { return errorDialog_; }
     void SetErrorDialog(ICommErrorDialog* dialog) { errorDialog_ = dialog; }
 
+    // The PLC on this port may hold the start of a command cut short (its protocol says how to
+    // end it). Kept across closing and opening the port: the PLC does not know it was closed.
+    bool FrameCut() const { return frameCut_; }
+    void SetFrameCut(bool cut) { frameCut_ = cut; }
+    // The last reply or character did not come within its budget, so it may still come; and,
+    // once the line was emptied after it without a sign of it, it may come in the middle of the
+    // next exchange (DiscardStaleInput, TakeLateReplyPending).
+    bool ReplyOverdue() const { return replyOverdue_; }
+    void SetReplyOverdue(bool overdue) { replyOverdue_ = overdue; }
+    bool LatePending() const { return latePending_; }
+    void SetLatePending(bool pending) { latePending_ = pending; }
+
 private:
     std::vector<std::unique_ptr<CDevice>> devices_;
     CommunicationData data_;
     ICommErrorDialog* errorDialog_ = nullptr;
     std::vector<int> counters_;
     std::unique_ptr<TSerialPort> ownPort_;   // null while closed or on a modem line (borrowed)
+    bool frameCut_ = false;
+    bool replyOverdue_ = false;
+    bool latePending_ = false;
 };
 
 class CPlcNetworkArray {

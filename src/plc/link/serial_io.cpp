@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <utility>
 
+#include "foundation/resource_strings.h"
 #include "platform/serial/serial_port.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
@@ -12,17 +14,14 @@
 
 namespace {
 
-// Ports whose last reply or character did not come within its budget.
-std::atomic<bool> g_replyOverdue[4];
-// Ports whose overdue reply did not show while the line was emptied after it.
-std::atomic<bool> g_latePending[4];
 // Replies a busy PLC may still owe, at most, ahead of the one asked for.
 constexpr int kLateRepliesFollowing = 16;
 
+// The port's last reply or character did not come within its budget.
 void MarkReplyOverdue(int port)
 {
-    if (port >= 0 && port < 4)
-        g_replyOverdue[port] = true;
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetReplyOverdue(true);
 }
 
 int ReadTimeoutMs() { return IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs; }
@@ -33,60 +32,82 @@ std::function<void()>& WaitHook()
     return hook;
 }
 
+ILinkWaitWindow* g_waitWindow = nullptr;
+std::atomic<bool> g_cancelled {false};
+TLinkWaitState g_state;
+// The port of the last exchange: a pause of the protocol belongs to it.
+int g_lastPort = -1;
 int g_waitDepth = 0;
 std::chrono::steady_clock::time_point g_lastTurn {};
 
-// An empty read is a moment of waiting: the window that waits may paint. A wait inside the hook
-// (an exchange that a timer started meanwhile) does not call it again.
-void WaitedOnce()
+// A moment of waiting: the window that waits may paint, and the wait window shows what is awaited
+// and takes the user's Cancel. A wait inside them (an exchange that a timer started meanwhile)
+// does not call them again. False once the exchange is cancelled.
+bool WaitedOnce()
 {
-    if (!WaitHook() || g_waitDepth > 0)
-        return;
+    if (g_cancelled)
+        return false;
+    if (g_waitDepth > 0 || (!WaitHook() && !g_waitWindow))
+        return true;
     struct TDepth {
         TDepth() { ++g_waitDepth; }
         ~TDepth() { --g_waitDepth; }
     } depth;
     g_lastTurn = std::chrono::steady_clock::now();
-    WaitHook()();
+    if (WaitHook())
+        WaitHook()();
+    if (g_waitWindow)
+        g_waitWindow->Waiting(g_state);
+    return !g_cancelled;
 }
 
 // A long exchange (a slow upload streaming in, a PLC slow to answer, a long write) lets the
 // window that waits paint about ten times a second, however its bytes come.
-void TurnIfDue()
+bool TurnIfDue()
 {
-    if (WaitHook() && g_waitDepth == 0 &&
-        std::chrono::steady_clock::now() - g_lastTurn >= std::chrono::milliseconds(TSerialPort::kWhileWaitingMs))
-        WaitedOnce();
+    if (g_cancelled)
+        return false;
+    if (std::chrono::steady_clock::now() - g_lastTurn >= std::chrono::milliseconds(TSerialPort::kWhileWaitingMs))
+        return WaitedOnce();
+    return true;
 }
+
+// What the primitive that lives waits for.
+class TWaitingFor {
+public:
+    TWaitingFor(int port, TLinkWaitKind kind) : previous_(g_state)
+    {
+        g_state.port = port;
+        g_state.kind = kind;
+        g_lastPort = port;
+    }
+    ~TWaitingFor()
+    {
+        g_state.port = previous_.port;
+        g_state.kind = previous_.kind;
+    }
+    TWaitingFor(const TWaitingFor&) = delete;
+    TWaitingFor& operator=(const TWaitingFor&) = delete;
+
+private:
+    TLinkWaitState previous_;
+};
 
 } // namespace
 
 namespace {
 
-// Waits until at most `left` bytes are still to leave the port. A long piece at a low rate holds
-// the line for seconds: the window that waits is let paint meanwhile (looked at every
-// kTurnEveryMs of line time), while enough is still queued that the line never falls idle for it.
-constexpr int kTurnEveryMs = 50;
-
-bool DrainTurning(TSerialPort& line, std::size_t left, std::size_t queued, unsigned long long baud, int timeoutMs)
-{
-    const auto step = std::max<std::size_t>(1, static_cast<std::size_t>(baud * kTurnEveryMs / 11000ull));
-    while (WaitHook() && queued > left + 2 * step) {
-        queued -= step;
-        if (!line.DrainDownTo(queued, timeoutMs))
-            return false;
-        TurnIfDue();
-    }
-    return line.DrainDownTo(left, timeoutMs);
-}
-
-// Writes and waits until at most the last `aheadMs` of line time are still to go.
-unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, int aheadMs)
+// Writes and waits until at most `ahead` bytes are still to go. The window that waits is let
+// paint meanwhile (a long piece at a low rate holds the line for seconds).
+unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t ahead)
 {
     TSerialPort* line = GetPortHandle(port);
+    if (g_cancelled)
+        return static_cast<unsigned int>(-1);
     if (line && count == 0)
         return 0;
     if (line) {
+        TWaitingFor waitingFor(port, TLinkWaitKind::Send);
         // The bytes must have left the port: a COM port is given its write time-out plus the
         // time the line needs to send them (11 bits a character at worst); the line of a modem
         // call the larger of the wait and 2 ms per byte, and never less than its line time.
@@ -99,11 +120,12 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
         else
             timeout = kPortWriteTimeoutMs + lineTime;
         timeout = std::min(timeout, longest);
-        long written = line->Write(bytes, count, static_cast<int>(timeout));
-        const auto ahead = static_cast<std::size_t>(static_cast<unsigned long long>(aheadMs) * baud / 11000ull);
+        long written = line->Write(bytes, count, static_cast<int>(timeout), &TurnIfDue);
         // Only a write that was seen to leave the port (all but what may go ahead) counts as done.
-        if (written == static_cast<long>(count) && DrainTurning(*line, ahead, count, baud, static_cast<int>(timeout)))
+        if (written == static_cast<long>(count) && line->DrainDownTo(ahead, static_cast<int>(timeout), &TurnIfDue))
             return count;
+        if (g_cancelled)
+            return static_cast<unsigned int>(-1);
     }
     ReportCommError(port, ceTransmitTimeout);
     return static_cast<unsigned int>(-1);
@@ -118,7 +140,7 @@ unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned
 
 unsigned int WritePortAhead(int port, const void* bytes, unsigned int count, unsigned int wait)
 {
-    return WriteToPort(port, bytes, count, wait, kWriteAheadMs);
+    return WriteToPort(port, bytes, count, wait, count);
 }
 
 int WritePortDefault(int port, const char* bytes, int count)
@@ -130,11 +152,16 @@ int WritePortDefault(int port, const char* bytes, int count)
 
 int ReadPort(int port, char* buffer, int count)
 {
+    // A cancelled exchange fails here without a count: the user ended it.
+    if (g_cancelled)
+        return -1;
     TSerialPort* line = GetPortHandle(port);
     if (line && count >= 0) {
         long n = line->Read(buffer, static_cast<std::size_t>(count), ReadTimeoutMs(), &TurnIfDue);
         if (n > 0)
             TurnIfDue();
+        if (g_cancelled)
+            return -1;
         if (n >= 0)
             return static_cast<int>(n);
     }
@@ -165,7 +192,10 @@ int ContinuePortLine(int port, std::vector<unsigned char>& line, int length, uns
             line.push_back(static_cast<unsigned char>(c));
             waited = 0;
         } else {
-            WaitedOnce();
+            if (!WaitedOnce()) {
+                line.clear();
+                return -1;
+            }
             if (waited > budget) {
                 line.clear();
                 MarkReplyOverdue(port);
@@ -184,11 +214,13 @@ int ContinuePortLine(int port, std::vector<unsigned char>& line, int length, uns
 int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget)
 {
     line.clear();
+    TWaitingFor waitingFor(port, TLinkWaitKind::Reply);
     return ContinuePortLine(port, line, length, budget);
 }
 
 int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget, bool latePending)
 {
+    TWaitingFor waitingFor(port, TLinkWaitKind::Reply);
     int n = ReadPortLine(port, line, length, budget);
     if (!latePending)
         return n;
@@ -203,6 +235,10 @@ int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsign
         line.assign(1, static_cast<unsigned char>(c));
         n = ContinuePortLine(port, line, length, budget);
     }
+    if (g_cancelled) {
+        line.clear();
+        return -1;
+    }
     return n;
 }
 
@@ -214,23 +250,27 @@ int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length)
 int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
 {
     *byte = 0;
+    TWaitingFor waitingFor(port, TLinkWaitKind::Character);
     unsigned int waited = 0;
     for (;;) {
         char c;
         TSerialPort* line = GetPortHandle(port);
-        int n = line ? static_cast<int>(line->Read(&c, 1, ReadTimeoutMs(), &TurnIfDue)) : -1;
+        int n = line && !g_cancelled ? static_cast<int>(line->Read(&c, 1, ReadTimeoutMs(), &TurnIfDue)) : -1;
         if (n == 1) {
             TurnIfDue();
             *byte = static_cast<unsigned char>(c);
             return 0;
         }
+        if (g_cancelled)
+            return -1;
         unsigned short bits = static_cast<unsigned short>(line ? line->TakeLineErrors() : 0);
         if (n < 0) {
             *byte = 0;
             ReportLineErrors(port, bits);
             return -1;
         }
-        WaitedOnce();
+        if (!WaitedOnce())
+            return -1;
         if (waited > budget) {
             MarkReplyOverdue(port);
             ReportCommError(port, ceCharacterTimeout);
@@ -242,6 +282,30 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
 }
 
 bool IsWaitingForLink() { return g_waitDepth > 0; }
+
+const TLinkWaitState& LinkWaitState() { return g_state; }
+
+TLinkAttempt::TLinkAttempt(int attempt, int attempts) : attempt_(g_state.attempt), attempts_(g_state.attempts)
+{
+    g_state.attempt = attempt;
+    g_state.attempts = attempts;
+}
+
+TLinkAttempt::~TLinkAttempt()
+{
+    g_state.attempt = attempt_;
+    g_state.attempts = attempts_;
+}
+
+void SetLinkWaitWindow(ILinkWaitWindow* window) { g_waitWindow = window; }
+
+void CancelLinkExchange() { g_cancelled = true; }
+
+bool LinkExchangeCancelled() { return g_cancelled; }
+
+void ClearLinkCancel() { g_cancelled = false; }
+
+std::string LinkCancelledText() { return LoadResString(9928); }
 
 TLinkWaitScope::TLinkWaitScope(std::function<void()> hook) : previous_(std::move(WaitHook()))
 {
@@ -259,8 +323,12 @@ void DiscardStaleInput(int port)
     if (!line)
         return;
     line->PurgeInput();
-    if (port < 0 || port >= 4 || !g_replyOverdue[port].exchange(false))
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (!network || !network->ReplyOverdue())
         return;
+    network->SetReplyOverdue(false);
+    // The late reply is what the line waits for now.
+    TWaitingFor waitingFor(port, TLinkWaitKind::Reply);
     // The late reply, and the replies of whatever the PLC took in while it was busy, come in
     // order. The line counts as quiet only after a whole reply budget (two empty reads) has
     // passed without a byte; a reply later still is sorted out by the next reply read. A line
@@ -287,12 +355,16 @@ void DiscardStaleInput(int port)
     line->PurgeInput();
     // Nothing came: the late reply may still be on its way, and would then arrive in the middle
     // of the next exchange, right ahead of that exchange's own reply.
-    g_latePending[port] = !heard;
+    network->SetLatePending(!heard);
 }
 
 bool TakeLateReplyPending(int port)
 {
-    return port >= 0 && port < 4 && g_latePending[port].exchange(false);
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (!network || !network->LatePending())
+        return false;
+    network->SetLatePending(false);
+    return true;
 }
 
 int OpenLinkPort(int port)
@@ -346,5 +418,15 @@ int SumOfLowNibbles(const unsigned char* text)
 
 void WaitMilliseconds(int ms)
 {
-    SleepScaled(ms);
+    TWaitingFor waitingFor(g_state.port >= 0 ? g_state.port : g_lastPort, TLinkWaitKind::Pause);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMilliseconds(ms));
+    const auto slice = std::chrono::milliseconds(TSerialPort::kWhileWaitingMs);
+    while (!g_cancelled) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
+            break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, slice));
+        if (std::chrono::steady_clock::now() < until)
+            TurnIfDue();
+    }
 }

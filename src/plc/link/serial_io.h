@@ -3,6 +3,7 @@
 // one byte, each within a budget, and the block checks put into frames. A port is addressed by
 // its index 0..3 through the table of open lines; every failure is counted for the port.
 #include <functional>
+#include <string>
 #include <vector>
 
 // Count written, or -1 (all bits set) when the bytes did not all leave the port in time
@@ -12,12 +13,12 @@
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait);
 int WritePortDefault(int port, const char* bytes, int count);   // wait 510 ms
 
-// WritePort for a piece of a longer frame whose next piece follows at once: it returns while
-// the last kWriteAheadMs of the piece's line time are still to go, so that the next piece joins
-// the line before it falls idle (a frame has no pauses; the pieces only move a progress bar).
-// The last piece of a frame goes with WritePort.
+// WritePort for a piece of a longer frame whose next piece follows at once: it returns as soon
+// as the piece before has left, while this whole piece is still to go, so that the next one
+// joins the line long before it could fall idle, even when the machine is busy and the thread
+// wakes late (a frame has no pauses; the pieces only move a progress bar). The last piece of a
+// frame goes with WritePort.
 unsigned int WritePortAhead(int port, const void* bytes, unsigned int count, unsigned int wait);
-inline constexpr int kWriteAheadMs = 20;
 
 // Bytes read into buffer (at most count), 0 when none came within the port's read time-out,
 // -1 on a failure (its line-status bits are counted).
@@ -52,11 +53,12 @@ bool TakeLateReplyPending(int port);
 // the request's own.
 int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget, bool latePending);
 
-// A long wait for the peer (a hand-held loader waits for its user) must not freeze the window
-// that started it: while a TLinkWaitScope lives, every read that comes back empty calls its
-// hook, which lets that window paint, and so does an exchange that goes on (a slow PLC, a long
-// transfer streaming in or going out), about ten times a second. Scopes nest; the innermost
-// hook is called.
+// A long wait for the peer (a hand-held loader waits for its user, a PLC that does not answer)
+// must not freeze the window that started it: while a TLinkWaitScope lives, every wait on the
+// line (for a reply, a character, the line to take what was written, a pause of the protocol)
+// calls its hook about ten times a second, which lets that window paint, and so does an
+// exchange that goes on (a slow PLC, a long transfer streaming in or going out). Scopes nest; the
+// innermost hook is called.
 class TLinkWaitScope {
 public:
     explicit TLinkWaitScope(std::function<void()> hook);
@@ -71,6 +73,54 @@ private:
 // True while the hook of a TLinkWaitScope runs: an exchange is waiting in the middle of its work
 // and nothing may start another one on the line.
 bool IsWaitingForLink();
+
+// What an exchange waits for now, for the window that shows it.
+enum class TLinkWaitKind {
+    Reply,       // a reply line
+    Character,   // a character (an echo, the data of a transfer)
+    Send,        // the line to take what was written
+    Pause,       // a pause the protocol asks for
+};
+struct TLinkWaitState {
+    int port = -1;
+    TLinkWaitKind kind = TLinkWaitKind::Reply;
+    // Where a request is sent again while no reply comes: the send it is at, of how many (0: once).
+    int attempt = 0;
+    int attempts = 0;
+};
+const TLinkWaitState& LinkWaitState();
+
+// A family's retry loop says which send it is at while one lives.
+class TLinkAttempt {
+public:
+    TLinkAttempt(int attempt, int attempts);
+    ~TLinkAttempt();
+    TLinkAttempt(const TLinkAttempt&) = delete;
+    TLinkAttempt& operator=(const TLinkAttempt&) = delete;
+
+private:
+    int attempt_, attempts_;
+};
+
+// The window that shows a long wait on the line and takes the user's Cancel (the main window
+// installs one). Called about ten times a second while an exchange waits, after the hook of the
+// innermost TLinkWaitScope.
+class ILinkWaitWindow {
+public:
+    virtual ~ILinkWaitWindow() = default;
+    virtual void Waiting(const TLinkWaitState& state) = 0;
+};
+void SetLinkWaitWindow(ILinkWaitWindow* window);
+
+// The user ends the exchange (Escape or Cancel while it waits): every wait on the line ends at
+// once and every primitive fails without counting an error, nothing more is written, until
+// ClearLinkCancel (called once the command that waited is over). The caller that reports the
+// failure asks LinkExchangeCancelled to say so.
+void CancelLinkExchange();
+bool LinkExchangeCancelled();
+void ClearLinkCancel();
+// What a failed command reports when the user ended its exchange.
+std::string LinkCancelledText();
 
 // Opens the line of the port's network (OpenPort); a failure is counted as error kind 9 and
 // the line errors are cleared. The result of OpenPort, or -1 for an unknown port.
@@ -87,7 +137,8 @@ int XorOfString(const unsigned char* text);
 int XorOfBytes(const char* bytes, unsigned int count);
 int SumOfLowNibbles(const unsigned char* text);
 
-// The fixed pauses between protocol steps (on the link's clock; tests run it shorter).
+// The fixed pauses between protocol steps (on the link's clock; tests run it shorter). The window
+// that waits paints meanwhile; a cancelled exchange does not wait.
 void WaitMilliseconds(int ms);
 
 // The time-out of one read on a COM port, and on the line of a modem call.

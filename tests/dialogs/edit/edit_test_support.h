@@ -77,8 +77,8 @@ inline CPlc* NewPlcOf(TFamily family)
 // The tag pick of F2, answering what the test sets and noting what it was asked.
 class TScriptedPicker : public ITagPicker {
 public:
-    TScriptedPicker() { SetTagPicker(this); }
-    ~TScriptedPicker() override { SetTagPicker(nullptr); }
+    TScriptedPicker() : previous_(GetTagPicker()) { SetTagPicker(this); }
+    ~TScriptedPicker() override { SetTagPicker(previous_); }
     std::string BrowseTagName(TForm*, CLadder*, const std::string& text) override
     {
         asked.push_back("tag:" + text);
@@ -91,6 +91,22 @@ public:
     }
     std::string answer;
     std::vector<std::string> asked;
+
+private:
+    ITagPicker* previous_;
+};
+
+// No picker for as long as it lives, whatever an earlier test (one that made the editor's
+// windows, which install the tag browser) left installed.
+class TNoTagPicker {
+public:
+    TNoTagPicker() : previous_(GetTagPicker()) { SetTagPicker(nullptr); }
+    ~TNoTagPicker() { SetTagPicker(previous_); }
+    TNoTagPicker(const TNoTagPicker&) = delete;
+    TNoTagPicker& operator=(const TNoTagPicker&) = delete;
+
+private:
+    ITagPicker* previous_;
 };
 
 // The dialogs open from the active ladder window: its PLC is the document's (the Lumivex operand

@@ -178,6 +178,7 @@ TEST_F(OperandFields, F2PicksATagOrANumberIntoTheRow)
     CRungElement* contact = Place(1001, "m5");
     {
         // No picker installed: F2 does nothing.
+        TNoTagPicker none;
         Edit<TEditCoil>(contact, "EditCoil", [&](TEditCoil& d) {
             TUserInput::Focus(*d.TxtCoilTag);
             TUserInput::Key(d, VK_F2);

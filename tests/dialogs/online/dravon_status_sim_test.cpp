@@ -104,7 +104,7 @@ TEST_F(DravonStatusSim, ThePasswordDialogProtectsAndReleases)
     EXPECT_EQ(sim.DravonProtectCode(), NorvetHexEncode(reinterpret_cast<const unsigned char*>(password.data()),
                                                        password.size()) +
                                            std::string(8, '0'));
-    EXPECT_EQ(sim.Requests().back().size(), 42u);
+    EXPECT_EQ(sim.LastRequest().size(), 42u);
 
     // A wrong password: the PLC refuses, the box says so and the dialog stays with its entries.
     boxes.Answer(mrOk);

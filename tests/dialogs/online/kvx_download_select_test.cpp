@@ -85,7 +85,7 @@ TEST_F(KvxDownloadSelect, AsciiSelectsTheStationAndStopsThroughTheRelays)
     DownloadAscii();
     EXPECT_EQ(link.Network(0).GetCommunicationData().GetNetworkType(), kKvxOneToN);
     ASSERT_FALSE(sim.Requests().empty());
-    EXPECT_EQ(sim.Requests().front(), KvxSelectFrame(5));
+    EXPECT_EQ(sim.FirstRequest(), KvxSelectFrame(5));
     EXPECT_TRUE(sim.Selected());
     // Stopped before the program went over (M302 reset), started again after it.
     const auto requests = sim.Requests();

@@ -77,7 +77,7 @@ TEST_P(KvxUploadSim, TheChosenFormBringsTheProgramBack)
     EXPECT_EQ(*got, image);
     EXPECT_EQ(link.Network(0).GetCommunicationData().GetNetworkType(), ascii ? kKvxOneToN : kKvxOneToOne);
     if (ascii) {
-        EXPECT_EQ(sim.Requests().front(), KvxSelectFrame(6));
+        EXPECT_EQ(sim.FirstRequest(), KvxSelectFrame(6));
     }
     EXPECT_FALSE(IsPortMonitoring(0));
     EXPECT_FALSE(link.Network(0).IsOpen());

@@ -63,7 +63,7 @@ TEST_P(JorvanCTest, OneToNBlockReadCarriesItsCheckAndJudgesTheData)
         GTEST_SKIP() << "the data check belongs to the one-to-N form";
     CByteArray bytes;
     ASSERT_EQ(plc.ReadOperandBlock('M', 0, bytes, 1), 1);
-    EXPECT_EQ(Sent().back(), std::string("]44=0000000116\r"));
+    EXPECT_EQ(TNorvetSimLog::LastOf(Sent()), std::string("]44=0000000116\r"));
     sim.Inject({TKvxSimFault::kBadBlockCheck});
     bytes.clear();
     EXPECT_EQ(plc.ReadOperandBlock('D', 0, bytes, 4), -1);

@@ -209,7 +209,7 @@ TEST_P(KvxLinkTest, ThePellicReadsWordsAndItsStartRelaysByValue)
     EXPECT_EQ(pellic.ReadWordOperand(word, COperand("M300")), 1);
     EXPECT_EQ(word, 0x01);
     ASSERT_EQ(sim.Requests().size(), requests + 1);
-    EXPECT_EQ(sim.Requests().back()[0], OneToN() ? 'R' : 'B');
+    EXPECT_EQ(sim.LastRequest()[0], OneToN() ? 'R' : 'B');
     sim.SetWord('D', 5, 999);
     EXPECT_EQ(pellic.ReadWordOperand(word, COperand("D5")), 1);
     EXPECT_EQ(word, 999);
@@ -278,7 +278,8 @@ TEST_P(KvxLinkTest, EveryFaultEndsInItsResultAndCounterAndTheNextCommandWorks)
             EXPECT_EQ(plc.IsRunning(), 0);   // the next command works
         }
     }
-    // The clear commands answer false, never success.
+    // The clear commands answer false, never success (each followed by a command that works,
+    // which also ends what a failed echo left at the PLC).
     for (const auto& c : cases) {
         if (c.fault.kind == TKvxSimFault::kTooShort)
             continue;
@@ -286,15 +287,19 @@ TEST_P(KvxLinkTest, EveryFaultEndsInItsResultAndCounterAndTheNextCommandWorks)
         sim.Inject(c.fault);
         EXPECT_EQ(plc.ClearTimerCounterPresetValues(), 0);
         sim.ClearFaults();
+        EXPECT_EQ(plc.IsRunning(), 0);
         sim.Inject(c.fault);
         EXPECT_EQ(plc.ClearErrorStatus(), 0);
         sim.ClearFaults();
+        EXPECT_EQ(plc.IsRunning(), 0);
     }
 }
 
 TEST_P(KvxLinkTest, AnEchoMismatchStopsTheFrameAtThatCharacter)
 {
     // "B" goes and comes back; the echo of the area character is wrong: nothing more is sent.
+    // (The simulated PLC counts what it sends before it goes, so the answer to the station
+    // selection before is in the count already.)
     sim.Inject({TKvxSimFault::kWrongEcho, '0', 1});
     const std::size_t bytes = sim.LineBytes();
     unsigned long v = 0;
@@ -306,15 +311,33 @@ TEST_P(KvxLinkTest, AnEchoMismatchStopsTheFrameAtThatCharacter)
     EXPECT_EQ(v, 12u);
 }
 
+TEST_P(KvxLinkTest, ACommandCutShortByALostEchoLeavesNothingAtThePlc)
+{
+    // The PLC takes "K" of a bit write but its echo is lost: the write fails, and the status
+    // request after it is not taken for the rest of that frame ("KE...").
+    sim.Inject({TKvxSimFault::kLostEcho, '0', 0});
+    EXPECT_EQ(plc.WriteOneBitOperand(COperand("Q5"), 1), -1);
+    EXPECT_EQ(Count(ceCharacterTimeout), 1);
+    EXPECT_FALSE(sim.Bit('Q', 5));
+    const auto before = sim.Requests().size();
+    sim.SetRunning(true);
+    EXPECT_EQ(plc.IsRunning(), 1);
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), before + 2);
+    // The cut frame ended alone, then the status request whole.
+    EXPECT_EQ(requests[before], std::string(1, KvxLetterForMode(KvxCommand::kWriteBit, GetParam())) + kKvxCr);
+    EXPECT_EQ(requests[before + 1], KvxCommandFrame(KvxCommand::kReadStatus, "", GetParam()));
+    EXPECT_FALSE(sim.Bit('Q', 5));
+}
+
 TEST_P(KvxLinkTest, ALineThatKeepsSendingDoesNotHoldTheCaller)
 {
-    using Clock = std::chrono::steady_clock;
-    sim.Inject({TKvxSimFault::kChatter, '0', 0, 2000});
-    const auto start = Clock::now();
+    // The line never stops sending after the wrong echo: the command still ends, and once the
+    // line is quiet again the next one works.
+    sim.Inject({TKvxSimFault::kChatter, '0', 0, -1});
     EXPECT_EQ(plc.IsRunning(), -1);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_EQ(Count(ceEchoMismatch), 1);
-    std::this_thread::sleep_until(start + std::chrono::milliseconds(2200));
+    sim.StopChatter();
     EXPECT_EQ(plc.IsRunning(), 0);
 }
 
@@ -379,7 +402,7 @@ TEST_P(KvxLinkTest, SelectionAnswersOnlyForItsOwnStation)
     EXPECT_EQ(plc.IsRunning(), -1);   // a station not selected stays silent
     EXPECT_EQ(plc.SelectDevice(kKvxTestStation), 1);
     EXPECT_EQ(plc.IsRunning(), 0);
-    EXPECT_EQ(sim.Requests().front(), std::string("\x60") + "0707\r");
+    EXPECT_EQ(sim.FirstRequest(), std::string("\x60") + "0707\r");
 }
 
 TEST_P(KvxLinkTest, DefaultSerialParametersAreEvenParity)

@@ -203,8 +203,8 @@ TEST_P(KvxTransferTest, DownloadAndUploadAreByteIdentical)
     ASSERT_EQ(plc.ProgramDownload(1, OneToN() ? 0 : 1, CodeFile("plant.cod", Text(image)), &progress), 1);
     EXPECT_FALSE(IsPortMonitoring(0));
     EXPECT_EQ(sim.Program(), image);
-    ASSERT_FALSE(sim.Requests().empty());
     const std::size_t first = OneToN() ? 1 : 0;   // after the station selection
+    ASSERT_GT(sim.Requests().size(), first);
     EXPECT_EQ(sim.Requests()[first], CKvxSeriesPlc::BuildDownloadCommand(8192, GetParam()));
     EXPECT_EQ(progress.Max(), 8192);
     EXPECT_EQ(progress.Position(), 8192);
@@ -333,8 +333,8 @@ TEST(KvxTransferLineTime, BinaryProgramDataGoWithoutPausesBetweenPieces)
     WriteWhole(file, Text(image));
     EXPECT_EQ(plc.ProgramDownload(1, 1, file, nullptr), 1);
     EXPECT_EQ(sim.Program(), image);
-    // Twenty pieces; a thread of a busy machine may now and then come too late for one.
-    EXPECT_LE(sim.PausesInData(), 2);
+    // Twenty pieces, each handed to the port while the one before is still on the line.
+    EXPECT_EQ(sim.PausesInData(), 0);
     sim.Stop();
 }
 

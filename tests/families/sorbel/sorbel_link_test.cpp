@@ -92,7 +92,7 @@ TEST_F(DravonLinkTest, OnlyTheSizeTheHeaderNamesIsSent)
     const std::string file = CodeFile("long.cod", Bytes(image) + std::string(2000, '\x5A'));
     EXPECT_EQ(plc.ProgramDownload(1, 1, file, &progress), 1);
     EXPECT_EQ(sim.Program(), image);
-    EXPECT_EQ(sim.Requests().back().size(), 2775u);
+    EXPECT_EQ(sim.LastRequest().size(), 2775u);
 }
 
 TEST_F(DravonLinkTest, FilesThatAreNoDravonProgramAreRefusedBeforeAnythingIsSent)
@@ -240,7 +240,7 @@ TEST_F(DravonLinkTest, StartAndStopDriveM8000)
     EXPECT_EQ(plc.Start(nullptr, static_cast<unsigned>(plc.GetMaxmumWaitTimeToStartPlcAfterDownload())), 1);
     EXPECT_TRUE(sim.Bit('M', 8000));
     EXPECT_FALSE(sim.Bit('M', 300));
-    EXPECT_EQ(sim.Requests().front(), NorvetRequest(0xFF, "0Wm80001"));
+    EXPECT_EQ(sim.FirstRequest(), NorvetRequest(0xFF, "0Wm80001"));
     bool on = false;
     EXPECT_EQ(plc.ReadStartControlRelayStatus(on), 1);
     EXPECT_TRUE(on);
@@ -300,12 +300,12 @@ TEST_F(DravonLinkTest, TimerAndCounterBlocks)
     }
     EXPECT_EQ(kind1, -5);   // the kinds are left as they were
     EXPECT_EQ(kind2, -6);
-    EXPECT_EQ(sim.Requests().back(), NorvetRequest(0xFF, "0R_001201"));
-    EXPECT_EQ(sim.Requests().back().size(), 15u);
+    EXPECT_EQ(sim.LastRequest(), NorvetRequest(0xFF, "0R_001201"));
+    EXPECT_EQ(sim.LastRequest().size(), 15u);
 
     std::vector<unsigned short> words {1};
     ASSERT_TRUE(plc.ReadNTimerCounterValues(COperand("C5"), 3, words));
-    EXPECT_EQ(sim.Requests().back(), NorvetRequest(0xFF, "0R`000503"));
+    EXPECT_EQ(sim.LastRequest(), NorvetRequest(0xFF, "0R`000503"));
     EXPECT_EQ(words, (std::vector<unsigned short> {1, 7, 9, 0, 0, 0, 3, 0xBEEF, 0, 0}));
 
     // No exchange for an operand that is neither, nor for a count outside 1 to 50.
@@ -349,7 +349,7 @@ TEST_F(DravonLinkTest, ScanTimeShowsWholeMilliseconds)
     ASSERT_EQ(plc.ReadScanTime(t[0], t[1], t[2], t[3]), 1);
     EXPECT_EQ(plc.GetScanTimeString(t[0], t[1]), "18");
     EXPECT_EQ(plc.GetScanTimeString(t[2], t[3]), "69");
-    EXPECT_EQ(sim.Requests().back(), NorvetRequest(0xFF, "0RK"));
+    EXPECT_EQ(sim.LastRequest(), NorvetRequest(0xFF, "0RK"));
 }
 
 TEST_F(DravonLinkTest, PresetClearSendsTheTimerClearOnly)
@@ -378,7 +378,7 @@ TEST_F(DravonLinkTest, ProtectCodeIsThirtyTwoHexCharacters)
     const std::string password = "secret";
     CByteArray bytes(password.begin(), password.end());
     ASSERT_EQ(plc.WriteUserProgramProtect('2', bytes), 1);
-    const std::string request = sim.Requests().back();
+    const std::string request = sim.LastRequest();
     EXPECT_EQ(request.size(), 42u);
     EXPECT_EQ(request, NorvetRequest(0xFF, "0WV736563726574" + std::string(20, '0') + "2"));
     EXPECT_EQ(sim.ProtectionKind(), '2');

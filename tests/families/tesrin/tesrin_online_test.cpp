@@ -29,6 +29,12 @@ protected:
             texts.push_back(frame.size() > 6 ? frame.substr(3, frame.size() - 6) : frame);
         return texts;
     }
+    // The last of them; none when the exchange failed before the sim took a request.
+    std::string LastText()
+    {
+        const std::vector<std::string> texts = Texts();
+        return texts.empty() ? "(no request)" : texts.back();
+    }
 
     TPlainMainWindowServices services;
     TTestNorvetDialogs dialogs;
@@ -108,7 +114,7 @@ TEST_F(LumivexOnline, ScanTimeInWholeMilliseconds)
     EXPECT_EQ(b, 0u);
     EXPECT_EQ(d, 0u);
     EXPECT_EQ(plc.GetScanTimeString(18, 7), "18");
-    EXPECT_EQ(Texts().back(), "0RK");
+    EXPECT_EQ(LastText(), "0RK");
     BreakPort();
     EXPECT_EQ(plc.ReadScanTime(a, b, c, d), -1);
     EXPECT_EQ(Count(kSlotCannotOpen), 1);
@@ -123,7 +129,7 @@ TEST_F(LumivexOnline, TimerAndCounterBlockRead)
     sim.SetTimerCounterStatus('C', 6, 0x03);
     std::vector<unsigned short> values = {42};
     EXPECT_TRUE(plc.ReadNTimerCounterValues(COperand("C5"), 3, values));
-    EXPECT_EQ(Texts().back(), "0R`000503");
+    EXPECT_EQ(LastText(), "0R`000503");
     EXPECT_EQ(values, (std::vector<unsigned short>{42, 105, 205, 0, 106, 206, 3, 107, 207, 0}));
 
     // One timer: the preset-changed flag is bit 0 of its status byte.
@@ -135,7 +141,7 @@ TEST_F(LumivexOnline, TimerAndCounterBlockRead)
         unsigned current = 0, preset = 0;
         int kind1 = -5, kind2 = -6;
         EXPECT_TRUE(plc.ReadTimerCounterValues(COperand("T12"), changed, current, kind1, preset, kind2));
-        EXPECT_EQ(Texts().back(), "0R_001201");
+        EXPECT_EQ(LastText(), "0R_001201");
         EXPECT_EQ(changed, status == 0x03);
         EXPECT_EQ(current, 7u);
         EXPECT_EQ(preset, 30u);
@@ -187,8 +193,8 @@ TEST_F(LumivexOnline, PresetsAreClearedForTimersThenCountersAndConfirmed)
     EXPECT_EQ(sim.PresetConfirmations(), 0);
     ASSERT_GE(OpenLinkPort(0), 0);
     EXPECT_TRUE(plc.ConfirmTCPresetValue());
-    EXPECT_EQ(sim.Requests().back(), NorvetRequest(0xFF, "0WQ00000200"));
-    EXPECT_EQ(sim.Requests().back().size(), 17u);
+    EXPECT_EQ(sim.LastRequest(), NorvetRequest(0xFF, "0WQ00000200"));
+    EXPECT_EQ(sim.LastRequest().size(), 17u);
     EXPECT_EQ(sim.PresetConfirmations(), 1);
     EXPECT_EQ(sim.TimerCounterStatus('C', 2), 0);
 }
@@ -203,7 +209,7 @@ TEST_F(LumivexOnline, ProtectAndReleaseWithEightRawBytes)
     EXPECT_EQ(plc.WriteUserProgramProtect('1', CByteArray{'a', 'b', 'c', 'd', 'e'}), 1);
     EXPECT_EQ(sim.ProtectionKind(), '1');
     EXPECT_EQ(sim.LumivexProtectCode(), std::string("abcde\0\0\0", 8));
-    EXPECT_EQ(sim.Requests().back().size(), 8u + 10u);
+    EXPECT_EQ(sim.LastRequest().size(), 8u + 10u);
 
     // The wrong password is refused ("Protect Code Error"), the right one releases.
     EXPECT_EQ(plc.ReleaseUserProgramProtect(CByteArray{'a', 'b', 'c'}), 0);
@@ -266,7 +272,7 @@ TEST_F(LumivexPartDownload, TwoHundredDataBytesAndARefusedRequest)
     data[16 + 4] = 0;
     data[16 + 5] = 0;
     EXPECT_TRUE(plc.ProgramPartDownload(1, 0, 90, 0, 0, 0, 0x38, &data, &progress));
-    const std::string frame = sim.Requests().back();
+    const std::string frame = sim.LastRequest();
     EXPECT_EQ(frame.size(), 413u);
     EXPECT_EQ(frame.substr(3, 7), "000C838");
     EXPECT_EQ(progress.Max(), 413);

@@ -34,6 +34,8 @@ TEST_F(SerialPortTest, OpenedPortHasTheAskedSpeedAndFraming)
         ASSERT_TRUE(port.IsPseudoTerminal());
         EXPECT_TRUE(back.dataBits == c.asked.dataBits || back.dataBits == 8);
         EXPECT_TRUE(back.parity == c.asked.parity || back.parity == TParity::None);
+        // Low latency is a USB adapter's: a pty has none to give and opens as it is.
+        EXPECT_FALSE(port.LowLatency());
     }
 }
 

@@ -1,6 +1,8 @@
 // The line time the simulated PLCs emulate is what the link benchmarks measure against: a byte
 // never arrives earlier than a real line at the rate would bring it, and the simulator's own
-// thread, woken late after a request, adds nothing that a real line would not.
+// thread, woken late after a request, adds nothing that a real line would not. What the line
+// schedules is checked against what it was asked; of the clock only that nothing comes early,
+// which no busy machine can make untrue.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,6 +46,8 @@ protected:
             if (!line_.Receive(pending, 1000))
                 break;
         EXPECT_EQ(pending, request);
+        // This end owes the port nothing until it answers.
+        pty_.SayHolding();
         return SimLineClock::now();
     }
 
@@ -61,6 +65,12 @@ protected:
         return got;
     }
 
+    // When byte `i` of the `count` sent last arrives, by the line's schedule.
+    SimLineClock::time_point Due(std::size_t i, std::size_t count) const
+    {
+        return line_.SentUntil() - line_.ByteTime() * static_cast<long>(count - 1 - i);
+    }
+
     TPtyPair pty_;
     TSerialPort port_;
     TNorvetSimLine line_ {pty_};
@@ -69,6 +79,8 @@ protected:
 
 TEST_F(SimLineTimeTest, AReplyKeepsTheLinePaceWithoutTheSimulatorsOwnLag)
 {
+    // However late this thread runs, it stays within what the line forgives.
+    line_.SetForgivenLag(std::chrono::seconds(30));
     const auto byte = line_.ByteTime();
     constexpr std::size_t kRequest = 4, kReply = 10;
     struct TCase {
@@ -85,26 +97,25 @@ TEST_F(SimLineTimeTest, AReplyKeepsTheLinePaceWithoutTheSimulatorsOwnLag)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         const auto requestOut = SimLineClock::now();
-        const auto taken = SendRequest(kRequest, c.readLate);
-        // The request is in at the far end one byte time a byte after it went out.
-        const auto requestIn = requestOut + byte * static_cast<long>(kRequest);
-        std::this_thread::sleep_until(std::max(taken, requestIn) + c.lag);
+        SendRequest(kRequest, c.readLate);
+        // The request is in at the far end when the port's line has carried it.
+        SimLineClock::time_point requestIn;
+        ASSERT_TRUE(PseudoTerminalLineFreeAt(pty_.DevicePath(), requestIn));
+        EXPECT_GE(requestIn - requestOut, byte * static_cast<long>(kRequest));
+        std::this_thread::sleep_until(requestIn + c.lag);
         const auto replyFrom = SimLineClock::now();
         ASSERT_TRUE(line_.Send(std::string(kReply, 'R'), c.promptly));
-        EXPECT_EQ(ReadReply(kReply), std::string(kReply, 'R'));
-        const auto replyIn = SimLineClock::now();
-        // Never earlier than the line brings it...
-        EXPECT_GE(replyIn - requestOut, byte * static_cast<long>(kRequest + kReply));
         if (c.promptly) {
-            // ...nor later by the simulator's lag: its last byte is due when the line has
-            // carried the request and the reply.
-            EXPECT_LT(replyIn - requestOut, byte * static_cast<long>(kRequest + kReply) + std::chrono::milliseconds(25));
+            // The reply follows the request on the line without the simulator's lag.
+            EXPECT_EQ(line_.SentUntil(), requestIn + byte * static_cast<long>(kReply));
         } else {
             // A reply held back starts when it is sent.
-            EXPECT_GE(replyIn - replyFrom, byte * static_cast<long>(kReply));
+            EXPECT_GE(line_.SentUntil(), replyFrom + byte * static_cast<long>(kReply));
         }
-        // The line is quiet again before the next case.
-        std::this_thread::sleep_for(TNorvetSimLine::kForgivenLag + byte * 2);
+        EXPECT_EQ(ReadReply(kReply), std::string(kReply, 'R'));
+        // Never earlier than the line brings it.
+        EXPECT_GE(SimLineClock::now(), line_.SentUntil());
+        EXPECT_GE(SimLineClock::now() - requestOut, byte * static_cast<long>(kRequest + kReply));
     }
 }
 
@@ -113,33 +124,61 @@ TEST_F(SimLineTimeTest, WhatASimulatorSendsUnaskedKeepsTheLinePace)
     SendRequest(2);
     std::this_thread::sleep_for(TNorvetSimLine::kForgivenLag * 2);
     const auto from = SimLineClock::now();
-    ASSERT_TRUE(line_.Send("ABCDEF"));
-    // The port takes each byte at its time: the first after one byte time, all after six.
-    char first = 0;
-    ASSERT_EQ(port_.Read(&first, 1, 1000), 1);
-    EXPECT_EQ(first, 'A');
-    EXPECT_GE(SimLineClock::now() - from, line_.ByteTime());
-    EXPECT_LT(SimLineClock::now() - from, line_.ByteTime() * 3);
-    EXPECT_EQ(ReadReply(5), "BCDEF");
-    EXPECT_GE(SimLineClock::now() - from, line_.ByteTime() * 6);
+    const std::string sent = "ABCDEF";
+    ASSERT_TRUE(line_.Send(sent));
+    // Nothing sent unasked is due before it was sent; each byte comes in order, at its time
+    // and never before.
+    EXPECT_GE(Due(0, sent.size()), from + line_.ByteTime());
+    std::string got;
+    while (got.size() < sent.size()) {
+        char c = 0;
+        ASSERT_EQ(port_.Read(&c, 1, 1000), 1) << "after " << got;
+        EXPECT_GE(SimLineClock::now(), Due(got.size(), sent.size())) << "byte " << got.size();
+        got += c;
+    }
+    EXPECT_EQ(got, sent);
 }
 
 TEST_F(SimLineTimeTest, BytesStillOnTheLineAreNeitherReadEarlyNorPurged)
 {
     SendRequest(2);
     std::this_thread::sleep_for(TNorvetSimLine::kForgivenLag * 2);
+    const std::string sent = "0123456789";
+    ASSERT_TRUE(line_.Send(sent));
     const auto byte = line_.ByteTime();
-    const auto from = SimLineClock::now();
-    ASSERT_TRUE(line_.Send("0123456789"));
-    // A read whose time-out ends before the first byte is in gets nothing, and loses nothing.
+    auto arrivedBy = [&](SimLineClock::time_point t) {
+        std::size_t n = 0;
+        while (n < sent.size() && Due(n, sent.size()) <= t)
+            ++n;
+        return n;
+    };
+    // A read whose time-out ends before the first byte is in gets nothing (nor does it lose
+    // anything); one that finds the first byte in gets that byte alone.
+    std::string before;
     char c = 0;
-    EXPECT_EQ(port_.Read(&c, 1, 1), 0);
-    // Three bytes in, then the port drops what has arrived: the rest still comes, in order.
-    std::this_thread::sleep_until(from + byte * 3 + byte / 2);
+    if (port_.Read(&c, 1, 1) == 1) {
+        EXPECT_GE(SimLineClock::now(), Due(0, sent.size()));
+        before += c;
+    }
+    // About three bytes in, the port drops what has arrived: what had arrived when it began is
+    // gone, what was still on the line when it ended still comes, in order.
+    std::this_thread::sleep_until(Due(2, sent.size()) + byte / 2);
+    const auto purgeFrom = SimLineClock::now();
     port_.PurgeInput();
-    const std::string rest = ReadReply(7);
-    EXPECT_EQ(rest, "3456789");
-    EXPECT_GE(SimLineClock::now() - from, byte * 10);
+    const auto purgeTo = SimLineClock::now();
+    std::string rest;
+    while (rest.empty() || rest.back() != '9') {
+        char buffer[16];
+        const long n = port_.Read(buffer, sizeof buffer, 1000);
+        ASSERT_GT(n, 0) << "after " << before << "|" << rest;
+        rest.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_GE(SimLineClock::now(), Due(sent.size() - 1, sent.size()));
+    const std::size_t dropped = sent.size() - rest.size();
+    EXPECT_EQ(rest, sent.substr(dropped));
+    EXPECT_EQ(before, sent.substr(0, before.size()));
+    EXPECT_GE(dropped, std::max(before.size(), arrivedBy(purgeFrom)));
+    EXPECT_LE(dropped, arrivedBy(purgeTo));
 }
 
 TEST_F(SimLineTimeTest, APieceAnnouncedButNotYetWrittenHoldsNothingBeforeIt)
@@ -147,14 +186,13 @@ TEST_F(SimLineTimeTest, APieceAnnouncedButNotYetWrittenHoldsNothingBeforeIt)
     SendRequest(2);
     std::this_thread::sleep_for(TNorvetSimLine::kForgivenLag * 2);
     ASSERT_TRUE(line_.Send("0123456789"));
-    std::this_thread::sleep_for(line_.ByteTime() * 11);
-    // The far end has announced its next piece, due in five seconds, and not written it yet
-    // (its thread was held up in between): the ten bytes in are still there to be read now.
-    AnnouncePseudoTerminalBytes(pty_.DevicePath(), 512, SimLineClock::now() + std::chrono::seconds(5),
+    std::this_thread::sleep_until(line_.SentUntil());
+    // The far end has announced its next piece, due in an hour, and not written it yet (its
+    // thread was held up in between): the ten bytes in are still there to be read now, within
+    // the read's time-out.
+    AnnouncePseudoTerminalBytes(pty_.DevicePath(), 512, SimLineClock::now() + std::chrono::hours(1),
                                 std::chrono::duration_cast<std::chrono::nanoseconds>(line_.ByteTime()));
-    const auto from = SimLineClock::now();
     EXPECT_EQ(ReadReply(10), "0123456789");
-    EXPECT_LT(SimLineClock::now() - from, std::chrono::milliseconds(100));
     WithdrawPseudoTerminalBytes(pty_.DevicePath(), 512);
 }
 

@@ -127,6 +127,17 @@ void TMonkeyUser::CheckGrids()
         }
     }
     shownBefore_ = std::move(shown);
+    // The cursor stands in a cell of its rung: one beyond the rail draws there what the file drops.
+    if (TMDIChild* active = Active(); active != nullptr && active->GetLadder() != nullptr) {
+        const CLadder& doc = *active->GetLadder();
+        const CRung* rung = doc.GetCurrentRung();
+        const TWinPoint at = doc.GetCurrentInPos();
+        if (rung != nullptr && (at.x >= std::max<int>(rung->GetLadderColumns(), 1) || at.y >= rung->GetLadderLines()))
+            Finding("the cursor of " + doc.GetFilename() + " stands at " + std::to_string(at.x) + "," +
+                    std::to_string(at.y) + ", outside rung " + std::to_string(doc.GetCurrentRungIndex()) + " of " +
+                    std::to_string(rung->GetLadderColumns()) + " columns and " + std::to_string(rung->GetLadderLines()) +
+                    " lines");
+    }
 }
 
 void TMonkeyUser::QtMessage(const std::string& text)

@@ -3,6 +3,7 @@
 
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_link.h"
+#include "plc/link/serial_io.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(NorvetOneToNTest, DeviceNumberGoesIntoTheDeviceField)
     unsigned short bit = 9;
     EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 1);
     EXPECT_EQ(bit, 0);
-    EXPECT_EQ(sim.Requests()[0].substr(0, 10), "\x05" "0A0Rx0003");
+    EXPECT_EQ(sim.FirstRequest().substr(0, 10), "\x05" "0A0Rx0003");
     // A device that is not on the line: nobody answers, and the status request is sent 4 times.
     EXPECT_EQ(NorvetSelectDevice(plc, 11), 0);
     EXPECT_EQ(sim.Requests().size(), 5u);
@@ -91,7 +92,7 @@ TEST_F(NorvetOnlineTest, BytesAndWordsKeepTheirByteOrder)
     // Data registers: high byte first.
     EXPECT_EQ(plc.WriteOneWordOperand(COperand("D0100"), 0x1234), 1);
     EXPECT_EQ(sim.Word('D', 100), 0x1234);
-    EXPECT_EQ(Text(sim.Requests().back()), "0WD0100021234");
+    EXPECT_EQ(Text(sim.LastRequest()), "0WD0100021234");
     std::vector<unsigned short> words {0xBEEF, 0x0102, 0x8000};
     EXPECT_EQ(plc.WriteNWordOperand(COperand("D0200"), words), 1);
     std::vector<unsigned short> back {0x7777};
@@ -140,14 +141,14 @@ TEST_F(NorvetOnlineTest, ShiftedBlockReadsReturnTheAskedBits)
         sim.SetBit('M', n, true);
     CByteArray two;
     ASSERT_EQ(plc.ReadNByteOperand('M', 2550, 2, two), 1);
-    EXPECT_EQ(Text(sim.Requests().back()), "0RM254002");
+    EXPECT_EQ(Text(sim.LastRequest()), "0RM254002");
     EXPECT_EQ(two, (CByteArray {0x85, 0x00}));
 
     for (int n : {250, 253})
         sim.SetBit('R', n, true);
     CByteArray shift;
     ASSERT_EQ(plc.ReadNByteOperand('R', 250, 2, shift), 1);
-    EXPECT_EQ(Text(sim.Requests().back()), "0RR024002");
+    EXPECT_EQ(Text(sim.LastRequest()), "0RR024002");
     EXPECT_EQ(shift, (CByteArray {0x09, 0x00}));
 
     // Six bytes from M2513: read from M2500, shifted by 11 bits across all six bytes.
@@ -155,7 +156,7 @@ TEST_F(NorvetOnlineTest, ShiftedBlockReadsReturnTheAskedBits)
         sim.SetBit('M', n, true);
     CByteArray six;
     ASSERT_EQ(plc.ReadNByteOperand(COperand("M2513"), 6, six), 1);
-    EXPECT_EQ(Text(sim.Requests().back()), "0RM250006");
+    EXPECT_EQ(Text(sim.LastRequest()), "0RM250006");
     CByteArray expected(6, 0);
     for (int k = 0; k < 48; ++k) {
         const int linear = OctalStyleToLinear(2513) + k;
@@ -177,7 +178,7 @@ TEST_F(NorvetOnlineTest, WordReadNearTheEndOfABitArea)
     EXPECT_EQ(plc.GetRangeToLastWordMonitorOperand(COperand("X0025")), -5);
     unsigned long value = 0;
     EXPECT_EQ(plc.ReadOperand(3, COperand("X0025"), value), 1);
-    EXPECT_EQ(Text(sim.Requests().back()), "0RX002002");
+    EXPECT_EQ(Text(sim.LastRequest()), "0RX002002");
     EXPECT_EQ(value, 0x5u);
     EXPECT_TRUE(plc.CanWordMonitor(COperand("D0015")));
 }
@@ -208,7 +209,7 @@ TEST_F(NorvetOnlineTest, TimersAndCountersWithTheirPresets)
     // Writing a preset marks the presets changed until they are cleared.
     EXPECT_EQ(plc.AreAnyTimerCounterPresetsModified(), 0);
     EXPECT_EQ(plc.WriteOperand(5, COperand("T005"), 0x4000 | 250), 1);
-    EXPECT_EQ(Text(sim.Requests().back()), "0WT00050240FA");
+    EXPECT_EQ(Text(sim.LastRequest()), "0WT00050240FA");
     EXPECT_EQ(plc.WriteOperand(4, COperand("C002"), 9), 1);
     EXPECT_EQ(sim.Word('c', 2), 9);
     EXPECT_EQ(plc.AreAnyTimerCounterPresetsModified(), 1);
@@ -227,7 +228,7 @@ TEST_F(NorvetOnlineTest, StartAndStop)
 {
     EXPECT_EQ(plc.SetStartControlRelay(), 1);
     EXPECT_TRUE(sim.Running());
-    EXPECT_EQ(Text(sim.Requests().back()), "0Wm03001");
+    EXPECT_EQ(Text(sim.LastRequest()), "0Wm03001");
     bool on = false;
     EXPECT_EQ(plc.ReadStartControlRelayStatus(on), 1);
     EXPECT_TRUE(on);
@@ -270,7 +271,7 @@ TEST_F(NorvetOnlineTest, StatusInformationAndTheClock)
     // Setting the clock: the calendar words, each byte as two decimal digits.
     std::vector<unsigned short> clock {2, 5, 17, 3, 9, 4, 30};
     EXPECT_EQ(plc.WriteNWordOperand(COperand("W0"), clock), 1);
-    EXPECT_EQ(Text(sim.Requests().back()), "0WW00000E0002000500170003000900040030");
+    EXPECT_EQ(Text(sim.LastRequest()), "0WW00000E0002000500170003000900040030");
     EXPECT_EQ(plc.ReadCalendarClock(calendar), 1);
     EXPECT_EQ(calendar, "02/05/17 (Wed) 09:04:30");
     // A date the PLC refuses: "Clock Data Error", and the clock keeps its time.
@@ -300,14 +301,14 @@ TEST_F(NorvetOnlineTest, StatusInformationAndTheClock)
 TEST_F(NorvetOnlineTest, ProtectUnprotectAndClear)
 {
     EXPECT_EQ(plc.WriteUserProgramProtect('1', CByteArray {0x12, 0x34}), 1);
-    EXPECT_EQ(Text(sim.Requests().back()), "0WV12341");
+    EXPECT_EQ(Text(sim.LastRequest()), "0WV12341");
     EXPECT_EQ(sim.ProtectionKind(), '1');
     CByteArray code;
     EXPECT_EQ(plc.ReadUserProgramProtectCode(code), 1);
     EXPECT_EQ(code, (CByteArray {0x12, 0x34}));
     // The wrong password: "Protect Code Error", still protected.
     EXPECT_EQ(plc.ReleaseUserProgramProtect(CByteArray {0x12}), 0);
-    EXPECT_EQ(Text(sim.Requests().back()), "0WV12000");
+    EXPECT_EQ(Text(sim.LastRequest()), "0WV12000");
     EXPECT_EQ(NgCount(27), 1);
     EXPECT_EQ(sim.ProtectionKind(), '1');
     EXPECT_EQ(plc.ReleaseUserProgramProtect(CByteArray {0x12, 0x34}), 1);
@@ -317,7 +318,7 @@ TEST_F(NorvetOnlineTest, ProtectUnprotectAndClear)
     EXPECT_EQ(plc.ResetPLC(), 1);
     EXPECT_EQ(sim.Word('D', 7), 0);
     EXPECT_EQ(plc.InitializeDataLinkCommunication(), 1);
-    EXPECT_EQ(Text(sim.Requests().back()), "0CI");
+    EXPECT_EQ(Text(sim.LastRequest()), "0CI");
     EXPECT_EQ(plc.DataClear('Q'), 0);   // a kind the PLC does not know: "Command Error"
     EXPECT_EQ(NgCount(33), 1);
 }
@@ -394,6 +395,57 @@ TEST_F(NorvetOnlineTest, CommandsWithFourSendsRetryOnlyWhileNoReplyComes)
     sim.Inject({TNorvetSimFault::kNg, '6'});
     EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 0);
     EXPECT_EQ(sim.Requests().size(), 13u);
+}
+
+// The window that waits is told which send a command is at, and a Cancel there ends the command:
+// no further send, nothing counted for the cancelled wait.
+TEST_F(NorvetOnlineTest, TheWaitSaysWhichSendItIsAtAndCancelStopsTheSends)
+{
+    class TWaitWindow : public ILinkWaitWindow {
+    public:
+        TWaitWindow() { SetLinkWaitWindow(this); }
+        ~TWaitWindow() override
+        {
+            SetLinkWaitWindow(nullptr);
+            ClearLinkCancel();
+        }
+        void Waiting(const TLinkWaitState& state) override
+        {
+            if (seen.empty() || seen.back() != state.attempt)
+                seen.push_back(state.attempt);
+            EXPECT_EQ(state.attempts, 4);
+            EXPECT_EQ(state.port, 0);
+            if (state.attempt == cancelAt)
+                CancelLinkExchange();
+        }
+        std::vector<int> seen;
+        int cancelAt = 0;
+    };
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
+    unsigned short bit = 0;
+    {
+        TWaitWindow window;
+        EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), -1);
+        EXPECT_EQ(window.seen, (std::vector<int>{1, 2, 3, 4}));
+    }
+    const auto requests = sim.Requests().size();
+    const int timeouts = Count(kSlotReplyTimeout);
+    {
+        TWaitWindow window;
+        window.cancelAt = 2;
+        EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), -1);
+        EXPECT_EQ(window.seen, (std::vector<int>{1, 2}));
+        // The second send waits first for the line to be quiet after the first one's silence:
+        // cancelled there, it never goes.
+        EXPECT_EQ(sim.Requests().size(), requests + 1);
+        // The first send's silence is counted; the wait the user ended is not.
+        EXPECT_EQ(Count(kSlotReplyTimeout), timeouts + 1);
+    }
+    // Once the command is over, the next one goes out again.
+    sim.ClearFaults();
+    sim.SetBit('X', 3, true);
+    EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 1);
+    EXPECT_EQ(bit, 1);
 }
 
 // A PLC that answers a read after its budget has run out (a busy PLC answers in order, the late

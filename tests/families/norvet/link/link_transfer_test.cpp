@@ -100,8 +100,8 @@ TEST(NorvetTransferLineTime, ABlockGoesWithoutPausesBetweenItsPieces)
     WriteWholeFile(file, Bytes(image));
     EXPECT_EQ(plc.ProgramDownload(1, 1, file, nullptr), 1);
     EXPECT_EQ(sim.Program(), image);
-    // Twenty pieces; a thread of a busy machine may now and then come too late for one.
-    EXPECT_LE(sim.PausesInBlocks(), 2);
+    // Twenty pieces, each handed to the port while the one before is still on the line.
+    EXPECT_EQ(sim.PausesInBlocks(), 0);
 }
 
 TEST_F(NorvetTransferTest, AsciiDownloadOfTheLargestImage)
@@ -124,7 +124,7 @@ TEST_F(NorvetTransferTest, UploadsAreByteIdenticalInBothForms)
         for (int sizeCode : {0, 1, 2}) {
             SCOPED_TRACE("form " + std::to_string(form) + " size " + std::to_string(sizeCode));
             ASSERT_NO_FATAL_FAILURE(ExpectUpload(NorvetSimImage(sizeCode, static_cast<unsigned>(10 + sizeCode)), form, &progress));
-            EXPECT_EQ(sim.Requests().back(), NorvetRequest(0xFF, "0R"));
+            EXPECT_EQ(sim.LastRequest(), NorvetRequest(0xFF, "0R"));
         }
     }
     // The ASCII form reports its success once the file is written.

@@ -1,0 +1,126 @@
+#include "dialogs/online/link_wait.h"
+
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "plc/main_window_services.h"
+#include "platform/ui/application.h"
+#include "platform/graphics/drawing_tools.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
+
+namespace {
+
+constexpr int kStrCaption = 9920;
+constexpr int kStrReply = 9921;
+constexpr int kStrCharacter = 9922;
+constexpr int kStrSend = 9923;
+constexpr int kStrPause = 9924;
+constexpr int kStrAttempt = 9925;
+constexpr int kStrHint = 9926;
+constexpr int kStrCancel = 9927;
+
+} // namespace
+
+std::string LinkWaitText(const TLinkWaitState& state)
+{
+    int text = kStrReply;
+    switch (state.kind) {
+    case TLinkWaitKind::Reply: text = kStrReply; break;
+    case TLinkWaitKind::Character: text = kStrCharacter; break;
+    case TLinkWaitKind::Send: text = kStrSend; break;
+    case TLinkWaitKind::Pause: text = kStrPause; break;
+    }
+    return FormatText(LoadResString(text), state.port + 1);
+}
+
+std::string LinkWaitAttemptText(const TLinkWaitState& state)
+{
+    if (state.attempts <= 1)
+        return std::string();
+    return FormatText(LoadResString(kStrAttempt), state.attempt, state.attempts);
+}
+
+TLinkWait::TLinkWait(TComponent* owner) : TForm(owner)
+{
+    SetName("LinkWait");
+    SetCaption(LoadResString(kStrCaption));
+    SetBorderStyle(bsDialog);
+    SetPosition(poMainFormCenter);
+    SetClientSize(320, 110);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+    LblWaiting = CreateControl<TLabel>(this, "LblWaiting", 12, 12, 296, 16);
+    LblAttempt = CreateControl<TLabel>(this, "LblAttempt", 12, 32, 296, 16);
+    LblHint = CreateControl<TLabel>(this, "LblHint", 12, 52, 296, 16);
+    LblHint->SetCaption(LoadResString(kStrHint));
+    CmdCancel = CreateControl<TButton>(this, "CmdCancel", 120, 76, 81, 25);
+    CmdCancel->SetCaption(LoadResString(kStrCancel));
+    CmdCancel->SetCancel(true);
+    CmdCancel->SetDefault(true);
+    // Cancel, Esc and the close box end the exchange: its waits end at once, and so does this
+    // window.
+    CmdCancel->OnClick = [this](TComponent*) {
+        CancelLinkExchange();
+        EndShowWhileWorking();
+    };
+    OnCloseQuery = [this](TComponent*, bool& canClose) {
+        CancelLinkExchange();
+        canClose = false;
+        EndShowWhileWorking();
+    };
+}
+
+void TLinkWait::ShowState(const TLinkWaitState& state)
+{
+    LblWaiting->SetCaption(LinkWaitText(state));
+    LblAttempt->SetCaption(LinkWaitAttemptText(state));
+}
+
+TLinkWaitWindow::TLinkWaitWindow(TComponent* owner) : owner_(owner)
+{
+    SetLinkWaitWindow(this);
+}
+
+TLinkWaitWindow::~TLinkWaitWindow()
+{
+    SetLinkWaitWindow(nullptr);
+    if (form_) {
+        form_->EndShowWhileWorking();
+        delete form_;
+    }
+}
+
+void TLinkWaitWindow::Waiting(const TLinkWaitState& state)
+{
+    // An exchange the program started by itself (a polling window, monitoring) waits in the
+    // window that shows its result; only what the user started shows this one.
+    if (TUserInput::InTimerTick())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!waiting_) {
+        waiting_ = true;
+        since_ = now;
+    }
+    if (now - since_ < std::chrono::milliseconds(kShowAfterMs))
+        return;
+    if (!form_)
+        form_ = new TLinkWait(owner_);
+    form_->ShowState(state);
+    if (!form_->Visible())
+        form_->ShowWhileWorking();
+    // The monitoring tick that comes meanwhile stays away from the line.
+    IMainWindowServices& services = GetMainWindowServices();
+    const bool busy = services.IsCommunicationBusy();
+    services.SetCommunicationBusy(true);
+    form_->Invalidate();
+    Application()->ProcessMessages();
+    services.SetCommunicationBusy(busy);
+}
+
+void TLinkWaitWindow::Done()
+{
+    waiting_ = false;
+    if (form_ && form_->Visible())
+        form_->EndShowWhileWorking();
+    ClearLinkCancel();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The window shown while an exchange with a PLC that the user started waits on the line: what it
+// waits for (the reply, a character, the line to take what was written), which send it is at
+// where a request is sent again, and Cancel (or Esc), which ends the exchange at once. It comes
+// up once a wait has lasted a moment, keeps the program painting, takes no input for any other
+// window meanwhile, and goes when the command that waited is over. What the program polls by
+// itself (a status window, monitoring) waits in its own window instead.
+#include <chrono>
+#include <string>
+
+#include "platform/ui/form.h"
+#include "plc/link/serial_io.h"
+
+class TButton;
+class TLabel;
+
+class TLinkWait : public TForm {
+public:
+    explicit TLinkWait(TComponent* owner);
+    const char* ClassName() const override { return "TLinkWait"; }
+
+    void ShowState(const TLinkWaitState& state);
+
+    TLabel* LblWaiting;
+    TLabel* LblAttempt;
+    TLabel* LblHint;
+    TButton* CmdCancel;
+};
+
+// What the window says of a wait.
+std::string LinkWaitText(const TLinkWaitState& state);
+std::string LinkWaitAttemptText(const TLinkWaitState& state);
+
+// The main window's wait window: installed for the program's life, it shows TLinkWait once a
+// wait has lasted kShowAfterMs and lets the program handle its messages (input goes to TLinkWait
+// alone) while the exchange waits.
+class TLinkWaitWindow : public ILinkWaitWindow {
+public:
+    explicit TLinkWaitWindow(TComponent* owner);
+    ~TLinkWaitWindow() override;
+    TLinkWaitWindow(const TLinkWaitWindow&) = delete;
+    TLinkWaitWindow& operator=(const TLinkWaitWindow&) = delete;
+
+    void Waiting(const TLinkWaitState& state) override;
+    // The command that waited is over: the window goes, and a Cancel given to it is forgotten.
+    // Call it once the program is back from the user's action (not from inside a wait).
+    void Done();
+
+    TLinkWait* Form() const { return form_; }
+    static constexpr int kShowAfterMs = 400;
+
+private:
+    TComponent* owner_;
+    TLinkWait* form_ = nullptr;
+    bool waiting_ = false;
+    std::chrono::steady_clock::time_point since_ {};
+};
