@@ -396,28 +396,45 @@ void TMDIChild::EditEditCoilExecute()
 
     rung->GetRightPowerRailPos();
     CRungParameters* parameters = ladder_->GetLadderParameters();
-    const bool fixed = parameters->GetRprFixed();
-    if (fixed) {
+    if (parameters->GetRprFixed()) {
         // The rung is laid out again whole, then split at the rail once more.
         const int r = parameters->GetRprColumn();
-        parameters->SetRprFixed(false);
-        rung->RemoveContinuationLines(r, cursor);
-        rung->RemoveHorizontalLine(r, cursor);
-        if (cursor.y >= rung->GetLadderLines())
-            cursor = TWinPoint(0, 0);
+        const bool fits = rung->SplitWithinTheGrid(cursor, [&](TWinPoint& at) {
+            parameters->SetRprFixed(false);
+            rung->RemoveContinuationLines(r, at);
+            rung->RemoveHorizontalLine(r, at);
+            if (at.y >= rung->GetLadderLines())
+                at = TWinPoint(0, 0);
+            rung->SetLadderColumns(static_cast<unsigned short>(std::max(rung->GetExtent().width, 2)));
+            parameters->SetRprFixed(true);
+            const bool split = rung->RungAddContinuationLines(rung->GetExtent(), r, at, true);
+            rung->SetLadderColumns(static_cast<unsigned short>(r));
+            rung->SetLadderLines(static_cast<unsigned short>(std::max(rung->GetExtent().height, 1)));
+            return split;
+        });
+        if (!fits) {
+            // Split at the rail, the edited rung would not fit a rung's lines: the edit is refused.
+            ReplaceRung(rungIndex, std::move(record->rung));
+            undoList_.DropNewest();
+            SetCursorPosition(rungIndex, true, cursor);
+            MessageBox(LoadResString(kRefusedInstructionText), LoadResString(77), mbOK, miError, this);
+            return;
+        }
         ladder_->SetCurrentInPos(cursor);
-    }
-    rung->SetLadderColumns(static_cast<unsigned short>(std::max(rung->GetExtent().width, 2)));
-    if (fixed) {
-        parameters->SetRprFixed(true);
-        const int r = parameters->GetRprColumn();
-        rung->RungAddContinuationLines(rung->GetExtent(), r, cursor);
-        rung->SetLadderColumns(static_cast<unsigned short>(r));
-        rung->SetLadderLines(static_cast<unsigned short>(std::max(rung->GetExtent().height, 1)));
-        ladder_->SetCurrentInPos(cursor);
+        // Laid out again, the rung holds new elements: the edited one is found where the cursor
+        // followed it.
+        edited = rung->FindElementCovering(cursor);
+    } else {
+        rung->SetLadderColumns(static_cast<unsigned short>(std::max(rung->GetExtent().width, 2)));
     }
     ladder_->RecalculateRungStartPixels();
     InvalidateLadder();
+    if (!edited) {
+        ladder_->SetDirty(true);
+        rung->SetChanged(true);
+        SetCursorInCurrentRung(true, cursor);
+        return;
+    }
     if (edited->GetCoilType() == kDataFileTop)
         ApplyDataFileWordCount(*edited);
     ladder_->SetDirty(true);
