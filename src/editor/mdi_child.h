@@ -474,7 +474,9 @@ private:
     bool UndoRecord(CUndoItem& item);
     void ReplaceRung(int index, std::unique_ptr<CRung> rung);
     void SelectRestoredRung(int index);
-    void WrapPlacedElement(CRungElement& element);
+    // False when the wrapped rung would not fit a rung's grid: the rung is then as before the wrap,
+    // and `refusal` tells the user what would have left it.
+    bool WrapPlacedElement(CRungElement& element, std::string& refusal);
     void ApplyDataFileWordCount(CRungElement& top);
     void CopySelectedRungs();
     void CopySelectedElements();

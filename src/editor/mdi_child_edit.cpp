@@ -20,6 +20,7 @@ namespace {
 constexpr int kVerticalLine = 1035;
 constexpr int kDataFileTop = 1209, kDataFileBottom = 1210;
 constexpr int kRefusedInstructionText = 327;
+constexpr int kBeyondTheGridText = 9967;   // "The %s instruction at column %d, line %d lies beyond ..."
 
 // The leading decimal number of an operand text; 0 when it does not start with one.
 unsigned short LeadingNumber(const std::string& text)
@@ -96,6 +97,9 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     if (element->GetCoilType() == kVerticalLine && at.x >= rung->GetLadderColumns())
         return;
     const int lines0 = rung->GetLadderLines();
+    // With the rail fixed the placement may wrap: a wrap the grid cannot hold puts this back.
+    const bool wasDirty = ladder_->IsDirty();
+    std::unique_ptr<CRung> entry = parameters->GetRprFixed() ? rung->DuplicateRung() : nullptr;
 
     // A wide element, or one that stands at the rail (in place of the one there, with lines laid
     // up to it), may change several cells, and one in the last column widens the rung: the rung
@@ -194,11 +198,25 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         placed = rung->FindElementAt(cell);
         return placed != nullptr;
     };
+    const auto wrap = [&] {
+        std::string refusal;
+        if (WrapPlacedElement(*placed, refusal))
+            return true;
+        if (entry)
+            ReplaceRung(rungIndex, std::move(entry));
+        while (undoList_.Count() > undoBase)
+            undoList_.DropNewest();
+        ladder_->SetDirty(wasDirty);
+        SetCursorPosition(rungIndex, true, at);
+        MessageBox(refusal, LoadResString(77), mbOK, miError, this);
+        return false;
+    };
     rung->GetRightPowerRailPos();
     if (rung->GetExtent().width > rung->GetLadderColumns()) {
-        if (parameters->GetRprFixed())
-            WrapPlacedElement(*placed);
-        else if (!widen(rung->GetExtent().width)) {
+        if (parameters->GetRprFixed()) {
+            if (!wrap())
+                return;
+        } else if (!widen(rung->GetExtent().width)) {
             InvalidateLadder();
             finish();
             return;
@@ -226,7 +244,8 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     if (rung->GetLadderColumns() <= placed->GetOutPos().x) {
         if (placed->IsLodEquivalent() || !placed->IsOutputEquivalent()) {
             if (parameters->GetRprFixed()) {
-                WrapPlacedElement(*placed);
+                if (!wrap())
+                    return;
                 ladder_->SetCurrentInPos(placed->GetInPos(0));
             } else if (!widen(placed->GetOutPos().x + 1)) {
                 InvalidateLadder();
@@ -256,44 +275,53 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     finish();
 }
 
-void TMDIChild::WrapPlacedElement(CRungElement& element)
+bool TMDIChild::WrapPlacedElement(CRungElement& element, std::string& refusal)
 {
+    CRung::TBeyondTheGrid beyond;
     CRung* rung = ladder_->GetCurrentRung();
     const int rungIndex = ladder_->GetCurrentRungIndex();
     PushRungUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), rung->DuplicateRung());
-    const TWinPoint from = element.GetInPos(0);
-    const TWinSize size = element.Size();
-    const int columns = rung->GetLadderColumns();
-    int y1 = from.y;
-    const int limit = rung->GetLadderLines() + rung->GetItemsInContainer();
-    while (y1 < limit && !rung->CheckNoVerticalLine(y1))
-        ++y1;
-    if (rung->FindElementCovering(TWinPoint(0, y1 + 1)))
-        for (int k = 1; k <= size.height; ++k)
-            rung->AddRow(TWinPoint(0, y1 + k));
-    std::unique_ptr<CRungElement> moved = rung->Detach(&element);
-    if (!moved)
-        return;
-    const auto lay = [rung](std::unique_ptr<CRungElement> e) { rung->AddRungElement(std::move(e)); };
-    if (moved->ShouldPlaceNextToRPR()) {
-        for (int k = 0; k < columns - size.width; ++k)
-            lay(std::make_unique<CHorizontalLine>(TWinPoint(k + 1, y1 + 1)));
-        moved->SetInPos(TWinPoint(columns - size.width, y1 + 1));
-    } else {
-        moved->SetInPos(TWinPoint(1, y1 + 1));
-    }
-    for (int x = from.x; x <= columns - 2; ++x)
-        lay(std::make_unique<CHorizontalLine>(TWinPoint(x, from.y)));
-    lay(std::make_unique<CContinueNextLine>(TWinPoint(columns - 1, from.y)));
-    lay(std::make_unique<CContinuePrevLine>(TWinPoint(0, y1 + 1)));
-    if (size.height >= 2 && y1 + size.height >= rung->GetLadderLines())
-        rung->SetLadderLines(static_cast<unsigned short>(y1 + size.height + 1));
-    if (!rung->AddRungElement(std::move(moved))) {
+    TWinPoint unused = ladder_->GetCurrentInPos();
+    const bool fits = rung->SplitWithinTheGrid(unused, [&](TWinPoint&) {
+        const TWinPoint from = element.GetInPos(0);
+        const TWinSize size = element.Size();
+        const int columns = rung->GetLadderColumns();
+        int y1 = from.y;
+        const int limit = rung->GetLadderLines() + rung->GetItemsInContainer();
+        while (y1 < limit && !rung->CheckNoVerticalLine(y1))
+            ++y1;
+        if (rung->FindElementCovering(TWinPoint(0, y1 + 1)))
+            for (int k = 1; k <= size.height; ++k)
+                rung->AddRow(TWinPoint(0, y1 + k));
+        std::unique_ptr<CRungElement> moved = rung->Detach(&element);
+        if (!moved)
+            return true;
+        beyond = CRung::TBeyondTheGrid{moved->GetCoilName(), TWinPoint(1, y1 + 1)};
+        const auto lay = [rung](std::unique_ptr<CRungElement> e) { rung->AddRungElement(std::move(e)); };
+        if (moved->ShouldPlaceNextToRPR()) {
+            for (int k = 0; k < columns - size.width; ++k)
+                lay(std::make_unique<CHorizontalLine>(TWinPoint(k + 1, y1 + 1)));
+            moved->SetInPos(TWinPoint(columns - size.width, y1 + 1));
+        } else {
+            moved->SetInPos(TWinPoint(1, y1 + 1));
+        }
+        beyond.at = moved->GetInPos(0);
+        for (int x = from.x; x <= columns - 2; ++x)
+            lay(std::make_unique<CHorizontalLine>(TWinPoint(x, from.y)));
+        lay(std::make_unique<CContinueNextLine>(TWinPoint(columns - 1, from.y)));
+        lay(std::make_unique<CContinuePrevLine>(TWinPoint(0, y1 + 1)));
+        if (size.height >= 2 && y1 + size.height >= rung->GetLadderLines())
+            rung->SetLadderLines(static_cast<unsigned short>(y1 + size.height + 1));
         // The element fits nowhere: the rung goes back to how it was before the wrap.
-        ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
+        return rung->AddRungElement(std::move(moved));
+    });
+    if (!fits) {
         undoList_.DropNewest();
+        refusal = FormatText(LoadResString(kBeyondTheGridText), beyond.name, beyond.at.x, beyond.at.y,
+                             CRung::kMaxColumns, CRung::kMaxLines);
     }
     ladder_->RecalculateRungStartPixels();
+    return fits;
 }
 
 // ---- deleting ----------------------------------------------------------------------------------

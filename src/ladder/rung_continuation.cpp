@@ -535,9 +535,10 @@ bool CRung::SplitWithinTheGrid(TWinPoint& cursor, const std::function<bool(TWinP
         EveryElementFitsTheGrid())
         return true;
     if (beyond) {
+        // The rails only follow the grid: the element named is one the edit put out.
         for (int i = 0; i < GetItemsInContainer(); ++i) {
             const CRungElement& e = *(*this)[i];
-            if (!FitsTheGrid(e)) {
+            if (!IsRail(e.GetCoilType()) && !FitsTheGrid(e)) {
                 *beyond = TBeyondTheGrid{e.GetCoilName(), e.GetInPos(0)};
                 break;
             }

@@ -22,8 +22,9 @@ public:
     std::string Document() { return DocumentBytes(L(), folder.File("snapshot.ldr")); }
 
     // Rung 0 laid anew as `lines` lines of five contacts and an output at the rail of column
-    // 6, with Fix Columns on at that column: it fits the rail, one line a block.
-    void LayTallRung(int lines)
+    // 6, with Fix Columns on at that column: it fits the rail, one line a block, or `joined` all
+    // in one block by vertical lines after the first contacts.
+    void LayTallRung(int lines, bool joined)
     {
         using namespace large_rungs;
         CRung& rung = *L().GetRung(0);
@@ -32,11 +33,16 @@ public:
             for (int y = 0; y < lines; ++y) {
                 for (int x = 0; x < 5; ++x)
                     r.Append(Contact(TWinPoint(x, y)));
+                if (joined && y + 1 < lines)
+                    r.Append(Drop(TWinPoint(1, y)));
                 r.Append(Output(TWinPoint(5, y)));
                 if (y == 0)
                     r.Append(std::make_unique<CRightPowerRail>(TWinPoint(6, 0), lines));
             }
         });
+        // In the order the editor keeps its elements, as a copy of it puts them back.
+        const std::unique_ptr<CRung> copy = rung.DuplicateRung();
+        rung.RestoreRung(copy.get());
         L().GetLadderParameters()->SetRprColumn(6);
         L().GetLadderParameters()->SetRprFixed(true);
         L().RecalculateRungStartPixels();
@@ -49,22 +55,33 @@ public:
 struct TWideningEdit {
     const char* name;
     std::function<void(RungGridLimit&, TMDIChild&)> edit;
+    bool joined;
 };
 
-// Each edit widens line 0 past the rail: split there, the line takes one line more.
+// Each edit widens line 0 past the rail: split or wrapped there, the rung takes a line more.
 const TWideningEdit kWideningEdits[] = {
     {"the output replaced by a wider box",
      [](RungGridLimit& t, TMDIChild& w) {
          t.coil.Answer(Ok({"D0001"}, 1052));
          DoubleClickCell(w, 0, TWinPoint(5, 0));
-     }},
+     },
+     false},
     {"contacts pasted out past the rail",
      [](RungGridLimit&, TMDIChild& w) {
          DragCells(w, 0, TWinPoint(0, 0), TWinPoint(4, 0));
          TUserInput::Key(w, 'C', ssCtrl);
          ClickCell(w, 0, TWinPoint(5, 0));
          TUserInput::Key(w, 'V', ssCtrl);
-     }},
+     },
+     false},
+    // Wrapped below the block it stands in, the contact goes to the line after the rung's last.
+    {"a contact placed on the output's cell",
+     [](RungGridLimit& t, TMDIChild& w) {
+         t.coil.Answer(Ok({"X0001"}));
+         ChooseTool(w, "InsOpen");
+         ClickCell(w, 0, TWinPoint(5, 0));
+     },
+     true},
 };
 
 TEST_F(RungGridLimit, AnEditThatWouldSplitTheRungPastItsLinesIsRefusedAndChangesNothing)
@@ -73,8 +90,9 @@ TEST_F(RungGridLimit, AnEditThatWouldSplitTheRungPastItsLinesIsRefusedAndChanges
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
-        LayTallRung(CRung::kMaxLines);
+        LayTallRung(CRung::kMaxLines, row.joined);
         const std::string before = Document();
+        const CRung::TQuietGrowth noTallRungWarning;
         const int records = W().UndoList().Count();
         boxes.Answer(mrOk);
         row.edit(*this, W());
@@ -88,7 +106,7 @@ TEST_F(RungGridLimit, AnEditThatWouldSplitTheRungPastItsLinesIsRefusedAndChanges
         const CRung& rung = *L().GetRung(0);
         EXPECT_TRUE(rung.EveryElementFitsTheGrid());
         EXPECT_EQ(rung.GetLadderLines(), CRung::kMaxLines);
-        EXPECT_EQ(Document(), before);
+        EXPECT_TRUE(Document() == before);
         EXPECT_EQ(W().UndoList().Count(), records);
         EXPECT_FALSE(L().IsDirty());
     }
@@ -100,8 +118,9 @@ TEST_F(RungGridLimit, TheSameEditOnARungWithRoomIsSplitAtTheRailAndTakenBackWhol
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
-        LayTallRung(CRung::kMaxLines - 8);
+        LayTallRung(CRung::kMaxLines - 8, row.joined);
         const std::string before = Document();
+        const CRung::TQuietGrowth noTallRungWarning;
         row.edit(*this, W());
 
         const CRung& rung = *L().GetRung(0);
@@ -110,7 +129,7 @@ TEST_F(RungGridLimit, TheSameEditOnARungWithRoomIsSplitAtTheRailAndTakenBackWhol
         EXPECT_TRUE(rung.EveryElementFitsTheGrid());
         EXPECT_TRUE(L().IsDirty());
         TUserInput::Key(W(), 'Z', ssCtrl);
-        EXPECT_EQ(Document(), before);
+        EXPECT_TRUE(Document() == before);
     }
 }
 
