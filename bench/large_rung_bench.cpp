@@ -5,6 +5,8 @@
 // - convert: Ctrl+M in the window that opened it (the rung checked, converted, its code placed);
 // - repaint: one paint of the window scrolled to the rung's middle, through the Qt device (and,
 //   as first_ms, the first paint after a change to the rung).
+// File Open and the repaint are also measured with Fix Columns on: the rung split into segments
+// at a fixed right rail.
 // - delete a line: Edit > Delete > Ladder Line in the middle of the rung (with the copy of the
 //   rung that Undo keeps).
 // Goal: each well under a second, a repaint under a frame (16 ms), whatever the rung's size.
@@ -243,7 +245,8 @@ void BM_DeleteLineOfLargeRung(benchmark::State& state)
     ReportAgainstGoal(state, seconds, 1.0);
 }
 
-void BM_RepaintLargeRung(benchmark::State& state)
+// With `fixedRail`, the rung is shown split into segments at the fixed right rail (column 6).
+void RepaintLargeRung(benchmark::State& state, bool fixedRail)
 {
     // Drawn off screen where no display is given, as the whole benchmark program runs in CI.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -253,6 +256,10 @@ void BM_RepaintLargeRung(benchmark::State& state)
     if (!file.Ready(state))
         return;
     TBenchFrame bench(file.Ini());
+    if (fixedRail) {
+        IniWriteString(file.Ini(), "Display", "RPR Fixed", "1");
+        IniWriteString(file.Ini(), "Display", "RPR Column", "6");
+    }
     if (!bench.frame->OpenLadderFile(file.Path())) {
         state.SkipWithError("the file did not open");
         return;
@@ -286,6 +293,16 @@ void BM_RepaintLargeRung(benchmark::State& state)
     ReportAgainstGoal(state, seconds, kFrameGoalSeconds);
 }
 
+void BM_RepaintLargeRung(benchmark::State& state)
+{
+    RepaintLargeRung(state, false);
+}
+
+void BM_RepaintLargeRungWithFixedRail(benchmark::State& state)
+{
+    RepaintLargeRung(state, true);
+}
+
 constexpr int kMesh = static_cast<int>(TLargeRung::kMesh);
 constexpr int kMeshLineOrder = static_cast<int>(TLargeRung::kMeshLineOrder);
 constexpr int kStaircase = static_cast<int>(TLargeRung::kStaircase);
@@ -310,7 +327,7 @@ BENCHMARK(BM_OpenLargeRungWithFixedRail)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertLargeRung)
-    ->ArgsProduct({{kMesh, kMeshLineOrder}, {32, 64, 128, 256}})
+    ->ArgsProduct({{kMesh, kMeshLineOrder}, {32, 64, 128, 256, 512}})
     ->ArgsProduct({{kStaircase}, {255, 511, 1023}})
     ->ArgsProduct({{kWideOutputs}, {1023}})
     ->ArgsProduct({{kLooseContacts}, {64, 128, 256}})
@@ -324,5 +341,10 @@ BENCHMARK(BM_RepaintLargeRung)
     ->ArgsProduct({{kMesh}, {64, 128, 256, 1022}})
     ->ArgsProduct({{kContactGrid}, {128, 512, 1023}})
     ->ArgsProduct({{kStaircase, kWideOutputs}, {1023}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintLargeRungWithFixedRail)
+    ->ArgsProduct({{kMesh}, {128, 256, 512}})
+    ->ArgsProduct({{kStaircase, kWideOutputs}, {64, 1023}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

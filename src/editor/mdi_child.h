@@ -462,9 +462,10 @@ private:
     bool UndoRecord(CUndoItem& item);
     void ReplaceRung(int index, std::unique_ptr<CRung> rung);
     void SelectRestoredRung(int index);
-    // The element where the wrap left it; after a wrap given up, the one at its cell of the rung
-    // put back (another rung object); null if none.
-    CRungElement* WrapPlacedElement(CRungElement& element);
+    // The element where the wrap left it: after a wrap that cannot be made, the one at its cell of
+    // the rung put back (its elements copied back). Null, with `refusal` telling the user what
+    // would have left the grid, when the wrapped rung would not fit a rung's grid.
+    CRungElement* WrapPlacedElement(CRungElement& element, std::string& refusal);
     void ApplyDataFileWordCount(CRungElement& top);
     void CopySelectedRungs();
     void CopySelectedElements();

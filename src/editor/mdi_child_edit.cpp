@@ -20,6 +20,7 @@ namespace {
 constexpr int kVerticalLine = 1035;
 constexpr int kDataFileTop = 1209, kDataFileBottom = 1210;
 constexpr int kRefusedInstructionText = 327;
+constexpr int kBeyondTheGridText = 9967;   // "The %s instruction at column %d, line %d lies beyond ..."
 
 // The leading decimal number of an operand text; 0 when it does not start with one.
 unsigned short LeadingNumber(const std::string& text)
@@ -96,6 +97,9 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     if (element->GetCoilType() == kVerticalLine && at.x >= rung->GetLadderColumns())
         return;
     const int lines0 = rung->GetLadderLines();
+    // With the rail fixed the placement may wrap: a wrap the grid cannot hold puts this back.
+    const bool wasDirty = ladder_->IsDirty();
+    std::unique_ptr<CRung> entry = parameters->GetRprFixed() ? rung->DuplicateRung() : nullptr;
 
     // A wide element, or one that stands at the rail (in place of the one there, with lines laid
     // up to it), may change several cells, and one in the last column widens the rung: the rung
@@ -194,15 +198,30 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         placed = rung->FindElementAt(cell);
         return placed != nullptr;
     };
-    // A wrap given up puts back the rung as it was before it: another rung object.
+    // A wrap that cannot be made keeps the element in the last column: the rung put back is
+    // another rung object. One that would leave the grid takes the whole placement back.
+    bool refused = false;
     const auto wrap = [&] {
-        placed = WrapPlacedElement(*placed);
+        std::string refusal;
+        placed = WrapPlacedElement(*placed, refusal);
         rung = ladder_->GetCurrentRung();
-        return placed != nullptr && rung != nullptr;
+        if (refusal.empty())
+            return placed != nullptr && rung != nullptr;
+        refused = true;
+        if (entry)
+            ReplaceRung(rungIndex, std::move(entry));
+        while (undoList_.Count() > undoBase)
+            undoList_.DropNewest();
+        ladder_->SetDirty(wasDirty);
+        SetCursorPosition(rungIndex, true, at);
+        MessageBox(refusal, LoadResString(77), mbOK, miError, this);
+        return false;
     };
     rung->GetRightPowerRailPos();
     if (rung->GetExtent().width > rung->GetLadderColumns()) {
         if (parameters->GetRprFixed() ? !wrap() : !widen(rung->GetExtent().width)) {
+            if (refused)
+                return;
             InvalidateLadder();
             finish();
             return;
@@ -231,6 +250,8 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         if (placed->IsLodEquivalent() || !placed->IsOutputEquivalent()) {
             if (parameters->GetRprFixed()) {
                 if (!wrap()) {
+                    if (refused)
+                        return;
                     InvalidateLadder();
                     finish();
                     return;
@@ -264,48 +285,64 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     finish();
 }
 
-CRungElement* TMDIChild::WrapPlacedElement(CRungElement& element)
+CRungElement* TMDIChild::WrapPlacedElement(CRungElement& element, std::string& refusal)
 {
+    CRung::TBeyondTheGrid beyond;
     CRung* rung = ladder_->GetCurrentRung();
     const int rungIndex = ladder_->GetCurrentRungIndex();
     PushRungUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), rung->DuplicateRung());
     const TWinPoint from = element.GetInPos(0);
-    const TWinSize size = element.Size();
-    const int columns = rung->GetLadderColumns();
-    int y1 = from.y;
-    const int limit = rung->GetLadderLines() + rung->GetItemsInContainer();
-    while (y1 < limit && !rung->CheckNoVerticalLine(y1))
-        ++y1;
-    if (rung->FindElementCovering(TWinPoint(0, y1 + 1)))
-        for (int k = 1; k <= size.height; ++k)
-            rung->AddRow(TWinPoint(0, y1 + k));
-    std::unique_ptr<CRungElement> moved = rung->Detach(&element);
-    if (!moved)
-        return &element;
-    const auto lay = [rung](std::unique_ptr<CRungElement> e) { rung->AddRungElement(std::move(e)); };
-    if (moved->ShouldPlaceNextToRPR()) {
-        for (int k = 0; k < columns - size.width; ++k)
-            lay(std::make_unique<CHorizontalLine>(TWinPoint(k + 1, y1 + 1)));
-        moved->SetInPos(TWinPoint(columns - size.width, y1 + 1));
-    } else {
-        moved->SetInPos(TWinPoint(1, y1 + 1));
-    }
-    for (int x = from.x; x <= columns - 2; ++x)
-        lay(std::make_unique<CHorizontalLine>(TWinPoint(x, from.y)));
-    lay(std::make_unique<CContinueNextLine>(TWinPoint(columns - 1, from.y)));
-    lay(std::make_unique<CContinuePrevLine>(TWinPoint(0, y1 + 1)));
-    if (size.height >= 2 && y1 + size.height >= rung->GetLadderLines())
-        rung->SetLadderLines(static_cast<unsigned short>(y1 + size.height + 1));
-    CRungElement* wrapped = moved.get();
-    if (!rung->AddRungElement(std::move(moved))) {
-        // The element fits nowhere: the rung goes back to how it was before the wrap.
-        ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
+    CRungElement* wrapped = nullptr;
+    bool layable = true;
+    TWinPoint unused = ladder_->GetCurrentInPos();
+    const bool fits = rung->SplitWithinTheGrid(unused, [&](TWinPoint&) {
+        const TWinSize size = element.Size();
+        const int columns = rung->GetLadderColumns();
+        int y1 = from.y;
+        const int limit = rung->GetLadderLines() + rung->GetItemsInContainer();
+        while (y1 < limit && !rung->CheckNoVerticalLine(y1))
+            ++y1;
+        if (rung->FindElementCovering(TWinPoint(0, y1 + 1)))
+            for (int k = 1; k <= size.height; ++k)
+                rung->AddRow(TWinPoint(0, y1 + k));
+        std::unique_ptr<CRungElement> moved = rung->Detach(&element);
+        if (!moved) {
+            wrapped = &element;
+            return true;
+        }
+        beyond = CRung::TBeyondTheGrid{moved->GetCoilName(), TWinPoint(1, y1 + 1)};
+        const auto lay = [rung](std::unique_ptr<CRungElement> e) { rung->AddRungElement(std::move(e)); };
+        if (moved->ShouldPlaceNextToRPR()) {
+            for (int k = 0; k < columns - size.width; ++k)
+                lay(std::make_unique<CHorizontalLine>(TWinPoint(k + 1, y1 + 1)));
+            moved->SetInPos(TWinPoint(columns - size.width, y1 + 1));
+        } else {
+            moved->SetInPos(TWinPoint(1, y1 + 1));
+        }
+        beyond.at = moved->GetInPos(0);
+        for (int x = from.x; x <= columns - 2; ++x)
+            lay(std::make_unique<CHorizontalLine>(TWinPoint(x, from.y)));
+        lay(std::make_unique<CContinueNextLine>(TWinPoint(columns - 1, from.y)));
+        lay(std::make_unique<CContinuePrevLine>(TWinPoint(0, y1 + 1)));
+        if (size.height >= 2 && y1 + size.height >= rung->GetLadderLines())
+            rung->SetLadderLines(static_cast<unsigned short>(y1 + size.height + 1));
+        wrapped = moved.get();
+        // An element that fits nowhere: the rung goes back to how it was before the wrap.
+        layable = rung->AddRungElement(std::move(moved));
+        return layable;
+    });
+    if (!fits) {
         undoList_.DropNewest();
-        CRung* back = ladder_->GetCurrentRung();
-        wrapped = back != nullptr ? back->FindElementAt(from) : nullptr;
+        // The rung is as it was before the wrap (its elements copied back): the element stays in
+        // the last column, where it is looked up again.
+        if (!layable)
+            wrapped = rung->FindElementAt(from);
+        else
+            refusal = FormatText(LoadResString(kBeyondTheGridText), beyond.name, beyond.at.x, beyond.at.y,
+                                 CRung::kMaxColumns, CRung::kMaxLines);
     }
     ladder_->RecalculateRungStartPixels();
-    return wrapped;
+    return fits || !layable ? wrapped : nullptr;
 }
 
 // ---- deleting ----------------------------------------------------------------------------------
@@ -407,28 +444,45 @@ void TMDIChild::EditEditCoilExecute()
 
     rung->GetRightPowerRailPos();
     CRungParameters* parameters = ladder_->GetLadderParameters();
-    const bool fixed = parameters->GetRprFixed();
-    if (fixed) {
+    if (parameters->GetRprFixed()) {
         // The rung is laid out again whole, then split at the rail once more.
         const int r = parameters->GetRprColumn();
-        parameters->SetRprFixed(false);
-        rung->RemoveContinuationLines(r, cursor);
-        rung->RemoveHorizontalLine(r, cursor);
-        if (cursor.y >= rung->GetLadderLines())
-            cursor = TWinPoint(0, 0);
+        const bool fits = rung->SplitWithinTheGrid(cursor, [&](TWinPoint& at) {
+            parameters->SetRprFixed(false);
+            rung->RemoveContinuationLines(r, at);
+            rung->RemoveHorizontalLine(r, at);
+            if (at.y >= rung->GetLadderLines())
+                at = TWinPoint(0, 0);
+            rung->SetLadderColumns(static_cast<unsigned short>(std::max(rung->GetExtent().width, 2)));
+            parameters->SetRprFixed(true);
+            const bool split = rung->RungAddContinuationLines(rung->GetExtent(), r, at, true);
+            rung->SetLadderColumns(static_cast<unsigned short>(r));
+            rung->SetLadderLines(static_cast<unsigned short>(std::max(rung->GetExtent().height, 1)));
+            return split;
+        });
+        if (!fits) {
+            // Split at the rail, the edited rung would not fit a rung's lines: the edit is refused.
+            ReplaceRung(rungIndex, std::move(record->rung));
+            undoList_.DropNewest();
+            SetCursorPosition(rungIndex, true, cursor);
+            MessageBox(LoadResString(kRefusedInstructionText), LoadResString(77), mbOK, miError, this);
+            return;
+        }
         ladder_->SetCurrentInPos(cursor);
-    }
-    rung->SetLadderColumns(static_cast<unsigned short>(std::max(rung->GetExtent().width, 2)));
-    if (fixed) {
-        parameters->SetRprFixed(true);
-        const int r = parameters->GetRprColumn();
-        rung->RungAddContinuationLines(rung->GetExtent(), r, cursor);
-        rung->SetLadderColumns(static_cast<unsigned short>(r));
-        rung->SetLadderLines(static_cast<unsigned short>(std::max(rung->GetExtent().height, 1)));
-        ladder_->SetCurrentInPos(cursor);
+        // Laid out again, the rung holds new elements: the edited one is found where the cursor
+        // followed it.
+        edited = rung->FindElementCovering(cursor);
+    } else {
+        rung->SetLadderColumns(static_cast<unsigned short>(std::max(rung->GetExtent().width, 2)));
     }
     ladder_->RecalculateRungStartPixels();
     InvalidateLadder();
+    if (!edited) {
+        ladder_->SetDirty(true);
+        rung->SetChanged(true);
+        SetCursorInCurrentRung(true, cursor);
+        return;
+    }
     if (edited->GetCoilType() == kDataFileTop)
         ApplyDataFileWordCount(*edited);
     ladder_->SetDirty(true);

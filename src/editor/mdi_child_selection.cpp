@@ -38,6 +38,8 @@ bool ElementMeets(const CRungElement& e, TWinPoint topLeft, TWinPoint bottomRigh
 }
 
 constexpr int kStrWarning = 78;
+constexpr int kStrError = 77;
+constexpr int kStrBeyondTheGrid = 9967;
 constexpr int kStrTagsMeanOther = 9216;   // "The copied rungs use tags that stand for other ..."
 constexpr int kStrTagMeansOther = 9217;   // "%s: %s in the copy, %s here"
 
@@ -456,8 +458,12 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     }
     if (placed.empty())
         return;
+    const std::string firstName = placed.front()->GetCoilName();
+    const TWinPoint firstAt = placed.front()->GetInPos(0);
+    const int rungIndex = ladder_->GetCurrentRungIndex();
+    const bool wasDirty = ladder_->IsDirty();
     ladder_->SetDirty(true);
-    PushRungUndo(ukCoilArrayInsert, ladder_->GetCurrentRungIndex(), TWinPoint(0, 0), rung->DuplicateRung());
+    PushRungUndo(ukCoilArrayInsert, rungIndex, TWinPoint(0, 0), rung->DuplicateRung());
     const TWinSize before(rung->GetLadderColumns(), rung->GetLadderLines());
     for (auto& copy : placed)
         rung->AddRungElement(std::move(copy));
@@ -465,21 +471,42 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     TWinSize extent = rung->GetExtent();
     extent.width = std::max(extent.width, before.width);
     extent.height = std::max(extent.height, before.height);
-    if (extent != before) {
-        CRungParameters* parameters = ladder_->GetLadderParameters();
-        if (parameters->GetRprFixed()) {
+    CRungParameters* parameters = ladder_->GetLadderParameters();
+    TWinPoint at = cursor;
+    CRung::TBeyondTheGrid beyond{firstName, firstAt};
+    const bool fits = rung->SplitWithinTheGrid(
+        at,
+        [&](TWinPoint& p) {
+            if (extent == before)
+                return true;
+            if (!parameters->GetRprFixed()) {
+                rung->AddPowerRails(extent.width, extent.height);
+                rung->SetLadderColumns(static_cast<unsigned short>(extent.width));
+                rung->SetLadderLines(static_cast<unsigned short>(extent.height));
+                return true;
+            }
             const int c = parameters->GetRprColumn();
-            TWinPoint at = cursor;
             parameters->SetRprFixed(false);
-            rung->RemoveContinuationLines(c, at);
+            rung->RemoveContinuationLines(c, p);
             parameters->SetRprFixed(true);
-            rung->RungAddContinuationLines(TWinSize(rung->GetLadderColumns(), rung->GetLadderLines()), c, at);
+            return rung->RungAddContinuationLines(TWinSize(rung->GetLadderColumns(), rung->GetLadderLines()), c, p);
+        },
+        &beyond);
+    if (!fits) {
+        // Copies that would lie beyond a rung's grid, as pasted or split at the rail: nothing is
+        // pasted, and the user is told which.
+        ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
+        undoList_.DropNewest();
+        ladder_->SetDirty(wasDirty);
+        SetCursorPosition(rungIndex, true, cursor);
+        MessageBox(FormatText(LoadResString(kStrBeyondTheGrid), beyond.name, beyond.at.x, beyond.at.y,
+                              CRung::kMaxColumns, CRung::kMaxLines),
+                   LoadResString(kStrError), mbOK, miError, this);
+        return;
+    }
+    if (extent != before) {
+        if (parameters->GetRprFixed())
             ladder_->SetCurrentInPos(at);
-        } else {
-            rung->AddPowerRails(extent.width, extent.height);
-            rung->SetLadderColumns(static_cast<unsigned short>(extent.width));
-            rung->SetLadderLines(static_cast<unsigned short>(extent.height));
-        }
         ladder_->RecalculateRungStartPixels();
     }
     InvalidateLadder();

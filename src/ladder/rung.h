@@ -5,6 +5,7 @@
 // operations (copy and restore, joining, lines, outputs at the rail, searches) and the split of
 // a wide rung into continuation segments and their joining again.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -180,6 +181,16 @@ public:
     // With `skipped`, a rung laid out again for its extent leaves out the cells a removal of
     // line-only columns down to skipped->minimumColumns would take out (see TSkippedCells).
     void RemoveContinuationLines(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped = nullptr);
+    // An edit's new split at the fixed rail, made by `split` (false when it stopped short). False
+    // when the segments take more lines than a rung holds or leave an element beyond the grid:
+    // the rung, its size and the cursor are then as they were, and `beyond` (when given) names the
+    // first element found beyond the grid, if the split got that far.
+    struct TBeyondTheGrid {
+        std::string name;
+        TWinPoint at;
+    };
+    bool SplitWithinTheGrid(TWinPoint& cursor, const std::function<bool(TWinPoint&)>& split,
+                            TBeyondTheGrid* beyond = nullptr);
 
 protected:
     bool CheckNumOfContinuationLine() const;

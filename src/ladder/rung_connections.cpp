@@ -2,6 +2,7 @@
 // that tell which elements each element's output feeds.
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "elements/line_elements.h"
@@ -234,7 +235,11 @@ void CRungElementList::ResolveHorizontalLines()
     std::vector<int> order(count, kUnvisited);
     std::vector<int> low(count, 0);
     std::vector<int> group(count, -1);
-    std::vector<std::vector<uint32_t>> reaches;
+    std::vector<CIndexList> reaches;
+    // The lines down one vertical chain share one list: what a list reaches, once every line it
+    // names is settled in a group of its own, is worked out once and shared. A list so settled
+    // needs no second walk either: the lines it names are all done.
+    std::unordered_map<const std::vector<uint32_t>*, CIndexList> settled;
     std::vector<std::size_t> stack;
     std::vector<bool> onStack(count, false);
     // Entries met in the current list; an entry naming no element at all (beyond the list) is
@@ -271,12 +276,20 @@ void CRungElementList::ResolveHorizontalLines()
             if (m == root)
                 break;
         }
+        const std::vector<uint32_t>* single = members.size() == 1 ? listOf(members[0]) : nullptr;
+        if (single) {
+            if (auto known = settled.find(single); known != settled.end()) {
+                reaches.push_back(known->second);
+                return;
+            }
+        }
         ++stamp;
         std::vector<uint32_t> reached;
         auto take = [&](uint32_t index) {
             if (unseen(index))
                 reached.push_back(index);
         };
+        bool circle = false;
         for (std::size_t m : members) {
             const std::vector<uint32_t>* items = listOf(m);
             if (!items)
@@ -285,12 +298,16 @@ void CRungElementList::ResolveHorizontalLines()
                 if (!lineEntry(index))
                     take(index);
                 else if (group[index] != g)
-                    for (uint32_t r : reaches[static_cast<std::size_t>(group[index])])
+                    for (uint32_t r : reaches[static_cast<std::size_t>(group[index])].Items())
                         take(r);
+                else
+                    circle = true;
             }
         }
         sortUnique(reached);
-        reaches.push_back(std::move(reached));
+        reaches.push_back(CIndexList::FromSorted(std::move(reached)));
+        if (single && !circle)
+            settled.emplace(single, reaches.back());
     };
     for (std::size_t start = 0; start < count; ++start) {
         if (!isLine[start] || order[start] != kUnvisited)
@@ -302,6 +319,8 @@ void CRungElementList::ResolveHorizontalLines()
         while (!frames.empty()) {
             TFrame& f = frames.back();
             const std::vector<uint32_t>* items = listOf(f.line);
+            if (items && f.next == 0 && settled.count(items) != 0)
+                f.next = items->size();
             if (items && f.next < items->size()) {
                 const uint32_t index = (*items)[f.next++];
                 if (!lineEntry(index))
@@ -325,6 +344,10 @@ void CRungElementList::ResolveHorizontalLines()
         }
     }
 
+    // What an element's list resolves to, by the list it held (held on to, so that no other
+    // list takes its place in memory while this runs).
+    std::unordered_map<const std::vector<uint32_t>*, CIndexList> resolvedLists;
+    std::vector<CIndexList> keptLists;
     for (std::size_t p = 0; p < count; ++p) {
         const std::vector<uint32_t>* items = listOf(p);
         if (!items || std::none_of(items->begin(), items->end(), lineEntry))
@@ -332,10 +355,11 @@ void CRungElementList::ResolveHorizontalLines()
         if (isLine[p]) {
             // A line reaches what its group does (a line naming a line of its own group is in a
             // circle with it).
-            auto resolved = std::make_unique<CIndexList>();
-            for (uint32_t r : reaches[static_cast<std::size_t>(group[p])])
-                resolved->Add(r);
-            elements_[p]->SetIndexList(std::move(resolved));
+            elements_[p]->SetIndexList(std::make_unique<CIndexList>(reaches[static_cast<std::size_t>(group[p])]));
+            continue;
+        }
+        if (auto known = resolvedLists.find(items); known != resolvedLists.end()) {
+            elements_[p]->SetIndexList(std::make_unique<CIndexList>(known->second));
             continue;
         }
         ++stamp;
@@ -343,7 +367,7 @@ void CRungElementList::ResolveHorizontalLines()
         for (uint32_t index : *items) {
             const std::vector<uint32_t>* from = nullptr;
             if (lineEntry(index))
-                from = &reaches[static_cast<std::size_t>(group[index])];
+                from = &reaches[static_cast<std::size_t>(group[index])].Items();
             if (!from) {
                 if (unseen(index))
                     reached.push_back(index);
@@ -355,10 +379,10 @@ void CRungElementList::ResolveHorizontalLines()
             }
         }
         sortUnique(reached);
-        auto resolved = std::make_unique<CIndexList>();
-        for (uint32_t r : reached)
-            resolved->Add(r);
-        elements_[p]->SetIndexList(std::move(resolved));
+        CIndexList resolved = CIndexList::FromSorted(std::move(reached));
+        keptLists.push_back(*elements_[p]->GetIndexList());
+        elements_[p]->SetIndexList(std::make_unique<CIndexList>(resolved));
+        resolvedLists.emplace(items, std::move(resolved));
     }
 }
 

@@ -525,3 +525,30 @@ bool CRung::EveryElementFitsTheGrid() const
     }
     return true;
 }
+
+bool CRung::SplitWithinTheGrid(TWinPoint& cursor, const std::function<bool(TWinPoint&)>& split,
+                               TBeyondTheGrid* beyond)
+{
+    std::unique_ptr<CRung> backup = DuplicateRung();
+    const TWinPoint original = cursor;
+    if (split(cursor) && static_cast<int>(lines_) <= kMaxLines && static_cast<int>(columns_) <= kMaxColumns &&
+        EveryElementFitsTheGrid())
+        return true;
+    if (beyond) {
+        // The rails only follow the grid: the element named is one the edit put out.
+        for (int i = 0; i < GetItemsInContainer(); ++i) {
+            const CRungElement& e = *(*this)[i];
+            if (!IsRail(e.GetCoilType()) && !FitsTheGrid(e)) {
+                *beyond = TBeyondTheGrid{e.GetCoilName(), e.GetInPos(0)};
+                break;
+            }
+        }
+    }
+    if (backup) {
+        RestoreRung(backup.get());
+        columns_ = backup->columns_;
+        lines_ = backup->lines_;
+    }
+    cursor = original;
+    return false;
+}

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "elements/index_list.h"
 #include "elements/rung_element.h"
 #include "ladder/error_list.h"
 #include "ladder/rung_element_list.h"
@@ -159,4 +162,47 @@ TEST(GridConnections, OpenOutputListsTheRightRail)
     Build(grid, 4, 1, List(Contact(0, 0), Timer(1, 0)));
     grid.BuildConnections();
     EXPECT_THAT(Successors(grid, 2), ElementsAre(3));
+}
+
+TEST(GridConnections, ListsSharedDownAChainChangeAlone)
+{
+    // Three lines joined by vertical lines after each column: every element of a column feeds
+    // every element of the next, the lines down one chain hold one list between them.
+    CRungElementList grid(0);
+    Build(grid, 4, 3,
+          List(Contact(0, 0, "A0"), Contact(0, 1, "A1"), Contact(0, 2, "A2"), VLine(1, 0, 2), Contact(1, 0, "B0"),
+               Contact(1, 1, "B1"), Contact(1, 2, "B2"), VLine(2, 0, 2), HLine(2, 0), HLine(2, 1), HLine(2, 2),
+               VLine(3, 0, 2), Coil(3, 0)));
+    ASSERT_TRUE(grid.CheckConnections()) << ::testing::PrintToString(Errors(grid));
+    grid.BuildConnections();
+    auto at = [&](int x, int y) { return grid.IndexOf(grid.FindElementAt(TWinPoint(x, y))); };
+    const std::vector<uint32_t> bs = {static_cast<uint32_t>(at(1, 0)), static_cast<uint32_t>(at(1, 1)),
+                                      static_cast<uint32_t>(at(1, 2))};
+    std::vector<uint32_t> sortedBs = bs;
+    std::sort(sortedBs.begin(), sortedBs.end());
+    for (int y = 0; y < 3; ++y) {
+        SCOPED_TRACE("line " + std::to_string(y));
+        EXPECT_EQ(Successors(grid, at(0, y)), sortedBs);
+        EXPECT_THAT(Successors(grid, at(1, y)), ElementsAre(static_cast<uint32_t>(at(3, 0))));
+    }
+
+    // One list changed: the others keep what they held.
+    grid[at(0, 1)]->GetIndexList()->Add(99);
+    EXPECT_EQ(Successors(grid, at(0, 0)), sortedBs);
+    EXPECT_EQ(Successors(grid, at(0, 2)), sortedBs);
+    EXPECT_EQ(Successors(grid, at(0, 1)).back(), 99u);
+
+    CIndexList a;
+    a.Add(3);
+    a.Add(1);
+    CIndexList b = a;
+    b.Add(2);
+    a.Add(5);
+    CIndexList c = b;
+    c.Flush();
+    EXPECT_THAT(a.Items(), ElementsAre(1, 3, 5));
+    EXPECT_THAT(b.Items(), ElementsAre(1, 2, 3));
+    EXPECT_TRUE(c.empty());
+    EXPECT_EQ(b.Find(2), 1);
+    EXPECT_EQ(CIndexList::FromSorted({4, 7}).Find(7), 1);
 }
