@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -210,9 +213,17 @@ inline QWidget* RwKeyboardWidget()
     return QApplication::focusWidget();
 }
 
-// A key pressed as the user does: it goes to the widget that has the keyboard.
+// A key pressed as the user does: it goes to the widget that has the keyboard. On an X server a
+// window closed gives the keyboard back by a round trip to the server, which a busy machine
+// answers late: the key waits for it (the cap only ends a wait that would never end).
 inline bool RwKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
+    const QDeadlineTimer cap(30000);
+    while (RwKeyboardWidget() == nullptr && QGuiApplication::platformName() != "offscreen" && !cap.hasExpired()) {
+        QEventLoop pause;
+        QTimer::singleShot(10, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
     QWidget* target = RwKeyboardWidget();
     if (target == nullptr)
         return false;
