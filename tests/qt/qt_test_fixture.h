@@ -20,7 +20,7 @@ class QtTest : public ::testing::Test {
 public:
     static void SetUpTestSuite();
     // Runs the event loop until pred holds or a generous limit passes; true when it held.
-    static bool WaitFor(const std::function<bool()>& pred, int limitMs = 5000);
+    static bool WaitFor(const std::function<bool()>& pred, int limitMs = 30000);
     static void Settle();
     // The user's actions on a widget: a click at a point (centre by default), typed text, a key.
     static void ClickWidget(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);

@@ -30,7 +30,7 @@ protected:
     {
         SCOPED_TRACE(after);
         // Under an X server the window's activation takes a round trip.
-        WaitFor([] { return RwKeyboardWidget() != nullptr; }, 2000);
+        WaitFor([this] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == Main(); });
         QWidget* keyboard = RwKeyboardWidget();
         ASSERT_NE(keyboard, nullptr) << "no widget has the keyboard";
         EXPECT_EQ(keyboard->window(), Main()) << keyboard->metaObject()->className();
@@ -64,7 +64,8 @@ TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
         TypeInto(number, "zz9");
         // The click into the comment: the number is refused with a box, the focus stays on it.
         ClickWidget(comment->viewport());
-        WaitFor([] { return RwKeyboardWidget() != nullptr; }, 2000);
+        // The box's answer gives the keyboard back to the dialog, on an X server by a round trip.
+        WaitFor([dialog] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == dialog; });
         typedInto = RwKeyboardWidget() != nullptr ? RwKeyboardWidget()->objectName().toStdString() : "nothing";
         TypeInto(RwKeyboardWidget() != nullptr ? RwKeyboardWidget() : number, "q");
         KeyInto(number, Qt::Key_Escape);

@@ -129,7 +129,7 @@ inline bool RwClickMenu(QMainWindow* main, const std::vector<QString>& path)
         return false;
     QMenuBar* bar = main->menuBar();
     menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
-    if (!QtTest::WaitFor([menu] { return menu->isVisible(); }, 2000))
+    if (!QtTest::WaitFor([menu] { return menu->isVisible(); }))
         return false;
     for (std::size_t i = 1; i < path.size(); ++i) {
         QAction* found = nullptr;
@@ -146,7 +146,7 @@ inline bool RwClickMenu(QMainWindow* main, const std::vector<QString>& path)
         if (found->menu() != nullptr) {
             QMenu* sub = found->menu();
             sub->popup(menu->mapToGlobal(menu->actionGeometry(found).topRight()));
-            if (!QtTest::WaitFor([sub] { return sub->isVisible(); }, 2000))
+            if (!QtTest::WaitFor([sub] { return sub->isVisible(); }))
                 return false;
             menu = sub;
             continue;
