@@ -168,16 +168,7 @@ void BM_ConvertBeyondCapacity(benchmark::State& state)
     }
     TMDIChild& window = *bench.Newest();
     CLadder& ladder = *window.GetLadder();
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (int r = 0; r < ladder.GetItemsInContainer(); ++r)
-            ladder.ItemAt(r)->SetChanged(true);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        TUserInput::Key(window, 'M', ssCtrl);
-        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
-    }
+    const double seconds = ConvertEveryRung(state, window);
     state.SetLabel(FirstConversionError(ladder));
     state.counters["errors"] = ladder.GetErrorCount();
     ReportPerRung(state, rungs);
@@ -212,11 +203,10 @@ void BM_CutAndPasteAllRungs(benchmark::State& state)
         return;
     }
     TBenchFrame bench(ini);
-    if (!bench.frame->OpenLadderFile(folder.File("many.LDR"))) {
-        state.SkipWithError("the program did not open");
+    TMDIChild* opened = bench.Open(state, folder.File("many.LDR"), "the program did not open");
+    if (!opened)
         return;
-    }
-    TMDIChild& window = *bench.Newest();
+    TMDIChild& window = *opened;
     double cut = 0, paste = 0, undo = 0;
     auto timed = [](double& total, auto action) {
         const auto start = std::chrono::steady_clock::now();
@@ -255,11 +245,10 @@ void BM_ShowErrorsOfManyLooseEnds(benchmark::State& state)
         return;
     }
     TBenchFrame bench(ini);
-    if (!bench.frame->OpenLadderFile(folder.File("loose.ldr"))) {
-        state.SkipWithError("the file did not open");
+    TMDIChild* opened = bench.Open(state, folder.File("loose.ldr"));
+    if (!opened)
         return;
-    }
-    TMDIChild& window = *bench.Newest();
+    TMDIChild& window = *opened;
     TUserInput::Key(window, 'M', ssCtrl);
     double seconds = 0;
     for (auto _ : state) {

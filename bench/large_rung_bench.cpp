@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "editor/mdi_child.h"
@@ -30,7 +31,6 @@
 #include "platform/qt/qt_support.h"
 #include "platform/system/ini_file.h"
 #include "platform/ui/ext_controls.h"
-#include "platform/ui/user_input.h"
 #include "support/large_rungs.h"
 #include "support/temp_folder.h"
 #include "support/wide_rung_file.h"
@@ -97,11 +97,41 @@ public:
     }
     const std::string& Ini() const { return ini_; }
     const std::string& Path() const { return path_; }
+    // Fix Columns on, the right rail at column 6: the window splits the rung into segments.
+    void FixRail() const
+    {
+        IniWriteString(ini_, "Display", "RPR Fixed", "1");
+        IniWriteString(ini_, "Display", "RPR Column", "6");
+    }
 
 private:
     TTempFolder folder_;
     std::string ini_, path_;
     bool ok_ = false;
+};
+
+// The rung's file (state.range: its kind and size) opened through the main window's File Open,
+// with Fix Columns on where `fixedRail` is.
+class TLargeRungWindow {
+public:
+    explicit TLargeRungWindow(benchmark::State& state, bool fixedRail = false)
+        : file_(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))
+    {
+        if (!file_.Ready(state))
+            return;
+        bench_.emplace(file_.Ini());
+        if (fixedRail)
+            file_.FixRail();
+        window_ = bench_->Open(state, file_.Path());
+    }
+    // Null when the file was not written or did not open: the benchmark was skipped.
+    TMDIChild* Window() const { return window_; }
+
+private:
+    TQuietBoxes boxes_;
+    TLargeRungFile file_;
+    std::optional<TBenchFrame> bench_;
+    TMDIChild* window_ = nullptr;
 };
 
 std::string KindName(int kind)
@@ -114,13 +144,17 @@ void Label(benchmark::State& state)
     state.SetLabel(KindName(static_cast<int>(state.range(0))) + " " + std::to_string(state.range(1)));
 }
 
-void BM_OpenLargeRung(benchmark::State& state)
+// With `fixedRail` Fix Columns is on: the window joins the rung's segments when it opens it and
+// splits it into segments again.
+void OpenLargeRung(benchmark::State& state, bool fixedRail)
 {
     TQuietBoxes boxes;
     TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!file.Ready(state))
         return;
     TBenchFrame bench(file.Ini());
+    if (fixedRail)
+        file.FixRail();
     double seconds = 0;
     std::size_t heap = 0;
     long peak = 0;
@@ -132,8 +166,9 @@ void BM_OpenLargeRung(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         const bool opened = bench.frame->OpenLadderFile(file.Path());
         seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
-        if (!opened) {
-            state.SkipWithError(("the file did not open: " + boxes.last).c_str());
+        if (!opened || (fixedRail && !bench.Newest()->GetLadder()->GetLadderParameters()->GetRprFixed())) {
+            const std::string failure = fixedRail ? "the file did not open with the rail fixed: " : "the file did not open: ";
+            state.SkipWithError((failure + boxes.last).c_str());
             break;
         }
         heap = HeapInUse() - before;
@@ -150,60 +185,24 @@ void BM_OpenLargeRung(benchmark::State& state)
     ReportAgainstGoal(state, seconds, 1.0);
 }
 
-// The same with Fix Columns on (the right rail at column 6): the window joins the rung's
-// segments when it opens it and splits it into segments again.
+void BM_OpenLargeRung(benchmark::State& state)
+{
+    OpenLargeRung(state, false);
+}
+
 void BM_OpenLargeRungWithFixedRail(benchmark::State& state)
 {
-    TQuietBoxes boxes;
-    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!file.Ready(state))
-        return;
-    TBenchFrame bench(file.Ini());
-    IniWriteString(file.Ini(), "Display", "RPR Fixed", "1");
-    IniWriteString(file.Ini(), "Display", "RPR Column", "6");
-    double seconds = 0;
-    int elements = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool opened = bench.frame->OpenLadderFile(file.Path());
-        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
-        if (!opened || !bench.Newest()->GetLadder()->GetLadderParameters()->GetRprFixed()) {
-            state.SkipWithError(("the file did not open with the rail fixed: " + boxes.last).c_str());
-            break;
-        }
-        elements = bench.Newest()->GetLadder()->GetRung(0)->GetItemsInContainer();
-        state.PauseTiming();
-        bench.CloseNewest();
-        state.ResumeTiming();
-    }
-    state.counters["elements"] = elements;
-    Label(state);
-    ReportAgainstGoal(state, seconds, 1.0);
+    OpenLargeRung(state, true);
 }
 
 void BM_ConvertLargeRung(benchmark::State& state)
 {
-    TQuietBoxes boxes;
-    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!file.Ready(state))
+    TLargeRungWindow opened(state);
+    TMDIChild* window = opened.Window();
+    if (!window)
         return;
-    TBenchFrame bench(file.Ini());
-    if (!bench.frame->OpenLadderFile(file.Path())) {
-        state.SkipWithError("the file did not open");
-        return;
-    }
-    TMDIChild& window = *bench.Newest();
-    CLadder& ladder = *window.GetLadder();
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (int r = 0; r < ladder.GetItemsInContainer(); ++r)
-            ladder.ItemAt(r)->SetChanged(true);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        TUserInput::Key(window, 'M', ssCtrl);
-        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
-    }
+    CLadder& ladder = *window->GetLadder();
+    const double seconds = ConvertEveryRung(state, *window);
     state.counters["elements"] = ladder.GetRung(0)->GetItemsInContainer();
     state.counters["errors"] = ladder.GetErrorCount();
     Label(state);
@@ -217,16 +216,10 @@ void BM_ConvertLargeRung(benchmark::State& state)
 // the line put back by Undo between rounds.
 void BM_DeleteLineOfLargeRung(benchmark::State& state)
 {
-    TQuietBoxes boxes;
-    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!file.Ready(state))
+    TLargeRungWindow opened(state);
+    if (!opened.Window())
         return;
-    TBenchFrame bench(file.Ini());
-    if (!bench.frame->OpenLadderFile(file.Path())) {
-        state.SkipWithError("the file did not open");
-        return;
-    }
-    TMDIChild& w = *bench.Newest();
+    TMDIChild& w = *opened.Window();
     const int elements = w.GetLadder()->GetRung(0)->GetItemsInContainer();
     double seconds = 0;
     for (auto _ : state) {
@@ -251,20 +244,10 @@ void RepaintLargeRung(benchmark::State& state, bool fixedRail)
     // Drawn off screen where no display is given, as the whole benchmark program runs in CI.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qtbackend::EnsureApplication();
-    TQuietBoxes boxes;
-    TLargeRungFile file(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!file.Ready(state))
+    TLargeRungWindow opened(state, fixedRail);
+    if (!opened.Window())
         return;
-    TBenchFrame bench(file.Ini());
-    if (fixedRail) {
-        IniWriteString(file.Ini(), "Display", "RPR Fixed", "1");
-        IniWriteString(file.Ini(), "Display", "RPR Column", "6");
-    }
-    if (!bench.frame->OpenLadderFile(file.Path())) {
-        state.SkipWithError("the file did not open");
-        return;
-    }
-    TMDIChild& w = *bench.Newest();
+    TMDIChild& w = *opened.Window();
     QImage image(w.SbxLadder->ClientWidth(), w.SbxLadder->ClientHeight(), QImage::Format_RGB32);
     auto paint = [&] {
         QPainter painter(&image);

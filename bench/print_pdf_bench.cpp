@@ -25,7 +25,6 @@
 
 #include "app/mdi_frame.h"
 #include "conversion/rung_to_mnemonics.h"
-#include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
 #include "families/norvet/norvet_models.h"
@@ -37,12 +36,11 @@
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/system/ini_file.h"
-#include "platform/system/paths.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/application.h"
 #include "program_bench_support.h"
 #include "support/temp_folder.h"
+#include "window_bench_support.h"
 
 namespace {
 
@@ -117,15 +115,7 @@ public:
         static char name[] = "varnolt_bench";
         static char* argv[] = {name, nullptr};
         InstallQtBackend(argc, argv);
-        SetIniFileNameOverride(folder_.File("Varnolt.ini"));
-        IniWriteString(folder_.File("Varnolt.ini"), "Preferences", "Default PLC", model);
-        InstallRungConverter();
-        InstallLadderEditor();
-        TFrameOptions options;
-        options.arguments = {"varnolt"};
-        options.showSplash = false;
-        options.splashWaitMs = 0;
-        frame_ = Application()->CreateForm<TMDIFrame>(options);
+        frame_ = CreateBenchMainWindow(folder_.File("Varnolt.ini"), model);
         frame_->SetBounds(0, 0, 1000, 700);
         frame_->Show();
         Settle();
@@ -147,19 +137,9 @@ public:
     ~TPrintWindows()
     {
         answer_.stop();
-        for (int i = 0; i < frame_->LadderWindowCount(); ++i)
-            if (CLadder* ladder = frame_->LadderWindow(i)->GetLadder())
-                ladder->SetDirty(false);
-        frame_->Close();
-        while (frame_->LadderWindowCount() > 0)
-            TComponent::Free(frame_->LadderWindow(0)->Form());
-        TComponent::Free(frame_);
-        Application()->ProcessReleases();
+        FreeBenchMainWindow(frame_);
         Settle();
-        SetLadderWindowMaker({});
-        SetRungConverter(nullptr);
-        SetRungEncoder(nullptr);
-        SetIniFileNameOverride("");
+        UninstallBenchEditor();
         UninstallQtBackend();
         Application()->ResetState();
     }

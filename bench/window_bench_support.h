@@ -4,8 +4,14 @@
 //   its settings in a given file;
 // - TBenchLadderWindow: one ladder window on a new program, under the main window (made when none
 //   exists yet), its settings in a file that does not exist.
+// - CreateBenchMainWindow, FreeBenchMainWindow, UninstallBenchEditor: the main window made and
+//   freed, on whichever backend is installed;
+// - ConvertEveryRung: Ctrl+M timed over a whole program.
 // Each benchmark makes its windows for its own run and frees them at its end: the main window
 // exists once at a time, so the benchmark program runs whole.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,11 +21,50 @@
 #include "editor/mdi_child.h"
 #include "families/plc_factory.h"
 #include "ladder/ladder.h"
+#include "ladder/rung.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_backend.h"
+#include "platform/ui/user_input.h"
 #include "plc/plc.h"
+
+// The main window with the ladder editor installed, its settings in `ini` with `model` the
+// default PLC.
+inline TMDIFrame* CreateBenchMainWindow(const std::string& ini, const std::string& model)
+{
+    SetIniFileNameOverride(ini);
+    IniWriteString(ini, "Preferences", "Default PLC", model);
+    InstallRungConverter();
+    InstallLadderEditor();
+    TFrameOptions options;
+    options.arguments = {"varnolt"};
+    options.showSplash = false;
+    options.splashWaitMs = 0;
+    return Application()->CreateForm<TMDIFrame>(options);
+}
+
+// The main window and its ladder windows freed, their programs closed unsaved.
+inline void FreeBenchMainWindow(TMDIFrame* frame)
+{
+    for (int i = 0; i < frame->LadderWindowCount(); ++i)
+        if (CLadder* ladder = frame->LadderWindow(i)->GetLadder())
+            ladder->SetDirty(false);
+    frame->Close();
+    while (frame->LadderWindowCount() > 0)
+        TComponent::Free(frame->LadderWindow(0)->Form());
+    TComponent::Free(frame);
+    Application()->ProcessReleases();
+}
+
+// What CreateBenchMainWindow installed taken out again.
+inline void UninstallBenchEditor()
+{
+    SetLadderWindowMaker({});
+    SetRungConverter(nullptr);
+    SetRungEncoder(nullptr);
+    SetIniFileNameOverride("");
+}
 
 class TBenchFrame {
 public:
@@ -27,31 +72,13 @@ public:
     {
         Headless().Reset();
         Application()->ResetState();
-        SetIniFileNameOverride(ini);
-        IniWriteString(ini, "Preferences", "Default PLC", "Norvet");
-        InstallRungConverter();
-        InstallLadderEditor();
-        TFrameOptions options;
-        options.arguments = {"varnolt"};
-        options.showSplash = false;
-        options.splashWaitMs = 0;
-        frame = Application()->CreateForm<TMDIFrame>(options);
+        frame = CreateBenchMainWindow(ini, "Norvet");
         frame->FormActivate();
     }
     ~TBenchFrame()
     {
-        for (int i = 0; i < frame->LadderWindowCount(); ++i)
-            if (CLadder* ladder = Window(i)->GetLadder())
-                ladder->SetDirty(false);
-        frame->Close();
-        while (frame->LadderWindowCount() > 0)
-            TComponent::Free(frame->LadderWindow(0)->Form());
-        TComponent::Free(frame);
-        Application()->ProcessReleases();
-        SetLadderWindowMaker({});
-        SetRungConverter(nullptr);
-        SetRungEncoder(nullptr);
-        SetIniFileNameOverride("");
+        FreeBenchMainWindow(frame);
+        UninstallBenchEditor();
         Application()->ResetState();
         Headless().Reset();
     }
@@ -60,6 +87,15 @@ public:
 
     TMDIChild* Window(int i) const { return dynamic_cast<TMDIChild*>(frame->LadderWindow(i)); }
     TMDIChild* Newest() const { return Window(frame->LadderWindowCount() - 1); }
+    // File Open of `path`: the window it opened in, or null (the benchmark skipped, saying
+    // `failure`) when it did not open.
+    TMDIChild* Open(benchmark::State& state, const std::string& path, const char* failure = "the file did not open")
+    {
+        if (frame->OpenLadderFile(path))
+            return Newest();
+        state.SkipWithError(failure);
+        return nullptr;
+    }
     void CloseNewest()
     {
         TMDIChild* w = Newest();
@@ -104,3 +140,21 @@ private:
     TMDIFrame* ownFrame_ = nullptr;
     TMDIChild* window_ = nullptr;
 };
+
+// Ctrl+M in the window once per iteration, every rung marked changed before it (untimed): the
+// seconds the conversions took.
+inline double ConvertEveryRung(benchmark::State& state, TMDIChild& window)
+{
+    CLadder& ladder = *window.GetLadder();
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int r = 0; r < ladder.GetItemsInContainer(); ++r)
+            ladder.ItemAt(r)->SetChanged(true);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        TUserInput::Key(window, 'M', ssCtrl);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return seconds;
+}
