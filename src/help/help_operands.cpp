@@ -167,6 +167,22 @@ int LetterRank(char letter)
     return 100 + letter;
 }
 
+// The end of the span of constants taken from `taken` towards `limit`, by halving; `limit` itself
+// when it is taken.
+template <class TTakes>
+long long SpanEnd(const TTakes& takes, long long taken, long long limit)
+{
+    if (takes(limit))
+        return limit;
+    long long refused = limit;
+    while (std::max(taken, refused) - std::min(taken, refused) > 1) {
+        const long long lower = std::min(taken, refused);
+        const long long mid = lower + (std::max(taken, refused) - lower) / 2;
+        (takes(mid) ? taken : refused) = mid;
+    }
+    return taken;
+}
+
 } // namespace
 
 THelpOperandLayout HelpOperandLayout(const CRungElement& element)
@@ -271,27 +287,9 @@ std::string THelpOperandProbe::Constants(CRungElement& element, int index)
     }
     if (!found)
         return {};
-    // The constants taken are one span around the seed: its ends by halving.
-    long long low = seed;
-    if (takes(kLowest)) {
-        low = kLowest;
-    } else {
-        long long refused = kLowest;
-        while (low - refused > 1) {
-            const long long mid = refused + (low - refused) / 2;
-            (takes(mid) ? low : refused) = mid;
-        }
-    }
-    long long high = seed;
-    if (takes(kHighest)) {
-        high = kHighest;
-    } else {
-        long long refused = kHighest;
-        while (refused - high > 1) {
-            const long long mid = high + (refused - high) / 2;
-            (takes(mid) ? high : refused) = mid;
-        }
-    }
+    // The constants taken are one span around the seed.
+    const long long low = SpanEnd(takes, seed, kLowest);
+    const long long high = SpanEnd(takes, seed, kHighest);
     return low == high ? Constant(low) : Constant(low) + " to " + Constant(high);
 }
 

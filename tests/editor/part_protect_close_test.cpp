@@ -13,19 +13,28 @@ using namespace editor_test;
 
 namespace {
 
-using PartProtectClose = PlantTest;
+class PartProtectClose : public PlantTest {
+public:
+    // Part Protect from the popup, the dialog answered with the ID 77: confirmed to set the
+    // protection, alone to lift it.
+    void Protect(bool set)
+    {
+        Headless().ExpectModal("PartProtect", [set](TForm& form) {
+            auto& dialog = static_cast<TPartProtect&>(form);
+            TUserInput::Retype(*dialog.TxtID, "77");
+            if (set)
+                TUserInput::Retype(*dialog.TxtConfirmation, "77");
+            TUserInput::Click(*dialog.CmdOK);
+        });
+        W().OwnAction("PopupPartProtect")->Execute();
+    }
+};
 
 TEST_F(PartProtectClose, SettingProtectionMakesClosingAsk)
 {
     W().SetCursorPosition(1, true, TWinPoint(0, 0));
-    Headless().ExpectModal("PartProtect", [](TForm& form) {
-        auto& dialog = static_cast<TPartProtect&>(form);
-        TUserInput::Retype(*dialog.TxtID, "77");
-        TUserInput::Retype(*dialog.TxtConfirmation, "77");
-        TUserInput::Click(*dialog.CmdOK);
-    });
     ASSERT_FALSE(L().IsDirty());
-    W().OwnAction("PopupPartProtect")->Execute();
+    Protect(true);
     EXPECT_EQ(L().GetPartProtectRung(), 2);
     EXPECT_TRUE(L().IsDirty());
     boxes.Answer(mrCancel);
@@ -39,18 +48,8 @@ TEST_F(PartProtectClose, ProtectedRungsCanBeNeitherReachedNorChangedUntilTheProt
     L().AppendRung();
     L().AppendRung();
     L().RecalculateRungStartPixels();
-    const auto protect = [this](bool set) {
-        Headless().ExpectModal("PartProtect", [set](TForm& form) {
-            auto& dialog = static_cast<TPartProtect&>(form);
-            TUserInput::Retype(*dialog.TxtID, "77");
-            if (set)
-                TUserInput::Retype(*dialog.TxtConfirmation, "77");
-            TUserInput::Click(*dialog.CmdOK);
-        });
-        W().OwnAction("PopupPartProtect")->Execute();
-    };
     ClickCell(W(), 1, TWinPoint(0, 0));
-    protect(true);
+    Protect(true);
     ASSERT_EQ(L().GetPartProtectRung(), 2);
     // The cursor left the rungs now protected; the first open rung is drawn at the top.
     EXPECT_EQ(L().GetCurrentRungIndex(), 2);
@@ -75,7 +74,7 @@ TEST_F(PartProtectClose, ProtectedRungsCanBeNeitherReachedNorChangedUntilTheProt
     ClickCell(W(), 2, TWinPoint(0, 0));
     EXPECT_EQ(DocumentBytes(L(), folder.File("protected.ldr")), protectedRungs);
 
-    protect(false);
+    Protect(false);
     ASSERT_EQ(L().GetPartProtectRung(), -1);
     TUserInput::Key(W(), VK_HOME, ssCtrl);
     EXPECT_EQ(L().GetCurrentRungIndex(), 0);
@@ -89,17 +88,7 @@ TEST_F(PartProtectClose, UndoWaitsWhileTheRungsItWouldChangeAreProtected)
     ClickCell(W(), 1, TWinPoint(0, 0));
     TUserInput::Key(W(), VK_INSERT, ssCtrl);
     ASSERT_EQ(W().UndoList().Count(), 2);
-    const auto protect = [this](bool set) {
-        Headless().ExpectModal("PartProtect", [set](TForm& form) {
-            auto& dialog = static_cast<TPartProtect&>(form);
-            TUserInput::Retype(*dialog.TxtID, "77");
-            if (set)
-                TUserInput::Retype(*dialog.TxtConfirmation, "77");
-            TUserInput::Click(*dialog.CmdOK);
-        });
-        W().OwnAction("PopupPartProtect")->Execute();
-    };
-    protect(true);
+    Protect(true);
     ASSERT_EQ(L().GetPartProtectRung(), 2);
     const std::string protectedRungs = DocumentBytes(L(), folder.File("protected.ldr"));
     // Ctrl+Z and Edit > Undo: nothing changes, the item is greyed and the steps stay.
@@ -109,7 +98,7 @@ TEST_F(PartProtectClose, UndoWaitsWhileTheRungsItWouldChangeAreProtected)
     EXPECT_EQ(DocumentBytes(L(), folder.File("protected.ldr")), protectedRungs);
     EXPECT_EQ(W().UndoList().Count(), 2);
     // Lifted, the steps are taken back in their order.
-    protect(false);
+    Protect(false);
     TUserInput::Key(W(), 'Z', ssCtrl);
     EXPECT_EQ(L().GetRung(1)->GetLadderLines(), 3);
     TUserInput::Key(W(), 'Z', ssCtrl);

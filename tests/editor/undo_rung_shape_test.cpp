@@ -43,6 +43,34 @@ public:
     TMDIChild& W() { return *Child(0); }
     CLadder& L() { return *W().GetLadder(); }
     std::string Bytes() { return DocumentBytes(L(), folder.File("snapshot.ldr")); }
+    // An element with its first operand put straight into rung 0, the program then laid out and
+    // taken as saved: its bytes.
+    std::string WithElement(int coilType, TWinPoint at, const std::string& operand)
+    {
+        std::unique_ptr<CRungElement> e = MakeRungElement(coilType, at);
+        e->SetOperand(0, operand);
+        L().GetRung(0)->AddRungElement(std::move(e));
+        L().RecalculateRungStartPixels();
+        L().SetDirty(false);
+        return Bytes();
+    }
+    // A horizontal line placed at `cell` of rung 0 from the popup, as the user does.
+    void PlaceLineFromThePopup(TWinPoint cell)
+    {
+        W().SetCursorPosition(0, true, cell);
+        const TWinPoint at = CellPoint(W(), 0, cell);
+        TUserInput::RightClick(*W().ImgLadder, at.x, at.y);
+        TUserInput::MenuClick(*W().MenuItem("PopupNorvet1016"));
+    }
+    // The program saved and opened again: its rung `index` as the window shows `rung`.
+    void ExpectReopensAs(int index, const CRung& rung)
+    {
+        Bytes();
+        CLadder back;
+        back.SetPlc(CreatePlcByName("Norvet"));
+        ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
+        EXPECT_EQ(Elements(*back.GetRung(index)), Elements(rung));
+    }
 
     TStandInDialogs coil {{"TEditCoil"}};
 };
@@ -173,11 +201,7 @@ TEST_F(UndoRungShape, ALineDrawnDownTheRightRailReopensAsDrawn)
     for (int i = 0; i < rung.GetItemsInContainer(); ++i)
         EXPECT_NE(rung[i]->GetCoilType(), 1035) << "a vertical line at column " << rung[i]->GetInPos(0).x;
     // Saved and opened again: the same rung.
-    Bytes();
-    CLadder back;
-    back.SetPlc(CreatePlcByName("Norvet"));
-    ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
-    EXPECT_EQ(Elements(*back.GetRung(0)), Elements(rung));
+    ASSERT_NO_FATAL_FAILURE(ExpectReopensAs(0, rung));
 }
 
 // A column deleted beside the right rail brings the rail to the vertical line at the column's left
@@ -201,11 +225,7 @@ TEST_F(UndoRungShape, AColumnDeletedBesideTheRailTakesTheLineAtItsEdgeAlong)
     TUserInput::Key(W(), VK_DELETE, ssShift);   // the last column deleted
     ASSERT_EQ(rung.GetLadderColumns(), 5);
     EXPECT_FALSE(lineAt(5)) << "a vertical line at the rail";
-    Bytes();
-    CLadder back;
-    back.SetPlc(CreatePlcByName("Norvet"));
-    ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
-    EXPECT_EQ(Elements(*back.GetRung(1)), Elements(rung));
+    ASSERT_NO_FATAL_FAILURE(ExpectReopensAs(1, rung));
     TUserInput::Key(W(), 'Z', ssCtrl);
     TUserInput::Key(W(), 'Z', ssCtrl);
     EXPECT_TRUE(Bytes() == before);
@@ -218,16 +238,8 @@ TEST_F(UndoRungShape, ALinePlacedBeforeTheRailBehindAnOutputStandingInIsLaidOnce
 {
     CRung& rung = *L().GetRung(0);
     rung.SetLadderColumns(3);
-    std::unique_ptr<CRungElement> out = MakeRungElement(1003, TWinPoint(1, 0));
-    out->SetOperand(0, "Q0001");
-    rung.AddRungElement(std::move(out));
-    L().RecalculateRungStartPixels();
-    L().SetDirty(false);
-    const std::string before = Bytes();
-    W().SetCursorPosition(0, true, TWinPoint(2, 0));
-    const TWinPoint at = CellPoint(W(), 0, TWinPoint(2, 0));
-    TUserInput::RightClick(*W().ImgLadder, at.x, at.y);
-    TUserInput::MenuClick(*W().MenuItem("PopupNorvet1016"));
+    const std::string before = WithElement(1003, TWinPoint(1, 0), "Q0001");
+    PlaceLineFromThePopup(TWinPoint(2, 0));
     ASSERT_EQ(rung.GetLadderColumns(), 4);
     EXPECT_EQ(Elements(rung), (std::vector<std::string> {"1036@0,0", "1016@1,0", "1016@2,0", "1003@3,0", "1037@4,0"}));
     EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(3, 0));
@@ -252,11 +264,7 @@ TEST_F(UndoRungShape, ShiftDownAtTheRailDrawsNoLineThere)
         for (int i = 0; i < rung.GetItemsInContainer(); ++i)
             EXPECT_FALSE(rung[i]->GetCoilType() == 1035 && rung[i]->GetInPos(0).x >= rung.GetLadderColumns())
                 << "a vertical line at column " << rung[i]->GetInPos(0).x;
-        Bytes();
-        CLadder back;
-        back.SetPlc(CreatePlcByName("Norvet"));
-        ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
-        EXPECT_EQ(Elements(*back.GetRung(0)), Elements(rung));
+        ASSERT_NO_FATAL_FAILURE(ExpectReopensAs(0, rung));
     }
 }
 
@@ -270,16 +278,8 @@ TEST_F(UndoRungShape, ALineThatCannotWrapStaysInTheLastColumn)
     CRung& rung = *L().GetRung(0);
     rung.SetLadderColumns(3);
     rung.SetLadderLines(2);
-    std::unique_ptr<CRungElement> contact = MakeRungElement(1001, TWinPoint(1, 1));
-    contact->SetOperand(0, "X0001");
-    rung.AddRungElement(std::move(contact));
-    L().RecalculateRungStartPixels();
-    L().SetDirty(false);
-    const std::string before = Bytes();
-    W().SetCursorPosition(0, true, TWinPoint(2, 0));
-    const TWinPoint at = CellPoint(W(), 0, TWinPoint(2, 0));
-    TUserInput::RightClick(*W().ImgLadder, at.x, at.y);
-    TUserInput::MenuClick(*W().MenuItem("PopupNorvet1016"));
+    const std::string before = WithElement(1001, TWinPoint(1, 1), "X0001");
+    PlaceLineFromThePopup(TWinPoint(2, 0));
     const CRung& now = *L().GetRung(0);
     EXPECT_EQ(Elements(now), (std::vector<std::string> {"1036@0,0", "1016@2,0", "1037@3,0", "1001@1,1"}));
     while (!W().UndoList().IsEmpty())

@@ -376,6 +376,41 @@ std::vector<std::string> GridOrderLayout(const CRungElementList& grid)
     return out;
 }
 
+// Elements in grid order (line by line, left to right), ties kept in their order.
+void SortToGridOrder(std::vector<std::unique_ptr<CRungElement>>& elements)
+{
+    std::stable_sort(elements.begin(), elements.end(), [](const auto& l, const auto& r) {
+        const TWinPoint p = l->GetInPos(0);
+        const TWinPoint q = r->GetInPos(0);
+        return p.y < q.y || (p.y == q.y && p.x < q.x);
+    });
+}
+
+// The elements put in the rung as the editor places them (order 0), or laid down as a file holds
+// them: in the order drawn (1), or in grid order with overlaps kept (2).
+void PutElements(CRung& rung, std::vector<std::unique_ptr<CRungElement>> elements, int order)
+{
+    if (order == 2)
+        SortToGridOrder(elements);
+    for (auto& e : elements) {
+        if (order == 0)
+            rung.InsertOrDelete(std::move(e));
+        else
+            rung.Append(std::move(e));
+    }
+}
+
+// A copy of each element of `from` added to `to` in turn.
+void AddCopies(CRung& to, const CRung& from)
+{
+    for (int k = 0; k < from.GetItemsInContainer(); ++k) {
+        std::unique_ptr<CRungElement> copy = MakeRungElement(from[k]->GetCoilType(), from[k]->GetInPos(0));
+        ASSERT_NE(copy, nullptr);
+        *copy = *from[k];
+        to.AddRungElement(std::move(copy));
+    }
+}
+
 } // namespace
 
 // Sorting leaves the grid exactly as taking the elements in order and inserting each would, over
@@ -397,11 +432,7 @@ TEST(GridSort, PlacesEveryElementAsOneInsertAtATime)
         sorted.SortElements();
         if (!reference.HasOnlyPowerRails()) {
             auto all = reference.ReleaseAll();
-            std::stable_sort(all.begin(), all.end(), [](const auto& l, const auto& r) {
-                const TWinPoint p = l->GetInPos(0);
-                const TWinPoint q = r->GetInPos(0);
-                return p.y < q.y || (p.y == q.y && p.x < q.x);
-            });
+            SortToGridOrder(all);
             for (auto& e : all)
                 reference.InsertOrDelete(std::move(e));
         }
@@ -607,20 +638,7 @@ TEST(GridLineRun, CellsLeftOutForARemovalEndAsWhenMade)
             if (far > 0)
                 elements.push_back(std::make_unique<CVerticalLine>(TWinPoint(far, static_cast<int>(pick() % 4)), 1));
             elements.push_back(std::make_unique<CRightPowerRail>(TWinPoint(6, 0), 5));
-            // Placed as the editor places them, or laid down as a file holds them: in the order
-            // drawn, or in grid order with overlaps kept.
-            if (order == 2)
-                std::stable_sort(elements.begin(), elements.end(), [](const auto& l, const auto& r) {
-                    const TWinPoint p = l->GetInPos(0);
-                    const TWinPoint q = r->GetInPos(0);
-                    return p.y < q.y || (p.y == q.y && p.x < q.x);
-                });
-            for (auto& e : elements) {
-                if (order == 0)
-                    rung->InsertOrDelete(std::move(e));
-                else
-                    rung->Append(std::move(e));
-            }
+            PutElements(*rung, std::move(elements), order);
             rung->SetLadderColumns(6);
             rung->SetLadderLines(5);
         }
@@ -701,31 +719,14 @@ TEST(GridSort, ACopyOfARungIsWhatInsertingEachElementMakes)
         CRung rung(&params, 0);
         const int count = static_cast<int>(random() % 24);
         const int order = static_cast<int>(random() % 3);
-        std::vector<std::unique_ptr<CRungElement>> elements = GridOrderRandomElements(random, count);
-        if (order == 2)
-            std::stable_sort(elements.begin(), elements.end(), [](const auto& l, const auto& r) {
-                const TWinPoint p = l->GetInPos(0);
-                const TWinPoint q = r->GetInPos(0);
-                return p.y < q.y || (p.y == q.y && p.x < q.x);
-            });
-        for (auto& e : elements) {
-            if (order == 0)
-                rung.InsertOrDelete(std::move(e));
-            else
-                rung.Append(std::move(e));
-        }
+        PutElements(rung, GridOrderRandomElements(random, count), order);
         rung.SetLadderLines(static_cast<unsigned short>(1 + random() % 6));
 
         CRung reference(&params, 0);
         reference.RemovePowerRails();
         reference.SetLadderColumns(rung.GetLadderColumns());
         reference.SetLadderLines(rung.GetLadderLines());
-        for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
-            std::unique_ptr<CRungElement> copy = MakeRungElement(rung[k]->GetCoilType(), rung[k]->GetInPos(0));
-            ASSERT_NE(copy, nullptr);
-            *copy = *rung[k];
-            reference.AddRungElement(std::move(copy));
-        }
+        ASSERT_NO_FATAL_FAILURE(AddCopies(reference, rung));
         const std::unique_ptr<CRung> copy = rung.DuplicateRung();
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(GridOrderLayout(reference), GridOrderLayout(*copy));
@@ -735,11 +736,7 @@ TEST(GridSort, ACopyOfARungIsWhatInsertingEachElementMakes)
         // Restoring keeps the rung's own sizes: each copy goes into a rung of one line.
         CRung restoredReference(&params, 0);
         restoredReference.Flush();
-        for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
-            std::unique_ptr<CRungElement> element = MakeRungElement(rung[k]->GetCoilType(), rung[k]->GetInPos(0));
-            *element = *rung[k];
-            restoredReference.AddRungElement(std::move(element));
-        }
+        ASSERT_NO_FATAL_FAILURE(AddCopies(restoredReference, rung));
         CRung restored(&params, 0);
         restored.RestoreRung(&rung);
         EXPECT_EQ(GridOrderLayout(restoredReference), GridOrderLayout(restored));

@@ -96,16 +96,21 @@ TPdfInfo ReadPdfInfo(const QString& pdf)
     return info;
 }
 
-// The page number in the footer ("Page n of m") of each page of a PDF, in order (pdftotext).
-std::vector<int> PdfFooterPages(const QString& pdf)
+// The text of a PDF (pdftotext); empty when it cannot be read.
+QString PdfText(const QString& pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    std::vector<int> pages;
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return pages;
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The page number in the footer ("Page n of m") of each page of a PDF, in order (pdftotext).
+std::vector<int> PdfFooterPages(const QString& pdf)
+{
+    std::vector<int> pages;
+    for (const QString& page : PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
         const auto m = QRegularExpression(QStringLiteral("Page (\\d+) of \\d+")).match(page);
         if (m.hasMatch())
             pages.push_back(m.captured(1).toInt());
@@ -124,6 +129,17 @@ std::map<std::string, std::string> FolderContents(const std::string& folder)
     }
     return files;
 }
+
+// Calls onPaint at every paint of the widgets it filters.
+struct TPaintWatch : QObject {
+    std::function<void()> onPaint;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            onPaint();
+        return false;
+    }
+};
 
 class QtPrinting : public QtLadderWindowTest {
 protected:
@@ -182,6 +198,26 @@ protected:
         });
     }
 
+    // Ctrl+P into `pdf` through the print dialog (the pages it offered in `offered`) to the end of
+    // the job, with `onTick` every `tickMs` meanwhile and `onPaint` at every paint of the ladder.
+    void PrintWatching(const QString& pdf, int* offered, int tickMs, const std::function<void()>& onTick,
+                       const std::function<void()>& onPaint)
+    {
+        QWidget* image = Widget(window->ImgLadder);
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch, onTick);
+        TPaintWatch paints;
+        paints.onPaint = onPaint;
+        image->installEventFilter(&paints);
+        watch.start(tickMs);
+        AnswerPrintDialog(pdf, offered);
+        KeyInto(Window(frame), Qt::Key_P, Qt::ControlModifier);
+        const bool ended =
+            WaitFor([&] { return frame->FindComponent("PrintProgress") == nullptr && QFile::exists(pdf); }, 120000);
+        watch.stop();
+        image->removeEventFilter(&paints);
+        ASSERT_TRUE(ended);
+    }
 };
 
 } // namespace
@@ -425,8 +461,7 @@ TEST_F(QtPrinting, TheWindowPaintsWhileAProgramPrints)
     QImage before;
     int paintsDuringJob = 0;
     bool samePicture = true;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+    const auto onTick = [&] {
         auto* progress = dynamic_cast<TPrintProgress*>(frame->FindComponent("PrintProgress"));
         auto* label = progress ? qobject_cast<QLabel*>(Widget(progress->LblPage)) : nullptr;
         if (label == nullptr || !label->isVisible())
@@ -440,29 +475,13 @@ TEST_F(QtPrinting, TheWindowPaintsWhileAProgramPrints)
             else if (shown.size() == 3)
                 samePicture = Grab(image) == before;
         }
-    });
-    struct TPaintCounter : QObject {
-        std::function<void()> onPaint;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                onPaint();
-            return false;
-        }
-    } counter;
-    counter.onPaint = [&] {
+    };
+    const auto onPaint = [&] {
         if (!shown.empty())
             ++paintsDuringJob;
     };
-    image->installEventFilter(&counter);
-    watch.start(2);
-
     int offered = 0;
-    AnswerPrintDialog(pdf, &offered);
-    KeyInto(Window(frame), Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(WaitFor([&] { return frame->FindComponent("PrintProgress") == nullptr && QFile::exists(pdf); }, 120000));
-    watch.stop();
-    image->removeEventFilter(&counter);
+    ASSERT_NO_FATAL_FAILURE(PrintWatching(pdf, &offered, 2, onTick, onPaint));
 
     ASSERT_GT(offered, 10);
     EXPECT_EQ(ReadPdfInfo(pdf).pages, offered);
@@ -547,55 +566,25 @@ TEST_F(QtPrinting, APrintedPageAsksTheWindowForNoRepaint)
     ASSERT_NE(image, nullptr);
     int pagesSeen = 0;
     int paintsAfterTheFirstPages = 0;
-    QTimer watch;
     QString last;
-    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+    const auto onTick = [&] {
         auto* progress = dynamic_cast<TPrintProgress*>(frame->FindComponent("PrintProgress"));
         if (progress != nullptr && progress->LblPage->Caption() != last.toStdString()) {
             last = QString::fromStdString(progress->LblPage->Caption());
             ++pagesSeen;
         }
-    });
-    struct TPaintCounter : QObject {
-        std::function<void()> onPaint;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                onPaint();
-            return false;
-        }
-    } counter;
+    };
     // The paints that the dialog closing and the selection cleared ask for come with the first
     // pages, the one of the printed window after the job.
-    counter.onPaint = [&] {
+    const auto onPaint = [&] {
         if (pagesSeen >= 3 && frame->FindComponent("PrintProgress") != nullptr)
             ++paintsAfterTheFirstPages;
     };
-    image->installEventFilter(&counter);
-    watch.start(1);
     int offered = 0;
-    AnswerPrintDialog(pdf, &offered);
-    KeyInto(Window(frame), Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(WaitFor([&] { return frame->FindComponent("PrintProgress") == nullptr && QFile::exists(pdf); }, 120000));
-    watch.stop();
-    image->removeEventFilter(&counter);
+    ASSERT_NO_FATAL_FAILURE(PrintWatching(pdf, &offered, 1, onTick, onPaint));
     ASSERT_GT(pagesSeen, 5);
     EXPECT_EQ(paintsAfterTheFirstPages, 0);
 }
-
-namespace {
-
-// The text of a PDF (pdftotext); empty when it cannot be read.
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
 
 // Two programs printed to PDF one after the other, each time taking the file the print dialog
 // proposes as a user in a hurry does (a question about replacing a file answered Yes): each
