@@ -167,19 +167,7 @@ void BM_OpenLadderFile(benchmark::State& state)
     }
     TQuietBoxes boxes;
     TBenchFrame bench(folder.File("Varnolt.ini"));
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool opened = bench.frame->OpenLadderFile(file);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!opened || bench.Newest()->GetLadder()->GetItemsInContainer() != rungs) {
-            state.SkipWithError(("the ladder file did not open whole: " + boxes.last).c_str());
-            break;
-        }
-        state.PauseTiming();
-        bench.CloseNewest();
-        state.ResumeTiming();
-    }
+    const double seconds = TimeFileOpen(state, bench, file, rungs, boxes);
     ReportPerRung(state, rungs);
     ReportAgainstGoal(state, seconds, kOpenGoalSeconds);
 }

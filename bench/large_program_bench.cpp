@@ -67,20 +67,7 @@ void MeasureOpen(benchmark::State& state, const std::string& ini, const std::str
 {
     TQuietBoxes boxes;
     TBenchFrame bench(ini);
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool opened = bench.frame->OpenLadderFile(path);
-        seconds += TSeconds(std::chrono::steady_clock::now() - start).count();
-        if (!opened || bench.Newest()->GetLadder()->GetItemsInContainer() != rungs) {
-            state.SkipWithError(("the file did not open whole: " + boxes.last).c_str());
-            break;
-        }
-        state.PauseTiming();
-        bench.CloseNewest();
-        state.ResumeTiming();
-    }
-    ReportAgainstGoal(state, seconds, 1.0);
+    ReportAgainstGoal(state, TimeFileOpen(state, bench, path, rungs, boxes), 1.0);
 }
 
 void BM_OpenProgramWithManyTags(benchmark::State& state)

@@ -6,7 +6,7 @@
 //   exists yet), its settings in a file that does not exist.
 // - CreateBenchMainWindow, FreeBenchMainWindow, UninstallBenchEditor: the main window made and
 //   freed, on whichever backend is installed;
-// - ConvertEveryRung: Ctrl+M timed over a whole program.
+// - TimeFileOpen, ConvertEveryRung: File Open and Ctrl+M timed over a whole program.
 // Each benchmark makes its windows for its own run and frees them at its end: the main window
 // exists once at a time, so the benchmark program runs whole.
 #include <benchmark/benchmark.h>
@@ -28,6 +28,8 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
+
+#include "message_box_bench_support.h"
 
 // The main window with the ladder editor installed, its settings in `ini` with `model` the
 // default PLC.
@@ -140,6 +142,28 @@ private:
     TMDIFrame* ownFrame_ = nullptr;
     TMDIChild* window_ = nullptr;
 };
+
+// File Open of `path` through the main window once per iteration, the window closed between
+// (untimed): the seconds the opens took. A window that does not hold `rungs` rungs skips the
+// benchmark with the last message the boxes were shown.
+inline double TimeFileOpen(benchmark::State& state, TBenchFrame& bench, const std::string& path, int rungs,
+                           const TQuietBoxes& boxes)
+{
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = bench.frame->OpenLadderFile(path);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!opened || bench.Newest()->GetLadder()->GetItemsInContainer() != rungs) {
+            state.SkipWithError(("the file did not open whole: " + boxes.last).c_str());
+            break;
+        }
+        state.PauseTiming();
+        bench.CloseNewest();
+        state.ResumeTiming();
+    }
+    return seconds;
+}
 
 // Ctrl+M in the window once per iteration, every rung marked changed before it (untimed): the
 // seconds the conversions took.
