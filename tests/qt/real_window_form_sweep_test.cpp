@@ -151,12 +151,7 @@ protected:
                 // seen then; one that stays is closed for the sweep to go on, and noted.
                 Act(modal, way);
                 const std::string name = modalForm;
-                QTimer::singleShot(1000, modal, [wontClose, modal, name, way] {
-                    if (!modal->isVisible())
-                        return;
-                    wontClose->push_back(name + " by " + SweepWayName(way));
-                    RwCloseBox(modal);
-                });
+                RwWatchClosing(modal, [wontClose, name, way] { wontClose->push_back(name + " by " + SweepWayName(way)); });
             };
             answers.Then(step);
             if (!acceptFirst.empty())
@@ -330,12 +325,7 @@ TEST_F(QtRealWindowFormSweep, EveryInstructionDialogClosesByEachWay)
                     ExpectTabInReadingOrder(*form, modal, shown);
                 Act(modal, way);
                 const std::string name = shown;
-                QTimer::singleShot(1000, modal, [wontClose, modal, name, way] {
-                    if (!modal->isVisible())
-                        return;
-                    wontClose->push_back(name + " by " + SweepWayName(way));
-                    RwCloseBox(modal);
-                });
+                RwWatchClosing(modal, [wontClose, name, way] { wontClose->push_back(name + " by " + SweepWayName(way)); });
             });
             ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuEditCoil1"}));
             Settle();

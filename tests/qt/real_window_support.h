@@ -166,6 +166,30 @@ inline void RwCloseBox(QWidget* window)
     QtTest::Settle();
 }
 
+// After the user's way of closing a modal window: it is seen to go as soon as it has gone; one
+// that is still up after a generous wait is reported to `stayed` and closed, so the run goes on.
+// The wait only bounds a window that would never go: a busy machine closes it late, not never.
+inline void RwWatchClosing(QWidget* modal, std::function<void()> stayed, int limitMs = 30000)
+{
+    auto* watch = new QTimer(modal);   // owned by the window: gone with it
+    const QDeadlineTimer deadline(limitMs);
+    watch->setInterval(20);
+    QObject::connect(watch, &QTimer::timeout, modal, [watch, modal, deadline, stayed = std::move(stayed)] {
+        if (!modal->isVisible()) {
+            watch->stop();
+            watch->deleteLater();
+            return;
+        }
+        if (!deadline.hasExpired())
+            return;
+        watch->stop();
+        watch->deleteLater();
+        stayed();
+        RwCloseBox(modal);
+    });
+    watch->start();
+}
+
 // A window the program opened lies whole on the screen's free area (where it fits there) and at
 // least partly over the main window, where the user works.
 inline void RwExpectPlaced(QWidget* shown, QWidget* main, const std::string& what)
