@@ -125,19 +125,12 @@ void SleepUntilOnTheLine(Clock::time_point until)
         prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
 }
 
-// A byte of a pty's far end is taken at its time on the emulated line. A real port is woken by
-// the byte itself; a timer wakes tens of microseconds late on a busy or virtual machine, more
-// than a character's margin at 19200 baud, so the last stretch (at most a quarter of a byte's
-// time) is waited for awake.
-constexpr auto kMostAwakeBeforeArrival = std::chrono::nanoseconds(150000);
-
-void AwaitArrival(Clock::time_point at, std::chrono::nanoseconds byteTime)
+// A byte of a pty's far end is taken at its time on the emulated line, slept for rather than
+// waited for awake: a port that spins for it takes the processor from the rest of the machine,
+// and from itself when the machine is busy.
+void AwaitArrival(Clock::time_point at)
 {
-    const auto awake = std::min(kMostAwakeBeforeArrival, byteTime / 4);
-    if (at - Clock::now() > awake)
-        SleepUntilOnTheLine(at - awake);
-    while (Clock::now() < at) {
-    }
+    SleepUntilOnTheLine(at);
 }
 
 } // namespace
@@ -588,7 +581,7 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
                 }
                 const auto now = Clock::now();
                 if (line.next <= now + std::min<Clock::duration>(left, slice)) {
-                    AwaitArrival(line.next, line.byteTime);
+                    AwaitArrival(line.next);
                     continue;
                 }
                 SleepUntilOnTheLine(now + std::min<Clock::duration>(left, slice));
