@@ -213,11 +213,9 @@ public:
         const auto key = std::make_tuple(std::is_same_v<TLine, CVerticalLine>, cell.x, cell.y);
         if (placed_.count(key))
             return;
-        auto line = std::make_unique<TLine>(cell);
-        if (block_.InsertElement(line.get())) {
-            line.release();
+        std::unique_ptr<CRungElement> line = std::make_unique<TLine>(cell);
+        if (block_.InsertElement(line))
             placed_.insert(key);
-        }
     }
 
 private:
