@@ -88,13 +88,12 @@ private:
         Walk(node->GetLeft());
         Walk(node->GetRight());
         if (node->IsLeaf()) {
-            CRungElement* element = node->GetElement();
+            std::unique_ptr<CRungElement> element = node->TakeElement();
             if (!element)
                 return;   // the parser leaves no markers; nothing to place for one
-            node->SetElement(nullptr);
             ++counter_;
             element->SetIndexList(std::make_unique<CIndexList>());
-            block_.Append(std::unique_ptr<CRungElement>(element));
+            block_.Append(std::move(element));
             contacts_.emplace_back();
             TStackRecord record;
             record.exit = counter_;
