@@ -22,7 +22,7 @@ namespace {
 // A program that fills the Norvet's code area: rungs of contacts, blocks, a timer and outputs.
 CByteArray LargestNorvetImage()
 {
-    const long limit = std::unique_ptr<CPlc>(NewNorvet())->GetMaximumCodeFileSizeInByte();
+    const long limit = NewNorvet()->GetMaximumCodeFileSizeInByte();
     CByteArray code;
     AppendNorvetCodeRungs(code, limit - 2);
     code.push_back(0xFF);

@@ -18,10 +18,10 @@
 namespace {
 
 // `pairs` LOD/OUT pairs and END, ten pairs a rung, written as the code file.
-CByteArray BenchCodeFile(CPlc* plc, int pairs, const char* input, const char* output)
+CByteArray BenchCodeFile(std::unique_ptr<CPlc> plc, int pairs, const char* input, const char* output)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-bench.ini")));
-    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
+    ladder.SetPlc(std::move(plc));
     ladder.InitializeFunctionAreaSettings();
     const int rungs = (pairs + 9) / 10;
     for (int r = 0; r < rungs; ++r) {
@@ -51,9 +51,9 @@ CByteArray LargestOf(int family)
     case 0:
         return BenchCodeFile(NewNorvet(), 506, "I000", "Q000");
     case 1: {
-        CTesrin* plc = NewTesrin();
+        std::unique_ptr<CTesrin> plc = NewTesrin();
         plc->SetPLCExtensionType(CTesrin::Lumivex40);
-        return BenchCodeFile(plc, 2599, "I", "Q");
+        return BenchCodeFile(std::move(plc), 2599, "I", "Q");
     }
     case 2:
         return BenchCodeFile(NewSorbel(), 7999, "I000", "Q000");

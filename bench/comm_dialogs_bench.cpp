@@ -34,7 +34,7 @@ constexpr int kOtherTags = 10000;
 std::unique_ptr<CLadder> LinkProgram(CRungElement*& edited)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(std::unique_ptr<CPlc>(NewHalvic()));
+    ladder->SetPlc(NewHalvic());
     CSymbolTable* symbols = ladder->GetSymbolTable();
     char tag[32], number[16];
     for (int i = 0; i < kOtherTags; ++i) {

@@ -39,7 +39,7 @@ void BM_LargestDataFileEdited(benchmark::State& state)
     Headless().Reset();
     TScriptedMessageBoxes boxes;
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(std::unique_ptr<CPlc>(NewTamsel()));
+    ladder->SetPlc(NewTamsel());
     std::unique_ptr<CRungElement> ownedTop = MakeRungElement(1209, TWinPoint(1, 0));
     CRungElement* top = ownedTop.get();
     ladder->GetCurrentRung()->AddRungElement(std::move(ownedTop));

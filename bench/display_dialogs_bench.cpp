@@ -50,7 +50,7 @@ CRungElement* FindIn(const CRung& rung, int coilType)
 std::unique_ptr<CLadder> MakeProgram(CRungElement*& lastDisplay, CRungElement*& lastRead)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+    ladder->SetPlc(NewNorvet());
     ladder->GetSymbolTable()->Add("COUNT", "shown value", "D0001");
     const int plain = kBenchProgramRungs - 24;
     for (int r = 0; r < kBenchProgramRungs; ++r) {

@@ -29,7 +29,7 @@ constexpr double kEditDialogGoalSeconds = 0.001;
 std::unique_ptr<CLadder> LadderWithTags(int tags)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+    ladder->SetPlc(NewNorvet());
     CSymbolTable* symbols = ladder->GetSymbolTable();
     char tag[16], number[16];
     for (int i = 0; i < tags - 1; ++i) {

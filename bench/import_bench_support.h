@@ -19,7 +19,7 @@ void MeasureImport(benchmark::State& state, const std::string& ini, TMakePlc mak
 {
     for (auto _ : state) {
         auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(ini));
-        doc->SetPlc(std::unique_ptr<CPlc>(makePlc()));
+        doc->SetPlc(makePlc());
         doc->InitializeFunctionAreaSettings();
         if (!doc->ReadLadderFile(kind, file)) {
             state.SkipWithError("the generated file was refused");

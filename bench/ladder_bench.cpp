@@ -67,9 +67,9 @@ std::unique_ptr<CLadder> MakeProgram(int rungs)
     params->SetRprFixed(true);
     params->SetClientSize(TWinPoint(800, 600));
     auto doc = std::make_unique<CLadder>(std::move(params));
-    CTesrin* plc = NewTesrin();
+    std::unique_ptr<CTesrin> plc = NewTesrin();
     plc->SetPLCExtensionType(CTesrin::Lumivex40);
-    doc->SetPlc(std::unique_ptr<CPlc>(plc));
+    doc->SetPlc(std::move(plc));
     doc->InitializeFunctionAreaSettings();
     for (int r = 0; r < rungs; ++r) {
         if (r > 0)
@@ -130,7 +130,7 @@ void BM_LadderOpen(benchmark::State& state)
     for (auto _ : state) {
         auto params = std::make_unique<CRungParameters>(std::string(Folder()).append("/bench.ini"));
         CLadder back(std::move(params));
-        back.SetPlc(std::unique_ptr<CPlc>(NewTesrin()));
+        back.SetPlc(NewTesrin());
         benchmark::DoNotOptimize(back.ReadLadderFile(lftVarnolt, doc->GetFilename()));
     }
     ReportPerRung(state, static_cast<int>(state.range(0)));

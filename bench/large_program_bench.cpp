@@ -124,9 +124,9 @@ void BM_ConvertBeyondCapacity(benchmark::State& state)
     const std::string ini = folder.File("Varnolt.ini");
     {
         CLadder doc(std::make_unique<CRungParameters>(ini));
-        CTesrin* plc = NewTesrin();
+        std::unique_ptr<CTesrin> plc = NewTesrin();
         plc->SetPLCExtensionType(CTesrin::Lumivex40);
-        doc.SetPlc(std::unique_ptr<CPlc>(plc));
+        doc.SetPlc(std::move(plc));
         doc.InitializeFunctionAreaSettings();
         for (int r = 0; r < rungs; ++r) {
             if (r > 0)

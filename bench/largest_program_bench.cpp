@@ -44,16 +44,16 @@ std::string NorvetSeriesRelay(int n) { return FormatText("M%04d", n / 8 * 10 + n
 std::string ShortInput(int n) { return FormatText("I%d", n % 6); }
 std::string ShortRelay(int n) { return FormatText("M%d", n / 8 * 10 + n % 8); }
 
-CPlc* NewLumivex40()
+std::unique_ptr<CPlc> NewLumivex40()
 {
-    CTesrin* plc = NewTesrin();
+    std::unique_ptr<CTesrin> plc = NewTesrin();
     plc->SetPLCExtensionType(CTesrin::Lumivex40);
     return plc;
 }
 
 struct TLargestModel {
     const char* family;
-    CPlc* (*make)();
+    std::unique_ptr<CPlc> (*make)();
     std::string (*input)(int);
     std::string (*relay)(int);
     int relays;   // relays of the general range, each driven by one OUT
@@ -61,13 +61,13 @@ struct TLargestModel {
 
 // The largest model of each family.
 const TLargestModel kLargestModels[] = {
-    {"Norvet", [] { return static_cast<CPlc*>(NewNorvet()); }, NorvetSeriesInput, NorvetSeriesRelay, 232},
-    {"Halvic", [] { return static_cast<CPlc*>(NewHalvic()); }, NorvetSeriesInput, NorvetSeriesRelay, 232},
+    {"Norvet", []() -> std::unique_ptr<CPlc> { return NewNorvet(); }, NorvetSeriesInput, NorvetSeriesRelay, 232},
+    {"Halvic", []() -> std::unique_ptr<CPlc> { return NewHalvic(); }, NorvetSeriesInput, NorvetSeriesRelay, 232},
     {"Lumivex-40", NewLumivex40, ShortInput, ShortRelay, 1024},
-    {"Dravon", [] { return static_cast<CPlc*>(NewSorbel()); }, NorvetSeriesInput, NorvetSeriesRelay, 2048},
-    {"Tamsel", [] { return static_cast<CPlc*>(NewTamsel()); }, ShortInput, ShortRelay, 240},
-    {"Jorvan (QXD)", [] { return static_cast<CPlc*>(NewJorvanD()); }, ShortInput, ShortRelay, 240},
-    {"Pellic", [] { return static_cast<CPlc*>(NewPellic()); }, ShortInput, ShortRelay, 240},
+    {"Dravon", []() -> std::unique_ptr<CPlc> { return NewSorbel(); }, NorvetSeriesInput, NorvetSeriesRelay, 2048},
+    {"Tamsel", []() -> std::unique_ptr<CPlc> { return NewTamsel(); }, ShortInput, ShortRelay, 240},
+    {"Jorvan (QXD)", []() -> std::unique_ptr<CPlc> { return NewJorvanD(); }, ShortInput, ShortRelay, 240},
+    {"Pellic", []() -> std::unique_ptr<CPlc> { return NewPellic(); }, ShortInput, ShortRelay, 240},
 };
 constexpr int kLargestModelCount = static_cast<int>(std::size(kLargestModels));
 
@@ -76,7 +76,7 @@ std::unique_ptr<CLadder> MakeLargestProgram(const TLargestModel& model, const st
                                             int rungs)
 {
     auto ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(ini));
-    ladder->SetPlc(std::unique_ptr<CPlc>(model.make()));
+    ladder->SetPlc(model.make());
     ladder->InitializeFunctionAreaSettings();
     ladder->SetFilename(path);
     for (int r = 0; r <= rungs; ++r) {
@@ -107,7 +107,7 @@ public:
     {
         RegisterElementFactory();
         InstallRungConverter();
-        const long capacity = std::unique_ptr<CPlc>(model.make())->GetMaximumCodeFileSizeInByte();
+        const long capacity = model.make()->GetMaximumCodeFileSizeInByte();
         // Every instruction takes at least two bytes: more rungs than the model can hold.
         ladder_ = MakeLargestProgram(model, ini_, path_, static_cast<int>(capacity / 8 + 2));
         ladder_->ConvertLadderToMnemonics(false);

@@ -53,13 +53,13 @@ void Settle()
 struct TPrintFamily {
     const char* family;
     const char* model;   // the default PLC of the new program
-    CPlc* (*make)();
+    std::unique_ptr<CPlc> (*make)();
     int relays;
 };
 
 const TPrintFamily kFamilies[] = {
-    {"Dravon", "Dravon", [] { return static_cast<CPlc*>(NewSorbel()); }, 2048},
-    {"Norvet", "Norvet", [] { return static_cast<CPlc*>(NewNorvet()); }, 232},
+    {"Dravon", "Dravon", []() -> std::unique_ptr<CPlc> { return NewSorbel(); }, 2048},
+    {"Norvet", "Norvet", []() -> std::unique_ptr<CPlc> { return NewNorvet(); }, 232},
 };
 
 std::string Input(int n) { return FormatText("I%04d", n % 6); }
@@ -87,7 +87,7 @@ void FillProgram(CLadder& ladder, const TPrintFamily& f, int rungs)
 int LargestRungs(const TPrintFamily& f, const std::string& ini)
 {
     CLadder ladder(std::make_unique<CRungParameters>(ini));
-    ladder.SetPlc(std::unique_ptr<CPlc>(f.make()));
+    ladder.SetPlc(f.make());
     ladder.InitializeFunctionAreaSettings();
     const long capacity = ladder.GetPlc()->GetMaximumCodeFileSizeInByte();
     FillProgram(ladder, f, static_cast<int>(capacity / 8 + 2));
@@ -212,7 +212,7 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state)
     {
         // The program as the user has it: a ladder file, opened through File Open.
         CLadder ladder(std::make_unique<CRungParameters>(windows.File("Varnolt.ini")));
-        ladder.SetPlc(std::unique_ptr<CPlc>(f.make()));
+        ladder.SetPlc(f.make());
         ladder.InitializeFunctionAreaSettings();
         FillProgram(ladder, f, rungs);
         ladder.SetFilename(windows.File("largest.ldr"));

@@ -70,9 +70,10 @@ TFixture Document()
 {
     TFixture f;
     f.ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt.ini")));
-    f.plc = NewTesrin();
+    std::unique_ptr<CTesrin> plc = NewTesrin();
+    f.plc = plc.get();
     f.plc->SetPLCExtensionType(CTesrin::Lumivex40);
-    f.ladder->SetPlc(std::unique_ptr<CPlc>(f.plc));
+    f.ladder->SetPlc(std::move(plc));
     f.ladder->InitializeFunctionAreaSettings();
     return f;
 }

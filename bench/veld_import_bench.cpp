@@ -73,7 +73,7 @@ void BM_OpenOlderKvxFile(benchmark::State& state)
     const std::string name = folder.File(Kind == lftVeld ? "big.ldr" : "big.sys");
     MeasureImport(
         state, folder.File("bench.ini"),
-        [] { return Kind == lftVeld ? static_cast<CPlc*>(NewJorvanC()) : static_cast<CPlc*>(NewPellic()); }, Kind, name,
+        [] { return Kind == lftVeld ? std::unique_ptr<CPlc>(NewJorvanC()) : std::unique_ptr<CPlc>(NewPellic()); }, Kind, name,
         kBenchProgramRungs, 250);
 }
 void BM_OpenVeldWithLabels(benchmark::State& state) { BM_OpenOlderKvxFile<lftVeld>(state); }

@@ -15,7 +15,7 @@
 CParseTreeStack::~CParseTreeStack()
 {
     while (!trees_.empty())
-        CParseTree::DestroyTreeAndElements(Pop());
+        Pop();   // top first
 }
 
 std::unique_ptr<CParseTree> CParseTreeStack::Pop()
@@ -52,12 +52,6 @@ bool HoldsMarker(const CParseTree* tree)
 TTree Node(uint8_t kind, TTree a, TTree b)
 {
     return std::make_unique<CParseTree>(static_cast<CParseTree::TKind>(kind), std::move(a), std::move(b));
-}
-
-void Free(TTree tree)
-{
-    if (tree)
-        CParseTree::DestroyTreeAndElements(std::move(tree));
 }
 
 class CParser {
@@ -101,7 +95,7 @@ private:
         return -1;
     }
 
-    void PushLeaf(std::unique_ptr<CRungElement>& element) { trees_->Push(std::make_unique<CParseTree>(element.release())); }
+    void PushLeaf(std::unique_ptr<CRungElement>& element) { trees_->Push(std::make_unique<CParseTree>(std::move(element))); }
     void PushOp(uint8_t op) { ops_.push_back(op); }
     bool Reduce(int i);
 
@@ -160,7 +154,7 @@ bool CParser::Series(int i, std::unique_ptr<CRungElement>& e)
             PushLeaf(e);
             PushOp(opParallel);
         } else {
-            trees_->Push(Node(opSeries, std::move(t), std::make_unique<CParseTree>(e.release())));
+            trees_->Push(Node(opSeries, std::move(t), std::make_unique<CParseTree>(std::move(e))));
         }
     } else {
         PushLeaf(e);
@@ -183,7 +177,7 @@ bool CParser::Parallel(std::unique_ptr<CRungElement>& e)
         PushLeaf(e);
         PushOp(opParallel);
     } else {
-        trees_->Push(Node(opParallel, std::move(t), std::make_unique<CParseTree>(e.release())));
+        trees_->Push(Node(opParallel, std::move(t), std::make_unique<CParseTree>(std::move(e))));
     }
     return true;
 }
@@ -206,7 +200,7 @@ bool CParser::Output(int i, std::unique_ptr<CRungElement>& e)
         TTree m = trees_->Pop();
         TTree t = trees_->Pop();
         trees_->Push(std::move(m));
-        trees_->Push(Node(opParallel, std::move(t), std::make_unique<CParseTree>(e.release())));
+        trees_->Push(Node(opParallel, std::move(t), std::make_unique<CParseTree>(std::move(e))));
         return true;
     }
     CParseTree* top = trees_->Top();
@@ -216,7 +210,7 @@ bool CParser::Output(int i, std::unique_ptr<CRungElement>& e)
     const int next = NextInstruction(i);
     if (next < 0) {
         TTree t = trees_->Pop();
-        trees_->Push(Node(link, std::move(t), std::make_unique<CParseTree>(e.release())));
+        trees_->Push(Node(link, std::move(t), std::make_unique<CParseTree>(std::move(e))));
         return true;
     }
     const std::string nextName = RemoveDataTypeSuffix(MnemonicAt(next));
@@ -233,7 +227,7 @@ bool CParser::Output(int i, std::unique_ptr<CRungElement>& e)
     }
     if (!IsRungContinuationMnemonic(nextName, OperandAt(next + 1)) && probe->IsLodEquivalent()) {
         TTree t = trees_->Pop();
-        trees_->Push(Node(link, std::move(t), std::make_unique<CParseTree>(e.release())));
+        trees_->Push(Node(link, std::move(t), std::make_unique<CParseTree>(std::move(e))));
         return Reduce(i);
     }
     PushLeaf(e);
@@ -297,17 +291,13 @@ bool CParser::BranchClose(bool isBrd)
             t2 = std::move(t1);
         } else {
             t2 = trees_->Pop();
-            if (!t2) {
-                Free(std::move(t1));
+            if (!t2)
                 return false;
-            }
         }
         if (IsAnyMarker(t2.get()))
             break;
         if (ops_.empty()) {
             // Branches to fold but no pending combination for them: malformed.
-            Free(std::move(t1));
-            Free(std::move(t2));
             return false;
         }
         const uint8_t op = ops_.back();
@@ -358,7 +348,7 @@ bool CParser::Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip, bool& e
         PushOp(pure ? opSeries : opParallel);
     for (std::unique_ptr<CRungElement>& pair : form.pairs) {
         TTree t = trees_->Pop();
-        trees_->Push(Node(opSeries, std::move(t), std::make_unique<CParseTree>(pair.release())));
+        trees_->Push(Node(opSeries, std::move(t), std::make_unique<CParseTree>(std::move(pair))));
     }
     const int after = i + skip + 1;
     if (after < Count() && ProbeClosesRung(after))
@@ -438,7 +428,7 @@ std::unique_ptr<CParseTreeStack> CParser::Run()
                     ok = false;
                     break;
                 }
-                trees_->Push(Node(opSeries, std::move(t), std::make_unique<CParseTree>(e.release())));
+                trees_->Push(Node(opSeries, std::move(t), std::make_unique<CParseTree>(std::move(e))));
                 break;
             }
             default:

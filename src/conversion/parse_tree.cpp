@@ -6,21 +6,14 @@ namespace {
 
 const uint16_t kFun147CoilType = 1030;
 
-void FreeElements(CParseTree* node)
-{
-    if (node == nullptr)
-        return;
-    FreeElements(node->GetLeft());
-    FreeElements(node->GetRight());
-    FreeElements(node->GetFirstExtraInput());
-    FreeElements(node->GetSecondExtraInput());
-    delete node->GetElement();
-    node->SetElement(nullptr);
-}
-
 } // namespace
 
 CParseTree::CParseTree(CRungElement* element) : kind_(ptLeaf), element_(element) {}
+
+CParseTree::CParseTree(std::unique_ptr<CRungElement> element)
+    : kind_(ptLeaf), ownedElement_(std::move(element)), element_(ownedElement_.get())
+{
+}
 
 CParseTree::CParseTree(TKind kind) : kind_(kind) {}
 
@@ -29,19 +22,25 @@ CParseTree::CParseTree(TKind kind, std::unique_ptr<CParseTree> left, std::unique
 {
 }
 
-CParseTree::~CParseTree() = default;
+CParseTree::~CParseTree()
+{
+    // The sub-trees first, in order, so owned elements go left to right and the node's own last.
+    left_.reset();
+    right_.reset();
+    firstExtraInput_.reset();
+    secondExtraInput_.reset();
+}
 
 void CParseTree::DestroyTree(std::unique_ptr<CParseTree> tree)
 {
     tree.reset();
 }
 
-void CParseTree::DestroyTreeAndElements(std::unique_ptr<CParseTree> tree)
+std::unique_ptr<CRungElement> CParseTree::TakeElement()
 {
-    // The extra inputs belong to the node here, so their elements go with it; an abandoned tree
-    // would otherwise leak the elements of a counter's further inputs.
-    FreeElements(tree.get());
-    tree.reset();
+    if (ownedElement_)
+        element_ = nullptr;
+    return std::move(ownedElement_);
 }
 
 bool CParseTree::AreAllLeavesLodEquivalent() const

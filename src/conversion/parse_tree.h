@@ -20,8 +20,10 @@ public:
         ptBrdMarker = 4,
     };
 
-    // A leaf holding the element (not owned).
+    // A leaf over an element that something else owns (a rung's grid).
     explicit CParseTree(CRungElement* element);
+    // A leaf that owns its element (the instruction-list parser's trees, until they are laid out).
+    explicit CParseTree(std::unique_ptr<CRungElement> element);
     // A node of that kind with no element and no sub-trees (the markers).
     explicit CParseTree(TKind kind);
     // An inner node; it owns both operands.
@@ -31,10 +33,9 @@ public:
     CParseTree& operator=(const CParseTree&) = delete;
 
     // Freeing. A node owns its operands and its extra inputs, so destroying it frees the whole
-    // tree; elements are never freed by that. DestroyTreeAndElements also frees every element
-    // (left sub-tree first, then the right one, the extra inputs, then the node's own element).
+    // tree, and with it the elements of the leaves that own theirs (left sub-tree first, then
+    // the right one, the extra inputs, then the node's own element).
     static void DestroyTree(std::unique_ptr<CParseTree> tree);
-    static void DestroyTreeAndElements(std::unique_ptr<CParseTree> tree);
 
     TKind GetKind() const { return kind_; }
     bool IsSeries() const { return kind_ == ptSeries; }
@@ -43,7 +44,9 @@ public:
     bool IsLeaf() const { return !left_ && !right_; }
 
     CRungElement* GetElement() const { return element_; }
-    void SetElement(CRungElement* element) { element_ = element; }
+    // Hands the element of a leaf that owns it to the caller, leaving the leaf without one; null
+    // for a leaf over an element owned elsewhere (which it keeps).
+    std::unique_ptr<CRungElement> TakeElement();
 
     CParseTree* GetLeft() const { return left_.get(); }
     CParseTree* GetRight() const { return right_.get(); }
@@ -101,7 +104,8 @@ public:
 
 private:
     TKind kind_;
-    CRungElement* element_ = nullptr;
+    std::unique_ptr<CRungElement> ownedElement_;   // set in a leaf that owns its element
+    CRungElement* element_ = nullptr;              // the element, owned or not
     std::unique_ptr<CParseTree> left_;
     std::unique_ptr<CParseTree> right_;
     std::unique_ptr<CParseTree> firstExtraInput_;

@@ -88,13 +88,12 @@ private:
         Walk(node->GetLeft());
         Walk(node->GetRight());
         if (node->IsLeaf()) {
-            CRungElement* element = node->GetElement();
+            std::unique_ptr<CRungElement> element = node->TakeElement();
             if (!element)
                 return;   // the parser leaves no markers; nothing to place for one
-            node->SetElement(nullptr);
             ++counter_;
             element->SetIndexList(std::make_unique<CIndexList>());
-            block_.Append(std::unique_ptr<CRungElement>(element));
+            block_.Append(std::move(element));
             contacts_.emplace_back();
             TStackRecord record;
             record.exit = counter_;
@@ -213,11 +212,9 @@ public:
         const auto key = std::make_tuple(std::is_same_v<TLine, CVerticalLine>, cell.x, cell.y);
         if (placed_.count(key))
             return;
-        auto line = std::make_unique<TLine>(cell);
-        if (block_.InsertElement(line.get())) {
-            line.release();
+        std::unique_ptr<CRungElement> line = std::make_unique<TLine>(cell);
+        if (block_.InsertElement(line))
             placed_.insert(key);
-        }
     }
 
 private:

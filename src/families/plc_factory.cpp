@@ -29,9 +29,9 @@ std::unique_ptr<CPlc> CreatePlcByName(const std::string& modelName)
         for (const TFamilyModel& model : family->models) {
             const std::string name = model.literal ? std::string(model.literal) : LoadResString(model.nameId);
             if (!name.empty() && name == modelName)
-                return std::unique_ptr<CPlc>(model.make());
+                return model.make();
         }
-    return std::unique_ptr<CPlc>(NewJorvanC());
+    return NewJorvanC();
 }
 
 int GetPlcNameResourceId(int index)

@@ -214,10 +214,10 @@ bool CRung::PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrd
             grow(needed);
         return false;
     }
-    if (!(inOrder ? inOrder->Insert(element.get()) : InsertElement(element.get())))
+    CRungElement* placed = element.get();
+    if (!(inOrder ? inOrder->Insert(element) : InsertElement(element)))
         return false;
-    // The grid owns it from here on, whatever growing the rung may raise.
-    CRungElement* placed = element.release();
+    // The grid owns it from here on; `placed` only looks at it.
     if (placed->nInputs() >= 2 || IsExactly<CVerticalLine>(placed)) {
         int needed = placed->GetOutPos().y + placed->Size().height;
         if (needed > static_cast<int>(lines_))

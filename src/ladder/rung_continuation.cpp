@@ -140,10 +140,8 @@ void CRung::GrowAsPlacedLastFirst(const std::vector<std::unique_ptr<CRungElement
 void CRung::PlaceInOrder(std::vector<std::unique_ptr<CRungElement>>& elements)
 {
     TInOrder inOrder(*this);
-    for (auto& element : elements) {
-        if (inOrder.Insert(element.get()))
-            (void)element.release(); // the grid owns it now
-    }
+    for (auto& element : elements)
+        inOrder.Insert(element);   // what the grid refuses goes with the vector
     elements.clear();
 }
 

@@ -101,10 +101,7 @@ bool CRungElementList::InsertOrDelete(std::unique_ptr<CRungElement> element)
 {
     if (!element)
         return false;
-    if (!InsertElement(element.get()))
-        return false; // the unique_ptr deletes the refused element
-    (void)element.release();
-    return true;
+    return InsertElement(element); // a refused one is deleted with the parameter
 }
 
 int CRungElementList::InsertLineRun(int y, int fromX, int toX)
@@ -298,7 +295,7 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     return laid;
 }
 
-bool CRungElementList::InsertElement(CRungElement* element)
+bool CRungElementList::InsertElement(std::unique_ptr<CRungElement>& element)
 {
     if (!element)
         return false;
@@ -308,13 +305,13 @@ bool CRungElementList::InsertElement(CRungElement* element)
     const TWinPoint in = element->GetInPos(0);
 
     if (n == 0) {
-        elements_.emplace_back(element);
+        elements_.push_back(std::move(element));
         return true;
     }
     if (type == kLeftRail) {
         if (elements_[0]->GetCoilType() == kLeftRail)
             elements_.erase(elements_.begin());
-        elements_.emplace(elements_.begin(), element);
+        elements_.insert(elements_.begin(), std::move(element));
         return true;
     }
     if (type == kVerticalLine && in.x == 0)
@@ -357,16 +354,16 @@ bool CRungElementList::InsertElement(CRungElement* element)
         }
     }
     if (k < 0) {
-        elements_.emplace_back(element);
+        elements_.push_back(std::move(element));
         return true;
     }
 
-    const bool newIsVertical = IsExactly<CVerticalLine>(element);
+    const bool newIsVertical = IsExactly<CVerticalLine>(element.get());
     CRungElement* e = elements_[static_cast<std::size_t>(k)].get();
     if (e->GetInPos(0) == in) {
         if (!newIsVertical && (IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e))) {
             if (k == count - 1) {
-                elements_.emplace_back(element);
+                elements_.push_back(std::move(element));
                 return true;
             }
             ++k;
@@ -376,19 +373,19 @@ bool CRungElementList::InsertElement(CRungElement* element)
             if (newIsVertical && IsExactly<CVerticalLine>(e)) {
                 if (element->GetOutPos().y <= e->GetOutPos().y)
                     return refuse();
-                elements_[static_cast<std::size_t>(k)].reset(element);
+                elements_[static_cast<std::size_t>(k)] = std::move(element);
                 return true;
             }
-            if (IsExactly<CHorizontalLine>(element) && !IsExactly<CHorizontalLine>(e))
+            if (IsExactly<CHorizontalLine>(element.get()) && !IsExactly<CHorizontalLine>(e))
                 return refuse(); // a line never replaces an element
             if (!newIsVertical) {
-                elements_[static_cast<std::size_t>(k)].reset(element);
+                elements_[static_cast<std::size_t>(k)] = std::move(element);
                 RemoveCoveredAfter(elements_, k);
                 return true;
             }
         }
     }
-    elements_.emplace(elements_.begin() + k, element);
+    elements_.insert(elements_.begin() + k, std::move(element));
     RemoveCoveredAfter(elements_, k);
     return true;
 }
@@ -966,7 +963,7 @@ void CRungElementList::TInOrder::Refresh()
     index_->Rebuild(elements);
 }
 
-bool CRungElementList::TInOrder::Insert(CRungElement* element)
+bool CRungElementList::TInOrder::Insert(std::unique_ptr<CRungElement>& element)
 {
     if (!element)
         return false;
@@ -976,19 +973,19 @@ bool CRungElementList::TInOrder::Insert(CRungElement* element)
         switch (OrderedInsertOf(elements, *index_, *element)) {
         case TOrderedInsert::kAppend:
             CRungElement::GeometryChanged();
-            elements.emplace_back(element);
+            elements.push_back(std::move(element));
             if (elements.size() > 1)
-                index_->Add(*element);
+                index_->Add(*elements.back());
             return true;
         case TOrderedInsert::kRefuse:
             return false;
         case TOrderedInsert::kReplaceLast:
             CRungElement::GeometryChanged();
-            elements.back().reset(element);
+            elements.back() = std::move(element);
             return true;
         case TOrderedInsert::kInsertBeforeLast:
             CRungElement::GeometryChanged();
-            elements.emplace(elements.end() - 1, element);
+            elements.insert(elements.end() - 1, std::move(element));
             return true;
         case TOrderedInsert::kInsert:
             break;

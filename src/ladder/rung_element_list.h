@@ -53,9 +53,9 @@ public:
     CErrorList* GetErrorList() const { return errorList_.get(); }
 
     // ---- ordered insert ----
-    // True when the grid took the element (it may have replaced or deleted others). False when
-    // it was refused: the grid is then unchanged and the caller still owns the element.
-    bool InsertElement(CRungElement* element);
+    // True when the grid took the element (it may have replaced or deleted others); the pointer
+    // is then emptied. False when it was refused: the grid is unchanged and the pointer keeps it.
+    bool InsertElement(std::unique_ptr<CRungElement>& element);
     // Inserts, deleting the element when it is refused; answers whether it was taken.
     bool InsertOrDelete(std::unique_ptr<CRungElement> element);
     // Inserts elements that come in grid order, each as InsertElement would, in one step for
@@ -68,7 +68,7 @@ public:
         ~TInOrder();
         TInOrder(const TInOrder&) = delete;
         TInOrder& operator=(const TInOrder&) = delete;
-        bool Insert(CRungElement* element);
+        bool Insert(std::unique_ptr<CRungElement>& element);
         void Refresh();
 
     private:

@@ -5,6 +5,7 @@
 // the PLC factory lists them; a PLC answers with its own (CPlc::Family). Code outside a family
 // asks the record, or the PLC, what the family can do, never which family it is.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -20,12 +21,12 @@ class TFile;
 struct TFamilyModel {
     int nameId;            // string of the display name; 0: the literal below
     const char* literal;
-    CPlc* (*make)();       // a new PLC of the model, owned by the caller
+    std::unique_ptr<CPlc> (*make)();   // a new PLC of the model
     int listed;            // its place in the PLC selection lists; -1: not listed
 };
 
 // The maker of a model from its family's constructor function.
-template <class T, T* (*New)()> CPlc* MakeModel() { return New(); }
+template <class T, std::unique_ptr<T> (*New)()> std::unique_ptr<CPlc> MakeModel() { return New(); }
 
 // How much a reader of ladder files claims a file: its marks account for every byte (Whole), it
 // has the format's shape but is cut short (Cut: the reader says what is missing), or only a

@@ -71,7 +71,7 @@ protected:
         parameters->SetRprFixed(true);
         auto ladder = std::make_unique<CLadder>(std::move(parameters));
         ladder->SetFilename(fileName);
-        ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+        ladder->SetPlc(NewNorvet());
         ladder->InitializeFunctionAreaSettings();
         PlaceInRung(*ladder, {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {coil}}});
         ladder->AppendRung();

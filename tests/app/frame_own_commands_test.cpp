@@ -45,7 +45,7 @@ TEST_F(FrameOwnCommands, HelpGoesToThePlcsFileOrTheMainOne)
     for (const char* action : {"HelpContents", "HelpIndex", "HelpUsing"})
         Execute(action);
     TDocumentWindow& window = OpenDocumentWindow(f);
-    window.ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+    window.ladder->SetPlc(NewNorvet());
     const std::string plcHelp = window.ladder->GetPlc()->HelpFileName();
     for (const char* action : {"HelpContents", "HelpIndex", "HelpUsing"})
         Execute(action);
@@ -107,7 +107,7 @@ TEST_F(FrameOwnCommands, CommunicationStatusOnlyForAHalvic)
     Execute("OnlineUserCommStatus");
     TDocumentWindow& window = OpenDocumentWindow(f);
     for (bool halvic : {false, true}) {
-        window.ladder->SetPlc(std::unique_ptr<CPlc>(halvic ? static_cast<CPlc*>(NewHalvic()) : static_cast<CPlc*>(NewNorvet())));
+        window.ladder->SetPlc(halvic ? std::unique_ptr<CPlc>(NewHalvic()) : std::unique_ptr<CPlc>(NewNorvet()));
         CPlc* plc = window.ladder->GetPlc();
         plc->SetComPort(0);
         f.RegisterNetworkPlc(0, 0, plc);

@@ -253,17 +253,17 @@ TEST_F(PlcSelection, LumivexChosenWithoutConfigureIsOneModelEverywhere)
     };
     // The document as its PLC and function area make it.
     CLadder document(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    CTesrin* same = NewTesrin();
+    std::unique_ptr<CTesrin> same = NewTesrin();
     same->SetPLCExtensionType(plc.GetPLCExtensionType());
-    document.SetPlc(std::unique_ptr<CPlc>(same));
+    document.SetPlc(std::move(same));
     document.InitializeFunctionAreaSettings();
     *document.GetFunctionAreaSettingsData() = *window.GetFunctionArea();
     const CByteArray converted = code(document);
     CLadder reference(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    reference.SetPlc(std::unique_ptr<CPlc>(NewTesrin()));
+    reference.SetPlc(NewTesrin());
     reference.InitializeFunctionAreaSettings();
     EXPECT_EQ(converted, code(reference));
-    auto reader = std::unique_ptr<CTesrin>(NewTesrin());
+    auto reader = NewTesrin();
     reader->SetPLCExtensionType(CTesrin::Lumivex10);
     CByteArray copy = converted;
     EXPECT_TRUE(reader->CheckCodFile(static_cast<long>(copy.size()), copy));

@@ -67,7 +67,7 @@ TEST(LadderConversion, NorvetRungsConvertAndEncodeThroughTheDocument)
     // The document writes its files beside the ladder file: a folder of the test's own.
     const TTempFolder folder;
     ladder.SetFilename(folder.File("plant.ldr"));
-    ladder.SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+    ladder.SetPlc(NewNorvet());
     ladder.InitializeFunctionAreaSettings();
     FillRung(*ladder.GetRung(0), {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {"Q0000"}}});
     ladder.AppendRung();
@@ -117,7 +117,7 @@ TEST(LadderConversion, ALineTheEncoderCannotTakeFailsTheWholeConversion)
     CLadder ladder(std::move(parameters));
     const TTempFolder folder;
     ladder.SetFilename(folder.File("plant.ldr"));
-    ladder.SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+    ladder.SetPlc(NewNorvet());
     ladder.InitializeFunctionAreaSettings();
     FillRung(*ladder.GetRung(0), {{1001, {"I0000"}}, {1003, {"Q0000"}}});
 

@@ -172,11 +172,11 @@ TEST_F(ParseTree, RotationKeepsTheExtraInputsOnTheirNode)
     EXPECT_EQ(tree->GetFirstExtraInput(), extra);
 }
 
-TEST_F(ParseTree, FreeingTheTreeFreesElementsOnlyWhenAsked)
+TEST_F(ParseTree, FreeingTheTreeFreesOnlyTheElementsItsLeavesOwn)
 {
     int destroyed = 0;
     auto element = [&destroyed](const TTestTraits& traits) {
-        auto* e = new TTestElement(traits, "X");
+        auto e = std::make_unique<TTestElement>(traits, "X");
         e->CountDestructionIn(&destroyed);
         return e;
     };
@@ -190,14 +190,27 @@ TEST_F(ParseTree, FreeingTheTreeFreesElementsOnlyWhenAsked)
     CParseTree::DestroyTree(std::move(tree));
     EXPECT_EQ(destroyed, 0);
 
-    // An abandoned tree takes its elements with it, those of the extra inputs included.
+    // An abandoned tree of leaves that own their elements takes them with it, those of the
+    // extra inputs included.
     tree = S(L(element(NormallyOpen())), L(element(Counter())));
     tree->SetFirstExtraInput(S(L(element(NormallyOpen())), L(element(NormallyClosed()))));
     tree->SetSecondExtraInput(L(element(NormallyOpen())));
-    CParseTree::DestroyTreeAndElements(std::move(tree));
+    CParseTree::DestroyTree(std::move(tree));
     EXPECT_EQ(destroyed, 5);
     kept.clear();
     EXPECT_EQ(destroyed, 10);
+
+    // A leaf hands over the element it owns and keeps one owned elsewhere.
+    auto owning = L(element(Output()));
+    std::unique_ptr<CRungElement> taken = owning->TakeElement();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(owning->GetElement(), nullptr);
+    owning.reset();
+    EXPECT_EQ(destroyed, 10);
+    TTestElement* a = Make(NormallyOpen(), "a");
+    auto observing = L(a);
+    EXPECT_EQ(observing->TakeElement(), nullptr);
+    EXPECT_EQ(observing->GetElement(), a);
 }
 
 } // namespace

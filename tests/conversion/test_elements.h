@@ -197,6 +197,11 @@ public:
     {
         return std::make_unique<CParseTree>(element);
     }
+    // A leaf that owns its element, as the instruction-list parser makes them.
+    static std::unique_ptr<CParseTree> L(std::unique_ptr<CRungElement> element)
+    {
+        return std::make_unique<CParseTree>(std::move(element));
+    }
     static std::unique_ptr<CParseTree> S(std::unique_ptr<CParseTree> a, std::unique_ptr<CParseTree> b)
     {
         return std::make_unique<CParseTree>(CParseTree::ptSeries, std::move(a), std::move(b));

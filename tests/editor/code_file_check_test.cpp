@@ -30,10 +30,10 @@ namespace {
 
 // A converted program of `pairs` LOD/OUT pairs (inputs and outputs 0 to points - 1) and END, ten
 // pairs a rung, as the code file is written: image, then 0xFF up to its size.
-CByteArray CheckedFamilyCodeFile(CPlc* plc, int pairs, const char* input, const char* output, int points = 8)
+CByteArray CheckedFamilyCodeFile(std::unique_ptr<CPlc> plc, int pairs, const char* input, const char* output, int points = 8)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
+    ladder.SetPlc(std::move(plc));
     ladder.InitializeFunctionAreaSettings();
     const int rungs = (pairs + 9) / 10;
     for (int r = 0; r < rungs; ++r) {
@@ -59,9 +59,9 @@ CByteArray CheckedFamilyCodeFile(CPlc* plc, int pairs, const char* input, const 
     return image;
 }
 
-CTesrin* CheckedLumivex(unsigned char model)
+std::unique_ptr<CTesrin> CheckedLumivex(unsigned char model)
 {
-    CTesrin* plc = NewTesrin();
+    std::unique_ptr<CTesrin> plc = NewTesrin();
     plc->SetPLCExtensionType(model);
     return plc;
 }
@@ -242,7 +242,7 @@ TEST_F(CodeFileCheck, ADamagedUploadIsRefusedNamingTheUploadedCodeFile)
     TMDIFrame& f = StartWith("Norvet");
     const CByteArray dravon = CheckedFamilyCodeFile(NewSorbel(), 10, "I000", "Q000");
     boxes.Answer(mrOk);
-    EXPECT_FALSE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewSorbel()), kUploadDocumentFileName,
+    EXPECT_FALSE(f.CreateLadderFromCode(NewSorbel(), kUploadDocumentFileName,
                                         CheckedCut(dravon, 1000)));
     EXPECT_EQ(f.LadderWindowCount(), 1);
     ASSERT_EQ(boxes.Count(), 1u);
@@ -250,7 +250,7 @@ TEST_F(CodeFileCheck, ADamagedUploadIsRefusedNamingTheUploadedCodeFile)
         << boxes.Last().text;
     // Another family's image is no program of the model chosen.
     boxes.Answer(mrOk);
-    EXPECT_FALSE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewJorvanC()), kUploadDocumentFileName, dravon));
+    EXPECT_FALSE(f.CreateLadderFromCode(NewJorvanC(), kUploadDocumentFileName, dravon));
     EXPECT_EQ(f.LadderWindowCount(), 1);
     EXPECT_EQ(boxes.Count(), 2u);
 }
@@ -261,7 +261,7 @@ TEST_F(CodeFileCheck, KvxStationsUpTo255AreKeptWhenACodeFileOpens)
     for (int station : {31, 32, 200, 255}) {
         SCOPED_TRACE(station);
         CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-        ladder.SetPlc(std::unique_ptr<CPlc>(NewJorvanC()));
+        ladder.SetPlc(NewJorvanC());
         ladder.InitializeFunctionAreaSettings();
         ladder.GetPlc()->SetFunctionAreaDeviceNumber(ladder.GetFunctionAreaSettingsData(),
                                                      static_cast<unsigned char>(station));

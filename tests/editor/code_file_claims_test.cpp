@@ -45,7 +45,7 @@ std::map<std::string, CByteArray> ClaimsFolderBytes(const std::string& folder)
 CByteArray DravonCodeFile(int pairs)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
+    ladder.SetPlc(NewSorbel());
     ladder.InitializeFunctionAreaSettings();
     auto* list = new CMnemonicList;
     for (int k = 0; k < pairs; ++k) {

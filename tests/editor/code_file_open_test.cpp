@@ -127,9 +127,9 @@ TEST_F(CodeFileOpen, DamagedOrUnreadableFilesOpenNothing)
 CByteArray EndOnlyLumivexTables(unsigned char model)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    CTesrin* plc = NewTesrin();
+    std::unique_ptr<CTesrin> plc = NewTesrin();
     plc->SetPLCExtensionType(model);
-    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
+    ladder.SetPlc(std::move(plc));
     ladder.InitializeFunctionAreaSettings();
     auto* list = new CMnemonicList;
     list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", "", ' '));
@@ -194,7 +194,7 @@ TEST_F(CodeFileOpen, LumivexTablesComeOffTheFrontBySize)
     for (bool small : {true, false}) {
         SCOPED_TRACE(small ? "type 16" : "type 20");
         const CByteArray image = TLumivexImage {small, {}}.Build();
-        ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "lumi.ldr", image));
+        ASSERT_TRUE(f.CreateLadderFromCode(NewTesrin(), "lumi.ldr", image));
         CLadder& document = *Fresh(f).GetLadder();
         // The timer, counter and label tables are made again from the program when its machine
         // code is assigned; the check table and the function area stay as the image had them, and
@@ -214,7 +214,7 @@ TEST_F(CodeFileOpen, ExpansionDataIsReadOnlyWhenItsBlockIsWhole)
     // Flags 0: both headers skipped, no words.
     CByteArray none(17, 0xFF);
     none[0] = 0;
-    ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "a.ldr", TLumivexImage {false, none}.Build()));
+    ASSERT_TRUE(f.CreateLadderFromCode(NewTesrin(), "a.ldr", TLumivexImage {false, none}.Build()));
     ASSERT_NE(Fresh(f).GetLadder()->GetExData(), nullptr);
     EXPECT_FALSE(Fresh(f).GetLadder()->GetExData()->InUse());
     EXPECT_EQ(Fresh(f).GetLadder()->GetExData()->Range(0).dataRegister, 2000u);
@@ -222,7 +222,7 @@ TEST_F(CodeFileOpen, ExpansionDataIsReadOnlyWhenItsBlockIsWhole)
     // Both blocks: 2 points from D2000 with an initializing relay, 1 point from D2100 with a backup relay.
     const CByteArray both = {3, 0xD0, 0x07, 4, 0, 0x10, 0, 0xFF, 0xFF, 0x34, 0x08, 2, 0, 0xFF, 0xFF, 0x20, 0,
                              1, 0, 2, 0, 3, 0};
-    ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "b.ldr", TLumivexImage {false, both}.Build()));
+    ASSERT_TRUE(f.CreateLadderFromCode(NewTesrin(), "b.ldr", TLumivexImage {false, both}.Build()));
     const CExData& ex = *Fresh(f).GetLadder()->GetExData();
     EXPECT_TRUE(ex.Range(0).enabled);
     EXPECT_EQ(ex.Range(0).dataRegister, 2000u);
@@ -247,7 +247,7 @@ TEST_F(CodeFileOpen, ExpansionDataIsReadOnlyWhenItsBlockIsWhole)
     for (const TLumivexImage& image : damaged) {
         boxes.ClearLog();
         boxes.Answer(mrOk);
-        EXPECT_FALSE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewTesrin()), "c.ldr", image.Build()));
+        EXPECT_FALSE(f.CreateLadderFromCode(NewTesrin(), "c.ldr", image.Build()));
         EXPECT_EQ(f.LadderWindowCount(), windows);
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().caption, "Error");
@@ -277,7 +277,7 @@ TEST_F(CodeFileOpen, AnUploadReadsAndDeletesItsTagFile)
     image = SealedNorvetImage(image);
     // A tag file left from an earlier upload never stands in for this program's tags.
     WriteBytes(UploadWorkingFolder() + "UPLOAD.SYM", CByteArray {1, 2, 3});
-    ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewNorvet()), kUploadDocumentFileName, image));
+    ASSERT_TRUE(f.CreateLadderFromCode(NewNorvet(), kUploadDocumentFileName, image));
     EXPECT_EQ(Fresh(f).GetLadder()->GetSymbolTable()->Find("PUMP"), nullptr);
     EXPECT_TRUE(FindUploadSymbolFile().empty());
     EXPECT_EQ(boxes.Count(), 0u);
@@ -296,7 +296,7 @@ TEST_F(CodeFileOpen, ConversionErrorsAreOfferedForViewing)
     image.insert(image.end(), {0x80, 0x00, 0x42, 0x07, 0x80, 0x01});
     image = SealedNorvetImage(image);
     boxes.Answer(mrYes);
-    ASSERT_TRUE(f.CreateLadderFromCode(std::unique_ptr<CPlc>(NewNorvet()), "bad.ldr", image));
+    ASSERT_TRUE(f.CreateLadderFromCode(NewNorvet(), "bad.ldr", image));
     TMDIChild& window = Fresh(f);
     EXPECT_EQ(window.GetLadder()->GetItemsInContainer(), 1);
     ASSERT_EQ(boxes.Count(), 1u);

@@ -75,7 +75,7 @@ TEST_P(PlcFunctionAreaSession, OkStoresMarksAndTheSavedBlockOpensAgain)
 
     ASSERT_TRUE(ladder->WriteLadderFile());
     CLadder back;
-    back.SetPlc(std::unique_ptr<CPlc>(Dravon() ? static_cast<CPlc*>(NewSorbel()) : static_cast<CPlc*>(NewNorvet())));
+    back.SetPlc(Dravon() ? std::unique_ptr<CPlc>(NewSorbel()) : std::unique_ptr<CPlc>(NewNorvet()));
     ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("plant.ldr")));
     EXPECT_EQ(*back.GetFunctionAreaSettingsData(), Bytes());
 }

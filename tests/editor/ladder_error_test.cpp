@@ -48,7 +48,7 @@ protected:
         Headless().Reset();
         Application()->ResetState();
         ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-        ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+        ladder->SetPlc(NewNorvet());
         ladder->AppendRung();
         ladder->AppendRung();
         ladder->ItemAt(1)->SetStartLineNumber(4);

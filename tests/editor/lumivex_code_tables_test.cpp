@@ -76,9 +76,9 @@ const std::vector<std::vector<std::pair<std::string, std::string>>> kTablesProgr
 CByteArray TablesProgramImage(unsigned char model)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    CTesrin* plc = NewTesrin();
+    std::unique_ptr<CTesrin> plc = NewTesrin();
     plc->SetPLCExtensionType(model);
-    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
+    ladder.SetPlc(std::move(plc));
     ladder.InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < kTablesProgram.size(); ++r) {
         if (r > 0)
@@ -263,7 +263,7 @@ TEST_F(LumivexCodeTables, EveryChangedByteIsRefusedOrIsTheProgramShown)
             damaged[at] ^= static_cast<uint8_t>(1u << (at % 8));
             std::string problem;
             std::unique_ptr<CLadder> opened =
-                LadderFromCodeImage(std::unique_ptr<CPlc>(NewTesrin()), folder.File("variant.ldr"), damaged, problem);
+                LadderFromCodeImage(NewTesrin(), folder.File("variant.ldr"), damaged, problem);
             if (!opened) {
                 ++refused;
                 const int table = at < timers ? 24641 : at < 2 * timers ? 24642 : 24643;

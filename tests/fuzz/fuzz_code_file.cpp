@@ -25,10 +25,10 @@ namespace {
 using fuzz::TBytes;
 
 // A small converted program of the PLC, written as its code file: a contact, a timer and outputs.
-TBytes CodeFileSeed(CPlc* plc, const char* input, const char* output, const char* timer, const char* preset)
+TBytes CodeFileSeed(std::unique_ptr<CPlc> plc, const char* input, const char* output, const char* timer, const char* preset)
 {
     CLadder ladder(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
+    ladder.SetPlc(std::move(plc));
     ladder.InitializeFunctionAreaSettings();
     auto* list = new CMnemonicList;
     list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", input, ' '));
@@ -49,10 +49,10 @@ TBytes CodeFileSeed(CPlc* plc, const char* input, const char* output, const char
 }
 
 // A Lumivex program that fills all three tables: a timer, a counter, a label jumped to.
-TBytes LumivexTablesSeed(CPlc* plc)
+TBytes LumivexTablesSeed(std::unique_ptr<CPlc> plc)
 {
     CLadder ladder(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
+    ladder.SetPlc(std::move(plc));
     ladder.InitializeFunctionAreaSettings();
     const std::vector<std::vector<std::pair<const char*, const char*>>> rungs = {
         {{"LOD", "I0"}, {"LJMP", ""}, {"", "5"}},
@@ -78,9 +78,9 @@ TBytes LumivexTablesSeed(CPlc* plc)
     return image;
 }
 
-CTesrin* FuzzLumivex(unsigned char model)
+std::unique_ptr<CTesrin> FuzzLumivex(unsigned char model)
 {
-    CTesrin* plc = NewTesrin();
+    std::unique_ptr<CTesrin> plc = NewTesrin();
     plc->SetPLCExtensionType(model);
     return plc;
 }
@@ -161,7 +161,7 @@ void RunCodeFile(const uint8_t* data, std::size_t size)
 template <class TMake> void RunProgramArea(const char* name, TMake make, const uint8_t* data, std::size_t size)
 {
     CLadder ladder(std::make_unique<CRungParameters>(fuzz::PathOf("fuzz.ini")));
-    ladder.SetPlc(std::unique_ptr<CPlc>(make()));
+    ladder.SetPlc(make());
     ladder.InitializeFunctionAreaSettings();
     CByteArray code(data, data + size);
     std::unique_ptr<CMnemonicList> list;

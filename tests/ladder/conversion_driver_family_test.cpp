@@ -49,9 +49,9 @@ protected:
         SetRungEncoder(nullptr);
     }
 
-    std::unique_ptr<CLadder> Make(CPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
+    std::unique_ptr<CLadder> Make(std::unique_ptr<CPlc> plc, const std::vector<std::vector<TElementSpec>>& rungs)
     {
-        auto doc = MakeLadder(plc, rungs);
+        auto doc = MakeLadder(std::move(plc), rungs);
         doc->SetFilename(folder.File("prog"));
         return doc;
     }
@@ -80,12 +80,12 @@ TEST_F(ConversionDriverFamilyTest, TimerAndCounterShareNumbersOnNorvetAndHalvicO
 {
     struct TCase {
         const char* family;
-        CPlc* (*make)();
+        std::unique_ptr<CPlc> (*make)();
         bool shared;
     };
-    for (const TCase& c : {TCase{"Norvet", [] { return static_cast<CPlc*>(NewNorvet()); }, true},
-                           TCase{"Halvic", [] { return static_cast<CPlc*>(NewHalvic()); }, true},
-                           TCase{"Dravon", [] { return static_cast<CPlc*>(NewSorbel()); }, false}}) {
+    for (const TCase& c : {TCase{"Norvet", []() -> std::unique_ptr<CPlc> { return NewNorvet(); }, true},
+                           TCase{"Halvic", []() -> std::unique_ptr<CPlc> { return NewHalvic(); }, true},
+                           TCase{"Dravon", []() -> std::unique_ptr<CPlc> { return NewSorbel(); }, false}}) {
         SCOPED_TRACE(c.family);
         std::filesystem::remove(folder.File("prog.COD"));
         auto doc = Make(c.make(), {{{1001, {"I0000"}}, {1003, {"Q0000"}}},
@@ -113,9 +113,9 @@ TEST_F(ConversionDriverFamilyTest, TimerAndCounterShareNumbersOnNorvetAndHalvicO
 
 TEST_F(ConversionDriverFamilyTest, ExpansionDataOnTheSmallestLumivexIsRefused)
 {
-    CTesrin* plc = NewTesrin();
+    std::unique_ptr<CTesrin> plc = NewTesrin();
     plc->SetPLCExtensionType(CTesrin::Lumivex10);
-    auto doc = Make(plc, {{{1001, {"I0000"}}, {1003, {"Q0000"}}}, {{1014, {}}}});
+    auto doc = Make(std::move(plc), {{{1001, {"I0000"}}, {1003, {"Q0000"}}}, {{1014, {}}}});
     auto* ex = new CExData();
     ex->Range(0).enabled = true;
     ex->Range(0).quantity = 2;

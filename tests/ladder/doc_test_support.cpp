@@ -148,11 +148,16 @@ void FillRung(CLadder&, CRung& rung, const std::vector<TElementSpec>& elements)
 
 std::unique_ptr<CLadder> MakeLadder(CPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs)
 {
+    return MakeLadder(std::unique_ptr<CPlc>(plc), rungs);
+}
+
+std::unique_ptr<CLadder> MakeLadder(std::unique_ptr<CPlc> plc, const std::vector<std::vector<TElementSpec>>& rungs)
+{
     auto params = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
     params->SetRprColumn(8);
     params->SetRprFixed(true);
     auto ladder = std::make_unique<CLadder>(std::move(params));
-    ladder->SetPlc(std::unique_ptr<CPlc>(plc));
+    ladder->SetPlc(std::move(plc));
     ladder->InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < rungs.size(); ++r) {
         if (r > 0)

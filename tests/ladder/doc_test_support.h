@@ -88,6 +88,8 @@ struct TElementSpec {
     int coilType;
     std::vector<std::string> operands;
 };
+std::unique_ptr<CLadder> MakeLadder(std::unique_ptr<CPlc> plc, const std::vector<std::vector<TElementSpec>>& rungs);
+// The same with a test PLC made in place; the document owns it.
 std::unique_ptr<CLadder> MakeLadder(CPlc* plc, const std::vector<std::vector<TElementSpec>>& rungs);
 // Adds a row of elements (contacts first, the output last) to a rung of the document.
 void FillRung(CLadder& ladder, CRung& rung, const std::vector<TElementSpec>& elements);

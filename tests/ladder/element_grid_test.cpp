@@ -82,10 +82,9 @@ TEST(ElementGridInsert, ReplacesRefusesAndCleansUpByTheRules)
         CRungElementList grid(0);
         Fill(grid, c.before());
         std::unique_ptr<CRungElement> added = c.added();
-        bool taken = grid.InsertElement(added.get());
+        bool taken = grid.InsertElement(added);
         EXPECT_EQ(taken, c.taken);
-        if (taken)
-            (void)added.release();
+        EXPECT_EQ(added == nullptr, taken);   // the grid took it, or it stays with the caller
         EXPECT_EQ(LayoutWithoutRails(grid), c.after);
         EXPECT_EQ(grid[0]->GetCoilType(), 1036);
     }

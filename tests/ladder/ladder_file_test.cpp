@@ -83,11 +83,11 @@ TEST_F(LadderFileTest, NewDocumentIsWrittenFieldByFieldAndRewritesIdentically)
 
 TEST_F(LadderFileTest, MixedProgramRoundTrips)
 {
-    CNorvet* plc = NewNorvet();
+    std::unique_ptr<CNorvet> plc = NewNorvet();
     plc->GetHardwareSettingsData()->assign({1, 2, 3, 4});
     plc->SetDeviceNumber(7);
     plc->SetComPort(std::string("COM3"));
-    auto doc = MakeLadder(plc, {
+    auto doc = MakeLadder(std::move(plc), {
                                    {{1001, {"I0000"}}, {1002, {"I0001"}}, {1003, {"Q0000"}}},
                                    {{1001, {"I0002"}}, {1019, {"T005", "100"}}},
                                    {{1001, {"I0003"}}, {1023, {"C002", "10"}}},
@@ -129,8 +129,9 @@ TEST_F(LadderFileTest, MixedProgramRoundTrips)
     ASSERT_TRUE(doc->WriteLadderFile());
     std::vector<uint8_t> first = TTempFolder::ReadBytes(folder.File("mixed.LDR"));
 
-    CNorvet* plc2 = NewNorvet();
-    auto back = MakeLadder(plc2, {});
+    std::unique_ptr<CNorvet> reader = NewNorvet();
+    CNorvet* plc2 = reader.get();   // the document owns it
+    auto back = MakeLadder(std::move(reader), {});
     ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("mixed.LDR")));
     ASSERT_EQ(8, back->GetItemsInContainer());
     EXPECT_EQ(3, back->GetCurrentRungIndex());

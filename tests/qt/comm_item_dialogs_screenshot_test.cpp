@@ -37,7 +37,7 @@ void ShootNextCommItemModal(const std::string& name)
 TEST_F(QtCommDialogs, TheItemDialogsShow)
 {
     CLadder ladder;
-    ladder.SetPlc(std::unique_ptr<CPlc>(NewTesrin()));
+    ladder.SetPlc(NewTesrin());
     ladder.GetSymbolTable()->Add("RXBUF", "receive buffer", "D0010");
 
     TOwned<TNvtEdit14> kinds(new TNvtEdit14(nullptr, &ladder));
@@ -71,7 +71,7 @@ TEST_F(QtCommDialogs, TheItemDialogsShow)
 TEST_F(QtCommDialogs, TheReceiveDialogShowsItsList)
 {
     CLadder ladder;
-    ladder.SetPlc(std::unique_ptr<CPlc>(NewTesrin()));
+    ladder.SetPlc(NewTesrin());
     ladder.GetSymbolTable()->Add("RXDONE", "reply received", "M0100");
     ladder.GetSymbolTable()->Add("RXSTAT", "link status", "D0200");
     std::unique_ptr<CRungElement> ownedRxd = MakeRungElement(1091, TWinPoint(1, 0));

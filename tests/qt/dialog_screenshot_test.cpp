@@ -32,10 +32,10 @@ namespace {
 using QtDialogs = QtTest;
 
 // A ladder of the family with a few tags, as the dialogs meet one.
-std::unique_ptr<CLadder> MakeLadder(CPlc* plc)
+std::unique_ptr<CLadder> MakeLadder(std::unique_ptr<CPlc> plc)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(std::unique_ptr<CPlc>(plc));
+    ladder->SetPlc(std::move(plc));
     ladder->GetSymbolTable()->Add("START", "start button", "I0001");
     ladder->GetSymbolTable()->Add("LAMP", "run lamp", "Q0002");
     return ladder;
@@ -91,7 +91,7 @@ TEST_F(QtDialogs, EveryRegisteredDialogShowsForAnElementThatAsksForIt)
         if (coilType == 0)
             continue;   // a stand-in some test put in place, asked for by no element
         // A Kvx instruction shows on a Kvx-line model, with the Type buttons and lists it has there.
-        auto ladder = MakeLadder(FindKvxDescriptor(coilType) ? static_cast<CPlc*>(NewJorvanC()) : NewNorvet());
+        auto ladder = MakeLadder(FindKvxDescriptor(coilType) ? std::unique_ptr<CPlc>(NewJorvanC()) : std::unique_ptr<CPlc>(NewNorvet()));
         std::unique_ptr<CRungElement> ownedElement = MakeRungElement(coilType, TWinPoint(1, 0));
         CRungElement* element = ownedElement.get();
         // Every operand a tag, so that each column shows its allocation number and comment as

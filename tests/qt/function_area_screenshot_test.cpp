@@ -17,7 +17,7 @@ using QtFunctionAreaDialogs = QtTest;
 
 struct TRow {
     const char* form;
-    std::function<CPlc*()> make;
+    std::function<std::unique_ptr<CPlc>()> make;
 };
 
 const TRow kRows[] = {
@@ -34,7 +34,7 @@ TEST_F(QtFunctionAreaDialogs, EachDialogShowsThroughItsPlc)
     for (const TRow& row : kRows) {
         SCOPED_TRACE(row.form);
         CLadder ladder;
-        ladder.SetPlc(std::unique_ptr<CPlc>(row.make()));
+        ladder.SetPlc(row.make());
         ladder.GetFunctionAreaSettingsData()->assign(static_cast<std::size_t>(ladder.GetPlc()->GetFunctionAreaSize()), 0);
         ladder.InitializeFunctionAreaSettings();
         const std::string name = row.form;

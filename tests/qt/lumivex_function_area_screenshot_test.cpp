@@ -39,9 +39,10 @@ TEST_F(QtLumivexFunctionArea, TheSettingsAndItsSubDialogsShow)
     TPlainMainWindowServices services;
     SetMainWindowServices(&services);
     CLadder ladder;
-    CTesrin* plc = NewTesrin();
+    std::unique_ptr<CTesrin> owned = NewTesrin();
+    CTesrin* plc = owned.get();   // the ladder owns it
     plc->SetPLCExtensionType(CTesrin::Lumivex40);
-    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
+    ladder.SetPlc(std::move(owned));
     services.SetActiveLadderPlc(plc);
     ladder.GetFunctionAreaSettingsData()->assign(94, 0);
     ladder.InitializeFunctionAreaSettings();

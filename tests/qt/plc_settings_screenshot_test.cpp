@@ -43,11 +43,11 @@ std::string Picture(const std::string& name, const std::function<void()>& open)
 
 TEST_F(QtPlcSettingsDialogs, FunctionAreaSettingsOfDravonAndNorvet)
 {
-    for (auto [form, make] : {std::pair<const char*, std::function<CPlc*()>>{"DravonFunctionAreaSettings", [] { return static_cast<CPlc*>(NewSorbel()); }},
-                              {"NorvetFunctionAreaSettings", [] { return static_cast<CPlc*>(NewNorvet()); }}}) {
+    for (auto [form, make] : {std::pair<const char*, std::function<std::unique_ptr<CPlc>()>>{"DravonFunctionAreaSettings", [] { return NewSorbel(); }},
+                              {"NorvetFunctionAreaSettings", [] { return NewNorvet(); }}}) {
         SCOPED_TRACE(form);
         CLadder ladder;
-        ladder.SetPlc(std::unique_ptr<CPlc>(make()));
+        ladder.SetPlc(make());
         ladder.InitializeFunctionAreaSettings();
         int result = 0;
         const std::string shown = Picture(form, [&] { result = ladder.GetPlc()->FunctionAreaSettings(nullptr, &ladder); });
@@ -59,7 +59,7 @@ TEST_F(QtPlcSettingsDialogs, FunctionAreaSettingsOfDravonAndNorvet)
 TEST_F(QtPlcSettingsDialogs, CommunicationParametersAndTheHardwareSettings)
 {
     CLadder ladder;
-    ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
+    ladder.SetPlc(NewSorbel());
     std::string baud = "9600", data = "7", parity = "Even", stop = "1", terminator = "CR";
     int timeout = 500;
     EXPECT_EQ(Picture("NorvetCommSettings",

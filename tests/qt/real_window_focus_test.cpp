@@ -43,7 +43,7 @@ protected:
 TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+    ladder->SetPlc(NewNorvet());
     ladder->GetSymbolTable()->Add("LAMP", "run lamp", "Q0002");
     std::unique_ptr<CRungElement> ownedElement = MakeRungElement(1001, TWinPoint(1, 0));
     CRungElement* element = ownedElement.get();
@@ -89,7 +89,7 @@ TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
 TEST_F(QtRealWindowFocus, TabGoesDownEachOperandsColumnInTheTimersDialog)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+    ladder->SetPlc(NewNorvet());
     ladder->GetSymbolTable()->Add("DELAY", "start delay", "T001");
     ladder->GetSymbolTable()->Add("SETTING", "delay setting", "D0010");
     std::unique_ptr<CRungElement> ownedTimer = MakeRungElement(1019, TWinPoint(1, 0));

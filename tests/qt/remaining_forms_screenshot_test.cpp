@@ -76,9 +76,9 @@ TEST_F(QtRemainingForms, TheyShowAndCanBeRead)
         ShootNextRemainingModal("TAboutBox", Qt::Key_Return);
         about->ShowModal();
     }
-    for (auto [name, make] : {std::pair<const char*, CPlc* (*)()>{"TProgramDownload", [] { return static_cast<CPlc*>(NewNorvet()); }},
-                              {"TProgramDownload_Kvx", [] { return static_cast<CPlc*>(NewJorvanC()); }}}) {
-        std::unique_ptr<CPlc> plc(make());
+    for (auto [name, make] : {std::pair<const char*, std::unique_ptr<CPlc> (*)()>{"TProgramDownload", []() -> std::unique_ptr<CPlc> { return NewNorvet(); }},
+                              {"TProgramDownload_Kvx", []() -> std::unique_ptr<CPlc> { return NewJorvanC(); }}}) {
+        std::unique_ptr<CPlc> plc = make();
         TRemainingDownloadLadder ladder(plc.get());
         TRemainingDownloadHost host(ladder);
         ShootNextRemainingModal(name);

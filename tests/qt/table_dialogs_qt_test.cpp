@@ -128,7 +128,7 @@ TEST_F(QtTables, TheXyfsGraphDrawsItsPoints)
 TEST_F(QtTables, TheTableDialogsShowTheirData)
 {
     auto ladder = std::make_unique<CLadder>();
-    ladder->SetPlc(std::unique_ptr<CPlc>(NewTesrin()));
+    ladder->SetPlc(NewTesrin());
     ladder->GetSymbolTable()->Add("LEVEL", "tank level", "D0010");
     ladder->GetSymbolTable()->Add("OUT", "valve", "D0020");
 
@@ -144,7 +144,7 @@ TEST_F(QtTables, TheTableDialogsShowTheirData)
 
     // The Kvx line's XYFS with its instruction number.
     auto kvxLadder = std::make_unique<CLadder>();
-    kvxLadder->SetPlc(std::unique_ptr<CPlc>(NewTamsel()));
+    kvxLadder->SetPlc(NewTamsel());
     std::unique_ptr<CRungElement> ownedKvx = MakeRungElement(1206, TWinPoint(1, 0));
     CRungElement* kvx = ownedKvx.get();
     const char* kvxOperands[] = {"12", "2", "0", "0", "1000", "500"};

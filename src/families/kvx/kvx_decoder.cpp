@@ -237,7 +237,7 @@ std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CE
             continue;
         }
         for (std::size_t i = 0; i < lines->size(); ++i)
-            result->Add(std::unique_ptr<CMnemonic>(new CMnemonic(*(*lines)[i])));
+            result->Add(std::make_unique<CMnemonic>(*(*lines)[i]));
 
         uint16_t effective = w0;
         if (w0 == 0xF02F && w1 == 904 && afterEnd) {

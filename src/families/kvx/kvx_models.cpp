@@ -317,9 +317,9 @@ int CPellic::ReadWordOperand(unsigned short& value, const COperand& operand)
     return ReadWordByValue(value, operand);
 }
 
-CTamsel* NewTamsel() { return new CTamsel; }
-CJorvanA* NewJorvanA() { return new CJorvanA; }
-CJorvanB* NewJorvanB() { return new CJorvanB; }
-CJorvanC* NewJorvanC() { return new CJorvanC; }
-CJorvanD* NewJorvanD() { return new CJorvanD; }
-CPellic* NewPellic() { return new CPellic; }
+std::unique_ptr<CTamsel> NewTamsel() { return std::make_unique<CTamsel>(); }
+std::unique_ptr<CJorvanA> NewJorvanA() { return std::make_unique<CJorvanA>(); }
+std::unique_ptr<CJorvanB> NewJorvanB() { return std::make_unique<CJorvanB>(); }
+std::unique_ptr<CJorvanC> NewJorvanC() { return std::make_unique<CJorvanC>(); }
+std::unique_ptr<CJorvanD> NewJorvanD() { return std::make_unique<CJorvanD>(); }
+std::unique_ptr<CPellic> NewPellic() { return std::make_unique<CPellic>(); }

@@ -3,6 +3,7 @@
 // JorvanD built on it, and the Pellic. Each gives the line's machinery its name, help file, popup
 // menu, instruction table, operand class, function-area defaults, dialog and listing.
 #include <cstdint>
+#include <memory>
 
 #include "families/kvx/kvx_series_plc.h"
 
@@ -157,10 +158,10 @@ private:
     uint8_t m_expansionModule = 6;
 };
 
-// The model factories; the caller owns the new object.
-CTamsel* NewTamsel();
-CJorvanA* NewJorvanA();
-CJorvanB* NewJorvanB();
-CJorvanC* NewJorvanC();
-CJorvanD* NewJorvanD();
-CPellic* NewPellic();
+// The model factories.
+std::unique_ptr<CTamsel> NewTamsel();
+std::unique_ptr<CJorvanA> NewJorvanA();
+std::unique_ptr<CJorvanB> NewJorvanB();
+std::unique_ptr<CJorvanC> NewJorvanC();
+std::unique_ptr<CJorvanD> NewJorvanD();
+std::unique_ptr<CPellic> NewPellic();

@@ -262,7 +262,7 @@ TCodeImageProbe ProbeKvxCodeImage(const CByteArray& image)
     // Bytes 2-3 are a capacity less 2: a length field of eight possible values, which says
     // everything a length field says only when the file has that length.
     constexpr int kFieldMarks = code_image_marks::kLengthField - 3;
-    std::unique_ptr<CKvxSeriesPlc> plc(NewJorvanC());
+    const std::unique_ptr<CKvxSeriesPlc> plc = NewJorvanC();
     if (size != capacity) {
         // Only a file whose size is no capacity at all can be a cut or lengthened Kvx file;
         // another family's file of some capacity's size merely happens to hold these bytes.

@@ -463,7 +463,7 @@ std::unique_ptr<CMnemonicList> WalkProgram(const CByteArray& code, const TInstru
             break;
         }
         for (std::size_t i = 0; i < lines->size(); ++i)
-            result->Add(std::unique_ptr<CMnemonic>(new CMnemonic(*(*lines)[i])));
+            result->Add(std::make_unique<CMnemonic>(*(*lines)[i]));
         afterEnd = remembered == 0xFF;
     }
     return result;

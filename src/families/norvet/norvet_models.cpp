@@ -248,5 +248,5 @@ void CHalvic::RunPLCStatusMonitor(MonitorValues* values)
     }
 }
 
-CNorvet* NewNorvet() { return new CNorvet(); }
-CHalvic* NewHalvic() { return new CHalvic(); }
+std::unique_ptr<CNorvet> NewNorvet() { return std::make_unique<CNorvet>(); }
+std::unique_ptr<CHalvic> NewHalvic() { return std::make_unique<CHalvic>(); }

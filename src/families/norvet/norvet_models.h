@@ -1,5 +1,7 @@
 #pragma once
 // The two models of the Norvet series.
+#include <memory>
+
 #include "families/norvet/norvet_series_plc.h"
 
 class IHvcCommStatusWindow;
@@ -53,6 +55,6 @@ private:
     IHvcCommStatusWindow* m_commStatusDialog = nullptr;   // not owned: the window frees itself
 };
 
-// The model factories; the caller owns the new object.
-CNorvet* NewNorvet();
-CHalvic* NewHalvic();
+// The model factories.
+std::unique_ptr<CNorvet> NewNorvet();
+std::unique_ptr<CHalvic> NewHalvic();

@@ -24,7 +24,7 @@ void PutWord(CByteArray& a, std::size_t offset, unsigned value)
 
 CSorbel::CSorbel() { SetCoilTable(SorbelCoilTable()); }
 
-CSorbel* NewSorbel() { return new CSorbel(); }
+std::unique_ptr<CSorbel> NewSorbel() { return std::make_unique<CSorbel>(); }
 
 std::string CSorbel::GetPlcName() const { return LoadResString(17); }
 std::string CSorbel::GetHelpFileName() const { return LoadResString(18); }

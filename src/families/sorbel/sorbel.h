@@ -5,6 +5,7 @@
 #include "families/sorbel/sorbel_operand.h"
 #include "families/norvet_series/family_plc.h"
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -153,5 +154,5 @@ public:
     static std::span<const rung_rules::ValidatorRow<CSorbel>> Validators();
 };
 
-// A new Dravon-family PLC; the caller owns it.
-CSorbel* NewSorbel();
+// A new Dravon-family PLC.
+std::unique_ptr<CSorbel> NewSorbel();

@@ -37,7 +37,7 @@ CTesrin::CTesrin()
     CPlc::SetPLCExtensionType(Lumivex24);
 }
 
-CTesrin* NewTesrin() { return new CTesrin(); }
+std::unique_ptr<CTesrin> NewTesrin() { return std::make_unique<CTesrin>(); }
 
 namespace {
 

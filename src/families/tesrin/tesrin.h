@@ -7,6 +7,7 @@
 #include "plc/code_image_probe.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -272,8 +273,8 @@ private:
     unsigned int m_sotCounter = 0;
 };
 
-// A new Lumivex-family PLC (model Lumivex-24); the caller owns it.
-CTesrin* NewTesrin();
+// A new Lumivex-family PLC (model Lumivex-24).
+std::unique_ptr<CTesrin> NewTesrin();
 
 // Whether a code image is a Lumivex one (a model byte in its layout's function area and a program
 // size field that fits the file) and whole (size fields, check value and sum-check table right).

@@ -13,7 +13,7 @@ using back_test::StackText;
 
 namespace {
 
-std::unique_ptr<CPlc> Norvet() { return std::unique_ptr<CPlc>(NewNorvet()); }
+std::unique_ptr<CPlc> Norvet() { return NewNorvet(); }
 
 TEST(MnemonicClassify, StructureCodesSuffixesAndLists)
 {

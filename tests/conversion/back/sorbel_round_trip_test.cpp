@@ -48,7 +48,7 @@ std::unique_ptr<CMnemonicList> List(const std::string& text)
 CByteArray CodeFile(std::vector<std::unique_ptr<CMnemonicList>> rungs, std::vector<std::string>* errors = nullptr)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
+    ladder.SetPlc(NewSorbel());
     ladder.InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < rungs.size(); ++r) {
         if (r > 0)

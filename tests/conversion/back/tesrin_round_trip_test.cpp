@@ -19,13 +19,15 @@ namespace {
 
 class TesrinLadderRoundTrip : public ::testing::Test {
 protected:
-    CTesrin* plc_ = NewTesrin();
+    CTesrin* plc_ = nullptr;   // the ladder owns it
     CLadder ladder_{std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"))};
     CRungParameters parameters_;
 
     void SetUp() override
     {
-        ladder_.SetPlc(std::unique_ptr<CPlc>(plc_));
+        std::unique_ptr<CTesrin> plc = NewTesrin();
+        plc_ = plc.get();
+        ladder_.SetPlc(std::move(plc));
         ladder_.InitializeFunctionAreaSettings();
     }
 

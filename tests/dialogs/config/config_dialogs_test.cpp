@@ -19,7 +19,7 @@ TEST(ConfigDialogsScope, PlainSeamsShowNothingAndTheOldSeamComesBack)
         TConfigDialogsScope plain(false);
         EXPECT_NE(&GetKvxDialogs(), before);
         CLadder ladder;
-        ladder.SetPlc(std::unique_ptr<CPlc>(NewPellic()));
+        ladder.SetPlc(NewPellic());
         const CByteArray bytes = *ladder.GetFunctionAreaSettingsData();
         EXPECT_EQ(ladder.GetPlc()->FunctionAreaSettings(nullptr, &ladder), 2);
         EXPECT_EQ(ladder.GetPlc()->PLCHardwareSettings(nullptr, &ladder), 2);

@@ -34,7 +34,7 @@ protected:
     {
         Headless().Reset();
         Application()->ResetState();
-        ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
+        ladder.SetPlc(NewSorbel());
         ladder.GetFunctionAreaSettingsData()->assign(768, 0);
         ladder.InitializeFunctionAreaSettings();
         // Bytes the dialog never touches hold a pattern, so that a stray write shows.
@@ -473,9 +473,9 @@ TEST_F(NorvetCommSettingsTest, FallbacksAndCancel)
         SCOPED_TRACE(c.baud + " " + std::to_string(c.timeout));
         CLadder other;
         if (c.plc == ladder.GetPlc())
-            other.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
+            other.SetPlc(NewSorbel());
         else
-            other.SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+            other.SetPlc(NewNorvet());
         std::string baud = c.baud, data = "8", parity = "Odd", stop = "2", terminator = c.terminator;
         int timeout = c.timeout;
         ExpectComm([&](TNorvetCommSettings& d) {

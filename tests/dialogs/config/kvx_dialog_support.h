@@ -24,7 +24,7 @@ namespace kvx_dialog_test {
 
 struct TModel {
     const char* name;
-    std::function<CKvxSeriesPlc*()> make;
+    std::function<std::unique_ptr<CKvxSeriesPlc>()> make;
     const char* form;
     uint8_t code;
     const char* helpFile;
@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<CLadder> Document(const TModel& model)
     {
         auto ladder = std::make_unique<CLadder>();
-        ladder->SetPlc(std::unique_ptr<CPlc>(model.make()));
+        ladder->SetPlc(model.make());
         ladder->GetFunctionAreaSettingsData()->assign(118, 0);
         ladder->InitializeFunctionAreaSettings();
         ladder->SetFilename(folder.File("plant.ldr"));

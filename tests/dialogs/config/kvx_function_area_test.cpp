@@ -85,7 +85,7 @@ TEST_F(KvxFunctionArea, ListHandsTheModelsListingOfTheEditedBlockToTheViewerAndC
         listed[4] = 0x83;
         listed[15] = 0x80;
         listed[16] = model.code;
-        std::unique_ptr<CKvxSeriesPlc> other(model.make());
+        std::unique_ptr<CKvxSeriesPlc> other = model.make();
         other->ListingFunctionAreaSettings(folder.File("expected.FAS"), &listed);
         ASSERT_EQ(Application()->ViewerLog().size(), 1u);
         EXPECT_EQ(Application()->ViewerLog()[0], folder.File("plant.FAS"));
@@ -487,7 +487,7 @@ TEST_F(KvxFunctionArea, SavedAndOpenedAgainTheBlockAndTheDialogAreAsAfterOk)
                   mrOk);
         ASSERT_TRUE(ladder->WriteLadderFile());
         auto again = std::make_unique<CLadder>();
-        again->SetPlc(std::unique_ptr<CPlc>(Model(name).make()));
+        again->SetPlc(Model(name).make());
         ASSERT_TRUE(again->ReadLadderFile(lftVarnolt, folder.File("plant.ldr")));
         EXPECT_EQ(Bytes(*again), Bytes(*ladder));
         TOwned<TKvxFunctionAreaSettings> before = MakeDialog(Model(name), ladder.get());

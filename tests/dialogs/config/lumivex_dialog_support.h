@@ -49,9 +49,10 @@ protected:
     CLadder& Document(unsigned char model)
     {
         ladder = std::make_unique<CLadder>();
-        CTesrin* plc = NewTesrin();
+        std::unique_ptr<CTesrin> owned = NewTesrin();
+        CTesrin* plc = owned.get();   // the document owns it
         plc->SetPLCExtensionType(model);
-        ladder->SetPlc(std::unique_ptr<CPlc>(plc));
+        ladder->SetPlc(std::move(owned));
         ladder->GetFunctionAreaSettingsData()->assign(94, 0);
         ladder->InitializeFunctionAreaSettings();
         ladder->SetFilename(folder.File("plant.ldr"));

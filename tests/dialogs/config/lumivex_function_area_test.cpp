@@ -475,9 +475,9 @@ TEST_F(LumivexFunctionArea, SavedAndOpenedAgainTheBlockAndTheStatesAreThoseAfter
     ASSERT_TRUE(ladder->WriteLadderFile());
     const std::string path = ladder->GetFilenameWithExtension(".LDR");
     auto back = std::make_unique<CLadder>();
-    CTesrin* plc = NewTesrin();
-    back->SetPlc(std::unique_ptr<CPlc>(plc));
-    services.SetActiveLadderPlc(plc);
+    std::unique_ptr<CTesrin> plc = NewTesrin();
+    services.SetActiveLadderPlc(plc.get());
+    back->SetPlc(std::move(plc));
     ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, path));
     EXPECT_EQ(*back->GetFunctionAreaSettingsData(), stored);
     ladder = std::move(back);

@@ -41,9 +41,9 @@ protected:
     {
         auto ladder = std::make_unique<CLadder>();
         if (halvic)
-            ladder->SetPlc(std::unique_ptr<CPlc>(NewHalvic()));
+            ladder->SetPlc(NewHalvic());
         else
-            ladder->SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+            ladder->SetPlc(NewNorvet());
         ladder->GetFunctionAreaSettingsData()->assign(18, 0);
         ladder->InitializeFunctionAreaSettings();
         ladder->SetFilename(folder.File("plant.ldr"));

@@ -489,7 +489,7 @@ TEST_F(ColumnDialogs, ShiftButtonsAreTheInstructionsTheFamilyKnows)
         TUserInput::Key(d, VK_ESCAPE);
     });
 
-    ladder->SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
+    ladder->SetPlc(NewSorbel());
     CRungElement* bcdls = PlaceWith(1110, {"D0001", "2"});
     Run(bcdls, [&](TNvtColumnDialog& d) {
         EXPECT_EQ(ShownButtons(d).size(), 7u);

@@ -64,7 +64,7 @@ inline const char* FamilyName(TModelChoice family)
     return "?";
 }
 
-inline CPlc* NewPlcOf(TModelChoice family)
+inline std::unique_ptr<CPlc> NewPlcOf(TModelChoice family)
 {
     switch (family) {
     case TModelChoice::Norvet: return NewNorvet();
@@ -142,7 +142,7 @@ protected:
     void UseFamily(TModelChoice family)
     {
         ladder = std::make_unique<CLadder>();
-        ladder->SetPlc(std::unique_ptr<CPlc>(NewPlcOf(family)));
+        ladder->SetPlc(NewPlcOf(family));
         symbols = ladder->GetSymbolTable();
         symbols->Add("START", "start button", "I0001");
         symbols->Add("LAMP", "run lamp", "Q0002");

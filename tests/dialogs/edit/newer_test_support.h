@@ -16,11 +16,17 @@ class NewerDialogTest : public EditDialogTest {
 protected:
     // A fresh document on this PLC (owned by the ladder) with the fixture's tags.
     template <class TPlcClass>
+    TPlcClass* UsePlc(std::unique_ptr<TPlcClass> plc)
+    {
+        TPlcClass* used = plc.get();
+        UseFamily(TModelChoice::Norvet);
+        ladder->SetPlc(std::move(plc));
+        return used;
+    }
+    template <class TPlcClass>
     TPlcClass* UsePlc(TPlcClass* plc)
     {
-        UseFamily(TModelChoice::Norvet);
-        ladder->SetPlc(std::unique_ptr<CPlc>(plc));
-        return plc;
+        return UsePlc(std::unique_ptr<TPlcClass>(plc));
     }
 
     // A Lumivex model that takes every operand in allocation-number form, so the dialog's own

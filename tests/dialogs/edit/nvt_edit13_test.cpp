@@ -150,7 +150,7 @@ TEST_F(NvtEdit13, ConfirmedItemsReplaceTheElementsAndSurviveTheFile)
     ladder->SetFilename(folder.Path() + "/comm.ldr");
     ASSERT_TRUE(ladder->WriteLadderFile());
     CLadder back;
-    back.SetPlc(std::unique_ptr<CPlc>(NewNorvet()));
+    back.SetPlc(NewNorvet());
     ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, ladder->GetFilename()));
     const CRungElement* read = nullptr;
     for (int k = 0; k < back.ItemAt(0)->GetItemsInContainer(); ++k)
@@ -213,13 +213,13 @@ TEST_F(NvtEdit13, TheTypeButtonsSwitchBetweenTransmitAndReceive)
 TEST_F(NvtEdit13, PortTwoIsOfferedWhereTheFamilyHasIt)
 {
     struct TCase {
-        std::function<CPlc*()> plc;
+        std::function<std::unique_ptr<CPlc>()> plc;
         bool offered;
     } cases[] = {
         {[] { return NewNorvet(); }, false},
         {[] { return NewHalvic(); }, false},
         {[] {
-             CTesrin* t = NewTesrin();
+             std::unique_ptr<CTesrin> t = NewTesrin();
              t->SetPLCExtensionType(CTesrin::Lumivex10);
              return t;
          },
@@ -227,9 +227,9 @@ TEST_F(NvtEdit13, PortTwoIsOfferedWhereTheFamilyHasIt)
         {[] { return NewTesrin(); }, true},
     };
     for (const TCase& c : cases) {
-        CPlc* plc = c.plc();
+        std::unique_ptr<CPlc> plc = c.plc();
         SCOPED_TRACE(plc->GetPlcName());
-        ladder->SetPlc(std::unique_ptr<CPlc>(plc));
+        ladder->SetPlc(std::move(plc));
         CRungElement* rxd = PlaceWith(1091, "", "", {"\"A\""});
         rxd->SetOperand(0, "2");
         Edit<TNvtEdit13>(rxd, "NvtEdit13", [&](TNvtEdit13& d) {

@@ -16,9 +16,9 @@ protected:
     }
 
     // The buttons shown for the element of the code on the PLC.
-    std::vector<std::string> ButtonsFor(CPlc* plc, int coilType)
+    std::vector<std::string> ButtonsFor(std::unique_ptr<CPlc> plc, int coilType)
     {
-        UsePlc(plc);
+        UsePlc(std::move(plc));
         std::vector<std::string> shown;
         Run(Place(coilType, "T001"), [&](TTimerEditDlg& d) {
             shown = ShownButtons(d);
@@ -44,7 +44,7 @@ TEST_F(TimerEditDlgTest, EachModelShowsTheButtonsOfTheGroupItHas)
 {
     struct TCase {
         const char* model;
-        std::function<CPlc*()> make;
+        std::function<std::unique_ptr<CPlc>()> make;
         std::vector<std::string> timers, comparisons;
     } cases[] = {
         {"Norvet", [] { return NewNorvet(); }, kNoTml, kCountersOnly},
@@ -74,7 +74,7 @@ TEST_F(TimerEditDlgTest, RowsShowTheLookupTextsAndAnEmptyDualCounterGetsTheModel
 {
     struct TCase {
         const char* what;
-        std::function<CPlc*()> make;
+        std::function<std::unique_ptr<CPlc>()> make;
         int coilType;
         std::string operand0;
         std::string shown;

@@ -178,7 +178,7 @@ TEST_F(KvxDialogSeam, AnOpenedKvxDocumentKeepsItsDeviceNumberUpTo255)
     const std::string path = folder.File("line.ldr");
     {
         CLadder ladder;
-        ladder.SetPlc(std::unique_ptr<CPlc>(NewJorvanC()));
+        ladder.SetPlc(NewJorvanC());
         ladder.InitializeFunctionAreaSettings();
         ladder.GetPlc()->SetFunctionAreaDeviceNumber(ladder.GetFunctionAreaSettingsData(), 200);
         ladder.SetFilename(path);

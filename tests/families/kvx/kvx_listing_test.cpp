@@ -50,18 +50,18 @@ using TListedBytes = std::vector<std::pair<int, int>>;
 
 struct TListingCase {
     const char* what;
-    CKvxSeriesPlc* (*make)();
+    std::unique_ptr<CKvxSeriesPlc> (*make)();
     TListedBytes bytes;
     const char* golden;
     std::size_t lines;
 };
 
-CKvxSeriesPlc* MakeJorvanC() { return NewJorvanC(); }
-CKvxSeriesPlc* MakeJorvanD() { return NewJorvanD(); }
-CKvxSeriesPlc* MakePellic() { return NewPellic(); }
-CKvxSeriesPlc* MakeTamsel() { return NewTamsel(); }
-CKvxSeriesPlc* MakeJorvanA() { return NewJorvanA(); }
-CKvxSeriesPlc* MakeJorvanB() { return NewJorvanB(); }
+std::unique_ptr<CKvxSeriesPlc> MakeJorvanC() { return NewJorvanC(); }
+std::unique_ptr<CKvxSeriesPlc> MakeJorvanD() { return NewJorvanD(); }
+std::unique_ptr<CKvxSeriesPlc> MakePellic() { return NewPellic(); }
+std::unique_ptr<CKvxSeriesPlc> MakeTamsel() { return NewTamsel(); }
+std::unique_ptr<CKvxSeriesPlc> MakeJorvanA() { return NewJorvanA(); }
+std::unique_ptr<CKvxSeriesPlc> MakeJorvanB() { return NewJorvanB(); }
 
 const TListingCase kCases[] = {
     {"JorvanC defaults", MakeJorvanC, {}, kJorvanCDefault, 22},
@@ -101,7 +101,7 @@ TEST(KvxListings, EachModelWritesItsListingForItsCallerToOpen)
 {
     TTempFolder folder;
     for (const TListingCase& c : kCases) {
-        std::unique_ptr<CKvxSeriesPlc> plc(c.make());
+        std::unique_ptr<CKvxSeriesPlc> plc = c.make();
         CByteArray area;
         plc->InitializeFunctionAreaSettings(&area);
         for (const auto& [index, value] : c.bytes)

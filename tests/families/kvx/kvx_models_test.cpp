@@ -21,7 +21,7 @@ namespace {
 
 struct TModel {
     const char* name;
-    CKvxSeriesPlc* (*make)();
+    std::unique_ptr<CKvxSeriesPlc> (*make)();
     const char* help;
     int menu;
     int code;
@@ -32,12 +32,12 @@ struct TModel {
 };
 
 const TModel kModels[] = {
-    {"Tamsel", [] { return static_cast<CKvxSeriesPlc*>(NewTamsel()); }, "JorvanA.hlp", 5136, 3, 8192, false, false, 77},
-    {"Jorvan (QXA)", [] { return static_cast<CKvxSeriesPlc*>(NewJorvanA()); }, "JorvanA.hlp", 5136, 6, 8192, false, false, 77},
-    {"Jorvan (QXB)", [] { return static_cast<CKvxSeriesPlc*>(NewJorvanB()); }, "JorvanA.hlp", 5137, 5, 8192, false, false, 83},
-    {"Jorvan (QXC)", [] { return static_cast<CKvxSeriesPlc*>(NewJorvanC()); }, "JorvanC.hlp", 5138, 17, 8192, true, false, 140},
-    {"Jorvan (QXD)", [] { return static_cast<CKvxSeriesPlc*>(NewJorvanD()); }, "JorvanC.hlp", 5138, 19, 16264, true, false, 140},
-    {"Pellic", [] { return static_cast<CKvxSeriesPlc*>(NewPellic()); }, "pellic.hlp", 5132, 4, 2048, false, true, 19},
+    {"Tamsel", []() -> std::unique_ptr<CKvxSeriesPlc> { return NewTamsel(); }, "JorvanA.hlp", 5136, 3, 8192, false, false, 77},
+    {"Jorvan (QXA)", []() -> std::unique_ptr<CKvxSeriesPlc> { return NewJorvanA(); }, "JorvanA.hlp", 5136, 6, 8192, false, false, 77},
+    {"Jorvan (QXB)", []() -> std::unique_ptr<CKvxSeriesPlc> { return NewJorvanB(); }, "JorvanA.hlp", 5137, 5, 8192, false, false, 83},
+    {"Jorvan (QXC)", []() -> std::unique_ptr<CKvxSeriesPlc> { return NewJorvanC(); }, "JorvanC.hlp", 5138, 17, 8192, true, false, 140},
+    {"Jorvan (QXD)", []() -> std::unique_ptr<CKvxSeriesPlc> { return NewJorvanD(); }, "JorvanC.hlp", 5138, 19, 16264, true, false, 140},
+    {"Pellic", []() -> std::unique_ptr<CKvxSeriesPlc> { return NewPellic(); }, "pellic.hlp", 5132, 4, 2048, false, true, 19},
 };
 
 int CountRows(CPlc& plc)
@@ -59,7 +59,7 @@ int ListLength(const int* list)
 TEST(KvxModels, IdentitiesOfTheSixModels)
 {
     for (const TModel& m : kModels) {
-        std::unique_ptr<CKvxSeriesPlc> plc(m.make());
+        std::unique_ptr<CKvxSeriesPlc> plc = m.make();
         EXPECT_EQ(plc->GetPlcName(), m.name);
         EXPECT_EQ(plc->GetHelpFileName(), m.help) << m.name;
         EXPECT_EQ(plc->GetRightMouseMenuId(), m.menu) << m.name;
@@ -156,7 +156,7 @@ TEST(KvxModels, InstructionTablesFollowTheModel)
 {
     std::unique_ptr<CKvxSeriesPlc> models[6];
     for (int i = 0; i < 6; ++i)
-        models[i].reset(kModels[i].make());
+        models[i] = kModels[i].make();
     auto valid = [&](int i, unsigned coil) { return models[i]->IsValidInstructionCode(coil); };
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(valid(i, 1019)) << kModels[i].name;                 // TIM

@@ -110,10 +110,10 @@ TEST(KvxCodeFile, ProgramPiecesMoveTheProgressInTwentySteps)
 }
 
 // A converted program of `steps` steps on the model, its code file as the ladder writes it.
-std::unique_ptr<CLadder> Converted(CKvxSeriesPlc* model, int steps)
+std::unique_ptr<CLadder> Converted(std::unique_ptr<CKvxSeriesPlc> model, int steps)
 {
     auto ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt.ini")));
-    ladder->SetPlc(std::unique_ptr<CPlc>(model));
+    ladder->SetPlc(std::move(model));
     ladder->InitializeFunctionAreaSettings();
     auto* list = new CMnemonicList;
     for (int i = 0; i + 1 < steps; i += 2) {
@@ -153,18 +153,19 @@ TEST(KvxCodeFile, AConvertedProgramCarriesItsCapacityAndCheckValue)
 
 TEST(KvxCodeFile, AProgramAboveTheModelsMaximumIsRefused)
 {
+    using TMake = std::unique_ptr<CKvxSeriesPlc> (*)();
     const struct {
-        CKvxSeriesPlc* model;
+        TMake make;
         int fits, over;   // steps of two bytes
-    } models[] = {{NewPellic(), 960, 970}, {NewJorvanC(), 4030, 4040}, {NewJorvanD(), 8070, 8080}};
+    } models[] = {{[]() -> std::unique_ptr<CKvxSeriesPlc> { return NewPellic(); }, 960, 970},
+                  {[]() -> std::unique_ptr<CKvxSeriesPlc> { return NewJorvanC(); }, 4030, 4040},
+                  {[]() -> std::unique_ptr<CKvxSeriesPlc> { return NewJorvanD(); }, 8070, 8080}};
     for (const auto& row : models) {
-        SCOPED_TRACE(row.model->GetPlcName());
-        const std::string name = row.model->GetPlcName();
-        std::unique_ptr<CLadder> fits = Converted(row.model, row.fits);
+        std::unique_ptr<CKvxSeriesPlc> model = row.make();
+        SCOPED_TRACE(model->GetPlcName());
+        std::unique_ptr<CLadder> fits = Converted(std::move(model), row.fits);
         EXPECT_EQ(fits->GetRung(0)->GetErrorList()->Count(), 0u);
-        std::unique_ptr<CLadder> over = Converted(name == "Pellic" ? static_cast<CKvxSeriesPlc*>(NewPellic())
-                                                  : name == "Jorvan (QXD)" ? NewJorvanD() : NewJorvanC(),
-                                                  row.over);
+        std::unique_ptr<CLadder> over = Converted(row.make(), row.over);
         ASSERT_EQ(over->GetRung(0)->GetErrorList()->Count(), 1u);
         EXPECT_EQ((*over->GetRung(0)->GetErrorList())[0].GetText(), LoadResString(9872));
     }

@@ -28,10 +28,12 @@ namespace {
 
 class VeldImport : public ::testing::Test {
 protected:
-    std::unique_ptr<CLadder> NewDocument(CKvxSeriesPlc* plc = nullptr)
+    std::unique_ptr<CLadder> NewDocument(std::unique_ptr<CKvxSeriesPlc> plc = nullptr)
     {
         auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(folder.File("test.ini")));
-        doc->SetPlc(std::unique_ptr<CPlc>(plc ? plc : static_cast<CKvxSeriesPlc*>(NewJorvanC())));
+        if (!plc)
+            plc = NewJorvanC();
+        doc->SetPlc(std::move(plc));
         doc->InitializeFunctionAreaSettings();
         return doc;
     }
@@ -39,7 +41,7 @@ protected:
     std::unique_ptr<CLadder> Open(const TBytes& bytes, int kind = lftVeld, const std::string& name = "plant.ldr")
     {
         TTempFolder::WriteBytes(folder.File(name), bytes);
-        auto doc = NewDocument(kind == lftTamorSys ? static_cast<CKvxSeriesPlc*>(NewPellic()) : nullptr);
+        auto doc = NewDocument(kind == lftTamorSys ? NewPellic() : nullptr);
         boxes.Answer(mrOk).Answer(mrOk);
         boxes.ClearLog();
         if (!doc->ReadLadderFile(kind, folder.File(name)))
@@ -453,7 +455,7 @@ TEST_F(VeldImport, DamagedFilesAreRefusedAndTheDocumentKept)
     TTempFolder::WriteBytes(folder.File("bad.LAB"), labels.Bytes());
     for (const auto& c : cases) {
         TTempFolder::WriteBytes(folder.File("bad.ldr"), c.bytes);
-        auto doc = NewDocument(c.kind == lftTamorSys ? static_cast<CKvxSeriesPlc*>(NewPellic()) : nullptr);
+        auto doc = NewDocument(c.kind == lftTamorSys ? NewPellic() : nullptr);
         doc->SetFilename(folder.File("before.LDR"));
         doc->AppendRung();
         doc->GetSymbolTable()->Add("Kept", "a tag of the open program", "M0001");

@@ -30,7 +30,7 @@ protected:
     std::unique_ptr<CLadder> NewDocument(bool halvic = false)
     {
         auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(folder.File("test.ini")));
-        doc->SetPlc(std::unique_ptr<CPlc>(halvic ? static_cast<CPlc*>(NewHalvic()) : static_cast<CPlc*>(NewNorvet())));
+        doc->SetPlc(halvic ? std::unique_ptr<CPlc>(NewHalvic()) : std::unique_ptr<CPlc>(NewNorvet()));
         doc->InitializeFunctionAreaSettings();
         return doc;
     }

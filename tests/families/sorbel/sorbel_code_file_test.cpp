@@ -32,7 +32,7 @@ std::unique_ptr<CLadder> Program(const std::vector<std::string>& rungs)
 {
     auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
     auto ladder = std::make_unique<CLadder>(std::move(parameters));
-    ladder->SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
+    ladder->SetPlc(NewSorbel());
     ladder->InitializeFunctionAreaSettings();
     for (std::size_t r = 0; r < rungs.size(); ++r) {
         if (r > 0)

@@ -24,7 +24,7 @@ protected:
     std::string CodeFile(const std::string& name, const std::vector<std::string>& rungs, const std::string& comment)
     {
         CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-        ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
+        ladder.SetPlc(NewSorbel());
         ladder.InitializeFunctionAreaSettings();
         for (std::size_t r = 0; r < rungs.size(); ++r) {
             if (r > 0)

@@ -130,7 +130,7 @@ TEST(SorbelFunctionArea, ListingCommandWritesTheLaddersListingAndOpensIt)
     TTempFolder folder;
     auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
     CLadder ladder(std::move(parameters));
-    ladder.SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
+    ladder.SetPlc(NewSorbel());
     ladder.InitializeFunctionAreaSettings();
     ladder.SetFilename(folder.File("plant.ldr"));
     const std::string path = ladder.GetFilenameWithExtension(".FAS");

@@ -285,7 +285,7 @@ protected:
     {
         auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
         ladder = std::make_unique<CLadder>(std::move(parameters));
-        ladder->SetPlc(std::unique_ptr<CPlc>(NewSorbel()));
+        ladder->SetPlc(NewSorbel());
         ladder->AppendRung();
     }
     CRung& Rung() { return *ladder->GetRung(1); }

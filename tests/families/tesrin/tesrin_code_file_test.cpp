@@ -160,9 +160,9 @@ CMnemonicList* Lines(const std::vector<std::pair<std::string, std::string>>& lin
 TEST(TesrinCodeImage, AConvertedProgramBecomesACodeImage)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    CTesrin* plc = NewTesrin();
+    std::unique_ptr<CTesrin> plc = NewTesrin();
     plc->SetPLCExtensionType(CTesrin::Lumivex10);
-    ladder.SetPlc(std::unique_ptr<CPlc>(plc));
+    ladder.SetPlc(std::move(plc));
     ladder.InitializeFunctionAreaSettings();
     ladder.GetTimInfomationData()->assign(300, 0x33);   // left over from another model
     ladder.AppendRung();
@@ -237,9 +237,9 @@ TEST(TesrinCodeImage, CodeFilesInFull)
     for (const TCodeFileCase& c : cases) {
         SCOPED_TRACE(c.what);
         CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-        CTesrin* plc = NewTesrin();
+        std::unique_ptr<CTesrin> plc = NewTesrin();
         plc->SetPLCExtensionType(c.model);
-        ladder.SetPlc(std::unique_ptr<CPlc>(plc));
+        ladder.SetPlc(std::move(plc));
         ladder.InitializeFunctionAreaSettings();
         CSymbolTable symbols;
         symbols.Add("Start", "Start button", "I0");

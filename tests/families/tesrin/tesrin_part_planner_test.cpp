@@ -51,9 +51,10 @@ protected:
     {
         InstallRungConverter();
         RegisterElementFactory();
-        plc = NewTesrin();
+        std::unique_ptr<CTesrin> owned = NewTesrin();
+        plc = owned.get();   // the ladder owns it
         plc->SetComPort(0);
-        ladder.SetPlc(std::unique_ptr<CPlc>(plc));
+        ladder.SetPlc(std::move(owned));
         ladder.InitializeFunctionAreaSettings();
         ladder.SetFilename(link.Folder().File("plant.LAD"));
         sim.SetFamily(TSimFamily::kLumivex, CTesrin::Lumivex24);
@@ -338,7 +339,7 @@ TEST_F(LumivexPartWrite, RungsDeletedOrCommentedOutLeaveNothingInTheTables)
     const TCodeImageProbe probe = IdentifyCodeImage(after);
     ASSERT_EQ(probe.verdict, TCodeImageVerdict::Whole) << probe.problem;
     std::string problem;
-    EXPECT_NE(LadderFromCodeImage(std::unique_ptr<CPlc>(NewTesrin()), link.Folder().File("again.ldr"), after, problem),
+    EXPECT_NE(LadderFromCodeImage(NewTesrin(), link.Folder().File("again.ldr"), after, problem),
               nullptr)
         << problem;
 }

@@ -292,8 +292,9 @@ protected:
     {
         auto parameters = std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini"));
         ladder = std::make_unique<CLadder>(std::move(parameters));
-        plc = NewTesrin();
-        ladder->SetPlc(std::unique_ptr<CPlc>(plc));
+        std::unique_ptr<CTesrin> owned = NewTesrin();
+        plc = owned.get();
+        ladder->SetPlc(std::move(owned));
         ladder->InitializeFunctionAreaSettings();
     }
 

@@ -212,7 +212,7 @@ TEST_F(XyfsDialogTest, AnEmptyFirstOperandIsRefusedOnTheNorvetSeriesOnly)
         TUserInput::Click(*d.CmdCancel);
     }), 0);
 
-    ladder->SetPlc(std::unique_ptr<CPlc>(NewTamsel()));
+    ladder->SetPlc(NewTamsel());
     CRungElement* kvx = Place(kKvxXyfs);
     for (int i = 0; i < 4; ++i)
         kvx->SetOperand(i + 2, Tag(i + 1));
@@ -228,17 +228,17 @@ TEST_F(XyfsDialogTest, AnEmptyFirstOperandIsRefusedOnTheNorvetSeriesOnly)
 TEST_F(XyfsDialogTest, TheKvxLineChoosesTheInstructionNumberAndCountsThePoints)
 {
     const struct {
-        CPlc* (*make)();
+        std::unique_ptr<CPlc> (*make)();
         int highest;
     } models[] = {
-        {[]() -> CPlc* { return NewTamsel(); }, 29},
-        {[]() -> CPlc* { return NewJorvanA(); }, 29},
-        {[]() -> CPlc* { return NewJorvanB(); }, 29},
-        {[]() -> CPlc* { return NewJorvanC(); }, 9},
-        {[]() -> CPlc* { return NewJorvanD(); }, 9},
+        {[]() -> std::unique_ptr<CPlc> { return NewTamsel(); }, 29},
+        {[]() -> std::unique_ptr<CPlc> { return NewJorvanA(); }, 29},
+        {[]() -> std::unique_ptr<CPlc> { return NewJorvanB(); }, 29},
+        {[]() -> std::unique_ptr<CPlc> { return NewJorvanC(); }, 9},
+        {[]() -> std::unique_ptr<CPlc> { return NewJorvanD(); }, 9},
     };
     for (const auto& model : models) {
-        ladder->SetPlc(std::unique_ptr<CPlc>(model.make()));
+        ladder->SetPlc(model.make());
         SCOPED_TRACE(ladder->GetPlc()->GetPlcName());
         CRungElement* e = Place(kKvxXyfs);
         e->SetOperand(0, "15");
