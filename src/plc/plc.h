@@ -199,6 +199,10 @@ public:
     // check blocks passes every one.
     virtual bool CheckOperandRun(const std::string& operand, const std::string& count, int unit,
                                  std::string& error) const;
+    // Word access to the bit operand of `type` numbered `number` reaches its next word, `next`
+    // (eight bits on): whether the model has that word. By default, whether `next` is an operand
+    // of the model.
+    virtual bool HasBitWord(unsigned char type, int number, const COperand& next);
     // Takes the model from a function area that names it (read from a file of the family's name
     // only), and puts it into one; nothing for a family whose files name the model.
     virtual void ReadModelFromFunctionArea(const CByteArray& area);

@@ -134,6 +134,10 @@ struct TFamily {
     std::span<const TToolCoilType> tools{};
     // The mnemonics it codes with coil types of its own where other families share one.
     std::span<const TNamedCoilType> ownMnemonics{};
+    // The family's own forms of the error-code and the password dialog of the Norvet-series
+    // windows, by class name; null: the plain ones.
+    const char* errorCodesDialog = nullptr;
+    const char* passwordDialog = nullptr;
 };
 
 // The record of a PLC of no family (a test's PLC): it makes nothing and reads nothing.

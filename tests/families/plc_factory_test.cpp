@@ -11,6 +11,7 @@
 #include "families/tesrin/tesrin.h"
 #include "foundation/exceptions.h"
 #include "foundation/resource_strings.h"
+#include "plc/plc_family.h"
 
 namespace {
 
@@ -61,6 +62,48 @@ TEST(PlcFactory, MakesEveryModelByItsNameAndJorvanCForAnyOther)
     EXPECT_TRUE(Is<CSorbel>(CreatePlcByName("Dravon")));
     EXPECT_TRUE(Is<CTesrin>(CreatePlcByName("Lumivex-16")));
     EXPECT_TRUE(Is<CJorvanA>(CreatePlcByName("Jorvan (QXA)")));
+}
+
+// What the dialogs ask of each model instead of its family: the batch dialogs' types, the XYFS and
+// WKTBL tables, the indirect bit moves and the forms of the error-code and password dialogs.
+TEST(PlcFactory, EveryModelAnswersWhatItsDialogsOffer)
+{
+    struct Case {
+        const char* name;
+        bool d, l, h, current;        // the batch dialogs
+        int xyfsPoints;
+        bool xyfsFirstChecked;
+        int weekEntries;
+        bool bitMoves;
+        const char *errorCodes, *password;
+    };
+    const Case cases[] = {
+        {"Norvet", true, false, false, true, 0, true, 50, false, nullptr, nullptr},
+        {"Halvic", true, false, false, true, 0, true, 50, false, nullptr, nullptr},
+        {"Dravon", true, true, false, true, 0, true, 50, false, "DzsrberrorcodesDlg", "DzpasswordDlg97"},
+        {"Lumivex-24", true, false, false, true, 5, true, 20, false, "TesrinErrorCodesDlg", "DzpasswordDlg97"},
+        {"Lumivex-10", true, false, false, true, 5, true, 20, false, "TesrinErrorCodesDlg", "DzpasswordDlg97"},
+        {"Lumivex-40", true, false, false, true, 5, true, 20, true, "TesrinErrorCodesDlg", "DzpasswordDlg97"},
+        {"Lumivex-20Ry", true, false, false, true, 5, true, 20, true, "TesrinErrorCodesDlg", "DzpasswordDlg97"},
+        {"Tamsel", true, false, true, false, 0, false, 50, false, nullptr, nullptr},
+        {"Jorvan (QXC)", true, false, true, false, 0, false, 50, false, nullptr, nullptr},
+        {"Pellic", false, false, false, false, 0, false, 50, false, nullptr, nullptr},
+    };
+    const auto same = [](const char* a, const char* b) { return a && b ? std::string(a) == b : a == b; };
+    for (const Case& c : cases) {
+        std::unique_ptr<CPlc> plc = CreatePlcByName(c.name);
+        const TPlcFeatures f = plc->Features();
+        EXPECT_EQ(f.batchDataRegisters, c.d) << c.name;
+        EXPECT_EQ(f.batchLinkWords, c.l) << c.name;
+        EXPECT_EQ(f.batchHWords, c.h) << c.name;
+        EXPECT_EQ(f.batchCurrentValues, c.current) << c.name;
+        EXPECT_EQ(f.xyfsPoints, c.xyfsPoints) << c.name;
+        EXPECT_EQ(f.xyfsFirstOperandChecked, c.xyfsFirstChecked) << c.name;
+        EXPECT_EQ(f.weekTableEntries, c.weekEntries) << c.name;
+        EXPECT_EQ(f.indirectBitMoves, c.bitMoves) << c.name;
+        EXPECT_TRUE(same(plc->Family().errorCodesDialog, c.errorCodes)) << c.name;
+        EXPECT_TRUE(same(plc->Family().passwordDialog, c.password)) << c.name;
+    }
 }
 
 TEST(PlcFactory, SelectionListHoldsTenNames)

@@ -217,6 +217,8 @@ TPlcFeatures CPellic::Features() const
 {
     TPlcFeatures features = CKvxSeriesPlc::Features();
     features.decimalFirmwareVersion = true;
+    features.batchDataRegisters = false;
+    features.batchHWords = false;
     return features;
 }
 long CPellic::GetMaximumCodeFileSizeInByte() { return 2048; }

@@ -160,5 +160,7 @@ TPlcFeatures CKvxSeriesPlc::Features() const
     features.monitorWordsAligned = true;
     features.singleOutputName = "SOT";
     features.singleOutputLimit = 96;
+    features.batchHWords = true;
+    features.batchCurrentValues = false;
     return features;
 }

@@ -254,6 +254,18 @@ bool CNorvetSeriesPlc::HasBitPushCapability() { return true; }
 
 bool CNorvetSeriesPlc::IsNorvetSeriesPLC() { return true; }
 
+bool CNorvetSeriesPlc::HasBitWord(unsigned char type, int number, const COperand& next)
+{
+    const int m = next.GetNumber();
+    if (type == OperandType::Input && ((m >= 15 && m <= 17) || (m >= 35 && m <= 37)))
+        return true;
+    if (type == OperandType::Output && ((m >= 12 && m <= 17) || (m >= 32 && m <= 37)))
+        return true;
+    if (type == OperandType::InternalRelay && number >= 280 && number <= 287)
+        return false;
+    return IsAllocationNumberValid(next.GetText());
+}
+
 int CNorvetSeriesPlc::GetFunctionAreaSize() { return 18; }
 
 long CNorvetSeriesPlc::GetMaximumCodeFileSizeInByte() { return 2044; }
@@ -267,5 +279,6 @@ TPlcFeatures CNorvetSeriesPlc::Features() const
 {
     TPlcFeatures features;
     features.transferModes = true;
+    features.xyfsFirstOperandChecked = true;
     return features;
 }

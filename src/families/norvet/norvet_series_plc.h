@@ -86,6 +86,9 @@ public:
     bool IsNorvetSeriesPLC() override;
     const TFamily& Family() const override;
     TPlcFeatures Features() const override;
+    // The inputs 15-17 and 35-37 and the outputs 12-17 and 32-37 are always there; M280-M287 lie
+    // before the special relays and have no word.
+    bool HasBitWord(unsigned char type, int number, const COperand& next) override;
     void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
     int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
     std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;

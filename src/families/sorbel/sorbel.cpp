@@ -86,5 +86,6 @@ TPlcFeatures CSorbel::Features() const
     features.loader = false;
     features.keepOutputRelay = "M8011";
     features.singleOutputLimit = 4096;
+    features.batchLinkWords = true;
     return features;
 }

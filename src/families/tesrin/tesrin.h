@@ -73,6 +73,8 @@ public:
     TPlcFeatures Features() const override;
     bool CheckOperandRun(const std::string& operand, const std::string& count, int unit,
                          std::string& error) const override;
+    // The first word of the inputs and of the outputs is always there.
+    bool HasBitWord(unsigned char type, int number, const COperand& next) override;
     // The model byte is function-area byte 2.
     void ReadModelFromFunctionArea(const CByteArray& area) override;
     void WriteModelToFunctionArea(CByteArray& area) const override;
