@@ -171,8 +171,7 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
                 dialog->SetProtectStatus(status[2] - '0');
             values->protect = static_cast<unsigned char>(status[2]);
         }
-        // The type code is the fifth status character; a Lumivex PLC gives it as the fourth.
-        const char type = status[IsTesrin() ? 3 : 4];
+        const char type = status[StatusTypeCodeAt()];
         if (static_cast<unsigned char>(type) != values->type) {
             if (dialog)
                 dialog->SetPlcTypeCode(type - '0');
@@ -251,8 +250,6 @@ void CNorvetSeriesPlc::ParseHardwareSettingsData()
 }
 
 bool CNorvetSeriesPlc::HasBitPushCapability() { return true; }
-
-bool CNorvetSeriesPlc::IsNorvetSeriesPLC() { return true; }
 
 bool CNorvetSeriesPlc::HasBitWord(unsigned char type, int number, const COperand& next)
 {

@@ -168,7 +168,6 @@ std::string CTesrin::GetPlcTypeName(int modelNumber)
     return LoadResString(kModelTexts[modelNumber]);
 }
 
-bool CTesrin::IsTesrin() { return true; }
 bool CTesrin::IsBookType() { return false; }
 int CTesrin::GetLabelPoints() { return LumivexModel(GetPLCExtensionType()).labelPoints; }
 int CTesrin::BytesPerStep() { return 6; }

@@ -68,7 +68,6 @@ public:
     std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
                                                                  const CByteArray& code, CLadder* ladder) override;
     std::string GetPlcTypeName(int modelNumber) override;
-    bool IsTesrin() override;
     const TFamily& Family() const override;
     TPlcFeatures Features() const override;
     bool CheckOperandRun(const std::string& operand, const std::string& count, int unit,
@@ -124,6 +123,9 @@ public:
     // The protect request carries those 8 raw bytes, zero bytes included.
     int WriteUserProgramProtect(unsigned char protectionKind, CByteArray password) override;
     int GetRangeToLastWordMonitorOperand(COperand operand) override;
+    // 40 status characters, the type code the fourth.
+    std::size_t StatusLength() const override;
+    std::size_t StatusTypeCodeAt() const override;
     bool CanWordMonitor(COperand operand) override;
 
     // --- Program transfer (tesrin_transfer.cpp) ------------------------------------------------
