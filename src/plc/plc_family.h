@@ -44,6 +44,21 @@ struct TImporter {
     int (*read)(CPlc& plc, const std::string& path, CLadder& ladder);   // 1 read, 0 refused
 };
 
+// The reader of an importer row that reads with the family's own PLC class: `Read` is a free
+// function of that class, the path and the document, or a member function of the path and a
+// pointer to the document; true or 1 when it read the file. A PLC of another class reads nothing.
+template <class Plc, auto Read>
+int ReadWithOwnPlc(CPlc& plc, const std::string& path, CLadder& ladder)
+{
+    auto* own = dynamic_cast<Plc*>(&plc);
+    if (!own)
+        return 0;
+    if constexpr (requires { Read(*own, path, ladder); })
+        return Read(*own, path, ladder) ? 1 : 0;
+    else
+        return (own->*Read)(path, &ladder) ? 1 : 0;
+}
+
 // What a family's code image holds besides the function area and the machine code. Every field
 // may be null: the plain layout is the function area, then the code.
 struct TCodeImageLayout {
