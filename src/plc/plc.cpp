@@ -238,16 +238,9 @@ void CPlc::ConvertFun147ToAdvancedInstruction(CLadder*) {}
 
 void CPlc::ParseHardwareSettingsData() {}
 
-bool CPlc::IsKVXSeriesPLC() { return false; }
-bool CPlc::IsNorvetSeriesPLC() { return false; }
-bool CPlc::IsJorvanCPLC() { return false; }
-bool CPlc::IsPellicPLC() { return false; }
-
 std::string CPlc::GetPlcTypeName(int) { return std::string(); }
 bool CPlc::IsBitOperandWordAccess() { return true; }
 bool CPlc::IsLinkRegister() { return false; }
-bool CPlc::IsDravonController() { return false; }
-bool CPlc::IsTesrin() { return false; }
 const TFamily& CPlc::Family() const { return NoFamily(); }
 TPlcFeatures CPlc::Features() const { return {}; }
 bool CPlc::CheckOperandRun(const std::string&, const std::string&, int, std::string&) const { return true; }

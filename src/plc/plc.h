@@ -143,10 +143,6 @@ public:
     /*  84 */ virtual void ConvertFun147ToAdvancedInstruction(CLadder* ladder);
     /*  85 */ virtual std::string SymbolicOperandToString(unsigned char type, int number);
     /*  86 */ virtual void ParseHardwareSettingsData();
-    /*  87 */ virtual bool IsKVXSeriesPLC();
-    /*  88 */ virtual bool IsNorvetSeriesPLC();
-    /*  89 */ virtual bool IsJorvanCPLC();
-    /*  90 */ virtual bool IsPellicPLC();
     /*  91 */ virtual std::string GetMnemonicToLadderProgramName() = 0;
     /*  92 */ virtual void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) = 0;
     /*  93 */ virtual int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) = 0;
@@ -178,8 +174,6 @@ public:
     /* 105 */ virtual bool IsBitOperandWordAccess();
     /* 106 */ virtual bool IsLinkRegister();
     /* 107 */ virtual bool IsWordAccess(COperand operand);
-    /* 108 */ virtual bool IsDravonController();
-    /* 109 */ virtual bool IsTesrin();
     /* 110 */ virtual int GetLabelPoints();
     /* 111 */ virtual int BytesPerStep();
     /* 112 */ virtual long GetTotalCodeSize(long programSize);
@@ -199,6 +193,10 @@ public:
     // check blocks passes every one.
     virtual bool CheckOperandRun(const std::string& operand, const std::string& count, int unit,
                                  std::string& error) const;
+    // Word access to the bit operand of `type` numbered `number` reaches its next word, `next`
+    // (eight bits on): whether the model has that word. By default, whether `next` is an operand
+    // of the model.
+    virtual bool HasBitWord(unsigned char type, int number, const COperand& next);
     // Takes the model from a function area that names it (read from a file of the family's name
     // only), and puts it into one; nothing for a family whose files name the model.
     virtual void ReadModelFromFunctionArea(const CByteArray& area);

@@ -45,6 +45,21 @@ struct TImporter {
     int (*read)(CPlc& plc, const std::string& path, CLadder& ladder);   // 1 read, 0 refused
 };
 
+// The reader of an importer row that reads with the family's own PLC class: `Read` is a free
+// function of that class, the path and the document, or a member function of the path and a
+// pointer to the document; true or 1 when it read the file. A PLC of another class reads nothing.
+template <class Plc, auto Read>
+int ReadWithOwnPlc(CPlc& plc, const std::string& path, CLadder& ladder)
+{
+    auto* own = dynamic_cast<Plc*>(&plc);
+    if (!own)
+        return 0;
+    if constexpr (requires { Read(*own, path, ladder); })
+        return Read(*own, path, ladder) ? 1 : 0;
+    else
+        return (own->*Read)(path, &ladder) ? 1 : 0;
+}
+
 // What a family's code image holds besides the function area and the machine code. Every field
 // may be null: the plain layout is the function area, then the code.
 struct TCodeImageLayout {
@@ -135,6 +150,10 @@ struct TFamily {
     std::span<const TToolCoilType> tools{};
     // The mnemonics it codes with coil types of its own where other families share one.
     std::span<const TNamedCoilType> ownMnemonics{};
+    // The family's own forms of the error-code and the password dialog of the Norvet-series
+    // windows, by class name; null: the plain ones.
+    const char* errorCodesDialog = nullptr;
+    const char* passwordDialog = nullptr;
 };
 
 // The record of a PLC of no family (a test's PLC): it makes nothing and reads nothing.

@@ -26,6 +26,14 @@ struct TPlcFeatures {
     bool operandRunsChecked = false;
     // Timers and counters are numbered from one pool (T5 and C5 are the same instance).
     bool sharedTimerCounterNumbers = false;
+    // The points an XYFS table takes when fewer than its dialog holds; 0 for all of them.
+    int xyfsPoints = 0;
+    // The XYFS dialog checks its first operand even when it is left empty.
+    bool xyfsFirstOperandChecked = false;
+    // The entries of a WKTBL table (S1 to S50).
+    int weekTableEntries = 50;
+    // The indirect bit moves (IBMV, IBMVN) are offered beside the indirect moves.
+    bool indirectBitMoves = false;
 
     // ---- the model ----
     // One name chooses the family; its models are told apart by the extension type.
@@ -61,4 +69,13 @@ struct TPlcFeatures {
     bool userCommunication = false;
     // Inputs are forced and released from the program window.
     bool forcedInputs = false;
+
+    // ---- the batch monitor and the batch change dialog ----
+    // Besides I, Q, M, R and the timer and counter presets they offer the data registers (D),
+    // the link words (L) and, in the monitor, H.
+    bool batchDataRegisters = true;
+    bool batchLinkWords = false;
+    bool batchHWords = false;
+    // The change dialog writes the current values of timers and counters too.
+    bool batchCurrentValues = true;
 };

@@ -163,22 +163,11 @@ bool CPlc::IsWordAccess(COperand operand)
     const int n = static_cast<int>(ParseLeadingNumber(operand.GetText(), 1));
     COperand next(operand);
     next.Increment(8);
-    const int m = next.GetNumber();
-    const std::string name = GetPlcName();
-    const std::string lumivex = LoadResString(702);
-    if (IsNorvetSeriesPLC() && name != LoadResString(17) && name != lumivex) {
-        if (type == OperandType::Input && ((m >= 15 && m <= 17) || (m >= 35 && m <= 37)))
-            return true;
-        if (type == OperandType::Output && ((m >= 12 && m <= 17) || (m >= 32 && m <= 37)))
-            return true;
-        if (type == OperandType::InternalRelay && n >= 280 && n <= 287)
-            return false;
-        return IsAllocationNumberValid(next.GetText());
-    }
-    if (name != lumivex)
-        return IsAllocationNumberValid(next.GetText());
-    if ((type == OperandType::Input || type == OperandType::Output) && n == 0)
-        return true;
+    return HasBitWord(type, n, next);
+}
+
+bool CPlc::HasBitWord(unsigned char, int, const COperand& next)
+{
     return IsAllocationNumberValid(next.GetText());
 }
 

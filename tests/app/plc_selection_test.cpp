@@ -7,6 +7,7 @@
 #include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
 #include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_family.h"
 #include "families/tesrin/tesrin_models.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
@@ -233,7 +234,7 @@ TEST_F(PlcSelection, LumivexChosenWithoutConfigureIsOneModelEverywhere)
         TUserInput::Click(*dialog.cmdOK);
     });
     CPlc& plc = *window.GetPlc();
-    ASSERT_TRUE(plc.IsTesrin());
+    ASSERT_EQ(&plc.Family(), &kTesrinFamily);
     EXPECT_EQ(plc.GetPLCExtensionType(), CTesrin::Lumivex24);
     EXPECT_EQ(ActiveLumivexModelType(), CTesrin::Lumivex24);
     EXPECT_EQ((*window.GetFunctionArea())[2], CTesrin::Lumivex24);

@@ -179,7 +179,7 @@ TEST_F(CodeFileCheck, WholeFilesOpenAsTheirModelAndOthersAreRefusedByTheNameChos
             ASSERT_TRUE(f.OpenCodeFile(file));
             ASSERT_EQ(f.LadderWindowCount(), windows + 1);
             CPlc& plc = *Newest(f).GetLadder()->GetPlc();
-            EXPECT_EQ(plc.IsTesrin() ? CTesrin::GetLumivexTypeName(plc.GetPLCExtensionType()) : plc.GetPlcName(), c.model);
+            EXPECT_EQ(plc.Features().modelByExtensionType ? CTesrin::GetLumivexTypeName(plc.GetPLCExtensionType()) : plc.GetPlcName(), c.model);
             EXPECT_FALSE(Newest(f).GetLadder()->HasConversionError());
             EXPECT_EQ(boxes.Count(), 0u);
             Newest(f).GetLadder()->SetDirty(false);

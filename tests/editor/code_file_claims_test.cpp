@@ -11,6 +11,7 @@
 #include "editor/code_file_open.h"
 #include "editor_fixture.h"
 #include "families/sorbel/sorbel.h"
+#include "families/sorbel/sorbel_family.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
@@ -127,7 +128,7 @@ TEST_F(CodeFileClaims, ADamagedFileIsRefusedByTheFamilyItsMarksName)
             EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
             ASSERT_EQ(frame->LadderWindowCount(), windows + 1);
             CLadder& opened = *Child(windows)->GetLadder();
-            EXPECT_TRUE(opened.GetPlc()->IsDravonController());
+            EXPECT_EQ(&opened.GetPlc()->Family(), &kSorbelFamily);
             opened.SetDirty(false);
             TComponent::Free(Child(windows));
             Application()->ProcessReleases();

@@ -7,6 +7,7 @@
 
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
+#include "families/sorbel/sorbel_family.h"
 #include "ladder/ladder.h"
 #include "platform/system/modal_result.h"
 #include "platform/system/paths.h"
@@ -45,7 +46,7 @@ TEST_F(DravonCodeFileCheck, ConvertWritesTheCheckValuesOfTheFileItWrites)
 {
     StartWith("Dravon");
     TMDIChild& w = *Child(0);
-    ASSERT_TRUE(w.GetLadder()->GetPlc()->IsDravonController());
+    ASSERT_EQ(&w.GetLadder()->GetPlc()->Family(), &kSorbelFamily);
     MakeProgram(w, 4);
     TUserInput::Key(w, 'S', ssCtrl);
     boxes.Answer(mrOk);   // "Code file created."

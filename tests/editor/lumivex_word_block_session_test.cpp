@@ -6,6 +6,7 @@
 #include "editor/mdi_child.h"
 #include "families/tesrin/tesrin.h"
 #include "elements/rung_element.h"
+#include "families/tesrin/tesrin_family.h"
 #include "ladder/ladder.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/std_controls.h"
@@ -38,7 +39,7 @@ TEST_F(LumivexWordBlockSession, AWordOfInputsEndsOnTheLastInputOfTheModel)
         TMDIChild& w = *Child(0);
         CLadder& ladder = *w.GetLadder();
         // The model as its configuration dialog sets it.
-        ASSERT_TRUE(ladder.GetPlc()->IsTesrin());
+        ASSERT_EQ(&ladder.GetPlc()->Family(), &kTesrinFamily);
         ladder.GetPlc()->SetPLCExtensionType(m.type);
         FillRung(ladder, 0, {{1052, {"", "D0001", "D0002"}}});
         ladder.RecalculateRungStartPixels();

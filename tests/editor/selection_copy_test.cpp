@@ -11,6 +11,7 @@
 #include "editor/mdi_child.h"
 #include "editor/tag_browser.h"
 #include "elements/rung_element.h"
+#include "families/sorbel/sorbel_family.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/element_registry.h"
@@ -122,7 +123,7 @@ TEST_F(SelectionAndCopy, CopiesPasteAtTheCursorOffsetAlsoInAWindowOfAnotherFamil
     WriteIni("Preferences", "Default PLC", "Dravon");
     frame->FileNewExecute();
     TMDIChild& other = *Child(1);
-    ASSERT_TRUE(other.GetPlc()->IsDravonController());
+    ASSERT_EQ(&other.GetPlc()->Family(), &kSorbelFamily);
     TUserInput::Activate(other);
     ClickCell(other, 0, TWinPoint(1, 0));
     TUserInput::Key(other, 'V', ssCtrl);

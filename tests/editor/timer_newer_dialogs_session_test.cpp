@@ -4,6 +4,7 @@
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
+#include "families/sorbel/sorbel_family.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/std_controls.h"
@@ -25,7 +26,7 @@ TEST_F(TimerAndNewerDialogs, DoubleClicksOpenTheRealDialogs)
     StartWith("Dravon");
     TMDIChild& w = *Child(0);
     CLadder& ladder = *w.GetLadder();
-    ASSERT_TRUE(ladder.GetPlc()->IsDravonController());
+    ASSERT_EQ(&ladder.GetPlc()->Family(), &kSorbelFamily);
     FillRung(ladder, 0, {{1019, {"T001", "0010"}}});
     ladder.AppendRung();
     FillRung(ladder, 1, {{1106, {"ADD", "D0001", "D0002", "D0003"}}});

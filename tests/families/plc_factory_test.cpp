@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "families/plc_factory.h"
+#include "families/kvx/kvx_family.h"
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
+#include "families/sorbel/sorbel_family.h"
 #include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_family.h"
 #include "foundation/exceptions.h"
 #include "foundation/resource_strings.h"
+#include "plc/plc_family.h"
 
 namespace {
 
@@ -49,9 +53,9 @@ TEST(PlcFactory, MakesEveryModelByItsNameAndJorvanCForAnyOther)
         std::unique_ptr<CPlc> plc = CreatePlcByName(c.name);
         ASSERT_NE(plc, nullptr) << c.name;
         EXPECT_EQ(plc->GetPlcName(), c.plcName) << c.name;
-        EXPECT_EQ(plc->IsKVXSeriesPLC(), c.kvx) << c.name;
-        EXPECT_EQ(plc->IsTesrin(), c.tesrin) << c.name;
-        EXPECT_EQ(plc->IsDravonController(), c.dravon) << c.name;
+        EXPECT_EQ(&plc->Family() == &kKvxFamily, c.kvx) << c.name;
+        EXPECT_EQ(&plc->Family() == &kTesrinFamily, c.tesrin) << c.name;
+        EXPECT_EQ(&plc->Family() == &kSorbelFamily, c.dravon) << c.name;
     }
     EXPECT_TRUE(Is<CNorvet>(CreatePlcByName("Norvet")));
     EXPECT_TRUE(Is<CHalvic>(CreatePlcByName("Halvic")));
@@ -61,6 +65,55 @@ TEST(PlcFactory, MakesEveryModelByItsNameAndJorvanCForAnyOther)
     EXPECT_TRUE(Is<CSorbel>(CreatePlcByName("Dravon")));
     EXPECT_TRUE(Is<CTesrin>(CreatePlcByName("Lumivex-16")));
     EXPECT_TRUE(Is<CJorvanA>(CreatePlcByName("Jorvan (QXA)")));
+}
+
+// What the dialogs ask of each model instead of its family: the batch dialogs' types, the XYFS and
+// WKTBL tables, the indirect bit moves and the forms of the error-code and password dialogs.
+TEST(PlcFactory, EveryModelAnswersWhatItsDialogsOffer)
+{
+    struct Case {
+        const char* name;
+        unsigned char model;          // the Lumivex model byte; 0: as made
+        bool d, l, h, current;        // the batch dialogs
+        int xyfsPoints;
+        bool xyfsFirstChecked;
+        int weekEntries;
+        bool bitMoves;
+        const char *errorCodes, *password;
+    };
+    const Case cases[] = {
+        {"Norvet", 0, true, false, false, true, 0, true, 50, false, nullptr, nullptr},
+        {"Halvic", 0, true, false, false, true, 0, true, 50, false, nullptr, nullptr},
+        {"Dravon", 0, true, true, false, true, 0, true, 50, false, "DzsrberrorcodesDlg", "DzpasswordDlg97"},
+        {"Lumivex", 0, true, false, false, true, 5, true, 20, false, "TesrinErrorCodesDlg", "DzpasswordDlg97"},
+        {"Lumivex", CTesrin::Lumivex10, true, false, false, true, 5, true, 20, false, "TesrinErrorCodesDlg",
+         "DzpasswordDlg97"},
+        {"Lumivex", CTesrin::Lumivex40, true, false, false, true, 5, true, 20, true, "TesrinErrorCodesDlg",
+         "DzpasswordDlg97"},
+        {"Lumivex", CTesrin::Lumivex20Ry, true, false, false, true, 5, true, 20, true, "TesrinErrorCodesDlg",
+         "DzpasswordDlg97"},
+        {"Tamsel", 0, true, false, true, false, 0, false, 50, false, nullptr, nullptr},
+        {"Jorvan (QXC)", 0, true, false, true, false, 0, false, 50, false, nullptr, nullptr},
+        {"Pellic", 0, false, false, false, false, 0, false, 50, false, nullptr, nullptr},
+    };
+    const auto same = [](const char* a, const char* b) { return a && b ? std::string(a) == b : a == b; };
+    for (const Case& c : cases) {
+        std::unique_ptr<CPlc> plc = CreatePlcByName(c.name);
+        if (c.model)
+            plc->SetPLCExtensionType(c.model);
+        const TPlcFeatures f = plc->Features();
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.model));
+        EXPECT_EQ(f.batchDataRegisters, c.d);
+        EXPECT_EQ(f.batchLinkWords, c.l);
+        EXPECT_EQ(f.batchHWords, c.h);
+        EXPECT_EQ(f.batchCurrentValues, c.current);
+        EXPECT_EQ(f.xyfsPoints, c.xyfsPoints);
+        EXPECT_EQ(f.xyfsFirstOperandChecked, c.xyfsFirstChecked);
+        EXPECT_EQ(f.weekTableEntries, c.weekEntries);
+        EXPECT_EQ(f.indirectBitMoves, c.bitMoves);
+        EXPECT_TRUE(same(plc->Family().errorCodesDialog, c.errorCodes));
+        EXPECT_TRUE(same(plc->Family().passwordDialog, c.password));
+    }
 }
 
 TEST(PlcFactory, SelectionListHoldsTenNames)
@@ -115,8 +168,8 @@ TEST(KvxLine, ModelsNameTheirMenusAndFillTheFunctionArea)
     }
     CKvxSeriesPlc temporary;   // names the model of a code image
     EXPECT_EQ(temporary.GetRightMouseMenuId(), 5132);
-    EXPECT_TRUE(CreatePlcByName("Pellic")->IsPellicPLC());
-    EXPECT_TRUE(CreatePlcByName("Jorvan (QXC)")->IsJorvanCPLC());
+    EXPECT_TRUE(Is<CPellic>(CreatePlcByName("Pellic")));
+    EXPECT_TRUE(Is<CJorvanC>(CreatePlcByName("Jorvan (QXC)")));
 
     CByteArray area(252, 0xAB);
     std::unique_ptr<CPlc> plc = CreatePlcByName("Tamsel");

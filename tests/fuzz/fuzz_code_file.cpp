@@ -281,7 +281,7 @@ void RunFamilyReply(const uint8_t* data, std::size_t size)
         const int bytes = plc->GetProgramSizeFromReplyMessage(reply.data());
         FUZZ_CHECK(kName, bytes >= 0 && bytes <= plc->GetMaximumCodeFileSizeInByte(),
                    "an acknowledged upload names a size the model can hold");
-        if (plc->IsTesrin())
+        if (plc->Features().modelByExtensionType)
             plc->SetPLCExtensionType(CTesrin::Lumivex24);
     }
 }

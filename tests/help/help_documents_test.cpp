@@ -28,7 +28,7 @@ std::vector<std::unique_ptr<CPlc>> HelpDocsEveryModel()
     std::vector<std::unique_ptr<CPlc>> models;
     for (int i = 0; GetPlcNameResourceId(i) >= 0; ++i) {
         auto plc = CreatePlcByName(LoadResString(GetPlcNameResourceId(i)));
-        if (plc->IsTesrin()) {
+        if (plc->Features().modelByExtensionType) {
             for (unsigned char type : {CTesrin::Lumivex10, CTesrin::Lumivex16, CTesrin::Lumivex20Tr,
                                        CTesrin::Lumivex20Ry, CTesrin::Lumivex24, CTesrin::Lumivex40}) {
                 auto lumivex = CreatePlcByName(LoadResString(GetPlcNameResourceId(i)));

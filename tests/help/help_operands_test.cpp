@@ -86,7 +86,7 @@ std::vector<std::unique_ptr<CPlc>> EveryModel()
     std::vector<std::unique_ptr<CPlc>> models;
     for (int i = 0; GetPlcNameResourceId(i) >= 0; ++i) {
         const std::string name = LoadResString(GetPlcNameResourceId(i));
-        if (!CreatePlcByName(name)->IsTesrin()) {
+        if (!CreatePlcByName(name)->Features().modelByExtensionType) {
             models.push_back(CreatePlcByName(name));
             continue;
         }
@@ -103,7 +103,7 @@ std::vector<std::unique_ptr<CPlc>> EveryModel()
 // The model's name as the pages write it (a Lumivex by its model).
 std::string PageModelName(CPlc& plc)
 {
-    return plc.IsTesrin() ? LumivexModel(plc.GetPLCExtensionType()).Name() : plc.GetPlcName();
+    return plc.Features().modelByExtensionType ? LumivexModel(plc.GetPLCExtensionType()).Name() : plc.GetPlcName();
 }
 
 // The labels the instruction's own tables give its entries: a Kvx instruction's from the line's

@@ -40,10 +40,6 @@ public:
 
     TDocPlc();
     std::string GetPlcName() const override { return name; }
-    bool IsNorvetSeriesPLC() override { return norvetSeries; }
-    bool IsKVXSeriesPLC() override { return kvx; }
-    bool IsDravonController() override { return dravon; }
-    bool IsTesrin() override { return tesrin; }
     // The record of the family the flags name, whose code image layout the document follows.
     const TFamily& Family() const override;
     TPlcFeatures Features() const override

@@ -41,7 +41,6 @@ public:
 
 class TTesrinPlc : public TTestPlc {
 public:
-    bool IsTesrin() override { return true; }
     TPlcFeatures Features() const override { return FeaturesOfFlags({true, false, true, false, 0, "Lumivex"}); }
 };
 

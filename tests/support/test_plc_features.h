@@ -42,7 +42,15 @@ inline TPlcFeatures FeaturesOfFlags(const TFamilyFlags& flags)
     // has no loader either.
     features.loader = !commented && flags.name != "Dravon" && flags.name != "Lumivex";
     features.keepOutputRelay = flags.dravon ? "M8011" : flags.tesrin ? "M8025" : nullptr;
+    features.xyfsFirstOperandChecked = flags.norvetSeries;
+    features.batchDataRegisters = flags.name != "Pellic";
+    features.batchLinkWords = flags.dravon;
+    features.batchHWords = flags.kvx && flags.name != "Pellic";
+    features.batchCurrentValues = !flags.kvx;
     if (flags.tesrin) {
+        features.xyfsPoints = 5;
+        features.weekTableEntries = 20;
+        features.indirectBitMoves = flags.extension == 20 || flags.extension == 22;
         features.pidLimit = flags.extension == 18 || flags.extension == 19 ? 8 : 14;
         features.expansionDataRegisters = flags.extension == 20 || flags.extension == 22;
         features.singleOutputLimit = flags.extension == 16 ? 512 : 3072;

@@ -11,8 +11,7 @@ namespace {
 enum : int {
     kNDataSetEntries = 202,    // spare, S1 to S200, D1
     kNDataSetLastOffset = 196, // rows 1 to 4 show S197 to S200
-    kWeekTableLastOffsetLumivex = 15,   // S16 to S20
-    kWeekTableLastOffset = 45,          // S46 to S50
+    kWeekTableRows = 5,        // the last position shows the table's last five entries
 };
 
 } // namespace
@@ -84,8 +83,8 @@ void DzEditWeekTableDlg::SetupScrollBar()
 {
     // The form is made before the run hands over the PLC: ask the ladder for it.
     CPlc* plc = Plc() ? Plc() : Ladder() ? Ladder()->GetPlc() : nullptr;
-    const bool lumivex = plc && plc->IsTesrin();
-    OperandScrollBar->SetParams(0, 0, lumivex ? kWeekTableLastOffsetLumivex : kWeekTableLastOffset);
+    const int entries = (plc ? plc->Features() : TPlcFeatures()).weekTableEntries;
+    OperandScrollBar->SetParams(0, 0, entries - kWeekTableRows);
 }
 
 void RegisterTimerAndNewerEditDialogs()

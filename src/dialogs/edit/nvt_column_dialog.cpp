@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "elements/rung_element.h"
-#include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "ladder/symbol_table.h"
@@ -144,9 +143,7 @@ bool TNvtColumnDialog::IsOffered(const TNvtTypeSpec& type) const
     switch (type.offer) {
     case TNvtOffer::Always: return true;
     case TNvtOffer::HalvicOnly: return plc && plc->GetPlcName() == LoadResString(sidHalvic);
-    case TNvtOffer::LumivexBitMoveModels:
-        return plc && plc->IsTesrin() &&
-               (plc->GetPLCExtensionType() == CTesrin::Lumivex20Ry || plc->GetPLCExtensionType() == CTesrin::Lumivex40);
+    case TNvtOffer::IndirectBitMoves: return plc && plc->Features().indirectBitMoves;
     case TNvtOffer::FamilyKnows: return plc && plc->IsValidInstructionCode(type.coilType);
     }
     return false;

@@ -24,7 +24,7 @@ class TRadioButton;
 enum class TNvtOffer {
     Always,
     HalvicOnly,            // the PLC is the Halvic model (by its name)
-    LumivexBitMoveModels,  // a Lumivex model of extension type 20 or 22
+    IndirectBitMoves,      // the model offers the indirect bit moves
     FamilyKnows,           // the family's coil table has the instruction
 };
 

@@ -251,10 +251,6 @@ unsigned PlcGroupOf(CPlc* plc)
 {
     if (!plc)
         return pgOther;
-    if (plc->IsTesrin())
-        return pgLumivex;
-    if (plc->IsDravonController())
-        return pgDravon;
     const std::string name = plc->GetPlcName();
     for (const auto& row : kPlcNames)
         if (name == row.name)

@@ -9,7 +9,7 @@
 class CPlc;
 class TEdit1OperandCoil;
 
-// The PLCs a button shows on, told apart by family and display name.
+// The PLCs a button shows on, told apart by their display name.
 enum TPlcGroup : unsigned {
     pgNorvet = 1,    // "Norvet" and "Halvic"
     pgLumivex = 2,

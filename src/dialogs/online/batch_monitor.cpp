@@ -22,8 +22,6 @@
 namespace {
 constexpr int kHelpContext = 801;
 enum : int {
-    sidDravonName = 17,
-    sidPellicName = 193,
     sidFirstTypeEntry = 5232,
 };
 constexpr int kColumnPitch = 56;
@@ -34,31 +32,22 @@ constexpr int kLeftCommentLeft = 8 + kColumnPitch;
 constexpr int kRightCommentLeft = 8 + 5 * kColumnPitch;
 constexpr int kRightCommentWidth = 264;
 
-// The type entries in list order: string, letter, and which PLCs list them.
-enum class TListedWhen { Always, NotPellic, Dravon, KvxNotPellic };
+// The type entries in list order: string, letter, and the feature that lists them (null: always).
 struct TTypeEntry {
     int stringId;
     char letter;
-    TListedWhen when;
+    bool TPlcFeatures::*listedBy;
 };
 constexpr TTypeEntry kTypeEntries[] = {
-    {5232, 'I', TListedWhen::Always}, {5233, 'Q', TListedWhen::Always},    {5234, 'M', TListedWhen::Always},
-    {5235, 't', TListedWhen::Always}, {5236, 'T', TListedWhen::Always},    {5237, 'c', TListedWhen::Always},
-    {5238, 'C', TListedWhen::Always}, {5239, 'R', TListedWhen::Always},    {5240, 'D', TListedWhen::NotPellic},
-    {5241, 'L', TListedWhen::Dravon}, {5242, 'H', TListedWhen::KvxNotPellic},
+    {5232, 'I', nullptr}, {5233, 'Q', nullptr}, {5234, 'M', nullptr}, {5235, 't', nullptr},
+    {5236, 'T', nullptr}, {5237, 'c', nullptr}, {5238, 'C', nullptr}, {5239, 'R', nullptr},
+    {5240, 'D', &TPlcFeatures::batchDataRegisters}, {5241, 'L', &TPlcFeatures::batchLinkWords},
+    {5242, 'H', &TPlcFeatures::batchHWords},
 };
 
-bool Listed(TListedWhen when, CPlc* plc)
+bool Listed(const TTypeEntry& entry, const TPlcFeatures& features)
 {
-    const std::string name = plc ? plc->GetPlcName() : std::string();
-    const bool pellic = name == LoadResString(sidPellicName);
-    switch (when) {
-    case TListedWhen::Always: return true;
-    case TListedWhen::NotPellic: return !pellic;
-    case TListedWhen::Dravon: return name == LoadResString(sidDravonName);
-    case TListedWhen::KvxNotPellic: return plc && plc->IsKVXSeriesPLC() && !pellic;
-    }
-    return false;
+    return !entry.listedBy || features.*entry.listedBy;
 }
 
 char Upper(char c)
@@ -212,8 +201,9 @@ void TBatchMonitor::LoadSettings()
     CPlc* plc = ladder_ ? ladder_->GetPlc() : nullptr;
     typeLetters_.clear();
     CboBatchSpecSym->Items().Clear();
+    const TPlcFeatures features = plc ? plc->Features() : TPlcFeatures();
     for (const TTypeEntry& entry : kTypeEntries)
-        if (Listed(entry.when, plc)) {
+        if (Listed(entry, features)) {
             CboBatchSpecSym->Items().Add(LoadResString(entry.stringId));
             typeLetters_.push_back(entry.letter);
         }

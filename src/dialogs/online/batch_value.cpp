@@ -16,9 +16,7 @@
 
 namespace {
 enum : int {
-    sidDravonName = 17,
     sidErrorCaption = 77,
-    sidPellicName = 193,
     sidInvalidAllocation = 236,
     sidWriteFailed = 659,
     sidPointsNotNumber = 9592,
@@ -99,19 +97,19 @@ void TBatchValue::Initialize()
     CPlc* plc = host_.GetNetworkPlc(port_, device_);
     if (!plc)
         return;
-    const std::string name = plc->GetPlcName();
+    const TPlcFeatures features = plc->Features();
     struct TEntry {
         int stringId;
         char letter;
         bool listed;
     };
     const TEntry entries[] = {
-        {5235, 't', !plc->IsKVXSeriesPLC()},
+        {5235, 't', features.batchCurrentValues},
         {5236, 'T', true},
-        {5237, 'c', !plc->IsKVXSeriesPLC()},
+        {5237, 'c', features.batchCurrentValues},
         {5238, 'C', true},
-        {5240, 'D', name != LoadResString(sidPellicName)},
-        {5241, 'L', plc->IsNorvetSeriesPLC() && name == LoadResString(sidDravonName)},
+        {5240, 'D', features.batchDataRegisters},
+        {5241, 'L', features.batchLinkWords},
     };
     letters_.clear();
     CboVSym->Items().Clear();

@@ -1,7 +1,10 @@
 #include "dialogs/online/error_codes.h"
 
+#include <string_view>
+
 #include "foundation/resource_strings.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 #include "plc/text_format.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/ui/application.h"
@@ -222,11 +225,13 @@ void TNvtErrorCodes::CmdHelpClick()
 
 void RunErrorCodes(TComponent* owner, CPlc* plc, const std::vector<unsigned short>& errorWords)
 {
+    // The PLC's family names its own form, if it has one.
+    const std::string_view form = plc && plc->Family().errorCodesDialog ? plc->Family().errorCodesDialog : "";
     TOwned<TNvtErrorCodes> dialog;
-    if (plc && plc->IsTesrin())
+    if (form == "TesrinErrorCodesDlg")
         dialog = MakeOwned<TesrinErrorCodesDlg>(owner);
-    else if (plc && plc->IsDravonController())
-        dialog.reset(new DzsrberrorcodesDlg(owner));
+    else if (form == "DzsrberrorcodesDlg")
+        dialog = MakeOwned<DzsrberrorcodesDlg>(owner);
     else
         dialog = MakeOwned<TNvtErrorCodes>(owner);
     dialog->Execute(plc, &errorWords);

@@ -1,11 +1,13 @@
 #include "dialogs/online/password.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "families/norvet/norvet_series_plc.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings.h"
 #include "plc/main_window_services.h"
+#include "plc/plc_family.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
@@ -217,9 +219,11 @@ void TPassword::FormCloseQuery(bool& canClose)
 
 void RunPassword(TComponent* owner, CPlc* plc)
 {
+    // The PLC's family names its own form, if it has one.
+    const std::string_view form = plc && plc->Family().passwordDialog ? plc->Family().passwordDialog : "";
     TOwned<TPassword> dialog;
-    if (plc && (plc->IsTesrin() || plc->IsDravonController()))
-        dialog.reset(new DzpasswordDlg97(owner));
+    if (form == "DzpasswordDlg97")
+        dialog = MakeOwned<DzpasswordDlg97>(owner);
     else
         dialog = MakeOwned<TPassword>(owner);
     dialog->Execute(plc);

@@ -80,18 +80,6 @@ std::string ModelOfVeldFile(const std::string& path)
 
 std::string ModelOfTamorFile(const std::string&) { return "Pellic"; }
 
-int ReadVeldFile(CPlc& plc, const std::string& path, CLadder& ladder)
-{
-    auto* kvx = dynamic_cast<CKvxSeriesPlc*>(&plc);
-    return kvx && veld::ReadVeldLadderFile(*kvx, path, ladder) ? 1 : 0;
-}
-
-int ReadTamorFile(CPlc& plc, const std::string& path, CLadder& ladder)
-{
-    auto* kvx = dynamic_cast<CKvxSeriesPlc*>(&plc);
-    return kvx && veld::ReadTamorSystemFile(*kvx, path, ladder) ? 1 : 0;
-}
-
 const TFamilyModel kKvxModels[] = {
     {193, nullptr, MakeModel<CPellic, NewPellic>, 0},
     {201, nullptr, MakeModel<CJorvanC, NewJorvanC>, 5},
@@ -108,8 +96,10 @@ constexpr TNamedCoilType kKvxMnemonics[] = {{"DJNZ", 1259}};
 // A whole Tamor file is taken before a whole VELD file.
 const TImporter kKvxImporters[] = {
     {"Kvx code file", 0, ProbeKvxCodeImage, nullptr, nullptr, nullptr},
-    {"Tamor system file", lftTamorSys, nullptr, ClaimTamorFile, ModelOfTamorFile, ReadTamorFile},
-    {"VELD ladder file", lftVeld, nullptr, ClaimVeldFile, ModelOfVeldFile, ReadVeldFile},
+    {"Tamor system file", lftTamorSys, nullptr, ClaimTamorFile, ModelOfTamorFile,
+     ReadWithOwnPlc<CKvxSeriesPlc, veld::ReadTamorSystemFile>},
+    {"VELD ladder file", lftVeld, nullptr, ClaimVeldFile, ModelOfVeldFile,
+     ReadWithOwnPlc<CKvxSeriesPlc, veld::ReadVeldLadderFile>},
 };
 
 // The oldest ladder files kept the function area in three runs, bytes 0 and 1 not at all.

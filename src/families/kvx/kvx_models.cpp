@@ -148,7 +148,6 @@ TPlcFeatures CJorvanC::Features() const
 }
 std::string CJorvanC::GetHelpFileName() const { return LoadResString(202); }
 int CJorvanC::GetRightMouseMenuId() { return 5138; }
-bool CJorvanC::IsJorvanCPLC() { return true; }
 
 bool CJorvanC::IsAllocationNumberValid(const std::string& operand)
 {
@@ -211,12 +210,13 @@ std::string CPellic::GetHelpFileName() const { return LoadResString(194); }
 int CPellic::GetRightMouseMenuId() { return 5132; }
 std::string CPellic::GetPlcDetailString() const { return GetExpansionModuleName(m_expansionModule); }
 std::string CPellic::GetExpansionModuleName(int code) const { return PellicExpansionModuleName(code); }
-bool CPellic::IsPellicPLC() { return true; }
 
 TPlcFeatures CPellic::Features() const
 {
     TPlcFeatures features = CKvxSeriesPlc::Features();
     features.decimalFirmwareVersion = true;
+    features.batchDataRegisters = false;
+    features.batchHWords = false;
     return features;
 }
 long CPellic::GetMaximumCodeFileSizeInByte() { return 2048; }

@@ -64,8 +64,9 @@ public:
     const int* GetAdvancedInstructionButtonList() override;
     int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
-    bool IsJorvanCPLC() override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
+    // C48 to C102 count up too.
+    bool IsUpCounterNumber(const std::string& operand) override;
 
     // Single operands through the block commands (kvx_jorvanc.cpp); timer and counter presets
     // keep the line's own commands.
@@ -137,7 +138,6 @@ public:
     int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
     void ParseHardwareSettingsData() override;
-    bool IsPellicPLC() override;
     TPlcFeatures Features() const override;
     long GetMaximumCodeFileSizeInByte() override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;

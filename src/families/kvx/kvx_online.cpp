@@ -466,7 +466,7 @@ int CKvxSeriesPlc::ReadPlcFirmwareVersion(unsigned int& version)
     }
     if (!HasCharacters(GetComPort(), line, kKvxVersionLineLength))
         return -1;
-    version = KvxFirmwareVersion(line.data(), IsPellicPLC());
+    version = KvxFirmwareVersion(line.data(), Features().decimalFirmwareVersion);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_function_numbers.h"
+#include "families/kvx/kvx_models.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "families/kvx/kvx_series_plc.h"
 #include "foundation/resource_strings.h"
@@ -466,7 +467,13 @@ long CounterNumber(const std::string& operand)
 bool CKvxSeriesPlc::IsUpCounterNumber(const std::string& operand)
 {
     const long n = CounterNumber(operand);
-    return (n >= 0 && n <= 44) || (IsJorvanCPLC() && n >= 48 && n <= 102);
+    return n >= 0 && n <= 44;
+}
+
+bool CJorvanC::IsUpCounterNumber(const std::string& operand)
+{
+    const long n = CounterNumber(operand);
+    return CKvxSeriesPlc::IsUpCounterNumber(operand) || (n >= 48 && n <= 102);
 }
 
 bool CKvxSeriesPlc::IsDualPulseCounterNumber(const std::string& operand) { return CounterNumber(operand) == 45; }

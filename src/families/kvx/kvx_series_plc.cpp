@@ -143,7 +143,6 @@ void CKvxSeriesPlc::InitializeFunctionAreaSettings(CByteArray* functionArea)
 }
 
 bool CKvxSeriesPlc::HasBitPushCapability() { return false; }
-bool CKvxSeriesPlc::IsKVXSeriesPLC() { return true; }
 std::string CKvxSeriesPlc::GetMnemonicToLadderProgramName() { return "KESDRO.EXE"; }
 int CKvxSeriesPlc::GetFunctionAreaSize() { return kKvxFunctionAreaSize; }
 long CKvxSeriesPlc::GetMaximumCodeFileSizeInByte() { return 8192; }
@@ -160,5 +159,7 @@ TPlcFeatures CKvxSeriesPlc::Features() const
     features.monitorWordsAligned = true;
     features.singleOutputName = "SOT";
     features.singleOutputLimit = 96;
+    features.batchHWords = true;
+    features.batchCurrentValues = false;
     return features;
 }

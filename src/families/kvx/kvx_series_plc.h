@@ -78,7 +78,6 @@ public:
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
     bool HasBitPushCapability() override;
     void ConvertFun147ToAdvancedInstruction(CLadder* ladder) override;
-    bool IsKVXSeriesPLC() override;
     const TFamily& Family() const override;
     TPlcFeatures Features() const override;
     std::string GetMnemonicToLadderProgramName() override;

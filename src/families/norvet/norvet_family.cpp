@@ -66,18 +66,6 @@ std::string ModelOfOstra200File(const std::string& path)
     return "Norvet";
 }
 
-int ReadOstra100File(CPlc& plc, const std::string& path, CLadder& ladder)
-{
-    auto* norvet = dynamic_cast<CNorvetSeriesPlc*>(&plc);
-    return norvet ? norvet->ReadOstra100LadderFile(path, &ladder) : 0;
-}
-
-int ReadOstra200File(CPlc& plc, const std::string& path, CLadder& ladder)
-{
-    auto* norvet = dynamic_cast<CNorvetSeriesPlc*>(&plc);
-    return norvet ? norvet->ReadOstra200LadderFile(path, &ladder) : 0;
-}
-
 const TNamedCoilType kNorvetMnemonics[] = {{"XYFS", 1134}, {"CVXTY", 1135}, {"CVYTX", 1136}};
 
 const TFamilyModel kNorvetModels[] = {
@@ -87,8 +75,10 @@ const TFamilyModel kNorvetModels[] = {
 
 const TImporter kNorvetImporters[] = {
     {"Norvet-series code file", 0, ProbeNorvetCodeImage, nullptr, nullptr, nullptr},
-    {"OSTRA 1.00 ladder file", lftOstra100, nullptr, ClaimOstra100File, ModelOfOstra100File, ReadOstra100File},
-    {"OSTRA 2.00 ladder file", lftOstra200, nullptr, ClaimOstra200File, ModelOfOstra200File, ReadOstra200File},
+    {"OSTRA 1.00 ladder file", lftOstra100, nullptr, ClaimOstra100File, ModelOfOstra100File,
+     ReadWithOwnPlc<CNorvetSeriesPlc, &CNorvetSeriesPlc::ReadOstra100LadderFile>},
+    {"OSTRA 2.00 ladder file", lftOstra200, nullptr, ClaimOstra200File, ModelOfOstra200File,
+     ReadWithOwnPlc<CNorvetSeriesPlc, &CNorvetSeriesPlc::ReadOstra200LadderFile>},
 };
 
 } // namespace

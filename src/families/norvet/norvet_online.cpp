@@ -29,9 +29,9 @@ constexpr int kMaxBlockBytes = (512 - 8) / 2;
 // The count field of a request is two hexadecimal digits.
 constexpr std::size_t kMaxWriteBytes = 255;
 
-// Status bytes of the series, and of the Lumivex class, which answers 40.
+// Status bytes of the series; the type code is the fifth.
 constexpr std::size_t kStatusBytes = 5;
-constexpr std::size_t kTesrinStatusBytes = 40;
+constexpr std::size_t kStatusTypeCodeAt = 4;
 
 const char kStartControlRelay[] = "M300";
 const char kErrorWords[] = "E0";
@@ -506,13 +506,16 @@ int CNorvetSeriesPlc::ResetStartControlRelay()
 
 // --- Status and information --------------------------------------------------------------------
 
+std::size_t CNorvetSeriesPlc::StatusLength() const { return kStatusBytes; }
+std::size_t CNorvetSeriesPlc::StatusTypeCodeAt() const { return kStatusTypeCodeAt; }
+
 int CNorvetSeriesPlc::ReadStatus(char* status, unsigned char deviceNumber)
 {
     std::vector<unsigned char> reply;
     const TNorvetOutcome outcome = NorvetCommandTo(*this, deviceNumber, "0RS", kStatusRead, reply);
     int result = Result(outcome);
     if (outcome == noAccepted) {
-        const std::size_t count = IsTesrin() ? kTesrinStatusBytes : kStatusBytes;
+        const std::size_t count = StatusLength();
         if (NorvetReplyDataLength(reply) < count || !status) {
             result = BadReplyData(*this);
         } else {

@@ -171,8 +171,7 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
                 dialog->SetProtectStatus(status[2] - '0');
             values->protect = static_cast<unsigned char>(status[2]);
         }
-        // The type code is the fifth status character; a Lumivex PLC gives it as the fourth.
-        const char type = status[IsTesrin() ? 3 : 4];
+        const char type = status[StatusTypeCodeAt()];
         if (static_cast<unsigned char>(type) != values->type) {
             if (dialog)
                 dialog->SetPlcTypeCode(type - '0');
@@ -252,7 +251,17 @@ void CNorvetSeriesPlc::ParseHardwareSettingsData()
 
 bool CNorvetSeriesPlc::HasBitPushCapability() { return true; }
 
-bool CNorvetSeriesPlc::IsNorvetSeriesPLC() { return true; }
+bool CNorvetSeriesPlc::HasBitWord(unsigned char type, int number, const COperand& next)
+{
+    const int m = next.GetNumber();
+    if (type == OperandType::Input && ((m >= 15 && m <= 17) || (m >= 35 && m <= 37)))
+        return true;
+    if (type == OperandType::Output && ((m >= 12 && m <= 17) || (m >= 32 && m <= 37)))
+        return true;
+    if (type == OperandType::InternalRelay && number >= 280 && number <= 287)
+        return false;
+    return IsAllocationNumberValid(next.GetText());
+}
 
 int CNorvetSeriesPlc::GetFunctionAreaSize() { return 18; }
 
@@ -267,5 +276,6 @@ TPlcFeatures CNorvetSeriesPlc::Features() const
 {
     TPlcFeatures features;
     features.transferModes = true;
+    features.xyfsFirstOperandChecked = true;
     return features;
 }

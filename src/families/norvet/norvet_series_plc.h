@@ -83,9 +83,11 @@ public:
     int FunctionAreaSettings(TForm* owner, CLadder* ladder) override;
     void InitializeFunctionAreaSettings(CByteArray* functionArea) override;
     bool HasBitPushCapability() override;
-    bool IsNorvetSeriesPLC() override;
     const TFamily& Family() const override;
     TPlcFeatures Features() const override;
+    // The inputs 15-17 and 35-37 and the outputs 12-17 and 32-37 are always there; M280-M287 lie
+    // before the special relays and have no word.
+    bool HasBitWord(unsigned char type, int number, const COperand& next) override;
     void CleanForMnemonicToMachineCodeConversion(CLadder* ladder) override;
     int ConvertMnemonicToMachineCode(CMnemonicList* list, CSymbolTable* symbols, CLadder* ladder) override;
     std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(CByteArray* code, CLadder* ladder) override;
@@ -199,6 +201,10 @@ public:
     /* 206 */ virtual bool CanWordMonitor(COperand operand);
     /* 207 */ virtual bool IsComMacroFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     /* 208 */ virtual int DataClear(char kindLetter);
+    // The status reply of the model: how many characters it holds, and which of them is the type
+    // code.
+    virtual std::size_t StatusLength() const;
+    virtual std::size_t StatusTypeCodeAt() const;
 
     // The one-instruction decoder of the family that the program walk of MachineCodeToMnemonics
     // calls: the lines of the instruction at position with both counters moved past it (see

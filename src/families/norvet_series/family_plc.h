@@ -14,6 +14,11 @@ template <class TPlc, class TOperand>
 class CSeriesFamilyPlc : public CNorvetSeriesPlc {
 public:
     bool IsAllocationNumberValid(const std::string& operand) override { return TOperand(operand).IsValid(); }
+    // The family's own operands answer, not the Norvet and Halvic address map.
+    bool HasBitWord(unsigned char type, int number, const COperand& next) override
+    {
+        return CPlc::HasBitWord(type, number, next);
+    }
     bool IsAllocationNumberValid(COperand* operand, std::string& error) override
     {
         return rung_rules::CheckAsFamilyOperand<TOperand>(operand, error);

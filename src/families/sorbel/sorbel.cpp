@@ -40,7 +40,6 @@ int CSorbel::MnemonicCheck(CLadder*) { return 1; }
 std::string CSorbel::GetMnemonicToLadderProgramName() { return "VASDRO.EXE"; }
 int CSorbel::GetFunctionAreaSize() { return 768; }
 long CSorbel::GetMaximumCodeFileSizeInByte() { return 64768; }
-bool CSorbel::IsDravonController() { return true; }
 int CSorbel::GetLabelPoints() { return 256; }
 
 std::string CSorbel::GetPlcTypeName(int modelNumber)
@@ -86,5 +85,6 @@ TPlcFeatures CSorbel::Features() const
     features.loader = false;
     features.keepOutputRelay = "M8011";
     features.singleOutputLimit = 4096;
+    features.batchLinkWords = true;
     return features;
 }

@@ -33,7 +33,6 @@ public:
     int GetFunctionAreaSize() override;
     long GetMaximumCodeFileSizeInByte() override;
     std::string GetPlcTypeName(int modelNumber) override;
-    bool IsDravonController() override;
     const TFamily& Family() const override;
     TPlcFeatures Features() const override;
     int GetLabelPoints() override;

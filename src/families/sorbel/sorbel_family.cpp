@@ -45,6 +45,8 @@ constinit const TFamily kSorbelFamily = {
     .codeImage = {.readFunctionArea = ReadFunctionArea},
     .popups = kSorbelPopups,
     .ownMnemonics = kSorbelMnemonics,
+    .errorCodesDialog = "DzsrberrorcodesDlg",
+    .passwordDialog = "DzpasswordDlg97",
 };
 
 const TFamily& CSorbel::Family() const { return kSorbelFamily; }

@@ -78,6 +78,13 @@ bool CTesrin::CheckOperandRun(const std::string& operand, const std::string& cou
     return OperandRangeCheck(operand, count, unit, error);
 }
 
+bool CTesrin::HasBitWord(unsigned char type, int number, const COperand& next)
+{
+    if ((type == OperandType::Input || type == OperandType::Output) && number == 0)
+        return true;
+    return CPlc::HasBitWord(type, number, next);
+}
+
 TPlcFeatures CTesrin::Features() const
 {
     const TLumivexModel& model = LumivexModel(GetPLCExtensionType());
@@ -93,6 +100,9 @@ TPlcFeatures CTesrin::Features() const
     features.confirmsPresets = true;
     features.operandRunsChecked = true;
     features.singleOutputLimit = model.singleOutputLimit;
+    features.xyfsPoints = 5;
+    features.weekTableEntries = 20;
+    features.indirectBitMoves = GetPLCExtensionType() == Lumivex40 || GetPLCExtensionType() == Lumivex20Ry;
     return features;
 }
 
@@ -158,7 +168,6 @@ std::string CTesrin::GetPlcTypeName(int modelNumber)
     return LoadResString(kModelTexts[modelNumber]);
 }
 
-bool CTesrin::IsTesrin() { return true; }
 bool CTesrin::IsBookType() { return false; }
 int CTesrin::GetLabelPoints() { return LumivexModel(GetPLCExtensionType()).labelPoints; }
 int CTesrin::BytesPerStep() { return 6; }

@@ -69,11 +69,12 @@ public:
     std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
                                                                  const CByteArray& code, CLadder* ladder) override;
     std::string GetPlcTypeName(int modelNumber) override;
-    bool IsTesrin() override;
     const TFamily& Family() const override;
     TPlcFeatures Features() const override;
     bool CheckOperandRun(const std::string& operand, const std::string& count, int unit,
                          std::string& error) const override;
+    // The first word of the inputs and of the outputs is always there.
+    bool HasBitWord(unsigned char type, int number, const COperand& next) override;
     // The model byte is function-area byte 2.
     void ReadModelFromFunctionArea(const CByteArray& area) override;
     void WriteModelToFunctionArea(CByteArray& area) const override;
@@ -123,6 +124,9 @@ public:
     // The protect request carries those 8 raw bytes, zero bytes included.
     int WriteUserProgramProtect(unsigned char protectionKind, CByteArray password) override;
     int GetRangeToLastWordMonitorOperand(COperand operand) override;
+    // 40 status characters, the type code the fourth.
+    std::size_t StatusLength() const override;
+    std::size_t StatusTypeCodeAt() const override;
     bool CanWordMonitor(COperand operand) override;
 
     // --- Program transfer (tesrin_transfer.cpp) ------------------------------------------------

@@ -115,6 +115,8 @@ constinit const TFamily kTesrinFamily = {
     .partDownload = {LumivexWritesPartWhileRunning, LumivexProgramPartWrite},
     .popups = kTesrinPopups,
     .ownMnemonics = kTesrinMnemonics,
+    .errorCodesDialog = "TesrinErrorCodesDlg",
+    .passwordDialog = "DzpasswordDlg97",
 };
 
 const TFamily& CTesrin::Family() const { return kTesrinFamily; }

@@ -1,5 +1,6 @@
 #include "families/tesrin/tesrin_models.h"
 
+#include "families/tesrin/tesrin_family.h"
 #include "foundation/resource_strings.h"
 #include "plc/main_window_services.h"
 #include "plc/plc.h"
@@ -95,7 +96,7 @@ bool IsLumivexModelByte(unsigned char type) { return &LumivexModel(type) != &kOt
 unsigned char ActiveLumivexModelType()
 {
     CPlc* plc = GetMainWindowServices().GetActiveLadderPlc();
-    return plc && plc->IsTesrin() ? plc->GetPLCExtensionType() : kDefaultModel;
+    return plc && &plc->Family() == &kTesrinFamily ? plc->GetPLCExtensionType() : kDefaultModel;
 }
 
 const TLumivexModel& ActiveLumivexModel() { return LumivexModel(ActiveLumivexModelType()); }

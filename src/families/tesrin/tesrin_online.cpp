@@ -25,6 +25,8 @@ constexpr TNorvetReplyRead kTimerCounterRead {512, 500, 1};
 constexpr TNorvetReplyRead kScanTimeRead {80, 500, 1};
 constexpr TNorvetReplyRead kProtectRead {20, 500, 1};
 constexpr std::size_t kProtectCodeBytes = 8;
+constexpr std::size_t kStatusBytes = 40;
+constexpr std::size_t kStatusTypeCodeAt = 3;
 
 bool HexField(const unsigned char* text, std::size_t count, unsigned short& value)
 {
@@ -36,6 +38,9 @@ bool HexField(const unsigned char* text, std::size_t count, unsigned short& valu
 }
 
 } // namespace
+
+std::size_t CTesrin::StatusLength() const { return kStatusBytes; }
+std::size_t CTesrin::StatusTypeCodeAt() const { return kStatusTypeCodeAt; }
 
 int CTesrin::ReadStartControlRelayStatus(bool& status)
 {

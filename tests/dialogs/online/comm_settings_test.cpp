@@ -8,6 +8,7 @@
 
 #include "app/online_dialog_makers.h"
 #include "app/plc_selection.h"
+#include "families/kvx/kvx_family.h"
 #include "foundation/frame_status.h"
 #include "dialogs/online/comm_settings.h"
 #include "editor/ladder_editor.h"
@@ -235,7 +236,7 @@ TEST_F(CommSettings, AKvxDocumentTakesItsOwnDefaultsAndDeviceRange)
     SetIni("Preferences", "Default PLC", "Jorvan (QXC)");
     TMDIFrame& f = Start({}, true);
     TDocumentWindow& window = OpenDocumentWindow(f);
-    ASSERT_TRUE(window.GetPlc()->IsKVXSeriesPLC());
+    ASSERT_EQ(&window.GetPlc()->Family(), &kKvxFamily);
     RunDialog([&](TCommParamSettings& d) {
         Pick(*d.CboBaudRate, "2400");
         Pick(*d.CboDataLength, "7");

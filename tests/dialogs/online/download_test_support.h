@@ -64,10 +64,6 @@ public:
     std::vector<std::string> calls;
 
     std::string GetPlcName() const override { return name; }
-    bool IsKVXSeriesPLC() override { return kvx; }
-    bool IsNorvetSeriesPLC() override { return norvet; }
-    bool IsTesrin() override { return tesrin; }
-    bool IsDravonController() override { return dravon; }
     TPlcFeatures Features() const override
     {
         return FeaturesOfFlags({norvet, kvx, tesrin, dravon, GetPLCExtensionType(), name});

@@ -19,8 +19,6 @@ public:
     bool pellic = false;
     std::vector<unsigned short> errorWords;
     std::string GetPlcName() const override { return pellic ? "Pellic" : "JorvanC"; }
-    bool IsKVXSeriesPLC() override { return true; }
-    bool IsPellicPLC() override { return pellic; }
     TPlcFeatures Features() const override { return FeaturesOfFlags({false, true, false, false, 0, GetPlcName()}); }
     void ExcutePLCErrorDialog(TForm* owner) override { GetKvxDialogs().RunErrorCodes(owner, this, errorWords); }
 };

@@ -64,8 +64,8 @@ TEST(KvxModels, IdentitiesOfTheSixModels)
         EXPECT_EQ(plc->GetHelpFileName(), m.help) << m.name;
         EXPECT_EQ(plc->GetRightMouseMenuId(), m.menu) << m.name;
         EXPECT_EQ(plc->GetMaximumCodeFileSizeInByte(), m.maximum) << m.name;
-        EXPECT_EQ(plc->IsJorvanCPLC(), m.jorvanC) << m.name;
-        EXPECT_EQ(plc->IsPellicPLC(), m.pellic) << m.name;
+        EXPECT_EQ(dynamic_cast<CJorvanC*>(plc.get()) != nullptr, m.jorvanC) << m.name;
+        EXPECT_EQ(dynamic_cast<CPellic*>(plc.get()) != nullptr, m.pellic) << m.name;
         EXPECT_EQ(CountRows(*plc), m.rows) << m.name;
         EXPECT_EQ(ListLength(plc->GetBasicInstructionButtonList()), 18) << m.name;
         EXPECT_EQ(plc->GetMaxDeviceNumber(), 255) << m.name;

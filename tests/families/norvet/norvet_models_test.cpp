@@ -1,4 +1,6 @@
 #include "families/norvet/norvet_models.h"
+#include "families/kvx/kvx_family.h"
+#include "families/norvet/norvet_family.h"
 #include "families/norvet/norvet_series_operand.h"
 #include "ladder/symbol_table.h"
 #include "norvet_test_support.h"
@@ -52,8 +54,8 @@ TEST(NorvetModels, IdentityAndModelCodes)
         EXPECT_EQ(plc->GetFunctionAreaSize(), 18);
         EXPECT_EQ(plc->GetMaximumCodeFileSizeInByte(), 2044);
         EXPECT_TRUE(plc->HasBitPushCapability());
-        EXPECT_TRUE(plc->IsNorvetSeriesPLC());
-        EXPECT_FALSE(plc->IsKVXSeriesPLC());
+        EXPECT_EQ(&plc->Family(), &kNorvetFamily);
+        EXPECT_NE(&plc->Family(), &kKvxFamily);
         EXPECT_EQ(plc->HelpFileName().substr(plc->HelpFileName().size() - 4), ".hlp");
     }
 }

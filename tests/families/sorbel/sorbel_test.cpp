@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "families/sorbel/sorbel.h"
+#include "families/sorbel/sorbel_family.h"
+#include "families/tesrin/tesrin_family.h"
 
 TEST(Sorbel, Identity)
 {
@@ -12,9 +14,9 @@ TEST(Sorbel, Identity)
     EXPECT_EQ(plc->GetHelpFileName(), "Dravon.hlp");
     EXPECT_EQ(plc->GetFunctionAreaSize(), 768);
     EXPECT_EQ(plc->GetMaximumCodeFileSizeInByte(), 64768);
-    EXPECT_TRUE(plc->IsDravonController());
-    EXPECT_TRUE(plc->IsNorvetSeriesPLC());
-    EXPECT_FALSE(plc->IsTesrin());
+    EXPECT_EQ(&plc->Family(), &kSorbelFamily);
+    EXPECT_NE(dynamic_cast<CNorvetSeriesPlc*>(plc.get()), nullptr);
+    EXPECT_NE(&plc->Family(), &kTesrinFamily);
     EXPECT_EQ(plc->GetLabelPoints(), 256);
     EXPECT_EQ(plc->GetPlcTypeName(7), "DRZ-08");
     EXPECT_EQ(plc->GetPlcTypeName(8), "");

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "families/norvet/norvet_models.h"
+#include "families/sorbel/sorbel_family.h"
 #include "families/tesrin/tesrin.h"
+#include "families/tesrin/tesrin_family.h"
 #include "tesrin_test_support.h"
 
 TEST(Tesrin, NewObjectIsALumivex24)
@@ -16,9 +18,9 @@ TEST(Tesrin, NewObjectIsALumivex24)
     EXPECT_EQ(plc->GetPlcName(), "Lumivex");
     EXPECT_EQ(plc->GetHelpFileName(), "Lumivex.hlp");
     EXPECT_EQ(plc->GetFunctionAreaSize(), 94);
-    EXPECT_TRUE(plc->IsTesrin());
-    EXPECT_TRUE(plc->IsNorvetSeriesPLC());
-    EXPECT_FALSE(plc->IsDravonController());
+    EXPECT_EQ(&plc->Family(), &kTesrinFamily);
+    EXPECT_NE(dynamic_cast<CNorvetSeriesPlc*>(plc.get()), nullptr);
+    EXPECT_NE(&plc->Family(), &kSorbelFamily);
     EXPECT_EQ(plc->GetFunctionAreaDeviceNumber(nullptr), 255);
     EXPECT_EQ(plc->GetMaximumCodeFileSizeInByte(), 27968);
     EXPECT_EQ(plc->GetLabelPoints(), 128);

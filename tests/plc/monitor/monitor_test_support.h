@@ -76,7 +76,6 @@ public:
         value2 = value4 = 0;
         return true;
     }
-    bool IsKVXSeriesPLC() override { return kvx; }
     TPlcFeatures Features() const override { return FeaturesOfFlags({false, kvx, false, false, 0, GetPlcName()}); }
     int SelectDevice(int) override { return selectAnswer; }
     void RunPLCStatusMonitor(MonitorValues*) override { ++statusMonitorRuns; }

@@ -102,8 +102,8 @@ void TEditXYFS::InitializeDialog()
     col_ = GrdCoordinates->Col();
     row_ = GrdCoordinates->Row();
     TEdit2OperandCoil::InitializeDialog();
-    if (Plc() && Plc()->IsTesrin())
-        GrdCoordinates->SetRowCount(kLumivexPoints + 1);
+    if (const int points = Plc() ? Plc()->Features().xyfsPoints : 0; points > 0)
+        GrdCoordinates->SetRowCount(points + 1);
 }
 
 void TEditXYFS::FillOperandRows(int first, int last)
@@ -289,8 +289,8 @@ void TEditXYFS::CmdOKClick()
 {
     if (!ValidateRow(1))
         return RefuseClose();
-    // The Kvx line lets row 1 stay empty; the Norvet series always checks it.
-    if ((Plc() && Plc()->IsNorvetSeriesPLC()) || !Row(1).Tag->Text().empty()) {
+    // Some families let row 1 stay empty; the others always check it.
+    if ((Plc() && Plc()->Features().xyfsFirstOperandChecked) || !Row(1).Tag->Text().empty()) {
         if (!CRungElement::InputCheck(Row(1).Tag, Row(1).AllocationNumber, Plc(), Symbols(), this))
             return RefuseClose();
     }

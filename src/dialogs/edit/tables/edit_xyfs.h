@@ -13,7 +13,6 @@ class TStringGrid;
 class TEditXYFS : public TEdit2OperandCoil {
 public:
     static constexpr int kPoints = 30;
-    static constexpr int kLumivexPoints = 5;
 
     TEditXYFS(TComponent* owner, CLadder* ladder);
     const char* ClassName() const override { return "TEditXYFS"; }
