@@ -346,6 +346,7 @@ void CLadder::AddContinuationLines()
         CRung& rung = *rungs_[i];
         const bool current = i == currentRung_;
         TWinPoint cursor = current ? cursor_ : TWinPoint(0, 0);
+        const int lines = rung.GetLadderLines();
         std::unique_ptr<CRung> before = rung.DuplicateRung();
         const bool split = rung.RungAddContinuationLines(rung.GetExtent(), column, cursor, before != nullptr);
         if (before && (!split || !rung.EveryElementFitsTheGrid())) {
@@ -356,9 +357,12 @@ void CLadder::AddContinuationLines()
             continue;
         }
         rung.SetLadderColumns(static_cast<unsigned short>(column));
-        rung.SetLadderLines(static_cast<unsigned short>(rung.GetExtent().height));
+        // A rung that fits within the rail keeps the empty lines below its elements; the lines of a
+        // rung laid out in segments are those of the segments.
+        const int height = rung.GetExtent().height;
+        rung.SetLadderLines(static_cast<unsigned short>(rung.HasContinuationLines() ? height : std::max(height, lines)));
         if (current) {
-            if (cursor.x >= column)
+            if (cursor.x >= column || cursor.y >= rung.GetLadderLines())
                 cursor = TWinPoint(0, 0);
             cursor_ = cursor;
         }
