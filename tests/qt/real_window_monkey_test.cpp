@@ -528,6 +528,12 @@ TEST_P(QtMonkeyPlant, IsReportedWithItsSeed)
     EXPECT_NE(child.output.find("last inputs:\n  "), std::string::npos) << child.output;
     // The trace lies where the run was told to keep it.
     EXPECT_NE(TTempFolder::Read(temp_.File("monkey/seed4242.trace")).find("start: seed 4242"), std::string::npos);
+#if defined(__SANITIZE_ADDRESS__)
+    // A stall shows where the window's thread stood: in the planted sleep.
+    if (std::string(c.plant) == "stall") {
+        EXPECT_NE(child.output.find("sleep_for"), std::string::npos) << child.output;
+    }
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, QtMonkeyPlant, ::testing::ValuesIn(kPlants),

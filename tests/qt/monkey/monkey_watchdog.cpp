@@ -6,6 +6,7 @@
 #include <QEvent>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,9 +27,15 @@ double Seconds(clockid_t clock)
 
 TMonkeyWatchdog::TMonkeyWatchdog(TMonkeyReport& report, TWatchdogLimits limits) : report_(report), limits_(limits)
 {
-    pthread_getcpuclockid(pthread_self(), &windowThreadClock_);
+    windowThread_ = pthread_self();
+    pthread_getcpuclockid(windowThread_, &windowThreadClock_);
     onStall_ = [this](const std::string& finding) {
         report_.Report(finding);
+        // Where the window's thread stands: a fault raised on it, which the sanitizer reports
+        // with that thread's stack (and a build without one ends on the signal).
+        std::fputs("random user: the window's thread is stopped where it stands:\n", stderr);
+        pthread_kill(windowThread_, SIGSEGV);
+        std::this_thread::sleep_for(std::chrono::seconds(20));
         std::abort();
     };
     QObject::connect(&heart_, &QTimer::timeout, this, [this] { ++beats_; });

@@ -4,7 +4,9 @@
 // while, the CPU time that thread used against the wall clock says which it is: a thread that
 // used next to none is blocked (a stall: the run ends at once), one that kept computing is busy,
 // and is given a longer limit before the run ends all the same. It also ends a run in which no
-// input could be sent for a long time. What it saw is said either way.
+// input could be sent for a long time. What it saw is said either way, and where the window's
+// thread stood: it is stopped by a fault of its own, which the sanitizer's report shows with its
+// stack.
 #include <QObject>
 #include <QTimer>
 
@@ -52,6 +54,7 @@ private:
     std::atomic<long> paints_ {0};
     std::atomic<bool> done_ {false};
     clockid_t windowThreadClock_ {};
+    pthread_t windowThread_ {};
     std::thread thread_;
 };
 
