@@ -343,8 +343,13 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
                 next = undoList_.Newest();
             }
             if (next && next->kind == ukRungDelete && next->rung) {
-                ladder_->InsertRungAt(next->rungIndex, std::move(next->rung));
+                const int whole = next->rungIndex;
+                const TWinPoint wholeAt = next->position;
+                ladder_->InsertRungAt(static_cast<unsigned short>(whole), std::move(next->rung));
                 undoList_.DropNewest();
+                // The cursor goes back into the rung made whole, where it stood for the split.
+                ladder_->RecalculateRungStartPixels();
+                SetCursorPosition(whole, true, wholeAt);
             }
         } else {
             if (next && next->kind == ukRungAdd) {
