@@ -134,8 +134,10 @@ bool FitRestoredRungsToRail(CLadder& ladder, const std::set<const CRung*>& kept)
     bool laid = false;
     for (int i = 0; i < ladder.GetItemsInContainer(); ++i) {
         CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
+        if (kept.count(&rung) != 0)
+            continue;
         const bool split = rung.HasContinuationLines();
-        if (kept.count(&rung) != 0 || (fixed ? rung.GetLadderColumns() == column || split : !split))
+        if (fixed ? rung.GetLadderColumns() == column || split : !split)
             continue;
         const bool current = i == ladder.GetCurrentRungIndex();
         TWinPoint cursor = current ? ladder.GetCurrentInPos() : TWinPoint(0, 0);
