@@ -1,13 +1,16 @@
 // The undo list of a ladder window: the records the edits push, the caption of the next step and
 // the undo of each kind.
 #include <algorithm>
+#include <set>
 
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/element_registry.h"
 #include "ladder/ladder.h"
+#include "ladder/rail_layout.h"
 #include "ladder/rung.h"
 
 namespace {
@@ -117,6 +120,43 @@ std::string TMDIChild::GetUndoCaption() const
 
 // ---- undoing -----------------------------------------------------------------------------------
 
+namespace {
+
+// At a fixed rail every rung is as wide as the rail, split into segments there if need be; at a
+// free rail no rung is split. A rung Undo put back (one not in `kept`) as copied under the other
+// rail (Fix Columns turned on or off since) is laid out again, as Fix Columns laid out the others.
+// True when one was.
+bool FitRestoredRungsToRail(CLadder& ladder, const std::set<const CRung*>& kept)
+{
+    CRungParameters& p = *ladder.GetLadderParameters();
+    const bool fixed = p.GetRprFixed();
+    const int column = p.GetRprColumn();
+    bool laid = false;
+    for (int i = 0; i < ladder.GetItemsInContainer(); ++i) {
+        CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
+        if (kept.count(&rung) != 0)
+            continue;
+        const bool split = rung.HasContinuationLines();
+        if (fixed ? rung.GetLadderColumns() == column || split : !split)
+            continue;
+        const bool current = i == ladder.GetCurrentRungIndex();
+        TWinPoint cursor = current ? ladder.GetCurrentInPos() : TWinPoint(0, 0);
+        if (fixed)
+            p.SetRprFixed(false);
+        JoinRungSegments(rung, fixed ? column : 2, cursor);
+        if (fixed) {
+            p.SetRprFixed(true);
+            SplitRungAtRail(rung, column, cursor);
+        }
+        if (current)
+            ladder.SetCurrentInPos(cursor);
+        laid = true;
+    }
+    return laid;
+}
+
+} // namespace
+
 void TMDIChild::ReplaceRung(int index, std::unique_ptr<CRung> rung)
 {
     if (!rung)
@@ -177,6 +217,9 @@ void TMDIChild::UndoLastAction()
     // The records an edit pushed beneath its top record go with it: the group's size is kept in
     // the record, so one Undo takes back exactly that edit.
     const int base = item->groupBase;
+    std::set<const CRung*> kept;
+    for (int i = 0; i < ladder_->GetItemsInContainer(); ++i)
+        kept.insert(ladder_->GetRung(static_cast<unsigned short>(i)));
     if (!UndoRecord(*item))
         undoList_.DropNewest();
     while (base >= 0 && undoList_.Count() > base && ladder_->GetCurrentRung()) {
@@ -185,8 +228,14 @@ void TMDIChild::UndoLastAction()
         if (undoList_.Count() >= before)
             break;   // a record that cannot be undone stops the group
     }
+    if (FitRestoredRungsToRail(*ladder_, kept)) {
+        ladder_->RecalculateRungStartPixels();
+        UpdatePositionPanel();
+        InvalidateLadder();
+    }
     ladder_->SetDirty(true);
 }
+
 
 bool TMDIChild::UndoTouchesProtectedPart() const
 {
@@ -296,8 +345,13 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
                 next = undoList_.Newest();
             }
             if (next && next->kind == ukRungDelete && next->rung) {
-                ladder_->InsertRungAt(next->rungIndex, std::move(next->rung));
+                const int whole = next->rungIndex;
+                const TWinPoint wholeAt = next->position;
+                ladder_->InsertRungAt(static_cast<unsigned short>(whole), std::move(next->rung));
                 undoList_.DropNewest();
+                // The cursor goes back into the rung made whole, where it stood for the split.
+                ladder_->RecalculateRungStartPixels();
+                SetCursorPosition(whole, true, wholeAt);
             }
         } else {
             if (next && next->kind == ukRungAdd) {

@@ -1,4 +1,5 @@
 #include "ladder/ladder.h"
+#include "ladder/rail_layout.h"
 
 #include <algorithm>
 #include <iterator>
@@ -339,29 +340,54 @@ bool CLadder::AddRungElement(std::unique_ptr<CRungElement> owned, bool markDirty
     return true;
 }
 
+bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
+{
+    const TWinPoint original = cursor;
+    const int lines = rung.GetLadderLines();
+    std::unique_ptr<CRung> before = rung.DuplicateRung();
+    const bool split = rung.RungAddContinuationLines(rung.GetExtent(), column, cursor, before != nullptr);
+    if (before && (!split || !rung.EveryElementFitsTheGrid())) {
+        // Split into more segments than a rung can hold: it stays as it was, wide but whole.
+        rung.RestoreRung(before.get());
+        rung.SetLadderColumns(before->GetLadderColumns());
+        rung.SetLadderLines(before->GetLadderLines());
+        cursor = original;
+        return false;
+    }
+    rung.SetLadderColumns(static_cast<unsigned short>(column));
+    // A rung that fits within the rail keeps the empty lines below its elements; the lines of a
+    // rung laid out in segments are those of the segments.
+    const int height = rung.GetExtent().height;
+    rung.SetLadderLines(static_cast<unsigned short>(rung.HasContinuationLines() ? height : std::max(height, lines)));
+    if (cursor.x >= column || cursor.y >= rung.GetLadderLines())
+        cursor = TWinPoint(0, 0);
+    return true;
+}
+
+void JoinRungSegments(CRung& rung, int minimum, TWinPoint& cursor)
+{
+    const int columns = rung.GetLadderColumns(), lines = rung.GetLadderLines();
+    // A rung laid out anew widens to its extent and then sheds the columns of nothing but
+    // lines: the cells of those columns are never made.
+    CRung::TSkippedCells skipped{minimum, {}};
+    rung.RemoveContinuationLines(minimum, cursor, &skipped);
+    if (cursor.y >= rung.GetLadderLines())
+        cursor = TWinPoint(0, 0);
+    if (columns != rung.GetLadderColumns() || lines != rung.GetLadderLines())
+        rung.RemoveHorizontalLine(minimum, cursor, &skipped);
+    else
+        rung.LaySkippedCells(skipped);
+}
+
 void CLadder::AddContinuationLines()
 {
     const int column = parameters_->GetRprColumn();
     for (std::size_t i = 0; i < rungs_.size(); ++i) {
-        CRung& rung = *rungs_[i];
-        const bool current = i == currentRung_;
-        TWinPoint cursor = current ? cursor_ : TWinPoint(0, 0);
-        std::unique_ptr<CRung> before = rung.DuplicateRung();
-        const bool split = rung.RungAddContinuationLines(rung.GetExtent(), column, cursor, before != nullptr);
-        if (before && (!split || !rung.EveryElementFitsTheGrid())) {
-            // Split into more segments than a rung can hold: it stays as it was, wide but whole.
-            rung.RestoreRung(before.get());
-            rung.SetLadderColumns(before->GetLadderColumns());
-            rung.SetLadderLines(before->GetLadderLines());
-            continue;
-        }
-        rung.SetLadderColumns(static_cast<unsigned short>(column));
-        rung.SetLadderLines(static_cast<unsigned short>(rung.GetExtent().height));
-        if (current) {
-            if (cursor.x >= column)
-                cursor = TWinPoint(0, 0);
+        // The cursor of another rung is only a working value: the document's stays with the
+        // current rung.
+        TWinPoint cursor = i == currentRung_ ? cursor_ : TWinPoint(0, 0);
+        if (SplitRungAtRail(*rungs_[i], column, cursor) && i == currentRung_)
             cursor_ = cursor;
-        }
     }
 }
 
@@ -373,27 +399,10 @@ void CLadder::RemoveContinuationLines()
     if (fixed)
         parameters_->SetRprFixed(false);
     for (std::size_t i = 0; i < rungs_.size(); ++i) {
-        CRung& rung = *rungs_[i];
-        const bool current = i == currentRung_;
-        const int columns = rung.GetLadderColumns(), lines = rung.GetLadderLines();
-        TWinPoint cursor = current ? cursor_ : TWinPoint(0, 0);
-        // A rung laid out anew widens to its extent and then sheds the columns of nothing but
-        // lines: the cells of those columns are never made.
-        CRung::TSkippedCells skipped{minimum, {}};
-        rung.RemoveContinuationLines(minimum, cursor, &skipped);
-        if (current) {
-            if (cursor.y >= rung.GetLadderLines())
-                cursor = TWinPoint(0, 0);
+        TWinPoint cursor = i == currentRung_ ? cursor_ : TWinPoint(0, 0);
+        JoinRungSegments(*rungs_[i], minimum, cursor);
+        if (i == currentRung_)
             cursor_ = cursor;
-        }
-        // The cursor of another rung is only a working value: the document's stays with the
-        // current rung.
-        if (columns != rung.GetLadderColumns() || lines != rung.GetLadderLines()) {
-            if (rung.RemoveHorizontalLine(minimum, cursor, &skipped) && current)
-                cursor_ = cursor;
-        } else {
-            rung.LaySkippedCells(skipped);
-        }
     }
     if (fixed)
         parameters_->SetRprFixed(true);

@@ -1,7 +1,7 @@
 // The conversion command of the ladder window and the error window it fills.
 #include <filesystem>
 
-#include "editor_fixture.h"
+#include "edit_test_support.h"
 #include "foundation/resource_strings.h"
 #include "foundation/format.h"
 #include "foundation/rung_parameters.h"
@@ -195,5 +195,46 @@ TEST_F(LadderConversion, AFixedRailConvertsTheJoinedRungAndSplitsItAgain)
     EXPECT_EQ(converted, joined);
     ladder.GetLadderParameters()->SetRprFixed(false);
 }
+
+// With the rail fixed, a conversion joins the rungs and splits them again around its work: a
+// line the user appended and left empty stays, and the cursor with it, whether the whole program
+// (Ctrl+M) or the rung (Ctrl+B) is converted, in a rung drawn before the rail was fixed (which the
+// first conversion widens to the rail) and in one as wide as the rail.
+class FixedRailConversion : public LadderConversion, public ::testing::WithParamInterface<char> {};
+
+TEST_P(FixedRailConversion, KeepsAnEmptyLastLineAndTheCursorOnIt)
+{
+    StartWith("Jorvan (QXA)");
+    TMDIChild& w = *Child(0);
+    CLadder& ladder = *w.GetLadder();
+    // Rung 0: a line and END, two columns wide.
+    FillRung(ladder, 0, {{1014, {}}});
+    ladder.SetFilename(folder.File("press.ldr"));
+    ladder.RecalculateRungStartPixels();
+    ladder.GetLadderParameters()->SetRprColumn(6);
+    ladder.GetLadderParameters()->SetRprFixed(true);
+    const TWinPoint at = CellPoint(w, 0, TWinPoint(0, 0));
+    TUserInput::RightClick(*w.ImgLadder, at.x, at.y);
+    TUserInput::MenuClick(*w.MenuItem("PopupJorvan_11AppendRow"));
+    ASSERT_EQ(ladder.GetRung(0)->GetLadderLines(), 2);
+    ASSERT_EQ(ladder.GetCurrentInPos(), TWinPoint(0, 1));
+
+    const TWinPoint cells[] = {TWinPoint(1, 1), TWinPoint(3, 1), TWinPoint(5, 0), TWinPoint(2, 0)};
+    for (const TWinPoint cell : cells) {
+        SCOPED_TRACE(testing::Message() << "cursor at " << cell.x << "," << cell.y);
+        ClickCell(w, 0, cell);
+        ASSERT_EQ(ladder.GetCurrentInPos(), cell);
+        boxes.Answer(mrOk);
+        TUserInput::Key(w, GetParam(), ssCtrl);
+        EXPECT_EQ(ladder.GetErrorCount(), 0);
+        EXPECT_EQ(ladder.GetRung(0)->GetLadderColumns(), 6);
+        EXPECT_EQ(ladder.GetRung(0)->GetLadderLines(), 2);
+        EXPECT_EQ(ladder.GetCurrentRungIndex(), 0);
+        EXPECT_EQ(ladder.GetCurrentInPos(), cell);
+    }
+    ladder.GetLadderParameters()->SetRprFixed(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FixedRailConversion, ::testing::Values('M', 'B'));
 
 } // namespace

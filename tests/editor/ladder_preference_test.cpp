@@ -162,6 +162,45 @@ TEST_F(Preferences, FixColumnsStripsAndAppliesContinuationLines)
     EXPECT_EQ(p.GetRprColumn(), 2);
 }
 
+// Ctrl+Z of an edit made before Fix Columns was turned on or off gives the rung back laid out for
+// the rail in force now, as every other rung is: split at the fixed rail, or whole at a free one.
+TEST_F(Preferences, UndoAfterFixColumnsGivesTheRungBackForTheRailOfNow)
+{
+    TMDIChild& w = Window();
+    CLadder& ladder = *w.GetLadder();
+    CRungParameters& p = *ladder.GetLadderParameters();
+    const auto fixColumns = [&] {
+        Open(w, [&](TLadderPreference& d) {
+            TUserInput::Click(*d.ChkFixedColumns);
+            TUserInput::Click(*d.CmdOK);
+        });
+    };
+    const auto rungZero = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CRung& rung = *ladder.GetRung(0);
+        EXPECT_EQ(rung.HasContinuationLines(), p.GetRprFixed());
+        if (p.GetRprFixed()) {
+            EXPECT_EQ(rung.GetLadderColumns(), p.GetRprColumn());
+        }
+        EXPECT_EQ(rung.GetRightPowerRailPos().x, rung.GetLadderColumns());
+    };
+    w.SetCursorPosition(0, true, TWinPoint(0, 0));
+    TUserInput::Key(w, VK_INSERT, ssCtrl);   // a line inserted, the rail free
+    fixColumns();
+    ASSERT_TRUE(p.GetRprFixed());
+    rungZero("fixed");
+    TUserInput::Key(w, 'Z', ssCtrl);
+    rungZero("the insert taken back at the fixed rail");
+
+    w.SetCursorPosition(0, true, TWinPoint(0, 0));
+    TUserInput::Key(w, VK_INSERT, ssCtrl);   // a line inserted, the rail fixed
+    fixColumns();
+    ASSERT_FALSE(p.GetRprFixed());
+    rungZero("free");
+    TUserInput::Key(w, 'Z', ssCtrl);
+    rungZero("the insert taken back at the free rail");
+}
+
 // OK writes every display key; the file then holds what the dialog showed.
 TEST_F(Preferences, OkWritesEveryDisplaySetting)
 {

@@ -183,6 +183,35 @@ TEST_F(RowsAndRungs, UndoingARungDeleteTakesTheCursorBackIntoTheRung)
     }
 }
 
+// Ctrl+Z of a split or a join takes the cursor back into the rung made whole again where it stood
+// for the command, wherever it went since: not left at a rung and cell of the split.
+TEST_F(RowsAndRungs, UndoingASplitOrJoinTakesTheCursorBackWhereItStood)
+{
+    const struct {
+        const char* popup;
+        int rung;
+        TWinPoint at;
+        int movedToRung;   // where the user clicks before Ctrl+Z
+        TWinPoint movedTo;
+    } rows[] = {
+        {"PopupNorvetSplitRung", 1, {2, 1}, 2, {4, 0}},
+        {"PopupNorvetSplitRung", 1, {1, 2}, 3, {0, 0}},
+        {"PopupNorvetJoinRung", 0, {0, 1}, 1, {0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.popup << " at " << row.at.x << "," << row.at.y);
+        TearDown();
+        SetUp();
+        W().SetCursorPosition(row.rung, true, row.at);
+        Popup(row.popup);
+        ClickCell(W(), row.movedToRung, row.movedTo);
+        ASSERT_EQ(L().GetCurrentRungIndex(), row.movedToRung);
+        Press('Z', ssCtrl);
+        EXPECT_EQ(L().GetCurrentRungIndex(), row.rung);
+        EXPECT_EQ(L().GetCurrentInPos(), row.at) << L().GetCurrentInPos().x << "," << L().GetCurrentInPos().y;
+    }
+}
+
 TEST_F(RowsAndRungs, DeletingTheLastLineOfARungAsksWhetherTheRungGoesToo)
 {
     // Rung 2 has one line; with other rungs, the question (Yes: the rung goes).

@@ -528,6 +528,12 @@ TEST_P(QtMonkeyPlant, IsReportedWithItsSeed)
     EXPECT_NE(child.output.find("last inputs:\n  "), std::string::npos) << child.output;
     // The trace lies where the run was told to keep it.
     EXPECT_NE(TTempFolder::Read(temp_.File("monkey/seed4242.trace")).find("start: seed 4242"), std::string::npos);
+#if defined(__SANITIZE_ADDRESS__)
+    // A stall shows where the window's thread stood: in the planted sleep.
+    if (std::string(c.plant) == "stall") {
+        EXPECT_NE(child.output.find("sleep_for"), std::string::npos) << child.output;
+    }
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, QtMonkeyPlant, ::testing::ValuesIn(kPlants),
@@ -539,6 +545,32 @@ TEST_F(QtMonkeyCatches, ABusyWindowThreadIsNoStall)
     const TMonkeyChild child = RunPlanted("busy", 4243, 12, temp_.Path());
     EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.output;
     EXPECT_NE(child.output.find("it was busy, a long job or a slow machine"), std::string::npos) << child.output;
+}
+
+// The watchdog's verdict on a stretch without a turn, from the CPU time the window's thread and
+// the process's other threads used and the state the thread is in: only a thread that neither
+// computes, nor waits for another that computes, nor waits for the disk is a stall.
+TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
+{
+    const struct {
+        double window, others;
+        char state;
+        bool blocked;
+        const char* said;
+    } cases[] = {
+        {0.0, 0.2, 'S', true, "it was blocked, a stall of the program"},
+        {4.8, 0.0, 'R', false, "it was busy, a long job or a slow machine"},
+        {0.0, 4.0, 'S', false, "it waited for another thread that was busy"},
+        {0.0, 0.0, 'D', false, "it waited for the disk, a slow machine"},
+        {0.0, 0.0, '?', true, "it was blocked, a stall of the program"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window << " s, others " << c.others << " s, state " << c.state);
+        bool blocked = !c.blocked;
+        const std::string verdict = monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state);
+        EXPECT_EQ(blocked, c.blocked) << verdict;
+        EXPECT_NE(verdict.find(c.said), std::string::npos) << verdict;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
 #include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/system/paths.h"
@@ -75,6 +76,12 @@ std::string ProgramText(const CLadder& doc)
             text += " " + one;
     }
     return text;
+}
+
+std::string RailOf(const CLadder& doc)
+{
+    const CRungParameters& p = *doc.GetLadderParameters();
+    return p.GetRprFixed() ? "fixed at " + std::to_string(p.GetRprColumn()) : "free";
 }
 
 void TMonkeyUser::Check()
@@ -212,6 +219,8 @@ void TMonkeyUser::CheckUndoFloors()
         bool open = false;
         for (int i = 0; i < frame_.LadderWindowCount(); ++i)
             open = open || dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i)) == it->first;
+        if (!open)
+            floorRail_.erase(it->first);
         it = open ? std::next(it) : undoFloor_.erase(it);
     }
     for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
@@ -223,6 +232,7 @@ void TMonkeyUser::CheckUndoFloors()
         if (floor.second != now)
             Log("check: nothing to undo in " + window->GetLadder()->GetFilename() + ", the floor is now:" + now);
         floor = {window->GetLadder(), now};
+        floorRail_[window] = RailOf(*window->GetLadder());
     }
 }
 

@@ -29,6 +29,8 @@ class TMonkeyReport;
 // The document as the user sees it, as one text: every rung's comment and every element with its
 // place and operands, the right rail (the rung's width) among them. Equal texts are equal programs.
 std::string ProgramText(const CLadder& doc);
+// The right rail the document's rungs are laid out for: free, or fixed at a column.
+std::string RailOf(const CLadder& doc);
 
 class TMonkeyUser {
 public:
@@ -139,6 +141,10 @@ private:
     std::map<std::string, std::pair<long long, long long>> savedStamps_;
     // (A window and its document: a window made where a closed one was is another window.)
     std::map<const TMDIChild*, std::pair<const CLadder*, std::string>> undoFloor_;
+    // The rail of each floor: Fix Columns and the rail's column are no edit, and a rung Undo puts
+    // back is laid out for the rail of now, so a floor of another rail (or of a rail set in Ladder
+    // Preferences since) is not what Undo leads back to.
+    std::map<const TMDIChild*, std::string> floorRail_;
     std::map<const void*, std::string> shownBefore_;   // each window's program at the last check
     std::string cursorBefore_;                          // the active window's cursor at the last check
     // What the simulated PLC held and what the last upload gave.

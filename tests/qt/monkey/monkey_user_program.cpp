@@ -515,6 +515,11 @@ void TMonkeyUser::UndoEverything()
     const auto floor = undoFloor_.find(active);
     if (floor == undoFloor_.end() || floor->second.first != active->GetLadder())
         return;
+    if (floorRail_[active] != RailOf(*active->GetLadder())) {
+        Log("check: the rail was " + floorRail_[active] + " at the floor and is " + RailOf(*active->GetLadder()) +
+            " now: not compared");
+        return;
+    }
     ++undoChecks;
     const std::string now = ProgramText(*active->GetLadder());
     if (now == floor->second.second)

@@ -75,6 +75,11 @@ void TMonkeyUser::ActOnWindow(QWidget* window, bool modal)
     }
     if (errand_ != 0 && modal && AnswerForErrand(window, name))
         return;
+    // Ladder Preferences lays every rung out again for the rail it sets, at once and as no edit:
+    // the undo floors of then are no longer where Undo leads.
+    if (window->objectName() == QLatin1String("LadderPreference"))
+        for (auto& [child, rail] : floorRail_)
+            rail = "set in Ladder Preferences";
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
         ActOnFileDialog(dialog, name);
         return;

@@ -5,10 +5,16 @@
 #include <QApplication>
 #include <QEvent>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace monkey {
 
@@ -26,9 +32,16 @@ double Seconds(clockid_t clock)
 
 TMonkeyWatchdog::TMonkeyWatchdog(TMonkeyReport& report, TWatchdogLimits limits) : report_(report), limits_(limits)
 {
-    pthread_getcpuclockid(pthread_self(), &windowThreadClock_);
+    windowThread_ = pthread_self();
+    windowThreadId_ = static_cast<long>(::syscall(SYS_gettid));
+    pthread_getcpuclockid(windowThread_, &windowThreadClock_);
     onStall_ = [this](const std::string& finding) {
         report_.Report(finding);
+        // Where the window's thread stands: a fault raised on it, which the sanitizer reports
+        // with that thread's stack (and a build without one ends on the signal).
+        std::fputs("random user: the window's thread is stopped where it stands:\n", stderr);
+        pthread_kill(windowThread_, SIGSEGV);
+        std::this_thread::sleep_for(std::chrono::seconds(20));
         std::abort();
     };
     QObject::connect(&heart_, &QTimer::timeout, this, [this] { ++beats_; });
@@ -63,16 +76,38 @@ bool TMonkeyWatchdog::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-std::string TMonkeyWatchdog::Verdict(double cpuSeconds, double wallSeconds, bool& blocked)
+char TMonkeyWatchdog::WindowThreadState() const
+{
+    // The field after the name in parentheses: R running, S sleeping, D waiting for the disk.
+    std::FILE* f = std::fopen(("/proc/self/task/" + std::to_string(windowThreadId_) + "/stat").c_str(), "r");
+    if (f == nullptr)
+        return '?';
+    char line[512] = {};
+    const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    const char* close = std::strrchr(line, ')');
+    return n > 0 && close != nullptr && close[1] == ' ' ? close[2] : '?';
+}
+
+std::string TMonkeyWatchdog::Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds,
+                                     char state)
 {
     const double share = wallSeconds > 0 ? cpuSeconds / wallSeconds : 0;
+    const double others = wallSeconds > 0 ? othersSeconds / wallSeconds : 0;
     // A thread that computes gets a fair part of a core even on a crowded machine; one that waits
-    // on a lock, a pipe or a sleep uses next to nothing.
-    blocked = share < 0.05;
-    char text[200];
-    std::snprintf(text, sizeof text, "the window's thread used %.2f s of CPU in %.1f s (%.0f%%): %s", cpuSeconds,
-                  wallSeconds, share * 100,
-                  blocked ? "it was blocked, a stall of the program" : "it was busy, a long job or a slow machine");
+    // on a lock, a pipe or a sleep uses next to nothing. One that waits for another thread of the
+    // process that computes (Qt's file dialog waits for the thread that reads its folder) waits
+    // for a long job too.
+    const bool waitsForDisk = share < 0.05 && state == 'D';
+    const bool waitsForWork = share < 0.05 && !waitsForDisk && others >= 0.25;
+    blocked = share < 0.05 && !waitsForWork && !waitsForDisk;
+    char text[300];
+    std::snprintf(text, sizeof text, "the window's thread used %.2f s of CPU in %.1f s (%.0f%%), its other threads %.0f%%: %s",
+                  cpuSeconds, wallSeconds, share * 100, others * 100,
+                  blocked        ? "it was blocked, a stall of the program"
+                  : waitsForDisk ? "it waited for the disk, a slow machine"
+                  : waitsForWork ? "it waited for another thread that was busy, a long job or a slow machine"
+                                 : "it was busy, a long job or a slow machine");
     return text;
 }
 
@@ -83,6 +118,7 @@ void TMonkeyWatchdog::Run()
     auto aliveSince = Clock::now();
     auto inputSince = aliveSince;
     double cpuSince = Seconds(windowThreadClock_);
+    double processSince = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     bool saidBusy = false;
     while (!done_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -99,6 +135,7 @@ void TMonkeyWatchdog::Run()
             seenPaints = paints_;
             aliveSince = now;
             cpuSince = Seconds(windowThreadClock_);
+            processSince = Seconds(CLOCK_PROCESS_CPUTIME_ID);
             if (saidBusy)
                 std::fputs("random user: the window's thread turns again\n", stderr);
             saidBusy = false;
@@ -108,7 +145,11 @@ void TMonkeyWatchdog::Run()
         if (wall < limits_.blockedSeconds)
             continue;
         bool blocked = false;
-        const std::string verdict = Verdict(Seconds(windowThreadClock_) - cpuSince, wall, blocked);
+        // The other threads: the process's time less the window's thread's (the watchdog's own
+        // sleeps use next to nothing).
+        const double windowCpu = Seconds(windowThreadClock_) - cpuSince;
+        const double others = std::max(0.0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - processSince - windowCpu);
+        const std::string verdict = Verdict(windowCpu, wall, blocked, others, WindowThreadState());
         if (blocked) {
             onStall_("watchdog: neither the event loop turned nor a window painted for " +
                      std::to_string(int(wall)) + " s; " + verdict);

@@ -2,9 +2,12 @@
 // Tells a stalled program from a slow machine. The window's thread is alive when its event loop
 // turns or when it paints (a long job that shows its progress); when neither happened for a
 // while, the CPU time that thread used against the wall clock says which it is: a thread that
-// used next to none is blocked (a stall: the run ends at once), one that kept computing is busy,
-// and is given a longer limit before the run ends all the same. It also ends a run in which no
-// input could be sent for a long time. What it saw is said either way.
+// used next to none is blocked (a stall: the run ends at once) unless it waits for the disk or the
+// process's other threads computed meanwhile (it waits for one of them), one that kept computing
+// is busy; a busy one is given a longer limit before the run ends all the same. It also ends a run in which no
+// input could be sent for a long time. What it saw is said either way, and where the window's
+// thread stood: it is stopped by a fault of its own, which the sanitizer's report shows with its
+// stack.
 #include <QObject>
 #include <QTimer>
 
@@ -35,14 +38,20 @@ public:
     void Start();
     void Stop();
     // Whether the window's thread is busy or idle in the last stretch without a turn: the share
-    // of its CPU time in the wall time.
-    static std::string Verdict(double cpuSeconds, double wallSeconds, bool& blocked);
+    // of its CPU time in the wall time, and of the process's other threads (one the window's
+    // thread waits for may be the one computing).
+    // A thread waiting for the disk (state D: a save's sync on a busy machine) waits for a slow
+    // machine too.
+    static std::string Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds = 0,
+                               char state = '?');
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Run();
+    // The window's thread's scheduling state as the kernel gives it ('?' when it cannot be read).
+    char WindowThreadState() const;
 
     TMonkeyReport& report_;
     TWatchdogLimits limits_;
@@ -52,6 +61,8 @@ private:
     std::atomic<long> paints_ {0};
     std::atomic<bool> done_ {false};
     clockid_t windowThreadClock_ {};
+    pthread_t windowThread_ {};
+    long windowThreadId_ = 0;
     std::thread thread_;
 };
 
