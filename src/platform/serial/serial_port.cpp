@@ -107,6 +107,8 @@ struct TFarEnd {
     std::uint64_t portWrites = 0;
     std::uint64_t writesAtWait = 0;
     unsigned long readTimeOuts = 0;
+    std::uint64_t unread = 0;        // bytes the port wrote that the far end has not taken
+    unsigned long holdUntil = 0;     // a hold ends at this count of read time-outs (0: never)
 };
 std::map<std::string, TFarEnd>& FarEnds()
 {
@@ -199,7 +201,25 @@ bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std:
         end.writesAtWait = writesSeen;
     }
     end.state = state;
+    end.holdUntil = 0;
     return true;
+}
+
+void HoldPseudoTerminalFarEnd(const std::string& device, unsigned long untilReadTimeOuts)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    TFarEnd& end = FarEnds()[device];
+    end.says = true;
+    end.state = TFarEndState::Holding;
+    end.holdUntil = untilReadTimeOuts;
+}
+
+void CountPseudoTerminalBytesTaken(const std::string& device, std::size_t count)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    TFarEnd& end = FarEnds()[device];
+    // What the far end still had of a write the port purged since is no debt of the port's.
+    end.unread -= std::min<std::uint64_t>(end.unread, count);
 }
 
 unsigned long PseudoTerminalReadTimeOuts(const std::string& device)
@@ -218,16 +238,28 @@ bool TSerialPort::FarEndOwesNothing() const
     if (it == FarEnds().end() || !it->second.says)
         return true;
     const TFarEnd& end = it->second;
-    return end.state == TFarEndState::Holding ||
-           (end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait);
+    if (end.state == TFarEndState::Holding)
+        return end.holdUntil == 0 || end.readTimeOuts < end.holdUntil;
+    return end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait && end.unread == 0;
 }
 
-void TSerialPort::CountWriteToFarEnd()
+void TSerialPort::CountWriteToFarEnd(std::size_t count)
 {
     if (!pty_)
         return;
     std::lock_guard lock(g_ptyLinesMutex);
-    ++FarEnds()[device_].portWrites;
+    TFarEnd& end = FarEnds()[device_];
+    ++end.portWrites;
+    end.unread += count;
+}
+
+void TSerialPort::WithdrawWriteToFarEnd(std::size_t count)
+{
+    if (!pty_ || count == 0)
+        return;
+    std::lock_guard lock(g_ptyLinesMutex);
+    TFarEnd& end = FarEnds()[device_];
+    end.unread -= std::min<std::uint64_t>(end.unread, count);
 }
 
 void TSerialPort::CountReadTimeOut()
@@ -647,8 +679,9 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
         drainedEmpty_ = false;
         if (pty_)
             SetLineFreeAt(lineFrom + CharacterTime() * static_cast<long>(count - done));
-        CountWriteToFarEnd();
+        CountWriteToFarEnd(count - done);
         ssize_t n = ::write(fd_, p + done, count - done);
+        WithdrawWriteToFarEnd(count - done - static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
         if (pty_)
             SetLineFreeAt(n > 0 ? lineFrom + CharacterTime() * n : lineFrom);
         if (n > 0) {
@@ -730,8 +763,14 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWa
 
 void TSerialPort::Purge()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
         tcflush(fd_, DropArrivedOnPseudoTerminal() ? TCOFLUSH : TCIOFLUSH);
+        if (pty_) {
+            // What the far end had not taken of the port's writes is gone.
+            std::lock_guard lock(g_ptyLinesMutex);
+            FarEnds()[device_].unread = 0;
+        }
+    }
     SetLineFreeAt({});
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/serial/serial_port.h"
 #include "sim/pty_pair.h"
@@ -94,6 +96,61 @@ TEST_F(SerialPortTest, SilentLineReturnsNothingAfterTheTimeout)
     EXPECT_EQ(port.Read(&c, 1, 1000), 1);
     EXPECT_EQ(c, 'x');
     EXPECT_EQ(port.EmptyReads(), 2u);
+}
+
+// The far end's thread held up by the scheduler at the worst moment: the port's time-outs count
+// only what the device itself owes nothing for, whenever its thread comes back.
+TEST_F(SerialPortTest, AFarEndHeldUpIsNeverTakenForASilentOne)
+{
+    using namespace std::chrono_literals;
+    const std::string device = pty.DevicePath();
+    struct Case {
+        const char* what;
+        unsigned long holdFor;   // time-outs the device holds its answer back on purpose
+    } cases[] = {
+        // It looked for input after the request was written but before the bytes reached it.
+        {"looked too early", 0},
+        // It held back for two time-outs and came back long after the second.
+        {"held back", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSerialPort port;
+        ASSERT_EQ(port.Open(device, {}), spOpened);
+        pty.SayBusy();
+        const auto writesBefore = PseudoTerminalPortWrites(device);
+        const unsigned long timeOutsBefore = PseudoTerminalReadTimeOuts(device);
+        std::thread far([&] {
+            if (c.holdFor == 0) {
+                for (int i = 0; i < 5000 && PseudoTerminalPortWrites(device) == writesBefore; ++i)
+                    std::this_thread::sleep_for(1ms);
+                SetPseudoTerminalFarEnd(device, TFarEndState::Waiting, PseudoTerminalPortWrites(device));
+                std::this_thread::sleep_for(300ms);
+                pty.SayBusy();
+                EXPECT_EQ(pty.ReadSome(3, 2000), "req");
+            } else {
+                EXPECT_EQ(pty.ReadSome(3, 2000), "req");
+                HoldPseudoTerminalFarEnd(device, timeOutsBefore + c.holdFor);
+                for (int i = 0; i < 5000 && PseudoTerminalReadTimeOuts(device) < timeOutsBefore + c.holdFor; ++i)
+                    std::this_thread::sleep_for(1ms);
+                std::this_thread::sleep_for(300ms);
+                pty.SayBusy();
+            }
+            EXPECT_TRUE(pty.WriteAll("ans"));
+            pty.SayHolding();
+        });
+        EXPECT_EQ(port.Write("req", 3, 1000), 3);
+        std::string got;
+        char buffer[8];
+        while (got.size() < 3 && port.EmptyReads() <= c.holdFor + 1) {
+            const long n = port.Read(buffer, sizeof buffer, 1000);
+            if (n > 0)
+                got.append(buffer, static_cast<std::size_t>(n));
+        }
+        far.join();
+        EXPECT_EQ(got, "ans");
+        EXPECT_EQ(port.EmptyReads(), c.holdFor);
+    }
 }
 
 TEST_F(SerialPortTest, PurgeDropsWhatWaited)
