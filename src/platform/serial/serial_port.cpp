@@ -108,6 +108,7 @@ struct TFarEnd {
     std::uint64_t writesAtWait = 0;
     unsigned long readTimeOuts = 0;
     std::uint64_t unread = 0;        // bytes the port wrote that the far end has not taken
+    std::uint64_t busySpells = 0;    // how often it has turned busy
     unsigned long holdUntil = 0;     // a hold ends at this count of read time-outs (0: never)
 };
 std::map<std::string, TFarEnd>& FarEnds()
@@ -200,6 +201,8 @@ bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std:
             return false;
         end.writesAtWait = writesSeen;
     }
+    if (state == TFarEndState::Busy && end.state != TFarEndState::Busy)
+        ++end.busySpells;
     end.state = state;
     end.holdUntil = 0;
     return true;
@@ -229,7 +232,7 @@ unsigned long PseudoTerminalReadTimeOuts(const std::string& device)
     return it == FarEnds().end() ? 0 : it->second.readTimeOuts;
 }
 
-bool TSerialPort::FarEndOwesNothing() const
+bool TSerialPort::FarEndOwesNothing(std::uint64_t* busySpells) const
 {
     if (!pty_)
         return true;
@@ -238,6 +241,15 @@ bool TSerialPort::FarEndOwesNothing() const
     if (it == FarEnds().end() || !it->second.says)
         return true;
     const TFarEnd& end = it->second;
+    if (busySpells)
+        *busySpells = end.busySpells;
+    // What the far end wrote is on its way until the driver shows it queued here: the kernel
+    // hands it over in a worker of its own.
+    const auto account = PtyAccounts().find(device_);
+    int queued = 0;
+    if (account != PtyAccounts().end() && fd_ >= 0 && ioctl(fd_, FIONREAD, &queued) == 0 && queued >= 0 &&
+        account->second.written > account->second.consumed + static_cast<std::uint64_t>(queued))
+        return false;
     if (end.state == TFarEndState::Holding)
         return end.holdUntil == 0 || end.readTimeOuts < end.holdUntil;
     return end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait && end.unread == 0;
@@ -273,16 +285,19 @@ void TSerialPort::CountReadTimeOut()
 
 TSerialPort::TBudget::TBudget(const TSerialPort& port, int timeoutMs)
     : port_(port), left_(std::chrono::milliseconds(ScaledMilliseconds(timeoutMs))), last_(Clock::now()),
-      hardStop_(last_ + left_ + std::chrono::milliseconds(kLongestStretchMs)), counting_(port.FarEndOwesNothing())
+      hardStop_(last_ + left_ + std::chrono::milliseconds(kLongestStretchMs)),
+      counting_(port.FarEndOwesNothing(&busySpells_))
 {
 }
 
 Clock::duration TSerialPort::TBudget::Left()
 {
     const auto now = Clock::now();
-    const bool counting = port_.FarEndOwesNothing();
-    // Only a stretch the far end owed nothing all through counts.
-    if (counting && counting_)
+    const std::uint64_t spellsBefore = busySpells_;
+    const bool counting = port_.FarEndOwesNothing(&busySpells_);
+    // Only a stretch the far end owed nothing all through counts: not one that a busy spell of
+    // its fell within while this thread was held up.
+    if (counting && counting_ && busySpells_ == spellsBefore)
         left_ -= now - last_;
     counting_ = counting;
     last_ = now;

@@ -164,8 +164,11 @@ private:
         std::chrono::steady_clock::duration left_;
         std::chrono::steady_clock::time_point last_, hardStop_;
         bool counting_;
+        std::uint64_t busySpells_ = 0;
     };
-    bool FarEndOwesNothing() const;
+    // Whether the far end of a pty owes the port nothing now; `busySpells` (when given) is how
+    // often it has been busy so far, so that a look after a long stretch sees a spell within it.
+    bool FarEndOwesNothing(std::uint64_t* busySpells = nullptr) const;
     void AskForLowLatency();
     // Bytes handed to the pty are owed to its far end from before the write; those the write
     // did not take are given back.
