@@ -91,7 +91,7 @@ std::string TPtyPair::ReadSome(std::size_t count, int timeoutMs)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     char buf[4096];
     while (out.size() < count) {
-        ssize_t n = ::read(master_, buf, std::min(sizeof buf, count - out.size()));
+        const long n = Take(buf, std::min(sizeof buf, count - out.size()));
         if (n > 0) {
             out.append(buf, static_cast<std::size_t>(n));
             continue;
@@ -112,8 +112,16 @@ std::string TPtyPair::ReadSome(std::size_t count, int timeoutMs)
 void TPtyPair::Discard()
 {
     char buf[4096];
-    while (::read(master_, buf, sizeof buf) > 0) {
+    while (Take(buf, sizeof buf) > 0) {
     }
+}
+
+long TPtyPair::Take(char* buffer, std::size_t size)
+{
+    const ssize_t n = ::read(master_, buffer, size);
+    if (n > 0)
+        CountPseudoTerminalBytesTaken(slavePath_, static_cast<std::size_t>(n));
+    return n;
 }
 
 void TPtyPair::SayBusy()
@@ -144,12 +152,17 @@ bool TPtyPair::AwaitInput(int realMs)
 
 void TPtyPair::Hold(int lateMs, const std::atomic<bool>& stop)
 {
-    SayHolding();
     const unsigned long until = PseudoTerminalReadTimeOuts(slavePath_) +
                                 static_cast<unsigned long>(lateMs / kPortReadTimeoutMs);
+    // The port's clock runs up to the last whole time-out and stands still there until this
+    // thread comes back, whenever the machine lets it.
+    HoldPseudoTerminalFarEnd(slavePath_, until);
     while (!stop && PseudoTerminalReadTimeOuts(slavePath_) < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!stop)
+    if (!stop && lateMs % kPortReadTimeoutMs > 0) {
+        // The rest runs from here, within the next time-out at most.
+        HoldPseudoTerminalFarEnd(slavePath_, until + 1);
         SleepScaled(lateMs % kPortReadTimeoutMs);
+    }
     SayBusy();
 }

@@ -26,6 +26,9 @@ public:
     std::string ReadSome(std::size_t count, int timeoutMs);
     // Drops whatever the device side has written and not yet been read.
     void Discard();
+    // Reads what is there now (at most `size` bytes) without waiting; the port at the other end
+    // counts them as taken. Every read of the far end goes through here.
+    long Take(char* buffer, std::size_t size);
 
     // A simulated device at this end says what it is doing, so that the port's time-outs run
     // only while it owes nothing (SetPseudoTerminalFarEnd): it is busy from SayBusy (call it
@@ -38,7 +41,9 @@ public:
     // Holds back as long as `lateMs` on the link's clock, counted in the port's read time-outs
     // (one per kPortReadTimeoutMs) and the rest in real time, so that a reply held back past the
     // port's budget comes after the port has given up, however the machine's threads are
-    // scheduled. Ends early when `stop` is set. Busy again afterwards.
+    // scheduled. The port counts no time-out beyond those while this thread is slow to come
+    // back: its clock stands still from the last of them (the rest, from the next). Ends early
+    // when `stop` is set. Busy again afterwards.
     void Hold(int lateMs, const std::atomic<bool>& stop);
 
 private:

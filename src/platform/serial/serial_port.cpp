@@ -107,6 +107,9 @@ struct TFarEnd {
     std::uint64_t portWrites = 0;
     std::uint64_t writesAtWait = 0;
     unsigned long readTimeOuts = 0;
+    std::uint64_t unread = 0;        // bytes the port wrote that the far end has not taken
+    std::uint64_t busySpells = 0;    // how often it has turned busy
+    unsigned long holdUntil = 0;     // a hold ends at this count of read time-outs (0: never)
 };
 std::map<std::string, TFarEnd>& FarEnds()
 {
@@ -191,8 +194,28 @@ bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std:
             return false;
         end.writesAtWait = writesSeen;
     }
+    if (state == TFarEndState::Busy && end.state != TFarEndState::Busy)
+        ++end.busySpells;
     end.state = state;
+    end.holdUntil = 0;
     return true;
+}
+
+void HoldPseudoTerminalFarEnd(const std::string& device, unsigned long untilReadTimeOuts)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    TFarEnd& end = FarEnds()[device];
+    end.says = true;
+    end.state = TFarEndState::Holding;
+    end.holdUntil = untilReadTimeOuts;
+}
+
+void CountPseudoTerminalBytesTaken(const std::string& device, std::size_t count)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    TFarEnd& end = FarEnds()[device];
+    // What the far end still had of a write the port purged since is no debt of the port's.
+    end.unread -= std::min<std::uint64_t>(end.unread, count);
 }
 
 unsigned long PseudoTerminalReadTimeOuts(const std::string& device)
@@ -202,7 +225,7 @@ unsigned long PseudoTerminalReadTimeOuts(const std::string& device)
     return it == FarEnds().end() ? 0 : it->second.readTimeOuts;
 }
 
-bool TSerialPort::FarEndOwesNothing() const
+bool TSerialPort::FarEndOwesNothing(std::uint64_t* busySpells) const
 {
     if (!pty_)
         return true;
@@ -211,16 +234,37 @@ bool TSerialPort::FarEndOwesNothing() const
     if (it == FarEnds().end() || !it->second.says)
         return true;
     const TFarEnd& end = it->second;
-    return end.state == TFarEndState::Holding ||
-           (end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait);
+    if (busySpells)
+        *busySpells = end.busySpells;
+    // What the far end wrote is on its way until the driver shows it queued here: the kernel
+    // hands it over in a worker of its own.
+    const auto account = PtyAccounts().find(device_);
+    int queued = 0;
+    if (account != PtyAccounts().end() && fd_ >= 0 && ioctl(fd_, FIONREAD, &queued) == 0 && queued >= 0 &&
+        account->second.written > account->second.consumed + static_cast<std::uint64_t>(queued))
+        return false;
+    if (end.state == TFarEndState::Holding)
+        return end.holdUntil == 0 || end.readTimeOuts < end.holdUntil;
+    return end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait && end.unread == 0;
 }
 
-void TSerialPort::CountWriteToFarEnd()
+void TSerialPort::CountWriteToFarEnd(std::size_t count)
 {
     if (!pty_)
         return;
     std::lock_guard lock(g_ptyLinesMutex);
-    ++FarEnds()[device_].portWrites;
+    TFarEnd& end = FarEnds()[device_];
+    ++end.portWrites;
+    end.unread += count;
+}
+
+void TSerialPort::WithdrawWriteToFarEnd(std::size_t count)
+{
+    if (!pty_ || count == 0)
+        return;
+    std::lock_guard lock(g_ptyLinesMutex);
+    TFarEnd& end = FarEnds()[device_];
+    end.unread -= std::min<std::uint64_t>(end.unread, count);
 }
 
 void TSerialPort::CountReadTimeOut()
@@ -234,16 +278,19 @@ void TSerialPort::CountReadTimeOut()
 
 TSerialPort::TBudget::TBudget(const TSerialPort& port, int timeoutMs)
     : port_(port), left_(std::chrono::milliseconds(ScaledMilliseconds(timeoutMs))), last_(Clock::now()),
-      hardStop_(last_ + left_ + std::chrono::milliseconds(kLongestStretchMs)), counting_(port.FarEndOwesNothing())
+      hardStop_(last_ + left_ + std::chrono::milliseconds(kLongestStretchMs)),
+      counting_(port.FarEndOwesNothing(&busySpells_))
 {
 }
 
 Clock::duration TSerialPort::TBudget::Left()
 {
     const auto now = Clock::now();
-    const bool counting = port_.FarEndOwesNothing();
-    // Only a stretch the far end owed nothing all through counts.
-    if (counting && counting_)
+    const std::uint64_t spellsBefore = busySpells_;
+    const bool counting = port_.FarEndOwesNothing(&busySpells_);
+    // Only a stretch the far end owed nothing all through counts: not one that a busy spell of
+    // its fell within while this thread was held up.
+    if (counting && counting_ && busySpells_ == spellsBefore)
         left_ -= now - last_;
     counting_ = counting;
     last_ = now;
@@ -640,8 +687,9 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
         drainedEmpty_ = false;
         if (pty_)
             SetLineFreeAt(lineFrom + CharacterTime() * static_cast<long>(count - done));
-        CountWriteToFarEnd();
+        CountWriteToFarEnd(count - done);
         ssize_t n = ::write(fd_, p + done, count - done);
+        WithdrawWriteToFarEnd(count - done - static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
         if (pty_)
             SetLineFreeAt(n > 0 ? lineFrom + CharacterTime() * n : lineFrom);
         if (n > 0) {
@@ -723,8 +771,14 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWa
 
 void TSerialPort::Purge()
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
         tcflush(fd_, DropArrivedOnPseudoTerminal() ? TCOFLUSH : TCIOFLUSH);
+        if (pty_) {
+            // What the far end had not taken of the port's writes is gone.
+            std::lock_guard lock(g_ptyLinesMutex);
+            FarEnds()[device_].unread = 0;
+        }
+    }
     SetLineFreeAt({});
 }
 

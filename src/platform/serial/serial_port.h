@@ -66,7 +66,9 @@ void ClearPseudoTerminalArrival(const std::string& device);
 // the time-outs of the port's reads and writes on that pty stand still; while it waits for input
 // with nothing unread, or holds back on purpose (a slow device), they run. A far end that says
 // nothing leaves them on the wall clock. A wait is stretched to kLongestStretchMs of real time
-// beyond its own at most.
+// beyond its own at most. Bytes the port wrote count as unread until the far end says it took
+// them (CountPseudoTerminalBytesTaken): the kernel hands a pty's bytes over in a worker of its
+// own, so a far end that looks for input may see none of a request already written.
 enum class TFarEndState { Busy, Waiting, Holding };
 // The count of writes the port has made to the pty; a far end that is about to wait takes it
 // before it looks for unread input.
@@ -74,6 +76,11 @@ std::uint64_t PseudoTerminalPortWrites(const std::string& device);
 // Waiting is taken only when the port has not written since `writesSeen` (false then: look
 // again); Busy and Holding always.
 bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std::uint64_t writesSeen = 0);
+// Holds back on purpose until the port's read time-outs on the pty reach `untilReadTimeOuts` in
+// all; from then on the far end owes its answer, however late its thread comes to send it.
+void HoldPseudoTerminalFarEnd(const std::string& device, unsigned long untilReadTimeOuts);
+// The far end took `count` bytes of what the port wrote.
+void CountPseudoTerminalBytesTaken(const std::string& device, std::size_t count);
 // Reads of the port on the pty that came back empty after their time-out: a device that answers
 // late on purpose counts its lateness in them, not in the wall clock.
 unsigned long PseudoTerminalReadTimeOuts(const std::string& device);
@@ -157,10 +164,16 @@ private:
         std::chrono::steady_clock::duration left_;
         std::chrono::steady_clock::time_point last_, hardStop_;
         bool counting_;
+        std::uint64_t busySpells_ = 0;
     };
-    bool FarEndOwesNothing() const;
+    // Whether the far end of a pty owes the port nothing now; `busySpells` (when given) is how
+    // often it has been busy so far, so that a look after a long stretch sees a spell within it.
+    bool FarEndOwesNothing(std::uint64_t* busySpells = nullptr) const;
     void AskForLowLatency();
-    void CountWriteToFarEnd();
+    // Bytes handed to the pty are owed to its far end from before the write; those the write
+    // did not take are given back.
+    void CountWriteToFarEnd(std::size_t count);
+    void WithdrawWriteToFarEnd(std::size_t count);
     void CountReadTimeOut();
     bool ApplyTermios(const TSerialSettings& settings);
     void SetLineFreeAt(std::chrono::steady_clock::time_point at);

@@ -332,21 +332,27 @@ void DiscardStaleInput(int port)
     // The late reply, and the replies of whatever the PLC took in while it was busy, come in
     // order. The line counts as quiet only after a whole reply budget (two empty reads) has
     // passed without a byte; a reply later still is sorted out by the next reply read. A line
-    // that keeps talking is given up on after a few read time-outs more; what is left then fails
-    // the checks of the exchange it runs into.
+    // that keeps talking is given up on once it has sent what a few read time-outs more carry at
+    // its rate (one that trickles, after a long stretch of real time); what is left then fails
+    // the checks of the exchange it runs into. Bytes, not the wall clock: a quiet line always
+    // gets its empty reads, however late this thread is woken on a busy machine.
     using Clock = std::chrono::steady_clock;
-    const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(
-                                           (kLateReplyQuietReads + 8) * ReadTimeoutMs()));
+    const auto talkLimit = std::chrono::milliseconds(ScaledMilliseconds((kLateReplyQuietReads + 8) * ReadTimeoutMs()));
+    const auto trickleLimit = Clock::now() + talkLimit + std::chrono::milliseconds(kLongestStretchMs);
     char buffer[256];
     bool heard = false;
     int emptyReads = 0;
-    while (emptyReads < kLateReplyQuietReads && Clock::now() < giveUp) {
+    long talked = 0;
+    while (emptyReads < kLateReplyQuietReads) {
         const long n = line->Read(buffer, sizeof buffer, ReadTimeoutMs(), &TurnIfDue);
         if (n < 0)
             break;
         if (n > 0) {
             heard = true;
             emptyReads = 0;
+            talked += n;
+            if (line->CharacterTime() * talked >= talkLimit || Clock::now() >= trickleLimit)
+                break;
         } else {
             ++emptyReads;
             WaitedOnce();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 #include "platform/serial/serial_port.h"
 #include "sim/pty_pair.h"
@@ -94,6 +98,113 @@ TEST_F(SerialPortTest, SilentLineReturnsNothingAfterTheTimeout)
     EXPECT_EQ(port.Read(&c, 1, 1000), 1);
     EXPECT_EQ(c, 'x');
     EXPECT_EQ(port.EmptyReads(), 2u);
+}
+
+// The far end's thread held up by the scheduler at the worst moment: the port's time-outs count
+// only what the device itself owes nothing for, whenever its thread comes back.
+TEST_F(SerialPortTest, AFarEndHeldUpIsNeverTakenForASilentOne)
+{
+    using namespace std::chrono_literals;
+    const std::string device = pty.DevicePath();
+    enum Kind { kLookedEarly, kHeldBack, kAnswerOnItsWay };
+    struct Case {
+        const char* what;
+        Kind kind;
+        unsigned long holdFor;   // time-outs the device holds its answer back on purpose
+    } cases[] = {
+        // It looked for input after the request was written but before the bytes reached it.
+        {"looked too early", kLookedEarly, 0},
+        // It held back for two time-outs and came back long after the second.
+        {"held back", kHeldBack, 2},
+        // It answered and waits again, while its answer is still on its way through the kernel.
+        {"answer on its way", kAnswerOnItsWay, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSerialPort port;
+        ASSERT_EQ(port.Open(device, {}), spOpened);
+        pty.SayBusy();
+        const auto writesBefore = PseudoTerminalPortWrites(device);
+        const unsigned long timeOutsBefore = PseudoTerminalReadTimeOuts(device);
+        std::thread far([&] {
+            switch (c.kind) {
+            case kLookedEarly:
+                for (int i = 0; i < 5000 && PseudoTerminalPortWrites(device) == writesBefore; ++i)
+                    std::this_thread::sleep_for(1ms);
+                SetPseudoTerminalFarEnd(device, TFarEndState::Waiting, PseudoTerminalPortWrites(device));
+                std::this_thread::sleep_for(300ms);
+                pty.SayBusy();
+                EXPECT_EQ(pty.ReadSome(3, 2000), "req");
+                break;
+            case kHeldBack:
+                EXPECT_EQ(pty.ReadSome(3, 2000), "req");
+                HoldPseudoTerminalFarEnd(device, timeOutsBefore + c.holdFor);
+                for (int i = 0; i < 5000 && PseudoTerminalReadTimeOuts(device) < timeOutsBefore + c.holdFor; ++i)
+                    std::this_thread::sleep_for(1ms);
+                std::this_thread::sleep_for(300ms);
+                pty.SayBusy();
+                break;
+            case kAnswerOnItsWay:
+                EXPECT_EQ(pty.ReadSome(3, 2000), "req");
+                // Announced as written, handed over long after.
+                AnnouncePseudoTerminalBytes(device, 3, std::chrono::steady_clock::now(), {});
+                SetPseudoTerminalFarEnd(device, TFarEndState::Waiting, PseudoTerminalPortWrites(device));
+                std::this_thread::sleep_for(300ms);
+                EXPECT_EQ(::write(pty.MasterFd(), "ans", 3), 3);
+                pty.SayHolding();
+                return;
+            }
+            EXPECT_TRUE(pty.WriteAll("ans"));
+            pty.SayHolding();
+        });
+        EXPECT_EQ(port.Write("req", 3, 1000), 3);
+        std::string got;
+        char buffer[8];
+        while (got.size() < 3 && port.EmptyReads() <= c.holdFor + 1) {
+            const long n = port.Read(buffer, sizeof buffer, 1000);
+            if (n > 0)
+                got.append(buffer, static_cast<std::size_t>(n));
+        }
+        far.join();
+        EXPECT_EQ(got, "ans");
+        EXPECT_EQ(port.EmptyReads(), c.holdFor);
+    }
+}
+
+// The port's own thread held up while the far end was busy answering: that stretch is not
+// counted against the read, however it looked before and after.
+TEST_F(SerialPortTest, AnAnswerGivenWhileThePortWasHeldUpIsNotTimedOut)
+{
+    using namespace std::chrono_literals;
+    SetSerialTimeScale(1.0);
+    TSerialPort port;
+    ASSERT_EQ(port.Open(pty.DevicePath(), {}), spOpened);
+    pty.SayHolding();
+    // The far end answers from the port's own thread, while it waits: its answer reaches the port
+    // over the line after a stall of the port longer than the whole read time-out.
+    static TPtyPair* far = nullptr;
+    static int turns = 0;
+    far = &pty;
+    turns = 0;
+    auto answerWhileHeldUp = [] {
+        if (turns++ == 0) {
+            far->SayBusy();
+            const auto now = std::chrono::steady_clock::now();
+            EXPECT_TRUE(far->WriteAll("ans", 2000, now + 1300ms, 1ms));
+            SetPseudoTerminalFarEnd(far->DevicePath(), TFarEndState::Waiting, PseudoTerminalPortWrites(far->DevicePath()));
+            std::this_thread::sleep_for(1200ms);
+        }
+        return true;
+    };
+    std::string got;
+    char buffer[8];
+    while (got.size() < 3 && port.EmptyReads() == 0) {
+        const long n = port.Read(buffer, sizeof buffer, 1000, answerWhileHeldUp);
+        if (n > 0)
+            got.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, "ans");
+    EXPECT_EQ(port.EmptyReads(), 0u);
 }
 
 TEST_F(SerialPortTest, PurgeDropsWhatWaited)

@@ -166,14 +166,18 @@ TEST_F(SimLineTimeTest, BytesStillOnTheLineAreNeitherReadEarlyNorPurged)
     const auto purgeFrom = SimLineClock::now();
     port_.PurgeInput();
     const auto purgeTo = SimLineClock::now();
+    // What was still on the line when the purge ended comes for sure; a thread held up past the
+    // last byte before it purged may find nothing left.
+    const std::size_t stillOnTheLine = sent.size() - arrivedBy(purgeTo);
     std::string rest;
-    while (rest.empty() || rest.back() != '9') {
+    while (rest.size() < stillOnTheLine || (!rest.empty() && rest.back() != '9')) {
         char buffer[16];
         const long n = port_.Read(buffer, sizeof buffer, 1000);
         ASSERT_GT(n, 0) << "after " << before << "|" << rest;
         rest.append(buffer, static_cast<std::size_t>(n));
     }
-    EXPECT_GE(SimLineClock::now(), Due(sent.size() - 1, sent.size()));
+    if (!rest.empty())
+        EXPECT_GE(SimLineClock::now(), Due(sent.size() - 1, sent.size()));
     const std::size_t dropped = sent.size() - rest.size();
     EXPECT_EQ(rest, sent.substr(dropped));
     EXPECT_EQ(before, sent.substr(0, before.size()));

@@ -1,6 +1,12 @@
 // The online commands against the simulated PLC.
 #include "norvet_link_fixture.h"
 
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <thread>
+#include <vector>
+
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_link.h"
 #include "plc/link/serial_io.h"
@@ -452,16 +458,34 @@ TEST_F(NorvetOnlineTest, TheWaitSaysWhichSendItIsAtAndCancelStopsTheSends)
 // reply first, then the requests it took in meanwhile): the read that timed out fails, and no
 // later read ever takes that late reply, or the answer to another request, for its own, whether
 // it comes while the line is emptied after the time-out or in the middle of a later exchange.
-class NorvetLateReplyTest : public TNorvetSeriesLinkFixture<CNorvet> {
-protected:
-    NorvetLateReplyTest() : TNorvetSeriesLinkFixture("", 0.05) {}
+// The same while the window that waits is slow to paint: its thread held up between the reads
+// that empty the line changes nothing (the line's clock is the reads', not the wall clock).
+struct TLateReplyRun {
+    double timeScale;
+    std::vector<int> lateMs;
+    int paintMs;   // how long each turn of the waiting window takes (0: no window)
 };
 
-TEST_F(NorvetLateReplyTest, ALateReplyIsNeverTakenForTheNextRead)
+void PrintTo(const TLateReplyRun& run, std::ostream* os)
 {
+    *os << "time scale " << run.timeScale << ", painting " << run.paintMs << " ms";
+}
+
+class NorvetLateReplyTest : public TNorvetSeriesLinkFixture<CNorvet>,
+                            public ::testing::WithParamInterface<TLateReplyRun> {
+protected:
+    NorvetLateReplyTest() : TNorvetSeriesLinkFixture("", GetParam().timeScale) {}
+};
+
+TEST_P(NorvetLateReplyTest, ALateReplyIsNeverTakenForTheNextRead)
+{
+    const int paintMs = GetParam().paintMs;
+    std::optional<TLinkWaitScope> window;
+    if (paintMs > 0)
+        window.emplace([paintMs] { std::this_thread::sleep_for(std::chrono::milliseconds(paintMs)); });
     sim.SetWord('D', 10, 0x1111);
     sim.SetWord('D', 20, 0x2222);
-    for (int lateMs : {2500, 3500, 4000, 5000, 8000, 9000}) {
+    for (int lateMs : GetParam().lateMs) {
         SCOPED_TRACE(lateMs);
         const int timeouts = Count(kSlotReplyTimeout);
         TNorvetSimFault late {TNorvetSimFault::kLate};
@@ -486,5 +510,10 @@ TEST_F(NorvetLateReplyTest, ALateReplyIsNeverTakenForTheNextRead)
         EXPECT_EQ(word, 0x2222);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, NorvetLateReplyTest,
+                         ::testing::Values(TLateReplyRun {0.05, {2500, 3500, 4000, 5000, 8000, 9000}, 0},
+                                           TLateReplyRun {0.005, {8000, 9000}, 90}),
+                         [](const auto& info) { return info.param.paintMs > 0 ? "SlowToPaint" : "NoWindow"; });
 
 } // namespace
