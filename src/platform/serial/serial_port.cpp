@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -107,6 +108,7 @@ struct TFarEnd {
     std::uint64_t portWrites = 0;
     std::uint64_t writesAtWait = 0;
     unsigned long readTimeOuts = 0;
+    unsigned long opens = 0;
 };
 std::map<std::string, TFarEnd>& FarEnds()
 {
@@ -209,6 +211,13 @@ unsigned long PseudoTerminalReadTimeOuts(const std::string& device)
     return it == FarEnds().end() ? 0 : it->second.readTimeOuts;
 }
 
+unsigned long PseudoTerminalOpens(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = FarEnds().find(device);
+    return it == FarEnds().end() ? 0 : it->second.opens;
+}
+
 bool TSerialPort::FarEndOwesNothing() const
 {
     if (!pty_)
@@ -263,6 +272,10 @@ bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out) const
 {
     if (!pty_ || fd_ < 0)
         return false;
+    // What the far end wrote may still wait in the tty layer's buffer for the kernel's worker to
+    // hand it on; FIONREAD does not see it there, a poll hands it on first.
+    pollfd look {fd_, POLLIN, 0};
+    ::poll(&look, 1, 0);
     std::lock_guard lock(g_ptyLinesMutex);
     const auto it = PtyAccounts().find(device_);
     if (it == PtyAccounts().end())
@@ -439,6 +452,10 @@ int TSerialPort::Open(const std::string& device, const TSerialSettings& settings
     AskForLowLatency();
     Purge();
     SnapshotCounters();
+    if (pty_) {
+        std::lock_guard lock(g_ptyLinesMutex);
+        ++FarEnds()[device_].opens;
+    }
     return spOpened;
 }
 
@@ -648,10 +665,17 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
         if (pty_)
             SetLineFreeAt(lineFrom + CharacterTime() * static_cast<long>(count - done));
         CountWriteToFarEnd();
+        if (beforeWrite_) {
+            const auto hook = std::exchange(beforeWrite_, nullptr);
+            hook(beforeWriteContext_);
+        }
         ssize_t n = ::write(fd_, p + done, count - done);
         if (pty_)
             SetLineFreeAt(n > 0 ? lineFrom + CharacterTime() * n : lineFrom);
         if (n > 0) {
+            // Counted again once the bytes are in: a far end that looked for input in between,
+            // before they were there to be seen, owes their reading.
+            CountWriteToFarEnd();
             done += static_cast<std::size_t>(n);
             continue;
         }

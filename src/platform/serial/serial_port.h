@@ -77,6 +77,10 @@ bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std:
 // Reads of the port on the pty that came back empty after their time-out: a device that answers
 // late on purpose counts its lateness in them, not in the wall clock.
 unsigned long PseudoTerminalReadTimeOuts(const std::string& device);
+// Opens of a port on the pty that are complete (settings applied, input purged): a device that
+// speaks first waits for the next one rather than for a time, so that the purge of the opening
+// never takes what it said.
+unsigned long PseudoTerminalOpens(const std::string& device);
 inline constexpr int kLongestStretchMs = 20000;
 
 class TSerialPort {
@@ -139,13 +143,21 @@ public:
     void InjectLineErrors(unsigned bits) { injected_ |= bits; }
     // Test hook: the next read fails as a broken line would.
     void InjectReadFailure() { failNextRead_ = true; }
+    // Test hook: runs once inside the next write, after the far end of a pty was told of it and
+    // before its bytes go (a thread held up there on a busy machine).
+    void InjectBeforeWrite(void (*hook)(void*), void* context)
+    {
+        beforeWrite_ = hook;
+        beforeWriteContext_ = context;
+    }
 
     // Reads that came back empty after their time-out, since the port was opened (a test's
     // peer thread may watch it).
     unsigned long EmptyReads() const { return emptyReads_; }
 
-private:
-    // A time-out that stands still while the far end of a pty says it is busy.
+    // A time-out on the link's clock (timeoutMs scaled): on a real line the wall clock; on a pty
+    // it stands still while the far end says it is busy. An exchange that bounds a whole stream
+    // of reads (not one read) takes it for its limit.
     class TBudget {
     public:
         TBudget(const TSerialPort& port, int timeoutMs);
@@ -158,6 +170,8 @@ private:
         std::chrono::steady_clock::time_point last_, hardStop_;
         bool counting_;
     };
+
+private:
     bool FarEndOwesNothing() const;
     void AskForLowLatency();
     void CountWriteToFarEnd();
@@ -192,6 +206,8 @@ private:
     TSerialSettings settings_;
     unsigned injected_ = 0;
     bool failNextRead_ = false;
+    void (*beforeWrite_)(void*) = nullptr;
+    void* beforeWriteContext_ = nullptr;
     std::atomic<unsigned long> emptyReads_ {0};
     // The driver's cumulative error counters at the last look (real lines only).
     bool haveCounters_ = false;
