@@ -270,6 +270,11 @@ Clock::duration TSerialPort::TBudget::Left()
 
 bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out) const
 {
+    return ArrivedOnPseudoTerminal(out, Clock::now());
+}
+
+bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out, Clock::time_point now) const
+{
     if (!pty_ || fd_ < 0)
         return false;
     // What the far end wrote may still wait in the tty layer's buffer for the kernel's worker to
@@ -284,7 +289,6 @@ bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out) const
     int queued = 0;
     if (ioctl(fd_, FIONREAD, &queued) != 0 || queued < 0)
         return false;
-    const auto now = Clock::now();
     const std::uint64_t queuedEnd = account.consumed + static_cast<std::uint64_t>(queued);
     // The bytes queued are those from `consumed` on; each arrives one byte time after the one
     // before it in its piece. The first still on the line ends what has arrived.
@@ -333,10 +337,13 @@ void TSerialPort::CountTakenOnPseudoTerminal(std::size_t count) const
 bool TSerialPort::DropArrivedOnPseudoTerminal()
 {
     // The driver keeps more than it shows as queued when the port has not read for a while:
-    // what it hands over meanwhile is dropped in further rounds.
+    // what it hands over meanwhile is dropped in further rounds. Every round drops what had
+    // arrived when the purge began, never what came while it went on (a round is slow when the
+    // machine is busy, and the purge would chase the line to its end).
+    const Clock::time_point from = Clock::now();
     for (int round = 0; round < 64; ++round) {
         TArrivals line;
-        if (!ArrivedOnPseudoTerminal(line))
+        if (!ArrivedOnPseudoTerminal(line, from))
             return round > 0;
         if (line.everyByteIn) {
             // Nothing is on the line: the driver's flush drops all, as on a real port.

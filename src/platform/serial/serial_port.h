@@ -190,6 +190,8 @@ private:
         bool everyByteIn = true;   // nothing the far end wrote is still on the line
     };
     bool ArrivedOnPseudoTerminal(TArrivals& out) const;
+    // The same as it stood at `at` (what the driver holds is counted as it is now).
+    bool ArrivedOnPseudoTerminal(TArrivals& out, std::chrono::steady_clock::time_point at) const;
     void CountTakenOnPseudoTerminal(std::size_t count) const;
     // Drops what has arrived on a pseudo-terminal whose far end says when bytes arrive; false
     // when it does not say (the driver's flush does it then).
