@@ -1,5 +1,8 @@
 #include "sim/kvx_loader_sim.h"
 
+#include <chrono>
+#include <thread>
+
 #include "families/kvx/kvx_frame.h"
 
 namespace {
@@ -42,14 +45,21 @@ void TKvxLoaderSim::StartAsking(unsigned count, char letter, const std::string& 
     });
 }
 
-void TKvxLoaderSim::StartSending(const CByteArray& image, int stopAfter, char letter)
+void TKvxLoaderSim::StartSending(const CByteArray& image, int stopAfter, char letter, int heldUpMs)
 {
-    Start([this, image, stopAfter, letter] {
+    Start([this, image, stopAfter, letter, heldUpMs] {
         if (!SendRequest(letter + KvxNibbles(static_cast<uint32_t>(image.size()), 4) + kKvxCr)) {
             Fail("the request was not echoed and acknowledged");
         } else {
             const std::size_t n = stopAfter < 0 ? image.size() : std::min(image.size(), static_cast<std::size_t>(stopAfter));
-            line_.Send(std::string(image.begin(), image.begin() + static_cast<long>(n)));
+            const std::string bytes(image.begin(), image.begin() + static_cast<long>(n));
+            if (heldUpMs > 0) {
+                line_.Send(bytes.substr(0, n / 2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(heldUpMs));
+                line_.Send(bytes.substr(n / 2));
+            } else {
+                line_.Send(bytes);
+            }
             std::string ack;
             if (stopAfter < 0 && !(ReadCount(ack, kAcknowledge.size(), kReplyMs) && ack == kAcknowledge))
                 Fail("the program was not acknowledged");

@@ -16,8 +16,9 @@ public:
     // count) let a test send a request of another letter or a longer line.
     void StartAsking(unsigned count, char letter = 'A', const std::string& tail = "");
     // Announces the image and sends it; `stopAfter` (when not negative) stops sending after that
-    // many bytes, as a loader that is unplugged.
-    void StartSending(const CByteArray& image, int stopAfter = -1, char letter = '@');
+    // many bytes, as a loader that is unplugged. `heldUpMs` holds this end's thread up that long
+    // (real time, busy) halfway through the image, as a busy machine may.
+    void StartSending(const CByteArray& image, int stopAfter = -1, char letter = '@', int heldUpMs = 0);
 
     bool Wait(int realMs = 20000) { return TLoaderSim::Wait(realMs); }
     // The request line as the program echoed it.

@@ -1,15 +1,10 @@
 #include "sim/loader_sim.h"
 
-#include <termios.h>
+#include "platform/serial/serial_port.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A speed no program asks for: while the line still has it, the program has not opened its port.
-constexpr speed_t kIdleSpeed = B50;
-// The program empties its input when it opens the port; the loader speaks a little after that.
-constexpr int kAfterOpenMs = 50;
 
 } // namespace
 
@@ -29,12 +24,7 @@ void TLoaderSim::Start(std::function<void()> exchange)
 {
     StopExchange();
     stop_ = false;
-    termios t {};
-    if (tcgetattr(pty_.MasterFd(), &t) == 0) {
-        cfsetispeed(&t, kIdleSpeed);
-        cfsetospeed(&t, kIdleSpeed);
-        tcsetattr(pty_.MasterFd(), TCSANOW, &t);
-    }
+    opensBefore_ = PseudoTerminalOpens(pty_.DevicePath());
     pty_.Discard();
     pending_.clear();
     done_ = false;
@@ -50,13 +40,10 @@ void TLoaderSim::Start(std::function<void()> exchange)
 
 void TLoaderSim::AwaitPortOpened()
 {
-    while (!stop_) {
-        termios t {};
-        if (tcgetattr(pty_.MasterFd(), &t) != 0 || cfgetospeed(&t) != kIdleSpeed)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kAfterOpenMs));
+    // The program empties its input as it opens the port: the loader speaks once that is done,
+    // however long the program's thread took to get there.
+    while (!stop_ && PseudoTerminalOpens(pty_.DevicePath()) == opensBefore_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool TLoaderSim::Wait(int realMs)

@@ -28,8 +28,8 @@ protected:
     // Ends the exchange now: each simulator calls it first in its destructor, while the members
     // the exchange uses still stand.
     void StopExchange();
-    // Gives up an exchange still waiting, marks the line so that the program's opening shows, and
-    // runs `exchange` once the port is open.
+    // Gives up an exchange still waiting and runs `exchange` once the program has opened its port
+    // (the next open after this call).
     void Start(std::function<void()> exchange);
     // Waits up to realMs for `count` bytes from the program.
     bool ReadCount(std::string& bytes, std::size_t count, int realMs);
@@ -47,6 +47,7 @@ private:
 
     std::thread thread_;
     std::atomic<bool> done_ {false};
+    unsigned long opensBefore_ = 0;
     CByteArray received_;
     std::string failure_;
 };

@@ -11,7 +11,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // Errors of a command: an NG digit ("G" + digit) or a NAK digit ("N" + digit); empty for none.
 const std::string kOk;
@@ -273,12 +272,18 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
 
 void TNorvetPlcSim::Run()
 {
+    const std::string& device = line_.Pty().DevicePath();
     std::string pending;
-    Clock::time_point blockDeadline {};
+    // A block that stops coming is given up once the port has waited kBlockOvertimeReads read
+    // time-outs for the answer since its last bytes came (the link's clock, not this thread's),
+    // and dropped without an answer when the port is opened again.
+    unsigned long blockTimeOuts = 0, blockOpens = 0;
     while (!stop_) {
         const bool inBlock = state_ == TState::kAwaitBlock;
-        if (line_.Receive(pending, 5) && inBlock)
+        if (line_.Receive(pending, 5) && inBlock) {
             pausesInBlocks_ += static_cast<int>(line_.PausesBefore());
+            blockTimeOuts = PseudoTerminalReadTimeOuts(device);
+        }
         if (resetRequested_) {
             pending.clear();
             state_ = TState::kCommand;
@@ -297,7 +302,11 @@ void TNorvetPlcSim::Run()
                     SendReply(OnBlock(block));
                     continue;
                 }
-                if (Clock::now() > blockDeadline) {
+                if (PseudoTerminalOpens(device) != blockOpens) {
+                    log_.Received(pending);
+                    pending.clear();
+                    state_ = TState::kCommand;
+                } else if (PseudoTerminalReadTimeOuts(device) >= blockTimeOuts + kBlockOvertimeReads) {
                     log_.Received(pending);
                     pending.clear();
                     state_ = TState::kCommand;
@@ -313,10 +322,10 @@ void TNorvetPlcSim::Run()
             line_.AwaitReceived();
             log_.Received(frame);
             const std::string reply = OnFrame(frame);
-            if (state_ == TState::kAwaitBlock)
-                // A long block (a Lumivex program of 32 KB) also takes the program's own pace.
-                blockDeadline = Clock::now() + std::chrono::milliseconds(3000) +
-                                (line_.ByteTime() * 3 + std::chrono::microseconds(300)) * static_cast<long>(blockLength_);
+            if (state_ == TState::kAwaitBlock) {
+                blockTimeOuts = PseudoTerminalReadTimeOuts(device);
+                blockOpens = PseudoTerminalOpens(device);
+            }
             if (!SendReply(reply))
                 state_ = TState::kCommand;
         }

@@ -136,6 +136,8 @@ private:
     // ---- end of the Dravon rules ---------------------------------------------------------------
 
     enum class TState { kCommand, kAwaitBlock, kAwaitBlockRequest };
+    // The port's read time-outs after which a block that stopped coming is answered "overtime".
+    static constexpr unsigned long kBlockOvertimeReads = 3;
 
     // A download request of the Lumivex and Dravon families that passed the family's own checks:
     // refused while protected or running, else the block of `size` program bytes (twice as many

@@ -134,15 +134,24 @@ void TPtyPair::SayHolding()
     SetPseudoTerminalFarEnd(slavePath_, TFarEndState::Holding);
 }
 
+bool TPtyPair::LookForInput()
+{
+    // The port counts a write's bytes before they go, owed until taken here: a write counted
+    // after the count taken here refuses the wait. What was written before it is seen by a poll,
+    // which hands on what still waits in the tty layer's buffer for the kernel's worker; FIONREAD
+    // alone misses that, and this end would say it waits while a request is on its way.
+    const std::uint64_t writes = PseudoTerminalPortWrites(slavePath_);
+    pollfd look {master_, POLLIN, 0};
+    if (::poll(&look, 1, 0) != 0 || !SetPseudoTerminalFarEnd(slavePath_, TFarEndState::Waiting, writes)) {
+        SayBusy();
+        return true;
+    }
+    return false;
+}
+
 bool TPtyPair::AwaitInput(int realMs)
 {
-    // The port's writes are counted before they reach this end: one after the count taken here
-    // refuses the wait, and the poll below finds its bytes.
-    const std::uint64_t writes = PseudoTerminalPortWrites(slavePath_);
-    int unread = 0;
-    if (ioctl(master_, FIONREAD, &unread) != 0 || unread > 0 ||
-        !SetPseudoTerminalFarEnd(slavePath_, TFarEndState::Waiting, writes))
-        SayBusy();
+    LookForInput();
     pollfd p {master_, POLLIN, 0};
     const bool in = ::poll(&p, 1, realMs) > 0 && (p.revents & POLLIN);
     if (in)

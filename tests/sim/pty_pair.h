@@ -38,6 +38,9 @@ public:
     void SayHolding();
     // Waits up to realMs for input; true when some is there to read (the device is busy then).
     bool AwaitInput(int realMs);
+    // The first step of AwaitInput: says that this end waits when nothing the port wrote is
+    // unread, else that it is busy; true then (or when it could not tell).
+    bool LookForInput();
     // Holds back as long as `lateMs` on the link's clock, counted in the port's read time-outs
     // (one per kPortReadTimeoutMs) and the rest in real time, so that a reply held back past the
     // port's budget comes after the port has given up, however the machine's threads are

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_link.h"
@@ -512,11 +513,15 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
         return nullptr;
     }
     SetProgress(progress, static_cast<int>(count), true);
-    using Clock = std::chrono::steady_clock;
     const int limitMs = kLoaderAllowanceMs + kLoaderMsPerByte * static_cast<int>(std::min<std::size_t>(count, 65535));
-    const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(limitMs));
+    // On the link's clock, as every other wait of the exchange.
+    TSerialPort* line = GetPortHandle(port);
+    std::optional<TSerialPort::TBudget> allowance;
+    if (line)
+        allowance.emplace(*line, limitMs);
     std::size_t received = 0;
-    while (received < count && Clock::now() < giveUp && !LinkExchangeCancelled()) {
+    while (received < count && allowance && allowance->Left() > std::chrono::steady_clock::duration::zero() &&
+           !LinkExchangeCancelled()) {
         const int ask = static_cast<int>(std::min<std::size_t>(kReadPiece, count - received));
         const int n = ReadPort(port, reinterpret_cast<char*>(buffer.data() + received), ask);
         if (n <= 0)

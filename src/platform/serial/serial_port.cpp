@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -110,6 +111,7 @@ struct TFarEnd {
     std::uint64_t unread = 0;        // bytes the port wrote that the far end has not taken
     std::uint64_t busySpells = 0;    // how often it has turned busy
     unsigned long holdUntil = 0;     // a hold ends at this count of read time-outs (0: never)
+    unsigned long opens = 0;
 };
 std::map<std::string, TFarEnd>& FarEnds()
 {
@@ -225,6 +227,13 @@ unsigned long PseudoTerminalReadTimeOuts(const std::string& device)
     return it == FarEnds().end() ? 0 : it->second.readTimeOuts;
 }
 
+unsigned long PseudoTerminalOpens(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = FarEnds().find(device);
+    return it == FarEnds().end() ? 0 : it->second.opens;
+}
+
 bool TSerialPort::FarEndOwesNothing(std::uint64_t* busySpells) const
 {
     if (!pty_)
@@ -301,8 +310,17 @@ Clock::duration TSerialPort::TBudget::Left()
 
 bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out) const
 {
+    return ArrivedOnPseudoTerminal(out, Clock::now());
+}
+
+bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out, Clock::time_point now) const
+{
     if (!pty_ || fd_ < 0)
         return false;
+    // What the far end wrote may still wait in the tty layer's buffer for the kernel's worker to
+    // hand it on; FIONREAD does not see it there, a poll hands it on first.
+    pollfd look {fd_, POLLIN, 0};
+    ::poll(&look, 1, 0);
     std::lock_guard lock(g_ptyLinesMutex);
     const auto it = PtyAccounts().find(device_);
     if (it == PtyAccounts().end())
@@ -311,7 +329,6 @@ bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out) const
     int queued = 0;
     if (ioctl(fd_, FIONREAD, &queued) != 0 || queued < 0)
         return false;
-    const auto now = Clock::now();
     const std::uint64_t queuedEnd = account.consumed + static_cast<std::uint64_t>(queued);
     // The bytes queued are those from `consumed` on; each arrives one byte time after the one
     // before it in its piece. The first still on the line ends what has arrived.
@@ -360,10 +377,13 @@ void TSerialPort::CountTakenOnPseudoTerminal(std::size_t count) const
 bool TSerialPort::DropArrivedOnPseudoTerminal()
 {
     // The driver keeps more than it shows as queued when the port has not read for a while:
-    // what it hands over meanwhile is dropped in further rounds.
+    // what it hands over meanwhile is dropped in further rounds. Every round drops what had
+    // arrived when the purge began, never what came while it went on (a round is slow when the
+    // machine is busy, and the purge would chase the line to its end).
+    const Clock::time_point from = Clock::now();
     for (int round = 0; round < 64; ++round) {
         TArrivals line;
-        if (!ArrivedOnPseudoTerminal(line))
+        if (!ArrivedOnPseudoTerminal(line, from))
             return round > 0;
         if (line.everyByteIn) {
             // Nothing is on the line: the driver's flush drops all, as on a real port.
@@ -479,6 +499,10 @@ int TSerialPort::Open(const std::string& device, const TSerialSettings& settings
     AskForLowLatency();
     Purge();
     SnapshotCounters();
+    if (pty_) {
+        std::lock_guard lock(g_ptyLinesMutex);
+        ++FarEnds()[device_].opens;
+    }
     return spOpened;
 }
 
@@ -688,6 +712,10 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
         if (pty_)
             SetLineFreeAt(lineFrom + CharacterTime() * static_cast<long>(count - done));
         CountWriteToFarEnd(count - done);
+        if (beforeWrite_) {
+            const auto hook = std::exchange(beforeWrite_, nullptr);
+            hook(beforeWriteContext_);
+        }
         ssize_t n = ::write(fd_, p + done, count - done);
         WithdrawWriteToFarEnd(count - done - static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
         if (pty_)

@@ -84,6 +84,10 @@ void CountPseudoTerminalBytesTaken(const std::string& device, std::size_t count)
 // Reads of the port on the pty that came back empty after their time-out: a device that answers
 // late on purpose counts its lateness in them, not in the wall clock.
 unsigned long PseudoTerminalReadTimeOuts(const std::string& device);
+// Opens of a port on the pty that are complete (settings applied, input purged): a device that
+// speaks first waits for the next one rather than for a time, so that the purge of the opening
+// never takes what it said.
+unsigned long PseudoTerminalOpens(const std::string& device);
 inline constexpr int kLongestStretchMs = 20000;
 
 class TSerialPort {
@@ -146,13 +150,21 @@ public:
     void InjectLineErrors(unsigned bits) { injected_ |= bits; }
     // Test hook: the next read fails as a broken line would.
     void InjectReadFailure() { failNextRead_ = true; }
+    // Test hook: runs once inside the next write, after the far end of a pty was told of it and
+    // before its bytes go (a thread held up there on a busy machine).
+    void InjectBeforeWrite(void (*hook)(void*), void* context)
+    {
+        beforeWrite_ = hook;
+        beforeWriteContext_ = context;
+    }
 
     // Reads that came back empty after their time-out, since the port was opened (a test's
     // peer thread may watch it).
     unsigned long EmptyReads() const { return emptyReads_; }
 
-private:
-    // A time-out that stands still while the far end of a pty says it is busy.
+    // A time-out on the link's clock (timeoutMs scaled): on a real line the wall clock; on a pty
+    // it stands still while the far end says it is busy. An exchange that bounds a whole stream
+    // of reads (not one read) takes it for its limit.
     class TBudget {
     public:
         TBudget(const TSerialPort& port, int timeoutMs);
@@ -166,6 +178,8 @@ private:
         bool counting_;
         std::uint64_t busySpells_ = 0;
     };
+
+private:
     // Whether the far end of a pty owes the port nothing now; `busySpells` (when given) is how
     // often it has been busy so far, so that a look after a long stretch sees a spell within it.
     bool FarEndOwesNothing(std::uint64_t* busySpells = nullptr) const;
@@ -189,6 +203,8 @@ private:
         bool everyByteIn = true;   // nothing the far end wrote is still on the line
     };
     bool ArrivedOnPseudoTerminal(TArrivals& out) const;
+    // The same as it stood at `at` (what the driver holds is counted as it is now).
+    bool ArrivedOnPseudoTerminal(TArrivals& out, std::chrono::steady_clock::time_point at) const;
     void CountTakenOnPseudoTerminal(std::size_t count) const;
     // Drops what has arrived on a pseudo-terminal whose far end says when bytes arrive; false
     // when it does not say (the driver's flush does it then).
@@ -205,6 +221,8 @@ private:
     TSerialSettings settings_;
     unsigned injected_ = 0;
     bool failNextRead_ = false;
+    void (*beforeWrite_)(void*) = nullptr;
+    void* beforeWriteContext_ = nullptr;
     std::atomic<unsigned long> emptyReads_ {0};
     // The driver's cumulative error counters at the last look (real lines only).
     bool haveCounters_ = false;

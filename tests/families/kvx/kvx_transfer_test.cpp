@@ -14,6 +14,7 @@
 #include "ladder/ladder.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
+#include "platform/serial/serial_port.h"
 #include "platform/ui/ext_controls.h"
 #include "sim/kvx_loader_sim.h"
 
@@ -425,6 +426,21 @@ TEST_F(KvxLoaderTest, ALoaderThatSendsHasItsProgramStored)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Error writing file '" + unwritable + "'");
     EXPECT_EQ(boxes.Last().bitmapId, kMessageBitmapWarning);
+}
+
+// The allowance for a loader's program runs on the link's clock: a loader whose thread is held up
+// halfway (longer than the program's allowance takes on the wall clock here) still has its
+// program stored.
+TEST_F(KvxLoaderTest, ALoaderHeldUpHalfwayStillHasItsProgramStored)
+{
+    const CByteArray image = KvxSimImage(1, 7);
+    const int allowanceMs = ScaledMilliseconds(15000 + 2 * static_cast<int>(image.size()));
+    loader.StartSending(image, -1, '@', allowanceMs + 300);
+    boxes.Answer(1);
+    std::unique_ptr<CByteArray> got(plc.ProgramUpload(0, 1, File("upload.cod", "previous"), &progress));
+    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(*got, image);
 }
 
 TEST_F(KvxLoaderTest, ALoaderThatStopsSendingEndsTheUpload)

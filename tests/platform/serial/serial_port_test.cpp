@@ -252,4 +252,42 @@ TEST_F(SerialPortTest, ClosedPortFailsReadsAndWrites)
     EXPECT_EQ(port.Write(&c, 1, 1000), -1);
 }
 
+// A far end that says it waits for input lets the port's time-outs run; one that has the port's
+// bytes still to take stops them, so that its thread held up on a busy machine is never taken for
+// a silent device. It may look for input while the port's write is under way (after the port has
+// counted it, before its bytes went) or right after the write, while the bytes are still in the
+// tty layer's buffer; either way it then owes their reading.
+int g_turns = 0;
+bool SecondTurnEndsTheWait() { return ++g_turns < 2; }
+
+TEST_F(SerialPortTest, AFarEndThatHasTheRequestStillToTakeStopsTheReplyWait)
+{
+    TSerialPort port;
+    ASSERT_EQ(port.Open(pty.DevicePath(), {9600, 8, TParity::None, 1}), spOpened);
+    pty.SayBusy();
+    const struct {
+        const char* what;
+        bool duringWrite;
+    } cases[] = {{"looked during the write", true}, {"looked right after the write", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The second case depends on the kernel's worker being behind, which it often is; a few
+        // rounds make sure it was.
+        for (int round = 0; round < 20; ++round) {
+            if (c.duringWrite)
+                port.InjectBeforeWrite([](void* far) { static_cast<TPtyPair*>(far)->LookForInput(); }, &pty);
+            ASSERT_EQ(port.Write("REQ\r", 4, 1000), 4);
+            if (!c.duringWrite)
+                pty.LookForInput();
+            // The far end is held up now: the reply wait stands still until its own hook ends it.
+            g_turns = 0;
+            const unsigned long timeOuts = port.EmptyReads();
+            char reply;
+            EXPECT_EQ(port.Read(&reply, 1, 1000, &SecondTurnEndsTheWait), 0);
+            ASSERT_EQ(port.EmptyReads(), timeOuts) << "round " << round << ": the wait ran out";
+            EXPECT_EQ(pty.ReadSome(4, 1000), "REQ\r");
+        }
+    }
+}
+
 } // namespace

@@ -173,7 +173,12 @@ TEST_F(SimLineTimeTest, BytesStillOnTheLineAreNeitherReadEarlyNorPurged)
     while (rest.size() < stillOnTheLine || (!rest.empty() && rest.back() != '9')) {
         char buffer[16];
         const long n = port_.Read(buffer, sizeof buffer, 1000);
-        ASSERT_GT(n, 0) << "after " << before << "|" << rest;
+        if (n <= 0) {
+            // Nothing more comes only when every byte was in as the purge began (this thread
+            // came to it late).
+            ASSERT_GE(purgeTo, Due(sent.size() - 1, sent.size())) << "after " << before << "|" << rest;
+            break;
+        }
         rest.append(buffer, static_cast<std::size_t>(n));
     }
     if (!rest.empty())

@@ -1,13 +1,19 @@
 // Program download and upload against the simulated PLC and hand-held loader.
 #include "norvet_link_fixture.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <termios.h>
 
 #include "families/norvet/norvet_frame.h"
 #include "foundation/exceptions.h"
 #include "foundation/messages.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ext_controls.h"
+#include "plc/link/serial_io.h"
 #include "sim/norvet_loader_sim.h"
 
 namespace {
@@ -59,6 +65,27 @@ TEST_F(NorvetTransferTest, BinaryDownloadSendsTheImageWhole)
     EXPECT_EQ(progress.Position(), 515);
     EXPECT_FALSE(PortOpen());
     EXPECT_EQ(Count(csAllErrors), 0);
+}
+
+// The simulated PLC waits for a block as long as the program sends it: a program held up in the
+// middle of its block, longer than any fixed time, still has it taken.
+TEST_F(NorvetTransferTest, ABlockHeldUpHalfWayIsStillTaken)
+{
+    const CByteArray image = NorvetSimImage(0, 9);
+    ASSERT_EQ(Network().OpenPort(), 0);
+    const std::string request = NorvetRequest(0xFF, "1Wp01FA");
+    ASSERT_EQ(WritePort(0, request.data(), static_cast<unsigned>(request.size()), 510), request.size());
+    std::vector<unsigned char> reply;
+    ASSERT_GE(ReadPortLine(0, reply, 80, 500), 0);
+    EXPECT_EQ(std::string(reply.begin(), reply.end()), NorvetFrame(kNorvetAck, "FF", "0"));
+    const std::string block = NorvetFrame(kNorvetEnq, "FF", "0" + Bytes(image));
+    const std::size_t half = block.size() / 2;
+    ASSERT_EQ(WritePort(0, block.data(), static_cast<unsigned>(half), 510), half);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3300));
+    ASSERT_EQ(WritePort(0, block.data() + half, static_cast<unsigned>(block.size() - half), 510), block.size() - half);
+    ASSERT_GE(ReadPortLine(0, reply, 80, 3000), 0);
+    EXPECT_EQ(std::string(reply.begin(), reply.end()), NorvetFrame(kNorvetAck, "FF", "0"));
+    EXPECT_EQ(sim.Program(), image);
 }
 
 // A write completes when its bytes have left the port: the final reply's budget starts after the
@@ -370,6 +397,27 @@ TEST_F(NorvetTransferTest, LoaderBlocksThatAreBadAreRefused)
         EXPECT_EQ(boxes.Count(), c.garbledMessage ? 1u : 0u);
         EXPECT_FALSE(PortOpen());
     }
+}
+
+// A loader speaks once the program's port is open: a program held up between applying its line
+// settings and emptying its input does not lose the loader's request.
+TEST_F(NorvetTransferTest, ALoaderSpeaksOnceTheProgramsPortIsOpen)
+{
+    sim.Stop();
+    TNorvetLoaderSim loader(link.Far(0));
+    const CByteArray image = NorvetSimImage(0, 4);
+    const std::string file = CodeFile("plant.cod", image);
+    loader.StartReceiving();
+    // The line's speed as the program's opening sets it, then the program's thread held up.
+    termios t {};
+    ASSERT_EQ(tcgetattr(link.Far(0).MasterFd(), &t), 0);
+    cfsetispeed(&t, B9600);
+    cfsetospeed(&t, B9600);
+    ASSERT_EQ(tcsetattr(link.Far(0).MasterFd(), TCSANOW, &t), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(plc.ProgramDownload(0, 1, file, &progress), 1);
+    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    EXPECT_EQ(loader.Received(), image);
 }
 
 TEST_F(NorvetTransferTest, LoaderThatAsksInsteadOfSending)

@@ -73,7 +73,9 @@ protected:
         if (form == 0)
             boxes.Answer(mrOk);
         std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, form, file, progress));
-        ASSERT_NE(got, nullptr);
+        ASSERT_NE(got, nullptr) << "reply time-outs " << Count(kSlotReplyTimeout) << ", invalid replies "
+                                << Count(kSlotInvalidReply) << ", sum checks " << Count(kSlotSumCheck)
+                                << ", last request " << sim.LastRequest() << ", replies " << sim.Replies().size();
         EXPECT_EQ(*got, image);
         EXPECT_EQ(ReadWholeFile(file), Bytes(image));
         EXPECT_FALSE(PortOpen());
