@@ -48,12 +48,12 @@ TEST_F(Components, OwnerFreesWhatItOwnsAndFindsItByName) {
     f12->SetName("TxtOperand12");
     EXPECT_EQ(form->FindComponent("Renamed"), nullptr);
     auto* last = form->FindComponent("TxtOperand60");
-    auto other = MakeOwned<TForm>(nullptr);
-    other->InsertComponent(last);
+    TComponent other(nullptr);
+    other.InsertComponent(last);
     EXPECT_EQ(form->FindComponent("TxtOperand60"), nullptr);
-    EXPECT_EQ(other->FindComponent("TxtOperand60"), last);
+    EXPECT_EQ(other.FindComponent("TxtOperand60"), last);
     form->InsertComponent(last);
-    EXPECT_EQ(other->FindComponent("TxtOperand60"), nullptr);
+    EXPECT_EQ(other.FindComponent("TxtOperand60"), nullptr);
     EXPECT_EQ(form->FindComponent("TxtOperand60"), last);
 
     // A control freed on its own leaves its owner's and parent's lists and the focus.
