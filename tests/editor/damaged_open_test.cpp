@@ -17,6 +17,7 @@
 #include "platform/system/modal_result.h"
 #include "platform/ui/application.h"
 #include "plc/plc.h"
+#include "support/damaged_variants.h"
 
 using namespace editor_test;
 
@@ -35,10 +36,11 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes)
 }
 
 using DamagedOpen = EditorTest;
+class DamagedOpenSlice : public EditorTest, public ::testing::WithParamInterface<int> {};
 
 } // namespace
 
-TEST_F(DamagedOpen, EveryVariantOpensWholeOrIsRefusedLeavingTheOpenDocuments)
+TEST_P(DamagedOpenSlice, EveryVariantOpensWholeOrIsRefusedLeavingTheOpenDocuments)
 {
     TMDIFrame& f = StartWith("Norvet");
     MakeProgram(*Child(0), 2);
@@ -70,7 +72,7 @@ TEST_F(DamagedOpen, EveryVariantOpensWholeOrIsRefusedLeavingTheOpenDocuments)
     const std::string name = folder.File("variant.ldr");
     int refused = 0;
     int opened = 0;
-    for (std::size_t v = 0; v < variants.size() && !HasFailure(); ++v) {
+    for (std::size_t v = static_cast<std::size_t>(GetParam()); v < variants.size() && !HasFailure(); v += kDamagedSlices) {
         SCOPED_TRACE("variant " + std::to_string(v));
         Write(name, variants[v]);
         while (boxes.PendingAnswers() < 2)
@@ -104,6 +106,8 @@ TEST_F(DamagedOpen, EveryVariantOpensWholeOrIsRefusedLeavingTheOpenDocuments)
     EXPECT_GT(refused, 0);
     EXPECT_GT(opened, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slow, DamagedOpenSlice, ::testing::Range(0, kDamagedSlices));
 
 // Files of older editors that give nothing, or are cut short, open no window with an empty
 // program that a save would write over the user's file: one message names the file, and the

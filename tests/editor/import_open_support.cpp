@@ -9,7 +9,7 @@
 namespace editor_test {
 
 void ImportOpenTest::OpenEveryDamagedCopy(const std::vector<TDamagedImport>& files, const TFileBytes& labels,
-                                          const TDamagedCopies& copies)
+                                          const TDamagedCopies& copies, int slice, int slices)
 {
     TMDIFrame& f = StartWith("Norvet");
     MakeProgram(*Child(0), 3);
@@ -20,6 +20,7 @@ void ImportOpenTest::OpenEveryDamagedCopy(const std::vector<TDamagedImport>& fil
 
     std::mt19937 random(20261213);
     int opened = 0, refused = 0;
+    std::size_t number = 0;
     for (const TDamagedImport& file : files) {
         const std::vector<TFileBytes> variants = copies(file.mutateLabels ? labels : file.ladderBytes, random);
         const std::string name = folder.File(file.ladder);
@@ -27,6 +28,8 @@ void ImportOpenTest::OpenEveryDamagedCopy(const std::vector<TDamagedImport>& fil
         if (file.mutateLabels)
             TTempFolder::WriteBytes(name, file.ladderBytes);
         for (std::size_t i = 0; i < variants.size() && !HasFailure(); ++i) {
+            if (number++ % static_cast<std::size_t>(slices) != static_cast<std::size_t>(slice))
+                continue;
             SCOPED_TRACE(std::string(file.ladder) + " variant " + std::to_string(i));
             TTempFolder::WriteBytes(file.mutateLabels ? labelName : name, variants[i]);
             while (boxes.PendingAnswers() < 2)

@@ -28,9 +28,10 @@ using TDamagedCopies = std::function<std::vector<TFileBytes>(const TFileBytes& w
 class ImportOpenTest : public EditorTest {
 protected:
     // Runs the files in turn, `labels` being the whole label file, and expects some copies to open
-    // and some to be refused.
+    // and some to be refused. The copies are numbered across the files, and only those whose
+    // number is `slice` modulo `slices` are opened: the test is split into slices run apart.
     void OpenEveryDamagedCopy(const std::vector<TDamagedImport>& files, const TFileBytes& labels,
-                              const TDamagedCopies& copies);
+                              const TDamagedCopies& copies, int slice = 0, int slices = 1);
 };
 
 } // namespace editor_test

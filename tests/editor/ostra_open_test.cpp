@@ -153,10 +153,17 @@ TEST_F(OstraOpen, WholeFilesOpenWithTheirTagsAndConvert)
     SetFrameStatusHandler([&](const std::string& text) { f.SetStatusText(text); });
 }
 
-TEST_F(OstraOpen, EveryCutOrChangedFileOpensOrIsRefusedLeavingTheChangedDocument)
+namespace {
+class OstraDamagedOpen : public OstraOpen, public ::testing::WithParamInterface<int> {};
+} // namespace
+
+TEST_P(OstraDamagedOpen, EveryCutOrChangedFileOpensOrIsRefusedLeavingTheChangedDocument)
 {
     const std::vector<uint16_t> kExtremes = {0, 1, 9, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF};
     OpenEveryDamagedCopy(
         {{"v1.ldr", Ostra100(), false}, {"v2.ldr", Ostra200(false), false}, {"lab.ldr", Ostra100(), true}}, Labels(),
-        [&](const TBytes& whole, std::mt19937& random) { return DamagedVariants(whole, kExtremes, random, 700, 400, 13); });
+        [&](const TBytes& whole, std::mt19937& random) { return DamagedVariants(whole, kExtremes, random, 700, 400, 13); },
+        GetParam(), kDamagedSlices);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slow, OstraDamagedOpen, ::testing::Range(0, kDamagedSlices));

@@ -123,10 +123,17 @@ TEST_F(VeldOpen, WholeFilesOpenAsKvxProgramsWithTheirTags)
     SetFrameStatusHandler([&](const std::string& text) { f.SetStatusText(text); });
 }
 
-TEST_F(VeldOpen, EveryCutOrChangedFileOpensOrIsRefusedLeavingTheChangedDocument)
+namespace {
+class VeldDamagedOpen : public VeldOpen, public ::testing::WithParamInterface<int> {};
+} // namespace
+
+TEST_P(VeldDamagedOpen, EveryCutOrChangedFileOpensOrIsRefusedLeavingTheChangedDocument)
 {
     const std::vector<uint16_t> kExtremes = {0, 1, 4, 10, 0x7F, 0x80, 0xFF, 0x7001, 0x7FFF, 0x8000, 0xFFFF};
     OpenEveryDamagedCopy(
         {{"veld.ldr", VeldLadder(), false}, {"tamor.sys", TamorSystem(), false}, {"lab.ldr", VeldLadder(), true}},
-        VeldLabels(), [&](const TBytes& whole, std::mt19937& random) { return DamagedVariants(whole, kExtremes, random); });
+        VeldLabels(), [&](const TBytes& whole, std::mt19937& random) { return DamagedVariants(whole, kExtremes, random); },
+        GetParam(), kDamagedSlices);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slow, VeldDamagedOpen, ::testing::Range(0, kDamagedSlices));

@@ -7,6 +7,11 @@
 #include <random>
 #include <vector>
 
+// The open-everything runs are long under the sanitizers: each is split into this many slices,
+// variant i going to slice i % kDamagedSlices, instantiated as "Slow/..." so that the test run
+// spreads them over shards of their own (tests/CMakeLists.txt). Every variant is still opened.
+constexpr int kDamagedSlices = 8;
+
 inline std::vector<std::vector<uint8_t>> DamagedVariants(const std::vector<uint8_t>& whole,
                                                          const std::vector<uint16_t>& extremes, std::mt19937& random,
                                                          int mutations = 700,

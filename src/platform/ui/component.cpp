@@ -1,6 +1,7 @@
 #include "platform/ui/component.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/ui/backend.h"
@@ -45,6 +46,7 @@ void TComponent::DestroyComponents() {
     while (!components_.empty()) {
         TOwned<TComponent> c = std::move(components_.back());
         components_.pop_back();
+        names_.erase(c->name_);
         c->owner_ = nullptr;
         c.reset();
     }
@@ -52,10 +54,11 @@ void TComponent::DestroyComponents() {
 
 void TComponent::SetName(const std::string& name) {
     if (name == name_) return;
-    if (owner_ && !name.empty()) {
-        for (const auto& c : owner_->components_)
-            if (c.get() != this && c->name_ == name)
-                throw std::invalid_argument("A component named " + name + " already exists");
+    if (owner_ && !name.empty() && owner_->FindComponent(name))
+        throw std::invalid_argument("A component named " + name + " already exists");
+    if (owner_) {
+        owner_->names_.erase(name_);
+        if (!name.empty()) owner_->names_.emplace(name, this);
     }
     name_ = name;
 }
@@ -82,9 +85,8 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (const auto& c : components_)
-        if (c->name_ == name) return c.get();
-    return nullptr;
+    const auto found = names_.find(name);
+    return found == names_.end() ? nullptr : found->second;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -94,13 +96,16 @@ void TComponent::InsertComponent(TComponent* component) {
         throw std::invalid_argument("A component named " + component->name_ + " already exists");
     component->owner_ = this;
     components_.emplace_back(component);
+    if (!component->name_.empty()) names_.emplace(component->name_, component);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-    for (auto it = components_.begin(); it != components_.end(); ++it) {
+    // The latest first: a component going away is most often one made lately.
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
         if (it->get() == component) {
             it->release();
-            components_.erase(it);
+            components_.erase(std::next(it).base());
+            names_.erase(component->name_);
             component->owner_ = nullptr;
             return;
         }

@@ -3,6 +3,7 @@
 // owner can look up (dialogs address numbered controls such as "TxtOperand12" by name).
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/ui_types.h"
@@ -82,6 +83,8 @@ private:
     std::string name_;
     int tag_ = 0;
     std::vector<TOwned<TComponent>> components_;
+    // The named ones among them by name: a window owns hundreds of menu items and actions.
+    std::unordered_map<std::string, TComponent*> names_;
     std::vector<TComponent*> watchers_;
     void* peer_ = nullptr;
     bool destroying_ = false;

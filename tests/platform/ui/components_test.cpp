@@ -38,6 +38,23 @@ TEST_F(Components, OwnerFreesWhatItOwnsAndFindsItByName) {
     EXPECT_EQ(form->FindComponent("TxtOperand61"), nullptr);
     EXPECT_THROW(f12->SetName("TxtOperand13"), std::invalid_argument);
     EXPECT_EQ(f12->Name(), "TxtOperand12");
+    // A rename frees the old name for another; a component handed to another owner is found
+    // there only, and back here when it comes back.
+    f12->SetName("Renamed");
+    EXPECT_EQ(form->FindComponent("TxtOperand12"), nullptr);
+    EXPECT_EQ(form->FindComponent("Renamed"), f12);
+    form->Find<TEdit>("TxtOperand13")->SetName("TxtOperand12");
+    form->FindComponent("TxtOperand12")->SetName("TxtOperand13");
+    f12->SetName("TxtOperand12");
+    EXPECT_EQ(form->FindComponent("Renamed"), nullptr);
+    auto* last = form->FindComponent("TxtOperand60");
+    TComponent other(nullptr);
+    other.InsertComponent(last);
+    EXPECT_EQ(form->FindComponent("TxtOperand60"), nullptr);
+    EXPECT_EQ(other.FindComponent("TxtOperand60"), last);
+    form->InsertComponent(last);
+    EXPECT_EQ(other.FindComponent("TxtOperand60"), nullptr);
+    EXPECT_EQ(form->FindComponent("TxtOperand60"), last);
 
     // A control freed on its own leaves its owner's and parent's lists and the focus.
     form->Show();
@@ -48,6 +65,7 @@ TEST_F(Components, OwnerFreesWhatItOwnsAndFindsItByName) {
     EXPECT_EQ(form->ControlCount(), 59);
     EXPECT_EQ(form->ActiveControl(), nullptr);
     EXPECT_EQ(form->Find<TEdit>("TxtOperand13")->ComponentIndex(), 11);
+    EXPECT_EQ(form->FindComponent("TxtOperand12"), nullptr);
 
     TComponent::Free(form);  // OnDestroy first, while the form is whole
     EXPECT_EQ(events, (std::vector<std::string>{"destroy with 59 fields"}));
