@@ -164,7 +164,8 @@ void TPlcHardWareDialog::cmdOKClick()
     const std::string current = documentPlc->GetPlcName();
     std::string selected = SelectedName();
     const bool changeWanted =
-        selected != current || (IsName(current, 702) && documentPlc->GetPLCExtensionType() != openingExtensionType_);
+        selected != current || (documentPlc->Features().modelByExtensionType &&
+                                documentPlc->GetPLCExtensionType() != openingExtensionType_);
     if (!changeWanted)
         return;
     if (MessageBox(LoadResString(246), LoadResString(245), mbYesNo, miQuestion, this) != mrYes)
