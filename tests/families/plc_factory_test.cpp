@@ -191,6 +191,24 @@ TEST(PlcFactory, SelectionListHoldsTenNames)
     EXPECT_EQ(GetPlcNameResourceId(3), 17);
 }
 
+// The PLC selection's Configure opens the hardware settings of these models only; a name the
+// factory does not know is no model.
+TEST(PlcFactory, ModelsTheSelectionConfigures)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"Pellic", true},        {"Norvet", true},        {"Halvic", true},        {"Lumivex", true},
+        {"Dravon", false},       {"Tamsel", false},       {"Jorvan (QXA)", false}, {"Jorvan (QXB)", false},
+        {"Jorvan (QXC)", false}, {"Jorvan (QXD)", false}, {"Lumivex-10", false},   {"Sorbel", false},
+    };
+    for (const auto& [name, configurable] : cases) {
+        const TFamilyModel* model = FindModel(name);
+        ASSERT_NE(model, nullptr) << name;
+        EXPECT_EQ(model->configurable, configurable) << name;
+    }
+    EXPECT_EQ(FindModel("lumivex"), nullptr);
+    EXPECT_EQ(FindModel(""), nullptr);
+}
+
 TEST(PlcFactory, LumivexSubModelNames)
 {
     // A byte that names no model is named as the family's class names it (Lumivex-24), so the PLC
