@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-class CPlc;
 class TEdit1OperandCoil;
 
 // The timer dialog's group of the coil type ("timers", "counters", "shift registers",
