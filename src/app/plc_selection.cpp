@@ -12,12 +12,14 @@
 #include "platform/ui/application.h"
 #include "platform/ui/std_controls.h"
 #include "plc/plc.h"
+#include "plc/plc_family.h"
 
 namespace {
 
-bool IsName(const std::string& name, int id)
+bool Configurable(const std::string& name)
 {
-    return name == LoadResString(id);
+    const TFamilyModel* model = FindModel(name);
+    return model && model->configurable;
 }
 
 } // namespace
@@ -117,7 +119,7 @@ void TPlcHardWareDialog::FormCreate()
 void TPlcHardWareDialog::lstPLCSelectionClick()
 {
     const std::string name = SelectedName();
-    cmdConfigurePLC->SetEnabled(IsName(name, 193) || IsName(name, 195) || IsName(name, 196) || IsName(name, 702));
+    cmdConfigurePLC->SetEnabled(Configurable(name));
 }
 
 void TPlcHardWareDialog::cmdUsePlcAsDefaultClick()
@@ -164,7 +166,8 @@ void TPlcHardWareDialog::cmdOKClick()
     const std::string current = documentPlc->GetPlcName();
     std::string selected = SelectedName();
     const bool changeWanted =
-        selected != current || (IsName(current, 702) && documentPlc->GetPLCExtensionType() != openingExtensionType_);
+        selected != current || (documentPlc->Features().modelByExtensionType &&
+                                documentPlc->GetPLCExtensionType() != openingExtensionType_);
     if (!changeWanted)
         return;
     if (MessageBox(LoadResString(246), LoadResString(245), mbYesNo, miQuestion, this) != mrYes)
@@ -177,7 +180,8 @@ void TPlcHardWareDialog::cmdOKClick()
         // starts as the family's default model.
         unsigned char extension =
             documentPlc->Features().modelByExtensionType ? documentPlc->GetPLCExtensionType() : static_cast<unsigned char>(CTesrin::Lumivex24);
-        if (IsName(selected, 702)) {
+        // The family's name alone leaves the model to the extension byte.
+        if (CreatePlcByName(selected)->Features().modelByExtensionType) {
             if (pending_)
                 extension = pending_->GetPLCExtensionType();
             pending_.reset();

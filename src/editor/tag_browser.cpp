@@ -24,7 +24,6 @@ constexpr int kInvalidData = 749;
 constexpr int kErrorCaption = 77;
 constexpr int kNumberAssigned = 3;
 constexpr int kTagNameTaken = 9240;
-constexpr int kPellicName = 193;
 constexpr int kHelpContext = 105;
 constexpr int kHeaders[] = {40, 41, 42, 43};
 constexpr unsigned char kConstantOperand = 20;
@@ -241,7 +240,7 @@ void TTagBrowser::InitializeEditor()
 {
     SetCaption(LoadResString(kCaption));
     CPlc* plc = ladder_ ? ladder_->GetPlc() : nullptr;
-    RdoDR->SetEnabled(!(plc && plc->GetPlcName() == LoadResString(kPellicName)));
+    RdoDR->SetEnabled(!plc || plc->Features().dataRegisters);
     loading_ = true;
     RdoAll->SetChecked(true);
     loading_ = false;

@@ -23,15 +23,21 @@ constexpr int kDravonName = 17;
 
 std::span<const TFamily* const> Families() { return kFamilies; }
 
-std::unique_ptr<CPlc> CreatePlcByName(const std::string& modelName)
+const TFamilyModel* FindModel(const std::string& modelName)
 {
     for (const TFamily* family : kFamilies)
         for (const TFamilyModel& model : family->models) {
             const std::string name = model.literal ? std::string(model.literal) : LoadResString(model.nameId);
             if (!name.empty() && name == modelName)
-                return model.make();
+                return &model;
         }
-    return NewJorvanC();
+    return nullptr;
+}
+
+std::unique_ptr<CPlc> CreatePlcByName(const std::string& modelName)
+{
+    const TFamilyModel* model = FindModel(modelName);
+    return model ? model->make() : NewJorvanC();
 }
 
 int GetPlcNameResourceId(int index)

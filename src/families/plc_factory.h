@@ -12,9 +12,13 @@
 
 class CPlc;
 struct TFamily;
+struct TFamilyModel;
 
 // Every family's record, in the order their importers are asked.
 std::span<const TFamily* const> Families();
+
+// The model of that display name (compared whole, case included); null for an unknown name.
+const TFamilyModel* FindModel(const std::string& modelName);
 
 // A new PLC of that model (names compared whole, case included); any unknown name gives the
 // Jorvan (QXC) model. The extension type is left at the family's default.

@@ -23,6 +23,7 @@ struct TFamilyModel {
     const char* literal;
     std::unique_ptr<CPlc> (*make)();   // a new PLC of the model
     int listed;            // its place in the PLC selection lists; -1: not listed
+    bool configurable;     // the PLC selection's Configure opens its hardware settings
 };
 
 // The maker of a model from its family's constructor function.

@@ -34,6 +34,24 @@ struct TPlcFeatures {
     int weekTableEntries = 50;
     // The indirect bit moves (IBMV, IBMVN) are offered beside the indirect moves.
     bool indirectBitMoves = false;
+    // The compare dialog offers the double-word compare CMP2 too.
+    bool doubleWordCompare = false;
+    // The highest instruction number an XYFS conversion may take.
+    int xyfsHighestNumber = 9;
+    // The Type buttons of the edit dialogs: the timers TML, and TMH and TMS; the compares TC=
+    // and TC>=, and DC= and DC>=; NRS, DTCB and DTDV.
+    bool tmlTimer = true;
+    bool tmhTmsTimers = true;
+    bool timerCompares = false;
+    bool doubleWordTypeCompares = false;
+    bool nrsDtcbDtdv = true;
+    // The counters an empty CDP and CUD start with on the models that reserve one for each; null
+    // for none.
+    const char* dualPulseCounter = nullptr;
+    const char* upDownCounter = nullptr;
+    // The model has data registers (D) and link words (L).
+    bool dataRegisters = true;
+    bool linkWords = true;
 
     // ---- the model ----
     // One name chooses the family; its models are told apart by the extension type.
@@ -65,6 +83,20 @@ struct TPlcFeatures {
     bool uncheckedMonitorBlocks = false;
     // The password is typed as hex digits.
     bool hexPassword = false;
+    // The password travels as the text typed, not as four hex digits made two bytes; it is at
+    // most passwordLength characters long (0: as long as the dialog's field).
+    bool textPassword = false;
+    int passwordLength = 0;
+    // In English the protect dialog names its group and its "unprotect" choice in its own words.
+    bool ownProtectWording = false;
+    // The communication instructions may choose a second port.
+    bool secondPort = true;
+    // The communication macro may choose a second port.
+    bool macroSecondPort = true;
+    // Frames may end with CR/LF as well as with CR.
+    bool crLfTerminator = true;
+    // The model byte the function area dialog writes.
+    int functionAreaModelByte = 1;
     // The user communication of the PLC is monitored.
     bool userCommunication = false;
     // Inputs are forced and released from the program window.

@@ -23,6 +23,17 @@ template <class T> bool Is(const std::unique_ptr<CPlc>& plc)
     return dynamic_cast<T*>(plc.get()) != nullptr;
 }
 
+bool Same(const char* a, const char* b) { return a && b ? std::string(a) == b : a == b; }
+
+// A model by its name; a Lumivex of the given model byte (0: as made).
+std::unique_ptr<CPlc> MakeModel(const char* name, unsigned char model)
+{
+    std::unique_ptr<CPlc> plc = CreatePlcByName(name);
+    if (model)
+        plc->SetPLCExtensionType(model);
+    return plc;
+}
+
 TEST(PlcFactory, MakesEveryModelByItsNameAndJorvanCForAnyOther)
 {
     struct Case {
@@ -96,11 +107,8 @@ TEST(PlcFactory, EveryModelAnswersWhatItsDialogsOffer)
         {"Jorvan (QXC)", 0, true, false, true, false, 0, false, 50, false, nullptr, nullptr},
         {"Pellic", 0, false, false, false, false, 0, false, 50, false, nullptr, nullptr},
     };
-    const auto same = [](const char* a, const char* b) { return a && b ? std::string(a) == b : a == b; };
     for (const Case& c : cases) {
-        std::unique_ptr<CPlc> plc = CreatePlcByName(c.name);
-        if (c.model)
-            plc->SetPLCExtensionType(c.model);
+        std::unique_ptr<CPlc> plc = MakeModel(c.name, c.model);
         const TPlcFeatures f = plc->Features();
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.model));
         EXPECT_EQ(f.batchDataRegisters, c.d);
@@ -111,8 +119,64 @@ TEST(PlcFactory, EveryModelAnswersWhatItsDialogsOffer)
         EXPECT_EQ(f.xyfsFirstOperandChecked, c.xyfsFirstChecked);
         EXPECT_EQ(f.weekTableEntries, c.weekEntries);
         EXPECT_EQ(f.indirectBitMoves, c.bitMoves);
-        EXPECT_TRUE(same(plc->Family().errorCodesDialog, c.errorCodes));
-        EXPECT_TRUE(same(plc->Family().passwordDialog, c.password));
+        EXPECT_TRUE(Same(plc->Family().errorCodesDialog, c.errorCodes));
+        EXPECT_TRUE(Same(plc->Family().passwordDialog, c.password));
+    }
+}
+
+// What the dialogs ask of each model where they once compared its name: the ports of the
+// communication instructions, the compare and Type buttons, the password's form, the frame ends,
+// the firmware version's form, the XYFS numbers and the counters an empty CDP and CUD start with.
+TEST(PlcFactory, EveryModelAnswersWhatItsDialogsShow)
+{
+    struct Case {
+        const char* name;
+        unsigned char model;                                // the Lumivex model byte; 0: as made
+        bool secondPort, macroSecondPort, cmp2, crLf;
+        int modelByte;
+        bool decimalVersion, d, l, textPassword;
+        int passwordLength;
+        bool ownWording;
+        int xyfsHighest;
+        bool tml, tmhTms, tc, dc, nrsDtcbDtdv;
+        const char *cdp, *cud;
+    };
+    constexpr bool T = true, F = false;
+    const Case cases[] = {
+        {"Norvet", 0, F, T, F, T, 0, F, T, T, F, 0, F, 9, F, T, F, F, T, "C000", "C001"},
+        {"Halvic", 0, F, F, T, T, 1, F, T, T, F, 0, F, 9, F, T, F, F, T, "C000", "C001"},
+        {"Dravon", 0, T, T, F, F, 1, T, T, T, T, 16, T, 9, T, T, T, T, T, nullptr, nullptr},
+        {"Lumivex", CTesrin::Lumivex40, T, T, F, T, 1, F, T, T, T, 0, F, 9, T, T, F, T, F, nullptr, nullptr},
+        {"Lumivex", CTesrin::Lumivex10, F, T, F, T, 1, F, T, T, T, 0, F, 9, T, T, F, T, F, nullptr, nullptr},
+        {"Tamsel", 0, T, T, F, T, 1, F, T, T, F, 0, F, 29, F, F, F, F, T, nullptr, nullptr},
+        {"Jorvan (QXA)", 0, T, T, F, T, 1, F, T, T, F, 0, F, 29, F, F, F, F, T, nullptr, nullptr},
+        {"Jorvan (QXB)", 0, T, T, F, T, 1, F, T, T, F, 0, F, 29, F, F, F, F, T, nullptr, nullptr},
+        {"Jorvan (QXC)", 0, T, T, F, T, 1, F, T, T, F, 0, F, 9, F, F, F, F, T, nullptr, nullptr},
+        {"Jorvan (QXD)", 0, T, T, F, T, 1, F, T, T, F, 0, F, 9, F, F, F, F, T, nullptr, nullptr},
+        {"Pellic", 0, T, T, F, T, 1, T, F, F, F, 0, F, 9, F, F, F, F, T, "C045", "C046"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.model));
+        const TPlcFeatures f = MakeModel(c.name, c.model)->Features();
+        EXPECT_EQ(f.secondPort, c.secondPort);
+        EXPECT_EQ(f.macroSecondPort, c.macroSecondPort);
+        EXPECT_EQ(f.doubleWordCompare, c.cmp2);
+        EXPECT_EQ(f.crLfTerminator, c.crLf);
+        EXPECT_EQ(f.functionAreaModelByte, c.modelByte);
+        EXPECT_EQ(f.decimalFirmwareVersion, c.decimalVersion);
+        EXPECT_EQ(f.dataRegisters, c.d);
+        EXPECT_EQ(f.linkWords, c.l);
+        EXPECT_EQ(f.textPassword, c.textPassword);
+        EXPECT_EQ(f.passwordLength, c.passwordLength);
+        EXPECT_EQ(f.ownProtectWording, c.ownWording);
+        EXPECT_EQ(f.xyfsHighestNumber, c.xyfsHighest);
+        EXPECT_EQ(f.tmlTimer, c.tml);
+        EXPECT_EQ(f.tmhTmsTimers, c.tmhTms);
+        EXPECT_EQ(f.timerCompares, c.tc);
+        EXPECT_EQ(f.doubleWordTypeCompares, c.dc);
+        EXPECT_EQ(f.nrsDtcbDtdv, c.nrsDtcbDtdv);
+        EXPECT_TRUE(Same(f.dualPulseCounter, c.cdp));
+        EXPECT_TRUE(Same(f.upDownCounter, c.cud));
     }
 }
 
@@ -125,6 +189,24 @@ TEST(PlcFactory, SelectionListHoldsTenNames)
     EXPECT_EQ(GetPlcNameResourceId(10), -1);
     EXPECT_EQ(GetPlcNameResourceId(255), -1);
     EXPECT_EQ(GetPlcNameResourceId(3), 17);
+}
+
+// The PLC selection's Configure opens the hardware settings of these models only; a name the
+// factory does not know is no model.
+TEST(PlcFactory, ModelsTheSelectionConfigures)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"Pellic", true},        {"Norvet", true},        {"Halvic", true},        {"Lumivex", true},
+        {"Dravon", false},       {"Tamsel", false},       {"Jorvan (QXA)", false}, {"Jorvan (QXB)", false},
+        {"Jorvan (QXC)", false}, {"Jorvan (QXD)", false}, {"Lumivex-10", false},   {"Sorbel", false},
+    };
+    for (const auto& [name, configurable] : cases) {
+        const TFamilyModel* model = FindModel(name);
+        ASSERT_NE(model, nullptr) << name;
+        EXPECT_EQ(model->configurable, configurable) << name;
+    }
+    EXPECT_EQ(FindModel("lumivex"), nullptr);
+    EXPECT_EQ(FindModel(""), nullptr);
 }
 
 TEST(PlcFactory, LumivexSubModelNames)

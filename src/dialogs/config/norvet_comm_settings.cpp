@@ -11,7 +11,7 @@
 
 namespace {
 
-enum : int { sEven = 4, sOdd = 5, sNone = 6, sDravon = 17 };
+enum : int { sEven = 4, sOdd = 5, sNone = 6 };
 
 std::string TimeoutText(int ms)
 {
@@ -94,9 +94,8 @@ void TNorvetCommSettings::FillLists()
     CboStopBit->Items().Add("1");
     CboStopBit->Items().Add("2");
     CboTerminaterCode->Items().Add("CR");
-    // A Dravon controller ends its frames with CR alone.
     const CPlc* plc = ladder_ ? ladder_->GetPlc() : nullptr;
-    if (!plc || plc->GetPlcName() != LoadResString(sDravon))
+    if (!plc || plc->Features().crLfTerminator)
         CboTerminaterCode->Items().Add("CR/LF");
     for (int ms = 10; ms <= 2550; ms += 10)
         CboReceiveOverTime->Items().Add(TimeoutText(ms));

@@ -18,7 +18,7 @@
 namespace {
 
 enum : int {
-    sEven = 4, sOdd = 5, sNone = 6, sI = 7, sM = 9, sR = 14, sNorvet = 195, sNotValidForPlc = 236,
+    sEven = 4, sOdd = 5, sNone = 6, sI = 7, sM = 9, sR = 14, sNotValidForPlc = 236,
     sStopMustBeInput = 2600, sResetMustBeInput = 2601, sShiftMustBeShift = 2604, sFormatMustBeInput = 2606,
     sDeviceNumber = 2607, sRising = 2616, sHardFilter = 9776,
 };
@@ -302,7 +302,7 @@ void TNorvetFunctionAreaSettings::LoadSettings(const CByteArray& bytes)
 
 void TNorvetFunctionAreaSettings::StoreSettings(CByteArray& bytes)
 {
-    Put(bytes, nfaPlcType, Plc() && Plc()->GetPlcName() == LoadResString(sNorvet) ? 0 : 1);
+    Put(bytes, nfaPlcType, Plc() ? Plc()->Features().functionAreaModelByte : 1);
     Put(bytes, nfaStopInput, InputByte(ChkStopInput->Checked(), TxtStopInput->Text()));
     Put(bytes, nfaResetInput, InputByte(ChkResetInput->Checked(), TxtResetInput->Text()));
     unsigned relay = 255;

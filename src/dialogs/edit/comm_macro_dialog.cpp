@@ -10,7 +10,7 @@
 
 namespace {
 
-enum : int { sidHalvic = 196, sidOverBytes = 618, kMacroHelp = 802 };
+enum : int { sidOverBytes = 618, kMacroHelp = 802 };
 // The repeated words of one macro travel in one frame of at most 200 bytes, 4 bytes a word.
 enum : long { kFrameBytes = 200, kBytesPerWord = 4 };
 
@@ -113,8 +113,7 @@ void TComMacro::StoreControls()
 
 void TComMacro::InitializeDialog()
 {
-    if (Plc() && Plc()->GetPlcName() == LoadResString(sidHalvic)) {
-        // The Halvic PLCs have one communication port.
+    if (Plc() && !Plc()->Features().macroSecondPort) {
         RgpPort->SetItemIndex(0);
         RgpPort->Items().Delete(1);
     } else {

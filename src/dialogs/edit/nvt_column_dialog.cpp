@@ -17,7 +17,6 @@ enum : int {
     sidAllocationNumberNotAssigned = 215,
     sidError = 77,
     sidWarning = 78,
-    sidHalvic = 196,
     sidWord = 520,   // then Integer, Double, Long
     sidInvalidRepeat = 613,
     sidOffsetsBothEmpty = 617,
@@ -142,7 +141,7 @@ bool TNvtColumnDialog::IsOffered(const TNvtTypeSpec& type) const
     CPlc* plc = Plc();
     switch (type.offer) {
     case TNvtOffer::Always: return true;
-    case TNvtOffer::HalvicOnly: return plc && plc->GetPlcName() == LoadResString(sidHalvic);
+    case TNvtOffer::DoubleWordCompare: return plc && plc->Features().doubleWordCompare;
     case TNvtOffer::IndirectBitMoves: return plc && plc->Features().indirectBitMoves;
     case TNvtOffer::FamilyKnows: return plc && plc->IsValidInstructionCode(type.coilType);
     }

@@ -23,7 +23,7 @@ class TRadioButton;
 // When a Type button is shown.
 enum class TNvtOffer {
     Always,
-    HalvicOnly,            // the PLC is the Halvic model (by its name)
+    DoubleWordCompare,     // the PLC offers CMP2 in its compare dialog
     IndirectBitMoves,      // the model offers the indirect bit moves
     FamilyKnows,           // the family's coil table has the instruction
 };

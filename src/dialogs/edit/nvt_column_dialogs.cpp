@@ -51,7 +51,7 @@ const TNvtDialogSpec& CompareDialogSpec()
              {1059, 1232, 1233, 1052, Offer::Always},
              {1060, 1234, 1235, 1052, Offer::Always},
              {1061, 1230, 1231, 1052, Offer::Always},
-             {1089, 1194, 1195, 1070, Offer::HalvicOnly}},
+             {1089, 1194, 1195, 1070, Offer::DoubleWordCompare}},
             {{1062, 1203, 1203, 1053, Offer::Always},
              {1063, 1329, 1329, 1053, Offer::Always},
              {1064, 1285, 1285, 1053, Offer::Always},

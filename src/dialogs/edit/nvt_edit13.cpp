@@ -21,13 +21,10 @@ namespace {
 
 enum : int {
     sidError = 77,
-    sidNorvet = 195,
-    sidHalvic = 196,
     sidPresetNotAssigned = 217,
     sidBccTwice = 616,
     sidOverBytes = 618,
     sidDeviceNumberTwice = 622,
-    sidLumivex = 702,
     sidMacro = 1197,
 };
 
@@ -215,16 +212,10 @@ void TNvtEdit13::UpdateCaption()
     LblD2->SetCaption(element->GetOperandPrompt(2));
 }
 
-// Norvet, Halvic and the Lumivex-10 have one port only.
 bool TNvtEdit13::PortTwoOffered() const
 {
     CPlc* plc = Plc();
-    if (!plc)
-        return true;
-    const std::string name = plc->GetPlcName();
-    if (name == LoadResString(sidNorvet) || name == LoadResString(sidHalvic))
-        return false;
-    return !(name == LoadResString(sidLumivex) && plc->GetPLCExtensionType() == CTesrin::Lumivex10);
+    return !plc || plc->Features().secondPort;
 }
 
 void TNvtEdit13::InitializeDialog()

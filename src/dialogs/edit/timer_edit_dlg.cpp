@@ -4,20 +4,11 @@
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
 #include "platform/ui/std_controls.h"
+#include "plc/plc.h"
 
 namespace {
 
 enum : uint16_t { ctDualPulseCounter = 1033, ctUpDownCounter = 1034 };
-
-// The counter number an empty CDP or CUD starts with on the models that reserve one for it.
-const struct {
-    unsigned group;
-    const char* dualPulse;
-    const char* upDown;
-} kCounterDefaults[] = {
-    {pgPellic, "C045", "C046"},
-    {pgNorvet, "C000", "C001"},
-};
 
 // The headings of the two columns by button group: string numbers of the number and the preset.
 const struct {
@@ -31,12 +22,14 @@ const struct {
     {"comparisons", 9733, 9736},
 };
 
-std::string DefaultCounter(unsigned group, uint16_t coilType)
+// The counter number an empty CDP or CUD starts with on the models that reserve one for it.
+std::string DefaultCounter(const CPlc* plc, uint16_t coilType)
 {
-    for (const auto& row : kCounterDefaults)
-        if (row.group == group)
-            return coilType == ctDualPulseCounter ? row.dualPulse : row.upDown;
-    return std::string();
+    if (!plc)
+        return std::string();
+    const TPlcFeatures features = plc->Features();
+    const char* counter = coilType == ctDualPulseCounter ? features.dualPulseCounter : features.upDownCounter;
+    return counter ? counter : std::string();
 }
 
 } // namespace
@@ -75,7 +68,7 @@ void TTimerEditDlg::FillOperandRows(int first, int last)
             text.clear();
         const uint16_t coilType = GetCoilType();
         if (k == 1 && text.empty() && (coilType == ctDualPulseCounter || coilType == ctUpDownCounter))
-            text = DefaultCounter(PlcGroupOf(Plc()), coilType);
+            text = DefaultCounter(Plc(), coilType);
         row.Tag->SetText(text);
         if (text.empty()) {
             row.AllocationNumber->SetVisible(false);

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr unsigned kNotLumivex = pgAll & ~pgLumivex;
-constexpr unsigned kNotKvxLine = pgAll & ~(pgPellic | pgKvx);
-
 // How the checked buttons answer the coil type.
 enum class TChoice {
     Checked,        // the code of the checked button; the opening code when none is checked
@@ -68,82 +65,73 @@ const TButtonList kLists[] = {
     {"TEditZRNDlg", TChoice::Fixed, TCheck::Always},
 };
 
-// One Type button: its list, its place (1 = RdoType01), the instruction it chooses and the PLCs
-// it shows on. Its caption is that instruction's long name.
+// One Type button: its list, its place (1 = RdoType01), the instruction it chooses and what the
+// PLC must offer for it to show (null: it always shows). Its caption is that instruction's long name.
 struct TTypeButton {
     const char* list;
     int button;
     uint16_t coilType;
-    unsigned shownOn;
+    bool TPlcFeatures::*shownIf;
 };
+
+constexpr bool TPlcFeatures::*kAll = nullptr;
 
 const TTypeButton kButtons[] = {
-    {"timers", 1, 1022, kNotKvxLine & ~pgNorvet},   // TML
-    {"timers", 2, 1019, pgAll},                      // TIM
-    {"timers", 3, 1020, kNotKvxLine},                // TMH
-    {"timers", 4, 1021, kNotKvxLine},                // TMS
-    {"counters", 1, 1023, pgAll},                    // CNT
-    {"counters", 2, 1033, pgAll},                    // CDP
-    {"counters", 3, 1034, pgAll},                    // CUD
-    {"shift registers", 1, 1024, pgAll},             // SFR
-    {"shift registers", 2, 1025, pgAll},             // SFRN
-    {"comparisons", 1, 1026, pgAll},                 // CC=
-    {"comparisons", 2, 1027, pgAll},                 // CC>=
-    {"comparisons", 3, 1094, pgDravon},              // TC=
-    {"comparisons", 4, 1095, pgDravon},              // TC>=
-    {"comparisons", 5, 1092, pgLumivex | pgDravon},  // DC=
-    {"comparisons", 6, 1093, pgLumivex | pgDravon},  // DC>=
-    {"DzEditBlockMoveDlg", 1, 1096, pgAll},          // BMOV
-    {"DzEditBlockMoveDlg", 2, 1098, kNotLumivex},    // NRS
-    {"DzEditHexToASCIIDlg", 1, 1113, pgAll},         // HTOA
-    {"DzEditHexToASCIIDlg", 2, 1114, pgAll},         // ATOH
-    {"DzEditHexToASCIIDlg", 3, 1115, pgAll},         // BTOA
-    {"DzEditHexToASCIIDlg", 4, 1116, pgAll},         // ATOB
-    {"DzEditHexToBCDDlg", 1, 1111, pgAll},           // HTOB
-    {"DzEditHexToBCDDlg", 2, 1112, pgAll},           // BTOH
-    {"DzEditHexToBCDDlg", 3, 1118, kNotLumivex},     // DTCB
-    {"DzEditHexToBCDDlg", 4, 1117, kNotLumivex},     // DTDV
-    {"DzEditXtoYConvertDlg", 1, 1135, pgAll},        // CVXTY
-    {"DzEditXtoYConvertDlg", 2, 1136, pgAll},        // CVYTX
-    {"DzEditAverageDlg", 1, 1137, pgAll},            // AVRG
-    {"DzEditIntervalCompareDlg", 1, 1102, pgAll},    // ICMP>=
-    {"DzEditIncrementDlg", 1, 1103, pgAll},          // INC
-    {"DzEditIncrementDlg", 2, 1104, pgAll},          // DEC
-    {"DzEditIncrementDlg", 3, 1107, pgAll},          // NEG
-    {"DzEditLabelJumpDlg", 1, 1129, pgAll},          // LJMP
-    {"DzEditLabelJumpDlg", 2, 1130, pgAll},          // LCAL
-    {"DzEditDecrementJumpNoneZeroDlg", 1, 1131, pgAll},   // DJNZ
-    {"DzEditIndirectBitMove", 1, 1099, pgAll},       // IBMV
-    {"DzEditIndirectBitMove", 2, 1100, pgAll},       // IBMVN
-    {"DzEditNDataSetDlg", 1, 1097, pgAll},           // NSET
-    {"DzEditPidDlg", 1, 1260, pgAll},                // PID
-    {"DzEditRootDlg", 1, 1105, pgAll},               // ROOT
-    {"DzEditSumDlg", 1, 1106, pgAll},                // SUM
-    {"DzEditExchangeDlg", 1, 1101, pgAll},           // XCHG
-    {"DzEditWeekCompareDlg", 1, 1119, pgAll},        // WKCMP
-    {"DzEditWeekTimerDlg", 1, 1267, pgAll},          // WKTIM
-    {"DzEditWeekTableDlg", 1, 1120, pgAll},          // WKTBL
-    {"TEditAlternateDlg", 1, 1278, pgAll},           // ALT
-    {"TEditTTIMDlg", 1, 1285, pgAll},                // TTIM
-    {"DzEditDTIMDlg", 1, 1282, pgAll},               // DTML
-    {"DzEditDTIMDlg", 2, 1279, pgAll},               // DTIM
-    {"DzEditDTIMDlg", 3, 1280, pgAll},               // DTMH
-    {"DzEditDTIMDlg", 4, 1281, pgAll},               // DTMS
-    {"TEditWordShiftDlg", 1, 1272, pgAll},           // WSFT
-    {"TEditBCNTDlg", 1, 1277, pgAll},                // BCNT
-    {"TEditBcdlsDlg", 1, 1286, pgAll},               // BCDLS
-    {"TEditZRNDlg", 1, 1287, pgAll},                 // ZRN
-};
-
-// The PLC models the timer dialog knows by display name.
-const struct {
-    const char* name;
-    TPlcGroup group;
-} kPlcNames[] = {
-    {"Norvet", pgNorvet},       {"Halvic", pgNorvet},       {"Lumivex", pgLumivex},
-    {"Dravon", pgDravon},       {"Pellic", pgPellic},       {"Tamsel", pgKvx},
-    {"Jorvan (QXA)", pgKvx},    {"Jorvan (QXB)", pgKvx},    {"Jorvan (QXC)", pgKvx},
-    {"Jorvan (QXD)", pgKvx},
+    {"timers", 1, 1022, &TPlcFeatures::tmlTimer},         // TML
+    {"timers", 2, 1019, kAll},                            // TIM
+    {"timers", 3, 1020, &TPlcFeatures::tmhTmsTimers},     // TMH
+    {"timers", 4, 1021, &TPlcFeatures::tmhTmsTimers},     // TMS
+    {"counters", 1, 1023, kAll},                          // CNT
+    {"counters", 2, 1033, kAll},                          // CDP
+    {"counters", 3, 1034, kAll},                          // CUD
+    {"shift registers", 1, 1024, kAll},                   // SFR
+    {"shift registers", 2, 1025, kAll},                   // SFRN
+    {"comparisons", 1, 1026, kAll},                       // CC=
+    {"comparisons", 2, 1027, kAll},                       // CC>=
+    {"comparisons", 3, 1094, &TPlcFeatures::timerCompares},// TC=
+    {"comparisons", 4, 1095, &TPlcFeatures::timerCompares},// TC>=
+    {"comparisons", 5, 1092, &TPlcFeatures::doubleWordTypeCompares},// DC=
+    {"comparisons", 6, 1093, &TPlcFeatures::doubleWordTypeCompares},// DC>=
+    {"DzEditBlockMoveDlg", 1, 1096, kAll},                // BMOV
+    {"DzEditBlockMoveDlg", 2, 1098, &TPlcFeatures::nrsDtcbDtdv},// NRS
+    {"DzEditHexToASCIIDlg", 1, 1113, kAll},               // HTOA
+    {"DzEditHexToASCIIDlg", 2, 1114, kAll},               // ATOH
+    {"DzEditHexToASCIIDlg", 3, 1115, kAll},               // BTOA
+    {"DzEditHexToASCIIDlg", 4, 1116, kAll},               // ATOB
+    {"DzEditHexToBCDDlg", 1, 1111, kAll},                 // HTOB
+    {"DzEditHexToBCDDlg", 2, 1112, kAll},                 // BTOH
+    {"DzEditHexToBCDDlg", 3, 1118, &TPlcFeatures::nrsDtcbDtdv},// DTCB
+    {"DzEditHexToBCDDlg", 4, 1117, &TPlcFeatures::nrsDtcbDtdv},// DTDV
+    {"DzEditXtoYConvertDlg", 1, 1135, kAll},              // CVXTY
+    {"DzEditXtoYConvertDlg", 2, 1136, kAll},              // CVYTX
+    {"DzEditAverageDlg", 1, 1137, kAll},                  // AVRG
+    {"DzEditIntervalCompareDlg", 1, 1102, kAll},          // ICMP>=
+    {"DzEditIncrementDlg", 1, 1103, kAll},                // INC
+    {"DzEditIncrementDlg", 2, 1104, kAll},                // DEC
+    {"DzEditIncrementDlg", 3, 1107, kAll},                // NEG
+    {"DzEditLabelJumpDlg", 1, 1129, kAll},                // LJMP
+    {"DzEditLabelJumpDlg", 2, 1130, kAll},                // LCAL
+    {"DzEditDecrementJumpNoneZeroDlg", 1, 1131, kAll},    // DJNZ
+    {"DzEditIndirectBitMove", 1, 1099, kAll},             // IBMV
+    {"DzEditIndirectBitMove", 2, 1100, kAll},             // IBMVN
+    {"DzEditNDataSetDlg", 1, 1097, kAll},                 // NSET
+    {"DzEditPidDlg", 1, 1260, kAll},                      // PID
+    {"DzEditRootDlg", 1, 1105, kAll},                     // ROOT
+    {"DzEditSumDlg", 1, 1106, kAll},                      // SUM
+    {"DzEditExchangeDlg", 1, 1101, kAll},                 // XCHG
+    {"DzEditWeekCompareDlg", 1, 1119, kAll},              // WKCMP
+    {"DzEditWeekTimerDlg", 1, 1267, kAll},                // WKTIM
+    {"DzEditWeekTableDlg", 1, 1120, kAll},                // WKTBL
+    {"TEditAlternateDlg", 1, 1278, kAll},                 // ALT
+    {"TEditTTIMDlg", 1, 1285, kAll},                      // TTIM
+    {"DzEditDTIMDlg", 1, 1282, kAll},                     // DTML
+    {"DzEditDTIMDlg", 2, 1279, kAll},                     // DTIM
+    {"DzEditDTIMDlg", 3, 1280, kAll},                     // DTMH
+    {"DzEditDTIMDlg", 4, 1281, kAll},                     // DTMS
+    {"TEditWordShiftDlg", 1, 1272, kAll},                 // WSFT
+    {"TEditBCNTDlg", 1, 1277, kAll},                      // BCNT
+    {"TEditBcdlsDlg", 1, 1286, kAll},                     // BCDLS
+    {"TEditZRNDlg", 1, 1287, kAll},                       // ZRN
 };
 
 // An entry of a mode list: its text as shown (a string number, or the text itself).
@@ -247,17 +235,6 @@ void WidenTypeColumn(TEdit1OperandCoil& dialog, int extra)
     dialog.SetClientWidth(dialog.ClientWidth() + extra);
 }
 
-unsigned PlcGroupOf(CPlc* plc)
-{
-    if (!plc)
-        return pgOther;
-    const std::string name = plc->GetPlcName();
-    for (const auto& row : kPlcNames)
-        if (name == row.name)
-            return row.group;
-    return pgOther;
-}
-
 const char* TimerButtonList(uint16_t coilType)
 {
     for (const char* list : {"timers", "counters", "shift registers", "comparisons"})
@@ -272,7 +249,8 @@ void SetupTypeButtonList(TEdit1OperandCoil& dialog, const char* list)
     const TButtonList* rules = FindList(list);
     if (!rules)
         return;
-    const unsigned group = PlcGroupOf(dialog.Plc());
+    const CPlc* plc = dialog.Plc();
+    const TPlcFeatures features = plc ? plc->Features() : TPlcFeatures();
     for (const TTypeButton* row : ButtonsOf(list)) {
         TRadioButton* button = RadioButton(dialog, row->button);
         if (!button)
@@ -281,7 +259,7 @@ void SetupTypeButtonList(TEdit1OperandCoil& dialog, const char* list)
         if (checked)
             button->SetChecked(true);
         button->SetCaption(LongName(row->coilType));
-        button->SetVisible((row->shownOn & group) != 0);
+        button->SetVisible(!row->shownIf || features.*row->shownIf);
     }
 }
 

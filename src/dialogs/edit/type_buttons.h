@@ -6,20 +6,7 @@
 #include <cstdint>
 #include <string>
 
-class CPlc;
 class TEdit1OperandCoil;
-
-// The PLCs a button shows on, told apart by their display name.
-enum TPlcGroup : unsigned {
-    pgNorvet = 1,    // "Norvet" and "Halvic"
-    pgLumivex = 2,
-    pgDravon = 4,
-    pgPellic = 8,
-    pgKvx = 16,      // "Tamsel" and the Jorvan models
-    pgOther = 32,
-    pgAll = 63,
-};
-unsigned PlcGroupOf(CPlc* plc);
 
 // The timer dialog's group of the coil type ("timers", "counters", "shift registers",
 // "comparisons"); null for a code of none.

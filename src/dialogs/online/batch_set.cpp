@@ -15,7 +15,6 @@
 
 namespace {
 enum : int {
-    sidPellicName = 193,
     sidInvalidAllocation = 236,
     sidSetResetFailed = 9591,
 };
@@ -101,7 +100,7 @@ void TBatchSet::Initialize()
     CboOperand->Items().Clear();
     for (const int id : {5232, 5233, 5234, 5239})
         CboOperand->Items().Add(LoadResString(id));
-    const bool link = plc->GetPlcName() != LoadResString(sidPellicName);
+    const bool link = plc->Features().linkWords;
     if (link)
         CboOperand->Items().Add(LoadResString(5241));
     const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter_)));

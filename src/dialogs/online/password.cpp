@@ -14,8 +14,6 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-constexpr int kDravonName = 17;
-constexpr int kLumivexName = 702;
 constexpr int kCaption = 551;
 constexpr int kEnglishGroup = 1519;
 constexpr int kEnglishDisable = 1520;
@@ -26,7 +24,6 @@ constexpr int kNotConfirmed = 2863;
 constexpr int kProtectFailed = 2864;
 constexpr int kErrorCaption = 77;
 constexpr int kHelpContext = 146;
-constexpr std::size_t kDravonLength = 16;
 
 bool IsHex(const std::string& text)
 {
@@ -43,11 +40,11 @@ struct TBusy {
 };
 } // namespace
 
-int PasswordBytes(const std::string& plcName, const std::string& password, CByteArray& bytes)
+int PasswordBytes(const TPlcFeatures& features, const std::string& password, CByteArray& bytes)
 {
     bytes.clear();
-    if (plcName == LoadResString(kLumivexName) || plcName == LoadResString(kDravonName)) {
-        if (plcName == LoadResString(kDravonName) && password.size() > kDravonLength)
+    if (features.textPassword) {
+        if (features.passwordLength > 0 && password.size() > std::size_t(features.passwordLength))
             return kTooLong;
         bytes.assign(password.begin(), password.end());
         return 0;
@@ -134,14 +131,12 @@ void TPassword::ResetChoices()
         SetCaption(plc_->GetPlcName() + " " + LoadResString(kCaption));
 }
 
-void TPassword::SetFieldLengths(int lumivexLength)
+void TPassword::SetFieldLengths(int textLength)
 {
-    const std::string name = plc_ ? plc_->GetPlcName() : std::string();
+    const TPlcFeatures features = plc_ ? plc_->Features() : TPlcFeatures();
     int length = 4;
-    if (name == LoadResString(kDravonName))
-        length = static_cast<int>(kDravonLength);
-    else if (name == LoadResString(kLumivexName))
-        length = lumivexLength;
+    if (features.textPassword)
+        length = features.passwordLength > 0 ? features.passwordLength : textLength;
     TxtPassword->SetMaxLength(length);
     TxtConfirmPassword->SetMaxLength(length);
 }
@@ -160,7 +155,7 @@ void DzpasswordDlg97::InitControls()
     RdoWriteProtect->SetVisible(false);
     RdoReadWriteProtect->SetVisible(false);
     SetFieldLengths(8);
-    if (plc_ && plc_->GetPlcName() == LoadResString(kDravonName) && GetUiLanguage() == LANGUAGE_ENGLISH) {
+    if (plc_ && plc_->Features().ownProtectWording && GetUiLanguage() == LANGUAGE_ENGLISH) {
         GrbProtectType->SetCaption(LoadResString(kEnglishGroup));
         RdoUnprotect->SetCaption(LoadResString(kEnglishDisable));
     }
@@ -191,7 +186,7 @@ void TPassword::CmdOKClick()
         return;
     const std::string password = TxtPassword->Text();
     CByteArray bytes;
-    if (const int refusal = PasswordBytes(plc->GetPlcName(), password, bytes))
+    if (const int refusal = PasswordBytes(plc->Features(), password, bytes))
         return Refuse(refusal);
     if (RdoUnprotect->Checked()) {
         if (!plc->ReleaseUserProgramProtect(bytes))

@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 
 class CPlc;
+struct TPlcFeatures;
 class TBitBtn;
 class TGroupBox;
 class TLabel;
@@ -41,7 +42,7 @@ public:
 protected:
     // The common start of both dialogs: Disable checked, the confirmation hidden, the caption.
     void ResetChoices();
-    void SetFieldLengths(int lumivexLength);
+    void SetFieldLengths(int textLength);
     CPlc* plc_ = nullptr;
 
 private:
@@ -57,10 +58,10 @@ public:
     void InitControls() override;
 };
 
-// The bytes a password is sent as, by the PLC's display name: Lumivex and Dravon one byte per
-// character; the others the four hexadecimal digits as two bytes, high first. 0 when accepted,
-// else the number of the message that refuses it.
-int PasswordBytes(const std::string& plcName, const std::string& password, CByteArray& bytes);
+// The bytes a password is sent as: a text password one byte per character; the others the four
+// hexadecimal digits as two bytes, high first. 0 when accepted, else the number of the message
+// that refuses it.
+int PasswordBytes(const TPlcFeatures& features, const std::string& password, CByteArray& bytes);
 
 // Builds the family's dialog for the PLC, runs it and frees it.
 void RunPassword(TComponent* owner, CPlc* plc);

@@ -17,7 +17,6 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-constexpr int kDravonName = 17;
 constexpr int kStart = 463;
 constexpr int kStop = 464;
 constexpr int kUnknown = 465;
@@ -213,8 +212,8 @@ void TNvtSeriesPLCStatus::SetCalendar(const std::string& calendar) { TxtCalender
 void TNvtSeriesPLCStatus::SetFirmwareVersion(unsigned int version)
 {
     CPlc* plc = FindPlc();
-    const bool dravon = plc && plc->GetPlcName() == LoadResString(kDravonName);
-    LblVersion->SetCaption(PlcFormat(dravon ? "%4u" : "%4X", version));
+    const bool decimal = plc && plc->Features().decimalFirmwareVersion;
+    LblVersion->SetCaption(PlcFormat(decimal ? "%4u" : "%4X", version));
 }
 
 void TNvtSeriesPLCStatus::SetDeviceNumber()

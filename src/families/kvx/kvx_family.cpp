@@ -81,12 +81,12 @@ std::string ModelOfVeldFile(const std::string& path)
 std::string ModelOfTamorFile(const std::string&) { return "Pellic"; }
 
 const TFamilyModel kKvxModels[] = {
-    {193, nullptr, MakeModel<CPellic, NewPellic>, 0},
-    {201, nullptr, MakeModel<CJorvanC, NewJorvanC>, 5},
-    {203, nullptr, MakeModel<CJorvanD, NewJorvanD>, 6},
-    {205, nullptr, MakeModel<CJorvanA, NewJorvanA>, 7},
-    {207, nullptr, MakeModel<CJorvanB, NewJorvanB>, 8},
-    {199, nullptr, MakeModel<CTamsel, NewTamsel>, 4},
+    {193, nullptr, MakeModel<CPellic, NewPellic>, 0, true},
+    {201, nullptr, MakeModel<CJorvanC, NewJorvanC>, 5, false},
+    {203, nullptr, MakeModel<CJorvanD, NewJorvanD>, 6, false},
+    {205, nullptr, MakeModel<CJorvanA, NewJorvanA>, 7, false},
+    {207, nullptr, MakeModel<CJorvanB, NewJorvanB>, 8, false},
+    {199, nullptr, MakeModel<CTamsel, NewTamsel>, 4, false},
 };
 
 // The horizontal line tool draws the Kvx line's own element.

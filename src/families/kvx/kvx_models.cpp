@@ -59,6 +59,14 @@ const int kJorvanCButtons[] = {5685, 5684, 5683, 5682, 5681, 5680, 5679, 5678, 5
 CJorvanA::CJorvanA() { SetCoilTable(JorvanAInstructions()); }
 
 std::string CJorvanA::GetPlcName() const { return LoadResString(205); }
+
+// These three number their XYFS conversions up to 29.
+TPlcFeatures CJorvanA::Features() const
+{
+    TPlcFeatures features = CKvxSeriesPlc::Features();
+    features.xyfsHighestNumber = 29;
+    return features;
+}
 std::string CJorvanA::GetHelpFileName() const { return LoadResString(206); }
 int CJorvanA::GetRightMouseMenuId() { return 5136; }
 
@@ -216,6 +224,10 @@ TPlcFeatures CPellic::Features() const
     TPlcFeatures features = CKvxSeriesPlc::Features();
     features.decimalFirmwareVersion = true;
     features.batchDataRegisters = false;
+    features.dataRegisters = false;
+    features.linkWords = false;
+    features.dualPulseCounter = "C045";
+    features.upDownCounter = "C046";
     features.batchHWords = false;
     return features;
 }

@@ -12,6 +12,7 @@ public:
     CJorvanA();
 
     std::string GetPlcName() const override;
+    TPlcFeatures Features() const override;
     std::string GetHelpFileName() const override;
     int GetRightMouseMenuId() override;
     bool IsAllocationNumberValid(const std::string& operand) override;

@@ -161,5 +161,7 @@ TPlcFeatures CKvxSeriesPlc::Features() const
     features.singleOutputLimit = 96;
     features.batchHWords = true;
     features.batchCurrentValues = false;
+    features.tmlTimer = false;
+    features.tmhTmsTimers = false;
     return features;
 }

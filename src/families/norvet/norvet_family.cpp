@@ -69,8 +69,8 @@ std::string ModelOfOstra200File(const std::string& path)
 const TNamedCoilType kNorvetMnemonics[] = {{"XYFS", 1134}, {"CVXTY", 1135}, {"CVYTX", 1136}};
 
 const TFamilyModel kNorvetModels[] = {
-    {195, nullptr, MakeModel<CNorvet, NewNorvet>, 1},
-    {196, nullptr, MakeModel<CHalvic, NewHalvic>, 2},
+    {195, nullptr, MakeModel<CNorvet, NewNorvet>, 1, true},
+    {196, nullptr, MakeModel<CHalvic, NewHalvic>, 2, true},
 };
 
 const TImporter kNorvetImporters[] = {

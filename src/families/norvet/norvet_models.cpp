@@ -110,6 +110,11 @@ TPlcFeatures CNorvet::Features() const
     features.sharedTimerCounterNumbers = true;
     features.uncheckedMonitorBlocks = true;
     features.hexPassword = true;
+    features.tmlTimer = false;
+    features.secondPort = false;
+    features.dualPulseCounter = "C000";
+    features.upDownCounter = "C001";
+    features.functionAreaModelByte = 0;
     return features;
 }
 std::string CNorvet::GetHelpFileName() const { return LoadResString(198); }
@@ -154,6 +159,12 @@ TPlcFeatures CHalvic::Features() const
     features.uncheckedMonitorBlocks = true;
     features.hexPassword = true;
     features.userCommunication = true;
+    features.tmlTimer = false;
+    features.secondPort = false;
+    features.dualPulseCounter = "C000";
+    features.upDownCounter = "C001";
+    features.macroSecondPort = false;
+    features.doubleWordCompare = true;
     return features;
 }
 std::string CHalvic::GetHelpFileName() const { return LoadResString(197); }

@@ -86,5 +86,13 @@ TPlcFeatures CSorbel::Features() const
     features.keepOutputRelay = "M8011";
     features.singleOutputLimit = 4096;
     features.batchLinkWords = true;
+    features.timerCompares = true;
+    features.doubleWordTypeCompares = true;
+    features.textPassword = true;
+    features.passwordLength = 16;
+    features.ownProtectWording = true;
+    // Its frames end with CR alone.
+    features.crLfTerminator = false;
+    features.decimalFirmwareVersion = true;
     return features;
 }

@@ -28,8 +28,8 @@ long ReadFunctionArea(CLadder& ladder)
 const TNamedCoilType kSorbelMnemonics[] = {{"XYFS", 1134}, {"CVXTY", 1135}, {"CVYTX", 1136}};
 
 const TFamilyModel kSorbelModels[] = {
-    {17, nullptr, MakeModel<CSorbel, NewSorbel>, 3},
-    {0, "Sorbel", MakeModel<CSorbel, NewSorbel>, -1},
+    {17, nullptr, MakeModel<CSorbel, NewSorbel>, 3, false},
+    {0, "Sorbel", MakeModel<CSorbel, NewSorbel>, -1, false},
 };
 
 const TImporter kSorbelImporters[] = {

@@ -103,6 +103,11 @@ TPlcFeatures CTesrin::Features() const
     features.xyfsPoints = 5;
     features.weekTableEntries = 20;
     features.indirectBitMoves = GetPLCExtensionType() == Lumivex40 || GetPLCExtensionType() == Lumivex20Ry;
+    features.doubleWordTypeCompares = true;
+    features.nrsDtcbDtdv = false;
+    features.textPassword = true;
+    // The Lumivex-10 has one port only.
+    features.secondPort = GetPLCExtensionType() != Lumivex10;
     return features;
 }
 

@@ -79,10 +79,10 @@ std::string CheckTables(CPlc& plc, CMnemonicList& program, const CByteArray& ima
 
 // The family's name chooses the Lumivex-24; the other names are the models' own.
 const TFamilyModel kTesrinModels[] = {
-    {702, nullptr, MakeModel<CTesrin, NewTesrin>, 9},  {739, nullptr, MakeModel<CTesrin, NewTesrin>, -1},
-    {740, nullptr, MakeModel<CTesrin, NewTesrin>, -1}, {743, nullptr, MakeModel<CTesrin, NewTesrin>, -1},
-    {741, nullptr, MakeModel<CTesrin, NewTesrin>, -1}, {742, nullptr, MakeModel<CTesrin, NewTesrin>, -1},
-    {744, nullptr, MakeModel<CTesrin, NewTesrin>, -1},
+    {702, nullptr, MakeModel<CTesrin, NewTesrin>, 9, true},  {739, nullptr, MakeModel<CTesrin, NewTesrin>, -1, false},
+    {740, nullptr, MakeModel<CTesrin, NewTesrin>, -1, false}, {743, nullptr, MakeModel<CTesrin, NewTesrin>, -1, false},
+    {741, nullptr, MakeModel<CTesrin, NewTesrin>, -1, false}, {742, nullptr, MakeModel<CTesrin, NewTesrin>, -1, false},
+    {744, nullptr, MakeModel<CTesrin, NewTesrin>, -1, false},
 };
 
 const TImporter kTesrinImporters[] = {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/online/password.h"
+#include "families/plc_factory.h"
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
@@ -37,7 +38,7 @@ TEST(PasswordBytes, EachFamilySendsItsOwnBytes)
     };
     for (const TCase& c : cases) {
         CByteArray bytes{9};
-        EXPECT_EQ(PasswordBytes(c.family, c.password, bytes), c.refusal) << c.family << " " << c.password;
+        EXPECT_EQ(PasswordBytes(CreatePlcByName(c.family)->Features(), c.password, bytes), c.refusal) << c.family << " " << c.password;
         EXPECT_EQ(bytes, c.bytes) << c.family << " " << c.password;
     }
 }

@@ -8,10 +8,6 @@
 namespace {
 
 constexpr uint16_t ctKvxXyfs = 1206;
-// The models whose XYFS numbers go up to 29 (the names the Tamsel, JorvanA and JorvanB classes
-// answer); the others stop at 9.
-constexpr int kWideModelNames[] = {199, 205, 207};
-constexpr int kHighestNumber = 9, kHighestWideNumber = 29;
 
 } // namespace
 
@@ -39,11 +35,7 @@ void EditKVXXYConvertFormatDlg::FillDataTypeCombo()
     if (!Plc() || !Plc()->IsValidInstructionCode(ctKvxXyfs))
         return;
     GrpDataType->SetCaption("Instruction number");
-    int highest = kHighestNumber;
-    const std::string name = Plc()->GetPlcName();
-    for (int id : kWideModelNames)
-        if (name == LoadResString(id))
-            highest = kHighestWideNumber;
+    const int highest = Plc()->Features().xyfsHighestNumber;
     CboDataTypeComboBox->Items().Clear();
     for (int n = 0; n <= highest; ++n)
         CboDataTypeComboBox->Items().Add(std::to_string(n));
