@@ -42,7 +42,7 @@ bool TNorvetSimLine::Receive(std::string& pending, int realMs)
     if (!pty_.AwaitInput(realMs))
         return false;
     char buf[4096];
-    const ssize_t n = ::read(pty_.MasterFd(), buf, sizeof buf);
+    const long n = pty_.Take(buf, sizeof buf);
     if (n <= 0)
         return false;
     pending.append(buf, static_cast<std::size_t>(n));

@@ -71,6 +71,9 @@ bool TPtyPair::WriteRaw(const std::string& bytes, int timeoutMs, std::size_t& do
         ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            // The time-out is for a port that takes nothing: one that reads on, however slowly
+            // its thread is let run on a busy machine, gets the rest.
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -91,7 +94,7 @@ std::string TPtyPair::ReadSome(std::size_t count, int timeoutMs)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     char buf[4096];
     while (out.size() < count) {
-        ssize_t n = ::read(master_, buf, std::min(sizeof buf, count - out.size()));
+        const long n = Take(buf, std::min(sizeof buf, count - out.size()));
         if (n > 0) {
             out.append(buf, static_cast<std::size_t>(n));
             continue;
@@ -112,8 +115,13 @@ std::string TPtyPair::ReadSome(std::size_t count, int timeoutMs)
 void TPtyPair::Discard()
 {
     char buf[4096];
-    while (::read(master_, buf, sizeof buf) > 0) {
+    while (Take(buf, sizeof buf) > 0) {
     }
+}
+
+long TPtyPair::Take(char* buffer, std::size_t count)
+{
+    return TakePseudoTerminalFarEnd(slavePath_, master_, buffer, count);
 }
 
 void TPtyPair::SayBusy()

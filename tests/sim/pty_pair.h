@@ -16,9 +16,10 @@ public:
     const std::string& DevicePath() const { return slavePath_; }
     int MasterFd() const { return master_; }
 
-    // Raw helpers for the far end (blocking with a time-out in real milliseconds). Written bytes
-    // are there at once, or, with a byte time, each one byte time after the one before, the last
-    // at `lastByteAt`: the port at the other end takes none before its time.
+    // Raw helpers for the far end (blocking with a time-out in real milliseconds; a write's runs
+    // while the port takes nothing). Written bytes are there at once, or, with a byte time, each
+    // one byte time after the one before, the last at `lastByteAt`: the port at the other end
+    // takes none before its time.
     bool WriteAll(const std::string& bytes, int timeoutMs = 2000);
     bool WriteAll(const std::string& bytes, int timeoutMs, std::chrono::steady_clock::time_point lastByteAt,
                   std::chrono::nanoseconds byteTime);
@@ -26,6 +27,9 @@ public:
     std::string ReadSome(std::size_t count, int timeoutMs);
     // Drops whatever the device side has written and not yet been read.
     void Discard();
+    // Reads what has come, without waiting, as read(2); every read of this end goes through it
+    // (TakePseudoTerminalFarEnd), so that the port knows what is still on its way here.
+    long Take(char* buffer, std::size_t count);
 
     // A simulated device at this end says what it is doing, so that the port's time-outs run
     // only while it owes nothing (SetPseudoTerminalFarEnd): it is busy from SayBusy (call it

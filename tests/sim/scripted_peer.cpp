@@ -124,7 +124,7 @@ bool TScriptedPeer::ReadInto(int realMs)
         return false;
     if (pty_.AwaitInput(realMs)) {
         char buf[4096];
-        ssize_t n = ::read(pty_.MasterFd(), buf, sizeof buf);
+        const long n = pty_.Take(buf, sizeof buf);
         if (n > 0)
             pending_.append(buf, static_cast<std::size_t>(n));
     }

@@ -6,7 +6,6 @@
 // upload writes its code file only once the whole program has come, beside the old file and
 // renamed into place, so a failed upload leaves the previous file whole.
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <new>
 
@@ -48,7 +47,8 @@ constexpr int kReadPiece = 512;
 // and dropped up to CR.
 constexpr std::size_t kLoaderRequestKept = 19;
 // A loader that stops sending ends the upload: a fixed allowance plus the time its bytes take at
-// the slowest rate, on the link's clock.
+// the slowest rate, counted in the reads that found the line silent (on the link's clock), so a
+// loader that is still sending, however slow its line, is never cut off.
 constexpr int kLoaderAllowanceMs = 15000;
 constexpr int kLoaderMsPerByte = 2;
 
@@ -512,15 +512,18 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
         return nullptr;
     }
     SetProgress(progress, static_cast<int>(count), true);
-    using Clock = std::chrono::steady_clock;
     const int limitMs = kLoaderAllowanceMs + kLoaderMsPerByte * static_cast<int>(std::min<std::size_t>(count, 65535));
-    const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(limitMs));
+    const int readMs = IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs;
+    int silentMs = 0;
     std::size_t received = 0;
-    while (received < count && Clock::now() < giveUp && !LinkExchangeCancelled()) {
+    while (received < count && silentMs < limitMs && !LinkExchangeCancelled()) {
         const int ask = static_cast<int>(std::min<std::size_t>(kReadPiece, count - received));
         const int n = ReadPort(port, reinterpret_cast<char*>(buffer.data() + received), ask);
-        if (n <= 0)
+        if (n <= 0) {
+            // A read that fails (a broken line) counts as a silent one: it ends the upload as soon.
+            silentMs += readMs;
             continue;
+        }
         received += static_cast<std::size_t>(n);
         SetProgress(progress, static_cast<int>(received), false);
     }

@@ -107,6 +107,10 @@ struct TFarEnd {
     std::uint64_t portWrites = 0;
     std::uint64_t writesAtWait = 0;
     unsigned long readTimeOuts = 0;
+    // The bytes the port has written to the pty and those the far end has taken: the driver hands
+    // them over in a worker thread of its own, so a far end that finds nothing unread may still
+    // have some on their way to it.
+    std::uint64_t portBytes = 0, taken = 0;
 };
 std::map<std::string, TFarEnd>& FarEnds()
 {
@@ -211,16 +215,46 @@ bool TSerialPort::FarEndOwesNothing() const
     if (it == FarEnds().end() || !it->second.says)
         return true;
     const TFarEnd& end = it->second;
-    return end.state == TFarEndState::Holding ||
-           (end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait);
+    // What the far end wrote and this port has neither taken nor sees queued is still in the
+    // driver, which a busy machine can hold up: it comes, and the far end is not silent.
+    const auto account = PtyAccounts().find(device_);
+    int queued = 0;
+    if (account != PtyAccounts().end() && ioctl(fd_, FIONREAD, &queued) == 0 && queued >= 0 &&
+        account->second.written > account->second.consumed + static_cast<std::uint64_t>(queued))
+        return false;
+    if (end.state == TFarEndState::Holding)
+        return true;
+    // A far end waits for nothing while bytes of this port's are still on their way to it.
+    return end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait && end.taken >= end.portBytes;
 }
 
-void TSerialPort::CountWriteToFarEnd()
+void TSerialPort::CountWriteToFarEnd(std::size_t bytes)
 {
     if (!pty_)
         return;
     std::lock_guard lock(g_ptyLinesMutex);
-    ++FarEnds()[device_].portWrites;
+    TFarEnd& end = FarEnds()[device_];
+    ++end.portWrites;
+    end.portBytes += bytes;
+}
+
+void TSerialPort::UncountWriteToFarEnd(std::size_t bytes)
+{
+    if (!pty_ || bytes == 0)
+        return;
+    std::lock_guard lock(g_ptyLinesMutex);
+    TFarEnd& end = FarEnds()[device_];
+    end.portBytes -= std::min<std::uint64_t>(bytes, end.portBytes);
+}
+
+long TakePseudoTerminalFarEnd(const std::string& device, int fd, void* buffer, std::size_t count)
+{
+    // Read and counted as one, so that a purge of the port in between cannot leave the count off.
+    std::lock_guard lock(g_ptyLinesMutex);
+    const ssize_t n = ::read(fd, buffer, count);
+    if (n > 0)
+        FarEnds()[device].taken += static_cast<std::uint64_t>(n);
+    return static_cast<long>(n);
 }
 
 void TSerialPort::CountReadTimeOut()
@@ -640,8 +674,9 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
         drainedEmpty_ = false;
         if (pty_)
             SetLineFreeAt(lineFrom + CharacterTime() * static_cast<long>(count - done));
-        CountWriteToFarEnd();
+        CountWriteToFarEnd(count - done);
         ssize_t n = ::write(fd_, p + done, count - done);
+        UncountWriteToFarEnd(count - done - static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
         if (pty_)
             SetLineFreeAt(n > 0 ? lineFrom + CharacterTime() * n : lineFrom);
         if (n > 0) {
@@ -723,8 +758,16 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWa
 
 void TSerialPort::Purge()
 {
-    if (fd_ >= 0)
-        tcflush(fd_, DropArrivedOnPseudoTerminal() ? TCOFLUSH : TCIOFLUSH);
+    if (fd_ >= 0) {
+        const int queues = DropArrivedOnPseudoTerminal() ? TCOFLUSH : TCIOFLUSH;
+        std::lock_guard lock(g_ptyLinesMutex);
+        tcflush(fd_, queues);
+        // On a pty the output flush drops what the far end had not taken yet.
+        if (pty_) {
+            TFarEnd& end = FarEnds()[device_];
+            end.taken = end.portBytes;
+        }
+    }
     SetLineFreeAt({});
 }
 

@@ -64,8 +64,11 @@ void ClearPseudoTerminalArrival(const std::string& device);
 // The far end may also say what it is doing, so that its own thread, held up on a busy machine,
 // is never taken for a silent device: while it is busy (it has input to take or is answering),
 // the time-outs of the port's reads and writes on that pty stand still; while it waits for input
-// with nothing unread, or holds back on purpose (a slow device), they run. A far end that says
-// nothing leaves them on the wall clock. A wait is stretched to kLongestStretchMs of real time
+// with nothing unread, or holds back on purpose (a slow device), they run; not while bytes are
+// still on their way between the two, which the driver hands over in a worker thread that a busy
+// machine can hold up (what the far end wrote and the port has not yet got, what the port wrote
+// and a waiting far end has not yet taken). A far end that says nothing leaves them on the wall
+// clock. A wait is stretched to kLongestStretchMs of real time
 // beyond its own at most.
 enum class TFarEndState { Busy, Waiting, Holding };
 // The count of writes the port has made to the pty; a far end that is about to wait takes it
@@ -74,6 +77,11 @@ std::uint64_t PseudoTerminalPortWrites(const std::string& device);
 // Waiting is taken only when the port has not written since `writesSeen` (false then: look
 // again); Busy and Holding always.
 bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std::uint64_t writesSeen = 0);
+// The far end reads what the port wrote here (from the master side `fd`), counted: the driver hands
+// bytes over in a worker thread of its own, so a far end that finds nothing unread may still have
+// some on their way to it, and it owes the port nothing only once it has taken every byte the port
+// wrote. A far end that says what it does reads only through this. As read(2).
+long TakePseudoTerminalFarEnd(const std::string& device, int fd, void* buffer, std::size_t count);
 // Reads of the port on the pty that came back empty after their time-out: a device that answers
 // late on purpose counts its lateness in them, not in the wall clock.
 unsigned long PseudoTerminalReadTimeOuts(const std::string& device);
@@ -160,7 +168,8 @@ private:
     };
     bool FarEndOwesNothing() const;
     void AskForLowLatency();
-    void CountWriteToFarEnd();
+    void CountWriteToFarEnd(std::size_t bytes);
+    void UncountWriteToFarEnd(std::size_t bytes);
     void CountReadTimeOut();
     bool ApplyTermios(const TSerialSettings& settings);
     void SetLineFreeAt(std::chrono::steady_clock::time_point at);
