@@ -109,8 +109,9 @@ struct TFarEnd {
     unsigned long readTimeOuts = 0;
     // The bytes the port has written to the pty and those the far end has taken: the driver hands
     // them over in a worker thread of its own, so a far end that finds nothing unread may still
-    // have some on their way to it.
+    // have some on their way to it. Only a far end that counts what it takes is held to it.
     std::uint64_t portBytes = 0, taken = 0;
+    bool countsTaken = false;
 };
 std::map<std::string, TFarEnd>& FarEnds()
 {
@@ -225,7 +226,8 @@ bool TSerialPort::FarEndOwesNothing() const
     if (end.state == TFarEndState::Holding)
         return true;
     // A far end waits for nothing while bytes of this port's are still on their way to it.
-    return end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait && end.taken >= end.portBytes;
+    return end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait &&
+           (!end.countsTaken || end.taken >= end.portBytes);
 }
 
 void TSerialPort::CountWriteToFarEnd(std::size_t bytes)
@@ -252,8 +254,10 @@ long TakePseudoTerminalFarEnd(const std::string& device, int fd, void* buffer, s
     // Read and counted as one, so that a purge of the port in between cannot leave the count off.
     std::lock_guard lock(g_ptyLinesMutex);
     const ssize_t n = ::read(fd, buffer, count);
+    TFarEnd& end = FarEnds()[device];
+    end.countsTaken = true;
     if (n > 0)
-        FarEnds()[device].taken += static_cast<std::uint64_t>(n);
+        end.taken += static_cast<std::uint64_t>(n);
     return static_cast<long>(n);
 }
 

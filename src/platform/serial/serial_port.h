@@ -80,7 +80,7 @@ bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std:
 // The far end reads what the port wrote here (from the master side `fd`), counted: the driver hands
 // bytes over in a worker thread of its own, so a far end that finds nothing unread may still have
 // some on their way to it, and it owes the port nothing only once it has taken every byte the port
-// wrote. A far end that says what it does reads only through this. As read(2).
+// wrote (a far end that reads otherwise is not held to that). As read(2).
 long TakePseudoTerminalFarEnd(const std::string& device, int fd, void* buffer, std::size_t count);
 // Reads of the port on the pty that came back empty after their time-out: a device that answers
 // late on purpose counts its lateness in them, not in the wall clock.
