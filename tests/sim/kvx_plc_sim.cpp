@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <poll.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include "families/kvx/kvx_frame.h"
+#include "platform/serial/serial_port.h"
 
 namespace {
 
@@ -274,7 +277,9 @@ bool TKvxPlcSim::TakeFault(bool echoFault, TKvxSimFault& fault)
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         const bool isEcho = it->kind == TKvxSimFault::kWrongEcho || it->kind == TKvxSimFault::kMissingEcho ||
                             it->kind == TKvxSimFault::kChatter || it->kind == TKvxSimFault::kLostEcho;
-        if (isEcho != echoFault || it->kind == TKvxSimFault::kBadBlockCheck || it->kind == TKvxSimFault::kStopData)
+        const bool isData = it->kind == TKvxSimFault::kBadBlockCheck || it->kind == TKvxSimFault::kStopData ||
+                            it->kind == TKvxSimFault::kDataOnTheWay;
+        if (isEcho != echoFault || isData)
             continue;
         if (it->after > 0) {
             --it->after;
@@ -821,7 +826,28 @@ void TKvxPlcSim::SendData(std::string data, bool oneToN)
         data = data.substr(0, static_cast<std::size_t>(fault.bytes) * (oneToN ? 2 : 1));
     log_.Sent(data);
     lineBytes_ += data.size();
-    line_.Send(data);
+    if (!TakeDataFault(TKvxSimFault::kDataOnTheWay, fault)) {
+        line_.Send(data);
+        return;
+    }
+    // The rest is sent and on its way, but the driver hands it over only later: this end has
+    // nothing more to do and waits for input meanwhile.
+    const std::size_t sent = std::min(data.size(), static_cast<std::size_t>(fault.bytes) * (oneToN ? 2 : 1));
+    line_.Send(data.substr(0, sent));
+    const std::string rest = data.substr(sent);
+    AnnouncePseudoTerminalBytes(pty_.DevicePath(), rest.size(), Clock::now(), {});
+    pty_.AwaitInput(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(fault.chatterMs));
+    pty_.SayBusy();
+    for (std::size_t done = 0; done < rest.size() && !stop_;) {
+        const ssize_t n = ::write(pty_.MasterFd(), rest.data() + done, rest.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        pollfd p {pty_.MasterFd(), POLLOUT, 0};
+        ::poll(&p, 1, 10);
+    }
 }
 
 std::string TKvxPlcSim::ProgramUpload(unsigned count, bool oneToN)

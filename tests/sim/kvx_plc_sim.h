@@ -52,13 +52,15 @@ struct TKvxSimFault {
         kTruncated,      // the reply cut after its letter, without CR
         kTooShort,       // the reply cut after its letter, with CR
         kStopData,       // the data after an acknowledged read stops after `bytes` bytes
+        kDataOnTheWay,   // the driver holds the data after an acknowledged read from `bytes` bytes
+                         // on for chatterMs (real time) while the PLC waits for its next command
     };
     Kind kind = kSilent;
     char character = '0';   // kNegative: the error character
     int after = 0;          // echo faults: characters echoed unchanged first; data faults: data
                             // phases sent whole first; others: replies
-    int chatterMs = 0;
-    int bytes = 0;          // kStopData
+    int chatterMs = 0;      // kChatter, kDataOnTheWay
+    int bytes = 0;          // kStopData, kDataOnTheWay
 };
 
 class TKvxPlcSim {

@@ -71,6 +71,9 @@ bool TPtyPair::WriteRaw(const std::string& bytes, int timeoutMs, std::size_t& do
         ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            // The time-out is for a port that takes nothing: one that reads on, however slowly
+            // its thread is let run on a busy machine, gets the rest.
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)

@@ -16,9 +16,10 @@ public:
     const std::string& DevicePath() const { return slavePath_; }
     int MasterFd() const { return master_; }
 
-    // Raw helpers for the far end (blocking with a time-out in real milliseconds). Written bytes
-    // are there at once, or, with a byte time, each one byte time after the one before, the last
-    // at `lastByteAt`: the port at the other end takes none before its time.
+    // Raw helpers for the far end (blocking with a time-out in real milliseconds; a write's runs
+    // while the port takes nothing). Written bytes are there at once, or, with a byte time, each
+    // one byte time after the one before, the last at `lastByteAt`: the port at the other end
+    // takes none before its time.
     bool WriteAll(const std::string& bytes, int timeoutMs = 2000);
     bool WriteAll(const std::string& bytes, int timeoutMs, std::chrono::steady_clock::time_point lastByteAt,
                   std::chrono::nanoseconds byteTime);

@@ -6,10 +6,8 @@
 // upload writes its code file only once the whole program has come, beside the old file and
 // renamed into place, so a failed upload leaves the previous file whole.
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <new>
-#include <optional>
 
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_link.h"
@@ -49,7 +47,8 @@ constexpr int kReadPiece = 512;
 // and dropped up to CR.
 constexpr std::size_t kLoaderRequestKept = 19;
 // A loader that stops sending ends the upload: a fixed allowance plus the time its bytes take at
-// the slowest rate, on the link's clock.
+// the slowest rate, counted in the reads that found the line silent (on the link's clock), so a
+// loader that is still sending, however slow its line, is never cut off.
 constexpr int kLoaderAllowanceMs = 15000;
 constexpr int kLoaderMsPerByte = 2;
 
@@ -514,18 +513,17 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
     }
     SetProgress(progress, static_cast<int>(count), true);
     const int limitMs = kLoaderAllowanceMs + kLoaderMsPerByte * static_cast<int>(std::min<std::size_t>(count, 65535));
-    // On the link's clock, as every other wait of the exchange.
-    TSerialPort* line = GetPortHandle(port);
-    std::optional<TSerialPort::TBudget> allowance;
-    if (line)
-        allowance.emplace(*line, limitMs);
+    const int readMs = IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs;
+    int silentMs = 0;
     std::size_t received = 0;
-    while (received < count && allowance && allowance->Left() > std::chrono::steady_clock::duration::zero() &&
-           !LinkExchangeCancelled()) {
+    while (received < count && silentMs < limitMs && !LinkExchangeCancelled()) {
         const int ask = static_cast<int>(std::min<std::size_t>(kReadPiece, count - received));
         const int n = ReadPort(port, reinterpret_cast<char*>(buffer.data() + received), ask);
-        if (n <= 0)
+        if (n <= 0) {
+            // A read that fails (a broken line) counts as a silent one: it ends the upload as soon.
+            silentMs += readMs;
             continue;
+        }
         received += static_cast<std::size_t>(n);
         SetProgress(progress, static_cast<int>(received), false);
     }

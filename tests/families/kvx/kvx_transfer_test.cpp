@@ -235,6 +235,19 @@ TEST_P(KvxTransferTest, AnUploadReadsTheSizeItsHeadNames)
     EXPECT_EQ(requests.back(), CKvxSeriesPlc::BuildUploadCommand(16384, GetParam()));
 }
 
+TEST_P(KvxTransferTest, AnUploadWaitsForDataTheDriverStillHolds)
+{
+    // The PLC has sent the whole program and waits; the port's driver hands its second half over
+    // only long after the port's read time-out: the PLC is not silent, and the upload goes on.
+    const CByteArray image = KvxSimImage(1, 12);
+    sim.SetProgram(image);
+    sim.Inject({TKvxSimFault::kDataOnTheWay, '0', 1, 300, 4096});
+    std::unique_ptr<CByteArray> back(plc.ProgramUpload(1, 0, PreviousUpload(), &progress));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(*back, image);
+    EXPECT_EQ(Count(ceReplyTimeout), 0);
+}
+
 TEST_P(KvxTransferTest, ADamagedCodeFileIsRefusedBeforeAnythingIsSent)
 {
     std::string noMark = Text(KvxSimImage(0));
@@ -441,6 +454,23 @@ TEST_F(KvxLoaderTest, ALoaderHeldUpHalfwayStillHasItsProgramStored)
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(*got, image);
+}
+
+TEST_F(KvxLoaderTest, ALoaderOnASlowLineIsNotCutOffWhileItSends)
+{
+    // At 4800 baud a program of 2048 bytes takes 4.7 s: far longer than a silent loader is given
+    // on the tests' short link clock (under a second), but the line never falls silent.
+    const CByteArray image = KvxSimImage(0, 5);
+    const std::string file = File("upload.cod", "previous");
+    loader.SetLineRate(4800);
+    loader.StartSending(image);
+    boxes.Answer(1);
+    std::unique_ptr<CByteArray> got(plc.ProgramUpload(0, 1, file, &progress));
+    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(*got, image);
+    EXPECT_EQ(ReadWhole(file), Text(image));
+    EXPECT_EQ(Count(ceReplyTimeout), 0);
 }
 
 TEST_F(KvxLoaderTest, ALoaderThatStopsSendingEndsTheUpload)
