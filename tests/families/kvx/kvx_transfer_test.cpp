@@ -367,6 +367,15 @@ protected:
         return path;
     }
     int Count(TCommErrorKind kind) { return link.Network(0).GetErrorCount(static_cast<unsigned char>(KindSlot(kind))); }
+    // The loader has started sending: the user answers the upload's question, the program comes
+    // into `file` and the loader is done.
+    std::unique_ptr<CByteArray> UploadSent(const std::string& file)
+    {
+        boxes.Answer(1);
+        std::unique_ptr<CByteArray> got(plc.ProgramUpload(0, 1, file, &progress));
+        EXPECT_TRUE(loader.Wait()) << loader.Failure();
+        return got;
+    }
 
     TSimLink link;
     TKvxLoaderSim loader;
@@ -417,9 +426,7 @@ TEST_F(KvxLoaderTest, ALoaderThatSendsHasItsProgramStored)
     const CByteArray image = KvxSimImage(1, 6);
     const std::string file = File("upload.cod", "previous");
     loader.StartSending(image);
-    boxes.Answer(1);
-    std::unique_ptr<CByteArray> got(plc.ProgramUpload(0, 1, file, &progress));
-    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    std::unique_ptr<CByteArray> got = UploadSent(file);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(*got, image);
     EXPECT_EQ(ReadWhole(file), Text(image));
@@ -449,9 +456,7 @@ TEST_F(KvxLoaderTest, ALoaderHeldUpHalfwayStillHasItsProgramStored)
     const CByteArray image = KvxSimImage(1, 7);
     const int allowanceMs = ScaledMilliseconds(15000 + 2 * static_cast<int>(image.size()));
     loader.StartSending(image, -1, '@', allowanceMs + 300);
-    boxes.Answer(1);
-    std::unique_ptr<CByteArray> got(plc.ProgramUpload(0, 1, File("upload.cod", "previous"), &progress));
-    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    std::unique_ptr<CByteArray> got = UploadSent(File("upload.cod", "previous"));
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(*got, image);
 }
@@ -464,9 +469,7 @@ TEST_F(KvxLoaderTest, ALoaderOnASlowLineIsNotCutOffWhileItSends)
     const std::string file = File("upload.cod", "previous");
     loader.SetLineRate(4800);
     loader.StartSending(image);
-    boxes.Answer(1);
-    std::unique_ptr<CByteArray> got(plc.ProgramUpload(0, 1, file, &progress));
-    ASSERT_TRUE(loader.Wait()) << loader.Failure();
+    std::unique_ptr<CByteArray> got = UploadSent(file);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(*got, image);
     EXPECT_EQ(ReadWhole(file), Text(image));

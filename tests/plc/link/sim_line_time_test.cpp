@@ -181,8 +181,9 @@ TEST_F(SimLineTimeTest, BytesStillOnTheLineAreNeitherReadEarlyNorPurged)
         }
         rest.append(buffer, static_cast<std::size_t>(n));
     }
-    if (!rest.empty())
+    if (!rest.empty()) {
         EXPECT_GE(SimLineClock::now(), Due(sent.size() - 1, sent.size()));
+    }
     const std::size_t dropped = sent.size() - rest.size();
     EXPECT_EQ(rest, sent.substr(dropped));
     EXPECT_EQ(before, sent.substr(0, before.size()));
