@@ -84,26 +84,20 @@ void TMessageDialog::SetMessageTexts(unsigned short bitmapId, const std::string&
     LblProgramName->SetCaption(Verbatim(heading));
     LblMessage->SetCaption(Verbatim(text));
     ImgBitmap->SetPictureId(bitmapId);
-    FitMessage(heading);
+    FitMessage();
 }
 
-// The message breaks into lines at its words within its area; the box grows down until all of it
-// shows above the buttons, and across for a word (a long file name) or a heading wider than the
-// area. A failure the user is to act on is read to its end.
-void TMessageDialog::FitMessage(const std::string& heading)
+// The message breaks into lines at its words (and a file name at its slashes) within its area; the
+// box grows down until all of it shows above the buttons: a failure the user is to act on is read
+// to its end.
+void TMessageDialog::FitMessage()
 {
-    IUiBackend& ui = UiBackend();
-    TSize need = ui.WrappedTextExtent(LblMessage->EffectiveFont(), text_, kMessageWidth);
-    int width = std::max({kMessageWidth, need.cx, ui.ControlTextExtent(LblProgramName->EffectiveFont(), heading).cx});
-    if (width > kMessageWidth)
-        need = ui.WrappedTextExtent(LblMessage->EffectiveFont(), text_, width);
+    const TSize need = UiBackend().WrappedTextExtent(LblMessage->EffectiveFont(), text_, kMessageWidth);
     const int taller = std::max(0, need.cy - kMessageHeight);
-    const int wider = width - kMessageWidth;
-    LblMessage->SetBounds(kMessageLeft, kMessageTop, width, kMessageHeight + taller);
-    LblProgramName->SetWidth(std::max(LblProgramName->Width(), width));
-    CmdOK->SetBounds(74 + wider / 2, 128 + taller, CmdOK->Width(), CmdOK->Height());
-    CmdHelp->SetBounds(194 + wider / 2, 128 + taller, CmdHelp->Width(), CmdHelp->Height());
-    SetClientSize(kBoxWidth + wider, kBoxHeight + taller);
+    LblMessage->SetBounds(kMessageLeft, kMessageTop, kMessageWidth, kMessageHeight + taller);
+    CmdOK->SetBounds(CmdOK->Left(), 128 + taller, CmdOK->Width(), CmdOK->Height());
+    CmdHelp->SetBounds(CmdHelp->Left(), 128 + taller, CmdHelp->Width(), CmdHelp->Height());
+    SetClientSize(kBoxWidth, kBoxHeight + taller);
 }
 
 void TMessageDialog::CmdHelpClick()

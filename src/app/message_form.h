@@ -34,7 +34,7 @@ public:
     TBitBtn* CmdHelp = nullptr;
 
 private:
-    void FitMessage(const std::string& heading);
+    void FitMessage();
 
     int captionId_ = 0, headingId_ = 0, helpContext_ = 0;
     std::string text_, helpFile_;

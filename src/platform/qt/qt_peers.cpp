@@ -210,7 +210,8 @@ void TQtBackend::FitClient(TForm& form)
     if (window == nullptr)
         return;
     // The window is sized so that its client area below the menu bar has the model's size.
-    const int menuHeight = window->menuWidget() != nullptr ? window->menuWidget()->sizeHint().height() : 0;
+    QWidget* bar = window->menuWidget();
+    const int menuHeight = bar != nullptr ? std::max(bar->sizeHint().height(), bar->minimumHeight()) : 0;
     const QSize size(form.ClientWidth(), form.ClientHeight() + menuHeight);
     auto* formWindow = dynamic_cast<TFormWindow*>(window);
     const bool was = formWindow != nullptr && formWindow->syncing;
