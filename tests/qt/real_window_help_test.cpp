@@ -17,12 +17,15 @@
 #include "sim/pty_pair.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <cstdlib>
+#include <regex>
 #include <fstream>
 
 namespace {
@@ -170,6 +173,61 @@ TEST_F(QtRealWindowHelp, AnInstructionDialogsHelpOpensBesideIt)
     Settle();
     EXPECT_TRUE(helped);
     EXPECT_TRUE(script.Unexpected().empty());
+}
+
+// The operand rows an instruction's entry lists on the page the help window shows, and whether
+// it says the dialog adds more.
+std::pair<std::vector<std::string>, bool> ListedOperands(const QString& page, const std::string& anchor)
+{
+    const std::string html = TTempFolder::Read(page.toStdString());
+    const std::size_t at = html.find("id=\"" + anchor + "\"");
+    const std::size_t start = at == std::string::npos ? at : html.rfind("<section", at);
+    if (start == std::string::npos)
+        return {};
+    const std::string entry = html.substr(start, html.find("</section>", start) - start);
+    static const std::regex kRow(R"re(<tr class="operand" data-index="\d+"><td>([^<]*)</td>)re");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(entry.begin(), entry.end(), kRow); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    return {names, entry.find("further entries") != std::string::npos};
+}
+
+TEST_F(QtRealWindowHelp, AnInstructionsEntryListsTheRowsOfItsDialog)
+{
+    // DGRD from its tool button: its dialog has the rows I, Q and D1.
+    QWidget* image = Widget(window->ImgLadder);
+    ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    TToolButton* button = nullptr;
+    for (TToolBar* bar : {window->BasicInstruction, window->AdvancedInstruction})
+        for (int i = 0; i < bar->ButtonCount(); ++i)
+            if (bar->Buttons(i)->Caption() == "DGRD")
+                button = bar->Buttons(i);
+    ASSERT_NE(button, nullptr);
+    std::vector<std::string> rows;
+    std::pair<std::vector<std::string>, bool> listed;
+    TRwModalScript script;
+    script.Then([&](QWidget* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            for (const char* row : {"I", "Q", "D1"})
+                if (label->isVisible() && label->text() == QLatin1String(row))
+                    rows.push_back(row);
+        TRwModalScript::PressButton(dialog, "Help");
+        if (TQtHelpWindow* help = QtHelpWindow(false); help != nullptr && help->isVisible()) {
+            listed = ListedOperands(help->Document(), help->Anchor().toStdString());
+            QtTest::SaveScreenshot(help, "THelpWindow_DGRD", "help");
+        }
+        TRwModalScript::PressButton(dialog, "Cancel");
+    });
+    ClickWidget(Widget(button));
+    ASSERT_TRUE(WaitFor([&] { return window->CurrentTool() != 0; }));
+    ClickWidget(image, CellPoint(TWinPoint(0, 0)));
+    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    Settle();
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows, (std::vector<std::string>{"D1", "I", "Q"}));
+    // Every row of the dialog, in its order, and no promise of rows labelled as the last one.
+    EXPECT_EQ(listed.first, (std::vector<std::string>{"Data format", "I", "Q", "D1"}));
+    EXPECT_FALSE(listed.second);
 }
 
 } // namespace
