@@ -327,21 +327,24 @@ bool CLadder::CheckRungDetails(CRung* rung)
         CRungElement* e = (*rung)[k];
         if (plc_->IsValidInstructionCode(e->GetCoilType())) {
             const std::string unknown = UnknownName(*e, symbols_, *plc_);
+            if (unknown.empty()) {
+                ok = plc_->IsRungElementValid(rung, e, symbols_, true) && ok;
+                continue;
+            }
+            // The family can only say that the operand is no valid address; the user needs to
+            // hear which name the program has no tag for. The family's own messages go to a
+            // list of their own, so the rung's list is never copied per element.
+            std::unique_ptr<CErrorList> kept = rung->ExchangeErrorList(nullptr);
+            const bool valid = plc_->IsRungElementValid(rung, e, symbols_, true);
+            std::unique_ptr<CErrorList> family = rung->ExchangeErrorList(std::move(kept));
             CErrorList& errors = *rung->GetErrorList();
-            std::vector<CErrorMessage> before;
-            for (std::size_t i = 0; i < errors.Count(); ++i)
-                before.push_back(errors[i]);
-            if (!plc_->IsRungElementValid(rung, e, symbols_, true)) {
+            if (valid) {
+                for (std::size_t i = 0; i < family->Count(); ++i)
+                    errors.AddCopy((*family)[i]);
+            } else {
                 ok = false;
-                // The family can only say that the operand is no valid address; the user needs
-                // to hear which name the program has no tag for.
-                if (!unknown.empty()) {
-                    errors.Flush();
-                    for (const CErrorMessage& kept : before)
-                        errors.Add(std::make_unique<CErrorMessage>(kept));
-                    errors.AddError(rungNo, e->GetInPos(), e->GetHelpId(),
-                                    FormatText(Text(ltUnknownTag), e->GetCoilName(), unknown));
-                }
+                errors.AddError(rungNo, e->GetInPos(), e->GetHelpId(),
+                                FormatText(Text(ltUnknownTag), e->GetCoilName(), unknown));
             }
         } else {
             rung->GetErrorList()->AddError(rungNo, e->GetInPos(), 77,

@@ -328,6 +328,8 @@ bool CRung::ReadStream(unsigned char version, TFile& file)
             throw InternalErrorException("rung element that its record cannot hold");
         Append(std::move(element));
     }
+    // Another program may list a rung's elements in any order; every command reads them in grid order.
+    RestoreGridOrder();
 
     if (!hasLeftRail || !hasRightRail) {
         // The rails follow the grid's extent, and the rung's size follows the rails.

@@ -95,6 +95,14 @@ std::vector<std::unique_ptr<CRungElement>> CRungElementList::ReleaseAll()
     return all;
 }
 
+std::unique_ptr<CErrorList> CRungElementList::ExchangeErrorList(std::unique_ptr<CErrorList> list)
+{
+    if (!list)
+        list = std::make_unique<CErrorList>();
+    std::swap(list, errorList_);
+    return list;
+}
+
 // ---- ordered insert ----
 
 bool CRungElementList::InsertOrDelete(std::unique_ptr<CRungElement> element)
@@ -1032,6 +1040,29 @@ void CRungElementList::SortElements()
             break;
         }
     }
+}
+
+void CRungElementList::RestoreGridOrder()
+{
+    const auto edge = [](const CRungElement* e) {
+        return IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e);
+    };
+    const auto before = [&edge](const std::unique_ptr<CRungElement>& l, const std::unique_ptr<CRungElement>& r) {
+        const TWinPoint a = l->GetInPos(0), b = r->GetInPos(0);
+        if (a != b)
+            return PointBefore(a, b);
+        return edge(l.get()) && !edge(r.get());
+    };
+    auto rail = std::find_if(elements_.begin(), elements_.end(),
+                             [](const auto& e) { return IsExactly<CLeftPowerRail>(e.get()); });
+    const bool railFirst = rail == elements_.begin() || rail == elements_.end();
+    const auto from = elements_.begin() + (rail == elements_.end() ? 0 : 1);
+    if (railFirst && std::is_sorted(from, elements_.end(), before))
+        return;
+    if (!railFirst)
+        std::rotate(elements_.begin(), rail, rail + 1);
+    std::stable_sort(from, elements_.end(), before);
+    CRungElement::GeometryChanged();
 }
 
 bool CRungElementList::AppendsInOrder() const

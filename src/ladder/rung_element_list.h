@@ -51,6 +51,8 @@ public:
     short GetRungIndex() const { return rungIndex_; }
     void SetRungIndex(short index) { rungIndex_ = index; }
     CErrorList* GetErrorList() const { return errorList_.get(); }
+    // Puts another list in the rung's place and hands back the one it held (never null).
+    std::unique_ptr<CErrorList> ExchangeErrorList(std::unique_ptr<CErrorList> list);
 
     // ---- ordered insert ----
     // True when the grid took the element (it may have replaced or deleted others); the pointer
@@ -129,6 +131,11 @@ public:
 
     // ---- order and the right rail's column ----
     void SortElements();
+    // Puts a list read in another order (a file written by another program) into grid order:
+    // the left rail first, then by in-pos line and column, a vertical line or the right rail
+    // before anything else starting in its cell; nothing is merged or replaced. Every command
+    // reads the grid in that order, so a rung's meaning depends on its cells, not on the list.
+    void RestoreGridOrder();
     // Whether InsertElement, given the elements (rails aside) one by one in list order after a
     // left rail, would merely append each: nothing replaces, covers or refuses anything. Placed
     // in order or last-first, such elements then make the same grid.

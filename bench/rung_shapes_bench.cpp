@@ -1,0 +1,235 @@
+// The commands of the ladder window on large rungs of shapes that stress each of their loops,
+// through the main window as the user meets them, each at four sizes:
+// - convert: Ctrl+M of a contact grid (many contacts on parallel lines: the short-circuit check
+//   of every pair), of loose contacts (thousands of connection errors), of a mesh in line order
+//   and of the mesh's elements shuffled in the file;
+// - the line and column commands (Edit > Insert/Delete Ladder Line, Insert/Delete Column) on
+//   a mesh in grid order, a mesh whose cells hold a horizontal line before their vertical line,
+//   a shuffled mesh and a contact grid; each with the copy that Undo keeps, put back by Undo
+//   between rounds (untimed);
+// - File Open with Fix Columns on (the rung split into segments at column 6) of the mesh with
+//   lines before verticals and of the shuffled mesh.
+// Times are the processor's (one thread), of the command alone. Goal: each under a second.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "editor/mdi_child.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "ladder/mnemonic.h"
+#include "ladder/rung.h"
+#include "platform/system/ini_file.h"
+#include "platform/ui/user_input.h"
+#include "support/large_rungs.h"
+#include "support/rung_file_orders.h"
+#include "support/temp_folder.h"
+
+#include "goal_bench_support.h"
+#include "message_box_bench_support.h"
+#include "program_bench_support.h"
+#include "window_bench_support.h"
+
+namespace {
+
+// Shapes by number (state.range(0)).
+enum TShape : int {
+    kContactGrid,
+    kLooseContacts,
+    kMeshGrid,
+    kMeshLinesFirst,
+    kMeshShuffled,
+    kMeshVerticalsLast,
+};
+
+const char* ShapeName(int shape)
+{
+    switch (shape) {
+    case kContactGrid: return "contact grid";
+    case kLooseContacts: return "loose contacts";
+    case kMeshGrid: return "mesh in grid order";
+    case kMeshLinesFirst: return "mesh, lines before verticals";
+    case kMeshShuffled: return "mesh shuffled";
+    case kMeshVerticalsLast: return "mesh, verticals last";
+    }
+    return "";
+}
+
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+bool WriteShapeFile(const std::string& path, const std::string& ini, int shape, int n)
+{
+    auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(ini));
+    doc->SetPlc(CreatePlcByName("Norvet"));
+    doc->InitializeFunctionAreaSettings();
+    CRung& rung = *doc->GetRung(0);
+    switch (shape) {
+    case kContactGrid: LayLargeRung(rung, TLargeRung::kContactGrid, n); break;
+    case kLooseContacts: LayLargeRung(rung, TLargeRung::kLooseContacts, n); break;
+    default: LayLargeRung(rung, TLargeRung::kMesh, n); break;
+    }
+    if (shape == kMeshLinesFirst)
+        ReorderRung(rung, TFileOrder::kLinesBeforeVerticals);
+    else if (shape == kMeshShuffled)
+        ReorderRung(rung, TFileOrder::kShuffled, 81);
+    else if (shape == kMeshVerticalsLast)
+        ReorderRung(rung, TFileOrder::kVerticalsLast);
+    doc->SetFilename(path);
+    return doc->WriteLadderFile();
+}
+
+class TShapeFile {
+public:
+    TShapeFile(benchmark::State& state) : ini_(folder_.File("Varnolt.ini")), path_(folder_.File("shape.ldr"))
+    {
+        ok_ = WriteShapeFile(path_, ini_, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        if (!ok_)
+            state.SkipWithError("the file was not written");
+    }
+    bool Ok() const { return ok_; }
+    const std::string& Ini() const { return ini_; }
+    const std::string& Path() const { return path_; }
+    void FixRail() const
+    {
+        IniWriteString(ini_, "Display", "RPR Fixed", "1");
+        IniWriteString(ini_, "Display", "RPR Column", "6");
+    }
+
+private:
+    TTempFolder folder_;
+    std::string ini_, path_;
+    bool ok_ = false;
+};
+
+void Label(benchmark::State& state, const std::string& more = {})
+{
+    state.SetLabel(std::string(ShapeName(static_cast<int>(state.range(0)))) + " " + std::to_string(state.range(1)) +
+                   more);
+}
+
+void BM_ConvertShape(benchmark::State& state)
+{
+    TQuietBoxes boxes;
+    TShapeFile file(state);
+    if (!file.Ok())
+        return;
+    TBenchFrame bench(file.Ini());
+    TMDIChild* window = bench.Open(state, file.Path());
+    if (!window)
+        return;
+    CLadder& ladder = *window->GetLadder();
+    double seconds = 0;
+    for (auto _ : state) {
+        ladder.GetRung(0)->SetChanged(true);
+        const double start = CpuSeconds();
+        TUserInput::Key(*window, 'M', ssCtrl);
+        seconds += CpuSeconds() - start;
+    }
+    state.counters["elements"] = ladder.GetRung(0)->GetItemsInContainer();
+    state.counters["errors"] = ladder.GetErrorCount();
+    const CMnemonicList* list = ladder.GetRung(0)->GetMnemonicList();
+    state.counters["lines"] = list ? static_cast<double>(list->size()) : 0.0;
+    Label(state, ladder.GetErrorCount() ? ", " + FirstConversionError(ladder) : std::string());
+    ReportAgainstGoal(state, seconds, 1.0);
+}
+
+// The commands by number (state.range(2)).
+enum TCommand : int { kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn };
+
+const char* CommandName(int command)
+{
+    switch (command) {
+    case kDeleteLine: return "Delete Line";
+    case kInsertLine: return "Insert Line";
+    case kInsertColumn: return "Insert Column";
+    case kDeleteColumn: return "Delete Column";
+    }
+    return "";
+}
+
+void BM_EditShape(benchmark::State& state)
+{
+    TQuietBoxes boxes;
+    TShapeFile file(state);
+    if (!file.Ok())
+        return;
+    TBenchFrame bench(file.Ini());
+    TMDIChild* opened = bench.Open(state, file.Path());
+    if (!opened)
+        return;
+    TMDIChild& w = *opened;
+    const int n = static_cast<int>(state.range(1));
+    const int command = static_cast<int>(state.range(2));
+    const int elements = w.GetLadder()->GetRung(0)->GetItemsInContainer();
+    double seconds = 0;
+    for (auto _ : state) {
+        w.SetCursorPosition(0, true, TWinPoint(n / 2, n / 2));
+        const double start = CpuSeconds();
+        switch (command) {
+        case kDeleteLine: w.EditDeleteRowExecute(); break;
+        case kInsertLine: w.EditInsertRowExecute(); break;
+        case kInsertColumn: w.EditInsertColumnExecute(); break;
+        case kDeleteColumn: w.EditDeleteColumnExecute(); break;
+        }
+        seconds += CpuSeconds() - start;
+        state.PauseTiming();
+        w.EditUndoExecute();
+        state.ResumeTiming();
+    }
+    if (w.GetLadder()->GetRung(0)->GetItemsInContainer() != elements)
+        state.SkipWithError("Undo did not put the rung back");
+    state.counters["elements"] = elements;
+    Label(state, std::string(", ") + CommandName(command));
+    ReportAgainstGoal(state, seconds, 1.0);
+}
+
+void BM_OpenShapeWithFixedRail(benchmark::State& state)
+{
+    TQuietBoxes boxes;
+    TShapeFile file(state);
+    if (!file.Ok())
+        return;
+    TBenchFrame bench(file.Ini());
+    file.FixRail();
+    double seconds = 0;
+    for (auto _ : state) {
+        const double start = CpuSeconds();
+        const bool opened = bench.frame->OpenLadderFile(file.Path());
+        seconds += CpuSeconds() - start;
+        if (!opened) {
+            state.SkipWithError(("the file did not open: " + boxes.last).c_str());
+            break;
+        }
+        state.PauseTiming();
+        bench.CloseNewest();
+        state.ResumeTiming();
+    }
+    Label(state);
+    ReportAgainstGoal(state, seconds, 1.0);
+}
+
+} // namespace
+
+BENCHMARK(BM_ConvertShape)
+    ->ArgsProduct({{kContactGrid}, {64, 128, 256, 512}})
+    ->ArgsProduct({{kLooseContacts}, {64, 90, 128, 256}})
+    ->ArgsProduct({{kMeshLinesFirst, kMeshShuffled, kMeshVerticalsLast}, {64, 128, 256, 512}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditShape)
+    ->ArgsProduct({{kMeshGrid, kMeshLinesFirst, kMeshShuffled}, {64, 128, 256, 512},
+                   {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}})
+    ->ArgsProduct({{kContactGrid}, {128, 512}, {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenShapeWithFixedRail)
+    ->ArgsProduct({{kMeshLinesFirst, kMeshShuffled}, {64, 90, 128, 256}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
