@@ -141,7 +141,17 @@ void BM_ConvertShape(benchmark::State& state)
 }
 
 // The commands by number (state.range(2)).
-enum TCommand : int { kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn };
+enum TCommand : int {
+    kDeleteLine,
+    kInsertLine,
+    kInsertColumn,
+    kDeleteColumn,
+    kSplitRung,
+    kJoinRung,
+    kDeleteBlock,
+    kCutBlock,
+    kPasteBlock,
+};
 
 const char* CommandName(int command)
 {
@@ -150,8 +160,20 @@ const char* CommandName(int command)
     case kInsertLine: return "Insert Line";
     case kInsertColumn: return "Insert Column";
     case kDeleteColumn: return "Delete Column";
+    case kSplitRung: return "Split Rung";
+    case kJoinRung: return "Join Rung";
+    case kDeleteBlock: return "Delete of a block of cells";
+    case kCutBlock: return "Cut of a block of cells";
+    case kPasteBlock: return "Paste of a block of cells";
     }
     return "";
+}
+
+// The cells from the left of the rung's upper quarter to the middle of its lower quarter.
+void SelectBlock(TMDIChild& w, int n)
+{
+    w.SelectCell(0, TWinPoint(0, n / 4));
+    w.ExtendCellSelection(0, TWinPoint(n / 2, 3 * n / 4));
 }
 
 void BM_EditShape(benchmark::State& state)
@@ -170,17 +192,41 @@ void BM_EditShape(benchmark::State& state)
     const int elements = w.GetLadder()->GetRung(0)->GetItemsInContainer();
     double seconds = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        int undos = 1;
         w.SetCursorPosition(0, true, TWinPoint(n / 2, n / 2));
+        if (command == kJoinRung) {
+            w.SetCursorPosition(0, true, TWinPoint(0, n / 2));
+            w.PopupSplitRungExecute();
+            w.SetCursorPosition(0, true, TWinPoint(0, 0));
+            ++undos;
+        } else if (command == kDeleteBlock || command == kCutBlock) {
+            SelectBlock(w, n);
+        } else if (command == kPasteBlock) {
+            SelectBlock(w, n);
+            w.CopySelection();
+            w.ClearSelection();
+            w.SetCursorPosition(0, true, TWinPoint(n / 4, n / 8));
+        } else if (command == kSplitRung) {
+            w.SetCursorPosition(0, true, TWinPoint(0, n / 2));
+        }
+        state.ResumeTiming();
         const double start = CpuSeconds();
         switch (command) {
         case kDeleteLine: w.EditDeleteRowExecute(); break;
         case kInsertLine: w.EditInsertRowExecute(); break;
         case kInsertColumn: w.EditInsertColumnExecute(); break;
         case kDeleteColumn: w.EditDeleteColumnExecute(); break;
+        case kSplitRung: w.PopupSplitRungExecute(); break;
+        case kJoinRung: w.PopupJoinRungExecute(); break;
+        case kDeleteBlock: w.DeleteSelection(); break;
+        case kCutBlock: w.CutSelection(); break;
+        case kPasteBlock: w.PasteCopyBuffer(); break;
         }
         seconds += CpuSeconds() - start;
         state.PauseTiming();
-        w.EditUndoExecute();
+        for (int u = 0; u < undos; ++u)
+            w.EditUndoExecute();
         state.ResumeTiming();
     }
     if (w.GetLadder()->GetRung(0)->GetItemsInContainer() != elements)
@@ -226,10 +272,12 @@ BENCHMARK(BM_ConvertShape)
 BENCHMARK(BM_EditShape)
     ->ArgsProduct({{kMeshGrid, kMeshLinesFirst, kMeshShuffled}, {64, 128, 256, 512},
                    {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}})
+    ->ArgsProduct({{kMeshGrid, kContactGrid}, {64, 128, 256, 512},
+                   {kSplitRung, kJoinRung, kDeleteBlock, kCutBlock, kPasteBlock}})
     ->ArgsProduct({{kContactGrid}, {128, 512}, {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenShapeWithFixedRail)
-    ->ArgsProduct({{kMeshLinesFirst, kMeshShuffled}, {64, 90, 128, 256}})
+    ->ArgsProduct({{kMeshLinesFirst, kMeshShuffled}, {64, 128, 256, 512}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

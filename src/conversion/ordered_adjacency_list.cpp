@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -110,6 +111,17 @@ bool COrderedAdjacencyList::CheckShortCircuits()
 {
     const int count = GetItemsInContainer();
     const std::size_t n = static_cast<std::size_t>(count);
+    // What is found goes to the error list in its order at the end: added as found, thousands
+    // of errors would each move the ones after them.
+    struct TFound {
+        TWinPoint at;
+        int code;
+        std::string text;
+    };
+    std::vector<TFound> found;
+    auto report = [&found](TWinPoint at, int code, std::string text) {
+        found.push_back({at, code, std::move(text)});
+    };
 
     // An element reached twice from one element.
     for (int x = 0; x < count; ++x) {
@@ -118,7 +130,7 @@ bool COrderedAdjacencyList::CheckShortCircuits()
             if (list[k] != list[k - 1] || list[k] >= elements_.size())
                 continue;
             const CRungElement* reached = elements_[list[k]];
-            AddConversionError(errors_, rungIndex_, reached->GetInPos(0), ceShortCircuitEndsAt,
+            report(reached->GetInPos(0), ceShortCircuitEndsAt,
                                ConversionText(ctShortCircuitEndsAt, {FirstOperand(reached)}));
         }
     }
@@ -181,7 +193,7 @@ bool COrderedAdjacencyList::CheckShortCircuits()
                 const std::size_t x = members[j];
                 const CRungElement* ex = elements_[x];
                 auto add = [&](const std::string& name) {
-                    AddConversionError(errors_, rungIndex_, ex->GetInPos(0), ceShortCircuitInAreaOf,
+                    report(ex->GetInPos(0), ceShortCircuitInAreaOf,
                                        ConversionText(ctShortCircuitInAreaOf, {name}));
                 };
                 for (const std::string& name : mixed)
@@ -211,7 +223,7 @@ bool COrderedAdjacencyList::CheckShortCircuits()
             continue;
         const CRungElement* ex = elements_[x];
         const TWinPoint at = IsPowerRail(ex) ? ex->GetInPos(0) : ex->GetOutPos();
-        AddConversionError(errors_, rungIndex_, at, ceShortCircuitStartsAfter,
+        report(at, ceShortCircuitStartsAfter,
                            ConversionText(ctShortCircuitStartsAfter, {FirstOperand(ex)}));
     }
 
@@ -254,7 +266,7 @@ bool COrderedAdjacencyList::CheckShortCircuits()
             auto it = holding.find(entry);
             if (it != holding.end() && it->second.Reaches(y, ys.front())) {
                 const CRungElement* ey = elements_[y];
-                AddConversionError(errors_, rungIndex_, ey->GetInPos(0), ceShortCircuitByPasses,
+                report(ey->GetInPos(0), ceShortCircuitByPasses,
                                    ConversionText(ctShortCircuitByPasses, {FirstOperand(ey)}));
                 break;
             }
@@ -262,5 +274,10 @@ bool COrderedAdjacencyList::CheckShortCircuits()
         for (uint32_t entry : ys)
             holding[entry].Offer(limit[y], ys.front());
     }
+    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
+        return std::tie(a.at.y, a.at.x, a.code, a.text) < std::tie(b.at.y, b.at.x, b.code, b.text);
+    });
+    for (const TFound& f : found)
+        AddConversionError(errors_, rungIndex_, f.at, f.code, f.text);
     return errors_ != nullptr && !errors_->IsEmpty();
 }

@@ -461,8 +461,41 @@ void CLadder::AssignMachineCode(bool withComments)
     }
 }
 
+namespace {
+
+// Contacts and outputs: each becomes one instruction of at least one step (two bytes) in every
+// family, whatever else the rung holds.
+constexpr int kContactOpen = 1001, kContactClosed = 1002;
+
+// A rung whose contacts and outputs alone need more code than a program can hold (its
+// addresses are 16 bits in every family) is beyond every PLC: that is known from a count, before
+// the rung is converted, which for such a rung is the costly part.
+bool BeyondEveryCapacity(const CRung& rung)
+{
+    long bytes = 0;
+    for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+        const int t = rung[k]->GetCoilType();
+        if (t == kContactOpen || t == kContactClosed || t == ctOut || t == ctOutN)
+            bytes += 2;
+    }
+    return bytes > 0xFFFF;
+}
+
+} // namespace
+
+bool CLadder::RefuseBeyondEveryCapacity(CRung& rung, unsigned index)
+{
+    if (!BeyondEveryCapacity(rung))
+        return false;
+    rung.CleanForConversionToMnemonics();
+    rung.GetErrorList()->AddError(index, TWinPoint(0, 0), -1, Text(ltProgramTooLarge));
+    return true;
+}
+
 bool CLadder::ConvertChangedRung(CRung& rung, unsigned index)
 {
+    if (RefuseBeyondEveryCapacity(rung, index))
+        return false;
     if (rung.HasOnlyPowerRails())
         rung.CleanForConversionToMnemonics();
     CErrorList* errors = rung.GetErrorList();
@@ -608,10 +641,15 @@ bool CLadder::ConvertCurrentRungToMnemonics()
             rung->CleanForConversionToMnemonics();
             return false;
         }
+        unsigned index = currentRung_;
+        if (RefuseBeyondEveryCapacity(*rung, index)) {
+            CountErrorsAndWarnings();
+            RecalculateRungStartPixels();
+            return false;
+        }
         if (rung->HasOnlyPowerRails())
             rung->CleanForConversionToMnemonics();
         CErrorList* errors = rung->GetErrorList();
-        unsigned index = currentRung_;
         bool converted = RungConverter() && RungConverter()(*rung, symbols_, *this);
         if (!converted && errors->IsEmpty())
             errors->AddError(index, TWinPoint(0, 0), -1, Text(ltRungUnknownError));

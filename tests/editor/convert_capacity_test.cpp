@@ -65,7 +65,7 @@ protected:
                     errors.push_back(list[i].GetText());
         }
         const CMnemonicList* list = ladder.GetRung(0)->GetMnemonicList();
-        *bytes = list ? list->GetTotalBytesOfMachineCode() : 0;
+        *bytes = list ? list->GetTotalBytesOfMachineCode() : 0;   // none when it was not converted
         return errors;
     }
 };
@@ -78,15 +78,16 @@ TEST_F(ConvertCapacity, ARungWhoseCodePasses64KiBIsTooLargeForEveryPlc)
         int lines;
         int contacts;
     };
-    // Each just past 64 KiB of code (four bytes a line), by less than its capacity.
-    const TCase cases[] = {{"Lumivex", 128, 128}, {"Dravon", 128, 128}};
+    // Lumivex and Dravon: four bytes a line, just past 64 KiB (a wrapped count passed them);
+    // Norvet: two bytes a line, its contacts alone past 64 KiB (told before converting).
+    const TCase cases[] = {{"Lumivex", 128, 128}, {"Dravon", 128, 128}, {"Norvet", 182, 182}};
     int file = 0;
     for (const TCase& c : cases) {
         const std::string name = "big" + std::to_string(file++);
         long bytes = 0;
         const std::vector<std::string> errors = Convert(WriteGrid(c.model, c.lines, c.contacts, name), &bytes);
         EXPECT_EQ(errors, std::vector<std::string>{LoadResString(ltProgramTooLarge)}) << c.model << ", " << bytes;
-        EXPECT_GT(bytes, 0xFFFF) << c.model;
+        EXPECT_TRUE(bytes == 0 || bytes > 0xFFFF) << c.model << ", " << bytes;
         EXPECT_FALSE(std::filesystem::exists(FindFileIgnoringCase(folder.File(name + ".COD")))) << c.model;
         CloseLast(*frame);
     }
