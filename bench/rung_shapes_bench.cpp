@@ -42,6 +42,7 @@ enum TShape : int {
     kMeshLinesFirst,
     kMeshShuffled,
     kMeshVerticalsLast,
+    kContactMesh,
 };
 
 const char* ShapeName(int shape)
@@ -53,6 +54,7 @@ const char* ShapeName(int shape)
     case kMeshLinesFirst: return "mesh, lines before verticals";
     case kMeshShuffled: return "mesh shuffled";
     case kMeshVerticalsLast: return "mesh, verticals last";
+    case kContactMesh: return "contact mesh";
     }
     return "";
 }
@@ -64,6 +66,25 @@ double CpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// N lines of N contacts, every line joined to the next after every contact: each contact feeds
+// every contact of the next column (N x N successors a column), one output at the rail.
+void ContactMesh(CRung& rung, int n)
+{
+    large_rungs::Lay(rung, n, n + 1, [&](CRung& r) {
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                r.Append(large_rungs::Contact(TWinPoint(x, y), "M" + std::to_string(1000 + (x + y) % 8).substr(1)));
+                if (y + 1 < n)
+                    r.Append(large_rungs::Drop(TWinPoint(x + 1, y)));
+            }
+            if (y == 0) {
+                r.Append(large_rungs::Output(TWinPoint(n, 0)));
+                r.Append(std::make_unique<CRightPowerRail>(TWinPoint(n + 1, 0), n));
+            }
+        }
+    });
+}
+
 bool WriteShapeFile(const std::string& path, const std::string& ini, int shape, int n)
 {
     auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(ini));
@@ -73,6 +94,7 @@ bool WriteShapeFile(const std::string& path, const std::string& ini, int shape, 
     switch (shape) {
     case kContactGrid: LayLargeRung(rung, TLargeRung::kContactGrid, n); break;
     case kLooseContacts: LayLargeRung(rung, TLargeRung::kLooseContacts, n); break;
+    case kContactMesh: ContactMesh(rung, n); break;
     default: LayLargeRung(rung, TLargeRung::kMesh, n); break;
     }
     if (shape == kMeshLinesFirst)
@@ -266,6 +288,7 @@ void BM_OpenShapeWithFixedRail(benchmark::State& state)
 BENCHMARK(BM_ConvertShape)
     ->ArgsProduct({{kContactGrid}, {64, 128, 256, 512}})
     ->ArgsProduct({{kLooseContacts}, {64, 90, 128, 256}})
+    ->ArgsProduct({{kContactMesh}, {32, 64, 128, 256}})
     ->ArgsProduct({{kMeshLinesFirst, kMeshShuffled, kMeshVerticalsLast}, {64, 128, 256, 512}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -74,20 +74,33 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
         map[static_cast<std::size_t>(i)] = next++;
     }
 
+    // Elements that share one list (every element feeding one vertical chain does) share its
+    // mapped list too: mapped once each, a column of contacts feeding a column of contacts
+    // would make as many copies as it has contacts. The positions follow the indices in order,
+    // so a list in order maps to a list in order.
+    std::unordered_map<const std::vector<uint32_t>*, CIndexList> mappedLists;
+    std::vector<CIndexList> held;   // the lists mapped from, until every element has its own
     for (int i = 0; i < count; ++i) {
         if (map[static_cast<std::size_t>(i)] < 0)
             continue;
         CRungElement* element = rung[i];
         if (!IsExactly<CRightPowerRail>(element, kRightPowerRail)) {
-            auto mapped = std::make_unique<CIndexList>();
+            CIndexList mapped;
             if (const CIndexList* old = element->GetIndexList()) {
-                for (uint32_t index : old->Items()) {
-                    // An entry naming a line or no element at all has no place in the graph.
-                    if (index < static_cast<uint32_t>(count) && map[index] >= 0)
-                        mapped->Add(static_cast<uint32_t>(map[index]));
+                const std::vector<uint32_t>& items = old->Items();
+                if (auto known = mappedLists.find(&items); known != mappedLists.end()) {
+                    mapped = known->second;
+                } else {
+                    for (uint32_t index : items) {
+                        // An entry naming a line or no element at all has no place in the graph.
+                        if (index < static_cast<uint32_t>(count) && map[index] >= 0)
+                            mapped.Add(static_cast<uint32_t>(map[index]));
+                    }
+                    held.push_back(*old);
+                    mappedLists.emplace(&items, mapped);
                 }
             }
-            element->SetIndexList(std::move(mapped));
+            element->SetIndexList(std::make_unique<CIndexList>(mapped));
         }
         elements_.push_back(element);
     }
@@ -131,7 +144,7 @@ bool COrderedAdjacencyList::CheckShortCircuits()
                 continue;
             const CRungElement* reached = elements_[list[k]];
             report(reached->GetInPos(0), ceShortCircuitEndsAt,
-                               ConversionText(ctShortCircuitEndsAt, {FirstOperand(reached)}));
+                   ConversionText(ctShortCircuitEndsAt, {FirstOperand(reached)}));
         }
     }
 
@@ -193,8 +206,7 @@ bool COrderedAdjacencyList::CheckShortCircuits()
                 const std::size_t x = members[j];
                 const CRungElement* ex = elements_[x];
                 auto add = [&](const std::string& name) {
-                    report(ex->GetInPos(0), ceShortCircuitInAreaOf,
-                                       ConversionText(ctShortCircuitInAreaOf, {name}));
+                    report(ex->GetInPos(0), ceShortCircuitInAreaOf, ConversionText(ctShortCircuitInAreaOf, {name}));
                 };
                 for (const std::string& name : mixed)
                     add(name);
@@ -223,8 +235,7 @@ bool COrderedAdjacencyList::CheckShortCircuits()
             continue;
         const CRungElement* ex = elements_[x];
         const TWinPoint at = IsPowerRail(ex) ? ex->GetInPos(0) : ex->GetOutPos();
-        report(at, ceShortCircuitStartsAfter,
-                           ConversionText(ctShortCircuitStartsAfter, {FirstOperand(ex)}));
+        report(at, ceShortCircuitStartsAfter, ConversionText(ctShortCircuitStartsAfter, {FirstOperand(ex)}));
     }
 
     // By-passes: Y, when an earlier X whose limit lies beyond Y and whose list begins otherwise
@@ -267,7 +278,7 @@ bool COrderedAdjacencyList::CheckShortCircuits()
             if (it != holding.end() && it->second.Reaches(y, ys.front())) {
                 const CRungElement* ey = elements_[y];
                 report(ey->GetInPos(0), ceShortCircuitByPasses,
-                                   ConversionText(ctShortCircuitByPasses, {FirstOperand(ey)}));
+                       ConversionText(ctShortCircuitByPasses, {FirstOperand(ey)}));
                 break;
             }
         }

@@ -15,6 +15,42 @@
 
 using namespace grid_helpers;
 
+namespace {
+
+int placingOneByOne = 0;
+
+// Removes (and deletes) the elements whose flag is set, in one pass: deleting them one by one
+// moved the rest of a large rung once for each.
+void EraseFlagged(std::vector<std::unique_ptr<CRungElement>>& elements, const std::vector<bool>& drop)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (!drop[i])
+            elements[kept++] = std::move(elements[i]);
+    }
+    if (kept == elements.size())
+        return;
+    elements.resize(kept);
+    CRungElement::GeometryChanged();
+}
+
+bool PointBefore(TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+
+// The elements from index 1 on in grid order by their in-pos (ties in any order).
+bool InPointOrder(const std::vector<std::unique_ptr<CRungElement>>& elements)
+{
+    for (std::size_t i = 2; i < elements.size(); ++i) {
+        if (PointBefore(elements[i]->GetInPos(0), elements[i - 1]->GetInPos(0)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CRungElementList::PlacesOneByOne() { return placingOneByOne > 0; }
+void CRungElementList::CountOneByOne(int step) { placingOneByOne += step; }
+
 CRungElementList::CRungElementList(short rungIndex)
     : rungIndex_(rungIndex), errorList_(std::make_unique<CErrorList>())
 {
@@ -102,6 +138,92 @@ std::unique_ptr<CErrorList> CRungElementList::ExchangeErrorList(std::unique_ptr<
         list = std::make_unique<CErrorList>();
     std::swap(list, errorList_);
     return list;
+}
+
+std::vector<std::unique_ptr<CRungElement>> CRungElementList::DetachWhere(
+    const std::function<bool(const CRungElement&)>& test)
+{
+    std::vector<std::unique_ptr<CRungElement>> taken;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (test(*elements_[i]))
+            taken.push_back(std::move(elements_[i]));
+        else
+            elements_[kept++] = std::move(elements_[i]);
+    }
+    if (taken.empty())
+        return taken;
+    elements_.resize(kept);
+    std::reverse(taken.begin(), taken.end());
+    CRungElement::GeometryChanged();
+    return taken;
+}
+
+bool CRungElementList::InsertEachByLine(std::vector<std::unique_ptr<CRungElement>>& elements)
+{
+    if (PlacesOneByOne() || elements_.empty() || !InPointOrder(elements_))
+        return false;
+    // The lines the new elements start on; none of them may reach another line, nor anything of
+    // the grid reach into them, by further inputs.
+    std::unordered_map<int, std::size_t> lineOf;   // line -> its list
+    for (const auto& e : elements) {
+        if (!e)
+            continue;
+        if (e->nInputs() > 1 || e->GetCoilType() == kLeftRail)
+            return false;
+        lineOf.emplace(e->GetInPos(0).y, lineOf.size());
+    }
+    if (lineOf.empty())
+        return true;
+    for (std::size_t i = 1; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        if (e.nInputs() <= 1)
+            continue;
+        for (int y = e.GetInPos(0).y; y <= LastInput(e).y; ++y)
+            if (lineOf.count(y) != 0)
+                return false;
+    }
+    // Each line's elements in a list of its own, behind a stand-in for the left rail (the
+    // searches of an insert begin after it).
+    std::vector<std::unique_ptr<CRungElementList>> lines(lineOf.size());
+    std::vector<int> lineNumber(lineOf.size());
+    for (const auto& [y, k] : lineOf) {
+        lines[k] = std::make_unique<CRungElementList>(rungIndex_);
+        lines[k]->elements_.push_back(std::make_unique<CLeftPowerRail>(TWinPoint(0, 0), 1));
+        lineNumber[k] = y;
+    }
+    std::vector<std::unique_ptr<CRungElement>> rest;
+    rest.reserve(elements_.size());
+    rest.push_back(std::move(elements_[0]));
+    for (std::size_t i = 1; i < elements_.size(); ++i) {
+        const auto line = lineOf.find(elements_[i]->GetInPos(0).y);
+        if (line == lineOf.end())
+            rest.push_back(std::move(elements_[i]));
+        else
+            lines[line->second]->elements_.push_back(std::move(elements_[i]));
+    }
+    for (auto& e : elements)
+        if (e)
+            lines[lineOf.at(e->GetInPos(0).y)]->InsertElement(e);
+    // Back into one list, each line where its line falls.
+    std::vector<std::size_t> order(lines.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lineNumber[a] < lineNumber[b]; });
+    elements_.clear();
+    std::size_t r = 0;
+    elements_.push_back(std::move(rest[r++]));
+    for (std::size_t k : order) {
+        while (r < rest.size() && rest[r]->GetInPos(0).y < lineNumber[k])
+            elements_.push_back(std::move(rest[r++]));
+        auto& line = lines[k]->elements_;
+        for (std::size_t i = 1; i < line.size(); ++i)
+            elements_.push_back(std::move(line[i]));
+    }
+    while (r < rest.size())
+        elements_.push_back(std::move(rest[r++]));
+    CRungElement::GeometryChanged();
+    return true;
 }
 
 // ---- ordered insert ----
@@ -689,43 +811,13 @@ bool CRungElementList::HasOnlyPowerRails() const
 
 // ---- whole columns and lines ----
 
-namespace {
-
-// Removes (and deletes) the elements whose flag is set, in one pass: deleting them one by one
-// moved the rest of a large rung once for each.
-void EraseFlagged(std::vector<std::unique_ptr<CRungElement>>& elements, const std::vector<bool>& drop)
-{
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (!drop[i])
-            elements[kept++] = std::move(elements[i]);
-    }
-    if (kept == elements.size())
-        return;
-    elements.resize(kept);
-    CRungElement::GeometryChanged();
-}
-
-bool PointBefore(TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
-
-// The elements from index 1 on in grid order by their in-pos (ties in any order).
-bool InPointOrder(const std::vector<std::unique_ptr<CRungElement>>& elements)
-{
-    for (std::size_t i = 2; i < elements.size(); ++i) {
-        if (PointBefore(elements[i]->GetInPos(0), elements[i - 1]->GetInPos(0)))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void CRungElementList::InsertColumn(int column)
 {
     // Where the right rail stands in the column, each line whose output ends at it keeps a line.
     // In grid order the outputs ending there are known before anything moves (each is left of
     // the rail, and what moves lies right of it); a search per line made a tall rung quadratic.
-    const bool ordered = InPointOrder(elements_);
+    const bool ordered = !PlacesOneByOne() && InPointOrder(elements_);
     std::unordered_set<std::uint64_t> outsAtColumn;
     if (ordered) {
         for (std::size_t i = 1; i < elements_.size(); ++i) {
@@ -764,7 +856,12 @@ void CRungElementList::InsertColumn(int column)
     // The cells go in last first, as one insert after the other; cells on lines of their own
     // (nearly always) go in in one pass over the grid.
     std::reverse(collected.begin(), collected.end());
-    InsertLineRuns(collected);
+    if (!PlacesOneByOne()) {
+        InsertLineRuns(collected);
+        return;
+    }
+    for (const TLineRun& cell : collected)
+        InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(cell.fromX, cell.y)));
 }
 
 void CRungElementList::DeleteColumn(int column)
@@ -845,7 +942,7 @@ int CRungElementList::InsertLine(TWinPoint point)
     bool lineEmpty = true;
     for (std::size_t i = 1; lineEmpty && i < elements_.size(); ++i)
         lineEmpty = elements_[i]->GetInPos(0).y != a;
-    if (!lineEmpty || !InPointOrder(elements_)) {
+    if (!lineEmpty || PlacesOneByOne() || !InPointOrder(elements_)) {
         for (auto& line : collected)
             InsertOrDelete(std::move(line));
         return max + 1;
