@@ -1,12 +1,16 @@
 // The commands of the ladder window on large rungs of shapes that stress each of their loops,
 // through the main window as the user meets them, each at four sizes:
 // - convert: Ctrl+M of a contact grid (many contacts on parallel lines: the short-circuit check
-//   of every pair), of loose contacts (thousands of connection errors), of a mesh in line order
-//   and of the mesh's elements shuffled in the file;
+//   of every pair; from 256 lines on its contacts alone pass what any PLC holds, which is told
+//   before converting), of loose contacts (thousands of connection errors), of a contact mesh
+//   (every contact feeding a whole column), of a mesh whose cells hold a horizontal line before
+//   their vertical line, of the mesh's elements shuffled in the file and of the mesh with its
+//   vertical lines last;
 // - the line and column commands (Edit > Insert/Delete Ladder Line, Insert/Delete Column) on
 //   a mesh in grid order, a mesh whose cells hold a horizontal line before their vertical line,
-//   a shuffled mesh and a contact grid; each with the copy that Undo keeps, put back by Undo
-//   between rounds (untimed);
+//   a shuffled mesh and a contact grid; Split Rung, Join Rung and Delete, Cut and Paste of a
+//   block of cells (a quarter of the rung) on a mesh and a contact grid; each with the copy
+//   that Undo keeps, put back by Undo between rounds (untimed);
 // - File Open with Fix Columns on (the rung split into segments at column 6) of the mesh with
 //   lines before verticals and of the shuffled mesh.
 // Times are the processor's (one thread), of the command alone. Goal: each under a second.
@@ -36,8 +40,8 @@ namespace {
 
 // Shapes by number (state.range(0)).
 enum TShape : int {
-    kContactGrid,
-    kLooseContacts,
+    kShapeContactGrid,
+    kShapeLooseContacts,
     kMeshGrid,
     kMeshLinesFirst,
     kMeshShuffled,
@@ -48,8 +52,8 @@ enum TShape : int {
 const char* ShapeName(int shape)
 {
     switch (shape) {
-    case kContactGrid: return "contact grid";
-    case kLooseContacts: return "loose contacts";
+    case kShapeContactGrid: return "contact grid";
+    case kShapeLooseContacts: return "loose contacts";
     case kMeshGrid: return "mesh in grid order";
     case kMeshLinesFirst: return "mesh, lines before verticals";
     case kMeshShuffled: return "mesh shuffled";
@@ -92,8 +96,8 @@ bool WriteShapeFile(const std::string& path, const std::string& ini, int shape, 
     doc->InitializeFunctionAreaSettings();
     CRung& rung = *doc->GetRung(0);
     switch (shape) {
-    case kContactGrid: LayLargeRung(rung, TLargeRung::kContactGrid, n); break;
-    case kLooseContacts: LayLargeRung(rung, TLargeRung::kLooseContacts, n); break;
+    case kShapeContactGrid: LayLargeRung(rung, TLargeRung::kContactGrid, n); break;
+    case kShapeLooseContacts: LayLargeRung(rung, TLargeRung::kLooseContacts, n); break;
     case kContactMesh: ContactMesh(rung, n); break;
     default: LayLargeRung(rung, TLargeRung::kMesh, n); break;
     }
@@ -130,7 +134,7 @@ private:
     bool ok_ = false;
 };
 
-void Label(benchmark::State& state, const std::string& more = {})
+void ShapeLabel(benchmark::State& state, const std::string& more = {})
 {
     state.SetLabel(std::string(ShapeName(static_cast<int>(state.range(0)))) + " " + std::to_string(state.range(1)) +
                    more);
@@ -158,7 +162,7 @@ void BM_ConvertShape(benchmark::State& state)
     state.counters["errors"] = ladder.GetErrorCount();
     const CMnemonicList* list = ladder.GetRung(0)->GetMnemonicList();
     state.counters["lines"] = list ? static_cast<double>(list->size()) : 0.0;
-    Label(state, ladder.GetErrorCount() ? ", " + FirstConversionError(ladder) : std::string());
+    ShapeLabel(state, ladder.GetErrorCount() ? ", " + FirstConversionError(ladder) : std::string());
     ReportAgainstGoal(state, seconds, 1.0);
 }
 
@@ -254,7 +258,7 @@ void BM_EditShape(benchmark::State& state)
     if (w.GetLadder()->GetRung(0)->GetItemsInContainer() != elements)
         state.SkipWithError("Undo did not put the rung back");
     state.counters["elements"] = elements;
-    Label(state, std::string(", ") + CommandName(command));
+    ShapeLabel(state, std::string(", ") + CommandName(command));
     ReportAgainstGoal(state, seconds, 1.0);
 }
 
@@ -279,15 +283,15 @@ void BM_OpenShapeWithFixedRail(benchmark::State& state)
         bench.CloseNewest();
         state.ResumeTiming();
     }
-    Label(state);
+    ShapeLabel(state);
     ReportAgainstGoal(state, seconds, 1.0);
 }
 
 } // namespace
 
 BENCHMARK(BM_ConvertShape)
-    ->ArgsProduct({{kContactGrid}, {64, 128, 256, 512}})
-    ->ArgsProduct({{kLooseContacts}, {64, 90, 128, 256}})
+    ->ArgsProduct({{kShapeContactGrid}, {64, 128, 181, 256, 512}})
+    ->ArgsProduct({{kShapeLooseContacts}, {64, 90, 128, 181}})
     ->ArgsProduct({{kContactMesh}, {32, 64, 128, 256}})
     ->ArgsProduct({{kMeshLinesFirst, kMeshShuffled, kMeshVerticalsLast}, {64, 128, 256, 512}})
     ->Iterations(1)
@@ -295,9 +299,9 @@ BENCHMARK(BM_ConvertShape)
 BENCHMARK(BM_EditShape)
     ->ArgsProduct({{kMeshGrid, kMeshLinesFirst, kMeshShuffled}, {64, 128, 256, 512},
                    {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}})
-    ->ArgsProduct({{kMeshGrid, kContactGrid}, {64, 128, 256, 512},
+    ->ArgsProduct({{kMeshGrid, kShapeContactGrid}, {64, 128, 256, 512},
                    {kSplitRung, kJoinRung, kDeleteBlock, kCutBlock, kPasteBlock}})
-    ->ArgsProduct({{kContactGrid}, {128, 512}, {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}})
+    ->ArgsProduct({{kShapeContactGrid}, {128, 512}, {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenShapeWithFixedRail)
