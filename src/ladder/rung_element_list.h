@@ -169,11 +169,6 @@ protected:
     // pass to it).
     static bool PlacesOneByOne();
     static void CountOneByOne(int step);
-    // Inserts each element in turn as InsertElement does, those on one line into a list of that
-    // line alone: where no element reaches from one line into another (no further inputs, the
-    // grid in order), an insert sees nothing of the other lines. Answers false, having inserted
-    // nothing, where that does not hold; a refused element stays in the vector.
-    bool InsertEachByLine(std::vector<std::unique_ptr<CRungElement>>& elements);
     // Steps of the connection building.
     bool IsConnectedAtTop(TWinPoint point) const;
     bool IsConnectedAtBottom(TWinPoint point) const;
