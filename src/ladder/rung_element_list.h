@@ -174,7 +174,10 @@ protected:
     bool IsConnectedAtBottom(TWinPoint point) const;
     void AddSuccessor(int index, int successor);
     int FindRightPowerRailIndex();
-    int FindBranchSource(TWinPoint point, std::map<std::pair<int, int>, int>& memo) const;
+    // The element whose output feeds the vertical chain through the point; `memo` holds what
+    // was found per vertical line (kBranchSourceUnknown where nothing yet), one entry per element.
+    static constexpr int kBranchSourceUnknown = -2;
+    int FindBranchSource(TWinPoint point, std::vector<int>& memo) const;
     void CopySuccessors(int from, int to);
     void AddOutputSuccessors(int index);
     void ResolveHorizontalLines();
