@@ -102,9 +102,20 @@ bool CParseTree::IsLeftmostLeafCntPush() const
 
 bool CParseTree::IsPureCondition() const
 {
-    if (left_ && IsLeftmostLeafFun147())
-        return left_->IsPureCondition();
-    if (left_ && !left_->IsPureCondition())
+    // Every node down the chain of left operands has the same leftmost leaf: it is looked at once
+    // for the chain, not again at each node of it (a rung of thousands of blocks is such a chain).
+    if (left_ && IsLeftmostLeafFun147()) {
+        const CParseTree* last = this;
+        while (last->left_)
+            last = last->left_.get();
+        return last->IsPureConditionBelowLeftmost();
+    }
+    return IsPureConditionBelowLeftmost();
+}
+
+bool CParseTree::IsPureConditionBelowLeftmost() const
+{
+    if (left_ && !left_->IsPureConditionBelowLeftmost())
         return false;
     if (right_ && !right_->IsPureCondition())
         return false;

@@ -103,6 +103,9 @@ public:
                               CMnemonicList* list);
 
 private:
+    // IsPureCondition of a node whose leftmost leaf is known not to be an F147 element.
+    bool IsPureConditionBelowLeftmost() const;
+
     TKind kind_;
     std::unique_ptr<CRungElement> ownedElement_;   // set in a leaf that owns its element
     CRungElement* element_ = nullptr;              // the element, owned or not
