@@ -351,6 +351,8 @@ public:
     std::string GetUndoCaption() const;
     // True when the next Undo would change a rung of the protected part (it waits then).
     bool UndoTouchesProtectedPart() const;
+    // The records the next Undo takes back together.
+    int UndoRecordCount() const;
     void UndoLastAction();
     void EditUndoExecute() { UndoLastAction(); }
     const CUndoList& UndoList() const { return undoList_; }
