@@ -84,6 +84,9 @@ public:
     void RelocateElements();
     void RecalculateRungSize();
     void RecalculateRungStartPixels();
+    // The start pixel each rung would take from RecalculateRungStartPixels at the present character
+    // size, without setting any (a protected rung keeps its own).
+    std::vector<long> RungStartPixels() const;
     int FindRungAtClientPixel(TWinPoint point, long scroll) const;
     TWinPoint LogicalPosAtClientPixel(TWinPoint point, long scroll, bool clamp) const;
     TWinPoint LogicalPosAtClientPixel(TWinPoint point, long scroll, unsigned short rungIndex, bool clamp) const;
@@ -241,6 +244,8 @@ public:
     bool CrossReferenceListing(const std::string& fileName, CSymbolTable* symbols) const;
 
 private:
+    // The start pixel of the rung after `rung`, which starts at `pixel`.
+    static long NextRungStartPixel(long pixel, const CRung& rung, double separator);
     friend class TLadderFileReader;
     bool ReadVarnoltFile(const std::string& name);
     // Why an imported file that gave no rung, no element and no comment is refused (empty when
