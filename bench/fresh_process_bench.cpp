@@ -7,6 +7,9 @@
 // - start: the program started with the file on its command line (the main window made and the
 //   file opened as it first shows); `start_cpu_ms` is the processor time of the whole process,
 //   from its start to its end.
+// And the real program (the Qt windows, drawn off screen), started with the file on its command
+// line from a copy in a folder of its own (its settings are written there), until it stands idle;
+// `start_cpu_ms` is its processor time by then.
 // Goal: each under a second, growing no faster than n log n (compare per_rung across the sizes).
 #include <benchmark/benchmark.h>
 
@@ -15,12 +18,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,11 +171,118 @@ void BM_FreshProcessFirstAction(benchmark::State& state)
     ReportAgainstGoal(state, action == kOpen ? actionCpu : processCpu, 1.0);
 }
 
+// The processor time of a process that has not been waited for yet, from /proc; -1 when gone.
+double ProcessCpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return -1;
+    // The fields after the command's name in parentheses: state is field 3, utime 14, stime 15.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long ticks = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n)
+        if (n >= 14)
+            ticks += std::strtol(field.c_str(), nullptr, 10);
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// range(0): the file's kind; range(1): the rungs.
+void BM_RealProgramStartWithFile(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const int rungs = static_cast<int>(state.range(1));
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) {
+        state.SkipWithError("the benchmark program's own path is unknown");
+        return;
+    }
+    exe[n] = '\0';
+    std::string program(exe);
+    program = program.substr(0, program.rfind('/')) + "/../varnolt";
+    TQuietBoxes boxes;
+    TTempFolder folder;
+    const std::string copy = folder.File("varnolt");
+    {
+        std::ifstream in(program, std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+        if (!in || !out) {
+            state.SkipWithError("the program was not found beside the benchmarks (built without Qt?)");
+            return;
+        }
+    }
+    ::chmod(copy.c_str(), 0755);
+    const std::string ini = folder.File("Varnolt.ini");
+    std::string file;
+    if (kind == kOstra) {
+        file = folder.File("many.ldr");
+        WriteOstraFile(file, rungs);
+    } else {
+        if (!WriteVarnoltFile(ini, folder.File("many"), rungs)) {
+            state.SkipWithError("the program was not written");
+            return;
+        }
+        file = folder.File("many.LDR");
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+            env.emplace_back(*e);
+    env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    double total = 0;
+    for (auto _ : state) {
+        std::vector<std::string> args = {copy, file};
+        std::vector<char*> argv = {args[0].data(), args[1].data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, copy.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        // Idle: no processor time taken for half a second (the clock ticks in hundredths).
+        double last = -1;
+        int still = 0;
+        for (int polls = 0; polls < 1200 && still < 10; ++polls) {
+            ::usleep(50000);
+            const double now = ProcessCpuSeconds(pid);
+            if (now < 0)
+                break;
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        rusage usage{};
+        while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+        }
+        total += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    state.SetLabel(std::string(kind == kOstra ? "OSTRA" : "Varnolt") + " real program");
+    state.counters["start_cpu_ms"] = total / static_cast<double>(state.iterations()) * 1000.0;
+    ReportPerRung(state, rungs);
+    ReportAgainstGoal(state, total, 1.0);
+}
+
 } // namespace
 
 BENCHMARK(BM_FreshProcessFirstAction)
     ->ArgsProduct({{kOstra, kVarnolt}, {kOpen, kStart}, {6250, 12500, 25000, 50000}})
     ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealProgramStartWithFile)
+    ->ArgsProduct({{kOstra, kVarnolt}, {6250, 12500, 25000, 50000}})
+    ->Iterations(2)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
