@@ -145,11 +145,11 @@ bool CParser::Series(int i, std::unique_ptr<CRungElement>& e)
     if (IsMarker(top, CParseTree::ptBpsMarker)) {
         PushLeaf(e);
         PushOp(opSeries);
-    } else if (top->IsPureCondition()) {
+    } else if (top->IsPureConditionAsBuilt()) {
         TTree t = trees_->Pop();
         const std::string previous = StoredMnemonic(PreviousInstruction(i, false));
-        const bool afterBranch = t->HasTimerLeaf() && (previous == "BRD" || previous == "BPP");
-        if (t->AreAllLeavesOutputEquivalent() || afterBranch) {
+        const bool afterBranch = t->HasTimerLeafAsBuilt() && (previous == "BRD" || previous == "BPP");
+        if (t->AreAllLeavesOutputEquivalentAsBuilt() || afterBranch) {
             trees_->Push(std::move(t));
             PushLeaf(e);
             PushOp(opParallel);
@@ -167,12 +167,12 @@ bool CParser::Parallel(std::unique_ptr<CRungElement>& e)
 {
     if (trees_->empty())
         return false;
-    if (!trees_->Top()->IsPureCondition()) {
+    if (!trees_->Top()->IsPureConditionAsBuilt()) {
         e.reset();
         return true;
     }
     TTree t = trees_->Pop();
-    if (t->AreAllLeavesOutputEquivalent()) {
+    if (t->AreAllLeavesOutputEquivalentAsBuilt()) {
         trees_->Push(std::move(t));
         PushLeaf(e);
         PushOp(opParallel);
@@ -205,8 +205,8 @@ bool CParser::Output(int i, std::unique_ptr<CRungElement>& e)
     }
     CParseTree* top = trees_->Top();
     const std::string previous = StoredMnemonic(PreviousInstruction(i, true));
-    const bool timerAfterBranch = top->HasTimerLeaf() && (previous == "BRD" || previous == "BPP");
-    const uint8_t link = top->IsPureCondition() && !timerAfterBranch ? opSeries : opParallel;
+    const bool timerAfterBranch = top->HasTimerLeafAsBuilt() && (previous == "BRD" || previous == "BPP");
+    const uint8_t link = top->IsPureConditionAsBuilt() && !timerAfterBranch ? opSeries : opParallel;
     const int next = NextInstruction(i);
     if (next < 0) {
         TTree t = trees_->Pop();
@@ -242,7 +242,7 @@ bool CParser::MultiInput(int i, std::unique_ptr<CRungElement>& e)
         return true;
     if (!Reduce(i))
         return false;
-    if (!trees_->empty() && !trees_->Top()->IsPureCondition())
+    if (!trees_->empty() && !trees_->Top()->IsPureConditionAsBuilt())
         return Reduce(i);
     return true;
 }
@@ -257,7 +257,7 @@ bool CParser::AndLod()
         trees_->Push(std::move(a));
         trees_->Push(std::move(b));
         PushOp(opSeries);
-    } else if (b->AreAllLeavesOutputEquivalent() || a->AreAllLeavesOutputEquivalent() || !a->IsPureCondition()) {
+    } else if (b->AreAllLeavesOutputEquivalentAsBuilt() || a->AreAllLeavesOutputEquivalentAsBuilt() || !a->IsPureConditionAsBuilt()) {
         trees_->Push(std::move(a));
         trees_->Push(std::move(b));
         PushOp(opParallel);
@@ -329,7 +329,7 @@ bool CParser::Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip, bool& e
     if (k == 1199 || k == 1246) {
         special = true;
         const std::string later = StoredMnemonic(i + 6);
-        if (!trees_->empty() && !trees_->Top()->IsPureCondition() && later != "ANDLOD" && later != "ORLOD")
+        if (!trees_->empty() && !trees_->Top()->IsPureConditionAsBuilt() && later != "ANDLOD" && later != "ORLOD")
             if (!Reduce(i))
                 return false;
     }
@@ -342,7 +342,7 @@ bool CParser::Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip, bool& e
     if (form.outcome != TBuildOutcome::Built)
         return false;
     skip = form.skip;
-    const bool pure = !trees_->empty() && trees_->Top()->IsPureCondition();
+    const bool pure = !trees_->empty() && trees_->Top()->IsPureConditionAsBuilt();
     PushLeaf(e);
     if (!special)
         PushOp(pure ? opSeries : opParallel);

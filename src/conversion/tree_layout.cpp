@@ -2,10 +2,14 @@
 #include "conversion/tree_layout.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "conversion/f147_to_kvx.h"
@@ -255,6 +259,271 @@ bool IsPlainCoil(const CRungElement* e)
     return t == 1003 || t == 1004 || t == 1007 || t == 1008;
 }
 
+// The block's list while a pass adds unit lines to it: each line goes where the grid's own insert
+// would put it (refused, placed before the element it finds, or in place of a line of its kind),
+// but the searches that insert makes through the whole list (the first element covering the
+// line's cell, the first one at or after it in grid order) are answered from a balanced tree of
+// the list in its order, so that a block of thousands of elements takes thousands of lines in
+// n log n rather than n squared. The list itself is written once, at the end.
+class TLineInserter {
+public:
+    explicit TLineInserter(CRungElementList& block) : block_(block)
+    {
+        for (int i = 0; i < block.GetItemsInContainer(); ++i) {
+            CRungElement* e = block[i];
+            TNode& node = PushBack(e, nullptr, i == 0 ? kNoKey : KeyOf(e->GetInPos(0)));
+            if (i == 0)
+                continue;
+            const uint16_t t = e->GetCoilType();
+            if (t == grid_helpers::kVerticalLine || t == kRightRail)
+                continue;
+            // The cells the element covers, as the grid's overlap search sees them: its input
+            // column down to its last input, and its first line across its width.
+            const TWinPoint in = e->GetInPos(0);
+            const int lastLine = grid_helpers::LastInput(*e).y;
+            for (int y = in.y; y <= lastLine; ++y)
+                coverers_[KeyOf(TWinPoint(in.x, y))].push_back(&node);
+            const int width = e->Size().width;
+            for (int x = in.x; x <= in.x + width - 1; ++x)
+                if (!(x == in.x && in.y <= lastLine))
+                    coverers_[KeyOf(TWinPoint(x, in.y))].push_back(&node);
+        }
+    }
+
+    // Inserts a unit line (horizontal or vertical) as the grid's insert does; true when it is in
+    // the list.
+    bool Insert(std::unique_ptr<CRungElement> line)
+    {
+        const TWinPoint in = line->GetInPos(0);
+        const bool vertical = grid_helpers::IsExactly<CVerticalLine>(line.get());
+        const bool horizontal = grid_helpers::IsExactly<CHorizontalLine>(line.get());
+        if (line->GetCoilType() == grid_helpers::kVerticalLine && in.x == 0)
+            return false;
+        if (const TNode* q = FirstCoverer(in); q && q->element->GetInPos(0).x != in.x)
+            return false;
+        TNode* k = FirstAtOrAfter(KeyOf(in));
+        if (!k) {
+            Place(PushBack(nullptr, std::move(line), KeyOf(in)), horizontal);
+            return true;
+        }
+        if (k->element->GetInPos(0) == in) {
+            const CRungElement* e = k->element;
+            if (!vertical && (grid_helpers::IsExactly<CVerticalLine>(e) || grid_helpers::IsExactly<CRightPowerRail>(e))) {
+                if (!k->next) {
+                    Place(PushBack(nullptr, std::move(line), KeyOf(in)), horizontal);
+                    return true;
+                }
+                k = k->next;
+            }
+            e = k->element;
+            if (e->GetInPos(0) == in) {
+                if (vertical && grid_helpers::IsExactly<CVerticalLine>(e)) {
+                    if (line->GetOutPos().y <= e->GetOutPos().y)
+                        return false;
+                    Replace(*k, std::move(line), horizontal);
+                    return true;
+                }
+                if (horizontal && !grid_helpers::IsExactly<CHorizontalLine>(e))
+                    return false;   // a line never replaces an element
+                if (!vertical) {
+                    Replace(*k, std::move(line), horizontal);
+                    return true;
+                }
+            }
+        }
+        Place(InsertBefore(*k, std::move(line), KeyOf(in)), horizontal);
+        return true;
+    }
+
+    // Whether the element was in the block and a line took its place.
+    bool Replaced(const CRungElement* e) const { return replaced_.count(e) != 0; }
+
+    // The block's list as the inserts left it.
+    void Write()
+    {
+        std::unordered_map<const CRungElement*, std::unique_ptr<CRungElement>> own;
+        for (std::unique_ptr<CRungElement>& e : block_.ReleaseAll())
+            own.emplace(e.get(), std::move(e));
+        for (TNode* n = head_; n; n = n->next) {
+            if (n->owned)
+                block_.Append(std::move(n->owned));
+            else
+                block_.Append(std::move(own[n->element]));
+        }
+    }
+
+private:
+    static constexpr int64_t kNoKey = INT64_MIN;
+    static int64_t KeyOf(TWinPoint p) { return (static_cast<int64_t>(p.y) << 32) + (static_cast<int64_t>(p.x) + 0x80000000LL); }
+
+    struct TNode {
+        CRungElement* element = nullptr;
+        std::unique_ptr<CRungElement> owned;   // a line of this pass
+        int64_t key = kNoKey;
+        int64_t maxKey = kNoKey;
+        uint32_t priority = 0;
+        int size = 1;
+        TNode* left = nullptr;
+        TNode* right = nullptr;
+        TNode* parent = nullptr;
+        TNode* prev = nullptr;   // the list's order
+        TNode* next = nullptr;
+    };
+
+    static int Size(const TNode* n) { return n ? n->size : 0; }
+    static int64_t Max(const TNode* n) { return n ? n->maxKey : kNoKey; }
+    static void Update(TNode* n)
+    {
+        n->size = 1 + Size(n->left) + Size(n->right);
+        n->maxKey = std::max({n->key, Max(n->left), Max(n->right)});
+        if (n->left)
+            n->left->parent = n;
+        if (n->right)
+            n->right->parent = n;
+    }
+    static TNode* Merge(TNode* a, TNode* b)
+    {
+        if (!a || !b)
+            return a ? a : b;
+        if (a->priority > b->priority) {
+            a->right = Merge(a->right, b);
+            Update(a);
+            return a;
+        }
+        b->left = Merge(a, b->left);
+        Update(b);
+        return b;
+    }
+    // The first `count` nodes of the order, and the rest.
+    static std::pair<TNode*, TNode*> Split(TNode* t, int count)
+    {
+        if (!t)
+            return {nullptr, nullptr};
+        if (Size(t->left) >= count) {
+            auto [a, b] = Split(t->left, count);
+            t->left = b;
+            if (a)
+                a->parent = nullptr;
+            Update(t);
+            return {a, t};
+        }
+        auto [a, b] = Split(t->right, count - Size(t->left) - 1);
+        t->right = a;
+        if (b)
+            b->parent = nullptr;
+        Update(t);
+        return {t, b};
+    }
+    static int Position(const TNode* n)
+    {
+        int at = Size(n->left);
+        for (; n->parent; n = n->parent)
+            if (n->parent->right == n)
+                at += Size(n->parent->left) + 1;
+        return at;
+    }
+
+    TNode& NewNode(CRungElement* element, std::unique_ptr<CRungElement> owned, int64_t key)
+    {
+        TNode& n = nodes_.emplace_back();
+        n.owned = std::move(owned);
+        n.element = n.owned ? n.owned.get() : element;
+        n.key = n.maxKey = key;
+        seed_ = seed_ * 1103515245u + 12345u;
+        n.priority = seed_;
+        return n;
+    }
+    TNode& PushBack(CRungElement* element, std::unique_ptr<CRungElement> owned, int64_t key)
+    {
+        TNode& n = NewNode(element, std::move(owned), key);
+        n.prev = tail_;
+        if (tail_)
+            tail_->next = &n;
+        else
+            head_ = &n;
+        tail_ = &n;
+        root_ = Merge(root_, &n);
+        root_->parent = nullptr;
+        return n;
+    }
+    TNode& InsertBefore(TNode& at, std::unique_ptr<CRungElement> owned, int64_t key)
+    {
+        TNode& n = NewNode(nullptr, std::move(owned), key);
+        auto [a, b] = Split(root_, Position(&at));
+        root_ = Merge(Merge(a, &n), b);
+        root_->parent = nullptr;
+        n.prev = at.prev;
+        n.next = &at;
+        if (at.prev)
+            at.prev->next = &n;
+        else
+            head_ = &n;
+        at.prev = &n;
+        return n;
+    }
+    void Replace(TNode& n, std::unique_ptr<CRungElement> line, bool horizontal)
+    {
+        if (!n.owned)
+            replaced_.insert(n.element);
+        n.owned = std::move(line);
+        n.element = n.owned.get();
+        Place(n, horizontal);
+    }
+    // A horizontal line covers its cell for the overlap search from now on.
+    void Place(TNode& n, bool horizontal)
+    {
+        if (horizontal)
+            placedHorizontal_[n.key] = &n;
+    }
+    // The first node of the order at or after the key (the first one, the left rail, not looked
+    // at), or null.
+    TNode* FirstAtOrAfter(int64_t key) const
+    {
+        TNode* n = root_;
+        while (n) {
+            if (Max(n->left) >= key)
+                n = n->left;
+            else if (n->key >= key)
+                return n;
+            else if (Max(n->right) >= key)
+                n = n->right;
+            else
+                return nullptr;
+        }
+        return nullptr;
+    }
+    // The first node of the order whose element covers the cell, or null.
+    const TNode* FirstCoverer(TWinPoint cell) const
+    {
+        const int64_t key = KeyOf(cell);
+        const TNode* first = nullptr;
+        int firstAt = 0;
+        auto consider = [&](const TNode* n) {
+            const int at = Position(n);
+            if (!first || at < firstAt) {
+                first = n;
+                firstAt = at;
+            }
+        };
+        if (auto found = coverers_.find(key); found != coverers_.end())
+            for (const TNode* n : found->second)
+                consider(n);
+        if (auto found = placedHorizontal_.find(key); found != placedHorizontal_.end())
+            consider(found->second);
+        return first;
+    }
+
+    CRungElementList& block_;
+    std::deque<TNode> nodes_;
+    TNode* root_ = nullptr;
+    TNode* head_ = nullptr;
+    TNode* tail_ = nullptr;
+    uint32_t seed_ = 2463534242u;
+    std::unordered_map<int64_t, std::vector<const TNode*>> coverers_;
+    std::unordered_map<int64_t, const TNode*> placedHorizontal_;
+    std::unordered_set<const CRungElement*> replaced_;
+};
+
 // The unit lines one pass has placed, by kind and cell. The pass only adds lines of one cell,
 // which never remove anything, so a line it has placed stays and the same line again would be
 // refused (or replace its twin): asking the grid once is enough. The cells placed are kept as runs
@@ -263,14 +532,12 @@ bool IsPlainCoil(const CRungElement* e)
 // once instead of cell by cell.
 class TPlacedLines {
 public:
-    explicit TPlacedLines(CRungElementList& block) : block_(block) {}
+    explicit TPlacedLines(TLineInserter& block) : block_(block) {}
 
     // Unit horizontal lines on line y, columns from .. to - 1.
     void Horizontal(int y, int from, int to) { Run<CHorizontalLine>(y, from, to); }
     // Unit vertical lines in column x, lines from .. to - 1.
     void Vertical(int x, int from, int to) { Run<CVerticalLine>(x, from, to); }
-    // Whether an insert took something out of the block (only then may an element be gone).
-    bool RemovedAny() const { return removed_; }
 
 private:
     using TRuns = std::map<int, int>;   // first cell -> one past the last, runs apart
@@ -289,13 +556,8 @@ private:
                 }
             }
             const TWinPoint cell = std::is_same_v<TLine, CVerticalLine> ? TWinPoint(along, at) : TWinPoint(at, along);
-            std::unique_ptr<CRungElement> line = std::make_unique<TLine>(cell);
-            const int before = block_.GetItemsInContainer();
-            if (block_.InsertElement(line)) {
-                if (block_.GetItemsInContainer() != before + 1)
-                    removed_ = true;
+            if (block_.Insert(std::make_unique<TLine>(cell)))
                 Mark(runs, at);
-            }
             ++at;
         }
     }
@@ -318,25 +580,19 @@ private:
         runs[first] = end;
     }
 
-    CRungElementList& block_;
+    TLineInserter& block_;
     std::map<std::pair<bool, int>, TRuns> placed_;
-    bool removed_ = false;
 };
 
 void AddConnectingLines(CRungElementList& block)
 {
-    TPlacedLines lines(block);
     std::vector<CRungElement*> snapshot;
     for (int i = 0; i < block.GetItemsInContainer(); ++i)
         snapshot.push_back(block[i]);
-    // The elements still in the block. Placing a line takes nothing out as a rule; only when an
-    // insert did are they counted again.
-    std::unordered_set<const CRungElement*> present(snapshot.begin(), snapshot.end());
-    auto inBlock = [&](const CRungElement* e) {
-        if (lines.RemovedAny())
-            return block.IndexOf(e) >= 0;
-        return present.count(e) != 0;
-    };
+    TLineInserter inserter(block);
+    TPlacedLines lines(inserter);
+    // A unit line takes nothing out of the block but a line of its kind in its cell.
+    auto inBlock = [&](const CRungElement* e) { return !inserter.Replaced(e); };
     for (CRungElement* e : snapshot) {
         if (!inBlock(e))
             continue;
@@ -369,6 +625,7 @@ void AddConnectingLines(CRungElementList& block)
                 lines.Vertical(lIn.x, eOut.y, lIn.y);
         }
     }
+    inserter.Write();
 }
 
 // Whether the element takes one cell of one line and one input: inserted into a grid it covers
