@@ -94,7 +94,8 @@ TEST(TreeLayout, CanonicalShapes)
         EXPECT_EQ(Layout(c.program), c.grid) << c.program;
 }
 
-// Random nestings of series and parallel blocks (with branch outputs now and then), and long
+// Random nestings of series and parallel blocks (ending in outputs, output branches, a counter or a
+// shift register), and long
 // rungs of many blocks in series, in parallel and in a staircase. The check value is that of the
 // grids the layout gave before it was made to scale with long rungs: the layout must place every
 // element and line where it did. VARNOLT_SHOW_LAYOUTS prints the programs and their grids.
@@ -107,9 +108,24 @@ public:
         operand_ = 0;
         std::string text;
         Block(text, 0);
-        text += "OUT Y0;";
-        if (Next(3) == 0)
-            text += "OUT Y1;";
+        switch (Next(6)) {
+        case 0: text += "OUT Y0;"; break;
+        case 1: text += "OUT Y0;OUT Y1;"; break;
+        case 2: text += "BPS;AND " + Operand() + ";OUT Y0;BPP;AND " + Operand() + ";OUT Y1;"; break;
+        case 3:
+            text += "BPS;AND " + Operand() + ";OUT Y0;BRD;AND " + Operand() + ";OUT Y1;BPP;AND " + Operand() +
+                    ";OUT Y2;";
+            break;
+        case 4:   // a counter's two inputs
+            Block(text, 2);
+            text += "CNT C000;- 00005;";
+            break;
+        default:   // a shift register's three inputs
+            Block(text, 2);
+            Block(text, 3);
+            text += "SFR R000;- 00004;";
+            break;
+        }
         return text;
     }
 
@@ -178,7 +194,7 @@ TEST(TreeLayout, EveryShapeLaidOutAsBefore)
     for (int k = 1; k < 60; ++k)
         staircase += std::string(k % 2 == 0 ? "ANDLOD" : "ORLOD") + ";";
     add(staircase + "OUT Y0");
-    EXPECT_EQ(hash, 1177284392632970786ull);
+    EXPECT_EQ(hash, 17743732236895674915ull);
 }
 
 TEST(OutputFinishing, OutputsMoveNextToTheRail)
