@@ -49,8 +49,8 @@ extern char** environ;
 
 namespace {
 
-enum TFile { kOstra, kVarnolt };
-enum TAction { kOpen, kStart };
+enum TFileKind { kOstra, kVarnolt };
+enum TFreshAction { kOpen, kStart };
 
 double CpuSeconds()
 {
@@ -100,7 +100,7 @@ struct TFreshResult {
 };
 
 // Starts the benchmark program as `exe --fresh-process action ini file result` and waits for it.
-bool RunFresh(TAction action, const std::string& ini, const std::string& file, const std::string& result,
+bool RunFresh(TFreshAction action, const std::string& ini, const std::string& file, const std::string& result,
               TFreshResult& out)
 {
     std::remove(result.c_str());
@@ -134,7 +134,7 @@ bool RunFresh(TAction action, const std::string& ini, const std::string& file, c
 void BM_FreshProcessFirstAction(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
-    const TAction action = static_cast<TAction>(state.range(1));
+    const TFreshAction action = static_cast<TFreshAction>(state.range(1));
     const int rungs = static_cast<int>(state.range(2));
     TQuietBoxes boxes;
     TTempFolder folder;
@@ -300,7 +300,7 @@ bool RunFreshProcessAction(int argc, char** argv, int& status)
     const double cpuStart = CpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     if (action == "open") {
-        TBenchFrame bench(ini);
+        ::TBenchFrame bench(ini);
         const double c0 = CpuSeconds();
         const auto w0 = std::chrono::steady_clock::now();
         const bool opened = bench.frame->OpenLadderFile(file);

@@ -30,15 +30,15 @@
 
 namespace {
 
-enum TFamily { kDravon, kKvx };
-enum TShape { kSeriesBlocks, kParallelBlocks };
+enum TCodeFamily { kDravon, kKvx };
+enum TRungShape { kSeriesBlocks, kParallelBlocks };
 
-struct TOperands {
+struct TFamilyOperands {
     std::string (*input)(int);
     std::string (*output)(int);
 };
 
-const TOperands kOperands[] = {
+const TFamilyOperands kFamilyOperands[] = {
     {[](int n) { return FormatText("I%04d", n % 8); }, [](int n) { return FormatText("Q%04d", n % 8); }},
     {[](int n) { return FormatText("I%d", n % 6); }, [](int n) { return FormatText("M%d", n % 8); }},
 };
@@ -53,7 +53,7 @@ std::unique_ptr<CPlc> MakePlc(int family)
 // The rung's instruction list: `blocks` blocks of the shape, then an output.
 std::unique_ptr<CMnemonicList> LongRung(int family, int shape, int blocks)
 {
-    const TOperands& o = kOperands[family];
+    const TFamilyOperands& o = kFamilyOperands[family];
     auto list = std::make_unique<CMnemonicList>();
     auto add = [&list](const char* mnemonic, const std::string& operand) {
         list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), mnemonic, operand, ' '));
@@ -125,7 +125,7 @@ void BM_OpenLongRungCodeFile(benchmark::State& state)
     TLongRungCodeFile file(family, shape, static_cast<int>(state.range(2)));
     if (!file.Ready(state))
         return;
-    TBenchFrame bench(file.Ini());
+    ::TBenchFrame bench(file.Ini());
     double seconds = 0;
     int elements = 0;
     for (auto _ : state) {

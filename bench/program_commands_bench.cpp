@@ -39,7 +39,7 @@ using TSeconds = std::chrono::duration<double>;
 
 constexpr double kUndoGoalSeconds = 0.005;
 
-enum TCommand {
+enum TProgramCommand {
     kUndoContact,
     kUndoRung,
     kRepaint,
@@ -78,7 +78,7 @@ bool WriteProgram(const std::string& ini, const std::string& path, int rungs)
 // range(0): the command; range(1): the rungs.
 void BM_ProgramCommand(benchmark::State& state)
 {
-    const TCommand command = static_cast<TCommand>(state.range(0));
+    const TProgramCommand command = static_cast<TProgramCommand>(state.range(0));
     const int rungs = static_cast<int>(state.range(1));
     TQuietBoxes boxes;
     TTempFolder folder;
@@ -87,7 +87,7 @@ void BM_ProgramCommand(benchmark::State& state)
         state.SkipWithError("the program was not written");
         return;
     }
-    TBenchFrame bench(ini);
+    ::TBenchFrame bench(ini);
     TMDIChild* opened = bench.Open(state, folder.File("many.LDR"), "the program did not open");
     if (!opened)
         return;
