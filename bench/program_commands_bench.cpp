@@ -199,8 +199,14 @@ void BM_ProgramCommand(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ProgramCommand)
-    ->ArgsProduct({{kUndoContact, kUndoRung, kRepaint, kSelectAllCopy, kSelectAllCut, kPasteAll, kUndoPaste, kFind,
-                    kSave, kConvert, kCrossReference, kTagListing},
+    ->ArgsProduct({{kUndoContact, kUndoRung, kRepaint, kSelectAllCopy, kSelectAllCut, kFind, kSave, kConvert,
+                    kCrossReference, kTagListing},
                    {6250, 12500, 25000, 50000}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// A few rounds: each needs the whole program copied (and pasted) first, untimed.
+BENCHMARK(BM_ProgramCommand)
+    ->ArgsProduct({{kPasteAll, kUndoPaste}, {6250, 12500, 25000, 50000}})
+    ->Iterations(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
