@@ -246,6 +246,9 @@ public:
 private:
     // The start pixel of the rung after `rung`, which starts at `pixel`.
     static long NextRungStartPixel(long pixel, const CRung& rung, double separator);
+    // A rung whose contacts and outputs alone pass what any PLC holds gets the capacity error at
+    // once and is not converted; answers whether it was so refused.
+    bool RefuseBeyondEveryCapacity(CRung& rung, unsigned index);
     friend class TLadderFileReader;
     bool ReadVarnoltFile(const std::string& name);
     // Why an imported file that gave no rung, no element and no comment is refused (empty when
