@@ -89,6 +89,10 @@ void TMDIFrame::OnlineFileDownloadExecute()
     if (!ladder || !ladder->GetPlc())
         return;
     ILadderWindow* window = GetActiveLadderWindow();
+    // A program whose rungs show only part of what was read goes to the PLC as code converted
+    // from them only when the user says so; unchanged, the code read is sent whole.
+    if (ladder->NeedsRecompiling() && window && !window->MayLeaveOutUnshownPart())
+        return;
     if (!PrepareCodeFileForDownload(*ladder, WindowConversionOf(window))) {
         MessageBox(LoadResString(kConversionFailed), LoadResString(kErrorCaption), mbOK, miError, this);
         return;

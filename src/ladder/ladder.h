@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/arrays.h"
@@ -158,6 +159,12 @@ public:
     unsigned short GetErrorCount() const { return errorCount_; }
     unsigned short GetWarningCount() const { return warningCount_; }
 
+    // ---- a program rebuilt in part ----
+    // What of a program read back (a code file, an upload) its rungs do not show, said for the
+    // user; empty when they show all of it. A save, Convert or Download would leave it out.
+    const std::string& GetUnshownPart() const { return unshownPart_; }
+    void SetUnshownPart(std::string what) { unshownPart_ = std::move(what); }
+
     // ---- comments and expansion data ----
     CExData* GetExData() const { return exData_.get(); }
     void SetExData(std::unique_ptr<CExData> data);
@@ -289,6 +296,7 @@ private:
     int32_t codeFileBytes_ = 0;
     std::unique_ptr<CCommentArray> comments_;
     std::unique_ptr<TProgramIndex> programIndex_;   // lives through one whole-program conversion
+    std::string unshownPart_;
 };
 
 // The rung-to-instruction-list conversion the whole-program driver runs on each changed rung:
