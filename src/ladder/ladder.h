@@ -192,6 +192,9 @@ public:
     // False, with a message naming the file, when the file cannot be read whole; the document is
     // then as it was.
     bool ReadLadderFile(int kind, const std::string& name);
+    // A reader's warning about a file that comes with the one read (a label file cut short): told
+    // once the file read is kept, never beside the message that refuses it.
+    void NoteReadWarning(const std::string& text) { readWarning_ = text; }
     // False, with a message saying what was and was not written, when either file could not be
     // written: the two are replaced together or not at all, so the previous pair stays.
     bool WriteLadderFile();
@@ -297,6 +300,7 @@ private:
     std::unique_ptr<CCommentArray> comments_;
     std::unique_ptr<TProgramIndex> programIndex_;   // lives through one whole-program conversion
     std::string unshownPart_;
+    std::string readWarning_;
 };
 
 // The rung-to-instruction-list conversion the whole-program driver runs on each changed rung:

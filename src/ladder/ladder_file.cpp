@@ -383,7 +383,9 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
     }
     // A reader that knows what is wrong raises FileReadErrorException with a text naming the
     // file and the damage; that text is the message.
+    readWarning_.clear();
     auto refuse = [&](const std::string& why = std::string()) {
+        readWarning_.clear();
         if (why.empty())
             ShowUnreadableLadder(name);
         else
@@ -457,6 +459,10 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
         return refuse(why);
     }
     RecalculateRungStartPixels();
+    if (!readWarning_.empty()) {
+        MessageBox(readWarning_, LoadResString(ltWarningCaption), mbOK, miWarning);
+        readWarning_.clear();
+    }
     return true;
 }
 
