@@ -192,9 +192,14 @@ public:
     // False, with a message naming the file, when the file cannot be read whole; the document is
     // then as it was.
     bool ReadLadderFile(int kind, const std::string& name);
-    // A reader's warning about a file that comes with the one read (a label file cut short): told
-    // once the file read is kept, never beside the message that refuses it.
-    void NoteReadWarning(const std::string& text) { readWarning_ = text; }
+    // A reader's warning about what it read (a label file cut short; with `leavesPartOut`, a file
+    // read only in part, whose rest a save would lose): told once the file read is kept, never
+    // beside the message that refuses it.
+    void NoteReadWarning(const std::string& text, bool leavesPartOut = false)
+    {
+        readWarning_ += (readWarning_.empty() ? "" : "\n\n") + text;
+        readLeavesPartOut_ = readLeavesPartOut_ || leavesPartOut;
+    }
     // False, with a message saying what was and was not written, when either file could not be
     // written: the two are replaced together or not at all, so the previous pair stays.
     bool WriteLadderFile();
@@ -301,6 +306,7 @@ private:
     std::unique_ptr<TProgramIndex> programIndex_;   // lives through one whole-program conversion
     std::string unshownPart_;
     std::string readWarning_;
+    bool readLeavesPartOut_ = false;
 };
 
 // The rung-to-instruction-list conversion the whole-program driver runs on each changed rung:

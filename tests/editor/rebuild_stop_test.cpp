@@ -14,6 +14,7 @@
 #include "editor/ladder_error.h"
 #include "editor_fixture.h"
 #include "families/kvx/kvx_models.h"
+#include "families/kvx/veld_file_builder.h"
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
@@ -159,6 +160,8 @@ TEST_F(RebuildStop, EachFamilysCodeFileSaysWhereItsRebuildStoppedAndKeepsTheRest
     StartWith("Norvet");
     const CByteArray lumivexTables = CodeFileOf(Lumivex24(), kLumivexTimersAndCounters);
     ASSERT_EQ(lumivexTables.size(), 1146u);
+    const std::string outFirst = "The rebuild stopped at byte 0 of the program, OUT Q0000: no condition comes before "
+                                 "it. No rung is shown; the program holds 8 instructions.";
     const struct {
         const char* file;
         CByteArray image;
@@ -166,28 +169,25 @@ TEST_F(RebuildStop, EachFamilysCodeFileSaysWhereItsRebuildStoppedAndKeepsTheRest
         std::string where;  // the error list's entry; empty: the program opens whole
     } cases[] = {
         {"norvet.cod", CodeFileOf(NewNorvet(), WithThreeRungs({{"OUT", "Q0000"}})), 1,
-         "The rebuild stopped at byte 0 of the program, OUT Q0000: no condition comes before it. No rung is "
-         "shown: none of the 8 instructions of the program."},
+         outFirst},
         {"lumivex.cod", CodeFileOf(Lumivex24(), WithThreeRungs({{"OUT", "Q0"}}, "I", "Q")), 1,
-         "The rebuild stopped at byte 0 of the program, OUT Q0000: no condition comes before it. No rung is "
-         "shown: none of the 8 instructions of the program."},
+         outFirst},
         {"dravon.cod", CodeFileOf(NewSorbel(), WithThreeRungs({{"OUT", "Q0000"}})), 1,
-         "The rebuild stopped at byte 0 of the program, OUT Q0000: no condition comes before it. No rung is "
-         "shown: none of the 8 instructions of the program."},
+         outFirst},
         {"brgto.cod", CodeFileOf(NewJorvanC(), WithThreeRungs(Brgto(3, 2))), 1,
          "The rebuild stopped at byte 2 of the program, F147: the lines of function 306 are not all there. The "
-         "ladder shows the program before byte 2; the 8 instructions from there on are not shown."},
+         "ladder shows the program before byte 2; 8 of its instructions, from there on, are not shown."},
         {"xyfs.cod", CodeFileOf(NewJorvanC(), WithThreeRungs(Xyfs(3, 2))), 1,
          "The rebuild stopped at byte 2 of the program, F147: the lines of function 800 are not all there. The "
-         "ladder shows the program before byte 2; the 8 instructions from there on are not shown."},
+         "ladder shows the program before byte 2; 8 of its instructions, from there on, are not shown."},
         {"cdp.cod", KindFlipped(lumivexTables, 303), 4,
          "The rebuild stopped at byte 64 of the program, CDP C003: it takes 3 input conditions, and only 2 stand "
-         "before it. The ladder shows the program before byte 42; the 23 instructions from there on are not "
-         "shown."},
+         "before it. The ladder shows the program before byte 42; 23 of its instructions, from there on, are "
+         "not shown."},
         {"cnt.cod", KindFlipped(lumivexTables, 304), 6,
          "The rebuild stopped at byte 68 of the program, LOD I0001: it is one condition more than CNT C004 after "
-         "it takes (2). The ladder shows the program before byte 68; the 18 instructions from there on are not "
-         "shown."},
+         "it takes (2). The ladder shows the program before byte 68; 18 of its instructions, from there on, are "
+         "not shown."},
         // The same programs whole open without a word.
         {"brgto-whole.cod", CodeFileOf(NewJorvanC(), WithThreeRungs(Brgto(2, 2))), 5, ""},
         {"xyfs-whole.cod", CodeFileOf(NewJorvanC(), WithThreeRungs(Xyfs(2, 2))), 5, ""},
@@ -273,6 +273,36 @@ TEST_F(RebuildStop, AYesSavesAndConvertsWhatTheWindowShowsAndAsksNoMore)
     EXPECT_EQ(window.GetLadder()->GetItemsInContainer(), 4);
 }
 
+// An import is no different: a Tamor file whose chain of records breaks opens with the records
+// before the break, says so in one box, and a save asks before it leaves the rest out.
+TEST_F(RebuildStop, ATamorFileWhoseRecordChainBreaksOpensInPartAndSaysSo)
+{
+    StartWith("Norvet");
+    const veld_test::TLine line{{0, veld_test::TVeldCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0}},
+                                {8, veld_test::TVeldCell{static_cast<uint16_t>(23 << 10), 0, 0}}};
+    veld_test::TTamorFile tamor;
+    tamor.Line(line).Line(line).Line(line).Chain({5, 6, 900, 8, 0});
+    const veld_test::TBytes file = tamor.Bytes();
+    const CByteArray bytes(file.begin(), file.end());
+    Write("press.sys", bytes);
+    const auto before = FolderFiles(folder.Path());
+    const std::string where =
+        FormatText(LoadResString(8488), folder.File("press.sys"), 2u, LoadResString(8489), 3u, 2u);
+    boxes.Answer(mrOk);
+    ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("press.sys")));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, where);
+    TMDIChild& window = Newest();
+    EXPECT_EQ(window.GetLadder()->GetItemsInContainer(), 2);
+    boxes.ClearLog();
+    boxes.Answer(mrNo);
+    TUserInput::Key(window, 'S', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LeavesOut(where));
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    EXPECT_TRUE(FolderFiles(folder.Path()) == before);
+}
+
 // Online > Upload takes the same way: a program in the PLC that the rungs cannot take whole is
 // shown in part with where and why, and a Download of the edited window asks first; No sends
 // nothing and writes nothing.
@@ -300,8 +330,8 @@ TEST_F(RebuildStopOnline, AnUploadSaysWhereItStoppedAndADownloadAsksBeforeItLeav
         CodeFileOf(NewNorvet(), WithThreeRungs({{"LOD", "I0000"}, {"OUT", "Q0000"}, {"OR", "I0001"}, {"OUT", "Q0001"}}));
     sim.SetProgram(code);
     const std::string where = "The rebuild stopped at byte 4 of the program, OR I0001: it follows an output, with "
-                              "no condition to join. The ladder shows the program before byte 4; the 9 "
-                              "instructions from there on are not shown.";
+                              "no condition to join. The ladder shows the program before byte 4; 9 of its "
+                              "instructions, from there on, are not shown.";
     Headless().ExpectModal("PlcSelection", [](TForm& form) {
         TUserInput::Click(*dynamic_cast<TPlcSelection&>(form).CmdOK);
     });

@@ -214,12 +214,13 @@ TEST(MnemonicParser, AStopSaysWhereAndWhyAndKeepsTheRungsBeforeIt)
     auto stack = MnemonicToParseTree(plc.get(), *list, nullptr, -1, nullptr, &stop);
     EXPECT_EQ(DescribeParseStop(*list, stop),
               "The rebuild stopped at byte 4 of the program, OR X1: it follows an output, with no condition to "
-              "join. The ladder shows the program before byte 4; the 3 instructions from there on are not shown.");
+              "join. The ladder shows the program before byte 4; 3 of its instructions, from there on, are not "
+              "shown.");
     const std::unique_ptr<CMnemonicList> first = ListFromText("OUT Y0;END");
     stack = MnemonicToParseTree(plc.get(), *first, nullptr, -1, nullptr, &stop);
     EXPECT_EQ(DescribeParseStop(*first, stop), "The rebuild stopped at byte 0 of the program, OUT Y0: no condition "
-                                               "comes before it. No rung is shown: none of the 2 instructions of "
-                                               "the program.");
+                                               "comes before it. No rung is shown; the program holds 2 "
+                                               "instructions.");
 }
 
 TEST(MnemonicParser, OperandsRepeatFlagsTagsAndSkipCounts)
