@@ -221,6 +221,13 @@ TBuiltElement BuildElementFromMnemonicLine(const TBuildContext& context, int ind
                 built.why = kWhyOperandsMissing;
                 return built;
             }
+            // Its three lines are operand lines: an instruction there would vanish into it.
+            if (!IsContinuation(list, index + 1) || !IsContinuation(list, index + 2) ||
+                !IsContinuation(list, index + 3)) {
+                built.outcome = TBuildOutcome::Stop;
+                built.why = kWhyOperandsMissing;
+                return built;
+            }
             element->SetOperand(0, Operand(context, index));
             element->SetOperand(1, Operand(context, index + 2));
             element->SetOperand(2, Operand(context, index + 3));

@@ -110,6 +110,14 @@ public:
 
     std::unique_ptr<CParseTreeStack> Run();
     const TParseStop& Stop() const { return stop_; }
+    // The first stop says where and why; a later one only shows less.
+    void StopAt(int line, const std::string& reason, int shown)
+    {
+        if (stop_.line < 0)
+            stop_ = TParseStop{line, reason, shown};
+        else
+            stop_.shown = std::min(stop_.shown, shown);
+    }
 
 private:
     int Count() const { return static_cast<int>(list_.size()); }
@@ -523,15 +531,18 @@ std::unique_ptr<CParseTreeStack> CParser::Run()
             cleanLine_ = i + 1;
     }
     if (stopped) {
-        stop_ = TParseStop{i, why_, i};
+        StopAt(i, why_, i);
         if (errors_ && ops_.empty() && HoldsAnyMarker())
             errors_->AddError(0, TWinPoint(0, 0), LoadResString(kMsgOpenBranch));
         return nullptr;
     }
+    // An instruction cut short by the list's end: the lines before it are all there is.
+    if (!why_.empty())
+        StopAt(i, why_, i);
     Reduce(Count());
     if (!ops_.empty()) {
         // Combinations still waiting: the last rung was never finished.
-        stop_ = TParseStop{cleanLine_, LoadResString(kWhyNoWholeRung), cleanLine_};
+        StopAt(cleanLine_, LoadResString(kWhyNoWholeRung), cleanLine_);
         return nullptr;
     }
     if (trees_->empty())
@@ -541,14 +552,11 @@ std::unique_ptr<CParseTreeStack> CParser::Run()
         if (errors_)
             errors_->AddError(0, TWinPoint(0, 0), LoadResString(kMsgOpenBranch));
         const int line = branchLine_ >= 0 ? branchLine_ : 0;
-        stop_ = TParseStop{line, LoadResString(kWhyBranchOpen), line};
+        StopAt(line, LoadResString(kWhyBranchOpen), line);
         return nullptr;
     }
     if (!CheckRungs())
         return nullptr;
-    // An instruction cut short by the list's end: the lines before it are all there is.
-    if (!why_.empty())
-        stop_ = TParseStop{i, why_, i};
     return std::move(trees_);
 }
 
@@ -621,7 +629,7 @@ bool CParser::CheckRungs()
     int shown = FirstLineOf(trees_->At(static_cast<std::size_t>(broken)));
     if (shown < 0)
         shown = 0;
-    stop_ = TParseStop{line >= 0 ? line : shown, why, shown};
+    StopAt(line >= 0 ? line : shown, why, shown);
     return false;
 }
 

@@ -1,9 +1,14 @@
 // Classification of mnemonic texts, the factory by name and the instruction-list parser.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include "back_test_support.h"
 #include "conversion/element_from_mnemonic.h"
 #include "conversion/mnemonic_classify.h"
+#include "elements/kvx/kvx_factory.h"
+#include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
 #include "ladder/error_list.h"
 #include "ladder/symbol_table.h"
@@ -221,6 +226,66 @@ TEST(MnemonicParser, AStopSaysWhereAndWhyAndKeepsTheRungsBeforeIt)
     EXPECT_EQ(DescribeParseStop(*first, stop), "The rebuild stopped at byte 0 of the program, OUT Y0: no condition "
                                                "comes before it. No rung is shown; the program holds 2 "
                                                "instructions.");
+}
+
+// Whatever the list, the trees hold an element for every instruction before the place the parse
+// says it stopped (every one, when it says nothing): nothing is left out without a word.
+TEST(MnemonicParser, NoInstructionIsLeftOutWithoutAStop)
+{
+    RegisterKvxInstructionElements();
+    static const std::vector<const char*> kLines = {
+        "LOD X0", "LODN X1", "AND X2", "ANDN X3", "OR X4", "ORN X5", "OUT Y0", "SET Y1", "ANDLOD", "ORLOD", "BPS",
+        "BRD", "BPP", "TIM T000;- 10", "CNT C000;- 5", "CDP C001;- 6", "SFR R000;- 4", "END", "SOTU", "MCR",
+        "CC= C002;- 3", "FOO X9", "HSC0 0", "HSC0 0;- 1;- 2;- 3", "- 7"};
+    // A Kvx branch-to of one block and one tag, whole and a line short, and a bit read.
+    static const std::vector<const char*> kKvxLines = {
+        "F147;- 306;F247;- D0001;F247;- 1;F247;- 5", "F147;- 306;F247;- D0001;F247;- 2;F247;- 5", "F147;- 610",
+        "F147;- 9999", "F247;- 3"};
+    std::mt19937 random(4242);
+    int stops = 0, whole = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const bool kvx = round % 2 == 1;
+        std::unique_ptr<CPlc> plc = kvx ? std::unique_ptr<CPlc>(NewJorvanC()) : Norvet();
+        std::string text;
+        const int length = 1 + static_cast<int>(random() % 14);
+        for (int k = 0; k < length; ++k) {
+            const std::size_t pick = random() % (kLines.size() + (kvx ? kKvxLines.size() : 0));
+            text += std::string(k ? ";" : "") + (pick < kLines.size() ? kLines[pick] : kKvxLines[pick - kLines.size()]);
+        }
+        SCOPED_TRACE(text);
+        const std::unique_ptr<CMnemonicList> list = ListFromText(text);
+        TParseStop stop;
+        auto stack = MnemonicToParseTree(plc.get(), *list, nullptr, -1, nullptr, &stop);
+        const int end = stop.line < 0 ? static_cast<int>(list->size()) : stop.shown;
+        ASSERT_LE(end, static_cast<int>(list->size()));
+        if (stop.line >= 0) {
+            ++stops;
+            ASSERT_GE(stop.shown, 0);
+            ASSERT_LE(stop.shown, stop.line);
+            ASSERT_FALSE(stop.reason.empty());
+            ASSERT_FALSE(DescribeParseStop(*list, stop).empty());
+        } else {
+            ++whole;
+        }
+        int instructions = 0;
+        for (int i = 0; i < end; ++i) {
+            const std::string& m = (*list)[static_cast<std::size_t>(i)]->GetMnemonic();
+            instructions += m.empty() || m == "ANDLOD" || m == "ORLOD" || m == "BPS" || m == "BRD" || m == "BPP" ? 0 : 1;
+        }
+        int leaves = 0;
+        std::function<void(const CParseTree*)> count = [&](const CParseTree* t) {
+            if (!t)
+                return;
+            count(t->GetLeft());
+            count(t->GetRight());
+            leaves += t->GetElement() ? 1 : 0;
+        };
+        for (std::size_t t = 0; stack && t < stack->size(); ++t)
+            count(stack->At(t));
+        ASSERT_EQ(leaves, instructions) << "stopped at " << stop.line << ", shown to " << stop.shown;
+    }
+    EXPECT_GT(stops, 0);
+    EXPECT_GT(whole, 0);
 }
 
 TEST(MnemonicParser, OperandsRepeatFlagsTagsAndSkipCounts)
