@@ -148,6 +148,8 @@ TEST_F(CodeFileClaims, ADamagedFileIsRefusedByTheFamilyItsMarksName)
         // Check values of bytes that are all 0 are 0 in every format: no mark of anyone's.
         {"2768 zero bytes", CByteArray(2768, 0), notACodeFile},
         {"32768 zero bytes", CByteArray(32768, 0), notACodeFile},
+        {"508 zero bytes", CByteArray(508, 0), notACodeFile},
+        {"2044 zero bytes", CByteArray(2044, 0), notACodeFile},
     };
     int n = 0;
     for (const auto& c : cases) {
