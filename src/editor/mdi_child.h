@@ -112,6 +112,9 @@ public:
     bool MayOverwriteChangedFiles();
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
+    // True when a save, Convert or Download may go on: the rungs show the whole program read, or
+    // the user, told what they leave out, says so (asked once; a Yes holds for the document).
+    bool MayLeaveOutUnshownPart() override;
 
     // ---- listings and online commands (mdi_child_listings.cpp) ----
     void FileListFunctionAreaExecute();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/arrays.h"
@@ -161,6 +162,12 @@ public:
     unsigned short GetErrorCount() const { return errorCount_; }
     unsigned short GetWarningCount() const { return warningCount_; }
 
+    // ---- a program rebuilt in part ----
+    // What of a program read back (a code file, an upload) its rungs do not show, said for the
+    // user; empty when they show all of it. A save, Convert or Download would leave it out.
+    const std::string& GetUnshownPart() const { return unshownPart_; }
+    void SetUnshownPart(std::string what) { unshownPart_ = std::move(what); }
+
     // ---- comments and expansion data ----
     CExData* GetExData() const { return exData_.get(); }
     void SetExData(std::unique_ptr<CExData> data);
@@ -188,6 +195,14 @@ public:
     // False, with a message naming the file, when the file cannot be read whole; the document is
     // then as it was.
     bool ReadLadderFile(int kind, const std::string& name);
+    // A reader's warning about what it read (a label file cut short; with `leavesPartOut`, a file
+    // read only in part, whose rest a save would lose): told once the file read is kept, never
+    // beside the message that refuses it.
+    void NoteReadWarning(const std::string& text, bool leavesPartOut = false)
+    {
+        readWarning_ += (readWarning_.empty() ? "" : "\n\n") + text;
+        readLeavesPartOut_ = readLeavesPartOut_ || leavesPartOut;
+    }
     // False, with a message saying what was and was not written, when either file could not be
     // written: the two are replaced together or not at all, so the previous pair stays.
     bool WriteLadderFile();
@@ -297,6 +312,9 @@ private:
     int32_t codeFileBytes_ = 0;
     std::unique_ptr<CCommentArray> comments_;
     std::unique_ptr<TProgramIndex> programIndex_;   // lives through one whole-program conversion
+    std::string unshownPart_;
+    std::string readWarning_;
+    bool readLeavesPartOut_ = false;
 };
 
 // The rung-to-instruction-list conversion the whole-program driver runs on each changed rung:
