@@ -246,9 +246,13 @@ void BM_RungCommand(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    if (ladder.GetRung(0)->GetItemsInContainer() != elements)
+    // Undo puts the rung back whole. Fix Columns switched back joins the segments and sheds the
+    // columns that hold nothing but lines (a mesh's), so its count is only shown.
+    if (undoable && ladder.GetRung(0)->GetItemsInContainer() != elements)
         state.SkipWithError("the rung did not come back as it was");
     state.counters["elements"] = elements;
+    if (!undoable)
+        state.counters["elements_after"] = ladder.GetRung(0)->GetItemsInContainer();
     if (undoable)
         state.counters["undo_ms"] = undoSeconds * 1000.0 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.SetLabel(std::string(RungShapeName(shape)) + " " + std::to_string(n) + ", " + RungCommandName(command));
