@@ -40,15 +40,15 @@
 
 namespace {
 
-enum TRungShape : int { kMesh, kContactGrid, kMeshShuffled, kCounterLadder };
+enum TRungShape : int { kRungMesh, kRungContactGrid, kRungMeshShuffled, kRungCounterLadder };
 
 const char* RungShapeName(int shape)
 {
     switch (shape) {
-    case kMesh: return "mesh";
-    case kContactGrid: return "contact grid";
-    case kMeshShuffled: return "mesh shuffled";
-    case kCounterLadder: return "counter ladder";
+    case kRungMesh: return "mesh";
+    case kRungContactGrid: return "contact grid";
+    case kRungMeshShuffled: return "mesh shuffled";
+    case kRungCounterLadder: return "counter ladder";
     }
     return "";
 }
@@ -121,11 +121,11 @@ bool WriteRungFile(const std::string& path, const std::string& ini, int shape, i
     doc->InitializeFunctionAreaSettings();
     CRung& rung = *doc->GetRung(0);
     switch (shape) {
-    case kContactGrid: LayLargeRung(rung, TLargeRung::kContactGrid, n); break;
-    case kCounterLadder: CounterLadder(rung, n); break;
+    case kRungContactGrid: LayLargeRung(rung, TLargeRung::kContactGrid, n); break;
+    case kRungCounterLadder: CounterLadder(rung, n); break;
     default: LayLargeRung(rung, TLargeRung::kMesh, n); break;
     }
-    if (shape == kMeshShuffled)
+    if (shape == kRungMeshShuffled)
         ReorderRung(rung, TFileOrder::kShuffled, 81);
     doc->SetFilename(path);
     return doc->WriteLadderFile();
@@ -197,7 +197,7 @@ void BM_RungCommand(benchmark::State& state)
         case kFindNext:
             if (!w.FindDialog())
                 TUserInput::Key(w, 'F', ssCtrl);
-            TUserInput::Retype(*w.FindDialog()->CboFindString, shape == kCounterLadder ? "C000" : "Q0000");
+            TUserInput::Retype(*w.FindDialog()->CboFindString, shape == kRungCounterLadder ? "C000" : "Q0000");
             break;
         case kPasteGrowing:
             SelectCells(w, TWinPoint(0, 3 * n / 4), TWinPoint(n / 2, n - 1));
@@ -262,9 +262,9 @@ void BM_RungCommand(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RungCommand)
-    ->ArgsProduct({{kMesh, kContactGrid, kMeshShuffled}, {64, 128, 256, 512},
+    ->ArgsProduct({{kRungMesh, kRungContactGrid, kRungMeshShuffled}, {64, 128, 256, 512},
                    {kInsertRung, kDeleteRung, kDuplicateStepped, kStepOperand, kFindNext, kDragSelection,
                     kFixColumnsOn, kFixColumnsOff, kPasteGrowing}})
-    ->ArgsProduct({{kCounterLadder}, {32, 64, 128, 256}, {kPasteCounters}})
+    ->ArgsProduct({{kRungCounterLadder}, {32, 64, 128, 256}, {kPasteCounters}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
