@@ -1,18 +1,46 @@
 #include "app/frame_download.h"
 
+#include <cstdlib>
+#include <unistd.h>
+
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "ladder/ladder.h"
+#include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
+#include "plc/upload_files.h"
 
 namespace {
 constexpr int kConversionFailed = 502;
 constexpr int kErrorCaption = 77;
+constexpr int kWarningCaption = 78;
+constexpr int kCodeFileChanged = 9383;   // "%s changed on the disk since this window converted ..."
 } // namespace
+
+TCodeToSend::~TCodeToSend()
+{
+    if (!copy_.empty())
+        ::unlink(copy_.c_str());
+}
+
+bool TCodeToSend::Copy(const CByteArray& bytes)
+{
+    std::string name = UploadWorkingFolder() + ".download-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    copy_ = name;
+    TFile file(name, fmOpenReadWrite);
+    if (!file.IsOpen() || file.Write(bytes.data(), bytes.size()) != bytes.size() || !file.Close())
+        return false;
+    path_ = name;
+    return true;
+}
 
 CPlc* TLadderDownload::GetPlc()
 {
@@ -21,7 +49,7 @@ CPlc* TLadderDownload::GetPlc()
 
 std::string TLadderDownload::GetFilenameCode()
 {
-    return ladder_.GetFilenameCode();
+    return send_ && !send_->Path().empty() ? send_->Path() : ladder_.GetFilenameCode();
 }
 
 long TLadderDownload::GetCodeFileSize()
@@ -43,12 +71,17 @@ bool TLadderDownload::ConvertWithComments()
 {
     // The window's conversion takes the continuation lines of a fixed right rail out and back
     // and keeps its error list and status line in step.
-    if (convert_)
-        return convert_(true, true);
-    if (!ladder_.ConvertLadderToMnemonics(true))
-        return false;
-    ladder_.SetNeedsRecompiling(false);
-    return true;
+    bool converted = false;
+    if (convert_) {
+        converted = convert_(true, true);
+    } else if (ladder_.ConvertLadderToMnemonics(true)) {
+        ladder_.SetNeedsRecompiling(false);
+        converted = true;
+    }
+    // What goes to the PLC now is the code file just written.
+    if (converted && send_)
+        send_->Use(ladder_.Code().path);
+    return converted;
 }
 
 IDownloadLadder* TFrameDownloadHost::GetActiveLadderWindow()
@@ -58,7 +91,7 @@ IDownloadLadder* TFrameDownloadHost::GetActiveLadderWindow()
     if (CLadder* ladder = frame_.GetActiveLadder()) {
         ILadderWindow* window = frame_.GetActiveLadderWindow();
         TForm* form = window ? window->Form() : nullptr;
-        active_ = std::make_unique<TLadderDownload>(*ladder, form, WindowConversionOf(window));
+        active_ = std::make_unique<TLadderDownload>(*ladder, form, WindowConversionOf(window), send_);
     }
     return active_.get();
 }
@@ -89,12 +122,19 @@ void TMDIFrame::OnlineFileDownloadExecute()
     if (!ladder || !ladder->GetPlc())
         return;
     ILadderWindow* window = GetActiveLadderWindow();
-    if (!PrepareCodeFileForDownload(*ladder, WindowConversionOf(window))) {
+    TComponent* owner = window ? static_cast<TComponent*>(window->Form()) : this;
+    TCodeToSend send;
+    switch (PrepareCodeFileForDownload(*ladder, WindowConversionOf(window), &send, owner)) {
+    case TDownloadCode::NotConverted:
         MessageBox(LoadResString(kConversionFailed), LoadResString(kErrorCaption), mbOK, miError, this);
         return;
+    case TDownloadCode::Declined:
+        return;
+    case TDownloadCode::Ready:
+        break;
     }
-    TFrameDownloadHost host(*this);
-    RunProgramDownload(window ? static_cast<TComponent*>(window->Form()) : this, host);
+    TFrameDownloadHost host(*this, &send);
+    RunProgramDownload(owner, host);
 }
 
 TWindowConversion WindowConversionOf(ILadderWindow* window)
@@ -102,22 +142,40 @@ TWindowConversion WindowConversionOf(ILadderWindow* window)
     return window ? window->CodeConversion() : TWindowConversion{};
 }
 
-bool PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert)
+TDownloadCode PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert, TCodeToSend* send,
+                                         const void* owner)
 {
-    // A code file that has gone missing is made again rather than reported by the transfer.
-    const std::string codeFile = FindFileIgnoringCase(ladder.GetFilenameCode());
-    const std::int64_t bytes = FileSizeOf(codeFile);
+    const CLadder::TCode& held = ladder.Code();
+    // The code file this window's conversion wrote holds something else now: it is replaced
+    // only when the user says so; one that has gone missing is simply made again.
+    const bool replaced = held.written && !ladder.CodeFileHoldsCode();
+    if (replaced && !ladder.NeedsRecompiling() && FileExists(held.path) &&
+        MessageBox(FormatText(LoadResString(kCodeFileChanged), held.path), LoadResString(kWarningCaption), mbYesNo,
+                   miWarning, owner) != mrYes)
+        return TDownloadCode::Declined;
     // Code that carries comments is converted again without them: a download during run can
     // only follow a program sent without comments.
-    if (!ladder.NeedsRecompiling() && bytes >= 0 && !ladder.IsDownloadedWithComment()) {
-        ladder.SetCodeFileSize(static_cast<long>(bytes / 2));
-        ladder.SetCodeFileSizeInByte(static_cast<long>(bytes));
-        return true;
+    const bool convertNow =
+        ladder.NeedsRecompiling() || held.bytes.empty() || replaced || ladder.IsDownloadedWithComment();
+    if (convertNow) {
+        const bool converted = convert ? convert(true, false) : ladder.ConvertLadderToMnemonics(false);
+        if (!converted)
+            return TDownloadCode::NotConverted;
+        if (!convert)
+            ladder.SetNeedsRecompiling(false);
     }
-    if (convert)
-        return convert(true, false);
-    if (!ladder.ConvertLadderToMnemonics(false))
-        return false;
-    ladder.SetNeedsRecompiling(false);
-    return true;
+    const CLadder::TCode& code = ladder.Code();
+    if (code.bytes.empty())
+        return TDownloadCode::NotConverted;
+    ladder.SetCodeFileSize(static_cast<long>(code.bytes.size() / 2));
+    ladder.SetCodeFileSizeInByte(static_cast<long>(code.bytes.size()));
+    if (send) {
+        // The image the document was made from goes from its own file while that still holds it;
+        // else from a copy of its own.
+        if (code.written || ladder.CodeFileHoldsCode())
+            send->Use(code.path);
+        else if (!send->Copy(code.bytes))
+            return TDownloadCode::NotConverted;
+    }
+    return TDownloadCode::Ready;
 }

@@ -309,19 +309,29 @@ TEST_F(UploadVerify, VerifyOfAnUnconvertedProgramAsksFirst)
     ladder.SetDirty(false);
 }
 
-TEST_F(UploadVerify, CompareWithCodeFileTakesAMissingFileForAnError)
+// The PLC's program, read into the working file of exactly that name, is compared with the code
+// the window holds: a file of another spelling is none of the program's, and a code file
+// replaced on the disk since changes nothing.
+TEST_F(UploadVerify, CompareWithCodeFileComparesExactlyTheWorkingFileWithTheWindowsCode)
 {
     TUserInput::Activate(*Child(0));
-    const std::string verify = UploadWorkingFolder() + "VERIFY.COD";
+    const std::string verify = UploadWorkingFolder() + "Verify.cod";
+    const std::string other = UploadWorkingFolder() + "VERIFY.COD";
     std::remove(verify.c_str());
     EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), -1);
-    std::ofstream(verify, std::ios::binary).write(reinterpret_cast<const char*>(code.data()), 100);
-    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 1);
-    std::ofstream(verify, std::ios::binary)
-        .write(reinterpret_cast<const char*>(code.data()), static_cast<std::streamsize>(code.size()));
-    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 0);
-    std::remove(FindFileIgnoringCase(Child(0)->GetLadder()->GetFilenameCode()).c_str());
+    const auto write = [](const std::string& path, const CByteArray& bytes, std::size_t count) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(count));
+    };
+    write(other, code, code.size());
     EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), -1);
+    std::remove(other.c_str());
+    write(verify, code, 100);
+    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 1);
+    write(verify, code, code.size());
+    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 0);
+    write(Child(0)->GetLadder()->GetFilenameCode(), CByteArray(508, 0x11), 508);
+    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 0);
     std::remove(verify.c_str());
 }
 

@@ -158,7 +158,7 @@ TEST_F(UserFiles, SaveAsAsksAboutTheFilesItReallyWritesAndNoKeepsThem)
     // Each name typed is written as press.ldr with press.SYM: the question names both.
     const std::string question = folder.File("press.ldr") + " and " + folder.File("press.SYM") +
                                  " already exist.\nDo you want to replace them?";
-    for (const std::string typed : {"press", "press.txt", "PRESS.LDR"}) {
+    for (const std::string typed : {"press", "press.txt"}) {
         SCOPED_TRACE(typed);
         boxes.ClearLog();
         AnswerSaveAs(folder.File(typed));
@@ -171,6 +171,17 @@ TEST_F(UserFiles, SaveAsAsksAboutTheFilesItReallyWritesAndNoKeepsThem)
         EXPECT_EQ(UserFilesBytes(folder.File("press.SYM")), "the press tags");
         EXPECT_EQ(w.GetLadder()->GetFilename(), folder.File("plant.LDR"));
     }
+    // "PRESS" is another program's name here: written beside them without a question.
+    boxes.ClearLog();
+    AnswerSaveAs(folder.File("PRESS.LDR"));
+    SaveAsFromMenu(w);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("PRESS.LDR")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("PRESS.SYM")));
+    EXPECT_EQ(UserFilesBytes(folder.File("press.ldr")), "the press program");
+    EXPECT_EQ(UserFilesBytes(folder.File("press.SYM")), "the press tags");
+    std::filesystem::remove(folder.File("PRESS.LDR"));
+    std::filesystem::remove(folder.File("PRESS.SYM"));
     // Yes replaces them, under the spelling they have: no second file beside them.
     boxes.Answer(mrYes);
     AnswerSaveAs(folder.File("press"));
@@ -489,13 +500,15 @@ TEST_F(UserFiles, AFileOpenInAWindowIsShownAgainAndItsSaveNoticesAnotherPrograms
     TMDIChild& plant = ShownAfterOpen(folder.File("plant.LDR"));
     frame->FileNewExecute();
     ASSERT_EQ(frame->LadderWindowCount(), 2);
-    // Opened again, under either spelling: the window that shows it comes to the front.
-    for (const std::string name : {"plant.LDR", "plant.ldr"}) {
+    // Opened again, by any path to it: the window that shows it comes to the front.
+    std::filesystem::create_symlink(folder.File("plant.LDR"), folder.File("link.LDR"));
+    for (const std::string name : {"plant.LDR", "link.LDR"}) {
         SCOPED_TRACE(name);
         TUserInput::Activate(*Child(1));
         EXPECT_EQ(&ShownAfterOpen(folder.File(name)), &plant);
         EXPECT_EQ(frame->LadderWindowCount(), 2);
     }
+    std::filesystem::remove(folder.File("link.LDR"));
 
     // Another program rewrites the ladder file, then the symbol file: Ctrl+S asks, No keeps them.
     for (const std::string changed : {"plant.LDR", "plant.SYM"}) {
