@@ -153,7 +153,8 @@ int TMDIChild::SaveLadderAs()
     SaveDialog->OnWrittenFiles = nullptr;
     if (!confirmed)
         return 2;
-    const std::string chosen = SaveDialog->FileName();
+    // The file chosen, as it is named now, whatever the working folder becomes later.
+    const std::string chosen = AbsolutePath(SaveDialog->FileName());
     if (chosen.empty())
         return 2;
 
