@@ -522,7 +522,15 @@ TEST_F(UploadVerify, AnUploadSavedUnderTheOfferedNameKeepsItsFilesThroughTheNext
     const std::string working = editor_test::FileBytes(folder.File("upload.cod"));
     ASSERT_EQ(working, std::string(code.begin(), code.end()));
 
-    // Edited and converted: the code goes to a file of its own beside it.
+    // The next Upload: every file of the folder as it was (the working file holds the same code).
+    auto before = editor_test::FolderContents(folder.Path());
+    Run("OnlineFileUpload", s);
+    ASSERT_EQ(frame->LadderWindowCount(), windows + 2);
+    EXPECT_EQ(editor_test::FileBytes(folder.File("upload.SYM")), before["upload.SYM"]);
+    EXPECT_EQ(editor_test::FolderContents(folder.Path()), before);
+
+    // Edited and converted: the code goes to a file of its own beside it, not to the upload's.
+    TUserInput::Activate(upload);
     editor_test::ClickCell(upload, 0, TWinPoint(0, 0));
     TUserInput::Key(upload, 'R', ssCtrl);
     boxes.ClearLog();
@@ -530,17 +538,17 @@ TEST_F(UploadVerify, AnUploadSavedUnderTheOfferedNameKeepsItsFilesThroughTheNext
     TUserInput::Key(upload, 'M', ssCtrl);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LoadResString(128));
-    ASSERT_TRUE(FileExists(folder.File("upload.COD")));
     EXPECT_NE(editor_test::FileBytes(folder.File("upload.COD")), working);
     EXPECT_EQ(editor_test::FileBytes(folder.File("upload.cod")), working);
     TUserInput::Key(upload, 'S', ssCtrl);
-    ASSERT_FALSE(upload.GetLadder()->IsDirty());
-
-    // The next Upload: every file of the folder as it was (the working file holds the same code).
-    const auto before = editor_test::FolderContents(folder.Path());
-    Run("OnlineFileUpload", s);
-    ASSERT_EQ(frame->LadderWindowCount(), windows + 2);
-    EXPECT_EQ(editor_test::FolderContents(folder.Path()), before);
+    EXPECT_FALSE(upload.GetLadder()->IsDirty());
+    auto after = editor_test::FolderContents(folder.Path());
+    EXPECT_EQ(after.erase("upload.COD"), 1u);
+    after.erase("upload.LDR");
+    before.erase("upload.LDR");
+    after.erase("upload.SYM");
+    before.erase("upload.SYM");
+    EXPECT_EQ(after, before);
 }
 
 // Two uploads show in two windows of one caption: the Window menu lists each, and its entry
