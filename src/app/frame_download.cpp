@@ -1,6 +1,8 @@
 #include "app/frame_download.h"
 
-#include <cstdlib>
+#include <cerrno>
+#include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "app/ladder_window.h"
@@ -12,7 +14,6 @@
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
-#include "plc/upload_files.h"
 
 namespace {
 constexpr int kConversionFailed = 502;
@@ -23,22 +24,26 @@ constexpr int kCodeFileChanged = 9383;   // "%s changed on the disk since this w
 
 TCodeToSend::~TCodeToSend()
 {
-    if (!copy_.empty())
-        ::unlink(copy_.c_str());
+    if (copy_ >= 0)
+        ::close(copy_);
 }
 
 bool TCodeToSend::Copy(const CByteArray& bytes)
 {
-    std::string name = UploadWorkingFolder() + ".download-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
+    // A file in memory only, gone with the object: nothing is left on the disk, even when the
+    // program is stopped during the download.
+    copy_ = ::memfd_create("varnolt-download", MFD_CLOEXEC);
+    if (copy_ < 0)
         return false;
-    ::close(fd);
-    copy_ = name;
-    TFile file(name, fmOpenReadWrite);
-    if (!file.IsOpen() || file.Write(bytes.data(), bytes.size()) != bytes.size() || !file.Close())
-        return false;
-    path_ = name;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(copy_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    path_ = "/proc/self/fd/" + std::to_string(copy_);
     return true;
 }
 

@@ -17,8 +17,8 @@ using TWindowConversion = std::function<bool(bool quietSuccess, bool withComment
 
 // The file the download sends: the document's own code file, or the code image it was made
 // from when no file holds that image any more (another upload replaced "upload.cod", another
-// window's conversion the code file it was read from), then written to a private copy that
-// goes when the object goes.
+// window's conversion the code file it was read from), then a private copy in memory that goes
+// when the object goes.
 class TCodeToSend {
 public:
     TCodeToSend() = default;
@@ -28,12 +28,12 @@ public:
 
     const std::string& Path() const { return path_; }
     void Use(const std::string& path) { path_ = path; }
-    // Writes the bytes to a private file in the working folder and sends that; false when it
-    // could not be written.
+    // Sends a private copy of the bytes, held in memory; false when it could not be made.
     bool Copy(const CByteArray& bytes);
 
 private:
-    std::string path_, copy_;
+    std::string path_;
+    int copy_ = -1;
 };
 
 // A ladder document (and the window that shows it) as the download sees it.

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,10 +102,10 @@ void PutU16(CByteArray& bytes, std::size_t at, uint16_t v)
     bytes[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-// The record both files of a save end with: a mark and a number drawn for that save, the same
-// in both. Readers of either format stop before it (older versions of this program read neither
-// file to its end), so for them the files are what they were; this program tells by it whether
-// the ladder file and the symbol file beside it were written together.
+// The record both files of a save end with: a mark and the stamp of that save, the same in both.
+// Readers of either format stop before it (older versions of this program read neither file to
+// its end), so for them the files are what they were; this program tells by it whether the
+// ladder file and the symbol file beside it were written together.
 constexpr std::array<uint8_t, 8> kPairMark = {'V', 'N', 'L', 'T', 'P', 'A', 'I', 'R'};
 using TPairStamp = std::optional<uint64_t>;
 
@@ -271,7 +271,8 @@ void TakePairTogether(const std::string& ladder, const std::string& symTarget, c
                       TPairStamp ldrStamp, TPairStamp symStamp, std::unique_ptr<CSymbolTable>& table)
 {
     std::vector<std::string> keep;
-    const bool together = symRead.empty() ? !FileExists(symTarget) || !ldrStamp : ldrStamp == symStamp;
+    // Without a symbol file of its own, a stamped ladder file may still have its tags beside it.
+    const bool together = symRead.empty() || ldrStamp == symStamp;
     if (!together || (symRead.empty() && ldrStamp)) {
         std::string found;
         std::unique_ptr<CSymbolTable> saved;
@@ -708,8 +709,13 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
     // The two files must be one save's; a save cut short is found out here, and the tags it
     // wrote, when they are still beside the files, are offered back.
     std::error_code same;
-    if (std::filesystem::equivalent(name, OwnFile(".LDR"), same))
+    if (std::filesystem::equivalent(name, OwnFile(".LDR"), same)) {
         TakePairTogether(name, OwnFile(".SYM"), symName, ldrStamp, symStamp, table);
+        // What a conversion or a listing stopped half-way left beside its file goes too.
+        for (const char* extension : {".COD", ".XRF", ".FAS", ".TAG", ".CMP", ".PCV"})
+            for (const std::string& leftover : LeftoverTemporaryFiles(OwnFile(extension)))
+                ::unlink(leftover.c_str());
+    }
 
     // Take everything over.
     if (table) {
