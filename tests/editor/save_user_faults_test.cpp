@@ -169,7 +169,8 @@ protected:
 // A save stopped at any of its steps on the disk (the program killed there: the rest never
 // happens) leaves a pair that the next open tells apart: the program saved before with its tags,
 // or the new ladder file, whose tags the stopped save left beside it under its temporary name and
-// which the open offers back. Nothing a stopped save left stays in the folder.
+// which the open offers back. Nothing a stopped save (or conversion, or listing) left stays in
+// the folder.
 TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
 {
     L().GetSymbolTable()->Add("START", "start button", "I0000");
@@ -243,6 +244,9 @@ TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
     // A symbol file of another save in place of this one's: the user hears of it.
     std::ofstream(folder.File("plant.SYM"), std::ios::binary) << previous.at(folder.File("plant.SYM"));
     const auto mixed = Tree(folder.Path());
+    // What a stopped Convert or listing left beside the files goes on that open too.
+    std::ofstream(folder.File(".plant.COD.tmp-Ab12Cd"), std::ios::binary) << "half a code file";
+    std::ofstream(folder.File(".plant.XRF.tmp-Xy34Zw"), std::ios::binary) << "half a listing";
     boxes.ClearLog();
     boxes.Answer(mrOk);
     TMDIChild& mixedWindow = Open(folder.File("plant.LDR"));
