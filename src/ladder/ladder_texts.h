@@ -34,5 +34,13 @@ enum TLadderText {
     ltWarningCaption = 78,          // "Warning"
     ltPairCutPutBack = 9381,        // "%s was saved with tags that did not reach %s: ... Put back ...?"
     ltPairNotTogether = 9382,       // "%s and %s were not saved together: ..."
+    ltWhatIsWrong = 24691,          // "What is wrong: %s."
+    ltPartHeader = 24692,           // the parts of a ladder file, as the box names them
+    ltPartHardware = 24693,
+    ltPartFunctionArea = 24694,
+    ltPartRung = 24695,             // "rung %u of %u"
+    ltPartExData = 24696,
+    ltPartWindow = 24697,
+    ltEndsEarly = 24698,            // "the file ends before all it announces"
     ltUnknownTag = 9218,            // "%s: '%s' is neither a tag of this program nor an allocation number"             // "%s holds this program now, but %s still holds the tags ..."
 };
