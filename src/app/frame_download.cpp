@@ -128,6 +128,10 @@ void TMDIFrame::OnlineFileDownloadExecute()
         return;
     ILadderWindow* window = GetActiveLadderWindow();
     TComponent* owner = window ? static_cast<TComponent*>(window->Form()) : this;
+    // A program whose rungs show only part of what was read goes to the PLC as code converted
+    // from them only when the user says so; unchanged, the code read is sent whole.
+    if (DownloadConverts(*ladder) && window && !window->MayLeaveOutUnshownPart())
+        return;
     TCodeToSend send;
     switch (PrepareCodeFileForDownload(*ladder, WindowConversionOf(window), &send, owner)) {
     case TDownloadCode::NotConverted:
@@ -147,22 +151,27 @@ TWindowConversion WindowConversionOf(ILadderWindow* window)
     return window ? window->CodeConversion() : TWindowConversion{};
 }
 
+bool DownloadConverts(CLadder& ladder)
+{
+    // The code the window holds goes as it is unless the program changed since, holds no code,
+    // its conversion's code file holds something else now (or has gone), or its code carries
+    // comments: a download during run can only follow a program sent without comments.
+    const CLadder::TCode& held = ladder.Code();
+    return ladder.NeedsRecompiling() || held.bytes.empty() || (held.written && !ladder.CodeFileHoldsCode()) ||
+           ladder.IsDownloadedWithComment();
+}
+
 TDownloadCode PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert, TCodeToSend* send,
                                          const void* owner)
 {
     const CLadder::TCode& held = ladder.Code();
     // The code file this window's conversion wrote holds something else now: it is replaced
     // only when the user says so; one that has gone missing is simply made again.
-    const bool replaced = held.written && !ladder.CodeFileHoldsCode();
-    if (replaced && !ladder.NeedsRecompiling() && FileExists(held.path) &&
+    if (held.written && !ladder.NeedsRecompiling() && !ladder.CodeFileHoldsCode() && FileExists(held.path) &&
         MessageBox(FormatText(LoadResString(kCodeFileChanged), held.path), LoadResString(kWarningCaption), mbYesNo,
                    miWarning, owner) != mrYes)
         return TDownloadCode::Declined;
-    // Code that carries comments is converted again without them: a download during run can
-    // only follow a program sent without comments.
-    const bool convertNow =
-        ladder.NeedsRecompiling() || held.bytes.empty() || replaced || ladder.IsDownloadedWithComment();
-    if (convertNow) {
+    if (DownloadConverts(ladder)) {
         const bool converted = convert ? convert(true, false) : ladder.ConvertLadderToMnemonics(false);
         if (!converted)
             return TDownloadCode::NotConverted;

@@ -80,13 +80,17 @@ private:
     std::unique_ptr<TLadderDownload> active_;
 };
 
+// Whether a download converts the document first (changed, holding no code, its conversion's
+// code file replaced on the disk or gone, or its code sent with comments) rather than send the
+// code it holds.
+bool DownloadConverts(CLadder& ladder);
 // What the ladder window does before the download dialog opens. A document that needs no
 // converting sends the code it holds (CLadder::Code): the file its own conversion wrote, when
 // that file still holds it (a file changed on the disk since is replaced by a new conversion
 // only when the user says so, asked with `owner`; a missing one is made again), or the image
 // it was made from, from the file it came from when that is unchanged, else from a private
-// copy. Otherwise (or when its code carries comments) it is converted without comments,
-// through the window's conversion when there is one. `send` (when given) learns the file.
+// copy. Otherwise it is converted without comments, through the window's conversion when there
+// is one. `send` (when given) learns the file.
 enum class TDownloadCode { Ready, NotConverted, Declined };
 TDownloadCode PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert = {},
                                          TCodeToSend* send = nullptr, const void* owner = nullptr);

@@ -95,7 +95,7 @@ protected:
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
     }
 
-    std::string Working(const char* name) { return FindFileIgnoringCase(UploadWorkingFolder() + name); }
+    std::string Working(const char* name) { return UploadWorkingFolder() + name; }
 
     // Online > Download of the window with the dialog's Download button; the box the download
     // shows is answered.

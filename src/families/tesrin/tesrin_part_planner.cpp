@@ -422,8 +422,9 @@ bool CodeFileHasComments(CLadder& ladder)
         std::copy_n(held.begin() + at, count, bytes);
         return true;
     };
-    unsigned char offset[2];
-    if (!readAt(CodeTablesSize(*plc) + kSectionOffsetAt, offset, sizeof offset))
+    unsigned char offset[2] = {0, 0};
+    if (LumivexModel(plc->GetPLCExtensionType()).HasExpansionOffset() &&
+        !readAt(CodeTablesSize(*plc) + kSectionOffsetAt, offset, sizeof offset))
         return true;
     long end = offset[0] | offset[1] << 8;
     if (end == 0)
