@@ -113,6 +113,11 @@ TEST_F(CodeFileClaims, ADamagedFileIsRefusedByTheFamilyItsMarksName)
         {"the Dravon file of 32768 bytes whose function-area check value reads 7F FE",
          With(large, 2, {0x7F, 0xFE}), areaCrc},
         {"it with a program byte changed as well", With(With(large, 2, {0x7F, 0xFE}), 20000, {0x01}), programCrc},
+        // A damaged size field: the length and the program's check values still name the Dravon.
+        {"the Dravon file of 2768 bytes whose size field reads 4660", With(lumivexLike, 8, {0x12, 0x34}),
+         FormatText(LoadResString(9480).c_str(), 2768u, 0x1234u)},
+        {"the Dravon file of 32768 bytes whose function-area check value reads 7F FE and size field 0",
+         With(With(large, 2, {0x7F, 0xFE}), 8, {0x00, 0x00}), FormatText(LoadResString(9480).c_str(), 32768u, 0u)},
     };
     int n = 0;
     for (const auto& c : cases) {
