@@ -293,6 +293,8 @@ TEST_F(CodeFileOpen, ALumivex10FileOpensWhateverItsAreaBytes85And86Hold)
     EXPECT_EQ((*document.GetFunctionAreaSettingsData())[86], 0x03);
     EXPECT_FALSE(document.ExistExData());
     EXPECT_EQ(document.GetItemsInContainer(), 1);
+    // Nor does a download take those bytes for the end of code that carries comments.
+    EXPECT_FALSE(document.IsDownloadedWithComment());
     EXPECT_TRUE(FolderFiles(folder.Path()) == before);
 }
 
