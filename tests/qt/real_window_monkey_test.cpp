@@ -26,6 +26,7 @@
 #include "platform/system/ini_file.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/link/serial_io.h"
+#include "plc/plc.h"
 #include "qt/monkey/monkey_report.h"
 #include "qt/monkey/monkey_user.h"
 #include "qt/monkey/monkey_watchdog.h"
