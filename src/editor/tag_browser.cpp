@@ -334,6 +334,9 @@ void TTagBrowser::SelectRow(int row)
 
 void TTagBrowser::LoadRow(int row)
 {
+    // Set first: the fields' change handlers below write into the row the fields show, and the
+    // grid may still have the row it leaves as its current one.
+    shownRow_ = row;
     loading_ = true;
     const std::string tag = GrdBrowse->Cells(kColTag, row);
     const std::string number = GrdBrowse->Cells(kColNumber, row);
@@ -368,7 +371,6 @@ void TTagBrowser::MarkModified()
 void TTagBrowser::TxtCoilTagChange()
 {
     const std::string text = TxtCoilTag->Text();
-    const int row = GrdBrowse->Row();
     if (text.empty()) {
         if (!loading_) {
             TxtAllocationNo->SetText("");
@@ -378,7 +380,7 @@ void TTagBrowser::TxtCoilTagChange()
         MemComment->SetVisible(false);
         return;
     }
-    GrdBrowse->SetCells(kColTag, row, text);
+    GrdBrowse->SetCells(kColTag, shownRow_, text);
     TxtAllocationNo->SetVisible(true);
     MemComment->SetVisible(true);
     if (loading_ || !symbols_)
@@ -405,13 +407,13 @@ void TTagBrowser::TxtAllocationNoChange()
     }
     // Only the grid follows the typing: the table takes the number once the check on leaving
     // the field has accepted it, so a number another tag holds is never stored.
-    GrdBrowse->SetCells(kColNumber, GrdBrowse->Row(), upper);
+    GrdBrowse->SetCells(kColNumber, shownRow_, upper);
 }
 
 void TTagBrowser::MemCommentChange()
 {
     const std::string text = MemComment->Text();
-    GrdBrowse->SetCells(kColComment, GrdBrowse->Row(), text);
+    GrdBrowse->SetCells(kColComment, shownRow_, text);
     const std::string tag = TxtCoilTag->Text();
     if (loading_ || tag.empty() || !symbols_)
         return;
@@ -489,8 +491,8 @@ void TTagBrowser::TxtCoilTagExit()
     if (ladder_ && !oldTag.empty())
         ladder_->SearchAndReplaceTagName(oldTag, newTag);
     committedTag_ = newTag;
-    GrdBrowse->SetCells(kColTag, GrdBrowse->Row(), newTag);
-    GrdBrowse->SetCells(kColNumber, GrdBrowse->Row(), TxtAllocationNo->Text());
+    GrdBrowse->SetCells(kColTag, shownRow_, newTag);
+    GrdBrowse->SetCells(kColNumber, shownRow_, TxtAllocationNo->Text());
     handleTagNameField(this, kFieldValidate, TxtCoilTag, TxtAllocationNo, MemComment, -1, 0, 0, ladder_, nullptr, -1);
 }
 
@@ -502,7 +504,7 @@ void TTagBrowser::TxtAllocationNoExit()
     if (handleAllocationNumberField(this, kFieldValidate, TxtCoilTag, TxtAllocationNo, MemComment, -1, 0, 0, ladder_,
                                     nullptr, -1) != 0)
         return;
-    GrdBrowse->SetCells(kColNumber, GrdBrowse->Row(), TxtAllocationNo->Text());
+    GrdBrowse->SetCells(kColNumber, shownRow_, TxtAllocationNo->Text());
     if (symbols_->GetAllocationNumber(TxtCoilTag->Text()) != before)
         MarkModified();
 }

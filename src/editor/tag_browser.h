@@ -77,6 +77,7 @@ private:
     char filter_ = kFilterAll;
     std::string committedTag_, presetTag_, presetNumber_, pickedTag_, pickedNumber_;
     int lastRow_ = 1;
+    int shownRow_ = 1;   // the row whose values the fields show
     int lastDisplay_ = kShowUsed;
     bool loading_ = false;
 };
