@@ -1,0 +1,347 @@
+// Keys, clicks and Cancel on the real windows, as a new user meets them on a desktop: the arrow
+// keys keep the ladder cursor on the line it is on, so the next instruction typed goes there and
+// replaces nothing; the Rung Comment's arrow buttons give the keyboard back to the comment; the
+// Tag Name Editor's rows keep their own values when another is clicked; Cancel of the Ladder
+// Preferences leaves the program and the settings as they were; and the status lines tell what
+// is true after Paste, Undo, Find and a download's conversion.
+#include "app/mdi_frame.h"
+#include "conversion/rung_to_mnemonics.h"
+#include "editor/mdi_child.h"
+#include "editor/tag_browser.h"
+#include "elements/rung_element.h"
+#include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/ini_file.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/string_grid.h"
+#include "qt_ladder_window_fixture.h"
+#include "real_window_support.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class QtRealWindowKeys : public QtLadderWindowTest {
+protected:
+    // The program's conversion, as the program installs it at start-up.
+    void SetUp() override
+    {
+        InstallRungConverter();
+        QtLadderWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        QtLadderWindowTest::TearDown();
+        SetRungConverter(nullptr);
+    }
+
+    QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
+    CLadder& Ladder() { return *window->GetLadder(); }
+    TWinPoint Cursor() { return Ladder().GetCurrentInPos(); }
+
+    // Elements placed from the left rail on as the editor places them, an output at the rail.
+    void FillRung(int rungIndex, const std::vector<std::pair<int, std::vector<std::string>>>& elements)
+    {
+        CLadder& ladder = Ladder();
+        while (ladder.GetItemsInContainer() <= rungIndex)
+            ladder.AppendRung();
+        ASSERT_TRUE(ladder.SetCurrentRung(static_cast<unsigned short>(rungIndex)));
+        int column = 0;
+        for (const auto& [coilType, operands] : elements) {
+            std::unique_ptr<CRungElement> e = MakeRungElement(coilType, TWinPoint(column, 0));
+            ASSERT_TRUE(e);
+            for (std::size_t n = 0; n < operands.size(); ++n)
+                e->SetOperand(static_cast<int>(n), operands[n]);
+            ladder.SetCurrentInPos(TWinPoint(column, 0));
+            column += std::max(1, e->Size().width);
+            // The rung as wide as what stands in it, as the editor widens it after each one.
+            CRung& rung = *ladder.GetCurrentRung();
+            if (rung.GetLadderColumns() < column)
+                rung.SetLadderColumns(static_cast<unsigned short>(column));
+            ASSERT_TRUE(ladder.AddRungElement(std::move(e), false));
+        }
+        ladder.RecalculateRungStartPixels();
+    }
+
+    // The program named and saved in the test's folder, as Ctrl+S leaves it.
+    void SaveAs(const std::string& name)
+    {
+        Ladder().SetFilename(folder + "/" + name);
+        ASSERT_TRUE(Ladder().WriteLadderFile());
+        Ladder().SetDirty(false);
+        window->InvalidateLadder();
+        Settle();
+    }
+
+    // A letter typed into the ladder, the instruction the name list starts at taken with Enter,
+    // its operand typed into its dialog and taken with Enter: as a user places a contact.
+    void TypeInstruction(char letter, const std::string& operand)
+    {
+        // Under an X server a window that opens gets the keyboard by a round trip.
+        const auto keyboardIn = [](QWidget* w) {
+            QtTest::WaitFor([w] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == w; });
+            return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == w ? RwKeyboardWidget() : w;
+        };
+        TRwModalScript script;
+        script.Then([keyboardIn](QWidget* names) { QtTest::KeyInto(keyboardIn(names), Qt::Key_Return); });
+        script.Then([keyboardIn, operand](QWidget* dialog) {
+            QWidget* field = keyboardIn(dialog);
+            QtTest::TypeInto(field, operand);
+            QtTest::KeyInto(field, Qt::Key_Return);
+        });
+        ASSERT_NE(RwKeyboardWidget(), nullptr);
+        TypeInto(RwKeyboardWidget(), std::string(1, letter));
+        ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+        Settle();
+        EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+    }
+
+    std::string Operand(int rungIndex, TWinPoint cell)
+    {
+        const CRungElement* e = Ladder().GetRung(static_cast<unsigned short>(rungIndex))->FindElementAt(cell);
+        return e != nullptr ? e->GetOperand(0) : std::string("(nothing)");
+    }
+};
+
+class QtRealWindowKeysDravon : public QtRealWindowKeys {
+protected:
+    QtRealWindowKeysDravon() { defaultPlc = "Dravon"; }
+};
+
+// A contact typed into column 0, Down, Left: the cursor is in column 0 of the second line, and
+// the next contact goes there; the first stays as it was.
+TEST_F(QtRealWindowKeysDravon, LeftOnTheSecondLineStaysThereAndTheNextContactGoesThere)
+{
+    ASSERT_TRUE(WaitFor([&] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == Main(); }));
+    TypeInstruction('a', "I0");
+    ASSERT_EQ(Operand(0, TWinPoint(0, 0)), "I0000");
+    EXPECT_EQ(Cursor(), TWinPoint(1, 0));
+    ASSERT_TRUE(RwKey(Qt::Key_Down));
+    ASSERT_TRUE(RwKey(Qt::Key_Left));
+    EXPECT_EQ(Cursor(), TWinPoint(0, 1)) << "at " << Cursor().x << "," << Cursor().y;
+    EXPECT_EQ(window->StatusBar->Panels(TMDIChild::spRungInfo).Text(), "01: 001,00");
+    TypeInstruction('a', "I1");
+    EXPECT_EQ(Operand(0, TWinPoint(0, 0)), "I0000");
+    EXPECT_EQ(Operand(0, TWinPoint(0, 1)), "I0001");
+
+    // The same from the second line of a rung three columns wide.
+    Ladder().GetRung(0)->SetLadderColumns(3);
+    Ladder().RecalculateRungStartPixels();
+    window->SetCursorPosition(0, true, TWinPoint(2, 1));
+    ASSERT_TRUE(RwKey(Qt::Key_Left));
+    ASSERT_TRUE(RwKey(Qt::Key_Left));
+    EXPECT_EQ(Cursor(), TWinPoint(0, 1)) << "at " << Cursor().x << "," << Cursor().y;
+    SaveScreenshot(Main(), "keys_left_on_the_second_line");
+    Ladder().SetDirty(false);
+}
+
+// After the arrow buttons the comment takes the typing: a space is a space, not a press of the
+// button again.
+TEST_F(QtRealWindowKeys, TheRungCommentsArrowsGiveTheKeyboardBackToTheComment)
+{
+    for (int i = 0; i < 4; ++i)
+        FillRung(i, {{1001, {"I000" + std::to_string(i)}}, {1003, {"Q000" + std::to_string(i)}}});
+    Ladder().SetDirty(false);
+    window->SetCursorPosition(0, true, TWinPoint(0, 0));
+    std::string numberAfter;
+    TRwModalScript script;
+    script.Then([&](QWidget* dialog) {
+        auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("MemRungComment"));
+        auto* next = dialog->findChild<QAbstractButton*>(QStringLiteral("CmdRungCommentNext"));
+        auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("TxtRungNumber"));
+        ASSERT_NE(memo, nullptr);
+        ASSERT_NE(next, nullptr);
+        ASSERT_NE(number, nullptr);
+        QtTest::ClickWidget(memo->viewport());
+        QtTest::TypeInto(RwKeyboardWidget(), "first");
+        QtTest::ClickWidget(next);
+        WaitFor([dialog] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == dialog; });
+        QtTest::TypeInto(RwKeyboardWidget(), "a b c");
+        numberAfter = number->text().toStdString();
+        QtTest::SaveScreenshot(dialog, "keys_rung_comment_after_next");
+        RwCloseBox(dialog);
+    });
+    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuRungComment"}));
+    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+    EXPECT_EQ(numberAfter, "002");
+    EXPECT_EQ(Ladder().GetRung(0)->GetRungComment().GetText(), "first");
+    EXPECT_EQ(Ladder().GetRung(1)->GetRungComment().GetText(), "a b c");
+    EXPECT_EQ(Ladder().GetRung(2)->GetRungComment().GetText(), "");
+    EXPECT_EQ(Ladder().GetRung(3)->GetRungComment().GetText(), "");
+    Ladder().SetDirty(false);
+}
+
+// Clicking the rows of the Tag Name Editor with the mouse shows each row's values in the fields
+// and changes no row: every row still shows its own tag, number and comment.
+TEST_F(QtRealWindowKeys, EveryRowOfTheTagNameEditorKeepsItsOwnValues)
+{
+    Ladder().GetSymbolTable()->Add("Start_PB", "start button", "I0000");
+    const char* used[] = {"Start_PB", "I0001", "I0002", "I0003", "I0004"};
+    for (int i = 0; i < 5; ++i)
+        FillRung(i, {{1001, {used[i]}}, {1003, {"Q000" + std::to_string(i)}}});
+    Ladder().SetDirty(false);
+    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}));
+    TTagBrowser* tags = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (TForm* f : Application()->Forms())
+            if (auto* b = dynamic_cast<TTagBrowser*>(f); b != nullptr && b->Visible() && Window(b) != nullptr)
+                tags = b;
+        return tags != nullptr;
+    }));
+    Settle();
+    ClickWidget(Widget(tags->RdoX));
+    Settle();
+    TStringGrid& grid = *tags->GrdBrowse;
+    const auto rows = [&grid] {
+        std::vector<std::vector<std::string>> all;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            all.push_back(grid.Rows(r));
+        return all;
+    };
+    const auto table = rows();
+    ASSERT_GE(table.size(), 5u);
+    const auto rowOf = [&grid](const std::string& tag) {
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(1, r) == tag)
+                return r;
+        return -1;
+    };
+    for (const char* tag : {"Start_PB", "I0002", "I0001", "Start_PB", "I0004"}) {
+        SCOPED_TRACE(tag);
+        const TUiRect cell = grid.CellRect(1, rowOf(tag));
+        ASSERT_GT(cell.Width(), 0);
+        ClickWidget(Widget(&grid), QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+        Settle();
+        EXPECT_EQ(tags->TxtCoilTag->Text(), tag);
+        EXPECT_EQ(rows(), table);
+    }
+    EXPECT_EQ(Ladder().GetSymbolTable()->GetAllocationNumber("Start_PB"), "I0000");
+    SaveScreenshot(Window(tags), "keys_tag_name_editor_rows");
+    RwCloseBox(Window(tags));
+    Ladder().SetDirty(false);
+}
+
+// Fix Columns ticked and then Cancel (or the close box): the program saved with Ctrl+S is byte
+// for byte the one saved before, the undo list and the settings file are as they were.
+TEST_F(QtRealWindowKeys, LadderPreferencesCancelLeavesTheSavedProgramAndTheSettings)
+{
+    FillRung(0, {{1001, {"I0000"}}, {1001, {"I0001"}}, {1001, {"I0002"}}, {1052, {"D0000", "D0001"}}});
+    FillRung(1, {{1001, {"I0003"}}, {1001, {"I0004"}}, {1001, {"I0005"}}, {1001, {"I0006"}}, {1003, {"Q0000"}}});
+    FillRung(2, {{1014, {}}});
+    window->SetCursorPosition(0, true, TWinPoint(0, 0));
+    SaveAs("plant.ldr");
+    const std::string program = FileBytes(folder + "/plant.ldr");
+    const std::string settings = FileBytes(folder + "/Varnolt.ini");
+    const int records = window->UndoList().Count();
+    for (const char* way : {"Cancel", "close box"}) {
+        SCOPED_TRACE(way);
+        TRwModalScript script;
+        script.Then([&](QWidget* dialog) {
+            auto* fix = dialog->findChild<QAbstractButton*>(QStringLiteral("ChkFixedColumns"));
+            ASSERT_NE(fix, nullptr);
+            QtTest::ClickWidget(fix);
+            Settle();
+            EXPECT_TRUE(Ladder().GetRung(0)->HasContinuationLines());
+            if (std::string(way) == "Cancel")
+                TRwModalScript::PressButton(dialog, "Cancel");
+            else
+                RwCloseBox(dialog);
+        });
+        ASSERT_TRUE(RwClickMenu(Main(), {"MnuConfigure", "MenuLadderPreferences"}));
+        ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+        EXPECT_FALSE(Ladder().GetRung(0)->HasContinuationLines());
+        EXPECT_FALSE(Ladder().IsDirty());
+        EXPECT_EQ(window->UndoList().Count(), records);
+        Ladder().SetDirty(true);   // Ctrl+S writes the file again
+        ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
+        ASSERT_FALSE(Ladder().IsDirty());
+        EXPECT_TRUE(FileBytes(folder + "/plant.ldr") == program) << "the program saved after " << way << " differs";
+        EXPECT_TRUE(FileBytes(folder + "/Varnolt.ini") == settings);
+    }
+    SaveScreenshot(Main(), "keys_ladder_preferences_cancelled");
+}
+
+// The cursor panel names the cursor's place after Paste, Undo and Find, by key, menu and tool
+// button; and after a download's conversion the status line no longer tells of its progress.
+TEST_F(QtRealWindowKeys, TheStatusLinesTellWhereTheCursorIsAndNoProgressThatIsOver)
+{
+    for (int i = 0; i < 5; ++i)
+        FillRung(i, {{1001, {"I000" + std::to_string(i)}}, {1003, {"Q000" + std::to_string(i)}}});
+    FillRung(5, {{1014, {}}});
+    Ladder().GetRung(0)->SetLadderLines(3);
+    Ladder().RecalculateRungStartPixels();
+    SaveAs("plant.ldr");
+    window->SetCursorPosition(0, true, TWinPoint(0, 0));
+    Settle();
+    const auto expectPanel = [&](const char* after) {
+        SCOPED_TRACE(after);
+        Settle();
+        const TWinPoint c = Cursor();
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d: %03d,%02d", Ladder().GetCurrentRungIndex() + 1, c.y, c.x);
+        EXPECT_EQ(window->StatusBar->Panels(TMDIChild::spRungInfo).Text(), text);
+    };
+    ASSERT_TRUE(RwKey(Qt::Key_C, Qt::ControlModifier));
+    ASSERT_TRUE(RwKey(Qt::Key_Down));
+    ASSERT_TRUE(RwKey(Qt::Key_V, Qt::ControlModifier));
+    expectPanel("Ctrl+V");
+    ASSERT_TRUE(RwKey(Qt::Key_Down));
+    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuPaste1"}));
+    expectPanel("Edit > Paste");
+    ASSERT_TRUE(RwKey(Qt::Key_Z, Qt::ControlModifier));
+    expectPanel("Ctrl+Z");
+    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuUndo1"}));
+    expectPanel("Edit > Undo");
+    {
+        TRwModalScript none;
+        ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
+        QWidget* find = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            find = QApplication::activeWindow();
+            return find != nullptr && find != Main() && RwKeyboardWidget() != nullptr;
+        }));
+        TypeInto(RwKeyboardWidget(), "I0003");
+        KeyInto(RwKeyboardWidget(), Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(Ladder().GetCurrentRungIndex(), 3);
+        expectPanel("Find");
+        RwCloseBox(find);
+    }
+
+    // Online > Download converts the changed program first, quietly: then the download dialog.
+    Ladder().SetNeedsRecompiling(true);
+    for (int i = 0; i < Ladder().GetItemsInContainer(); ++i)
+        Ladder().GetRung(static_cast<unsigned short>(i))->SetChanged(true);
+    std::string statusInDialog;
+    TRwModalScript script;
+    script.Then([&](QWidget* dialog) {
+        statusInDialog = frame->StatusBar->SimpleText();
+        TRwModalScript::PressButton(dialog, "Close");
+    });
+    ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuDownload1"}));
+    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+    EXPECT_FALSE(Ladder().NeedsRecompiling());
+    EXPECT_EQ(statusInDialog.find("Converting rung"), std::string::npos) << statusInDialog;
+    EXPECT_EQ(frame->StatusBar->SimpleText().find("Converting rung"), std::string::npos) << frame->StatusBar->SimpleText();
+    SaveScreenshot(Main(), "keys_status_after_download_conversion");
+    Ladder().SetDirty(false);
+}
+
+} // namespace
