@@ -240,12 +240,18 @@ TEST_F(QtRealWindowKeys, EveryRowOfTheTagNameEditorKeepsItsOwnValues)
 // for byte the one saved before, the undo list and the settings file are as they were.
 TEST_F(QtRealWindowKeys, LadderPreferencesCancelLeavesTheSavedProgramAndTheSettings)
 {
-    FillRung(0, {{1001, {"I0000"}}, {1001, {"I0001"}}, {1001, {"I0002"}}, {1052, {"D0000", "D0001"}}});
-    FillRung(1, {{1001, {"I0003"}}, {1001, {"I0004"}}, {1001, {"I0005"}}, {1001, {"I0006"}}, {1003, {"Q0000"}}});
-    FillRung(2, {{1014, {}}});
+    // Rungs narrower than the fixed rail would be: a MOV, a coil.
+    FillRung(0, {{1001, {"I0000"}}, {1052, {"D0000", "D0001"}}});
+    FillRung(1, {{1001, {"I0001"}}, {1003, {"Q0000"}}});
+    FillRung(2, {{1001, {"I0002"}}, {1001, {"I0003"}}, {1001, {"I0004"}}, {1001, {"I0005"}}, {1001, {"I0006"}},
+                 {1001, {"I0007"}}, {1003, {"Q0001"}}});
+    FillRung(3, {{1014, {}}});
     window->SetCursorPosition(0, true, TWinPoint(0, 0));
     SaveAs("plant.ldr");
-    const std::string program = FileBytes(folder + "/plant.ldr");
+    // The name the program is saved under, as the file system has it.
+    const std::string saved = Ladder().GetFilename();
+    const std::string program = FileBytes(saved);
+    ASSERT_FALSE(program.empty()) << saved;
     const std::string settings = FileBytes(folder + "/Varnolt.ini");
     const int records = window->UndoList().Count();
     for (const char* way : {"Cancel", "close box"}) {
@@ -256,7 +262,7 @@ TEST_F(QtRealWindowKeys, LadderPreferencesCancelLeavesTheSavedProgramAndTheSetti
             ASSERT_NE(fix, nullptr);
             QtTest::ClickWidget(fix);
             Settle();
-            EXPECT_TRUE(Ladder().GetRung(0)->HasContinuationLines());
+            EXPECT_TRUE(Ladder().GetRung(2)->HasContinuationLines());
             if (std::string(way) == "Cancel")
                 TRwModalScript::PressButton(dialog, "Cancel");
             else
@@ -265,13 +271,13 @@ TEST_F(QtRealWindowKeys, LadderPreferencesCancelLeavesTheSavedProgramAndTheSetti
         ASSERT_TRUE(RwClickMenu(Main(), {"MnuConfigure", "MenuLadderPreferences"}));
         ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
-        EXPECT_FALSE(Ladder().GetRung(0)->HasContinuationLines());
+        EXPECT_FALSE(Ladder().GetRung(2)->HasContinuationLines());
         EXPECT_FALSE(Ladder().IsDirty());
         EXPECT_EQ(window->UndoList().Count(), records);
         Ladder().SetDirty(true);   // Ctrl+S writes the file again
         ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
         ASSERT_FALSE(Ladder().IsDirty());
-        EXPECT_TRUE(FileBytes(folder + "/plant.ldr") == program) << "the program saved after " << way << " differs";
+        EXPECT_TRUE(FileBytes(saved) == program) << "the program saved after " << way << " differs";
         EXPECT_TRUE(FileBytes(folder + "/Varnolt.ini") == settings);
     }
     SaveScreenshot(Main(), "keys_ladder_preferences_cancelled");
