@@ -21,6 +21,7 @@
 #include "real_window_support.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 
 #include <fstream>
@@ -281,6 +282,57 @@ TEST_F(QtRealWindowKeys, LadderPreferencesCancelLeavesTheSavedProgramAndTheSetti
         EXPECT_TRUE(FileBytes(folder + "/Varnolt.ini") == settings);
     }
     SaveScreenshot(Main(), "keys_ladder_preferences_cancelled");
+}
+
+// An instruction's dialog whose field refuses what was typed there: Cancel, clicked with the
+// mouse, still closes it (after the field's own warning), and the program is as it was.
+TEST_F(QtRealWindowKeys, CancelClosesAnInstructionDialogWhoseFieldRefusesItsEntry)
+{
+    FillRung(0, {{1001, {"I0000"}}, {1003, {"Q0000"}}});
+    FillRung(1, {{1014, {}}});
+    window->SetCursorPosition(0, true, TWinPoint(0, 0));
+    SaveAs("plant.ldr");
+    const std::string saved = Ladder().GetFilename();
+    const std::string program = FileBytes(saved);
+    const int records = window->UndoList().Count();
+    bool stayed = false;
+    std::string warning;
+    TRwModalScript script;
+    script.Then([&](QWidget* dialog) {
+        auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("TxtCoilAllocationNumber"));
+        auto* cancel = dialog->findChild<QAbstractButton*>(QStringLiteral("CmdCancel"));
+        ASSERT_NE(number, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        QtTest::ClickWidget(number);
+        QtTest::KeyInto(number, Qt::Key_A, Qt::ControlModifier);
+        QtTest::TypeInto(number, "zz9");
+        QtTest::ClickWidget(cancel);
+        // The window goes once this step has given the event loop back: whether the click ended
+        // it is the form's to say now.
+        TForm* form = nullptr;
+        for (TForm* f : Application()->Forms())
+            if (Backend().WindowOf(f) == dialog)
+                form = f;
+        stayed = form == nullptr || !form->ModalEnded();
+        if (stayed)
+            QtTest::KeyInto(dialog, Qt::Key_Escape);
+    });
+    script.Then([&](QWidget* box) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        warning = message != nullptr ? message->text().toStdString() : box->objectName().toStdString();
+        TRwModalScript::PressButton(box, "OK");
+    });
+    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuEditCoil1"}));
+    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+    EXPECT_FALSE(stayed) << "Cancel left the dialog open";
+    EXPECT_FALSE(warning.empty());
+    EXPECT_EQ(Operand(0, TWinPoint(0, 0)), "I0000");
+    EXPECT_FALSE(Ladder().IsDirty());
+    EXPECT_EQ(window->UndoList().Count(), records);
+    Ladder().SetDirty(true);
+    ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
+    EXPECT_TRUE(FileBytes(saved) == program);
 }
 
 // The cursor panel names the cursor's place after Paste, Undo and Find, by key, menu and tool
