@@ -6,6 +6,7 @@
 #include "ladder/ladder.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
