@@ -347,9 +347,11 @@ TEST_F(QtRealWindowKeys, TheStatusLinesTellWhereTheCursorIsAndNoProgressThatIsOv
     SaveAs("plant.ldr");
     window->SetCursorPosition(0, true, TWinPoint(0, 0));
     Settle();
+    int shot = 0;
     const auto expectPanel = [&](const char* after) {
         SCOPED_TRACE(after);
         Settle();
+        SaveScreenshot(Main(), "keys_status_panel_" + std::to_string(++shot));
         const TWinPoint c = Cursor();
         char text[32];
         std::snprintf(text, sizeof text, "%02d: %03d,%02d", Ladder().GetCurrentRungIndex() + 1, c.y, c.x);
@@ -362,10 +364,21 @@ TEST_F(QtRealWindowKeys, TheStatusLinesTellWhereTheCursorIsAndNoProgressThatIsOv
     ASSERT_TRUE(RwKey(Qt::Key_Down));
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuPaste1"}));
     expectPanel("Edit > Paste");
+    const auto toolButton = [&](const char* name) {
+        auto* button = Main()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        EXPECT_TRUE(button != nullptr && button->isVisible()) << name;
+        if (button != nullptr)
+            ClickWidget(button);
+    };
+    ASSERT_TRUE(RwKey(Qt::Key_Down));
+    toolButton("longBarButton9");   // Paste
+    expectPanel("the Paste button");
     ASSERT_TRUE(RwKey(Qt::Key_Z, Qt::ControlModifier));
     expectPanel("Ctrl+Z");
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuUndo1"}));
     expectPanel("Edit > Undo");
+    toolButton("longBarButton11");   // Undo
+    expectPanel("the Undo button");
     {
         TRwModalScript none;
         ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
