@@ -111,6 +111,28 @@ protected:
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
     }
 
+    // Online > Download converts the changed program first, quietly: then the download dialog,
+    // closed. The status line tells of no conversion, in the dialog or after it.
+    void DownloadConvertsAndLeavesNoProgress(const std::string& picture)
+    {
+        Ladder().SetNeedsRecompiling(true);
+        for (int i = 0; i < Ladder().GetItemsInContainer(); ++i)
+            Ladder().GetRung(static_cast<unsigned short>(i))->SetChanged(true);
+        std::string statusInDialog;
+        TRwModalScript script;
+        script.Then([&](QWidget* dialog) {
+            statusInDialog = frame->StatusBar->SimpleText();
+            TRwModalScript::PressButton(dialog, "Close");
+        });
+        ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuDownload1"}));
+        ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+        EXPECT_FALSE(Ladder().NeedsRecompiling());
+        EXPECT_EQ(statusInDialog.find("Converting rung"), std::string::npos) << statusInDialog;
+        EXPECT_EQ(frame->StatusBar->SimpleText().find("Converting rung"), std::string::npos) << frame->StatusBar->SimpleText();
+        SaveScreenshot(Main(), picture);
+    }
+
     std::string Operand(int rungIndex, TWinPoint cell)
     {
         const CRungElement* e = Ladder().GetRung(static_cast<unsigned short>(rungIndex))->FindElementAt(cell);
@@ -121,6 +143,11 @@ protected:
 class QtRealWindowKeysDravon : public QtRealWindowKeys {
 protected:
     QtRealWindowKeysDravon() { defaultPlc = "Dravon"; }
+};
+
+class QtRealWindowKeysKvx : public QtRealWindowKeys {
+protected:
+    QtRealWindowKeysKvx() { defaultPlc = "Jorvan (QXC)"; }
 };
 
 // A contact typed into column 0, Down, Left: the cursor is in column 0 of the second line, and
@@ -395,23 +422,18 @@ TEST_F(QtRealWindowKeys, TheStatusLinesTellWhereTheCursorIsAndNoProgressThatIsOv
         RwCloseBox(find);
     }
 
-    // Online > Download converts the changed program first, quietly: then the download dialog.
-    Ladder().SetNeedsRecompiling(true);
-    for (int i = 0; i < Ladder().GetItemsInContainer(); ++i)
-        Ladder().GetRung(static_cast<unsigned short>(i))->SetChanged(true);
-    std::string statusInDialog;
-    TRwModalScript script;
-    script.Then([&](QWidget* dialog) {
-        statusInDialog = frame->StatusBar->SimpleText();
-        TRwModalScript::PressButton(dialog, "Close");
-    });
-    ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuDownload1"}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
-    EXPECT_FALSE(Ladder().NeedsRecompiling());
-    EXPECT_EQ(statusInDialog.find("Converting rung"), std::string::npos) << statusInDialog;
-    EXPECT_EQ(frame->StatusBar->SimpleText().find("Converting rung"), std::string::npos) << frame->StatusBar->SimpleText();
-    SaveScreenshot(Main(), "keys_status_after_download_conversion");
+    DownloadConvertsAndLeavesNoProgress("keys_status_after_download_conversion");
+    Ladder().SetDirty(false);
+}
+
+// A Kvx program's download converts it on its own way: no progress line stays after it.
+TEST_F(QtRealWindowKeysKvx, ADownloadsConversionLeavesNoProgressLine)
+{
+    for (int i = 0; i < 5; ++i)
+        FillRung(i, {{1001, {"I000" + std::to_string(i)}}, {1003, {"Q000" + std::to_string(i)}}});
+    FillRung(5, {{1014, {}}});
+    SaveAs("plant.ldr");
+    DownloadConvertsAndLeavesNoProgress("keys_status_after_kvx_download_conversion");
     Ladder().SetDirty(false);
 }
 
