@@ -329,7 +329,7 @@ protected:
 TEST_F(DialogCancel, EverySettingsDialogOfEveryModelLeavesAllAsItWas)
 {
     const char* items[] = {"MenuPlcSelection", "MenuFunctionArea", "MenuCommunications",
-                           "MenuExDataRegisterSettings", "MenuLadderPreferences"};
+                           "MenuExDataRegisterSettings", "MenuLadderPreferences", "MenuCoverPage"};
     const TCautiousBoxes answered;
     const TBroughtWindowsAnswered brought;
     WindowsOpenedByControls().clear();
