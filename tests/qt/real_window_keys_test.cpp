@@ -406,6 +406,14 @@ TEST_F(QtRealWindowKeys, TheStatusLinesTellWhereTheCursorIsAndNoProgressThatIsOv
     expectPanel("Edit > Undo");
     toolButton("longBarButton11");   // Undo
     expectPanel("the Undo button");
+    // Whole rungs: the pasted rung stands before the current one, and Undo takes it out again.
+    ASSERT_TRUE(RwKey(Qt::Key_Down));
+    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuSelectRung"}));
+    ASSERT_TRUE(RwKey(Qt::Key_C, Qt::ControlModifier));
+    ASSERT_TRUE(RwKey(Qt::Key_V, Qt::ControlModifier));
+    expectPanel("Ctrl+V of a rung");
+    ASSERT_TRUE(RwKey(Qt::Key_Z, Qt::ControlModifier));
+    expectPanel("Ctrl+Z of a rung's paste");
     {
         TRwModalScript none;
         ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
