@@ -195,4 +195,31 @@ TEST_F(CursorMovesDravon, TheNextInstructionGoesOntoTheLineTheCursorIsOn)
     EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 1))->GetOperand(0), "I0001");
 }
 
+// A click right of a line's last cell puts the cursor on that line's last cell, also where the
+// rung is one column wide and the left rail runs down beside that cell; the contact typed next
+// goes there, and the one on the line above stays.
+TEST_F(CursorMovesDravon, AClickRightOfALinesLastCellStaysOnThatLine)
+{
+    CRung& rung = *L().GetRung(0);
+    Put(0, 1001, TWinPoint(0, 0));
+    rung.SetLadderColumns(1);
+    rung.SetLadderLines(2);
+    L().AppendRung();
+    Put(1, 1014, TWinPoint(0, 0));
+    L().RecalculateRungStartPixels();
+    ClickCell(W(), 0, TWinPoint(3, 1));
+    EXPECT_EQ(Rung(), 0);
+    EXPECT_EQ(Cursor(), TWinPoint(0, 1)) << "at " << Cursor().x << "," << Cursor().y;
+
+    TStandInDialogs coil{{"TEditCoil"}};
+    coil.Answer(Ok({"I0001"}));
+    Headless().ExpectModal("EnterCoil", [](TForm& form) { TUserInput::Click(*form.Find<TControl>("CmdOK")); });
+    TUserInput::Char(W(), 'a');
+    EXPECT_EQ(coil.Pending(), 0);
+    ASSERT_NE(ElementAt(L(), 0, TWinPoint(0, 0)), nullptr);
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), "I0000");
+    ASSERT_NE(ElementAt(L(), 0, TWinPoint(0, 1)), nullptr);
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 1))->GetOperand(0), "I0001");
+}
+
 } // namespace
