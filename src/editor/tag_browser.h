@@ -37,8 +37,10 @@ public:
     void CmdNewClick();
     void CmdDeleteClick();
     void CmdUpdateClick();
-    void TxtCoilTagExit();
-    void TxtAllocationNoExit();
+    // False where the entry was refused (with a message).
+    bool TxtCoilTagExit();
+    bool TxtAllocationNoExit();
+    bool TakeFieldBeingTyped();
     char FilterLetter() const { return filter_; }
 
     TGroupBox* GroupBox1 = nullptr;

@@ -133,6 +133,22 @@ protected:
         SaveScreenshot(Main(), picture);
     }
 
+    // Edit > Tag Name Editor, as the user opens it.
+    TTagBrowser* OpenTagNameEditor()
+    {
+        if (!RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}))
+            return nullptr;
+        TTagBrowser* tags = nullptr;
+        WaitFor([&] {
+            for (TForm* f : Application()->Forms())
+                if (auto* b = dynamic_cast<TTagBrowser*>(f); b != nullptr && b->Visible() && Window(b) != nullptr)
+                    tags = b;
+            return tags != nullptr;
+        });
+        Settle();
+        return tags;
+    }
+
     std::string Operand(int rungIndex, TWinPoint cell)
     {
         const CRungElement* e = Ladder().GetRung(static_cast<unsigned short>(rungIndex))->FindElementAt(cell);
@@ -223,15 +239,8 @@ TEST_F(QtRealWindowKeys, EveryRowOfTheTagNameEditorKeepsItsOwnValues)
     for (int i = 0; i < 5; ++i)
         FillRung(i, {{1001, {used[i]}}, {1003, {"Q000" + std::to_string(i)}}});
     Ladder().SetDirty(false);
-    ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}));
-    TTagBrowser* tags = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (TForm* f : Application()->Forms())
-            if (auto* b = dynamic_cast<TTagBrowser*>(f); b != nullptr && b->Visible() && Window(b) != nullptr)
-                tags = b;
-        return tags != nullptr;
-    }));
-    Settle();
+    TTagBrowser* tags = OpenTagNameEditor();
+    ASSERT_NE(tags, nullptr);
     ClickWidget(Widget(tags->RdoX));
     Settle();
     TStringGrid& grid = *tags->GrdBrowse;
@@ -261,6 +270,42 @@ TEST_F(QtRealWindowKeys, EveryRowOfTheTagNameEditorKeepsItsOwnValues)
     EXPECT_EQ(Ladder().GetSymbolTable()->GetAllocationNumber("Start_PB"), "I0000");
     SaveScreenshot(Window(tags), "keys_tag_name_editor_rows");
     RwCloseBox(Window(tags));
+    Ladder().SetDirty(false);
+}
+
+// New in the Tag Name Editor, clicked: the typing goes into the new row's tag (a space would
+// press New again), and the close box keeps the entry typed last.
+TEST_F(QtRealWindowKeys, NewInTheTagNameEditorGivesTheKeyboardToTheTag)
+{
+    Ladder().GetSymbolTable()->Add("Start_PB", "start button", "I0000");
+    FillRung(0, {{1001, {"Start_PB"}}, {1003, {"Q0000"}}});
+    Ladder().SetDirty(false);
+    TTagBrowser* tags = OpenTagNameEditor();
+    ASSERT_NE(tags, nullptr);
+    const int rows = tags->GrdBrowse->RowCount();
+    ClickWidget(Widget(tags->CmdNew));
+    Settle();
+    ASSERT_EQ(tags->GrdBrowse->RowCount(), rows + 1);
+    ASSERT_NE(RwKeyboardWidget(), nullptr);
+    TypeInto(RwKeyboardWidget(), "Motor");
+    Settle();
+    EXPECT_EQ(tags->TxtCoilTag->Text(), "Motor");
+    EXPECT_EQ(tags->GrdBrowse->Cells(1, tags->GrdBrowse->Row()), "Motor");
+    ClickWidget(Widget(tags->TxtAllocationNo));
+    TypeInto(RwKeyboardWidget(), "Q0005");
+    Settle();
+    SaveScreenshot(Window(tags), "keys_tag_name_editor_new");
+    // Closed by its close box with the keyboard still in the number: the new tag is kept, as
+    // the Close button keeps it. The window goes with its close.
+    RwCloseBox(Window(tags));
+    ASSERT_TRUE(WaitFor([&] {
+        for (TForm* f : Application()->Forms())
+            if (dynamic_cast<TTagBrowser*>(f) != nullptr)
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(Ladder().GetSymbolTable()->GetAllocationNumber("Motor"), "Q0005");
+    EXPECT_EQ(Ladder().GetSymbolTable()->GetAllocationNumber("Start_PB"), "I0000");
     Ladder().SetDirty(false);
 }
 
