@@ -213,7 +213,9 @@ TEST_F(QtRealWindowKeys, TheRungCommentsArrowsGiveTheKeyboardBackToTheComment)
         QtTest::ClickWidget(memo->viewport());
         QtTest::TypeInto(RwKeyboardWidget(), "first");
         QtTest::ClickWidget(next);
-        WaitFor([dialog] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == dialog; });
+        // The keyboard back in the comment takes a round trip on an X server; where it stays on
+        // the button, the typing below shows it.
+        WaitFor([memo] { return RwKeyboardWidget() == memo || RwKeyboardWidget() == memo->viewport(); });
         QtTest::TypeInto(RwKeyboardWidget(), "a b c");
         numberAfter = number->text().toStdString();
         QtTest::SaveScreenshot(dialog, "keys_rung_comment_after_next");
