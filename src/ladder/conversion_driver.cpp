@@ -13,6 +13,7 @@
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "ladder/error_list.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
@@ -548,6 +549,7 @@ bool CLadder::CheckDiskStatus(const std::string& path)
 
 bool CLadder::ConvertLadderToMnemonics(bool withComments)
 {
+    codeNotWritten_ = false;
     SetDirty(true);
     ClearConversionErrors();
     long address = 0;
@@ -562,8 +564,13 @@ bool CLadder::ConvertLadderToMnemonics(bool withComments)
         TFrameProgress progress;
         for (unsigned i = 0; i < total; ++i) {
             CRung* rung = rungs_[i].get();
-            if (!rung->HasChanged())
+            if (!rung->HasChanged()) {
+                // Its code stands, but a rung changed above it may have made its timer, counter,
+                // output or limited instruction the second use (or one over the limit).
+                if (!rung->IsRungCommented())
+                    IsDuplicateOperand(rung, static_cast<int>(i));
                 continue;
+            }
             progress.Show(FormatText(Text(ltConvertingRung), i + 1, total));
             rung->SetStartAddress(static_cast<unsigned short>((address / 2) & 0xFFFF));
             rung->SetStartAddressByte(static_cast<unsigned short>(address & 0xFFFF));
@@ -593,13 +600,17 @@ bool CLadder::ConvertLadderToMnemonics(bool withComments)
         if (errorCount_ == 0) {
             std::string codeName = GetFilenameCode();
             if (!CheckDiskStatus(codeName)) {
+                codeNotWritten_ = true;
                 AddProgramError(*this, FormatText(Text(ltErrorWritingFile), codeName));
                 CountErrorsAndWarnings();
                 return false;
             }
             long size = 0;
             if (!CreateCodeFile(size, withComments)) {
-                MessageBox(FormatText(Text(ltErrorWritingFile), codeName), Text(ltErrorMessageCaption), mbOK, miError);
+                // The program converted; its code file could not be written, and the user hears
+                // why (a full disk, a write-protected file), not that the conversion failed.
+                codeNotWritten_ = true;
+                MessageBox(WriteFailureText(codeName), Text(ltErrorMessageCaption), mbOK, miError);
                 AddProgramError(*this, FormatText(Text(ltErrorWritingFile), codeName));
                 CountErrorsAndWarnings();
                 return false;
