@@ -9,6 +9,7 @@
 #include "foundation/rung_parameters.h"
 #include "foundation/text_helpers.h"
 #include "ladder/ladder.h"
+#include "ladder/rung.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -180,7 +181,9 @@ void TLadderPreference::FormCreate()
     restore_.commentLines = p->GetCommentLines();
     restoreFont_ = std::make_unique<TFont>(*p->GetFont());
 
-    // Filling the controls runs their handlers, as the user's changes would.
+    // Filling the controls runs their handlers, as the user's changes would; the rungs are laid
+    // out again only where the limited column differs from the one they were laid out at.
+    filling_ = true;
     const TRestore r = restore_;
     ChkShowRungComment->SetChecked(r.showRungComment);
     ChkShowRung->SetChecked(r.showLadder);
@@ -200,6 +203,7 @@ void TLadderPreference::FormCreate()
     TxtLineWidthValue->SetText(std::to_string(r.lineWidth));
     SpnCommentLines->SetPosition(r.commentLines);
     TxtCommentLinesValue->SetText(std::to_string(r.commentLines));
+    filling_ = false;
 }
 
 // ---- check boxes ----
@@ -261,19 +265,19 @@ void TLadderPreference::ChkFixedColumnsClick()
     if (ChkFixedColumns->Checked()) {
         const std::string text = TxtColumnsLengthValue->Text();
         const int column = text.empty() || !IsSignedNumberText(text) ? kMinColumn : ClampColumn(std::atoi(text.c_str()));
+        const bool same = p->GetRprFixed() && p->GetRprColumn() == column;
         p->SetRprFixed(true);
         p->SetRprColumn(column);
         ChkContinuousRungDisp->SetVisible(true);
-        // Lines already split at another column are joined first.
-        target_->StripContinuationLines();
-        target_->ApplyContinuationLines();
+        if (!(filling_ && same))
+            Relay(true);
     } else {
         p->SetRprFixed(false);
         p->SetRprColumn(2);
         ChkContinuousRungDisp->SetVisible(false);
         ChkContinuousRungDisp->SetChecked(false);
         p->SetContinuousRung(false);
-        target_->StripContinuationLines();
+        Relay(false);
     }
 }
 
@@ -362,9 +366,10 @@ void TLadderPreference::ApplyColumnField(bool fromExit)
     if (!ClampField(*TxtColumnsLengthValue, kMinColumn, kMaxColumn, value))
         return;   // the limited value came back through the change handler
     if (p->GetRprFixed()) {
+        const bool same = p->GetRprColumn() == value;
         p->SetRprColumn(value);
-        target_->StripContinuationLines();
-        target_->ApplyContinuationLines();
+        if (!(filling_ && same))
+            Relay(true);
     }
 }
 
@@ -448,14 +453,61 @@ void TLadderPreference::Restore()
     p->SetRprFixed(r.rprFixed);
     p->SetRprColumn(r.rprFixed ? r.rprColumn : r.storedColumn);
     p->SetContinuousRung(r.continuous);
-    target_->StripContinuationLines();
-    if (r.rprFixed)
-        target_->ApplyContinuationLines();
+    if (layoutKept_) {
+        PutLayoutBack();
+        // A stored column outside the limits stays limited: the rungs are laid out at it again.
+        if (r.rprFixed && r.rprColumn != r.storedColumn) {
+            target_->StripContinuationLines();
+            target_->ApplyContinuationLines();
+        }
+    }
     // The character size follows the restored font again.
     target_->ImgLadder->FontChanged();
     target_->TakeCharacterSizeFromImage();
     Recompute();
     Repaint();
+}
+
+void TLadderPreference::KeepLayout()
+{
+    CLadder* ladder = target_ ? target_->GetLadder() : nullptr;
+    if (layoutKept_ || !ladder)
+        return;
+    layoutKept_ = true;
+    for (int i = 0; i < ladder->GetItemsInContainer(); ++i)
+        rungsFound_.push_back(ladder->ItemAt(i)->DuplicateRung());
+    rungFound_ = ladder->GetCurrentRungIndex();
+    cursorFound_ = ladder->GetCurrentInPos();
+    modifiedFound_ = ladder->IsDirty();
+}
+
+void TLadderPreference::PutLayoutBack()
+{
+    CLadder* ladder = target_ ? target_->GetLadder() : nullptr;
+    if (!ladder || rungsFound_.size() != static_cast<std::size_t>(ladder->GetItemsInContainer()))
+        return;
+    target_->ClearSelection();
+    ladder->DetachRungs(0, ladder->GetItemsInContainer());
+    ladder->InsertRungsAt(0, std::move(rungsFound_));
+    rungsFound_.clear();
+    layoutKept_ = false;
+    ladder->SetCurrentRung(static_cast<unsigned short>(rungFound_));
+    ladder->SetCurrentInPos(cursorFound_);
+    ladder->SetDirty(modifiedFound_);
+    ladder->RecalculateRungStartPixels();
+    target_->UpdatePositionPanel();
+    target_->ReselectCursorCell();
+}
+
+void TLadderPreference::Relay(bool split)
+{
+    if (!target_)
+        return;
+    KeepLayout();
+    // Lines already split at another column are joined first.
+    target_->StripContinuationLines();
+    if (split)
+        target_->ApplyContinuationLines();
 }
 
 void TLadderPreference::CmdCancelClick()

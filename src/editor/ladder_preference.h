@@ -5,9 +5,13 @@
 // what the dialog found.
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/graphics/geometry.h"
 
 #include "platform/ui/form.h"
 
+class CRung;
 class CRungParameters;
 class TBitBtn;
 class TCheckBox;
@@ -88,6 +92,12 @@ private:
     void Repaint();
     // Puts back what the dialog found when it opened.
     void Restore();
+    // Before the rungs are first laid out anew for the fixed rail: a copy of them as they are, so
+    // that Cancel gives back the program itself, not a layout of it made again.
+    void KeepLayout();
+    void PutLayoutBack();
+    // The rungs laid out anew for the rail as the parameters now have it.
+    void Relay(bool split);
     // Reads a numeric field limited to [low, high], writing the limited value back; false when
     // the field is empty.
     bool ClampField(TEdit& field, int low, int high, int& value);
@@ -97,4 +107,10 @@ private:
     TRestore restore_;
     std::unique_ptr<TFont> restoreFont_;
     bool closedByButton_ = false;
+    bool filling_ = false;   // the controls are being set to what the dialog found
+    bool layoutKept_ = false;
+    std::vector<std::unique_ptr<CRung>> rungsFound_;
+    int rungFound_ = 0;
+    TWinPoint cursorFound_;
+    bool modifiedFound_ = false;
 };

@@ -24,6 +24,16 @@ bool IsMonitoringPlc(CPlc* plc)
     return frame && plc && frame->IsPortMonitoring(plc->GetComPort());
 }
 
+// Vertical lines and the power rails run down several lines but hold no cell of their own: the
+// cursor is never drawn to their top.
+bool HoldsCells(const CRungElement& element)
+{
+    switch (element.GetCoilType()) {
+    case 1035: case 1036: case 1037: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 // ---- painting ----------------------------------------------------------------------------------
@@ -306,6 +316,8 @@ void TMDIChild::PlaceCursorAtCell(int rungIndex, TWinPoint cell)
     if (rung) {
         for (int i = 0; i < rung->GetItemsInContainer(); ++i) {
             const CRungElement* element = (*rung)[i];
+            if (!HoldsCells(*element))
+                continue;
             const TWinPoint in = element->GetInPos(0);
             const TWinSize size = element->Size();
             if ((size.width > 1 || size.height > 1) && in.x <= cell.x && in.y <= cell.y &&

@@ -132,6 +132,7 @@ void TRungComment::CmdRungCommentPrevClick()
     const int index = window_->GetLadder()->GetCurrentRungIndex();
     if (index > 0)
         GoToRung(index - 1);
+    BackToText();
 }
 
 void TRungComment::CmdRungCommentNextClick()
@@ -142,6 +143,15 @@ void TRungComment::CmdRungCommentNextClick()
     const int index = ladder->GetCurrentRungIndex();
     if (index + 1 < ladder->GetItemsInContainer())
         GoToRung(index + 1);
+    BackToText();
+}
+
+// The click gave the button the keyboard: the user goes on typing the comment, and a space must
+// not press the button again.
+void TRungComment::BackToText()
+{
+    if (MemRungComment->CanFocus())
+        MemRungComment->SetFocus();
 }
 
 void TRungComment::TxtRungNumberExit()

@@ -38,6 +38,7 @@ private:
     // Makes rung index current at the start column and shows its number and comment.
     void GoToRung(int index);
     void ShowRungNumber(int index);
+    void BackToText();
 
     TMDIChild* window_;
     int startRung_ = 0;

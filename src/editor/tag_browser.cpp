@@ -175,7 +175,7 @@ TTagBrowser::TTagBrowser(TComponent* owner, CLadder* ladder) : TForm(owner), lad
 
     for (int c = 0; c < 4; ++c)
         GrdBrowse->SetCells(c, 0, LoadResString(kHeaders[c]));
-    OnCloseQuery = [this](TComponent*, bool& canClose) { canClose = IsEntryValid(); };
+    OnCloseQuery = [this](TComponent*, bool& canClose) { canClose = TakeFieldBeingTyped() && IsEntryValid(); };
     OnClose = [this](TComponent*, TCloseAction& action) {
         if (!Modal())
             action = caFree;
@@ -334,6 +334,9 @@ void TTagBrowser::SelectRow(int row)
 
 void TTagBrowser::LoadRow(int row)
 {
+    // Set first: the fields' change handlers below write into the row the fields show, and the
+    // grid may still have the row it leaves as its current one.
+    shownRow_ = row;
     loading_ = true;
     const std::string tag = GrdBrowse->Cells(kColTag, row);
     const std::string number = GrdBrowse->Cells(kColNumber, row);
@@ -368,7 +371,6 @@ void TTagBrowser::MarkModified()
 void TTagBrowser::TxtCoilTagChange()
 {
     const std::string text = TxtCoilTag->Text();
-    const int row = GrdBrowse->Row();
     if (text.empty()) {
         if (!loading_) {
             TxtAllocationNo->SetText("");
@@ -378,7 +380,7 @@ void TTagBrowser::TxtCoilTagChange()
         MemComment->SetVisible(false);
         return;
     }
-    GrdBrowse->SetCells(kColTag, row, text);
+    GrdBrowse->SetCells(kColTag, shownRow_, text);
     TxtAllocationNo->SetVisible(true);
     MemComment->SetVisible(true);
     if (loading_ || !symbols_)
@@ -405,13 +407,13 @@ void TTagBrowser::TxtAllocationNoChange()
     }
     // Only the grid follows the typing: the table takes the number once the check on leaving
     // the field has accepted it, so a number another tag holds is never stored.
-    GrdBrowse->SetCells(kColNumber, GrdBrowse->Row(), upper);
+    GrdBrowse->SetCells(kColNumber, shownRow_, upper);
 }
 
 void TTagBrowser::MemCommentChange()
 {
     const std::string text = MemComment->Text();
-    GrdBrowse->SetCells(kColComment, GrdBrowse->Row(), text);
+    GrdBrowse->SetCells(kColComment, shownRow_, text);
     const std::string tag = TxtCoilTag->Text();
     if (loading_ || tag.empty() || !symbols_)
         return;
@@ -421,11 +423,11 @@ void TTagBrowser::MemCommentChange()
     }
 }
 
-void TTagBrowser::TxtCoilTagExit()
+bool TTagBrowser::TxtCoilTagExit()
 {
     const std::string text = TxtCoilTag->Text();
     if (!symbols_ || text.empty() || text == committedTag_)
-        return;
+        return true;
     // A name another tag holds is refused: taking it would merge the two tags, and every operand
     // of the other would then name this one's address. The comment of an address that has no tag
     // (an entry named by the address itself) is no such tag: the address takes it over below.
@@ -439,7 +441,7 @@ void TTagBrowser::TxtCoilTagExit()
         loading_ = false;
         if (TxtCoilTag->CanFocus())
             TxtCoilTag->SetFocus();
-        return;
+        return false;
     }
     MarkModified();
     const std::string oldTag = committedTag_;
@@ -466,7 +468,7 @@ void TTagBrowser::TxtCoilTagExit()
             symbols_->Add(oldTag, ownComment, number);
             symbols_->SetIsUsed(oldTag, used);
             FillGrid();
-            return;
+            return false;
         }
         // The address may have had a comment of its own, without a tag: it stays with it, the
         // renamed tag's comment (if any) after it.
@@ -489,22 +491,35 @@ void TTagBrowser::TxtCoilTagExit()
     if (ladder_ && !oldTag.empty())
         ladder_->SearchAndReplaceTagName(oldTag, newTag);
     committedTag_ = newTag;
-    GrdBrowse->SetCells(kColTag, GrdBrowse->Row(), newTag);
-    GrdBrowse->SetCells(kColNumber, GrdBrowse->Row(), TxtAllocationNo->Text());
+    GrdBrowse->SetCells(kColTag, shownRow_, newTag);
+    GrdBrowse->SetCells(kColNumber, shownRow_, TxtAllocationNo->Text());
     handleTagNameField(this, kFieldValidate, TxtCoilTag, TxtAllocationNo, MemComment, -1, 0, 0, ladder_, nullptr, -1);
+    return true;
 }
 
-void TTagBrowser::TxtAllocationNoExit()
+bool TTagBrowser::TxtAllocationNoExit()
 {
     if (!symbols_ || TxtCoilTag->Text().empty() || TxtAllocationNo->Text().empty())
-        return;
+        return true;
     const std::string before = symbols_->GetAllocationNumber(TxtCoilTag->Text());
     if (handleAllocationNumberField(this, kFieldValidate, TxtCoilTag, TxtAllocationNo, MemComment, -1, 0, 0, ladder_,
                                     nullptr, -1) != 0)
-        return;
-    GrdBrowse->SetCells(kColNumber, GrdBrowse->Row(), TxtAllocationNo->Text());
+        return false;
+    GrdBrowse->SetCells(kColNumber, shownRow_, TxtAllocationNo->Text());
     if (symbols_->GetAllocationNumber(TxtCoilTag->Text()) != before)
         MarkModified();
+    return true;
+}
+
+// The close box takes no keyboard: the field being typed in is taken as leaving it takes it (as
+// the Close button's click does), so that what the user typed last is not lost.
+bool TTagBrowser::TakeFieldBeingTyped()
+{
+    if (ActiveControl() == TxtCoilTag)
+        return TxtCoilTagExit();
+    if (ActiveControl() == TxtAllocationNo)
+        return TxtAllocationNoExit();
+    return true;
 }
 
 void TTagBrowser::FilterClick(TRadioButton* button, char letter)
@@ -558,6 +573,10 @@ void TTagBrowser::CmdNewClick()
         GrdBrowse->SetCells(c, at, "");
     SelectRow(at);
     lastRow_ = at;
+    // The user goes on with the new row's tag: the click gave the button the keyboard, and a
+    // space would press it again.
+    if (TxtCoilTag->CanFocus())
+        TxtCoilTag->SetFocus();
 }
 
 void TTagBrowser::DeleteGridRow(int row)

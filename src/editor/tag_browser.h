@@ -37,8 +37,10 @@ public:
     void CmdNewClick();
     void CmdDeleteClick();
     void CmdUpdateClick();
-    void TxtCoilTagExit();
-    void TxtAllocationNoExit();
+    // False where the entry was refused (with a message).
+    bool TxtCoilTagExit();
+    bool TxtAllocationNoExit();
+    bool TakeFieldBeingTyped();
     char FilterLetter() const { return filter_; }
 
     TGroupBox* GroupBox1 = nullptr;
@@ -77,6 +79,7 @@ private:
     char filter_ = kFilterAll;
     std::string committedTag_, presetTag_, presetNumber_, pickedTag_, pickedNumber_;
     int lastRow_ = 1;
+    int shownRow_ = 1;   // the row whose values the fields show
     int lastDisplay_ = kShowUsed;
     bool loading_ = false;
 };

@@ -9,3 +9,27 @@ const std::string& GetFrameStatusText();
 
 // An empty handler leaves the text only kept.
 void SetFrameStatusHandler(std::function<void(const std::string&)> handler);
+
+// A progress line shown while work runs ("Converting rung 3 of 6 ..."): it goes when the work
+// ends, on every way out, so that the line never stands for work that is over.
+class TFrameProgress {
+public:
+    TFrameProgress() = default;
+    ~TFrameProgress() { Done(); }
+    TFrameProgress(const TFrameProgress&) = delete;
+    TFrameProgress& operator=(const TFrameProgress&) = delete;
+    void Show(const std::string& text)
+    {
+        shown_ = true;
+        SetFrameStatusText(text);
+    }
+    void Done()
+    {
+        if (shown_)
+            SetFrameStatusText("");
+        shown_ = false;
+    }
+
+private:
+    bool shown_ = false;
+};

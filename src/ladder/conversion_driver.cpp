@@ -561,6 +561,7 @@ bool CLadder::ConvertLadderToMnemonics(bool withComments)
         unsigned total = static_cast<unsigned>(rungs_.size());
         int protectRung = GetPartProtectRung();
         const bool partProtection = plc_->Features().partProtection;
+        TFrameProgress progress;
         for (unsigned i = 0; i < total; ++i) {
             CRung* rung = rungs_[i].get();
             if (!rung->HasChanged()) {
@@ -570,7 +571,7 @@ bool CLadder::ConvertLadderToMnemonics(bool withComments)
                     IsDuplicateOperand(rung, static_cast<int>(i));
                 continue;
             }
-            SetFrameStatusText(FormatText(Text(ltConvertingRung), i + 1, total));
+            progress.Show(FormatText(Text(ltConvertingRung), i + 1, total));
             rung->SetStartAddress(static_cast<unsigned short>((address / 2) & 0xFFFF));
             rung->SetStartAddressByte(static_cast<unsigned short>(address & 0xFFFF));
             if (rung->IsRungCommented()) {
@@ -587,6 +588,7 @@ bool CLadder::ConvertLadderToMnemonics(bool withComments)
             if (partProtection && static_cast<int>(i) == protectRung - 1)
                 SetPartProtectAddress(static_cast<unsigned short>(address & 0xFFFF));
         }
+        progress.Done();
         programIndex_.reset();
         HasDuplexLabel();
         CountErrorsAndWarnings();

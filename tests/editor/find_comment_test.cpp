@@ -220,10 +220,13 @@ TEST_F(RungCommentTest, StepsThroughTheRungsStoringEachCommentAsOneUndoStep)
         EXPECT_EQ(d.TxtRungNumber->Text(), "001");
         TUserInput::Retype(*d.MemRungComment, "Inputs");
         TUserInput::Click(*d.CmdRungCommentNext);
+        // The arrows give the keyboard back to the comment.
+        EXPECT_EQ(d.ActiveControl(), d.MemRungComment);
         TUserInput::Click(*d.CmdRungCommentNext);
         EXPECT_EQ(d.TxtRungNumber->Text(), "003");
         TUserInput::Click(*d.CmdRungCommentNext);   // the last rung: only stores
         EXPECT_EQ(d.TxtRungNumber->Text(), "003");
+        EXPECT_EQ(d.ActiveControl(), d.MemRungComment);
         TUserInput::Click(*d.CmdClose);
     });
     EXPECT_EQ(Comment(1), "Mixer\r\nstage two\r\nend");

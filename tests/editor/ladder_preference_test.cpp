@@ -2,6 +2,7 @@
 // OK stores the values in the settings file, Cancel and the close box put everything back.
 #include <functional>
 
+#include "edit_test_support.h"
 #include "editor_fixture.h"
 #include "editor/ladder_preference.h"
 #include "foundation/rung_parameters.h"
@@ -316,4 +317,28 @@ TEST_F(Preferences, StoredColumnOutsideTheRangeOpensLimited)
     });
     EXPECT_EQ(p.GetRprColumn(), 50);
     EXPECT_TRUE(p.GetRprFixed());
+}
+
+// Opening the dialog over a program laid out at a fixed rail and pressing OK without a change
+// leaves the program as it was: the rungs are not laid out again at the rail they stand at.
+TEST_F(Preferences, OkWithoutAChangeLeavesAFixedRailProgramAsItWas)
+{
+    TMDIChild& w = Window();
+    CLadder& ladder = *w.GetLadder();
+    Open(w, [&](TLadderPreference& d) {
+        TUserInput::Click(*d.ChkFixedColumns);
+        TUserInput::Click(*d.CmdOK);
+    });
+    ASSERT_TRUE(HasContinuation(w));
+    ladder.SetFilename(folder.File("plant.ldr"));
+    ladder.SetDirty(false);
+    const std::string before = DocumentBytes(ladder, folder.File("snapshot.ldr"));
+    const int records = w.UndoList().Count();
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        Open(w, [&](TLadderPreference& d) { TUserInput::Click(ok ? *d.CmdOK : *d.CmdCancel); });
+        EXPECT_TRUE(DocumentBytes(ladder, folder.File("snapshot.ldr")) == before);
+        EXPECT_FALSE(ladder.IsDirty());
+        EXPECT_EQ(w.UndoList().Count(), records);
+    }
 }

@@ -244,6 +244,41 @@ TEST_F(TagBrowserTest, AnIncompleteEntryIsRefusedOnLeavingAndANumberHeldByAnothe
     EXPECT_EQ(L().GetSymbolTable()->GetAllocationNumber("Fan"), "Q0007");
 }
 
+// Clicking a row shows that row in the fields and changes no row: the row left keeps its own
+// tag, number and comment, whichever rows are clicked in turn, also after a sort.
+TEST_F(TagBrowserTest, EveryRowKeepsItsOwnValuesWhenAnotherIsClicked)
+{
+    TTagBrowser& b = Open();
+    TUserInput::Select(*b.RgpDisplay, 0);
+    TUserInput::Click(*b.RdoX);
+    const auto rows = [&b] {
+        std::vector<std::vector<std::string>> all;
+        for (int r = 1; r < b.GrdBrowse->RowCount(); ++r)
+            all.push_back(b.GrdBrowse->Rows(r));
+        return all;
+    };
+    const auto expectShown = [&](const std::string& tag) {
+        const int row = b.GrdBrowse->Row();
+        EXPECT_EQ(b.GrdBrowse->Cells(1, row), tag);
+        EXPECT_EQ(b.TxtCoilTag->Text(), tag);
+        EXPECT_EQ(b.TxtAllocationNo->Text(), b.GrdBrowse->Cells(2, row));
+        EXPECT_EQ(b.MemComment->Text(), b.GrdBrowse->Cells(3, row));
+    };
+    const auto table = rows();
+    ASSERT_EQ(Tags(b), (Names{"I0001", "I0002", "Start", "Stop"}));
+    for (const char* tag : {"Start", "I0001", "Stop", "Start", "I0002"}) {
+        SCOPED_TRACE(tag);
+        TUserInput::SelectCell(*b.GrdBrowse, 1, RowOf(b, tag));
+        expectShown(tag);
+        EXPECT_EQ(rows(), table);
+    }
+    b.SortByColumn(2);
+    TUserInput::SelectCell(*b.GrdBrowse, 1, RowOf(b, "Stop"));
+    expectShown("Stop");
+    EXPECT_EQ(L().GetSymbolTable()->GetAllocationNumber("Start"), "I0000");
+    EXPECT_FALSE(L().IsDirty());
+}
+
 TEST_F(TagBrowserTest, TheHeaderSortsCaseInsensitivelyWithEmptyCellsLast)
 {
     L().GetSymbolTable()->Add("aardvark", "", "M0009");

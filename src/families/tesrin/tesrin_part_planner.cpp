@@ -231,12 +231,13 @@ bool TPartPlan::Run()
     };
 
     const int total = ladder_.GetItemsInContainer();
+    TFrameProgress progress;
     for (int i = 0; i < total; ++i) {
         CRung* rung = ladder_.ItemAt(i);
         if (rung->IsRungCommented())
             continue;
         if (rung->HasChanged()) {
-            SetFrameStatusText(FormatText(LoadResString(ltConvertingRung), i + 1, total));
+            progress.Show(FormatText(LoadResString(ltConvertingRung), i + 1, total));
             if (leading) {
                 if (rung->HasOnlyPowerRails())
                     kind = 2;
@@ -285,6 +286,7 @@ bool TPartPlan::Run()
             checkCapacity(rung, i);
         }
     }
+    progress.Done();
 
     // Room for the END the code file adds.
     bool lacksEnd = false;

@@ -82,11 +82,16 @@ void THeadlessBackend::RunModalLoop(TForm& form) {
     modalLog_.push_back(form.Name());
     auto it = std::find_if(modalScripts_.begin(), modalScripts_.end(),
                            [&](const auto& s) { return s.first.empty() || s.first == form.Name(); });
-    if (it == modalScripts_.end())
+    TModalScript script;
+    if (it != modalScripts_.end()) {
+        script = std::move(it->second);
+        modalScripts_.erase(it);
+    } else if (unexpectedModal_) {
+        script = unexpectedModal_;
+    } else {
         throw TScriptError("Modal form '" + form.Name() + "' (\"" + form.Caption() +
                            "\") was shown with no script to answer it");
-    TModalScript script = std::move(it->second);
-    modalScripts_.erase(it);
+    }
     TUserInput::TLoopScope loop;
     script(form);
     TUserInput::AfterAction();
@@ -98,13 +103,17 @@ bool THeadlessBackend::ExecuteDialog(TCommonDialog& dialog) {
     TDialogLogEntry entry{dialog.Kind(), dialog.Title(), dialog.Owner() ? dialog.Owner()->Name() : std::string()};
     auto it = std::find_if(dialogAnswers_.begin(), dialogAnswers_.end(),
                            [&](const auto& a) { return a.first == dialog.Kind(); });
-    if (it == dialogAnswers_.end()) {
+    TDialogScript answer;
+    if (it != dialogAnswers_.end()) {
+        answer = std::move(it->second);
+        dialogAnswers_.erase(it);
+    } else if (unexpectedDialog_) {
+        answer = unexpectedDialog_;
+    } else {
         dialogLog_.push_back(entry);
         throw TScriptError(std::string("The ") + DialogKindName(dialog.Kind()) + " dialog '" + dialog.Name() +
                            "' was shown with no scripted answer");
     }
-    TDialogScript answer = std::move(it->second);
-    dialogAnswers_.erase(it);
     entry.confirmed = answer(dialog);
     dialogLog_.push_back(entry);
     return entry.confirmed;
@@ -143,6 +152,8 @@ void THeadlessBackend::AdvanceTime(long long ms) {
 void THeadlessBackend::Reset() {
     modalScripts_.clear();
     dialogAnswers_.clear();
+    unexpectedModal_ = nullptr;
+    unexpectedDialog_ = nullptr;
     dialogLog_.clear();
     modalLog_.clear();
     timers_.clear();

@@ -37,6 +37,10 @@ public:
     using TDialogScript = std::function<bool(TCommonDialog& dialog)>;
     void AnswerDialog(TDialogKind kind, TDialogScript answer);
     int PendingModalScripts() const { return int(modalScripts_.size()); }
+    // What answers a modal form or common dialog that no script expects (a test that changes
+    // everything in a dialog, whatever window that brings); empty: such a window fails loudly.
+    void SetUnexpectedModal(TModalScript script) { unexpectedModal_ = std::move(script); }
+    void SetUnexpectedDialog(TDialogScript answer) { unexpectedDialog_ = std::move(answer); }
     int PendingDialogAnswers() const { return int(dialogAnswers_.size()); }
     const std::vector<TDialogLogEntry>& DialogLog() const { return dialogLog_; }
     const std::vector<std::string>& ModalLog() const { return modalLog_; }  // form names, in order
@@ -86,6 +90,8 @@ private:
     };
     std::deque<std::pair<std::string, TModalScript>> modalScripts_;
     std::deque<std::pair<TDialogKind, TDialogScript>> dialogAnswers_;
+    TModalScript unexpectedModal_;
+    TDialogScript unexpectedDialog_;
     std::vector<TDialogLogEntry> dialogLog_;
     std::vector<std::string> modalLog_;
     std::vector<TScheduled> timers_;

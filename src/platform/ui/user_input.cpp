@@ -36,6 +36,14 @@ bool FocusByClick(TWinControl& control) {
     if (!form || form == &control) return true;
     if (control.Focused()) return true;
     if (!control.CanFocus()) return false;
+    // The button that cancels a modal window takes its click even where the field being left
+    // refuses to give up the focus (its check still runs): Cancel always closes, as Escape and
+    // the close box do.
+    if (auto* button = dynamic_cast<TButtonControl*>(&control);
+        button && form->Modal() && (button->Cancel() || button->ModalResult() == mrCancel)) {
+        form->FocusControl(&control);
+        return true;
+    }
     form->FocusControl(&control);
     return control.Focused();
 }

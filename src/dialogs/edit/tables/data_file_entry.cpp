@@ -100,6 +100,7 @@ TDataFileEntry::TDataFileEntry(TComponent* owner, CLadder* ladder) : TForm(owner
                                                 kFirstRowY + r * kRowStep, kValueWidth, 21);
             inPanel(value);
             value->SetVisible(false);
+            value->OnEnter = [this, index](TComponent*) { lastValue_ = index; };
             TxtValue[std::size_t(index)] = value;
         }
     }
@@ -332,6 +333,7 @@ void TDataFileEntry::CmdPrevClick()
         --page_;
     ShowRecordNumbers();
     ShowPage();
+    BackToValues();
 }
 
 void TDataFileEntry::CmdNextClick()
@@ -342,6 +344,19 @@ void TDataFileEntry::CmdNextClick()
         ++page_;
     ShowRecordNumbers();
     ShowPage();
+    BackToValues();
+}
+
+// The click gave the arrow button the keyboard: the typing goes on in the values, in the field
+// the user was in (or the page's first one where the new page is shorter), and a space does not
+// press the button again.
+void TDataFileEntry::BackToValues()
+{
+    TEdit* field = TxtValue[std::size_t(lastValue_)];
+    if (!field->Visible())
+        field = TxtValue[0];
+    if (field->Visible() && field->CanFocus())
+        FocusControl(field);
 }
 
 bool TDataFileEntry::IsDuplicateNumber(int number) const

@@ -73,6 +73,7 @@ private:
     void CboDispChange();
     void CmdPrevClick();
     void CmdNextClick();
+    void BackToValues();
     void CmdOKClick();
     bool IsDuplicateNumber(int number) const;
     bool CheckFieldValues();
@@ -90,6 +91,7 @@ private:
     std::vector<TDataFileRecord> records_;
     int page_ = 0;
     int rows_ = 0;
+    int lastValue_ = 0;   // the value field the keyboard was last in
     TDisplay display_ = dmDecimal;
     bool loaded_ = false;
     bool closeAllowed_ = true;

@@ -277,6 +277,30 @@ TEST_F(DataFileEntryTest, RecordCountsAndPages)
     });
 }
 
+// The page arrows give the keyboard back to the value field the user was typing in (on a
+// shorter page, to the first one): the next characters go into the values, and a space does not
+// press the arrow again.
+TEST_F(DataFileEntryTest, ThePageArrowsGiveTheKeyboardBackToTheValues)
+{
+    Run(Place(1209), [&](TDataFileEntry& d) {
+        SetCount(d, "25");
+        TUserInput::Focus(*d.TxtValue[std::size_t(3 * kDataFileFields)]);
+        TUserInput::Click(*d.CmdNext);
+        EXPECT_EQ(d.Page(), 1);
+        EXPECT_EQ(Focused(d), d.TxtValue[std::size_t(3 * kDataFileFields)]->Name());
+        TUserInput::Char(d, ' ');
+        EXPECT_EQ(d.Page(), 1);
+        TUserInput::Focus(*d.TxtValue[std::size_t(8 * kDataFileFields)]);
+        TUserInput::Click(*d.CmdNext);   // five rows on the last page
+        EXPECT_EQ(d.Page(), 2);
+        EXPECT_EQ(Focused(d), d.TxtValue[0]->Name());
+        TUserInput::Click(*d.CmdPrev);
+        EXPECT_EQ(d.Page(), 1);
+        EXPECT_EQ(Focused(d), d.TxtValue[0]->Name());
+        TUserInput::Click(*d.CmdCancel);
+    });
+}
+
 TEST_F(DataFileEntryTest, TheLargestOneByteFileReopensWithItsPadRecordAndStoresAgain)
 {
     TDataFile file;
