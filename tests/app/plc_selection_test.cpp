@@ -147,17 +147,24 @@ TEST_F(PlcSelection, ReplacedPlcLeavesEveryNetworkSlot)
         TUserInput::Click(*dialog.cmdOK);
     });
     EXPECT_EQ(boxes.Count(), 1u);
+    // The old PLC is freed: the new one may lie at its address, so neither is told by it.
     CPlc* now = window.GetPlc();
-    ASSERT_NE(now, old);
+    ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->GetPlcName(), "Norvet");
     CByteArray defaults;
     CreatePlcByName("Norvet")->InitializeFunctionAreaSettings(&defaults);
     const CByteArray& area = *window.GetFunctionArea();
     ASSERT_GE(area.size(), defaults.size());
     EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), area.begin()));   // reset without asking
+    // The slots the old one held are empty; the new one holds its own slot alone.
+    int held = 0;
     for (int port = 0; port < 4; ++port)
         for (int slot = 0; slot < kDeviceSlotCount; ++slot)
-            EXPECT_NE(frame->GetNetworkArray()->GetNetwork(port)->GetDevice(slot)->GetPlc(), old);
+            if (const CPlc* in = frame->GetNetworkArray()->GetNetwork(port)->GetDevice(slot)->GetPlc()) {
+                EXPECT_EQ(in, now) << "port " << port << ", slot " << slot;
+                ++held;
+            }
+    EXPECT_EQ(held, 1);
     EXPECT_EQ(frame->GetNetworkPlc(now->GetComPort(), static_cast<unsigned char>(now->GetDeviceNumber())), now);
 }
 
