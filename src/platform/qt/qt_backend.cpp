@@ -27,9 +27,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 using namespace qtbackend;
@@ -262,11 +264,61 @@ void TQtBackend::RunMainLoop()
 
 long long TQtBackend::TickCount()
 {
-    return clock_.elapsed();
+    return stepped_ ? steppedNow_ : clock_.elapsed() + tickOffset_;
+}
+
+void TQtBackend::SetSteppedClock(bool stepped)
+{
+    if (stepped == stepped_)
+        return;
+    std::vector<TTimer*> running;
+    if (stepped) {
+        // The same start in every run, and never back in time.
+        steppedNow_ = std::max<long long>(kSteppedClockStart, TickCount());
+        for (const auto& [timer, slot] : timers_)
+            running.push_back(const_cast<TTimer*>(timer));
+        for (TTimer* timer : running)
+            StopTimer(*timer);
+    } else {
+        for (const auto& [timer, due] : steppedTimers_)
+            running.push_back(const_cast<TTimer*>(timer));
+        steppedTimers_.clear();
+        tickOffset_ = std::max<long long>(tickOffset_, steppedNow_ - clock_.elapsed());
+    }
+    stepped_ = stepped;
+    for (TTimer* timer : running)
+        StartTimer(*timer);
+}
+
+void TQtBackend::AdvanceTime(int ms)
+{
+    const long long until = steppedNow_ + std::max(0, ms);
+    // A timer that comes due more than once in the step fires each time, but a step never spins:
+    // the count is bounded.
+    for (int fired = 0; fired < 1000; ++fired) {
+        const TTimer* next = nullptr;
+        TSteppedTimer when;
+        for (const auto& [timer, due] : steppedTimers_)
+            if (due.due <= until && (next == nullptr || due.due < when.due || (due.due == when.due && due.order < when.order))) {
+                next = timer;
+                when = due;
+            }
+        if (next == nullptr)
+            break;
+        steppedNow_ = when.due;
+        steppedTimers_[next].due = when.due + std::max(1, next->Interval());
+        TTimer* model = const_cast<TTimer*>(next);
+        Deliver([model] { TUserInput::TimerTick(*model); });
+    }
+    steppedNow_ = until;
 }
 
 void TQtBackend::StartTimer(TTimer& timer)
 {
+    if (stepped_) {
+        steppedTimers_[&timer] = {steppedNow_ + std::max(1, timer.Interval()), ++steppedOrder_};
+        return;
+    }
     auto& slot = timers_[&timer];
     if (!slot) {
         slot = std::make_unique<QTimer>();
@@ -282,6 +334,7 @@ void TQtBackend::StartTimer(TTimer& timer)
 
 void TQtBackend::StopTimer(TTimer& timer)
 {
+    steppedTimers_.erase(&timer);
     const auto it = timers_.find(&timer);
     if (it == timers_.end())
         return;
@@ -341,7 +394,18 @@ bool TQtBackend::Launch(const std::string& program, const std::string& argument)
     args << QString::fromStdString(argument);
     lastLaunch_ = parts;
     lastLaunch_.push_back(argument);
-    return QProcess::startDetached(QString::fromStdString(parts[0]), args);
+    // Started from a thread of its own: a start waits until the child runs the program, which on
+    // a busy machine takes seconds, and the window's thread never waits for a viewer. The program
+    // was found and may be run; a start that fails all the same is told when it has.
+    const QString name = QString::fromStdString(parts[0]);
+    std::thread([name, args] {
+        if (QProcess::startDetached(name, args))
+            return;
+        QMetaObject::invokeMethod(qApp, [name] {
+            MessageBox(ToBytes(name) + " could not be started.", "Error", mbOK, miError);
+        }, Qt::QueuedConnection);
+    }).detach();
+    return true;
 }
 
 void TQtBackend::Help(const THelpRequest& request)
