@@ -39,6 +39,7 @@
 #include "support/outside_writes.h"
 #include "support/process_folder.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
@@ -405,10 +406,45 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // The user's hands rest while an exchange with a PLC waits for its reply.
     std::vector<QPointer<QWidget>> acting;
     bool programActing = false;
+    // The window on top while the X server is waited for (null: none is): the input waits, unless
+    // a window of its own comes up meanwhile.
+    std::vector<QPointer<QWidget>> settling;
     long rounds = 0;
+    const bool xServer = QGuiApplication::platformName() != QLatin1String("offscreen");
+    // A modal window an input closed ends its loop once the loop turns: until then the window
+    // below it is not yet what the program leaves on top (a dialog that closes itself after its
+    // box), so no input comes meanwhile.
+    // (A window that stays for long after it closed ran no loop of its own: it is let go.)
+    std::vector<std::pair<QPointer<QWidget>, int>> unwinding;
+    const auto stillUnwinding = [&] {
+        unwinding.erase(std::remove_if(unwinding.begin(), unwinding.end(),
+                                       [this](std::pair<QPointer<QWidget>, int>& w) {
+                                           if (w.first == nullptr || w.first->isVisible() || ++w.second > 500)
+                                               return true;
+                                           // A form of the program's own is in its loop while it
+                                           // is the modal form; Qt's dialogs go with their loop.
+                                           auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(w.first));
+                                           return form != nullptr && Application()->ModalForm() != form;
+                                       }),
+                        unwinding.end());
+        return !unwinding.empty();
+    };
     const auto step = [&] {
-        if (IsWaitingForLink())
+        if (IsWaitingForLink() || stillUnwinding())
             return;
+        if (!settling.empty()) {
+            bool held = false;
+            if (user.Top(held) == settling.back())
+                return;
+        }
+        // On an X server the keyboard comes to a window by round trips to the server: the input
+        // waits until they are over, so that the keys go where they go in every run.
+        if (xServer) {
+            bool held = false;
+            settling.emplace_back(user.Top(held));
+            TMonkeyUser::SettleXServer();
+            settling.pop_back();
+        }
         // A completer's list that came up under the keys belongs to the typing still going on.
         if (user.Typing() && QApplication::activePopupWidget() != nullptr &&
             qobject_cast<QMenu*>(QApplication::activePopupWidget()) == nullptr)
@@ -445,6 +481,10 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
             report.Add("close box of " + top->objectName().toStdString() + " (the run is over)");
             RwCloseBox(top);
         }
+        if (QWidget* acted = acting.back(); acted != nullptr && !acted->isVisible() &&
+                                            (qobject_cast<QDialog*>(acted) != nullptr ||
+                                             dynamic_cast<TForm*>(Backend().ComponentOf(acted)) != nullptr))
+            unwinding.emplace_back(acted, 0);
         acting.pop_back();
     };
     QObject context;

@@ -52,6 +52,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        // A window of ours that goes (a dialog, a box, a menu) may take the keyboard with it.
+        if (event->type() == QEvent::Hide && gInstance != nullptr && receiver->isWidgetType() &&
+            static_cast<QWidget*>(receiver)->isWindow())
+            gInstance->WindowHidden();
         std::string error;
         try {
             return QApplication::notify(receiver, event);
@@ -74,9 +78,15 @@ TQtBackend::TQtBackend()
     clock_.start();
     // A window of ours that closed (a menu, a dialog, a ladder window) may leave no window with
     // the keyboard, or a hidden one, where no window manager hands it on: the model's active
-    // window takes it back.
+    // window takes it back. Only a loss that follows a change of ours, before the keyboard came
+    // back to one of our windows: a loss after that is the user going to another program. (Told
+    // by the order of events, not by the time between them, which a busy X server stretches.)
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, context_.get(), [this](QWindow* now) {
-        if ((now == nullptr || !now->isVisible()) && keyboardWatch_.isValid() && keyboardWatch_.elapsed() < 1000)
+        if (now != nullptr && now->isVisible()) {
+            keyboardMayMove_ = false;
+            return;
+        }
+        if (keyboardMayMove_)
             ScheduleMenuRebuild();
     });
     messageBoxes_->SetOwnerResolver([this](const void* owner) -> QWidget* {
@@ -468,7 +478,6 @@ bool TQtBackend::OpenTextViewer(const std::string& path)
 
 void TQtBackend::ScheduleMenuRebuild()
 {
-    keyboardWatch_.start();
     if (menuRebuildPending_)
         return;
     menuRebuildPending_ = true;

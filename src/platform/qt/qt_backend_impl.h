@@ -115,6 +115,9 @@ public:
     // (an MDI frame's active child).
     TForm* KeyboardForm();
     void SyncKeyboard();
+    // A window of the program went: the keyboard it had comes back to the model's active window
+    // when it lands nowhere.
+    void WindowHidden() { keyboardMayMove_ = true; }
 
 private:
     void CreateTree(TComponent& component);
@@ -143,7 +146,7 @@ private:
     std::vector<std::string> lastLaunch_;
     bool menuRebuildPending_ = false;
     std::unique_ptr<QObject> context_;   // ends the backend's connections with it
-    QElapsedTimer keyboardWatch_;        // since the last change that may move the keyboard
+    bool keyboardMayMove_ = false;       // a window of ours went, and the keyboard has not come back
     ErrorObserver errorObserver_;
     int actionErrors_ = 0;
     bool reportingError_ = false;

@@ -47,6 +47,10 @@ public:
     // A completer's list that came up under a name typed (when the folder it completes from had
     // been read) is closed: whether it came is a matter of time, not of the inputs.
     static void CloseCompleterLists();
+    // On an X server: what the server has to say of what was asked of it so far (a window shown,
+    // the keyboard given) has come and been handled, a round trip at a time, so that the next
+    // input finds the keyboard where every run finds it. Nothing elsewhere.
+    static void SettleXServer();
     // One action on a modal window, an open menu or a modeless window.
     void ActOnWindow(QWidget* window, bool modal);
     // The checks after an action; each finding is added to Findings().

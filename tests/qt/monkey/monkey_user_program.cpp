@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,8 +24,13 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
+
+#if defined(VARNOLT_HAVE_XCB)
+#include <xcb/xcb.h>
+#endif
 
 namespace monkey {
 
@@ -120,6 +126,28 @@ void TMonkeyUser::CloseCompleterLists()
         if (list != nullptr && list->isVisible() && (list->windowFlags() & Qt::Popup) == Qt::Popup)
             list->hide();
     }
+}
+
+void TMonkeyUser::SettleXServer()
+{
+#if defined(VARNOLT_HAVE_XCB)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    // A window shown is exposed, then given the keyboard, then the program hands the keyboard on
+    // to its control: each a round trip. Until one goes by in which the keyboard stays put (two
+    // at least).
+    for (int round = 0; round < 12; ++round) {
+        const QPointer<QWidget> active = QApplication::activeWindow(), focus = QApplication::focusWidget();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents();
+        if (round >= 1 && active == QApplication::activeWindow() && focus == QApplication::focusWidget())
+            break;
+    }
+#endif
 }
 
 void TMonkeyUser::ActOnProgram()
@@ -674,8 +702,13 @@ void TMonkeyUser::RunErrand()
 
 bool TMonkeyUser::StopMonitoringForErrand()
 {
+    // The menus of monitoring are up (the active window's port monitors, or the window that
+    // monitors is the active one).
     TMDIChild* active = Active();
-    if (active == nullptr || active->GetPlc() == nullptr || !IsPortMonitoring(active->GetPlc()->GetComPort()))
+    const bool monitoring = (active != nullptr && active->GetPlc() != nullptr &&
+                             IsPortMonitoring(active->GetPlc()->GetComPort())) ||
+                            RwBarMenu(Main(), QStringLiteral("MenuOnline2")) != nullptr;
+    if (!monitoring)
         return false;
     Log("menu path MenuOnline2 > MenuMonitor (errand: monitoring off)");
     if (!ClickMenuItems({QStringLiteral("MenuOnline2"), QStringLiteral("MenuMonitor")}))
