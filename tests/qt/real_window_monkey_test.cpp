@@ -16,6 +16,7 @@
 // program's), for the tests below that the random user finds and reports it.
 #include "app/mdi_frame.h"
 #include "conversion/rung_to_mnemonics.h"
+#include "editor/ladder_window.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
@@ -27,6 +28,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/link/link_host.h"
+#include "plc/plc.h"
 #include "plc/link/serial_io.h"
 #include "qt/monkey/monkey_report.h"
 #include "qt/monkey/monkey_user.h"
@@ -168,6 +170,32 @@ protected:
         return Replaying() ? unsigned(std::strtoul(MonkeyEnv("VARNOLT_MONKEY_SEED").c_str(), nullptr, 10)) : GetParam();
     }
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
+
+    // The program ended (its main window closed): it is started again as a user starts it, a new
+    // main window with its settings read anew, its link to the PLCs and its first new document.
+    // The windows of the program that ended go with it.
+    void StartTheProgramAgain()
+    {
+        while (frame->LadderWindowCount() > 0) {
+            TForm* last = frame->LadderWindow(0)->Form();
+            if (CLadder* ladder = frame->LadderWindow(0)->GetLadder())
+                ladder->SetDirty(false);
+            TComponent::Free(last);
+        }
+        TComponent::Free(frame);
+        frame = nullptr;
+        window = nullptr;
+        Application()->ResetState();
+        TFrameOptions options;
+        options.arguments = {"varnolt"};
+        options.showSplash = false;
+        frame = Application()->CreateForm<TMDIFrame>(options);
+        frame->SetBounds(0, 0, 1000, 700);
+        frame->Show();
+        QtTest::Settle();
+        frame->FormActivate();
+        QtTest::Settle();
+    }
 
     void InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std::string& plant);
 
@@ -364,9 +392,23 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         norvet_->SetRunning(madeRunning_);
         norvet_->SetProgram(NorvetSimImage(1, 7));
     };
+    // The last frames the simulated PLC took and sent, each cut short and shown as text.
     user.plcState = [this] {
-        return "the simulated PLC's last request " + norvet_->LastRequest() + ", its last reply " +
-               norvet_->LastReply() + (IsPortMonitoring(0) ? ", COM1 monitoring" : "");
+        const auto last = [](const std::vector<std::string>& frames) {
+            std::string out;
+            for (std::size_t i = frames.size() > 4 ? frames.size() - 4 : 0; i < frames.size(); ++i)
+                out += " " + monkey::Quoted(frames[i].substr(0, 40));
+            return out.empty() ? std::string(" (none)") : out;
+        };
+        std::string plc;
+        if (ILadderWindow* active = frame->GetActiveLadderWindow(); active != nullptr && active->GetPlc() != nullptr) {
+            const int port = active->GetPlc()->GetComPort();
+            plc = ", the active window's " + active->GetPlc()->GetPlcName() + " on COM" + std::to_string(port + 1) +
+                  " device " + std::to_string(active->GetPlc()->GetDeviceNumber()) +
+                  (GetPortNetwork(port) != nullptr ? "" : " (a port without a line)");
+        }
+        return "the simulated PLC's last requests" + last(norvet_->Requests()) + ", its last replies" +
+               last(norvet_->Replies()) + plc + (IsPortMonitoring(0) ? ", COM1 monitoring" : "");
     };
     user.plcPrograms = {[this] {
                             const CByteArray p = norvet_->Program();
@@ -419,12 +461,14 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     const auto stillUnwinding = [&] {
         unwinding.erase(std::remove_if(unwinding.begin(), unwinding.end(),
                                        [this](std::pair<QPointer<QWidget>, int>& w) {
-                                           if (w.first == nullptr || w.first->isVisible() || ++w.second > 500)
+                                           if (w.first == nullptr)
                                                return true;
                                            // A form of the program's own is in its loop while it
-                                           // is the modal form; Qt's dialogs go with their loop.
-                                           auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(w.first));
-                                           return form != nullptr && Application()->ModalForm() != form;
+                                           // is the modal form (shown until the loop is over); Qt's
+                                           // dialogs go with their loop.
+                                           if (auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(w.first)))
+                                               return Application()->ModalForm() != form;
+                                           return w.first->isVisible() || ++w.second > 500;
                                        }),
                         unwinding.end());
         return !unwinding.empty();
@@ -437,12 +481,18 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
             if (user.Top(held) == settling.back())
                 return;
         }
-        // On an X server the keyboard comes to a window by round trips to the server: the input
-        // waits until they are over, so that the keys go where they go in every run.
-        if (xServer) {
+        // What the program left for later (the keyboard handed to a control, the menus made
+        // anew) is done first, and on an X server the round trips by which the keyboard comes to
+        // a window are over: the keys go where they go in every run, whenever the timer fired.
+        {
             bool held = false;
             settling.emplace_back(user.Top(held));
-            TMonkeyUser::SettleXServer();
+            for (int round = 0; round < 3; ++round) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            }
+            if (xServer)
+                TMonkeyUser::SettleXServer();
             settling.pop_back();
         }
         // A completer's list that came up under the keys belongs to the typing still going on.
@@ -462,9 +512,9 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
             Backend().AdvanceTime(100);
             user.ActOnProgram();
             if (Application()->Terminated()) {
-                report.Add("the program ended: started again with its windows");
-                Application()->ResetState();
-                Application()->SetMainForm(frame);
+                report.Add("the program ended: started again");
+                StartTheProgramAgain();
+                user.StartedAgain(*frame);
             }
             user.Check();
             if (++rounds % 20 == 0)
@@ -481,10 +531,12 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
             report.Add("close box of " + top->objectName().toStdString() + " (the run is over)");
             RwCloseBox(top);
         }
-        if (QWidget* acted = acting.back(); acted != nullptr && !acted->isVisible() &&
-                                            (qobject_cast<QDialog*>(acted) != nullptr ||
-                                             dynamic_cast<TForm*>(Backend().ComponentOf(acted)) != nullptr))
-            unwinding.emplace_back(acted, 0);
+        if (QWidget* acted = acting.back()) {
+            auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(acted));
+            if ((form != nullptr && form->ModalEnded()) ||
+                (!acted->isVisible() && (form != nullptr || qobject_cast<QDialog*>(acted) != nullptr)))
+                unwinding.emplace_back(acted, 0);
+        }
         acting.pop_back();
     };
     QObject context;

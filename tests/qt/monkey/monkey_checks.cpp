@@ -100,8 +100,8 @@ void TMonkeyUser::Check()
     // go unseen by the undo floors.
     if (QApplication::activeModalWidget() != nullptr)
         return;
-    for (int i = 0; i < frame_.LadderWindowCount(); ++i)
-        if (CLadder* doc = frame_.LadderWindow(i)->GetLadder(); doc != nullptr && !doc->GetFilename().empty())
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i)
+        if (CLadder* doc = frame_->LadderWindow(i)->GetLadder(); doc != nullptr && !doc->GetFilename().empty())
             documentPaths_.insert(std::filesystem::absolute(doc->GetFilename()).lexically_normal().string());
     CheckSaves();
     CheckUndoFloors();
@@ -115,11 +115,11 @@ void TMonkeyUser::CheckGrids()
     // Undo keep or drop it.
     // The program of each window before the last input is kept for the report.
     std::map<long, std::string> shown;
-    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
-        const CLadder* doc = frame_.LadderWindow(i)->GetLadder();
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i) {
+        const CLadder* doc = frame_->LadderWindow(i)->GetLadder();
         if (doc == nullptr)
             continue;
-        const auto* window = dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i));
+        const auto* window = dynamic_cast<const TMDIChild*>(frame_->LadderWindow(i));
         const long key = WindowNumber(window);
         shown[key] = ProgramText(*doc);
         // Each change of a program goes into the trace with its undo list, for the report of a
@@ -180,8 +180,8 @@ void TMonkeyUser::CheckSaves()
     std::map<std::string, std::vector<std::string>> programs;
     std::map<std::string, const CLadder*> shownIn;
     std::set<std::string> rewritten;
-    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
-        auto* window = dynamic_cast<TMDIChild*>(frame_.LadderWindow(i));
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i) {
+        auto* window = dynamic_cast<TMDIChild*>(frame_->LadderWindow(i));
         CLadder* doc = window != nullptr ? window->GetLadder() : nullptr;
         if (doc == nullptr || doc->IsDirty() || window->IsNeverSaved())
             continue;
@@ -231,15 +231,15 @@ void TMonkeyUser::CheckUndoFloors()
     // Forget the windows that went; the floor of each window is its program whenever nothing is
     // left to undo.
     std::set<long> open;
-    for (int i = 0; i < frame_.LadderWindowCount(); ++i)
-        open.insert(WindowNumber(dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i))));
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i)
+        open.insert(WindowNumber(dynamic_cast<const TMDIChild*>(frame_->LadderWindow(i))));
     for (auto it = undoFloor_.begin(); it != undoFloor_.end();) {
         if (open.count(it->first) == 0)
             floorRail_.erase(it->first);
         it = open.count(it->first) != 0 ? std::next(it) : undoFloor_.erase(it);
     }
-    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
-        auto* window = dynamic_cast<TMDIChild*>(frame_.LadderWindow(i));
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i) {
+        auto* window = dynamic_cast<TMDIChild*>(frame_->LadderWindow(i));
         if (window == nullptr || window->GetLadder() == nullptr || !window->UndoList().IsEmpty())
             continue;
         const long number = WindowNumber(window);

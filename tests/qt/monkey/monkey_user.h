@@ -40,6 +40,8 @@ public:
     // One action on the program's windows (not on a modal window: those get theirs from
     // ActOnWindow, called from an event of their own).
     void ActOnProgram();
+    // The program was started again: its new main window is the one worked in from now on.
+    void StartedAgain(TMDIFrame& frame) { frame_ = &frame; }
     // The window the next input goes to: the open menu or list, else the modal window on top,
     // else null (the program's windows). A list the user's own input opened and still works in
     // (a menu it goes down, a combo box's list) is no window of its own meanwhile: `held` says so.
@@ -176,7 +178,7 @@ private:
     void CheckTransfers();
     void CheckGrids();
 
-    TMDIFrame& frame_;
+    TMDIFrame* frame_;
     TMonkeyReport& report_;
     std::mt19937 random_;
     std::string runFolder_;
@@ -201,6 +203,7 @@ private:
     std::vector<std::string> errandSaid_;
     long errandEvery_ = 0, nextErrand_ = 0;
     bool closingForErrand_ = false;   // the questions of the windows it closes are answered No
+    int stopMonitoringTries_ = 0;
     std::set<std::string> documentPaths_;
     std::vector<QPointer<QWidget>> held_;
 

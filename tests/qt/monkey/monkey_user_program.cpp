@@ -73,7 +73,7 @@ std::string Mods(Qt::KeyboardModifiers mods)
 } // namespace
 
 TMonkeyUser::TMonkeyUser(TMDIFrame& frame, TMonkeyReport& report, unsigned seed, std::string runFolder)
-    : frame_(frame), report_(report), random_(seed), runFolder_(std::move(runFolder))
+    : frame_(&frame), report_(report), random_(seed), runFolder_(std::move(runFolder))
 {
 }
 
@@ -95,12 +95,12 @@ void TMonkeyUser::Finding(const std::string& what)
 
 QMainWindow* TMonkeyUser::Main() const
 {
-    return qobject_cast<QMainWindow*>(TQtBackend::Instance()->WindowOf(&frame_));
+    return qobject_cast<QMainWindow*>(TQtBackend::Instance()->WindowOf(frame_));
 }
 
 TMDIChild* TMonkeyUser::Active() const
 {
-    return dynamic_cast<TMDIChild*>(frame_.GetActiveLadderWindow());
+    return dynamic_cast<TMDIChild*>(frame_->GetActiveLadderWindow());
 }
 
 QWidget* TMonkeyUser::Top(bool& held) const
@@ -161,7 +161,7 @@ void TMonkeyUser::ActOnProgram()
         RunErrand();
     } else if (errandDue || (roll == 96 && !goodProgram.empty())) {
         StartErrand();
-    } else if (frame_.LadderWindowCount() == 0 && roll < 60) {
+    } else if (frame_->LadderWindowCount() == 0 && roll < 60) {
         Log("key Ctrl+N (no window)");
         RwKey(Qt::Key_N, Qt::ControlModifier);
     } else if (roll < 12) {
@@ -272,6 +272,16 @@ bool TMonkeyUser::ClickMenuItems(const std::vector<QString>& path)
             if (a->objectName() == path[i] || (a->menu() != nullptr && a->menu()->objectName() == path[i]))
                 found = a;
         if (found == nullptr || !found->isEnabled()) {
+            if (std::getenv("VARNOLT_MONKEY_DEBUG") != nullptr) {
+                std::string bar;
+                for (QAction* a : main->menuBar()->actions())
+                    bar += " " + (a->menu() ? a->menu()->objectName() : a->text()).toStdString();
+                std::string items;
+                for (QAction* a : menu->actions())
+                    items += " " + a->objectName().toStdString() + (a->isEnabled() ? "" : "(off)");
+                std::fprintf(stderr, "menu path failed at %s: bar%s; items%s\n", path[i].toStdString().c_str(),
+                             bar.c_str(), items.c_str());
+            }
             menu->close();
             QtTest::Settle();
             return false;
@@ -616,6 +626,7 @@ void TMonkeyUser::ActOnMainWindow()
 void TMonkeyUser::StartErrand()
 {
     ++errands;
+    stopMonitoringTries_ = 0;
     nextErrand_ = report_.Count() + errandEvery_;
     errandTransfersBefore_ = transfersChecked;
     errandSaid_.clear();
@@ -643,15 +654,15 @@ void TMonkeyUser::StartErrand()
     // The errand opens two windows (its program and the upload): with too many open, some are
     // closed first, as a user does, the clean ones first and the changes of the others dropped.
     closingForErrand_ = true;
-    for (int tries = 0; tries < TMDIFrame::kMaxLadderWindows && frame_.LadderWindowCount() > TMDIFrame::kMaxLadderWindows - 2;
+    for (int tries = 0; tries < TMDIFrame::kMaxLadderWindows && frame_->LadderWindowCount() > TMDIFrame::kMaxLadderWindows - 2;
          ++tries) {
         TMDIChild* closing = nullptr;
-        for (int i = 0; i < frame_.LadderWindowCount() && closing == nullptr; ++i)
-            if (auto* w = dynamic_cast<TMDIChild*>(frame_.LadderWindow(i)); w != nullptr && w->GetLadder() != nullptr &&
+        for (int i = 0; i < frame_->LadderWindowCount() && closing == nullptr; ++i)
+            if (auto* w = dynamic_cast<TMDIChild*>(frame_->LadderWindow(i)); w != nullptr && w->GetLadder() != nullptr &&
                                                                             !w->GetLadder()->IsDirty())
                 closing = w;
         if (closing == nullptr)
-            closing = dynamic_cast<TMDIChild*>(frame_.LadderWindow(0));
+            closing = dynamic_cast<TMDIChild*>(frame_->LadderWindow(0));
         auto* sub = closing != nullptr ? qobject_cast<QMdiSubWindow*>(TQtBackend::Instance()->WindowOf(closing)) : nullptr;
         if (sub == nullptr)
             break;
@@ -659,7 +670,8 @@ void TMonkeyUser::StartErrand()
         RwCloseBox(sub);
     }
     closingForErrand_ = false;
-    StopMonitoringForErrand();
+    for (int phase = 0; phase < 4 && StopMonitoringForErrand(); ++phase) {
+    }
     // By the menu: the keys go to whichever window has the keyboard, which may be another's.
     Log("menu path File1 > CM_FILEOPEN (errand)");
     if (!ClickMenuItems({QStringLiteral("File1"), QStringLiteral("CM_FILEOPEN")}))
@@ -710,6 +722,20 @@ bool TMonkeyUser::StopMonitoringForErrand()
                             RwBarMenu(Main(), QStringLiteral("MenuOnline2")) != nullptr;
     if (!monitoring)
         return false;
+    // Monitoring goes off only with the online windows closed, as the menu says by greying it.
+    if (++stopMonitoringTries_ % 2 == 1) {
+        const std::vector<QWidget*> open = ModelessWindows();
+        std::vector<QPointer<QWidget>> closing(open.begin(), open.end());
+        for (const QPointer<QWidget>& w : closing) {
+            if (w == nullptr || !w->isVisible())
+                continue;
+            Log("window " + w->objectName().toStdString() + " / " + w->windowTitle().toStdString() +
+                ": close box (errand: monitoring off)");
+            RwCloseBox(w);
+        }
+        if (!closing.empty())
+            return true;
+    }
     Log("menu path MenuOnline2 > MenuMonitor (errand: monitoring off)");
     if (!ClickMenuItems({QStringLiteral("MenuOnline2"), QStringLiteral("MenuMonitor")}))
         Log("  (not there or greyed: nothing clicked)");
@@ -727,7 +753,7 @@ void TMonkeyUser::EndErrand(const std::string& failure)
         for (const std::string& said : errandSaid_)
             why += "; the program said: " + said;
         if (plcState)
-            why += "; " + plcState();
+            why += "; at the end " + plcState();
         failedErrands.push_back("errand " + std::to_string(errands) + ": " + why);
         Log("errand: over, no transfer check: " + why);
     } else {

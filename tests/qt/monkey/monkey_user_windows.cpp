@@ -371,8 +371,9 @@ bool TMonkeyUser::AnswerForErrand(QWidget* window, const std::string& name)
     // is for is chosen; then Yes, Download, OK and Open as they come, each button once in a window,
     // and Close when nothing else is left. What a message box said is kept: the reason, should the
     // errand check nothing.
+    // (With what the simulated PLC saw last then: the frames of what failed.)
     if (qobject_cast<QMessageBox*>(window) != nullptr || window->objectName() == QLatin1String("TMessageDialog"))
-        errandSaid_.push_back(name.substr(name.find('/') + 2));
+        errandSaid_.push_back(name.substr(name.find('/') + 2) + (plcState ? " (" + plcState() + ")" : std::string()));
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
         QLineEdit* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (errand_ != 1 || dialog->acceptMode() != QFileDialog::AcceptOpen || field == nullptr ||
