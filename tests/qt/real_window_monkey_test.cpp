@@ -249,6 +249,13 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
         Widget(window->ImgLadder)->installEventFilter(plantFilter_.get());
         return;
     }
+    if (plant == "protected") {
+        // The simulated PLC takes no download and gives no upload, as it is made and after every
+        // errand's reset: no transfer can be checked.
+        madeProtection_ = '2';
+        norvet_->SetProtection(madeProtection_, 0);
+        return;
+    }
     if (plant == "save") {
         // A save that writes another program than the window's: the file is changed behind it.
         user.beforeReopen = [](const std::string& file) {
@@ -682,6 +689,7 @@ const TPlantCase kPlants[] = {
     {"yes", "planted: the fault behind Yes", 300},
     {"undo", "Undo back to the start gives another program than the one of then", 1200},
     {"twice", "holds element 1016 twice at 0,0", 300},
+    {"protected", "transfers could not be checked:\n  errand 1: the transfers were not both checked; the program said:", 300},
     {"cursor", "outside rung", 300},
     {"teardown", "after the run's inputs, in the fixture's teardown", 100},
     {"exit", "after the run's inputs, as the process exits", 100},
