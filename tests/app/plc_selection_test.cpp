@@ -105,7 +105,9 @@ TEST_F(PlcSelection, ListsTheTenModelsSortedWithTheDocumentsModelChosen)
 TEST_F(PlcSelection, OkWithTheSameModelOnlyStoresTheDefault)
 {
     ILadderWindow& window = NewLadder(CreatePlcByName("Norvet"));
-    CPlc* before = window.GetPlc();
+    // The PLC kept is told by a setting of its own, not by its address: a new one may lie where
+    // a freed one was.
+    window.GetPlc()->SetDeviceNumber(23);
     Select([&](TPlcHardWareDialog& dialog) {
         Choose(dialog, "Tamsel");
         TUserInput::Click(*dialog.cmdUsePlcAsDefault);
@@ -113,7 +115,9 @@ TEST_F(PlcSelection, OkWithTheSameModelOnlyStoresTheDefault)
         TUserInput::Click(*dialog.cmdOK);
     });
     EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_EQ(window.GetPlc(), before);
+    ASSERT_NE(window.GetPlc(), nullptr);
+    EXPECT_EQ(window.GetPlc()->GetPlcName(), "Norvet");
+    EXPECT_EQ(window.GetPlc()->GetDeviceNumber(), 23);
     EXPECT_EQ(ReadIni("Preferences", "Default PLC"), "Tamsel");
 }
 
