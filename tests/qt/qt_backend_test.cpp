@@ -396,7 +396,8 @@ TEST_F(QtForms, AnExitThatKeepsTheFocusStopsTheClick)
         ClickWidget(Widget(form->Cancel));
     });
     EXPECT_EQ(form->ShowModal(), mrCancel);
-    EXPECT_EQ(events, (std::vector<std::string>{"TxtTagExit", "TxtTagExit"}));
+    // Cancel throws the entry away: it is not checked on the way.
+    EXPECT_EQ(events, (std::vector<std::string>{"TxtTagExit"}));
 }
 
 TEST_F(QtForms, CloseBoxAsksTheModelWhichMayRefuse)
