@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 using namespace qtbackend;
@@ -404,18 +403,9 @@ bool TQtBackend::Launch(const std::string& program, const std::string& argument)
     args << QString::fromStdString(argument);
     lastLaunch_ = parts;
     lastLaunch_.push_back(argument);
-    // Started from a thread of its own: a start waits until the child runs the program, which on
-    // a busy machine takes seconds, and the window's thread never waits for a viewer. The program
-    // was found and may be run; a start that fails all the same is told when it has.
-    const QString name = QString::fromStdString(parts[0]);
-    std::thread([name, args] {
-        if (QProcess::startDetached(name, args))
-            return;
-        QMetaObject::invokeMethod(qApp, [name] {
-            MessageBox(ToBytes(name) + " could not be started.", "Error", mbOK, miError);
-        }, Qt::QueuedConnection);
-    }).detach();
-    return true;
+    // The start waits until the child runs the program; a start that fails is told to the caller,
+    // which says where the file is.
+    return QProcess::startDetached(QString::fromStdString(parts[0]), args);
 }
 
 void TQtBackend::Help(const THelpRequest& request)
