@@ -133,11 +133,15 @@ protected:
         std::filesystem::create_directories(folder + "/good");
         ladder.SetFilename(folder + "/good/plant.ldr");
         ASSERT_TRUE(ladder.WriteLadderFile());
-        goodProgram_ = ladder.GetFilename();
+        // The files the save wrote, by the names the document gives them.
+        goodProgram_ = ladder.OwnFile(".LDR");
+        goodSymbols_ = ladder.OwnFile(".SYM");
         ladder.SetFilename(folder + "/plant.ldr");
         const CByteArray image = NorvetSimImage(1, 7);
         std::ofstream(folder + "/plant.COD", std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        // It holds that code, as a window opened on the code file does.
+        ladder.SetCodeRead(folder + "/plant.COD", image);
         ladder.SetNeedsRecompiling(false);
         Backend().SetLauncher("true");
         errors_.clear();
@@ -200,7 +204,7 @@ protected:
     void InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std::string& plant);
 
     std::vector<std::string> errors_;
-    std::string goodProgram_;
+    std::string goodProgram_, goodSymbols_;
     double previousScale_ = 1.0;
     std::unique_ptr<TPtyPair> ptys_[3];
     std::unique_ptr<TNorvetPlcSim> norvet_;
@@ -389,6 +393,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
                          {TProcessFolder::Root(), "<process>"}});
     TMonkeyUser user(*frame, report, seed, folder);
     user.goodProgram = goodProgram_;
+    user.goodSymbols = goodSymbols_;
     user.ScheduleErrands(400);
     user.runPort = IniReadString(folder + "/Varnolt.ini", "Preferences", "COM Port", "COM1");
     user.plcPort = "COM1";

@@ -792,7 +792,7 @@ constexpr TQtControlKind Kind(TQtMouse mouse = TQtMouse::Gestures)
 {
     TQtControlKind kind{};
     kind.fits = [](const TControl& control) {
-        // A kind for every control fits without asking (the cast of a reference is never null).
+        // Every control is a TControl: no cast to test (the compiler warns of a test that cannot fail).
         if constexpr (std::is_same_v<Model, TControl>)
             return true;
         else

@@ -10,6 +10,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/system/paths.h"
+#include "plc/upload_files.h"
 #include "qt/monkey/monkey_report.h"
 #include "support/temp_folder.h"
 
@@ -185,7 +186,7 @@ void TMonkeyUser::CheckSaves()
         CLadder* doc = window != nullptr ? window->GetLadder() : nullptr;
         if (doc == nullptr || doc->IsDirty() || window->IsNeverSaved())
             continue;
-        const std::string file = FindFileIgnoringCase(doc->GetFilename());
+        const std::string file = doc->OwnFile(".LDR");
         if (StampOf(file).second == 0)
             continue;
         if (!window->FilesChangedOnDisk().empty()) {
@@ -268,7 +269,7 @@ void TMonkeyUser::CheckTransfers()
         }
     }
     // An upload: "upload.cod" holds what one of the PLCs holds.
-    const std::string upload = FindFileIgnoringCase(GetProgramDirectory() + "upload.cod");
+    const std::string upload = UploadWorkingFile(kUploadCodeFileName);
     const auto stamp = StampOf(upload);
     // An upload.cod of a run before this one (the program's folder lasts the process) is not ours.
     if (!uploadSeen_) {

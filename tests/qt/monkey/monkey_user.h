@@ -69,7 +69,7 @@ public:
     // again (empty: never), so that the transfer check has transfers to check. Before, the port
     // of the simulated PLC is set back as it is made, in Communication Settings, as a user does;
     // after, the run's own port again.
-    std::string goodProgram;
+    std::string goodProgram, goodSymbols;   // its ladder and symbol files
     void ScheduleErrands(long every)
     {
         errandEvery_ = every;

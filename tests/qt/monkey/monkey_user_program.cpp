@@ -635,11 +635,9 @@ void TMonkeyUser::StartErrand()
     errandProgram_ = runFolder_ + "/errands/transfer" + std::to_string(errands) + ".ldr";
     std::error_code ec;
     std::filesystem::create_directories(runFolder_ + "/errands", ec);
-    const std::string source = FindFileIgnoringCase(goodProgram);
-    std::filesystem::copy_file(source, errandProgram_, std::filesystem::copy_options::overwrite_existing, ec);
-    const std::string symbols = FindFileIgnoringCase(std::filesystem::path(source).replace_extension(".SYM").string());
-    if (std::filesystem::exists(symbols))
-        std::filesystem::copy_file(symbols, std::filesystem::path(errandProgram_).replace_extension(".SYM"),
+    std::filesystem::copy_file(goodProgram, errandProgram_, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!goodSymbols.empty() && std::filesystem::exists(goodSymbols))
+        std::filesystem::copy_file(goodSymbols, std::filesystem::path(errandProgram_).replace_extension(".SYM"),
                                    std::filesystem::copy_options::overwrite_existing, ec);
     if (resetPlc) {
         resetPlc();
