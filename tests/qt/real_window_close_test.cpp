@@ -272,7 +272,10 @@ TEST_F(QtRealWindowClose, AnEditDialogClosesWhileAFieldHoldsATextItsCheckRefuses
                 RwCloseBox(dialog);
                 break;
             case TWay::kEscape:
-                KeyInto(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+                // To the dialog's own field once the keyboard is back there (on an X server the
+                // refusal's box hands it back by round trips to the server).
+                EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
+                KeyInto(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_Escape);
                 break;
             case TWay::kCancel:
                 ClickWidget(TRwModalScript::FindButton(dialog, "Cancel"));
