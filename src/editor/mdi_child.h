@@ -108,6 +108,10 @@ public:
     // False when the ladder or symbol file changed on disk since this window read or wrote it
     // and the user does not want it replaced.
     bool MayOverwriteChangedFiles();
+    // The document's ladder and symbol files that changed on disk since this window read or
+    // wrote them under its present name (another window or program wrote them), comma-separated;
+    // empty when they are as it left them or it never had them.
+    std::string FilesChangedOnDisk() const;
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
     // True when a save, Convert or Download may go on: the rungs show the whole program read, or

@@ -60,12 +60,12 @@ bool TMDIChild::HoldsFile(const std::string& path) const
     return !diskFile_.empty() && std::filesystem::equivalent(diskFile_, path, ec);
 }
 
-bool TMDIChild::MayOverwriteChangedFiles()
+std::string TMDIChild::FilesChangedOnDisk() const
 {
     // Only what this window read or wrote under the present name is compared; a file that has
     // gone since is simply written again.
-    if (diskStamp_.empty() || diskStampName_ != ladder_->GetFilename())
-        return true;
+    if (!ladder_ || diskStamp_.empty() || diskStampName_ != ladder_->GetFilename())
+        return std::string();
     const std::string now = DiskStampOf(*ladder_);
     const std::size_t split = now.find(' '), wasSplit = diskStamp_.find(' ');
     const std::string parts[2] = {now.substr(0, split), now.substr(split + 1)};
@@ -75,6 +75,12 @@ bool TMDIChild::MayOverwriteChangedFiles()
     for (int i = 0; i < 2; ++i)
         if (parts[i] != "-" && parts[i] != was[i])
             changed += (changed.empty() ? "" : ", ") + names[i];
+    return changed;
+}
+
+bool TMDIChild::MayOverwriteChangedFiles()
+{
+    const std::string changed = FilesChangedOnDisk();
     if (changed.empty())
         return true;
     return MessageBox(FormatText(LoadResString(kStrChangedOnDisk), changed), LoadResString(78), mbYesNo, miWarning,

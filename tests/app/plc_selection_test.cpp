@@ -105,7 +105,9 @@ TEST_F(PlcSelection, ListsTheTenModelsSortedWithTheDocumentsModelChosen)
 TEST_F(PlcSelection, OkWithTheSameModelOnlyStoresTheDefault)
 {
     ILadderWindow& window = NewLadder(CreatePlcByName("Norvet"));
-    CPlc* before = window.GetPlc();
+    // The PLC kept is told by a setting of its own, not by its address: a new one may lie where
+    // a freed one was.
+    window.GetPlc()->SetDeviceNumber(23);
     Select([&](TPlcHardWareDialog& dialog) {
         Choose(dialog, "Tamsel");
         TUserInput::Click(*dialog.cmdUsePlcAsDefault);
@@ -113,7 +115,9 @@ TEST_F(PlcSelection, OkWithTheSameModelOnlyStoresTheDefault)
         TUserInput::Click(*dialog.cmdOK);
     });
     EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_EQ(window.GetPlc(), before);
+    ASSERT_NE(window.GetPlc(), nullptr);
+    EXPECT_EQ(window.GetPlc()->GetPlcName(), "Norvet");
+    EXPECT_EQ(window.GetPlc()->GetDeviceNumber(), 23);
     EXPECT_EQ(ReadIni("Preferences", "Default PLC"), "Tamsel");
 }
 
@@ -147,17 +151,24 @@ TEST_F(PlcSelection, ReplacedPlcLeavesEveryNetworkSlot)
         TUserInput::Click(*dialog.cmdOK);
     });
     EXPECT_EQ(boxes.Count(), 1u);
+    // The old PLC is freed: the new one may lie at its address, so neither is told by it.
     CPlc* now = window.GetPlc();
-    ASSERT_NE(now, old);
+    ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->GetPlcName(), "Norvet");
     CByteArray defaults;
     CreatePlcByName("Norvet")->InitializeFunctionAreaSettings(&defaults);
     const CByteArray& area = *window.GetFunctionArea();
     ASSERT_GE(area.size(), defaults.size());
     EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), area.begin()));   // reset without asking
+    // The slots the old one held are empty; the new one holds its own slot alone.
+    int held = 0;
     for (int port = 0; port < 4; ++port)
         for (int slot = 0; slot < kDeviceSlotCount; ++slot)
-            EXPECT_NE(frame->GetNetworkArray()->GetNetwork(port)->GetDevice(slot)->GetPlc(), old);
+            if (const CPlc* in = frame->GetNetworkArray()->GetNetwork(port)->GetDevice(slot)->GetPlc()) {
+                EXPECT_EQ(in, now) << "port " << port << ", slot " << slot;
+                ++held;
+            }
+    EXPECT_EQ(held, 1);
     EXPECT_EQ(frame->GetNetworkPlc(now->GetComPort(), static_cast<unsigned char>(now->GetDeviceNumber())), now);
 }
 

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -394,7 +396,8 @@ TEST_F(QtForms, AnExitThatKeepsTheFocusStopsTheClick)
         ClickWidget(Widget(form->Cancel));
     });
     EXPECT_EQ(form->ShowModal(), mrCancel);
-    EXPECT_EQ(events, (std::vector<std::string>{"TxtTagExit", "TxtTagExit"}));
+    // Cancel throws the entry away: it is not checked on the way.
+    EXPECT_EQ(events, (std::vector<std::string>{"TxtTagExit"}));
 }
 
 TEST_F(QtForms, CloseBoxAsksTheModelWhichMayRefuse)
@@ -514,6 +517,68 @@ TEST_F(QtForms, MenuBarItemsRunTheModelsHandlers)
     ClickWidget(Widget(form->Edit));
     KeyInto(Widget(form->Edit), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(events, (std::vector<std::string>{"File1Click", "RecentClick", "FileOpenClick"}));
+    form->SetMenu(nullptr);
+}
+
+// A menu on screen may outlive its item, and an item made since may lie where the freed one was:
+// the old menu entry reaches nothing, not the new item (made here at the same address on purpose,
+// as a build without the sanitizers' quarantine does by itself).
+TEST_F(QtForms, AMenuEntryOfAFreedItemReachesNoItemMadeAtItsPlace)
+{
+    TMainMenu menu(form.get());
+    menu.SetName("MainMenu1");
+    auto* file = new TMenuItem(form.get());
+    file->SetName("File1");
+    file->SetCaption("&File");
+    menu.Items()->Add(file);
+    alignas(TMenuItem) unsigned char place[sizeof(TMenuItem)];
+    // Whatever lives in the place goes before the place does (and before its parent frees it).
+    struct TInPlace {
+        TMenuItem* item = nullptr;
+        ~TInPlace()
+        {
+            if (item != nullptr)
+                item->~TMenuItem();
+        }
+    } held;
+    auto* close = held.item = new (place) TMenuItem(nullptr);
+    close->SetName("CM_CLOSE");
+    close->SetCaption("&Close");
+    close->OnClick = Log("CloseClick");
+    file->Add(close);
+    form->SetBorderStyle(bsSizeable);
+    form->SetMenu(&menu);
+    form->Show();
+    ASSERT_TRUE(WaitFor([&] { return Window(form.get()) != nullptr && Window(form.get())->isVisible(); }));
+    Settle();
+    auto* window = qobject_cast<QMainWindow*>(Window(form.get()));
+    ASSERT_NE(window, nullptr);
+    QMenu* fileMenu = window->menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
+    ASSERT_NE(fileMenu, nullptr);
+    emit fileMenu->aboutToShow();
+    ASSERT_EQ(fileMenu->actions().size(), 1);
+    QPointer<QAction> oldEntry = fileMenu->actions()[0];
+
+    // The item goes; another is made where it was, with a handler of its own.
+    close->~TMenuItem();
+    held.item = nullptr;
+    auto* erase = held.item = new (place) TMenuItem(nullptr);
+    ASSERT_EQ(static_cast<void*>(erase), static_cast<void*>(place));
+    erase->SetName("CM_ERASEALL");
+    erase->SetCaption("&Erase everything");
+    erase->OnClick = Log("EraseClick");
+    file->Add(erase);
+    ASSERT_NE(oldEntry, nullptr);
+    oldEntry->trigger();
+    Settle();
+    EXPECT_TRUE(events.empty()) << events.front();
+
+    // Its own entry, once the menu is filled again, reaches it.
+    emit fileMenu->aboutToShow();
+    ASSERT_EQ(fileMenu->actions().size(), 1);
+    fileMenu->actions()[0]->trigger();
+    Settle();
+    EXPECT_EQ(events, std::vector<std::string> {"EraseClick"});
     form->SetMenu(nullptr);
 }
 

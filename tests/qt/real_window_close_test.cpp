@@ -6,10 +6,16 @@
 #include "app/mdi_frame.h"
 #include "editor/find_string.h"
 #include "editor/mdi_child.h"
+#include "elements/rung_element.h"
+#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
+#include "ladder/rung.h"
 #include "platform/ui/std_controls.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
 
 #include <filesystem>
 
@@ -207,6 +213,113 @@ TEST_F(QtRealWindowClose, ALadderWindowClosesUnderItsOpenTagNameEditor)
     RwCloseBox(Window(closing));
     EXPECT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 0; }));
     ExpectProgramStillWorks();
+}
+
+// Found by the random user: a timer dialog closed while a field held a text its check refuses.
+// Cancel, Escape and the close box each close it at once and leave the timer as it was, also
+// after the refusal was shown on leaving the field; Cancel does not check the text it throws away.
+TEST_F(QtRealWindowClose, AnEditDialogClosesWhileAFieldHoldsATextItsCheckRefuses)
+{
+    CLadder& ladder = *window->GetLadder();
+    std::unique_ptr<CRungElement> timer = MakeRungElement(1019, TWinPoint(0, 0));
+    ASSERT_NE(timer, nullptr);
+    timer->SetOperand(0, "T000");
+    timer->SetOperand(1, "0010");
+    ladder.SetCurrentRung(0);
+    ladder.SetCurrentInPos(TWinPoint(0, 0));
+    ASSERT_TRUE(ladder.AddRungElement(std::move(timer), false));
+    ladder.RecalculateRungStartPixels();
+    window->InvalidateLadder();
+    QWidget* image = Widget(window->ImgLadder);
+    ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    const CRungElement& placed = *(*ladder.GetRung(0))[0];
+    const QPoint at = CellPoint(placed.GetInPos());
+
+    enum class TWay { kCloseBox, kEscape, kCancel };
+    const struct {
+        const char* name;
+        const char* field;
+        const char* text;
+        bool leftFirst;   // the field was left once, and its refusal answered, before the close
+        TWay way;
+    } cases[] = {
+        {"allocation number, Cancel", "TxtOperand1AllocationNumber", "D100", false, TWay::kCancel},
+        {"allocation number, Escape", "TxtOperand1AllocationNumber", "D100", false, TWay::kEscape},
+        {"allocation number, close box", "TxtOperand1AllocationNumber", "D100", false, TWay::kCloseBox},
+        {"allocation number refused before, Cancel", "TxtOperand1AllocationNumber", "D100", true, TWay::kCancel},
+        {"allocation number refused before, Escape", "TxtOperand1AllocationNumber", "D100", true, TWay::kEscape},
+        {"allocation number refused before, close box", "TxtOperand1AllocationNumber", "D100", true, TWay::kCloseBox},
+        {"preset, Cancel", "TxtOperand2Tag", "99999", false, TWay::kCancel},
+        {"preset refused before, Escape", "TxtOperand2Tag", "99999", true, TWay::kEscape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> refusals;
+        bool closedAtOnce = false;
+        auto stayed = std::make_shared<bool>(false);
+        TRwModalScript answers;
+        answers.Then([&](QWidget* dialog) {
+            auto* field = dialog->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            ASSERT_NE(field, nullptr);
+            ClickWidget(field);
+            KeyInto(field, Qt::Key_A, Qt::ControlModifier);
+            TypeInto(field, c.text);
+            if (c.leftFirst)
+                KeyInto(field, Qt::Key_Tab);   // the refusal, answered by the step below
+            QPointer<QWidget> open(dialog);
+            switch (c.way) {
+            case TWay::kCloseBox:
+                RwCloseBox(dialog);
+                break;
+            case TWay::kEscape:
+                // To the dialog's own field once the keyboard is back there (on an X server the
+                // refusal's box hands it back by round trips to the server).
+                EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
+                KeyInto(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+                break;
+            case TWay::kCancel:
+                ClickWidget(TRwModalScript::FindButton(dialog, "Cancel"));
+                break;
+            }
+            Settle();
+            // A modal window goes once its loop sees the end, after this step.
+            auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(dialog));
+            closedAtOnce = open == nullptr || !open->isVisible() || (form != nullptr && form->ModalEnded());
+            if (!closedAtOnce)
+                RwWatchClosing(dialog, [stayed] { *stayed = true; });
+        });
+        if (c.leftFirst)
+            answers.Then([&](QWidget* box) {
+                auto* shown = qobject_cast<QMessageBox*>(box);
+                refusals.push_back(shown != nullptr ? shown->text().toStdString() : box->objectName().toStdString());
+                TRwModalScript::PressButton(box, "OK");
+            });
+        PressWidget(image, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        PressWidget(image, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        PressWidget(image, at, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
+        PressWidget(image, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        Settle();
+        EXPECT_TRUE(answers.Done());
+        EXPECT_TRUE(closedAtOnce);
+        EXPECT_FALSE(*stayed);
+        EXPECT_TRUE(answers.Unexpected().empty()) << answers.Unexpected().front();
+        EXPECT_EQ(refusals.size(), c.leftFirst ? 1u : 0u);
+        // The timer is as it was.
+        const CRungElement* now = ladder.GetRung(0)->FindElementCovering(placed.GetInPos());
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->GetOperand(0), "T000");
+        EXPECT_EQ(now->GetOperand(1), "0010");
+        ExpectProgramStillWorks();
+        // Back to the timer's window for the next case.
+        while (frame->LadderWindowCount() > 1) {
+            TForm* last = frame->LadderWindow(frame->LadderWindowCount() - 1)->Form();
+            if (last == window)
+                break;
+            TComponent::Free(last);
+            Settle();
+        }
+        Settle();
+    }
 }
 
 } // namespace

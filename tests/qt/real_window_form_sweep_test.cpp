@@ -26,6 +26,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -129,7 +130,11 @@ protected:
         const std::string item = path.back().toStdString() + (acceptFirst.empty() ? "" : " after " + acceptFirst);
         for (TSweepWay way : {TSweepWay::kButton, TSweepWay::kEscape, TSweepWay::kCloseBox}) {
             SCOPED_TRACE(item + " closed by " + SweepWayName(way));
-            const std::set<TForm*> before = ShownForms();
+            // The windows shown before, held so that one freed since is not taken for a new one
+            // made at its address.
+            std::vector<QPointer<QWidget>> before;
+            for (TForm* f : ShownForms())
+                before.emplace_back(Window(f));
             std::string modalForm;
             bool accepted = false;
             TRwModalScript answers;
@@ -166,7 +171,7 @@ protected:
                 // A modeless window stays up after the command.
                 std::set<TForm*> opened;
                 for (TForm* f : ShownForms())
-                    if (!before.count(f))
+                    if (std::find(before.begin(), before.end(), QPointer<QWidget>(Window(f))) == before.end())
                         opened.insert(f);
                 if (opened.empty())
                     break;   // the item opens no window

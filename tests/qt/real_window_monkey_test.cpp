@@ -16,6 +16,7 @@
 // program's), for the tests below that the random user finds and reports it.
 #include "app/mdi_frame.h"
 #include "conversion/rung_to_mnemonics.h"
+#include "editor/ladder_window.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
@@ -24,7 +25,10 @@
 #include "ladder/rung.h"
 #include "platform/serial/serial_port.h"
 #include "platform/system/ini_file.h"
+#include "platform/system/paths.h"
 #include "platform/ui/ext_controls.h"
+#include "plc/link/link_host.h"
+#include "plc/plc.h"
 #include "plc/link/serial_io.h"
 #include "plc/plc.h"
 #include "qt/monkey/monkey_report.h"
@@ -38,6 +42,7 @@
 #include "support/outside_writes.h"
 #include "support/process_folder.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
@@ -94,6 +99,8 @@ protected:
         norvet_->Start();
         kvx_ = std::make_unique<TKvxPlcSim>(*ptys_[1]);
         kvx_->Start();
+        madeProtection_ = norvet_->ProtectionKind();
+        madeRunning_ = norvet_->Running();
         const std::string devices[4] = {ptys_[0]->DevicePath(), ptys_[1]->DevicePath(), ptys_[2]->DevicePath(),
                                         folder + "/no-such-tty"};
         for (int port = 0; port < 4; ++port)
@@ -127,7 +134,9 @@ protected:
         std::filesystem::create_directories(folder + "/good");
         ladder.SetFilename(folder + "/good/plant.ldr");
         ASSERT_TRUE(ladder.WriteLadderFile());
-        goodProgram_ = ladder.GetFilename();
+        // The files the save wrote, by the names the document gives them.
+        goodProgram_ = ladder.OwnFile(".LDR");
+        goodSymbols_ = ladder.OwnFile(".SYM");
         ladder.SetFilename(folder + "/plant.ldr");
         const CByteArray image = NorvetSimImage(1, 7);
         std::ofstream(folder + "/plant.COD", std::ios::binary)
@@ -153,6 +162,10 @@ protected:
         for (auto& pty : ptys_)
             pty.reset();
         SetSerialTimeScale(previousScale_);
+        if (MonkeyEnv("VARNOLT_MONKEY_PLANT") == "teardown") {
+            std::fputs("planted: the fixture's teardown crashes\n", stderr);
+            *static_cast<volatile int*>(nullptr) = 1;
+        }
     }
 
     static bool Replaying() { return !MonkeyEnv("VARNOLT_MONKEY_SEED").empty(); }
@@ -163,16 +176,46 @@ protected:
     }
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
 
+    // The program ended (its main window closed): it is started again as a user starts it, a new
+    // main window with its settings read anew, its link to the PLCs and its first new document.
+    // The windows of the program that ended go with it.
+    void StartTheProgramAgain()
+    {
+        while (frame->LadderWindowCount() > 0) {
+            TForm* last = frame->LadderWindow(0)->Form();
+            if (CLadder* ladder = frame->LadderWindow(0)->GetLadder())
+                ladder->SetDirty(false);
+            TComponent::Free(last);
+        }
+        TComponent::Free(frame);
+        frame = nullptr;
+        window = nullptr;
+        Application()->ResetState();
+        TFrameOptions options;
+        options.arguments = {"varnolt"};
+        options.showSplash = false;
+        frame = Application()->CreateForm<TMDIFrame>(options);
+        frame->SetBounds(0, 0, 1000, 700);
+        frame->Show();
+        QtTest::Settle();
+        frame->FormActivate();
+        QtTest::Settle();
+    }
+
     void InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std::string& plant);
 
     std::vector<std::string> errors_;
-    std::string goodProgram_;
+    std::string goodProgram_, goodSymbols_;
     double previousScale_ = 1.0;
     std::unique_ptr<TPtyPair> ptys_[3];
     std::unique_ptr<TNorvetPlcSim> norvet_;
     std::unique_ptr<TKvxPlcSim> kvx_;
     QPointer<QWidget> plantedDragTarget_;
-    std::set<const CUndoItem*> plantedRecords_;
+    // The undo records planted, by window and length of its undo list (a record made where a
+    // freed one was is another).
+    std::set<std::pair<long, int>> plantedRecords_;
+    char madeProtection_ = '0';
+    bool madeRunning_ = false;
     bool plantedCursor_ = false;
     std::unique_ptr<QObject> plantFilter_;
 };
@@ -199,9 +242,23 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
 {
     if (plant.empty())
         return;
+    if (plant == "exit") {
+        std::atexit([] {
+            std::fputs("planted: the process's exit crashes\n", stderr);
+            *static_cast<volatile int*>(nullptr) = 1;
+        });
+        return;
+    }
     if (plant == "drag") {
         plantFilter_ = std::make_unique<TPlantedDragCrash>();
         Widget(window->ImgLadder)->installEventFilter(plantFilter_.get());
+        return;
+    }
+    if (plant == "protected") {
+        // The simulated PLC takes no download and gives no upload, as it is made and after every
+        // errand's reset: no transfer can be checked.
+        madeProtection_ = '2';
+        norvet_->SetProtection(madeProtection_, 0);
         return;
     }
     if (plant == "save") {
@@ -222,7 +279,12 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
             !active->UndoList().IsEmpty()) {
             // Undo that gives back a rung one column wider: the copy a record keeps grows.
             auto& newest = const_cast<CUndoItem&>(active->UndoList().At(0));
-            if (newest.rung != nullptr && plantedRecords_.insert(&newest).second) {
+            QWidget* shown = Backend().WindowOf(active);
+            if (shown->property("plantWindow").isNull())
+                shown->setProperty("plantWindow", qlonglong(plantedRecords_.size() + 1));
+            const std::pair<long, int> record(long(shown->property("plantWindow").toLongLong()),
+                                              active->UndoList().Count());
+            if (newest.rung != nullptr && plantedRecords_.insert(record).second) {
                 newest.rung->SetLadderColumns(static_cast<unsigned short>(newest.rung->GetLadderColumns() + 1));
                 report.Add("planted: the newest undo record gives its rung back one column wider");
             }
@@ -321,10 +383,46 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // What the process has written outside its folder is compared at the end.
     const TOutsideWrites outside;
 
-    TMonkeyReport report(seed);
-    TMonkeyReport::Begin(&report);
+    TMonkeyReport& report = TMonkeyReport::Start(seed);
+    // The run's folders differ from run to run; the trace names them, so that it is the same.
+    std::string program = GetProgramDirectory();
+    while (program.size() > 1 && program.back() == '/')
+        program.pop_back();
+    report.SetPathNames({{folder, "<run>"},
+                         {program, "<program>"},
+                         {std::filesystem::current_path().string(), "<work>"},
+                         {TProcessFolder::Root(), "<process>"}});
     TMonkeyUser user(*frame, report, seed, folder);
     user.goodProgram = goodProgram_;
+    user.goodSymbols = goodSymbols_;
+    user.ScheduleErrands(400);
+    user.runPort = IniReadString(folder + "/Varnolt.ini", "Preferences", "COM Port", "COM1");
+    user.plcPort = "COM1";
+    user.resetPlc = [this] {
+        norvet_->ClearFaults();
+        norvet_->ResetLine();
+        norvet_->SetProtection(madeProtection_, 0);
+        norvet_->SetRunning(madeRunning_);
+        norvet_->SetProgram(NorvetSimImage(1, 7));
+    };
+    // The last frames the simulated PLC took and sent, each cut short and shown as text.
+    user.plcState = [this] {
+        const auto last = [](const std::vector<std::string>& frames) {
+            std::string out;
+            for (std::size_t i = frames.size() > 4 ? frames.size() - 4 : 0; i < frames.size(); ++i)
+                out += " " + monkey::Quoted(frames[i].substr(0, 40));
+            return out.empty() ? std::string(" (none)") : out;
+        };
+        std::string plc;
+        if (ILadderWindow* active = frame->GetActiveLadderWindow(); active != nullptr && active->GetPlc() != nullptr) {
+            const int port = active->GetPlc()->GetComPort();
+            plc = ", the active window's " + active->GetPlc()->GetPlcName() + " on COM" + std::to_string(port + 1) +
+                  " device " + std::to_string(active->GetPlc()->GetDeviceNumber()) +
+                  (GetPortNetwork(port) != nullptr ? "" : " (a port without a line)");
+        }
+        return "the simulated PLC's last requests" + last(norvet_->Requests()) + ", its last replies" +
+               last(norvet_->Replies()) + plc + (IsPortMonitoring(0) ? ", COM1 monitoring" : "");
+    };
     user.plcPrograms = {[this] {
                             const CByteArray p = norvet_->Program();
                             return std::vector<unsigned char>(p.begin(), p.end());
@@ -340,15 +438,13 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     gMonkeyUser = &user;
     gPreviousQtHandler = qInstallMessageHandler(MonkeyQtMessage);
     InstallPlant(user, report, MonkeyEnv("VARNOLT_MONKEY_PLANT"));
-    report.Add("start: seed " + std::to_string(seed) + ", port " +
-               IniReadString(folder + "/Varnolt.ini", "Preferences", "COM Port", "?") + ", folder " + folder);
+    report.Add("start: seed " + std::to_string(seed) + ", port " + user.runPort + ", folder " + folder);
 
     monkey::TMonkeyWatchdog watchdog(report, monkey::TWatchdogLimits {});
     watchdog.Start();
+    // The program's timers run on the inputs' clock: a tenth of a second each.
+    Backend().SetSteppedClock(true);
 
-    // Modal windows and open menus get actions of their own, each from an event of its own (a
-    // timer does not fire again while its slot runs, and actions there open further windows).
-    // The user's hands rest while an exchange with a PLC waits for its reply.
     QElapsedTimer clock;
     clock.start();
     // The run is over when its inputs (or its time) are used up or something was found: the
@@ -357,73 +453,157 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         const bool done = seconds > 0 ? clock.elapsed() >= seconds * 1000 : report.Count() >= inputs;
         return done || !errors_.empty() || !user.Findings().empty() || HasFailure();
     };
-    QTimer modalDriver;
-    QObject context;
-    std::set<QWidget*> acting;
-    QObject::connect(&modalDriver, &QTimer::timeout, &modalDriver, [&] {
-        if (IsWaitingForLink())
+    // One input at a time, to whichever window is on top: an open menu or list, else the modal
+    // window on top, else the program's windows. Each comes from an event of its own (a timer does
+    // not fire again while its slot runs); an input that opens a modal window waits in that
+    // window's loop, where the next input comes. A window an input is still at work in gets none
+    // meanwhile, so what comes next depends on the inputs alone, never on when the timer fired.
+    // The user's hands rest while an exchange with a PLC waits for its reply.
+    std::vector<QPointer<QWidget>> acting;
+    bool programActing = false;
+    // The window on top while the X server is waited for (null: none is): the input waits, unless
+    // a window of its own comes up meanwhile.
+    std::vector<QPointer<QWidget>> settling;
+    long rounds = 0;
+    const bool xServer = QGuiApplication::platformName() != QLatin1String("offscreen");
+    // A modal window an input closed ends its loop once the loop turns: until then the window
+    // below it is not yet what the program leaves on top (a dialog that closes itself after its
+    // box), so no input comes meanwhile.
+    // (A window that stays for long after it closed ran no loop of its own: it is let go.)
+    std::vector<std::pair<QPointer<QWidget>, int>> unwinding;
+    const auto stillUnwinding = [&] {
+        unwinding.erase(std::remove_if(unwinding.begin(), unwinding.end(),
+                                       [this](std::pair<QPointer<QWidget>, int>& w) {
+                                           if (w.first == nullptr)
+                                               return true;
+                                           // A form of the program's own is in its loop while it
+                                           // is the modal form (shown until the loop is over); Qt's
+                                           // dialogs go with their loop.
+                                           if (auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(w.first)))
+                                               return Application()->ModalForm() != form;
+                                           return w.first->isVisible() || ++w.second > 500;
+                                       }),
+                        unwinding.end());
+        return !unwinding.empty();
+    };
+    const auto step = [&] {
+        if (IsWaitingForLink() || stillUnwinding())
             return;
+        if (!settling.empty()) {
+            bool held = false;
+            if (user.Top(held) == settling.back())
+                return;
+        }
+        // What the program left for later (the keyboard handed to a control, the menus made
+        // anew) is done first, and on an X server the round trips by which the keyboard comes to
+        // a window are over: the keys go where they go in every run, whenever the timer fired.
+        {
+            bool held = false;
+            settling.emplace_back(user.Top(held));
+            for (int round = 0; round < 3; ++round) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            }
+            if (xServer)
+                TMonkeyUser::SettleXServer();
+            settling.pop_back();
+        }
         // A completer's list that came up under the keys belongs to the typing still going on.
         if (user.Typing() && QApplication::activePopupWidget() != nullptr &&
             qobject_cast<QMenu*>(QApplication::activePopupWidget()) == nullptr)
             return;
-        QWidget* target = QApplication::activePopupWidget();
-        if (target == nullptr)
-            target = QApplication::activeModalWidget();
-        if (target == nullptr || !target->isVisible() || acting.count(target) != 0)
+        TMonkeyUser::CloseCompleterLists();
+        bool held = false;
+        QWidget* top = user.Top(held);
+        if (held || (top == nullptr && programActing) ||
+            (top != nullptr && std::find(acting.begin(), acting.end(), QPointer<QWidget>(top)) != acting.end()))
             return;
-        QPointer<QWidget> guarded(target);
-        acting.insert(target);
-        QTimer::singleShot(0, &context, [&, guarded, target] {
-            if (guarded != nullptr && guarded->isVisible() && !IsWaitingForLink()) {
-                if (!over()) {
-                    user.ActOnWindow(guarded, true);
-                } else {
-                    report.Add("close box of " + guarded->objectName().toStdString() + " (the run is over)");
-                    RwCloseBox(guarded);
-                }
+        if (top == nullptr) {
+            if (over())
+                return;
+            programActing = true;
+            Backend().AdvanceTime(100);
+            user.ActOnProgram();
+            if (Application()->Terminated()) {
+                report.Add("the program ended: started again");
+                StartTheProgramAgain();
+                user.StartedAgain(*frame);
             }
-            acting.erase(target);
+            user.Check();
+            if (++rounds % 20 == 0)
+                for (const std::string& path : outside.Written(user.DocumentPaths()))
+                    user.Finding("written outside the test's folder: " + path);
+            programActing = false;
+            return;
+        }
+        acting.emplace_back(top);
+        if (!over()) {
+            Backend().AdvanceTime(100);
+            user.ActOnWindow(top, true);
+        } else {
+            report.Add("close box of " + top->objectName().toStdString() + " (the run is over)");
+            RwCloseBox(top);
+        }
+        if (QWidget* acted = acting.back()) {
+            auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(acted));
+            if ((form != nullptr && form->ModalEnded()) ||
+                (!acted->isVisible() && (form != nullptr || qobject_cast<QDialog*>(acted) != nullptr)))
+                unwinding.emplace_back(acted, 0);
+        }
+        acting.pop_back();
+    };
+    QObject context;
+    bool posted = false;
+    QTimer pump;
+    QObject::connect(&pump, &QTimer::timeout, &context, [&] {
+        if (posted)
+            return;
+        posted = true;
+        QTimer::singleShot(0, &context, [&] {
+            posted = false;
+            step();
         });
     });
-    modalDriver.start(15);
-
-    long rounds = 0;
-    while (!over()) {
-        user.ActOnProgram();
-        if (Application()->Terminated()) {
-            report.Add("the program ended: started again with its windows");
-            Application()->ResetState();
-            Application()->SetMainForm(frame);
-        }
-        user.Check();
-        if (++rounds % 20 == 0)
-            for (const std::string& path : outside.Written(user.DocumentPaths()))
-                user.Finding("written outside the test's folder: " + path);
-    }
-    modalDriver.stop();
+    pump.start(2);
+    while (!over())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    pump.stop();
+    QCoreApplication::sendPostedEvents(&context);
     watchdog.Stop();
     // Whatever is still open is closed before the fixture ends the program.
     for (int i = 0; i < 20 && (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget()); ++i)
         RwCloseBox(QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
                                                                : QApplication::activeModalWidget());
+    Backend().SetSteppedClock(false);
     if (user.Findings().empty())
         for (const std::string& path : outside.Written(user.DocumentPaths()))
             user.Finding("written outside the test's folder: " + path);
     qInstallMessageHandler(gPreviousQtHandler);
     gMonkeyUser = nullptr;
 
-    std::printf("random user: seed %u, %ld inputs in %.1f s; %d saves reopened, %d undo checks, %d transfers "
-                "checked, %d file dialogs taken back into the run's folder\n",
-                seed, report.Count(), clock.elapsed() / 1000.0, user.savesChecked, user.undoChecks,
-                user.transfersChecked, user.fileDialogsBroughtBack);
+    char summary[400], took[40];
+    std::snprintf(summary, sizeof summary,
+                  "random user: seed %u, %ld inputs; %d saves reopened, %d undo checks, %d transfers checked in %d "
+                  "errands, %d file dialogs taken back into the run's folder",
+                  seed, report.Count(), user.savesChecked, user.undoChecks, user.transfersChecked, user.errands,
+                  user.fileDialogsBroughtBack);
+    std::snprintf(took, sizeof took, "%.1f s", clock.elapsed() / 1000.0);
+    report.Summary(summary, took);
+    // An errand that could not check its transfers is a run whose online checks did not happen.
+    std::string failedErrands;
+    for (const std::string& failed : user.failedErrands)
+        failedErrands += "\n  " + failed;
     if (!errors_.empty())
         report.Report("a model error reached the event loop: " + errors_.front());
     else if (!user.Findings().empty())
         report.Report(user.Findings().front());
+    else if (!failedErrands.empty())
+        report.Report("transfers could not be checked:" + failedErrands);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
     EXPECT_TRUE(user.Findings().empty()) << user.Findings().front();
-    TMonkeyReport::Begin(nullptr);
+    EXPECT_TRUE(failedErrands.empty()) << "transfers could not be checked:" << failedErrands;
+    // The report stays on: what ends the process from here on names the run all the same.
+    report.After("in the fixture's teardown");
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, QtMonkey, ::testing::Values(1u, 2u, 3u));
@@ -436,18 +616,21 @@ struct TMonkeyChild {
 };
 
 // Runs one seed of the random user in a process of its own, with a fault planted.
-TMonkeyChild RunPlanted(const std::string& plant, unsigned seed, int seconds, const std::string& folder)
+TMonkeyChild RunPlanted(const std::string& plant, unsigned seed, long inputs, const std::string& folder,
+                        const std::string& name = "")
 {
-    const std::string out = folder + "/" + plant + ".out";
+    const std::string out = folder + "/" + (name.empty() ? plant : name) + ".out";
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string v = *e;
         if (v.rfind("VARNOLT_MONKEY_", 0) != 0 && v.rfind("GTEST_", 0) != 0 && v.rfind("VARNOLT_ARTIFACTS=", 0) != 0)
             env.push_back(v);
     }
-    env.push_back("VARNOLT_MONKEY_PLANT=" + plant);
+    if (!plant.empty())
+        env.push_back("VARNOLT_MONKEY_PLANT=" + plant);
     env.push_back("VARNOLT_MONKEY_SEED=" + std::to_string(seed));
-    env.push_back("VARNOLT_MONKEY_SECONDS=" + std::to_string(seconds));
+    // A number of inputs, never a time: a loaded machine does what an idle one does.
+    env.push_back("VARNOLT_MONKEY_INPUTS=" + std::to_string(inputs));
     // The trace stays in the test's folder.
     env.push_back("VARNOLT_ARTIFACTS=" + folder);
     std::vector<char*> envp;
@@ -484,6 +667,7 @@ protected:
 struct TPlantCase {
     const char* plant;
     const char* finding;   // what the report must name
+    long inputs;           // enough for seed 4242 to reach the fault (a run is a function of them)
 };
 
 void PrintTo(const TPlantCase& c, std::ostream* os)
@@ -499,38 +683,55 @@ constexpr const char* kCrashReport = "signal 11";
 #endif
 
 const TPlantCase kPlants[] = {
-    {"outside", "written outside the test's folder"},
-    {"abort", "signal 6"},
-    {"terminate", "std::terminate ended the run (planted exception)"},
-    {"signal", "signal 15"},
-    {"expectation", "planted expectation"},
-    {"qtwarning", "an unexpected Qt message: planted warning"},
-    {"save", "reopens as another program than the window's"},
-    {"stall", "it was blocked, a stall of the program"},
-    {"drag", kCrashReport},
-    {"yes", "planted: the fault behind Yes"},
-    {"undo", "Undo back to the start gives another program than the one of then"},
-    {"twice", "holds element 1016 twice at 0,0"},
-    {"cursor", "outside rung"},
+    {"outside", "written outside the test's folder", 300},
+    {"abort", "signal 6", 300},
+    {"terminate", "std::terminate ended the run (planted exception)", 300},
+    {"signal", "signal 15", 300},
+    {"expectation", "planted expectation", 300},
+    {"qtwarning", "an unexpected Qt message: planted warning", 300},
+    {"save", "reopens as another program than the window's", 300},
+    {"stall", "it was blocked, a stall of the program", 300},
+    {"drag", kCrashReport, 300},
+    {"yes", "planted: the fault behind Yes", 300},
+    {"undo", "Undo back to the start gives another program than the one of then", 1200},
+    {"twice", "holds element 1016 twice at 0,0", 300},
+    {"protected", "transfers could not be checked:\n  errand 1: the transfers were not both checked; the program said:", 300},
+    {"cursor", "outside rung", 300},
+    {"teardown", "after the run's inputs, in the fixture's teardown", 100},
+    {"exit", "after the run's inputs, as the process exits", 100},
 #if defined(__SANITIZE_ADDRESS__)
-    {"ubsan", "a sanitizer report ended the run"},
+    {"ubsan", "a sanitizer report ended the run", 300},
 #endif
 };
 
+// The trace a report names ("whole trace in <path>,"), read whole.
+std::string TraceNamedIn(const std::string& output)
+{
+    const std::string mark = "whole trace in ";
+    const std::size_t at = output.rfind(mark);
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t end = output.find(", last inputs", at);
+    return TTempFolder::Read(output.substr(at + mark.size(), end - at - mark.size()));
+}
+
 // Every kind of fault ends the run with the reason, the seed and the inputs before it, whatever way
-// it ends the process. Each kind is a test of its own, so that the runs spread over the shards.
+// it ends the process, during the run or after it. Each kind is a test of its own, so that the runs
+// spread over the shards.
 class QtMonkeyPlant : public QtMonkeyCatches, public ::testing::WithParamInterface<TPlantCase> {};
 
 TEST_P(QtMonkeyPlant, IsReportedWithItsSeed)
 {
     const TPlantCase& c = GetParam();
-    const TMonkeyChild child = RunPlanted(c.plant, 4242, 60, temp_.Path());
+    const TMonkeyChild child = RunPlanted(c.plant, 4242, c.inputs, temp_.Path());
     EXPECT_FALSE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.output;
     EXPECT_NE(child.output.find(c.finding), std::string::npos) << child.output;
     EXPECT_NE(child.output.find("random user: seed 4242 after"), std::string::npos) << child.output;
     EXPECT_NE(child.output.find("last inputs:\n  "), std::string::npos) << child.output;
-    // The trace lies where the run was told to keep it.
-    EXPECT_NE(TTempFolder::Read(temp_.File("monkey/seed4242.trace")).find("start: seed 4242"), std::string::npos);
+    // The trace is kept where the run was told to keep it, under a name of its own.
+    const std::string trace = TraceNamedIn(child.output);
+    EXPECT_NE(trace.find("start: seed 4242"), std::string::npos) << child.output;
+    EXPECT_NE(trace.find("end: "), std::string::npos) << trace.substr(trace.size() - std::min<std::size_t>(trace.size(), 400));
 #if defined(__SANITIZE_ADDRESS__)
     // A stall shows where the window's thread stood: in the planted sleep.
     if (std::string(c.plant) == "stall") {
@@ -542,10 +743,40 @@ TEST_P(QtMonkeyPlant, IsReportedWithItsSeed)
 INSTANTIATE_TEST_SUITE_P(Kinds, QtMonkeyPlant, ::testing::ValuesIn(kPlants),
                          [](const ::testing::TestParamInfo<TPlantCase>& info) { return std::string(info.param.plant); });
 
+// A run is a function of its seed and its number of inputs: two runs of one seed give the same
+// trace, byte for byte, and a replay never writes over the trace of a run that failed.
+TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
+{
+    const std::string first = temp_.Path() + "/first", second = temp_.Path() + "/second";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    const TMonkeyChild failed = RunPlanted("expectation", 4244, 400, first, "failed");
+    const std::string failedTrace = TraceNamedIn(failed.output);
+    ASSERT_NE(failedTrace.find("planted expectation"), std::string::npos) << failed.output;
+
+    const TMonkeyChild one = RunPlanted("", 4244, 400, first, "one");
+    const TMonkeyChild two = RunPlanted("", 4244, 400, second, "two");
+    EXPECT_TRUE(WIFEXITED(one.status) && WEXITSTATUS(one.status) == 0) << one.output;
+    EXPECT_TRUE(WIFEXITED(two.status) && WEXITSTATUS(two.status) == 0) << two.output;
+    const std::string a = TTempFolder::Read(first + "/monkey/seed4244.trace");
+    const std::string b = TTempFolder::Read(second + "/monkey/seed4244.trace");
+    ASSERT_NE(a.find("start: seed 4244"), std::string::npos);
+    if (a != b) {
+        std::size_t line = 0, at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at])
+            line += a[at++] == '\n';
+        const std::size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+        ADD_FAILURE() << "the runs part at line " << line + 1 << ":\n  first:  " << a.substr(from, a.find('\n', at) - from)
+                      << "\n  second: " << b.substr(from, b.find('\n', at) - from);
+    }
+    // The failed run's trace is still there as it was.
+    EXPECT_EQ(TTempFolder::Read(first + "/monkey/seed4244-failed.trace"), failedTrace);
+}
+
 // A thread that computes for seconds without a turn is a slow machine or a long job, not a stall.
 TEST_F(QtMonkeyCatches, ABusyWindowThreadIsNoStall)
 {
-    const TMonkeyChild child = RunPlanted("busy", 4243, 12, temp_.Path());
+    const TMonkeyChild child = RunPlanted("busy", 4243, 40, temp_.Path());
     EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.output;
     EXPECT_NE(child.output.find("it was busy, a long job or a slow machine"), std::string::npos) << child.output;
 }
@@ -558,19 +789,23 @@ TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
     const struct {
         double window, others;
         char state;
+        int children;
         bool blocked;
         const char* said;
     } cases[] = {
-        {0.0, 0.2, 'S', true, "it was blocked, a stall of the program"},
-        {4.8, 0.0, 'R', false, "it was busy, a long job or a slow machine"},
-        {0.0, 4.0, 'S', false, "it waited for another thread that was busy"},
-        {0.0, 0.0, 'D', false, "it waited for the disk, a slow machine"},
-        {0.0, 0.0, '?', true, "it was blocked, a stall of the program"},
+        {0.0, 0.2, 'S', 0, true, "it was blocked, a stall of the program"},
+        {4.8, 0.0, 'R', 0, false, "it was busy, a long job or a slow machine"},
+        {0.0, 4.0, 'S', 0, false, "it waited for another thread that was busy"},
+        {0.0, 0.0, 'D', 0, false, "it waited for the disk, a slow machine"},
+        {0.0, 0.0, '?', 0, true, "it was blocked, a stall of the program"},
+        {0.2, 0.0, 'S', 1, false, "it waited for a program it started, a slow machine"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.window << " s, others " << c.others << " s, state " << c.state);
+        SCOPED_TRACE(testing::Message() << c.window << " s, others " << c.others << " s, state " << c.state << ", "
+                                        << c.children << " children");
         bool blocked = !c.blocked;
-        const std::string verdict = monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state);
+        const std::string verdict =
+            monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state, c.children);
         EXPECT_EQ(blocked, c.blocked) << verdict;
         EXPECT_NE(verdict.find(c.said), std::string::npos) << verdict;
     }

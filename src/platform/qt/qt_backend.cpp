@@ -27,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -50,6 +51,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        // A window of ours that goes (a dialog, a box, a menu) may take the keyboard with it.
+        if (event->type() == QEvent::Hide && gInstance != nullptr && receiver->isWidgetType() &&
+            static_cast<QWidget*>(receiver)->isWindow())
+            gInstance->WindowHidden();
         std::string error;
         try {
             return QApplication::notify(receiver, event);
@@ -72,9 +77,15 @@ TQtBackend::TQtBackend()
     clock_.start();
     // A window of ours that closed (a menu, a dialog, a ladder window) may leave no window with
     // the keyboard, or a hidden one, where no window manager hands it on: the model's active
-    // window takes it back.
+    // window takes it back. Only a loss that follows a change of ours, before the keyboard came
+    // back to one of our windows: a loss after that is the user going to another program. (Told
+    // by the order of events, not by the time between them, which a busy X server stretches.)
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, context_.get(), [this](QWindow* now) {
-        if ((now == nullptr || !now->isVisible()) && keyboardWatch_.isValid() && keyboardWatch_.elapsed() < 1000)
+        if (now != nullptr && now->isVisible()) {
+            keyboardMayMove_ = false;
+            return;
+        }
+        if (keyboardMayMove_)
             ScheduleMenuRebuild();
     });
     messageBoxes_->SetOwnerResolver([this](const void* owner) -> QWidget* {
@@ -262,11 +273,61 @@ void TQtBackend::RunMainLoop()
 
 long long TQtBackend::TickCount()
 {
-    return clock_.elapsed();
+    return stepped_ ? steppedNow_ : clock_.elapsed() + tickOffset_;
+}
+
+void TQtBackend::SetSteppedClock(bool stepped)
+{
+    if (stepped == stepped_)
+        return;
+    std::vector<TTimer*> running;
+    if (stepped) {
+        // The same start in every run, and never back in time.
+        steppedNow_ = std::max<long long>(kSteppedClockStart, TickCount());
+        for (const auto& [timer, slot] : timers_)
+            running.push_back(const_cast<TTimer*>(timer));
+        for (TTimer* timer : running)
+            StopTimer(*timer);
+    } else {
+        for (const auto& [timer, due] : steppedTimers_)
+            running.push_back(const_cast<TTimer*>(timer));
+        steppedTimers_.clear();
+        tickOffset_ = std::max<long long>(tickOffset_, steppedNow_ - clock_.elapsed());
+    }
+    stepped_ = stepped;
+    for (TTimer* timer : running)
+        StartTimer(*timer);
+}
+
+void TQtBackend::AdvanceTime(int ms)
+{
+    const long long until = steppedNow_ + std::max(0, ms);
+    // A timer that comes due more than once in the step fires each time, but a step never spins:
+    // the count is bounded.
+    for (int fired = 0; fired < 1000; ++fired) {
+        const TTimer* next = nullptr;
+        TSteppedTimer when;
+        for (const auto& [timer, due] : steppedTimers_)
+            if (due.due <= until && (next == nullptr || due.due < when.due || (due.due == when.due && due.order < when.order))) {
+                next = timer;
+                when = due;
+            }
+        if (next == nullptr)
+            break;
+        steppedNow_ = when.due;
+        steppedTimers_[next].due = when.due + std::max(1, next->Interval());
+        TTimer* model = const_cast<TTimer*>(next);
+        Deliver([model] { TUserInput::TimerTick(*model); });
+    }
+    steppedNow_ = until;
 }
 
 void TQtBackend::StartTimer(TTimer& timer)
 {
+    if (stepped_) {
+        steppedTimers_[&timer] = {steppedNow_ + std::max(1, timer.Interval()), ++steppedOrder_};
+        return;
+    }
     auto& slot = timers_[&timer];
     if (!slot) {
         slot = std::make_unique<QTimer>();
@@ -282,6 +343,7 @@ void TQtBackend::StartTimer(TTimer& timer)
 
 void TQtBackend::StopTimer(TTimer& timer)
 {
+    steppedTimers_.erase(&timer);
     const auto it = timers_.find(&timer);
     if (it == timers_.end())
         return;
@@ -341,6 +403,8 @@ bool TQtBackend::Launch(const std::string& program, const std::string& argument)
     args << QString::fromStdString(argument);
     lastLaunch_ = parts;
     lastLaunch_.push_back(argument);
+    // The start waits until the child runs the program; a start that fails is told to the caller,
+    // which says where the file is.
     return QProcess::startDetached(QString::fromStdString(parts[0]), args);
 }
 
@@ -404,7 +468,6 @@ bool TQtBackend::OpenTextViewer(const std::string& path)
 
 void TQtBackend::ScheduleMenuRebuild()
 {
-    keyboardWatch_.start();
     if (menuRebuildPending_)
         return;
     menuRebuildPending_ = true;

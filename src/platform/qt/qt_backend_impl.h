@@ -81,6 +81,11 @@ public:
     void SetLauncher(std::string program) { launcher_ = std::move(program); }
     // The argument vector of the last program started (tests).
     const std::vector<std::string>& LastLaunch() const { return lastLaunch_; }
+    // The timers on a clock of the caller's instead of the event loop's (the random user, whose
+    // run is a function of its inputs alone): a timer fires only when AdvanceTime takes the clock
+    // past its period, in the order of their times. TickCount follows the same clock meanwhile.
+    void SetSteppedClock(bool stepped);
+    void AdvanceTime(int ms);
 
     // Called by the input part after every user action it reported. The action may have freed
     // the component: it is looked at only while the backend still shows it.
@@ -116,6 +121,9 @@ public:
     // (an MDI frame's active child).
     TForm* KeyboardForm();
     void SyncKeyboard();
+    // A window of the program went: the keyboard it had comes back to the model's active window
+    // when it lands nowhere.
+    void WindowHidden() { keyboardMayMove_ = true; }
 
 private:
     void CreateTree(TComponent& component);
@@ -125,6 +133,17 @@ private:
 
     std::unordered_map<const TComponent*, std::unique_ptr<TQtPeer>> peers_;
     std::unordered_map<const TTimer*, std::unique_ptr<QTimer>> timers_;
+    // The stepped clock's timers: when each is due, and the order they were started in.
+    struct TSteppedTimer {
+        long long due = 0;
+        long long order = 0;
+    };
+    std::unordered_map<const TTimer*, TSteppedTimer> steppedTimers_;
+    static constexpr long long kSteppedClockStart = 10'000'000;
+    bool stepped_ = false;
+    long long steppedNow_ = 0;
+    long long tickOffset_ = 0;   // what the stepped clock ran ahead of the real one
+    long long steppedOrder_ = 0;
     std::unique_ptr<TQtMessageBoxes> messageBoxes_;
     TQtPrinterBackend* printer_ = nullptr;  // owned by the program's printer
     QElapsedTimer clock_;
@@ -133,7 +152,7 @@ private:
     std::vector<std::string> lastLaunch_;
     bool menuRebuildPending_ = false;
     std::unique_ptr<QObject> context_;   // ends the backend's connections with it
-    QElapsedTimer keyboardWatch_;        // since the last change that may move the keyboard
+    bool keyboardMayMove_ = false;       // a window of ours went, and the keyboard has not come back
     ErrorObserver errorObserver_;
     int actionErrors_ = 0;
     bool reportingError_ = false;

@@ -44,12 +44,12 @@ QIcon MenuIcon(const TMenuItem& item)
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
-void Choose(TMenuItem* item)
+void Choose(TMenuItem* item, std::uint64_t serial)
 {
     TQtBackend* backend = TQtBackend::Instance();
     if (backend == nullptr)
         return;
-    if (!TMenuItem::Exists(item))
+    if (!TMenuItem::Exists(item, serial))
         return;  // the window that owned the menu closed while it was open
     backend->Deliver([item] { TUserInput::MenuClick(*item); });
     backend->AfterInput(nullptr);
@@ -79,10 +79,10 @@ void KeyboardBackAfter(QMenu& menu)
 // The mouse over an item shows the item's hint as the application's hint.
 void HintOnHover(QAction* action, TMenuItem* item)
 {
-    QObject::connect(action, &QAction::hovered, action, [item] {
+    QObject::connect(action, &QAction::hovered, action, [item, serial = item->Serial()] {
         if (TQtBackend* backend = TQtBackend::Instance())
-            backend->Deliver([item] {
-                if (TMenuItem::Exists(item))
+            backend->Deliver([item, serial] {
+                if (TMenuItem::Exists(item, serial))
                     TUserInput::HoverMenu(item);
             });
     });
@@ -107,9 +107,9 @@ void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
             sub->setObjectName(FromBytes(item->Name()));
             KeyboardBackAfter(*sub);
             HintOnHover(sub->menuAction(), item);
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, item] {
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, item, serial = item->Serial()] {
                 Deliver([&] {
-                    if (!TMenuItem::Exists(item))
+                    if (!TMenuItem::Exists(item, serial))
                         return;
                     TUserInput::OpenMenu(*item);
                     FillMenu(*sub, *item);
@@ -124,7 +124,7 @@ void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
         action->setChecked(item->Checked());
         // Shortcuts reach the model through the keyboard route; the menu only shows them.
         action->setShortcutContext(Qt::WidgetShortcut);
-        QObject::connect(action, &QAction::triggered, action, [item] { Choose(item); });
+        QObject::connect(action, &QAction::triggered, action, [item, serial = item->Serial()] { Choose(item, serial); });
         HintOnHover(action, item);
     }
 }
@@ -141,11 +141,13 @@ void TQtBackend::RebuildMenuBar(TForm& form)
         for (int i = 0; i < form.Menu()->Items()->Count(); ++i)
             items.push_back(form.Menu()->Items()->Items(i));
     }
-    // The bar is rebuilt only when what it shows changed.
+    // The bar is rebuilt only when what it shows changed. The items are told by their serial
+    // numbers: a window's menu made where a closed window's was has items of the same addresses,
+    // which the bar's menus must not be left pointing to.
     std::string signature;
     for (TMenuItem* item : items) {
-        signature += std::to_string(reinterpret_cast<std::uintptr_t>(item)) + item->Caption() +
-                     (item->Visible() ? "v" : "h") + (item->Enabled() ? "e" : "d") + "|";
+        signature += std::to_string(item->Serial()) + item->Caption() + (item->Visible() ? "v" : "h") +
+                     (item->Enabled() ? "e" : "d") + "|";
     }
     auto& known = menuSignatures_[&form];
     if (known == signature && (window->menuWidget() != nullptr) == !items.empty())
@@ -178,7 +180,7 @@ void TQtBackend::RebuildMenuBar(TForm& form)
         if (item->Count() == 0 && !item->OnClick) {
             QAction* action = bar->addAction(FromBytes(item->Caption()));
             action->setEnabled(item->Enabled());
-            QObject::connect(action, &QAction::triggered, action, [item] { Choose(item); });
+            QObject::connect(action, &QAction::triggered, action, [item, serial = item->Serial()] { Choose(item, serial); });
             continue;
         }
         QMenu* menu = bar->addMenu(FromBytes(item->Caption()));
@@ -186,9 +188,9 @@ void TQtBackend::RebuildMenuBar(TForm& form)
         menu->setEnabled(item->Enabled());
         KeyboardBackAfter(*menu);
         HintOnHover(menu->menuAction(), item);
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, item] {
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu, item, serial = item->Serial()] {
             Deliver([&] {
-                if (!TMenuItem::Exists(item))
+                if (!TMenuItem::Exists(item, serial))
                     return;
                 TUserInput::OpenMenu(*item);
                 FillMenu(*menu, *item);

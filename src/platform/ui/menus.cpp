@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "platform/ui/actions.h"
 #include "platform/ui/backend.h"
@@ -24,15 +24,22 @@ std::string StripHotkey(const std::string& caption) {
 }
 
 namespace {
-std::unordered_set<const TMenuItem*>& LiveMenuItems() {
-    static std::unordered_set<const TMenuItem*> items;
+// The items alive, with their serial numbers.
+std::unordered_map<const TMenuItem*, std::uint64_t>& LiveMenuItems() {
+    static std::unordered_map<const TMenuItem*, std::uint64_t> items;
     return items;
 }
+std::uint64_t g_lastMenuItemSerial = 0;
 }  // namespace
 
-TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner) { LiveMenuItems().insert(this); }
+TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner), serial_(++g_lastMenuItemSerial) {
+    LiveMenuItems()[this] = serial_;
+}
 
-bool TMenuItem::Exists(const TMenuItem* item) { return item != nullptr && LiveMenuItems().count(item) != 0; }
+bool TMenuItem::Exists(const TMenuItem* item, std::uint64_t serial) {
+    const auto it = LiveMenuItems().find(item);
+    return it != LiveMenuItems().end() && it->second == serial;
+}
 
 TMenuItem::~TMenuItem() {
     LiveMenuItems().erase(this);

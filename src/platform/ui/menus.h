@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Menus: TMenuItem (nested, '&' in captions marks the access key), TMainMenu and TPopupMenu.
 // Items may be inserted and deleted at run time. Checking a radio item unchecks the other radio
 // items of its group index under the same parent.
@@ -16,8 +17,12 @@ public:
     explicit TMenuItem(TComponent* Owner);
     ~TMenuItem() override;
     const char* ClassName() const override { return "TMenuItem"; }
-    // Whether an item is still there: a menu on screen may outlive the window that owned it.
-    static bool Exists(const TMenuItem* item);
+    // Whether the item of that serial number is still there: a menu on screen may outlive the
+    // window that owned it, and an item made since may lie where the freed one was, so the
+    // address alone tells nothing.
+    static bool Exists(const TMenuItem* item, std::uint64_t serial);
+    // A number no other item of the process has had.
+    std::uint64_t Serial() const { return serial_; }
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
@@ -84,6 +89,7 @@ private:
     TMenuItem* parent_ = nullptr;
     TMenu* menu_ = nullptr;  // set on the root item
     std::vector<TMenuItem*> items_;
+    std::uint64_t serial_;
 };
 
 // The caption without its access-key marks ("&File" -> "File", "&&" -> "&").

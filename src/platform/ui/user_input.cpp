@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/system/modal_result.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/form.h"
@@ -203,7 +204,12 @@ void TUserInput::Click(TControl& control) { ClickAt(control, control.Width() / 2
 void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
     TActionScope scope;
     if (!Usable(control)) return;
-    if (auto* win = dynamic_cast<TWinControl*>(&control); win && win->TabStop() && !FocusByClick(*win)) return;
+    // Cancel always closes: the entry it throws away is not checked on the way (a field that
+    // refuses its text would keep the focus and swallow the click).
+    auto* button = dynamic_cast<TButtonControl*>(&control);
+    const bool cancels = button && (button->Cancel() || button->ModalResult() == mrCancel);
+    if (auto* win = dynamic_cast<TWinControl*>(&control); win && win->TabStop() && !cancels && !FocusByClick(*win))
+        return;
     control.MouseDown(mbLeft, shift | ssLeft, x, y);
     control.PerformClick(x, y);
     control.MouseUp(mbLeft, shift, x, y);

@@ -108,6 +108,15 @@ protected:
                 found = e;
         return found;
     }
+    // The editors open now. (A closed editor is told by this, never by its address: a new one may
+    // be made where a freed one was.)
+    int Editors() const
+    {
+        int n = 0;
+        for (int i = 0; i < frame->ComponentCount(); ++i)
+            n += dynamic_cast<TForceEditor*>(frame->Components(i)) != nullptr;
+        return n;
+    }
     static std::vector<std::string> Rows(const TForceEditor& e)
     {
         std::vector<std::string> rows;
@@ -277,7 +286,9 @@ TEST_F(ForceEditor, ARefreshDuringARefreshAndAnUnregisteredPlcDoNothing)
 
     TUserInput::Click(*e->CmdClose);
     Application()->ProcessReleases();
-    EXPECT_EQ(Open() == e, false);
+    EXPECT_EQ(Editors(), 0) << "Close frees the editor";
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Editors(), 1);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ std::pair<long long, long long> StampOf(const std::string& path)
 
 // Reads a saved program as File Open does, without a window; empty with the reason when it
 // cannot be read.
-std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why)
+std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why, const CLadder& like)
 {
     const int kind = DetermineFileFormat(file);
     if (kind == lftUnknown) {
@@ -51,6 +51,15 @@ std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why)
         why = "it does not read back";
         return nullptr;
     }
+    // Laid out for the rail of the window it is compared with, as opening it there does: at a
+    // fixed rail a rung too long is continued, and one too short led on to it.
+    CRungParameters& rail = *doc->GetLadderParameters();
+    rail.SetRprColumn(like.GetLadderParameters()->GetRprColumn());
+    rail.SetRprFixed(like.GetLadderParameters()->GetRprFixed());
+    doc->RecalculateRungStartPixels();
+    doc->RemoveContinuationLines();
+    if (rail.GetRprFixed())
+        doc->AddContinuationLines();
     return doc;
 }
 
@@ -92,8 +101,8 @@ void TMonkeyUser::Check()
     // go unseen by the undo floors.
     if (QApplication::activeModalWidget() != nullptr)
         return;
-    for (int i = 0; i < frame_.LadderWindowCount(); ++i)
-        if (CLadder* doc = frame_.LadderWindow(i)->GetLadder(); doc != nullptr && !doc->GetFilename().empty())
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i)
+        if (CLadder* doc = frame_->LadderWindow(i)->GetLadder(); doc != nullptr && !doc->GetFilename().empty())
             documentPaths_.insert(std::filesystem::absolute(doc->GetFilename()).lexically_normal().string());
     CheckSaves();
     CheckUndoFloors();
@@ -106,16 +115,16 @@ void TMonkeyUser::CheckGrids()
     // No cell holds one element twice: the second is nothing the user sees, yet the file and
     // Undo keep or drop it.
     // The program of each window before the last input is kept for the report.
-    std::map<const void*, std::string> shown;
-    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
-        const CLadder* doc = frame_.LadderWindow(i)->GetLadder();
+    std::map<long, std::string> shown;
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i) {
+        const CLadder* doc = frame_->LadderWindow(i)->GetLadder();
         if (doc == nullptr)
             continue;
-        const void* key = frame_.LadderWindow(i);
+        const auto* window = dynamic_cast<const TMDIChild*>(frame_->LadderWindow(i));
+        const long key = WindowNumber(window);
         shown[key] = ProgramText(*doc);
         // Each change of a program goes into the trace with its undo list, for the report of a
         // finding to tell which input made what.
-        const auto* window = dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i));
         if (window != nullptr && shownBefore_.count(key) != 0 && shownBefore_[key] != shown[key])
             Log("program of " + doc->GetFilename() + " (undo: " + std::to_string(window->UndoList().Count()) + " " +
                 window->GetUndoCaption() + "):" + shown[key]);
@@ -127,8 +136,8 @@ void TMonkeyUser::CheckGrids()
                 if (!seen.insert({e.GetCoilType(), e.GetInPos().x, e.GetInPos().y}).second) {
                     Finding("rung " + std::to_string(r) + " of " + doc->GetFilename() + " holds element " +
                             std::to_string(e.GetCoilType()) + " twice at " + std::to_string(e.GetInPos().x) + "," +
-                            std::to_string(e.GetInPos().y) + ":\n  before: " + shownBefore_[frame_.LadderWindow(i)] +
-                            "\n  now:    " + shown[frame_.LadderWindow(i)]);
+                            std::to_string(e.GetInPos().y) + ":\n  before: " + shownBefore_[key] +
+                            "\n  now:    " + shown[key]);
                     return;
                 }
             }
@@ -164,25 +173,35 @@ void TMonkeyUser::QtMessage(const std::string& text)
 
 void TMonkeyUser::CheckSaves()
 {
-    // The saved programs of the clean windows, by file: two windows may have been saved under one
-    // name, and the file then holds the program of one of them.
+    // The saved programs of the clean windows, by file: two windows may hold one file, read from
+    // it or written to it, and it then holds the program of each. A window is held to its file only
+    // while the file is what the window read or wrote last: another window may have been saved
+    // over it since (Save As, the replace question answered Yes) and closed again before a check,
+    // and the window then shows what its file held before, rightly.
     std::map<std::string, std::vector<std::string>> programs;
-    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
-        auto* window = dynamic_cast<TMDIChild*>(frame_.LadderWindow(i));
+    std::map<std::string, const CLadder*> shownIn;
+    std::set<std::string> rewritten;
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i) {
+        auto* window = dynamic_cast<TMDIChild*>(frame_->LadderWindow(i));
         CLadder* doc = window != nullptr ? window->GetLadder() : nullptr;
         if (doc == nullptr || doc->IsDirty() || window->IsNeverSaved())
             continue;
         const std::string file = doc->OwnFile(".LDR");
-        if (StampOf(file).second != 0)
-            programs[file].push_back(ProgramText(*doc));
+        if (StampOf(file).second == 0)
+            continue;
+        if (!window->FilesChangedOnDisk().empty()) {
+            rewritten.insert(file);
+            continue;
+        }
+        programs[file].push_back(ProgramText(*doc));
+        shownIn.emplace(file, doc);
     }
-    // A file that two windows were saved under holds the program of the last one saved, which
-    // may have closed since.
-    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
-        const auto* window = dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i));
-        CLadder* doc = frame_.LadderWindow(i)->GetLadder();
-        if (window != nullptr && doc != nullptr && !doc->GetFilename().empty())
-            fileWindows_[doc->OwnFile(".LDR")].insert(window);
+    for (const std::string& file : rewritten) {
+        auto& seen = savedStamps_[file];
+        if (programs.count(file) != 0 || seen == StampOf(file))
+            continue;
+        seen = StampOf(file);
+        Log("check: " + file + " was written by another window since this one read or wrote it; not compared");
     }
     for (const auto& [file, shown] : programs) {
         const auto stamp = StampOf(file);
@@ -190,14 +209,10 @@ void TMonkeyUser::CheckSaves()
         if (seen == stamp)
             continue;
         seen = stamp;
-        if (fileWindows_[file].size() > 1) {
-            Log("check: " + file + " was the file of more than one window; not compared");
-            continue;
-        }
         if (beforeReopen)
             beforeReopen(file);
         std::string why;
-        const auto back = Reopen(file, why);
+        const auto back = Reopen(file, why, *shownIn[file]);
         ++savesChecked;
         Log("check: " + file + " reopened");
         if (back == nullptr) {
@@ -216,24 +231,25 @@ void TMonkeyUser::CheckUndoFloors()
 {
     // Forget the windows that went; the floor of each window is its program whenever nothing is
     // left to undo.
+    std::set<long> open;
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i)
+        open.insert(WindowNumber(dynamic_cast<const TMDIChild*>(frame_->LadderWindow(i))));
     for (auto it = undoFloor_.begin(); it != undoFloor_.end();) {
-        bool open = false;
-        for (int i = 0; i < frame_.LadderWindowCount(); ++i)
-            open = open || dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i)) == it->first;
-        if (!open)
+        if (open.count(it->first) == 0)
             floorRail_.erase(it->first);
-        it = open ? std::next(it) : undoFloor_.erase(it);
+        it = open.count(it->first) != 0 ? std::next(it) : undoFloor_.erase(it);
     }
-    for (int i = 0; i < frame_.LadderWindowCount(); ++i) {
-        auto* window = dynamic_cast<TMDIChild*>(frame_.LadderWindow(i));
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i) {
+        auto* window = dynamic_cast<TMDIChild*>(frame_->LadderWindow(i));
         if (window == nullptr || window->GetLadder() == nullptr || !window->UndoList().IsEmpty())
             continue;
-        auto& floor = undoFloor_[window];
+        const long number = WindowNumber(window);
+        std::string& floor = undoFloor_[number];
         const std::string now = ProgramText(*window->GetLadder());
-        if (floor.second != now)
+        if (floor != now)
             Log("check: nothing to undo in " + window->GetLadder()->GetFilename() + ", the floor is now:" + now);
-        floor = {window->GetLadder(), now};
-        floorRail_[window] = RailOf(*window->GetLadder());
+        floor = now;
+        floorRail_[number] = RailOf(*window->GetLadder());
     }
 }
 

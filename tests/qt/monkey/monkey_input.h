@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "qt/qt_test_fixture.h"
 
 namespace monkey {
@@ -74,6 +76,13 @@ inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
         QApplication::sendEvent(w, &release);
     }
     QtTest::Settle();
+}
+
+// Where the hand clicks a menu item: at the start of its text, which a menu wider than the
+// screen (a long recent file name) still shows.
+inline QPoint MenuItemPoint(const QRect& item)
+{
+    return QPoint(item.left() + std::min(24, item.width() / 2), item.center().y());
 }
 
 // The key a character is typed with (0 for one the keyboard has no key of its own for).

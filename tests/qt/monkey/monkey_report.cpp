@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -84,8 +86,20 @@ void OnTerminate()
     std::abort();
 }
 
-// A failed expectation anywhere in the run names the seed with it.
+// A failed expectation anywhere in the run names the seed with it. A run's report lasts through
+// its test's teardown; the next test is no longer the run's.
 class TFailureListener : public ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        if (TMonkeyReport* r = gCurrent.load())
+            r->After("as the process exits");
+    }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        TMonkeyReport* r = gCurrent.load();
+        if (r != nullptr && r->Over() && gCurrent.compare_exchange_strong(r, nullptr))
+            SetDeathCallbacks(nullptr);
+    }
     void OnTestPartResult(const ::testing::TestPartResult& result) override
     {
         if (!result.failed())
@@ -110,18 +124,29 @@ void InstallHooks()
     gPreviousTerminate = std::set_terminate(OnTerminate);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TFailureListener);
     std::atexit([] {
-        if (TMonkeyReport* r = gCurrent.load())
+        TMonkeyReport* r = gCurrent.load();
+        if (r == nullptr)
+            return;
+        if (!r->Over())
             r->Report("the program exited in the middle of the run");
+        // What ends the process from here on ends it in its exit.
+        r->After("as the process exits");
     });
 }
 
 } // namespace
 
-void TMonkeyReport::Begin(TMonkeyReport* report)
+TMonkeyReport& TMonkeyReport::Start(unsigned seed)
 {
     InstallHooks();
+    // Never freed but by the next run: a crash in the fixture's teardown or in the process's exit
+    // still names the run.
+    static std::atomic<TMonkeyReport*> lasting {nullptr};
+    auto* report = new TMonkeyReport(seed);
     gCurrent = report;
-    SetDeathCallbacks(report != nullptr ? SanitizerDeath : nullptr);
+    SetDeathCallbacks(SanitizerDeath);
+    delete lasting.exchange(report);
+    return *report;
 }
 
 TMonkeyReport* TMonkeyReport::Current()
@@ -144,14 +169,27 @@ TMonkeyReport::TMonkeyReport(unsigned seed) : seed_(seed)
 
 TMonkeyReport::~TMonkeyReport()
 {
-    if (gCurrent.load() == this)
-        Begin(nullptr);
+    TMonkeyReport* self = this;
+    gCurrent.compare_exchange_strong(self, nullptr);
     if (trace_ != nullptr)
         std::fclose(trace_);
 }
 
-void TMonkeyReport::Add(const std::string& what)
+std::string TMonkeyReport::Named(const std::string& text) const
 {
+    std::string what = text;
+    for (const auto& [path, name] : pathNames_) {
+        if (path.empty())
+            continue;
+        for (std::size_t at = what.find(path); at != std::string::npos; at = what.find(path, at + name.size()))
+            what.replace(at, path.size(), name);
+    }
+    return what;
+}
+
+void TMonkeyReport::Add(const std::string& line)
+{
+    const std::string what = Named(line);
     // VARNOLT_MONKEY_TRACE=1 prints every input as it is sent.
     static const bool print = std::getenv("VARNOLT_MONKEY_TRACE") != nullptr;
     if (print)
@@ -172,7 +210,8 @@ std::string TMonkeyReport::Dump()
     // Called from a dying thread too: the lock is not waited for when another thread holds it.
     std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
     std::string out = "random user: seed " + std::to_string(seed_) + " after " + std::to_string(count_.load()) +
-                      " inputs (replay with scripts/monkey <seconds> " + std::to_string(seed_) + ")";
+                      " inputs (replay with scripts/monkey 0 " + std::to_string(seed_) + " " +
+                      std::to_string(count_.load()) + ")";
     if (!tracePath_.empty())
         out += ", whole trace in " + tracePath_;
     out += ", last inputs:\n";
@@ -181,15 +220,37 @@ std::string TMonkeyReport::Dump()
     return out;
 }
 
+void TMonkeyReport::KeepTrace()
+{
+    // Under a name no run writes: link() fails on a name taken, so two kept traces never meet.
+    if (tracePath_.empty() || kept_)
+        return;
+    kept_ = true;
+    const std::string base = tracePath_.substr(0, tracePath_.size() - std::strlen(".trace"));
+    for (int k = 1; k < 1000; ++k) {
+        const std::string kept = base + "-failed" + (k == 1 ? std::string() : "-" + std::to_string(k)) + ".trace";
+        if (::link(tracePath_.c_str(), kept.c_str()) == 0) {
+            ::unlink(tracePath_.c_str());
+            tracePath_ = kept;
+            return;
+        }
+        if (errno != EEXIST)
+            return;
+    }
+}
+
 void TMonkeyReport::Report(const std::string& why)
 {
     if (reported_.exchange(true))
         return;
-    const std::string text = "random user: " + why + "\n" + Dump();
+    const char* after = after_.load();
+    const std::string reason = after == nullptr ? why : why + " after the run's inputs, " + after;
     if (trace_ != nullptr) {
-        std::fprintf(trace_, "end: %s\n", why.c_str());
+        std::fprintf(trace_, "end: %s\n", reason.c_str());
         std::fflush(trace_);
     }
+    KeepTrace();
+    const std::string text = "random user: " + reason + "\n" + Dump();
     // Straight to the descriptor: the process may be dying.
     std::size_t done = 0;
     while (done < text.size()) {
@@ -198,6 +259,27 @@ void TMonkeyReport::Report(const std::string& why)
             break;
         done += static_cast<std::size_t>(n);
     }
+}
+
+void TMonkeyReport::Summary(const std::string& text, const std::string& took)
+{
+    if (trace_ != nullptr) {
+        std::fprintf(trace_, "end: %s\n", text.c_str());
+        std::fflush(trace_);
+    }
+    std::fprintf(stderr, "%s (%s)\n", text.c_str(), took.c_str());
+}
+
+std::string TMonkeyReport::Trace() const
+{
+    std::string out;
+    if (std::FILE* f = tracePath_.empty() ? nullptr : std::fopen(tracePath_.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            out.append(buffer, n);
+        std::fclose(f);
+    }
+    return out;
 }
 
 std::string Quoted(const std::string& bytes)

@@ -18,6 +18,7 @@
 class TMDIFrame;
 class TMDIChild;
 class CLadder;
+class QComboBox;
 class QFileDialog;
 class QLineEdit;
 class QMainWindow;
@@ -39,6 +40,19 @@ public:
     // One action on the program's windows (not on a modal window: those get theirs from
     // ActOnWindow, called from an event of their own).
     void ActOnProgram();
+    // The program was started again: its new main window is the one worked in from now on.
+    void StartedAgain(TMDIFrame& frame) { frame_ = &frame; }
+    // The window the next input goes to: the open menu or list, else the modal window on top,
+    // else null (the program's windows). A list the user's own input opened and still works in
+    // (a menu it goes down, a combo box's list) is no window of its own meanwhile: `held` says so.
+    QWidget* Top(bool& held) const;
+    // A completer's list that came up under a name typed (when the folder it completes from had
+    // been read) is closed: whether it came is a matter of time, not of the inputs.
+    static void CloseCompleterLists();
+    // On an X server: what the server has to say of what was asked of it so far (a window shown,
+    // the keyboard given) has come and been handled, a round trip at a time, so that the next
+    // input finds the keyboard where every run finds it. Nothing elsewhere.
+    static void SettleXServer();
     // One action on a modal window, an open menu or a modeless window.
     void ActOnWindow(QWidget* window, bool modal);
     // The checks after an action; each finding is added to Findings().
@@ -50,9 +64,27 @@ public:
     // back.
     std::function<void(long actions)> afterAction;
     std::function<void(const std::string& savedFile)> beforeReopen;
-    // A program on disk that converts cleanly: now and then the user opens it, downloads it and
-    // uploads it again (empty: never), so that the transfer check has transfers to check.
-    std::string goodProgram;
+    // A program on disk that converts cleanly: every `errandEvery` inputs (and now and then
+    // besides) the user opens a fresh copy of it, downloads it to the simulated PLC and uploads it
+    // again (empty: never), so that the transfer check has transfers to check. Before, the port
+    // of the simulated PLC is set back as it is made, in Communication Settings, as a user does;
+    // after, the run's own port again.
+    std::string goodProgram, goodSymbols;   // its ladder and symbol files
+    void ScheduleErrands(long every)
+    {
+        errandEvery_ = every;
+        nextErrand_ = every / 4;
+    }
+    std::string plcPort = "COM1", runPort = "COM1";
+    // Puts the simulated PLC back as it was made (run state, protection, the line's faults) before
+    // an errand.
+    std::function<void()> resetPlc;
+    // What the simulated PLC saw last (its last request and reply), told with an errand that
+    // could not check its transfers.
+    std::function<std::string()> plcState;
+    // Errands begun and those that could not check their transfers, with why.
+    int errands = 0;
+    std::vector<std::string> failedErrands;
     // The programs the simulated PLCs hold, which the transfer check follows.
     std::vector<std::function<std::vector<unsigned char>()>> plcPrograms;
     // Qt messages the run may print (a part of the text each).
@@ -69,6 +101,19 @@ public:
 
     // Every file the run's programs were named by (absolute).
     const std::set<std::string>& DocumentPaths() const { return documentPaths_; }
+
+    // A list or menu the user's own input opened and still works in: no input of its own while
+    // this lives.
+    class THold {
+    public:
+        THold(TMonkeyUser& user, QWidget* held) : user_(user) { user_.held_.emplace_back(held); }
+        ~THold() { user_.held_.pop_back(); }
+        THold(const THold&) = delete;
+        THold& operator=(const THold&) = delete;
+
+    private:
+        TMonkeyUser& user_;
+    };
 
     // Counts: saves checked, undo checks, transfers checked.
     int savesChecked = 0, undoChecks = 0, transfersChecked = 0, fileDialogsBroughtBack = 0;
@@ -91,15 +136,33 @@ private:
     void ActOnLadderWindowFrame();
     void ActOnMainWindow();
     void UndoEverything();
+    void StartErrand();
     void RunErrand();
+    void EndErrand(const std::string& failure);
+    // Monitoring turned off in the active window, as a user does before a transfer; false when
+    // it did not monitor.
+    bool StopMonitoringForErrand();
+    // Clicks a menu item of the main window as the user does (the bar menu, each sub-menu, the
+    // item); false when one along the path is missing or greyed.
+    bool ClickMenuItems(const std::vector<QString>& path);
+    // The modeless windows in an order of their own (the program's forms as they were made, then
+    // the others by name): the order Qt keeps them in follows their addresses.
+    std::vector<QWidget*> ModelessWindows() const;
+    // A window's number for the run, given the first time it is seen: a window made where a
+    // closed one was is another window.
+    long WindowNumber(const TMDIChild* window) const;
     bool AnswerForErrand(QWidget* window, const std::string& name);
     QPoint RandomLadderPoint(QWidget* image);
 
     // On the other windows (monkey_user_windows.cpp).
     void ActOnFileDialog(QFileDialog* dialog, const std::string& name);
+    // Waits until the file dialog's list shows its whole folder (it is read by a thread of its
+    // own), so that a row chosen is the same row in every run.
+    static void WaitForFolder(QFileDialog* dialog);
     void ReturnInNameField(QFileDialog* dialog, QLineEdit* nameField, const QString& typed, const std::string& name);
     void ActOnMenu(QWidget* menu);
     bool ChooseComboEntry(QWidget* window, const std::string& name);
+    void ChooseComboIndex(QComboBox* combo, int index);
     bool ChooseListRow(QWidget* window, const std::string& name);
     bool ChooseTabPage(QWidget* window, const std::string& name);
     bool ChooseGridCell(QWidget* window, const std::string& name);
@@ -115,7 +178,7 @@ private:
     void CheckTransfers();
     void CheckGrids();
 
-    TMDIFrame& frame_;
+    TMDIFrame* frame_;
     TMonkeyReport& report_;
     std::mt19937 random_;
     std::string runFolder_;
@@ -133,19 +196,28 @@ private:
     int errand_ = 0;
     std::vector<std::pair<QPointer<QWidget>, QString>> errandPressed_;
     bool PressOnce(QWidget* window, const QString& what);
+    // The errand's copy of the good program, the transfers checked before it began, and what the
+    // program said on its way (the reason when it checks nothing).
+    std::string errandProgram_;
+    int errandTransfersBefore_ = 0;
+    std::vector<std::string> errandSaid_;
+    long errandEvery_ = 0, nextErrand_ = 0;
+    bool closingForErrand_ = false;   // the questions of the windows it closes are answered No
+    int stopMonitoringTries_ = 0;
     std::set<std::string> documentPaths_;
-    std::map<std::string, std::set<const TMDIChild*>> fileWindows_;
+    std::vector<QPointer<QWidget>> held_;
 
     // The saved files seen (modification time and size) and the undo floors of each window: the
     // program whenever its undo list was empty.
     std::map<std::string, std::pair<long long, long long>> savedStamps_;
-    // (A window and its document: a window made where a closed one was is another window.)
-    std::map<const TMDIChild*, std::pair<const CLadder*, std::string>> undoFloor_;
+    // By the window's number (WindowNumber): a window made where a closed one was is another.
+    std::map<long, std::string> undoFloor_;
     // The rail of each floor: Fix Columns and the rail's column are no edit, and a rung Undo puts
     // back is laid out for the rail of now, so a floor of another rail (or of a rail set in Ladder
     // Preferences since) is not what Undo leads back to.
-    std::map<const TMDIChild*, std::string> floorRail_;
-    std::map<const void*, std::string> shownBefore_;   // each window's program at the last check
+    std::map<long, std::string> floorRail_;
+    std::map<long, std::string> shownBefore_;   // each window's program at the last check
+    mutable long windowsNumbered_ = 0;
     std::string cursorBefore_;                          // the active window's cursor at the last check
     // What the simulated PLC held and what the last upload gave.
     std::vector<std::vector<unsigned char>> plcProgram_;

@@ -5,20 +5,32 @@
 #include "editor/mdi_child.h"
 #include "ladder/ladder.h"
 #include "platform/qt/qt_backend_impl.h"
+#include "platform/system/paths.h"
+#include "plc/link/link_host.h"
+#include "plc/plc.h"
 #include "qt/monkey/monkey_input.h"
 #include "qt/monkey/monkey_report.h"
 #include "qt/real_window_support.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QVariant>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
+
+#if defined(VARNOLT_HAVE_XCB)
+#include <xcb/xcb.h>
+#endif
 
 namespace monkey {
 
@@ -61,7 +73,7 @@ std::string Mods(Qt::KeyboardModifiers mods)
 } // namespace
 
 TMonkeyUser::TMonkeyUser(TMDIFrame& frame, TMonkeyReport& report, unsigned seed, std::string runFolder)
-    : frame_(frame), report_(report), random_(seed), runFolder_(std::move(runFolder))
+    : frame_(&frame), report_(report), random_(seed), runFolder_(std::move(runFolder))
 {
 }
 
@@ -83,12 +95,59 @@ void TMonkeyUser::Finding(const std::string& what)
 
 QMainWindow* TMonkeyUser::Main() const
 {
-    return qobject_cast<QMainWindow*>(TQtBackend::Instance()->WindowOf(&frame_));
+    return qobject_cast<QMainWindow*>(TQtBackend::Instance()->WindowOf(frame_));
 }
 
 TMDIChild* TMonkeyUser::Active() const
 {
-    return dynamic_cast<TMDIChild*>(frame_.GetActiveLadderWindow());
+    return dynamic_cast<TMDIChild*>(frame_->GetActiveLadderWindow());
+}
+
+QWidget* TMonkeyUser::Top(bool& held) const
+{
+    QWidget* top = QApplication::activePopupWidget();
+    if (top == nullptr)
+        top = QApplication::activeModalWidget();
+    // The main window is the program's windows, whatever Qt says of it meanwhile.
+    if (top != nullptr && (!top->isVisible() || top == Main()))
+        top = nullptr;
+    held = false;
+    for (const QPointer<QWidget>& w : held_)
+        held = held || (w != nullptr && (w == top || (top != nullptr && w->isAncestorOf(top))));
+    return top;
+}
+
+void TMonkeyUser::CloseCompleterLists()
+{
+    // A list that stands alone as a popup is a completer's (a combo box's lies in a frame of its
+    // own, a menu is no list).
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* list = qobject_cast<QAbstractItemView*>(w);
+        if (list != nullptr && list->isVisible() && (list->windowFlags() & Qt::Popup) == Qt::Popup)
+            list->hide();
+    }
+}
+
+void TMonkeyUser::SettleXServer()
+{
+#if defined(VARNOLT_HAVE_XCB)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    // A window shown is exposed, then given the keyboard, then the program hands the keyboard on
+    // to its control: each a round trip. Until one goes by in which the keyboard stays put (two
+    // at least).
+    for (int round = 0; round < 12; ++round) {
+        const QPointer<QWidget> active = QApplication::activeWindow(), focus = QApplication::focusWidget();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents();
+        if (round >= 1 && active == QApplication::activeWindow() && focus == QApplication::focusWidget())
+            break;
+    }
+#endif
 }
 
 void TMonkeyUser::ActOnProgram()
@@ -96,9 +155,13 @@ void TMonkeyUser::ActOnProgram()
     // A day's work: mostly the ladder (keys, clicks, the tool bars, drags) and the menus, now and
     // then the other windows, the window frames, saving and taking back.
     const int roll = Pick(100);
+    // The transfers are checked on a schedule of inputs, whatever the dice say.
+    const bool errandDue = errand_ == 0 && !goodProgram.empty() && errandEvery_ > 0 && report_.Count() >= nextErrand_;
     if (errand_ != 0) {
         RunErrand();
-    } else if (frame_.LadderWindowCount() == 0 && roll < 60) {
+    } else if (errandDue || (roll == 96 && !goodProgram.empty())) {
+        StartErrand();
+    } else if (frame_->LadderWindowCount() == 0 && roll < 60) {
         Log("key Ctrl+N (no window)");
         RwKey(Qt::Key_N, Qt::ControlModifier);
     } else if (roll < 12) {
@@ -127,18 +190,6 @@ void TMonkeyUser::ActOnProgram()
         ActOnMainWindow();
     } else if (roll < 96) {
         UndoEverything();
-    } else if (roll < 97 && !goodProgram.empty()) {
-        Log("errand: open " + goodProgram + ", download it and upload it again");
-        errand_ = 1;
-        errandPressed_.clear();
-        // With the windows the program allows all open, one is closed first, as a user does.
-        if (frame_.LadderWindowCount() >= TMDIFrame::kMaxLadderWindows && Active() != nullptr) {
-            Log("key Ctrl+F4 (errand)");
-            RwKey(Qt::Key_F4, Qt::ControlModifier);
-        }
-        Log("key Ctrl+O");
-        if (!RwKey(Qt::Key_O, Qt::ControlModifier))
-            errand_ = 0;
     } else {
         Log("key Ctrl+S");
         RwKey(Qt::Key_S, Qt::ControlModifier);
@@ -162,8 +213,11 @@ void TMonkeyUser::ClickMenuPath()
     QMenuBar* bar = main->menuBar();
     Log("menu bar click " + Shown(head));
     QPointer<QMenu> menu = head->menu();
+    // The menus it goes down are this input's own until an item is clicked.
+    std::vector<std::unique_ptr<THold>> holds;
+    holds.push_back(std::make_unique<THold>(*this, menu));
     menu->popup(bar->mapToGlobal(bar->actionGeometry(head).bottomLeft()));
-    QtTest::WaitFor([menu] { return menu == nullptr || menu->isVisible(); }, 1000);
+    QtTest::WaitFor([menu] { return menu == nullptr || menu->isVisible(); });
     // Down the menus as they open, each item chosen among those shown then.
     for (int depth = 0; depth < 4 && menu != nullptr && menu->isVisible(); ++depth) {
         QList<QAction*> items;
@@ -178,22 +232,80 @@ void TMonkeyUser::ClickMenuPath()
             return;
         }
         QAction* item = items[Pick(int(items.size()))];
-        const QPoint at = menu->actionGeometry(item).center();
+        const QPoint at = MenuItemPoint(menu->actionGeometry(item));
         if (item->menu() != nullptr) {
             Log("menu open " + Shown(item));
             QPointer<QMenu> sub = item->menu();
+            holds.push_back(std::make_unique<THold>(*this, sub));
             sub->popup(menu->mapToGlobal(menu->actionGeometry(item).topRight()));
-            QtTest::WaitFor([sub] { return sub == nullptr || sub->isVisible(); }, 1000);
+            QtTest::WaitFor([sub] { return sub == nullptr || sub->isVisible(); });
             menu = sub;
             continue;
         }
         Log("menu click " + Shown(item));
+        // The item's command may open windows of its own, which get their inputs.
+        while (!holds.empty())
+            holds.pop_back();
         Mouse(menu, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
         if (menu != nullptr)
             Mouse(menu, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
         QtTest::Settle();
         return;
     }
+}
+
+bool TMonkeyUser::ClickMenuItems(const std::vector<QString>& path)
+{
+    QMainWindow* main = Main();
+    QMenu* menu = RwBarMenu(main, path.front());
+    if (menu == nullptr || !menu->isEnabled())
+        return false;
+    std::vector<std::unique_ptr<THold>> holds;
+    holds.push_back(std::make_unique<THold>(*this, menu));
+    QMenuBar* bar = main->menuBar();
+    menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
+    if (!QtTest::WaitFor([menu] { return menu->isVisible(); }))
+        return false;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == path[i] || (a->menu() != nullptr && a->menu()->objectName() == path[i]))
+                found = a;
+        if (found == nullptr || !found->isEnabled()) {
+            if (std::getenv("VARNOLT_MONKEY_DEBUG") != nullptr) {
+                std::string bar;
+                for (QAction* a : main->menuBar()->actions())
+                    bar += " " + (a->menu() ? a->menu()->objectName() : a->text()).toStdString();
+                std::string items;
+                for (QAction* a : menu->actions())
+                    items += " " + a->objectName().toStdString() + (a->isEnabled() ? "" : "(off)");
+                std::fprintf(stderr, "menu path failed at %s: bar%s; items%s\n", path[i].toStdString().c_str(),
+                             bar.c_str(), items.c_str());
+            }
+            menu->close();
+            QtTest::Settle();
+            return false;
+        }
+        const QPoint at = MenuItemPoint(menu->actionGeometry(found));
+        if (found->menu() != nullptr) {
+            QMenu* sub = found->menu();
+            holds.push_back(std::make_unique<THold>(*this, sub));
+            sub->popup(menu->mapToGlobal(menu->actionGeometry(found).topRight()));
+            if (!QtTest::WaitFor([sub] { return sub->isVisible(); }))
+                return false;
+            menu = sub;
+            continue;
+        }
+        while (!holds.empty())
+            holds.pop_back();
+        QPointer<QMenu> guard(menu);
+        Mouse(menu, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        if (guard != nullptr)
+            Mouse(menu, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QtTest::Settle();
+        return true;
+    }
+    return false;
 }
 
 void TMonkeyUser::ClickToolButton(bool instructionBars)
@@ -368,15 +480,50 @@ void TMonkeyUser::ActOnStatusBar()
     Click(bar, at, Qt::LeftButton, Qt::NoModifier, twice);
 }
 
+std::vector<QWidget*> TMonkeyUser::ModelessWindows() const
+{
+    const auto modeless = [this](QWidget* w) {
+        return w != nullptr && w->isVisible() && w->isWindow() && w != Main() && !w->isModal() &&
+               qobject_cast<QMenu*>(w) == nullptr &&
+               (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool);
+    };
+    std::vector<QWidget*> windows;
+    for (TForm* f : Application()->Forms())
+        if (QWidget* w = TQtBackend::Instance()->WindowOf(f); modeless(w) &&
+                                                             std::find(windows.begin(), windows.end(), w) == windows.end())
+            windows.push_back(w);
+    std::vector<QWidget*> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (modeless(w) && std::find(windows.begin(), windows.end(), w) == windows.end())
+            others.push_back(w);
+    const auto key = [](const QWidget* w) {
+        return std::string(w->metaObject()->className()) + "/" + w->objectName().toStdString() + "/" +
+               w->windowTitle().toStdString();
+    };
+    std::stable_sort(others.begin(), others.end(), [&](QWidget* a, QWidget* b) { return key(a) < key(b); });
+    windows.insert(windows.end(), others.begin(), others.end());
+    return windows;
+}
+
+long TMonkeyUser::WindowNumber(const TMDIChild* window) const
+{
+    QWidget* w = window != nullptr ? TQtBackend::Instance()->WindowOf(window) : nullptr;
+    if (w == nullptr)
+        return 0;
+    // Kept on the widget: it goes with the window, and one made where it was has none.
+    QVariant number = w->property("monkeyWindowNumber");
+    if (!number.isValid()) {
+        number = QVariant::fromValue<qlonglong>(++windowsNumbered_);
+        w->setProperty("monkeyWindowNumber", number);
+    }
+    return long(number.toLongLong());
+}
+
 void TMonkeyUser::ActOnModeless()
 {
-    QList<QWidget*> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w != Main() && !w->isModal() && qobject_cast<QMenu*>(w) == nullptr &&
-            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool))
-            windows << w;
-    if (!windows.isEmpty() && Chance(75)) {
-        ActOnWindow(windows[Pick(int(windows.size()))], false);
+    const std::vector<QWidget*> windows = ModelessWindows();
+    if (!windows.empty() && Chance(75)) {
+        ActOnWindow(windows[std::size_t(Pick(int(windows.size())))], false);
         return;
     }
     // Bring one up as the user does: Find, the tag browser, the error list, PLC Status, monitoring.
@@ -389,7 +536,7 @@ void TMonkeyUser::ActOnModeless()
     const auto& opener = kOpeners[Pick(int(std::size(kOpeners)))];
     const std::vector<QString> path = {QString::fromLatin1(opener[0]), QString::fromLatin1(opener[1])};
     Log(std::string("menu path ") + opener[0] + " > " + opener[1]);
-    if (!RwClickMenu(Main(), path))
+    if (!ClickMenuItems(path))
         Log("  (not there or greyed: nothing clicked)");
 }
 
@@ -476,25 +623,140 @@ void TMonkeyUser::ActOnMainWindow()
     }
 }
 
+void TMonkeyUser::StartErrand()
+{
+    ++errands;
+    stopMonitoringTries_ = 0;
+    nextErrand_ = report_.Count() + errandEvery_;
+    errandTransfersBefore_ = transfersChecked;
+    errandSaid_.clear();
+    errandPressed_.clear();
+    // A fresh copy each time: the user may have changed or saved over the one of the last errand.
+    errandProgram_ = runFolder_ + "/errands/transfer" + std::to_string(errands) + ".ldr";
+    std::error_code ec;
+    std::filesystem::create_directories(runFolder_ + "/errands", ec);
+    std::filesystem::copy_file(goodProgram, errandProgram_, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!goodSymbols.empty() && std::filesystem::exists(goodSymbols))
+        std::filesystem::copy_file(goodSymbols, std::filesystem::path(errandProgram_).replace_extension(".SYM"),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    if (resetPlc) {
+        resetPlc();
+        // What the PLCs hold now is no transfer.
+        plcProgram_.resize(plcPrograms.size());
+        for (std::size_t i = 0; i < plcPrograms.size(); ++i)
+            plcProgram_[i] = plcPrograms[i]();
+    }
+    Log("errand " + std::to_string(errands) + ": open " + errandProgram_ + ", set " + plcPort +
+        " back in Communication Settings, download the program, upload it again, set " + runPort + " again");
+    errand_ = 1;
+    // The errand opens two windows (its program and the upload): with too many open, some are
+    // closed first, as a user does, the clean ones first and the changes of the others dropped.
+    closingForErrand_ = true;
+    for (int tries = 0; tries < TMDIFrame::kMaxLadderWindows && frame_->LadderWindowCount() > TMDIFrame::kMaxLadderWindows - 2;
+         ++tries) {
+        TMDIChild* closing = nullptr;
+        for (int i = 0; i < frame_->LadderWindowCount() && closing == nullptr; ++i)
+            if (auto* w = dynamic_cast<TMDIChild*>(frame_->LadderWindow(i)); w != nullptr && w->GetLadder() != nullptr &&
+                                                                            !w->GetLadder()->IsDirty())
+                closing = w;
+        if (closing == nullptr)
+            closing = dynamic_cast<TMDIChild*>(frame_->LadderWindow(0));
+        auto* sub = closing != nullptr ? qobject_cast<QMdiSubWindow*>(TQtBackend::Instance()->WindowOf(closing)) : nullptr;
+        if (sub == nullptr)
+            break;
+        Log("ladder window close box of " + closing->GetLadder()->GetFilename() + " (errand)");
+        RwCloseBox(sub);
+    }
+    closingForErrand_ = false;
+    for (int phase = 0; phase < 4 && StopMonitoringForErrand(); ++phase) {
+    }
+    // By the menu: the keys go to whichever window has the keyboard, which may be another's.
+    Log("menu path File1 > CM_FILEOPEN (errand)");
+    if (!ClickMenuItems({QStringLiteral("File1"), QStringLiteral("CM_FILEOPEN")}))
+        EndErrand("File > Open was not there or greyed");
+}
+
 void TMonkeyUser::RunErrand()
 {
     // The steps between the modal windows, which AnswerForErrand answers.
     TMDIChild* active = Active();
-    const bool opened = active != nullptr && active->GetLadder() != nullptr &&
-                        std::filesystem::path(active->GetLadder()->GetFilename()).lexically_normal() ==
-                            std::filesystem::path(goodProgram).lexically_normal();
-    if (errand_ == 1 && opened) {
-        errand_ = 2;
-        Log("menu path O1 > MenuDownload1 (errand)");
-        if (RwClickMenu(Main(), {QStringLiteral("O1"), QStringLiteral("MenuDownload1")}))
-            return;
-    } else if (errand_ == 2 && opened) {
-        errand_ = 3;
-        Log("menu path O1 > MenuUpload1 (errand)");
-        if (RwClickMenu(Main(), {QStringLiteral("O1"), QStringLiteral("MenuUpload1")}))
-            return;
+    const bool opened = active != nullptr && active->GetLadder() != nullptr && active->HoldsFile(errandProgram_);
+    static const struct {
+        const char* menu;
+        const char* item;
+    } kSteps[] = {
+        {"MnuConfigure", "MenuCommunications"},   // 1 -> 2: the PLC's port
+        {"O1", "MenuDownload1"},                  // 2 -> 3
+        {"O1", "MenuUpload1"},                    // 3 -> 4
+        {"MnuConfigure", "MenuCommunications"},   // 4 -> 5: the run's port again
+    };
+    // The upload opens a window of its own: setting the run's port back needs none in particular.
+    if (!opened && errand_ < 4) {
+        EndErrand(errand_ == 1 ? "the program did not open" : "its window was no longer the active one");
+        return;
     }
-    Log("errand: over");
+    if (errand_ >= 5) {
+        EndErrand("");
+        return;
+    }
+    // A window that monitors its port has the port busy and its menus for monitoring.
+    if (StopMonitoringForErrand())
+        return;
+    const auto& step = kSteps[errand_ - 1];
+    ++errand_;
+    errandPressed_.clear();
+    Log(std::string("menu path ") + step.menu + " > " + step.item + " (errand)");
+    if (!ClickMenuItems({QString::fromLatin1(step.menu), QString::fromLatin1(step.item)}))
+        EndErrand(std::string(step.item) + " was not there or greyed");
+}
+
+bool TMonkeyUser::StopMonitoringForErrand()
+{
+    // The menus of monitoring are up (the active window's port monitors, or the window that
+    // monitors is the active one).
+    TMDIChild* active = Active();
+    const bool monitoring = (active != nullptr && active->GetPlc() != nullptr &&
+                             IsPortMonitoring(active->GetPlc()->GetComPort())) ||
+                            RwBarMenu(Main(), QStringLiteral("MenuOnline2")) != nullptr;
+    if (!monitoring)
+        return false;
+    // Monitoring goes off only with the online windows closed, as the menu says by greying it.
+    if (++stopMonitoringTries_ % 2 == 1) {
+        const std::vector<QWidget*> open = ModelessWindows();
+        std::vector<QPointer<QWidget>> closing(open.begin(), open.end());
+        for (const QPointer<QWidget>& w : closing) {
+            if (w == nullptr || !w->isVisible())
+                continue;
+            Log("window " + w->objectName().toStdString() + " / " + w->windowTitle().toStdString() +
+                ": close box (errand: monitoring off)");
+            RwCloseBox(w);
+        }
+        if (!closing.empty())
+            return true;
+    }
+    Log("menu path MenuOnline2 > MenuMonitor (errand: monitoring off)");
+    if (!ClickMenuItems({QStringLiteral("MenuOnline2"), QStringLiteral("MenuMonitor")}))
+        Log("  (not there or greyed: nothing clicked)");
+    return true;
+}
+
+void TMonkeyUser::EndErrand(const std::string& failure)
+{
+    const int checked = transfersChecked - errandTransfersBefore_;
+    std::string why = failure;
+    // The download and the upload are each checked once.
+    if (why.empty() && checked < 2)
+        why = "the transfers were not both checked";
+    if (!why.empty()) {
+        for (const std::string& said : errandSaid_)
+            why += "; the program said: " + said;
+        if (plcState)
+            why += "; at the end " + plcState();
+        failedErrands.push_back("errand " + std::to_string(errands) + ": " + why);
+        Log("errand: over, no transfer check: " + why);
+    } else {
+        Log("errand: over, " + std::to_string(checked) + " transfers checked");
+    }
     errand_ = 0;
 }
 
@@ -512,19 +774,20 @@ void TMonkeyUser::UndoEverything()
     }
     if (Active() != active || !active->UndoList().IsEmpty() || active->GetLadder() == nullptr)
         return;
-    const auto floor = undoFloor_.find(active);
-    if (floor == undoFloor_.end() || floor->second.first != active->GetLadder())
+    const long number = WindowNumber(active);
+    const auto floor = undoFloor_.find(number);
+    if (floor == undoFloor_.end())
         return;
-    if (floorRail_[active] != RailOf(*active->GetLadder())) {
-        Log("check: the rail was " + floorRail_[active] + " at the floor and is " + RailOf(*active->GetLadder()) +
+    if (floorRail_[number] != RailOf(*active->GetLadder())) {
+        Log("check: the rail was " + floorRail_[number] + " at the floor and is " + RailOf(*active->GetLadder()) +
             " now: not compared");
         return;
     }
     ++undoChecks;
     const std::string now = ProgramText(*active->GetLadder());
-    if (now == floor->second.second)
+    if (now == floor->second)
         return;
-    Finding("Undo back to the start gives another program than the one of then:\n  then: " + floor->second.second +
+    Finding("Undo back to the start gives another program than the one of then:\n  then: " + floor->second +
             "\n  now:  " + now);
 }
 

@@ -65,13 +65,25 @@ void TMonkeyUser::ActOnWindow(QWidget* window, bool modal)
         return;
     }
     std::string name = (modal ? "modal " : "window ") + NameOf(window) + " / " + window->windowTitle().toStdString();
+    // A long text is cut once the run's folders are written as their names: they differ from
+    // run to run, and a cut through one would too.
+    const auto shortened = [this](const QString& text) {
+        return QString::fromStdString(report_.Named(text.toStdString())).left(80).toStdString();
+    };
     if (auto* box = qobject_cast<QMessageBox*>(window)) {
-        name += " \"" + box->text().left(80).toStdString() + "\"";
+        name += " \"" + shortened(box->text()) + "\"";
     } else if (window->objectName() == QLatin1String("TMessageDialog")) {
         // The program's own message box: its text is a label.
         for (QLabel* label : window->findChildren<QLabel*>())
             if (!label->text().isEmpty())
-                name += " \"" + label->text().left(80).toStdString() + "\"";
+                name += " \"" + shortened(label->text()) + "\"";
+    }
+    if (closingForErrand_ && modal) {
+        if (QAbstractButton* no = TRwModalScript::FindButton(window, QStringLiteral("No"))) {
+            Log(name + ": button " + NameOf(no) + " \"No\" (errand)");
+            Click(no, no->rect().center());
+            return;
+        }
     }
     if (errand_ != 0 && modal && AnswerForErrand(window, name))
         return;
@@ -219,6 +231,7 @@ bool TMonkeyUser::TypeIntoField(QWidget* window, const std::string& name)
     Log(name + ": type " + Quoted(text.toStdString()) + " to " + NameOf(keyboard));
     TypeText(keyboard, text);
     if (Chance(40) && RwKeyboardWidget() != nullptr) {
+        CloseCompleterLists();
         const bool tab = Chance(50);
         Log(name + ": key " + (tab ? "Tab" : "Return") + " to " + NameOf(RwKeyboardWidget()));
         Key(RwKeyboardWidget(), tab ? Qt::Key_Tab : Qt::Key_Return);
@@ -238,16 +251,27 @@ bool TMonkeyUser::ChooseComboEntry(QWidget* window, const std::string& name)
     const int index = Pick(combo->count());
     Log(name + ": combo " + NameOf(combo) + " opened, entry " + std::to_string(index) + " \"" +
         combo->itemText(index).toStdString() + "\" clicked");
+    ChooseComboIndex(combo, index);
+    return true;
+}
+
+void TMonkeyUser::ChooseComboIndex(QComboBox* combo, int index)
+{
     QPointer<QComboBox> guard(combo);
+    // The list is this input's own while it clicks in it.
+    THold hold(*this, combo->view()->window());
     combo->showPopup();
     QtTest::Settle();
     if (guard == nullptr)
-        return true;
+        return;
     QAbstractItemView* view = combo->view();
     const QModelIndex item = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
     view->scrollTo(item);
     const QRect rect = view->visualRect(item);
     if (view->isVisible() && rect.isValid()) {
+        // The mouse over the entry first, as a hand gets there: the click chooses the entry under
+        // it, not one a list that opened late still had current.
+        Mouse(view->viewport(), QEvent::MouseMove, rect.center(), Qt::NoButton, Qt::NoButton);
         Click(view->viewport(), rect.center());
     } else {
         combo->hidePopup();
@@ -255,7 +279,6 @@ bool TMonkeyUser::ChooseComboEntry(QWidget* window, const std::string& name)
     if (guard != nullptr && guard->view()->isVisible())
         guard->hidePopup();
     QtTest::Settle();
-    return true;
 }
 
 bool TMonkeyUser::ChooseListRow(QWidget* window, const std::string& name)
@@ -344,20 +367,61 @@ bool TMonkeyUser::PressOnce(QWidget* window, const QString& what)
 
 bool TMonkeyUser::AnswerForErrand(QWidget* window, const std::string& name)
 {
-    // The program is opened by its name; the PLC it is for is chosen; then Yes, Download, OK and
-    // Open as they come, each button once in a window, and Close when nothing else is left.
+    // The program is opened by its name; the port is set in Communication Settings; the PLC it
+    // is for is chosen; then Yes, Download, OK and Open as they come, each button once in a window,
+    // and Close when nothing else is left. What a message box said is kept: the reason, should the
+    // errand check nothing.
+    // (With what the simulated PLC saw last then: the frames of what failed.)
+    if (qobject_cast<QMessageBox*>(window) != nullptr || window->objectName() == QLatin1String("TMessageDialog"))
+        errandSaid_.push_back(name.substr(name.find('/') + 2) + (plcState ? " (" + plcState() + ")" : std::string()));
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
         QLineEdit* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (errand_ != 1 || dialog->acceptMode() != QFileDialog::AcceptOpen || field == nullptr ||
             !PressOnce(window, QStringLiteral("name")))
             return false;
-        const QString path = QString::fromStdString(goodProgram);
-        Log(name + ": click field fileNameEdit, Ctrl+A, type " + Quoted(goodProgram) + " (errand)");
+        const QString path = QString::fromStdString(errandProgram_);
+        Log(name + ": click field fileNameEdit, Ctrl+A, type " + Quoted(errandProgram_) + " (errand)");
         Click(field, field->rect().center());
         Key(field, Qt::Key_A, Qt::ControlModifier);
         TypeText(field, path);
         ReturnInNameField(dialog, field, path, name);
         return true;
+    }
+    if (window->objectName() == QLatin1String("CommParamSettings") && (errand_ == 2 || errand_ == 5)) {
+        const QString port = QString::fromStdString(errand_ == 2 ? plcPort : runPort);
+        auto* ports = window->findChild<QComboBox*>(QStringLiteral("CboComPort"));
+        auto* device = window->findChild<QLineEdit*>(QStringLiteral("TxtDeviceNumber"));
+        auto* oneToOne = window->findChild<QAbstractButton*>(QStringLiteral("Rdo1to1"));
+        // Towards the simulated PLC: its own settings (Default), its port, one PLC on the line,
+        // the device number it answers.
+        if (errand_ == 2)
+            if (QAbstractButton* b = TRwModalScript::FindButton(window, QStringLiteral("Default"));
+                b != nullptr && PressOnce(window, QStringLiteral("Default"))) {
+                Log(name + ": button CmdDefault \"Default\" (errand)");
+                Click(b, b->rect().center());
+                return true;
+            }
+        if (ports != nullptr && PressOnce(window, QStringLiteral("port"))) {
+            const int index = ports->findText(port);
+            if (index >= 0 && ports->currentIndex() != index) {
+                Log(name + ": combo CboComPort opened, entry \"" + port.toStdString() + "\" clicked (errand)");
+                ChooseComboIndex(ports, index);
+                return true;
+            }
+        }
+        if (errand_ == 2 && oneToOne != nullptr && !oneToOne->isChecked() && PressOnce(window, QStringLiteral("1:1"))) {
+            Log(name + ": button Rdo1to1 \"1:1\" (errand)");
+            Click(oneToOne, oneToOne->rect().center());
+            return true;
+        }
+        if (errand_ == 2 && device != nullptr && device->text() != QLatin1String("000") &&
+            PressOnce(window, QStringLiteral("device"))) {
+            Log(name + ": click field TxtDeviceNumber, Ctrl+A, type \"000\" (errand)");
+            Click(device, device->rect().center());
+            Key(device, Qt::Key_A, Qt::ControlModifier);
+            TypeText(device, QStringLiteral("000"));
+            return true;
+        }
     }
     if (auto* list = window->findChild<QListView*>(QStringLiteral("LstPLCSelection"));
         list != nullptr && PressOnce(window, QStringLiteral("plc"))) {
@@ -388,11 +452,9 @@ void TMonkeyUser::ReturnInNameField(QFileDialog* dialog, QLineEdit* nameField, c
     QPointer<QLineEdit> field(nameField);
     if (field == nullptr || !dialog->isVisible())
         return;
-    // The completer's list is closed first, so that Return takes the text typed, not an entry of it.
-    if (QCompleter* completer = field->completer(); completer != nullptr && completer->popup()->isVisible()) {
-        Log(name + ": key Escape to the completer's list");
-        Key(completer->popup(), Qt::Key_Escape);
-    }
+    // The completer's list is closed first, so that Return takes the text typed, not an entry of
+    // it. Whether it came up at all depends on how soon its folder was read, so it goes unlogged.
+    CloseCompleterLists();
     if (field == nullptr || !dialog->isVisible())
         return;
     // Return only on the text typed and on a place inside the run's folders: a name that led out
@@ -407,8 +469,32 @@ void TMonkeyUser::ReturnInNameField(QFileDialog* dialog, QLineEdit* nameField, c
     Key(field, Qt::Key_Return);
 }
 
+void TMonkeyUser::WaitForFolder(QFileDialog* dialog)
+{
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    auto* files = list != nullptr ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+    if (files == nullptr)
+        return;
+    // The folder as the dialog's model reads it: every entry its filter lets through (a name the
+    // name filters refuse is shown greyed, not left out, unless the dialog says otherwise).
+    const auto expected = [dialog, files, list] {
+        const QString folder = files->filePath(list->rootIndex());
+        if (folder.isEmpty())
+            return -1;
+        QDir dir(folder);
+        const QStringList names = files->nameFilterDisables() ? QStringList() : files->nameFilters();
+        return int(dir.entryList(names, files->filter() | QDir::NoDotAndDotDot).size());
+    };
+    QPointer<QFileDialog> guard(dialog);
+    QtTest::WaitFor([&] {
+        return guard == nullptr || !guard->isVisible() || files->rowCount(list->rootIndex()) >= expected();
+    });
+    QtTest::Settle();
+}
+
 void TMonkeyUser::ActOnFileDialog(QFileDialog* dialog, const std::string& name)
 {
+    WaitForFolder(dialog);
     QLineEdit* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     // The user works in the run's folders: a dialog that went above them (its parent button, its
     // history) is taken back by typing the run's folder, before anything there could be written.
@@ -503,9 +589,11 @@ void TMonkeyUser::ActOnMenu(QWidget* widget)
     QAction* a = items[Pick(int(items.size()))];
     QString text = a->text();
     text.remove(QLatin1Char('&'));
-    const QPoint at = menu->actionGeometry(a).center();
+    const QPoint at = MenuItemPoint(menu->actionGeometry(a));
     if (a->menu() != nullptr) {
         Log("popup open \"" + text.toStdString() + "\" [" + a->objectName().toStdString() + "]");
+        // The sub-menu gets the next input, not one while it opens.
+        THold hold(*this, a->menu());
         a->menu()->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
         QtTest::Settle();
         return;

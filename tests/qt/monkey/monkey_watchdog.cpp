@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -89,8 +91,26 @@ char TMonkeyWatchdog::WindowThreadState() const
     return n > 0 && close != nullptr && close[1] == ' ' ? close[2] : '?';
 }
 
+int TMonkeyWatchdog::LiveChildren()
+{
+    int live = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream children(task.path() / "children");
+        for (long pid = 0; children >> pid;) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const std::size_t close = line.rfind(')');
+            if (close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z')
+                ++live;
+        }
+    }
+    return live;
+}
+
 std::string TMonkeyWatchdog::Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds,
-                                     char state)
+                                     char state, int children)
 {
     const double share = wallSeconds > 0 ? cpuSeconds / wallSeconds : 0;
     const double others = wallSeconds > 0 ? othersSeconds / wallSeconds : 0;
@@ -100,14 +120,16 @@ std::string TMonkeyWatchdog::Verdict(double cpuSeconds, double wallSeconds, bool
     // for a long job too.
     const bool waitsForDisk = share < 0.05 && state == 'D';
     const bool waitsForWork = share < 0.05 && !waitsForDisk && others >= 0.25;
-    blocked = share < 0.05 && !waitsForWork && !waitsForDisk;
+    const bool waitsForChild = share < 0.05 && !waitsForDisk && !waitsForWork && children > 0;
+    blocked = share < 0.05 && !waitsForWork && !waitsForDisk && !waitsForChild;
     char text[300];
     std::snprintf(text, sizeof text, "the window's thread used %.2f s of CPU in %.1f s (%.0f%%), its other threads %.0f%%: %s",
                   cpuSeconds, wallSeconds, share * 100, others * 100,
-                  blocked        ? "it was blocked, a stall of the program"
-                  : waitsForDisk ? "it waited for the disk, a slow machine"
-                  : waitsForWork ? "it waited for another thread that was busy, a long job or a slow machine"
-                                 : "it was busy, a long job or a slow machine");
+                  blocked         ? "it was blocked, a stall of the program"
+                  : waitsForDisk  ? "it waited for the disk, a slow machine"
+                  : waitsForWork  ? "it waited for another thread that was busy, a long job or a slow machine"
+                  : waitsForChild ? "it waited for a program it started, a slow machine"
+                                  : "it was busy, a long job or a slow machine");
     return text;
 }
 
@@ -149,7 +171,7 @@ void TMonkeyWatchdog::Run()
         // sleeps use next to nothing).
         const double windowCpu = Seconds(windowThreadClock_) - cpuSince;
         const double others = std::max(0.0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - processSince - windowCpu);
-        const std::string verdict = Verdict(windowCpu, wall, blocked, others, WindowThreadState());
+        const std::string verdict = Verdict(windowCpu, wall, blocked, others, WindowThreadState(), LiveChildren());
         if (blocked) {
             onStall_("watchdog: neither the event loop turned nor a window painted for " +
                      std::to_string(int(wall)) + " s; " + verdict);

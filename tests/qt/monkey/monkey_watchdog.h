@@ -4,7 +4,8 @@
 // while, the CPU time that thread used against the wall clock says which it is: a thread that
 // used next to none is blocked (a stall: the run ends at once) unless it waits for the disk or the
 // process's other threads computed meanwhile (it waits for one of them), one that kept computing
-// is busy; a busy one is given a longer limit before the run ends all the same. It also ends a run in which no
+// is busy; a busy one is given a longer limit before the run ends all the same. A wait for a
+// program the process starts counts as a wait for the machine. It also ends a run in which no
 // input could be sent for a long time. What it saw is said either way, and where the window's
 // thread stood: it is stopped by a fault of its own, which the sanitizer's report shows with its
 // stack.
@@ -41,9 +42,12 @@ public:
     // of its CPU time in the wall time, and of the process's other threads (one the window's
     // thread waits for may be the one computing).
     // A thread waiting for the disk (state D: a save's sync on a busy machine) waits for a slow
-    // machine too.
+    // machine too, and so does one while a program the process started is still on its way (the
+    // process has a child that is not yet gone: starting a program waits for it to run).
     static std::string Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds = 0,
-                               char state = '?');
+                               char state = '?', int children = 0);
+    // The process's child processes that are still running (not yet reaped ones left out).
+    static int LiveChildren();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

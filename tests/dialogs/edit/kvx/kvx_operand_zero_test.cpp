@@ -174,7 +174,9 @@ TEST_F(KvxOperandZero, LeavingTheFieldChecksOperandZeroAndAddsNoOperand)
     boxes.Answer(mrOk);
     const int code = Open(e, [&](TEdit1OperandCoil& d) {
         TUserInput::Retype(*d.Row(1).Tag, "M0001");
-        TUserInput::Click(*d.CmdCancel);   // leaving the field for Cancel checks it
+        TUserInput::Key(d, VK_TAB);   // leaving the field checks it; the refusal keeps it there
+        // Cancel throws the entry away unchecked and closes at once.
+        TUserInput::Click(*d.CmdCancel);
         if (!d.ModalEnded())
             TUserInput::Key(d, VK_ESCAPE);
     });
