@@ -370,7 +370,6 @@ TEST_F(QtRealWindowKeys, CancelClosesAnInstructionDialogWhoseFieldRefusesItsEntr
     const std::string program = FileBytes(saved);
     const int records = window->UndoList().Count();
     bool stayed = false;
-    std::string warning;
     TRwModalScript script;
     script.Then([&](QWidget* dialog) {
         auto* number = dialog->findChild<QLineEdit*>(QStringLiteral("TxtCoilAllocationNumber"));
@@ -391,16 +390,11 @@ TEST_F(QtRealWindowKeys, CancelClosesAnInstructionDialogWhoseFieldRefusesItsEntr
         if (stayed)
             QtTest::KeyInto(dialog, Qt::Key_Escape);
     });
-    script.Then([&](QWidget* box) {
-        auto* message = qobject_cast<QMessageBox*>(box);
-        warning = message != nullptr ? message->text().toStdString() : box->objectName().toStdString();
-        TRwModalScript::PressButton(box, "OK");
-    });
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuEditCoil1"}));
     ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    // The text thrown away is not checked on the way out: no box about it.
     EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
     EXPECT_FALSE(stayed) << "Cancel left the dialog open";
-    EXPECT_FALSE(warning.empty());
     EXPECT_EQ(Operand(0, TWinPoint(0, 0)), "I0000");
     EXPECT_FALSE(Ladder().IsDirty());
     EXPECT_EQ(window->UndoList().Count(), records);
