@@ -85,6 +85,6 @@ void BM_MonitorStep(benchmark::State& state)
         state.counters["ratio_to_limit"] = seconds / limit;
     }
 }
-BENCHMARK(BM_MonitorStep)->Arg(9600)->Arg(19200)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MonitorStep)->Arg(1200)->Arg(9600)->Arg(19200)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
