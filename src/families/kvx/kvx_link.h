@@ -20,6 +20,11 @@ int KvxLinkMode(const CPlc& plc);
 // otherwise it is opened. False when that fails (kind 9 counted).
 bool KvxOpenCommandPort(int port);
 
+// A data phase cut short leaves the PLC taking what comes as its data: `rest` is what it still
+// takes (the fill that ends the phase). It goes before the port's next command, followed by the
+// end of a cut frame (kKvxCutFrameEnd), and is kept, across closing the port, until it has gone.
+void KvxDataPhaseCut(int port, std::string rest);
+
 // Sends the frame (CR included) character by character, each echo checked, then reads the reply
 // line (at most `maximum` characters) into `reply`. A reply with the expected letter counts as a
 // valid request.

@@ -201,20 +201,12 @@ bool NorvetSwitchToEightBits(int port, int pauseMs)
 
 bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress)
 {
-    const std::size_t length = block.size();
-    const std::size_t piece = NorvetBlockPieceSize(length);
+    const auto length = static_cast<unsigned int>(block.size());
     SetProgress(progress, static_cast<int>(length), true);
-    for (std::size_t written = 0; written < length;) {
-        const auto n = static_cast<unsigned int>(std::min(piece, length - written));
-        // The block is one frame: the next piece follows the one before without a pause.
-        const bool last = written + n == length;
-        if ((last ? WritePort(port, block.data() + written, n, kWriteWait)
-                  : WritePortAhead(port, block.data() + written, n, kWriteWait)) != n)
-            return false;
-        written += n;
-        SetProgress(progress, static_cast<int>(written), false);
-    }
-    return true;
+    // The block is one frame: it goes to the driver whole and the bar follows what has left.
+    return WritePortStream(port, block.data(), length, kWriteWait, NorvetBlockPieceSize(length),
+                           [progress](std::size_t sent) { SetProgress(progress, static_cast<int>(sent), false); }) ==
+           length;
 }
 
 std::size_t NorvetBlockPieceSize(std::size_t blockLength)

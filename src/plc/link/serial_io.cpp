@@ -97,10 +97,31 @@ private:
 
 namespace {
 
-// Writes and waits until at most `ahead` bytes are still to go. The window that waits is let
-// paint meanwhile (a long piece at a low rate holds the line for seconds).
-unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t ahead)
+// How long a write of `count` bytes may take to leave the port: a COM port is given its write
+// time-out plus the time the line needs to send them (11 bits a character at worst); the line of
+// a modem call the larger of the wait and 2 ms per byte, and never less than its line time.
+int WriteTimeoutMs(const TSerialPort& line, std::size_t count, unsigned int wait)
 {
+    const unsigned long long longest = 0x7fffffffull;
+    const unsigned long long baud = std::max(line.Settings().baudRate, 300);
+    const unsigned long long lineTime = 11000ull * count / baud;
+    unsigned long long timeout;
+    if (IsDialUpConnected())
+        timeout = std::max<unsigned long long>(2ull * count, wait + lineTime);
+    else
+        timeout = kPortWriteTimeoutMs + lineTime;
+    return static_cast<int>(std::min(timeout, longest));
+}
+
+// Writes the bytes at once and waits until they have left the port, telling `progress` (when
+// given) every `piece` bytes. The window that waits is let paint meanwhile (a long stream at a
+// low rate holds the line for seconds). A write that fails or a wait the user ends drops what
+// the driver still holds: nothing more goes to the PLC than had gone when it stopped.
+unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t piece,
+                         const std::function<void(std::size_t)>& progress, std::size_t* delivered)
+{
+    if (delivered)
+        *delivered = 0;
     TSerialPort* line = GetPortHandle(port);
     if (g_cancelled)
         return static_cast<unsigned int>(-1);
@@ -108,22 +129,24 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
         return 0;
     if (line) {
         TWaitingFor waitingFor(port, TLinkWaitKind::Send);
-        // The bytes must have left the port: a COM port is given its write time-out plus the
-        // time the line needs to send them (11 bits a character at worst); the line of a modem
-        // call the larger of the wait and 2 ms per byte, and never less than its line time.
-        const unsigned long long longest = 0x7fffffffull;
-        const unsigned long long baud = std::max(line->Settings().baudRate, 300);
-        const unsigned long long lineTime = 11000ull * count / baud;
-        unsigned long long timeout;
-        if (IsDialUpConnected())
-            timeout = std::max<unsigned long long>(2ull * count, wait + lineTime);
-        else
-            timeout = kPortWriteTimeoutMs + lineTime;
-        timeout = std::min(timeout, longest);
-        long written = line->Write(bytes, count, static_cast<int>(timeout), &TurnIfDue);
-        // Only a write that was seen to leave the port (all but what may go ahead) counts as done.
-        if (written == static_cast<long>(count) && line->DrainDownTo(ahead, static_cast<int>(timeout), &TurnIfDue))
+        const int timeout = WriteTimeoutMs(*line, count, wait);
+        std::size_t accepted = 0;
+        bool sent = line->Write(bytes, count, timeout, &TurnIfDue, &accepted) == static_cast<long>(count);
+        // Only a write that was seen to leave the port counts as done.
+        for (std::size_t left = count; sent && left > 0;) {
+            left -= std::min(left, std::max<std::size_t>(piece, 1));
+            sent = line->DrainDownTo(left, timeout, &TurnIfDue);
+            if (sent && progress)
+                progress(count - left);
+        }
+        if (sent) {
+            if (delivered)
+                *delivered = count;
             return count;
+        }
+        const std::size_t dropped = line->PurgeOutput();
+        if (delivered)
+            *delivered = accepted - std::min(accepted, dropped);
         if (g_cancelled)
             return static_cast<unsigned int>(-1);
     }
@@ -135,12 +158,13 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
 
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait)
 {
-    return WriteToPort(port, bytes, count, wait, 0);
+    return WriteToPort(port, bytes, count, wait, count, nullptr, nullptr);
 }
 
-unsigned int WritePortAhead(int port, const void* bytes, unsigned int count, unsigned int wait)
+unsigned int WritePortStream(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t piece,
+                             const std::function<void(std::size_t)>& progress, std::size_t* delivered)
 {
-    return WriteToPort(port, bytes, count, wait, count);
+    return WriteToPort(port, bytes, count, wait, piece, progress, delivered);
 }
 
 int WritePortDefault(int port, const char* bytes, int count)
