@@ -27,6 +27,7 @@
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/text_format.h"
+#include "plc/transfer_failure.h"
 #include "plc/transfer_texts.h"
 
 namespace {
@@ -64,14 +65,14 @@ void ShowWriteFailed(const std::string& codeFile)
 void ShowNotResponding()
 {
     if (LinkExchangeCancelled())
-        ShowTextMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, LinkCancelledText(), hcNotResponding);
+        ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, LinkCancelledText(), hcNotResponding);
     else
-        ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotResponding, hcNotResponding);
+        ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotResponding, hcNotResponding);
 }
 
 void ShowNotEnoughMemory()
 {
-    ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+    ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
 }
 
 // The open port of one transfer: monitoring on it is stopped first, and every way out closes it.
@@ -496,9 +497,9 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
     const int port = GetComPort();
     TTransferPort link(port);
     if (!link.Open()) {
-        ShowTextMessage(kMessageBitmapError, sUploadProgram, sUploadFailed,
-                        WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),
-                        hcUnableToOpenCom);
+        ShowTransferFailure(kMessageBitmapError, sUploadProgram, sUploadFailed,
+                            WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),
+                            hcUnableToOpenCom);
         return nullptr;
     }
     std::string request;
@@ -543,8 +544,7 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
     GetPortErrors(port);
     if (SendWithoutEcho(*this, std::string("c") + kKvxCr) != 0) {
         link.Close();
-        ShowTextMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed, LoadResString(sNotResponding),
-                        hcErrorWritingFile);
+        ShowTransferFailure(kMessageBitmapWarning, sUploadProgram, sUploadFailed, sNotResponding, hcErrorWritingFile);
         return nullptr;
     }
     link.Close();

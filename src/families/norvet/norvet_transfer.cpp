@@ -24,6 +24,7 @@
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
+#include "plc/transfer_failure.h"
 #include "plc/transfer_texts.h"
 
 namespace {
@@ -50,9 +51,15 @@ constexpr int kLoaderSendSwitchPause = 5;
 
 using namespace transfer_texts;
 
+// A block that did not come whole, or a wait the user ended.
 void ShowGarbled()
 {
-    ShowResMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed, sTransmissionGarbled, hcTransmissionGarbled);
+    if (LinkExchangeCancelled())
+        ShowTransferFailure(kMessageBitmapWarning, sUploadProgram, sUploadFailed, LinkCancelledText(),
+                            hcTransmissionGarbled);
+    else
+        ShowTransferFailure(kMessageBitmapWarning, sUploadProgram, sUploadFailed, sTransmissionGarbled,
+                            hcTransmissionGarbled);
 }
 
 void ShowWriteFailed(int caption, const std::string& codeFile)
@@ -396,7 +403,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveBinary(const std::st
     try {
         block.reserve(length);
     } catch (const std::bad_alloc&) {
-        ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+        ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
         return nullptr;
     }
     if (!NorvetSwitchToEightBits(port, 0))
@@ -450,7 +457,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveAscii(const std::str
         block.reserve(length);
         image->reserve(imageSize);
     } catch (const std::bad_alloc&) {
-        ShowResMessage(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+        ShowTransferFailure(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
         return nullptr;
     }
     const std::string blockRequest = NorvetFrame(kNorvetEnq, device, "0R");
@@ -490,7 +497,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveFromLoader(const std
     try {
         block.reserve(kLoaderBuffer);
     } catch (const std::bad_alloc&) {
-        ShowResMessage(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+        ShowTransferFailure(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
         return nullptr;
     }
     std::string anyDevice = NorvetHexByte(kNorvetAnyDevice);
@@ -508,9 +515,9 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveFromLoader(const std
     if (check == TNorvetFrameCheck::Ok && request.size() >= 13 && request[0] == kNorvetEnq && request[3] == '1')
         size = NorvetImageSizeFromFieldChar(request[7]);
     if (!size) {
-        ShowTextMessage(kMessageBitmapQuestion, sUploadProgram, sCommunicationError,
-                        WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),
-                        hcNotADownloadRequest);
+        ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sCommunicationError,
+                            WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),
+                            hcNotADownloadRequest);
         return nullptr;
     }
 

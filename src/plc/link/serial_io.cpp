@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -135,7 +136,8 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
         // Only a write that was seen to leave the port counts as done.
         for (std::size_t left = count; sent && left > 0;) {
             left -= std::min(left, std::max<std::size_t>(piece, 1));
-            sent = line->DrainDownTo(left, timeout, &TurnIfDue);
+            // Pieces shorter than a turn of the waiting window still let it paint in turn.
+            sent = line->DrainDownTo(left, timeout, &TurnIfDue) && TurnIfDue();
             if (sent && progress)
                 progress(count - left);
         }
@@ -179,13 +181,22 @@ int ReadPort(int port, char* buffer, int count)
     // A cancelled exchange fails here without a count: the user ended it.
     if (g_cancelled)
         return -1;
+    // A read of its own (a program streaming in) waits for the PLC on this port; inside a reply
+    // line it waits for that reply.
+    std::optional<TWaitingFor> waitingFor;
+    if (g_state.port != port)
+        waitingFor.emplace(port, TLinkWaitKind::Character);
     TSerialPort* line = GetPortHandle(port);
     if (line && count >= 0) {
         long n = line->Read(buffer, static_cast<std::size_t>(count), ReadTimeoutMs(), &TurnIfDue);
         if (n > 0)
             TurnIfDue();
-        if (g_cancelled)
+        if (g_cancelled) {
+            // The PLC goes on sending what it was sending (the rest of a program): the next
+            // exchange waits until the line is quiet.
+            MarkReplyOverdue(port);
             return -1;
+        }
         if (n >= 0)
             return static_cast<int>(n);
     }
@@ -285,8 +296,10 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
             *byte = static_cast<unsigned char>(c);
             return 0;
         }
-        if (g_cancelled)
+        if (g_cancelled) {
+            MarkReplyOverdue(port);
             return -1;
+        }
         unsigned short bits = static_cast<unsigned short>(line ? line->TakeLineErrors() : 0);
         if (n < 0) {
             *byte = 0;
