@@ -59,9 +59,11 @@ bool TNorvetSimLine::Receive(std::string& pending, int realMs)
                 heldFrom_ = offset;
             held_.append(buf, static_cast<std::size_t>(n));
         }
+        // The time is taken first: a byte due by then is past any purge the port makes after the
+        // look at what it withdrew.
+        const auto now = Clock::now();
         std::vector<TPortByteArrival> arrivals;
         PseudoTerminalPortBytes(pty_.DevicePath(), heldFrom_, held_.size(), arrivals);
-        const auto now = Clock::now();
         std::size_t due = 0, delivered = 0;
         Clock::time_point lastArrival {};
         while (due < held_.size() && (arrivals[due].withdrawn || arrivals[due].kept <= now)) {

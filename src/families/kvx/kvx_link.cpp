@@ -72,10 +72,18 @@ bool WriteOne(int port, unsigned char c)
     return WritePort(port, &c, 1, kKvxCharacterTimeoutMs) == 1;
 }
 
-// One character sent and its echo checked.
+} // namespace
+
+bool SendEchoedCharacter(CPlc& plc, unsigned char c)
+{
+    return WritePortForEcho(plc.GetComPort(), &c, 1, kKvxCharacterTimeoutMs) == 1 && CheckEchoCharacter(plc, c) == 0;
+}
+
+namespace {
+
 bool SendEchoed(CPlc& plc, unsigned char c)
 {
-    return WriteOne(plc.GetComPort(), c) && CheckEchoCharacter(plc, c) == 0;
+    return SendEchoedCharacter(plc, c);
 }
 
 void DrainAfterMismatch(int port)

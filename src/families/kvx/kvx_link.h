@@ -32,6 +32,8 @@ int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int ma
                       std::vector<unsigned char>& reply);
 // Reads one reply line within the time-out and judges its letter.
 int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply);
+// One character written and its echo checked (CheckEchoCharacter): true when it came back.
+bool SendEchoedCharacter(CPlc& plc, unsigned char c);
 // Writes the characters one at a time without waiting for echoes: 0 sent, -1 a write failed.
 int SendWithoutEcho(CPlc& plc, const std::string& text);
 // Reads the echo of the character sent: 0 it matched, -1 otherwise. A wrong echo is counted, the

@@ -334,7 +334,7 @@ bool CKvxSeriesPlc::DownloadProgram(const std::string& codeFile, TProgressBar* p
         const std::string chars = KvxNibbles(image[k], 2);
         for (std::size_t j = 0; j < chars.size(); ++j) {
             const auto ch = static_cast<unsigned char>(chars[j]);
-            if (WritePort(port, &ch, 1, kWriteWait) != 1 || CheckEchoCharacter(*this, ch) != 0) {
+            if (!SendEchoedCharacter(*this, ch)) {
                 KvxDataPhaseCut(port, std::string(2 * (size - k) - j, KvxNibbleChar(kBlankProgramByte & 0x0F)));
                 throw CommunicationErrorException("the program could not be sent");
             }

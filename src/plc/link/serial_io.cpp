@@ -119,7 +119,7 @@ int WriteTimeoutMs(const TSerialPort& line, std::size_t count, unsigned int wait
 // low rate holds the line for seconds). A write that fails or a wait the user ends drops what
 // the driver still holds: nothing more goes to the PLC than had gone when it stopped.
 unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t piece,
-                         const std::function<void(std::size_t)>& progress, std::size_t* delivered)
+                         const std::function<void(std::size_t)>& progress, std::size_t* delivered, bool drain = true)
 {
     if (delivered)
         *delivered = 0;
@@ -134,7 +134,7 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
         std::size_t accepted = 0;
         bool sent = line->Write(bytes, count, timeout, &TurnIfDue, &accepted) == static_cast<long>(count);
         // Only a write that was seen to leave the port counts as done.
-        for (std::size_t left = count; sent && left > 0;) {
+        for (std::size_t left = drain ? count : 0; sent && left > 0;) {
             left -= std::min(left, std::max<std::size_t>(piece, 1));
             // Pieces shorter than a turn of the waiting window still let it paint in turn.
             sent = line->DrainDownTo(left, timeout, &TurnIfDue) && TurnIfDue();
@@ -161,6 +161,11 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait)
 {
     return WriteToPort(port, bytes, count, wait, count, nullptr, nullptr);
+}
+
+unsigned int WritePortForEcho(int port, const void* bytes, unsigned int count, unsigned int wait)
+{
+    return WriteToPort(port, bytes, count, wait, count, nullptr, nullptr, false);
 }
 
 unsigned int WritePortStream(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t piece,

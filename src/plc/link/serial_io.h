@@ -16,6 +16,12 @@ int WritePortDefault(int port, const char* bytes, int count);   // wait 510 ms
 // A failed write, or one whose wait the user ended, drops what the driver still holds: nothing
 // more goes to the PLC than had left the port by then.
 
+// WritePort for characters whose echo is read next: they are handed to the driver and not waited
+// for (their echo cannot come before they have gone), so each echoed character costs the line's
+// time and one wait of this thread, not two. A write the driver does not take within the time-out
+// fails as WritePort's does.
+unsigned int WritePortForEcho(int port, const void* bytes, unsigned int count, unsigned int wait);
+
 // WritePort for a long stream (a program block): the driver takes all of it at once, so the
 // line never waits for this thread however late it wakes on a busy machine (a stream has no
 // pauses of its own). `progress` (when given) is told how many bytes have left the port, a
