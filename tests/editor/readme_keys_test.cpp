@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "edit_test_support.h"
 #include "editor_fixture.h"
 #include "foundation/frame_status.h"
 #include "ladder/ladder.h"
