@@ -794,6 +794,32 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
     return static_cast<long>(done);
 }
 
+long TSerialPort::Offer(const void* bytes, std::size_t count)
+{
+    if (fd_ < 0)
+        return -1;
+    if (pty_) {
+        std::size_t accepted = 0;
+        Write(bytes, count, 0, nullptr, &accepted);
+        return static_cast<long>(accepted);
+    }
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, p + done, count - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return done > 0 ? static_cast<long>(done) : -1;
+        break;
+    }
+    return static_cast<long>(done);
+}
+
 void TSerialPort::PublishWrite(Clock::time_point lineFrom, std::size_t count)
 {
     std::lock_guard lock(g_ptyLinesMutex);

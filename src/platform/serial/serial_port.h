@@ -148,6 +148,9 @@ public:
     // driver's queue: Drain waits until they have left.
     long Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr,
                std::size_t* accepted = nullptr);
+    // Hands the driver as many of the bytes as it has room for now, without waiting (a pty's
+    // emulated driver takes them all); the count taken, or -1 on a failure.
+    long Offer(const void* bytes, std::size_t count);
     // Waits up to timeoutMs (scaled) until every byte written has left the port; false when some
     // are still queued then. A pseudo-terminal has no line of its own: it stands in for one that
     // takes 11 bit times a character at the port's rate, on the link's clock.

@@ -131,15 +131,36 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
     if (line) {
         TWaitingFor waitingFor(port, TLinkWaitKind::Send);
         const int timeout = WriteTimeoutMs(*line, count, wait);
+        const auto* p = static_cast<const unsigned char*>(bytes);
         std::size_t accepted = 0;
-        bool sent = line->Write(bytes, count, timeout, &TurnIfDue, &accepted) == static_cast<long>(count);
-        // Only a write that was seen to leave the port counts as done.
-        for (std::size_t left = drain ? count : 0; sent && left > 0;) {
-            left -= std::min(left, std::max<std::size_t>(piece, 1));
+        bool sent = true;
+        if (!drain)
+            sent = line->Write(bytes, count, timeout, &TurnIfDue, &accepted) == static_cast<long>(count);
+        // The driver is kept full (it takes what it has room for, all of it on a pty) and the
+        // progress follows what has left; only a write that was seen to leave the port counts as
+        // done. A driver with less room than a piece is refilled once it has run empty.
+        for (std::size_t gone = drain ? 0 : count; sent && gone < count;) {
+            if (accepted < count) {
+                const long n = line->Offer(p + accepted, count - accepted);
+                sent = n >= 0;
+                accepted += static_cast<std::size_t>(std::max(n, 0L));
+                if (n == 0) {
+                    // No room even now: the rest waits for it as a plain write does.
+                    std::size_t more = 0;
+                    sent = line->Write(p + accepted, count - accepted, timeout, &TurnIfDue, &more) ==
+                           static_cast<long>(count - accepted);
+                    accepted += more;
+                }
+            }
+            const std::size_t target = std::min<std::size_t>(count, gone + std::max<std::size_t>(piece, 1));
             // Pieces shorter than a turn of the waiting window still let it paint in turn.
-            sent = line->DrainDownTo(left, timeout, &TurnIfDue) && TurnIfDue();
-            if (sent && progress)
-                progress(count - left);
+            sent = sent && line->DrainDownTo(accepted > target ? accepted - target : 0, timeout, &TurnIfDue) &&
+                   TurnIfDue();
+            if (sent && accepted >= target) {
+                gone = target;
+                if (progress)
+                    progress(gone);
+            }
         }
         if (sent) {
             if (delivered)
