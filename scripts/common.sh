@@ -5,7 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 # clang builds the fuzz targets under libFuzzer (scripts/fuzz).
-PACKAGES=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth ccache fonts-ipafont-gothic poppler-utils)
+PACKAGES=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth openbox ccache fonts-ipafont-gothic poppler-utils)
 
 ensure_packages() {
     local missing=()

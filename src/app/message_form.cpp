@@ -1,13 +1,32 @@
 #include "app/message_form.h"
 
+#include <algorithm>
+
 #include "app/mdi_frame.h"
 #include "foundation/resource_strings.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/ui/application.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 
 namespace {
+
+// The designed area of the message, and the room the box keeps below it for its buttons.
+constexpr int kMessageLeft = 88, kMessageTop = 32, kMessageWidth = 273, kMessageHeight = 81;
+constexpr int kBoxWidth = 372, kBoxHeight = 163;
+
+// A label shows "&" as the mark of an access key: the message's own are doubled to show as typed.
+std::string Verbatim(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '&')
+            out += '&';
+    }
+    return out;
+}
 
 // The caller's form when it is a live one (the pointer is only compared, never followed before
 // it is found), else the main window.
@@ -28,13 +47,13 @@ TMessageDialog::TMessageDialog(TComponent* owner) : TForm(owner)
     SetBorderStyle(bsDialog);
     SetPosition(poDesigned);
     SetBounds(192, 107, 380, 190);
-    SetClientSize(372, 163);
+    SetClientSize(kBoxWidth, kBoxHeight);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
     ImgBitmap = CreateControl<TImage>(this, "ImgBitmap", 8, 8, 65, 65);
     ImgBitmap->SetAutoSize(true);
     LblProgramName = CreateControl<TLabel>(this, "LblProgramName", 88, 8, 273, 16);
-    LblMessage = CreateControl<TLabel>(this, "LblMessage", 88, 32, 273, 81);
+    LblMessage = CreateControl<TLabel>(this, "LblMessage", kMessageLeft, kMessageTop, kMessageWidth, kMessageHeight);
     LblMessage->SetAutoSize(false);
     // A long message breaks into lines within the area instead of running off its right edge.
     LblMessage->SetWordWrap(true);
@@ -62,9 +81,23 @@ void TMessageDialog::SetMessageTexts(unsigned short bitmapId, const std::string&
     text_ = text;
     helpContext_ = helpContext;
     SetCaption(caption);
-    LblProgramName->SetCaption(heading);
-    LblMessage->SetCaption(text);
+    LblProgramName->SetCaption(Verbatim(heading));
+    LblMessage->SetCaption(Verbatim(text));
     ImgBitmap->SetPictureId(bitmapId);
+    FitMessage();
+}
+
+// The message breaks into lines at its words (and a file name at its slashes) within its area; the
+// box grows down until all of it shows above the buttons: a failure the user is to act on is read
+// to its end.
+void TMessageDialog::FitMessage()
+{
+    const TSize need = UiBackend().WrappedTextExtent(LblMessage->EffectiveFont(), text_, kMessageWidth);
+    const int taller = std::max(0, need.cy - kMessageHeight);
+    LblMessage->SetBounds(kMessageLeft, kMessageTop, kMessageWidth, kMessageHeight + taller);
+    CmdOK->SetBounds(CmdOK->Left(), 128 + taller, CmdOK->Width(), CmdOK->Height());
+    CmdHelp->SetBounds(CmdHelp->Left(), 128 + taller, CmdHelp->Width(), CmdHelp->Height());
+    SetClientSize(kBoxWidth, kBoxHeight + taller);
 }
 
 void TMessageDialog::CmdHelpClick()

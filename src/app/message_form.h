@@ -34,6 +34,8 @@ public:
     TBitBtn* CmdHelp = nullptr;
 
 private:
+    void FitMessage();
+
     int captionId_ = 0, headingId_ = 0, helpContext_ = 0;
     std::string text_, helpFile_;
 };

@@ -1,7 +1,13 @@
 // The rung graph: building it from the grid, and its short-circuit checks.
 #include "conversion/ordered_adjacency_list.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "conversion/conversion_errors.h"
 #include "conversion/parse_tree.h"
@@ -68,20 +74,33 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
         map[static_cast<std::size_t>(i)] = next++;
     }
 
+    // Elements that share one list (every element feeding one vertical chain does) share its
+    // mapped list too: mapped once each, a column of contacts feeding a column of contacts
+    // would make as many copies as it has contacts. The positions follow the indices in order,
+    // so a list in order maps to a list in order.
+    std::unordered_map<const std::vector<uint32_t>*, CIndexList> mappedLists;
+    std::vector<CIndexList> held;   // the lists mapped from, until every element has its own
     for (int i = 0; i < count; ++i) {
         if (map[static_cast<std::size_t>(i)] < 0)
             continue;
         CRungElement* element = rung[i];
         if (!IsExactly<CRightPowerRail>(element, kRightPowerRail)) {
-            auto mapped = std::make_unique<CIndexList>();
+            CIndexList mapped;
             if (const CIndexList* old = element->GetIndexList()) {
-                for (uint32_t index : old->Items()) {
-                    // An entry naming a line or no element at all has no place in the graph.
-                    if (index < static_cast<uint32_t>(count) && map[index] >= 0)
-                        mapped->Add(static_cast<uint32_t>(map[index]));
+                const std::vector<uint32_t>& items = old->Items();
+                if (auto known = mappedLists.find(&items); known != mappedLists.end()) {
+                    mapped = known->second;
+                } else {
+                    for (uint32_t index : items) {
+                        // An entry naming a line or no element at all has no place in the graph.
+                        if (index < static_cast<uint32_t>(count) && map[index] >= 0)
+                            mapped.Add(static_cast<uint32_t>(map[index]));
+                    }
+                    held.push_back(*old);
+                    mappedLists.emplace(&items, mapped);
                 }
             }
-            element->SetIndexList(std::move(mapped));
+            element->SetIndexList(std::make_unique<CIndexList>(mapped));
         }
         elements_.push_back(element);
     }
@@ -104,6 +123,18 @@ bool COrderedAdjacencyList::CheckRailShortCircuit()
 bool COrderedAdjacencyList::CheckShortCircuits()
 {
     const int count = GetItemsInContainer();
+    const std::size_t n = static_cast<std::size_t>(count);
+    // What is found goes to the error list in its order at the end: added as found, thousands
+    // of errors would each move the ones after them.
+    struct TFound {
+        TWinPoint at;
+        int code;
+        std::string text;
+    };
+    std::vector<TFound> found;
+    auto report = [&found](TWinPoint at, int code, std::string text) {
+        found.push_back({at, code, std::move(text)});
+    };
 
     // An element reached twice from one element.
     for (int x = 0; x < count; ++x) {
@@ -112,45 +143,152 @@ bool COrderedAdjacencyList::CheckShortCircuits()
             if (list[k] != list[k - 1] || list[k] >= elements_.size())
                 continue;
             const CRungElement* reached = elements_[list[k]];
-            AddConversionError(errors_, rungIndex_, reached->GetInPos(0), ceShortCircuitEndsAt,
-                               ConversionText(ctShortCircuitEndsAt, {FirstOperand(reached)}));
+            report(reached->GetInPos(0), ceShortCircuitEndsAt,
+                   ConversionText(ctShortCircuitEndsAt, {FirstOperand(reached)}));
         }
     }
 
-    // Two elements whose outputs overlap.
-    for (int x = 0; x + 1 < count; ++x) {
-        const std::vector<uint32_t>& xs = Successors(x);
-        if (xs.empty())
-            continue;
-        const CRungElement* ex = elements_[static_cast<std::size_t>(x)];
-        for (int y = x + 1; y < count; ++y) {
-            const std::vector<uint32_t>& ys = Successors(y);
-            if (ys.empty())
+    // Two elements whose outputs overlap. Each element X is held against the later elements Y
+    // in list order, up to the first Y whose list begins as X's does but differs in length
+    // (its "limit": X's list starts a short circuit there, and no later Y is looked at):
+    // - a Y before the limit whose list begins as X's (and so is as long) but differs from it:
+    //   a short circuit in the area of Y, at X;
+    // - a Y before the limit whose list begins otherwise but shares an entry with X's: a short
+    //   circuit by-passes Y.
+    // Lists are compared by what they hold, through an id per distinct list, and every pair of
+    // elements is never looked at: a rung of many contacts on parallel lines is checked in
+    // n log n, not n squared.
+    std::vector<const std::vector<uint32_t>*> lists(n);
+    for (std::size_t i = 0; i < n; ++i)
+        lists[i] = &Successors(static_cast<int>(i));
+    auto listed = [&](std::size_t i) { return !lists[i]->empty(); };
+
+    // The distinct lists by content.
+    std::vector<std::size_t> content(n, 0);
+    {
+        std::map<std::vector<uint32_t>, std::size_t> ids;
+        std::unordered_map<const std::vector<uint32_t>*, std::size_t> known;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!listed(i))
                 continue;
-            const CRungElement* ey = elements_[static_cast<std::size_t>(y)];
-            if (xs.front() == ys.front()) {
-                if (xs.size() != ys.size()) {
-                    const TWinPoint at = IsPowerRail(ex) ? ex->GetInPos(0) : ex->GetOutPos();
-                    AddConversionError(errors_, rungIndex_, at, ceShortCircuitStartsAfter,
-                                       ConversionText(ctShortCircuitStartsAfter, {FirstOperand(ex)}));
-                    break;
-                }
-                if (xs != ys)
-                    AddConversionError(errors_, rungIndex_, ex->GetInPos(0), ceShortCircuitInAreaOf,
-                                       ConversionText(ctShortCircuitInAreaOf, {FirstOperand(ey)}));
+            if (auto it = known.find(lists[i]); it != known.end()) {
+                content[i] = it->second;
                 continue;
             }
-            for (uint32_t successor : ys) {
-                bool shared = false;
-                for (uint32_t other : xs)
-                    shared = shared || other == successor;
-                if (shared) {
-                    AddConversionError(errors_, rungIndex_, ey->GetInPos(0), ceShortCircuitByPasses,
-                                       ConversionText(ctShortCircuitByPasses, {FirstOperand(ey)}));
-                    break;
-                }
-            }
+            content[i] = ids.emplace(*lists[i], ids.size()).first->second;
+            known.emplace(lists[i], content[i]);
         }
     }
+
+    // The elements by the first entry of their lists, in list order, and each one's limit.
+    std::map<uint32_t, std::vector<std::size_t>> byFront;
+    for (std::size_t i = 0; i < n; ++i)
+        if (listed(i))
+            byFront[lists[i]->front()].push_back(i);
+    std::vector<std::size_t> limit(n, n);
+    for (auto& [front, members] : byFront) {
+        // Runs of equal length: each member's limit is the first member after its run.
+        std::size_t runStart = 0;
+        for (std::size_t k = 1; k <= members.size(); ++k) {
+            if (k < members.size() && lists[members[k]]->size() == lists[members[runStart]]->size())
+                continue;
+            const std::size_t next = k < members.size() ? members[k] : n;
+            for (std::size_t j = runStart; j < k; ++j)
+                limit[members[j]] = next;
+
+            // In the area of: each member against the later members of its run whose lists
+            // differ, named by their first operands. From the run's end, the operands met so
+            // far: those met with one list only (by that list), and those met with several.
+            std::map<std::size_t, std::set<std::string>> onlyWith;
+            std::set<std::string> mixed;
+            std::unordered_map<std::string, std::size_t> firstList;
+            for (std::size_t j = k; j-- > runStart;) {
+                const std::size_t x = members[j];
+                const CRungElement* ex = elements_[x];
+                auto add = [&](const std::string& name) {
+                    report(ex->GetInPos(0), ceShortCircuitInAreaOf, ConversionText(ctShortCircuitInAreaOf, {name}));
+                };
+                for (const std::string& name : mixed)
+                    add(name);
+                for (const auto& [list, names] : onlyWith)
+                    if (list != content[x])
+                        for (const std::string& name : names)
+                            add(name);
+                const std::string name = FirstOperand(ex);
+                auto [seen, fresh] = firstList.emplace(name, content[x]);
+                if (fresh) {
+                    onlyWith[content[x]].insert(name);
+                } else if (seen->second != content[x] && mixed.insert(name).second) {
+                    auto& names = onlyWith[seen->second];
+                    names.erase(name);
+                    if (names.empty())
+                        onlyWith.erase(seen->second);
+                }
+            }
+            runStart = k;
+        }
+    }
+
+    // Starts after: every element with a limit.
+    for (std::size_t x = 0; x + 1 < n; ++x) {
+        if (!listed(x) || limit[x] >= n)
+            continue;
+        const CRungElement* ex = elements_[x];
+        const TWinPoint at = IsPowerRail(ex) ? ex->GetInPos(0) : ex->GetOutPos();
+        report(at, ceShortCircuitStartsAfter, ConversionText(ctShortCircuitStartsAfter, {FirstOperand(ex)}));
+    }
+
+    // By-passes: Y, when an earlier X whose limit lies beyond Y and whose list begins otherwise
+    // holds one of Y's entries. Per entry, the earlier lists holding it are kept as the two
+    // furthest limits of lists with different first entries: the furthest of those with a
+    // first entry other than Y's is then one of the two.
+    struct TReach {
+        std::size_t limit = 0;
+        uint32_t front = 0;
+        bool set = false;
+    };
+    struct TBest {
+        TReach first;
+        TReach second;
+        void Offer(std::size_t reach, uint32_t front)
+        {
+            if (first.set && first.front == front) {
+                first.limit = std::max(first.limit, reach);
+            } else if (!first.set || reach > first.limit) {
+                second = first;
+                first = {reach, front, true};
+            } else if (!second.set || reach > second.limit) {
+                second = {reach, front, true};
+            }
+        }
+        bool Reaches(std::size_t y, uint32_t front) const
+        {
+            if (first.set && first.front != front)
+                return first.limit > y;
+            return second.set && second.limit > y;
+        }
+    };
+    std::unordered_map<uint32_t, TBest> holding;
+    for (std::size_t y = 0; y < n; ++y) {
+        if (!listed(y))
+            continue;
+        const std::vector<uint32_t>& ys = *lists[y];
+        for (uint32_t entry : ys) {
+            auto it = holding.find(entry);
+            if (it != holding.end() && it->second.Reaches(y, ys.front())) {
+                const CRungElement* ey = elements_[y];
+                report(ey->GetInPos(0), ceShortCircuitByPasses,
+                       ConversionText(ctShortCircuitByPasses, {FirstOperand(ey)}));
+                break;
+            }
+        }
+        for (uint32_t entry : ys)
+            holding[entry].Offer(limit[y], ys.front());
+    }
+    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
+        return std::tie(a.at.y, a.at.x, a.code, a.text) < std::tie(b.at.y, b.at.x, b.code, b.text);
+    });
+    for (const TFound& f : found)
+        AddConversionError(errors_, rungIndex_, f.at, f.code, f.text);
     return errors_ != nullptr && !errors_->IsEmpty();
 }

@@ -2,6 +2,7 @@
 // a right click and a double click do with each tool, and the rubber band of the line tool.
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "editor/main_window.h"
 #include "dialogs/edit/enter_coil.h"
@@ -290,25 +291,24 @@ void TMDIChild::EraseSelectedLines()
     const bool oneLine = a.y == b.y, oneColumn = a.x == b.x;
     if (!oneLine && !oneColumn)
         return;   // a drag over several lines and columns erases nothing
-    std::vector<const CRungElement*> doomed;
+    std::unordered_set<const CRungElement*> doomed;
     for (int i = 0; i < rung->GetItemsInContainer(); ++i) {
         const CRungElement& e = *(*rung)[i];
         const TWinPoint in = e.GetInPos(0);
         if (oneLine && e.GetCoilType() == kHorizontalLine) {
             const int bottom = in.y + std::max(1, e.Size().height);
             if (in.x <= b.x && e.GetOutPos().x > a.x && in.y <= b.y && bottom > a.y)
-                doomed.push_back(&e);
+                doomed.insert(&e);
         } else if (!oneLine && e.GetCoilType() == kVerticalLine) {
             if (a.x <= in.x && in.x <= b.x && a.y <= in.y && in.y <= b.y)
-                doomed.push_back(&e);
+                doomed.insert(&e);
         }
     }
     if (!doomed.empty()) {
         ladder_->SetDirty(true);
         rung->SetChanged(true);
         PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, rung->DuplicateRung());
-        for (const CRungElement* e : doomed)
-            rung->Destroy(e);
+        rung->DetachWhere([&doomed](const CRungElement& e) { return doomed.count(&e) != 0; });
     }
     SelectCell(ladder_->GetCurrentRungIndex(), ladder_->GetCurrentInPos());
     InvalidateLadder();

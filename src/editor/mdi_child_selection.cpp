@@ -282,11 +282,7 @@ void TMDIChild::DeleteSelection()
     const TWinPoint a = GetSelectionOrigin();
     const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
     PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, rung->DuplicateRung());
-    for (int i = rung->GetItemsInContainer() - 1; i >= 0; --i) {
-        const CRungElement& e = *(*rung)[i];
-        if (!IsRail(e) && ElementMeets(e, a, b))
-            rung->Destroy(i);
-    }
+    rung->DetachWhere([&](const CRungElement& e) { return !IsRail(e) && ElementMeets(e, a, b); });
     SelectCell(ladder_->GetCurrentRungIndex(), ladder_->GetCurrentInPos());
     InvalidateLadder();
     rung->SetChanged(true);
@@ -379,11 +375,8 @@ void TMDIChild::CutSelectedElements()
     const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
     PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, rung->DuplicateRung());
     auto taken = std::make_unique<CElementCopies>();
-    for (int i = rung->GetItemsInContainer() - 1; i >= 0; --i) {
-        const CRungElement& e = *(*rung)[i];
-        if (!IsRail(e) && ElementMeets(e, a, b))
-            taken->push_back(rung->Detach(i));
-    }
+    for (auto& e : rung->DetachWhere([&](const CRungElement& e) { return !IsRail(e) && ElementMeets(e, a, b); }))
+        taken->push_back(std::move(e));
     InvalidateLadder();
     rung->SetChanged(true);
     auto item = std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, a, std::move(taken));
@@ -465,8 +458,7 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     ladder_->SetDirty(true);
     PushRungUndo(ukCoilArrayInsert, rungIndex, TWinPoint(0, 0), rung->DuplicateRung());
     const TWinSize before(rung->GetLadderColumns(), rung->GetLadderLines());
-    for (auto& copy : placed)
-        rung->AddRungElement(std::move(copy));
+    rung->AddRungElements(std::move(placed));
     rung->SetChanged(true);
     TWinSize extent = rung->GetExtent();
     extent.width = std::max(extent.width, before.width);

@@ -343,21 +343,6 @@ std::vector<THelpInstruction> CollectInstructions(THelpGroup& group)
             continue;
         if (entry.description.empty())
             entry.description = element->GetCoilDescription();
-        entry.operands = HelpOperandLayout(*element);
-        for (const THelpOperand& operand : entry.operands.entries) {
-            std::vector<std::pair<std::string, std::string>> byModel;
-            if (operand.setting.empty()) {
-                for (THelpModel& model : group.models) {
-                    if (std::find(entry.models.begin(), entry.models.end(), model.name) != entry.models.end())
-                        byModel.emplace_back(model.name, model.probe->Accepts(*element, operand.index));
-                }
-            }
-            entry.accepts.push_back(std::move(byModel));
-        }
-        if (const auto* kvx = dynamic_cast<const CKVXAdvancedInstruction*>(element.get())) {
-            entry.functionNumber = kvx->GetFunctionNumber();
-            entry.formatAdded = kvx->HasFormatOperand();
-        }
         // The dialog the element asks for, told without showing it, then shown for the entry's
         // first model.
         {
@@ -374,6 +359,24 @@ std::vector<THelpInstruction> CollectInstructions(THelpGroup& group)
                     break;
                 }
             }
+        }
+        // The entries as the dialog fills them, under the labels its rows show.
+        const std::unique_ptr<CRungElement> filled = HelpDialogElement(*element, entry.dialogFields);
+        const CRungElement& described = filled ? *filled : *element;
+        entry.operands = HelpOperandLayout(described);
+        for (const THelpOperand& operand : entry.operands.entries) {
+            std::vector<std::pair<std::string, std::string>> byModel;
+            if (operand.setting.empty()) {
+                for (THelpModel& model : group.models) {
+                    if (std::find(entry.models.begin(), entry.models.end(), model.name) != entry.models.end())
+                        byModel.emplace_back(model.name, model.probe->Accepts(described, operand.index));
+                }
+            }
+            entry.accepts.push_back(std::move(byModel));
+        }
+        if (const auto* kvx = dynamic_cast<const CKVXAdvancedInstruction*>(element.get())) {
+            entry.functionNumber = kvx->GetFunctionNumber();
+            entry.formatAdded = kvx->HasFormatOperand();
         }
     }
     return list;
@@ -517,8 +520,8 @@ void WriteOperands(std::ostringstream& out, const THelpInstruction& entry)
         out << "</td></tr>\n";
     }
     if (entry.operands.grows)
-        out << "<tr><td>&hellip;</td><td>the dialog adds further entries, labelled and checked as the last "
-               "ones</td></tr>\n";
+        out << "<tr><td>&hellip;</td><td>the dialog adds further entries, continuing the pattern of those "
+               "above</td></tr>\n";
     out << "</table>\n";
 }
 

@@ -223,6 +223,36 @@ THelpOperandLayout HelpOperandLayout(const CRungElement& element)
     return layout;
 }
 
+std::unique_ptr<CRungElement> HelpDialogElement(const CRungElement& element, const std::vector<std::string>& captions)
+{
+    if (!IsAdvanced(element))
+        return nullptr;
+    // The labels the instruction gives its entries at each count the dialog may fill.
+    constexpr int kMoreEntries = 16;
+    const int count = element.nOperands();
+    std::vector<std::pair<std::unique_ptr<CRungElement>, std::vector<std::string>>> grown;
+    std::set<std::string> given;
+    for (int c = count; c <= count + kMoreEntries; ++c) {
+        std::unique_ptr<CRungElement> longer = MakeRungElement(element.GetCoilType(), TWinPoint(0, 0));
+        if (!longer)
+            return nullptr;
+        *longer = element;
+        if (c > count)
+            longer->SetOperand(c - 1, std::string());
+        std::vector<std::string> labels = AdvancedLabels(*longer, c);
+        given.insert(labels.begin(), labels.end());
+        grown.emplace_back(std::move(longer), std::move(labels));
+    }
+    std::vector<std::string> rows;
+    for (const std::string& caption : captions)
+        if (given.count(caption) && std::find(rows.begin(), rows.end(), caption) == rows.end())
+            rows.push_back(caption);
+    for (std::size_t i = 0; i < grown.size(); ++i)
+        if (!rows.empty() && grown[i].second == rows)
+            return i == 0 ? nullptr : std::move(grown[i].first);
+    return nullptr;
+}
+
 struct THelpActiveModel::TServices : TPlainMainWindowServices {};
 
 THelpActiveModel::THelpActiveModel(CPlc& plc)

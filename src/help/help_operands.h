@@ -32,6 +32,12 @@ struct THelpOperandLayout {
 // 1 to N, entry k labelled by the prompt of k - 1.
 THelpOperandLayout HelpOperandLayout(const CRungElement& element);
 
+// The instruction as its dialog fills it, where that is more entries than a new element has (the
+// DGRD dialog writes I, Q and D1 into an element made with one): the element grown to the count
+// whose labels are, in order, the operand labels among the dialog's captions. Null where the
+// element as made is that already, or no count matches.
+std::unique_ptr<CRungElement> HelpDialogElement(const CRungElement& element, const std::vector<std::string>& captions);
+
 // The allocation numbers a model takes after each letter, as runs of numbers ("0-7, 10-17").
 using THelpOperandRanges = std::map<char, std::vector<std::pair<int, int>>>;
 

@@ -327,21 +327,24 @@ bool CLadder::CheckRungDetails(CRung* rung)
         CRungElement* e = (*rung)[k];
         if (plc_->IsValidInstructionCode(e->GetCoilType())) {
             const std::string unknown = UnknownName(*e, symbols_, *plc_);
+            if (unknown.empty()) {
+                ok = plc_->IsRungElementValid(rung, e, symbols_, true) && ok;
+                continue;
+            }
+            // The family can only say that the operand is no valid address; the user needs to
+            // hear which name the program has no tag for. The family's own messages go to a
+            // list of their own, so the rung's list is never copied per element.
+            std::unique_ptr<CErrorList> kept = rung->ExchangeErrorList(nullptr);
+            const bool valid = plc_->IsRungElementValid(rung, e, symbols_, true);
+            std::unique_ptr<CErrorList> family = rung->ExchangeErrorList(std::move(kept));
             CErrorList& errors = *rung->GetErrorList();
-            std::vector<CErrorMessage> before;
-            for (std::size_t i = 0; i < errors.Count(); ++i)
-                before.push_back(errors[i]);
-            if (!plc_->IsRungElementValid(rung, e, symbols_, true)) {
+            if (valid) {
+                for (std::size_t i = 0; i < family->Count(); ++i)
+                    errors.AddCopy((*family)[i]);
+            } else {
                 ok = false;
-                // The family can only say that the operand is no valid address; the user needs
-                // to hear which name the program has no tag for.
-                if (!unknown.empty()) {
-                    errors.Flush();
-                    for (const CErrorMessage& kept : before)
-                        errors.Add(std::make_unique<CErrorMessage>(kept));
-                    errors.AddError(rungNo, e->GetInPos(), e->GetHelpId(),
-                                    FormatText(Text(ltUnknownTag), e->GetCoilName(), unknown));
-                }
+                errors.AddError(rungNo, e->GetInPos(), e->GetHelpId(),
+                                FormatText(Text(ltUnknownTag), e->GetCoilName(), unknown));
             }
         } else {
             rung->GetErrorList()->AddError(rungNo, e->GetInPos(), 77,
@@ -458,8 +461,41 @@ void CLadder::AssignMachineCode(bool withComments)
     }
 }
 
+namespace {
+
+// Contacts and outputs: each becomes one instruction of at least one step (two bytes) in every
+// family, whatever else the rung holds.
+constexpr int kContactOpen = 1001, kContactClosed = 1002;
+
+// A rung whose contacts and outputs alone need more code than a program can hold (its
+// addresses are 16 bits in every family) is beyond every PLC: that is known from a count, before
+// the rung is converted, which for such a rung is the costly part.
+bool BeyondEveryCapacity(const CRung& rung)
+{
+    long bytes = 0;
+    for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+        const int t = rung[k]->GetCoilType();
+        if (t == kContactOpen || t == kContactClosed || t == ctOut || t == ctOutN)
+            bytes += 2;
+    }
+    return bytes > 0xFFFF;
+}
+
+} // namespace
+
+bool CLadder::RefuseBeyondEveryCapacity(CRung& rung, unsigned index)
+{
+    if (!BeyondEveryCapacity(rung))
+        return false;
+    rung.CleanForConversionToMnemonics();
+    rung.GetErrorList()->AddError(index, TWinPoint(0, 0), -1, Text(ltProgramTooLarge));
+    return true;
+}
+
 bool CLadder::ConvertChangedRung(CRung& rung, unsigned index)
 {
+    if (RefuseBeyondEveryCapacity(rung, index))
+        return false;
     if (rung.HasOnlyPowerRails())
         rung.CleanForConversionToMnemonics();
     CErrorList* errors = rung.GetErrorList();
@@ -605,10 +641,15 @@ bool CLadder::ConvertCurrentRungToMnemonics()
             rung->CleanForConversionToMnemonics();
             return false;
         }
+        unsigned index = currentRung_;
+        if (RefuseBeyondEveryCapacity(*rung, index)) {
+            CountErrorsAndWarnings();
+            RecalculateRungStartPixels();
+            return false;
+        }
         if (rung->HasOnlyPowerRails())
             rung->CleanForConversionToMnemonics();
         CErrorList* errors = rung->GetErrorList();
-        unsigned index = currentRung_;
         bool converted = RungConverter() && RungConverter()(*rung, symbols_, *this);
         if (!converted && errors->IsEmpty())
             errors->AddError(index, TWinPoint(0, 0), -1, Text(ltRungUnknownError));

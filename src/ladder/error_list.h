@@ -69,6 +69,12 @@ public:
 
     // Appends a ready entry at the end, without ordering and without the duplicate test.
     void Add(std::unique_ptr<CErrorMessage> entry);
+    // A copy of an entry of another list, in order, answering as AddError does.
+    int AddCopy(const CErrorMessage& entry)
+    {
+        return Insert(entry.GetRung(), entry.GetColumn(), entry.GetLine(), entry.GetHelpContext(), entry.GetText(),
+                      entry.IsError());
+    }
 
     void Flush()
     {

@@ -241,6 +241,9 @@ public:
     bool CrossReferenceListing(const std::string& fileName, CSymbolTable* symbols) const;
 
 private:
+    // A rung whose contacts and outputs alone pass what any PLC holds gets the capacity error at
+    // once and is not converted; answers whether it was so refused.
+    bool RefuseBeyondEveryCapacity(CRung& rung, unsigned index);
     friend class TLadderFileReader;
     bool ReadVarnoltFile(const std::string& name);
     // Why an imported file that gave no rung, no element and no comment is refused (empty when

@@ -42,7 +42,11 @@ constexpr uint32_t kFileVersion = 7;
 const uint8_t kSignature[5] = {0x3A, 0x01, 0x01, 0x00, 0x00};
 
 // Raised inside the reader for a short read or a count the file cannot hold.
-struct TDamaged : std::exception {};
+struct TDamaged : std::exception {
+    TDamaged() : text(LoadResString(ltEndsEarly)) {}
+    const char* what() const noexcept override { return text.c_str(); }
+    std::string text;
+};
 
 void Need(bool ok)
 {
@@ -78,9 +82,17 @@ void ShowFileError(int textId, const std::string& name)
 
 // A ladder file that cannot be read whole is refused with one message naming it; a partly read
 // program is never opened, for saving it would cut the user's file to what was read.
-void ShowUnreadableLadder(const std::string& name)
+// The box names the file and, where the reader knows it, what is wrong (before the advice to
+// choose another file).
+void ShowUnreadableLadder(const std::string& name, const std::string& wrong = std::string())
 {
-    MessageBox(FormatText(LoadResString(ltNotALadderFile), name), LoadResString(ltErrorCaption), mbOK, miError);
+    std::string text = FormatText(LoadResString(ltNotALadderFile), name);
+    if (!wrong.empty()) {
+        const std::size_t advice = text.find("\n\n");
+        const std::string said = "\n\n" + FormatText(LoadResString(ltWhatIsWrong), wrong);
+        text = advice == std::string::npos ? text + said : text.substr(0, advice) + said + text.substr(advice);
+    }
+    MessageBox(text, LoadResString(ltErrorCaption), mbOK, miError);
 }
 
 void PutU32(CByteArray& bytes, std::size_t at, uint32_t v)
@@ -447,9 +459,11 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
     } catch (const FileReadErrorException& e) {
         restoreDocument();
         return refuse(e.what());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         restoreDocument();
-        return refuse();
+        ShowUnreadableLadder(name, e.what());
+        fileName_ = previousName;
+        return false;
     }
     // A file of some size that gave nothing at all was not read: it opens as no empty program.
     if (const std::string why = NothingKept(kind, name); !why.empty()) {
@@ -491,8 +505,15 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
             TFile sf(symName, fmOpenRead);
             table = std::make_unique<CSymbolTable>();
             table->ReadStream(sf);
-        } catch (const std::exception&) {
-            ShowFileError(ltFileDamaged, symName);
+        } catch (const std::exception& e) {
+            // Named with what is wrong: the reader's text after the file's name.
+            const std::string said = e.what();
+            const std::size_t at = said.find("is damaged: ");
+            MessageBox(FormatText(LoadResString(ltFileDamaged), symName) +
+                           (at == std::string::npos
+                                ? std::string()
+                                : "\n\n" + FormatText(LoadResString(ltWhatIsWrong), said.substr(at + 12))),
+                       LoadResString(ltErrorMessageCaption), mbOK, miError);
             return false;
         }
     }
@@ -500,7 +521,7 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
     TFile f(name, fmOpenRead);
     uint8_t signature[5];
     if (!f.IsOpen() || f.Read(signature, 5) != 5) {
-        ShowUnreadableLadder(name);
+        ShowUnreadableLadder(name, f.IsOpen() ? LoadResString(ltPartHeader) + ": " + TDamaged().what() : std::string());
         return false;
     }
     // Everything is read into locals and taken over only when the whole file was read.
@@ -513,6 +534,8 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
     std::vector<std::unique_ptr<CRung>> rungs;
     std::unique_ptr<CExData> ex;
     TWinSize size;
+    // The part being read, for the box that says what is wrong.
+    std::string part = LoadResString(ltPartHeader);
     try {
         ReadString(f);   // "Created With:"
         ReadString(f);   // creator
@@ -521,10 +544,12 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
         plcName = ReadString(f);
         device = ReadU32(f);
         comPort = ReadString(f);
+        part = LoadResString(ltPartHardware);
         uint32_t n = ReadU32(f);
         Need(CountFits(n, 1, f));
         hardware.resize(n);
         Need(n == 0 || f.Read(hardware.data(), n) == n);
+        part = LoadResString(ltPartHeader);
         ReadString(f);
         compiled = ReadString(f);
         ReadString(f);
@@ -540,6 +565,7 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
         uint8_t filler[76];
         Need(f.Read(filler, sizeof filler) == sizeof filler);
         title = ReadString(f);
+        part = LoadResString(ltPartFunctionArea);
         ReadU32(f);   // function-area marker
         uint32_t stored = ReadU32(f);
         Need(CountFits(stored, 1, f));
@@ -566,11 +592,13 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
         Need(count <= 0xFFFF && CountFits(count, 1, f));
         rungs.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
+            part = FormatText(LoadResString(ltPartRung), i + 1, count);
             auto rung = std::make_unique<CRung>(parameters_.get(), static_cast<unsigned short>(i));
             Need(rung->ReadStream(static_cast<unsigned char>(std::min<uint32_t>(version, 255)), f));
             rungs.push_back(std::move(rung));
             SetFrameStatusText(FormatText(LoadResString(ltReadingRung), i + 1));
         }
+        part = LoadResString(ltPartExData);
         if (version >= 7) {
             uint16_t block16 = 0;
             Need(ReadStreamShort(block16, f));
@@ -579,11 +607,12 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
                 Need(ex->ReadStream(f));
             }
         }
+        part = LoadResString(ltPartWindow);
         ReadU32(f);   // fudge factor, not kept
         size.width = ReadI32(f);
         size.height = ReadI32(f);
-    } catch (const std::exception&) {
-        ShowUnreadableLadder(name);
+    } catch (const std::exception& e) {
+        ShowUnreadableLadder(name, part + ": " + e.what());
         return false;
     }
 

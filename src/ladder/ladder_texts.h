@@ -31,5 +31,13 @@ enum TLadderText {
     ltNotAFile = 9210,              // "A folder, or something else that is not a file, has that name."
     ltNothingSaved = 9211,          // "Nothing was saved: %s and %s are as they were."
     ltHalfSaved = 9212,
+    ltWhatIsWrong = 24691,          // "What is wrong: %s."
+    ltPartHeader = 24692,           // the parts of a ladder file, as the box names them
+    ltPartHardware = 24693,
+    ltPartFunctionArea = 24694,
+    ltPartRung = 24695,             // "rung %u of %u"
+    ltPartExData = 24696,
+    ltPartWindow = 24697,
+    ltEndsEarly = 24698,            // "the file ends before all it announces"
     ltUnknownTag = 9218,            // "%s: '%s' is neither a tag of this program nor an allocation number"             // "%s holds this program now, but %s still holds the tags ..."
 };

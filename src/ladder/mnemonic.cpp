@@ -137,12 +137,12 @@ bool CMnemonicList::Add(const CRungElement* element, const std::string& text)
     return element ? element->AppendMnemonic(this, text) : false;
 }
 
-uint16_t CMnemonicList::GetTotalBytesOfMachineCode() const
+long CMnemonicList::GetTotalBytesOfMachineCode() const
 {
-    unsigned total = 0;
+    long total = 0;
     for (const auto& line : lines_)
         total += line->GetNumberOfBytes();
-    return static_cast<uint16_t>(total);
+    return total;
 }
 
 bool CMnemonicList::ReadStream(uint8_t, TFile& file)

@@ -68,7 +68,8 @@ public:
     void DestroyContents() { lines_.clear(); }
 
     int GetCurrentAddress() const { return static_cast<int>(lines_.size()); }
-    uint16_t GetTotalBytesOfMachineCode() const;
+    // In full: a rung's code can pass 64 KiB, and every capacity check must see that it does.
+    long GetTotalBytesOfMachineCode() const;
 
     // The list record. The version is handed down by the rung reader and not used. A record that
     // ends early or holds a damaged line raises InternalErrorException, which the rung reader

@@ -23,7 +23,6 @@ namespace {
 // A rung taller than this is hard to edit; growing past it warns.
 constexpr int kLinesBeforeWarning = 50;
 int quietGrowth = 0;
-int oneByOne = 0;
 
 // Smallest element record: the coil type and a base record of one byte per coordinate.
 constexpr std::int64_t kSmallestElementRecord = 4 + 4;
@@ -72,9 +71,8 @@ CRung::CRung(CRungParameters* parameters, unsigned short index)
 CRung::~CRung() = default;
 
 CRung::TQuietGrowth::TQuietGrowth() { ++quietGrowth; }
-CRung::TPlaceOneByOne::TPlaceOneByOne() { ++oneByOne; }
-CRung::TPlaceOneByOne::~TPlaceOneByOne() { --oneByOne; }
-bool CRung::PlacesOneByOne() { return oneByOne > 0; }
+CRung::TPlaceOneByOne::TPlaceOneByOne() { CountOneByOne(1); }
+CRung::TPlaceOneByOne::~TPlaceOneByOne() { CountOneByOne(-1); }
 CRung::TQuietGrowth::~TQuietGrowth() { --quietGrowth; }
 
 void CRung::SetIndex(unsigned short index)
@@ -195,6 +193,27 @@ bool CRung::HasInstruction(int coilType) const
 bool CRung::AddRungElement(std::unique_ptr<CRungElement> element)
 {
     return PlaceElement(element);
+}
+
+void CRung::AddRungElements(std::vector<std::unique_ptr<CRungElement>> elements)
+{
+    // Placed one by one, each would search and shift the whole grid. Where none of them makes
+    // the rung grow (so no line count, rail or warning changes on the way), they go in line by
+    // line in one pass.
+    const int lines = static_cast<int>(lines_);
+    const bool grows = std::any_of(elements.begin(), elements.end(), [lines](const auto& e) {
+        if (!e)
+            return false;
+        if (IsExactly<CVerticalLine>(e.get()))
+            return e->GetInPos(0).x == 0 || e->GetOutPos().y + e->Size().height > lines;
+        if (e->nInputs() >= 2)
+            return e->GetOutPos().y + e->Size().height > lines;
+        return e->GetInPos(0).y >= lines;
+    });
+    if (!grows && InsertEachByLine(elements))
+        return;
+    for (auto& e : elements)
+        AddRungElement(std::move(e));
 }
 
 bool CRung::PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrder)
@@ -328,6 +347,8 @@ bool CRung::ReadStream(unsigned char version, TFile& file)
             throw InternalErrorException("rung element that its record cannot hold");
         Append(std::move(element));
     }
+    // Another program may list a rung's elements in any order; every command reads them in grid order.
+    RestoreGridOrder();
 
     if (!hasLeftRail || !hasRightRail) {
         // The rails follow the grid's extent, and the rung's size follows the rails.

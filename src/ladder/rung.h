@@ -64,8 +64,9 @@ public:
     };
 
     // While one lives, the split into segments and AppendRung place every element one by one,
-    // last first, as they do where the elements do not merely append: the tests hold the
-    // in-order placement to it.
+    // last first, as they do where the elements do not merely append, and the line and column
+    // commands and AddRungElements insert element by element: the tests hold the one-pass
+    // placements to it.
     class TPlaceOneByOne {
     public:
         TPlaceOneByOne();
@@ -132,6 +133,9 @@ public:
     bool HasInstruction(int coilType) const;
     // Inserts the element and grows the line count; a refused element is deleted.
     bool AddRungElement(std::unique_ptr<CRungElement> element);
+    // AddRungElement for each element in turn (a paste of many into a large rung): in one pass
+    // over the rung where none of them makes it grow and no further input joins two lines.
+    void AddRungElements(std::vector<std::unique_ptr<CRungElement>> elements);
     // Opens the element's edit dialog: the coil type the dialog left, or 0 when cancelled.
     unsigned short EditObject(TForm* owner, CRungElement* element, CSymbolTable* symbols, CLadder* ladder);
 
@@ -199,7 +203,6 @@ protected:
     void ShiftRungElementsUnderEndLine(int endLine, int lowerEnd, int lineShift, int columnShift, TWinPoint& cursor);
 
 private:
-    static bool PlacesOneByOne();
     void SetFlag(uint16_t bit, bool on);
     // Inserts and grows the lines; the pointer is emptied when the grid took the element. With
     // `inOrder`, the element is one of a series coming in grid order.

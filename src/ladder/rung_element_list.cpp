@@ -4,6 +4,7 @@
 #include <limits>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
@@ -13,6 +14,42 @@
 #include "ladder/paint_index.h"
 
 using namespace grid_helpers;
+
+namespace {
+
+int placingOneByOne = 0;
+
+// Removes (and deletes) the elements whose flag is set, in one pass: deleting them one by one
+// moved the rest of a large rung once for each.
+void EraseFlagged(std::vector<std::unique_ptr<CRungElement>>& elements, const std::vector<bool>& drop)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (!drop[i])
+            elements[kept++] = std::move(elements[i]);
+    }
+    if (kept == elements.size())
+        return;
+    elements.resize(kept);
+    CRungElement::GeometryChanged();
+}
+
+bool PointBefore(TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+
+// The elements from index 1 on in grid order by their in-pos (ties in any order).
+bool InPointOrder(const std::vector<std::unique_ptr<CRungElement>>& elements)
+{
+    for (std::size_t i = 2; i < elements.size(); ++i) {
+        if (PointBefore(elements[i]->GetInPos(0), elements[i - 1]->GetInPos(0)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CRungElementList::PlacesOneByOne() { return placingOneByOne > 0; }
+void CRungElementList::CountOneByOne(int step) { placingOneByOne += step; }
 
 CRungElementList::CRungElementList(short rungIndex)
     : rungIndex_(rungIndex), errorList_(std::make_unique<CErrorList>())
@@ -93,6 +130,100 @@ std::vector<std::unique_ptr<CRungElement>> CRungElementList::ReleaseAll()
     elements_.clear();
     CRungElement::GeometryChanged();
     return all;
+}
+
+std::unique_ptr<CErrorList> CRungElementList::ExchangeErrorList(std::unique_ptr<CErrorList> list)
+{
+    if (!list)
+        list = std::make_unique<CErrorList>();
+    std::swap(list, errorList_);
+    return list;
+}
+
+std::vector<std::unique_ptr<CRungElement>> CRungElementList::DetachWhere(
+    const std::function<bool(const CRungElement&)>& test)
+{
+    std::vector<std::unique_ptr<CRungElement>> taken;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (test(*elements_[i]))
+            taken.push_back(std::move(elements_[i]));
+        else
+            elements_[kept++] = std::move(elements_[i]);
+    }
+    if (taken.empty())
+        return taken;
+    elements_.resize(kept);
+    std::reverse(taken.begin(), taken.end());
+    CRungElement::GeometryChanged();
+    return taken;
+}
+
+bool CRungElementList::InsertEachByLine(std::vector<std::unique_ptr<CRungElement>>& elements)
+{
+    if (PlacesOneByOne() || elements_.empty() || !InPointOrder(elements_))
+        return false;
+    // The lines the new elements start on; none of them may reach another line, nor anything of
+    // the grid reach into them, by further inputs.
+    std::unordered_map<int, std::size_t> lineOf;   // line -> its list
+    for (const auto& e : elements) {
+        if (!e)
+            continue;
+        if (e->nInputs() > 1 || e->GetCoilType() == kLeftRail)
+            return false;
+        lineOf.emplace(e->GetInPos(0).y, lineOf.size());
+    }
+    if (lineOf.empty())
+        return true;
+    for (std::size_t i = 1; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        if (e.nInputs() <= 1)
+            continue;
+        for (int y = e.GetInPos(0).y; y <= LastInput(e).y; ++y)
+            if (lineOf.count(y) != 0)
+                return false;
+    }
+    // Each line's elements in a list of its own, behind a stand-in for the left rail (the
+    // searches of an insert begin after it).
+    std::vector<std::unique_ptr<CRungElementList>> lines(lineOf.size());
+    std::vector<int> lineNumber(lineOf.size());
+    for (const auto& [y, k] : lineOf) {
+        lines[k] = std::make_unique<CRungElementList>(rungIndex_);
+        lines[k]->elements_.push_back(std::make_unique<CLeftPowerRail>(TWinPoint(0, 0), 1));
+        lineNumber[k] = y;
+    }
+    std::vector<std::unique_ptr<CRungElement>> rest;
+    rest.reserve(elements_.size());
+    rest.push_back(std::move(elements_[0]));
+    for (std::size_t i = 1; i < elements_.size(); ++i) {
+        const auto line = lineOf.find(elements_[i]->GetInPos(0).y);
+        if (line == lineOf.end())
+            rest.push_back(std::move(elements_[i]));
+        else
+            lines[line->second]->elements_.push_back(std::move(elements_[i]));
+    }
+    for (auto& e : elements)
+        if (e)
+            lines[lineOf.at(e->GetInPos(0).y)]->InsertElement(e);
+    // Back into one list, each line where its line falls.
+    std::vector<std::size_t> order(lines.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lineNumber[a] < lineNumber[b]; });
+    elements_.clear();
+    std::size_t r = 0;
+    elements_.push_back(std::move(rest[r++]));
+    for (std::size_t k : order) {
+        while (r < rest.size() && rest[r]->GetInPos(0).y < lineNumber[k])
+            elements_.push_back(std::move(rest[r++]));
+        auto& line = lines[k]->elements_;
+        for (std::size_t i = 1; i < line.size(); ++i)
+            elements_.push_back(std::move(line[i]));
+    }
+    while (r < rest.size())
+        elements_.push_back(std::move(rest[r++]));
+    CRungElement::GeometryChanged();
+    return true;
 }
 
 // ---- ordered insert ----
@@ -680,9 +811,23 @@ bool CRungElementList::HasOnlyPowerRails() const
 
 // ---- whole columns and lines ----
 
+
 void CRungElementList::InsertColumn(int column)
 {
-    std::vector<std::unique_ptr<CRungElement>> collected;
+    // Where the right rail stands in the column, each line whose output ends at it keeps a line.
+    // In grid order the outputs ending there are known before anything moves (each is left of
+    // the rail, and what moves lies right of it); a search per line made a tall rung quadratic.
+    const bool ordered = !PlacesOneByOne() && InPointOrder(elements_);
+    std::unordered_set<std::uint64_t> outsAtColumn;
+    if (ordered) {
+        for (std::size_t i = 1; i < elements_.size(); ++i) {
+            const CRungElement& e = *elements_[i];
+            const TWinPoint out = e.GetOutPos();
+            if (e.GetCoilType() != kVerticalLine && out.x == column && e.GetInPos(0).y <= out.y)
+                outsAtColumn.insert(static_cast<std::uint64_t>(static_cast<std::uint32_t>(out.y)));
+        }
+    }
+    std::vector<TLineRun> collected;
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         CRungElement& e = *elements_[i];
         TWinPoint in = e.GetInPos(0);
@@ -694,27 +839,39 @@ void CRungElementList::InsertColumn(int column)
         if (in.x == column) {
             if (t == kRightRail) {
                 for (int y = in.y; y < e.GetOutPos().y; ++y) {
-                    if (FindIndexByOutPos(TWinPoint(column, y)) >= 0)
-                        collected.push_back(std::make_unique<CHorizontalLine>(TWinPoint(column, y)));
+                    const bool ends = ordered ? outsAtColumn.count(static_cast<std::uint32_t>(y)) != 0
+                                              : FindIndexByOutPos(TWinPoint(column, y)) >= 0;
+                    if (ends)
+                        collected.push_back({y, column, column + 1});
                 }
             } else {
-                for (int k = 0; k < e.nInputs(); ++k)
-                    collected.push_back(std::make_unique<CHorizontalLine>(e.GetInPos(static_cast<uint8_t>(k))));
+                for (int k = 0; k < e.nInputs(); ++k) {
+                    const TWinPoint input = e.GetInPos(static_cast<uint8_t>(k));
+                    collected.push_back({input.y, input.x, input.x + 1});
+                }
             }
         }
         MoveElementBy(e, 1, 0);
     }
-    for (auto it = collected.rbegin(); it != collected.rend(); ++it)
-        InsertOrDelete(std::move(*it));
+    // The cells go in last first, as one insert after the other; cells on lines of their own
+    // (nearly always) go in in one pass over the grid.
+    std::reverse(collected.begin(), collected.end());
+    if (!PlacesOneByOne()) {
+        InsertLineRuns(collected);
+        return;
+    }
+    for (const TLineRun& cell : collected)
+        InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(cell.fromX, cell.y)));
 }
 
 void CRungElementList::DeleteColumn(int column)
 {
-    for (int i = GetItemsInContainer() - 1; i >= 1; --i) {
-        const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
-        if (e.GetCoilType() != kVerticalLine && e.GetInPos(0).x <= column && column < e.GetOutPos().x)
-            Destroy(i);
+    std::vector<bool> drop(elements_.size(), false);
+    for (std::size_t i = 1; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        drop[i] = e.GetCoilType() != kVerticalLine && e.GetInPos(0).x <= column && column < e.GetOutPos().x;
     }
+    EraseFlagged(elements_, drop);
     for (auto& p : elements_) {
         CRungElement& e = *p;
         if (IsExactly<CLeftPowerRail>(&e))
@@ -731,23 +888,23 @@ void CRungElementList::DeleteColumn(int column)
     for (const auto& p : elements_)
         if (p->GetCoilType() == kRightRail)
             rightRail = p->GetInPos(0).x;
-    for (int i = GetItemsInContainer() - 1; i >= 1; --i) {
-        const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
-        if (e.GetCoilType() == kVerticalLine && (e.GetInPos(0).x == 0 || e.GetInPos(0).x == rightRail))
-            Destroy(i);
+    drop.assign(elements_.size(), false);
+    for (std::size_t i = 1; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        drop[i] = e.GetCoilType() == kVerticalLine && (e.GetInPos(0).x == 0 || e.GetInPos(0).x == rightRail);
     }
-    for (int i = GetItemsInContainer() - 1; i >= 2; --i) {
-        const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
+    EraseFlagged(elements_, drop);
+    // Of two vertical lines now in one cell of the column, the first stays.
+    drop.assign(elements_.size(), false);
+    for (std::size_t i = 2; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
         if (e.GetCoilType() != kVerticalLine)
             continue;
-        if (e.GetInPos(0).x == 0) {
-            Destroy(i);
-            continue;
-        }
-        const CRungElement& before = *elements_[static_cast<std::size_t>(i - 1)];
-        if (e.GetInPos(0).x == column && before.GetCoilType() == kVerticalLine && before.GetInPos(0) == e.GetInPos(0))
-            Destroy(i);
+        const CRungElement& before = *elements_[i - 1];
+        drop[i] = e.GetInPos(0).x == 0 || (e.GetInPos(0).x == column && before.GetCoilType() == kVerticalLine &&
+                                           before.GetInPos(0) == e.GetInPos(0));
     }
+    EraseFlagged(elements_, drop);
 }
 
 int CRungElementList::InsertLine(TWinPoint point)
@@ -780,8 +937,45 @@ int CRungElementList::InsertLine(TWinPoint point)
             max = std::max(max, e.GetOutPos().y);
         }
     }
-    for (auto& line : collected)
-        InsertOrDelete(std::move(line));
+    if (collected.empty())
+        return max + 1;
+    bool lineEmpty = true;
+    for (std::size_t i = 1; lineEmpty && i < elements_.size(); ++i)
+        lineEmpty = elements_[i]->GetInPos(0).y != a;
+    if (!lineEmpty || PlacesOneByOne() || !InPointOrder(elements_)) {
+        for (auto& line : collected)
+            InsertOrDelete(std::move(line));
+        return max + 1;
+    }
+    // The new lines carry the vertical lines that ended on the new line across it. Nothing
+    // starts on that line now, so each goes in at its place in the grid as InsertElement would
+    // put it, all in one merge: a line on the left rail's column is refused, and of two in one
+    // cell the second (no longer than the first) is.
+    std::stable_sort(collected.begin(), collected.end(),
+                     [](const auto& l, const auto& r) { return l->GetInPos(0).x < r->GetInPos(0).x; });
+    std::vector<std::unique_ptr<CRungElement>> lines;
+    for (auto& line : collected) {
+        const int x = line->GetInPos(0).x;
+        if (x != 0 && (lines.empty() || lines.back()->GetInPos(0).x != x))
+            lines.push_back(std::move(line));
+    }
+    if (lines.empty())
+        return max + 1;
+    std::vector<std::unique_ptr<CRungElement>> merged;
+    merged.reserve(elements_.size() + lines.size());
+    std::size_t i = 0;
+    if (!elements_.empty())
+        merged.push_back(std::move(elements_[i++]));
+    for (auto& line : lines) {
+        const TWinPoint at = line->GetInPos(0);
+        while (i < elements_.size() && PointBefore(elements_[i]->GetInPos(0), at))
+            merged.push_back(std::move(elements_[i++]));
+        merged.push_back(std::move(line));
+    }
+    while (i < elements_.size())
+        merged.push_back(std::move(elements_[i++]));
+    elements_ = std::move(merged);
+    CRungElement::GeometryChanged();
     return max + 1;
 }
 
@@ -793,18 +987,18 @@ int CRungElementList::DeleteLine(TWinPoint point)
     if (leftRailFirst)
         result = std::max(1, elements_[0]->GetOutPos().y - 1);
 
-    for (int i = GetItemsInContainer() - 1; i >= 1; --i) {
-        const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
+    std::vector<bool> drop(elements_.size(), false);
+    for (std::size_t i = 1; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
         uint16_t t = e.GetCoilType();
         if (t == kLeftRail || t == kRightRail)
             continue;
-        if (t == kVerticalLine && a != 0) {
-            if (e.GetOutPos().y == a)
-                Destroy(i);
-        } else if (e.GetInPos(0).y == a) {
-            Destroy(i);
-        }
+        if (t == kVerticalLine && a != 0)
+            drop[i] = e.GetOutPos().y == a;
+        else
+            drop[i] = e.GetInPos(0).y == a;
     }
+    EraseFlagged(elements_, drop);
 
     int max = 0;
     for (std::size_t i = 1; i < elements_.size(); ++i) {
@@ -853,6 +1047,11 @@ public:
             reachLine_ = in.y;
             reach_ = std::numeric_limits<int>::min();
         }
+        if (!hasTie_ || in != tiePoint_) {
+            hasTie_ = true;
+            tiePoint_ = in;
+            reachBeforeTie_ = reach_;
+        }
         if (width >= 1)
             reach_ = std::max(reach_, in.x + width - 1);
         const int last = LastInput(e).y;
@@ -863,21 +1062,27 @@ public:
     void Rebuild(const std::vector<std::unique_ptr<CRungElement>>& elements)
     {
         reachLine_ = std::numeric_limits<int>::min();
+        hasTie_ = false;
         columns_.clear();
         for (std::size_t i = 1; i < elements.size(); ++i)
             Add(*elements[i]);
     }
 
-    // As FindElementOverlapping answers for a point at or after every element's in-pos.
+    // As FindElementOverlapping answers for a point at or after every element's in-pos, but for
+    // the elements that start at the point itself: those never make an insert there refused, and
+    // the insert's own tie rules deal with them (a vertical line after the horizontal line of its
+    // cell goes in front of it, where it was a full insert: one for every cell of a deleted line
+    // of a mesh).
     bool Overlaps(TWinPoint p) const
     {
-        if (p.y == reachLine_ && reach_ >= p.x)
+        const bool tie = hasTie_ && p == tiePoint_;
+        if (p.y == reachLine_ && (tie ? reachBeforeTie_ : reach_) >= p.x)
             return true;
         const auto column = columns_.find(p.x);
         if (column == columns_.end())
             return false;
         for (const auto& [top, last] : column->second) {
-            if (top <= p.y && p.y <= last)
+            if (top <= p.y && p.y <= last && !(tie && top == p.y))
                 return true;
         }
         return false;
@@ -886,6 +1091,10 @@ public:
 private:
     int reachLine_ = std::numeric_limits<int>::min();
     int reach_ = 0;
+    // The point the last elements added start at, and the line's reach without them.
+    bool hasTie_ = false;
+    TWinPoint tiePoint_;
+    int reachBeforeTie_ = 0;
     std::unordered_map<int, std::vector<std::pair<int, int>>> columns_;
 };
 
@@ -894,8 +1103,6 @@ namespace {
 // kReplaceLast and kInsertBeforeLast: a vertical line meeting the one element that starts where
 // it does, at the end of the grid.
 enum class TOrderedInsert { kAppend, kRefuse, kInsert, kReplaceLast, kInsertBeforeLast };
-
-bool PointBefore(TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
 
 // What InsertElement would do with an element that starts at or after every element of the grid
 // (from index 1, kept in grid order): append it, refuse it outright, or something the full insert
@@ -1032,6 +1239,29 @@ void CRungElementList::SortElements()
             break;
         }
     }
+}
+
+void CRungElementList::RestoreGridOrder()
+{
+    const auto edge = [](const CRungElement* e) {
+        return IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e);
+    };
+    const auto before = [&edge](const std::unique_ptr<CRungElement>& l, const std::unique_ptr<CRungElement>& r) {
+        const TWinPoint a = l->GetInPos(0), b = r->GetInPos(0);
+        if (a != b)
+            return PointBefore(a, b);
+        return edge(l.get()) && !edge(r.get());
+    };
+    auto rail = std::find_if(elements_.begin(), elements_.end(),
+                             [](const auto& e) { return IsExactly<CLeftPowerRail>(e.get()); });
+    const bool railFirst = rail == elements_.begin() || rail == elements_.end();
+    const auto from = elements_.begin() + (rail == elements_.end() ? 0 : 1);
+    if (railFirst && std::is_sorted(from, elements_.end(), before))
+        return;
+    if (!railFirst)
+        std::rotate(elements_.begin(), rail, rail + 1);
+    std::stable_sort(from, elements_.end(), before);
+    CRungElement::GeometryChanged();
 }
 
 bool CRungElementList::AppendsInOrder() const

@@ -6,6 +6,7 @@
 // deletes whole columns and lines, prepares the connections for conversion and re-lays wide
 // rungs into continuation segments.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -47,10 +48,16 @@ public:
     void Flush();
     // Empties the list, handing the elements to the caller.
     std::vector<std::unique_ptr<CRungElement>> ReleaseAll();
+    // Takes out every element the test picks in one pass and hands them to the caller last
+    // first, as detaching them one by one from the end does (which moved the rest of a large
+    // rung once for each).
+    std::vector<std::unique_ptr<CRungElement>> DetachWhere(const std::function<bool(const CRungElement&)>& test);
 
     short GetRungIndex() const { return rungIndex_; }
     void SetRungIndex(short index) { rungIndex_ = index; }
     CErrorList* GetErrorList() const { return errorList_.get(); }
+    // Puts another list in the rung's place and hands back the one it held (never null).
+    std::unique_ptr<CErrorList> ExchangeErrorList(std::unique_ptr<CErrorList> list);
 
     // ---- ordered insert ----
     // True when the grid took the element (it may have replaced or deleted others); the pointer
@@ -129,6 +136,11 @@ public:
 
     // ---- order and the right rail's column ----
     void SortElements();
+    // Puts a list read in another order (a file written by another program) into grid order:
+    // the left rail first, then by in-pos line and column, a vertical line or the right rail
+    // before anything else starting in its cell; nothing is merged or replaced. Every command
+    // reads the grid in that order, so a rung's meaning depends on its cells, not on the list.
+    void RestoreGridOrder();
     // Whether InsertElement, given the elements (rails aside) one by one in list order after a
     // left rail, would merely append each: nothing replaces, covers or refuses anything. Placed
     // in order or last-first, such elements then make the same grid.
@@ -152,6 +164,16 @@ public:
     void RemoveVerticalLinesInColumn(int column, int lines);
 
 protected:
+    // Counted by CRung::TPlaceOneByOne: while one lives, the commands that place many elements in
+    // one pass place them one by one instead, as the one pass stands for (the tests hold the one
+    // pass to it).
+    static bool PlacesOneByOne();
+    static void CountOneByOne(int step);
+    // Inserts each element in turn as InsertElement does, those on one line into a list of that
+    // line alone: where no element reaches from one line into another (no further inputs, the
+    // grid in order), an insert sees nothing of the other lines. Answers false, having inserted
+    // nothing, where that does not hold; a refused element stays in the vector.
+    bool InsertEachByLine(std::vector<std::unique_ptr<CRungElement>>& elements);
     // Steps of the connection building.
     bool IsConnectedAtTop(TWinPoint point) const;
     bool IsConnectedAtBottom(TWinPoint point) const;

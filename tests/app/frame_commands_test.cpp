@@ -113,7 +113,7 @@ TEST_F(FrameCommands, DialUpAndShutDown)
 
     boxes.Answer(mrOk);
     EXPECT_TRUE(f.Find<TAction>("OnlineDialup")->Execute());
-    EXPECT_EQ(boxes.Last().text, "No modems!");
+    EXPECT_EQ(boxes.Last().text.rfind("No modems!\n\n", 0), 0U);
     EXPECT_TRUE(Headless().ModalLog().empty());
     EXPECT_FALSE(f.IsDialUpConnected());
 }

@@ -424,7 +424,7 @@ TEST_F(LadderWindow, MenuItemsRunTheMainWindowsCommands)
     boxes.Answer(mrOk);
     TUserInput::OpenMenu(*w.MenuItem("O1"));
     TUserInput::MenuClick(*w.MenuItem("OnlineDialup"));
-    EXPECT_EQ(boxes.Last().text, "No modems!");
+    EXPECT_EQ(boxes.Last().text.rfind("No modems!\n\n", 0), 0U);
     EXPECT_FALSE(w.MenuItem("OnlineShutDown")->Enabled());
 }
 

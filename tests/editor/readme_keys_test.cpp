@@ -187,6 +187,20 @@ std::string ReadmeMenuCaption(std::string caption)
     return plain;
 }
 
+// Whether the text begins with the caption and names no longer one: the caption is not followed by
+// more of a word, nor by a capitalised word ("Ladder Print" is not the entry "Ladder ...").
+bool ReadmeNamesExactly(const std::string& text, const std::string& caption)
+{
+    if (caption.empty() || text.rfind(caption, 0) != 0)
+        return false;
+    const std::string rest = text.substr(caption.size());
+    if (rest.empty())
+        return true;
+    if (std::isalnum(static_cast<unsigned char>(rest[0])))
+        return false;
+    return !(rest.size() > 1 && rest[0] == ' ' && std::isupper(static_cast<unsigned char>(rest[1])));
+}
+
 // The entry under the item whose caption begins the text (the longest such caption).
 TMenuItem* ReadmeMenuEntry(TMenuItem& parent, const std::string& text)
 {
@@ -194,7 +208,7 @@ TMenuItem* ReadmeMenuEntry(TMenuItem& parent, const std::string& text)
     std::size_t length = 0;
     for (int i = 0; i < parent.Count(); ++i) {
         const std::string caption = ReadmeMenuCaption(parent.Items(i)->Caption());
-        if (!caption.empty() && text.rfind(caption, 0) == 0 && caption.size() > length) {
+        if (ReadmeNamesExactly(text, caption) && caption.size() > length) {
             found = parent.Items(i);
             length = caption.size();
         }

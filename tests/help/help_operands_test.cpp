@@ -2,6 +2,7 @@
 // operand check: every entry of every family's page names the entries the user fills in under
 // the labels the instruction gives them, and what it says a model takes, the model takes.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -22,7 +23,11 @@
 #include "foundation/resource_strings.h"
 #include "help/help_operands.h"
 #include "ladder/element_registry.h"
+#include "ladder/ladder.h"
+#include "platform/ui/form.h"
+#include "platform/ui/headless_backend.h"
 #include "platform/ui/help_launch.h"
+#include "platform/ui/std_controls.h"
 #include "plc/plc.h"
 #include "support/temp_folder.h"
 
@@ -132,6 +137,81 @@ std::vector<std::pair<int, std::string>> ExpectedOperands(const CRungElement& el
 }
 
 std::string PageModelName(CPlc& plc);
+
+// The captions the instruction's own dialog shows, opened as a double click opens it on a program
+// of the model (the element as made) and cancelled; empty where it opens none.
+std::vector<std::string> DialogCaptions(CPlc& model, const CRungElement& made)
+{
+    CLadder ladder;
+    std::unique_ptr<CPlc> plc = CreatePlcByName(model.GetPlcName());
+    if (plc->Features().modelByExtensionType)
+        plc->SetPLCExtensionType(model.GetPLCExtensionType());
+    const THelpActiveModel active(*plc);
+    ladder.SetPlc(std::move(plc));
+    std::unique_ptr<CRungElement> element = MakeRungElement(made.GetCoilType(), TWinPoint(0, 0));
+    *element = made;
+    std::vector<std::string> captions;
+    const std::function<void(const TComponent&)> collect = [&](const TComponent& owner) {
+        for (int i = 0; i < owner.ComponentCount(); ++i) {
+            const TComponent* child = owner.Components(i);
+            const auto* control = dynamic_cast<const TControl*>(child);
+            bool shown = control != nullptr;
+            for (const TControl* c = control; c && shown; c = c->Parent())
+                shown = c->Visible() || dynamic_cast<const TForm*>(c) != nullptr;
+            if (shown && dynamic_cast<const TLabel*>(child)) {
+                std::string caption;
+                for (char c : control->Caption())
+                    if (c != '&')
+                        caption += c;
+                while (!caption.empty() && (caption.back() == ':' || caption.back() == ' '))
+                    caption.pop_back();
+                captions.push_back(caption);
+            }
+            if (child)
+                collect(*child);
+        }
+    };
+    bool shown = false;
+    const int pending = Headless().PendingModalScripts();
+    Headless().ExpectModal(std::string(), [&](TForm& form) {
+        shown = true;
+        collect(form);
+        form.SetModalResult(mrCancel);
+    });
+    uint16_t coilType = static_cast<uint16_t>(made.GetCoilType());
+    try {
+        element->EditRungElement(nullptr, ladder.GetSymbolTable(), &ladder, coilType);
+    } catch (const std::exception&) {
+        shown = false;
+    }
+    if (Headless().PendingModalScripts() > pending)
+        Headless().Reset();
+    return shown ? captions : std::vector<std::string>();
+}
+
+// The rows of the dialog that hold operands, in its order: its labels that are labels the
+// instruction gives an entry at some count of entries.
+std::vector<std::string> DialogOperandRows(CPlc& model, const CRungElement& made)
+{
+    if (!dynamic_cast<const CAdvancedInstruction*>(&made) && !dynamic_cast<const CKVXAdvancedInstruction*>(&made))
+        return {};
+    std::set<std::string> given;
+    const int count = made.nOperands();
+    for (int c = count; c <= count + 16; ++c) {
+        std::unique_ptr<CRungElement> longer = MakeRungElement(made.GetCoilType(), TWinPoint(0, 0));
+        *longer = made;
+        if (c > count)
+            longer->SetOperand(c - 1, std::string());
+        for (const auto& [index, label] : ExpectedOperands(*longer))
+            if (!label.empty())
+                given.insert(label);
+    }
+    std::vector<std::string> rows;
+    for (const std::string& caption : DialogCaptions(model, made))
+        if (given.count(caption) && std::find(rows.begin(), rows.end(), caption) == rows.end())
+            rows.push_back(caption);
+    return rows;
+}
 
 // The first allocation number of the letter the model takes, searched up to 9999 (once per model
 // and letter).
@@ -307,7 +387,29 @@ TEST(HelpOperands, EveryEntryListsItsInstructionsOperandsAndWhatEachModelTakes)
                 }
                 EXPECT_FALSE(std::regex_match(operand.name, std::regex("Operand \\d+"))) << where << ": " << operand.name;
             }
-            std::vector<std::pair<int, std::string>> expected = ExpectedOperands(*element);
+            // Every row of the instruction's own dialog, in its order, under its own label: the
+            // page lists the entries the dialog fills, not only those of a new element.
+            const std::vector<std::string> rows = DialogOperandRows(*plc, *element);
+            std::vector<std::string> names;
+            for (const TListedOperand& operand : entry.operands)
+                if (operand.index > 0 || dynamic_cast<CKVXAdvancedInstruction*>(element.get()) == nullptr)
+                    names.push_back(operand.name);
+            std::size_t found = 0;
+            for (const std::string& name : names)
+                if (found < rows.size() && name == rows[found])
+                    ++found;
+            EXPECT_EQ(found, rows.size()) << where << ": the dialog's rows are not listed in its order";
+            if (found != rows.size())
+                continue;
+            // The instruction's own labels for as many entries as the page lists.
+            int last = 0;
+            for (const TListedOperand& operand : entry.operands)
+                last = std::max(last, operand.index);
+            std::unique_ptr<CRungElement> filled = MakeRungElement(static_cast<int>(coilType), TWinPoint(0, 0));
+            *filled = *element;
+            if (last >= filled->nOperands())
+                filled->SetOperand(last, std::string());
+            std::vector<std::pair<int, std::string>> expected = ExpectedOperands(*filled);
             if (auto* kvx = dynamic_cast<CKVXAdvancedInstruction*>(element.get()); kvx && kvx->HasFormatOperand()) {
                 ASSERT_FALSE(entry.operands.empty()) << where;
                 EXPECT_EQ(entry.operands.front().index, 0) << where << ": the format entry";
@@ -327,7 +429,7 @@ TEST(HelpOperands, EveryEntryListsItsInstructionsOperandsAndWhatEachModelTakes)
             for (const TListedOperand& operand : entry.operands) {
                 if (operand.takes.rfind("setting:", 0) == 0)
                     continue;
-                ExpectTakes(*plc, *element, operand, LineFor(operand.takes, model), where + " " + operand.name);
+                ExpectTakes(*plc, *filled, operand, LineFor(operand.takes, model), where + " " + operand.name);
                 ++checked;
             }
         }
@@ -347,6 +449,8 @@ TEST(HelpOperands, EntriesNameTheOperandsTheInstructionsHold)
     };
     const TCase cases[] = {
         {"norvet.html", "MOV", {"S1", "D1", "REP"}, "constants 1 to 31", false},
+        // The dialog fills I, Q and D1 of an element made with one of them.
+        {"norvet.html", "DGRD", {"Data format", "I", "Q", "D1"}, "D", false},
         {"Dravon.html", "PID", {"S1", "S2", "S3", "S4", "D1"}, nullptr, false},
         {"JorvanC.html", "TADD3", {"S1", "S2", "D"}, nullptr, false},
         {"norvet.html", "TIM", {"Timer", "Preset"}, "constants 0 to 9999", false},

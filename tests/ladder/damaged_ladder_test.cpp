@@ -161,6 +161,9 @@ TEST_F(DamagedLadderFile, ElementsOutsideTheGridOrTheirRecordAreRefusedAsDamaged
         Open(OneRungFile(c.elements), lftVarnolt, opened, message);
         EXPECT_FALSE(opened);
         EXPECT_NE(std::string::npos, message.find("odd.LDR")) << message;
+        // What is wrong, and where, before the advice.
+        EXPECT_NE(std::string::npos, message.find("\n\nWhat is wrong: rung 1 of 1: ")) << message;
+        EXPECT_LT(message.find("What is wrong"), message.find("Select another file")) << message;
     }
 }
 

@@ -237,6 +237,18 @@ TEST(ElementGridLines, InsertLineMovesTheLowerPartAndExtendsLinesEndingThere)
     EXPECT_EQ(grid[3]->GetInPos(1), TWinPoint(4, 2));
 }
 
+TEST(ElementGridLines, InsertLineBridgesEachColumnOnceInGridOrder)
+{
+    // Two vertical lines end on the line in column 4 (a damaged file kept both): one bridge there.
+    CRungElementList grid(0);
+    Fill(grid, Of({[] { return Contact(1, 0); }, [] { return VLine(2, 0); }, [] { return VLine(4, 0); },
+                   [] { return Contact(1, 1); }, [] { return Contact(5, 1); }}));
+    grid.AddAt(VLine(4, 0), 4);
+    EXPECT_EQ(grid.InsertLine({0, 1}), 3);
+    EXPECT_THAT(Layout(grid), ElementsAre("LPR 0,0>0,3", "A 1,0>2,0", "VL 2,0>2,1", "VL 4,0>4,1", "VL 4,0>4,1",
+                                          "RPR 6,0>6,3", "VL 2,1>2,2", "VL 4,1>4,2", "A 1,2>2,2", "A 5,2>6,2"));
+}
+
 TEST(ElementGridLines, DeleteLineTreatsVerticalLinesByWhereTheyEnd)
 {
     {

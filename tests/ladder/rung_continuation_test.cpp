@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <algorithm>
 #include <random>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "elements/rung_element.h"
@@ -368,6 +369,59 @@ TEST_F(ContinuationTest, SplittingInOrderGivesWhatPlacingOneByOneGives)
         }
     }
     EXPECT_GT(split, 60); // most of them were really split at the rail
+}
+
+// Insert Line, Insert Column and a paste of many elements lay their new elements in one pass
+// over the grid where they can; the grid they leave is the one inserting element by element
+// leaves, over placed and damaged (appended) grids with boxes, counters and vertical lines.
+TEST_F(ContinuationTest, LineColumnAndPasteCommandsGiveWhatInsertingOneByOneGives)
+{
+    const CRung::TQuietGrowth quiet;
+    enum { kInsertLine, kInsertColumn, kPaste };
+    auto apply = [&](int command, unsigned seed, int lines, int columns, bool appended) {
+        std::unique_ptr<CRung> rung = RandomRung(parameters, seed, lines, columns, appended);
+        // Half the grids without counters: their further inputs make the one-pass paste step aside.
+        const bool counters = seed % 2 == 0;
+        if (!counters)
+            rung->DetachWhere([](const CRungElement& e) { return e.nInputs() > 1; });
+        const TWinPoint at(static_cast<int>(seed * 3) % columns, static_cast<int>(seed * 5) % lines);
+        if (command == kInsertLine) {
+            rung->AddRow(at);
+        } else if (command == kInsertColumn) {
+            rung->InsertColumn(at.x);
+        } else {
+            // Elements pasted in a random order over the grid, some where elements stand.
+            std::mt19937 random(seed + 1000);
+            auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            std::vector<std::unique_ptr<CRungElement>> pasted;
+            for (int i = 0; i < lines * columns / 2; ++i) {
+                const int x = pick(columns), y = pick(lines);
+                switch (pick(8)) {
+                case 0: case 1: pasted.push_back(Contact(x, y, "P" + std::to_string(pick(4)))); break;
+                case 2: pasted.push_back(Coil(x, y)); break;
+                case 3: pasted.push_back(Box(x, y, 2)); break;
+                case 4: case 5: pasted.push_back(HLine(x, y, 1 + pick(3))); break;
+                case 6: if (counters && y + 1 < lines) pasted.push_back(Counter(x, y)); break;
+                default: if (y + 1 < lines) pasted.push_back(VLine(1 + x, y)); break;
+                }
+            }
+            rung->AddRungElements(std::move(pasted));
+        }
+        return std::make_tuple(Layout(*rung), rung->GetLadderLines(), rung->GetLadderColumns());
+    };
+    for (bool appended : {false, true}) {
+        for (unsigned seed = 1; seed <= 80; ++seed) {
+            const int lines = 1 + static_cast<int>(seed % 9);
+            const int columns = 4 + static_cast<int>(seed * 7 % 13);
+            for (int command : {kInsertLine, kInsertColumn, kPaste}) {
+                SCOPED_TRACE((appended ? "appended, seed " : "placed, seed ") + std::to_string(seed) + ", command " +
+                             std::to_string(command));
+                const auto fast = apply(command, seed, lines, columns, appended);
+                const CRung::TPlaceOneByOne oneByOne;
+                EXPECT_EQ(fast, apply(command, seed, lines, columns, appended));
+            }
+        }
+    }
 }
 
 TEST_F(ContinuationTest, ARungTooTallOnceSplitIsRefusedBeforeItIsSplit)

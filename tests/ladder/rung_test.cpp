@@ -246,7 +246,8 @@ TEST_F(RungTest, OlderFileVersionsHandTheirVersionToTheElements)
     }
     file.Close();
     std::unique_ptr<CRung> read = Read(3);
-    EXPECT_THAT(Layout(*read), ElementsAre("LPR 0,0>0,1", "RPR 3,0>3,1", "VL 1,0>1,1"));
+    // Read into grid order: the line in column 1 before the rail in column 3.
+    EXPECT_THAT(Layout(*read), ElementsAre("LPR 0,0>0,1", "VL 1,0>1,1", "RPR 3,0>3,1"));
     EXPECT_EQ(read->GetLadderColumns(), 3);
 }
 

@@ -72,20 +72,23 @@ protected:
         return {document.mid(document.lastIndexOf(QLatin1Char('/')) + 1).toStdString(), anchor};
     }
 
-    // Whether the text at the anchor lies within the browser's view.
+    // Whether the heading at the anchor lies within the browser's view: the last text that carries
+    // the anchor's name (a page names a section before its heading too).
     static bool AnchorInSight(QTextBrowser& browser, const QString& anchor)
     {
         const QTextDocument* document = browser.document();
+        bool inSight = false;
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 if (!it.fragment().charFormat().anchorNames().contains(anchor))
                     continue;
                 const QRectF place = document->documentLayout()->blockBoundingRect(block);
                 const int top = browser.verticalScrollBar()->value();
-                return place.top() >= top - 1 && place.top() < top + browser.viewport()->height();
+                inSight = place.top() >= top - 1 && place.top() < top + browser.viewport()->height();
+                break;
             }
         }
-        return false;
+        return inSight;
     }
 
     // The instruction entry an anchor of the page leads to (its own anchor for an instruction).

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -71,8 +72,11 @@ public:
             const bool radioItem = w->property("varnoltIndex").isValid();
             const bool panelCaption = w->objectName() == QStringLiteral("caption") && qobject_cast<QLabel*>(w) &&
                                       LayoutModelOf(w->parentWidget()) != nullptr;
-            const bool nativeControl = native && !w->objectName().isEmpty() &&
-                                       !w->objectName().startsWith(QStringLiteral("qt_"));
+            // A message box's texts are read too, though Qt names its parts itself.
+            const bool nativeControl = native && ((!w->objectName().isEmpty() &&
+                                                   !w->objectName().startsWith(QStringLiteral("qt_"))) ||
+                                                  (qobject_cast<QMessageBox*>(window_) != nullptr &&
+                                                   qobject_cast<QLabel*>(w) != nullptr));
             if (model == nullptr && !radioItem && !panelCaption && !nativeControl)
                 continue;
             if (dynamic_cast<TForm*>(model) != nullptr)

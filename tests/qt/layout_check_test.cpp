@@ -9,6 +9,9 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/string_grid.h"
 
+#include <QLabel>
+#include <QMessageBox>
+
 #include <map>
 
 namespace {
@@ -107,6 +110,24 @@ TEST_F(QtLayoutCheck, NamesEachFaultWithItsOverflowAndPassesAGoodLayout)
         for (const auto& [key, f] : found)
             ADD_FAILURE() << "found: " << key << " by " << f.pixels;
     }
+}
+
+// A message box's text is held to its label as a form's is, though Qt names the box's parts.
+TEST_F(QtLayoutCheck, AMessageBoxTextCutIsNamed)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
+                    QStringLiteral("The file '/home/operator/programs/station12.LDR' was not opened."), QMessageBox::Ok);
+    box.show();
+    Settle();
+    for (const TLayoutFault& f : CheckLayout(&box))
+        ADD_FAILURE() << f.control << ": " << f.what << " by " << f.pixels;
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    label->setFixedWidth(label->width() / 2);
+    Settle();
+    const std::vector<TLayoutFault> faults = CheckLayout(&box);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(faults.front().control, "qt_msgbox_label");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "qt_test_fixture.h"
 
 #include "layout_check.h"
+#include "window_manager.h"
 
 #include "platform/qt/qt_support.h"
 #include "platform/ui/ext_controls.h"
@@ -20,6 +21,7 @@ void QtTest::SetUpTestSuite()
     static char name[] = "test_qt";
     static char* argv[] = {name, nullptr};
     InstallQtBackend(argc, argv);
+    RunUnderWindowManager();
 }
 
 void QtTest::TearDown()

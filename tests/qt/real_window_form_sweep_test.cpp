@@ -17,6 +17,7 @@
 #include "ladder/rung.h"
 #include "platform/system/ini_file.h"
 #include "platform/ui/menus.h"
+#include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "sim/kvx_plc_sim.h"

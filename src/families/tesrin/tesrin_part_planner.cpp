@@ -197,6 +197,16 @@ bool TPartPlan::Run()
     int kind = 1;
     bool leading = true, capacityReported = false, timers = false, counters = false;
     const long maximum = plc_.GetMaximumCodeFileSizeInByte();
+    // The program's size for the capacity check, counted in full: the 16-bit address wraps at
+    // 64 KiB and would let a program far too large pass.
+    long programBytes = 0;
+    CRung* lastWithList = nullptr;
+    auto checkCapacity = [&](CRung* rung, int index) {
+        if (capacityReported || !rung || plc_.GetFunctionAreaSize() + programBytes <= maximum)
+            return;
+        rung->GetErrorList()->AddError(static_cast<uint32_t>(index), TWinPoint(0, 0), -1, LoadResString(ltProgramTooLarge));
+        capacityReported = true;
+    };
 
     // Code that has stayed where it was but lies at `old` in the PLC: it moves to `address`.
     auto moved = [&](unsigned short old) {
@@ -270,11 +280,9 @@ bool TPartPlan::Run()
         rung->SetStartAddressByte(address);
         if (const CMnemonicList* list = rung->GetMnemonicList()) {
             address = static_cast<unsigned short>(address + list->GetTotalBytesOfMachineCode());
-            if (plc_.GetFunctionAreaSize() + static_cast<long>(address) > maximum && !capacityReported) {
-                rung->GetErrorList()->AddError(static_cast<uint32_t>(i), TWinPoint(0, 0), -1,
-                                               LoadResString(ltProgramTooLarge));
-                capacityReported = true;
-            }
+            programBytes += list->GetTotalBytesOfMachineCode();
+            lastWithList = rung;
+            checkCapacity(rung, i);
         }
     }
 
@@ -286,6 +294,7 @@ bool TPartPlan::Run()
             continue;
         if (list->empty() || list->At(list->size() - 1)->GetMnemonic() != "END") {
             address = static_cast<unsigned short>(address + 2);
+            programBytes += 2;
             lacksEnd = true;
         }
         break;
@@ -299,7 +308,10 @@ bool TPartPlan::Run()
             return false;
         }
         address = static_cast<unsigned short>(address + exDataSize);
+        programBytes += static_cast<long>(ladder_.GetExDataSize());
     }
+    if (lastWithList)
+        checkCapacity(lastWithList, static_cast<int>(lastWithList->GetIndex()));
     if (previousSize == address && exDataChanged) {
         ShowError(sExDataDownloaded);
         return false;

@@ -66,6 +66,8 @@ public:
     void Help(const THelpRequest& request) override;
     bool OpenTextViewer(const std::string& path) override;
     TSize ControlTextExtent(const TFont& font, const std::string& text) override;
+    TSize MdiChildFrame() override;
+    TSize WrappedTextExtent(const TFont& font, const std::string& text, int width) override;
 
     // Lookups for the other parts of the backend and for tests.
     TQtPeer* PeerOf(const TComponent* component);
@@ -101,6 +103,10 @@ public:
     void SyncFocus(TForm& form);
     void FitClient(TForm& form);
     void LayoutMdiArea(TForm& frame);
+    // A ladder window moved, resized or minimised in its area by the user or by the area itself:
+    // the model takes the place it really has (not while maximised: the model keeps its own
+    // bounds for the area there).
+    void TakeSubWindowPlace(TForm& form);
     void RebuildMenuBar(TForm& form);
     void FillMenu(QMenu& menu, TMenuItem& parent);
     // Menus rebuilt and the keyboard given to the model's focused control, once the events now

@@ -30,6 +30,7 @@ protected:
 private:
     void Place(QWidget* over);
     void FollowOwner(QWidget* owner);
+    void ScrollToAsked();
 
     QTextBrowser* browser_ = nullptr;
     QPushButton* back_ = nullptr;
@@ -38,6 +39,8 @@ private:
     QPushButton* close_ = nullptr;
     QPointer<QWidget> owner_;   // the modal window it belongs to for now
     bool placed_ = false;
+    QString keepAnchor_;       // the place asked for, kept at the top while the window settles
+    bool userMoved_ = false;   // the user has scrolled since
 };
 
 // The help window of the Qt backend (made on first use), or null when none was ever shown.

@@ -149,6 +149,17 @@ bool TInputRouter::Route(TQtBackend& backendRef, QObject* watched, QEvent* event
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
+        // A ladder window's frame and title bar are the area's own: the window moves, resizes,
+        // minimises, maximises and closes as in any area; a press there makes it the active one.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+            sub != nullptr && !sub->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub));
+            if (form != nullptr && event->type() == QEvent::MouseButtonPress && !form->Active()) {
+                TUserInput::Activate(*form);
+                backend->AfterInput(form);
+            }
+            return false;
+        }
         TControl* control = ControlFor(watched, nullptr);
         auto* w = qobject_cast<QWidget*>(watched);
         if (control == nullptr || w == nullptr)
@@ -200,17 +211,34 @@ bool TInputRouter::Route(TQtBackend& backendRef, QObject* watched, QEvent* event
             if (peer == nullptr || peer->syncing)
                 return false;
             const TWindowState now = sub->isMinimized() ? wsMinimized : sub->isMaximized() ? wsMaximized : wsNormal;
+            // The sub-window places itself after this event (a restored one where it was before
+            // it was maximised, an icon where the area puts it): that is not the user's move. The
+            // model's bounds come after it: a restored window goes back to where the model has
+            // it, an icon stays where the area put it.
+            sub->setProperty("varnoltPlacing", true);
             if (now != form->WindowState()) {
                 form->SetWindowState(now);
                 backend->AfterInput(form);
             }
-            // The sub-window places itself after this event (a restored one at the size it had
-            // before, a bare title bar when it never had one): the model's bounds come after that.
-            QTimer::singleShot(0, sub, [form] {
+            QTimer::singleShot(0, sub, [form, sub] {
+                sub->setProperty("varnoltPlacing", false);
                 TQtBackend* b = TQtBackend::Instance();
-                if (TQtPeer* p = b != nullptr ? b->PeerOf(form) : nullptr)
+                TQtPeer* p = b != nullptr ? b->PeerOf(form) : nullptr;
+                if (p == nullptr)
+                    return;
+                if (form->WindowState() == wsMinimized)
+                    b->TakeSubWindowPlace(*form);
+                else
                     b->Sync(*p);
             });
+        }
+        return false;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // Moved or resized by its title bar or border (or its icon by the area).
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+            if (auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub)))
+                backend->TakeSubWindowPlace(*form);
         }
         return false;
     case QEvent::Close:

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionComplex>
 
 using namespace qtbackend;
 
@@ -158,6 +160,17 @@ void TQtBackend::RebuildMenuBar(TForm& form)
     }
     const bool hadBar = window->menuWidget() != nullptr;
     QMenuBar* bar = window->menuBar();
+    if (form.FormStyle() == fsMDIForm && !hadBar) {
+        // A maximised child puts its buttons at the right of the frame's bar, which may make it
+        // taller: the bar keeps that height throughout, so that the children's area does not
+        // change as a child is maximised or restored (tiled windows would no longer meet its
+        // edge).
+        QStyleOptionComplex option;
+        option.initFrom(bar);
+        option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+        const QSize buttons = bar->style()->sizeFromContents(QStyle::CT_MdiControls, &option, QSize(16, 16), nullptr);
+        bar->setMinimumHeight(std::max(bar->sizeHint().height(), buttons.height()));
+    }
     bar->clear();
     for (TMenuItem* item : items) {
         if (!item->Visible())

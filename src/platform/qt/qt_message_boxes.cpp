@@ -78,18 +78,26 @@ int TQtMessageBoxes::Show(const TMessageBoxRequest& request)
     return request.bitmapId != 0 ? ShowPicture(request) : ShowPlain(request);
 }
 
-int TQtMessageBoxes::ShowPlain(const TMessageBoxRequest& request)
+std::unique_ptr<QMessageBox> TQtMessageBoxes::MakePlainBox(const TMessageBoxRequest& request, QWidget* owner)
 {
-    QMessageBox box(OwnerWidget(request.owner));
-    box.setWindowTitle(WindowTitle(request.caption));
-    box.setText(FromBytes(request.text));
-    box.setTextFormat(Qt::PlainText);
-    box.setIcon(IconFor(request.icon));
+    auto box = std::make_unique<QMessageBox>(owner);
+    box->setWindowTitle(WindowTitle(request.caption));
+    box->setText(FromBytes(request.text));
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(IconFor(request.icon));
     const auto choices = ButtonsFor(request.buttons);
     for (const auto& c : choices)
-        box.addButton(c.button);
-    box.setDefaultButton(choices.front().button);
-    box.setEscapeButton(EscapeFor(request.buttons));
+        box->addButton(c.button);
+    box->setDefaultButton(choices.front().button);
+    box->setEscapeButton(EscapeFor(request.buttons));
+    return box;
+}
+
+int TQtMessageBoxes::ShowPlain(const TMessageBoxRequest& request)
+{
+    const std::unique_ptr<QMessageBox> made = MakePlainBox(request, OwnerWidget(request.owner));
+    QMessageBox& box = *made;
+    const auto choices = ButtonsFor(request.buttons);
     box.exec();
     const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
     for (const auto& c : choices) {

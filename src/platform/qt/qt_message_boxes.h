@@ -4,8 +4,10 @@
 #include "platform/system/message_box.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class QMessageBox;
 class QWidget;
 
 class TQtMessageBoxes : public IMessageBoxService {
@@ -21,6 +23,9 @@ public:
     void SetHelpHandler(HelpHandler handler) { help_ = std::move(handler); }
 
     int Show(const TMessageBoxRequest& request) override;
+    // The box a request without a picture shows, before it is shown (tests lay every text out in
+    // it).
+    static std::unique_ptr<QMessageBox> MakePlainBox(const TMessageBoxRequest& request, QWidget* owner);
 
 private:
     QWidget* OwnerWidget(const void* owner) const;

@@ -129,6 +129,30 @@ TSize TQtBackend::ControlTextExtent(const TFont& font, const std::string& text)
     return TSize(metrics.horizontalAdvance(FromBytes(text)), metrics.height());
 }
 
+TSize TQtBackend::WrappedTextExtent(const TFont& font, const std::string& text, int width)
+{
+    EnsureApplication();
+    const QFontMetrics metrics(FontOf(font));
+    // As a label that wraps draws it: broken at the words, a word wider than the room standing
+    // alone on its line.
+    const QRect used = metrics.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20),
+                                            int(Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop), FromBytes(text));
+    return TSize(used.width(), used.height());
+}
+
+TSize TQtBackend::MdiChildFrame()
+{
+    // The margins a child window of the area keeps around its client area while it is neither
+    // minimised nor maximised: its borders, and its title bar above.
+    static const TSize frame = [] {
+        EnsureApplication();
+        QMdiArea area;
+        const QMargins m = area.addSubWindow(new QWidget)->contentsMargins();
+        return m.top() > 0 ? TSize(m.left() + m.right(), m.top() + m.bottom()) : TSize(8, 30);
+    }();
+    return frame;
+}
+
 QWidget* TQtBackend::MakeFormWindow(TForm& form, TQtPeer& peer)
 {
     QWidget* parentWindow = nullptr;
@@ -186,7 +210,8 @@ void TQtBackend::FitClient(TForm& form)
     if (window == nullptr)
         return;
     // The window is sized so that its client area below the menu bar has the model's size.
-    const int menuHeight = window->menuWidget() != nullptr ? window->menuWidget()->sizeHint().height() : 0;
+    QWidget* bar = window->menuWidget();
+    const int menuHeight = bar != nullptr ? std::max(bar->sizeHint().height(), bar->minimumHeight()) : 0;
     const QSize size(form.ClientWidth(), form.ClientHeight() + menuHeight);
     auto* formWindow = dynamic_cast<TFormWindow*>(window);
     const bool was = formWindow != nullptr && formWindow->syncing;
@@ -205,21 +230,24 @@ void TQtBackend::LayoutMdiArea(TForm& frame)
     TQtPeer* peer = PeerOf(&frame);
     if (peer == nullptr || peer->mdiArea == nullptr)
         return;
-    int left = 0, top = 0, right = frame.ClientWidth(), bottom = frame.ClientHeight();
-    for (int i = 0; i < frame.ControlCount(); ++i) {
-        TControl* c = frame.Controls(i);
-        if (!c->Visible() || dynamic_cast<TForm*>(c) != nullptr)
-            continue;
-        switch (c->Align()) {
-        case alTop: top = std::max(top, c->Top() + c->Height()); break;
-        case alBottom: bottom = std::min(bottom, c->Top()); break;
-        case alLeft: left = std::max(left, c->Left() + c->Width()); break;
-        case alRight: right = std::min(right, c->Left()); break;
-        default: break;
-        }
-    }
-    peer->mdiArea->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    const TUiRect area = frame.MDIClientRect();
+    peer->mdiArea->setGeometry(area.Left, area.Top, area.Width(), area.Height());
     peer->mdiArea->lower();
+}
+
+void TQtBackend::TakeSubWindowPlace(TForm& form)
+{
+    TQtPeer* peer = PeerOf(&form);
+    auto* sub = peer != nullptr ? qobject_cast<QMdiSubWindow*>(peer->window.data()) : nullptr;
+    if (sub == nullptr || peer->syncing || !sub->isVisible() || sub->property("varnoltPlacing").toBool() ||
+        sub->isMaximized())
+        return;
+    const TWindowState state = sub->isMinimized() ? wsMinimized : wsNormal;
+    const QRect at = sub->geometry();
+    if (state != form.WindowState() ||
+        (at.x() == form.Left() && at.y() == form.Top() && at.width() == form.Width() && at.height() == form.Height()))
+        return;
+    Deliver([&] { form.SetBounds(at.x(), at.y(), at.width(), at.height()); });
 }
 
 void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
@@ -257,15 +285,25 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         window->setWindowFlags(flags);
     RebuildMenuBar(form);
 
-    if (isMdiChild) {
+    if (isMdiChild && frame->property("varnoltPlacing").toBool()) {
+        // Its own title bar changed its state: it places itself first (and lays its frame out for
+        // the new state), the model's bounds follow once that is done.
+    } else if (isMdiChild) {
         // An MDI child's bounds are its whole window inside the frame's area, in the model's state.
         auto* sub = qobject_cast<QMdiSubWindow*>(frame);
         if (form.WindowState() == wsMaximized) {
             if (!sub->isMaximized())
                 frame->showMaximized();
         } else if (form.WindowState() == wsMinimized) {
-            if (!sub->isMinimized())
+            if (!sub->isMinimized()) {
                 frame->showMinimized();
+                // The icon's size is the area's: the model takes it once the icon is made.
+                QTimer::singleShot(0, sub, [form = &form] {
+                    if (TQtBackend* b = TQtBackend::Instance(); b != nullptr && b->PeerOf(form) != nullptr)
+                        b->TakeSubWindowPlace(*form);
+                });
+            }
+            frame->move(form.Left(), form.Top());
         } else {
             if (sub->isMaximized() || sub->isMinimized())
                 frame->showNormal();

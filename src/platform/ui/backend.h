@@ -86,6 +86,15 @@ public:
     // that a control sized to its text (a tool button with a caption) is never cut. The headless
     // backend answers with the deterministic font model.
     virtual TSize ControlTextExtent(const TFont& font, const std::string& text);
+    // The room a text broken into lines at its words (and at its line feeds) takes within
+    // `width`: cy the height of all its lines, cx the widest line, which is wider than `width`
+    // where a word alone is. A label that wraps its text is sized to it, so no line of it is cut.
+    virtual TSize WrappedTextExtent(const TFont& font, const std::string& text, int width);
+    // The frame a child window of a multiple-document frame has around its client area: both
+    // borders across (cx), the title bar and borders down (cy). The model's bounds of a child are
+    // then its real window's, and windows tiled in the model meet on the screen. The headless
+    // backend answers with a usual frame.
+    virtual TSize MdiChildFrame();
 };
 
 // The backend in use; the headless one unless the program installs another.

@@ -113,10 +113,15 @@ void TForm::SetWindowState(TWindowState state) {
     windowState_ = state;
     if (state == wsNormal) {
         SetBounds(restoreBounds_.Left, restoreBounds_.Top, restoreBounds_.Width(), restoreBounds_.Height());
+    } else if (state == wsMinimized && mdiFrame_) {
+        // A minimised child is an icon at the bottom of the frame's area, after the others there.
+        const TUiRect slot = mdiFrame_->MDIIconSlot(this);
+        SetBounds(slot.Left, slot.Top, slot.Width(), slot.Height());
     } else if (state == wsMaximized) {
-        if (mdiFrame_)
-            SetBounds(0, 0, mdiFrame_->ClientWidth(), mdiFrame_->ClientHeight());
-        else {
+        if (mdiFrame_) {
+            const TUiRect area = mdiFrame_->MDIClientRect();
+            SetBounds(0, 0, area.Width(), area.Height());
+        } else {
             TUiRect s = UiBackend().ScreenRect();
             SetBounds(s.Left, s.Top, s.Width(), s.Height());
         }
@@ -135,10 +140,14 @@ void TForm::SetMenu(TMainMenu* menu) {
     if (mdiFrame_ && mdiFrame_->ActiveMDIChild() == this) mdiFrame_->Changed(TUiProperty::Menu);
 }
 
-int TForm::FrameWidth() const { return borderStyle_ == bsNone ? 0 : 8; }
+int TForm::FrameWidth() const {
+    if (borderStyle_ == bsNone) return 0;
+    return formStyle_ == fsMDIChild ? UiBackend().MdiChildFrame().cx : 8;
+}
 
 int TForm::FrameHeight() const {
-    int h = borderStyle_ == bsNone ? 0 : 30;
+    if (borderStyle_ == bsNone) return 0;
+    int h = formStyle_ == fsMDIChild ? UiBackend().MdiChildFrame().cy : 30;
     if (menu_ && formStyle_ != fsMDIChild) h += 20;
     return h;
 }
@@ -241,8 +250,10 @@ TButtonControl* TForm::CancelButton() const {
 void TForm::PlaceOnShow() {
     if (placed_) return;
     placed_ = true;
-    // A ladder window is placed inside the main window's area, by that window.
-    if (formStyle_ == fsMDIChild) return;
+    if (formStyle_ == fsMDIChild) {
+        PlaceMDIChild();
+        return;
+    }
     const TUiRect screen = UiBackend().ScreenRect();
     const TForm* mainForm = Application()->MainForm();
     const bool mainShown = mainForm && mainForm != this && mainForm->Visible();
@@ -480,15 +491,96 @@ TForm* TForm::ActiveMDIChild() const {
     return nullptr;
 }
 
+TUiRect TForm::MDIClientRect() const {
+    TUiRect area{0, 0, ClientWidth(), ClientHeight()};
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (!c->Visible() || dynamic_cast<const TForm*>(c)) continue;
+        switch (c->Align()) {
+        case alTop: area.Top = std::max(area.Top, c->Top() + c->Height()); break;
+        case alBottom: area.Bottom = std::min(area.Bottom, c->Top()); break;
+        case alLeft: area.Left = std::max(area.Left, c->Left() + c->Width()); break;
+        case alRight: area.Right = std::min(area.Right, c->Left()); break;
+        default: break;
+        }
+    }
+    area.Right = std::max(area.Left, area.Right);
+    area.Bottom = std::max(area.Top, area.Bottom);
+    return area;
+}
+
+// How far each cascaded child lies below and right of the one before: its title bar and the
+// border above it, so that every title stays in sight.
+int TForm::TitleBarStep() const {
+    const TSize frame = UiBackend().MdiChildFrame();
+    return std::max(1, frame.cy - frame.cx / 2);
+}
+
+// A child that was given no place of its own opens where the platform puts a new child: a title
+// bar below and right of the last one, on the first such place no other child takes, from the
+// top left again where the window would leave the area; it fits the area from there. A child
+// shown maximised keeps that place for when it is restored.
+void TForm::PlaceMDIChild() {
+    const TForm* frame = mdiFrame_;
+    if (!frame) return;
+    TUiRect place = windowState_ == wsNormal ? BoundsRect() : restoreBounds_;
+    if (place.Left != 0 || place.Top != 0) return;
+    const TUiRect area = frame->MDIClientRect();
+    if (area.Width() <= 0 || area.Height() <= 0) return;
+    const int step = frame->TitleBarStep();
+    // In a small area a window gives up some of its size for its place, down to half the area.
+    const int minWidth = std::min(place.Width(), area.Width() / 2);
+    const int minHeight = std::min(place.Height(), area.Height() / 2);
+    const int slots = std::max(1, std::min((area.Width() - minWidth) / step, (area.Height() - minHeight) / step) + 1);
+    int others = 0;
+    const auto taken = [&](int slot) {
+        for (const TForm* c : frame->mdiChildren_) {
+            if (c == this || !c->Visible()) continue;
+            const TUiRect r = c->windowState_ == wsNormal ? c->BoundsRect() : c->restoreBounds_;
+            if (r.Left == slot * step && r.Top == slot * step) return true;
+        }
+        return false;
+    };
+    for (const TForm* c : frame->mdiChildren_)
+        if (c != this && c->Visible()) ++others;
+    int slot = 0;
+    while (slot < slots && taken(slot)) ++slot;
+    if (slot == slots) slot = others % slots;
+    const int at = slot * step;
+    const int width = std::max(minWidth, std::min(place.Width(), area.Width() - at));
+    const int height = std::max(minHeight, std::min(place.Height(), area.Height() - at));
+    place = {at, at, at + width, at + height};
+    if (windowState_ == wsNormal)
+        SetBounds(place.Left, place.Top, place.Width(), place.Height());
+    else
+        restoreBounds_ = place;
+}
+
+TUiRect TForm::MDIIconSlot(const TForm* child) const {
+    const TUiRect area = MDIClientRect();
+    const int width = 160, height = TitleBarStep();
+    int x = 0, y = area.Height() - height;
+    for (const TForm* c : mdiChildren_) {
+        if (c == child || !c->Visible() || c->WindowState() != wsMinimized) continue;
+        if (c->Top() == y && c->Left() + c->Width() > x) x = c->Left() + c->Width();
+    }
+    if (x + width > area.Width() && x > 0) {
+        x = 0;
+        y -= height;
+    }
+    return {x, y, x + width, y + height};
+}
+
 void TForm::Cascade() {
     std::vector<TForm*> wins;
     for (TForm* c : mdiChildren_)
         if (c->Visible() && c->WindowState() != wsMinimized) wins.push_back(c);
     if (wins.empty()) return;
-    const int step = 24;
+    const TUiRect area = MDIClientRect();
+    const int step = TitleBarStep();
     int n = int(wins.size());
-    int w = std::max(ClientWidth() - step * (n - 1), ClientWidth() / 2);
-    int h = std::max(ClientHeight() - step * (n - 1), ClientHeight() / 2);
+    int w = std::max(area.Width() - step * (n - 1), area.Width() / 2);
+    int h = std::max(area.Height() - step * (n - 1), area.Height() / 2);
     // Back-most first, so the active child ends up last and on top.
     for (int i = 0; i < n; ++i) {
         TForm* c = wins[size_t(n - 1 - i)];
@@ -502,29 +594,41 @@ void TForm::Tile() {
     for (TForm* c : mdiChildren_)
         if (c->Visible() && c->WindowState() != wsMinimized) wins.push_back(c);
     if (wins.empty()) return;
+    const TUiRect area = MDIClientRect();
+    // Minimised children keep their row of icons at the bottom.
+    int bottom = area.Height();
+    for (TForm* c : mdiChildren_)
+        if (c->Visible() && c->WindowState() == wsMinimized) bottom = std::min(bottom, c->Top());
+    if (bottom < area.Height() / 2) bottom = area.Height();
     int n = int(wins.size());
     for (int i = 0; i < n; ++i) {
         TForm* c = wins[size_t(i)];
         if (c->WindowState() == wsMaximized) c->SetWindowState(wsNormal);
         if (tileMode_ == tbHorizontal) {
-            int h = ClientHeight() / n;
-            c->SetBounds(0, i * h, ClientWidth(), i == n - 1 ? ClientHeight() - i * h : h);
+            int h = bottom / n;
+            c->SetBounds(0, i * h, area.Width(), i == n - 1 ? bottom - i * h : h);
         } else {
-            int w = ClientWidth() / n;
-            c->SetBounds(i * w, 0, i == n - 1 ? ClientWidth() - i * w : w, ClientHeight());
+            int w = area.Width() / n;
+            c->SetBounds(i * w, 0, i == n - 1 ? area.Width() - i * w : w, bottom);
         }
     }
 }
 
 void TForm::ArrangeIcons() {
-    const int iconWidth = 160, iconHeight = 24;
-    int i = 0;
-    int perRow = std::max(1, ClientWidth() / iconWidth);
+    const TUiRect area = MDIClientRect();
+    int x = 0, y = area.Height();
+    int rowHeight = 0;
+    // In the order the children were last active, each at its own size, in rows from the bottom.
     for (TForm* c : mdiChildren_) {
         if (!c->Visible() || c->WindowState() != wsMinimized) continue;
-        int row = i / perRow, col = i % perRow;
-        c->SetBounds(col * iconWidth, ClientHeight() - (row + 1) * iconHeight, iconWidth, iconHeight);
-        ++i;
+        if (x > 0 && x + c->Width() > area.Width()) {
+            x = 0;
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, c->Height());
+        c->SetBounds(x, y - c->Height(), c->Width(), c->Height());
+        x += c->Width();
     }
 }
 

@@ -101,6 +101,10 @@ public:
     TForm* MDIChildren(int index) const;  // most recently activated first, as the platform lists them
     TForm* ActiveMDIChild() const;
     TForm* MDIFrame() const { return mdiFrame_; }
+    // The frame's area the children lie in, in its client coordinates: the client area less what
+    // its aligned controls (tool bars, status bar) take. A child's bounds are relative to its top
+    // left.
+    TUiRect MDIClientRect() const;
     void Cascade();
     void Tile();
     void ArrangeIcons();
@@ -148,6 +152,9 @@ protected:
 
 private:
     void PlaceOnShow();
+    void PlaceMDIChild();
+    TUiRect MDIIconSlot(const TForm* child) const;
+    int TitleBarStep() const;
     void SelectFirstIfNone();
     void AttachToFrame();
     void DetachFromFrame();

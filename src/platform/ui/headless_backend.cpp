@@ -13,6 +13,39 @@ IUiBackend* g_backend = nullptr;
 }
 
 TSize IUiBackend::ControlTextExtent(const TFont& font, const std::string& text) { return ModelTextExtent(font, text); }
+TSize IUiBackend::MdiChildFrame() { return TSize(8, 30); }
+
+TSize IUiBackend::WrappedTextExtent(const TFont& font, const std::string& text, int width) {
+    // Greedy, word by word, as a label breaks its lines.
+    const int lineHeight = ControlTextExtent(font, "Xg").cy;
+    int lines = 0, widest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string paragraph = text.substr(start, end - start);
+        std::string line;
+        std::size_t at = 0;
+        do {
+            std::size_t next = paragraph.find(' ', at);
+            if (next == std::string::npos) next = paragraph.size();
+            const std::string word = paragraph.substr(at, next - at);
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && ControlTextExtent(font, longer).cx > width) {
+                widest = std::max(widest, ControlTextExtent(font, line).cx);
+                ++lines;
+                line = word;
+            } else {
+                line = longer;
+            }
+            at = next + 1;
+        } while (at <= paragraph.size());
+        widest = std::max(widest, ControlTextExtent(font, line).cx);
+        ++lines;
+        start = end + 1;
+    }
+    return TSize(widest, lines * lineHeight);
+}
 
 IUiBackend& UiBackend() { return g_backend ? *g_backend : Headless(); }
 void SetUiBackend(IUiBackend* backend) { g_backend = backend; }

@@ -1,5 +1,6 @@
 #include "plc/link/dial_up.h"
 
+#include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
 
@@ -67,6 +68,7 @@ const TTapiErrorText kTapiErrors[] = {
 };
 
 const int kStrError = 77;
+const int kStrWhereModems = 24690;
 const int kStrTransmitTimeout = 601;
 
 } // namespace
@@ -113,7 +115,9 @@ bool CDialUp::Setup()
     FillEntryList();
     modems_ = LoadModemConfigs(iniFile_);
     if (modems_.empty()) {
-        MessageBox("No modems!", LoadResString(kStrError), mbOK, miError, nullptr);
+        // Here no telephony service lists the modems: the box also says where the program finds them.
+        MessageBox("No modems!\n\n" + FormatText(LoadResString(kStrWhereModems), iniFile_), LoadResString(kStrError),
+                   mbOK, miError, nullptr);
         return false;
     }
     modemIndex_ = 0;

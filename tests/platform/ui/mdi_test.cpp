@@ -4,7 +4,9 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "platform/ui/backend.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -116,33 +118,55 @@ TEST_F(Mdi, ActiveChildsMenuIsMergedByGroupIndex) {
     EXPECT_EQ(Captions(frame->MergedMenuItems()), (std::vector<std::string>{"Online", "Help"}));
 }
 
-TEST_F(Mdi, CascadeAndTileFillTheClientArea) {
+TEST_F(Mdi, NewChildrenOpenApartAndArrangementsFillTheAreaTheBarsLeave) {
+    // Each child a title bar below and right of the one before, as the platform opens them.
+    const TSize frameSize = UiBackend().MdiChildFrame();
+    const int step = frameSize.cy - frameSize.cx / 2;
+    EXPECT_EQ(a->BoundsRect().Left, 0);
+    EXPECT_EQ(b->Left(), step);
+    EXPECT_EQ(c->Top(), 2 * step);
+
+    // A tool bar and a status bar take their room from the children's area.
+    auto* bar = frame->CreateControl<TPanel>(frame, "ToolBar", 0, 0, 100, 30);
+    bar->SetAlign(alTop);
+    auto* status = frame->CreateControl<TPanel>(frame, "StatusBar", 0, 0, 100, 20);
+    status->SetAlign(alBottom);
+    const TUiRect area = frame->MDIClientRect();
+    EXPECT_EQ(area, (TUiRect{0, 30, frame->ClientWidth(), frame->ClientHeight() - 20}));
+
     frame->Cascade();
     // The active child ends up on top at the largest offset.
     EXPECT_EQ(a->Left(), 0);
-    EXPECT_EQ(b->Left(), 24);
-    EXPECT_EQ(c->Left(), 48);
-    EXPECT_EQ(c->Top(), 48);
-    EXPECT_EQ(c->Width(), frame->ClientWidth() - 48);
+    EXPECT_EQ(b->Left(), step);
+    EXPECT_EQ(c->Left(), 2 * step);
+    EXPECT_EQ(c->Top(), 2 * step);
+    EXPECT_EQ(c->Width(), area.Width() - 2 * step);
+    EXPECT_EQ(c->Top() + c->Height(), area.Height());
 
     frame->SetTileMode(tbHorizontal);
     frame->Tile();
-    int h = frame->ClientHeight() / 3;
-    EXPECT_EQ(c->BoundsRect(), (TUiRect{0, 0, frame->ClientWidth(), h}));
+    int h = area.Height() / 3;
+    EXPECT_EQ(c->BoundsRect(), (TUiRect{0, 0, area.Width(), h}));
     EXPECT_EQ(a->Top(), 2 * h);
-    EXPECT_EQ(a->Top() + a->Height(), frame->ClientHeight());
+    EXPECT_EQ(a->Top() + a->Height(), area.Height());
 
+    // A minimised child is an icon at the bottom of the area; tiles leave its row free.
     frame->SetTileMode(tbVertical);
+    const TUiRect tiled = b->BoundsRect();
     b->SetWindowState(wsMinimized);
-    frame->Tile();  // minimized children keep their icons
-    int w = frame->ClientWidth() / 2;
-    EXPECT_EQ(c->BoundsRect(), (TUiRect{0, 0, w, frame->ClientHeight()}));
+    const TUiRect icon = b->BoundsRect();
+    EXPECT_EQ(icon, (TUiRect{0, area.Height() - step, 160, area.Height()}));
+    frame->Tile();
+    int w = area.Width() / 2;
+    EXPECT_EQ(c->BoundsRect(), (TUiRect{0, 0, w, icon.Top}));
     EXPECT_EQ(a->Left(), w);
+    b->SetBounds(300, 100, icon.Width(), icon.Height());   // moved away
     frame->ArrangeIcons();
-    EXPECT_EQ(b->BoundsRect(), (TUiRect{0, frame->ClientHeight() - 24, 160, frame->ClientHeight()}));
+    EXPECT_EQ(b->BoundsRect(), icon);
     b->SetWindowState(wsNormal);
+    EXPECT_EQ(b->BoundsRect(), tiled);
     b->SetWindowState(wsMaximized);
-    EXPECT_EQ(b->BoundsRect(), (TUiRect{0, 0, frame->ClientWidth(), frame->ClientHeight()}));
+    EXPECT_EQ(b->BoundsRect(), (TUiRect{0, 0, area.Width(), area.Height()}));
 }
 
 TEST_F(Mdi, ClosingTheFrameStopsAtAChildThatRefuses) {

@@ -210,7 +210,7 @@ TEST_F(DialUpFormTest, WithoutModemsTheDialogIsNotShown)
     TSimLink bare(1);
     boxes.Answer(mrOk);
     EXPECT_EQ(RunDialUp(nullptr, bare.IniFile(), phoneList), nullptr);
-    EXPECT_EQ(boxes.Last().text, "No modems!");
+    EXPECT_EQ(boxes.Last().text.rfind("No modems!\n\n", 0), 0U);
     EXPECT_TRUE(Headless().ModalLog().empty());
 }
 

@@ -182,7 +182,11 @@ TEST_F(DialUpTest, SetUpAndCancel)
         CDialUp noModems(bare.IniFile(), phoneList);
         boxes.Answer(mrOk);
         EXPECT_FALSE(noModems.Setup());
-        EXPECT_EQ(boxes.Last().text, "No modems!");
+        // It says where the program takes its modems from.
+        EXPECT_EQ(boxes.Last().text, "No modems!\n\nA modem is given to the program in its settings file " +
+                                         bare.IniFile() +
+                                         ": a section [Modem1] with the keys Name and Device (the modem's serial "
+                                         "device, such as Device=/dev/ttyUSB1).");
         EXPECT_EQ(boxes.Last().caption, "Error");
     }
 
