@@ -4,8 +4,10 @@
 #include "app/part_protect.h"
 #include "editor/mdi_child.h"
 #include "ladder/ladder.h"
+#include "ladder/rung.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 
