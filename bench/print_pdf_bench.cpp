@@ -4,6 +4,9 @@
 // of three contacts and an output, up to the last rung its largest model holds) and one large
 // rung (a grid of N lines by N columns of contacts).
 //
+// A third: programs of 6,250 to 50,000 rungs of the same kind (more than any model holds, as a
+// file may), whose time per page must not grow with the program.
+//
 // Besides the time of the whole print, `longest_stall_ms` is the longest the window's event loop
 // went without turning from the moment the print dialog was confirmed to the end of the command
 // (the window cannot paint, nor the user cancel, then); the goal is one frame (16 ms) whatever the
@@ -232,6 +235,37 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state)
     Measure(state, windows, window, f.family);
 }
 BENCHMARK(BM_PrintLargestProgramToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A Dravon program of range(0) rungs, opened through File Open and printed whole.
+void BM_PrintManyRungsToPdf(benchmark::State& state)
+{
+    const TPrintFamily& f = kFamilies[0];
+    const int rungs = static_cast<int>(state.range(0));
+    RegisterElementFactory();
+    InstallRungConverter();
+    TPrintWindows windows(f.model);
+    {
+        CLadder ladder(std::make_unique<CRungParameters>(windows.File("Varnolt.ini")));
+        ladder.SetPlc(f.make());
+        ladder.InitializeFunctionAreaSettings();
+        FillProgram(ladder, f, rungs);
+        ladder.SetFilename(windows.File("many.ldr"));
+        if (!ladder.WriteLadderFile() || !windows.Frame().OpenLadderFile(windows.File("many.ldr"))) {
+            state.SkipWithError("the program did not open");
+            return;
+        }
+        Settle();
+    }
+    TMDIChild* window = dynamic_cast<TMDIChild*>(windows.Frame().GetActiveLadderWindow());
+    if (window == nullptr || window->GetLadder()->GetItemsInContainer() < rungs) {
+        state.SkipWithError("the program did not open");
+        return;
+    }
+    state.counters["rungs"] = rungs;
+    Measure(state, windows, window, "many rungs");
+    state.counters["per_page_ms"] = state.counters["ms_each"] / std::max(1.0, static_cast<double>(state.counters["pages"]));
+}
+BENCHMARK(BM_PrintManyRungsToPdf)->Arg(6250)->Arg(12500)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PrintGridRungToPdf(benchmark::State& state)
 {

@@ -89,6 +89,10 @@ void TMDIFrame::OnlineFileDownloadExecute()
     if (!ladder || !ladder->GetPlc())
         return;
     ILadderWindow* window = GetActiveLadderWindow();
+    // A program whose rungs show only part of what was read goes to the PLC as code converted
+    // from them only when the user says so; unchanged, the code read is sent whole.
+    if (DownloadConverts(*ladder) && window && !window->MayLeaveOutUnshownPart())
+        return;
     if (!PrepareCodeFileForDownload(*ladder, WindowConversionOf(window))) {
         MessageBox(LoadResString(kConversionFailed), LoadResString(kErrorCaption), mbOK, miError, this);
         return;
@@ -102,14 +106,19 @@ TWindowConversion WindowConversionOf(ILadderWindow* window)
     return window ? window->CodeConversion() : TWindowConversion{};
 }
 
+bool DownloadConverts(CLadder& ladder)
+{
+    // A code file that has gone missing is made again rather than reported by the transfer. Code
+    // that carries comments is converted again without them: a download during run can only
+    // follow a program sent without comments.
+    return ladder.NeedsRecompiling() || FileSizeOf(FindFileIgnoringCase(ladder.GetFilenameCode())) < 0 ||
+           ladder.IsDownloadedWithComment();
+}
+
 bool PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert)
 {
-    // A code file that has gone missing is made again rather than reported by the transfer.
-    const std::string codeFile = FindFileIgnoringCase(ladder.GetFilenameCode());
-    const std::int64_t bytes = FileSizeOf(codeFile);
-    // Code that carries comments is converted again without them: a download during run can
-    // only follow a program sent without comments.
-    if (!ladder.NeedsRecompiling() && bytes >= 0 && !ladder.IsDownloadedWithComment()) {
+    if (!DownloadConverts(ladder)) {
+        const std::int64_t bytes = FileSizeOf(FindFileIgnoringCase(ladder.GetFilenameCode()));
         ladder.SetCodeFileSize(static_cast<long>(bytes / 2));
         ladder.SetCodeFileSizeInByte(static_cast<long>(bytes));
         return true;

@@ -60,6 +60,9 @@ private:
 // converting takes its code size from its code file; otherwise (or when the code file is gone)
 // it is converted without comments, through the window's conversion when there is one. False
 // when that conversion failed.
+// Whether a download converts the document first (changed, its code file gone, or sent with
+// comments) rather than send the code file as it stands.
+bool DownloadConverts(CLadder& ladder);
 bool PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert = {});
 
 // The conversion of the window that shows the document, or empty when it has none.

@@ -20,6 +20,11 @@ namespace {
 
 constexpr int kMsgUnknownMnemonic = 679;
 constexpr int kMsgUnknownCoilType = 680;
+// Why the parse stops at a line, said of the instruction there.
+constexpr int kWhyUnknownName = 9951;
+constexpr int kWhyOperandsMissing = 9956;
+constexpr int kWhyFormShort = 9948;
+constexpr int kWhyNoFunction = 9949;
 constexpr int kFirstKvxCoilType = 1138;
 constexpr int kLastKvxCoilType = 1266;
 
@@ -183,6 +188,7 @@ TBuiltElement BuildElementFromMnemonicLine(const TBuildContext& context, int ind
     if (!element) {
         Unknown(context, name);
         built.outcome = TBuildOutcome::Stop;
+        built.why = kWhyUnknownName;
         return built;
     }
     const int count = static_cast<int>(list.size());
@@ -212,6 +218,14 @@ TBuiltElement BuildElementFromMnemonicLine(const TBuildContext& context, int ind
         case 1085: case 1087:
             if (index + 3 >= count) {
                 built.outcome = TBuildOutcome::EndOfList;
+                built.why = kWhyOperandsMissing;
+                return built;
+            }
+            // Its three lines are operand lines: an instruction there would vanish into it.
+            if (!IsContinuation(list, index + 1) || !IsContinuation(list, index + 2) ||
+                !IsContinuation(list, index + 3)) {
+                built.outcome = TBuildOutcome::Stop;
+                built.why = kWhyOperandsMissing;
                 return built;
             }
             element->SetOperand(0, Operand(context, index));
@@ -271,6 +285,7 @@ TFun147Form ReadFun147Form(const TBuildContext& context, int index, CRungElement
         if (context.errors)
             context.errors->AddError(0, TWinPoint(0, 0), LoadResString(kMsgUnknownCoilType), form.kvxCoilType);
         form.outcome = TBuildOutcome::Stop;
+        form.why = kWhyNoFunction;
         return form;
     }
     int pairs = probe->nOperands() - 1;
@@ -289,6 +304,7 @@ TFun147Form ReadFun147Form(const TBuildContext& context, int index, CRungElement
         const CMnemonic* countLine = LineAt(list, index + counted.f247Line + 1);
         if (!marker || !countLine || marker->GetMnemonic() != "F247") {
             form.outcome = TBuildOutcome::Stop;
+            form.why = kWhyFormShort;
             return form;
         }
         pairs = counted.multiplier * LeadingDecimal(countLine->GetOperand()) + counted.add;
@@ -296,6 +312,7 @@ TFun147Form ReadFun147Form(const TBuildContext& context, int index, CRungElement
     // A count read from the list cannot claim more lines than the list has.
     if (pairs > count) {
         form.outcome = TBuildOutcome::Stop;
+        form.why = kWhyFormShort;
         return form;
     }
     form.skip = 2 * pairs + 1;
@@ -316,6 +333,7 @@ TFun147Form ReadFun147Form(const TBuildContext& context, int index, CRungElement
         if (!LineAt(list, index + 3 + 2 * p) || !head ||
             (head->GetMnemonic() != "F147" && head->GetMnemonic() != "F247")) {
             form.outcome = TBuildOutcome::Stop;
+            form.why = kWhyFormShort;
             return form;
         }
         std::unique_ptr<CRungElement> pair(newRungElementFromMnemonic(head->GetMnemonic(), TWinPoint(-1, -1),
@@ -323,6 +341,7 @@ TFun147Form ReadFun147Form(const TBuildContext& context, int index, CRungElement
         if (!pair) {
             Unknown(context, head->GetMnemonic());
             form.outcome = TBuildOutcome::Stop;
+            form.why = kWhyFormShort;
             return form;
         }
         pair->SetOperand(0, Operand(context, index + 3 + 2 * p));

@@ -43,6 +43,7 @@ struct TBuildContext {
 
 struct TBuiltElement {
     TBuildOutcome outcome = TBuildOutcome::Built;
+    int why = 0;   // Stop and EndOfList: the string that says why
     std::unique_ptr<CRungElement> element;
     int skip = 0;
     bool partProtect = false;   // the element whose rung starts the protected part
@@ -55,6 +56,7 @@ TBuiltElement BuildElementFromMnemonicLine(const TBuildContext& context, int ind
 // The F147 form of a Kvx instruction: how many lines it occupies and its pair elements.
 struct TFun147Form {
     TBuildOutcome outcome = TBuildOutcome::Built;
+    int why = 0;   // Stop: the string that says why, of the function number
     int kvxCoilType = -1;
     int skip = 0;
     std::vector<std::unique_ptr<CRungElement>> pairs;

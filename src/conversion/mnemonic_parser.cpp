@@ -3,10 +3,13 @@
 // take a tree or an operation that is not there stops the parse.
 #include "conversion/mnemonic_parser.h"
 
+#include <algorithm>
+
 #include "conversion/converting_plc.h"
 #include "conversion/element_from_mnemonic.h"
 #include "conversion/mnemonic_classify.h"
 #include "elements/rung_element.h"
+#include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
 #include "ladder/mnemonic.h"
@@ -31,12 +34,50 @@ namespace {
 
 constexpr int kMsgTooFewOperations = 682;
 constexpr int kMsgOpenBranch = 9943;
+// Why a parse stopped, said of the instruction it stopped at.
+constexpr int kWhyNoCondition = 9945;
+constexpr int kWhyTooFewBlocks = 9946;
+constexpr int kWhyNoBranch = 9947;
+constexpr int kWhyUnknownNext = 9950;
+constexpr int kWhyNothingToJoin = 9953;
+constexpr int kWhyNoPlace = 9954;
+constexpr int kWhyMissingInputs = 9955;
+constexpr int kWhyBranchOpen = 9957;
+constexpr int kWhyNoWholeRung = 9958;
+constexpr int kWhyNoBlockToJoin = 9959;
+constexpr int kWhyNoFunction = 9949;
+constexpr int kWhyExtraCondition = 9939;
+constexpr int kWhyFormShort = 9948;
+// The layout takes at most three input trees for an element of several inputs.
+constexpr int kMaxInputTrees = 3;
 constexpr uint8_t opSeries = 1;
 constexpr uint8_t opParallel = 2;
 
 using TTree = std::unique_ptr<CParseTree>;
 
 bool IsMarker(const CParseTree* tree, CParseTree::TKind kind) { return tree && tree->GetKind() == kind; }
+
+template <class TVisit>
+void ForEachElement(const CParseTree* tree, const TVisit& visit)
+{
+    if (!tree)
+        return;
+    ForEachElement(tree->GetLeft(), visit);
+    ForEachElement(tree->GetRight(), visit);
+    if (const CRungElement* e = tree->GetElement())
+        visit(*e);
+}
+
+// A timer or an element of several inputs ends its own rung: it is no input condition.
+bool HoldsTimerOrCounter(const CParseTree* tree)
+{
+    bool found = false;
+    ForEachElement(tree, [&found](const CRungElement& e) {
+        const int type = e.GetCoilType();
+        found = found || (type >= 1019 && type <= 1025) || type == 1033 || type == 1034;
+    });
+    return found;
+}
 bool IsAnyMarker(const CParseTree* tree)
 {
     return IsMarker(tree, CParseTree::ptBpsMarker) || IsMarker(tree, CParseTree::ptBrdMarker);
@@ -68,6 +109,15 @@ public:
     }
 
     std::unique_ptr<CParseTreeStack> Run();
+    const TParseStop& Stop() const { return stop_; }
+    // The first stop says where and why; a later one only shows less.
+    void StopAt(int line, const std::string& reason, int shown)
+    {
+        if (stop_.line < 0)
+            stop_ = TParseStop{line, reason, shown};
+        else
+            stop_.shown = std::min(stop_.shown, shown);
+    }
 
 private:
     int Count() const { return static_cast<int>(list_.size()); }
@@ -98,6 +148,14 @@ private:
     void PushLeaf(std::unique_ptr<CRungElement>& element) { trees_->Push(std::make_unique<CParseTree>(std::move(element))); }
     void PushOp(uint8_t op) { ops_.push_back(op); }
     bool Reduce(int i);
+    // Says why the instruction being parsed stops the parse; false, to be returned.
+    template <typename... Args>
+    bool Fail(int why, const Args&... args)
+    {
+        if (why_.empty())
+            why_ = FormatText(LoadResString(why), args...);
+        return false;
+    }
 
     bool Series(int i, std::unique_ptr<CRungElement>& e);
     bool Parallel(std::unique_ptr<CRungElement>& e);
@@ -106,9 +164,22 @@ private:
     bool AndLod();
     bool OrLod();
     bool BranchClose(bool isBrd);
-    // false: stop; the F147 form sets endNow when its number has no instruction.
-    bool Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip, bool& endNow);
+    // false: stop, also for a number that calls no instruction (whose form cannot be read past).
+    bool Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip);
     bool ProbeClosesRung(int next);
+    // False, with the stop said, when the trees would be laid out as rungs the list does not hold.
+    bool CheckRungs();
+    bool HoldsAnyMarker() const
+    {
+        for (std::size_t t = 0; t < trees_->size(); ++t)
+            if (HoldsMarker(trees_->At(t)))
+                return true;
+        return false;
+    }
+    static bool IsInputCondition(const CParseTree* tree);
+    // The line an element was built from, and the earliest line of a tree's elements; -1: none.
+    int LineOf(const CRungElement* element) const;
+    int FirstLineOf(const CParseTree* tree) const;
 
     CPlc* plc_;
     const CMnemonicList& list_;
@@ -116,6 +187,11 @@ private:
     TBuildContext context_;
     std::unique_ptr<CParseTreeStack> trees_;
     std::vector<uint8_t> ops_;
+    TParseStop stop_;
+    std::string why_;          // of the instruction being parsed, once it failed
+    int cleanLine_ = 0;        // the first line after the last one that left nothing pending
+    int branchLine_ = -1;      // the BPS of the outermost branch still open
+    int branchDepth_ = 0;
 };
 
 bool CParser::Reduce(int i)
@@ -126,7 +202,7 @@ bool CParser::Reduce(int i)
         if (trees_->empty()) {
             if (errors_)
                 errors_->AddError(static_cast<uint32_t>(-1), TWinPoint(i, 0), LoadResString(kMsgTooFewOperations));
-            return false;
+            return Fail(kWhyNoBlockToJoin);
         }
         TTree b = trees_->Pop();
         TTree a = trees_->Pop();
@@ -140,16 +216,16 @@ bool CParser::Reduce(int i)
 bool CParser::Series(int i, std::unique_ptr<CRungElement>& e)
 {
     if (trees_->empty())
-        return false;
+        return Fail(kWhyNoCondition);
     CParseTree* top = trees_->Top();
     if (IsMarker(top, CParseTree::ptBpsMarker)) {
         PushLeaf(e);
         PushOp(opSeries);
-    } else if (top->IsPureCondition()) {
+    } else if (top->IsPureConditionAsBuilt()) {
         TTree t = trees_->Pop();
         const std::string previous = StoredMnemonic(PreviousInstruction(i, false));
-        const bool afterBranch = t->HasTimerLeaf() && (previous == "BRD" || previous == "BPP");
-        if (t->AreAllLeavesOutputEquivalent() || afterBranch) {
+        const bool afterBranch = t->HasTimerLeafAsBuilt() && (previous == "BRD" || previous == "BPP");
+        if (t->AreAllLeavesOutputEquivalentAsBuilt() || afterBranch) {
             trees_->Push(std::move(t));
             PushLeaf(e);
             PushOp(opParallel);
@@ -166,13 +242,12 @@ bool CParser::Series(int i, std::unique_ptr<CRungElement>& e)
 bool CParser::Parallel(std::unique_ptr<CRungElement>& e)
 {
     if (trees_->empty())
-        return false;
-    if (!trees_->Top()->IsPureCondition()) {
-        e.reset();
-        return true;
-    }
+        return Fail(kWhyNoCondition);
+    // Left out, the contact would be a silent hole in the program shown: the parse stops there.
+    if (!trees_->Top()->IsPureConditionAsBuilt())
+        return Fail(kWhyNothingToJoin);
     TTree t = trees_->Pop();
-    if (t->AreAllLeavesOutputEquivalent()) {
+    if (t->AreAllLeavesOutputEquivalentAsBuilt()) {
         trees_->Push(std::move(t));
         PushLeaf(e);
         PushOp(opParallel);
@@ -193,10 +268,10 @@ bool CParser::ProbeClosesRung(int next)
 bool CParser::Output(int i, std::unique_ptr<CRungElement>& e)
 {
     if (trees_->empty())
-        return false;
+        return Fail(kWhyNoCondition);
     if (IsMarker(trees_->Top(), CParseTree::ptBrdMarker)) {
         if (trees_->size() < 2)
-            return false;   // a BRD marker with nothing below it: malformed
+            return Fail(kWhyNoCondition);   // a BRD marker with nothing below it: malformed
         TTree m = trees_->Pop();
         TTree t = trees_->Pop();
         trees_->Push(std::move(m));
@@ -205,8 +280,8 @@ bool CParser::Output(int i, std::unique_ptr<CRungElement>& e)
     }
     CParseTree* top = trees_->Top();
     const std::string previous = StoredMnemonic(PreviousInstruction(i, true));
-    const bool timerAfterBranch = top->HasTimerLeaf() && (previous == "BRD" || previous == "BPP");
-    const uint8_t link = top->IsPureCondition() && !timerAfterBranch ? opSeries : opParallel;
+    const bool timerAfterBranch = top->HasTimerLeafAsBuilt() && (previous == "BRD" || previous == "BPP");
+    const uint8_t link = top->IsPureConditionAsBuilt() && !timerAfterBranch ? opSeries : opParallel;
     const int next = NextInstruction(i);
     if (next < 0) {
         TTree t = trees_->Pop();
@@ -223,7 +298,7 @@ bool CParser::Output(int i, std::unique_ptr<CRungElement>& e)
     if (!probe) {
         if (errors_)
             errors_->AddError(0, TWinPoint(0, 0), LoadResString(679), nextName);
-        return false;
+        return Fail(kWhyUnknownNext, nextName);
     }
     if (!IsRungContinuationMnemonic(nextName, OperandAt(next + 1)) && probe->IsLodEquivalent()) {
         TTree t = trees_->Pop();
@@ -242,7 +317,7 @@ bool CParser::MultiInput(int i, std::unique_ptr<CRungElement>& e)
         return true;
     if (!Reduce(i))
         return false;
-    if (!trees_->empty() && !trees_->Top()->IsPureCondition())
+    if (!trees_->empty() && !trees_->Top()->IsPureConditionAsBuilt())
         return Reduce(i);
     return true;
 }
@@ -250,14 +325,14 @@ bool CParser::MultiInput(int i, std::unique_ptr<CRungElement>& e)
 bool CParser::AndLod()
 {
     if (trees_->size() < 2)
-        return false;
+        return Fail(kWhyTooFewBlocks);
     TTree b = trees_->Pop();
     TTree a = trees_->Pop();
     if (IsMarker(a.get(), CParseTree::ptBpsMarker)) {
         trees_->Push(std::move(a));
         trees_->Push(std::move(b));
         PushOp(opSeries);
-    } else if (b->AreAllLeavesOutputEquivalent() || a->AreAllLeavesOutputEquivalent() || !a->IsPureCondition()) {
+    } else if (b->AreAllLeavesOutputEquivalentAsBuilt() || a->AreAllLeavesOutputEquivalentAsBuilt() || !a->IsPureConditionAsBuilt()) {
         trees_->Push(std::move(a));
         trees_->Push(std::move(b));
         PushOp(opParallel);
@@ -270,7 +345,7 @@ bool CParser::AndLod()
 bool CParser::OrLod()
 {
     if (trees_->size() < 2)
-        return false;
+        return Fail(kWhyTooFewBlocks);
     TTree b = trees_->Pop();
     TTree a = trees_->Pop();
     trees_->Push(Node(opParallel, std::move(a), std::move(b)));
@@ -280,25 +355,25 @@ bool CParser::OrLod()
 bool CParser::BranchClose(bool isBrd)
 {
     if (trees_->size() < 2)
-        return false;
+        return Fail(IsAnyMarker(trees_->Top()) ? kWhyNoCondition : kWhyNoBranch);
     TTree t1;
     TTree t2;
     for (;;) {
         t1 = trees_->Pop();
         if (!t1)
-            return false;   // no marker below the branches
+            return Fail(kWhyNoBranch);   // no marker below the branches
         if (IsAnyMarker(t1.get())) {
             t2 = std::move(t1);
         } else {
             t2 = trees_->Pop();
             if (!t2)
-                return false;
+                return Fail(kWhyNoBranch);
         }
         if (IsAnyMarker(t2.get()))
             break;
         if (ops_.empty()) {
-            // Branches to fold but no pending combination for them: malformed.
-            return false;
+            // Branches to fold but no pending combination for them: no BPS opened them.
+            return Fail(kWhyNoBranch);
         }
         const uint8_t op = ops_.back();
         ops_.pop_back();
@@ -315,9 +390,10 @@ bool CParser::BranchClose(bool isBrd)
     return true;
 }
 
-bool CParser::Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip, bool& endNow)
+bool CParser::Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip)
 {
-    const int k = KvxCoilTypeFromFunctionNumber(plc_, LeadingDecimal(e->GetOperand(0)));
+    const int number = LeadingDecimal(e->GetOperand(0));
+    const int k = KvxCoilTypeFromFunctionNumber(plc_, number);
     static const int kClosing[] = {1185, 1201, 1209, 1210, 1250};
     bool special = false;
     for (int code : kClosing)
@@ -329,20 +405,19 @@ bool CParser::Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip, bool& e
     if (k == 1199 || k == 1246) {
         special = true;
         const std::string later = StoredMnemonic(i + 6);
-        if (!trees_->empty() && !trees_->Top()->IsPureCondition() && later != "ANDLOD" && later != "ORLOD")
+        if (!trees_->empty() && !trees_->Top()->IsPureConditionAsBuilt() && later != "ANDLOD" && later != "ORLOD")
             if (!Reduce(i))
                 return false;
     }
     if (k == -1) {
-        endNow = true;
         e.reset();
-        return false;
+        return Fail(kWhyNoFunction, number);
     }
     TFun147Form form = ReadFun147Form(context_, i, e.get());
     if (form.outcome != TBuildOutcome::Built)
-        return false;
+        return Fail(form.why != 0 ? form.why : kWhyFormShort, number);
     skip = form.skip;
-    const bool pure = !trees_->empty() && trees_->Top()->IsPureCondition();
+    const bool pure = !trees_->empty() && trees_->Top()->IsPureConditionAsBuilt();
     PushLeaf(e);
     if (!special)
         PushOp(pure ? opSeries : opParallel);
@@ -359,7 +434,6 @@ bool CParser::Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip, bool& e
 std::unique_ptr<CParseTreeStack> CParser::Run()
 {
     bool stopped = false;
-    bool endNow = false;
     int i = 0;
     for (; i < Count(); ++i) {
         const std::string name = RemoveDataTypeSuffix(MnemonicAt(i));
@@ -369,10 +443,13 @@ std::unique_ptr<CParseTreeStack> CParser::Run()
         TBuiltElement built = BuildElementFromMnemonicLine(context_, i, name, code);
         if (built.outcome == TBuildOutcome::Stop) {
             stopped = true;
+            Fail(built.why != 0 ? built.why : kWhyNoPlace);
             break;
         }
-        if (built.outcome == TBuildOutcome::EndOfList)
+        if (built.outcome == TBuildOutcome::EndOfList) {
+            Fail(built.why != 0 ? built.why : kWhyNoPlace);
             break;
+        }
         if (built.partProtect && !trees_->GetPartProtectElement())
             trees_->SetPartProtectElement(built.element.get());
         std::unique_ptr<CRungElement>& e = built.element;
@@ -389,8 +466,14 @@ std::unique_ptr<CParseTreeStack> CParser::Run()
             ok = OrLod();
         } else if (code == scBps) {
             trees_->Push(std::make_unique<CParseTree>(CParseTree::ptBpsMarker));
+            if (branchDepth_++ == 0)
+                branchLine_ = i;
         } else if (code == scBrd || code == scBpp) {
             ok = BranchClose(code == scBrd);
+            // A BRD leaves its branch open under a marker of its own; anything else closed it.
+            if (ok && !(code == scBrd && IsMarker(trees_->Top(), CParseTree::ptBrdMarker)) && branchDepth_ > 0 &&
+                --branchDepth_ == 0)
+                branchLine_ = -1;
         } else {
             switch (coilType) {
             case 1001: case 1002: case 1038: case 1039: case 1199: case 1246:
@@ -420,12 +503,12 @@ std::unique_ptr<CParseTreeStack> CParser::Run()
                 ok = MultiInput(i, e);
                 break;
             case 1030:
-                ok = Fun147(i, e, skip, endNow);
+                ok = Fun147(i, e, skip);
                 break;
             case 1031: {
                 TTree t = trees_->Pop();
                 if (!t) {
-                    ok = false;
+                    ok = Fail(kWhyNoCondition);
                     break;
                 }
                 trees_->Push(Node(opSeries, std::move(t), std::make_unique<CParseTree>(std::move(e))));
@@ -434,7 +517,9 @@ std::unique_ptr<CParseTreeStack> CParser::Run()
             default:
                 if (IsOutputCoilType(coilType))
                     ok = Output(i, e);
-                break;   // anything else is dropped with its element
+                else
+                    ok = Fail(kWhyNoPlace);   // dropped, it would leave a hole nobody is told of
+                break;
             }
         }
         if (!ok) {
@@ -442,29 +527,144 @@ std::unique_ptr<CParseTreeStack> CParser::Run()
             break;
         }
         i += skip;
+        if (ops_.empty())
+            cleanLine_ = i + 1;
     }
-    if (!endNow && !stopped)
-        Reduce(Count());
-    if ((!endNow && !ops_.empty()) || trees_->empty())
+    if (stopped) {
+        StopAt(i, why_, i);
+        if (errors_ && ops_.empty() && HoldsAnyMarker())
+            errors_->AddError(0, TWinPoint(0, 0), LoadResString(kMsgOpenBranch));
+        return nullptr;
+    }
+    // An instruction cut short by the list's end: the lines before it are all there is.
+    if (!why_.empty())
+        StopAt(i, why_, i);
+    Reduce(Count());
+    if (!ops_.empty()) {
+        // Combinations still waiting: the last rung was never finished.
+        StopAt(cleanLine_, LoadResString(kWhyNoWholeRung), cleanLine_);
+        return nullptr;
+    }
+    if (trees_->empty())
         return nullptr;
     // A branch left open has no place in a rung: the list is malformed and nothing is laid out.
-    for (std::size_t t = 0; t < trees_->size(); ++t) {
-        if (HoldsMarker(trees_->At(t))) {
-            if (errors_)
-                errors_->AddError(0, TWinPoint(0, 0), LoadResString(kMsgOpenBranch));
-            return nullptr;
-        }
+    if (HoldsAnyMarker()) {
+        if (errors_)
+            errors_->AddError(0, TWinPoint(0, 0), LoadResString(kMsgOpenBranch));
+        const int line = branchLine_ >= 0 ? branchLine_ : 0;
+        StopAt(line, LoadResString(kWhyBranchOpen), line);
+        return nullptr;
     }
+    if (!CheckRungs())
+        return nullptr;
     return std::move(trees_);
+}
+
+bool CParser::IsInputCondition(const CParseTree* tree)
+{
+    return tree && !IsAnyMarker(tree) && tree->IsPureCondition() && !HoldsTimerOrCounter(tree);
+}
+
+int CParser::LineOf(const CRungElement* element) const
+{
+    const int address = element ? element->GetMnemonicAddress() : -1;
+    for (int i = 0; address >= 0 && i < Count(); ++i)
+        if (!MnemonicAt(i).empty() && list_[static_cast<std::size_t>(i)]->GetPosition().x == address)
+            return i;
+    return -1;
+}
+
+int CParser::FirstLineOf(const CParseTree* tree) const
+{
+    // Addresses grow with the lines: the earliest element has the smallest.
+    const CRungElement* first = nullptr;
+    ForEachElement(tree, [&first](const CRungElement& e) {
+        if (e.GetMnemonicAddress() >= 0 && (!first || e.GetMnemonicAddress() < first->GetMnemonicAddress()))
+            first = &e;
+    });
+    return LineOf(first);
+}
+
+bool CParser::CheckRungs()
+{
+    // The trees are taken into rungs as the layout takes them, from the top: one tree, or an
+    // element of several inputs with its input conditions below it. An input that holds another
+    // rung's output or timer, or a condition left over below such an element, would be drawn as
+    // a rung the program does not have; the rungs from the earliest such place on are not shown.
+    int broken = -1;   // the lowest tree of the earliest broken rung
+    int line = -1;
+    std::string why;
+    const CRungElement* multiAbove = nullptr;   // the element of the rung above, with several inputs
+    for (int top = static_cast<int>(trees_->size()) - 1; top >= 0;) {
+        const CParseTree* own = trees_->At(static_cast<std::size_t>(top));
+        const CRungElement* multi = own->FindMultiInputElement();
+        if (!multi) {
+            // A condition left over below an element of several inputs is one it did not take.
+            if (multiAbove && own->AreAllLeavesLodEquivalent()) {
+                broken = top;
+                line = FirstLineOf(own);
+                why = FormatText(LoadResString(kWhyExtraCondition),
+                                 multiAbove->GetCoilName() + " " + multiAbove->GetOperand(0),
+                                 std::min(multiAbove->nInputs(), kMaxInputTrees));
+            }
+            multiAbove = nullptr;
+            --top;
+            continue;
+        }
+        const int inputs = std::min(multi->nInputs(), kMaxInputTrees);
+        int conditions = 0;
+        while (conditions < inputs && top - 1 - conditions >= 0 &&
+               IsInputCondition(trees_->At(static_cast<std::size_t>(top - 1 - conditions))))
+            ++conditions;
+        if (conditions < inputs) {
+            broken = std::max(0, top - inputs);
+            line = LineOf(multi);
+            why = FormatText(LoadResString(kWhyMissingInputs), inputs, conditions);
+        }
+        multiAbove = multi;
+        top -= inputs + 1;
+    }
+    if (broken < 0)
+        return true;
+    int shown = FirstLineOf(trees_->At(static_cast<std::size_t>(broken)));
+    if (shown < 0)
+        shown = 0;
+    StopAt(line >= 0 ? line : shown, why, shown);
+    return false;
+}
+
+// The lines before `end`, copied: a list that ends where a parse stopped.
+std::unique_ptr<CMnemonicList> Head(const CMnemonicList& list, int end)
+{
+    auto head = std::make_unique<CMnemonicList>();
+    for (int i = 0; i < end && i < static_cast<int>(list.size()); ++i)
+        head->Add(std::make_unique<CMnemonic>(*list[static_cast<std::size_t>(i)]));
+    return head;
 }
 
 }  // namespace
 
 std::unique_ptr<CParseTreeStack> MnemonicToParseTree(CPlc* plc, const CMnemonicList& list, CErrorList* errors,
-                                                     int partProtectAddress, CSymbolTable* symbols)
+                                                     int partProtectAddress, CSymbolTable* symbols, TParseStop* stop)
 {
     CParser parser(plc, list, errors, partProtectAddress, symbols);
-    return parser.Run();
+    std::unique_ptr<CParseTreeStack> trees = parser.Run();
+    TParseStop where = parser.Stop();
+    // A parse that stopped is taken again up to where the rungs it can show end, as if the list
+    // ended there: the rungs before the trouble are shown as far as they are whole. Each try ends
+    // earlier; after a few, nothing is shown.
+    for (int tries = 0; !trees && where.shown > 0 && tries < 4; ++tries) {
+        const std::unique_ptr<CMnemonicList> head = Head(list, where.shown);
+        CParser again(plc, *head, nullptr, partProtectAddress, symbols);
+        trees = again.Run();
+        if (!trees)
+            where.shown = again.Stop().shown >= 0 && again.Stop().shown < where.shown ? again.Stop().shown : 0;
+    }
+    if (!trees && where.line >= 0)
+        where.shown = 0;
+    if (stop)
+        *stop = where;
+    return trees;
 }
 
 std::unique_ptr<CParseTreeStack> CConvertingPlc::MnemonicToParseTree(CMnemonicList* list, CErrorList* errors,
@@ -473,4 +673,39 @@ std::unique_ptr<CParseTreeStack> CConvertingPlc::MnemonicToParseTree(CMnemonicLi
     if (!list)
         return nullptr;
     return ::MnemonicToParseTree(this, *list, errors, partProtectAddress, symbols);
+}
+
+std::string DescribeParseStop(const CMnemonicList& list, const TParseStop& stop)
+{
+    constexpr int kMsgRebuildStopped = 9944;
+    constexpr int kMsgShownUpTo = 9937;
+    constexpr int kMsgNothingShown = 9936;
+    const std::size_t count = list.size();
+    // The first instruction line at or after a line.
+    auto instructionAt = [&](int line) {
+        std::size_t at = line < 0 ? count : static_cast<std::size_t>(line);
+        while (at < count && list[at]->GetMnemonic().empty())
+            ++at;
+        return at;
+    };
+    auto byteOf = [&](std::size_t at) {
+        return at < count ? static_cast<unsigned>(std::max(0, list[at]->GetPosition().x)) : 0u;
+    };
+    const std::size_t stopped = instructionAt(stop.line);
+    std::string instruction;
+    if (stopped < count) {
+        const CMnemonic& line = *list[stopped];
+        instruction = line.GetOperand().empty() ? line.GetMnemonic() : line.GetMnemonic() + " " + line.GetOperand();
+    }
+    std::string text = FormatText(LoadResString(kMsgRebuildStopped), byteOf(stopped), instruction, stop.reason);
+    // The lines of an instruction's function-call form and its data words are no instructions.
+    const std::size_t shown = instructionAt(std::max(0, stop.shown));
+    unsigned left = 0;
+    for (std::size_t i = shown; i < count; ++i) {
+        const std::string& mnemonic = list[i]->GetMnemonic();
+        left += mnemonic.empty() || mnemonic == "F247" || mnemonic == "DATA" ? 0u : 1u;
+    }
+    if (stop.shown > 0)
+        return text + FormatText(LoadResString(kMsgShownUpTo), byteOf(shown), left);
+    return text + FormatText(LoadResString(kMsgNothingShown), left);
 }

@@ -4,6 +4,7 @@
 // the structure instructions, the kind of each element and a look-ahead at the next instruction.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "conversion/parse_tree.h"
@@ -39,6 +40,21 @@ private:
     CRungElement* partProtectElement_ = nullptr;
 };
 
-// Parses the list; null when nothing usable came of it (messages go to errors).
+// Where a parse stopped short of the end of its list, and why (for the user). A program read
+// back from a PLC or a file must never look whole when part of it was not rebuilt.
+struct TParseStop {
+    int line = -1;        // the line of the instruction it stopped at; -1 when every line was taken
+    std::string reason;   // why, said of that instruction
+    int shown = -1;       // the first line the trees leave out (at or before the stop)
+};
+
+// Parses the list; null when nothing usable came of it (messages go to errors). A parse that
+// stops gives the trees of the whole rungs before the stop (parsed as if the list ended there)
+// and says where and why in `stop`.
 std::unique_ptr<CParseTreeStack> MnemonicToParseTree(CPlc* plc, const CMnemonicList& list, CErrorList* errors,
-                                                     int partProtectAddress, CSymbolTable* symbols);
+                                                     int partProtectAddress, CSymbolTable* symbols,
+                                                     TParseStop* stop = nullptr);
+
+// The stop said for the user: the byte of the program and the instruction it stopped at, why,
+// and how many instructions from there on are not shown.
+std::string DescribeParseStop(const CMnemonicList& list, const TParseStop& stop);

@@ -8,18 +8,37 @@ const uint16_t kFun147CoilType = 1030;
 
 } // namespace
 
-CParseTree::CParseTree(CRungElement* element) : kind_(ptLeaf), element_(element) {}
+CParseTree::CParseTree(CRungElement* element) : kind_(ptLeaf), element_(element) { NoteAsBuilt(); }
 
 CParseTree::CParseTree(std::unique_ptr<CRungElement> element)
     : kind_(ptLeaf), ownedElement_(std::move(element)), element_(ownedElement_.get())
 {
+    NoteAsBuilt();
 }
 
-CParseTree::CParseTree(TKind kind) : kind_(kind) {}
+CParseTree::CParseTree(TKind kind) : kind_(kind) { NoteAsBuilt(); }
 
 CParseTree::CParseTree(TKind kind, std::unique_ptr<CParseTree> left, std::unique_ptr<CParseTree> right)
     : kind_(kind), left_(std::move(left)), right_(std::move(right))
 {
+    NoteAsBuilt();
+}
+
+void CParseTree::NoteAsBuilt()
+{
+    // The queries below over this node alone and what its operands noted when they were made.
+    const bool ownOutput = element_ == nullptr || element_->IsOutputEquivalent();
+    const bool ownPure = element_ == nullptr || element_->IsLodEquivalent() || !element_->IsOutputEquivalent();
+    built_.allOutput = ownOutput && (!left_ || left_->built_.allOutput) && (!right_ || right_->built_.allOutput);
+    built_.timer = (element_ != nullptr && element_->IsTimerEquivalent()) || (left_ && left_->built_.timer) ||
+                   (right_ && right_->built_.timer);
+    built_.leftmostFun147 =
+        left_ ? left_->built_.leftmostFun147 : element_ != nullptr && element_->GetCoilType() == kFun147CoilType;
+    const bool pureBelowLeftmost =
+        ownPure && (!left_ || left_->built_.pureBelowLeftmost) && (!right_ || right_->built_.pure);
+    built_.pureBelowLeftmost = pureBelowLeftmost;
+    built_.lastOfLeftChainPure = left_ ? left_->built_.lastOfLeftChainPure : pureBelowLeftmost;
+    built_.pure = left_ && built_.leftmostFun147 ? built_.lastOfLeftChainPure : pureBelowLeftmost;
 }
 
 CParseTree::~CParseTree()
@@ -102,9 +121,20 @@ bool CParseTree::IsLeftmostLeafCntPush() const
 
 bool CParseTree::IsPureCondition() const
 {
-    if (left_ && IsLeftmostLeafFun147())
-        return left_->IsPureCondition();
-    if (left_ && !left_->IsPureCondition())
+    // Every node down the chain of left operands has the same leftmost leaf: it is looked at once
+    // for the chain, not again at each node of it (a rung of thousands of blocks is such a chain).
+    if (left_ && IsLeftmostLeafFun147()) {
+        const CParseTree* last = this;
+        while (last->left_)
+            last = last->left_.get();
+        return last->IsPureConditionBelowLeftmost();
+    }
+    return IsPureConditionBelowLeftmost();
+}
+
+bool CParseTree::IsPureConditionBelowLeftmost() const
+{
+    if (left_ && !left_->IsPureConditionBelowLeftmost())
         return false;
     if (right_ && !right_->IsPureCondition())
         return false;

@@ -80,6 +80,14 @@ public:
     // left sub-tree alone.
     bool IsPureCondition() const;
 
+    // The same three queries as the tree was when its nodes were made, each in constant time: for
+    // a builder that only puts trees together (the instruction-list parser), which asks them at
+    // every instruction of rungs thousands of instructions long. After a node or its element has
+    // been changed in place, ask the ones above.
+    bool AreAllLeavesOutputEquivalentAsBuilt() const { return built_.allOutput; }
+    bool HasTimerLeafAsBuilt() const { return built_.timer; }
+    bool IsPureConditionAsBuilt() const { return built_.pure; }
+
     // Turns right-leaning chains of one kind into left-leaning ones in place: x(a, x(b, c))
     // becomes x(x(a, b), c). The order of the leaves does not change.
     void RotateSameKindChains();
@@ -103,6 +111,11 @@ public:
                               CMnemonicList* list);
 
 private:
+    // IsPureCondition of a node whose leftmost leaf is known not to be an F147 element.
+    bool IsPureConditionBelowLeftmost() const;
+    // The queries' answers as the node is made, from its element and its operands' answers.
+    void NoteAsBuilt();
+
     TKind kind_;
     std::unique_ptr<CRungElement> ownedElement_;   // set in a leaf that owns its element
     CRungElement* element_ = nullptr;              // the element, owned or not
@@ -110,4 +123,12 @@ private:
     std::unique_ptr<CParseTree> right_;
     std::unique_ptr<CParseTree> firstExtraInput_;
     std::unique_ptr<CParseTree> secondExtraInput_;
+    struct TAsBuilt {
+        bool allOutput = true;
+        bool timer = false;
+        bool leftmostFun147 = false;
+        bool pureBelowLeftmost = true;
+        bool lastOfLeftChainPure = true;   // the last node down the chain of left operands
+        bool pure = true;
+    } built_;
 };

@@ -41,6 +41,7 @@ constexpr int kStrOutOfMemory = 241;
 constexpr int kStrConversionFailedStatus = 333;
 constexpr int kStrViewErrors = 678;
 constexpr int kStrMnemonicToLadder = 9940;
+constexpr int kStrNothingDecoded = 24660;
 
 // Moves `count` bytes from the front of `from` (at `at`) into `to`.
 void Take(const CByteArray& from, std::size_t& at, CByteArray& to, long count)
@@ -96,24 +97,33 @@ void ReadSymbolFile(const void* owner, CLadder& ladder, const std::string& name)
         std::remove(path.c_str());
 }
 
-// Rungs from the instruction list; false when the list could not be laid out at all.
+// Rungs from the instruction list. A rebuild that stopped short of the list's end says where and
+// why in the document's error list, and the document keeps what its rungs leave out: the window
+// never shows part of a program as if it were all of it.
 void BuildRungs(CLadder& ladder, CPlc& plc, CMnemonicList& list, CErrorList& errors)
 {
-    std::unique_ptr<CParseTreeStack> stack =
-        plc.MnemonicToParseTree(&list, &errors, ladder.GetPartProtectAddress(), ladder.GetSymbolTable());
-    if (!stack)
-        return;
-    const CRungElement* marked = stack->GetPartProtectElement();
-    std::vector<std::unique_ptr<CRung>> rungs = RungsFromParseTrees(*stack, &plc, ladder.GetLadderParameters());
-    for (std::size_t i = 0; i < rungs.size(); ++i) {
-        if (marked && plc.Features().partProtection && ladder.GetPartProtectRung() == 0xFFFF)
-            for (int e = 0; e < rungs[i]->GetItemsInContainer(); ++e)
-                if ((*rungs[i])[e] == marked) {
-                    ladder.SetPartProtectRung(static_cast<int>(i));
-                    break;
-                }
-        ladder.AppendRung(std::move(rungs[i]));
+    TParseStop stop;
+    std::unique_ptr<CParseTreeStack> stack = MnemonicToParseTree(&plc, list, &errors, ladder.GetPartProtectAddress(),
+                                                                 ladder.GetSymbolTable(), &stop);
+    if (stack) {
+        const CRungElement* marked = stack->GetPartProtectElement();
+        std::vector<std::unique_ptr<CRung>> rungs = RungsFromParseTrees(*stack, &plc, ladder.GetLadderParameters());
+        for (std::size_t i = 0; i < rungs.size(); ++i) {
+            if (marked && plc.Features().partProtection && ladder.GetPartProtectRung() == 0xFFFF)
+                for (int e = 0; e < rungs[i]->GetItemsInContainer(); ++e)
+                    if ((*rungs[i])[e] == marked) {
+                        ladder.SetPartProtectRung(static_cast<int>(i));
+                        break;
+                    }
+            ladder.AppendRung(std::move(rungs[i]));
+        }
     }
+    if (stop.line < 0)
+        return;
+    const std::string where = DescribeParseStop(list, stop);
+    const int shown = ladder.GetItemsInContainer();
+    errors.AddError(static_cast<uint32_t>(shown > 0 ? shown - 1 : 0), TWinPoint(0, 0), where);
+    ladder.SetUnshownPart(where);
 }
 
 void SetStartAddresses(CLadder& ladder)
@@ -291,6 +301,9 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
         ReadSymbolFile(owner, *ladder, name);
         BuildRungs(*ladder, p, *list, errors);
         list.reset();
+    } else if (!program.empty()) {
+        // Code that could not be decoded shows no rung at all; the decoder said where and why.
+        ladder->SetUnshownPart(errors.IsEmpty() ? LoadResString(kStrNothingDecoded) : errors[0].GetText());
     }
     if (ladder->GetItemsInContainer() == 0)
         ladder->AppendRung();

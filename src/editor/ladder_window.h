@@ -36,6 +36,9 @@ public:
     // The window's own conversion of its document to code (with its messages and error list), or
     // empty when it has none and the document converts itself.
     virtual std::function<bool(bool quietSuccess, bool withComments)> CodeConversion() = 0;
+    // True when the document's code may be written from its rungs: they show all of the program
+    // read, or the user, told what they leave out, says so. A plain window loses nothing.
+    virtual bool MayLeaveOutUnshownPart() { return true; }
     // The status panels of PLC name, port and device show the document's PLC again.
     virtual void UpdatePlcStatusPanels() = 0;
 

@@ -112,6 +112,9 @@ public:
     bool MayOverwriteChangedFiles();
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
+    // True when a save, Convert or Download may go on: the rungs show the whole program read, or
+    // the user, told what they leave out, says so (asked once; a Yes holds for the document).
+    bool MayLeaveOutUnshownPart() override;
 
     // ---- listings and online commands (mdi_child_listings.cpp) ----
     void FileListFunctionAreaExecute();
@@ -351,6 +354,8 @@ public:
     std::string GetUndoCaption() const;
     // True when the next Undo would change a rung of the protected part (it waits then).
     bool UndoTouchesProtectedPart() const;
+    // The records the next Undo takes back together.
+    int UndoRecordCount() const;
     void UndoLastAction();
     void EditUndoExecute() { UndoLastAction(); }
     const CUndoList& UndoList() const { return undoList_; }

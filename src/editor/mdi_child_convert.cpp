@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kStrReplaceFile = 9214;   // "%s already exists.\nDo you want to replace it?"
+constexpr int kStrLeavesOutUnshown = 24661;
 
 // Editing is locked and the hourglass shows while the conversion runs, on every way out.
 class TConversionScope {
@@ -46,6 +47,9 @@ private:
 bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
 {
     if (!ladder_ || !ladder_->GetPlc())
+        return false;
+    // Code written from rungs that show only part of the program read would lose the rest.
+    if (!MayLeaveOutUnshownPart())
         return false;
     // The code file lies beside the ladder file under its name. A program that has neither a file
     // nor a folder of its own yet (a new one, an upload) is named first, so that its code file
@@ -128,6 +132,17 @@ bool TMDIChild::MayReplaceCodeFile()
         return true;
     return MessageBox(FormatText(LoadResString(kStrReplaceFile), codeFile), LoadResString(123), mbYesNo, miWarning,
                       this) == mrYes;
+}
+
+bool TMDIChild::MayLeaveOutUnshownPart()
+{
+    if (!ladder_ || ladder_->GetUnshownPart().empty())
+        return true;
+    if (MessageBox(FormatText(LoadResString(kStrLeavesOutUnshown), ladder_->GetUnshownPart()), LoadResString(78),
+                   mbYesNo, miWarning, this) != mrYes)
+        return false;
+    ladder_->SetUnshownPart(std::string());
+    return true;
 }
 
 void TMDIChild::StripContinuationLines()

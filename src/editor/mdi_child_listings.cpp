@@ -139,6 +139,8 @@ void TMDIChild::OnlinePartWriteExecute()
     // its own is named first.
     ILadderWindow* activeWindow = frame->GetActiveLadderWindow();
     auto* owner = dynamic_cast<TMDIChild*>(activeWindow ? activeWindow->Form() : nullptr);
+    if (owner && !owner->MayLeaveOutUnshownPart())
+        return;
     if (owner && ((owner->IsNeverSaved() && ladder->GetFilename().find('/') == std::string::npos &&
                    owner->SaveLadderAs() != 1) ||
                   !owner->MayReplaceCodeFile()))

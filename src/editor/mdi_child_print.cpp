@@ -411,13 +411,37 @@ void TMDIChild::PrintPageOnPrinter(int page)
         return;
     TPrinter& printer = Printer();
     SetupPrinterPage();
-    {
-        TScaleHookScope hook(*this);
+    if (!printTables_ || page < 1 || page > printTables_->Size()) {
+        {
+            TScaleHookScope hook(*this);
+            ladder_->RecalculateRungStartPixels();
+        }
+        PrintLadderPage(*printer.Canvas(), printer.PageHeight(), page, printer.PageWidth());
+        ScreenCharacterSize(*this);
         ladder_->RecalculateRungStartPixels();
+        return;
+    }
+    // The rungs the page draws take their places at the printer's scale while it is drawn, then
+    // their places on the screen again. The places at the printer's scale are counted once for
+    // the job: a page costs its own rungs, not the whole program again.
+    TPrintTables& t = *printTables_;
+    const int count = ladder_->GetItemsInContainer();
+    if (static_cast<int>(t.startPixels.size()) != count) {
+        TScaleHookScope hook(*this);
+        t.startPixels = ladder_->RungStartPixels();
+    }
+    const int first = t.firstRung[page - 1];
+    const int end = std::min(count, std::max(t.endRung[page - 1], first + 1));
+    std::vector<long> screen;
+    for (int u = first; u < end; ++u) {
+        CRung& rung = *ladder_->ItemAt(u);
+        screen.push_back(rung.GetStartPixel());
+        rung.SetStartPixel(t.startPixels[static_cast<std::size_t>(u)]);
     }
     PrintLadderPage(*printer.Canvas(), printer.PageHeight(), page, printer.PageWidth());
     ScreenCharacterSize(*this);
-    ladder_->RecalculateRungStartPixels();
+    for (int u = first; u < end; ++u)
+        ladder_->ItemAt(u)->SetStartPixel(screen[static_cast<std::size_t>(u - first)]);
 }
 
 void TMDIChild::PrintPageRange(int printRange, int fromPage, int toPage)

@@ -121,6 +121,8 @@ bool TMDIChild::SaveLadder()
 {
     if (!ladder_)
         return false;
+    if (!MayLeaveOutUnshownPart())
+        return false;
     // A document never saved asks for its name first.
     if (IsNeverSaved())
         return SaveLadderAs() == 1;
@@ -159,6 +161,8 @@ bool TMDIChild::SaveLadder()
 int TMDIChild::SaveLadderAs()
 {
     if (!ladder_ || !ladder_->GetPlc())
+        return 2;
+    if (!MayLeaveOutUnshownPart())
         return 2;
     SaveDialog->SetFilter(kSaveFilter);
     SaveDialog->SetFileName(ladder_->GetFilename());

@@ -122,22 +122,46 @@ std::string TMDIChild::GetUndoCaption() const
 
 namespace {
 
-// At a fixed rail every rung is as wide as the rail, split into segments there if need be; at a
-// free rail no rung is split. A rung Undo put back (one not in `kept`) as copied under the other
-// rail (Fix Columns turned on or off since) is laid out again, as Fix Columns laid out the others.
-// True when one was.
-bool FitRestoredRungsToRail(CLadder& ladder, const std::set<const CRung*>& kept)
+// Whether the rung, copied under the other rail (Fix Columns turned on or off since), must be laid
+// out again for the rail there is now.
+bool LaidOutForOtherRail(const CRung& rung, const CRungParameters& p)
 {
+    const bool split = rung.HasContinuationLines();
+    return p.GetRprFixed() ? rung.GetLadderColumns() != p.GetRprColumn() && !split : split;
+}
+
+// The rungs the records of the next Undo hold (the ones it may put back) that were laid out under
+// the other rail. Only they can need it: the rest of the program stays as it is, so Undo in a
+// program of thousands of rungs looks at none of them.
+std::set<const CRung*> RungsForOtherRail(const CUndoList& list, int records, const CRungParameters& p)
+{
+    std::set<const CRung*> found;
+    for (int i = 0; i < records && i < list.Count(); ++i) {
+        const CUndoItem& item = list.At(i);
+        if (item.rung && LaidOutForOtherRail(*item.rung, p))
+            found.insert(item.rung.get());
+        if (item.rungs)
+            for (const auto& rung : *item.rungs)
+                if (rung && LaidOutForOtherRail(*rung, p))
+                    found.insert(rung.get());
+    }
+    return found;
+}
+
+// At a fixed rail every rung is as wide as the rail, split into segments there if need be; at a
+// free rail no rung is split. A rung Undo put back (one of `restored`) as copied under the other
+// rail is laid out again, as Fix Columns laid out the others. True when one was.
+bool FitRestoredRungsToRail(CLadder& ladder, const std::set<const CRung*>& restored)
+{
+    if (restored.empty())
+        return false;
     CRungParameters& p = *ladder.GetLadderParameters();
     const bool fixed = p.GetRprFixed();
     const int column = p.GetRprColumn();
     bool laid = false;
     for (int i = 0; i < ladder.GetItemsInContainer(); ++i) {
         CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
-        if (kept.count(&rung) != 0)
-            continue;
-        const bool split = rung.HasContinuationLines();
-        if (fixed ? rung.GetLadderColumns() == column || split : !split)
+        if (restored.count(&rung) == 0 || !LaidOutForOtherRail(rung, p))
             continue;
         const bool current = i == ladder.GetCurrentRungIndex();
         TWinPoint cursor = current ? ladder.GetCurrentInPos() : TWinPoint(0, 0);
@@ -217,9 +241,8 @@ void TMDIChild::UndoLastAction()
     // The records an edit pushed beneath its top record go with it: the group's size is kept in
     // the record, so one Undo takes back exactly that edit.
     const int base = item->groupBase;
-    std::set<const CRung*> kept;
-    for (int i = 0; i < ladder_->GetItemsInContainer(); ++i)
-        kept.insert(ladder_->GetRung(static_cast<unsigned short>(i)));
+    const std::set<const CRung*> otherRail =
+        RungsForOtherRail(undoList_, UndoRecordCount(), *ladder_->GetLadderParameters());
     if (!UndoRecord(*item))
         undoList_.DropNewest();
     while (base >= 0 && undoList_.Count() > base && ladder_->GetCurrentRung()) {
@@ -228,7 +251,7 @@ void TMDIChild::UndoLastAction()
         if (undoList_.Count() >= before)
             break;   // a record that cannot be undone stops the group
     }
-    if (FitRestoredRungsToRail(*ladder_, kept)) {
+    if (FitRestoredRungsToRail(*ladder_, otherRail)) {
         ladder_->RecalculateRungStartPixels();
         UpdatePositionPanel();
         InvalidateLadder();
@@ -237,19 +260,26 @@ void TMDIChild::UndoLastAction()
 }
 
 
+int TMDIChild::UndoRecordCount() const
+{
+    // A join or split marker with the three beneath it, an edit's group down to its base, or the
+    // record alone.
+    const CUndoItem* top = undoList_.Newest();
+    if (!top)
+        return 0;
+    if (top->kind == ukRungJoin || top->kind == ukRungSplit)
+        return 4;
+    if (top->groupBase >= 0)
+        return undoList_.Count() - top->groupBase;
+    return 1;
+}
+
 bool TMDIChild::UndoTouchesProtectedPart() const
 {
     const int open = FirstOpenRung();
-    const CUndoItem* top = undoList_.Newest();
-    if (open == 0 || !top)
+    if (open == 0 || !undoList_.Newest())
         return false;
-    // The records one Undo takes back: a join or split marker with the three beneath it, an
-    // edit's group down to its base, or the record alone.
-    int count = 1;
-    if (top->kind == ukRungJoin || top->kind == ukRungSplit)
-        count = 4;
-    else if (top->groupBase >= 0)
-        count = undoList_.Count() - top->groupBase;
+    const int count = UndoRecordCount();
     for (int i = 0; i < count && i < undoList_.Count(); ++i) {
         const CUndoItem& item = undoList_.At(i);
         if (item.kind == ukRungJoin || item.kind == ukRungSplit)

@@ -13,6 +13,8 @@ struct TPrintTables {
     std::vector<uint16_t> firstRung;    // 0xFFFF in a new entry
     std::vector<uint16_t> firstColumn;
     std::vector<int32_t> endRung;       // the page draws first rung .. end rung - 1
+    // Each rung's start pixel at the printer's scale, counted once for the job's pages.
+    std::vector<long> startPixels;
 
     explicit TPrintTables(int entries = 0) { Resize(entries); }
     int Size() const { return static_cast<int>(yOffset.size()); }

@@ -462,6 +462,29 @@ void CLadder::RecalculateRungSize()
     }
 }
 
+std::vector<long> CLadder::RungStartPixels() const
+{
+    std::vector<long> pixels(rungs_.size());
+    long pixel = 0;
+    const int protectedRungs = GetPartProtectRung();
+    const double separator = parameters_->GetRungSeparatorLines() * parameters_->GetCharacterHeight();
+    for (std::size_t i = 0; i < rungs_.size(); ++i) {
+        const CRung& rung = *rungs_[i];
+        if (static_cast<int>(i) < protectedRungs) {
+            pixels[i] = rung.GetStartPixel();
+            continue;
+        }
+        pixels[i] = pixel;
+        pixel = NextRungStartPixel(pixel, rung, separator);
+    }
+    return pixels;
+}
+
+long CLadder::NextRungStartPixel(long pixel, const CRung& rung, double separator)
+{
+    return static_cast<long>(pixel + GetRungSizeInPixels(rung) + separator);
+}
+
 void CLadder::RecalculateRungStartPixels()
 {
     long pixel = 0;
@@ -478,7 +501,7 @@ void CLadder::RecalculateRungStartPixels()
             continue;
         }
         rung.SetStartPixel(pixel);
-        pixel = static_cast<long>(pixel + GetRungSizeInPixels(rung) + separator);
+        pixel = NextRungStartPixel(pixel, rung, separator);
         if (rung.IsRungCommented()) {
             rung.SetStartLineNumber(0);
         } else {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/arrays.h"
@@ -84,6 +85,9 @@ public:
     void RelocateElements();
     void RecalculateRungSize();
     void RecalculateRungStartPixels();
+    // The start pixel each rung would take from RecalculateRungStartPixels at the present character
+    // size, without setting any (a protected rung keeps its own).
+    std::vector<long> RungStartPixels() const;
     int FindRungAtClientPixel(TWinPoint point, long scroll) const;
     TWinPoint LogicalPosAtClientPixel(TWinPoint point, long scroll, bool clamp) const;
     TWinPoint LogicalPosAtClientPixel(TWinPoint point, long scroll, unsigned short rungIndex, bool clamp) const;
@@ -158,6 +162,12 @@ public:
     unsigned short GetErrorCount() const { return errorCount_; }
     unsigned short GetWarningCount() const { return warningCount_; }
 
+    // ---- a program rebuilt in part ----
+    // What of a program read back (a code file, an upload) its rungs do not show, said for the
+    // user; empty when they show all of it. A save, Convert or Download would leave it out.
+    const std::string& GetUnshownPart() const { return unshownPart_; }
+    void SetUnshownPart(std::string what) { unshownPart_ = std::move(what); }
+
     // ---- comments and expansion data ----
     CExData* GetExData() const { return exData_.get(); }
     void SetExData(std::unique_ptr<CExData> data);
@@ -185,6 +195,14 @@ public:
     // False, with a message naming the file, when the file cannot be read whole; the document is
     // then as it was.
     bool ReadLadderFile(int kind, const std::string& name);
+    // A reader's warning about what it read (a label file cut short; with `leavesPartOut`, a file
+    // read only in part, whose rest a save would lose): told once the file read is kept, never
+    // beside the message that refuses it.
+    void NoteReadWarning(const std::string& text, bool leavesPartOut = false)
+    {
+        readWarning_ += (readWarning_.empty() ? "" : "\n\n") + text;
+        readLeavesPartOut_ = readLeavesPartOut_ || leavesPartOut;
+    }
     // False, with a message saying what was and was not written, when either file could not be
     // written: the two are replaced together or not at all, so the previous pair stays.
     bool WriteLadderFile();
@@ -241,6 +259,8 @@ public:
     bool CrossReferenceListing(const std::string& fileName, CSymbolTable* symbols) const;
 
 private:
+    // The start pixel of the rung after `rung`, which starts at `pixel`.
+    static long NextRungStartPixel(long pixel, const CRung& rung, double separator);
     // A rung whose contacts and outputs alone pass what any PLC holds gets the capacity error at
     // once and is not converted; answers whether it was so refused.
     bool RefuseBeyondEveryCapacity(CRung& rung, unsigned index);
@@ -292,6 +312,9 @@ private:
     int32_t codeFileBytes_ = 0;
     std::unique_ptr<CCommentArray> comments_;
     std::unique_ptr<TProgramIndex> programIndex_;   // lives through one whole-program conversion
+    std::string unshownPart_;
+    std::string readWarning_;
+    bool readLeavesPartOut_ = false;
 };
 
 // The rung-to-instruction-list conversion the whole-program driver runs on each changed rung:

@@ -395,7 +395,10 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
     }
     // A reader that knows what is wrong raises FileReadErrorException with a text naming the
     // file and the damage; that text is the message.
+    readWarning_.clear();
+    readLeavesPartOut_ = false;
     auto refuse = [&](const std::string& why = std::string()) {
+        readWarning_.clear();
         if (why.empty())
             ShowUnreadableLadder(name);
         else
@@ -471,6 +474,12 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
         return refuse(why);
     }
     RecalculateRungStartPixels();
+    if (!readWarning_.empty()) {
+        if (readLeavesPartOut_)
+            unshownPart_ = readWarning_;
+        MessageBox(readWarning_, LoadResString(ltWarningCaption), mbOK, miWarning);
+        readWarning_.clear();
+    }
     return true;
 }
 

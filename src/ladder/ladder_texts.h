@@ -4,6 +4,7 @@ enum TLadderText {
     ltErrorWritingFile = 115,       // "Error writing file '%s'"
     ltErrorMessageCaption = 548,    // "Error Message"
     ltErrorCaption = 77,            // "Error"
+    ltWarningCaption = 78,          // "Warning"
     ltNotALadderFile = 80,          // "The selected file '%s' is either a corrupted ladder file or ..."
     ltRungUnknownError = 9861,
     ltRungDetailsUnknownError = 9862,

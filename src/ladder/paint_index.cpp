@@ -32,10 +32,15 @@ TPaintIndex::TPaintIndex(const CRungElementList& grid)
             tall_.resize(k + 1);
         tall_[k].push_back({line, i, static_cast<int>(std::min<long>(last, INT32_MAX))});
     }
-    std::stable_sort(byLine_.begin(), byLine_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A grid kept in grid order (as the editor keeps it) is already in line order: only a list in
+    // another order, as a file may give it, is sorted.
+    const auto byLine = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(byLine_.begin(), byLine_.end(), byLine))
+        std::stable_sort(byLine_.begin(), byLine_.end(), byLine);
+    const auto tallByLine = [](const TTall& a, const TTall& b) { return a.line < b.line; };
     for (auto& group : tall_)
-        std::stable_sort(group.begin(), group.end(), [](const TTall& a, const TTall& b) { return a.line < b.line; });
+        if (!std::is_sorted(group.begin(), group.end(), tallByLine))
+            std::stable_sort(group.begin(), group.end(), tallByLine);
 }
 
 bool TPaintIndex::Describes(const CRungElementList& grid) const

@@ -10,6 +10,7 @@
 
 #include "editor/code_file_open.h"
 #include "editor_fixture.h"
+#include "families/kvx/kvx_models.h"
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_family.h"
 #include "foundation/format.h"
@@ -63,6 +64,32 @@ CByteArray DravonCodeFile(int pairs)
     return image;
 }
 
+// A converted Kvx program filled up to 32768 bytes, its size and check value set as the line
+// writes them.
+CByteArray KvxCodeFile32768()
+{
+    CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+    ladder.SetPlc(NewJorvanC());
+    ladder.InitializeFunctionAreaSettings();
+    auto* list = new CMnemonicList;
+    for (int k = 0; k < 8; ++k) {
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "LOD", "I000" + std::to_string(k), ' '));
+        list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "OUT", "Q000" + std::to_string(k), ' '));
+    }
+    list->Add(std::make_unique<CMnemonic>(TWinPoint{0, 0}, "END", "", ' '));
+    ladder.ItemAt(0)->SetMnemonicList(std::unique_ptr<CMnemonicList>(list));
+    ladder.AssignMachineCode(false);
+    CByteArray image, tail;
+    long size = 0;
+    EXPECT_TRUE(ladder.BuildCodeImage(image, tail, size, false));
+    image.resize(32768, 0xFF);
+    std::unique_ptr<CPlc> plc(NewJorvanC());
+    CByteArray none;
+    plc->SetCodeFileSize(image, 32768);
+    plc->SetCrccOrSumcheckCode(image, none, 32768);
+    return image;
+}
+
 // The image with its check values set again, as the family writes them.
 CByteArray Sealed(CByteArray image)
 {
@@ -96,6 +123,7 @@ TEST_F(CodeFileClaims, ADamagedFileIsRefusedByTheFamilyItsMarksName)
     const std::string dravonReason = LoadResString(9481);
     const std::string programCrc = FormatText(dravonReason.c_str(), LoadResString(9482).c_str());
     const std::string areaCrc = FormatText(dravonReason.c_str(), LoadResString(9483).c_str());
+    const std::string notACodeFile = "' is not a code file of any PLC family";
     // A Dravon program of 2768 bytes whose code at byte 876 reads like a Lumivex-16 function
     // area (model byte 17, a program of 262144 bytes), and one of 32768 bytes, the size of the
     // largest Kvx file.
@@ -113,6 +141,15 @@ TEST_F(CodeFileClaims, ADamagedFileIsRefusedByTheFamilyItsMarksName)
         {"the Dravon file of 32768 bytes whose function-area check value reads 7F FE",
          With(large, 2, {0x7F, 0xFE}), areaCrc},
         {"it with a program byte changed as well", With(With(large, 2, {0x7F, 0xFE}), 20000, {0x01}), programCrc},
+        // A Kvx file whose bytes 8-9 give its own length as a Dravon size field: the length is
+        // one mark, not three, so the Kvx line's reason stands.
+        {"a damaged Kvx file of 32768 bytes whose bytes 8-9 read 80 00", With(KvxCodeFile32768(), 8, {0x80, 0x00}),
+         LoadResString(24600)},
+        // Check values of bytes that are all 0 are 0 in every format: no mark of anyone's.
+        {"2768 zero bytes", CByteArray(2768, 0), notACodeFile},
+        {"32768 zero bytes", CByteArray(32768, 0), notACodeFile},
+        {"508 zero bytes", CByteArray(508, 0), notACodeFile},
+        {"2044 zero bytes", CByteArray(2044, 0), notACodeFile},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "editor/code_file_open.h"
 #include "families/plc_factory.h"
@@ -37,6 +39,15 @@ void WriteBytes(const std::string& path, const CByteArray& bytes)
 {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every file of the folder with its bytes.
+std::map<std::string, CByteArray> FolderFiles(const std::string& path)
+{
+    std::map<std::string, CByteArray> files;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    return files;
 }
 
 // The instruction list of every rung, one rung a line, as the window converts it.
@@ -206,6 +217,37 @@ TEST_F(CodeFileOpen, LumivexTablesComeOffTheFrontBySize)
         EXPECT_EQ(document.GetPlc()->GetPLCExtensionType(), small ? 16 : 20);
         EXPECT_FALSE(document.ExistExData());
     }
+}
+
+// Function-area bytes 85-86 say where an expansion block begins only in the large layout: a
+// Lumivex-10 code file whose bytes there are set opens whole through File Open, its function area
+// as the file holds it, and nothing of the folder changes.
+TEST_F(CodeFileOpen, ALumivex10FileOpensWhateverItsAreaBytes85And86Hold)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    CByteArray image = TLumivexImage {true, {}}.Build();
+    const std::size_t area = 96 + 96 + 130 + 16;
+    // As an offset, 969 would also end the program after its first byte.
+    image[area + 85] = 0xC9;
+    image[area + 86] = 0x03;
+    CTesrin plc;
+    plc.SetPLCExtensionType(CTesrin::Lumivex10);
+    CByteArray none;
+    plc.SetCrccOrSumcheckCode(image, none, static_cast<long>(image.size()));
+    const std::string file = folder.File("small.cod");
+    WriteBytes(file, image);
+    const auto before = FolderFiles(folder.Path());
+    boxes.ClearLog();
+    ASSERT_TRUE(OpenThroughFileOpen(f, file));
+    EXPECT_EQ(boxes.Count(), 0u);
+    CLadder& document = *Fresh(f).GetLadder();
+    EXPECT_EQ(document.GetPlc()->GetPLCExtensionType(), CTesrin::Lumivex10);
+    EXPECT_FALSE(document.HasConversionError());
+    EXPECT_EQ((*document.GetFunctionAreaSettingsData())[85], 0xC9);
+    EXPECT_EQ((*document.GetFunctionAreaSettingsData())[86], 0x03);
+    EXPECT_FALSE(document.ExistExData());
+    EXPECT_EQ(document.GetItemsInContainer(), 1);
+    EXPECT_TRUE(FolderFiles(folder.Path()) == before);
 }
 
 TEST_F(CodeFileOpen, ExpansionDataIsReadOnlyWhenItsBlockIsWhole)

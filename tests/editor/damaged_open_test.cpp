@@ -9,6 +9,8 @@
 
 #include "document_fingerprint.h"
 #include "editor_fixture.h"
+#include "families/kvx/veld_file_builder.h"
+#include "families/norvet/ostra_file_builder.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -154,5 +156,57 @@ TEST_F(DamagedOpen, ImportsThatGiveNothingOrAreCutAreRefusedNamingTheFile)
         EXPECT_EQ(0u, boxes.Last().text.find(c.start)) << boxes.Last().text;
         EXPECT_EQ(c.bytes, Bytes(name));
         EXPECT_EQ(first, Fingerprint(*Child(0)->GetLadder()));
+    }
+}
+
+// A label file cut short is told only when the file it came with opens: an import refused for
+// giving nothing says that alone, and nothing of the folder changes.
+TEST_F(DamagedOpen, ARefusedImportWhoseLabelFileIsCutSaysOneThing)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    // Empty lines only: each file gives no rung.
+    std::vector<uint8_t> veld(300, 0);
+    veld[0] = 0xFF;
+    veld[200] = veld[250] = 0x40;
+    ostra_test::TOstraFile ostra200(true);
+    ostra200.Line({}).Line({});
+    ostra_test::TOstraFile ostra100(false);
+    ostra100.Line({}).Line({});
+    // Label files that end inside their second record.
+    veld_test::TLabFile veldLabels;
+    veldLabels.Range(veld_test::TLabFile::Inputs, 0, 1).Record(0, "START").Record(1, "STOP");
+    std::vector<uint8_t> veldCut = veldLabels.Bytes();
+    veldCut.resize(veldCut.size() - 10);
+    ostra_test::TLabelFile ostraLabels;
+    ostraLabels.Add(ostra_test::TLabelFile::Inputs, 0, "START").Add(ostra_test::TLabelFile::Inputs, 1, "STOP");
+    std::vector<uint8_t> ostraCut = ostraLabels.Bytes();
+    ostraCut.resize(ostraCut.size() - 10);
+    const struct {
+        const char* file;
+        const char* labels;
+        std::vector<uint8_t> bytes, labelBytes;
+        long long header;
+    } cases[] = {
+        {"veld.dat", "veld.LAB", veld, veldCut, 200},
+        {"v200.ldr", "v200.LAB", ostra200.Bytes(), ostraCut, 252},
+        {"v100.ldr", "v100.LAB", ostra100.Bytes(), ostraCut, 248},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string name = folder.File(c.file);
+        Write(name, c.bytes);
+        Write(folder.File(c.labels), c.labelBytes);
+        const std::size_t entries = folder.EntryCount();
+        boxes.ClearLog();
+        while (boxes.PendingAnswers() < 2)
+            boxes.Answer(mrOk);
+        EXPECT_FALSE(OpenThroughFileOpen(f, name));
+        EXPECT_EQ(1, f.LadderWindowCount());
+        ASSERT_EQ(1u, boxes.Count()) << boxes.Last().text;
+        EXPECT_EQ(boxes.Last().text,
+                  FormatText(LoadResString(9241), name, static_cast<long long>(c.bytes.size()) - c.header));
+        EXPECT_EQ(c.bytes, Bytes(name));
+        EXPECT_EQ(c.labelBytes, Bytes(folder.File(c.labels)));
+        EXPECT_EQ(entries, folder.EntryCount());
     }
 }

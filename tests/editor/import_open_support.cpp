@@ -37,10 +37,17 @@ void ImportOpenTest::OpenEveryDamagedCopy(const std::vector<TDamagedImport>& fil
             boxes.ClearLog();
             if (OpenThroughFileOpen(f, name)) {
                 ++opened;
-                // At most the note that the label file was cut, naming it.
+                // At most one note: that the label file was cut, naming it, or that the file was
+                // read only in part, naming it, which a save of the document then asks about.
                 ASSERT_LE(boxes.Count(), 1u);
-                if (boxes.Count() == 1) {
+                const std::string unshown = Child(f.LadderWindowCount() - 1)->GetLadder()->GetUnshownPart();
+                if (boxes.Count() == 1 && unshown.empty()) {
                     EXPECT_NE(std::string::npos, boxes.Last().text.find(labelName)) << boxes.Last().text;
+                } else if (boxes.Count() == 1) {
+                    EXPECT_NE(std::string::npos, boxes.Last().text.find(unshown)) << boxes.Last().text;
+                    EXPECT_NE(std::string::npos, unshown.find(name)) << unshown;
+                } else {
+                    EXPECT_TRUE(unshown.empty()) << unshown;
                 }
                 CloseLast(f);
             } else {

@@ -1,8 +1,8 @@
 #pragma once
 // Every damaged copy of an importer's files opened through File Open over a changed document:
-// each opens a window (with at most the note that its label file was cut, naming it) or is
-// refused with one message naming the file, and the changed document and the rail stay as they
-// were.
+// each opens a window (with at most one note: its label file was cut, or it was read only in part,
+// each naming the file) or is refused with one message naming the file, and the changed document
+// and the rail stay as they were.
 #include <cstdint>
 #include <functional>
 #include <random>

@@ -199,6 +199,25 @@ TEST_F(Preferences, UndoAfterFixColumnsGivesTheRungBackForTheRailOfNow)
     rungZero("free");
     TUserInput::Key(w, 'Z', ssCtrl);
     rungZero("the insert taken back at the free rail");
+
+    // Rungs cut whole come back for the rail of now too, each of them; the rest of the program,
+    // laid out for the rail already, is left as it is.
+    for (int r = 0; r < 3; ++r)
+        TUserInput::Key(w, VK_INSERT, ssShift | ssCtrl);   // rungs inserted, the rail free
+    const int rungs = ladder.GetItemsInContainer();
+    w.SelectRung(ladder.ItemAt(1));
+    w.ExtendRungSelection(ladder.ItemAt(2));
+    w.EditCutExecute();
+    fixColumns();
+    ASSERT_TRUE(p.GetRprFixed());
+    TUserInput::Key(w, 'Z', ssCtrl);
+    ASSERT_EQ(ladder.GetItemsInContainer(), rungs);
+    for (int r = 0; r < rungs; ++r) {
+        SCOPED_TRACE(r);
+        CRung& rung = *ladder.GetRung(static_cast<unsigned short>(r));
+        EXPECT_TRUE(rung.GetLadderColumns() == p.GetRprColumn() || rung.HasContinuationLines());
+        EXPECT_EQ(rung.GetRightPowerRailPos().x, rung.GetLadderColumns());
+    }
 }
 
 // OK writes every display key; the file then holds what the dialog showed.

@@ -243,7 +243,7 @@ TEST_F(LumivexCodeTables, AChangedTableIsRefusedNamingItAndNothingChanges)
 // Every byte of the tables of a program of each layout changed in turn. The kind and preset of a
 // timer or counter the program uses are what its decoded instructions show, so a change there
 // shows another program, the one the file holds: converted, it gives the file's tables back (or,
-// for a counter whose kind now takes another number of inputs, it cannot be converted). Every
+// for a counter whose kind now takes another number of inputs, the rebuild stops there). Every
 // other byte changed refuses the file, naming the table the byte lies in.
 TEST_F(LumivexCodeTables, EveryChangedByteIsRefusedOrIsTheProgramShown)
 {
@@ -272,6 +272,12 @@ TEST_F(LumivexCodeTables, EveryChangedByteIsRefusedOrIsTheProgramShown)
             }
             ++shown;
             EXPECT_EQ(used.count(at), 1u) << "byte " << at << " opened";
+            // A counter whose kind now takes another number of inputs stops the rebuild there: the
+            // document says so, and its rungs are those before it.
+            if (!opened->GetUnshownPart().empty()) {
+                EXPECT_TRUE(at >= timers && at < timers + entries) << "byte " << at << " opened in part";
+                continue;
+            }
             if (!opened->ConvertLadderToMnemonics(false)) {
                 EXPECT_TRUE(at >= timers && at < timers + entries) << "byte " << at << " opened unconvertible";
                 continue;

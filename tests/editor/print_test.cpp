@@ -1,6 +1,7 @@
 // Printing a ladder: the page layout over printer pages, the page drawing (header, footer, the
 // blank below a break) and Ctrl+P through the print dialog on the headless printer.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -265,6 +266,51 @@ TEST_F(Printing, CtrlPPrintsHeaderAndFooterOnEveryPage)
     TUserInput::Key(*frame, 'P', ssCtrl);
     EXPECT_EQ(printer->Jobs().size(), 1u);
     EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+}
+
+// On a printer of another resolution than the screen's, every page draws its rungs where the
+// printer's character size puts them (the places counted once for the job, not again for every
+// page), and the window's rungs are where the screen has them again after the job: a second job
+// prints the same pages, and the places on the screen are those before the first.
+// VARNOLT_PRINT_DUMP=file writes the pages' drawing, to compare with another build's.
+TEST_F(Printing, PagesAtThePrintersScaleAndTheScreenLeftAsItWas)
+{
+    UsePrinters({{"Fine", {4000, 2400, 300}}});
+    TMDIChild& w = Window(40);
+    CLadder& ladder = *w.GetLadder();
+    // Rungs of differing heights, so that every place depends on the rungs above it.
+    for (int r = 0; r < 40; r += 3)
+        ladder.GetRung(static_cast<unsigned short>(r))->SetLadderLines(static_cast<unsigned short>(1 + r % 4));
+    ladder.RecalculateRungStartPixels();
+    std::vector<long> screen;
+    for (int r = 0; r < ladder.GetItemsInContainer(); ++r)
+        screen.push_back(ladder.ItemAt(r)->GetStartPixel());
+
+    PrintWithCtrlP();
+    PrintWithCtrlP();
+    ASSERT_EQ(printer->Jobs().size(), 2u);
+    const TPrintedJob& first = printer->Jobs()[0];
+    ASSERT_GT(first.pages.size(), 3u);
+    EXPECT_EQ(printer->Jobs()[1].pages, first.pages);
+    for (int r = 0; r < ladder.GetItemsInContainer(); ++r)
+        EXPECT_EQ(ladder.ItemAt(r)->GetStartPixel(), screen[static_cast<std::size_t>(r)]) << "rung " << r;
+    // Each page begins with the rung numbers of its rungs, from the top of its body down.
+    for (std::size_t p = 0; p < first.pages.size(); ++p) {
+        int lastY = INT_MIN;
+        for (const TCanvasOp& op : first.pages[p])
+            if (op.kind == TCanvasOpKind::Text && op.text.size() > 1 && op.text[0] == ' ' &&
+                op.text.find_first_not_of("0123456789", 1) == std::string::npos) {
+                EXPECT_GT(op.p1.y, lastY) << "page " << p + 1 << ", rung" << op.text;
+                lastY = op.p1.y;
+            }
+        EXPECT_NE(lastY, INT_MIN) << "page " << p + 1 << " shows no rung";
+    }
+    if (const char* dump = std::getenv("VARNOLT_PRINT_DUMP")) {
+        std::ofstream out(dump);
+        for (std::size_t p = 0; p < first.pages.size(); ++p)
+            for (const TCanvasOp& op : first.pages[p])
+                out << p + 1 << " " << ToString(op) << "\n";
+    }
 }
 
 // The printer, paper, orientation and copies chosen in the print dialog are the job's: its pages

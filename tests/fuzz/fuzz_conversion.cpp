@@ -1,5 +1,7 @@
 // Machine code from a PLC or a file decoded to an instruction list, parsed and laid out as
 // rungs (the ladder from machine code), and the laid-out rungs converted back.
+#include <algorithm>
+
 #include "families/plc_factory.h"
 #include "conversion/mnemonic_parser.h"
 #include "conversion/rung_to_mnemonics.h"
@@ -31,6 +33,19 @@ std::vector<TBytes> CodeSeeds()
     };
 }
 
+std::size_t CountElements(const CParseTree* tree)
+{
+    return tree ? CountElements(tree->GetLeft()) + CountElements(tree->GetRight()) + (tree->GetElement() ? 1 : 0) : 0;
+}
+
+std::size_t CountElements(const CParseTreeStack* stack)
+{
+    std::size_t count = 0;
+    for (std::size_t t = 0; stack && t < stack->size(); ++t)
+        count += CountElements(stack->At(t));
+    return count;
+}
+
 void RunCodeLayout(const uint8_t* data, std::size_t size)
 {
     const char* const kName = "code_layout";
@@ -41,7 +56,19 @@ void RunCodeLayout(const uint8_t* data, std::size_t size)
     if (!list)
         return;
     std::unique_ptr<CPlc> plc = CreatePlcByName("Norvet");
-    std::unique_ptr<CParseTreeStack> stack = MnemonicToParseTree(plc.get(), *list, &errors, -1, nullptr);
+    TParseStop stop;
+    std::unique_ptr<CParseTreeStack> stack = MnemonicToParseTree(plc.get(), *list, &errors, -1, nullptr, &stop);
+    // No instruction is left out without a word: the trees hold one element for each instruction
+    // before the place the parse says it stopped (each one, when it says nothing).
+    const std::size_t end = stop.line < 0 ? list->size() : static_cast<std::size_t>(std::max(0, stop.shown));
+    std::size_t instructions = 0;
+    for (std::size_t i = 0; i < end && i < list->size(); ++i) {
+        const std::string& m = (*list)[i]->GetMnemonic();
+        instructions += m.empty() || m == "ANDLOD" || m == "ORLOD" || m == "BPS" || m == "BRD" || m == "BPP" ? 0 : 1;
+    }
+    FUZZ_CHECK(kName, stop.line < 0 || (stop.shown <= stop.line && !stop.reason.empty()),
+               "a stop says where and why");
+    FUZZ_CHECK(kName, CountElements(stack.get()) == instructions, "every instruction before a stop is in the trees");
     if (!stack)
         return;
     // The ladder from machine code, as an upload makes it: it converts back, and it is saved

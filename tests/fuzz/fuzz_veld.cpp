@@ -76,7 +76,7 @@ int64_t kVeldHeaderBytesOf(int kind)
 
 // Reads the file as File Open does with the document's reader. A refusal says one message naming
 // the file and leaves the document's rungs, function area and the right-rail setting; an opened
-// program shows at most the note of a cut label file, saves and reopens.
+// program shows at most one note (a cut label file, records left unread), saves and reopens.
 void Open(const char* target, const char* model, const std::string& name, int kind, bool labelsChanged)
 {
     auto doc = NewVeldDocument(model);
@@ -100,7 +100,13 @@ void Open(const char* target, const char* model, const std::string& name, int ki
     }
     FUZZ_CHECK(target, !fuzz::HoldsNothing(*doc) || FileSizeOf(name) <= kVeldHeaderBytesOf(kind),
                "a file with bytes after its header opens with something of them");
-    FUZZ_CHECK(target, fuzz::ShownBoxes().size() <= (labelsChanged ? 1u : 0u), "an opened file shows no message");
+    // A file read in part says so (and what a save would leave out) in the one note it may show.
+    const bool partial = !doc->GetUnshownPart().empty();
+    FUZZ_CHECK(target, fuzz::ShownBoxes().size() <= (labelsChanged || partial ? 1u : 0u),
+               "an opened file shows no message but its one note");
+    FUZZ_CHECK(target, !partial || (fuzz::ShownBoxes().size() == 1 &&
+                                    fuzz::ShownBoxes()[0].text.find(doc->GetUnshownPart()) != std::string::npos),
+               "a file read in part says so");
     doc->SetFilename(fuzz::PathOf("imported.LDR"));
     fuzz::ShownBoxes().clear();
     if (doc->WriteLadderFile()) {

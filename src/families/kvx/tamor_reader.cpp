@@ -183,16 +183,27 @@ bool ReadTamorSystemFile(CKvxSeriesPlc& plc, const std::string& fileName, CLadde
     // ends it, so only records that exist are read, each once.
     std::vector<uint16_t> order;
     std::vector<bool> met(n + 1u, false);
+    int broken = 0;   // the text of a link that ends the order before its end
     for (unsigned unit = links[0]; order.size() <= n;) {
-        if (unit < 4 || unit > n + 4 || met[unit - 4])
+        if (unit < 4 || unit > n + 4 || met[unit - 4]) {
+            broken = unit >= 4 && unit <= n + 4 ? vtLinkBack : vtLinkOutside;
             break;
+        }
         met[unit - 4] = true;
         order.push_back(static_cast<uint16_t>(unit));
         if (unit == kLastUnit)
             break;
         unit = links[unit - 4];
     }
-    const std::size_t count = std::min<std::size_t>(order.size(), n >= 1 ? n - 1 : 0);
+    const std::size_t wanted = n >= 1 ? n - 1 : 0;
+    const std::size_t count = std::min<std::size_t>(order.size(), wanted);
+    // A damaged link leaves records unread: the document shows what came before it and says so,
+    // and a save of it asks first. (One that leaves nothing read is refused as giving nothing.)
+    if (broken != 0 && count < wanted && count > 0)
+        ladder.NoteReadWarning(FormatText(LoadResString(vtChainBroken), fileName, static_cast<unsigned>(count),
+                                          LoadResString(broken), static_cast<unsigned>(wanted),
+                                          static_cast<unsigned>(count)),
+                               true);
     for (std::size_t k = 0; k < count; ++k) {
         uint8_t record[kTamorRecordBytes];
         file.Seek(static_cast<int64_t>(order[k]) * kTamorRecordBytes);

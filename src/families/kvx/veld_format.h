@@ -80,6 +80,9 @@ enum TVeldText {
     vtTooManyRecords = 8485,
     vtLabelFileCut = 8486,
     vtNoFunctionArea = 8487,
+    vtChainBroken = 8488,
+    vtLinkOutside = 8489,
+    vtLinkBack = 8490,
 };
 
 // Raises VeldFileError with the "not opened" text of the format (Tamor when tamor is true).

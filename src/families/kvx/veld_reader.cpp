@@ -399,7 +399,8 @@ int CKvxSeriesPlc::ReadLadderFile(int fileType, const std::string& fileName, CLa
         return -1;
     if (importer->read(*this, fileName, *ladder) != 1)
         return 0;
+    // Told by the document once it keeps what was read: a file refused after this says one thing.
     if (!m_labelWarning.empty())
-        MessageBox(m_labelWarning, LoadResString(78), mbOK, miWarning);
+        ladder->NoteReadWarning(m_labelWarning);
     return 1;
 }

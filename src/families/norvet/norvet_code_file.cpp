@@ -86,6 +86,11 @@ TCodeImageProbe ProbeNorvetCodeImage(const CByteArray& image)
     constexpr int kSizeMarks = 8;
     const CByteArray none;
     const unsigned value = NorvetCalculateCRCC(2, static_cast<unsigned>(size - 1), image, none);
+    // The check value of bytes all alike (a file of zeros) is the same in any file of that
+    // length: with the weak size mark alone, such a file is nobody's program.
+    const bool varied = std::any_of(image.begin() + 2, image.end(), [&](uint8_t b) { return b != image[2]; });
+    if (!varied)
+        return TCodeImageProbe::NotMine();
     if (image[0] != (value >> 8) || image[1] != (value & 0xFF))
         return TCodeImageProbe::Damaged(LoadResString(sNorvetCheckValue), kSizeMarks);
     return TCodeImageProbe::Whole(LoadResString(image[2] == 1 ? sHalvic : sNorvet),

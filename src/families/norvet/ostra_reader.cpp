@@ -135,8 +135,9 @@ int CNorvetSeriesPlc::ReadLadderFile(int fileType, const std::string& fileName, 
     if (!importer || !ladder || !importer->read(*this, fileName, *ladder))
         return 0;
     ladder->RelocateElements();
+    // Told by the document once it keeps what was read: a file refused after this says one thing.
     if (!m_labelWarning.empty())
-        MessageBox(m_labelWarning, LoadResString(78), mbOK, miWarning);
+        ladder->NoteReadWarning(m_labelWarning);
     return 1;
 }
 

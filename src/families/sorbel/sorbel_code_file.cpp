@@ -81,18 +81,31 @@ struct TDravonCheck {
     std::size_t offset;
     unsigned actual;
     int what;
+    bool varied;   // what it covers is not one byte value throughout
     bool Agrees(const CByteArray& image) const { return Word(image, offset) == actual; }
+    // The check value of bytes that are all alike (zeros, or the 0xFF fill behind a program) is
+    // the same in any file of that length, whatever its format: agreeing, it is no mark.
+    bool Marks(const CByteArray& image) const { return varied && Agrees(image); }
 };
+
+bool Varied(const CByteArray& image, std::size_t from, std::size_t end)
+{
+    end = std::min(end, image.size());
+    return from < end && std::any_of(image.begin() + static_cast<long>(from), image.begin() + static_cast<long>(end),
+                                     [&](uint8_t b) { return b != image[from]; });
+}
 
 std::array<TDravonCheck, 4> DravonChecks(const CByteArray& image)
 {
     const CByteArray none;
     const unsigned last = image.empty() ? 0u : static_cast<unsigned>(image.size() - 1);
+    const bool program = Varied(image, 768, image.size());
+    const bool area = Varied(image, 8, 768);
     return {{
-        {0, NorvetCalculateCRCC(768, last, image, none, kLastPosition), sProgramCrc},
-        {2, NorvetCalculateCRCC(8, 767, image, none, kLastPosition), sAreaCrc},
-        {4, SorbelSumCheck(768, last, image, none), sProgramSum},
-        {6, SorbelSumCheck(8, 767, image, none), sAreaSum},
+        {0, NorvetCalculateCRCC(768, last, image, none, kLastPosition), sProgramCrc, program},
+        {2, NorvetCalculateCRCC(8, 767, image, none, kLastPosition), sAreaCrc, area},
+        {4, SorbelSumCheck(768, last, image, none), sProgramSum, program},
+        {6, SorbelSumCheck(8, 767, image, none), sAreaSum, area},
     }};
 }
 
@@ -141,14 +154,16 @@ TCodeImageProbe ProbeDravonCodeImage(const CByteArray& image)
     const std::array<TDravonCheck, 4> checks = DravonChecks(image);
     int agreeing = 0;
     for (const TDravonCheck& check : checks)
-        agreeing += check.Agrees(image) ? 1 : 0;
+        agreeing += check.Marks(image) ? 1 : 0;
     if (!fieldMark && agreeing == 0)
         return TCodeImageProbe::NotMine();
-    // Thirty-one sizes among 65536 values: most of a length field's weight.
+    // The size field equal to the file's length is one length field's weight, once: the length
+    // itself being a Dravon size is the same fact. A field of some other Dravon size (thirty-one
+    // among 65536 values) is most of that weight, a length of a Dravon size a weak mark.
     constexpr int kSizeMarks = code_image_marks::kLengthField - 5;
-    const int marks = (lengthMark ? 4 : 0) + (fieldMark ? kSizeMarks : 0) +
-                      (field == size ? code_image_marks::kLengthField - kSizeMarks : 0) +
-                      agreeing * code_image_marks::kCheckValue;
+    const int lengthMarks = field == size ? code_image_marks::kLengthField
+                                          : (lengthMark ? 4 : 0) + (fieldMark ? kSizeMarks : 0);
+    const int marks = lengthMarks + agreeing * code_image_marks::kCheckValue;
     std::string problem;
     if (!CheckDravonImage(image, checks, problem))
         return TCodeImageProbe::Damaged(problem, marks);

@@ -577,12 +577,12 @@ TTesrinDecodeContext ContextOf(CTesrin& plc, CLadder* ladder)
 }
 
 // The bytes of the program: all of them, or those before the expansion data when the function
-// area gives the code size; never more than there are.
-std::size_t ProgramLength(const CByteArray& code, const CLadder* ladder)
+// area of the model's layout gives the code size; never more than there are.
+std::size_t ProgramLength(const CByteArray& code, const CLadder* ladder, unsigned char model)
 {
     std::size_t length = std::min<std::size_t>(code.size(), 0xFFFF);
     const CByteArray* area = ladder ? ladder->GetFunctionAreaSettingsData() : nullptr;
-    if (area && area->size() > kStoredCodeSizeByte + 1) {
+    if (area && area->size() > kStoredCodeSizeByte + 1 && LumivexModel(model).HasExpansionOffset()) {
         const unsigned stored = (*area)[kStoredCodeSizeByte] | ((*area)[kStoredCodeSizeByte + 1] << 8);
         if (stored != 0)
             length = std::min<std::size_t>(length, stored > kLargeFrame ? stored - kLargeFrame : 0);
@@ -596,7 +596,7 @@ std::unique_ptr<CMnemonicList> CTesrin::MachineCodeToMnemonics(CByteArray* code,
 {
     if (!code)
         return nullptr;
-    const CByteArray program(code->begin(), code->begin() + static_cast<long>(ProgramLength(*code, ladder)));
+    const CByteArray program(code->begin(), code->begin() + static_cast<long>(ProgramLength(*code, ladder, GetPLCExtensionType())));
     const TTesrinDecodeContext context = ContextOf(*this, ladder);
     bool ok = false;
     std::unique_ptr<CMnemonicList> lines = NorvetDecoder::WalkProgram(

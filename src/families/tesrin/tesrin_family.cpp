@@ -66,7 +66,7 @@ void ReadTables(CPlc& plc, const CByteArray& image, CLadder& ladder)
 long ReadFunctionArea(CLadder& ladder)
 {
     const CByteArray& area = *ladder.GetFunctionAreaSettingsData();
-    if (area.size() <= kExpansionOffsetAt + 1)
+    if (area.size() <= kExpansionOffsetAt + 1 || !ModelOf(*ladder.GetPlc()).HasExpansionOffset())
         return 0;
     return area[kExpansionOffsetAt] + 256L * area[kExpansionOffsetAt + 1];
 }

@@ -66,6 +66,12 @@ long TLumivexModel::MaximumCodeFileSize(int functionAreaSize) const
     return functionAreaSize + 2L * timerCounterBytes + labelTableBytes + kSumTableBytes + programBytes;
 }
 
+bool TLumivexModel::HasExpansionOffset() const
+{
+    constexpr long kSmallLayoutHeader = 338;
+    return imageHeader != kSmallLayoutHeader;
+}
+
 bool TLumivexModel::InRange(int area, unsigned long number) const
 {
     return std::any_of(ranges, ranges + rangeCount, [&](const TLumivexRange& r) {

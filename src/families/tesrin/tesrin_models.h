@@ -40,6 +40,10 @@ struct TLumivexModel {
     // and program area.
     long MaximumCodeFileSize(int functionAreaSize) const;
     bool InRange(int area, unsigned long number) const;
+    // Whether function-area bytes 85-86 of its code image give where an expansion block behind
+    // the code begins: only the large layout has them; the smallest model's bytes there are no
+    // offset, whatever they hold.
+    bool HasExpansionOffset() const;
     int EndNumber(unsigned char key) const;
     std::string Name() const;
 };

@@ -410,8 +410,9 @@ bool CodeFileHasComments(CLadder& ladder)
     if (!plc)
         return false;
     const std::string name = ladder.GetFilenameCode();
-    unsigned char offset[2];
-    if (!ReadAt(name, CodeTablesSize(*plc) + kSectionOffsetAt, offset, sizeof offset))
+    unsigned char offset[2] = {0, 0};
+    if (LumivexModel(plc->GetPLCExtensionType()).HasExpansionOffset() &&
+        !ReadAt(name, CodeTablesSize(*plc) + kSectionOffsetAt, offset, sizeof offset))
         return true;
     long end = offset[0] | offset[1] << 8;
     if (end == 0)

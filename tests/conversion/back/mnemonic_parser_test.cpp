@@ -1,9 +1,14 @@
 // Classification of mnemonic texts, the factory by name and the instruction-list parser.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include "back_test_support.h"
 #include "conversion/element_from_mnemonic.h"
 #include "conversion/mnemonic_classify.h"
+#include "elements/kvx/kvx_factory.h"
+#include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
 #include "ladder/error_list.h"
 #include "ladder/symbol_table.h"
@@ -141,7 +146,8 @@ TEST(MnemonicParser, ErrorCasesAndTheirTexts)
         {"LOD X0;AND X1;BRD", "S(LOD X0, LOD X1)", nullptr, 0},   // a branch read with no marker below
         {"LOD X0;BPS;BPP;BPP;OUT Y0", "LOD X0", nullptr, 0},   // closes with nothing left to close
         {"BPS;BRD;OUT Y0", "none", "Incorrect mnemonics: a branch opened by BPS or BRD is never closed", 0},
-        {"LOD X0;BPS;AND X1;OUT Y0", "none", "Incorrect mnemonics: a branch opened by BPS or BRD is never closed", 0},
+        // The rungs before a branch never closed are shown.
+        {"LOD X0;BPS;AND X1;OUT Y0", "LOD X0", "Incorrect mnemonics: a branch opened by BPS or BRD is never closed", 0},
         {"F247 X0", "none", nullptr, 0},
     };
     for (const TCase& c : cases) {
@@ -156,6 +162,130 @@ TEST(MnemonicParser, ErrorCasesAndTheirTexts)
             EXPECT_TRUE(errors.IsEmpty()) << c.list;
         }
     }
+}
+
+// A list the trees cannot take whole says at which instruction it stopped and why, and gives
+// the whole rungs before it (as if the list ended there), never a silently shorter program.
+TEST(MnemonicParser, AStopSaysWhereAndWhyAndKeepsTheRungsBeforeIt)
+{
+    auto plc = Norvet();
+    struct TCase {
+        const char* list;
+        const char* trees;
+        int line;             // of the instruction stopped at; -1: none
+        const char* reason;   // what it says of that instruction
+        int shown;            // the first line the trees leave out
+    };
+    const TCase cases[] = {
+        {"LOD X0;OUT Y0;OUT Y1", "S(LOD X0, P(OUT Y0, OUT Y1))", -1, "", -1},
+        {"OUT Y0;LOD X0;OUT Y1", "none", 0, "no condition comes before it", 0},
+        {"ANDLOD;LOD X0;OUT Y0", "none", 0, "fewer than two blocks come before it to be joined", 0},
+        // An OR after an output used to be dropped without a word.
+        {"LOD X0;OUT Y0;OR X1;OUT Y1", "S(LOD X0, OUT Y0)", 2, "it follows an output, with no condition to join", 2},
+        // The last rung is shown as far as it goes.
+        {"LOD X0;OUT Y0;LOD X1;BPP;OUT Y1", "S(LOD X0, OUT Y0) | LOD X1", 3,
+         "no branch opened by BPS comes before it", 3},
+        {"LOD X0;OUT Y0;END;FOO;LOD X1;OUT Y1", "S(LOD X0, OUT Y0) | END ", 3, "it is no instruction of this PLC", 3},
+        {"LOD X0;OUT Y0;FOO;LOD X1;OUT Y1", "LOD X0", 1,
+         "the instruction after it, FOO, is no instruction of this PLC", 1},
+        {"LOD X0;OUT Y0;F147;- 306;LOD X1;OUT Y1", "S(LOD X0, OUT Y0)", 2,
+         "function 306 calls no instruction of this PLC", 2},
+        {"LOD X0;OUT Y0;HSC0 0", "S(LOD X0, OUT Y0)", 2, "its operand lines are missing", 2},
+        {"LOD X0;OUT Y0;LOD X1;BPS;AND X2;OUT Y2", "S(LOD X0, OUT Y0) | LOD X1", 3,
+         "the branch it opens is never closed", 3},
+        // A counter whose kind was read as one of more inputs would take the rung before it as
+        // one; read as one of fewer, a condition is left over as a rung of its own.
+        {"LOD X9;OUT Y9;LOD X0;TIM T000;- 10;LOD X1;LOD X2;CDP C000;- 5;END", "S(LOD X9, OUT Y9)", 7,
+         "it takes 3 input conditions, and only 2 stand before it", 2},
+        {"LOD X9;OUT Y9;LOD X0;LOD X1;LOD X2;CNT C000;- 5;END", "S(LOD X9, OUT Y9)", 2,
+         "it is one condition more than CNT C000 after it takes (2)", 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.list);
+        CErrorList errors;
+        TParseStop stop;
+        const std::unique_ptr<CMnemonicList> list = ListFromText(c.list);
+        auto stack = MnemonicToParseTree(plc.get(), *list, &errors, -1, nullptr, &stop);
+        EXPECT_EQ(StackText(stack.get()), c.trees);
+        EXPECT_EQ(stop.line, c.line);
+        EXPECT_EQ(stop.reason, c.reason);
+        if (c.line >= 0) {
+            EXPECT_EQ(stop.shown, c.shown);
+        }
+    }
+    // Said for the user: the byte and the instruction stopped at, why, what is shown and what not.
+    const std::unique_ptr<CMnemonicList> list = ListFromText("LOD X0;OUT Y0;OR X1;OUT Y1;END");
+    TParseStop stop;
+    auto stack = MnemonicToParseTree(plc.get(), *list, nullptr, -1, nullptr, &stop);
+    EXPECT_EQ(DescribeParseStop(*list, stop),
+              "The rebuild stopped at byte 4 of the program, OR X1: it follows an output, with no condition to "
+              "join. The ladder shows the program before byte 4; 3 of its instructions, from there on, are not "
+              "shown.");
+    const std::unique_ptr<CMnemonicList> first = ListFromText("OUT Y0;END");
+    stack = MnemonicToParseTree(plc.get(), *first, nullptr, -1, nullptr, &stop);
+    EXPECT_EQ(DescribeParseStop(*first, stop), "The rebuild stopped at byte 0 of the program, OUT Y0: no condition "
+                                               "comes before it. No rung is shown; the program holds 2 "
+                                               "instructions.");
+}
+
+// Whatever the list, the trees hold an element for every instruction before the place the parse
+// says it stopped (every one, when it says nothing): nothing is left out without a word.
+TEST(MnemonicParser, NoInstructionIsLeftOutWithoutAStop)
+{
+    RegisterKvxInstructionElements();
+    static const std::vector<const char*> kLines = {
+        "LOD X0", "LODN X1", "AND X2", "ANDN X3", "OR X4", "ORN X5", "OUT Y0", "SET Y1", "ANDLOD", "ORLOD", "BPS",
+        "BRD", "BPP", "TIM T000;- 10", "CNT C000;- 5", "CDP C001;- 6", "SFR R000;- 4", "END", "SOTU", "MCR",
+        "CC= C002;- 3", "FOO X9", "HSC0 0", "HSC0 0;- 1;- 2;- 3", "- 7"};
+    // A Kvx branch-to of one block and one tag, whole and a line short, and a bit read.
+    static const std::vector<const char*> kKvxLines = {
+        "F147;- 306;F247;- D0001;F247;- 1;F247;- 5", "F147;- 306;F247;- D0001;F247;- 2;F247;- 5", "F147;- 610",
+        "F147;- 9999", "F247;- 3"};
+    std::mt19937 random(4242);
+    int stops = 0, whole = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const bool kvx = round % 2 == 1;
+        std::unique_ptr<CPlc> plc = kvx ? std::unique_ptr<CPlc>(NewJorvanC()) : Norvet();
+        std::string text;
+        const int length = 1 + static_cast<int>(random() % 14);
+        for (int k = 0; k < length; ++k) {
+            const std::size_t pick = random() % (kLines.size() + (kvx ? kKvxLines.size() : 0));
+            text += std::string(k ? ";" : "") + (pick < kLines.size() ? kLines[pick] : kKvxLines[pick - kLines.size()]);
+        }
+        SCOPED_TRACE(text);
+        const std::unique_ptr<CMnemonicList> list = ListFromText(text);
+        TParseStop stop;
+        auto stack = MnemonicToParseTree(plc.get(), *list, nullptr, -1, nullptr, &stop);
+        const int end = stop.line < 0 ? static_cast<int>(list->size()) : stop.shown;
+        ASSERT_LE(end, static_cast<int>(list->size()));
+        if (stop.line >= 0) {
+            ++stops;
+            ASSERT_GE(stop.shown, 0);
+            ASSERT_LE(stop.shown, stop.line);
+            ASSERT_FALSE(stop.reason.empty());
+            ASSERT_FALSE(DescribeParseStop(*list, stop).empty());
+        } else {
+            ++whole;
+        }
+        int instructions = 0;
+        for (int i = 0; i < end; ++i) {
+            const std::string& m = (*list)[static_cast<std::size_t>(i)]->GetMnemonic();
+            instructions += m.empty() || m == "ANDLOD" || m == "ORLOD" || m == "BPS" || m == "BRD" || m == "BPP" ? 0 : 1;
+        }
+        int leaves = 0;
+        std::function<void(const CParseTree*)> count = [&](const CParseTree* t) {
+            if (!t)
+                return;
+            count(t->GetLeft());
+            count(t->GetRight());
+            leaves += t->GetElement() ? 1 : 0;
+        };
+        for (std::size_t t = 0; stack && t < stack->size(); ++t)
+            count(stack->At(t));
+        ASSERT_EQ(leaves, instructions) << "stopped at " << stop.line << ", shown to " << stop.shown;
+    }
+    EXPECT_GT(stops, 0);
+    EXPECT_GT(whole, 0);
 }
 
 TEST(MnemonicParser, OperandsRepeatFlagsTagsAndSkipCounts)

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "back_test_support.h"
@@ -87,6 +92,109 @@ TEST(TreeLayout, CanonicalShapes)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Layout(c.program), c.grid) << c.program;
+}
+
+// Random nestings of series and parallel blocks (ending in outputs, output branches, a counter or a
+// shift register), and long
+// rungs of many blocks in series, in parallel and in a staircase. The check value is that of the
+// grids the layout gave before it was made to scale with long rungs: the layout must place every
+// element and line where it did. VARNOLT_SHOW_LAYOUTS prints the programs and their grids.
+class TRandomRungs {
+public:
+    explicit TRandomRungs(uint32_t seed) : random_(seed) {}
+
+    std::string Program()
+    {
+        operand_ = 0;
+        std::string text;
+        Block(text, 0);
+        switch (Next(6)) {
+        case 0: text += "OUT Y0;"; break;
+        case 1: text += "OUT Y0;OUT Y1;"; break;
+        case 2: text += "BPS;AND " + Operand() + ";OUT Y0;BPP;AND " + Operand() + ";OUT Y1;"; break;
+        case 3:
+            text += "BPS;AND " + Operand() + ";OUT Y0;BRD;AND " + Operand() + ";OUT Y1;BPP;AND " + Operand() +
+                    ";OUT Y2;";
+            break;
+        case 4:   // a counter's two inputs
+            Block(text, 2);
+            text += "CNT C000;- 00005;";
+            break;
+        default:   // a shift register's three inputs
+            Block(text, 2);
+            Block(text, 3);
+            text += "SFR R000;- 00004;";
+            break;
+        }
+        return text;
+    }
+
+private:
+    uint32_t Next(uint32_t n) { return static_cast<uint32_t>(random_() % n); }
+    std::string Operand() { return "X" + std::to_string(operand_++ % 64); }
+    void Block(std::string& text, int depth)
+    {
+        if (depth >= 4 || Next(3) == 0) {
+            text += "LOD " + Operand() + ";";
+            return;
+        }
+        const bool series = Next(2) == 0;
+        Block(text, depth + 1);
+        const int more = 1 + static_cast<int>(Next(3));
+        for (int k = 0; k < more; ++k) {
+            if (Next(2) == 0) {
+                text += std::string(series ? "AND " : "OR ") + Operand() + ";";
+            } else {
+                Block(text, depth + 1);
+                text += series ? "ANDLOD;" : "ORLOD;";
+            }
+        }
+    }
+
+    std::mt19937 random_;
+    int operand_ = 0;
+};
+
+std::string LongRung(const char* each, const char* join, int blocks)
+{
+    std::string text;
+    for (int k = 0; k < blocks; ++k) {
+        text += "LOD X" + std::to_string(k % 64) + ";" + each + " X" + std::to_string((k + 7) % 64) + ";";
+        if (k > 0)
+            text += std::string(join) + ";";
+    }
+    return text + "OUT Y0";
+}
+
+uint64_t Fnv(uint64_t hash, const std::string& text)
+{
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+TEST(TreeLayout, EveryShapeLaidOutAsBefore)
+{
+    uint64_t hash = 14695981039346656037ull;
+    const bool show = std::getenv("VARNOLT_SHOW_LAYOUTS") != nullptr;
+    auto add = [&](const std::string& program) {
+        const std::string grid = Layout(program.c_str());
+        if (show)
+            std::printf("%s\n  %s\n", program.c_str(), grid.c_str());
+        hash = Fnv(hash, grid + "\n");
+    };
+    TRandomRungs rungs(20261214);
+    for (int i = 0; i < 400; ++i)
+        add(rungs.Program());
+    add(LongRung("OR", "ANDLOD", 150));
+    add(LongRung("AND", "ORLOD", 150));
+    std::string staircase = "LOD X0;";
+    for (int k = 1; k < 60; ++k)
+        staircase += "LOD X" + std::to_string(k) + ";";
+    for (int k = 1; k < 60; ++k)
+        staircase += std::string(k % 2 == 0 ? "ANDLOD" : "ORLOD") + ";";
+    add(staircase + "OUT Y0");
+    EXPECT_EQ(hash, 17743732236895674915ull);
 }
 
 TEST(OutputFinishing, OutputsMoveNextToTheRail)

@@ -394,13 +394,15 @@ TEST_F(VeldImport, TamorLinksOutsideTheRecordsOrMetAgainEndTheOrder)
         const char* what;
         std::vector<uint16_t> links;   // head, then the records in file order
         int rungs;
+        const char* where;   // the note of the records left unread
     } cases[] = {
-        {"natural chain", {5, 6, 7, 8, 0}, 3},
-        {"a link back to a record met", {5, 6, 5, 8, 0}, 2},
-        {"a link past the records", {5, 6, 900, 8, 0}, 2},
+        {"natural chain", {5, 6, 7, 8, 0}, 3, nullptr},
+        // The records after a damaged link are not read: the document says so.
+        {"a link back to a record met", {5, 6, 5, 8, 0}, 2, "back to a record already read"},
+        {"a link past the records", {5, 6, 900, 8, 0}, 2, "outside the records"},
         // No record read: a file of records that gave nothing is refused, never opened empty.
-        {"a link into the header", {3, 6, 7, 8, 0}, 0},
-        {"the head pointing at itself", {4, 6, 7, 8, 0}, 0},
+        {"a link into the header", {3, 6, 7, 8, 0}, 0, nullptr},
+        {"the head pointing at itself", {4, 6, 7, 8, 0}, 0, nullptr},
     };
     for (const auto& c : cases) {
         TTamorFile f;
@@ -414,6 +416,10 @@ TEST_F(VeldImport, TamorLinksOutsideTheRecordsOrMetAgainEndTheOrder)
         }
         ASSERT_TRUE(doc) << c.what << ": " << Message();
         EXPECT_EQ(c.rungs, doc->GetItemsInContainer()) << c.what;
+        const std::string note = c.where ? FormatText(LoadResString(8488), folder.File("chain.sys"), 2u, c.where, 3u, 2u)
+                                         : std::string();
+        EXPECT_EQ(note, Message()) << c.what;
+        EXPECT_EQ(note, doc->GetUnshownPart()) << c.what;
     }
     // The chain ends after unit 10: a longer file keeps that unit for last.
     TTamorFile f;
