@@ -170,10 +170,15 @@ void BM_DownloadDialogKvx(benchmark::State& state)
     Report(state, seconds, limit);
 }
 
+// At 1200 baud the smallest program takes seconds of line time: one round shows its figure.
 BENCHMARK_CAPTURE(BM_DownloadDialogNorvet, small_binary, 0, true)
-    ->Arg(1200)->Arg(9600)->Arg(19200)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DownloadDialogNorvet, small_binary, 0, true)
+    ->Arg(9600)->Arg(19200)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_DownloadDialogNorvet, small_ascii, 0, false)
-    ->Arg(1200)->Arg(9600)->Arg(19200)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DownloadDialogNorvet, small_ascii, 0, false)
+    ->Arg(9600)->Arg(19200)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_DownloadDialogNorvet, largest_binary, 2, true)
     ->Arg(9600)->Arg(19200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DownloadDialogKvx)->Arg(9600)->Arg(19200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
