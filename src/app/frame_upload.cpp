@@ -31,8 +31,6 @@ constexpr int kStrDifferent = 747;
 constexpr int kStrEqual = 748;
 constexpr int kStrNotConverted = 2978;
 
-constexpr const char* kVerifyCodeFile = "Verify.cod";
-
 class TFrameUploadHost : public IUploadHost {
 public:
     explicit TFrameUploadHost(TMDIFrame& frame) : frame_(frame) {}
@@ -51,6 +49,19 @@ public:
 private:
     TMDIFrame& frame_;
 };
+
+// The code the window holds: the image its document was made from, or what its conversion wrote.
+// A program opened from its own ladder file holds none until converted: its own code file (the
+// one its conversions write, beside it under its exact name) stands for what it last sent.
+CByteArray CodeOfWindow(const CLadder& ladder)
+{
+    if (!ladder.Code().bytes.empty())
+        return ladder.Code().bytes;
+    CByteArray bytes;
+    if (ladder.HasOwnFile() && !ReadWholeFile(ladder.GetFilenameCode(), bytes))
+        bytes.clear();
+    return bytes;
+}
 
 } // namespace
 
@@ -76,7 +87,7 @@ std::unique_ptr<CPlc> TMDIFrame::UploadProgram(const std::string& codeFileName, 
     auto upload = MakeOwned<TProgramUpload>(this, host);
     upload->AfterConstruction();
     upload->UploadFileName = codeFileName;
-    upload->Verifying = codeFileName == kVerifyCodeFile;
+    upload->Verifying = codeFileName == kVerifyCodeFileName;
     try {
         image = upload->Execute(plc.get());
     } catch (const InternalErrorException&) {
@@ -103,8 +114,9 @@ void TMDIFrame::OnlineVerifyExecute()
     ILadderWindow* window = GetActiveLadderWindow();
     if (!ladder || !window)
         return;
-    const std::string codeFile = FindFileIgnoringCase(ladder->GetFilenameCode());
-    if (!FileExists(codeFile))
+    // The PLC's program is compared with the code this window holds (the image it was made from,
+    // or what its conversion wrote), never with a file found by the document's name.
+    if (CodeOfWindow(*ladder).empty())
         ladder->SetNeedsRecompiling(true);
     if (ladder->NeedsRecompiling()) {
         const int answer = MessageBox(LoadResString(kStrNotConverted), LoadResString(kStrVerifyCaption), mbYesNoCancel,
@@ -119,17 +131,17 @@ void TMDIFrame::OnlineVerifyExecute()
                 return;
         }
     }
-    if (!FileExists(FindFileIgnoringCase(ladder->GetFilenameCode()))) {
+    if (CodeOfWindow(*ladder).empty()) {
         MessageBox(FormatText(LoadResString(kStrUnreadableFile), ladder->GetFilenameCode()), LoadResString(kStrError),
                    mbOK, miError, this);
         return;
     }
     std::unique_ptr<CByteArray> image;
-    std::unique_ptr<CPlc> plc = UploadProgram(kVerifyCodeFile, image);
+    std::unique_ptr<CPlc> plc = UploadProgram(kVerifyCodeFileName, image);
     if (!plc || !image)
         return;
-    const std::string verifyFile = FindFileIgnoringCase(UploadWorkingFolder() + kVerifyCodeFile);
-    const int result = CompareWithCodeFile(kVerifyCodeFile);
+    const std::string verifyFile = UploadWorkingFile(kVerifyCodeFileName);
+    const int result = CompareWithCodeFile(kVerifyCodeFileName);
     std::remove(verifyFile.c_str());
     if (result < 0) {
         MessageBox(FormatText(LoadResString(kStrUnreadableFile), verifyFile), LoadResString(kStrError), mbOK, miError,
@@ -145,17 +157,12 @@ int TMDIFrame::CompareWithCodeFile(const std::string& fileName)
     CLadder* ladder = GetActiveLadder();
     if (!ladder)
         return -1;
-    const std::string a = FindFileIgnoringCase(UploadWorkingFolder() + fileName);
-    const std::string b = FindFileIgnoringCase(ladder->GetFilenameCode());
-    const std::int64_t sizeA = FileSizeOf(a), sizeB = FileSizeOf(b);
-    // A file that is not there compares as nothing, never as equal.
-    if (sizeA < 0 || sizeB < 0)
+    // The working file of exactly that name, and the code of the window: a missing side
+    // compares as nothing, never as equal.
+    const CByteArray code = CodeOfWindow(*ladder);
+    CByteArray uploaded;
+    if (code.empty() || !ReadWholeFile(UploadWorkingFile(fileName), uploaded))
         return -1;
-    if (sizeA != sizeB)
-        return 1;
     TWaitCursor wait;
-    CByteArray bytesA, bytesB;
-    if (!ReadWholeFile(a, bytesA) || !ReadWholeFile(b, bytesB))
-        return -1;
-    return bytesA == bytesB ? 0 : 1;
+    return uploaded == code ? 0 : 1;
 }

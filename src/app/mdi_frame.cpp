@@ -662,7 +662,7 @@ bool TMDIFrame::OpenByName(const std::string& fileName)
 {
     // A file that a window shows already is not read into a second one, whose save would undo
     // the first one's: that window comes to the front instead.
-    const std::string onDisk = FindFileIgnoringCase(fileName);
+    const std::string onDisk = AbsolutePath(fileName);
     for (const auto& entry : ladderWindows_) {
         if (!entry.second->HoldsFile(onDisk))
             continue;
@@ -801,20 +801,18 @@ void TMDIFrame::RebuildWindowMenu(TMenuItem* menu)
             item->SetName(name);
         item->SetCaption(FormatText("&%d %-s", index + 1, child->Caption()));
         item->SetChecked(child == active);
-        item->OnClick = [this, item](TComponent*) { OnWindowItemClick(item); };
+        // The entry picks its own window: two windows may carry one caption.
+        item->OnClick = [this, child](TComponent*) { OnWindowItemClick(child); };
         menu->Add(item);
         ++index;
     }
 }
 
-void TMDIFrame::OnWindowItemClick(TMenuItem* item)
+void TMDIFrame::OnWindowItemClick(TForm* window)
 {
-    const std::size_t blank = item ? item->Caption().find(' ') : std::string::npos;
-    if (blank == std::string::npos)
-        return;
-    const std::string caption = item->Caption().substr(blank + 1);
+    // A window closed since the list was made is no longer there to pick.
     for (const auto& entry : ladderWindows_) {
-        if (entry.first->Caption() != caption)
+        if (entry.first != window)
             continue;
         if (entry.first->WindowState() == wsMinimized)
             entry.first->SetWindowState(wsNormal);

@@ -145,7 +145,7 @@ public:
     void RebuildRecentFilesMenu(TMenuItem* menu);
     void OnRecentFileClick(TMenuItem* item);
     void RebuildWindowMenu(TMenuItem* menu);
-    void OnWindowItemClick(TMenuItem* item);
+    void OnWindowItemClick(TForm* window);
     // The dropped-files message: each name is opened in turn.
     void OnDropFilesMessage(const std::vector<std::string>& files);
 

@@ -76,10 +76,10 @@ void ReadSymbolFile(const void* owner, CLadder& ladder, const std::string& name)
     if (upload) {
         path = FindUploadSymbolFile();
     } else {
-        path = ladder.GetFilenameWithExtension(".SYM");
-        if (path.find('/') == std::string::npos)
-            path = GetProgramDirectory() + path;
-        path = FindFileIgnoringCase(path);
+        // The symbol file of the code file's own exact name, beside it.
+        const std::string& document = ladder.GetFilename();
+        path = document.find('/') == std::string::npos ? CLadder::OwnFileOf(GetProgramDirectory() + document, ".SYM")
+                                                       : ladder.OwnFile(".SYM");
         if (!FileExists(path))
             path.clear();
     }
@@ -221,7 +221,7 @@ bool ReadExDataFromCode(CLadder& ladder, const CByteArray& block)
 bool CreateLadderFromCode(IMainWindow& frame, std::unique_ptr<CPlc> plc, const std::string& name,
                           const CByteArray& image)
 {
-    const std::string source = IsUploadDocument(name) ? UploadWorkingFolder() + kUploadCodeFileName : name;
+    const std::string source = IsUploadDocument(name) ? UploadWorkingFile(kUploadCodeFileName) : name;
     return CreateLadderFromCodeFile(frame, std::move(plc), name, image, source);
 }
 
@@ -333,13 +333,19 @@ bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, con
         SayDamaged(frame, source, problem);
         return false;
     }
-    auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(name));
+    // The window is captioned with what it shows: the code file opened (its ladder file of the
+    // same name may be open in another window), or the upload.
+    const bool upload = IsUploadDocument(name);
+    auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(upload ? name : source));
     if (!window) {
         MessageBox(LoadResString(kStrOutOfMemory), LoadResString(kStrError), mbOK, miError, frame.Form());
         return false;
     }
     if (ladder->GetErrorList() && ladder->GetErrorList()->IsEmpty())
         ladder->SetErrorList(nullptr);
+    // The code the window shows is this image: Download and Verify send and compare it, not a
+    // file that another upload or another window's conversion may have replaced since.
+    ladder->SetCodeRead(AbsolutePath(source), image);
     CLadder& document = *ladder;
     window->AttachOpenedDocument(std::move(ladder));
     // A program decoded from code was never a ladder file: its first save asks for the name, so
@@ -347,8 +353,8 @@ bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, con
     // the user says so.
     window->MarkNeverSaved();
     // Opened again, the code file brings this window to the front (an upload has no file).
-    if (!IsUploadDocument(name))
-        window->RememberDiskFile(FindFileIgnoringCase(source), std::string());
+    if (!upload)
+        window->RememberDiskFile(source, std::string());
     if (document.HasConversionError()) {
         frame.SetStatusText(LoadResString(kStrConversionFailedStatus));
         if (MessageBox(LoadResString(kStrViewErrors), LoadResString(kStrMnemonicToLadder), mbYesNo, miQuestion,
@@ -370,12 +376,13 @@ bool ReadWholeFile(const std::string& path, CByteArray& bytes)
     return size == 0 || f.Read(bytes.data(), bytes.size()) == bytes.size();
 }
 
-bool OpenCodeDocument(IMainWindow& frame, const std::string& fileName)
+bool OpenCodeDocument(IMainWindow& frame, const std::string& name)
 {
+    const std::string fileName = AbsolutePath(name);
     CByteArray image;
     {
         TWaitCursor wait;
-        if (!ReadWholeFile(FindFileIgnoringCase(fileName), image)) {
+        if (!ReadWholeFile(fileName, image)) {
             MessageBox(FormatText(LoadResString(kStrUnreadableFile), fileName), LoadResString(kStrError), mbOK,
                        miError, frame.Form());
             return false;

@@ -28,11 +28,12 @@ ILadderWindow* NewLadderWindow(IMainWindow&, const std::string& caption)
 
 } // namespace
 
-bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName)
+bool OpenLadderDocument(IMainWindow& frame, const std::string& name)
 {
+    // The file chosen, as it is named now: the window keeps it even when the working folder
+    // changes.
+    const std::string fileName = AbsolutePath(name);
     auto ladder = std::make_unique<CLadder>();
-    // What the files held as they were read: a later save notices another program's changes.
-    const std::string stamp = DiskStampOf(LadderFileName(fileName));
     {
         TWaitCursor wait;
         const int kind = DetermineFileFormat(fileName);
@@ -58,14 +59,16 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& fileName)
     if (!window)
         return false;
     const bool imported = ladder->GetOriginalFileFormat() != lftVarnolt;
-    // A save writes the ladder file of the document's name (plant.LDR, or its spelling on the
-    // disk): read from any other file (plant.bak, plant, plant.ldr beside plant.LDR), the
-    // document has no file of its own yet.
+    // A save writes the ladder file of the document's name (plant.LDR, or plant.ldr where that
+    // is how the disk spells it): read from any other file (plant.bak, plant, plant.ldr beside
+    // plant.LDR), the document has no file of its own yet.
     std::error_code ec;
-    const bool ownFile =
-        std::filesystem::equivalent(FindFileIgnoringCase(ladder->GetFilename()), FindFileIgnoringCase(fileName), ec);
+    const bool ownFile = std::filesystem::equivalent(ladder->OwnFile(".LDR"), fileName, ec);
+    // What the files held as they were read (a cut save's tags put back included): a later save
+    // notices another program's changes.
+    const std::string stamp = DiskStampOf(*ladder);
     window->AttachOpenedDocument(std::move(ladder));
-    window->RememberDiskFile(FindFileIgnoringCase(fileName), stamp);
+    window->RememberDiskFile(fileName, stamp);
     // An imported program, or one read under another name, saves first through Save As: the file
     // it came from (or the one its name would write) is replaced only when the user confirms it.
     if (imported || !ownFile)

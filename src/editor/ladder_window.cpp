@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "ladder/ladder.h"
 #include "platform/system/file.h"
-#include "platform/system/paths.h"
 
 namespace {
 TLadderWindowMaker g_maker;
@@ -58,9 +58,7 @@ std::string FileStamp(const std::string& path)
 
 } // namespace
 
-std::string DiskStampOf(const std::string& ladderName)
+std::string DiskStampOf(const CLadder& ladder)
 {
-    const std::string ladder = LadderFileName(ladderName);
-    const std::string symbols = ladder.substr(0, ladder.size() - 4) + ".SYM";
-    return FileStamp(FindFileIgnoringCase(ladder)) + " " + FileStamp(FindFileIgnoringCase(symbols));
+    return FileStamp(ladder.OwnFile(".LDR")) + " " + FileStamp(ladder.OwnFile(".SYM"));
 }

@@ -75,11 +75,9 @@ const TLadderWindowMaker& GetLadderWindowMaker();
 // The ladder file name of a document name: its extension replaced by ".LDR" (added when none).
 std::string LadderFileName(const std::string& name);
 
-// What the ladder file of a document name and its symbol file hold now, as one text: equal texts
-// mean the same bytes (a missing file counts as such).
-std::string DiskStampOf(const std::string& ladderName);
+// What the document's own ladder file and symbol file hold now, as one text: equal texts mean the
+// same bytes (a missing file counts as such).
+std::string DiskStampOf(const CLadder& ladder);
 
 // The name of the document an upload makes (no folder: Save asks for one).
 inline constexpr const char* kUploadDocumentFileName = "upload.ldr";
-// The code file an upload writes in the working folder, which the program comparison reads.
-inline constexpr const char* kUploadCodeFileName = "upload.cod";

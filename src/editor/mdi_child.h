@@ -102,8 +102,6 @@ public:
     void RememberDiskFile(const std::string& path, const std::string& stamp);
     // True when the document was read from, or last written to, that file (any spelling of it).
     bool HoldsFile(const std::string& path) const override;
-    // Whether this window wrote the code file of the document's name itself.
-    void SetCodeFileOwned(bool owned) { codeFileOwned_ = owned; }
     // True when the code file may be written: the document has a ladder file of its own, this
     // window wrote the code file, there is none, or the user says to replace it.
     bool MayReplaceCodeFile();
@@ -519,7 +517,6 @@ private:
     // Stands for the document while it is open: the copy buffer knows its copies' program by it.
     std::shared_ptr<const void> documentToken_;
     std::string diskFile_, diskStamp_, diskStampName_;
-    bool codeFileOwned_ = false;
     bool doubleClickPending_ = false;
     bool buttonPressed_ = false;
     bool lineDrawing_ = false;

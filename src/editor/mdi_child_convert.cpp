@@ -10,7 +10,6 @@
 #include "ladder/ladder.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
-#include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/plc.h"
@@ -18,6 +17,7 @@
 namespace {
 
 constexpr int kStrReplaceFile = 9214;   // "%s already exists.\nDo you want to replace it?"
+constexpr int kStrErrorWritingFile = 115;   // "Error writing file '%s'"
 constexpr int kStrLeavesOutUnshown = 24661;
 
 // Editing is locked and the hourglass shows while the conversion runs, on every way out.
@@ -89,17 +89,19 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
         }
     };
 
-    // The code file of the document's name is this window's own now.
-    const std::string codeFile = FindFileIgnoringCase(ladder_->GetFilenameCode());
-    if (ladder_->GetErrorCount() == 0 && FileExists(codeFile))
-        codeFileOwned_ = true;
     // A program that Convert itself just named is saved with what the conversion added (the
     // instruction lists), so that closing it does not ask for a save the user has just made.
     if (namedNow)
         SaveLadder();
 
     bool result = true;
-    if (ladder_->GetErrorCount() != 0) {
+    if (ladder_->CodeFileNotWritten()) {
+        // The program converted, but its code file could not be written: the user has been told
+        // why, and the error list holds nothing of the program's to look at.
+        if (frame)
+            frame->SetStatusText(FormatText(LoadResString(kStrErrorWritingFile), ladder_->GetFilenameCode()));
+        result = false;
+    } else if (ladder_->GetErrorCount() != 0) {
         status(124);
         offerErrorList(125);
         result = false;
@@ -124,11 +126,13 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
 
 bool TMDIChild::MayReplaceCodeFile()
 {
-    // A document with a ladder file of its own owns the code file of its name.
-    if (!ladder_ || codeFileOwned_ || !IsNeverSaved())
+    // A document with a ladder file of its own owns the code file of its name, and so does one
+    // whose own conversion wrote that file (as long as the file still holds what it wrote).
+    if (!ladder_ || !IsNeverSaved())
         return true;
-    const std::string codeFile = FindFileIgnoringCase(ladder_->GetFilenameCode());
-    if (!FileExists(codeFile))
+    const std::string codeFile = ladder_->GetFilenameCode();
+    if (!FileExists(codeFile) ||
+        (ladder_->Code().written && ladder_->Code().path == codeFile && ladder_->CodeFileHoldsCode()))
         return true;
     return MessageBox(FormatText(LoadResString(kStrReplaceFile), codeFile), LoadResString(123), mbYesNo, miWarning,
                       this) == mrYes;

@@ -14,7 +14,6 @@
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
-#include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "plc/listing_viewer.h"
 #include "plc/plc.h"
@@ -29,8 +28,6 @@ constexpr int kStrConversionCaption = 123;
 constexpr int kStrConversionFailed = 124;
 constexpr int kStrViewConversionErrors = 125;
 constexpr int kStrOtherModel = 631;
-constexpr int kStrWarning = 78;
-constexpr int kStrReplaceFile = 9214;
 
 // The document's own download during run, unless a test put a stand-in in its place.
 TProgramPartWriter& PartWriter()
@@ -44,19 +41,11 @@ bool WriteProgramPart(CLadder& ladder)
     return PartWriter() ? PartWriter()(ladder) : ladder.ProgramPartWrite();
 }
 
-// The listing's path beside the ladder file; an older listing goes first, so that one that was
-// not written is never shown as if it were the new one. A program without a ladder file of its
-// own asks before it replaces one (it is another program's): empty when the user says No.
-std::string FreshListing(TMDIChild& window, const CLadder& ladder, const char* extension)
+// The document's own listing of that extension; one of a program without a ladder file of its
+// own is asked about before it is replaced.
+TFreshListing FreshListing(TMDIChild& window, const CLadder& ladder, const char* extension)
 {
-    const std::string path = ladder.GetFilenameWithExtension(extension);
-    const std::string existing = FindFileIgnoringCase(path);
-    if (window.IsNeverSaved() && FileExists(existing) &&
-        MessageBox(FormatText(LoadResString(kStrReplaceFile), existing), LoadResString(kStrWarning), mbYesNo,
-                   miWarning, &window) != mrYes)
-        return std::string();
-    std::remove(existing.c_str());
-    return path;
+    return TFreshListing(ladder.OwnFile(extension), window.IsNeverSaved(), &window);
 }
 
 } // namespace
@@ -66,11 +55,11 @@ void TMDIChild::FileListFunctionAreaExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetPlc())
         return;
-    const std::string listing = FreshListing(*this, *ladder, ".FAS");
-    if (listing.empty())
+    const TFreshListing listing = FreshListing(*this, *ladder, ".FAS");
+    if (listing.Path().empty())
         return;
-    ladder->GetPlc()->ListingFunctionAreaSettings(listing, ladder->GetFunctionAreaSettingsData());
-    OpenWrittenListing(FileExists(listing), listing);
+    ladder->GetPlc()->ListingFunctionAreaSettings(listing.Path(), ladder->GetFunctionAreaSettingsData());
+    OpenWrittenListing(listing.Written(), listing.Path());
 }
 
 void TMDIChild::FileListCrossReferenceExecute()
@@ -78,10 +67,10 @@ void TMDIChild::FileListCrossReferenceExecute()
     CLadder* ladder = GetLadder();
     if (!ladder)
         return;
-    const std::string listing = FreshListing(*this, *ladder, ".XRF");
-    if (listing.empty())
+    const TFreshListing listing = FreshListing(*this, *ladder, ".XRF");
+    if (listing.Path().empty())
         return;
-    OpenWrittenListing(ladder->CrossReferenceListing(listing, ladder->GetSymbolTable()), listing);
+    OpenWrittenListing(ladder->CrossReferenceListing(listing.Path(), ladder->GetSymbolTable()), listing.Path());
 }
 
 void TMDIChild::FileListTagNameExecute()
@@ -89,11 +78,11 @@ void TMDIChild::FileListTagNameExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetSymbolTable())
         return;
-    const std::string listing = FreshListing(*this, *ladder, ".TAG");
-    if (listing.empty())
+    const TFreshListing listing = FreshListing(*this, *ladder, ".TAG");
+    if (listing.Path().empty())
         return;
     ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
-    OpenWrittenListing(ladder->GetSymbolTable()->ListSymbolTable(listing), listing);
+    OpenWrittenListing(ladder->GetSymbolTable()->ListSymbolTable(listing.Path()), listing.Path());
 }
 
 void TMDIChild::FileListProgramCompareExecute()
@@ -102,8 +91,10 @@ void TMDIChild::FileListProgramCompareExecute()
     if (!ladder || !ladder->GetPlc())
         return;
     // Both programs must be there: a comparison with a missing side would report what it is not.
-    const std::string codeFile = FindFileIgnoringCase(ladder->GetFilenameCode());
-    const std::string uploaded = FindFileIgnoringCase(UploadWorkingFolder() + kUploadCodeFileName);
+    // The window's code is the file that holds it (the code file it was read from or its
+    // conversion wrote), the upload's the working "upload.cod" under exactly that name.
+    const std::string codeFile = ladder->CodeFileHoldsCode() ? ladder->Code().path : ladder->GetFilenameCode();
+    const std::string uploaded = UploadWorkingFile(kUploadCodeFileName);
     CByteArray code, upload;
     for (const auto& [path, bytes] : {std::pair<const std::string&, CByteArray&>(codeFile, code),
                                       std::pair<const std::string&, CByteArray&>(uploaded, upload)})
@@ -117,14 +108,14 @@ void TMDIChild::FileListProgramCompareExecute()
         MessageBox(LoadResString(kStrOtherModel), LoadResString(kStrError), mbOK, miError, this);
         return;
     }
-    const std::string listing = FreshListing(*this, *ladder, ".CMP");
-    if (listing.empty())
+    const TFreshListing listing = FreshListing(*this, *ladder, ".CMP");
+    if (listing.Path().empty())
         return;
     {
         TWaitCursor wait;
-        ladder->GetPlc()->CodeCompare(listing, codeFile, uploaded, ladder);
+        ladder->GetPlc()->CodeCompare(listing.Path(), codeFile, uploaded, ladder);
     }
-    OpenWrittenListing(FileExists(listing), listing);
+    OpenWrittenListing(listing.Written(), listing.Path());
 }
 
 void TMDIChild::OnlinePartWriteExecute()
@@ -145,11 +136,8 @@ void TMDIChild::OnlinePartWriteExecute()
                    owner->SaveLadderAs() != 1) ||
                   !owner->MayReplaceCodeFile()))
         return;
-    if (WriteProgramPart(*ladder)) {
-        if (owner)
-            owner->SetCodeFileOwned(true);
+    if (WriteProgramPart(*ladder))
         return;
-    }
     if (ladder->GetErrorCount() == 0)
         return;
     frame->SetStatusText(LoadResString(kStrConversionFailed));

@@ -14,6 +14,7 @@
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
@@ -33,26 +34,6 @@ std::string FolderOf(const std::string& fileName)
     return slash == 0 ? "/" : fileName.substr(0, slash);
 }
 
-// The name with its extension replaced (added when it has none), as the document names its files.
-std::string WithExtension(const std::string& name, const std::string& extension)
-{
-    const std::size_t slash = name.find_last_of('/');
-    const std::size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        return name.substr(0, dot) + extension;
-    return name + extension;
-}
-
-// An existing file without a write permission bit (also for a user whom the system would let
-// write it anyway).
-bool IsWriteProtected(const std::string& fileName)
-{
-    struct stat info {};
-    if (stat(fileName.c_str(), &info) != 0)
-        return false;
-    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(fileName.c_str(), W_OK) != 0;
-}
-
 } // namespace
 
 void TMDIChild::MarkNeverSaved()
@@ -68,7 +49,7 @@ bool TMDIChild::IsNeverSaved() const
 
 void TMDIChild::RememberDiskFile(const std::string& path, const std::string& stamp)
 {
-    diskFile_ = path;
+    diskFile_ = AbsolutePath(path);
     diskStamp_ = stamp;
     diskStampName_ = ladder_ ? ladder_->GetFilename() : std::string();
 }
@@ -85,12 +66,11 @@ bool TMDIChild::MayOverwriteChangedFiles()
     // gone since is simply written again.
     if (diskStamp_.empty() || diskStampName_ != ladder_->GetFilename())
         return true;
-    const std::string now = DiskStampOf(ladder_->GetFilename());
+    const std::string now = DiskStampOf(*ladder_);
     const std::size_t split = now.find(' '), wasSplit = diskStamp_.find(' ');
     const std::string parts[2] = {now.substr(0, split), now.substr(split + 1)};
     const std::string was[2] = {diskStamp_.substr(0, wasSplit), diskStamp_.substr(wasSplit + 1)};
-    const std::string names[2] = {FindFileIgnoringCase(ladder_->GetFilename()),
-                                  FindFileIgnoringCase(ladder_->GetFilenameWithExtension(".SYM"))};
+    const std::string names[2] = {ladder_->OwnFile(".LDR"), ladder_->OwnFile(".SYM")};
     std::string changed;
     for (int i = 0; i < 2; ++i)
         if (parts[i] != "-" && parts[i] != was[i])
@@ -126,11 +106,11 @@ bool TMDIChild::SaveLadder()
     // A document never saved asks for its name first.
     if (IsNeverSaved())
         return SaveLadderAs() == 1;
-    const std::string name = FindFileIgnoringCase(ladder_->GetFilename());
+    const std::string name = ladder_->OwnFile(".LDR");
     if (!CheckDriveWritable(name))
         return false;
     // The symbol file is replaced with the ladder file, so a protected one protects both.
-    const std::string symbols = FindFileIgnoringCase(ladder_->GetFilenameWithExtension(".SYM"));
+    const std::string symbols = ladder_->OwnFile(".SYM");
     const std::string protectedName = IsWriteProtected(name) ? name : IsWriteProtected(symbols) ? symbols : "";
     if (!protectedName.empty()) {
         MessageBox(FormatText(LoadResString(504), protectedName), LoadResString(503), mbOK, miWarning, this);
@@ -154,7 +134,7 @@ bool TMDIChild::SaveLadder()
         return false;
     ladder_->SetDirty(false);
     ClearUndoList();
-    RememberDiskFile(name, DiskStampOf(ladder_->GetFilename()));
+    RememberDiskFile(name, DiskStampOf(*ladder_));
     return true;
 }
 
@@ -171,21 +151,21 @@ int TMDIChild::SaveLadderAs()
     // really written: the name with ".LDR" in place of its extension, and its symbol file, each in
     // the spelling already on the disk.
     SaveDialog->OnWrittenFiles = [](const std::string& typed) {
-        return std::vector<std::string>{FindFileIgnoringCase(WithExtension(typed, ".LDR")),
-                                        FindFileIgnoringCase(WithExtension(typed, ".SYM"))};
+        return std::vector<std::string>{CLadder::OwnFileOf(typed, ".LDR"), CLadder::OwnFileOf(typed, ".SYM")};
     };
     const bool confirmed = SaveDialog->Execute();
     SaveDialog->OnWrittenFiles = nullptr;
     if (!confirmed)
         return 2;
-    const std::string chosen = SaveDialog->FileName();
+    // The file chosen, as it is named now, whatever the working folder becomes later.
+    const std::string chosen = AbsolutePath(SaveDialog->FileName());
     if (chosen.empty())
         return 2;
 
     // The document takes the new name only once its files are written under it.
     const std::string previous = ladder_->GetFilename();
     ladder_->SetFilename(chosen);
-    const std::string target = FindFileIgnoringCase(ladder_->GetFilename());
+    const std::string target = ladder_->OwnFile(".LDR");
     bool written = CheckDriveWritable(target);
     if (written) {
         TWaitCursor wait;
@@ -202,7 +182,7 @@ int TMDIChild::SaveLadderAs()
         ladder_->ItemAt(i)->SetChanged(true);
     ClearUndoList();
     ladder_->MarkWithoutOwnFile(false);
-    RememberDiskFile(target, DiskStampOf(ladder_->GetFilename()));
+    RememberDiskFile(target, DiskStampOf(*ladder_));
     SetCaption(target);
     if (IMainWindow* frame = MainWindow())
         frame->AddRecentFile(target);

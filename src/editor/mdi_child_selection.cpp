@@ -527,9 +527,26 @@ void TMDIChild::PasteCopyBuffer()
         PasteRungs(*item->GetRungs());
     else if (item->GetElements())
         PasteElements(*item->GetElements(), item->GetPosition());
-    // The pasted operands name their tags here too: the ones this program lacks come along.
-    if (undoList_.Count() != undoBefore)
+    // The pasted operands name their tags here too: the ones this program lacks come along, and
+    // the paste's Undo takes them back.
+    if (undoList_.Count() != undoBefore) {
+        std::vector<TTagBefore> before;
+        for (const TCopiedTag& copied : item->GetTags()) {
+            const CSymbol* here = symbols.Find(copied.tag);
+            before.push_back({copied.tag, here != nullptr, here ? here->GetComment() : std::string(),
+                              here ? here->GetAllocationNumber() : std::string()});
+        }
         AddCopiedTags(*item, symbols);
+        std::vector<TTagBefore>& changed = undoList_.Newest()->tags;
+        for (TTagBefore& was : before) {
+            const CSymbol* now = symbols.Find(was.tag);
+            const bool same = now ? was.existed && now->GetComment() == was.comment &&
+                                        now->GetAllocationNumber() == was.allocationNumber
+                                  : !was.existed;
+            if (!same)
+                changed.push_back(std::move(was));
+        }
+    }
     SetCursorInCurrentRung(true, ladder_->GetCurrentInPos());
     InvalidateLadder();
 }

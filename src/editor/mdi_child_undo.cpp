@@ -12,6 +12,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rail_layout.h"
 #include "ladder/rung.h"
+#include "ladder/symbol_table.h"
 
 namespace {
 
@@ -243,6 +244,17 @@ void TMDIChild::UndoLastAction()
     const int base = item->groupBase;
     const std::set<const CRung*> otherRail =
         RungsForOtherRail(undoList_, UndoRecordCount(), *ladder_->GetLadderParameters());
+    // The tags the edit brought in go back to what they were, newest change first.
+    if (CSymbolTable* symbols = ladder_->GetSymbolTable(); symbols && !item->tags.empty()) {
+        for (auto was = item->tags.rbegin(); was != item->tags.rend(); ++was) {
+            symbols->Delete(was->tag);
+            if (was->existed && was->allocationNumber.empty())
+                symbols->SetComment(was->tag, was->comment);
+            else if (was->existed)
+                symbols->Add(was->tag, was->comment, was->allocationNumber);
+        }
+        item->tags.clear();
+    }
     if (!UndoRecord(*item))
         undoList_.DropNewest();
     while (base >= 0 && undoList_.Count() > base && ladder_->GetCurrentRung()) {
@@ -464,5 +476,8 @@ void TMDIChild::RenameTagInUndoRecords(const std::string& oldName, const std::st
             for (auto& rung : *item.rungs)
                 if (rung)
                     rung->SearchAndReplaceTagName(oldName, newName);
+        for (TTagBefore& tag : item.tags)
+            if (!oldName.empty() && tag.tag == oldName)
+                tag.tag = newName;
     }
 }

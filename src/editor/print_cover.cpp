@@ -8,6 +8,7 @@
 #include "editor/print_progress.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "ladder/ladder.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/printer.h"
@@ -98,7 +99,7 @@ std::array<TCustomEdit*, TPrintCover::kFieldCount> TPrintCover::Fields() const
 
 int TPrintCover::Execute(CLadder& ladder)
 {
-    fileName_ = ladder.GetFilenameWithExtension(".PCV");
+    fileName_ = ladder.OwnFile(".PCV");
     plc_ = ladder.GetPlc();
     LoadCoverFile();
     return ShowModal();
@@ -109,7 +110,7 @@ int TPrintCover::LoadCoverFile()
     for (TCustomEdit* field : Fields())
         field->SetText("");
     TFile file;
-    if (!file.Open(FindFileIgnoringCase(fileName_), fmOpenRead))
+    if (!file.Open(fileName_, fmOpenRead))
         return -1;
     for (TCustomEdit* field : Fields()) {
         unsigned char bytes[4];
@@ -129,11 +130,10 @@ int TPrintCover::LoadCoverFile()
 
 int TPrintCover::SaveCoverFile()
 {
-    if (askBeforeReplacing_ && FileExists(FindFileIgnoringCase(fileName_)) &&
-        MessageBox(FormatText(LoadResString(kStrReplaceFile), FindFileIgnoringCase(fileName_)), Caption(), mbYesNo,
-                   miWarning, this) != mrYes)
+    if (askBeforeReplacing_ && FileExists(fileName_) &&
+        MessageBox(FormatText(LoadResString(kStrReplaceFile), fileName_), Caption(), mbYesNo, miWarning, this) != mrYes)
         return -1;
-    TAtomicFile out(FindFileIgnoringCase(fileName_));
+    TAtomicFile out(fileName_);
     bool ok = out.Open();
     for (TCustomEdit* field : Fields()) {
         if (!ok)
@@ -148,7 +148,7 @@ int TPrintCover::SaveCoverFile()
     if (ok && out.Commit())
         return 0;
     out.Discard();
-    MessageBox(FormatText(LoadResString(115), fileName_), LoadResString(77), mbOK, miError, this);
+    MessageBox(WriteFailureText(fileName_), LoadResString(77), mbOK, miError, this);
     return -1;
 }
 

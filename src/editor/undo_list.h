@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/geometry.h"
@@ -48,6 +49,14 @@ enum TUndoKind : uint8_t {
     ukRungComment = 25,
 };
 
+// A tag as it was before an edit added or changed it (a paste brings the copy's tags along).
+struct TTagBefore {
+    std::string tag;
+    bool existed = false;
+    std::string comment;
+    std::string allocationNumber;
+};
+
 struct CUndoItem {
     uint8_t kind = 0;
     uint16_t rungIndex = 0;
@@ -62,6 +71,9 @@ struct CUndoItem {
     // The top record of an edit that pushed several: the list's length before that edit. One
     // Undo takes back records until the list is that short again (-1: this record alone).
     int groupBase = -1;
+    // The tags the edit added or changed, as they were before it: undone, the tag table is as
+    // it was too.
+    std::vector<TTagBefore> tags;
 
     CUndoItem();
     ~CUndoItem();

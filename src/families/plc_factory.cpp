@@ -9,7 +9,6 @@
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "platform/system/file.h"
-#include "platform/system/paths.h"
 #include "plc/plc_family.h"
 
 namespace {
@@ -56,7 +55,7 @@ std::string LumivexSubModelName(unsigned char extensionType)
 
 int DetermineFileFormat(const std::string& name)
 {
-    TFile f(FindFileIgnoringCase(name), fmOpenRead);
+    TFile f(name, fmOpenRead);
     if (!f.IsOpen())
         return lftUnknown;
     if (CLadder::IsVarnoltFile(f))
@@ -79,7 +78,7 @@ int DetermineFileFormat(const std::string& name)
 
 std::string GetPlcTypeFromFile(int kind, const std::string& name)
 {
-    const std::string file = FindFileIgnoringCase(name);
+    const std::string& file = name;
     if (kind == lftVarnolt)
         return CLadder::PlcTypeOfVarnoltFile(file);
     for (const TFamily* family : kFamilies)

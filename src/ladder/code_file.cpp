@@ -8,7 +8,6 @@
 #include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/file.h"
-#include "platform/system/paths.h"
 #include "plc/plc.h"
 #include "plc/plc_family.h"
 
@@ -86,22 +85,38 @@ bool CLadder::CreateCodeFile(long& size, bool withComments)
     } catch (const std::exception&) {
         return false;
     }
-    TAtomicFile file(FindFileIgnoringCase(GetFilenameCode()));
+    // The code as the file holds it: the images, then the family's filler up to its size.
+    CByteArray bytes;
+    bytes.reserve(static_cast<std::size_t>(std::max<long>(built, 0)));
+    bytes.insert(bytes.end(), main.begin(), main.end());
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    if (built > static_cast<long>(bytes.size()))
+        bytes.resize(static_cast<std::size_t>(built), 0xFF);
+    const std::string path = GetFilenameCode();
+    TAtomicFile file(path);
     if (!file.Open())
         return false;
-    TFile& f = file.File();
-    bool ok = f.Write(main.data(), main.size()) == main.size() && f.Write(second.data(), second.size()) == second.size();
-    long filler = built - static_cast<long>(main.size() + second.size());
-    static const CByteArray block(1000, 0xFF);
-    while (ok && filler > 0) {
-        std::size_t n = static_cast<std::size_t>(std::min<long>(filler, 1000));
-        ok = f.Write(block.data(), n) == n;
-        filler -= static_cast<long>(n);
-    }
-    if (!ok || !file.Commit())
+    if (file.File().Write(bytes.data(), bytes.size()) != bytes.size() || !file.Commit())
         return false;
+    code_ = TCode{path, std::move(bytes), true};
     size = built;
     return true;
+}
+
+void CLadder::SetCodeRead(const std::string& path, CByteArray image)
+{
+    code_ = TCode{path, std::move(image), false};
+}
+
+bool CLadder::CodeFileHoldsCode() const
+{
+    if (code_.path.empty() || code_.bytes.empty())
+        return false;
+    TFile file(code_.path, fmOpenRead);
+    if (!file.IsOpen() || file.Size() != static_cast<std::int64_t>(code_.bytes.size()))
+        return false;
+    CByteArray now(code_.bytes.size());
+    return file.Read(now.data(), now.size()) == now.size() && now == code_.bytes;
 }
 
 int CLadder::CodeCompare(const std::string& otherCodeFile)

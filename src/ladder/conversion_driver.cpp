@@ -13,6 +13,7 @@
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "ladder/error_list.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
@@ -548,6 +549,7 @@ bool CLadder::CheckDiskStatus(const std::string& path)
 
 bool CLadder::ConvertLadderToMnemonics(bool withComments)
 {
+    codeNotWritten_ = false;
     SetDirty(true);
     ClearConversionErrors();
     long address = 0;
@@ -591,13 +593,17 @@ bool CLadder::ConvertLadderToMnemonics(bool withComments)
         if (errorCount_ == 0) {
             std::string codeName = GetFilenameCode();
             if (!CheckDiskStatus(codeName)) {
+                codeNotWritten_ = true;
                 AddProgramError(*this, FormatText(Text(ltErrorWritingFile), codeName));
                 CountErrorsAndWarnings();
                 return false;
             }
             long size = 0;
             if (!CreateCodeFile(size, withComments)) {
-                MessageBox(FormatText(Text(ltErrorWritingFile), codeName), Text(ltErrorMessageCaption), mbOK, miError);
+                // The program converted; its code file could not be written, and the user hears
+                // why (a full disk, a write-protected file), not that the conversion failed.
+                codeNotWritten_ = true;
+                MessageBox(WriteFailureText(codeName), Text(ltErrorMessageCaption), mbOK, miError);
                 AddProgramError(*this, FormatText(Text(ltErrorWritingFile), codeName));
                 CountErrorsAndWarnings();
                 return false;

@@ -39,8 +39,8 @@ std::string LabelComment(const uint8_t* bytes)
 int ReadImportedLabelFile(const std::string& ladderFileName, const TLabelFileLayout& layout, CSymbolTable& symbols,
                           std::string& warning)
 {
-    const std::string labelName =
-        FindFileIgnoringCase(std::filesystem::path(ladderFileName).replace_extension(".LAB").string());
+    // The label file of the imported file's own exact name, beside it.
+    const std::string labelName = CompanionFile(ladderFileName, ".LAB");
     TFile file(labelName, fmOpenRead);
     if (!file.IsOpen())
         return 0;

@@ -16,7 +16,9 @@
 #include "ladder/rung.h"
 #include "ladder/rung_display.h"
 #include "ladder/symbol_table.h"
+#include "platform/system/paths.h"
 #include "plc/plc.h"
+#include "plc/upload_files.h"
 
 namespace {
 int screenWidth = 0;
@@ -607,6 +609,19 @@ std::string CLadder::GetFilenameWithExtension(const std::string& extension) cons
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         return fileName_.substr(0, dot) + extension;
     return fileName_ + extension;
+}
+
+std::string CLadder::OwnFileOf(const std::string& name, const std::string& extension)
+{
+    const std::string found = CompanionFile(name, extension);
+    const std::string::size_type slash = name.rfind('/');
+    const std::string::size_type dot = name.rfind('.');
+    const std::string exact =
+        (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name.substr(0, dot) : name) +
+        extension;
+    // A working file of the program is never taken for one of the user's (a program saved as
+    // "upload" in the program's folder would have its code file replaced by the next upload).
+    return found != exact && IsUploadWorkingFile(found) ? exact : found;
 }
 
 // ---- conversion errors ----

@@ -145,10 +145,19 @@ public:
     // ---- file names ----
     const std::string& GetFilename() const { return fileName_; }
     void SetFilename(const std::string& name);
-    std::string GetFilenameCode() const { return GetFilenameWithExtension(".COD"); }
-    std::string GetFilenameLabel() const { return GetFilenameWithExtension(".LAB"); }
-    std::string GetFilenameInit() const { return GetFilenameWithExtension(".INI"); }
+    // The document's own code file: where its conversion writes the code.
+    std::string GetFilenameCode() const { return OwnFile(".COD"); }
+    std::string GetFilenameLabel() const { return OwnFile(".LAB"); }
+    std::string GetFilenameInit() const { return OwnFile(".INI"); }
+    // The document's name with that extension, as a name (nothing is looked up).
     std::string GetFilenameWithExtension(const std::string& extension) const;
+    // The document's own file of that extension: beside its ladder file under its exact stem,
+    // spelled as a file already on the disk spells the extension (CompanionFile), never one of
+    // the program's working files ("upload.cod", "Verify.cod", "upload.sym"), which the next
+    // upload or verify replaces.
+    std::string OwnFile(const std::string& extension) const { return OwnFileOf(fileName_, extension); }
+    // The same for a document of that name.
+    static std::string OwnFileOf(const std::string& name, const std::string& extension);
     // A document without a ladder file of its own yet (new, decoded from code, uploaded, imported,
     // read under another name) keeps that state until it is saved under a name (or renamed): what
     // it writes under its present name asks first, for a file of that name is another program's.
@@ -214,6 +223,9 @@ public:
 
     // ---- conversion (conversion_driver.cpp) ----
     bool ConvertLadderToMnemonics(bool withComments);
+    // True when the last whole-program conversion converted but could not write its code file
+    // (it has said why).
+    bool CodeFileNotWritten() const { return codeNotWritten_; }
     bool ConvertCurrentRungToMnemonics();
     void IsDuplicateOperand(CRung* rung, int rungIndex);
     bool HasDuplexLabel();
@@ -222,6 +234,22 @@ public:
     void AssignMachineCode(bool withComments);
     void RemoveMnemonics();
     static bool CheckDiskStatus(const std::string& path);
+
+    // ---- the code the document holds (code_file.cpp) ----
+    // What the PLC is to get of this document while it needs no conversion: the code image it
+    // was made from (an upload, a decoded code file) or the code its own conversion last wrote,
+    // with the file that held it then. Download and Verify send and compare these bytes, never a
+    // file found by the document's name.
+    struct TCode {
+        std::string path;        // the file that held the bytes; empty when none did
+        CByteArray bytes;        // empty: the document holds no code
+        bool written = false;    // written by the document's own conversion
+    };
+    const TCode& Code() const { return code_; }
+    // The image the document was made from, and the file it came from (empty for none).
+    void SetCodeRead(const std::string& path, CByteArray image);
+    // True when the file of Code() still holds exactly its bytes.
+    bool CodeFileHoldsCode() const;
 
     // ---- code file (code_file.cpp) ----
     // False when nothing or not all was written (size then as it was, the previous file kept).
@@ -311,6 +339,8 @@ private:
     std::function<void(const std::string&, const std::string&)> tagRenamed_;
     int32_t codeFileBytes_ = 0;
     std::unique_ptr<CCommentArray> comments_;
+    TCode code_;
+    bool codeNotWritten_ = false;
     std::unique_ptr<TProgramIndex> programIndex_;   // lives through one whole-program conversion
     std::string unshownPart_;
     std::string readWarning_;

@@ -1,12 +1,14 @@
 // The ladder file and its symbol file: writing, reading and telling the ladder file apart from
 // the older formats that the family drivers import.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
+#include "foundation/write_failure.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
 #include "ladder/ladder_texts.h"
@@ -111,9 +114,74 @@ void PutU16(CByteArray& bytes, std::size_t at, uint16_t v)
     bytes[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-// The spelling a companion file already has on the disk, so that a save never leaves a second
-// spelling beside it.
-std::string ExistingSpelling(const std::string& path) { return FindFileIgnoringCase(path); }
+// The record both files of a save end with: a mark and the stamp of that save, the same in both.
+// Readers of either format stop before it (older versions of this program read neither file to
+// its end), so for them the files are what they were; this program tells by it whether the
+// ladder file and the symbol file beside it were written together.
+constexpr std::array<uint8_t, 8> kPairMark = {'V', 'N', 'L', 'T', 'P', 'A', 'I', 'R'};
+using TPairStamp = std::optional<uint64_t>;
+
+// The stamp of a save: a 64-bit hash of what both files hold before it (so that saving the same
+// program twice writes the same bytes), read back from the two written files, eight bytes a step.
+bool AddToPairStamp(TFile& f, uint64_t& hash)
+{
+    if (!f.Flush() || f.Seek(0) != 0)
+        return false;
+    static constexpr std::size_t kChunk = 1 << 16;
+    std::vector<unsigned char> buffer(kChunk + 8);
+    std::size_t n = 0;
+    while ((n = f.Read(buffer.data(), kChunk)) > 0) {
+        std::fill_n(buffer.begin() + static_cast<long>(n), 8, 0);
+        for (std::size_t i = 0; i < n; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, buffer.data() + i, 8);
+            hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 29;
+        }
+        hash ^= n;
+    }
+    return f.Seek(0, soEnd) >= 0;
+}
+
+bool WritePairStamp(TFile& f, uint64_t stamp)
+{
+    uint8_t bytes[16];
+    std::copy(kPairMark.begin(), kPairMark.end(), bytes);
+    for (int i = 0; i < 8; ++i)
+        bytes[8 + i] = static_cast<uint8_t>(stamp >> (8 * i));
+    return f.Write(bytes, sizeof bytes) == sizeof bytes;
+}
+
+// The stamp that follows where the format's own content ended; none for a file written before
+// the stamp existed (or by another program).
+TPairStamp ReadPairStamp(TFile& f)
+{
+    uint8_t bytes[16];
+    if (f.Remaining() != static_cast<int64_t>(sizeof bytes) || f.Read(bytes, sizeof bytes) != sizeof bytes ||
+        !std::equal(kPairMark.begin(), kPairMark.end(), bytes))
+        return std::nullopt;
+    uint64_t stamp = 0;
+    for (int i = 0; i < 8; ++i)
+        stamp |= uint64_t{bytes[8 + i]} << (8 * i);
+    return stamp;
+}
+
+// A symbol file read whole, with the stamp at its end; null when it cannot be read whole (`why`,
+// when given, then holds the reader's text).
+std::unique_ptr<CSymbolTable> ReadSymbolFile(const std::string& path, TPairStamp& stamp, std::string* why = nullptr)
+{
+    try {
+        TFile f(path, fmOpenRead);
+        auto table = std::make_unique<CSymbolTable>();
+        table->ReadStream(f);
+        stamp = ReadPairStamp(f);
+        return table;
+    } catch (const std::exception& e) {
+        if (why)
+            *why = e.what();
+        return nullptr;
+    }
+}
 
 // A name a save can put a file under: free, or a file (a link to one counts as that file).
 bool IsReplaceable(const std::string& path)
@@ -139,6 +207,10 @@ void SayNothingSaved(const std::string& failed, const std::string& why, const st
     MessageBox(text, LoadResString(ltErrorMessageCaption), mbOK, miError);
 }
 
+// The name a replaced file keeps for a moment beside a save's temporary file where the system
+// cannot exchange two names at once.
+constexpr char kKeptSuffix[] = ".previous";
+
 // Puts a written file in place of its target and keeps the target's previous file under the
 // written file's name, so that Undo can put it back. Where the system cannot exchange the two
 // names at once, the previous file is kept under a second link while the new one moves in.
@@ -158,16 +230,16 @@ public:
     {
         hadPrevious_ = ::access(target_.c_str(), F_OK) == 0;
         if (!hadPrevious_) {
-            if (::rename(written_.c_str(), target_.c_str()) != 0)
+            if (!ReplaceFile(written_, target_))
                 return Fail();
-        } else if (::renameat2(AT_FDCWD, written_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+        } else if (!ExchangeFiles(written_, target_)) {
             if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
                 return Fail();
             // No exchange here: the previous file keeps a second name, then the new one moves in.
-            const std::string kept = written_ + ".previous";
+            const std::string kept = written_ + kKeptSuffix;
             if (::link(target_.c_str(), kept.c_str()) != 0)
                 return Fail();
-            if (::rename(written_.c_str(), target_.c_str()) != 0) {
+            if (!ReplaceFile(written_, target_)) {
                 const bool failed = Fail();
                 ::unlink(kept.c_str());
                 return failed;
@@ -183,8 +255,7 @@ public:
     {
         if (!swapped_)
             return true;
-        const bool ok = hadPrevious_ ? ::rename(written_.c_str(), target_.c_str()) == 0
-                                     : ::unlink(target_.c_str()) == 0;
+        const bool ok = hadPrevious_ ? ReplaceFile(written_, target_) : ::unlink(target_.c_str()) == 0;
         swapped_ = !ok;
         hadPrevious_ = hadPrevious_ && !ok;
         return ok;
@@ -202,6 +273,49 @@ private:
     std::string written_, target_, error_;
     bool swapped_ = false, hadPrevious_ = false;
 };
+
+// Takes the symbol file that was saved with the ladder file just read (`ladder`, the document's
+// own): the one read (`symRead`, possibly none) when the two carry one stamp, or were both
+// written before stamps existed. A pair cut apart by a save that was stopped between its two
+// renames is found out: the tags that save wrote, still beside the files under their temporary
+// name, are offered back; without them the user hears that the tags may be another version's.
+// Whatever else a stopped save left beside the two files is removed.
+void TakePairTogether(const std::string& ladder, const std::string& symTarget, const std::string& symRead,
+                      TPairStamp ldrStamp, TPairStamp symStamp, std::unique_ptr<CSymbolTable>& table)
+{
+    std::vector<std::string> keep;
+    // Without a symbol file of its own, a stamped ladder file may still have its tags beside it.
+    const bool together = symRead.empty() || ldrStamp == symStamp;
+    if (!together || (symRead.empty() && ldrStamp)) {
+        std::string found;
+        std::unique_ptr<CSymbolTable> saved;
+        if (ldrStamp)
+            for (const std::string& leftover : LeftoverTemporaryFiles(symTarget)) {
+                TPairStamp stamp;
+                std::unique_ptr<CSymbolTable> read = ReadSymbolFile(leftover, stamp);
+                if (read && stamp == ldrStamp) {
+                    found = leftover;
+                    saved = std::move(read);
+                    break;
+                }
+            }
+        if (!found.empty()) {
+            if (MessageBox(FormatText(LoadResString(ltPairCutPutBack), ladder, symTarget), LoadResString(ltWarningCaption),
+                           mbYesNo, miWarning) == mrYes &&
+                ReplaceFile(found, symTarget))
+                table = std::move(saved);
+            else
+                keep.push_back(found);
+        } else if (!together) {
+            MessageBox(FormatText(LoadResString(ltPairNotTogether), ladder, symRead), LoadResString(ltWarningCaption),
+                       mbOK, miWarning);
+        }
+    }
+    for (const std::string* target : {&ladder, &symTarget})
+        for (const std::string& leftover : LeftoverTemporaryFiles(*target, kKeptSuffix))
+            if (std::find(keep.begin(), keep.end(), leftover) == keep.end())
+                ::unlink(leftover.c_str());
+}
 
 // Fills the family's function area from a stored block larger than the family's size.
 void RemapFunctionArea(const CByteArray& block, CByteArray& area, std::size_t size, long (*offset)(std::size_t))
@@ -224,8 +338,7 @@ void CLadder::StorePartProtectIntoFunctionArea(bool withRung)
 
 bool CLadder::CheckFileSize(const std::string& name, long expectedSize)
 {
-    std::string existing = FindFileIgnoringCase(name);
-    std::int64_t size = FileSizeOf(existing);
+    std::int64_t size = FileSizeOf(name);
     if (size >= 0 && (expectedSize == 0 || size == expectedSize))
         return true;
     ShowFileError(ltErrorWritingFile, name);
@@ -283,8 +396,8 @@ bool CLadder::WriteLadderFile()
     if (plc_ && plc_->Features().partProtection)
         StorePartProtectIntoFunctionArea(true);
     titlePage_ = kTitlePage;
-    std::string symName = ExistingSpelling(GetFilenameWithExtension(".SYM"));
-    std::string ldrName = ExistingSpelling(fileName_);
+    const std::string symName = OwnFile(".SYM");
+    const std::string ldrName = OwnFile(".LDR");
     // An element that its record cannot hold is named before anything is written, so the user
     // knows what to move; the previous files stay as they were.
     for (std::size_t r = 0; r < rungs_.size(); ++r) {
@@ -318,7 +431,7 @@ bool CLadder::WriteLadderFile()
         symOk = false;
     }
     if (!symOk) {
-        SayNothingSaved(symName, sym.LastError(), ldrName, symName);
+        SayNothingSaved(symName, sym.File().IsOpen() ? sym.File().LastError() : sym.LastError(), ldrName, symName);
         return false;
     }
     bool ldrOk = false;
@@ -332,7 +445,15 @@ bool CLadder::WriteLadderFile()
         ldrOk = false;
     }
     if (!ldrOk) {
-        SayNothingSaved(ldrName, ldr.LastError(), ldrName, symName);
+        SayNothingSaved(ldrName, ldr.File().IsOpen() ? ldr.File().LastError() : ldr.LastError(), ldrName, symName);
+        return false;
+    }
+    // Both files end with one stamp of this save: a pair cut apart is found out when it is read.
+    uint64_t stamp = 0x9E3779B97F4A7C15ull;
+    if (!AddToPairStamp(ldr.File(), stamp) || !AddToPairStamp(sym.File(), stamp) ||
+        !WritePairStamp(sym.File(), stamp) || !WritePairStamp(ldr.File(), stamp)) {
+        const bool symFailed = !sym.File().LastError().empty();
+        SayNothingSaved(symFailed ? symName : ldrName, (symFailed ? sym : ldr).File().LastError(), ldrName, symName);
         return false;
     }
     // Both are complete. The bytes still in the buffers go to the disk first, for a write the disk
@@ -369,10 +490,10 @@ bool CLadder::WriteLadderFile()
 
 std::string CLadder::OwnSymbolFile(const std::string& opened) const
 {
-    const std::string symbols = FindFileIgnoringCase(GetFilenameWithExtension(".SYM"));
+    const std::string symbols = OwnFile(".SYM");
     if (!FileExists(symbols))
         return {};
-    const std::string owner = FindFileIgnoringCase(fileName_);
+    const std::string owner = OwnFile(".LDR");
     std::error_code ec;
     if (FileExists(owner) && !std::filesystem::equivalent(owner, opened, ec))
         return {};
@@ -388,7 +509,7 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
     SetOriginalFileFormat(static_cast<LADDERFILETYPE>(kind));
     needsRecompiling_ = true;
     if (kind == lftVarnolt) {
-        bool ok = ReadVarnoltFile(FindFileIgnoringCase(name));
+        bool ok = ReadVarnoltFile(name);
         if (!ok)
             fileName_ = previousName;
         return ok;
@@ -438,7 +559,7 @@ bool CLadder::ReadLadderFile(int kind, const std::string& name)
         *functionArea_ = previousArea;
         restoreTags();
     };
-    const std::string symName = OwnSymbolFile(FindFileIgnoringCase(name));
+    const std::string symName = OwnSymbolFile(name);
     try {
         auto table = std::make_unique<CSymbolTable>();
         CSymbolTable* const fresh = table.get();
@@ -496,7 +617,7 @@ std::string CLadder::NothingKept(int kind, const std::string& name) const
     case lftOstra200: header = 252; break;
     default: return std::string();
     }
-    const int64_t size = FileSizeOf(FindFileIgnoringCase(name));
+    const int64_t size = FileSizeOf(name);
     if (size <= header)
         return std::string();
     return FormatText(LoadResString(ltNothingKept), name, static_cast<long long>(size - header));
@@ -508,20 +629,18 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
     // The symbol file first; a missing one is no error.
     SetFrameStatusText(LoadResString(ltReadingSymbols));
     std::unique_ptr<CSymbolTable> table;
+    TPairStamp symStamp;
     const std::string symName = OwnSymbolFile(name);
     if (!symName.empty()) {
-        try {
-            TFile sf(symName, fmOpenRead);
-            table = std::make_unique<CSymbolTable>();
-            table->ReadStream(sf);
-        } catch (const std::exception& e) {
+        std::string why;
+        table = ReadSymbolFile(symName, symStamp, &why);
+        if (!table) {
             // Named with what is wrong: the reader's text after the file's name.
-            const std::string said = e.what();
-            const std::size_t at = said.find("is damaged: ");
+            const std::size_t at = why.find("is damaged: ");
             MessageBox(FormatText(LoadResString(ltFileDamaged), symName) +
                            (at == std::string::npos
                                 ? std::string()
-                                : "\n\n" + FormatText(LoadResString(ltWhatIsWrong), said.substr(at + 12))),
+                                : "\n\n" + FormatText(LoadResString(ltWhatIsWrong), why.substr(at + 12))),
                        LoadResString(ltErrorMessageCaption), mbOK, miError);
             return false;
         }
@@ -623,6 +742,18 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
     } catch (const std::exception& e) {
         ShowUnreadableLadder(name, part + ": " + e.what());
         return false;
+    }
+    const TPairStamp ldrStamp = ReadPairStamp(f);
+    f.Close();
+    // The two files must be one save's; a save cut short is found out here, and the tags it
+    // wrote, when they are still beside the files, are offered back.
+    std::error_code same;
+    if (std::filesystem::equivalent(name, OwnFile(".LDR"), same)) {
+        TakePairTogether(name, OwnFile(".SYM"), symName, ldrStamp, symStamp, table);
+        // What a conversion or a listing stopped half-way left beside its file goes too.
+        for (const char* extension : {".COD", ".XRF", ".FAS", ".TAG", ".CMP", ".PCV"})
+            for (const std::string& leftover : LeftoverTemporaryFiles(OwnFile(extension)))
+                ::unlink(leftover.c_str());
     }
 
     // Take everything over.

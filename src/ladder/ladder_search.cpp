@@ -9,7 +9,6 @@
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
-#include "platform/system/paths.h"
 #include "plc/operand.h"
 
 bool CLadder::FindString(const std::string& text, unsigned flags, CSymbolTable* symbols, int& rung,
@@ -127,7 +126,7 @@ std::string CLadder::CrossReferenceText(CSymbolTable* symbols) const
 bool CLadder::CrossReferenceListing(const std::string& fileName, CSymbolTable* symbols) const
 {
     std::string text = CrossReferenceText(symbols);
-    TAtomicFile file(FindFileIgnoringCase(fileName));
+    TAtomicFile file(fileName);
     if (!file.Open())
         return false;
     if (file.File().Write(text.data(), text.size()) != text.size())

@@ -32,6 +32,8 @@ enum TLadderText {
     ltNotAFile = 9210,              // "A folder, or something else that is not a file, has that name."
     ltNothingSaved = 9211,          // "Nothing was saved: %s and %s are as they were."
     ltHalfSaved = 9212,
+    ltPairCutPutBack = 9381,        // "%s was saved with tags that did not reach %s: ... Put back ...?"
+    ltPairNotTogether = 9382,       // "%s and %s were not saved together: ..."
     ltWhatIsWrong = 24691,          // "What is wrong: %s."
     ltPartHeader = 24692,           // the parts of a ladder file, as the box names them
     ltPartHardware = 24693,

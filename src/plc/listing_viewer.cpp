@@ -1,15 +1,19 @@
 #include "plc/listing_viewer.h"
 
+#include <sys/stat.h>
+
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
 
 namespace {
 
-const int kErrorWritingFileString = 115;
 const int kErrorMessageCaptionString = 548;
 const int kListingNotShownString = 9741;
+const int kReplaceFileString = 9214;   // "%s already exists.\nDo you want to replace it?"
+const int kWarningString = 78;
 const int kListingCaptionString = 9742;
 
 } // namespace
@@ -17,11 +21,8 @@ const int kListingCaptionString = 9742;
 bool OpenWrittenListing(bool written, const std::string& path)
 {
     if (!written) {
-        std::string text = LoadResString(kErrorWritingFileString);
-        const std::string::size_type at = text.find("%s");
-        if (at != std::string::npos)
-            text.replace(at, 2, path);
-        MessageBox(text, LoadResString(kErrorMessageCaptionString), mbOK, miError);
+        // With the reason the disk gave (a full disk, a write-protected listing).
+        MessageBox(WriteFailureText(path), LoadResString(kErrorMessageCaptionString), mbOK, miError);
         return false;
     }
     // Where nothing could show the listing, the user still learns where it is.
@@ -29,4 +30,23 @@ bool OpenWrittenListing(bool written, const std::string& path)
         MessageBox(FormatText(LoadResString(kListingNotShownString), path), LoadResString(kListingCaptionString), mbOK,
                    miInformation);
     return true;
+}
+
+TFreshListing::TFreshListing(const std::string& path, bool askBeforeReplacing, const void* owner) : path_(path)
+{
+    struct stat info {};
+    existed_ = ::stat(path_.c_str(), &info) == 0;
+    before_ = {info.st_dev, info.st_ino};
+    if (askBeforeReplacing && existed_ &&
+        MessageBox(FormatText(LoadResString(kReplaceFileString), path_), LoadResString(kWarningString), mbYesNo,
+                   miWarning, owner) != mrYes)
+        path_.clear();
+}
+
+bool TFreshListing::Written() const
+{
+    struct stat info {};
+    if (path_.empty() || ::stat(path_.c_str(), &info) != 0)
+        return false;
+    return !existed_ || std::make_pair(info.st_dev, info.st_ino) != before_;
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/system/file.h"
 #include "platform/system/paths.h"
 
@@ -15,12 +17,23 @@ std::string UploadWorkingFolder()
     return slash == std::string::npos ? std::string("./") : settings.substr(0, slash + 1);
 }
 
-std::string UploadSymbolFilePath() { return UploadWorkingFolder() + kUploadSymbolFileName; }
+std::string UploadWorkingFile(const std::string& name) { return UploadWorkingFolder() + name; }
+
+std::string UploadSymbolFilePath() { return UploadWorkingFile(kUploadSymbolFileName); }
 
 std::string FindUploadSymbolFile()
 {
-    const std::string found = FindFileIgnoringCase(UploadSymbolFilePath());
-    return ::access(found.c_str(), F_OK) == 0 ? found : std::string();
+    const std::string path = UploadSymbolFilePath();
+    return FileExists(path) ? path : std::string();
+}
+
+bool IsUploadWorkingFile(const std::string& path)
+{
+    std::error_code ec;
+    for (const char* name : {kUploadCodeFileName, kVerifyCodeFileName, kUploadSymbolFileName})
+        if (std::filesystem::equivalent(path, UploadWorkingFile(name), ec))
+            return true;
+    return false;
 }
 
 bool WriteUploadSymbolFile(const uint8_t* bytes, std::size_t count)

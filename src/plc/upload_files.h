@@ -1,22 +1,32 @@
 #pragma once
-// The working files an upload or an opened code file leaves for the main window: "upload.sym",
-// the tag table carried in a program's code. They go to the program directory, or beside the
-// settings file when the program directory cannot be written, and are found there whatever the
-// case of their name.
+// The working files the program names itself: "upload.cod" (the code of the last upload, which
+// the program comparison reads), "Verify.cod" (the code read for a verify, deleted afterwards)
+// and "upload.sym" (the tag table carried in a program's code, read into the new document and
+// deleted). They lie in the program directory, or beside the settings file when the program
+// directory cannot be written, always under exactly these names: a file of the user's is never
+// taken for one of them, whatever the case of its name.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+inline constexpr const char* kUploadCodeFileName = "upload.cod";
+inline constexpr const char* kVerifyCodeFileName = "Verify.cod";
 inline constexpr const char* kUploadSymbolFileName = "upload.sym";
 
 // The folder of the working files, ending in '/'.
 std::string UploadWorkingFolder();
 
-// Where "upload.sym" is written.
+// The working file of that name (one of the three above) in the working folder.
+std::string UploadWorkingFile(const std::string& name);
+
+// Where "upload.sym" is written and read.
 std::string UploadSymbolFilePath();
 
-// The "upload.sym" that exists, matched without regard to case; empty when there is none.
+// The working "upload.sym" when it exists (under exactly that name); empty when there is none.
 std::string FindUploadSymbolFile();
+
+// True when the path is one of the three working files (the same file, under any path to it).
+bool IsUploadWorkingFile(const std::string& path);
 
 // Writes the tag file image as "upload.sym", replacing it as a whole. False when it could not be
 // written (the previous file, if any, is left as it was).

@@ -93,11 +93,13 @@ TEST_F(CodeFileOpen, AConvertedNorvetProgramOpensWithItsRungsInOrderAndItsTags)
         ASSERT_TRUE(tags.WriteStream(out));
     }
 
-    ASSERT_TRUE(f.OpenCodeFile(folder.File("plant.cod")));
+    ASSERT_TRUE(f.OpenCodeFile(folder.File("plant.COD")));
     ASSERT_EQ(f.LadderWindowCount(), 2);
     TMDIChild& opened = Fresh(f);
     CLadder& document = *opened.GetLadder();
-    EXPECT_EQ(opened.Caption(), folder.File("plant.LDR"));
+    // Captioned with the file it shows; the document keeps the ladder name its save offers.
+    EXPECT_EQ(opened.Caption(), folder.File("plant.COD"));
+    EXPECT_EQ(document.GetFilename(), folder.File("plant.LDR"));
     EXPECT_EQ(document.GetPlc()->GetPlcName(), "Norvet");
     EXPECT_EQ(document.GetItemsInContainer(), 4);
     EXPECT_NE(document.GetSymbolTable()->Find("START"), nullptr);

@@ -25,7 +25,7 @@ namespace {
 class ConvertCapacity : public EditorTest {
 protected:
     // A program of one rung: `lines` lines of `contacts` contacts in series, each line ending in
-    // an output; written for that PLC as "<name>.ldr".
+    // an output; written for that PLC as "<name>.LDR".
     std::string WriteGrid(const std::string& model, int lines, int contacts, const std::string& name)
     {
         const std::string path = folder.File(name + ".ldr");
@@ -44,7 +44,7 @@ protected:
         });
         doc->SetFilename(path);
         EXPECT_TRUE(doc->WriteLadderFile());
-        return path;
+        return doc->OwnFile(".LDR");   // the file written: "<name>.LDR"
     }
 
     // Opened through File Open and converted with Ctrl+M: every error of the program (the

@@ -33,11 +33,11 @@ struct TOrder {
 
 class ConvertFileOrder : public EditorTest {
 protected:
-    // The shape written in that order as "<name>.ldr", opened through File Open and converted
+    // The shape written in that order as "<name>.LDR", opened through File Open and converted
     // with Ctrl+M: the message shown, rung 0's instruction list and every error, as text.
     std::string ConvertAsOpened(TShape shape, TOrder order, const std::string& name)
     {
-        const std::string path = folder.File(name + ".ldr");
+        std::string path = folder.File(name + ".ldr");
         {
             auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(ini));
             doc->SetPlc(CreatePlcByName("Norvet"));
@@ -46,6 +46,7 @@ protected:
             ReorderRung(*doc->GetRung(0), order.order, order.seed);
             doc->SetFilename(path);
             EXPECT_TRUE(doc->WriteLadderFile());
+            path = doc->OwnFile(".LDR");   // the file written: "<name>.LDR"
         }
         if (!OpenThroughFileOpen(*frame, path)) {
             ADD_FAILURE() << "did not open";

@@ -76,7 +76,7 @@ TEST_P(PlcFunctionAreaSession, OkStoresMarksAndTheSavedBlockOpensAgain)
     ASSERT_TRUE(ladder->WriteLadderFile());
     CLadder back;
     back.SetPlc(Dravon() ? std::unique_ptr<CPlc>(NewSorbel()) : std::unique_ptr<CPlc>(NewNorvet()));
-    ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("plant.ldr")));
+    ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("plant.LDR")));
     EXPECT_EQ(*back.GetFunctionAreaSettingsData(), Bytes());
 }
 

@@ -204,7 +204,11 @@ std::string DocumentBytes(CLadder& ladder, const std::string& scratchFile)
     std::ifstream in(writtenName, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    return bytes.str();
+    // The stamp that ties the file to its symbol file is not the program's: it follows the tags.
+    std::string program = bytes.str();
+    if (program.size() >= 16 && program.compare(program.size() - 16, 8, "VNLTPAIR") == 0)
+        program.resize(program.size() - 16);
+    return program;
 }
 
 const CRungElement* ElementAt(CLadder& ladder, int rungIndex, TWinPoint cell)

@@ -92,7 +92,8 @@ void ClickCell(TMDIChild& window, int rungIndex, TWinPoint cell, TShiftState shi
 void DragCells(TMDIChild& window, int rungIndex, TWinPoint from, TWinPoint to);
 void DoubleClickCell(TMDIChild& window, int rungIndex, TWinPoint cell);
 
-// The document as the ladder writer writes it, without the window's selection marks and cursor.
+// The document as the ladder writer writes it, without the window's selection marks and cursor and
+// without the stamp of the save that ties it to its symbol file.
 // The snapshot is written to the scratch file.
 std::string DocumentBytes(CLadder& ladder, const std::string& scratchFile);
 

@@ -102,7 +102,7 @@ TEST_F(Listings, ProgramCompareNeedsBothProgramsOfOneModel)
 {
     TAction& compare = *window->OwnAction("FileListProgramCompare");
     const std::string listing = folder.File("plant.CMP");
-    const CByteArray code = ReadBytes(FindFileIgnoringCase(window->GetLadder()->GetFilenameCode()));
+    const CByteArray code = ReadBytes(window->GetLadder()->GetFilenameCode());
     ASSERT_EQ(code.size(), 508u);
 
     // No upload: said, and no listing.
@@ -112,26 +112,34 @@ TEST_F(Listings, ProgramCompareNeedsBothProgramsOfOneModel)
     EXPECT_EQ(boxes.Last().text, "Unable to open file '" + uploaded + "'");
     EXPECT_FALSE(FileExists(listing));
 
+    // A file of the user's named like the upload in another case is not the upload.
+    WriteBytes(UploadWorkingFolder() + "UPLOAD.COD", code);
+    boxes.Answer(mrOk);
+    compare.Execute();
+    EXPECT_EQ(boxes.Last().text, "Unable to open file '" + uploaded + "'");
+    EXPECT_FALSE(FileExists(listing));
+    std::remove((UploadWorkingFolder() + "UPLOAD.COD").c_str());
+
     // An upload of another model.
-    WriteBytes(UploadWorkingFolder() + "UPLOAD.COD", CByteArray(2048, 0x11));
+    WriteBytes(uploaded, CByteArray(2048, 0x11));
     boxes.Answer(mrOk);
     compare.Execute();
     EXPECT_EQ(boxes.Last().text, LoadResString(631));
     EXPECT_FALSE(FileExists(listing));
     EXPECT_TRUE(Application()->ViewerLog().empty());
-    std::remove(FindFileIgnoringCase(uploaded).c_str());
+    std::remove(uploaded.c_str());
 
-    // The same program uploaded (found whatever the case of its name).
-    WriteBytes(UploadWorkingFolder() + "UPLOAD.COD", code);
+    // The same program uploaded.
+    WriteBytes(uploaded, code);
     boxes.ClearLog();
     compare.Execute();
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_TRUE(FileExists(listing));
     EXPECT_EQ(Application()->ViewerLog(), (std::vector<std::string> {listing}));
-    std::remove(FindFileIgnoringCase(uploaded).c_str());
+    std::remove(uploaded.c_str());
 
     // The document's own code file gone.
-    std::remove(FindFileIgnoringCase(window->GetLadder()->GetFilenameCode()).c_str());
+    std::remove(window->GetLadder()->GetFilenameCode().c_str());
     WriteBytes(uploaded, code);
     boxes.Answer(mrOk);
     compare.Execute();

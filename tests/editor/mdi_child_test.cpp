@@ -267,10 +267,10 @@ TEST_F(LadderWindow, OpeningASavedProgramShowsItsRungs)
     w.GetLadder()->GetPlc()->SetDeviceNumber(7);
     ASSERT_TRUE(w.SaveLadder());
 
-    ASSERT_TRUE(f.OpenLadderFile(folder.File("plant.ldr")));
+    ASSERT_TRUE(f.OpenLadderFile(folder.File("plant.LDR")));
     ASSERT_EQ(f.LadderWindowCount(), 2);
     TMDIChild& opened = *Child(1);
-    EXPECT_EQ(opened.Caption(), folder.File("plant.ldr"));
+    EXPECT_EQ(opened.Caption(), folder.File("plant.LDR"));
     CLadder& ladder = *opened.GetLadder();
     ASSERT_EQ(ladder.GetItemsInContainer(), 4);
     EXPECT_EQ(ladder.GetPlc()->GetPlcName(), "Norvet");

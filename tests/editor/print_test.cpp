@@ -873,12 +873,13 @@ TEST_F(Printing, CoverFileDamagedOrShort)
     EXPECT_EQ(cover.LoadCoverFile(), -1);
     EXPECT_EQ(cover.MemProgramName->Text(), "");
 
-    // A file that cannot be written says so.
+    // A file that cannot be written says so, and why.
     cover.SetCoverFileName(folder.File("no/such/folder/cover.PCV"));
     boxes.Answer(mrOk);
     EXPECT_EQ(cover.SaveCoverFile(), -1);
     ASSERT_GT(boxes.Count(), 0u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + folder.File("no/such/folder/cover.PCV") + "'");
+    EXPECT_EQ(boxes.Last().text,
+              "Error writing file '" + folder.File("no/such/folder/cover.PCV") + "'\n\nNo such file or directory");
 }
 
 // Print: a cancelled print dialog keeps the dialog open with its texts; a confirmed one prints

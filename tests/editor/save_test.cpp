@@ -60,7 +60,7 @@ TEST_F(SaveLadder, ANewDocumentAsksForItsNameAndAnOpenedOneSavesInPlace)
     const std::string opened = folder.File("ladder_plant.ldr");
     AnswerSaveAs(opened);
     ASSERT_EQ(W().SaveLadderAs(), 1);
-    ASSERT_TRUE(frame->OpenLadderFile(opened));
+    ASSERT_TRUE(frame->OpenLadderFile(folder.File("ladder_plant.LDR")));
     TMDIChild& again = *Child(1);
     again.GetLadder()->SetDirty(true);
     EXPECT_TRUE(again.SaveLadder());

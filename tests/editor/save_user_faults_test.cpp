@@ -1,6 +1,16 @@
 // Saving as the user saves, where it goes wrong: a Ctrl+S whose write fails keeps the edits and
 // their undo, and Save As into a folder with a dot in its name asks about, and writes, the files
-// of the name typed. Every file of the folder is compared before and after.
+// of the name typed; a save stopped at any step is found out on the next open; the writers of the
+// window's files keep a write-protected or old file and say when the disk is full. Every file of
+// the folder is compared before and after.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,8 +18,15 @@
 
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
+#include "editor/print_cover.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/file.h"
 #include "platform/system/modal_result.h"
+#include "platform/ui/application.h"
+#include "platform/ui/std_controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
@@ -112,6 +129,240 @@ TEST_F(SaveUserFaults, SaveAsIntoAFolderWithADotAsksAboutTheFilesOfTheNameTyped)
     expected.erase(versions + "/press.ldr");
     expected.erase(versions + "/press.SYM");
     EXPECT_TRUE(now == expected);
+}
+
+// The disk of a test: every write and rename goes to the real disk but those the rule fails,
+// with the error number it answers; the real disk comes back when the object goes.
+class TFailingDisk {
+public:
+    explicit TFailingDisk(TDiskFault rule) { SetDiskFault(std::move(rule)); }
+    ~TFailingDisk() { SetDiskFault(nullptr); }
+    TFailingDisk(const TFailingDisk&) = delete;
+    TFailingDisk& operator=(const TFailingDisk&) = delete;
+};
+
+class SaveStopped : public SaveUserFaults {
+protected:
+    // File Open of the main window, answered with the name: the new window.
+    TMDIChild& Open(const std::string& name)
+    {
+        EXPECT_TRUE(OpenThroughFileOpen(*frame, name));
+        return *Child(frame->LadderWindowCount() - 1);
+    }
+    void Close(TMDIChild& window)
+    {
+        window.GetLadder()->SetDirty(false);
+        window.Close();
+        Application()->ProcessReleases();
+    }
+    void Restore(const std::map<std::string, std::string>& tree)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            std::filesystem::remove_all(entry.path());
+        for (const auto& [path, bytes] : tree)
+            std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::size_t Rungs(TMDIChild& w) { return static_cast<std::size_t>(w.GetLadder()->GetItemsInContainer()); }
+    static bool HasTag(TMDIChild& w, const char* tag) { return w.GetLadder()->GetSymbolTable()->Find(tag) != nullptr; }
+};
+
+// A save stopped at any of its steps on the disk (the program killed there: the rest never
+// happens) leaves a pair that the next open tells apart: the program saved before with its tags,
+// or the new ladder file, whose tags the stopped save left beside it under its temporary name and
+// which the open offers back. Nothing a stopped save (or conversion, or listing) left stays in
+// the folder.
+TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
+{
+    L().GetSymbolTable()->Add("START", "start button", "I0000");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    const std::size_t rungs = Rungs(W());
+    Close(W());
+    const auto previous = Tree(folder.Path());
+    const std::string previousLadder = SavedBytes(folder.File("plant.LDR"));
+    std::map<std::string, std::string> putBack;
+    int step = 1;
+    for (;; ++step) {
+        SCOPED_TRACE(step);
+        Restore(previous);
+        // The program with a rung less and a tag more, saved by a copy of this program that the
+        // system stops at the step-th write or rename of the save.
+        TMDIChild& edited = Open(folder.File("plant.LDR"));
+        ASSERT_EQ(Rungs(edited), rungs);
+        ClickCell(edited, 0, TWinPoint(0, 0));
+        TUserInput::Key(edited, 'R', ssCtrl);
+        edited.GetLadder()->GetSymbolTable()->Add("FILL", "fill valve", "M0000");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int seen = 0;
+            SetDiskFault([&seen, step](TDiskStep, const std::string&) {
+                if (++seen == step)
+                    ::kill(::getpid(), SIGKILL);
+                return 0;
+            });
+            TUserInput::Key(edited, 'S', ssCtrl);
+            ::_exit(edited.GetLadder()->IsDirty() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        Close(edited);
+        const bool stopped = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(stopped || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+        const bool newLadder = SavedBytes(folder.File("plant.LDR")) != previousLadder;
+
+        boxes.ClearLog();
+        if (stopped && newLadder)
+            boxes.Answer(mrYes);
+        TMDIChild& again = Open(folder.File("plant.LDR"));
+        if (stopped && newLadder) {
+            // Stopped between the two renames: the cut is found out, the tags offered back.
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text,
+                      FormatText(LoadResString(9381), folder.File("plant.LDR"), folder.File("plant.SYM")));
+            putBack = Tree(folder.Path());
+        } else {
+            EXPECT_EQ(boxes.Count(), 0u);
+        }
+        EXPECT_EQ(Rungs(again), newLadder ? rungs - 1 : rungs);
+        EXPECT_TRUE(HasTag(again, "START"));
+        EXPECT_EQ(HasTag(again, "FILL"), newLadder);
+        if (!newLadder)
+            EXPECT_TRUE(Tree(folder.Path()) == previous);
+        else
+            for (const auto& [path, bytes] : Tree(folder.Path()))   // nothing the save left
+                EXPECT_TRUE(previous.count(path)) << path;
+        Close(again);
+        if (!stopped)
+            break;
+    }
+    // The save passed through its two writes and its two renames, and the pair put back is the
+    // pair a whole save writes.
+    EXPECT_GE(step, 5);
+    ASSERT_FALSE(putBack.empty());
+    EXPECT_TRUE(Tree(folder.Path()) == putBack);
+
+    // A symbol file of another save in place of this one's: the user hears of it.
+    std::ofstream(folder.File("plant.SYM"), std::ios::binary) << previous.at(folder.File("plant.SYM"));
+    const auto mixed = Tree(folder.Path());
+    // What a stopped Convert or listing left beside the files goes on that open too.
+    std::ofstream(folder.File(".plant.COD.tmp-Ab12Cd"), std::ios::binary) << "half a code file";
+    std::ofstream(folder.File(".plant.XRF.tmp-Xy34Zw"), std::ios::binary) << "half a listing";
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    TMDIChild& mixedWindow = Open(folder.File("plant.LDR"));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text,
+              FormatText(LoadResString(9382), folder.File("plant.LDR"), folder.File("plant.SYM")));
+    EXPECT_FALSE(HasTag(mixedWindow, "FILL"));
+    EXPECT_TRUE(Tree(folder.Path()) == mixed);
+    Close(mixedWindow);
+}
+
+// The symbol file that cannot follow the ladder file into place: the previous ladder file comes
+// back, and the user is told that nothing was saved, which is what the disk holds.
+TEST_F(SaveUserFaults, ASymbolFileThatCannotFollowTheLadderFileLeavesThePreviousPair)
+{
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ClickCell(W(), 0, TWinPoint(1, 0));
+    TUserInput::Key(W(), VK_DELETE);
+    const auto files = Tree(folder.Path());
+    {
+        const TFailingDisk disk([this](TDiskStep step, const std::string& path) {
+            return step == TDiskStep::Replace && path == folder.File("plant.SYM") ? EIO : 0;
+        });
+        boxes.Answer(mrOk);
+        TUserInput::Key(W(), 'S', ssCtrl);
+    }
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + folder.File("plant.SYM") + "'\n\n" + std::strerror(EIO) +
+                                     "\n\nNothing was saved: " + folder.File("plant.LDR") + " and " +
+                                     folder.File("plant.SYM") + " are as they were.");
+    EXPECT_TRUE(Tree(folder.Path()) == files);
+    EXPECT_TRUE(L().IsDirty());
+}
+
+// Each writer of the window's files, as the user runs it: a write-protected file is left as it is
+// and named (as Ctrl+S names one), and on a full disk the old file stays whole and the box says
+// the disk is full. Nothing else of the folder changes, and no listing is shown.
+TEST_F(SaveUserFaults, WritersKeepAProtectedOrOldFileAndSayTheDiskIsFull)
+{
+    // A program that converts, saved as plant.LDR.
+    frame->FileNewExecute();
+    TMDIChild& w = *Child(1);
+    MakeProgram(w, 8);
+    TUserInput::Key(w, 'S', ssCtrl);
+    ASSERT_FALSE(w.GetLadder()->IsDirty());
+    struct TWriter {
+        const char* file;
+        std::function<void(TMDIChild&)> run;
+    };
+    const auto menu = [](const char* item) {
+        return [item](TMDIChild& w) {
+            TUserInput::OpenMenu(*w.MenuItem("File1"));
+            TUserInput::MenuClick(*w.MenuItem(item));
+        };
+    };
+    const TWriter writers[] = {
+        {"plant.XRF", menu("MenuListCrossReference")},
+        {"plant.TAG", menu("MenuListTagName")},
+        {"plant.FAS", menu("MenuListFunctionArea")},
+        {"plant.COD", [](TMDIChild& w) { TUserInput::Key(w, 'M', ssCtrl); }},
+        {"plant.PCV",
+         [](TMDIChild& w) {
+             Headless().ExpectModal("PrintCover", [](TForm& form) {
+                 auto& cover = static_cast<TPrintCover&>(form);
+                 TUserInput::Retype(*cover.MemProgramName, "mixer");
+                 TUserInput::Click(*cover.CmdOK);
+                 if (cover.Visible())
+                     TUserInput::Click(*cover.CmdCancel);
+             });
+             TUserInput::OpenMenu(*w.MenuItem("File1"));
+             TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
+         }},
+        {"plant.LDR", [](TMDIChild& w) { TUserInput::Key(w, 'S', ssCtrl); }},
+    };
+    for (const TWriter& writer : writers) {
+        SCOPED_TRACE(writer.file);
+        const std::string path = folder.File(writer.file);
+        // Written once as it should be, then edited.
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        writer.run(w);
+        ASSERT_TRUE(std::filesystem::exists(path)) << (boxes.Count() ? boxes.Last().text : "");
+        ClickCell(w, 0, TWinPoint(0, 0));
+        TUserInput::Key(w, 'R', ssCtrl);
+
+        if (std::string(writer.file) != "plant.LDR") {   // Ctrl+S's own protection has its tests
+            ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+            const auto files = Tree(folder.Path());
+            Application()->ClearLogs();
+            boxes.ClearLog();
+            boxes.Answer(mrOk);
+            writer.run(w);
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, path + " is Write Protected.");
+            EXPECT_TRUE(Tree(folder.Path()) == files);
+            EXPECT_TRUE(Application()->ViewerLog().empty());
+            ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+        }
+
+        const auto files = Tree(folder.Path());
+        const std::string temporary = "/." + std::string(writer.file) + ".tmp-";
+        Application()->ClearLogs();
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        {
+            const TFailingDisk full([&temporary](TDiskStep step, const std::string& written) {
+                return step == TDiskStep::Write && written.find(temporary) != std::string::npos ? ENOSPC : 0;
+            });
+            writer.run(w);
+        }
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text.rfind("Error writing file '" + path + "'\n\nNo space left on device", 0), 0u)
+            << boxes.Last().text;
+        EXPECT_TRUE(Tree(folder.Path()) == files);
+        EXPECT_TRUE(Application()->ViewerLog().empty());
+    }
 }
 
 } // namespace

@@ -68,7 +68,7 @@ public:
         Bytes();
         CLadder back;
         back.SetPlc(CreatePlcByName("Norvet"));
-        ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.ldr")));
+        ASSERT_TRUE(back.ReadLadderFile(lftVarnolt, folder.File("snapshot.LDR")));
         EXPECT_EQ(Elements(*back.GetRung(index)), Elements(rung));
     }
 

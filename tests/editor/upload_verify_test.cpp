@@ -9,15 +9,21 @@
 
 #include "dialogs/online/link_wait.h"
 #include "dialogs/online/plc_selection.h"
+#include "dialogs/online/program_download.h"
 #include "dialogs/online/program_upload.h"
-#include "editor_fixture.h"
+#include "edit_test_support.h"
+#include "folder_support.h"
 #include "foundation/format.h"
+#include "families/plc_factory.h"
 #include "foundation/resource_strings.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
+#include "ladder/symbol_table.h"
 #include "platform/system/file.h"
 #include "platform/system/ini_file.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/std_controls.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
@@ -93,7 +99,57 @@ protected:
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
     }
 
-    std::string Working(const char* name) { return FindFileIgnoringCase(UploadWorkingFolder() + name); }
+    std::string Working(const char* name) { return UploadWorkingFolder() + name; }
+
+    // Online > Download of the window with the dialog's Download button; the box the download
+    // shows is answered.
+    void Download(TMDIChild& window)
+    {
+        TUserInput::Activate(window);
+        Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
+            auto& d = dynamic_cast<TProgramDownload&>(form);
+            TUserInput::Click(*d.RdoDownloadBinaryMode);
+            TUserInput::Click(*d.CmdOk);
+            if (!d.ModalEnded())
+                TUserInput::Click(*d.CmdClose);
+        });
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        frame->Find<TAction>("OnlineFileDownload")->Execute();
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
+    }
+    // Online > Verify of the window: the text of its box.
+    std::string Verify(TMDIChild& window)
+    {
+        TUserInput::Activate(window);
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        TScript s;
+        Run("OnlineVerify", s);
+        return boxes.Count() == 1 ? boxes.Last().text : std::string("boxes: ") + std::to_string(boxes.Count());
+    }
+    // The code file, written under the name in the test's folder, of another Norvet program of
+    // `rungs` rungs (the last one END); its bytes.
+    CByteArray OtherProgramsCode(int rungs, const std::string& name)
+    {
+        CLadder other(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+        other.SetPlc(CreatePlcByName("Norvet"));
+        other.InitializeFunctionAreaSettings();
+        for (int i = 0; i < rungs; ++i) {
+            if (i > 0)
+                other.AppendRung();
+            if (i + 1 == rungs)
+                editor_test::FillRung(other, i, {{1014, {}}});
+            else
+                editor_test::FillRung(other, i, {{1001, {"I0007"}}, {1003, {"Q0007"}}});
+        }
+        other.SetFilename(folder.File(name));
+        other.RecalculateRungStartPixels();
+        EXPECT_TRUE(other.ConvertLadderToMnemonics(false));
+        return ReadBytes(other.GetFilenameCode());
+    }
 
     TSimLink link;
     TNorvetPlcSim sim;
@@ -392,20 +448,219 @@ TEST_F(UploadVerify, VerifyOfAnUnconvertedProgramAsksFirst)
     ladder.SetDirty(false);
 }
 
-TEST_F(UploadVerify, CompareWithCodeFileTakesAMissingFileForAnError)
+// The PLC's program, read into the working file of exactly that name, is compared with the code
+// the window holds: a file of another spelling is none of the program's, and a code file
+// replaced on the disk since changes nothing.
+TEST_F(UploadVerify, CompareWithCodeFileComparesExactlyTheWorkingFileWithTheWindowsCode)
 {
     TUserInput::Activate(*Child(0));
-    const std::string verify = UploadWorkingFolder() + "VERIFY.COD";
+    const std::string verify = UploadWorkingFolder() + "Verify.cod";
+    const std::string other = UploadWorkingFolder() + "VERIFY.COD";
     std::remove(verify.c_str());
     EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), -1);
-    std::ofstream(verify, std::ios::binary).write(reinterpret_cast<const char*>(code.data()), 100);
+    const auto write = [](const std::string& path, const CByteArray& bytes, std::size_t count) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(count));
+    };
+    write(other, code, code.size());
+    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), -1);
+    std::remove(other.c_str());
+    write(verify, code, 100);
     EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 1);
-    std::ofstream(verify, std::ios::binary)
-        .write(reinterpret_cast<const char*>(code.data()), static_cast<std::streamsize>(code.size()));
+    write(verify, code, code.size());
     EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 0);
-    std::remove(FindFileIgnoringCase(Child(0)->GetLadder()->GetFilenameCode()).c_str());
-    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), -1);
+    write(Child(0)->GetLadder()->GetFilenameCode(), CByteArray(508, 0x11), 508);
+    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 0);
     std::remove(verify.c_str());
+}
+
+// Download and Verify of a program read from code (an upload, an opened code file) send and
+// compare the code the window shows, never a code file found by the document's name: not the
+// user's upload.COD of an upload saved as "upload" in the folder the program was started in, not
+// another program's plant.COD beside the plant.cod opened, not the plant.COD another window's
+// Convert wrote over the file the window was read from. The folder keeps every file as it was.
+TEST_F(UploadVerify, ProgramsReadFromCodeSendAndCompareTheCodeTheyShow)
+{
+    // Started in the test's folder, where the program lies too (its working files go there).
+    const editor_test::TWorkingFolder here(folder.Path());
+    const editor_test::TProgramIn program(folder.Path());
+    const CByteArray twoRungs = OtherProgramsCode(2, "upload.ldr");   // upload.COD
+    ASSERT_EQ(ReadBytes(folder.File("upload.COD")), twoRungs);
+    ASSERT_NE(twoRungs, code);
+    auto before = editor_test::FolderContents(folder.Path());
+
+    // Online > Upload: the PLC's 4 rungs in a window of its own, unchanged.
+    const int windows = frame->LadderWindowCount();
+    TScript s;
+    Run("OnlineFileUpload", s);
+    ASSERT_EQ(frame->LadderWindowCount(), windows + 1);
+    TMDIChild& upload = *Child(windows);
+    EXPECT_EQ(upload.Caption(), "upload.ldr");
+    EXPECT_EQ(upload.GetLadder()->GetItemsInContainer(), 4);
+    EXPECT_FALSE(upload.GetLadder()->IsDirty());
+    EXPECT_EQ(Verify(upload), LoadResString(748));   // "User Program is equal."
+    sim.SetProgram(CByteArray(508, 0));
+    Download(upload);
+    EXPECT_EQ(sim.Program(), code);
+    auto after = editor_test::FolderContents(folder.Path());
+    EXPECT_EQ(after.erase("upload.cod"), 1u);   // the upload's working file, exactly so named
+    EXPECT_EQ(after, before);
+
+    // plant.cod (the 4 rungs) opened beside another program's plant.COD (2 rungs).
+    editor_test::WriteFileBytes(folder.File("plant.cod"), std::string(code.begin(), code.end()));
+    editor_test::WriteFileBytes(folder.File("plant.COD"), std::string(twoRungs.begin(), twoRungs.end()));
+    before = editor_test::FolderContents(folder.Path());
+    ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.cod")));
+    TMDIChild& opened = *Child(frame->LadderWindowCount() - 1);
+    EXPECT_EQ(opened.GetLadder()->GetItemsInContainer(), 4);
+    sim.SetProgram(code);
+    EXPECT_EQ(Verify(opened), LoadResString(748));
+    sim.SetProgram(CByteArray(508, 0));
+    Download(opened);
+    EXPECT_EQ(sim.Program(), code);
+    EXPECT_EQ(editor_test::FolderContents(folder.Path()), before);
+
+    // A window on plant.COD (4 rungs) after another window's Ctrl+M wrote 2 rungs over that file.
+    editor_test::WriteFileBytes(folder.File("plant.COD"), std::string(code.begin(), code.end()));
+    ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.COD")));
+    TMDIChild& onPlant = *Child(frame->LadderWindowCount() - 1);
+    TMDIChild& other = *Child(0);
+    TUserInput::Activate(other);
+    while (other.GetLadder()->GetItemsInContainer() > 2) {
+        editor_test::ClickCell(other, 0, TWinPoint(0, 0));
+        TUserInput::Key(other, 'R', ssCtrl);
+    }
+    boxes.ClearLog();
+    boxes.Answer(mrYes).Answer(mrOk);   // replace plant.COD? Yes; converted
+    TUserInput::Key(other, 'M', ssCtrl);
+    ASSERT_NE(ReadBytes(folder.File("plant.COD")), code);
+    before = editor_test::FolderContents(folder.Path());
+    sim.SetProgram(code);
+    EXPECT_EQ(Verify(onPlant), LoadResString(748));
+    sim.SetProgram(CByteArray(508, 0));
+    Download(onPlant);
+    EXPECT_EQ(sim.Program(), code);
+    EXPECT_EQ(editor_test::FolderContents(folder.Path()), before);
+    other.GetLadder()->SetDirty(false);
+}
+
+// The code file a window's own Convert wrote, replaced on the disk since, is not sent without a
+// question: No sends nothing and leaves the file; Yes converts the window's program again.
+TEST_F(UploadVerify, ACodeFileChangedSinceTheWindowsConvertIsNotSentWithoutAQuestion)
+{
+    TMDIChild& window = *Child(0);
+    const std::string codeFile = window.GetLadder()->GetFilenameCode();
+    editor_test::WriteFileBytes(codeFile, "written by another program");
+    const auto before = editor_test::FolderContents(folder.Path());
+    sim.SetProgram(CByteArray(508, 0));
+    const std::size_t requests = sim.Requests().size();
+    boxes.ClearLog();
+    boxes.Answer(mrNo);
+    TUserInput::Activate(window);
+    frame->Find<TAction>("OnlineFileDownload")->Execute();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9383), codeFile));
+    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_EQ(sim.Requests().size(), requests);
+    EXPECT_EQ(editor_test::FolderContents(folder.Path()), before);
+
+    Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
+        auto& d = dynamic_cast<TProgramDownload&>(form);
+        TUserInput::Click(*d.RdoDownloadBinaryMode);
+        TUserInput::Click(*d.CmdOk);
+        if (!d.ModalEnded())
+            TUserInput::Click(*d.CmdClose);
+    });
+    boxes.ClearLog();
+    boxes.Answer(mrYes).Answer(mrOk);
+    frame->Find<TAction>("OnlineFileDownload")->Execute();
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    EXPECT_EQ(sim.Program(), code);
+    EXPECT_EQ(ReadBytes(codeFile), code);
+}
+
+// An upload saved under the name offered, where the program runs from (its working files lie
+// there too), keeps its files: its Convert writes a code file of its own, not the upload's
+// working "upload.cod", and the next Upload deletes no symbol file of the user's.
+TEST_F(UploadVerify, AnUploadSavedUnderTheOfferedNameKeepsItsFilesThroughTheNextUpload)
+{
+    const editor_test::TWorkingFolder here(folder.Path());
+    const editor_test::TProgramIn program(folder.Path());
+    const int windows = frame->LadderWindowCount();
+    TScript s;
+    Run("OnlineFileUpload", s);
+    ASSERT_EQ(frame->LadderWindowCount(), windows + 1);
+    TMDIChild& upload = *Child(windows);
+    upload.GetLadder()->GetSymbolTable()->Add("START", "start button", "I0000");
+    // Ctrl+S: the name offered, taken as it is.
+    std::string offered;
+    Headless().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
+        offered = static_cast<TSaveDialog&>(d).FileName();
+        return true;
+    });
+    TUserInput::Key(upload, 'S', ssCtrl);
+    EXPECT_EQ(offered, "upload.LDR");
+    ASSERT_TRUE(FileExists(folder.File("upload.LDR")));
+    ASSERT_TRUE(FileExists(folder.File("upload.SYM")));
+    const std::string working = editor_test::FileBytes(folder.File("upload.cod"));
+    ASSERT_EQ(working, std::string(code.begin(), code.end()));
+
+    // The next Upload: every file of the folder as it was (the working file holds the same code).
+    auto before = editor_test::FolderContents(folder.Path());
+    Run("OnlineFileUpload", s);
+    ASSERT_EQ(frame->LadderWindowCount(), windows + 2);
+    EXPECT_EQ(editor_test::FileBytes(folder.File("upload.SYM")), before["upload.SYM"]);
+    EXPECT_EQ(editor_test::FolderContents(folder.Path()), before);
+
+    // Edited and converted: the code goes to a file of its own beside it, not to the upload's.
+    TUserInput::Activate(upload);
+    editor_test::ClickCell(upload, 0, TWinPoint(0, 0));
+    TUserInput::Key(upload, 'R', ssCtrl);
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    TUserInput::Key(upload, 'M', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LoadResString(128));
+    EXPECT_NE(editor_test::FileBytes(folder.File("upload.COD")), working);
+    EXPECT_EQ(editor_test::FileBytes(folder.File("upload.cod")), working);
+    TUserInput::Key(upload, 'S', ssCtrl);
+    EXPECT_FALSE(upload.GetLadder()->IsDirty());
+    auto after = editor_test::FolderContents(folder.Path());
+    EXPECT_EQ(after.erase("upload.COD"), 1u);
+    after.erase("upload.LDR");
+    before.erase("upload.LDR");
+    after.erase("upload.SYM");
+    before.erase("upload.SYM");
+    EXPECT_EQ(after, before);
+}
+
+// Two uploads show in two windows of one caption: the Window menu lists each, and its entry
+// picks that window, not the first of its caption.
+TEST_F(UploadVerify, TheWindowMenuPicksTheWindowOfItsEntryAmongWindowsOfOneCaption)
+{
+    const int windows = frame->LadderWindowCount();
+    TScript s;
+    Run("OnlineFileUpload", s);
+    Run("OnlineFileUpload", s);
+    ASSERT_EQ(frame->LadderWindowCount(), windows + 2);
+    TMDIChild* uploads[] = {Child(windows), Child(windows + 1)};
+    for (int from = 0; from < 2; ++from) {
+        SCOPED_TRACE(from);
+        // From the one upload's Window menu, the entry of the other (the active window's entry is
+        // the checked one) brings the other to the front.
+        TMDIChild& active = *uploads[from];
+        TUserInput::Activate(active);
+        TMenuItem& menu = *active.MenuItem("Window1");
+        TUserInput::OpenMenu(menu);
+        std::vector<TMenuItem*> entries;
+        for (int i = 0; i < menu.Count(); ++i)
+            if (menu.Items(i)->Caption().find("upload.ldr") != std::string::npos)
+                entries.push_back(menu.Items(i));
+        ASSERT_EQ(entries.size(), 2u);
+        ASSERT_NE(entries[0]->Checked(), entries[1]->Checked());
+        TUserInput::MenuClick(entries[0]->Checked() ? *entries[1] : *entries[0]);
+        EXPECT_EQ(frame->GetActiveLadderWindow(), uploads[1 - from]);
+    }
 }
 
 } // namespace

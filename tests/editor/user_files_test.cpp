@@ -16,6 +16,7 @@
 
 #include "dialogs/config/norvet_function_area_dialog.h"
 #include "edit_test_support.h"
+#include "folder_support.h"
 #include "editor/mdi_child.h"
 #include "editor/print_cover.h"
 #include "elements/rung_element.h"
@@ -38,42 +39,9 @@ using namespace editor_test;
 
 namespace {
 
-std::string UserFilesBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void UserFilesWrite(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Every file of a folder and below, by its path inside the folder, with its bytes; a folder is
-// listed as one too. Temporary files left behind show as files of their own.
-std::map<std::string, std::string> FolderContents(const std::string& root)
-{
-    std::map<std::string, std::string> contents;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string name = std::filesystem::relative(entry.path(), root).string();
-        contents[name] = entry.is_directory() ? std::string("<folder>") : UserFilesBytes(entry.path().string());
-    }
-    return contents;
-}
-
-// Runs in the test's folder, as a user who started the program there; the previous working
-// folder comes back afterwards.
-class TUserFilesWorkingFolder {
-public:
-    explicit TUserFilesWorkingFolder(const std::string& folder) : previous_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~TUserFilesWorkingFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
+std::string UserFilesBytes(const std::string& path) { return FileBytes(path); }
+void UserFilesWrite(const std::string& path, const std::string& bytes) { WriteFileBytes(path, bytes); }
+using TUserFilesWorkingFolder = TWorkingFolder;
 
 class UserFiles : public EditorTest {
 protected:
@@ -158,7 +126,7 @@ TEST_F(UserFiles, SaveAsAsksAboutTheFilesItReallyWritesAndNoKeepsThem)
     // Each name typed is written as press.ldr with press.SYM: the question names both.
     const std::string question = folder.File("press.ldr") + " and " + folder.File("press.SYM") +
                                  " already exist.\nDo you want to replace them?";
-    for (const std::string typed : {"press", "press.txt", "PRESS.LDR"}) {
+    for (const std::string typed : {"press", "press.txt"}) {
         SCOPED_TRACE(typed);
         boxes.ClearLog();
         AnswerSaveAs(folder.File(typed));
@@ -171,6 +139,17 @@ TEST_F(UserFiles, SaveAsAsksAboutTheFilesItReallyWritesAndNoKeepsThem)
         EXPECT_EQ(UserFilesBytes(folder.File("press.SYM")), "the press tags");
         EXPECT_EQ(w.GetLadder()->GetFilename(), folder.File("plant.LDR"));
     }
+    // "PRESS" is another program's name here: written beside them without a question.
+    boxes.ClearLog();
+    AnswerSaveAs(folder.File("PRESS.LDR"));
+    SaveAsFromMenu(w);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("PRESS.LDR")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("PRESS.SYM")));
+    EXPECT_EQ(UserFilesBytes(folder.File("press.ldr")), "the press program");
+    EXPECT_EQ(UserFilesBytes(folder.File("press.SYM")), "the press tags");
+    std::filesystem::remove(folder.File("PRESS.LDR"));
+    std::filesystem::remove(folder.File("PRESS.SYM"));
     // Yes replaces them, under the spelling they have: no second file beside them.
     boxes.Answer(mrYes);
     AnswerSaveAs(folder.File("press"));
@@ -489,13 +468,15 @@ TEST_F(UserFiles, AFileOpenInAWindowIsShownAgainAndItsSaveNoticesAnotherPrograms
     TMDIChild& plant = ShownAfterOpen(folder.File("plant.LDR"));
     frame->FileNewExecute();
     ASSERT_EQ(frame->LadderWindowCount(), 2);
-    // Opened again, under either spelling: the window that shows it comes to the front.
-    for (const std::string name : {"plant.LDR", "plant.ldr"}) {
+    // Opened again, by any path to it: the window that shows it comes to the front.
+    std::filesystem::create_symlink(folder.File("plant.LDR"), folder.File("link.LDR"));
+    for (const std::string name : {"plant.LDR", "link.LDR"}) {
         SCOPED_TRACE(name);
         TUserInput::Activate(*Child(1));
         EXPECT_EQ(&ShownAfterOpen(folder.File(name)), &plant);
         EXPECT_EQ(frame->LadderWindowCount(), 2);
     }
+    std::filesystem::remove(folder.File("link.LDR"));
 
     // Another program rewrites the ladder file, then the symbol file: Ctrl+S asks, No keeps them.
     for (const std::string changed : {"plant.LDR", "plant.SYM"}) {
@@ -649,6 +630,133 @@ TEST_F(UserFiles, AProgramNamedByConvertClosesWithoutAskingToBeSavedAgain)
     TMDIChild& again = ShownAfterOpen(folder.File("mixer.LDR"));
     EXPECT_EQ(again.GetLadder()->GetItemsInContainer(), 2);
     EXPECT_NE(again.GetLadder()->GetRung(0)->GetMnemonicList(), nullptr);
+}
+
+// A name that differs from another program's only in case is another program here: Plant.LDR
+// opened beside plant.LDR and plant.SYM shows none of their tags, and Ctrl+S writes its own files
+// under its own exact name, leaving theirs as they were.
+TEST_F(UserFiles, ACaseVariantOfAnotherProgramsNameReadsAndWritesOnlyItsOwnFiles)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    BuildPlant(w, folder.File("plant.ldr"));
+    w.GetLadder()->GetSymbolTable()->Add("START", "start button of A", "I0000");
+    ASSERT_TRUE(w.SaveLadder());
+    const std::string program = UserFilesBytes(folder.File("plant.LDR"));
+    CloseWithoutSaving(w);
+
+    const struct {
+        const char* name;
+        const char* symbols;
+    } cases[] = {{"Plant.LDR", "Plant.SYM"}, {"PLANT.LDR", "PLANT.SYM"}, {"Plant.ldr", "Plant.SYM"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFilesWrite(folder.File(c.name), program);
+        auto before = Folder();
+        TMDIChild& opened = ShownAfterOpen(folder.File(c.name));
+        ASSERT_EQ(frame->LadderWindowCount(), 1);
+        EXPECT_EQ(opened.GetLadder()->GetSymbolTable()->Find("START"), nullptr);
+        Edit(opened);
+        boxes.ClearLog();
+        TUserInput::Key(opened, 'S', ssCtrl);
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_FALSE(opened.GetLadder()->IsDirty());
+        auto after = Folder();
+        EXPECT_NE(after[c.name], before[c.name]);
+        EXPECT_EQ(after.erase(c.name) + after.erase(c.symbols), 2u);
+        before.erase(c.name);
+        EXPECT_EQ(after, before);
+        CloseWithoutSaving(opened);
+        std::filesystem::remove(folder.File(c.name));
+        std::filesystem::remove(folder.File(c.symbols));
+    }
+}
+
+// Ctrl+Z of a paste takes back the tags the paste brought along (and the comment it gave a tag of
+// this program), so the next save writes the tags as they were before it.
+TEST_F(UserFiles, UndoOfAPasteTakesItsTagsBack)
+{
+    StartWith("Norvet");
+    TMDIChild& a = *Child(0);
+    BuildPlant(a, folder.File("source.ldr"));
+    a.GetLadder()->GetSymbolTable()->Add("FILL", "fill valve", "M0000");
+    a.GetLadder()->GetSymbolTable()->Add("DRAIN", "drain valve", "M0001");
+    a.GetLadder()->GetRung(1)->FindElementAt(TWinPoint(0, 0))->SetOperand(0, "FILL");
+    a.GetLadder()->GetRung(1)->FindElementAt(TWinPoint(0, 2))->SetOperand(0, "DRAIN");
+    TUserInput::Activate(a);
+    const TWinPoint margin = MarginPoint(a, 1, 0);
+    TUserInput::ClickAt(*a.ImgLadder, margin.x, margin.y);
+    TUserInput::Key(a, 'C', ssCtrl);
+    ASSERT_NE(frame->GetCopyBuffer(), nullptr);
+
+    frame->FileNewExecute();
+    TMDIChild& b = *Child(1);
+    CLadder& target = *b.GetLadder();
+    FillRung(target, 0, {{1001, {"I0000"}}, {1003, {"Q0000"}}});
+    target.GetSymbolTable()->Add("DRAIN", "", "M0001");
+    AnswerSaveAs(folder.File("target"));
+    SaveAsFromMenu(b);
+    const std::string tagsBefore = UserFilesBytes(folder.File("target.SYM"));
+
+    TUserInput::Activate(b);
+    ClickCell(b, 0, TWinPoint(0, 0));
+    TUserInput::Key(b, 'V', ssCtrl);
+    ASSERT_EQ(target.GetItemsInContainer(), 2);
+    ASSERT_NE(target.GetSymbolTable()->Find("FILL"), nullptr);
+    EXPECT_EQ(target.GetSymbolTable()->GetComment("DRAIN"), "drain valve");
+    TUserInput::Key(b, 'Z', ssCtrl);
+    EXPECT_EQ(target.GetItemsInContainer(), 1);
+    EXPECT_EQ(target.GetSymbolTable()->Find("FILL"), nullptr);
+    EXPECT_EQ(target.GetSymbolTable()->GetComment("DRAIN"), "");
+    EXPECT_EQ(target.GetSymbolTable()->GetAllocationNumber("DRAIN"), "M0001");
+    // Saved: the same tags (the stamp after them ties the file to this save's ladder file).
+    TUserInput::Key(b, 'S', ssCtrl);
+    const std::string tagsAfter = UserFilesBytes(folder.File("target.SYM"));
+    ASSERT_EQ(tagsAfter.size(), tagsBefore.size());
+    EXPECT_EQ(tagsAfter.substr(0, tagsAfter.size() - 16), tagsBefore.substr(0, tagsBefore.size() - 16));
+    a.GetLadder()->SetDirty(false);
+}
+
+// A window is captioned with what it shows: with norvet1.LDR open, File Open of norvet1.COD gives
+// a window captioned norvet1.COD, and the Window menu names the two apart and picks each.
+TEST_F(UserFiles, ACodeFileOpenedBesideItsLadderFileIsCaptionedWithItself)
+{
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    MakeProgram(w, 3);
+    w.GetLadder()->SetFilename(folder.File("norvet1.ldr"));
+    TUserInput::Key(w, 'S', ssCtrl);
+    boxes.Answer(mrOk);
+    TUserInput::Key(w, 'M', ssCtrl);
+    ASSERT_TRUE(std::filesystem::exists(folder.File("norvet1.COD")));
+    CloseWithoutSaving(w);
+    TMDIChild& ladder = OpenThroughMenu(folder.File("norvet1.LDR"));
+    TMDIChild& code = OpenThroughMenu(folder.File("norvet1.COD"));
+    EXPECT_EQ(ladder.Caption(), folder.File("norvet1.LDR"));
+    EXPECT_EQ(code.Caption(), folder.File("norvet1.COD"));
+    // The Window menu of either window lists both, each entry picking its own.
+    for (TMDIChild* window : {&ladder, &code}) {
+        SCOPED_TRACE(window->Caption());
+        TMDIChild& other = window == &ladder ? code : ladder;
+        TUserInput::Activate(other);
+        TMenuItem& menu = *other.MenuItem("Window1");
+        TUserInput::OpenMenu(menu);
+        TMenuItem* entry = nullptr;
+        std::vector<std::string> captions;
+        for (int i = 0; i < menu.Count(); ++i) {
+            const std::string caption = menu.Items(i)->Caption();
+            if (caption.size() < 3 || caption[0] != '&' || !std::isdigit(static_cast<unsigned char>(caption[1])))
+                continue;
+            captions.push_back(caption.substr(3));
+            if (caption.substr(3) == window->Caption())
+                entry = menu.Items(i);
+        }
+        std::sort(captions.begin(), captions.end());
+        EXPECT_EQ(captions, (std::vector<std::string>{folder.File("norvet1.COD"), folder.File("norvet1.LDR")}));
+        ASSERT_NE(entry, nullptr);
+        TUserInput::MenuClick(*entry);
+        EXPECT_EQ(frame->GetActiveLadderWindow(), window);
+    }
 }
 
 } // namespace

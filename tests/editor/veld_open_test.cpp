@@ -85,7 +85,7 @@ TEST_F(VeldOpen, WholeFilesOpenAsKvxProgramsWithTheirTags)
         f.SetStatusText(text);
     });
     TTempFolder::WriteBytes(folder.File("tank.ldr"), VeldLadder());
-    TTempFolder::WriteBytes(folder.File("Tank.lab"), VeldLabels());
+    TTempFolder::WriteBytes(folder.File("tank.lab"), VeldLabels());
     ASSERT_TRUE(OpenThroughFileOpen(f, folder.File("tank.ldr")));
     EXPECT_EQ(0u, boxes.Count());
     CLadder& doc = *Child(1)->GetLadder();

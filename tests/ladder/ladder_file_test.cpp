@@ -54,7 +54,15 @@ TEST_F(LadderFileTest, NewDocumentIsWrittenFieldByFieldAndRewritesIdentically)
     ASSERT_TRUE(doc->WriteLadderFile());
 
     std::vector<uint8_t> ldr = TTempFolder::ReadBytes(folder.File("plant.LDR"));
-    EXPECT_EQ(13u, TTempFolder::ReadBytes(folder.File("plant.SYM")).size());
+    // Both files end with the stamp of the save that wrote them together, which readers of the
+    // formats never reach: the symbol file's 13 bytes of an empty table, then the 16 of the stamp.
+    const std::vector<uint8_t> sym = TTempFolder::ReadBytes(folder.File("plant.SYM"));
+    ASSERT_EQ(29u, sym.size());
+    ASSERT_GE(ldr.size(), 16u);
+    const std::vector<uint8_t> stamp(ldr.end() - 16, ldr.end());
+    EXPECT_EQ(stamp, std::vector<uint8_t>(sym.end() - 16, sym.end()));
+    EXPECT_EQ(std::string(stamp.begin(), stamp.begin() + 8), "VNLTPAIR");
+    ldr.resize(ldr.size() - 16);
 
     std::vector<uint8_t> area(18);
     for (int i = 0; i < 18; ++i)
@@ -78,7 +86,9 @@ TEST_F(LadderFileTest, NewDocumentIsWrittenFieldByFieldAndRewritesIdentically)
     ASSERT_TRUE(reopened->ReadLadderFile(lftVarnolt, folder.File("plant.LDR")));
     EXPECT_EQ(1, reopened->GetItemsInContainer());
     ASSERT_TRUE(reopened->WriteLadderFile());
+    ldr.insert(ldr.end(), stamp.begin(), stamp.end());
     EXPECT_EQ(ldr, TTempFolder::ReadBytes(folder.File("plant.LDR")));
+    EXPECT_EQ(sym, TTempFolder::ReadBytes(folder.File("plant.SYM")));
 }
 
 TEST_F(LadderFileTest, MixedProgramRoundTrips)
@@ -175,6 +185,7 @@ TEST_F(LadderFileTest, TruncatedFileIsRefusedWithItsNameAndTheDocumentStays)
     doc->SetFilename(folder.File("cut"));
     ASSERT_TRUE(doc->WriteLadderFile());
     std::vector<uint8_t> whole = TTempFolder::ReadBytes(folder.File("cut.LDR"));
+    whole.resize(whole.size() - 16);   // the stamp of the save
 
     // Cut inside the header, inside the rungs and just before the document size.
     for (std::size_t keep : {std::size_t{3}, whole.size() / 2, whole.size() - 4}) {
@@ -382,7 +393,7 @@ TEST_F(LadderFileTest, CompanionKeepsTheSpellingFoundOnDisk)
     ASSERT_TRUE(doc->WriteLadderFile());
     EXPECT_FALSE(std::filesystem::exists(folder.File("plant.LDR")));
     EXPECT_FALSE(std::filesystem::exists(folder.File("plant.SYM")));
-    EXPECT_EQ(13u, TTempFolder::ReadBytes(folder.File("plant.sym")).size());
+    EXPECT_EQ(13u + 16u, TTempFolder::ReadBytes(folder.File("plant.sym")).size());
     EXPECT_EQ(DetermineFileFormat(folder.File("plant.ldr")), lftVarnolt);
 }
 
@@ -442,6 +453,7 @@ TEST_F(LadderFileTest, OlderVersionsReadTheirOwnLayout)
     doc->SetFilename(folder.File("v7"));
     ASSERT_TRUE(doc->WriteLadderFile());
     std::vector<uint8_t> v7 = TTempFolder::ReadBytes(folder.File("v7.LDR"));
+    v7.resize(v7.size() - 16);   // files of older versions carry no stamp
     std::vector<uint8_t> v6 = v7;
     std::size_t versionAt = 5 + 4 + 13 + 4 + 12;
     ASSERT_EQ(7, v6[versionAt]);

@@ -50,6 +50,8 @@ protected:
         const CByteArray image = NorvetSimImage(1, 7);
         std::ofstream(folder + "/plant.COD", std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        // It holds that code, as a window opened on the code file does.
+        ladder.SetCodeRead(folder + "/plant.COD", image);
         ladder.SetNeedsRecompiling(false);
         ladder.SetDirty(false);
     }

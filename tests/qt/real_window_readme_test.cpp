@@ -306,8 +306,9 @@ TEST_F(QtRealWindowReadme, ADamagedFilesBoxNamesTheFileAndWhatIsWrong)
     saved = folder + "/press.LDR";
     ASSERT_TRUE(std::filesystem::exists(saved));
     EXPECT_NE(DocsText().find("| `name.LDR` + `name.SYM` |"), std::string::npos);
+    // Cut inside the window size, the last field before the 16 bytes of the save's stamp.
     const auto size = std::filesystem::file_size(saved);
-    std::filesystem::resize_file(saved, size - 6);
+    std::filesystem::resize_file(saved, size - 16 - 6);
     window->GetLadder()->SetDirty(false);
     window->Close();
     ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 0; }));

@@ -6,6 +6,7 @@
 #include "editor/mdi_child.h"
 #include "ladder/ladder.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 
@@ -107,6 +108,36 @@ TEST_F(QtRealWindowDocumentState, TheWindowAfterAMaximisedOneIsMaximisedAndTheCa
     Settle();
     EXPECT_EQ(window->WindowState(), wsNormal);
     EXPECT_EQ(Main()->windowTitle().toStdString(), "VARNOLT");
+}
+
+// Two windows of one caption (two uploads both show "upload.ldr"): in the real Window menu, the
+// entry of the window that is not the active one (the active one's is checked) brings that
+// window to the front, not the first window of the caption.
+TEST_F(QtRealWindowDocumentState, TheWindowMenuEntryPicksItsOwnWindowAmongWindowsOfOneCaption)
+{
+    ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
+    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    auto* second = dynamic_cast<TMDIChild*>(frame->LadderWindow(1));
+    ASSERT_NE(second, nullptr);
+    window->SetCaption("upload.ldr");
+    second->SetCaption("upload.ldr");
+    Settle();
+    for (TMDIChild* active : {second, window}) {
+        TMDIChild* other = active == second ? window : second;
+        active->BringToFront();
+        ASSERT_TRUE(WaitFor([&] { return frame->GetActiveLadderWindow() == active; }));
+        // The menu opened once lists the windows; the entry that is not checked is the other's.
+        EXPECT_FALSE(RwClickMenu(Main(), {"Window1", "no such entry"}));
+        TMenuItem& menu = *active->MenuItem("Window1");
+        std::string entry;
+        for (int i = 0; i < menu.Count(); ++i)
+            if (menu.Items(i)->Caption().find("upload.ldr") != std::string::npos && !menu.Items(i)->Checked())
+                entry = menu.Items(i)->Name();
+        ASSERT_FALSE(entry.empty());
+        ASSERT_TRUE(RwClickMenu(Main(), {"Window1", QString::fromStdString(entry)}));
+        EXPECT_TRUE(WaitFor([&] { return frame->GetActiveLadderWindow() == other; }));
+    }
+    second->GetLadder()->SetDirty(false);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(QtRungComment, ACommentIsKeptAsTypedThroughTheFileAndBack)
         ASSERT_FALSE(window->GetLadder()->IsDirty());
         CLadder reopened;
         reopened.SetPlc(CreatePlcByName("Norvet"));
-        ASSERT_TRUE(reopened.ReadLadderFile(lftVarnolt, folder + "/press.ldr"));
+        ASSERT_TRUE(reopened.ReadLadderFile(lftVarnolt, window->GetLadder()->OwnFile(".LDR")));
         EXPECT_EQ(reopened.GetRung(0)->GetRungComment().GetText(), c.stored);
 
         // The editor opened again shows it as it was typed.

@@ -1,15 +1,12 @@
 #include "dialogs/config/function_area_dialog.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
-#include "platform/system/paths.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
@@ -21,8 +18,6 @@ namespace {
 
 constexpr int kStrFunctionAreaSettings = 116;
 constexpr int kStrError = 77;
-constexpr int kStrWarning = 78;
-constexpr int kStrReplaceFile = 9214;   // "%s already exists.\nDo you want to replace it?"
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kMargin = 8;
@@ -205,20 +200,12 @@ void TFunctionAreaDialog::CmdListClick()
     CByteArray block = TemporaryBlock(true);
     CByteArray& bytes = edit_ == TFunctionAreaEdit::PrivateCopy ? private_ : block;
     StoreSettings(bytes);
-    const std::string path = ladder_->GetFilenameWithExtension(".FAS");
-    // A listing left from an earlier run must not be shown as the new one: the family writes it
-    // afresh, and it opens only when it is there.
-    std::error_code error;
-    const std::string stale = FindFileIgnoringCase(path);
     // A program without a ladder file of its own asks before it replaces a listing of its name.
-    if (!ladder_->HasOwnFile() && FileExists(stale) &&
-        MessageBox(FormatText(LoadResString(kStrReplaceFile), stale), LoadResString(kStrWarning), mbYesNo, miWarning,
-                   this) != mrYes)
+    const TFreshListing listing(ladder_->OwnFile(".FAS"), !ladder_->HasOwnFile(), this);
+    if (listing.Path().empty())
         return;
-    if (std::filesystem::is_regular_file(stale, error))
-        std::filesystem::remove(stale, error);
-    plc_->ListingFunctionAreaSettings(path, &bytes);
-    OpenWrittenListing(FileExists(path), path);
+    plc_->ListingFunctionAreaSettings(listing.Path(), &bytes);
+    OpenWrittenListing(listing.Written(), listing.Path());
 }
 
 void TFunctionAreaDialog::CmdHelpClick()

@@ -7,7 +7,6 @@
 #include "families/kvx/kvx_model_operands.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/ini_file.h"
-#include "platform/system/paths.h"
 
 namespace {
 
@@ -237,7 +236,7 @@ int CPellic::MnemonicCheck(CLadder*) { return 0; }
 
 void CPellic::ReadSettings(const std::string& settingsFile)
 {
-    const std::string file = FindFileIgnoringCase(settingsFile);
+    const std::string& file = settingsFile;
     const std::string module = IniReadString(file, LoadResString(46), LoadResString(47), GetExpansionModuleName(1));
     // The names compared as the settings file spells them, in the order the older program wrote them.
     for (int code : {1, 2, 6, 3, 4, 5, 7}) {

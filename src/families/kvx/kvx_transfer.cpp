@@ -20,7 +20,6 @@
 #include "platform/serial/serial_port.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
-#include "platform/system/paths.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
@@ -129,7 +128,7 @@ constexpr unsigned char kBlankProgramByte = 0xFF;
 // its place would leave the PLC with a program that is not the user's.
 CByteArray ReadCodeImage(const std::string& codeFile)
 {
-    const std::string path = FindFileIgnoringCase(codeFile);
+    const std::string& path = codeFile;
     if (!FileExists(path))
         throw FileNoExistErrorException("code file not found: " + codeFile);
     CByteArray image;

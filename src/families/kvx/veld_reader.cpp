@@ -16,7 +16,6 @@
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
-#include "platform/system/paths.h"
 #include "plc/plc_family.h"
 #include "plc/text_format.h"
 
@@ -92,7 +91,7 @@ void CopyHeaderToBlock(const uint8_t* header, CByteArray& block)
 bool ReadFunctionAreaFromVeldFile(CKvxSeriesPlc& plc, const std::string& fileName, CByteArray& block)
 {
     plc.InitializeFunctionAreaSettings(&block);
-    TFile file(FindFileIgnoringCase(fileName), fmOpenRead);
+    TFile file(fileName, fmOpenRead);
     uint8_t header[kHeaderBytes];
     if (!file.IsOpen() || file.Read(header, sizeof header) != sizeof header)
         return false;

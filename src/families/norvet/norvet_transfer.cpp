@@ -18,7 +18,6 @@
 #include "foundation/resource_strings.h"
 #include "platform/serial/serial_port.h"
 #include "platform/system/file.h"
-#include "platform/system/paths.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
@@ -171,7 +170,7 @@ std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsign
 
 CByteArray ReadCodeFileStart(const std::string& codeFile, std::size_t limit)
 {
-    const std::string path = FindFileIgnoringCase(codeFile);
+    const std::string& path = codeFile;
     if (!FileExists(path))
         throw FileNoExistErrorException("code file not found: " + codeFile);
     TFile file(path, fmOpenRead);

@@ -1,6 +1,7 @@
 // The download during run on a Lumivex PLC: whether the PLC runs the program of the code file,
 // which rungs changed, the code area that is rewritten and the block of code behind it that
 // moves, the new code file, and the "Program Download During Run" dialog that sends it.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -23,7 +24,6 @@
 #include "ladder/rung.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
-#include "platform/system/paths.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void ShowError(int text)
 // `count` bytes of the file at `at`; false when the file cannot be opened or is too short.
 bool ReadAt(const std::string& name, long at, unsigned char* bytes, std::size_t count)
 {
-    TFile file(FindFileIgnoringCase(name), fmOpenRead);
+    TFile file(name, fmOpenRead);
     return file.IsOpen() && at >= 0 && file.Seek(at) == at && file.Read(bytes, count) == count;
 }
 
@@ -109,7 +109,7 @@ void TPartPlan::PrepareConversion()
             highest = std::max(highest, HighestSotInstance(*list));
     // The PLC runs the program of the code file, whatever the document holds now (after it
     // was opened again, for one).
-    std::ifstream in(FindFileIgnoringCase(ladder_.GetFilenameCode()), std::ios::binary);
+    std::ifstream in(ladder_.GetFilenameCode(), std::ios::binary);
     const CByteArray file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto start = static_cast<std::size_t>(CodeTablesSize(plc_) + kSumTableBytes + plc_.GetFunctionAreaSize());
     if (file.size() > start) {
@@ -409,16 +409,28 @@ bool CodeFileHasComments(CLadder& ladder)
     CTesrin* plc = LumivexOf(ladder);
     if (!plc)
         return false;
+    // The image the document was made from (an upload, a decoded code file: the file of its
+    // name may be another program's); else its own code file, what the PLC was last sent.
+    static const CByteArray none;
+    const CByteArray& held = ladder.Code().written ? none : ladder.Code().bytes;
     const std::string name = ladder.GetFilenameCode();
+    const auto readAt = [&](long at, unsigned char* bytes, std::size_t count) {
+        if (held.empty())
+            return ReadAt(name, at, bytes, count);
+        if (at < 0 || static_cast<std::size_t>(at) + count > held.size())
+            return false;
+        std::copy_n(held.begin() + at, count, bytes);
+        return true;
+    };
     unsigned char offset[2] = {0, 0};
     if (LumivexModel(plc->GetPLCExtensionType()).HasExpansionOffset() &&
-        !ReadAt(name, CodeTablesSize(*plc) + kSectionOffsetAt, offset, sizeof offset))
+        !readAt(CodeTablesSize(*plc) + kSectionOffsetAt, offset, sizeof offset))
         return true;
     long end = offset[0] | offset[1] << 8;
     if (end == 0)
-        end = static_cast<long>(FileSizeOf(FindFileIgnoringCase(name)));
+        end = held.empty() ? static_cast<long>(FileSizeOf(name)) : static_cast<long>(held.size());
     unsigned char last[2];
-    if (end < 2 || !ReadAt(name, end - 2, last, sizeof last))
+    if (end < 2 || !readAt(end - 2, last, sizeof last))
         return true;
     return last[0] != kNoComments[0] || last[1] != kNoComments[1];
 }

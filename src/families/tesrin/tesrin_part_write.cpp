@@ -2,7 +2,6 @@
 
 #include "families/tesrin/tesrin_models.h"
 #include "platform/system/file.h"
-#include "platform/system/paths.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ bool ReadPartWriteData(const std::string& codeFile, unsigned char extensionType,
     // Only what the request selects is read: the file is never taken in beyond its program end.
     const std::size_t needed = request.size != 0 ? programStart + request.offset + request.size : programStart;
 
-    TFile file(FindFileIgnoringCase(codeFile), fmOpenRead);
+    TFile file(codeFile, fmOpenRead);
     if (!file.IsOpen())
         return false;
     CByteArray bytes(needed, 0);

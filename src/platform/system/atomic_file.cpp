@@ -1,9 +1,11 @@
 #include "platform/system/file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +26,25 @@ std::string ResolveTarget(const std::string& target)
     return target;
 }
 
+thread_local TWriteFailure g_lastFailure;
+
+// A temporary file is named "." + the target's name + this + six characters of mkostemp.
+constexpr char kTemporaryInfix[] = ".tmp-";
+
 } // namespace
+
+const TWriteFailure& LastWriteFailure()
+{
+    return g_lastFailure;
+}
+
+bool TAtomicFile::Fail(const std::string& error, int number)
+{
+    error_ = error;
+    errno_ = number;
+    g_lastFailure = {target_, number, error};
+    return false;
+}
 
 TAtomicFile::TAtomicFile(const std::string& target) : target_(ResolveTarget(target)) {}
 
@@ -38,18 +58,21 @@ bool TAtomicFile::Open()
     Discard();
     committed_ = false;
     error_.clear();
+    errno_ = 0;
+    g_lastFailure = {};
+    // A file the user protected is not replaced behind the protection's back.
+    if (IsWriteProtected(target_))
+        return Fail("'" + target_ + "' is write protected", EACCES);
     std::string::size_type slash = target_.rfind('/');
     std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    if (base.empty()) {
-        error_ = "no file name in '" + target_ + "'";
-        return false;
-    }
-    std::string pattern = dir + "." + base + ".tmp-XXXXXX";
+    if (base.empty())
+        return Fail("no file name in '" + target_ + "'", EINVAL);
+    std::string pattern = dir + "." + base + kTemporaryInfix + "XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        error_ = "cannot create a temporary file beside '" + target_ + "': " + std::strerror(errno);
-        return false;
+        const int number = errno;
+        return Fail("cannot create a temporary file beside '" + target_ + "': " + std::strerror(number), number);
     }
     ::close(fd);
     temp_ = pattern;
@@ -65,10 +88,9 @@ bool TAtomicFile::Open()
     }
     ::chmod(temp_.c_str(), mode);
     if (!file_.Open(temp_, fmOpenReadWrite)) {
-        error_ = file_.LastError();
         ::unlink(temp_.c_str());
         temp_.clear();
-        return false;
+        return Fail(file_.LastError(), file_.LastErrorNumber());
     }
     return true;
 }
@@ -77,20 +99,19 @@ bool TAtomicFile::Commit()
 {
     if (temp_.empty() || !file_.IsOpen()) {
         if (error_.empty())
-            error_ = "'" + target_ + "' was not opened for writing";
+            return Fail("'" + target_ + "' was not opened for writing", EBADF);
         return false;
     }
     bool ok = file_.Sync();
     ok = file_.Close() && ok;
     if (!ok) {
-        error_ = file_.LastError();
         Discard();
-        return false;
+        return Fail(file_.LastError(), file_.LastErrorNumber());
     }
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error_ = "cannot replace '" + target_ + "': " + std::strerror(errno);
+    if (!ReplaceFile(temp_, target_)) {
+        const int number = errno;
         Discard();
-        return false;
+        return Fail("cannot replace '" + target_ + "': " + std::strerror(number), number);
     }
     temp_.clear();
     committed_ = true;
@@ -99,9 +120,37 @@ bool TAtomicFile::Commit()
 
 void TAtomicFile::Discard()
 {
+    // A write the disk refused, whose writer gave up without committing, is still the reason.
+    if (!temp_.empty() && file_.LastErrorNumber() != 0 && errno_ == 0)
+        Fail(file_.LastError(), file_.LastErrorNumber());
     file_.Close();
     if (!temp_.empty()) {
         ::unlink(temp_.c_str());
         temp_.clear();
     }
+}
+
+std::vector<std::string> LeftoverTemporaryFiles(const std::string& target, const std::string& keptSuffix)
+{
+    const std::string::size_type slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string prefix = "." + (slash == std::string::npos ? target : target.substr(slash + 1)) + kTemporaryInfix;
+    std::vector<std::string> found;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return found;
+    while (dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        const std::size_t rest = name.size() - std::min(name.size(), prefix.size());
+        if (name.compare(0, prefix.size(), prefix) != 0 ||
+            (rest != 6 && (keptSuffix.empty() || rest != 6 + keptSuffix.size() ||
+                           name.compare(name.size() - keptSuffix.size(), keptSuffix.size(), keptSuffix) != 0)))
+            continue;
+        struct stat st {};
+        if (::lstat((dir + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found.push_back(dir + name);
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end());
+    return found;
 }

@@ -7,6 +7,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+TDiskFault& Fault()
+{
+    static TDiskFault fault;
+    return fault;
+}
+
+// The error number a test's stand-in for the disk gives this step, 0 to go on.
+int FaultOf(TDiskStep step, const std::string& path)
+{
+    return Fault() ? Fault()(step, path) : 0;
+}
+
+} // namespace
+
+void SetDiskFault(TDiskFault fault)
+{
+    Fault() = std::move(fault);
+}
+
 TFile::~TFile()
 {
     Close();
@@ -25,6 +46,7 @@ TFile& TFile::operator=(TFile&& other) noexcept
         mode_ = other.mode_;
         path_ = std::move(other.path_);
         error_ = std::move(other.error_);
+        errno_ = other.errno_;
         filePos_ = other.filePos_;
         buffer_ = std::move(other.buffer_);
         readPos_ = other.readPos_;
@@ -39,6 +61,7 @@ TFile& TFile::operator=(TFile&& other) noexcept
 
 void TFile::SetError(const char* what)
 {
+    errno_ = errno;
     error_ = std::string(what) + " '" + path_ + "': " + std::strerror(errno);
 }
 
@@ -61,6 +84,7 @@ bool TFile::Open(const std::string& path, TFileMode mode)
     Close();
     path_ = path;
     error_.clear();
+    errno_ = 0;
     Reset();
     mode_ = mode;
     int flags = O_CLOEXEC;
@@ -110,6 +134,11 @@ std::size_t TFile::ReadDirect(char* p, std::size_t n)
 std::size_t TFile::WriteDirect(const char* p, std::size_t n)
 {
     std::size_t done = 0;
+    if (const int fault = n > 0 ? FaultOf(TDiskStep::Write, path_) : 0) {
+        errno = fault;
+        SetError("cannot write");
+        return 0;
+    }
     while (done < n) {
         ssize_t r = ::write(fd_, p + done, n - done);
         if (r < 0) {
@@ -347,4 +376,30 @@ bool FileExists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool IsWriteProtected(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to)
+{
+    if (const int fault = FaultOf(TDiskStep::Replace, to)) {
+        errno = fault;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool ExchangeFiles(const std::string& a, const std::string& b)
+{
+    if (const int fault = FaultOf(TDiskStep::Replace, b)) {
+        errno = fault;
+        return false;
+    }
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }

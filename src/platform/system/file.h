@@ -9,8 +9,10 @@
 // Close answer false.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 enum TFileMode {
     fmOpenRead,       // existing file, reading only
@@ -57,6 +59,8 @@ public:
 
     const std::string& Path() const { return path_; }
     const std::string& LastError() const { return error_; }
+    // The system's error number of the last failure (0 when none).
+    int LastErrorNumber() const { return errno_; }
 
     static constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -74,6 +78,7 @@ private:
     TFileMode mode_ = fmOpenRead;
     std::string path_;
     std::string error_;
+    int errno_ = 0;
     // The system's position in the file (not kept in append mode, where the system moves it).
     std::int64_t filePos_ = 0;
     // Read-ahead: buffer_[readPos_ .. readEnd_) are the bytes before filePos_ not yet read.
@@ -87,6 +92,8 @@ private:
 
 // Writes a file beside its target and replaces the target only on Commit, so a failed save leaves
 // the previous file whole. Without Commit the temporary file is removed when the object goes.
+// A write-protected target is refused as Save refuses it (IsWriteProtected), also where the
+// system would let it be replaced (for root, or by a rename in a folder the user may write).
 class TAtomicFile {
 public:
     explicit TAtomicFile(const std::string& target);
@@ -108,15 +115,51 @@ public:
     const std::string& Target() const { return target_; }
     const std::string& TemporaryPath() const { return temp_; }
     const std::string& LastError() const { return error_; }
+    int LastErrorNumber() const { return errno_; }
 
 private:
+    bool Fail(const std::string& error, int number);
+
     std::string target_;   // the file really replaced (a symbolic link is followed)
     std::string temp_;
     std::string error_;
+    int errno_ = 0;
     TFile file_;
     bool committed_ = false;
 };
 
+// The files a TAtomicFile of that target leaves behind when the program is stopped before it ends
+// (killed, or the machine lost its power): its temporary files, and the previous files a writer
+// kept beside them under the temporary name and `keptSuffix`. Only regular files, in name order.
+std::vector<std::string> LeftoverTemporaryFiles(const std::string& target, const std::string& keptSuffix = "");
+
 // Size of a file in bytes, -1 when it cannot be examined.
 std::int64_t FileSizeOf(const std::string& path);
 bool FileExists(const std::string& path);
+
+// A file no one may write: no write permission bit for anyone, or none for this user. Saves,
+// listings and code files leave it alone even where the system would let them replace it.
+bool IsWriteProtected(const std::string& path);
+
+// The last TAtomicFile of this thread that failed: the file it was to replace, the system's error
+// number (EACCES for a write-protected target, ENOSPC for a full disk, ...) and its text. Those
+// who report a failed write take the reason from here.
+struct TWriteFailure {
+    std::string target;
+    int number = 0;
+    std::string text;
+};
+const TWriteFailure& LastWriteFailure();
+
+// Renames `from` onto `to`, replacing it; exchanges the two names at once. False, with errno set,
+// on failure (ExchangeFiles: EINVAL, ENOSYS or EOPNOTSUPP where the file system cannot).
+bool ReplaceFile(const std::string& from, const std::string& to);
+bool ExchangeFiles(const std::string& a, const std::string& b);
+
+// The disk as tests make it fail: asked before every write of a TFile (with the file's path) and
+// every rename or exchange of ReplaceFile and ExchangeFiles (with the path replaced); an answer
+// other than 0 is the system's error number the step then fails with (ENOSPC: the disk is full).
+enum class TDiskStep { Write, Replace };
+using TDiskFault = std::function<int(TDiskStep step, const std::string& path)>;
+// An empty function takes the stand-in away.
+void SetDiskFault(TDiskFault fault);

@@ -131,3 +131,48 @@ std::string FindFileIgnoringCase(const std::string& path)
     std::sort(matches.begin(), matches.end());
     return dir + matches.front();
 }
+
+std::string CompanionFile(const std::string& path, const std::string& extension)
+{
+    const std::string::size_type slash = path.rfind('/');
+    const std::string::size_type dot = path.rfind('.');
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+    const std::string exact = stem + extension;
+    if (::access(exact.c_str(), F_OK) == 0)
+        return exact;
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string base = stem.substr(dir.size());
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return exact;
+    std::vector<std::string> matches;
+    while (dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.size() == base.size() + extension.size() && name.compare(0, base.size(), base) == 0 &&
+            SameIgnoringCase(name.substr(base.size()), extension))
+            matches.push_back(name);
+    }
+    ::closedir(d);
+    if (matches.empty())
+        return exact;
+    std::sort(matches.begin(), matches.end());
+    return dir + matches.front();
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::vector<char> buffer(256);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            return path;
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string folder = buffer.data();
+    std::string rest = path;
+    while (rest.compare(0, 2, "./") == 0)
+        rest.erase(0, 2);
+    return folder + (folder.back() == '/' ? "" : "/") + rest;
+}

@@ -25,5 +25,16 @@ void SetIniFileNameOverride(const std::string& path);
 // spelling is missing; the path itself when nothing matches. Only the last component is matched.
 std::string FindFileIgnoringCase(const std::string& path);
 
+// A document's companion file: `path` with its extension replaced by `extension` (added when it
+// has none), in the same folder under the same exact stem. Where that spelling is missing, an
+// existing file whose extension alone differs in case stands for it ("plant.sym" for
+// "plant.SYM"), so that a save never leaves a second spelling beside it; the stem is always
+// matched exactly, for "Plant" and "plant" are two programs here.
+std::string CompanionFile(const std::string& path, const std::string& extension);
+
+// The path made absolute against the present working folder (as it stands when it is given), so
+// that a file a window knows stays the same file when the working folder changes.
+std::string AbsolutePath(const std::string& path);
+
 // Name of the settings file.
 inline constexpr const char* kIniFileBaseName = "Varnolt.ini";

@@ -1,7 +1,10 @@
 #include "plc/link/dial_up_form.h"
 
+#include <cstring>
+
 #include "foundation/resource_strings.h"
 #include "plc/link/modem_properties.h"
+#include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "platform/ui/std_controls.h"
@@ -94,7 +97,11 @@ void TDialEntry::CmdOKClick(TComponent*)
     // The grid's editor may still hold the cell being typed; it is stored as it changes.
     if (!Entries().Save(path_)) {
         // The edits stay in the grid so that nothing typed is lost.
-        MessageBox(LoadResString(kStrPhoneListNotWritten) + path_, LoadResString(kStrError), mbOK, miError, this);
+        // With the disk's reason (a full disk, a protected list).
+        const int reason = LastWriteFailure().number;
+        MessageBox(LoadResString(kStrPhoneListNotWritten) + path_ +
+                       (reason != 0 ? std::string("\n\n") + std::strerror(reason) : std::string()),
+                   LoadResString(kStrError), mbOK, miError, this);
         return;
     }
     SetModalResult(mrOk);

@@ -1,11 +1,9 @@
 #include "plc/link/phone_list.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
+#include "platform/system/file.h"
 
 namespace {
 
@@ -70,28 +68,17 @@ bool CPhoneList::Save(const std::string& path) const
     for (const auto& row : rows_)
         if (!row.name.empty() || !row.number.empty())
             WriteEntryLine(text, row);
-    // Written beside the target and renamed over it, so a failed write keeps the old list.
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        const std::string bytes = text.str();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
+    // Written beside the target and renamed over it, so a failed write keeps the old list; a list
+    // the user protected is left as it is.
+    TAtomicFile out(path);
+    if (!out.Open())
+        return false;
+    const std::string bytes = text.str();
+    if (!bytes.empty() && out.File().Write(bytes.data(), bytes.size()) != bytes.size()) {
+        out.Discard();
         return false;
     }
-    return true;
+    return out.Commit();
 }
 
 std::vector<std::string> CPhoneList::DialableNames() const

@@ -103,7 +103,7 @@ TEST(ProgramWalk, NorvetClassAnswersTheDecodedListOrNone)
     EXPECT_EQ(plc->MachineCodeToMnemonics(nullptr, &ladder), nullptr);
 }
 
-TEST(UploadFiles, SymbolFileGoesToTheProgramDirectoryAndIsFoundWhateverItsCase)
+TEST(UploadFiles, SymbolFileGoesToTheProgramDirectoryUnderExactlyItsName)
 {
     TTempProgramFolder folder;
     EXPECT_EQ(UploadWorkingFolder(), folder.Path() + "/");
@@ -113,8 +113,10 @@ TEST(UploadFiles, SymbolFileGoesToTheProgramDirectoryAndIsFoundWhateverItsCase)
     EXPECT_EQ(FindUploadSymbolFile(), folder.Path() + "/upload.sym");
     EXPECT_EQ(fs::file_size(folder.Path() + "/upload.sym"), sizeof image);
 
+    // A file of another spelling is the user's, never the working file.
     fs::rename(folder.Path() + "/upload.sym", folder.Path() + "/UPLOAD.SYM");
-    EXPECT_EQ(FindUploadSymbolFile(), folder.Path() + "/UPLOAD.SYM");
+    EXPECT_EQ(FindUploadSymbolFile(), "");
+    EXPECT_FALSE(IsUploadWorkingFile(folder.Path() + "/UPLOAD.SYM"));
 }
 
 TEST(UploadFiles, ReadOnlyProgramDirectoryUsesTheSettingsFolder)

@@ -10,6 +10,7 @@
 #include "ladder/ladder.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
+#include "platform/system/file.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/headless_backend.h"
@@ -37,7 +38,10 @@ public:
         std::string text;
         for (uint8_t b : *area)
             text += std::to_string(b) + "\n";
-        TTempFolder::Write(fileName, text);
+        // Written as every listing is: beside it, then renamed into place.
+        TAtomicFile file(fileName);
+        if (file.Open() && file.File().Write(text.data(), text.size()) == text.size())
+            file.Commit();
     }
 };
 

@@ -488,7 +488,7 @@ TEST_F(KvxFunctionArea, SavedAndOpenedAgainTheBlockAndTheDialogAreAsAfterOk)
         ASSERT_TRUE(ladder->WriteLadderFile());
         auto again = std::make_unique<CLadder>();
         again->SetPlc(Model(name).make());
-        ASSERT_TRUE(again->ReadLadderFile(lftVarnolt, folder.File("plant.ldr")));
+        ASSERT_TRUE(again->ReadLadderFile(lftVarnolt, folder.File("plant.LDR")));
         EXPECT_EQ(Bytes(*again), Bytes(*ladder));
         TOwned<TKvxFunctionAreaSettings> before = MakeDialog(Model(name), ladder.get());
         TOwned<TKvxFunctionAreaSettings> after = MakeDialog(Model(name), again.get());

@@ -175,7 +175,7 @@ TEST_F(KvxDialogSeam, ThePlcSelectionsConfigureButtonReachesThePellicsDialog)
 TEST_F(KvxDialogSeam, AnOpenedKvxDocumentKeepsItsDeviceNumberUpTo255)
 {
     TTempFolder folder;
-    const std::string path = folder.File("line.ldr");
+    const std::string path = folder.File("line.LDR");
     {
         CLadder ladder;
         ladder.SetPlc(NewJorvanC());

@@ -327,8 +327,8 @@ TEST(KvxModels, PellicModulesAndSettingsFile)
         return folder.File(name);
     };
     pellic->SetExpansionModule(1);
-    // The project's settings file is found without regard to case.
-    write("PLANT.INI", "[PLC Configuration]\nExpansion Module=Serial I/O\n[Preferences]\nCOM Port=COM3\n");
+    // The project's settings file, under the name the document gives (its own exact name).
+    write("plant.ini", "[PLC Configuration]\nExpansion Module=Serial I/O\n[Preferences]\nCOM Port=COM3\n");
     pellic->ReadSettings(folder.File("plant.ini"));
     EXPECT_EQ(pellic->GetExpansionModule(), 6);
     EXPECT_EQ(pellic->GetComPort(), 2);

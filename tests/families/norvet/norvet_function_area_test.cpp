@@ -282,7 +282,7 @@ TEST(NorvetFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
     EXPECT_FALSE(ShowNorvetFunctionAreaListing(path, NorvetDefaults()));
     EXPECT_TRUE(viewer.Opened().empty());
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'");
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'\n\nNo such file or directory");
     EXPECT_EQ(boxes.Last().caption, "Error Message");
     EXPECT_EQ(boxes.Last().icon, miError);
 }

@@ -158,7 +158,7 @@ TEST(SorbelFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
     EXPECT_FALSE(ShowSorbelFunctionAreaListing(path, Defaults()));
     EXPECT_TRUE(viewer.Opened().empty());
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'");
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'\n\nNo such file or directory");
 
     CSorbel plc;
     CByteArray area = Defaults();

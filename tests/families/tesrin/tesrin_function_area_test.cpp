@@ -262,7 +262,7 @@ TEST(TesrinFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
     EXPECT_FALSE(ShowTesrinFunctionAreaListing(path, Defaults(19), *plc));
     EXPECT_TRUE(Application()->ViewerLog().empty());
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'");
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'\n\nNo such file or directory");
     EXPECT_EQ(boxes.Last().icon, miError);
 }
 

@@ -286,18 +286,20 @@ TEST_F(LumivexPartWrite, ADownloadConvertsAgainCodeThatCarriesComments)
     EXPECT_EQ(plain[plain.size() - 2], 0xEE);
     EXPECT_EQ(plain[plain.size() - 1], 0x12);
     ladder.SetNeedsRecompiling(false);
-    ASSERT_TRUE(PrepareCodeFileForDownload(ladder));
+    ASSERT_EQ(PrepareCodeFileForDownload(ladder), TDownloadCode::Ready);
     EXPECT_EQ(CodeFile(), plain) << "used as it is";
 
-    CByteArray commented = plain;
-    commented.back() = 0x00;
-    {
-        std::ofstream out(ladder.GetFilenameCode(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(commented.data()), static_cast<std::streamsize>(commented.size()));
-    }
+    // Sent with its comments (the download dialog's Comment box): the next download converts the
+    // program again without them.
     for (CRung* rung : {ladder.ItemAt(0), ladder.ItemAt(1), ladder.ItemAt(2)})
         rung->SetChanged(true);
-    ASSERT_TRUE(PrepareCodeFileForDownload(ladder));
+    ASSERT_TRUE(ladder.ConvertLadderToMnemonics(true));
+    ladder.SetNeedsRecompiling(false);
+    ASSERT_NE(CodeFile(), plain);
+    ASSERT_TRUE(ladder.IsDownloadedWithComment());
+    for (CRung* rung : {ladder.ItemAt(0), ladder.ItemAt(1), ladder.ItemAt(2)})
+        rung->SetChanged(true);
+    ASSERT_EQ(PrepareCodeFileForDownload(ladder), TDownloadCode::Ready);
     EXPECT_EQ(CodeFile(), plain) << "converted again, without comments";
 }
 

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/stat.h>
 #include <thread>
 
+#include "platform/system/file.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/headless_backend.h"
@@ -203,6 +210,58 @@ TEST_F(DialUpFormTest, PropertyEditsTheModemsSettingsAndTheNextCallUsesThem)
     const std::vector<std::string> commands = modem.Commands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), "ATZ E0"), commands.end());
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
+}
+
+// A phone list that cannot be written (the user protected it, or the disk is full) stays as it
+// was, with nothing left beside it; the box says why, and the entry dialog keeps the edits.
+TEST_F(DialUpFormTest, APhoneListThatCannotBeWrittenStaysAsItWasAndTheBoxSaysWhy)
+{
+    const std::string folder = link.Folder().Path();
+    const auto contents = [&folder] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            files[entry.path().string()] = entry.is_directory() ? "<folder>" : TTempFolder::Read(entry.path().string());
+        return files;
+    };
+    const struct {
+        const char* what;
+        bool protect;
+        int full;
+        int reason;
+    } cases[] = {{"protected", true, 0, EACCES}, {"full disk", false, ENOSPC, ENOSPC}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.protect) {
+            ASSERT_EQ(::chmod(phoneList.c_str(), 0444), 0);
+        }
+        const auto before = contents();
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        Headless().ExpectModal("DialUp", [&](TForm& form) {
+            TDialUp& d = AsDialUp(form);
+            Headless().ExpectModal("DialEntry", [&](TForm& entry) {
+                TDialEntry& e = dynamic_cast<TDialEntry&>(entry);
+                e.GrdEntry->SetCells(1, 5, "Reservoir");
+                e.GrdEntry->SetCells(2, 5, "011-222");
+                SetDiskFault([&c](TDiskStep step, const std::string&) {
+                    return step == TDiskStep::Write ? c.full : 0;
+                });
+                TUserInput::Click(*e.CmdOK);
+                SetDiskFault(nullptr);
+                EXPECT_EQ(e.ModalResult(), mrNone);
+                EXPECT_EQ(e.GrdEntry->Cells(1, 5), "Reservoir");
+                TUserInput::Click(*e.CmdCancel);
+            });
+            TUserInput::Click(*d.CmdEnter);
+            TUserInput::Click(*d.CmdCancel);
+        });
+        RunDialUp(nullptr, link.IniFile(), phoneList);
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "The phone list could not be written: " + phoneList + "\n\n" + std::strerror(c.reason));
+        EXPECT_EQ(contents(), before);
+        ASSERT_EQ(::chmod(phoneList.c_str(), 0644), 0);
+    }
 }
 
 TEST_F(DialUpFormTest, WithoutModemsTheDialogIsNotShown)

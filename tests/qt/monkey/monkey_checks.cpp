@@ -10,6 +10,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/system/paths.h"
+#include "plc/upload_files.h"
 #include "qt/monkey/monkey_report.h"
 #include "support/temp_folder.h"
 
@@ -171,7 +172,7 @@ void TMonkeyUser::CheckSaves()
         CLadder* doc = window != nullptr ? window->GetLadder() : nullptr;
         if (doc == nullptr || doc->IsDirty() || window->IsNeverSaved())
             continue;
-        const std::string file = FindFileIgnoringCase(doc->GetFilename());
+        const std::string file = doc->OwnFile(".LDR");
         if (StampOf(file).second != 0)
             programs[file].push_back(ProgramText(*doc));
     }
@@ -181,7 +182,7 @@ void TMonkeyUser::CheckSaves()
         const auto* window = dynamic_cast<const TMDIChild*>(frame_.LadderWindow(i));
         CLadder* doc = frame_.LadderWindow(i)->GetLadder();
         if (window != nullptr && doc != nullptr && !doc->GetFilename().empty())
-            fileWindows_[FindFileIgnoringCase(doc->GetFilename())].insert(window);
+            fileWindows_[doc->OwnFile(".LDR")].insert(window);
     }
     for (const auto& [file, shown] : programs) {
         const auto stamp = StampOf(file);
@@ -252,7 +253,7 @@ void TMonkeyUser::CheckTransfers()
         }
     }
     // An upload: "upload.cod" holds what one of the PLCs holds.
-    const std::string upload = FindFileIgnoringCase(GetProgramDirectory() + "upload.cod");
+    const std::string upload = UploadWorkingFile(kUploadCodeFileName);
     const auto stamp = StampOf(upload);
     // An upload.cod of a run before this one (the program's folder lasts the process) is not ours.
     if (!uploadSeen_) {

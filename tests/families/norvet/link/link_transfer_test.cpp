@@ -232,10 +232,12 @@ TEST_F(NorvetTransferTest, DownloadOfABadCodeFileRaises)
     EXPECT_TRUE(sim.Requests().empty());
     EXPECT_FALSE(PortOpen());
 
-    // The name is matched without regard to case when the exact spelling is missing.
+    // Only the file named is sent: another program's file of another spelling is not it.
     const CByteArray image = NorvetSimImage(0);
     CodeFile("Plant.COD", image);
-    EXPECT_EQ(plc.ProgramDownload(1, 1, link.Folder().File("plant.cod"), &progress), 1);
+    EXPECT_THROW(plc.ProgramDownload(1, 1, link.Folder().File("plant.cod"), &progress), FileNoExistErrorException);
+    EXPECT_TRUE(sim.Requests().empty());
+    EXPECT_EQ(plc.ProgramDownload(1, 1, link.Folder().File("Plant.COD"), &progress), 1);
     EXPECT_EQ(sim.Program(), image);
 }
 
