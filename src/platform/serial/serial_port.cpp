@@ -848,9 +848,11 @@ std::size_t TSerialPort::WithdrawUnsent()
 {
     // The transmitter's own few characters go out all the same; what the emulated driver holds
     // behind them is withdrawn: the far end drops it when it comes to it.
+    // The time is taken under the lock: a far end that looked at the bytes before took its own
+    // time before this one, so what it took as due is never withdrawn.
+    std::lock_guard lock(g_ptyLinesMutex);
     const auto now = Clock::now();
     const auto keepUntil = now + CharacterTime() * static_cast<long>(kPseudoTerminalTransmitterCharacters);
-    std::lock_guard lock(g_ptyLinesMutex);
     TPtyLine& line = PtyLines()[device_];
     std::uint64_t cut = line.pieces.empty() ? line.written : line.pieces.back().end;
     const std::uint64_t top = cut;

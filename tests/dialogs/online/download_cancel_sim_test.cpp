@@ -97,7 +97,11 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     EXPECT_TRUE(link.Network(0).DataPhaseRest().empty());
     CByteArray expected(image.begin(), image.end() - static_cast<long>(owed));
     expected.resize(image.size(), 0xFF);
-    EXPECT_TRUE(sim.Program() == expected);
+    const CByteArray program = sim.Program();
+    const auto parted = std::mismatch(program.begin(), program.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(program == expected) << "the PLC's program (" << program.size() << " bytes) parts from what had gone ("
+                                     << image.size() - owed << " of " << image.size() << " bytes) at byte "
+                                     << (parted.first - program.begin());
 
     sim.Stop();
     link.Network(0).ClosePort();
