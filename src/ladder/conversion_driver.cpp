@@ -563,8 +563,13 @@ bool CLadder::ConvertLadderToMnemonics(bool withComments)
         const bool partProtection = plc_->Features().partProtection;
         for (unsigned i = 0; i < total; ++i) {
             CRung* rung = rungs_[i].get();
-            if (!rung->HasChanged())
+            if (!rung->HasChanged()) {
+                // Its code stands, but a rung changed above it may have made its timer, counter,
+                // output or limited instruction the second use (or one over the limit).
+                if (!rung->IsRungCommented())
+                    IsDuplicateOperand(rung, static_cast<int>(i));
                 continue;
+            }
             SetFrameStatusText(FormatText(Text(ltConvertingRung), i + 1, total));
             rung->SetStartAddress(static_cast<unsigned short>((address / 2) & 0xFFFF));
             rung->SetStartAddressByte(static_cast<unsigned short>(address & 0xFFFF));

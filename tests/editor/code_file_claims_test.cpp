@@ -141,6 +141,11 @@ TEST_F(CodeFileClaims, ADamagedFileIsRefusedByTheFamilyItsMarksName)
         {"the Dravon file of 32768 bytes whose function-area check value reads 7F FE",
          With(large, 2, {0x7F, 0xFE}), areaCrc},
         {"it with a program byte changed as well", With(With(large, 2, {0x7F, 0xFE}), 20000, {0x01}), programCrc},
+        // A damaged size field: the length and the program's check values still name the Dravon.
+        {"the Dravon file of 2768 bytes whose size field reads 4660", With(lumivexLike, 8, {0x12, 0x34}),
+         FormatText(LoadResString(9480).c_str(), 2768u, 0x1234u)},
+        {"the Dravon file of 32768 bytes whose function-area check value reads 7F FE and size field 0",
+         With(With(large, 2, {0x7F, 0xFE}), 8, {0x00, 0x00}), FormatText(LoadResString(9480).c_str(), 32768u, 0u)},
         // A Kvx file whose bytes 8-9 give its own length as a Dravon size field: the length is
         // one mark, not three, so the Kvx line's reason stands.
         {"a damaged Kvx file of 32768 bytes whose bytes 8-9 read 80 00", With(KvxCodeFile32768(), 8, {0x80, 0x00}),

@@ -22,7 +22,9 @@
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
 #include "platform/system/paths.h"
+#include "platform/system/modal_result.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/user_input.h"
 #include "plc/upload_files.h"
 
 using editor_test::EditorTest;
@@ -113,6 +115,50 @@ TEST_F(CodeFileOpen, AConvertedNorvetProgramOpensWithItsRungsInOrderAndItsTags)
     EXPECT_EQ(ReadBytes(codeFile), code);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, codeFile + " already exists.\nDo you want to replace it?");
+}
+
+// A Convert that failed wrote no code file: the one the program came from is still not its own,
+// so the next Convert asks again before it replaces it.
+TEST_F(CodeFileOpen, ConvertAsksAgainAfterAFailedConvertBeforeItReplacesTheFileItCameFrom)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    TMDIChild& source = *Child(0);
+    MakeProgram(source, 4);
+    ASSERT_TRUE(source.ConvertLadderToCode(true, false));
+    const std::string codeFile = FindFileIgnoringCase(source.GetLadder()->GetFilenameCode());
+    const CByteArray code = ReadBytes(codeFile);
+    source.GetLadder()->SetDirty(false);
+    ASSERT_TRUE(f.OpenCodeFile(codeFile));
+    TMDIChild& opened = Fresh(f);
+    CLadder& document = *opened.GetLadder();
+    const std::string question = codeFile + " already exists.\nDo you want to replace it?";
+    // Two rungs that take timer 5 each: the conversion fails.
+    for (unsigned short r : {0, 1}) {
+        document.InsertRungAt(r, std::make_unique<CRung>(document.GetLadderParameters(), 0));
+        editor_test::FillRung(document, r, {{1001, {"I0005"}}, {1019, {"T005", "10"}}});
+    }
+    document.RecalculateRungStartPixels();
+    opened.SetCursorPosition(0, true, TWinPoint(0, 0));
+    boxes.ClearLog();
+    boxes.Answer(mrYes);   // replace the code file
+    boxes.Answer(mrNo);    // the offer of the error list
+    TUserInput::Key(opened, 'M', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Log()[0].text, question);
+    EXPECT_EQ(boxes.Last().text, LoadResString(125));
+    EXPECT_EQ(ReadBytes(codeFile), code);
+
+    // The second timer taken out, the program converts: asked first, and answered No, nothing
+    // is written.
+    document.DeleteRung(1);
+    document.RecalculateRungStartPixels();
+    opened.SetCursorPosition(0, true, TWinPoint(0, 0));
+    boxes.ClearLog();
+    boxes.Answer(mrNo);
+    TUserInput::Key(opened, 'M', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, question);
+    EXPECT_EQ(ReadBytes(codeFile), code);
 }
 
 TEST_F(CodeFileOpen, DamagedOrUnreadableFilesOpenNothing)
@@ -249,6 +295,8 @@ TEST_F(CodeFileOpen, ALumivex10FileOpensWhateverItsAreaBytes85And86Hold)
     EXPECT_EQ((*document.GetFunctionAreaSettingsData())[86], 0x03);
     EXPECT_FALSE(document.ExistExData());
     EXPECT_EQ(document.GetItemsInContainer(), 1);
+    // Nor does a download take those bytes for the end of code that carries comments.
+    EXPECT_FALSE(document.IsDownloadedWithComment());
     EXPECT_TRUE(FolderFiles(folder.Path()) == before);
 }
 

@@ -14,7 +14,9 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
+#include "platform/system/paths.h"
 #include "platform/ui/user_input.h"
+#include "support/temp_folder.h"
 
 using namespace editor_test;
 
@@ -132,6 +134,62 @@ TEST_F(LadderConversion, ErrorsFillTheErrorWindowAndAClickLeadsToThem)
     EXPECT_EQ(w.ErrorWindow(), nullptr);
     w.ShowErrorList();
     EXPECT_NE(w.ErrorWindow(), nullptr);
+}
+
+// A rung converted before keeps its code, but a rung added above it may make its timer or output
+// the second use: Convert checks it again and says so, at the rung that now holds the second use.
+TEST_F(LadderConversion, ARungAddedAboveMakesAConvertedRungTheSecondUse)
+{
+    const struct {
+        const char* what;
+        std::vector<TPlaced> converted, added;
+        bool counter;   // the added rung's element needs its reset input
+        bool converts;
+        std::string entry;
+    } cases[] = {
+        {"a timer whose number a counter takes", {{1001, {"I0001"}}, {1019, {"T005", "10"}}},
+         {{1001, {"I0002"}}, {1023, {"C005", "10"}}}, true, false, "Timer/Counter is already used"},
+        {"an output used twice", {{1001, {"I0001"}}, {1003, {"Q0001"}}}, {{1001, {"I0002"}}, {1003, {"Q0001"}}},
+         false, true, "Same output used in multiple OUT(N) instructions"},
+    };
+    StartWith("Norvet");
+    TMDIChild& w = *Child(0);
+    CLadder& ladder = *w.GetLadder();
+    ladder.SetFilename(folder.File("plant.ldr"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (ladder.GetItemsInContainer() > 1)
+            ladder.DeleteRung(1);
+        ladder.DeleteRung(0);
+        ladder.InsertRungAt(0, std::make_unique<CRung>(ladder.GetLadderParameters(), 0));
+        FillRung(ladder, 0, c.converted);
+        ladder.AppendRung();
+        FillRung(ladder, 1, {{1014, {}}});
+        ladder.RecalculateRungStartPixels();
+        w.SetCursorPosition(0, true, TWinPoint(0, 0));
+        boxes.Answer(mrOk);
+        TUserInput::Key(w, 'M', ssCtrl);
+        ASSERT_EQ(boxes.Last().text, LoadResString(128));
+        const std::vector<uint8_t> code = TTempFolder::ReadBytes(FindFileIgnoringCase(folder.File("plant.COD")));
+
+        ladder.InsertRungAt(0, std::make_unique<CRung>(ladder.GetLadderParameters(), 0));
+        FillRung(ladder, 0, c.added);
+        if (c.counter)
+            AddResetLine(ladder, 0, "I0003");
+        ladder.RecalculateRungStartPixels();
+        w.SetCursorPosition(0, true, TWinPoint(0, 0));
+        boxes.Answer(mrNo);   // the offer of the error list
+        TUserInput::Key(w, 'M', ssCtrl);
+        EXPECT_EQ(boxes.Last().text, LoadResString(c.converts ? 127 : 125));
+        const CErrorList& later = *ladder.GetRung(1)->GetErrorList();
+        ASSERT_EQ(later.Count(), 1u);
+        EXPECT_EQ(later[0].GetText(), c.entry);
+        EXPECT_TRUE(ladder.GetRung(0)->GetErrorList()->IsEmpty());
+        // Refused, the code file stays the one of the program that converted.
+        if (!c.converts) {
+            EXPECT_EQ(TTempFolder::ReadBytes(FindFileIgnoringCase(folder.File("plant.COD"))), code);
+        }
+    }
 }
 
 TEST_F(LadderConversion, WithCommentsAsksNothing)

@@ -30,6 +30,21 @@ void FillRung(CLadder& ladder, int rungIndex, const std::vector<TPlaced>& elemen
     }
 }
 
+void AddResetLine(CLadder& ladder, int rungIndex, const std::string& operand)
+{
+    CRung& rung = *ladder.GetRung(static_cast<unsigned short>(rungIndex));
+    int column = 0;
+    for (int k = 0; k < rung.GetItemsInContainer(); ++k)
+        if (rung[k]->nInputs() > 1)
+            column = rung[k]->GetInPos(1).x;
+    ASSERT_GT(column, 0);
+    std::unique_ptr<CRungElement> contact = MakeRungElement(1001, TWinPoint(0, 1));
+    contact->SetOperand(0, operand);
+    ASSERT_TRUE(rung.AddRungElement(std::move(contact)));
+    for (int x = 1; x < column; ++x)
+        ASSERT_TRUE(rung.AddRungElement(MakeRungElement(1016, TWinPoint(x, 1))));
+}
+
 void EditorTest::SetUp()
 {
     AppTest::SetUp();

@@ -20,6 +20,9 @@ struct TPlaced {
 // Places the elements into a rung of the document from its left rail on, an output next to the
 // right rail with lines up to it.
 void FillRung(CLadder& ladder, int rungIndex, const std::vector<TPlaced>& elements);
+// The reset input of the counter on line 0 of the rung: a contact and lines on line 1 up to the
+// counter's second input.
+void AddResetLine(CLadder& ladder, int rungIndex, const std::string& operand);
 
 class EditorTest : public AppTest {
 protected:

@@ -107,4 +107,23 @@ TEST_F(PartProtectClose, UndoWaitsWhileTheRungsItWouldChangeAreProtected)
     EXPECT_NE(ElementAt(L(), 0, TWinPoint(1, 0)), nullptr);
 }
 
+// The first rung alone protected is protected all the same: an edit of it waits too.
+TEST_F(PartProtectClose, UndoWaitsWhenOnlyTheFirstRungIsProtected)
+{
+    ClickCell(W(), 0, TWinPoint(1, 0));
+    TUserInput::Key(W(), VK_DELETE);
+    ASSERT_EQ(W().UndoList().Count(), 1);
+    Protect(true);
+    ASSERT_EQ(L().GetPartProtectRung(), 1);
+    const std::string protectedRungs = DocumentBytes(L(), folder.File("protected.ldr"));
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    TUserInput::OpenMenu(*W().MenuItem("Edit1"));
+    EXPECT_FALSE(W().MenuItem("MenuUndo1")->Enabled());
+    EXPECT_EQ(DocumentBytes(L(), folder.File("protected.ldr")), protectedRungs);
+    EXPECT_EQ(W().UndoList().Count(), 1);
+    Protect(false);
+    TUserInput::Key(W(), 'Z', ssCtrl);
+    EXPECT_NE(ElementAt(L(), 0, TWinPoint(1, 0)), nullptr);
+}
+
 } // namespace

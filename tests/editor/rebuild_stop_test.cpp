@@ -280,27 +280,40 @@ TEST_F(RebuildStop, ATamorFileWhoseRecordChainBreaksOpensInPartAndSaysSo)
     StartWith("Norvet");
     const veld_test::TLine line{{0, veld_test::TVeldCell{static_cast<uint16_t>(14 << 10 | 0x05), 0, 0}},
                                 {8, veld_test::TVeldCell{static_cast<uint16_t>(23 << 10), 0, 0}}};
-    veld_test::TTamorFile tamor;
-    tamor.Line(line).Line(line).Line(line).Chain({5, 6, 900, 8, 0});
-    const veld_test::TBytes file = tamor.Bytes();
-    const CByteArray bytes(file.begin(), file.end());
-    Write("press.sys", bytes);
-    const auto before = FolderFiles(folder.Path());
-    const std::string where =
-        FormatText(LoadResString(8488), folder.File("press.sys"), 2u, LoadResString(8489), 3u, 2u);
-    boxes.Answer(mrOk);
-    ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("press.sys")));
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, where);
-    TMDIChild& window = Newest();
-    EXPECT_EQ(window.GetLadder()->GetItemsInContainer(), 2);
-    boxes.ClearLog();
-    boxes.Answer(mrNo);
-    TUserInput::Key(window, 'S', ssCtrl);
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, LeavesOut(where));
-    EXPECT_EQ(Headless().PendingModalScripts(), 0);
-    EXPECT_TRUE(FolderFiles(folder.Path()) == before);
+    const struct {
+        std::vector<uint16_t> links;   // head, then the records in file order
+        unsigned read;
+        int why;
+    } cases[] = {
+        {{5, 6, 900, 8, 0}, 2, 8489},   // a link past the records after two
+        {{5, 5, 7, 8, 0}, 1, 8490},     // the first record's link back to itself: one read
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        veld_test::TTamorFile tamor;
+        tamor.Line(line).Line(line).Line(line).Chain(c.links);
+        const veld_test::TBytes file = tamor.Bytes();
+        const std::string name = "press" + std::to_string(n++) + ".sys";
+        Write(name, CByteArray(file.begin(), file.end()));
+        const auto before = FolderFiles(folder.Path());
+        const std::string why = LoadResString(c.why);
+        const std::string where = FormatText(LoadResString(8488), folder.File(name), c.read, why, 3u, c.read);
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File(name)));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, where);
+        TMDIChild& window = Newest();
+        EXPECT_EQ(window.GetLadder()->GetItemsInContainer(), static_cast<int>(c.read));
+        boxes.ClearLog();
+        boxes.Answer(mrNo);
+        TUserInput::Key(window, 'S', ssCtrl);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, LeavesOut(where));
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        EXPECT_TRUE(FolderFiles(folder.Path()) == before);
+    }
 }
 
 // Online > Upload takes the same way: a program in the PLC that the rungs cannot take whole is

@@ -123,6 +123,33 @@ TEST_F(VeldOpen, WholeFilesOpenAsKvxProgramsWithTheirTags)
     SetFrameStatusHandler([&](const std::string& text) { f.SetStatusText(text); });
 }
 
+// The line records of kinds the reader does not know (0x50 to 0x7F) are skipped, not taken for a
+// file of another format: the file opens with the lines around them.
+TEST_F(VeldOpen, LineRecordsOfKindsItDoesNotKnowAreSkipped)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    int n = 0;
+    for (uint8_t mark : {0x50, 0x6F, 0x70, 0x7F}) {
+        SCOPED_TRACE(int(mark));
+        TVeldFile veld;
+        veld.Area(15, 0x80).Area(16, 5);
+        veld.Line({{0, Veld(kContact, 8)}, {8, Veld(kOut, 256)}})
+            .Line({{0, Veld(kContact, 9)}, {8, Veld(kOut, 257)}}, mark)
+            .Line({{0, Veld(kContact, 10)}, {8, Veld(kOut, 258)}});
+        const std::string file = folder.File("odd" + std::to_string(n++) + ".ldr");
+        TTempFolder::WriteBytes(file, veld.Bytes());
+        const int windows = f.LadderWindowCount();
+        ASSERT_TRUE(OpenThroughFileOpen(f, file));
+        EXPECT_EQ(0u, boxes.Count()) << boxes.Last().text;
+        ASSERT_EQ(f.LadderWindowCount(), windows + 1);
+        CLadder& doc = *Child(windows)->GetLadder();
+        EXPECT_EQ(lftVeld, doc.GetOriginalFileFormat());
+        EXPECT_TRUE(Holds(doc, 1001, "I0010"));
+        EXPECT_TRUE(Holds(doc, 1001, "I0012"));
+        EXPECT_FALSE(Holds(doc, 1001, "I0011"));
+    }
+}
+
 namespace {
 class VeldDamagedOpen : public VeldOpen, public ::testing::WithParamInterface<int> {};
 } // namespace

@@ -100,7 +100,6 @@ TEST_F(CodeFileTest, LumivexTablesEndAndExpansionBlock)
     for (TCase c : {TCase{16, 338}, TCase{20, 874}}) {
         SCOPED_TRACE(int(c.extension));
         auto* plc = new TDocPlc();
-        plc->tesrin = true;
         plc->name = "Lumivex";
         plc->functionAreaSize = 94;
         plc->SetExtension(c.extension);
@@ -120,7 +119,7 @@ TEST_F(CodeFileTest, LumivexTablesEndAndExpansionBlock)
 
     // Range 2 only: flag 1, range 1 all 0xFF, the block after the code, the size at 959-960.
     auto* plc = new TDocPlc();
-    plc->tesrin = true;
+    plc->name = "Lumivex";
     plc->functionAreaSize = 94;
     plc->SetExtension(20);
     auto doc = Converted(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1014, {}}}});

@@ -59,38 +59,52 @@ TEST_F(ConversionDriverTest, CleanProgramWritesItsCodeFile)
     EXPECT_EQ(256, std::filesystem::file_size(folder.File("prog.COD")));
 }
 
-TEST_F(ConversionDriverTest, SotLimitFollowsTheFamilyNotTheNameShown)
+// Each model counts its SOT, SOTU and SOTD instructions against its own limit: the program at the
+// limit converts, one more is refused naming the instructions as the model calls them.
+TEST_F(ConversionDriverTest, EachModelCountsItsSingleOutputsAgainstItsOwnLimit)
 {
-    // 513 SOTU: over the 512 of the Norvet series, within the Dravon and Lumivex-24 limits.
     struct Case {
         const char* name;
-        bool dravon, tesrin;
-        bool over;
+        int limit;
+        const char* shown;
     };
-    const Case cases[] = {
-        {"Norvet", false, false, true},
-        {"Dravon", false, false, true},   // a name alone makes no Dravon
-        {"Controller", true, false, false},
-        {"Lumivex-24", false, true, false},
+    auto expected = [](const TModelRow& model) -> Case {
+        const std::string name = model.name;
+        if (name == "Dravon")
+            return {model.name, 4096, "SOTU/SOTD"};
+        if (name == "Lumivex")
+            return {model.name, model.extension == 16 ? 512 : 3072, "SOTU/SOTD"};
+        if (name == "Norvet" || name == "Halvic")
+            return {model.name, 512, "SOTU/SOTD"};
+        return {model.name, name == "Jorvan (QXC)" || name == "Jorvan (QXD)" ? 256 : 96, "SOT"};
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const TModelRow& model : EveryModel()) {
+        SCOPED_TRACE(model.Label());
+        const Case c = expected(model);
         auto* plc = new TDocPlc();
-        plc->name = c.name;
-        plc->dravon = c.dravon;
-        plc->tesrin = c.tesrin;
-        plc->SetPLCExtensionType(19);
+        plc->name = model.name;
+        plc->SetExtension(model.extension);
+        plc->maximumCode = 100000;   // room for every one of them
         auto doc = Make(plc, {});
-        for (int r = 0; r < 513; ++r) {
+        for (int r = 0; r <= c.limit; ++r) {
             if (r > 0)
                 doc->AppendRung();
             CRung* rung = doc->GetRung(static_cast<unsigned short>(r));
             rung->AddRungElement(std::make_unique<TStandIn<1012>>(TWinPoint(rung->GetLadderColumns() - 1, 0)));
             rung->SetChanged(true);
         }
+        doc->GetRung(0)->SetIsRungCommented(true);   // exactly at the limit: accepted
         doc->ClearConversionErrors();
-        EXPECT_EQ(doc->ConvertLadderToMnemonics(false), !c.over);
-        EXPECT_EQ(Entries(*doc).size(), c.over ? 1u : 0u) << Describe(Entries(*doc));
+        EXPECT_TRUE(doc->ConvertLadderToMnemonics(false)) << Describe(Entries(*doc));
+
+        doc->GetRung(0)->SetIsRungCommented(false);   // one over: the last one is refused
+        doc->GetRung(0)->SetChanged(true);
+        doc->ClearConversionErrors();
+        EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
+        const std::vector<TEntry> entries = Entries(*doc);
+        ASSERT_EQ(entries.size(), 1u) << Describe(entries);
+        EXPECT_EQ(entries[0].rung, static_cast<unsigned>(c.limit));
+        EXPECT_EQ(entries[0].text, std::string(c.shown) + " instruction over the limit");
     }
 }
 
@@ -116,21 +130,20 @@ TEST_F(ConversionDriverTest, NinthCharacterDisplayIsOverTheLimit)
     EXPECT_EQ(7, entries[0].column);
 }
 
-// The conversion counts PID instructions against the limit the edit dialog checks.
-TEST_F(ConversionDriverTest, PidLimitIsTheOneTheDialogsUse)
+// The conversion counts PID instructions against each model's limit, the one its edit dialog
+// checks: 8 on the Lumivex-20Tr and Lumivex-24, 14 on the other Lumivex models, 42 elsewhere.
+TEST_F(ConversionDriverTest, PidLimitIsEachModelsOwnAndTheOneTheDialogsUse)
 {
-    const struct {
-        bool lumivex;
-        unsigned char extension;
-        int limit;
-    } cases[] = {{false, 0, 42}, {true, 18, 8}, {true, 19, 8}, {true, 20, 14}};
-    for (const auto& c : cases) {
+    for (const TModelRow& model : EveryModel()) {
+        SCOPED_TRACE(model.Label());
+        const bool lumivex = std::string(model.name) == "Lumivex";
+        const int limit = !lumivex ? 42 : model.extension == 18 || model.extension == 19 ? 8 : 14;
         auto* plc = new TDocPlc();
-        plc->tesrin = c.lumivex;
-        plc->SetExtension(c.extension);
-        ASSERT_EQ(c.limit, GetPidInstructionLimit(plc));
+        plc->name = model.name;
+        plc->SetExtension(model.extension);
+        ASSERT_EQ(limit, GetPidInstructionLimit(plc));
         auto doc = Make(plc, {});
-        for (int r = 0; r <= c.limit; ++r) {
+        for (int r = 0; r <= limit; ++r) {
             if (r > 0)
                 doc->AppendRung();
             CRung* rung = doc->GetRung(static_cast<unsigned short>(r));
@@ -146,13 +159,13 @@ TEST_F(ConversionDriverTest, PidLimitIsTheOneTheDialogsUse)
             std::vector<TEntry> entries = Entries(*doc);
             return std::count_if(entries.begin(), entries.end(), [&](const TEntry& e) { return e.text == overLimit; });
         };
-        EXPECT_EQ(0, overLimitCount()) << c.limit;
+        EXPECT_EQ(0, overLimitCount()) << limit;
 
         doc->GetRung(0)->SetIsRungCommented(false);   // one over
         doc->GetRung(0)->SetChanged(true);
         doc->ClearConversionErrors();
         EXPECT_FALSE(doc->ConvertLadderToMnemonics(false));
-        EXPECT_EQ(c.limit + 1, overLimitCount()) << c.limit;
+        EXPECT_EQ(limit + 1, overLimitCount()) << limit;
     }
 }
 

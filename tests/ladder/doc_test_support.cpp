@@ -1,10 +1,6 @@
 #include "doc_test_support.h"
 
 #include "elements/rung_element.h"
-#include "families/kvx/kvx_family.h"
-#include "families/norvet/norvet_family.h"
-#include "families/sorbel/sorbel_family.h"
-#include "families/tesrin/tesrin_family.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/element_registry.h"
@@ -43,17 +39,6 @@ std::unique_ptr<TScriptedMessageBoxes>& Boxes()
 TScriptedMessageBoxes& MessageBoxes() { return *Boxes(); }
 
 TDocPlc::TDocPlc() { UseCoilTable(kCoils); }
-
-const TFamily& TDocPlc::Family() const
-{
-    if (tesrin)
-        return kTesrinFamily;
-    if (dravon)
-        return kSorbelFamily;
-    if (kvx)
-        return kKvxFamily;
-    return norvetSeries ? kNorvetFamily : TTestPlc::Family();
-}
 
 void TDocPlc::InitializeFunctionAreaSettings(CByteArray* area)
 {

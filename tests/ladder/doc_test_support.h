@@ -16,19 +16,16 @@
 #include "platform/system/message_box.h"
 #include "support/temp_folder.h"
 #include "support/test_plc_family.h"
-#include "support/test_plc_features.h"
+#include "support/model_features.h"
 
 class CRungElement;
 
 namespace doc_test {
 
+// It plays the real model of its name: that model's family record and features.
 class TDocPlc : public TTestPlc {
 public:
     std::string name = "Norvet";
-    bool norvetSeries = true;
-    bool kvx = false;
-    bool dravon = false;
-    bool tesrin = false;
     bool bitPush = true;
     int labelPoints = 0;
     int functionAreaSize = 18;
@@ -40,12 +37,9 @@ public:
 
     TDocPlc();
     std::string GetPlcName() const override { return name; }
-    // The record of the family the flags name, whose code image layout the document follows.
-    const TFamily& Family() const override;
-    TPlcFeatures Features() const override
-    {
-        return FeaturesOfFlags({norvetSeries, kvx, tesrin, dravon, GetPLCExtensionType(), name});
-    }
+    // The record of the model's family, whose code image layout the document follows.
+    const TFamily& Family() const override { return FamilyOfModel(name); }
+    TPlcFeatures Features() const override { return FeaturesOfModel(name, GetPLCExtensionType()); }
     bool HasBitPushCapability() override { return bitPush; }
     int GetLabelPoints() override { return labelPoints; }
     int GetFunctionAreaSize() override { return functionAreaSize; }

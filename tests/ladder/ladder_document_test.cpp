@@ -112,7 +112,7 @@ TEST_F(LadderDocumentTest, RungSizeAndLayout)
 TEST_F(LadderDocumentTest, DravonProtectedRungsHaveNoPlaceOnScreen)
 {
     auto* plc = new TDocPlc();
-    plc->dravon = true;
+    plc->name = "Dravon";
     auto doc = MakeLadder(plc, {{{1003, {"Y0"}}}, {{1003, {"Y1"}}}, {{1003, {"Y2"}}}, {{1003, {"Y3"}}}, {{1003, {"Y4"}}}});
     doc->SetPartProtectID(77);
     doc->SetPartProtectRung(3);

@@ -268,7 +268,7 @@ TEST_F(LadderFileTest, LargerFunctionAreaIsRemappedWithinItsBlock)
 
         auto* reader = new TDocPlc();
         reader->functionAreaSize = c.familySize;
-        reader->kvx = c.kvx;
+        reader->name = c.kvx ? "Jorvan (QXC)" : "Norvet";
         auto back = MakeLadder(reader, {});
         ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("big.LDR")));
         const CByteArray& area = *back->GetFunctionAreaSettingsData();
@@ -281,7 +281,7 @@ TEST_F(LadderFileTest, LargerFunctionAreaIsRemappedWithinItsBlock)
 TEST_F(LadderFileTest, DravonPartProtectionTravelsInTheFunctionArea)
 {
     auto* plc = new TDocPlc();
-    plc->dravon = true;
+    plc->name = "Dravon";
     plc->functionAreaSize = 768;
     auto doc = MakeLadder(plc, {{{1001, {"X0"}}, {1003, {"Y0"}}}});
     doc->SetPartProtectID(0x12345678);
@@ -292,7 +292,7 @@ TEST_F(LadderFileTest, DravonPartProtectionTravelsInTheFunctionArea)
     EXPECT_EQ((CByteArray{0x78, 0x56, 0x34, 0x12, 0x03, 0x00}), CByteArray(area.begin() + 620, area.begin() + 626));
 
     auto* reader = new TDocPlc();
-    reader->dravon = true;
+    reader->name = "Dravon";
     reader->functionAreaSize = 768;
     auto back = MakeLadder(reader, {});
     ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("dravon.LDR")));
@@ -311,7 +311,7 @@ TEST_F(LadderFileTest, DravonPartProtectionIsTakenOnlyFromAnAreaThatHoldsIt)
     ASSERT_TRUE(doc->WriteLadderFile());
 
     auto* reader = new TDocPlc();
-    reader->dravon = true;
+    reader->name = "Dravon";
     reader->functionAreaSize = 768;
     auto back = MakeLadder(reader, {});
     ASSERT_TRUE(back->ReadLadderFile(lftVarnolt, folder.File("short.LDR")));

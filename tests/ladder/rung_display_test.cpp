@@ -20,8 +20,8 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font_model.h"
 #include "platform/graphics/recording_device.h"
-#include "support/test_plc_family.h"
-#include "support/test_plc_features.h"
+#include "plc/plc.h"
+#include "support/model_features.h"
 
 namespace {
 
@@ -37,11 +37,6 @@ public:
     std::string GetCoilDescription() const override { return "Data File"; }
     uint16_t GetCoilType() const override { return 1209; }
     int GetHelpId() const override { return 0; }
-};
-
-class TTesrinPlc : public TTestPlc {
-public:
-    TPlcFeatures Features() const override { return FeaturesOfFlags({true, false, true, false, 0, "Lumivex"}); }
 };
 
 std::unique_ptr<CRungElement> MakeShown(int coilType, int x, int y, const std::string& operand = std::string())
@@ -262,10 +257,17 @@ TEST_F(RungDisplayTest, ListingAddressesStepByWordsOrBytes)
     EXPECT_EQ((std::vector<std::string>{"00100 LOD ", "00101 MOV ", "          ", "00103 OUT "}), prefixes());
     EXPECT_EQ(92, TextOp(TextsStartingWith("00103")[0]).p1.y);
 
-    device.Clear();
-    TTesrinPlc tesrin;
-    DisplayRung(*rung, &canvas, nullptr, &symbols, 0, false, &tesrin);
-    EXPECT_EQ((std::vector<std::string>{"00200 LOD ", "00202 MOV ", "          ", "00207 OUT "}), prefixes());
+    // The Lumivex models count their code in bytes, every other model in steps.
+    for (const TModelRow& model : EveryModel()) {
+        SCOPED_TRACE(model.Label());
+        device.Clear();
+        std::unique_ptr<CPlc> plc = NewModel(model);
+        DisplayRung(*rung, &canvas, nullptr, &symbols, 0, false, plc.get());
+        if (std::string(model.name) == "Lumivex")
+            EXPECT_EQ((std::vector<std::string>{"00200 LOD ", "00202 MOV ", "          ", "00207 OUT "}), prefixes());
+        else
+            EXPECT_EQ((std::vector<std::string>{"00100 LOD ", "00101 MOV ", "          ", "00103 OUT "}), prefixes());
+    }
 
     // Hidden listing: nothing below the ladder.
     device.Clear();

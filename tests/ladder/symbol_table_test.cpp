@@ -298,6 +298,21 @@ TEST_F(SymbolTableTest, RecordsInAnyOrderComeOutInKeyOrderEqualKeysAsStored)
                                          Record("V", "", "M0000")),
               5u);
     EXPECT_EQ(Tags(byAlloc), (std::vector<std::string>{"V", "Y", "W", "Z", "X"}));
+    // Many more records than a sort handles by insertion alone, four to each number, the numbers
+    // scrambled: still each number's records in the file's order.
+    std::string many;
+    std::vector<std::string> expected;
+    for (int number = 0; number < 12; ++number)
+        for (int copy = 0; copy < 4; ++copy)
+            expected.push_back("T" + std::to_string(copy * 100 + number));
+    for (int copy = 0; copy < 4; ++copy)
+        for (int k = 0; k < 12; ++k) {
+            const int number = (k * 7 + copy * 5) % 12;
+            many += Record("T" + std::to_string(copy * 100 + number), "", "M" + std::to_string(1000 + number));
+        }
+    CSymbolTable manyByAlloc(kSortByAllocationNumber);
+    EXPECT_EQ(ReadFromBytes(manyByAlloc, Header(48) + many), 48u);
+    EXPECT_EQ(Tags(manyByAlloc), expected);
     // A file damaged after two records keeps those two, in order.
     CSymbolTable cut;
     EXPECT_THROW(ReadFromBytes(cut, Header(3) + Record("B", "", "M0001") + Record("A", "", "M0002") + U32(2)),

@@ -260,12 +260,20 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
     if (reply.empty())
         return true;
     int lateMs = 0;
-    const std::string out = faults_.Apply(reply, lateMs);
+    int gapMs = 0;
+    const std::string out = faults_.Apply(reply, lateMs, &gapMs);
     if (out.empty())
         return false;
     if (lateMs > 0)
         line_.Pty().Hold(lateMs, stop_);
     log_.Sent(out);
+    if (gapMs > 0) {
+        const std::size_t half = out.size() / 2;
+        line_.Send(out.substr(0, half), false);
+        line_.Pty().Hold(gapMs, stop_);
+        line_.Send(out.substr(half), false);
+        return true;
+    }
     line_.Send(out, lateMs == 0);
     return true;
 }

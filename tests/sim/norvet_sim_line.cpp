@@ -212,9 +212,11 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
 
 } // namespace
 
-std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs)
+std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int* gapMs)
 {
     lateMs = 0;
+    if (gapMs)
+        *gapMs = 0;
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (it->after > 0) {
@@ -224,8 +226,11 @@ std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs)
         const TNorvetSimFault fault = *it;
         if (it->times > 0 && --it->times == 0)
             faults_.erase(it);
-        if (fault.kind == TNorvetSimFault::kLate)
+        if (fault.kind == TNorvetSimFault::kLate) {
             lateMs = fault.lateMs;
+            if (gapMs)
+                *gapMs = fault.gapMs;
+        }
         return Changed(fault, frame);
     }
     return frame;

@@ -84,6 +84,7 @@ struct TNorvetSimFault {
     int after = 0;   // frames sent unchanged first
     int times = 1;   // frames it changes; -1 for every one
     int lateMs = 0;  // kLate: how late
+    int gapMs = 0;   // kLate: above 0, the frame goes in two halves, the second this much later
 };
 
 // The scripted faults of a device, applied in order to each frame it sends.
@@ -92,8 +93,9 @@ public:
     void Add(const TNorvetSimFault& fault);
     void Clear();
     // The frame as it goes out: changed by the fault due now, empty for silence; `lateMs` is
-    // how long (on the link's clock) to hold it back first.
-    std::string Apply(const std::string& frame, int& lateMs);
+    // how long (on the link's clock) to hold it back first, `gapMs` (when asked) how long to hold
+    // back its second half.
+    std::string Apply(const std::string& frame, int& lateMs, int* gapMs = nullptr);
 
 private:
     std::mutex mutex_;

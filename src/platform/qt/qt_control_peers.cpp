@@ -791,7 +791,13 @@ template <class Model, class Widget, auto Make, auto Own = nullptr, bool PlacedB
 constexpr TQtControlKind Kind(TQtMouse mouse = TQtMouse::Gestures)
 {
     TQtControlKind kind{};
-    kind.fits = [](const TControl& control) { return dynamic_cast<const Model*>(&control) != nullptr; };
+    kind.fits = [](const TControl& control) {
+        // Every control is a TControl: no cast to test (the compiler warns of a test that cannot fail).
+        if constexpr (std::is_same_v<Model, TControl>)
+            return true;
+        else
+            return dynamic_cast<const Model*>(&control) != nullptr;
+    };
     kind.make = [](TQtBackend& backend, TControl& control, QWidget* parent, TQtPeer& peer) -> QWidget* {
         QWidget* w = Make(backend, static_cast<Model&>(control), parent);
         w->setObjectName(FromBytes(control.Name()));

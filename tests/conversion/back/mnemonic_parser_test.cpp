@@ -191,6 +191,9 @@ TEST(MnemonicParser, AStopSaysWhereAndWhyAndKeepsTheRungsBeforeIt)
         {"LOD X0;OUT Y0;F147;- 306;LOD X1;OUT Y1", "S(LOD X0, OUT Y0)", 2,
          "function 306 calls no instruction of this PLC", 2},
         {"LOD X0;OUT Y0;HSC0 0", "S(LOD X0, OUT Y0)", 2, "its operand lines are missing", 2},
+        // Each of its three lines must be an operand line: an instruction there would vanish.
+        {"LOD X0;OUT Y0;LOD X1;HSC0 0;- 1;- 2;OUT Y1", "S(LOD X0, OUT Y0) | LOD X1", 3,
+         "its operand lines are missing", 3},
         {"LOD X0;OUT Y0;LOD X1;BPS;AND X2;OUT Y2", "S(LOD X0, OUT Y0) | LOD X1", 3,
          "the branch it opens is never closed", 3},
         // A counter whose kind was read as one of more inputs would take the rung before it as

@@ -10,7 +10,7 @@
 #include "dialogs/online/program_download.h"
 #include "plc/link/link_host.h"
 #include "support/test_plc_family.h"
-#include "support/test_plc_features.h"
+#include "support/model_features.h"
 
 class TTestDownloadLadder : public IDownloadLadder {
 public:
@@ -52,22 +52,18 @@ public:
     void ShowHelp(const std::string& file, int context) override { helpShown.emplace_back(file, context); }
 };
 
-// A PLC whose kind, run state and transfer result the test chooses; it writes down every
-// request the dialog makes of it.
+// A PLC that plays the real model of its name (what it offers), whose run state and transfer
+// result the test chooses; it writes down every request the dialog makes of it.
 class TDownloadTestPlc : public TTestPlc {
 public:
-    std::string name = "Test";
-    bool kvx = false, norvet = true, tesrin = false, dravon = false;
+    std::string name = "Norvet";
     int selectAnswer = 1, running = 1, stopAnswer = 1, startAnswer = 1, downloadAnswer = 1;
     int areaDevice = 255;
     std::function<void()> duringDownload;   // runs inside the transfer (may throw)
     std::vector<std::string> calls;
 
     std::string GetPlcName() const override { return name; }
-    TPlcFeatures Features() const override
-    {
-        return FeaturesOfFlags({norvet, kvx, tesrin, dravon, GetPLCExtensionType(), name});
-    }
+    TPlcFeatures Features() const override { return FeaturesOfModel(name, GetPLCExtensionType()); }
     int GetFunctionAreaDeviceNumber(CByteArray*) override { return areaDevice; }
     int SelectDevice(int device) override
     {

@@ -9,17 +9,18 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/test_plc_family.h"
-#include "support/test_plc_features.h"
+#include "support/model_features.h"
 
 namespace {
 
-// A Kvx PLC whose model the test chooses; it opens its window and dialog through the Kvx seam.
+// A Kvx PLC that plays the model the test chooses; it opens its window and dialog through the Kvx
+// seam.
 class TTestKvxPlc : public TTestPlc {
 public:
-    bool pellic = false;
+    std::string model = "Jorvan (QXC)";
     std::vector<unsigned short> errorWords;
-    std::string GetPlcName() const override { return pellic ? "Pellic" : "JorvanC"; }
-    TPlcFeatures Features() const override { return FeaturesOfFlags({false, true, false, false, 0, GetPlcName()}); }
+    std::string GetPlcName() const override { return model; }
+    TPlcFeatures Features() const override { return FeaturesOfModel(model); }
     void ExcutePLCErrorDialog(TForm* owner) override { GetKvxDialogs().RunErrorCodes(owner, this, errorWords); }
 };
 
@@ -50,7 +51,7 @@ protected:
 TEST_F(KvxStatus, TheSettersFollowTheKvxTables)
 {
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->Caption(), "JorvanC PLC Status");
+    EXPECT_EQ(window->Caption(), "Jorvan (QXC) PLC Status");
     EXPECT_EQ(window->CmdPlcStart->Caption(), "Unknown");
     EXPECT_EQ(window->LblErrorCode->Caption(), "0000") << "until the first error word arrives";
     struct TRun {
@@ -68,11 +69,14 @@ TEST_F(KvxStatus, TheSettersFollowTheKvxTables)
     EXPECT_EQ(window->LblErrorCode->Caption(), "0012");
     window->SetErrorStatus({0});
     EXPECT_EQ(window->LblErrorCode->Caption(), "") << "cleared after an error: empty, not 0000";
-    window->SetFirmwareVersion(0x300);
-    EXPECT_EQ(window->LblVersion->Caption(), " 300");
-    plc.pellic = true;
-    window->SetFirmwareVersion(300);
-    EXPECT_EQ(window->LblVersion->Caption(), "300");
+    // The Pellic reads its firmware version as a decimal number, the other models as hex digits.
+    for (const char* model : {"Tamsel", "Jorvan (QXA)", "Jorvan (QXB)", "Jorvan (QXC)", "Jorvan (QXD)", "Pellic"}) {
+        SCOPED_TRACE(model);
+        plc.model = model;
+        window->SetFirmwareVersion(0x300);
+        EXPECT_EQ(window->LblVersion->Caption(), std::string(model) == "Pellic" ? "768" : " 300");
+    }
+    plc.model = "Jorvan (QXC)";
     window->SetScanTime(12, 0, 0, 0);
     window->SetDeviceNumber();
     EXPECT_EQ(window->LblScanTime->Caption(), "12");
@@ -120,7 +124,7 @@ TEST_F(KvxStatus, DetailsExplainTheWords)
             TUserInput::Click(*d.CmdClose);
         });
         TUserInput::Click(*window->CmdErrorDetails);
-        EXPECT_EQ(caption, "JorvanC PLC Error Status");
+        EXPECT_EQ(caption, "Jorvan (QXC) PLC Error Status");
         EXPECT_EQ(enabled, c.enabled);
         EXPECT_EQ(syntax, c.syntax);
         EXPECT_EQ(address, c.address);

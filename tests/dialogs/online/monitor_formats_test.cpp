@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "families/plc_factory.h"
+#include "foundation/format.h"
 #include "plc/plc.h"
+#include "plc/operand.h"
+#include "support/model_features.h"
 
 namespace {
 
@@ -190,3 +193,36 @@ TEST(MonitorFormats, BatchValuesTakeHexAndLongMarks)
 }
 
 } // namespace
+
+// Each model's own rules: the Norvet and the Halvic step a timer, counter or data register into
+// the blocks 10-17 and 30-46 without asking their ranges (so into a number they do not have), the
+// other models only into numbers they have; the Kvx models but the Jorvan (QXC) and (QXD) monitor bit words from a multiple of 10
+// only.
+TEST(MonitorFormats, EveryModelStepsAndMonitorsByItsOwnRules)
+{
+    for (const TModelRow& model : EveryModel()) {
+        SCOPED_TRACE(model.Label());
+        const std::string name = model.name;
+        std::unique_ptr<CPlc> plc = NewModel(model);
+        const bool unchecked = name == "Norvet" || name == "Halvic";
+        int probed = 0;
+        for (const char* area : {"T", "C", "D"})
+            for (int n : {9, 16, 29, 31, 39, 45}) {
+                const std::string text = area + FormatText("%04d", n);
+                COperand next(text);
+                next.Increment(1);
+                if (!plc->IsWordAccess(COperand(text)) || plc->IsAllocationNumberValid(next.GetFormattedText()))
+                    continue;
+                ++probed;
+                EXPECT_EQ(StepMonitorOperand(plc.get(), text, false, false, TStepRule::DirectMonitor).has_value(),
+                          unchecked)
+                    << text;
+            }
+        // A model that has every word of the blocks steps there either way.
+        EXPECT_TRUE(probed > 0 || !unchecked);
+        const bool aligned = name != "Norvet" && name != "Halvic" && name != "Dravon" && name != "Lumivex" &&
+                             name != "Jorvan (QXC)" && name != "Jorvan (QXD)";
+        EXPECT_EQ(MonitorUnit(plc.get(), "M0015", false, TUnitRule::DirectMonitor), aligned ? muNone : muWord);
+        EXPECT_EQ(MonitorUnit(plc.get(), "M0010", false, TUnitRule::DirectMonitor), muWord);
+    }
+}

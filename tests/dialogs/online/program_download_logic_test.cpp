@@ -48,56 +48,42 @@ protected:
     TScriptedMessageBoxes boxes;
 };
 
-TEST_F(DownloadLogicTest, SetUpFollowsThePlcKind)
+// What each model offers in the dialog: the Norvet series, the Lumivex and the Dravon choose binary
+// or ASCII frames, the Kvx line one-to-one or one-to-N; the Lumivex counts its code in bytes; the
+// Lumivex and the Dravon have no loader, keep their outputs through a relay and may carry comments.
+TEST_F(DownloadLogicTest, SetUpFollowsTheModel)
 {
-    struct Case {
-        const char* name;
-        bool kvx, tesrin, dravon;
-        int networkType;
-        bool loaderEnabled, keepVisible, commentVisible;
-        const char* group;
-        const char* binary;
-        const char* ascii;
-        bool asciiChecked;
-        const char* size;
-        const char* device;
-    };
-    const Case cases[] = {
-        {"Test", false, false, false, 0, true, false, false, "Transfer Mode:", "Binary", "ASCII", false, "00254", "000"},
-        {"Test", false, false, false, 1, true, false, false, "Transfer Mode:", "Binary", "ASCII", false, "00254", "003"},
-        {"Lumivex", false, true, false, 1, false, true, true, "Transfer Mode:", "Binary", "ASCII", false, "00526", "003"},
-        {"Dravon", false, false, true, 0, false, true, true, "Transfer Mode:", "Binary", "ASCII", false, "00254", "000"},
-        {"Kvx", true, false, false, 0, true, false, false, "PLC Network Type:", "1:1", "1:N", false, "00254", "000"},
-        {"Kvx", true, false, false, 1, true, false, false, "PLC Network Type:", "1:1", "1:N", true, "00254", "003"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.networkType));
-        plc.name = c.name;
-        plc.kvx = c.kvx;
-        plc.norvet = !c.kvx;
-        plc.tesrin = c.tesrin;
-        plc.dravon = c.dravon;
-        SetNetworkType(c.networkType);
-        Run([&](TProgramDownload& d) {
-            EXPECT_EQ(d.Caption(), std::string(c.name) + " Download Program Dialog");
-            EXPECT_TRUE(d.RdoDownloadFromPLC->Checked());
-            EXPECT_EQ(d.RdoDownloadFromLoader->Enabled(), c.loaderEnabled);
-            EXPECT_EQ(d.GrbDownloadTransferMode->Caption(), c.group);
-            EXPECT_EQ(d.RdoDownloadBinaryMode->Caption(), c.binary);
-            EXPECT_EQ(d.RdoDownloadAsciiMode->Caption(), c.ascii);
-            EXPECT_EQ(d.RdoDownloadAsciiMode->Checked(), c.asciiChecked);
-            EXPECT_EQ(d.RdoDownloadBinaryMode->Checked(), !c.asciiChecked);
-            EXPECT_EQ(d.LblDownloadProgramSize->Caption(), c.size);
-            EXPECT_EQ(d.TxtDeviceNumber->Text(), c.device);
-            EXPECT_EQ(d.ChkDownloadOutputKeep->Visible(), c.keepVisible);
-            EXPECT_EQ(d.ChkComment->Visible(), c.commentVisible);
-            EXPECT_FALSE(d.ChkDownloadSystem->Visible());
-            EXPECT_TRUE(d.ChkDownloadAutoStop->Checked());
-            EXPECT_TRUE(d.ChkDownloadAutoStart->Checked());
-            EXPECT_EQ(d.Height(), TProgramDownload::kNormalHeight);
-            TUserInput::Click(*d.CmdClose);
-        });
-        EXPECT_TRUE(plc.calls.empty());
+    for (const TModelRow& model : EveryModel()) {
+        const std::string name = model.name;
+        const bool lumivex = name == "Lumivex", dravon = name == "Dravon";
+        const bool norvetSeries = lumivex || dravon || name == "Norvet" || name == "Halvic";
+        for (int networkType : {0, 1}) {
+            SCOPED_TRACE(model.Label() + " network " + std::to_string(networkType));
+            plc.name = name;
+            plc.SetPLCExtensionType(model.extension);
+            SetNetworkType(networkType);
+            Run([&](TProgramDownload& d) {
+                EXPECT_EQ(d.Caption(), name + " Download Program Dialog");
+                EXPECT_TRUE(d.RdoDownloadFromPLC->Checked());
+                EXPECT_EQ(d.RdoDownloadFromLoader->Enabled(), !lumivex && !dravon);
+                EXPECT_EQ(d.GrbDownloadTransferMode->Caption(), norvetSeries ? "Transfer Mode:" : "PLC Network Type:");
+                EXPECT_EQ(d.RdoDownloadBinaryMode->Caption(), norvetSeries ? "Binary" : "1:1");
+                EXPECT_EQ(d.RdoDownloadAsciiMode->Caption(), norvetSeries ? "ASCII" : "1:N");
+                const bool oneToN = !norvetSeries && networkType == 1;
+                EXPECT_EQ(d.RdoDownloadAsciiMode->Checked(), oneToN);
+                EXPECT_EQ(d.RdoDownloadBinaryMode->Checked(), !oneToN);
+                EXPECT_EQ(d.LblDownloadProgramSize->Caption(), lumivex ? "00526" : "00254");
+                EXPECT_EQ(d.TxtDeviceNumber->Text(), networkType == 1 ? "003" : "000");
+                EXPECT_EQ(d.ChkDownloadOutputKeep->Visible(), lumivex || dravon);
+                EXPECT_EQ(d.ChkComment->Visible(), lumivex || dravon);
+                EXPECT_FALSE(d.ChkDownloadSystem->Visible());
+                EXPECT_TRUE(d.ChkDownloadAutoStop->Checked());
+                EXPECT_TRUE(d.ChkDownloadAutoStart->Checked());
+                EXPECT_EQ(d.Height(), TProgramDownload::kNormalHeight);
+                TUserInput::Click(*d.CmdClose);
+            });
+            EXPECT_TRUE(plc.calls.empty());
+        }
     }
 }
 
@@ -115,37 +101,45 @@ TEST_F(DownloadLogicTest, AModemCallForcesThePlcAndAscii)
     EXPECT_EQ(plc.calls, (Calls {"running?", "stop 1000", "download 1 0", "start 2500"}));
 }
 
+// The Lumivex keeps its outputs through M8025 and the Dravon through M8011 while a download stops
+// the PLC: set before the stop, reset after the start. The other models offer no such choice.
 TEST_F(DownloadLogicTest, KeepOutputRelayIsSetBeforeTheStopAndResetAfterTheStart)
 {
-    struct Case {
-        const char* name;
-        bool tesrin, dravon;
-        int running;
-        Calls calls;
-    };
-    const Case cases[] = {
-        {"Lumivex", true, false, 1, {"running?", "M8025=1", "stop 1000", "download 1 1", "start 2500", "M8025=0"}},
-        {"Dravon", false, true, 1, {"running?", "M8011=1", "stop 1000", "download 1 1", "start 2500", "M8011=0"}},
-        // Stopped, or its state unknown: nothing is stopped nor written before the transfer.
-        {"Dravon", false, true, 0, {"running?", "download 1 1", "start 2500", "M8011=0"}},
-        {"Dravon", false, true, -1, {"running?", "download 1 1", "start 2500", "M8011=0"}},
-        // The family decides, not the name shown.
-        {"Dravon", false, false, 1, {"running?", "stop 1000", "download 1 1", "start 2500"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.running));
-        plc.name = c.name;
-        plc.tesrin = c.tesrin;
-        plc.dravon = c.dravon;
-        plc.running = c.running;
+    for (const TModelRow& model : EveryModel()) {
+        SCOPED_TRACE(model.Label());
+        const std::string name = model.name;
+        const std::string relay = name == "Lumivex" ? "M8025" : name == "Dravon" ? "M8011" : "";
+        plc.name = name;
+        plc.SetPLCExtensionType(model.extension);
+        plc.running = 1;
         plc.calls.clear();
         boxes.Answer(mrOk);
         Run([&](TProgramDownload& d) {
-            d.ChkDownloadOutputKeep->SetChecked(true);
+            ASSERT_EQ(d.ChkDownloadOutputKeep->Visible(), !relay.empty());
+            if (!relay.empty())
+                TUserInput::Click(*d.ChkDownloadOutputKeep);
             TUserInput::Click(*d.CmdOk);
             EXPECT_EQ(d.ModalResult(), mrOk);
         });
-        EXPECT_EQ(plc.calls, c.calls);
+        if (relay.empty())
+            EXPECT_EQ(plc.calls, (Calls {"running?", "stop 1000", "download 1 1", "start 2500"}));
+        else
+            EXPECT_EQ(plc.calls,
+                      (Calls {"running?", relay + "=1", "stop 1000", "download 1 1", "start 2500", relay + "=0"}));
+    }
+    // Stopped, or its state unknown: nothing is stopped nor written before the transfer.
+    plc.name = "Dravon";
+    for (int running : {0, -1}) {
+        SCOPED_TRACE(running);
+        plc.running = running;
+        plc.calls.clear();
+        boxes.Answer(mrOk);
+        Run([&](TProgramDownload& d) {
+            TUserInput::Click(*d.ChkDownloadOutputKeep);
+            TUserInput::Click(*d.CmdOk);
+            EXPECT_EQ(d.ModalResult(), mrOk);
+        });
+        EXPECT_EQ(plc.calls, (Calls {"running?", "download 1 1", "start 2500", "M8011=0"}));
     }
 }
 
@@ -185,9 +179,7 @@ TEST_F(DownloadLogicTest, LoaderTransfersAreBinaryWithTheKeyPrompt)
 
 TEST_F(DownloadLogicTest, KvxOneToNSelectsTheDeviceFirst)
 {
-    plc.name = "Kvx";
-    plc.kvx = true;
-    plc.norvet = false;
+    plc.name = "Jorvan (QXC)";
     SetNetworkType(0);
     plc.selectAnswer = 0;
     boxes.Answer(mrOk);
@@ -380,7 +372,7 @@ TEST_F(DownloadLogicTest, QuietEndsAndFailedRestart)
     EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
 
     // Comments asked for and the conversion fails: nothing is sent.
-    plc.tesrin = true;
+    plc.name = "Lumivex";
     plc.calls.clear();
     window.conversionWorks = false;
     boxes.Answer(mrOk);

@@ -20,6 +20,7 @@
 #include "sim/norvet_loader_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/model_features.h"
 
 namespace {
 
@@ -250,6 +251,64 @@ TEST_F(DownloadSimTest, ReportsEachFailureWithItsCause)
     EXPECT_EQ(boxes.Last().bitmapId, 5556);
     EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(81), window.codeFile));
     EXPECT_EQ(boxes.Last().helpContext, 136);
+}
+
+// The models that keep their outputs through a relay while a download stops them, each its own
+// PLC object against the simulated PLC of its family: the Dravon through M8011, every Lumivex
+// model through M8025, set before the PLC is stopped and reset once it runs again.
+TEST(DownloadKeepingOutputs, TheRelayIsSetBeforeTheStopAndResetAfterTheStart)
+{
+    for (const TModelRow& model : EveryModel()) {
+        const std::string name = model.name;
+        if (name != "Dravon" && name != "Lumivex")
+            continue;
+        SCOPED_TRACE(model.Label());
+        const bool dravon = name == "Dravon";
+        const std::string relay = dravon ? "8011" : "8025";
+        Headless().Reset();
+        TSimLink link(1, "", 0.1);
+        TNorvetPlcSim sim(link.Far(0));
+        sim.SetFamily(dravon ? TSimFamily::kDravon : TSimFamily::kLumivex, model.extension);
+        sim.Start();
+        sim.SetRunning(true);
+        std::unique_ptr<CPlc> plc = NewModel(model);
+        plc->SetComPort(0);
+        const CByteArray image = dravon ? DravonSimImage(2768) : LumivexSimImage(model.extension, 700);
+        TTestDownloadLadder window;
+        window.codeFile = link.Folder().File("plant.cod");
+        std::ofstream(window.codeFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        window.plc = plc.get();
+        window.words = static_cast<long>(image.size() / 2);
+        window.bytes = static_cast<long>(image.size());
+        window.functionArea.assign(image.begin(), image.begin() + plc->GetFunctionAreaSize());
+        TTestDownloadHost host;
+        host.window = &window;
+        TScriptedMessageBoxes boxes;
+        boxes.Answer(mrOk);
+        Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
+            auto& d = dynamic_cast<TProgramDownload&>(form);
+            ASSERT_TRUE(d.ChkDownloadOutputKeep->Visible());
+            if (!d.ChkDownloadOutputKeep->Checked())
+                TUserInput::Click(*d.ChkDownloadOutputKeep);
+            TUserInput::Click(*d.CmdOk);
+            if (!d.ModalEnded())
+                TUserInput::Click(*d.CmdClose);
+        });
+        RunProgramDownload(nullptr, host);
+        EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
+        EXPECT_EQ(sim.Program(), image);
+        EXPECT_TRUE(sim.Running());
+        // The writes of the relay and of the run relay, in the order the PLC took them.
+        std::vector<std::string> writes;
+        for (const std::string& request : sim.Requests()) {
+            const std::size_t at = request.find("Wm");
+            if (at != std::string::npos && request.size() >= at + 7)
+                writes.push_back(request.substr(at + 2, 5));
+        }
+        EXPECT_EQ(writes, (std::vector<std::string> {relay + "1", "80000", "80001", relay + "0"}));
+        Headless().Reset();
+    }
 }
 
 } // namespace

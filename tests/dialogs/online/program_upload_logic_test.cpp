@@ -73,51 +73,39 @@ protected:
     TScriptedMessageBoxes boxes;
 };
 
-TEST_F(UploadLogicTest, SetUpFollowsThePlcKindTheNetworkAndTheModem)
+// What each model offers: the Norvet series, the Lumivex and the Dravon choose binary or ASCII
+// frames (ASCII alone over a modem), the Kvx line one-to-one or one-to-N; the Lumivex and the
+// Dravon have no loader. The device field shows on a one-to-N network.
+TEST_F(UploadLogicTest, SetUpFollowsTheModelTheNetworkAndTheModem)
 {
-    struct TCase {
-        const char* name;
-        bool kvx, norvet;
-        int networkType;
-        bool dialUp;
-        const char* group;
-        const char* binary;
-        const char* ascii;
-        bool loaderVisible, loaderEnabled, binaryEnabled, binaryChecked, deviceVisible;
-        const char* device;
-    };
-    const TCase cases[] = {
-        {"Norvet", false, true, 0, false, "Transfer Mode:", "Binary", "ASCII", true, true, true, true, false, ""},
-        {"Norvet", false, true, 1, false, "Transfer Mode:", "Binary", "ASCII", true, true, true, true, true, "003"},
-        {"Norvet", false, true, 0, true, "Transfer Mode:", "Binary", "ASCII", true, false, false, false, false, ""},
-        {"Dravon", false, true, 0, false, "Transfer Mode:", "Binary", "ASCII", false, true, true, true, false, ""},
-        {"Lumivex", false, true, 0, false, "Transfer Mode:", "Binary", "ASCII", false, true, true, true, false, ""},
-        {"Jorvan (QXC)", true, false, 0, false, "PLC Network Type:", "1:1", "1:N", true, true, true, true, false, ""},
-        {"Jorvan (QXC)", true, false, 1, false, "PLC Network Type:", "1:1", "1:N", true, true, true, false, true, "003"},
-        {"Jorvan (QXC)", true, false, 0, true, "PLC Network Type:", "1:1", "1:N", true, false, true, true, false, ""},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " network " + std::to_string(c.networkType) + (c.dialUp ? " modem" : ""));
-        plc.name = c.name;
-        plc.kvx = c.kvx;
-        plc.norvet = c.norvet;
-        host.dialUp = c.dialUp;
-        Line().SetNetworkType(static_cast<short>(c.networkType));
-        Run([&](TProgramUpload& d) {
-            EXPECT_EQ(d.Caption(), std::string(c.name) + " Upload Dialog");
-            EXPECT_EQ(d.GrpMode->Caption(), c.group);
-            EXPECT_EQ(d.RdoBinaryUpload->Caption(), c.binary);
-            EXPECT_EQ(d.RdoAsciiUpload->Caption(), c.ascii);
-            EXPECT_EQ(d.RdoUploadFromLoader->Visible(), c.loaderVisible);
-            EXPECT_EQ(d.RdoUploadFromLoader->Enabled(), c.loaderEnabled);
-            EXPECT_TRUE(d.RdoUploadFromPLC->Checked());
-            EXPECT_EQ(d.RdoBinaryUpload->Enabled(), c.binaryEnabled);
-            EXPECT_EQ(d.RdoBinaryUpload->Checked(), c.binaryChecked);
-            EXPECT_EQ(d.TxtDeviceNumber->Visible(), c.deviceVisible);
-            EXPECT_EQ(d.TxtDeviceNumber->Text(), c.device);
-            EXPECT_EQ(d.Height(), TProgramUpload::kNormalHeight);
-            TUserInput::Click(*d.CmdCancel);
-        });
+    for (const TModelRow& model : EveryModel()) {
+        const std::string name = model.name;
+        const bool loader = name != "Lumivex" && name != "Dravon";
+        const bool norvetSeries = !loader || name == "Norvet" || name == "Halvic";
+        for (int networkType : {0, 1}) {
+            for (bool dialUp : {false, true}) {
+                SCOPED_TRACE(model.Label() + " network " + std::to_string(networkType) + (dialUp ? " modem" : ""));
+                plc.name = name;
+                plc.SetPLCExtensionType(model.extension);
+                host.dialUp = dialUp;
+                Line().SetNetworkType(static_cast<short>(networkType));
+                Run([&](TProgramUpload& d) {
+                    EXPECT_EQ(d.Caption(), name + " Upload Dialog");
+                    EXPECT_EQ(d.GrpMode->Caption(), norvetSeries ? "Transfer Mode:" : "PLC Network Type:");
+                    EXPECT_EQ(d.RdoBinaryUpload->Caption(), norvetSeries ? "Binary" : "1:1");
+                    EXPECT_EQ(d.RdoAsciiUpload->Caption(), norvetSeries ? "ASCII" : "1:N");
+                    EXPECT_EQ(d.RdoUploadFromLoader->Visible(), loader);
+                    EXPECT_EQ(d.RdoUploadFromLoader->Enabled(), !dialUp);
+                    EXPECT_TRUE(d.RdoUploadFromPLC->Checked());
+                    EXPECT_EQ(d.RdoBinaryUpload->Enabled(), !(norvetSeries && dialUp));
+                    EXPECT_EQ(d.RdoBinaryUpload->Checked(), norvetSeries ? !dialUp : networkType == 0);
+                    EXPECT_EQ(d.TxtDeviceNumber->Visible(), networkType == 1);
+                    EXPECT_EQ(d.TxtDeviceNumber->Text(), networkType == 1 ? "003" : "");
+                    EXPECT_EQ(d.Height(), TProgramUpload::kNormalHeight);
+                    TUserInput::Click(*d.CmdCancel);
+                });
+            }
+        }
     }
     EXPECT_TRUE(plc.calls.empty());
 }
@@ -181,8 +169,6 @@ TEST_F(UploadLogicTest, DeviceNumbersOutsideTheRangeAreRefusedAndNothingIsSent)
 TEST_F(UploadLogicTest, KvxNetworkChoiceIsPutBackWhenTheUploadFails)
 {
     plc.name = "Jorvan (QXC)";
-    plc.kvx = true;
-    plc.norvet = false;
     struct TCase {
         int before;
         bool oneToN;

@@ -127,23 +127,33 @@ TEST_F(MonitorCycleTest, SkipsWhileBusyAndWithoutAPlc)
     EXPECT_EQ(plc.reads.size(), 1u);
 }
 
+// On a one-to-N network a Kvx-line PLC is selected by its device number before it is read: one
+// whose device cannot be selected is not read. The other models are read without a selection.
 TEST_F(MonitorCycleTest, AKvxPlcWhoseDeviceCannotBeSelectedIsNotRead)
 {
     CPlcNetwork network;
     host.network = &network;
-    plc.kvx = true;
     plc.selectAnswer = 0;
     Register(mkLadderWindow, &window, 3, "D0001", 0);
+    for (const TModelRow& model : EveryModel()) {
+        SCOPED_TRACE(model.Label());
+        const std::string name = model.name;
+        const bool selects = name != "Norvet" && name != "Halvic" && name != "Dravon" && name != "Lumivex";
+        plc.model = name;
+        plc.reads.clear();
+        network.GetCommunicationData().SetNetworkType(0);   // one-to-one: no selection
+        MonitorCycle(host);
+        EXPECT_EQ(plc.reads.size(), 1u);
+        window.Take();
 
-    network.GetCommunicationData().SetNetworkType(0);   // one-to-one: no selection
-    MonitorCycle(host);
-    EXPECT_EQ(plc.reads.size(), 1u);
-    window.Take();
-
-    network.GetCommunicationData().SetNetworkType(1);
-    MonitorCycle(host);
-    EXPECT_EQ(plc.reads.size(), 1u);
-    EXPECT_EQ(window.Take(), (Log {"panels"}));
+        network.GetCommunicationData().SetNetworkType(1);
+        MonitorCycle(host);
+        EXPECT_EQ(plc.reads.size(), selects ? 1u : 2u);
+        const Log shown = window.Take();
+        if (selects) {
+            EXPECT_EQ(shown, (Log {"panels"}));
+        }
+    }
 }
 
 // A view that, when handed a value, takes the PLC out of its slot (as closing its window

@@ -7,7 +7,7 @@
 
 #include "plc/monitor/monitor_cycle.h"
 #include "support/test_plc_family.h"
-#include "support/test_plc_features.h"
+#include "support/model_features.h"
 
 // Writes down every call it receives, in order.
 class TRecordingView : public IMonitorView {
@@ -51,7 +51,7 @@ public:
     std::map<std::string, TTimerCounter> timers;
     std::vector<std::string> reads;   // "unit:text" of every read, in order
     int failAfter = -1;               // reads that succeed before every further read fails
-    bool kvx = false;
+    std::string model;                // the real model it plays; empty: a PLC of no family
     int selectAnswer = 1;
     int statusMonitorRuns = 0;
 
@@ -76,7 +76,7 @@ public:
         value2 = value4 = 0;
         return true;
     }
-    TPlcFeatures Features() const override { return FeaturesOfFlags({false, kvx, false, false, 0, GetPlcName()}); }
+    TPlcFeatures Features() const override { return model.empty() ? TPlcFeatures() : FeaturesOfModel(model); }
     int SelectDevice(int) override { return selectAnswer; }
     void RunPLCStatusMonitor(MonitorValues*) override { ++statusMonitorRuns; }
 

@@ -511,6 +511,34 @@ TEST_P(NorvetLateReplyTest, ALateReplyIsNeverTakenForTheNextRead)
     }
 }
 
+// A late reply that comes in two parts, a read time-out apart, whenever its first part comes
+// while the line is emptied: the line is emptied of both parts, so the next read takes its own
+// reply with its first send and no error is counted for it.
+TEST_F(NorvetOnlineTest, ALateReplyInTwoPartsIsEmptiedWhole)
+{
+    sim.SetWord('D', 10, 0x1111);
+    sim.SetWord('D', 20, 0x2222);
+    for (int lateMs : {3000, 4000, 5000}) {
+        SCOPED_TRACE(lateMs);
+        TNorvetSimFault late {TNorvetSimFault::kLate};
+        late.lateMs = lateMs;
+        late.gapMs = 1000;
+        sim.Inject(late);
+        unsigned short word = 0;
+        ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
+        const int timeouts = Count(kSlotReplyTimeout), invalid = Count(kSlotInvalidReply),
+                  sums = Count(kSlotSumCheck);
+        const std::size_t requests = sim.Requests().size();
+        word = 0;
+        EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+        EXPECT_EQ(word, 0x2222);
+        EXPECT_EQ(sim.Requests().size(), requests + 1);
+        EXPECT_EQ(Count(kSlotReplyTimeout), timeouts);
+        EXPECT_EQ(Count(kSlotInvalidReply), invalid);
+        EXPECT_EQ(Count(kSlotSumCheck), sums);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, NorvetLateReplyTest,
                          ::testing::Values(TLateReplyRun {0.05, {2500, 3500, 4000, 5000, 8000, 9000}, 0},
                                            TLateReplyRun {0.005, {8000, 9000}, 90}),
