@@ -32,10 +32,10 @@ public:
         Lay(rung, lines, 6, [&](CRung& r) {
             for (int y = 0; y < lines; ++y) {
                 for (int x = 0; x < 5; ++x)
-                    r.Append(Contact(TWinPoint(x, y)));
+                    r.Append(large_rungs::Contact(TWinPoint(x, y)));
                 if (joined && y + 1 < lines)
                     r.Append(Drop(TWinPoint(1, y)));
-                r.Append(Output(TWinPoint(5, y)));
+                r.Append(large_rungs::Output(TWinPoint(5, y)));
                 if (y == 0)
                     r.Append(std::make_unique<CRightPowerRail>(TWinPoint(6, 0), lines));
             }
