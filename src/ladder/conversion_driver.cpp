@@ -148,22 +148,22 @@ const CLadder::TProgramIndex& CLadder::ProgramIndex()
         return *programIndex_;
     programIndex_ = std::make_unique<TProgramIndex>();
     TProgramIndex& index = *programIndex_;
-    std::size_t elements = 0;
-    for (const auto& rung : rungs_)
-        elements += static_cast<std::size_t>(rung->GetItemsInContainer());
-    index.ordinal.reserve(elements);
     uint32_t ordinal = 0;
     for (const auto& rung : rungs_) {
         if (rung->IsRungCommented())
             continue;
         for (int k = 0; k < rung->GetItemsInContainer(); ++k) {
             const CRungElement* e = (*rung)[k];
-            index.ordinal[e] = ordinal;
             int t = e->GetCoilType();
             std::string key = DuplicateKey(e, plc_.get(), symbols_);
+            const TCountedType* counted = FindCounted(t);
+            // Only the checks of a first use and of a rank ask an element's place (not every
+            // line and contact of a huge rung).
+            if (!key.empty() || counted)
+                index.ordinal[e] = ordinal;
             if (!key.empty())
                 index.first.emplace(key, ordinal);
-            if (const TCountedType* counted = FindCounted(t))
+            if (counted)
                 index.uses[Key("#", std::to_string(counted->group))].push_back(ordinal);
             if (t == ctTxd || t == ctRxd)
                 index.count[Key("TX|", Operand(e, 3))]++;

@@ -47,10 +47,22 @@ TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::si
     inputs.reserve(size_);
     deepestLine_.assign(size_, std::numeric_limits<int>::min());
     int deepest = std::numeric_limits<int>::min();
+    // The rectangle every point lies in.
+    int left = 0, top = 0, right = -1, bottom = -1;
+    auto take = [&](TWinPoint p) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    };
     for (std::size_t n = 1; n < size_; ++n) {
         const CRungElement& e = *grid[static_cast<int>(n)];
         const int i = static_cast<int>(n);
         const TWinPoint in = e.GetInPos(0);
+        take(in);
+        take(e.GetOutPos());
+        for (int k = 1; k < e.nInputs(); ++k)
+            take(e.GetInPos(static_cast<uint8_t>(k)));
         deepest = std::max(deepest, in.y);
         deepestLine_[n] = deepest;
         const bool vertical = e.GetCoilType() == kVerticalLine;
@@ -61,6 +73,76 @@ TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::si
             starts.push_back({KeyOf(in), i, true});
         if (vertical && static_cast<std::int64_t>(in.y) + 1 <= e.GetOutPos().y)
             stretches.push_back({in.x, static_cast<std::int64_t>(in.y) + 1, e.GetOutPos().y, i});
+    }
+
+    // A rectangle of cells no larger than a few per element is kept whole.
+    const auto cells = (static_cast<std::int64_t>(right) + 1) * (static_cast<std::int64_t>(bottom) + 1);
+    if (left >= 0 && top >= 0 && cells <= 4 * static_cast<std::int64_t>(size_) + 4096) {
+        dense_ = true;
+        width_ = right + 1;
+        height_ = bottom + 1;
+        cells_.assign(static_cast<std::size_t>(cells), TCell{kNone, kNone, kNone, kNone, kNone, kNone});
+        auto cellOf = [this](std::uint64_t key) -> TCell& {
+            const auto x = static_cast<std::size_t>(key >> 32);
+            const auto y = static_cast<std::size_t>(key & 0xFFFFFFFFu);
+            return cells_[y * static_cast<std::size_t>(width_) + x];
+        };
+        // The raw entries come in index order: the first one met is the first.
+        for (const TRaw& r : outs) {
+            TCell& c = cellOf(r.key);
+            c.outFirst = std::min(c.outFirst, r.index);
+            if (!r.vertical)
+                c.outFirstNotVertical = std::min(c.outFirstNotVertical, r.index);
+        }
+        for (const TRaw& r : inputs) {
+            TCell& c = cellOf(r.key);
+            c.inFirst = std::min(c.inFirst, r.index);
+            if (!r.vertical)
+                c.inFirstNotVertical = std::min(c.inFirstNotVertical, r.index);
+        }
+        for (const TRaw& r : starts) {
+            TCell& c = cellOf(r.key);
+            c.verticalStart = std::min(c.verticalStart, r.index);
+        }
+        // Each cell a vertical line passes from above belongs to the first line passing it:
+        // the lines in index order paint the cells of their column not painted yet, skipping
+        // painted runs (next[j]: the first cell from j on in its column not painted yet; a
+        // column has one cell more, never painted, that ends it).
+        if (!stretches.empty()) {
+            const auto column = static_cast<std::size_t>(height_) + 1;
+            std::vector<std::uint32_t> next(static_cast<std::size_t>(width_) * column);
+            std::iota(next.begin(), next.end(), std::uint32_t{0});
+            auto unpainted = [&next](std::uint32_t j) {
+                std::uint32_t root = j;
+                while (next[root] != root)
+                    root = next[root];
+                while (next[j] != root) {
+                    const std::uint32_t up = next[j];
+                    next[j] = root;
+                    j = up;
+                }
+                return root;
+            };
+            for (const TStretch& t : stretches) {
+                const auto base = static_cast<std::uint32_t>(static_cast<std::size_t>(t.x) * column);
+                const auto end = base + static_cast<std::uint32_t>(t.hi) + 1;
+                for (std::uint32_t j = unpainted(base + static_cast<std::uint32_t>(t.lo)); j < end; j = unpainted(j)) {
+                    cells_[static_cast<std::size_t>(j - base) * static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(t.x)]
+                        .verticalThrough = t.index;
+                    next[j] = j + 1;
+                }
+            }
+        }
+        // The stop of every line, by one sweep down the deepest lines.
+        stopByLine_.resize(static_cast<std::size_t>(height_));
+        std::size_t stop = 1;
+        for (int y = 0; y < height_; ++y) {
+            while (stop < size_ && deepestLine_[stop] <= y)
+                ++stop;
+            stopByLine_[static_cast<std::size_t>(y)] = size_ <= 1 ? static_cast<int>(size_) : static_cast<int>(stop);
+        }
+        return;
     }
 
     // Per point the first index of each kind; the raw entries come in index order, and a stable
@@ -139,6 +221,8 @@ const TGridIndex::TPointEntry* TGridIndex::Lookup(const std::vector<TPointEntry>
 
 int TGridIndex::Stop(int line) const
 {
+    if (dense_ && line >= 0 && line < height_)
+        return stopByLine_[static_cast<std::size_t>(line)];
     if (deepestLine_.size() <= 1)
         return static_cast<int>(deepestLine_.size());
     return static_cast<int>(std::upper_bound(deepestLine_.begin() + 1, deepestLine_.end(), line) - deepestLine_.begin());
@@ -146,6 +230,10 @@ int TGridIndex::Stop(int line) const
 
 int TGridIndex::VerticalThrough(TWinPoint point) const
 {
+    if (dense_) {
+        const TCell* c = CellAt(point);
+        return c ? OrNone(c->verticalThrough) : -1;
+    }
     auto column = std::lower_bound(columns_.begin(), columns_.end(), point.x,
                                    [](const TColumn& c, int x) { return c.x < x; });
     if (column == columns_.end() || column->x != point.x)
@@ -160,24 +248,40 @@ int TGridIndex::VerticalThrough(TWinPoint point) const
 
 int TGridIndex::FindIndexByOutPos(TWinPoint point) const
 {
+    if (dense_) {
+        const TCell* c = CellAt(point);
+        return c && c->outFirstNotVertical < Stop(point.y) ? c->outFirstNotVertical : -1;
+    }
     const TPointEntry* e = Lookup(outs_, point);
     return e && e->firstNotVertical < Stop(point.y) ? e->firstNotVertical : -1;
 }
 
 int TGridIndex::FindIndexByInputPos(TWinPoint point) const
 {
+    if (dense_) {
+        const TCell* c = CellAt(point);
+        return c ? OrNone(c->inFirst) : -1;
+    }
     const TPointEntry* e = Lookup(inputs_, point);
     return e ? OrNone(e->first) : -1;
 }
 
 int TGridIndex::FindInputElementIndex(TWinPoint point) const
 {
+    if (dense_) {
+        const TCell* c = CellAt(point);
+        return c && c->inFirstNotVertical < Stop(point.y) ? c->inFirstNotVertical : -1;
+    }
     const TPointEntry* e = Lookup(inputs_, point);
     return e && e->firstNotVertical < Stop(point.y) ? e->firstNotVertical : -1;
 }
 
 int TGridIndex::FindIndexEndingAt(TWinPoint point) const
 {
+    if (dense_) {
+        const TCell* c = CellAt(point);
+        return c ? OrNone(std::min(c->outFirst, c->verticalThrough)) : -1;
+    }
     const TPointEntry* e = Lookup(outs_, point);
     const int ending = e ? e->first : kNone;
     const int through = VerticalThrough(point);
@@ -192,6 +296,10 @@ int TGridIndex::FindVerticalLineThrough(TWinPoint point) const
 
 int TGridIndex::FindVerticalLineStartingAt(TWinPoint point) const
 {
+    if (dense_) {
+        const TCell* c = CellAt(point);
+        return c && c->verticalStart < Stop(point.y) ? c->verticalStart : -1;
+    }
     const TPointEntry* e = Lookup(verticalStarts_, point);
     return e && e->first < Stop(point.y) ? e->first : -1;
 }

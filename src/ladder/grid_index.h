@@ -36,6 +36,30 @@ private:
     // The first vertical line (coil type) passing through the point from above, or -1.
     int VerticalThrough(TWinPoint point) const;
 
+    // Where the grid's points fill a small rectangle from (0, 0) (any rung laid out by the
+    // editor), every answer of a point is kept in a cell of its own: a search is one look, not a
+    // binary search of tables as large as the rung.
+    struct TCell {
+        int outFirst;
+        int outFirstNotVertical;
+        int inFirst;
+        int inFirstNotVertical;
+        int verticalStart;
+        int verticalThrough;
+    };
+    const TCell* CellAt(TWinPoint point) const
+    {
+        if (point.x < 0 || point.y < 0 || point.x >= width_ || point.y >= height_)
+            return nullptr;
+        return &cells_[static_cast<std::size_t>(point.y) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(point.x)];
+    }
+    bool dense_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<TCell> cells_;
+    std::vector<int> stopByLine_;
+
     // Per grid point the first index (from 1) of any element, and of any element other than a
     // vertical line (coil type), that has it as out-pos or as one of its inputs.
     struct TPointEntry {

@@ -347,6 +347,16 @@ bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
     const TWinPoint original = cursor;
     const int lines = rung.GetLadderLines();
     std::unique_ptr<CRung> before = rung.DuplicateRung();
+    if (before) {
+        // The split goes on with the copies, which lie in memory in the grid's order (a rung read
+        // in another order has its elements far apart, and the split visits each several times);
+        // the rung's own elements are kept to go back to.
+        std::vector<std::unique_ptr<CRungElement>> own = rung.ReleaseAll();
+        for (auto& e : before->ReleaseAll())
+            rung.Append(std::move(e));
+        for (auto& e : own)
+            before->Append(std::move(e));
+    }
     const bool split = rung.RungAddContinuationLines(rung.GetExtent(), column, cursor, before != nullptr);
     if (before && (!split || !rung.EveryElementFitsTheGrid())) {
         // Split into more segments than a rung can hold: it stays as it was, wide but whole.

@@ -11,6 +11,7 @@
 #include "foundation/text_helpers.h"
 #include "ladder/element_registry.h"
 #include "ladder/grid_helpers.h"
+#include "ladder/line_grid.h"
 #include "ladder/mnemonic.h"
 #include "ladder/rung_strings.h"
 #include "platform/system/file.h"
@@ -197,23 +198,80 @@ bool CRung::AddRungElement(std::unique_ptr<CRungElement> element)
 
 void CRung::AddRungElements(std::vector<std::unique_ptr<CRungElement>> elements)
 {
-    // Placed one by one, each would search and shift the whole grid. Where none of them makes
-    // the rung grow (so no line count, rail or warning changes on the way), they go in line by
-    // line in one pass.
-    const int lines = static_cast<int>(lines_);
-    const bool grows = std::any_of(elements.begin(), elements.end(), [lines](const auto& e) {
-        if (!e)
-            return false;
-        if (IsExactly<CVerticalLine>(e.get()))
-            return e->GetInPos(0).x == 0 || e->GetOutPos().y + e->Size().height > lines;
-        if (e->nInputs() >= 2)
-            return e->GetOutPos().y + e->Size().height > lines;
-        return e->GetInPos(0).y >= lines;
-    });
-    if (!grows && InsertEachByLine(elements))
+    if (!PlacesOneByOne() && PlaceInOnePass(elements))
         return;
     for (auto& e : elements)
         AddRungElement(std::move(e));
+}
+
+bool CRung::PlaceInOnePass(std::vector<std::unique_ptr<CRungElement>>& elements)
+{
+    // Placed one by one, each would search and shift the whole grid (and a rung growing on the
+    // way would count its joined lines for each line it grows). Here each goes into its own
+    // line of a grid taken apart by line, with the rung's growth, its rails and its warnings as
+    // placing them one by one gives them; the warnings are shown once the grid is whole again.
+    if (!std::all_of(elements.begin(), elements.end(), [](const auto& e) { return !e || TLineGrid::Places(*e); }))
+        return false;
+    std::vector<std::unique_ptr<CRungElement>> all = ReleaseAll();
+    int rightRails = 0;
+    for (const auto& e : all)
+        rightRails += e->GetCoilType() == kRightRail ? 1 : 0;
+    if (!TLineGrid::Takes(all) || rightRails != 1) {
+        for (auto& e : all)
+            Append(std::move(e));
+        return false;
+    }
+    TLineGrid grid(std::move(all));
+    CRungElement* right = grid.RightRail();
+    if (right->GetInPos(0).x != static_cast<int>(columns_)) {
+        for (auto& e : grid.Release())
+            Append(std::move(e));
+        return false;
+    }
+    int warnings = 0;
+    // As SetLadderLines: the rails laid over the new count (the right rail stands at the rung's
+    // column count, so it is not moved).
+    auto grow = [&](int needed) {
+        const auto lines = static_cast<unsigned short>(needed);
+        if (lines == 0 || lines == lines_)
+            return;
+        if (quietGrowth == 0 && lines > kLinesBeforeWarning && lines > lines_ &&
+            grid.ActualLines(static_cast<int>(lines_)) >= kLinesBeforeWarning)
+            ++warnings;
+        lines_ = lines;
+        CRungElement* left = grid.LeftRail();
+        left->SetOutPos(TWinPoint(left->GetInPos(0).x, static_cast<int>(lines_)));
+        right->SetOutPos(TWinPoint(right->GetInPos(0).x, static_cast<int>(lines_)));
+    };
+    for (auto& element : elements) {
+        if (!element)
+            continue;
+        // As PlaceElement.
+        if (IsExactly<CVerticalLine>(element.get()) && element->GetInPos(0).x == 0) {
+            const int needed = element->GetOutPos().y + 1;
+            if (static_cast<int>(lines_) < needed)
+                grow(needed);
+            element.reset();
+            continue;
+        }
+        CRungElement* placed = element.get();
+        if (!grid.Insert(element)) {
+            element.reset();
+            continue;
+        }
+        if (placed->nInputs() >= 2 || IsExactly<CVerticalLine>(placed)) {
+            const int needed = placed->GetOutPos().y + placed->Size().height;
+            if (needed > static_cast<int>(lines_))
+                grow(needed);
+        } else if (placed->GetInPos(0).y >= static_cast<int>(lines_)) {
+            grow(placed->GetOutPos().y + 1);
+        }
+    }
+    for (auto& e : grid.Release())
+        Append(std::move(e));
+    for (int i = 0; i < warnings; ++i)
+        MessageBox(LoadResString(kSidRungTooTall), LoadResString(kSidWarningCaption), mbOK, miWarning);
+    return true;
 }
 
 bool CRung::PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrder)

@@ -133,8 +133,8 @@ public:
     bool HasInstruction(int coilType) const;
     // Inserts the element and grows the line count; a refused element is deleted.
     bool AddRungElement(std::unique_ptr<CRungElement> element);
-    // AddRungElement for each element in turn (a paste of many into a large rung): in one pass
-    // over the rung where none of them makes it grow and no further input joins two lines.
+    // AddRungElement for each element in turn (a paste of many into a large rung), each into
+    // its own line of the grid taken apart by line.
     void AddRungElements(std::vector<std::unique_ptr<CRungElement>> elements);
     // Opens the element's edit dialog: the coil type the dialog left, or 0 when cancelled.
     unsigned short EditObject(TForm* owner, CRungElement* element, CSymbolTable* symbols, CLadder* ladder);
@@ -207,6 +207,9 @@ private:
     // Inserts and grows the lines; the pointer is emptied when the grid took the element. With
     // `inOrder`, the element is one of a series coming in grid order.
     bool PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrder = nullptr);
+    // AddRungElements where the grid can be taken apart by line (see TLineGrid); false, having
+    // placed nothing, where it cannot.
+    bool PlaceInOnePass(std::vector<std::unique_ptr<CRungElement>>& elements);
     // The split of a wide rung into segments, block by block: each piece placed in order where
     // the copy's elements merely append (SplitInOrder), else element by element, last first.
     bool SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall);

@@ -1,7 +1,6 @@
 // The grid's preparation for conversion: loose ends reported as errors, and the successor lists
 // that tell which elements each element's output feeds.
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -132,33 +131,32 @@ int CRungElementList::FindRightPowerRailIndex()
     return index >= 0 ? index : 0;
 }
 
-int CRungElementList::FindBranchSource(TWinPoint point, std::map<std::pair<int, int>, int>& memo) const
+int CRungElementList::FindBranchSource(TWinPoint point, std::vector<int>& memo) const
 {
     // Up the vertical lines from the point to where the branch leaves: the element whose output
-    // is at the top of the chain. Every point met on the way leads to the same element, so each
+    // is at the top of the chain. Every line met on the way leads to the same element, so each
     // is remembered: a tall rung of branches would otherwise walk its chain once per branch.
     int v = FindVerticalLineThrough(point);
     if (v < 0)
         return -1;
-    std::vector<std::pair<int, int>> path;
-    TWinPoint current = elements_[static_cast<std::size_t>(v)]->GetInPos(0);
+    std::vector<int> path;
     int source = -1;
     for (;;) {
-        const std::pair<int, int> key(current.x, current.y);
-        if (auto known = memo.find(key); known != memo.end()) {
-            source = known->second;
+        if (const int known = memo[static_cast<std::size_t>(v)]; known != kBranchSourceUnknown) {
+            source = known;
             break;
         }
-        path.push_back(key);
-        v = current.y == 0 ? -1 : FindVerticalLineThrough(current);
-        if (v < 0) {
-            source = FindIndexByOutPos(current);
+        path.push_back(v);
+        const TWinPoint top = elements_[static_cast<std::size_t>(v)]->GetInPos(0);
+        const int above = top.y == 0 ? -1 : FindVerticalLineThrough(top);
+        if (above < 0) {
+            source = FindIndexByOutPos(top);
             break;
         }
-        current = elements_[static_cast<std::size_t>(v)]->GetInPos(0);
+        v = above;
     }
-    for (const auto& key : path)
-        memo[key] = source;
+    for (int line : path)
+        memo[static_cast<std::size_t>(line)] = source;
     return source;
 }
 
@@ -393,8 +391,8 @@ bool CRungElementList::BuildConnections()
     TGridSearchScope scope(*this);
     // Branch sources found so far, by point, and the right rail's index; indices, so forgotten
     // when the list changes length (a missing right rail is added on the way).
-    std::map<std::pair<int, int>, int> branchSources;
-    std::size_t sourcesFor = elements_.size();
+    std::vector<int> branchSources;
+    std::size_t sourcesFor = 0;
     int railIndex = -1;
     std::size_t railFor = 0;
     auto railOf = [&]() {
@@ -419,7 +417,7 @@ bool CRungElementList::BuildConnections()
             AddSuccessor(i, railOf());
         } else if (FindVerticalLineThrough(out) >= 0) {
             if (elements_.size() != sourcesFor) {
-                branchSources.clear();
+                branchSources.assign(elements_.size(), kBranchSourceUnknown);
                 sourcesFor = elements_.size();
             }
             CopySuccessors(FindBranchSource(out, branchSources), i);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <queue>
+#include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,6 +37,85 @@ void EraseFlagged(std::vector<std::unique_ptr<CRungElement>>& elements, const st
 }
 
 bool PointBefore(TWinPoint a, TWinPoint b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+
+using TElements = std::vector<std::unique_ptr<CRungElement>>;
+
+// A place in grid order: line, column, and in one cell a vertical line or the rail before the
+// rest (as the insert keeps them).
+struct TGridKey {
+    int y;
+    int x;
+    int rank;
+    bool operator<(const TGridKey& o) const { return std::tie(y, x, rank) < std::tie(o.y, o.x, o.rank); }
+    bool operator==(const TGridKey& o) const = default;
+};
+
+TGridKey GridKeyOf(const CRungElement& e, bool edgeFirst)
+{
+    const TWinPoint in = e.GetInPos(0);
+    const bool edge = IsExactly<CVerticalLine>(&e) || IsExactly<CRightPowerRail>(&e);
+    return {in.y, in.x, edgeFirst && !edge ? 1 : 0};
+}
+
+// Two elements a file lists in one cell, in an order of what they are (kind, reach, size,
+// operands), so that the order the file gave them in does not decide which one the rung
+// shows and converts.
+bool SameCellBefore(const CRungElement& a, const CRungElement& b)
+{
+    if (a.GetCoilType() != b.GetCoilType())
+        return a.GetCoilType() < b.GetCoilType();
+    if (a.GetOutPos() != b.GetOutPos())
+        return PointBefore(a.GetOutPos(), b.GetOutPos());
+    const TWinSize as = a.Size(), bs = b.Size();
+    if (as.width != bs.width || as.height != bs.height)
+        return std::tie(as.width, as.height) < std::tie(bs.width, bs.height);
+    const int operands = std::max(a.nOperands(), b.nOperands());
+    for (int n = 0; n < operands; ++n) {
+        const std::string p = a.GetOperand(n), q = b.GetOperand(n);
+        if (p != q)
+            return p < q;
+    }
+    return false;
+}
+
+// Sorts [first, last) into grid order by a key read once from each element: comparing the
+// elements themselves visits each at every step of the sort, far apart in memory on a large
+// rung. Elements of one key keep their order, or with `sameCell` go in its order (and keep
+// their order where it finds them alike). False, having moved nothing, where the range was in
+// order already.
+bool SortIntoGridOrder(TElements::iterator first, TElements::iterator last, bool edgeFirst, bool sameCell)
+{
+    struct TEntry {
+        TGridKey key;
+        std::size_t at;
+    };
+    std::vector<TEntry> entries;
+    entries.reserve(static_cast<std::size_t>(last - first));
+    for (auto it = first; it != last; ++it)
+        entries.push_back({GridKeyOf(**it, edgeFirst), static_cast<std::size_t>(it - first)});
+    const auto before = [&](const TEntry& a, const TEntry& b) {
+        if (!(a.key == b.key))
+            return a.key < b.key;
+        if (sameCell) {
+            const CRungElement& p = *first[static_cast<std::ptrdiff_t>(a.at)];
+            const CRungElement& q = *first[static_cast<std::ptrdiff_t>(b.at)];
+            if (SameCellBefore(p, q))
+                return true;
+            if (SameCellBefore(q, p))
+                return false;
+        }
+        return a.at < b.at;
+    };
+    if (std::is_sorted(entries.begin(), entries.end(), before))
+        return false;
+    std::sort(entries.begin(), entries.end(), before);
+    TElements sorted;
+    sorted.reserve(entries.size());
+    for (const TEntry& e : entries)
+        sorted.push_back(std::move(first[static_cast<std::ptrdiff_t>(e.at)]));
+    std::move(sorted.begin(), sorted.end(), first);
+    return true;
+}
 
 // The elements from index 1 on in grid order by their in-pos (ties in any order).
 bool InPointOrder(const std::vector<std::unique_ptr<CRungElement>>& elements)
@@ -157,73 +238,6 @@ std::vector<std::unique_ptr<CRungElement>> CRungElementList::DetachWhere(
     std::reverse(taken.begin(), taken.end());
     CRungElement::GeometryChanged();
     return taken;
-}
-
-bool CRungElementList::InsertEachByLine(std::vector<std::unique_ptr<CRungElement>>& elements)
-{
-    if (PlacesOneByOne() || elements_.empty() || !InPointOrder(elements_))
-        return false;
-    // The lines the new elements start on; none of them may reach another line, nor anything of
-    // the grid reach into them, by further inputs.
-    std::unordered_map<int, std::size_t> lineOf;   // line -> its list
-    for (const auto& e : elements) {
-        if (!e)
-            continue;
-        if (e->nInputs() > 1 || e->GetCoilType() == kLeftRail)
-            return false;
-        lineOf.emplace(e->GetInPos(0).y, lineOf.size());
-    }
-    if (lineOf.empty())
-        return true;
-    for (std::size_t i = 1; i < elements_.size(); ++i) {
-        const CRungElement& e = *elements_[i];
-        if (e.nInputs() <= 1)
-            continue;
-        for (int y = e.GetInPos(0).y; y <= LastInput(e).y; ++y)
-            if (lineOf.count(y) != 0)
-                return false;
-    }
-    // Each line's elements in a list of its own, behind a stand-in for the left rail (the
-    // searches of an insert begin after it).
-    std::vector<std::unique_ptr<CRungElementList>> lines(lineOf.size());
-    std::vector<int> lineNumber(lineOf.size());
-    for (const auto& [y, k] : lineOf) {
-        lines[k] = std::make_unique<CRungElementList>(rungIndex_);
-        lines[k]->elements_.push_back(std::make_unique<CLeftPowerRail>(TWinPoint(0, 0), 1));
-        lineNumber[k] = y;
-    }
-    std::vector<std::unique_ptr<CRungElement>> rest;
-    rest.reserve(elements_.size());
-    rest.push_back(std::move(elements_[0]));
-    for (std::size_t i = 1; i < elements_.size(); ++i) {
-        const auto line = lineOf.find(elements_[i]->GetInPos(0).y);
-        if (line == lineOf.end())
-            rest.push_back(std::move(elements_[i]));
-        else
-            lines[line->second]->elements_.push_back(std::move(elements_[i]));
-    }
-    for (auto& e : elements)
-        if (e)
-            lines[lineOf.at(e->GetInPos(0).y)]->InsertElement(e);
-    // Back into one list, each line where its line falls.
-    std::vector<std::size_t> order(lines.size());
-    for (std::size_t k = 0; k < order.size(); ++k)
-        order[k] = k;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lineNumber[a] < lineNumber[b]; });
-    elements_.clear();
-    std::size_t r = 0;
-    elements_.push_back(std::move(rest[r++]));
-    for (std::size_t k : order) {
-        while (r < rest.size() && rest[r]->GetInPos(0).y < lineNumber[k])
-            elements_.push_back(std::move(rest[r++]));
-        auto& line = lines[k]->elements_;
-        for (std::size_t i = 1; i < line.size(); ++i)
-            elements_.push_back(std::move(line[i]));
-    }
-    while (r < rest.size())
-        elements_.push_back(std::move(rest[r++]));
-    CRungElement::GeometryChanged();
-    return true;
 }
 
 // ---- ordered insert ----
@@ -1209,9 +1223,7 @@ void CRungElementList::SortElements()
         return;
     std::vector<std::unique_ptr<CRungElement>> scratch = ReleaseAll();
     // A stable sort picks the same element as taking the smallest, first on a tie, each time.
-    std::stable_sort(scratch.begin(), scratch.end(), [](const auto& l, const auto& r) {
-        return PointBefore(l->GetInPos(0), r->GetInPos(0));
-    });
+    SortIntoGridOrder(scratch.begin(), scratch.end(), false, false);
     // Each element then goes in as InsertElement places it. Taken in order, nearly every one is
     // merely appended, which the index tells at once; the rest take the full insert, so a rung of
     // a hundred thousand cells sorts in linear time instead of quadratic.
@@ -1243,25 +1255,14 @@ void CRungElementList::SortElements()
 
 void CRungElementList::RestoreGridOrder()
 {
-    const auto edge = [](const CRungElement* e) {
-        return IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e);
-    };
-    const auto before = [&edge](const std::unique_ptr<CRungElement>& l, const std::unique_ptr<CRungElement>& r) {
-        const TWinPoint a = l->GetInPos(0), b = r->GetInPos(0);
-        if (a != b)
-            return PointBefore(a, b);
-        return edge(l.get()) && !edge(r.get());
-    };
     auto rail = std::find_if(elements_.begin(), elements_.end(),
                              [](const auto& e) { return IsExactly<CLeftPowerRail>(e.get()); });
     const bool railFirst = rail == elements_.begin() || rail == elements_.end();
-    const auto from = elements_.begin() + (rail == elements_.end() ? 0 : 1);
-    if (railFirst && std::is_sorted(from, elements_.end(), before))
-        return;
     if (!railFirst)
         std::rotate(elements_.begin(), rail, rail + 1);
-    std::stable_sort(from, elements_.end(), before);
-    CRungElement::GeometryChanged();
+    const auto from = elements_.begin() + (rail == elements_.end() ? 0 : 1);
+    if (SortIntoGridOrder(from, elements_.end(), true, true) || !railFirst)
+        CRungElement::GeometryChanged();
 }
 
 bool CRungElementList::AppendsInOrder() const
@@ -1371,15 +1372,7 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
     // in, as the insert finds a cell's line by that order (else a line already there is laid twice).
     // In one cell a vertical line or the rail comes first, as the insert keeps them.
     if (elements_.size() > 2)
-        std::stable_sort(elements_.begin() + 1, elements_.end(), [](const auto& l, const auto& r) {
-            const TWinPoint a = l->GetInPos(0), b = r->GetInPos(0);
-            if (a != b)
-                return PointBefore(a, b);
-            const auto edge = [](const CRungElement* e) {
-                return IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e);
-            };
-            return edge(l.get()) && !edge(r.get());
-        });
+        SortIntoGridOrder(elements_.begin() + 1, elements_.end(), true, false);
     for (auto it = collected.rbegin(); it != collected.rend(); ++it)
         InsertLinePieces(*this, std::move(*it));
 }

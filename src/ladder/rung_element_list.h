@@ -169,17 +169,15 @@ protected:
     // pass to it).
     static bool PlacesOneByOne();
     static void CountOneByOne(int step);
-    // Inserts each element in turn as InsertElement does, those on one line into a list of that
-    // line alone: where no element reaches from one line into another (no further inputs, the
-    // grid in order), an insert sees nothing of the other lines. Answers false, having inserted
-    // nothing, where that does not hold; a refused element stays in the vector.
-    bool InsertEachByLine(std::vector<std::unique_ptr<CRungElement>>& elements);
     // Steps of the connection building.
     bool IsConnectedAtTop(TWinPoint point) const;
     bool IsConnectedAtBottom(TWinPoint point) const;
     void AddSuccessor(int index, int successor);
     int FindRightPowerRailIndex();
-    int FindBranchSource(TWinPoint point, std::map<std::pair<int, int>, int>& memo) const;
+    // The element whose output feeds the vertical chain through the point; `memo` holds what
+    // was found per vertical line (kBranchSourceUnknown where nothing yet), one entry per element.
+    static constexpr int kBranchSourceUnknown = -2;
+    int FindBranchSource(TWinPoint point, std::vector<int>& memo) const;
     void CopySuccessors(int from, int to);
     void AddOutputSuccessors(int index);
     void ResolveHorizontalLines();

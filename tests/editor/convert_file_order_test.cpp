@@ -1,6 +1,8 @@
 // A rung means what its cells hold, whatever order a file lists its elements in: the same rungs
 // written in several orders (a seeded shuffle among them), opened through File Open and
-// converted with Ctrl+M, give the same instruction list, the same errors and the same message.
+// converted with Ctrl+M, give the same instruction list, the same errors and the same message;
+// so do elements that share a cell, whichever of them the file lists first.
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -37,12 +39,16 @@ protected:
     // with Ctrl+M: the message shown, rung 0's instruction list and every error, as text.
     std::string ConvertAsOpened(TShape shape, TOrder order, const std::string& name)
     {
+        return ConvertAsOpened([shape](CRung& rung) { LayLargeRung(rung, shape.kind, shape.n); }, order, name);
+    }
+    std::string ConvertAsOpened(const std::function<void(CRung&)>& lay, TOrder order, const std::string& name)
+    {
         std::string path = folder.File(name + ".ldr");
         {
             auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(ini));
             doc->SetPlc(CreatePlcByName("Norvet"));
             doc->InitializeFunctionAreaSettings();
-            LayLargeRung(*doc->GetRung(0), shape.kind, shape.n);
+            lay(*doc->GetRung(0));
             ReorderRung(*doc->GetRung(0), order.order, order.seed);
             doc->SetFilename(path);
             EXPECT_TRUE(doc->WriteLadderFile());
@@ -97,6 +103,68 @@ TEST_F(ConvertFileOrder, TheSameCellsInAnyFileOrderConvertTheSame)
             EXPECT_EQ(ConvertAsOpened(shape, order, "rung" + std::to_string(file++)), expected)
                 << LargeRungName(shape.kind) << " " << shape.n << ", " << FileOrderName(order.order) << " "
                 << order.seed;
+    }
+}
+
+// A file may list two elements in one cell (another program wrote it, or it was put together by
+// hand): whichever comes first in the file, the rung converts the same.
+TEST_F(ConvertFileOrder, ElementsSharingACellConvertTheSameInAnyFileOrder)
+{
+    StartWith("Norvet");
+    using namespace large_rungs;
+    auto rung = [](const std::function<void(CRung&)>& body) {
+        return [body](CRung& r) {
+            Lay(r, 3, 4, [&](CRung& inner) {
+                inner.Append(Contact(TWinPoint(0, 0), "I0000"));
+                body(inner);
+                inner.Append(Output(TWinPoint(3, 0), "Q0000"));
+                inner.Append(std::make_unique<CRightPowerRail>(TWinPoint(4, 0), 3));
+            });
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(CRung&)> lay;
+    } rungs[] = {
+        {"two contacts", rung([](CRung& r) {
+             r.Append(Contact(TWinPoint(1, 0), "I0001"));
+             r.Append(Contact(TWinPoint(1, 0), "I0002"));
+             r.Append(Wire(TWinPoint(2, 0)));
+         })},
+        {"a contact and a wire", rung([](CRung& r) {
+             r.Append(Contact(TWinPoint(1, 0), "I0001"));
+             r.Append(Wire(TWinPoint(1, 0), 2));
+             r.Append(Wire(TWinPoint(2, 0)));
+         })},
+        {"two drops", rung([](CRung& r) {
+             r.Append(Drop(TWinPoint(1, 0), 1));
+             r.Append(Drop(TWinPoint(1, 0), 2));
+             r.Append(Contact(TWinPoint(1, 0), "I0001"));
+             r.Append(Contact(TWinPoint(1, 1), "I0002"));
+             r.Append(Contact(TWinPoint(1, 2), "I0003"));
+             r.Append(Wire(TWinPoint(2, 0)));
+             r.Append(Drop(TWinPoint(2, 0), 2));
+             r.Append(Wire(TWinPoint(2, 1)));
+             r.Append(Wire(TWinPoint(2, 2)));
+         })},
+        {"two outputs", [](CRung& r) {
+             Lay(r, 1, 3, [](CRung& inner) {
+                 inner.Append(Contact(TWinPoint(0, 0), "I0000"));
+                 inner.Append(Wire(TWinPoint(1, 0)));
+                 inner.Append(Output(TWinPoint(2, 0), "Q0001"));
+                 inner.Append(Output(TWinPoint(2, 0), "Q0002"));
+                 inner.Append(std::make_unique<CRightPowerRail>(TWinPoint(3, 0), 1));
+             });
+         }},
+    };
+    int file = 0;
+    for (const auto& shared : rungs) {
+        SCOPED_TRACE(shared.name);
+        const std::string expected = ConvertAsOpened(shared.lay, {TFileOrder::kGrid, 0}, "cell" + std::to_string(file++));
+        for (const TOrder& order : {TOrder{TFileOrder::kReversed, 0}, TOrder{TFileOrder::kShuffled, 3},
+                                    TOrder{TFileOrder::kShuffled, 4}})
+            EXPECT_EQ(ConvertAsOpened(shared.lay, order, "cell" + std::to_string(file++)), expected)
+                << FileOrderName(order.order) << " " << order.seed;
     }
 }
 

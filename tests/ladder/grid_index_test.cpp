@@ -1,7 +1,8 @@
 // The connection passes ask their point searches of an index made once per pass, and resolve the
 // plain lines of the successor lists once per line: on random grids (in grid order and in any
 // order, with overlaps, stray rails, tall counters and lines feeding each other in a circle) both
-// answer exactly what searching the list and following every chain answered.
+// answer exactly what searching the list and following every chain answered, whether the grid's
+// points lie close together or far apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +57,10 @@ std::vector<std::unique_ptr<CRungElementList>> RandomGrids(int count)
             else
                 grid->Append(RandomElement(random));
         }
+        // Now and then an element far out or before the first line, so that the index keeps
+        // its points apart from a rectangle of cells.
+        if (g % 3 == 2)
+            grid->Append(g % 2 == 0 ? rung_test::Contact(40000, 3) : rung_test::Contact(3, -2));
         grids.push_back(std::move(grid));
     }
     return grids;

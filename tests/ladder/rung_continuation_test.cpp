@@ -390,24 +390,33 @@ TEST_F(ContinuationTest, LineColumnAndPasteCommandsGiveWhatInsertingOneByOneGive
         } else if (command == kInsertColumn) {
             rung->InsertColumn(at.x);
         } else {
-            // Elements pasted in a random order over the grid, some where elements stand.
+            // Elements pasted in a random order over the grid, some where elements stand, some
+            // below its last line (the rung grows), some vertical lines on the left rail's column
+            // (the rung only grows); every third paste in grid order, as a copy gives them.
             std::mt19937 random(seed + 1000);
             auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
             std::vector<std::unique_ptr<CRungElement>> pasted;
             for (int i = 0; i < lines * columns / 2; ++i) {
-                const int x = pick(columns), y = pick(lines);
-                switch (pick(8)) {
+                const int x = pick(columns), y = pick(lines + 3);
+                switch (pick(9)) {
                 case 0: case 1: pasted.push_back(Contact(x, y, "P" + std::to_string(pick(4)))); break;
                 case 2: pasted.push_back(Coil(x, y)); break;
                 case 3: pasted.push_back(Box(x, y, 2)); break;
                 case 4: case 5: pasted.push_back(HLine(x, y, 1 + pick(3))); break;
-                case 6: if (counters && y + 1 < lines) pasted.push_back(Counter(x, y)); break;
-                default: if (y + 1 < lines) pasted.push_back(VLine(1 + x, y)); break;
+                case 6: if (counters) pasted.push_back(Counter(x, y)); break;
+                case 7: pasted.push_back(VLine(x % 3 == 0 ? 0 : x, y, 1 + pick(2))); break;
+                default: pasted.push_back(VLine(1 + x, y)); break;
                 }
             }
+            if (seed % 3 == 0)
+                std::stable_sort(pasted.begin(), pasted.end(), [](const auto& a, const auto& b) {
+                    const TWinPoint p = a->GetInPos(0), q = b->GetInPos(0);
+                    return p.y < q.y || (p.y == q.y && p.x < q.x);
+                });
             rung->AddRungElements(std::move(pasted));
         }
-        return std::make_tuple(Layout(*rung), rung->GetLadderLines(), rung->GetLadderColumns());
+        return std::make_tuple(Layout(*rung), rung->GetLadderLines(), rung->GetLadderColumns(),
+                               rung->GetActualRungLines());
     };
     for (bool appended : {false, true}) {
         for (unsigned seed = 1; seed <= 80; ++seed) {
@@ -421,6 +430,51 @@ TEST_F(ContinuationTest, LineColumnAndPasteCommandsGiveWhatInsertingOneByOneGive
                 EXPECT_EQ(fast, apply(command, seed, lines, columns, appended));
             }
         }
+    }
+}
+
+// A paste that grows a tall rung line by line warns as placing its elements one by one does:
+// once for each line it grows past the fiftieth while the joined lines reach fifty, and the
+// lines that its own vertical lines join count as they come.
+TEST_F(ContinuationTest, APasteGrowingATallRungWarnsAsPlacingOneByOneDoes)
+{
+    auto paste = [&](int joined) {
+        auto rung = std::make_unique<CRung>(&parameters, 0);
+        {
+            const CRung::TQuietGrowth quiet;
+            rung->SetLadderColumns(6);
+            for (int y = 0; y < 52; ++y) {
+                rung->AddRungElement(Contact(1, y));
+                if (y < joined)
+                    rung->AddRungElement(VLine(2, y));
+            }
+        }
+        std::vector<std::unique_ptr<CRungElement>> pasted;
+        for (int y = 52; y < 60; ++y) {
+            pasted.push_back(Contact(1, y));
+            if (y % 2 == 0)
+                pasted.push_back(VLine(2, y - 1));
+        }
+        for (int i = 0; i < 20; ++i)
+            boxes.Answer(mrOk);
+        boxes.ClearLog();
+        rung->AddRungElements(std::move(pasted));
+        const std::size_t shown = boxes.Count();
+        for (const auto& box : boxes.Log())
+            EXPECT_EQ(box.text, "The rung exceeds 50 lines.\nEditing more lines may cause crashing.\nSplit the rung.");
+        while (boxes.PendingAnswers() > 0)
+            boxes.Show({});
+        boxes.ClearLog();
+        return std::make_tuple(shown, Layout(*rung), rung->GetLadderLines());
+    };
+    for (int joined : {0, 48, 51}) {
+        SCOPED_TRACE("lines joined: " + std::to_string(joined));
+        const auto fast = paste(joined);
+        if (joined > 50) {
+            EXPECT_GT(std::get<0>(fast), 0u);
+        }
+        const CRung::TPlaceOneByOne oneByOne;
+        EXPECT_EQ(fast, paste(joined));
     }
 }
 
