@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kTags = 10000;
+constexpr int kFoundationTags = 10000;
 
 std::string TagOf(int i)
 {
@@ -26,14 +26,14 @@ std::string AllocationOf(int i)
 
 void Fill(CSymbolTable& table)
 {
-    for (int i = 0; i < kTags; ++i)
+    for (int i = 0; i < kFoundationTags; ++i)
         table.Add(TagOf(i), "comment", AllocationOf(i));
 }
 
 std::vector<std::string> Keys(std::string (*make)(int))
 {
     std::vector<std::string> keys;
-    for (int i = 0; i < kTags; ++i)
+    for (int i = 0; i < kFoundationTags; ++i)
         keys.push_back(make(i));
     return keys;
 }

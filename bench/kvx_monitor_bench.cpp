@@ -79,6 +79,8 @@ void BM_KvxMonitorStep(benchmark::State& state)
     }
 }
 
+// At 1200 baud a step takes seconds of line time: one round shows its figure.
+BENCHMARK(BM_KvxMonitorStep)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_KvxMonitorStep)->Arg(9600)->Arg(19200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -85,6 +85,8 @@ void BM_MonitorStep(benchmark::State& state)
         state.counters["ratio_to_limit"] = seconds / limit;
     }
 }
+// At 1200 baud a step takes seconds of line time: one round shows its figure.
+BENCHMARK(BM_MonitorStep)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MonitorStep)->Arg(9600)->Arg(19200)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -2,10 +2,12 @@
 // simulated Norvet PLC on a pty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "dialogs/online/link_wait.h"
 #include "dialogs/online/plc_selection.h"
 #include "dialogs/online/program_download.h"
 #include "dialogs/online/program_upload.h"
@@ -26,6 +28,8 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/upload_files.h"
+#include "plc/link/serial_io.h"
+#include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 
 using editor_test::EditorTest;
@@ -207,9 +211,10 @@ TEST_F(UploadVerify, AFailedUploadKeepsTheDialogOpenAndMakesNothing)
     };
     const Case cases[] = {
         {"silent", {TNorvetSimFault::kSilent, '0', 0, -1}, '0', {LoadResString(331)}},
-        // The transfer reports a garbled block itself first.
-        {"wrong block check", {TNorvetSimFault::kWrongBcc, '0', 1, 1}, '0', {"Transmission Garbled", garbled}},
-        {"cut block", {TNorvetSimFault::kTruncated, '0', 1, 1}, '0', {"Transmission Garbled", LoadResString(331)}},
+        // One box: the dialog's, with the reason the port counted (not the transfer's own
+        // "Transmission Garbled" first).
+        {"wrong block check", {TNorvetSimFault::kWrongBcc, '0', 1, 1}, '0', {garbled}},
+        {"cut block", {TNorvetSimFault::kTruncated, '0', 1, 1}, '0', {LoadResString(331)}},
         {"read-protected", {TNorvetSimFault::kSilent, '0', 0, 0}, '2',
          {FormatText(LoadResString(9893), "Protect Error") + notUploaded}},
     };
@@ -240,13 +245,13 @@ TEST_F(UploadVerify, AFailedUploadKeepsTheDialogOpenAndMakesNothing)
     sim.ClearFaults();
 }
 
-// Verify reads the program through the same dialog, which then speaks of verifying.
+// Verify reads the program through the same dialog, which then speaks of verifying, in one box.
 TEST_F(UploadVerify, AFailedVerifySpeaksOfVerifying)
 {
     sim.ClearFaults();
     sim.ResetLine();
-    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
-    boxes.Answer(mrOk).Answer(mrOk);
+    sim.Inject({TNorvetSimFault::kWrongBcc, '0', 1, 1});
+    boxes.Answer(mrOk);
     boxes.ClearLog();
     std::string caption;
     Headless().ExpectModal("PlcSelection", [&](TForm& form) {
@@ -263,9 +268,87 @@ TEST_F(UploadVerify, AFailedVerifySpeaksOfVerifying)
     sim.ClearFaults();
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
     EXPECT_EQ(caption, "Norvet Verify Dialog");
-    ASSERT_GE(boxes.Count(), 1u);
-    EXPECT_NE(boxes.Last().text.find("Program not verified."), std::string::npos) << boxes.Last().text;
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9890), "Sum Check Mismatch") + "\n\nProgram not verified.");
     EXPECT_EQ(boxes.Last().caption, "Program Verify");
+}
+
+// The user presses Escape in the wait window once the program streams in; every wait it showed
+// named the port as the user knows it.
+class TCancellingWaitWindow : public ILinkWaitWindow {
+public:
+    TCancellingWaitWindow() { SetLinkWaitWindow(this); }
+    ~TCancellingWaitWindow() override
+    {
+        SetLinkWaitWindow(nullptr);
+        ClearLinkCancel();
+    }
+    void Waiting(const TLinkWaitState& state) override
+    {
+        texts.push_back(LinkWaitText(state));
+        if (progress && progress->Position() > 0) {
+            progress = nullptr;
+            CancelLinkExchange();
+        }
+    }
+    TProgressBar* progress = nullptr;   // the upload dialog's, once OK is pressed
+    std::vector<std::string> texts;
+};
+
+// Escape in the middle of an upload's block: one box, that the communication was cancelled, for
+// each family's transfer (Norvet's told a garbled transmission first; Kvx's said it twice).
+TEST_F(UploadVerify, EscapeDuringTheBlockShowsOneBoxAndEveryWaitNamesCom1)
+{
+    sim.SetLineRate(1200);
+    for (const char* model : {"Norvet", "Jorvan (QXA)"}) {
+        SCOPED_TRACE(model);
+        const bool kvx = std::string(model) != "Norvet";
+        TKvxPlcSim kvxSim(link.Far(0));
+        if (kvx) {
+            sim.Stop();
+            kvxSim.SetLineRate(1200);
+            kvxSim.SetProgram(KvxSimImage(0, 3));
+            kvxSim.Start();
+        }
+        TCancellingWaitWindow wait;
+        boxes.Answer(mrOk);
+        boxes.ClearLog();
+        Headless().ExpectModal("PlcSelection", [&](TForm& form) {
+            auto& d = dynamic_cast<TPlcSelection&>(form);
+            int at = -1;
+            for (int i = 0; i < d.LstPLCSelection->Items().Count(); ++i)
+                if (d.LstPLCSelection->Items()[i] == model)
+                    at = i;
+            ASSERT_GE(at, 0);
+            TUserInput::Select(*d.LstPLCSelection, at);
+            TUserInput::Click(*d.CmdOK);
+        });
+        bool stayedOpen = false;
+        Headless().ExpectModal("ProgramUpload", [&](TForm& form) {
+            auto& d = dynamic_cast<TProgramUpload&>(form);
+            TUserInput::Click(*d.RdoBinaryUpload);
+            wait.progress = d.PrgPercentBar;
+            TUserInput::Click(*d.CmdOK);
+            stayedOpen = !d.ModalEnded();
+            if (stayedOpen)
+                TUserInput::Click(*d.CmdCancel);
+        });
+        frame->Find<TAction>("OnlineFileUpload")->Execute();
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(wait.progress, nullptr) << "the upload never streamed in";
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, LinkCancelledText());
+        EXPECT_EQ(boxes.Last().caption, "Upload Program");
+        ASSERT_FALSE(wait.texts.empty());
+        for (const std::string& text : wait.texts)
+            EXPECT_NE(text.find(" on COM1"), std::string::npos) << text;
+        EXPECT_EQ(frame->LadderWindowCount(), 1);
+        if (kvx) {
+            kvxSim.Stop();
+            sim.Start();
+        }
+    }
 }
 
 TEST_F(UploadVerify, WrongDevicesCancelsAndTooManyWindowsUploadNothing)

@@ -59,7 +59,8 @@ protected:
 struct TOnlineWaitCase {
     const char* what;
     bool inDownloadDialog;   // the action is a button of the download dialog
-    const char* button;      // that button, or null for Online > Monitor
+    const char* button;      // that button, or null for Online > Monitor or Upload
+    bool upload = false;     // Online > Upload, the PLC offered taken, OK
 };
 
 const TOnlineWaitCase kOnlineWaitCases[] = {
@@ -67,6 +68,7 @@ const TOnlineWaitCase kOnlineWaitCases[] = {
     {"Download, Download button", true, "Download"},
     {"Download, PLC Stop button", true, "PLC Stop"},
     {"Download, PLC Start button", true, "PLC Start"},
+    {"Online > Upload", false, nullptr, true},
 };
 
 // Runs one case; `beat` is called by a timer of the event loop all the while.
@@ -101,6 +103,15 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
         });
         answerBoxes();
         EXPECT_TRUE(RwClickMenu(main, {"O1", "MenuDownload1"}));
+    } else if (c.upload) {
+        script.Then([](QWidget* selection) { TRwModalScript::PressButton(selection, "OK"); });
+        script.Then([](QWidget* dialog) {
+            TRwModalScript::PressButton(dialog, "OK");
+            if (dialog->isVisible())
+                TRwModalScript::PressButton(dialog, "Cancel");
+        });
+        answerBoxes();
+        EXPECT_TRUE(RwClickMenu(main, {"O1", "MenuUpload1"}));
     } else {
         answerBoxes();
         EXPECT_TRUE(RwClickMenu(main, {"O1", "MenuMonitor1"}));
@@ -127,9 +138,8 @@ TEST_F(QtRealWindowOnline, ASilentPlcKeepsTheWindowTurningAndIsReported)
         });
         EXPECT_GE(std::count(received.begin(), received.end(), '\r'), 2) << "the request was not sent again";
         EXPECT_GT(beatsInFirstWait, 0) << "the window stood still while the PLC did not answer";
-        if (c.button == nullptr || std::string(c.button) == "Download") {
-            EXPECT_FALSE(boxes.empty()) << "the failure was not reported";
-        }
+        // One failure, one box (the PLC Start and Stop buttons offer Retry in theirs).
+        EXPECT_EQ(boxes.size(), 1u) << "the failure was not reported once";
         EXPECT_FALSE(frame->IsAnyPortMonitoring());
         pty.Discard();
     }
@@ -187,6 +197,7 @@ TEST_F(QtRealWindowOnline, AWaitSaysWhatItWaitsForAndEscOrCancelEndsIt)
         {"Download, Cancel", kOnlineWaitCases[1], false},
         {"Monitor, Cancel", kOnlineWaitCases[0], false},
         {"Monitor, Esc", kOnlineWaitCases[0], true},
+        {"Upload, Esc", kOnlineWaitCases[4], true},
     };
     for (const TCancelCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,7 +210,9 @@ TEST_F(QtRealWindowOnline, AWaitSaysWhatItWaitsForAndEscOrCancelEndsIt)
             received += pty.ReadSome(4096, 0);
             Main()->update();   // the window has something to paint
             QWidget* wait = ShownLinkWait();
-            if (wait == nullptr || requestsAtCancel >= 0)
+            // (After the case before was cancelled, the line is first waited on until it is quiet:
+            // the PLC may still answer what was cancelled.)
+            if (wait == nullptr || requestsAtCancel >= 0 || std::count(received.begin(), received.end(), '\r') == 0)
                 return;
             if (paintsWhenShown < 0) {
                 paintsWhenShown = painted.paints;
@@ -225,7 +238,7 @@ TEST_F(QtRealWindowOnline, AWaitSaysWhatItWaitsForAndEscOrCancelEndsIt)
         // It ended at once: nothing more was sent, the failure is told as cancelled, the code file
         // is as it was, nothing monitors, and the wait window has gone.
         EXPECT_EQ(std::count(received.begin(), received.end(), '\r'), requestsAtCancel);
-        ASSERT_FALSE(boxes.empty());
+        ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes.back().find(LoadResString(9928)), std::string::npos) << boxes.back();
         EXPECT_EQ(readAll(codeFile), code);
         EXPECT_FALSE(frame->IsAnyPortMonitoring());

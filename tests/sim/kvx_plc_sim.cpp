@@ -38,11 +38,24 @@ constexpr struct {
     {0x8A00, 96, TBlockArea::kCounter}, {0x8A60, 512, TBlockArea::kTimer},
 };
 
+// This PLC executes whatever a line reads as: a field cut short is read from the characters that
+// are there, as the smaller number they make (none: 0), so a command cut short and ended with CR
+// runs as another command. Only a character that is no nibble character, or a line longer than
+// its command, makes a line no command.
 uint32_t Hex(const std::string& s, std::size_t from, int n)
 {
-    if (from + static_cast<std::size_t>(n) > s.size())
+    if (from >= s.size())
         return 0;
-    return KvxNibbleValue(reinterpret_cast<const unsigned char*>(s.data()) + from, n);
+    const int there = static_cast<int>(std::min(s.size() - from, static_cast<std::size_t>(n)));
+    return KvxNibbleValue(reinterpret_cast<const unsigned char*>(s.data()) + from, there);
+}
+
+// A single character field; 0 when the line ends before it.
+char At(const std::string& s, std::size_t i) { return i < s.size() ? s[i] : '\0'; }
+
+bool AllNibbleCharacters(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '?'; });
 }
 
 constexpr std::size_t kMostForced = 50;
@@ -252,6 +265,31 @@ std::vector<TKvxPlcSim::TForced> TKvxPlcSim::Forced() const
     return forced_;
 }
 
+std::string TKvxPlcSim::Snapshot() const
+{
+    std::lock_guard lock(mutex_);
+    std::string out;
+    for (const auto* bits : {&inputs_, &outputs_, &relays_, &shifts_})
+        for (bool b : *bits)
+            out += b ? '1' : '0';
+    for (const auto* words : {&timers_, &counters_, &data_, &h_, &timerPresets_, &counterPresets_})
+        for (uint16_t w : *words)
+            out += KvxNibbles(w, 4);
+    for (uint32_t e : e_)
+        out += KvxNibbles(e, 6);
+    for (const auto& [address, value] : otherBlock_)
+        out += KvxNibbles(address, 4) + KvxNibbles(value, 2);
+    out += presetsChanged_ ? "P" : "p";
+    out += selected_ ? "S" : "s";
+    out += KvxNibbles(errorFlags_, 3);
+    for (const TForced& f : forced_)
+        out += std::string(1, f.area) + KvxNibbles(static_cast<uint32_t>(f.address), 4) + (f.on ? '1' : '0');
+    out += "|" + std::string(program_.begin(), program_.end());
+    // The serving thread's own state, read here only as a flag it sets under the lock.
+    out += inDataPhase_ ? "D" : "-";
+    return out;
+}
+
 void TKvxPlcSim::Inject(const TKvxSimFault& fault)
 {
     std::lock_guard lock(mutex_);
@@ -276,7 +314,8 @@ bool TKvxPlcSim::TakeFault(bool echoFault, TKvxSimFault& fault)
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         const bool isEcho = it->kind == TKvxSimFault::kWrongEcho || it->kind == TKvxSimFault::kMissingEcho ||
-                            it->kind == TKvxSimFault::kChatter || it->kind == TKvxSimFault::kLostEcho;
+                            it->kind == TKvxSimFault::kChatter || it->kind == TKvxSimFault::kLostEcho ||
+                            it->kind == TKvxSimFault::kGarbledEcho;
         const bool isData = it->kind == TKvxSimFault::kBadBlockCheck || it->kind == TKvxSimFault::kStopData ||
                             it->kind == TKvxSimFault::kDataOnTheWay;
         if (isEcho != echoFault || isData)
@@ -304,7 +343,7 @@ void TKvxPlcSim::Run()
         if (stopChatter_) {
             chatterUntil_ = {};
             frame_.clear();
-            state_ = TState::kCommand;
+            SetState(TState::kCommand);
             pending.clear();
             stopChatter_ = false;
         }
@@ -348,7 +387,7 @@ void TKvxPlcSim::Chatter()
     line_.Receive(ignored, 1);
     if (Clock::now() >= chatterUntil_) {
         frame_.clear();
-        state_ = TState::kCommand;
+        SetState(TState::kCommand);
     }
 }
 
@@ -359,10 +398,15 @@ bool TKvxPlcSim::Echo(char c)
         // The PLC took the character and knows nothing of its echo going astray.
         if (fault.kind == TKvxSimFault::kLostEcho)
             return true;
+        if (fault.kind == TKvxSimFault::kGarbledEcho) {
+            ++lineBytes_;
+            line_.Send(std::string(1, static_cast<char>(c ^ 0x01)));
+            return true;
+        }
         // A PLC that garbles an echo drops the frame it was taking in.
         frame_.clear();
         dataIn_.clear();
-        state_ = TState::kCommand;
+        SetState(TState::kCommand);
         if (fault.kind == TKvxSimFault::kMissingEcho)
             return false;
         // Counted before it goes: the port may act on it before this thread runs on.
@@ -439,7 +483,7 @@ bool TKvxPlcSim::SendReply(std::string reply)
         }
         // What follows an acknowledgement (a data phase) does not happen after a spoilt one.
         if (reply.empty() || reply[0] != 'c') {
-            state_ = TState::kCommand;
+            SetState(TState::kCommand);
             dataIn_.clear();
         }
     }
@@ -458,15 +502,16 @@ std::string TKvxPlcSim::OnFrame(const std::string& frame)
     const std::string body = frame.substr(1, frame.size() - 2);
     if (first == static_cast<unsigned char>(kKvxSelectLetter)) {
         oneToN_ = true;
-        if (body.size() != 4 || KvxCommandCheck(body.substr(0, 2)) != body.substr(2))
+        if (body.size() < 2 || body.size() > 4 || !AllNibbleCharacters(body) ||
+            KvxCommandCheck(body.substr(0, body.size() - 2)) != body.substr(body.size() - 2))
             return Reply(kKvxNegativeReply, std::string(1, kReceiveError));
         std::lock_guard lock(mutex_);
-        selected_ = static_cast<int>(Hex(body, 0, 2)) == station_;
+        selected_ = static_cast<int>(Hex(body, 0, body.size() - 2)) == station_;
         return selected_ ? Reply('c', "") : std::string();
     }
     oneToN_ = first >= 'P' && first <= '_';
     const bool oneToOne = first >= '@' && first <= 'O';
-    if (!oneToN_ && !oneToOne)
+    if ((!oneToN_ && !oneToOne) || !AllNibbleCharacters(body))
         return Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
     std::string params = body;
     if (oneToN_) {
@@ -485,41 +530,49 @@ std::string TKvxPlcSim::OnCommand(char letter, const std::string& params, bool o
     const std::string illegal = Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
     switch (letter) {
     case '@': {
-        if (params.size() != 4 || Hex(params, 0, 4) == 0)
+        if (params.size() > 4 || Hex(params, 0, 4) == 0)
             return illegal;
         blockCount_ = Hex(params, 0, 4);
         dataIn_.clear();
         target_ = TTarget::kProgram;
-        state_ = oneToN ? TState::kNibbleData : TState::kRawData;
+        SetState(oneToN ? TState::kNibbleData : TState::kRawData);
         return Reply('c', "");
     }
     case 'A':
-        if (params.size() != 4)
+        if (params.size() > 4)
             return illegal;
         return ProgramUpload(Hex(params, 0, 4), oneToN);
     case KvxCommand::kReadStatus: {
+        if (!params.empty())
+            return illegal;
         std::lock_guard lock(mutex_);
         const bool running = relays_[static_cast<std::size_t>(Linear(301))] && relays_[static_cast<std::size_t>(Linear(302))];
         return Reply('a', std::string(1, static_cast<char>('0' + (running ? 1 : 0) + (presetsChanged_ ? 2 : 0))));
     }
     case KvxCommand::kReadErrorFlags: {
+        if (!params.empty())
+            return illegal;
         std::lock_guard lock(mutex_);
         const unsigned f = errorFlags_;
         return Reply('b', std::string {KvxNibbleChar(f >> 4), KvxNibbleChar(f), '0', KvxNibbleChar(f >> 8)});
     }
     case KvxCommand::kClearErrorStatus: {
+        if (!params.empty())
+            return illegal;
         std::lock_guard lock(mutex_);
         errorFlags_ = 0;
         e_[0] = 0;
         return Reply('c', "");
     }
     case KvxCommand::kClearPresets: {
+        if (!params.empty())
+            return illegal;
         std::lock_guard lock(mutex_);
         presetsChanged_ = false;
         return Reply('c', "");
     }
     case KvxCommand::kReadVersion: {
-        if (params != "0")
+        if (params.size() > 1 || Hex(params, 0, 1) != 0)
             return illegal;
         std::string line = "o000";
         {
@@ -530,41 +583,41 @@ std::string TKvxPlcSim::OnCommand(char letter, const std::string& params, bool o
         return Reply('c', "") + Reply(line[0], line.substr(1));
     }
     case KvxCommand::kReadValue:
-        if (params.size() != 3)
+        if (params.size() > 3)
             return illegal;
-        return ReadValue(params[0], static_cast<int>(Hex(params, 1, 2)));
+        return ReadValue(At(params, 0), static_cast<int>(Hex(params, 1, 2)));
     case KvxCommand::kWriteBit:
-        if (params.size() != 3 || !WriteBit(params[0], static_cast<int>(Hex(params, 1, 2))))
+        if (params.size() > 3 || !WriteBit(At(params, 0), static_cast<int>(Hex(params, 1, 2))))
             return illegal;
         return Reply('c', "");
     case KvxCommand::kWrite:
-        if (!params.empty() && params[0] >= '4' && params[0] <= '8')
+        if (At(params, 0) >= '4' && At(params, 0) <= '8')
             return JorvanWrite(params, oneToN);
-        if (params.size() == 8 && params[0] == '2') {
-            const int n = static_cast<int>(Hex(params, 2, 2)) + (params[1] == '8' ? 256 : 0);
-            if ((params[1] != '7' && params[1] != '8') || n >= static_cast<int>(kDataRegisters))
+        if (params.size() <= 8 && At(params, 0) == '2') {
+            const int n = static_cast<int>(Hex(params, 2, 2)) + (At(params, 1) == '8' ? 256 : 0);
+            if ((At(params, 1) != '7' && At(params, 1) != '8') || n >= static_cast<int>(kDataRegisters))
                 return illegal;
             std::lock_guard lock(mutex_);
             data_[static_cast<std::size_t>(n)] = static_cast<uint16_t>(Hex(params, 4, 4));
             return Reply('c', "");
         }
-        if (params.size() == 7 && params[0] == '1') {
+        if (params.size() <= 7 && At(params, 0) == '1') {
             blockAddress_ = Hex(params, 1, 4);
             blockCount_ = Hex(params, 5, 2);
             if (blockCount_ == 0)
                 return illegal;
             dataIn_.clear();
             target_ = TTarget::kMemory;
-            state_ = oneToN ? TState::kNibbleData : TState::kRawData;
+            SetState(oneToN ? TState::kNibbleData : TState::kRawData);
             return Reply('c', "");
         }
         return illegal;
     case KvxCommand::kBlockRead: {
-        if (params.size() == 11 && params[0] == '4')
+        if (params.size() <= 11 && At(params, 0) == '4')
             return JorvanRead(params, oneToN);
-        if (params.size() == 8 && params[0] == '6')
+        if (params.size() <= 8 && At(params, 0) == '6')
             return ForcedSearch(params);
-        if (params.size() != 7 || params[0] != '1')
+        if (params.size() > 7 || At(params, 0) != '1')
             return illegal;
         const unsigned address = Hex(params, 1, 4);
         const unsigned count = Hex(params, 5, 2);
@@ -598,7 +651,7 @@ std::string TKvxPlcSim::OnCommand(char letter, const std::string& params, bool o
     }
     case KvxCommand::kReadTimerPreset:
     case KvxCommand::kReadCounterPreset: {
-        if (params.size() != 2)
+        if (params.size() > 2)
             return illegal;
         const bool timer = letter == KvxCommand::kReadTimerPreset;
         std::lock_guard lock(mutex_);
@@ -607,7 +660,7 @@ std::string TKvxPlcSim::OnCommand(char letter, const std::string& params, bool o
     }
     case KvxCommand::kWriteTimerPreset:
     case KvxCommand::kWriteCounterPreset: {
-        if (params.size() != 6)
+        if (params.size() > 6)
             return illegal;
         std::lock_guard lock(mutex_);
         (letter == KvxCommand::kWriteTimerPreset ? timerPresets_ : counterPresets_)[Hex(params, 0, 2)] =
@@ -708,7 +761,7 @@ void TKvxPlcSim::FinishBlockWrite()
         bytes = dataIn_;
         log_.Received(bytes);
     }
-    state_ = TState::kCommand;
+    SetState(TState::kCommand);
     dataIn_.clear();
     if (target_ == TTarget::kProgram) {
         // A program has no data check: its bytes are kept as they came.
@@ -955,21 +1008,21 @@ std::string TKvxPlcSim::JorvanRead(const std::string& params, bool oneToN)
 std::string TKvxPlcSim::JorvanWrite(const std::string& params, bool oneToN)
 {
     const std::string illegal = Reply(kKvxNegativeReply, std::string(1, kIllegalOperand));
-    if (params == "80") {
+    if (At(params, 0) == '8') {
+        if (params.size() > 2 || Hex(params, 1, 1) != 0)
+            return illegal;
         std::lock_guard lock(mutex_);
         forced_.clear();
         return Reply('c', "");
     }
-    if (params.size() < 7)
-        return illegal;
     const auto area = static_cast<char>(Hex(params, 1, 2));
     const unsigned address = Hex(params, 3, 4);
     const bool forceArea = area == 'X' || area == 'Y' || area == 'M';
-    switch (params[0]) {
+    switch (At(params, 0)) {
     case '4':
     case '5': {
-        const unsigned count = params.size() == 11 ? Hex(params, 7, 4) : 0;
-        const bool bits = params[0] == '5';
+        const unsigned count = params.size() <= 11 ? Hex(params, 7, 4) : 0;
+        const bool bits = At(params, 0) == '5';
         if (count == 0 || count > (bits ? 64u : 200u) ||
             std::string(bits ? "XYMR" : "XYMRDTCH").find(area) == std::string::npos)
             return illegal;
@@ -979,11 +1032,11 @@ std::string TKvxPlcSim::JorvanWrite(const std::string& params, bool oneToN)
         bitCount_ = count;
         blockCount_ = bits ? (count + 7) / 8 : count;
         dataIn_.clear();
-        state_ = oneToN ? TState::kNibbleData : TState::kRawData;
+        SetState(oneToN ? TState::kNibbleData : TState::kRawData);
         return Reply('c', "");
     }
     case '6': {
-        if (params.size() != 8 || !forceArea)
+        if (params.size() > 8 || !forceArea)
             return illegal;
         bool full = false;
         {
@@ -995,11 +1048,11 @@ std::string TKvxPlcSim::JorvanWrite(const std::string& params, bool oneToN)
         }
         if (full)
             return illegal;
-        SetForced(area, static_cast<int>(address), params[7] != '0');
+        SetForced(area, static_cast<int>(address), Hex(params, 7, 1) != 0);
         return Reply('c', "");
     }
     case '7': {
-        if (params.size() != 7 || !forceArea)
+        if (params.size() > 7 || !forceArea)
             return illegal;
         std::lock_guard lock(mutex_);
         std::erase_if(forced_, [&](const TForced& f) { return f.area == area && f.address == static_cast<int>(address); });

@@ -4,6 +4,11 @@
 // block write), speaks the one-to-one frames and the one-to-N frames (letter + 0x10 and two check
 // characters, checked: "d0" when wrong), answers a station selection only for its own station
 // and the one-to-N commands only while selected, and can be told to misbehave (TKvxSimFault).
+// It executes whatever a line reads as, as the worst PLC would: a field cut short is read from the
+// characters that are there, as the smaller number they make ("@08" + CR begins a download of 8
+// bytes); only a character that is no nibble character, a wrong check (one-to-N) or a line longer
+// than its command is refused. A data phase has no time limit: until the count it named has
+// come, every character is data.
 //
 // Memory: inputs and outputs by linear index (I160 is index 128), internal relays M0-M637,
 // shift registers R0-R255, timers and counters T/C0-T/C255 (bit 15 the contact, the low 14 bits
@@ -43,6 +48,7 @@ struct TKvxSimFault {
         kWrongEcho,      // the echo of a character is another character
         kMissingEcho,    // a character is not echoed (the PLC drops the frame it was taking in)
         kLostEcho,       // a character is taken, its echo lost on the line
+        kGarbledEcho,    // a character is taken, its echo garbled on the line (another character)
         kChatter,        // a wrong echo, then the line keeps sending for chatterMs (real time;
                          // negative: until StopChatter)
         kNegative,       // "d" + character instead of the reply
@@ -109,10 +115,16 @@ public:
     void SetForced(char area, int address, bool on);
     std::vector<TForced> Forced() const;
 
+    // Everything the PLC holds (memory, presets, flags, forced points, program and whether it is
+    // in the middle of a data phase), as bytes: equal snapshots, nothing changed in between.
+    std::string Snapshot() const;
+
     void Inject(const TKvxSimFault& fault);
     void ClearFaults();
     // Ends a chatter; when it returns, nothing more of it is sent.
     void StopChatter();
+    // Whether the PLC takes what comes as the data of a write or a download.
+    bool InDataPhase() const { return inDataPhase_; }
     // Every command frame taken in and every reply sent (echoes not included), in order.
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
@@ -133,6 +145,11 @@ private:
     enum class TTarget { kMemory, kArea, kBits, kProgram };
 
     void Run();
+    void SetState(TState state)
+    {
+        state_ = state;
+        inDataPhase_ = state != TState::kCommand;
+    }
     void OnCharacter(char c);
     // False when a fault spoilt the echo (the frame under way is dropped).
     bool Echo(char c);
@@ -169,6 +186,7 @@ private:
     std::atomic<std::size_t> lineBytes_ {0};
     std::atomic<int> pausesInData_ {0};
     std::atomic<bool> stopChatter_ {false};
+    std::atomic<bool> inDataPhase_ {false};
 
     mutable std::mutex mutex_;
     int station_ = 0;

@@ -39,27 +39,69 @@ TNorvetSimLine::Clock::duration TNorvetSimLine::ByteTime() const
 
 bool TNorvetSimLine::Receive(std::string& pending, int realMs)
 {
-    if (!pty_.AwaitInput(realMs))
-        return false;
-    char buf[4096];
-    const long n = pty_.Take(buf, sizeof buf);
-    if (n <= 0)
-        return false;
-    pending.append(buf, static_cast<std::size_t>(n));
-    const auto now = Clock::now();
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(realMs);
+    for (;;) {
+        if (held_.empty()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now()).count();
+            if (!pty_.AwaitInput(static_cast<int>(std::max<long long>(left, 0))))
+                return false;
+        }
+        // Everything the pty has is taken at once, and held until the port can no longer take it
+        // back (PurgeOutput): a byte is let through once it is less than the transmitter's few
+        // characters away from arriving.
+        char buf[4096];
+        for (;;) {
+            const std::uint64_t offset = PseudoTerminalBytesTaken(pty_.DevicePath());
+            const long n = pty_.Take(buf, sizeof buf);
+            if (n <= 0)
+                break;
+            if (held_.empty())
+                heldFrom_ = offset;
+            held_.append(buf, static_cast<std::size_t>(n));
+        }
+        // The time is taken first: a byte due by then is past any purge the port makes after the
+        // look at what it withdrew.
+        const auto now = Clock::now();
+        std::vector<TPortByteArrival> arrivals;
+        PseudoTerminalPortBytes(pty_.DevicePath(), heldFrom_, held_.size(), arrivals);
+        std::size_t due = 0, delivered = 0;
+        Clock::time_point lastArrival {};
+        while (due < held_.size() && (arrivals[due].withdrawn || arrivals[due].kept <= now)) {
+            if (!arrivals[due].withdrawn) {
+                pending += held_[due];
+                lastArrival = arrivals[due].at;
+                ++delivered;
+            }
+            ++due;
+        }
+        held_.erase(0, due);
+        heldFrom_ += due;
+        if (delivered > 0) {
+            Arrived(delivered, lastArrival, now);
+            return true;
+        }
+        if (!held_.empty()) {
+            if (now >= giveUp)
+                return false;
+            std::this_thread::sleep_until(std::min(giveUp, arrivals[due].kept));
+        }
+    }
+}
+
+void TNorvetSimLine::Arrived(std::size_t count, Clock::time_point lastArrival, Clock::time_point now)
+{
     const auto byteTime = ByteTime();
-    // The port that wrote them keeps the line time of the bytes: they are in when its line is
-    // free. When it does not say (or says so only long ago), the bytes are taken to start over
-    // the line now (or when the line is free again), one byte time after another.
-    Clock::time_point portFree;
+    // The port that wrote them keeps the line time of the bytes: the last is in when its time
+    // on the port's line has come. When that lies long ago (this thread was held up past what is
+    // forgiven), the bytes are taken to start over the line now (or when it is free again), one
+    // byte time after another.
     const unsigned long portPauses = PseudoTerminalStreamPauses(pty_.DevicePath());
     std::lock_guard lock(mutex_);
-    const bool portKnows = byteTime != Clock::duration::zero() && PseudoTerminalLineFreeAt(pty_.DevicePath(), portFree) &&
-                           portFree + forgivenLag_ >= now;
+    const bool portKnows = byteTime != Clock::duration::zero() && lastArrival + forgivenLag_ >= now;
     pausesBefore_ = portPauses >= portPauses_ ? portPauses - portPauses_ : 0;
     portPauses_ = portPauses;
-    received_ = portKnows ? std::max(received_, portFree) : std::max(received_, now) + byteTime * n;
-    return true;
+    received_ = portKnows ? std::max(received_, lastArrival)
+                          : std::max(received_, now) + byteTime * static_cast<long>(count);
 }
 
 unsigned long TNorvetSimLine::PausesBefore() const

@@ -3,6 +3,7 @@
 // an optional line time (bytes take 11 bit times each way, as on a real serial line), the faults
 // a test can script into what they send, and program images to transfer.
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@ public:
     void SetBaud(int baud);
     Clock::duration ByteTime() const;
 
-    // Waits up to realMs for bytes and appends what came to pending; false when none came.
+    // Waits up to realMs for bytes and appends what came to pending; false when none came. A
+    // byte the port wrote comes once the port can no longer take it back (a purge of what it has
+    // not sent, PurgeOutput), shortly before its time on the port's line; one it took back never.
     bool Receive(std::string& pending, int realMs);
     // Waits until the bytes received so far would have come in over the line.
     void AwaitReceived();
@@ -48,7 +51,12 @@ public:
     static constexpr std::size_t kMostAhead = 2048;
 
 private:
+    // `count` bytes came, the last arriving at `lastArrival` by the port's line.
+    void Arrived(std::size_t count, Clock::time_point lastArrival, Clock::time_point now);
+
     TPtyPair& pty_;
+    std::string held_;             // taken from the pty, not yet let through
+    std::uint64_t heldFrom_ = 0;   // the port's count of the first of them
     mutable std::mutex mutex_;
     int baud_ = 0;
     Clock::time_point received_ {};   // when the last byte read would have arrived

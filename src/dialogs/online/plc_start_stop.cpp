@@ -6,6 +6,7 @@
 #include "platform/system/modal_result.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/plc.h"
 
 namespace {
@@ -27,6 +28,12 @@ int StartOrStopPlc(CPlc& plc, TForm* owner, bool start)
         // Not negative: the PLC answered, and the operation has asked about a missed state itself.
         if (result >= 0)
             return result;
+        // A wait the user ended is told as such, and not offered again.
+        if (LinkExchangeCancelled()) {
+            MessageBox(LinkCancelledText(), LoadResString(start ? kStrStartCaption : kStrStopCaption), mbOK,
+                       miInformation, owner);
+            return result;
+        }
         if (MessageBox(OnlineFailureText(before, network, LoadResString(start ? kStrStartFailed : kStrStopFailed)),
                        LoadResString(start ? kStrStartCaption : kStrStopCaption), mbRetryCancel, miInformation,
                        owner) != mrRetry)

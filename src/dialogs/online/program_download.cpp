@@ -2,6 +2,7 @@
 #include "dialogs/online/program_download.h"
 
 #include "dialogs/online/comm_failure_text.h"
+#include "dialogs/online/plc_start_stop.h"
 #include "dialogs/online/link_wait.h"
 
 #include <initializer_list>
@@ -346,8 +347,11 @@ void TProgramDownload::CmdOkClick(TComponent*)
                 TBusyLine busy;
                 plc_->WriteOneBitOperand(COperand(keepRelay), 1);
             }
-            if (plc_->Stop(this, 1000) != 1) {
-                MessageBox(FailureText(before, false), LoadResString(kStrDownloadProgram), mbOK, miError, this);
+            const int stopped = plc_->Stop(this, 1000);
+            if (stopped != 1) {
+                // 0: the PLC answered and stayed running; the user gave up in the box that said so.
+                if (stopped < 0)
+                    MessageBox(FailureText(before, false), LoadResString(kStrDownloadProgram), mbOK, miError, this);
                 return;
             }
         }
@@ -408,8 +412,12 @@ void TProgramDownload::CmdOkClick(TComponent*)
 
     ShowResMessageFor(this, kPictureSuccess, kStrDownloadProgram, kStrDownloadSucceeded, kStrDownloaded, kHelpDownload);
     if (toPlc && ChkDownloadAutoStart->Checked()) {
-        if (plc_->Start(this, static_cast<unsigned>(plc_->GetMaxmumWaitTimeToStartPlcAfterDownload())) != 1) {
-            MessageBox(LoadResString(kStrRestartNotConfirmed), LoadResString(kStrDownloadProgram), mbOK, miError, this);
+        const int started = plc_->Start(this, static_cast<unsigned>(plc_->GetMaxmumWaitTimeToStartPlcAfterDownload()));
+        if (started != 1) {
+            // 0: the PLC answered and stayed stopped; the user gave up in the box that said so.
+            if (started < 0)
+                MessageBox(LoadResString(kStrRestartNotConfirmed), LoadResString(kStrDownloadProgram), mbOK, miError,
+                           this);
             return;
         }
         if (!keepRelay.empty()) {
@@ -420,16 +428,18 @@ void TProgramDownload::CmdOkClick(TComponent*)
     SetModalResult(mrOk);
 }
 
+// A PLC that does not answer is told as the status windows tell it, with Retry; one that answers
+// and does not change state says so in CPlc::Start's and Stop's own box.
 void TProgramDownload::CmdDownloadPLCStartClick(TComponent*)
 {
     if (plc_ && window_)
-        plc_->Start(window_->GetWindow(), 2000);
+        StartOrStopPlc(*plc_, window_->GetWindow(), true);
 }
 
 void TProgramDownload::CmdDownloadPLCStopClick(TComponent*)
 {
     if (plc_ && window_)
-        plc_->Stop(window_->GetWindow(), 1000);
+        StartOrStopPlc(*plc_, window_->GetWindow(), false);
 }
 
 void TProgramDownload::CmdDownloadComSettingsClick(TComponent*)

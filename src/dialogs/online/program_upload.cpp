@@ -12,6 +12,7 @@
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/plc.h"
+#include "plc/transfer_failure.h"
 #include "plc/upload_files.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
@@ -225,9 +226,15 @@ void TProgramUpload::RefuseWith(const std::string& text)
     closeAllowed_ = false;
 }
 
-void TProgramUpload::RefuseWithCountedReason(const std::vector<int>& before)
+void TProgramUpload::RefuseWithCountedReason(const std::vector<int>& before, const std::string& transferSaid)
 {
-    RefuseWith(OnlineFailureText(before, Network(), Verifying ? kStrNotRespondingVerify : kStrNotResponding));
+    const int notResponding = Verifying ? kStrNotRespondingVerify : kStrNotResponding;
+    if (transferSaid.empty() || PortCountedAFailure(before, Network()))
+        return RefuseWith(OnlineFailureText(before, Network(), notResponding));
+    // The outcome ("Program not uploaded.") follows the reason, as after a counted one.
+    const std::string text = LoadResString(notResponding);
+    const std::size_t tail = text.find("\n\n");
+    RefuseWith(transferSaid + (tail == std::string::npos ? std::string() : text.substr(tail)));
 }
 
 void TProgramUpload::CmdOKClick()
@@ -271,6 +278,8 @@ void TProgramUpload::CmdOKClick()
         Invalidate();
         Application()->ProcessMessages();
     }
+    // The transfer's own failure box gives way to this dialog's, which names the reason.
+    TTransferFailureReport transferFailure;
     std::unique_ptr<CByteArray> code(plc_->ProgramUpload(loader ? 0 : 1, RdoBinaryUpload->Checked() ? 1 : 0, path,
                                                          PrgPercentBar));
     if (!code) {
@@ -279,7 +288,7 @@ void TProgramUpload::CmdOKClick()
             if (CPlcNetwork* network = Network())
                 network->GetCommunicationData().SetNetworkType(static_cast<unsigned short>(networkBefore_));
         networkBefore_ = -1;
-        RefuseWithCountedReason(before);
+        RefuseWithCountedReason(before, transferFailure.Text());
         ShowLoaderPrompt(false);
         SetHeight(kNormalHeight);
         return;

@@ -80,8 +80,9 @@ public:
 private:
     void Refuse(int messageId);
     void RefuseWith(const std::string& text);
-    // The failure's box names what the port counted since `before` in words to act on.
-    void RefuseWithCountedReason(const std::vector<int>& before);
+    // The failure's box names what the port counted since `before` in words to act on; when it
+    // counted nothing, the reason the transfer gave (`transferSaid`, when it gave one).
+    void RefuseWithCountedReason(const std::vector<int>& before, const std::string& transferSaid = std::string());
     void ShowDeviceField(bool visible);
     // The loader's key prompt below the normal height, shown while the form has grown over it.
     void ShowLoaderPrompt(bool shown);

@@ -23,6 +23,11 @@ inline constexpr int kKvxOneToN = 1;
 inline constexpr char kKvxNegativeReply = 'd';
 // The one-to-N letter of the station selection (it has no one-to-one form).
 inline constexpr char kKvxSelectLetter = 0x60;
+// What ends a command the PLC holds cut short, before the next one: a character that no command
+// holds after its letter and none begins with, then CR. A lone CR would let the PLC run what it
+// holds, and a short field reads as a smaller number ("K:?" + CR sets M17); this line the PLC
+// refuses, whatever it holds (or a junk line, when it dropped what it held).
+inline constexpr char kKvxCutFrameEnd[] = "#\r";
 
 // The command letters in their one-to-one form; one-to-N adds 0x10.
 namespace KvxCommand {

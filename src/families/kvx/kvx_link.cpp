@@ -1,6 +1,9 @@
 #include "families/kvx/kvx_link.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <utility>
 
 #include "families/kvx/kvx_frame.h"
 #include "platform/serial/serial_port.h"
@@ -14,34 +17,51 @@ namespace {
 
 // After a wrong echo: at most this many characters are read and dropped, for at most this long
 // on the link's clock.
-constexpr int kMostDrained = 512;
+constexpr std::size_t kMostDrained = 512;
+// The fill of a cut data phase goes in pieces of this many characters.
+constexpr std::size_t kFillPiece = 256;
 constexpr int kLongestDrainMs = 3000;
 // The data check that follows the data of a one-to-N block read.
 constexpr int kCheckCharacters = 2;
 
 
 // The PLC gathers a command's characters until CR: the start of one cut short would take the
-// next command's characters for its own continuation ("K" + "E..." = "KE..."). A lone CR ends it
-// (the PLC refuses what it holds, or answers it when only CR was missing, which is the command
-// that was meant); what it answers is read and dropped until the line is quiet.
+// next command's characters for its own continuation ("K" + "E..." = "KE..."), and a data phase
+// cut short takes them as its data. So before the next command, what a cut data phase still
+// takes goes first (its fill, which ends the phase), then a line that ends what the PLC holds
+// and that it refuses whatever that is (kKvxCutFrameEnd); what it answers is read and dropped
+// until the line is quiet. A fill cut short again is kept for the next command.
 void EndCutFrame(int port)
 {
     CPlcNetwork* network = GetPortNetwork(port);
     TSerialPort* line = GetPortHandle(port);
     if (!network || !line || !network->FrameCut())
         return;
-    network->SetFrameCut(false);
-    const unsigned char cr = kKvxCr;
-    if (WritePort(port, &cr, 1, kKvxCharacterTimeoutMs) != 1) {
-        network->SetFrameCut(true);
-        return;
+    const std::string rest = network->DataPhaseRest();
+    std::size_t answered = 0;
+    for (std::size_t sent = 0; sent < rest.size();) {
+        // In pieces, the PLC's echoes dropped as they come, so that they never fill the input.
+        const auto n = static_cast<unsigned int>(std::min<std::size_t>(kFillPiece, rest.size() - sent));
+        std::size_t delivered = 0;
+        const bool whole = WritePortStream(port, rest.data() + sent, n, kKvxCharacterTimeoutMs, n, nullptr,
+                                           &delivered) == n;
+        sent += delivered;
+        network->SetDataPhaseRest(rest.substr(sent));
+        if (!whole)
+            return;
+        line->PurgeInput();
+        answered += n;
     }
+    const auto end = static_cast<unsigned int>(sizeof kKvxCutFrameEnd - 1);
+    if (WritePort(port, kKvxCutFrameEnd, end, kKvxCharacterTimeoutMs) != end)
+        return;
+    network->SetFrameCut(false);
     char buffer[64];
-    for (int drained = 0; drained < kMostDrained;) {
+    for (std::size_t drained = 0; drained < kMostDrained + answered;) {
         const int n = ReadPort(port, buffer, sizeof buffer);
         if (n <= 0)
             break;
-        drained += n;
+        drained += static_cast<std::size_t>(n);
     }
     line->PurgeInput();
 }
@@ -52,10 +72,18 @@ bool WriteOne(int port, unsigned char c)
     return WritePort(port, &c, 1, kKvxCharacterTimeoutMs) == 1;
 }
 
-// One character sent and its echo checked.
+} // namespace
+
+bool SendEchoedCharacter(CPlc& plc, unsigned char c)
+{
+    return WritePortForEcho(plc.GetComPort(), &c, 1, kKvxCharacterTimeoutMs) == 1 && CheckEchoCharacter(plc, c) == 0;
+}
+
+namespace {
+
 bool SendEchoed(CPlc& plc, unsigned char c)
 {
-    return WriteOne(plc.GetComPort(), c) && CheckEchoCharacter(plc, c) == 0;
+    return SendEchoedCharacter(plc, c);
 }
 
 void DrainAfterMismatch(int port)
@@ -66,16 +94,50 @@ void DrainAfterMismatch(int port)
     using Clock = std::chrono::steady_clock;
     const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(kLongestDrainMs));
     char buffer[64];
-    for (int drained = 0; drained < kMostDrained && Clock::now() < giveUp;) {
+    for (std::size_t drained = 0; drained < kMostDrained && Clock::now() < giveUp;) {
         const int n = ReadPort(port, buffer, sizeof buffer);
         if (n <= 0)
             break;
-        drained += n;
+        drained += static_cast<std::size_t>(n);
     }
     WaitMilliseconds(kKvxEchoMismatchPauseMs);
 }
 
+// What a one-to-N block whose character `at` failed still needs: the characters meant from there
+// on, with a data check that fails whether the PLC holds `at` characters or took the one whose
+// echo failed as well, so that it refuses the block instead of writing what it was left with.
+std::string RefusedBlockRest(const std::string& chars, std::size_t at)
+{
+    const std::size_t total = chars.size();
+    std::string rest = chars.substr(at);
+    auto accepted = [&](std::size_t held) {
+        const std::string seen = chars.substr(0, held) + rest.substr(0, total - held);
+        const auto* c = reinterpret_cast<const unsigned char*>(seen.data());
+        unsigned sum = 0;
+        for (std::size_t i = 0; i + 2 < total; i += 2)
+            sum += KvxNibbleValue(c + i, 2);
+        return KvxNibbleValue(c + total - 2, 2) == (sum & 0xFF);
+    };
+    const std::size_t varied = std::min<std::size_t>(3, rest.size());
+    for (unsigned v = 0; v < (1u << (4 * varied)); ++v) {
+        for (std::size_t k = 0; k < varied; ++k)
+            rest[rest.size() - 1 - k] = KvxNibbleChar((v >> (4 * k)) & 0x0F);
+        // A PLC that holds every character has the block as meant; nothing is left to choose.
+        if (!accepted(at) && (at + 1 >= total || !accepted(at + 1)))
+            break;
+    }
+    return rest;
+}
+
 } // namespace
+
+void KvxDataPhaseCut(int port, std::string rest)
+{
+    if (CPlcNetwork* network = GetPortNetwork(port)) {
+        network->SetDataPhaseRest(std::move(rest));
+        network->SetFrameCut(true);
+    }
+}
 
 int KvxLinkMode(const CPlc& plc)
 {
@@ -153,13 +215,20 @@ int SendDataBytes(CPlc& plc, int linkMode, const CByteArray& bytes)
 {
     const int port = plc.GetComPort();
     if (linkMode == kKvxOneToN) {
-        for (unsigned char c : KvxDataCharacters(bytes))
-            if (!SendEchoed(plc, c))
+        const std::string chars = KvxDataCharacters(bytes);
+        for (std::size_t i = 0; i < chars.size(); ++i)
+            if (!SendEchoed(plc, static_cast<unsigned char>(chars[i]))) {
+                KvxDataPhaseCut(port, RefusedBlockRest(chars, i));
                 return -1;
+            }
     } else if (!bytes.empty()) {
+        // Raw bytes have no check: the PLC would write whatever ends them, so zeros do.
         const auto count = static_cast<unsigned int>(bytes.size());
-        if (WritePort(port, bytes.data(), count, kKvxCharacterTimeoutMs) != count)
+        std::size_t delivered = 0;
+        if (WritePortStream(port, bytes.data(), count, kKvxCharacterTimeoutMs, count, nullptr, &delivered) != count) {
+            KvxDataPhaseCut(port, std::string(count - delivered, '\0'));
             return -1;
+        }
     }
     std::vector<unsigned char> reply;
     return ReadCommandReply(plc, kKvxReplyTimeoutMs, 'c', 12, reply) == 0 ? 1 : -1;

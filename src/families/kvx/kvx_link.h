@@ -20,6 +20,11 @@ int KvxLinkMode(const CPlc& plc);
 // otherwise it is opened. False when that fails (kind 9 counted).
 bool KvxOpenCommandPort(int port);
 
+// A data phase cut short leaves the PLC taking what comes as its data: `rest` is what it still
+// takes (the fill that ends the phase). It goes before the port's next command, followed by the
+// end of a cut frame (kKvxCutFrameEnd), and is kept, across closing the port, until it has gone.
+void KvxDataPhaseCut(int port, std::string rest);
+
 // Sends the frame (CR included) character by character, each echo checked, then reads the reply
 // line (at most `maximum` characters) into `reply`. A reply with the expected letter counts as a
 // valid request.
@@ -27,6 +32,8 @@ int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int ma
                       std::vector<unsigned char>& reply);
 // Reads one reply line within the time-out and judges its letter.
 int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply);
+// One character written and its echo checked (CheckEchoCharacter): true when it came back.
+bool SendEchoedCharacter(CPlc& plc, unsigned char c);
 // Writes the characters one at a time without waiting for echoes: 0 sent, -1 a write failed.
 int SendWithoutEcho(CPlc& plc, const std::string& text);
 // Reads the echo of the character sent: 0 it matched, -1 otherwise. A wrong echo is counted, the

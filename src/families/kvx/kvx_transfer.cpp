@@ -26,6 +26,7 @@
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/text_format.h"
+#include "plc/transfer_failure.h"
 #include "plc/transfer_texts.h"
 
 namespace {
@@ -63,14 +64,14 @@ void ShowWriteFailed(const std::string& codeFile)
 void ShowNotResponding()
 {
     if (LinkExchangeCancelled())
-        ShowTextMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, LinkCancelledText(), hcNotResponding);
+        ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, LinkCancelledText(), hcNotResponding);
     else
-        ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotResponding, hcNotResponding);
+        ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotResponding, hcNotResponding);
 }
 
 void ShowNotEnoughMemory()
 {
-    ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+    ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
 }
 
 // The open port of one transfer: monitoring on it is stopped first, and every way out closes it.
@@ -106,22 +107,21 @@ void SetProgress(TProgressBar* progress, int value, bool maximum)
         progress->SetPosition(value);
 }
 
-// Raw bytes in pieces of a twentieth (at most 500, at least 1), the progress bar following.
-bool SendRaw(int port, const unsigned char* bytes, std::size_t count, TProgressBar* progress)
+// Raw program bytes as one stream, the progress bar following in pieces of a twentieth (at most
+// 500, at least 1). When the stream stops short, the PLC is left taking the rest as program
+// data: `delivered` says how much of it had gone.
+bool SendRaw(int port, const unsigned char* bytes, std::size_t count, TProgressBar* progress, std::size_t& delivered)
 {
-    const std::size_t piece = KvxTransferPieceSize(count);
     SetProgress(progress, static_cast<int>(count), true);
-    for (std::size_t sent = 0; sent < count;) {
-        const auto n = static_cast<unsigned int>(std::min(piece, count - sent));
-        // The program goes as one stream: the next piece follows the one before without a pause.
-        const bool last = sent + n == count;
-        if ((last ? WritePort(port, bytes + sent, n, kWriteWait) : WritePortAhead(port, bytes + sent, n, kWriteWait)) != n)
-            return false;
-        sent += n;
-        SetProgress(progress, static_cast<int>(sent), false);
-    }
-    return true;
+    const auto n = static_cast<unsigned int>(count);
+    return WritePortStream(port, bytes, n, kWriteWait, KvxTransferPieceSize(count),
+                           [progress](std::size_t sent) { SetProgress(progress, static_cast<int>(sent), false); },
+                           &delivered) == n;
 }
+
+// A program download cut short leaves the PLC in its data phase: it is ended with blank program
+// bytes (the code file's own fill) before the port's next command.
+constexpr unsigned char kBlankProgramByte = 0xFF;
 
 // The image of a code file: exactly the size its capacity mark names. A missing file, an empty
 // or short one, or one without a capacity mark is refused: sending zeros or a cut program in
@@ -315,8 +315,11 @@ bool CKvxSeriesPlc::DownloadProgram(const std::string& codeFile, TProgressBar* p
     if (mode == kKvxOneToOne) {
         if (SendEchoedCommand(*this, BuildDownloadCommand(size, 0), 'c', 2, reply) != 0)
             throw CommunicationErrorException("the PLC refused or did not answer the download command");
-        if (!SendRaw(port, image.data(), image.size(), progress))
+        std::size_t delivered = 0;
+        if (!SendRaw(port, image.data(), image.size(), progress, delivered)) {
+            KvxDataPhaseCut(port, std::string(image.size() - delivered, static_cast<char>(kBlankProgramByte)));
             throw CommunicationErrorException("the program could not be sent");
+        }
         GetPortErrors(port);
         if (ReadCommandReply(*this, kBinaryFinalBudget, 'c', 3, reply) != 0)
             throw CommunicationErrorException("the PLC did not accept the program");
@@ -327,10 +330,13 @@ bool CKvxSeriesPlc::DownloadProgram(const std::string& codeFile, TProgressBar* p
     SetProgress(progress, static_cast<int>(size), true);
     const unsigned step = std::max(1u, size / 20);
     for (unsigned k = 0; k < size; ++k) {
-        for (const char c : KvxNibbles(image[k], 2)) {
-            const auto ch = static_cast<unsigned char>(c);
-            if (WritePort(port, &ch, 1, kWriteWait) != 1 || CheckEchoCharacter(*this, ch) != 0)
+        const std::string chars = KvxNibbles(image[k], 2);
+        for (std::size_t j = 0; j < chars.size(); ++j) {
+            const auto ch = static_cast<unsigned char>(chars[j]);
+            if (!SendEchoedCharacter(*this, ch)) {
+                KvxDataPhaseCut(port, std::string(2 * (size - k) - j, KvxNibbleChar(kBlankProgramByte & 0x0F)));
                 throw CommunicationErrorException("the program could not be sent");
+            }
         }
         if ((k + 1) % step == 0)
             SetProgress(progress, static_cast<int>(k + 1), false);
@@ -359,8 +365,9 @@ bool CKvxSeriesPlc::DownloadProgramOnRequest(const std::string& codeFile, TProgr
     // The loader names the count; what lies beyond the image goes as the fill of a code file.
     const std::size_t count = RequestCount(request);
     CByteArray data(image);
-    data.resize(count, 0xFF);
-    if (!SendRaw(port, data.data(), data.size(), progress))
+    data.resize(count, kBlankProgramByte);
+    std::size_t delivered = 0;
+    if (!SendRaw(port, data.data(), data.size(), progress, delivered))
         throw CommunicationErrorException("the program could not be sent");
     GetPortErrors(port);
     return true;
@@ -489,9 +496,9 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
     const int port = GetComPort();
     TTransferPort link(port);
     if (!link.Open()) {
-        ShowTextMessage(kMessageBitmapError, sUploadProgram, sUploadFailed,
-                        WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),
-                        hcUnableToOpenCom);
+        ShowTransferFailure(kMessageBitmapError, sUploadProgram, sUploadFailed,
+                            WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),
+                            hcUnableToOpenCom);
         return nullptr;
     }
     std::string request;
@@ -536,8 +543,7 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
     GetPortErrors(port);
     if (SendWithoutEcho(*this, std::string("c") + kKvxCr) != 0) {
         link.Close();
-        ShowTextMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed, LoadResString(sNotResponding),
-                        hcErrorWritingFile);
+        ShowTransferFailure(kMessageBitmapWarning, sUploadProgram, sUploadFailed, sNotResponding, hcErrorWritingFile);
         return nullptr;
     }
     link.Close();

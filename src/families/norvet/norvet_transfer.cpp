@@ -23,6 +23,7 @@
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
+#include "plc/transfer_failure.h"
 #include "plc/transfer_texts.h"
 
 namespace {
@@ -49,9 +50,15 @@ constexpr int kLoaderSendSwitchPause = 5;
 
 using namespace transfer_texts;
 
+// A block that did not come whole, or a wait the user ended.
 void ShowGarbled()
 {
-    ShowResMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed, sTransmissionGarbled, hcTransmissionGarbled);
+    if (LinkExchangeCancelled())
+        ShowTransferFailure(kMessageBitmapWarning, sUploadProgram, sUploadFailed, LinkCancelledText(),
+                            hcTransmissionGarbled);
+    else
+        ShowTransferFailure(kMessageBitmapWarning, sUploadProgram, sUploadFailed, sTransmissionGarbled,
+                            hcTransmissionGarbled);
 }
 
 void ShowWriteFailed(int caption, const std::string& codeFile)
@@ -200,20 +207,12 @@ bool NorvetSwitchToEightBits(int port, int pauseMs)
 
 bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress)
 {
-    const std::size_t length = block.size();
-    const std::size_t piece = NorvetBlockPieceSize(length);
+    const auto length = static_cast<unsigned int>(block.size());
     SetProgress(progress, static_cast<int>(length), true);
-    for (std::size_t written = 0; written < length;) {
-        const auto n = static_cast<unsigned int>(std::min(piece, length - written));
-        // The block is one frame: the next piece follows the one before without a pause.
-        const bool last = written + n == length;
-        if ((last ? WritePort(port, block.data() + written, n, kWriteWait)
-                  : WritePortAhead(port, block.data() + written, n, kWriteWait)) != n)
-            return false;
-        written += n;
-        SetProgress(progress, static_cast<int>(written), false);
-    }
-    return true;
+    // The block is one frame: it goes to the driver whole and the bar follows what has left.
+    return WritePortStream(port, block.data(), length, kWriteWait, NorvetBlockPieceSize(length),
+                           [progress](std::size_t sent) { SetProgress(progress, static_cast<int>(sent), false); }) ==
+           length;
 }
 
 std::size_t NorvetBlockPieceSize(std::size_t blockLength)
@@ -403,7 +402,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveBinary(const std::st
     try {
         block.reserve(length);
     } catch (const std::bad_alloc&) {
-        ShowResMessage(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+        ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
         return nullptr;
     }
     if (!NorvetSwitchToEightBits(port, 0))
@@ -457,7 +456,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveAscii(const std::str
         block.reserve(length);
         image->reserve(imageSize);
     } catch (const std::bad_alloc&) {
-        ShowResMessage(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+        ShowTransferFailure(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
         return nullptr;
     }
     const std::string blockRequest = NorvetFrame(kNorvetEnq, device, "0R");
@@ -497,7 +496,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveFromLoader(const std
     try {
         block.reserve(kLoaderBuffer);
     } catch (const std::bad_alloc&) {
-        ShowResMessage(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
+        ShowTransferFailure(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
         return nullptr;
     }
     std::string anyDevice = NorvetHexByte(kNorvetAnyDevice);
@@ -515,9 +514,9 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveFromLoader(const std
     if (check == TNorvetFrameCheck::Ok && request.size() >= 13 && request[0] == kNorvetEnq && request[3] == '1')
         size = NorvetImageSizeFromFieldChar(request[7]);
     if (!size) {
-        ShowTextMessage(kMessageBitmapQuestion, sUploadProgram, sCommunicationError,
-                        WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),
-                        hcNotADownloadRequest);
+        ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sCommunicationError,
+                            WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),
+                            hcNotADownloadRequest);
         return nullptr;
     }
 

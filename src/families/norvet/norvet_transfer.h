@@ -8,8 +8,8 @@
 
 class TProgressBar;
 
-// A program block goes out in pieces of a twentieth of its length, at most 500 bytes (the last
-// piece shorter), so that the progress bar moves in twenty steps.
+// The progress bar of a program block moves in pieces of a twentieth of its length, at most 500
+// bytes (the last piece shorter): twenty steps.
 std::size_t NorvetBlockPieceSize(std::size_t blockLength);
 
 // The first `limit` bytes of a code file (fewer when it is shorter), its name matched without
@@ -34,6 +34,7 @@ private:
 // Binary blocks go as raw bytes: the line takes 8 data bits for them (kind 9 counted when not).
 bool NorvetSwitchToEightBits(int port, int pauseMs);
 
-// Writes a block piece by piece (NorvetBlockPieceSize), moving the progress bar along: its
-// maximum is the block's length, its position the bytes written. False on a short write.
+// Writes a block, moving the progress bar along a piece (NorvetBlockPieceSize) at a time: its
+// maximum is the block's length, its position the bytes that have left the port. False on a
+// short write.
 bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress);

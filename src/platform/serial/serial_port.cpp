@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -68,11 +69,24 @@ bool IsPtyDevice(int fd)
 
 using Clock = std::chrono::steady_clock;
 
-// When the emulated line of each pty written by a port is free, by device name, and how often
-// the port let it run empty in the middle of a stream (see PseudoTerminalStreamPauses).
+// A run of bytes on one side of a pty, counted from the first byte that side ever wrote, with the
+// time its last byte arrives over the emulated line, each one byte time after the one before.
+struct TPtyPiece {
+    std::uint64_t begin = 0, end = 0;
+    Clock::time_point last {};
+    std::chrono::nanoseconds byteTime {};
+};
+
+// What each pty written by a port carries from the port to its far end, by device name: when
+// the emulated line is free; how often the port let it run empty in the middle of a stream (see
+// PseudoTerminalStreamPauses); the port's writes piece by piece, the bytes the far end has taken
+// and the stretches the port withdrew (a purge of what had not gone yet).
 struct TPtyLine {
     Clock::time_point freeAt {};
     unsigned long streamPauses = 0;
+    std::uint64_t written = 0, taken = 0;
+    std::deque<TPtyPiece> pieces;
+    std::deque<std::pair<std::uint64_t, std::uint64_t>> withdrawn;
 };
 std::mutex g_ptyLinesMutex;
 std::map<std::string, TPtyLine>& PtyLines()
@@ -85,11 +99,6 @@ std::map<std::string, TPtyLine>& PtyLines()
 // byte arrives over the emulated line, and how many of those bytes the port has taken since.
 // Counting bytes (not looking at what is queued now) keeps a piece announced but not yet handed
 // over by the driver from being taken for the bytes before it.
-struct TPtyPiece {
-    std::uint64_t begin = 0, end = 0;
-    Clock::time_point last {};
-    std::chrono::nanoseconds byteTime {};
-};
 struct TPtyAccount {
     std::uint64_t written = 0, consumed = 0;
     std::deque<TPtyPiece> pieces;
@@ -215,9 +224,44 @@ void HoldPseudoTerminalFarEnd(const std::string& device, unsigned long untilRead
 void CountPseudoTerminalBytesTaken(const std::string& device, std::size_t count)
 {
     std::lock_guard lock(g_ptyLinesMutex);
+    PtyLines()[device].taken += count;
     TFarEnd& end = FarEnds()[device];
     // What the far end still had of a write the port purged since is no debt of the port's.
     end.unread -= std::min<std::uint64_t>(end.unread, count);
+}
+
+std::uint64_t PseudoTerminalBytesTaken(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    return PtyLines()[device].taken;
+}
+
+void PseudoTerminalPortBytes(const std::string& device, std::uint64_t offset, std::size_t count,
+                             std::vector<TPortByteArrival>& out)
+{
+    const auto now = Clock::now();
+    out.assign(count, TPortByteArrival {now, now, false});
+    std::lock_guard lock(g_ptyLinesMutex);
+    TPtyLine& line = PtyLines()[device];
+    while (!line.pieces.empty() && line.pieces.front().end <= offset)
+        line.pieces.pop_front();
+    while (!line.withdrawn.empty() && line.withdrawn.front().second <= offset)
+        line.withdrawn.pop_front();
+    // Pieces and withdrawn stretches lie in the order of their bytes.
+    auto piece = line.pieces.begin();
+    auto gone = line.withdrawn.begin();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t at = offset + i;
+        while (piece != line.pieces.end() && piece->end <= at)
+            ++piece;
+        if (piece != line.pieces.end() && at >= piece->begin) {
+            out[i].at = piece->last - piece->byteTime * static_cast<long>(piece->end - 1 - at);
+            out[i].kept = out[i].at - piece->byteTime * static_cast<long>(kPseudoTerminalTransmitterCharacters);
+        }
+        while (gone != line.withdrawn.end() && gone->second <= at)
+            ++gone;
+        out[i].withdrawn = gone != line.withdrawn.end() && at >= gone->first;
+    }
 }
 
 unsigned long PseudoTerminalReadTimeOuts(const std::string& device)
@@ -691,15 +735,18 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
     }
 }
 
-long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting)
+long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting,
+                        std::size_t* accepted)
 {
+    if (accepted)
+        *accepted = 0;
     if (fd_ < 0)
         return -1;
     TBudget budget(*this, timeoutMs);
     const auto* p = static_cast<const unsigned char*>(bytes);
     std::size_t done = 0;
     while (done < count) {
-        // On a pty the far end may read the bytes before write returns: the line time is
+        // On a pty the far end may read the bytes before write returns: their line time is
         // published first, for all of them, and taken back for those the pty did not take.
         const auto lineFrom = std::max(lineFreeAt_, Clock::now());
         if (pty_ && drainedEmpty_ && lineFreeAt_ != Clock::time_point {}) {
@@ -709,8 +756,10 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
             ++PtyLines()[device_].streamPauses;
         }
         drainedEmpty_ = false;
-        if (pty_)
+        if (pty_) {
             SetLineFreeAt(lineFrom + CharacterTime() * static_cast<long>(count - done));
+            PublishWrite(lineFrom, count - done);
+        }
         CountWriteToFarEnd(count - done);
         if (beforeWrite_) {
             const auto hook = std::exchange(beforeWrite_, nullptr);
@@ -718,10 +767,14 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
         }
         ssize_t n = ::write(fd_, p + done, count - done);
         WithdrawWriteToFarEnd(count - done - static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-        if (pty_)
+        if (pty_) {
             SetLineFreeAt(n > 0 ? lineFrom + CharacterTime() * n : lineFrom);
+            TrimLastWrite(lineFrom, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        }
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            if (accepted)
+                *accepted = done;
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
@@ -739,6 +792,93 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
             return -1;
     }
     return static_cast<long>(done);
+}
+
+long TSerialPort::Offer(const void* bytes, std::size_t count)
+{
+    if (fd_ < 0)
+        return -1;
+    if (pty_) {
+        std::size_t accepted = 0;
+        Write(bytes, count, 0, nullptr, &accepted);
+        return static_cast<long>(accepted);
+    }
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, p + done, count - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return done > 0 ? static_cast<long>(done) : -1;
+        break;
+    }
+    return static_cast<long>(done);
+}
+
+void TSerialPort::PublishWrite(Clock::time_point lineFrom, std::size_t count)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    TPtyLine& line = PtyLines()[device_];
+    const auto byteTime = CharacterTime();
+    line.pieces.push_back({line.written, line.written + count, lineFrom + byteTime * static_cast<long>(count), byteTime});
+    if (line.pieces.size() > kMostPiecesKept)
+        line.pieces.pop_front();
+}
+
+void TSerialPort::TrimLastWrite(Clock::time_point lineFrom, std::size_t taken)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    TPtyLine& line = PtyLines()[device_];
+    if (line.pieces.empty())
+        return;
+    TPtyPiece& piece = line.pieces.back();
+    piece.end = piece.begin + taken;
+    piece.last = lineFrom + piece.byteTime * static_cast<long>(taken);
+    line.written = piece.end;
+    if (taken == 0)
+        line.pieces.pop_back();
+}
+
+std::size_t TSerialPort::WithdrawUnsent()
+{
+    // The transmitter's own few characters go out all the same; what the emulated driver holds
+    // behind them is withdrawn: the far end drops it when it comes to it.
+    // The time is taken under the lock: a far end that looked at the bytes before took its own
+    // time before this one, so what it took as due is never withdrawn.
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto now = Clock::now();
+    const auto keepUntil = now + CharacterTime() * static_cast<long>(kPseudoTerminalTransmitterCharacters);
+    TPtyLine& line = PtyLines()[device_];
+    std::uint64_t cut = line.pieces.empty() ? line.written : line.pieces.back().end;
+    const std::uint64_t top = cut;
+    while (!line.pieces.empty()) {
+        TPtyPiece& piece = line.pieces.back();
+        if (piece.last <= keepUntil || piece.byteTime <= std::chrono::nanoseconds::zero())
+            break;
+        const auto late = std::min<std::uint64_t>(
+            piece.end - piece.begin,
+            static_cast<std::uint64_t>((piece.last - keepUntil + piece.byteTime - std::chrono::nanoseconds(1)) /
+                                       piece.byteTime));
+        cut = piece.end - late;
+        piece.last -= piece.byteTime * static_cast<long>(late);
+        piece.end = cut;
+        if (piece.end > piece.begin)
+            break;
+        line.pieces.pop_back();
+    }
+    if (cut < top)
+        line.withdrawn.emplace_back(cut, top);
+    if (line.withdrawn.size() > kMostPiecesKept)
+        line.withdrawn.pop_front();
+    if (cut < top && lineFreeAt_ > keepUntil)
+        lineFreeAt_ = line.pieces.empty() ? now : std::min(line.pieces.back().last, keepUntil);
+    line.freeAt = lineFreeAt_;
+    return static_cast<std::size_t>(top - cut);
 }
 
 std::chrono::nanoseconds TSerialPort::CharacterTime() const
@@ -797,14 +937,29 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWa
     return tcdrain(fd_) == 0;
 }
 
+std::size_t TSerialPort::PurgeOutput()
+{
+    if (fd_ < 0)
+        return 0;
+    if (pty_)
+        return WithdrawUnsent();
+    int queued = 0;
+    if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < 0)
+        queued = 0;
+    tcflush(fd_, TCOFLUSH);
+    return static_cast<std::size_t>(queued);
+}
+
 void TSerialPort::Purge()
 {
     if (fd_ >= 0) {
-        tcflush(fd_, DropArrivedOnPseudoTerminal() ? TCOFLUSH : TCIOFLUSH);
         if (pty_) {
-            // What the far end had not taken of the port's writes is gone.
-            std::lock_guard lock(g_ptyLinesMutex);
-            FarEnds()[device_].unread = 0;
+            // The pty keeps the port's bytes in order for its far end, which drops those withdrawn.
+            WithdrawUnsent();
+            if (!DropArrivedOnPseudoTerminal())
+                tcflush(fd_, TCIFLUSH);
+        } else {
+            tcflush(fd_, TCIOFLUSH);
         }
     }
     SetLineFreeAt({});

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class TParity { Even, Odd, None };
 
@@ -81,6 +82,21 @@ bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std:
 void HoldPseudoTerminalFarEnd(const std::string& device, unsigned long untilReadTimeOuts);
 // The far end took `count` bytes of what the port wrote.
 void CountPseudoTerminalBytesTaken(const std::string& device, std::size_t count);
+// The far end takes what the port wrote as it comes over the emulated line: it asks when each
+// byte it took arrives, and holds a byte until the port can no longer withdraw it (a purge drops
+// what the emulated driver holds behind the transmitter's last kPseudoTerminalTransmitterCharacters).
+// Bytes are counted from the first the port wrote to the pty: PseudoTerminalBytesTaken is the
+// count of those the far end has taken (through CountPseudoTerminalBytesTaken). A byte of no
+// write the port published arrives now.
+struct TPortByteArrival {
+    std::chrono::steady_clock::time_point at {};     // when it arrives
+    std::chrono::steady_clock::time_point kept {};   // from when no purge takes it back
+    bool withdrawn = false;
+};
+inline constexpr std::size_t kPseudoTerminalTransmitterCharacters = 16;
+std::uint64_t PseudoTerminalBytesTaken(const std::string& device);
+void PseudoTerminalPortBytes(const std::string& device, std::uint64_t offset, std::size_t count,
+                             std::vector<TPortByteArrival>& out);
 // Reads of the port on the pty that came back empty after their time-out: a device that answers
 // late on purpose counts its lateness in them, not in the wall clock.
 unsigned long PseudoTerminalReadTimeOuts(const std::string& device);
@@ -127,9 +143,14 @@ public:
     // Waits up to timeoutMs (scaled) for the first byte, then takes whatever else has arrived,
     // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure.
     long Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr);
-    // Returns count when every byte was handed to the driver within timeoutMs (scaled), else -1.
-    // The bytes may still be in the driver's queue: Drain waits until they have left.
-    long Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr);
+    // Returns count when every byte was handed to the driver within timeoutMs (scaled), else -1;
+    // `accepted` (when given) says how many it took all the same. The bytes may still be in the
+    // driver's queue: Drain waits until they have left.
+    long Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr,
+               std::size_t* accepted = nullptr);
+    // Hands the driver as many of the bytes as it has room for now, without waiting (a pty's
+    // emulated driver takes them all); the count taken, or -1 on a failure.
+    long Offer(const void* bytes, std::size_t count);
     // Waits up to timeoutMs (scaled) until every byte written has left the port; false when some
     // are still queued then. A pseudo-terminal has no line of its own: it stands in for one that
     // takes 11 bit times a character at the port's rate, on the link's clock.
@@ -142,6 +163,9 @@ public:
     void Purge();
     // Drops what has arrived and not been read; what is being sent goes on.
     void PurgeInput();
+    // Drops what the driver still holds to send (a stream the user stopped) and says how many
+    // bytes that was; what the transmitter itself holds goes out all the same.
+    std::size_t PurgeOutput();
     bool SetDtr(bool on);
 
     // Returns and clears the line-status bits seen since the last call.
@@ -209,6 +233,12 @@ private:
     // Drops what has arrived on a pseudo-terminal whose far end says when bytes arrive; false
     // when it does not say (the driver's flush does it then).
     bool DropArrivedOnPseudoTerminal();
+    // On a pseudo-terminal: the port's writes as its far end sees them (PseudoTerminalPortBytes):
+    // each published before its bytes go, then trimmed to what the pty took; a purge withdraws
+    // what had not reached the emulated transmitter and says how many bytes that was.
+    void PublishWrite(std::chrono::steady_clock::time_point lineFrom, std::size_t count);
+    void TrimLastWrite(std::chrono::steady_clock::time_point lineFrom, std::size_t taken);
+    std::size_t WithdrawUnsent();
 
     int fd_ = -1;
     bool pty_ = false;

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plc/link/communication_data.h"
@@ -76,6 +77,10 @@ public:
     // end it). Kept across closing and opening the port: the PLC does not know it was closed.
     bool FrameCut() const { return frameCut_; }
     void SetFrameCut(bool cut) { frameCut_ = cut; }
+    // The PLC on this port may be in the middle of a data phase cut short: what it still takes as
+    // its data (the fill that ends the phase), to be sent before the next command. Kept as above.
+    const std::string& DataPhaseRest() const { return dataPhaseRest_; }
+    void SetDataPhaseRest(std::string rest) { dataPhaseRest_ = std::move(rest); }
     // The last reply or character did not come within its budget, so it may still come; and,
     // once the line was emptied after it without a sign of it, it may come in the middle of the
     // next exchange (DiscardStaleInput, TakeLateReplyPending).
@@ -91,6 +96,7 @@ private:
     std::vector<int> counters_;
     std::unique_ptr<TSerialPort> ownPort_;   // null while closed or on a modem line (borrowed)
     bool frameCut_ = false;
+    std::string dataPhaseRest_;
     bool replyOverdue_ = false;
     bool latePending_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -97,10 +98,31 @@ private:
 
 namespace {
 
-// Writes and waits until at most `ahead` bytes are still to go. The window that waits is let
-// paint meanwhile (a long piece at a low rate holds the line for seconds).
-unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t ahead)
+// How long a write of `count` bytes may take to leave the port: a COM port is given its write
+// time-out plus the time the line needs to send them (11 bits a character at worst); the line of
+// a modem call the larger of the wait and 2 ms per byte, and never less than its line time.
+int WriteTimeoutMs(const TSerialPort& line, std::size_t count, unsigned int wait)
 {
+    const unsigned long long longest = 0x7fffffffull;
+    const unsigned long long baud = std::max(line.Settings().baudRate, 300);
+    const unsigned long long lineTime = 11000ull * count / baud;
+    unsigned long long timeout;
+    if (IsDialUpConnected())
+        timeout = std::max<unsigned long long>(2ull * count, wait + lineTime);
+    else
+        timeout = kPortWriteTimeoutMs + lineTime;
+    return static_cast<int>(std::min(timeout, longest));
+}
+
+// Writes the bytes at once and waits until they have left the port, telling `progress` (when
+// given) every `piece` bytes. The window that waits is let paint meanwhile (a long stream at a
+// low rate holds the line for seconds). A write that fails or a wait the user ends drops what
+// the driver still holds: nothing more goes to the PLC than had gone when it stopped.
+unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t piece,
+                         const std::function<void(std::size_t)>& progress, std::size_t* delivered, bool drain = true)
+{
+    if (delivered)
+        *delivered = 0;
     TSerialPort* line = GetPortHandle(port);
     if (g_cancelled)
         return static_cast<unsigned int>(-1);
@@ -108,22 +130,46 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
         return 0;
     if (line) {
         TWaitingFor waitingFor(port, TLinkWaitKind::Send);
-        // The bytes must have left the port: a COM port is given its write time-out plus the
-        // time the line needs to send them (11 bits a character at worst); the line of a modem
-        // call the larger of the wait and 2 ms per byte, and never less than its line time.
-        const unsigned long long longest = 0x7fffffffull;
-        const unsigned long long baud = std::max(line->Settings().baudRate, 300);
-        const unsigned long long lineTime = 11000ull * count / baud;
-        unsigned long long timeout;
-        if (IsDialUpConnected())
-            timeout = std::max<unsigned long long>(2ull * count, wait + lineTime);
-        else
-            timeout = kPortWriteTimeoutMs + lineTime;
-        timeout = std::min(timeout, longest);
-        long written = line->Write(bytes, count, static_cast<int>(timeout), &TurnIfDue);
-        // Only a write that was seen to leave the port (all but what may go ahead) counts as done.
-        if (written == static_cast<long>(count) && line->DrainDownTo(ahead, static_cast<int>(timeout), &TurnIfDue))
+        const int timeout = WriteTimeoutMs(*line, count, wait);
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        std::size_t accepted = 0;
+        bool sent = true;
+        if (!drain)
+            sent = line->Write(bytes, count, timeout, &TurnIfDue, &accepted) == static_cast<long>(count);
+        // The driver is kept full (it takes what it has room for, all of it on a pty) and the
+        // progress follows what has left; only a write that was seen to leave the port counts as
+        // done. A driver with less room than a piece is refilled once it has run empty.
+        for (std::size_t gone = drain ? 0 : count; sent && gone < count;) {
+            if (accepted < count) {
+                const long n = line->Offer(p + accepted, count - accepted);
+                sent = n >= 0;
+                accepted += static_cast<std::size_t>(std::max(n, 0L));
+                if (n == 0) {
+                    // No room even now: the rest waits for it as a plain write does.
+                    std::size_t more = 0;
+                    sent = line->Write(p + accepted, count - accepted, timeout, &TurnIfDue, &more) ==
+                           static_cast<long>(count - accepted);
+                    accepted += more;
+                }
+            }
+            const std::size_t target = std::min<std::size_t>(count, gone + std::max<std::size_t>(piece, 1));
+            // Pieces shorter than a turn of the waiting window still let it paint in turn.
+            sent = sent && line->DrainDownTo(accepted > target ? accepted - target : 0, timeout, &TurnIfDue) &&
+                   TurnIfDue();
+            if (sent && accepted >= target) {
+                gone = target;
+                if (progress)
+                    progress(gone);
+            }
+        }
+        if (sent) {
+            if (delivered)
+                *delivered = count;
             return count;
+        }
+        const std::size_t dropped = line->PurgeOutput();
+        if (delivered)
+            *delivered = accepted - std::min(accepted, dropped);
         if (g_cancelled)
             return static_cast<unsigned int>(-1);
     }
@@ -135,12 +181,18 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
 
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait)
 {
-    return WriteToPort(port, bytes, count, wait, 0);
+    return WriteToPort(port, bytes, count, wait, count, nullptr, nullptr);
 }
 
-unsigned int WritePortAhead(int port, const void* bytes, unsigned int count, unsigned int wait)
+unsigned int WritePortForEcho(int port, const void* bytes, unsigned int count, unsigned int wait)
 {
-    return WriteToPort(port, bytes, count, wait, count);
+    return WriteToPort(port, bytes, count, wait, count, nullptr, nullptr, false);
+}
+
+unsigned int WritePortStream(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t piece,
+                             const std::function<void(std::size_t)>& progress, std::size_t* delivered)
+{
+    return WriteToPort(port, bytes, count, wait, piece, progress, delivered);
 }
 
 int WritePortDefault(int port, const char* bytes, int count)
@@ -155,13 +207,22 @@ int ReadPort(int port, char* buffer, int count)
     // A cancelled exchange fails here without a count: the user ended it.
     if (g_cancelled)
         return -1;
+    // A read of its own (a program streaming in) waits for the PLC on this port; inside a reply
+    // line it waits for that reply.
+    std::optional<TWaitingFor> waitingFor;
+    if (g_state.port != port)
+        waitingFor.emplace(port, TLinkWaitKind::Character);
     TSerialPort* line = GetPortHandle(port);
     if (line && count >= 0) {
         long n = line->Read(buffer, static_cast<std::size_t>(count), ReadTimeoutMs(), &TurnIfDue);
         if (n > 0)
             TurnIfDue();
-        if (g_cancelled)
+        if (g_cancelled) {
+            // The PLC goes on sending what it was sending (the rest of a program): the next
+            // exchange waits until the line is quiet.
+            MarkReplyOverdue(port);
             return -1;
+        }
         if (n >= 0)
             return static_cast<int>(n);
     }
@@ -261,8 +322,10 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
             *byte = static_cast<unsigned char>(c);
             return 0;
         }
-        if (g_cancelled)
+        if (g_cancelled) {
+            MarkReplyOverdue(port);
             return -1;
+        }
         unsigned short bits = static_cast<unsigned short>(line ? line->TakeLineErrors() : 0);
         if (n < 0) {
             *byte = 0;

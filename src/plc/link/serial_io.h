@@ -13,12 +13,22 @@
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait);
 int WritePortDefault(int port, const char* bytes, int count);   // wait 510 ms
 
-// WritePort for a piece of a longer frame whose next piece follows at once: it returns as soon
-// as the piece before has left, while this whole piece is still to go, so that the next one
-// joins the line long before it could fall idle, even when the machine is busy and the thread
-// wakes late (a frame has no pauses; the pieces only move a progress bar). The last piece of a
-// frame goes with WritePort.
-unsigned int WritePortAhead(int port, const void* bytes, unsigned int count, unsigned int wait);
+// A failed write, or one whose wait the user ended, drops what the driver still holds: nothing
+// more goes to the PLC than had left the port by then.
+
+// WritePort for characters whose echo is read next: they are handed to the driver and not waited
+// for (their echo cannot come before they have gone), so each echoed character costs the line's
+// time and one wait of this thread, not two. A write the driver does not take within the time-out
+// fails as WritePort's does.
+unsigned int WritePortForEcho(int port, const void* bytes, unsigned int count, unsigned int wait);
+
+// WritePort for a long stream (a program block): the driver takes all of it at once, so the
+// line never waits for this thread however late it wakes on a busy machine (a stream has no
+// pauses of its own). `progress` (when given) is told how many bytes have left the port, a
+// `piece` at a time. `delivered` (when given) says how many bytes had left the port when a
+// failed or cancelled write stopped (all of them on success).
+unsigned int WritePortStream(int port, const void* bytes, unsigned int count, unsigned int wait, std::size_t piece,
+                             const std::function<void(std::size_t)>& progress, std::size_t* delivered = nullptr);
 
 // Bytes read into buffer (at most count), 0 when none came within the port's read time-out,
 // -1 on a failure (its line-status bits are counted).

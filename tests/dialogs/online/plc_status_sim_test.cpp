@@ -5,6 +5,7 @@
 #include "dialogs/online/calendar.h"
 #include "dialogs/online/error_codes.h"
 #include "families/norvet/norvet_models.h"
+#include "foundation/resource_strings.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/ext_controls.h"
 #include "status_sim_fixture.h"

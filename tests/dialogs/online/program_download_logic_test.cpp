@@ -321,9 +321,9 @@ TEST_F(DownloadLogicTest, QuietEndsAndFailedRestart)
     });
     EXPECT_EQ(boxes.Count(), 0u);
 
-    // A PLC that does not stop.
+    // A PLC that does not answer the stop: its failure, in one box.
     plc.downloadAnswer = 1;
-    plc.stopAnswer = 0;
+    plc.stopAnswer = -1;
     plc.calls.clear();
     boxes.Answer(mrOk);
     Run([&](TProgramDownload& d) {
@@ -331,12 +331,25 @@ TEST_F(DownloadLogicTest, QuietEndsAndFailedRestart)
         TUserInput::Click(*d.CmdClose);
     });
     EXPECT_EQ(plc.calls, (Calls {"running?", "stop 1000"}));
+    ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "The PLC is not responding. Check the cabling and the communication settings. "
                                  "After checking, try again.\n\nProgram not downloaded.");
+    // One that answers and stays running has said so in the stop's own box (Retry or Cancel):
+    // nothing more is told, nothing sent.
+    plc.stopAnswer = 0;
+    plc.calls.clear();
+    boxes.ClearLog();
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.CmdOk);
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"running?", "stop 1000"}));
+    EXPECT_EQ(boxes.Count(), 0u);
 
-    // A PLC that does not confirm its restart: the success box, then the warning, still open.
+    // A PLC that does not answer after the download: the success box, then the warning, still
+    // open. One that answers and stays stopped has said so in the start's own box.
     plc.stopAnswer = 1;
-    plc.startAnswer = 0;
+    plc.startAnswer = -1;
     boxes.ClearLog();
     boxes.Answer(mrOk).Answer(mrOk);
     Run([&](TProgramDownload& d) {
@@ -347,6 +360,16 @@ TEST_F(DownloadLogicTest, QuietEndsAndFailedRestart)
     ASSERT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(boxes.Log()[1].text, "Program successfully downloaded.\nHowever, could not confirm PLC restart.");
     EXPECT_EQ(boxes.Log()[1].caption, "Download Program");
+    plc.startAnswer = 0;
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.CmdOk);
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        TUserInput::Click(*d.CmdClose);
+    });
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
 
     // Comments asked for and the conversion fails: nothing is sent.
     plc.name = "Lumivex";

@@ -324,8 +324,8 @@ TEST_P(KvxLinkTest, ACommandCutShortByALostEchoLeavesNothingAtThePlc)
     EXPECT_EQ(plc.IsRunning(), 1);
     const auto requests = sim.Requests();
     ASSERT_EQ(requests.size(), before + 2);
-    // The cut frame ended alone, then the status request whole.
-    EXPECT_EQ(requests[before], std::string(1, KvxLetterForMode(KvxCommand::kWriteBit, GetParam())) + kKvxCr);
+    // The cut frame ended by a line the PLC refuses, then the status request whole.
+    EXPECT_EQ(requests[before], std::string(1, KvxLetterForMode(KvxCommand::kWriteBit, GetParam())) + kKvxCutFrameEnd);
     EXPECT_EQ(requests[before + 1], KvxCommandFrame(KvxCommand::kReadStatus, "", GetParam()));
     EXPECT_FALSE(sim.Bit('Q', 5));
 }

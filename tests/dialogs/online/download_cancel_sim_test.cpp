@@ -1,0 +1,111 @@
+// Cancel in the middle of a program download, through the download dialog against the simulated
+// Kvx PLC on a line slow enough to cancel in: the box says that nothing more was sent, and it is
+// so (what the port still held is dropped, the PLC gets no byte more); the PLC, left in its data
+// phase, is brought out of it before the next command, which works.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "download_test_support.h"
+#include "families/kvx/kvx_frame.h"
+#include "families/kvx/kvx_models.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
+#include "platform/system/file.h"
+#include "platform/system/message_box.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/sim_link.h"
+
+namespace {
+
+// The user presses Cancel in the wait window once the program is on its way.
+class TCancellingWaitWindow : public ILinkWaitWindow {
+public:
+    TCancellingWaitWindow() { SetLinkWaitWindow(this); }
+    ~TCancellingWaitWindow() override
+    {
+        SetLinkWaitWindow(nullptr);
+        ClearLinkCancel();
+    }
+    void Waiting(const TLinkWaitState& state) override
+    {
+        if (progress && progress->Position() > 0 && state.kind == TLinkWaitKind::Send) {
+            progress = nullptr;
+            CancelLinkExchange();
+        }
+    }
+    // The download dialog's progress bar, while the user waits to press Cancel.
+    TProgressBar* progress = nullptr;
+};
+
+TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
+{
+    Headless().Reset();
+    // 2400 baud on the link's clock at a twentieth: 2048 bytes take about half a second.
+    TSimLink link(1, "[COM1]\nBaudRate=2400\n", 0.05);
+    TKvxPlcSim sim(link.Far(0));
+    sim.SetLineRate(2400);
+    sim.Start();
+    CJorvanA plc;
+    plc.SetComPort(0);
+    TTestDownloadLadder window;
+    window.codeFile = link.Folder().File("plant.cod");
+    window.plc = &plc;
+    plc.InitializeFunctionAreaSettings(&window.functionArea);
+    TTestDownloadHost host;
+    host.window = &window;
+    const CByteArray image = KvxSimImage(0, 11);
+    {
+        TFile file(window.codeFile, fmCreate);
+        file.Write(image.data(), image.size());
+    }
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(mrOk);
+    TCancellingWaitWindow wait;
+    Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
+        auto& d = dynamic_cast<TProgramDownload&>(form);
+        d.ChkDownloadAutoStart->SetChecked(false);
+        TUserInput::Click(*d.RdoDownloadBinaryMode);
+        wait.progress = d.PrbDownloadPercent;
+        TUserInput::Click(*d.CmdOk);
+        if (d.ModalResult() == mrNone)
+            TUserInput::Click(*d.CmdClose);
+    });
+    RunProgramDownload(nullptr, host);
+    ClearLinkCancel();
+
+    // One box, and what it says.
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LinkCancelledText());
+    // The PLC waits for the rest of its program: what the port says it still owes it is what had
+    // not left the port when the user cancelled.
+    const std::size_t owed = link.Network(0).DataPhaseRest().size();
+    ASSERT_GT(owed, 0u);
+    ASSERT_LT(owed, image.size());
+    EXPECT_TRUE(sim.InDataPhase());
+
+    // The next command first ends the data phase with blank bytes, then runs: the PLC's program
+    // is the part that had gone, and blanks; nothing that went after the Cancel reached it.
+    sim.SetRunning(true);
+    EXPECT_EQ(plc.IsRunning(), 1) << "last request " << sim.LastRequest();
+    EXPECT_FALSE(sim.InDataPhase());
+    EXPECT_TRUE(link.Network(0).DataPhaseRest().empty());
+    CByteArray expected(image.begin(), image.end() - static_cast<long>(owed));
+    expected.resize(image.size(), 0xFF);
+    const CByteArray program = sim.Program();
+    const auto parted = std::mismatch(program.begin(), program.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(program == expected) << "the PLC's program (" << program.size() << " bytes) parts from what had gone ("
+                                     << image.size() - owed << " of " << image.size() << " bytes) at byte "
+                                     << (parted.first - program.begin());
+
+    sim.Stop();
+    link.Network(0).ClosePort();
+    Headless().Reset();
+}
+
+} // namespace
