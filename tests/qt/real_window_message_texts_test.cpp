@@ -120,7 +120,10 @@ TEST_F(QtRealWindowMessageTexts, EveryTextShowsWholeAboveTheButtonsOfThePictureB
     std::string longest;
     for (const std::string& text : texts) {
         form->SetMessageTexts(5556, "", "", "Program Download Failed", text, 0);
-        QCoreApplication::processEvents();
+        // Under a window manager the box takes its new size once the manager has answered, and a
+        // late answer to an earlier resize can come first: wait until the box is whole (the
+        // checks below say what is wrong if it never is).
+        WaitFor([&] { return CheckLayout(window).empty() && window->rect().contains(ok->geometry()); }, 5000);
         const std::vector<TLayoutFault> faults = CheckLayout(window);
         EXPECT_TRUE(faults.empty()) << text << Faults(faults);
         EXPECT_LT(message->geometry().bottom(), ok->geometry().top()) << text;
