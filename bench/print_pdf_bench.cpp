@@ -218,8 +218,8 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state)
         ladder.SetPlc(f.make());
         ladder.InitializeFunctionAreaSettings();
         FillProgram(ladder, f, rungs);
-        ladder.SetFilename(windows.File("largest.ldr"));
-        if (!ladder.WriteLadderFile() || !windows.Frame().OpenLadderFile(windows.File("largest.ldr"))) {
+        ladder.SetFilename(windows.File("largest.LDR"));
+        if (!ladder.WriteLadderFile() || !windows.Frame().OpenLadderFile(windows.File("largest.LDR"))) {
             state.SkipWithError("the program did not open");
             return;
         }
@@ -249,8 +249,8 @@ void BM_PrintManyRungsToPdf(benchmark::State& state)
         ladder.SetPlc(f.make());
         ladder.InitializeFunctionAreaSettings();
         FillProgram(ladder, f, rungs);
-        ladder.SetFilename(windows.File("many.ldr"));
-        if (!ladder.WriteLadderFile() || !windows.Frame().OpenLadderFile(windows.File("many.ldr"))) {
+        ladder.SetFilename(windows.File("many.LDR"));
+        if (!ladder.WriteLadderFile() || !windows.Frame().OpenLadderFile(windows.File("many.LDR"))) {
             state.SkipWithError("the program did not open");
             return;
         }
