@@ -193,7 +193,7 @@ BENCHMARK(BM_LadderDisplay)->Arg(500)->Arg(kBenchProgramRungs)->Arg(kLargeRungs)
 // the window's layout, as opening it in the editor does them. The figure grows with the cells.
 void BM_OpenWideOutputRung(benchmark::State& state)
 {
-    const std::string path = std::string(Folder()).append("/wide.ldr");
+    const std::string path = std::string(Folder()).append("/wide.LDR");
     const std::string ini = std::string(Folder()).append("/bench.ini");
     if (!WriteWideOutputRungFile(path, ini, static_cast<int>(state.range(0)))) {
         state.SkipWithError("the file was not written");

@@ -227,12 +227,12 @@ void BM_ShowErrorsOfManyLooseEnds(benchmark::State& state)
     TQuietBoxes boxes;
     TTempFolder folder;
     const std::string ini = folder.File("Varnolt.ini");
-    if (!WriteLargeRungFile(folder.File("loose.ldr"), ini, TLargeRung::kLooseContacts, n)) {
+    if (!WriteLargeRungFile(folder.File("loose.LDR"), ini, TLargeRung::kLooseContacts, n)) {
         state.SkipWithError("the file was not written");
         return;
     }
     TBenchFrame bench(ini);
-    TMDIChild* opened = bench.Open(state, folder.File("loose.ldr"));
+    TMDIChild* opened = bench.Open(state, folder.File("loose.LDR"));
     if (!opened)
         return;
     TMDIChild& window = *opened;

@@ -84,7 +84,7 @@ void ResetPeak()
 // The rung's file in a folder of its own, and the main window with its settings there.
 class TLargeRungFile {
 public:
-    TLargeRungFile(int kind, int n) : ini_(folder_.File("Varnolt.ini")), path_(folder_.File("large.ldr"))
+    TLargeRungFile(int kind, int n) : ini_(folder_.File("Varnolt.ini")), path_(folder_.File("large.LDR"))
     {
         ok_ = kind == kWideOutputs ? WriteWideOutputRungFile(path_, ini_, n)
                                    : WriteLargeRungFile(path_, ini_, static_cast<TLargeRung>(kind), n);

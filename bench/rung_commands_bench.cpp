@@ -161,7 +161,7 @@ void BM_RungCommand(benchmark::State& state)
     TQuietBoxes boxes;
     TTempFolder folder;
     const std::string ini = folder.File("Varnolt.ini");
-    const std::string path = folder.File("rung.ldr");
+    const std::string path = folder.File("rung.LDR");
     const int shape = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
     const int command = static_cast<int>(state.range(2));

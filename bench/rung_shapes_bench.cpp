@@ -113,7 +113,7 @@ bool WriteShapeFile(const std::string& path, const std::string& ini, int shape, 
 
 class TShapeFile {
 public:
-    TShapeFile(benchmark::State& state) : ini_(folder_.File("Varnolt.ini")), path_(folder_.File("shape.ldr"))
+    TShapeFile(benchmark::State& state) : ini_(folder_.File("Varnolt.ini")), path_(folder_.File("shape.LDR"))
     {
         ok_ = WriteShapeFile(path_, ini_, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         if (!ok_)
