@@ -204,6 +204,33 @@ void Measure(benchmark::State& state, TPrintWindows& windows, TMDIChild* window,
     state.counters["stall_to_frame"] = stall / 1000.0 / kFrameGoalSeconds;
 }
 
+// The program as the user has it: a ladder file of `rungs` rungs written as `name`, opened
+// through File Open; the window it opened in, or none (the entry then ends with the reason).
+TMDIChild* OpenProgram(benchmark::State& state, TPrintWindows& windows, const TPrintFamily& f, int rungs,
+                       const char* name)
+{
+    {
+        CLadder ladder(std::make_unique<CRungParameters>(windows.File("Varnolt.ini")));
+        ladder.SetPlc(f.make());
+        ladder.InitializeFunctionAreaSettings();
+        FillProgram(ladder, f, rungs);
+        ladder.SetFilename(windows.File(name));
+        if (!ladder.WriteLadderFile() || !windows.Frame().OpenLadderFile(windows.File(name))) {
+            state.SkipWithError("the program did not open");
+            return nullptr;
+        }
+        Settle();
+    }
+    // The window opened last is the active one.
+    TMDIChild* window = dynamic_cast<TMDIChild*>(windows.Frame().GetActiveLadderWindow());
+    if (window == nullptr || window->GetLadder()->GetItemsInContainer() < rungs) {
+        state.SkipWithError("the program did not open");
+        return nullptr;
+    }
+    state.counters["rungs"] = rungs;
+    return window;
+}
+
 void BM_PrintLargestProgramToPdf(benchmark::State& state)
 {
     const TPrintFamily& f = kFamilies[state.range(0)];
@@ -212,27 +239,8 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state)
     InstallRungConverter();
     const int rungs = LargestRungs(f, scratch.File("Varnolt.ini"));
     TPrintWindows windows(f.model);
-    {
-        // The program as the user has it: a ladder file, opened through File Open.
-        CLadder ladder(std::make_unique<CRungParameters>(windows.File("Varnolt.ini")));
-        ladder.SetPlc(f.make());
-        ladder.InitializeFunctionAreaSettings();
-        FillProgram(ladder, f, rungs);
-        ladder.SetFilename(windows.File("largest.LDR"));
-        if (!ladder.WriteLadderFile() || !windows.Frame().OpenLadderFile(windows.File("largest.LDR"))) {
-            state.SkipWithError("the program did not open");
-            return;
-        }
-        Settle();
-    }
-    // The window opened last is the active one.
-    TMDIChild* window = dynamic_cast<TMDIChild*>(windows.Frame().GetActiveLadderWindow());
-    if (window == nullptr || window->GetLadder()->GetItemsInContainer() < rungs) {
-        state.SkipWithError("the program did not open");
-        return;
-    }
-    state.counters["rungs"] = rungs;
-    Measure(state, windows, window, f.family);
+    if (TMDIChild* window = OpenProgram(state, windows, f, rungs, "largest.LDR"))
+        Measure(state, windows, window, f.family);
 }
 BENCHMARK(BM_PrintLargestProgramToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -244,24 +252,9 @@ void BM_PrintManyRungsToPdf(benchmark::State& state)
     RegisterElementFactory();
     InstallRungConverter();
     TPrintWindows windows(f.model);
-    {
-        CLadder ladder(std::make_unique<CRungParameters>(windows.File("Varnolt.ini")));
-        ladder.SetPlc(f.make());
-        ladder.InitializeFunctionAreaSettings();
-        FillProgram(ladder, f, rungs);
-        ladder.SetFilename(windows.File("many.LDR"));
-        if (!ladder.WriteLadderFile() || !windows.Frame().OpenLadderFile(windows.File("many.LDR"))) {
-            state.SkipWithError("the program did not open");
-            return;
-        }
-        Settle();
-    }
-    TMDIChild* window = dynamic_cast<TMDIChild*>(windows.Frame().GetActiveLadderWindow());
-    if (window == nullptr || window->GetLadder()->GetItemsInContainer() < rungs) {
-        state.SkipWithError("the program did not open");
+    TMDIChild* window = OpenProgram(state, windows, f, rungs, "many.LDR");
+    if (window == nullptr)
         return;
-    }
-    state.counters["rungs"] = rungs;
     Measure(state, windows, window, "many rungs");
     state.counters["per_page_ms"] = state.counters["ms_each"] / std::max(1.0, static_cast<double>(state.counters["pages"]));
 }
