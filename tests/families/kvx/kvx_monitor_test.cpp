@@ -17,6 +17,7 @@
 #include "plc/main_window_services.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/monitor_values.h"
+#include "platform/serial/serial_port.h"
 #include "platform/system/message_box.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
@@ -205,6 +206,9 @@ TEST_F(KvxMonitor, TheStatusWindowShowsOnlyTheFieldsThatChanged)
 // every operand as the PLC holds it.
 TEST_F(KvxMonitor, AnEchoFaultAnywhereInAStepShowsNoWrongValueAndTheNextStepReadsAll)
 {
+    // Each fault costs a few of the link's read time-outs and its pause: run its clock shorter
+    // (the link puts the fixture's back).
+    SetSerialTimeScale(0.02);
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D301"), 1);
     RegisterMonitoredOperand(host, mkLadderWindow, &ladder, 1, COperand("I17"), 2);
