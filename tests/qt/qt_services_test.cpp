@@ -273,15 +273,17 @@ TEST_F(QtServices, AViewerLivesOnItsOwnAndTheProgramGoesOnWhileItRuns)
         std::ofstream(here + "/" + name) << text;
         ::chmod((here + "/" + name).c_str(), 0700);
     };
-    // What the viewer was given, as it sees it (its descriptors before the shell redirects any),
-    // then a wait for the test's go, then its end said.
+    // What the viewer was given, as it sees it (its descriptors before the shell redirects any,
+    // its signal mask read by the shell itself, not by a command it forks meanwhile), then a wait
+    // for the test's go, then its end said.
     install("viewer",
             "#!/bin/sh\n"
             "here=${0%/*}\n"
             "find /proc/$$/fd/ -mindepth 1 -fprintf \"$here/fds\" '%f -> %l\\n'\n"
             "printf '%s\\n' \"$@\" > \"$here/argv\"\n"
-            "echo $$ $(cut -d' ' -f6 /proc/$$/stat) > \"$here/session\"\n"
-            "grep -E '^Sig(Blk|Ign)' /proc/$$/status > \"$here/signals\"\n"
+            "while read -r name mask; do case $name in SigBlk:|SigIgn:) echo $name $mask;; esac;"
+            " done < /proc/$$/status > \"$here/signals\"\n"
+            "read -r stat < /proc/$$/stat; set -- $stat; echo $$ $6 > \"$here/session\"\n"
             "read go < \"$here/go\"\n"
             "echo \"$go\" > \"$here/done\"\n");
     ASSERT_EQ(::mkfifo((here + "/go").c_str(), 0600), 0);
