@@ -57,6 +57,7 @@
 #include <fstream>
 #include <set>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -789,7 +790,7 @@ TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
     const struct {
         double window, others;
         char state;
-        int children;
+        int descendants;
         bool blocked;
         const char* said;
     } cases[] = {
@@ -802,13 +803,45 @@ TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window << " s, others " << c.others << " s, state " << c.state << ", "
-                                        << c.children << " children");
+                                        << c.descendants << " descendants");
         bool blocked = !c.blocked;
         const std::string verdict =
-            monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state, c.children);
+            monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state, c.descendants);
         EXPECT_EQ(blocked, c.blocked) << verdict;
         EXPECT_NE(verdict.find(c.said), std::string::npos) << verdict;
     }
+}
+
+// A program started through a starter that has gone (as a double fork starts it) is still one the
+// window's thread may wait for: the watchdog sees it below the process, and its own children with
+// it. Here the starter ends at once; what it started waits for a fifo, and its child too.
+TEST(QtMonkeyWatchdog, SeesAProgramWhoseStarterHasGoneAndItsChildren)
+{
+    TTempFolder temp;
+    std::string fifo = temp.Path() + "/go", said = temp.Path() + "/pids", program = temp.Path() + "/program";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(said.c_str(), 0600), 0);
+    std::ofstream(program) << "cat \"$1\" > /dev/null & echo $$ > \"$2\"\nwait\n";
+    const bool kept = monkey::TMonkeyWatchdog::KeepDescendants(true);
+    const int before = monkey::TMonkeyWatchdog::LiveDescendants();
+
+    std::string sh = "/bin/sh", c = "-c", line = "/bin/sh \"$0\" \"$1\" \"$2\" &";
+    char* argv[] = {sh.data(), c.data(), line.data(), program.data(), fifo.data(), said.data(), nullptr};
+    pid_t starter = 0;
+    ASSERT_EQ(posix_spawn(&starter, "/bin/sh", nullptr, nullptr, argv, environ), 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(starter, &status, 0), starter);
+    // The program says its number once its child is made; its starter is gone.
+    long started = 0;
+    std::ifstream(said) >> started;
+    EXPECT_EQ(monkey::TMonkeyWatchdog::LiveDescendants(), before + 2);
+
+    std::ofstream(fifo) << "end\n";
+    // It came to this process, which reaps it.
+    EXPECT_EQ(waitpid(pid_t(started), &status, 0), pid_t(started));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(monkey::TMonkeyWatchdog::LiveDescendants(), before);
+    monkey::TMonkeyWatchdog::KeepDescendants(kept);
 }
 
 } // namespace

@@ -43,11 +43,16 @@ public:
     // thread waits for may be the one computing).
     // A thread waiting for the disk (state D: a save's sync on a busy machine) waits for a slow
     // machine too, and so does one while a program the process started is still on its way (the
-    // process has a child that is not yet gone: starting a program waits for it to run).
+    // process has a descendant that is not yet gone: starting a program waits for it to run).
     static std::string Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds = 0,
-                               char state = '?', int children = 0);
-    // The process's child processes that are still running (not yet reaped ones left out).
-    static int LiveChildren();
+                               char state = '?', int descendants = 0);
+    // The processes below this one that are still running (ended ones not yet reaped left out),
+    // children and theirs alike.
+    static int LiveDescendants();
+    // Whether a process whose parent ends comes to this one (and stays its descendant) rather
+    // than to the system's: a program started through a starter that is gone already (a double
+    // fork) is still one the process waits for. Gives the previous setting.
+    static bool KeepDescendants(bool keep);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +72,7 @@ private:
     clockid_t windowThreadClock_ {};
     pthread_t windowThread_ {};
     long windowThreadId_ = 0;
+    bool keptDescendants_ = false;
     std::thread thread_;
 };
 
