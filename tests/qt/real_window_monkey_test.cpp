@@ -145,7 +145,14 @@ protected:
         // It holds that code, as a window opened on the code file does.
         ladder.SetCodeRead(folder + "/plant.COD", image);
         ladder.SetNeedsRecompiling(false);
-        Backend().SetLauncher("true");
+        // Listings and help documents open in a viewer that stays as long as the program runs, as
+        // a user's does: the program goes on meanwhile, and a stall meanwhile is still one.
+        std::filesystem::create_directories(folder + "/viewer-bin");
+        std::ofstream(folder + "/viewer-bin/viewer") << "#!/bin/sh\n"
+                                                        "printf '%s\\n' \"$1\" >> \"${0%/*}/viewed\"\n"
+                                                        "exec tail --pid=$PPID -f /dev/null > /dev/null 2>&1\n";
+        std::filesystem::permissions(folder + "/viewer-bin/viewer", std::filesystem::perms::owner_all);
+        Backend().SetLauncher(folder + "/viewer-bin/viewer");
         errors_.clear();
         Backend().SetErrorObserver([this](const std::string& what) { errors_.push_back(what); });
     }
@@ -344,6 +351,9 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
         } else if (plant == "qtwarning") {
             qWarning("planted warning");
         } else if (plant == "stall") {
+            // With a viewer running, which nothing waits for.
+            if (!Backend().OpenTextViewer(folder + "/plant.COD"))
+                report.Add("planted: no viewer started");
             std::this_thread::sleep_for(std::chrono::seconds(8));
         } else if (plant == "busy") {
             // A long job that uses the thread and shows nothing: not a stall on a slow machine.
@@ -590,6 +600,12 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
                   user.fileDialogsBroughtBack);
     std::snprintf(took, sizeof took, "%.1f s", clock.elapsed() / 1000.0);
     report.Summary(summary, took);
+    // The viewers say themselves that they started (not in the trace: one may still be on its way).
+    std::ifstream viewed(folder + "/viewer-bin/viewed");
+    int viewers = 0;
+    for (std::string line; std::getline(viewed, line);)
+        ++viewers;
+    std::fprintf(stderr, "random user: viewers started: %d\n", viewers);
     // An errand that could not check its transfers is a run whose online checks did not happen.
     std::string failedErrands;
     for (const std::string& failed : user.failedErrands)
@@ -812,35 +828,57 @@ TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
     }
 }
 
-// A program started through a starter that has gone (as a double fork starts it) is still one the
-// window's thread may wait for: the watchdog sees it below the process, and its own children with
-// it. Here the starter ends at once; what it started waits for a fifo, and its child too.
-TEST(QtMonkeyWatchdog, SeesAProgramWhoseStarterHasGoneAndItsChildren)
+// A program on its way through a starter that has gone (as a double fork starts it) is still one
+// the window's thread may wait for: the watchdog sees the copy of the process that is to become
+// it. A program that runs already (a viewer that stays) is not waited for by anything: a stall
+// meanwhile is still a stall.
+TEST(QtMonkeyWatchdog, SeesAProgramOnItsWayWhoseStarterHasGoneAndNoneThatRuns)
 {
-    TTempFolder temp;
-    std::string fifo = temp.Path() + "/go", said = temp.Path() + "/pids", program = temp.Path() + "/program";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo(said.c_str(), 0600), 0);
-    std::ofstream(program) << "cat \"$1\" > /dev/null & echo $$ > \"$2\"\nwait\n";
+    int gate[2], told[2];
+    ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(told, O_CLOEXEC), 0);
     const bool kept = monkey::TMonkeyWatchdog::KeepDescendants(true);
-    const int before = monkey::TMonkeyWatchdog::LiveDescendants();
+    const int before = monkey::TMonkeyWatchdog::StartingDescendants();
 
-    std::string sh = "/bin/sh", c = "-c", line = "/bin/sh \"$0\" \"$1\" \"$2\" &";
-    char* argv[] = {sh.data(), c.data(), line.data(), program.data(), fifo.data(), said.data(), nullptr};
-    pid_t starter = 0;
-    ASSERT_EQ(posix_spawn(&starter, "/bin/sh", nullptr, nullptr, argv, environ), 0);
+    // The starter makes the copy, says its number and ends; the copy waits for the gate.
+    const pid_t starter = ::fork();
+    if (starter == 0) {
+        const pid_t copy = ::fork();
+        if (copy == 0) {
+            ::close(gate[1]);
+            char c = 0;
+            while (::read(gate[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::_exit(::write(told[1], &copy, sizeof copy) == sizeof copy ? 0 : 1);
+    }
+    ASSERT_GT(starter, 0);
     int status = -1;
     ASSERT_EQ(waitpid(starter, &status, 0), starter);
-    // The program says its number once its child is made; its starter is gone.
-    long started = 0;
-    std::ifstream(said) >> started;
-    EXPECT_EQ(monkey::TMonkeyWatchdog::LiveDescendants(), before + 2);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    pid_t copy = 0;
+    ASSERT_EQ(::read(told[0], &copy, sizeof copy), ssize_t(sizeof copy));
+    // A program that runs, reading the same gate.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, gate[0], STDIN_FILENO);
+    std::string cat = "/bin/cat";
+    char* argv[] = {cat.data(), nullptr};
+    pid_t running = 0;
+    ASSERT_EQ(posix_spawn(&running, "/bin/cat", &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The start returned once it runs the program: the copy alone is on its way.
+    EXPECT_EQ(monkey::TMonkeyWatchdog::StartingDescendants(), before + 1);
 
-    std::ofstream(fifo) << "end\n";
-    // It came to this process, which reaps it.
-    EXPECT_EQ(waitpid(pid_t(started), &status, 0), pid_t(started));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(monkey::TMonkeyWatchdog::LiveDescendants(), before);
+    ::close(gate[1]);
+    // The copy came to this process, which reaps it.
+    EXPECT_EQ(waitpid(copy, &status, 0), copy);
+    EXPECT_EQ(waitpid(running, &status, 0), running);
+    EXPECT_EQ(monkey::TMonkeyWatchdog::StartingDescendants(), before);
+    ::close(gate[0]);
+    ::close(told[0]);
+    ::close(told[1]);
     monkey::TMonkeyWatchdog::KeepDescendants(kept);
 }
 

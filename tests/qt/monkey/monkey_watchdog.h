@@ -42,13 +42,15 @@ public:
     // of its CPU time in the wall time, and of the process's other threads (one the window's
     // thread waits for may be the one computing).
     // A thread waiting for the disk (state D: a save's sync on a busy machine) waits for a slow
-    // machine too, and so does one while a program the process started is still on its way (the
-    // process has a descendant that is not yet gone: starting a program waits for it to run).
+    // machine too, and so does one while a program the process starts is still on its way (a
+    // copy of the process below it has not yet become the program: starting a program waits for
+    // it to run).
     static std::string Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds = 0,
-                               char state = '?', int descendants = 0);
-    // The processes below this one that are still running (ended ones not yet reaped left out),
-    // children and theirs alike.
-    static int LiveDescendants();
+                               char state = '?', int starting = 0);
+    // The processes below this one, children and theirs alike, that are still copies of it: a
+    // program on its way. One that runs a program already (a viewer that stays) is left out, as
+    // are ended ones not yet reaped: nothing of the process waits for them.
+    static int StartingDescendants();
     // Whether a process whose parent ends comes to this one (and stays its descendant) rather
     // than to the system's: a program started through a starter that is gone already (a double
     // fork) is still one the process waits for. Gives the previous setting.
