@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -77,9 +78,22 @@ private:
     void Poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
+        // The window answered last is let go once it is no longer the one up: a window made
+        // later at the same address is another window, and is answered.
+        if (handled_ != modal)
+            handled_ = nullptr;
         if (modal == nullptr || !modal->isVisible() || modal == handled_ ||
             std::find(running_.begin(), running_.end(), modal) != running_.end())
             return;
+        // On an X server a new window gets the keyboard when the window manager makes it the
+        // active one, a round trip later: a step acts on it only then, as the user can.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && QApplication::activeWindow() != modal) {
+            if (asked_ != modal)
+                modal->activateWindow();
+            asked_ = modal;
+            return;
+        }
+        asked_ = nullptr;
         running_.push_back(modal);
         Step step;
         if (steps_.empty()) {
@@ -106,7 +120,8 @@ private:
     QTimer timer_;
     std::deque<Step> steps_;
     std::vector<std::string> unexpected_;
-    QWidget* handled_ = nullptr;
+    QPointer<QWidget> handled_;
+    QPointer<QWidget> asked_;
     std::vector<QWidget*> running_;
 };
 
