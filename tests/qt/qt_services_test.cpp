@@ -13,6 +13,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
+#include "support/temp_folder.h"
 
 #include <QDialog>
 #include <QDir>
@@ -33,7 +34,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -237,6 +245,125 @@ TEST_F(QtServices, ListingViewersNeverStartATerminalEditorWithoutATerminal)
     EXPECT_TRUE(Backend().OpenTextViewer(listing));
     EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{"xdg-open", listing}));
 
+    for (const TSavedEnv& e : saved)
+        e.set ? setenv(e.name, e.value.c_str(), 1) : unsetenv(e.name);
+}
+
+// A viewer lives on its own: it gets exactly the argument vector asked, in a session of its own,
+// reads nothing of the program's input, holds no descriptor of the program's (an open port among
+// them) and has no signal blocked or ignored that the program had. The program goes on while the
+// viewer runs: the viewer waits for a fifo that the test opens only after the start returned, and
+// once it ends it is reaped, not left behind. A viewer that is found but cannot be run is told to
+// the caller at once.
+TEST_F(QtServices, AViewerLivesOnItsOwnAndTheProgramGoesOnWhileItRuns)
+{
+    QTemporaryDir dir;
+    const std::string here = qtbackend::ToBytes(dir.path());
+    struct TSavedEnv {
+        const char* name;
+        std::string value;
+        bool set;
+    } saved[] = {{"VISUAL", "", false}, {"EDITOR", "", false}};
+    for (TSavedEnv& e : saved)
+        if (const char* v = std::getenv(e.name))
+            e.value = v, e.set = true;
+    unsetenv("VISUAL");
+    unsetenv("EDITOR");
+    const auto install = [&](const std::string& name, const std::string& text) {
+        std::ofstream(here + "/" + name) << text;
+        ::chmod((here + "/" + name).c_str(), 0700);
+    };
+    // What the viewer was given, as it sees it (its descriptors before the shell redirects any,
+    // its signal mask read by the shell itself, not by a command it forks meanwhile), then a wait
+    // for the test's go, then its end said.
+    install("viewer",
+            "#!/bin/sh\n"
+            "here=${0%/*}\n"
+            "find /proc/$$/fd/ -mindepth 1 -fprintf \"$here/fds\" '%f -> %l\\n'\n"
+            "printf '%s\\n' \"$@\" > \"$here/argv\"\n"
+            "while read -r name mask; do case $name in SigBlk:|SigIgn:) echo $name $mask;; esac;"
+            " done < /proc/$$/status > \"$here/signals\"\n"
+            "read -r stat < /proc/$$/stat; set -- $stat; echo $$ $6 > \"$here/session\"\n"
+            "read go < \"$here/go\"\n"
+            "echo \"$go\" > \"$here/done\"\n");
+    ASSERT_EQ(::mkfifo((here + "/go").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((here + "/done").c_str(), 0600), 0);
+    Backend().SetLauncher(here + "/viewer --from varnolt");
+
+    // What the program holds when the viewer starts: an open port (no close-on-exec), input of
+    // its own, a signal blocked and one ignored.
+    const int port = ::open((here + "/ttyS0").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(port, 3);
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const int savedInput = ::dup(STDIN_FILENO);
+    ::dup2(input[0], STDIN_FILENO);
+    sigset_t blocked, previousMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
+    struct sigaction ignore {}, previousUsr1 {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGUSR1, &ignore, &previousUsr1);
+
+    const std::string listing = here + "/plant; rm -rf x.XRF";
+    const bool started = Backend().OpenTextViewer(listing);
+
+    sigaction(SIGUSR1, &previousUsr1, nullptr);
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    ::close(input[0]);
+    ::close(input[1]);
+    ::close(port);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{here + "/viewer", "--from", "varnolt", listing}));
+    {
+        // Only now does the viewer go on; its answer comes once it did.
+        std::ofstream(here + "/go") << "go\n";
+        std::ifstream done(here + "/done");
+        std::string said;
+        std::getline(done, said);
+        EXPECT_EQ(said, "go");
+    }
+    EXPECT_EQ(TTempFolder::Read(here + "/argv"), "--from\nvarnolt\n" + listing + "\n");
+    // Beyond the standard three, the shell holds nothing but its own script.
+    std::istringstream fds(TTempFolder::Read(here + "/fds"));
+    std::string stdinTarget;
+    int listed = 0;
+    for (std::string line; std::getline(fds, line);) {
+        const std::size_t arrow = line.find(" -> ");
+        if (arrow == std::string::npos)
+            continue;
+        const std::size_t number = line.rfind(' ', arrow - 1) + 1;
+        const int fd = std::stoi(line.substr(number, arrow - number));
+        const std::string target = line.substr(arrow + 4);
+        ++listed;
+        if (fd == 0)
+            stdinTarget = target;
+        if (fd > 2) {
+            EXPECT_EQ(target, here + "/viewer") << "descriptor " << fd;
+        }
+    }
+    EXPECT_GE(listed, 3);
+    EXPECT_EQ(stdinTarget, "/dev/null");
+    long pid = 0, session = -1;
+    std::istringstream(TTempFolder::Read(here + "/session")) >> pid >> session;
+    EXPECT_EQ(session, pid) << "the viewer leads a session of its own";
+    std::istringstream masks(TTempFolder::Read(here + "/signals"));
+    for (std::string name, mask; masks >> name >> mask;) {
+        const unsigned long long bits = std::stoull(mask, nullptr, 16);
+        EXPECT_EQ(bits & (1ull << (name == "SigBlk:" ? SIGUSR2 - 1 : SIGUSR1 - 1)), 0u) << name << " " << mask;
+    }
+    // Ended, the viewer is reaped: no zombie is left with the program.
+    EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }))
+        << "viewer " << pid << " left behind";
+
+    // Found but not runnable (its interpreter is missing): the caller learns it from the start.
+    install("broken", "#!/no/such/interpreter\n");
+    Backend().SetLauncher(here + "/broken");
+    EXPECT_FALSE(Backend().OpenTextViewer(listing));
+    Backend().SetLauncher("xdg-open");
     for (const TSavedEnv& e : saved)
         e.set ? setenv(e.name, e.value.c_str(), 1) : unsetenv(e.name);
 }

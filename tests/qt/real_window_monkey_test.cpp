@@ -57,6 +57,7 @@
 #include <fstream>
 #include <set>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -144,7 +145,14 @@ protected:
         // It holds that code, as a window opened on the code file does.
         ladder.SetCodeRead(folder + "/plant.COD", image);
         ladder.SetNeedsRecompiling(false);
-        Backend().SetLauncher("true");
+        // Listings and help documents open in a viewer that stays as long as the program runs, as
+        // a user's does: the program goes on meanwhile, and a stall meanwhile is still one.
+        std::filesystem::create_directories(folder + "/viewer-bin");
+        std::ofstream(folder + "/viewer-bin/viewer") << "#!/bin/sh\n"
+                                                        "printf '%s\\n' \"$1\" >> \"${0%/*}/viewed\"\n"
+                                                        "exec tail --pid=$PPID -f /dev/null > /dev/null 2>&1\n";
+        std::filesystem::permissions(folder + "/viewer-bin/viewer", std::filesystem::perms::owner_all);
+        Backend().SetLauncher(folder + "/viewer-bin/viewer");
         errors_.clear();
         Backend().SetErrorObserver([this](const std::string& what) { errors_.push_back(what); });
     }
@@ -343,6 +351,9 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
         } else if (plant == "qtwarning") {
             qWarning("planted warning");
         } else if (plant == "stall") {
+            // With a viewer running, which nothing waits for.
+            if (!Backend().OpenTextViewer(folder + "/plant.COD"))
+                report.Add("planted: no viewer started");
             std::this_thread::sleep_for(std::chrono::seconds(8));
         } else if (plant == "busy") {
             // A long job that uses the thread and shows nothing: not a stall on a slow machine.
@@ -589,6 +600,12 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
                   user.fileDialogsBroughtBack);
     std::snprintf(took, sizeof took, "%.1f s", clock.elapsed() / 1000.0);
     report.Summary(summary, took);
+    // The viewers say themselves that they started (not in the trace: one may still be on its way).
+    std::ifstream viewed(folder + "/viewer-bin/viewed");
+    int viewers = 0;
+    for (std::string line; std::getline(viewed, line);)
+        ++viewers;
+    std::fprintf(stderr, "random user: viewers started: %d\n", viewers);
     // An errand that could not check its transfers is a run whose online checks did not happen.
     std::string failedErrands;
     for (const std::string& failed : user.failedErrands)
@@ -789,7 +806,7 @@ TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
     const struct {
         double window, others;
         char state;
-        int children;
+        int descendants;
         bool blocked;
         const char* said;
     } cases[] = {
@@ -802,13 +819,67 @@ TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window << " s, others " << c.others << " s, state " << c.state << ", "
-                                        << c.children << " children");
+                                        << c.descendants << " descendants");
         bool blocked = !c.blocked;
         const std::string verdict =
-            monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state, c.children);
+            monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state, c.descendants);
         EXPECT_EQ(blocked, c.blocked) << verdict;
         EXPECT_NE(verdict.find(c.said), std::string::npos) << verdict;
     }
+}
+
+// A program on its way through a starter that has gone (as a double fork starts it) is still one
+// the window's thread may wait for: the watchdog sees the copy of the process that is to become
+// it. A program that runs already (a viewer that stays) is not waited for by anything: a stall
+// meanwhile is still a stall.
+TEST(QtMonkeyWatchdog, SeesAProgramOnItsWayWhoseStarterHasGoneAndNoneThatRuns)
+{
+    int gate[2], told[2];
+    ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(told, O_CLOEXEC), 0);
+    const bool kept = monkey::TMonkeyWatchdog::KeepDescendants(true);
+    const int before = monkey::TMonkeyWatchdog::StartingDescendants();
+
+    // The starter makes the copy, says its number and ends; the copy waits for the gate.
+    const pid_t starter = ::fork();
+    if (starter == 0) {
+        const pid_t copy = ::fork();
+        if (copy == 0) {
+            ::close(gate[1]);
+            char c = 0;
+            while (::read(gate[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::_exit(::write(told[1], &copy, sizeof copy) == sizeof copy ? 0 : 1);
+    }
+    ASSERT_GT(starter, 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(starter, &status, 0), starter);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    pid_t copy = 0;
+    ASSERT_EQ(::read(told[0], &copy, sizeof copy), ssize_t(sizeof copy));
+    // A program that runs, reading the same gate.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, gate[0], STDIN_FILENO);
+    std::string cat = "/bin/cat";
+    char* argv[] = {cat.data(), nullptr};
+    pid_t running = 0;
+    ASSERT_EQ(posix_spawn(&running, "/bin/cat", &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The start returned once it runs the program: the copy alone is on its way.
+    EXPECT_EQ(monkey::TMonkeyWatchdog::StartingDescendants(), before + 1);
+
+    ::close(gate[1]);
+    // The copy came to this process, which reaps it.
+    EXPECT_EQ(waitpid(copy, &status, 0), copy);
+    EXPECT_EQ(waitpid(running, &status, 0), running);
+    EXPECT_EQ(monkey::TMonkeyWatchdog::StartingDescendants(), before);
+    ::close(gate[0]);
+    ::close(told[0]);
+    ::close(told[1]);
+    monkey::TMonkeyWatchdog::KeepDescendants(kept);
 }
 
 } // namespace

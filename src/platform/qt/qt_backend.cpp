@@ -18,25 +18,87 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 using namespace qtbackend;
 
 namespace {
 TQtBackend* gInstance = nullptr;
+
+// Starts a viewer or browser that lives on its own: in a session of its own (a hang-up or Ctrl+C
+// of the terminal the program was started from does not reach it), with the default signal mask
+// and dispositions, nothing to read and no descriptor of ours beyond the standard three (an open
+// port must never reach it). posix_spawn shares the memory until the exec, so the caller waits
+// for no copy of a big process, and a program that cannot be run comes back as exec's error.
+// 0 or that error.
+int SpawnDetached(const std::string& path, const std::vector<std::string>& args)
+{
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    if (int error = posix_spawnattr_init(&attr); error != 0)
+        return error;
+    if (int error = posix_spawn_file_actions_init(&actions); error != 0) {
+        posix_spawnattr_destroy(&attr);
+        return error;
+    }
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    int error = posix_spawnattr_setsigmask(&attr, &none);
+    if (error == 0)
+        error = posix_spawnattr_setsigdefault(&attr, &all);
+    if (error == 0)
+        error = posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (error == 0)
+        error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (error == 0)
+        error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (error == 0)
+        error = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (error != 0)
+        return error;
+    // Reaped by a thread that waits for this child alone: the window never waits for a viewer,
+    // and QProcess keeps its own children.
+    try {
+        std::thread([pid] {
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the viewer runs all the same, and is reaped when the program ends.
+    }
+    return 0;
+}
 
 bool EndsWithPdf(const std::string& path)
 {
@@ -395,17 +457,15 @@ bool TQtBackend::Launch(const std::string& program, const std::string& argument)
     std::vector<std::string> parts;
     for (std::string w; words >> w;)
         parts.push_back(w);
-    if (parts.empty() || QStandardPaths::findExecutable(QString::fromStdString(parts[0])).isEmpty())
+    const QString found =
+        parts.empty() ? QString() : QStandardPaths::findExecutable(QString::fromStdString(parts[0]));
+    if (found.isEmpty())
         return false;
-    QStringList args;
-    for (std::size_t i = 1; i < parts.size(); ++i)
-        args << QString::fromStdString(parts[i]);
-    args << QString::fromStdString(argument);
     lastLaunch_ = parts;
     lastLaunch_.push_back(argument);
-    // The start waits until the child runs the program; a start that fails is told to the caller,
-    // which says where the file is.
-    return QProcess::startDetached(QString::fromStdString(parts[0]), args);
+    // The program found is the one started. The start returns once the child runs it, and a start
+    // that fails is told to the caller, which says where the file is.
+    return SpawnDetached(QFile::encodeName(found).toStdString(), lastLaunch_) == 0;
 }
 
 void TQtBackend::Help(const THelpRequest& request)

@@ -15,6 +15,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <set>
+#include <vector>
+
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -56,6 +60,10 @@ TMonkeyWatchdog::~TMonkeyWatchdog()
 
 void TMonkeyWatchdog::Start()
 {
+    // A program the window's thread waits for may run below a starter that has gone already: it
+    // stays below this process, where it is seen. (One that ends there is left unreaped until the
+    // process ends: only its starter knows it, and a wait for any child would take QProcess's.)
+    keptDescendants_ = KeepDescendants(true);
     qApp->installEventFilter(this);
     heart_.start(50);
     thread_ = std::thread([this] { Run(); });
@@ -69,6 +77,7 @@ void TMonkeyWatchdog::Stop()
     thread_.join();
     heart_.stop();
     qApp->removeEventFilter(this);
+    KeepDescendants(keptDescendants_);
 }
 
 bool TMonkeyWatchdog::eventFilter(QObject* watched, QEvent* event)
@@ -91,26 +100,49 @@ char TMonkeyWatchdog::WindowThreadState() const
     return n > 0 && close != nullptr && close[1] == ' ' ? close[2] : '?';
 }
 
-int TMonkeyWatchdog::LiveChildren()
+int TMonkeyWatchdog::StartingDescendants()
 {
-    int live = 0;
     std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream children(task.path() / "children");
-        for (long pid = 0; children >> pid;) {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            const std::size_t close = line.rfind(')');
-            if (close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z')
-                ++live;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    int starting = 0;
+    std::set<long> seen;
+    std::vector<std::string> tasks {"/proc/self/task"};
+    // Each process's threads name their children; a process that ends meanwhile is skipped.
+    while (!tasks.empty() && seen.size() < 4096) {
+        const std::string folder = tasks.back();
+        tasks.pop_back();
+        for (const auto& task : std::filesystem::directory_iterator(folder, ec)) {
+            std::ifstream children(task.path() / "children");
+            for (long pid = 0; children >> pid;) {
+                if (!seen.insert(pid).second)
+                    continue;
+                const std::string proc = "/proc/" + std::to_string(pid);
+                std::ifstream stat(proc + "/stat");
+                std::string line;
+                std::getline(stat, line);
+                const std::size_t close = line.rfind(')');
+                if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z')
+                    continue;
+                std::error_code gone;
+                if (std::filesystem::read_symlink(proc + "/exe", gone) == self && !gone)
+                    ++starting;
+                tasks.push_back(proc + "/task");
+            }
         }
     }
-    return live;
+    return starting;
+}
+
+bool TMonkeyWatchdog::KeepDescendants(bool keep)
+{
+    int was = 0;
+    ::prctl(PR_GET_CHILD_SUBREAPER, &was, 0, 0, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, keep ? 1UL : 0UL, 0, 0, 0);
+    return was != 0;
 }
 
 std::string TMonkeyWatchdog::Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds,
-                                     char state, int children)
+                                     char state, int starting)
 {
     const double share = wallSeconds > 0 ? cpuSeconds / wallSeconds : 0;
     const double others = wallSeconds > 0 ? othersSeconds / wallSeconds : 0;
@@ -120,7 +152,7 @@ std::string TMonkeyWatchdog::Verdict(double cpuSeconds, double wallSeconds, bool
     // for a long job too.
     const bool waitsForDisk = share < 0.05 && state == 'D';
     const bool waitsForWork = share < 0.05 && !waitsForDisk && others >= 0.25;
-    const bool waitsForChild = share < 0.05 && !waitsForDisk && !waitsForWork && children > 0;
+    const bool waitsForChild = share < 0.05 && !waitsForDisk && !waitsForWork && starting > 0;
     blocked = share < 0.05 && !waitsForWork && !waitsForDisk && !waitsForChild;
     char text[300];
     std::snprintf(text, sizeof text, "the window's thread used %.2f s of CPU in %.1f s (%.0f%%), its other threads %.0f%%: %s",
@@ -171,7 +203,7 @@ void TMonkeyWatchdog::Run()
         // sleeps use next to nothing).
         const double windowCpu = Seconds(windowThreadClock_) - cpuSince;
         const double others = std::max(0.0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - processSince - windowCpu);
-        const std::string verdict = Verdict(windowCpu, wall, blocked, others, WindowThreadState(), LiveChildren());
+        const std::string verdict = Verdict(windowCpu, wall, blocked, others, WindowThreadState(), StartingDescendants());
         if (blocked) {
             onStall_("watchdog: neither the event loop turned nor a window painted for " +
                      std::to_string(int(wall)) + " s; " + verdict);

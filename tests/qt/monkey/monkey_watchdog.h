@@ -42,12 +42,19 @@ public:
     // of its CPU time in the wall time, and of the process's other threads (one the window's
     // thread waits for may be the one computing).
     // A thread waiting for the disk (state D: a save's sync on a busy machine) waits for a slow
-    // machine too, and so does one while a program the process started is still on its way (the
-    // process has a child that is not yet gone: starting a program waits for it to run).
+    // machine too, and so does one while a program the process starts is still on its way (a
+    // copy of the process below it has not yet become the program: starting a program waits for
+    // it to run).
     static std::string Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds = 0,
-                               char state = '?', int children = 0);
-    // The process's child processes that are still running (not yet reaped ones left out).
-    static int LiveChildren();
+                               char state = '?', int starting = 0);
+    // The processes below this one, children and theirs alike, that are still copies of it: a
+    // program on its way. One that runs a program already (a viewer that stays) is left out, as
+    // are ended ones not yet reaped: nothing of the process waits for them.
+    static int StartingDescendants();
+    // Whether a process whose parent ends comes to this one (and stays its descendant) rather
+    // than to the system's: a program started through a starter that is gone already (a double
+    // fork) is still one the process waits for. Gives the previous setting.
+    static bool KeepDescendants(bool keep);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +74,7 @@ private:
     clockid_t windowThreadClock_ {};
     pthread_t windowThread_ {};
     long windowThreadId_ = 0;
+    bool keptDescendants_ = false;
     std::thread thread_;
 };
 
