@@ -292,7 +292,8 @@ void ExpectTakes(CPlc& plc, const CRungElement& element, const TListedOperand& o
     static const std::regex kOne(R"re((?:^|, )([A-Z])(\d+)(?=,|;|$))re");
     static const std::regex kLetterAlone(R"re((?:^|, )([A-Z])(?=,|;|$))re");
     static const std::regex kBounds(R"re((-?\d+)(?: to (-?\d+))?(?: \(([WIDL])\))?)re");
-    const std::string text = Unescape(std::string(std::regex_replace(line, std::regex("<[^>]+>"), "")));
+    static const std::regex kTag("<[^>]+>");
+    const std::string text = Unescape(std::string(std::regex_replace(line, kTag, "")));
     ASSERT_FALSE(text.empty()) << where;
     if (text.rfind("any operand", 0) == 0 || text.rfind("one of", 0) == 0 || text.rfind("nothing", 0) == 0)
         return;
@@ -385,7 +386,8 @@ TEST(HelpOperands, EveryEntryListsItsInstructionsOperandsAndWhatEachModelTakes)
                     EXPECT_TRUE(element->GetOperandFieldType(0) != 0 || dynamic_cast<CHsc0*>(element.get()))
                         << where << ": a spare entry 0 listed";
                 }
-                EXPECT_FALSE(std::regex_match(operand.name, std::regex("Operand \\d+"))) << where << ": " << operand.name;
+                static const std::regex kPlaceholder("Operand \\d+");
+                EXPECT_FALSE(std::regex_match(operand.name, kPlaceholder)) << where << ": " << operand.name;
             }
             // Every row of the instruction's own dialog, in its order, under its own label: the
             // page lists the entries the dialog fills, not only those of a new element.

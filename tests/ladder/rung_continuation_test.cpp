@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <tuple>
 #include <gtest/gtest.h>
@@ -478,13 +479,15 @@ TEST_F(ContinuationTest, APasteGrowingATallRungWarnsAsPlacingOneByOneDoes)
     }
 }
 
-TEST_F(ContinuationTest, ARungTooTallOnceSplitIsRefusedBeforeItIsSplit)
-{
-    const CRung::TQuietGrowth quiet;
+// A rung that would take more lines than a rung holds once split is refused before it is split,
+// and only such a rung. Each case is a split of a rung of a thousand lines or more, which takes
+// its time under the sanitizers: the cases run as slices of their own, apart from the rest.
+class TallRungTest : public ContinuationTest, public ::testing::WithParamInterface<int> {
+protected:
     // Tidy rungs (each line contacts, boxes and lines side by side, a coil at the rail, some
-    // lines joined) either side of the limit: a refusal is only ever given where the split would
-    // not fit, and the rest split as without the check.
-    auto tidy = [&](unsigned seed, int lines, int columns) {
+    // lines joined) either side of the limit.
+    std::unique_ptr<CRung> Tidy(unsigned seed, int lines, int columns)
+    {
         std::mt19937 random(seed);
         auto rung = std::make_unique<CRung>(&parameters, 0);
         rung->SetLadderColumns(static_cast<unsigned short>(columns));
@@ -509,48 +512,68 @@ TEST_F(ContinuationTest, ARungTooTallOnceSplitIsRefusedBeforeItIsSplit)
                 rung->AddRungElement(VLine(1 + static_cast<int>(random() % static_cast<unsigned>(columns - 2)), y));
         }
         return rung;
-    };
-    int refused = 0, split = 0;
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const int lines = 60 + 60 * static_cast<int>(seed);
-        const int columns = 40;
-        TWinPoint cursor;
-        auto rung = tidy(seed, lines, columns);
-        const bool kept = rung->RungAddContinuationLines(rung->GetExtent(), 6, cursor, true);
-        TWinPoint referenceCursor;
-        const TSplitResult reference = Split(tidy(seed, lines, columns), 6, referenceCursor);
-        if (!kept) {
-            EXPECT_FALSE(reference.fits);
-            ++refused;
-        } else {
-            EXPECT_EQ(Layout(*rung), reference.layout);
-            split += reference.fits ? 1 : 0;
-        }
     }
-    EXPECT_GT(refused, 0);
-    EXPECT_GT(split, 0);
 
     // A staircase of 128 nested branches, each line's wire running across the segments to the
-    // line's last contact, takes some 2,000 lines once split: refused at once.
-    auto staircase = std::make_unique<CRung>(&parameters, 0);
-    staircase->SetLadderColumns(129);
-    for (int k = 0; k < 128; ++k) {
-        staircase->AddRungElement(Contact(k, k));
-        if (k + 1 < 128) {
-            staircase->AddRungElement(VLine(k + 1, k));
-            if (k + 1 < 127)
-                staircase->AddRungElement(HLine(k + 1, k, 126 - k));
-            staircase->AddRungElement(Contact(127, k));
-            staircase->AddRungElement(VLine(128, k));
+    // line's last contact: some 2,000 lines once split.
+    std::unique_ptr<CRung> Staircase()
+    {
+        auto staircase = std::make_unique<CRung>(&parameters, 0);
+        staircase->SetLadderColumns(129);
+        for (int k = 0; k < 128; ++k) {
+            staircase->AddRungElement(Contact(k, k));
+            if (k + 1 < 128) {
+                staircase->AddRungElement(VLine(k + 1, k));
+                if (k + 1 < 127)
+                    staircase->AddRungElement(HLine(k + 1, k, 126 - k));
+                staircase->AddRungElement(Contact(127, k));
+                staircase->AddRungElement(VLine(128, k));
+            }
         }
+        staircase->AddRungElement(Coil(128, 0));
+        return staircase;
     }
-    staircase->AddRungElement(Coil(128, 0));
-    auto whole = staircase->DuplicateRung();
+};
+
+enum class TTall { Fits, Either, Refused };
+
+struct TTallCase {
+    unsigned seed;   // 0: the staircase
+    int lines;
+    TTall outcome;   // Either: too tall once split, yet within what the check can tell beforehand
+};
+
+constexpr TTallCase kTallCases[] = {
+    {1, 120, TTall::Fits},    {2, 180, TTall::Either}, {3, 240, TTall::Either}, {4, 300, TTall::Either},
+    {5, 360, TTall::Refused}, {6, 420, TTall::Refused}, {0, 0, TTall::Refused},
+};
+
+TEST_P(TallRungTest, ARungTooTallOnceSplitIsRefusedBeforeItIsSplit)
+{
+    const CRung::TQuietGrowth quiet;
+    const TTallCase& c = kTallCases[GetParam()];
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    auto rung = c.seed == 0 ? Staircase() : Tidy(c.seed, c.lines, 40);
+    auto whole = rung->DuplicateRung();
     TWinPoint cursor;
-    EXPECT_FALSE(staircase->RungAddContinuationLines(staircase->GetExtent(), 6, cursor, true));
-    EXPECT_FALSE(Split(std::move(whole), 6, cursor).fits);
+    const bool kept = rung->RungAddContinuationLines(rung->GetExtent(), 6, cursor, true);
+    TWinPoint referenceCursor;
+    const TSplitResult reference = Split(std::move(whole), 6, referenceCursor);
+    if (!kept) {
+        EXPECT_FALSE(reference.fits);
+    } else {
+        // The rest split as without the check.
+        EXPECT_EQ(Layout(*rung), reference.layout);
+    }
+    if (c.outcome == TTall::Fits) {
+        EXPECT_TRUE(kept);
+        EXPECT_TRUE(reference.fits);
+    } else if (c.outcome == TTall::Refused) {
+        EXPECT_FALSE(kept);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slow, TallRungTest, ::testing::Range(0, static_cast<int>(std::size(kTallCases))));
 
 TEST_F(ContinuationTest, EmptySegmentsAndBlankLinesGoAsOneAtATimeWouldTakeThem)
 {
