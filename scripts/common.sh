@@ -32,14 +32,21 @@ configure() {
     fi
 }
 
-# Parallel jobs: every core the process may use, or VARNOLT_JOBS on a shared machine.
-jobs() {
-    echo "${VARNOLT_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# The cores the process may use.
+cores() {
+    nproc 2>/dev/null || echo 2
 }
 
-# Parallel test programs: three for each build job. Most of a protocol or real-window test is
+# Parallel build jobs: two more than the cores, so that the cores stay busy while a job reads its
+# sources or a link waits for the disk, and a machine busy with other work still gives the build
+# its share. VARNOLT_JOBS on a shared machine.
+jobs() {
+    echo "${VARNOLT_JOBS:-$(( $(cores) + 2 ))}"
+}
+
+# Parallel test programs: three for each core. Most of a protocol or real-window test is
 # waiting (a simulated PLC's line time, a time-out), which others fill; the outcome of none
 # depends on how busy the machine is. VARNOLT_TEST_JOBS overrides it.
 test_jobs() {
-    echo "${VARNOLT_TEST_JOBS:-$(( $(jobs) * 3 ))}"
+    echo "${VARNOLT_TEST_JOBS:-$(( $(cores) * 3 ))}"
 }

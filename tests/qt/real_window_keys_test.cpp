@@ -145,6 +145,9 @@ protected:
                     tags = b;
             return tags != nullptr;
         });
+        // The user's next key goes to the editor once it is the window on top.
+        if (tags != nullptr && !RwWaitUntilActive(Window(tags)))
+            return nullptr;
         Settle();
         return tags;
     }

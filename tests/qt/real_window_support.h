@@ -252,6 +252,26 @@ inline QWidget* RwKeyboardWidget()
     return QApplication::focusWidget();
 }
 
+// A window the program just opened over others takes the keyboard when the window manager makes
+// it the active one, a round trip later on an X server; the user types once it has. Asks for it
+// once where the manager has not yet. False when it never comes (the cap only ends a wait that
+// would never end).
+inline bool RwWaitUntilActive(QWidget* window)
+{
+    if (window == nullptr)
+        return false;
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || window->isActiveWindow())
+        return true;
+    window->activateWindow();
+    const QDeadlineTimer cap(30000);
+    while (!window->isActiveWindow() && !cap.hasExpired()) {
+        QEventLoop pause;
+        QTimer::singleShot(10, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    return window->isActiveWindow();
+}
+
 // A key pressed as the user does: it goes to the widget that has the keyboard. On an X server a
 // window closed gives the keyboard back by a round trip to the server, which a busy machine
 // answers late: the key waits for it (the cap only ends a wait that would never end).
