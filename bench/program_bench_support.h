@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
-#include "ladder/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"

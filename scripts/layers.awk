@@ -19,22 +19,25 @@ function layer(path,   p) {
   if (p ~ /^app\// || p == "main.cpp") return "app"
   return "other"
 }
-# Layers in their order of dependency; a family is one rank, and a family sees only itself
-# (and the Norvet series, from which the Lumivex and Dravon classes derive). norvet_series/
-# holds what the Norvet-series families share (the rule engine, the listing writer): it
-# builds on the Norvet-series class, and those three families use it. The files at the top
-# of families/ (the PLC factory) know every family.
+# Layers in their order of dependency. The elements lie below the document that holds them: an
+# element appends to its instruction list and looks tags up through the PLC base's interface,
+# and knows nothing of the rung, the ladder or the tag table. A family is one rank, and a
+# family sees only itself (and the Norvet series, from which the Lumivex and Dravon classes
+# derive). norvet_series/ holds what the Norvet-series families share (the rule engine, the
+# listing writer): it builds on the Norvet-series class, and those three families use it. The
+# files at the top of families/ (the PLC factory) know every family.
 function rank(l) {
   if (l == "platform") return 0
   if (l == "foundation") return 1
   if (l == "plc" || l == "plc-inner") return 2
-  if (l == "ladder" || l == "elements") return 3
-  if (l == "conversion") return 4
-  if (l ~ /^family:/) return 5
-  if (l == "families") return 6
-  if (l == "dialogs" || l == "help") return 7
-  if (l == "editor") return 8
-  if (l == "app") return 9
+  if (l == "elements") return 3
+  if (l == "ladder") return 4
+  if (l == "conversion") return 5
+  if (l ~ /^family:/) return 6
+  if (l == "families") return 7
+  if (l == "dialogs" || l == "help") return 8
+  if (l == "editor") return 9
+  if (l == "app") return 10
   return -1
 }
 function allowed(from, to) {
@@ -45,9 +48,8 @@ function allowed(from, to) {
     # The link and monitor pieces of the PLC base belong to the PLC base, not to the
     # document model, which knows only the abstract classes at the top of plc/.
     if (from == "plc" || from == "plc-inner") return to == "plc" || to == "plc-inner" || rank(to) < 2
-    if (to == "plc-inner") return rank(from) >= 4
+    if (to == "plc-inner") return rank(from) >= rank("conversion")
   }
-  if (from == "ladder" || from == "elements") return to == "ladder" || to == "elements" || rank(to) <= 2
   if (from == "plc") return rank(to) < 2
   if (from ~ /^family:/ && to ~ /^family:/) {
     if (to == "family:norvet_series")
