@@ -6,7 +6,7 @@ function layer(path,   p) {
   if (p ~ /^platform\//) return "platform"
   if (p ~ /^foundation\//) return "foundation"
   if (p ~ /^ladder\//) return "ladder"
-  if (p ~ /^elements\/kvx\//) return "family:kvx"
+  if (p ~ /^elements\/kvx\//) return "family:kvx:elements"
   if (p ~ /^elements\//) return "elements"
   if (p ~ /^plc\/[^\/]+$/) return "plc"
   if (p ~ /^plc\//) return "plc-inner"
@@ -40,10 +40,19 @@ function rank(l) {
   if (l == "app") return 10
   return -1
 }
+# The family a layer belongs to: "family:kvx" for the Kvx instructions' "family:kvx:elements".
+function family(l) {
+  sub(/:elements$/, "", l)
+  return l
+}
 function allowed(from, to) {
   # A folder the table does not know has no place in the order yet: it is named below.
   if (from == "other" || to == "other") return 0
   if (from == to) return 1
+  # The Kvx instructions (elements/kvx/) are the elements of one family: they build on the
+  # elements and what lies below them, and on their own family, which takes them for its own.
+  if (from ~ /:elements$/) return to == family(from) || (rank(to) <= rank("elements") && to != "plc-inner")
+  if (to ~ /:elements$/ && from ~ /^family:/) return from == family(to)
   if (from == "plc-inner" || to == "plc-inner") {
     # The link and monitor pieces of the PLC base belong to the PLC base, not to the
     # document model, which knows only the abstract classes at the top of plc/.
