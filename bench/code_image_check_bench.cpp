@@ -6,13 +6,13 @@
 #include <string>
 
 #include "editor/code_file_open.h"
+#include "elements/mnemonic.h"
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "dialogs/edit/edit_dialogs.h"
 #include "dialogs/edit/nvt_edit13.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_models.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"

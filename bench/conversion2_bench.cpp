@@ -10,10 +10,10 @@
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/element_factory.h"
 #include "elements/line_elements.h"
+#include "elements/mnemonic.h"
 #include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_encoder.h"
 #include "families/norvet/norvet_models.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 

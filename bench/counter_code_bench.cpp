@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "elements/mnemonic.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/format.h"
 #include "foundation/rung_parameters.h"
 #include "goal_bench_support.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "message_box_bench_support.h"
 #include "support/temp_folder.h"

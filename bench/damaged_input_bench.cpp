@@ -9,7 +9,7 @@
 #include "elements/basic/element_factory.h"
 #include "families/norvet/norvet_models.h"
 #include "ladder/error_list.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"

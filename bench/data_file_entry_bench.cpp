@@ -9,10 +9,10 @@
 
 #include "dialogs/edit/edit_dialogs.h"
 #include "dialogs/edit/tables/data_file_entry.h"
+#include "elements/element_registry.h"
 #include "elements/kvx/data_file_layout.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_models.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/system/message_box.h"

@@ -5,9 +5,9 @@
 // program's length, the paste of 200 rungs alone under 50 ms, the open under 100 ms.
 #include "editor/mdi_child.h"
 #include "elements/element_edit_dialog.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/graphics/canvas.h"

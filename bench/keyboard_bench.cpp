@@ -2,9 +2,9 @@
 // Insert Rung at rung 0 (Shift+Ctrl+Insert) and Ctrl+Q in the middle of the program, each with
 // its undo record. Each should take well under one frame (16 ms) whatever the program's length.
 #include "editor/mdi_child.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/graphics/canvas.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "elements/element_registry.h"
 #include "elements/kvx/kvx_advanced_instruction.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_models.h"
-#include "ladder/element_registry.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/rung.h"
-#include "ladder/element_registry.h"
-#include "ladder/mnemonic.h"
+#include "elements/element_registry.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung_element_list.h"
 #include "norvet_list_bench_support.h"
 

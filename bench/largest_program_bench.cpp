@@ -17,6 +17,7 @@
 
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/element_factory.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
@@ -27,7 +28,6 @@
 #include "goal_bench_support.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "message_box_bench_support.h"
 #include "program_bench_support.h"

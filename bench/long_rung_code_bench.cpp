@@ -15,12 +15,12 @@
 #include <string>
 
 #include "editor/mdi_child.h"
+#include "elements/mnemonic.h"
 #include "families/kvx/kvx_models.h"
 #include "families/sorbel/sorbel.h"
 #include "foundation/format.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "support/temp_folder.h"
 

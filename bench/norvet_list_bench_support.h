@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 
 // `rungs` rungs in four repeating shapes: contacts in series and parallel, blocks joined, a branch
 // pushed and popped, and a timer with its output (no END).

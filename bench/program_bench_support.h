@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
 #include "foundation/format.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"

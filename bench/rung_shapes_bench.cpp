@@ -21,9 +21,9 @@
 #include <string>
 
 #include "editor/mdi_child.h"
+#include "elements/mnemonic.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/ini_file.h"
 #include "platform/ui/user_input.h"

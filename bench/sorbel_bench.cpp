@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "elements/mnemonic.h"
 #include "families/sorbel/sorbel.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_encoder.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "conversion/converting_plc.h"
+#include "elements/mnemonic.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
-#include "ladder/mnemonic.h"
 #include "platform/system/file.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "conversion/mnemonic_classify.h"
 #include "elements/basic/comm_items.h"
+#include "elements/element_registry.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
-#include "ladder/element_registry.h"
 #include "ladder/error_list.h"
-#include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 #include "plc/plc.h"
 #include "plc/plc_family.h"

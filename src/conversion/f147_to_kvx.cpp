@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "conversion/element_from_mnemonic.h"
+#include "elements/element_registry.h"
 #include "elements/element_sequence.h"
 #include "elements/function_call_instruction.h"
 #include "elements/rung_element.h"
-#include "ladder/element_registry.h"
 #include "ladder/rung_element_list.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "conversion/element_from_mnemonic.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

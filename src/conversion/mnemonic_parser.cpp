@@ -8,11 +8,11 @@
 #include "conversion/converting_plc.h"
 #include "conversion/element_from_mnemonic.h"
 #include "conversion/mnemonic_classify.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
-#include "ladder/mnemonic.h"
 #include "plc/plc.h"
 
 CParseTreeStack::~CParseTreeStack()

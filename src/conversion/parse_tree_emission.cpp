@@ -7,8 +7,8 @@
 // given an empty text to write its own instruction.
 #include "conversion/conversion_errors.h"
 #include "conversion/parse_tree.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "conversion/conversion_errors.h"
 #include "conversion/ordered_adjacency_list.h"
 #include "conversion/parse_tree.h"
+#include "elements/mnemonic.h"
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "plc/plc.h"
 

@@ -17,7 +17,7 @@
 #include "ladder/error_list.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"

@@ -5,12 +5,12 @@
 #include <cctype>
 
 #include "editor/mdi_child.h"
+#include "elements/element_registry.h"
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/system/message_box.h"

@@ -13,7 +13,7 @@
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/rung_display.h"

@@ -9,7 +9,7 @@
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"

@@ -4,11 +4,11 @@
 #include <set>
 
 #include "editor/mdi_child.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rail_layout.h"
 #include "ladder/rung.h"

@@ -48,14 +48,14 @@ TWinSize CAdvancedInstruction::Size() const { return InstructionSize(nOperands()
 
 int CAdvancedInstruction::GetOperandFieldType(int n) const { return n == 0 ? 0 : 1; }
 
-void CAdvancedInstruction::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+void CAdvancedInstruction::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                                        CRungParameters* parameters) const
 {
     DrawInstructionBox(*this, canvas, point, symbols, parameters, false);
 }
 
 void CAdvancedInstruction::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point,
-                                       CSymbolTable* symbols, CRungParameters* parameters) const
+                                       const ITagLookup* symbols, CRungParameters* parameters) const
 {
     TBrushStyle style = canvas->Brush.Style();
     canvas->Brush.SetStyle(bsClear);
@@ -64,7 +64,7 @@ void CAdvancedInstruction::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, 
     DrawMonitorValues(*this, canvas, monitorCanvas, point, symbols, parameters, false);
 }
 
-void CAdvancedInstruction::DisplaySymbol(TCanvas*, TWinPoint, CSymbolTable*, CRungParameters*) const {}
+void CAdvancedInstruction::DisplaySymbol(TCanvas*, TWinPoint, const ITagLookup*, CRungParameters*) const {}
 
 bool CAdvancedInstruction::IsOutputEquivalent() const { return true; }
 bool CAdvancedInstruction::OutputMustBeConnected() const { return false; }

@@ -15,11 +15,11 @@ public:
     bool WriteStream(TFile& file) const override;
     TWinSize Size() const override;
     int GetOperandFieldType(int n) const override;
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void DisplaySymbol(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplaySymbol(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                        CRungParameters* parameters) const override;
     bool IsOutputEquivalent() const override;
     bool OutputMustBeConnected() const override;

@@ -1,10 +1,10 @@
 #include "elements/box_elements.h"
 
 #include "elements/element_drawing.h"
+#include "elements/mnemonic.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/mnemonic.h"
 
 using namespace element_drawing;
 
@@ -14,7 +14,7 @@ int CBoxElements::nOperands() const { return 0; }
 
 std::string CBoxElements::GetOperand(int) const { return std::string(); }
 
-void CBoxElements::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRungParameters* parameters) const
+void CBoxElements::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*, CRungParameters* parameters) const
 {
     const double s = ScaleOf(canvas);
     const int W = parameters->GetCoilWidth();
@@ -37,7 +37,7 @@ void CBoxElements::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, 
     DisplayCoilName(canvas, TWinPoint(x + L / 2 + a + 3, y), GetCoilName(), parameters);
 }
 
-void CBoxElements::DisplaySymbol(TCanvas*, TWinPoint, CSymbolTable*, CRungParameters*) const {}
+void CBoxElements::DisplaySymbol(TCanvas*, TWinPoint, const ITagLookup*, CRungParameters*) const {}
 
 bool CBoxElements::IsAndable() const { return false; }
 
@@ -60,8 +60,8 @@ void CBlankElement::SetInPos(TWinPoint position, uint8_t)
     SetOutPos(TWinPoint(position.x, position.y + lines));
 }
 
-void CBlankElement::DisplayCoil(TCanvas*, TWinPoint, CSymbolTable*, CRungParameters*) const {}
-void CBlankElement::DisplaySymbol(TCanvas*, TWinPoint, CSymbolTable*, CRungParameters*) const {}
+void CBlankElement::DisplayCoil(TCanvas*, TWinPoint, const ITagLookup*, CRungParameters*) const {}
+void CBlankElement::DisplaySymbol(TCanvas*, TWinPoint, const ITagLookup*, CRungParameters*) const {}
 
 // ---- COneInputElements ----
 

@@ -9,9 +9,9 @@ public:
 
     int nOperands() const override;
     std::string GetOperand(int n) const override;
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void DisplaySymbol(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplaySymbol(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                        CRungParameters* parameters) const override;
     bool IsAndable() const override;
     bool AppendMnemonic(CMnemonicList* list, const std::string& text) const override;
@@ -23,9 +23,9 @@ public:
 
     TWinSize Size() const override;
     void SetInPos(TWinPoint position, uint8_t input = 0) override;
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void DisplaySymbol(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplaySymbol(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                        CRungParameters* parameters) const override;
     std::string GetCoilName() const override { return std::string(); }
     std::string GetCoilDescription() const override { return std::string(); }

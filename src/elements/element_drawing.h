@@ -1,11 +1,25 @@
 #pragma once
 // Helpers the element drawing code shares: element graphics are computed in screen pixels and
 // every coordinate is multiplied by the canvas scale and truncated toward zero when drawn.
+#include <string>
+
 #include "platform/graphics/canvas.h"
+#include "plc/element_queries.h"
 
 class CRungParameters;
 
 namespace element_drawing {
+
+// An operand as the tag table resolves it, and its comment; without a table, as written and none.
+inline std::string AllocationOf(const ITagLookup* symbols, const std::string& operand)
+{
+    return symbols ? symbols->GetAllocationNumber(operand) : operand;
+}
+
+inline std::string CommentOf(const ITagLookup* symbols, const std::string& operand)
+{
+    return symbols ? symbols->GetComment(operand) : std::string();
+}
 
 // Scale of a canvas (1.0 on the screen).
 double ScaleOf(const TCanvas* canvas);

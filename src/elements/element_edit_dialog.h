@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+// The document and its tag table pass through here to the dialog, which knows them; the element
+// and this seam never look inside.
 class CLadder;
 class CRungElement;
 class CSymbolTable;

@@ -1,7 +1,6 @@
 // The tag-name row check of the operand dialogs.
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
-#include "ladder/symbol_table.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"
@@ -30,7 +29,7 @@ std::string NormalForm(const std::string& text)
 
 } // namespace
 
-bool CRungElement::InputCheck(TEdit* tagField, TEdit* allocationField, CPlc* plc, CSymbolTable* symbols,
+bool CRungElement::InputCheck(TEdit* tagField, TEdit* allocationField, CPlc* plc, const ITagLookup* symbols,
                               TForm* owner)
 {
     auto accepts = [plc](const std::string& text) { return plc && plc->IsAllocationNumberValid(text); };
@@ -39,7 +38,7 @@ bool CRungElement::InputCheck(TEdit* tagField, TEdit* allocationField, CPlc* plc
 
 bool CRungElement::InputCheck(TEdit* tagField, TEdit* allocationField,
                               const std::function<bool(const std::string&)>& isAllocationNumber,
-                              CSymbolTable* symbols, TForm* owner)
+                              const ITagLookup* symbols, TForm* owner)
 {
     const std::string tag = tagField ? tagField->Text() : std::string();
     std::string allocation = allocationField ? allocationField->Text() : std::string();

@@ -7,7 +7,6 @@
 #include "elements/line_elements.h"
 #include "foundation/file_stream.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/symbol_table.h"
 
 using namespace element_drawing;
 
@@ -24,16 +23,6 @@ bool IsWrapped(int operands, bool fixed, int rprColumn)
 bool IsFormulaCharacter(const std::string& text)
 {
     return text.size() == 1 && std::string("+-*/=()").find(text[0]) != std::string::npos;
-}
-
-std::string AllocationOf(CSymbolTable* symbols, const std::string& operand)
-{
-    return symbols ? symbols->GetAllocationNumber(operand) : operand;
-}
-
-std::string CommentOf(CSymbolTable* symbols, const std::string& operand)
-{
-    return symbols ? symbols->GetComment(operand) : std::string();
 }
 
 std::string CellLabel(const CRungElement& element, int cell)
@@ -80,7 +69,7 @@ TWinSize InstructionSize(int operands)
     return TWinSize(operands < 1 ? 1 : operands, 1);
 }
 
-void DrawInstructionBox(const CRungElement& element, TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+void DrawInstructionBox(const CRungElement& element, TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                         CRungParameters* parameters, bool kvx)
 {
     const double s = ScaleOf(canvas);
@@ -191,7 +180,7 @@ void DrawInstructionBox(const CRungElement& element, TCanvas* canvas, TWinPoint 
 }
 
 void DrawMonitorValues(const CRungElement& element, TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point,
-                       CSymbolTable* symbols, const CRungParameters* parameters, bool kvx)
+                       const ITagLookup* symbols, const CRungParameters* parameters, bool kvx)
 {
     TCanvas* target = monitorCanvas ? monitorCanvas : canvas;
     const double s = ScaleOf(canvas);

@@ -14,12 +14,12 @@ TWinSize InstructionSize(int operands);
 
 // The box with its stubs and cells. The Kvx line places its cells a line width further apart,
 // shows every operand, and always draws its box down to half a ladder line above the next one.
-void DrawInstructionBox(const CRungElement& element, TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+void DrawInstructionBox(const CRungElement& element, TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                         CRungParameters* parameters, bool kvx);
 
 // The current values under the cells whose operands are monitored.
 void DrawMonitorValues(const CRungElement& element, TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point,
-                       CSymbolTable* symbols, const CRungParameters* parameters, bool kvx);
+                       const ITagLookup* symbols, const CRungParameters* parameters, bool kvx);
 
 TWinRect InstructionMonitorRect(const CRungElement& element, TWinPoint point, const CRungParameters* parameters);
 

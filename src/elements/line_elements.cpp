@@ -77,7 +77,8 @@ int CHorizontalLine::DrawnLength(const CRungParameters* parameters) const
     return Columns() * parameters->GetCoilWidth() + (parameters->GetLineWidth() == 1 ? 1 : 0);
 }
 
-void CHorizontalLine::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRungParameters* parameters) const
+void CHorizontalLine::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*,
+                                  CRungParameters* parameters) const
 {
     const double s = ScaleOf(canvas);
     const int t = parameters->GetCoilHeight() / 2;
@@ -118,7 +119,7 @@ void CContinueNextLine::PassOver(uint16_t coilType)
         ++g_prevLineCounter;
 }
 
-void CContinueNextLine::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*,
+void CContinueNextLine::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*,
                                     CRungParameters* parameters) const
 {
     const double s = ScaleOf(canvas);
@@ -143,7 +144,7 @@ std::string CContinueNextLine::GetCoilDescription() const { return LoadResString
 
 // ---- CContinuePrevLine ----
 
-void CContinuePrevLine::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*,
+void CContinuePrevLine::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*,
                                     CRungParameters* parameters) const
 {
     const double s = ScaleOf(canvas);
@@ -198,7 +199,7 @@ bool CVerticalLine::ReformElement()
     return false;
 }
 
-void CVerticalLine::DisplayRungElement(TCanvas* canvas, TCanvas*, int originY, int, CSymbolTable* symbols,
+void CVerticalLine::DisplayRungElement(TCanvas* canvas, TCanvas*, int originY, int, const ITagLookup* symbols,
                                        CRungParameters* parameters, bool) const
 {
     const int W = parameters->GetCoilWidth();
@@ -215,7 +216,7 @@ void CVerticalLine::DisplayRungElement(TCanvas* canvas, TCanvas*, int originY, i
     DisplayCoil(canvas, TWinPoint(x, y), symbols, parameters);
 }
 
-void CVerticalLine::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRungParameters* parameters) const
+void CVerticalLine::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*, CRungParameters* parameters) const
 {
     const double s = ScaleOf(canvas);
     const int H = static_cast<uint16_t>(parameters->GetLadderLineHeight());
@@ -250,7 +251,7 @@ void DrawRail(TCanvas* canvas, TWinPoint point, int lines, uint16_t commentLines
 
 } // namespace
 
-void CLeftPowerRail::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRungParameters* parameters) const
+void CLeftPowerRail::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*, CRungParameters* parameters) const
 {
     DrawRail(canvas, point, Lines(), GetRungCommentLines(), GetRungMnemonicLines(), parameters);
 }
@@ -258,7 +259,8 @@ void CLeftPowerRail::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*
 std::string CLeftPowerRail::GetCoilName() const { return LoadResString(sidLeftRailName); }
 std::string CLeftPowerRail::GetCoilDescription() const { return LoadResString(sidLeftRailDescription); }
 
-void CRightPowerRail::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRungParameters* parameters) const
+void CRightPowerRail::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*,
+                                  CRungParameters* parameters) const
 {
     DrawRail(canvas, point, Lines(), GetRungCommentLines(), GetRungMnemonicLines(), parameters);
 }

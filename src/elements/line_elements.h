@@ -18,7 +18,7 @@ public:
     explicit CHorizontalLine(TWinPoint position);
     CHorizontalLine(TWinPoint position, int columns);
 
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     std::string GetCoilName() const override;
     std::string GetCoilDescription() const override;
@@ -35,7 +35,7 @@ class CContinueNextLine : public CHorizontalLine {
 public:
     explicit CContinueNextLine(TWinPoint position) : CHorizontalLine(position) {}
 
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     std::string GetCoilName() const override;
     std::string GetCoilDescription() const override;
@@ -63,7 +63,7 @@ class CContinuePrevLine : public CHorizontalLine {
 public:
     explicit CContinuePrevLine(TWinPoint position) : CHorizontalLine(position) {}
 
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     std::string GetCoilName() const override;
     std::string GetCoilDescription() const override;
@@ -80,8 +80,8 @@ public:
     void SetInPos(TWinPoint position, uint8_t input = 0) override;
     bool ReformElement() override;
     void DisplayRungElement(TCanvas* canvas, TCanvas* monitorCanvas, int originY, int printStartColumn,
-                            CSymbolTable* symbols, CRungParameters* parameters, bool monitor) const override;
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+                            const ITagLookup* symbols, CRungParameters* parameters, bool monitor) const override;
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     std::string GetCoilName() const override;
     std::string GetCoilDescription() const override;
@@ -97,7 +97,7 @@ public:
     explicit CLeftPowerRail(TWinPoint position) : CVerticalLine(position) {}
     CLeftPowerRail(TWinPoint position, int lines) : CVerticalLine(position, lines) {}
 
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     std::string GetCoilName() const override;
     std::string GetCoilDescription() const override;
@@ -110,7 +110,7 @@ public:
     explicit CRightPowerRail(TWinPoint position) : CVerticalLine(position) {}
     CRightPowerRail(TWinPoint position, int lines) : CVerticalLine(position, lines) {}
 
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     std::string GetCoilName() const override;
     std::string GetCoilDescription() const override;

@@ -7,7 +7,6 @@
 #include "foundation/file_stream.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
-#include "ladder/symbol_table.h"
 #include "plc/operand.h"
 
 void SetTextAt(CStringArray& list, int n, const std::string& text)
@@ -278,7 +277,7 @@ void CRungElement::SetCurrentValue(int n, uint32_t value)
     (*currentValues_)[index] = value;
 }
 
-int CRungElement::GetMonitorType(int n, CSymbolTable* symbols) const
+int CRungElement::GetMonitorType(int n, const ITagLookup* symbols) const
 {
     std::string text = GetOperand(n);
     if (symbols)

@@ -12,11 +12,11 @@
 #include "platform/graphics/geometry.h"
 #include "plc/element_queries.h"
 
-class CLadder;
+class CLadder;        // only handed on to an edit dialog
 class CMnemonicList;
 class CPlc;
 class CRungParameters;
-class CSymbolTable;
+class CSymbolTable;   // only handed on to an edit dialog
 class TCanvas;
 class TEdit;
 class TFile;
@@ -61,14 +61,14 @@ public:
     virtual std::string GetOperandPrompt(int n) const;
     virtual int GetOperandFieldType(int n) const;
     virtual void DisplayRungElement(TCanvas* canvas, TCanvas* monitorCanvas, int originY, int printStartColumn,
-                                    CSymbolTable* symbols, CRungParameters* parameters, bool monitor) const;
+                                    const ITagLookup* symbols, CRungParameters* parameters, bool monitor) const;
     virtual void DisplayComment(TCanvas* canvas, TWinPoint point, const std::string& text,
                                 CRungParameters* parameters) const;
-    virtual void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    virtual void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                              CRungParameters* parameters) const;
-    virtual void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    virtual void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                              CRungParameters* parameters) const;
-    virtual void DisplaySymbol(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    virtual void DisplaySymbol(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                                CRungParameters* parameters) const;
     virtual void DisplayCoilName(TCanvas* canvas, TWinPoint point, const std::string& text,
                                  CRungParameters* parameters) const;
@@ -89,10 +89,11 @@ public:
     virtual void SetInPos(TWinPoint position, uint8_t input = 0);
     virtual uint32_t GetCurrentValue(int n) const;
     virtual void SetCurrentValue(int n, uint32_t value);
-    virtual int GetMonitorType(int n, CSymbolTable* symbols) const;
+    virtual int GetMonitorType(int n, const ITagLookup* symbols) const;
     virtual int GetRawMonitorType(int n) const;
     virtual bool AppendMnemonic(CMnemonicList* list, const std::string& text) const;
-    // Opens the element's edit dialog; true when the user confirmed. The base edits nothing.
+    // Opens the element's edit dialog; true when the user confirmed. The base edits nothing. The
+    // tag table and the document are the dialog's: the element hands them on without looking in.
     virtual bool EditRungElement(TForm* owner, CSymbolTable* symbols, CLadder* ladder, uint16_t& coilType);
     DATATYPE GetDataType() const override;
     virtual void SetDataType(DATATYPE type);
@@ -165,11 +166,12 @@ public:
     // number must be given, the allocation number must be one the PLC accepts (and the tag, when
     // it is itself an allocation number, the same one), and the pair must not redefine a tag.
     // A failure puts the focus on the field at fault and answers false.
-    static bool InputCheck(TEdit* tagField, TEdit* allocationField, CPlc* plc, CSymbolTable* symbols, TForm* owner);
+    static bool InputCheck(TEdit* tagField, TEdit* allocationField, CPlc* plc, const ITagLookup* symbols,
+                           TForm* owner);
     // The same with the PLC's acceptance of an allocation number given as a function.
     static bool InputCheck(TEdit* tagField, TEdit* allocationField,
-                           const std::function<bool(const std::string&)>& isAllocationNumber, CSymbolTable* symbols,
-                           TForm* owner);
+                           const std::function<bool(const std::string&)>& isAllocationNumber,
+                           const ITagLookup* symbols, TForm* owner);
 
     bool HasOperandList() const { return operands_ != nullptr; }
     bool HasCurrentValues() const { return currentValues_ != nullptr; }

@@ -3,7 +3,6 @@
 #include "elements/element_drawing.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/symbol_table.h"
 
 using namespace element_drawing;
 
@@ -16,20 +15,10 @@ bool ShowsOneComment(uint16_t coilType)
            (coilType >= 1092 && coilType <= 1095);
 }
 
-std::string CommentOf(CSymbolTable* symbols, const std::string& operand)
-{
-    return symbols ? symbols->GetComment(operand) : std::string();
-}
-
-std::string AllocationOf(CSymbolTable* symbols, const std::string& operand)
-{
-    return symbols ? symbols->GetAllocationNumber(operand) : operand;
-}
-
 } // namespace
 
 void CRungElement::DisplayRungElement(TCanvas* canvas, TCanvas* monitorCanvas, int originY, int printStartColumn,
-                                      CSymbolTable* symbols, CRungParameters* parameters, bool monitor) const
+                                      const ITagLookup* symbols, CRungParameters* parameters, bool monitor) const
 {
     const int W = parameters->GetCoilWidth();
     const int L = parameters->GetLineWidth();
@@ -107,15 +96,15 @@ void CRungElement::DisplayComment(TCanvas* canvas, TWinPoint point, const std::s
     }
 }
 
-void CRungElement::DisplayCoil(TCanvas*, TWinPoint, CSymbolTable*, CRungParameters*) const {}
+void CRungElement::DisplayCoil(TCanvas*, TWinPoint, const ITagLookup*, CRungParameters*) const {}
 
-void CRungElement::MonitorCoil(TCanvas* canvas, TCanvas*, TWinPoint point, CSymbolTable* symbols,
+void CRungElement::MonitorCoil(TCanvas* canvas, TCanvas*, TWinPoint point, const ITagLookup* symbols,
                                CRungParameters* parameters) const
 {
     DisplayCoil(canvas, point, symbols, parameters);
 }
 
-void CRungElement::DisplaySymbol(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+void CRungElement::DisplaySymbol(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                                  CRungParameters* parameters) const
 {
     if (nOperands() == 0)

@@ -17,7 +17,7 @@
 #include "help/help_operands.h"
 #include "help/help_topics.h"
 #include "elements/kvx/kvx_advanced_instruction.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/ladder.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/system/file.h"

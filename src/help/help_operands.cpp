@@ -6,9 +6,9 @@
 
 #include "elements/advanced_instruction.h"
 #include "elements/basic/hsc_instructions.h"
+#include "elements/element_registry.h"
 #include "elements/kvx/kvx_advanced_instruction.h"
 #include "elements/rung_element.h"
-#include "ladder/element_registry.h"
 #include "plc/coil_table.h"
 #include "plc/main_window_services.h"
 #include "plc/operand.h"

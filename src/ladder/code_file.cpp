@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "elements/mnemonic.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/file.h"
 #include "plc/plc.h"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "elements/basic/instruction_limits.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -18,7 +19,6 @@
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
 #include "ladder/ladder_texts.h"
-#include "ladder/mnemonic.h"
 #include "ladder/program_index.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"

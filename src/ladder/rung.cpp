@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "elements/element_registry.h"
 #include "elements/line_elements.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "foundation/text_helpers.h"
-#include "ladder/element_registry.h"
 #include "ladder/grid_helpers.h"
 #include "ladder/line_grid.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung_strings.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"

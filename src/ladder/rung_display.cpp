@@ -15,7 +15,7 @@
 #include "elements/line_elements.h"
 #include "ladder/grid_helpers.h"
 #include "ladder/ladder_texts.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/paint_index.h"
 #include "ladder/rung.h"
 #include "plc/plc.h"

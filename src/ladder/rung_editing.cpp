@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "elements/element_registry.h"
 #include "elements/line_elements.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
-#include "ladder/element_registry.h"
 #include "ladder/grid_helpers.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "plc/operand.h"

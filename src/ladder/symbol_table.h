@@ -59,7 +59,7 @@ public:
     using FileReadErrorException::FileReadErrorException;
 };
 
-// The operand checks of the PLC look tags up through ITagLookup.
+// The operand checks of the PLC and the elements look tags up through ITagLookup.
 class CSymbolTable : public ITagLookup {
 public:
     CSymbolTable() = default;
@@ -77,12 +77,12 @@ public:
     CSymbol* Find(const CSymbol* probe) const;
     CSymbol* GetSymbol(const std::string& tag) const { return Find(tag); }
 
-    std::string GetComment(const std::string& tag) const;
+    std::string GetComment(const std::string& tag) const override;
     void SetComment(const std::string& tag, const std::string& comment);
     std::string GetAllocationNumber(const std::string& text) const override;
     void SetAllocationNumber(const std::string& tag, const std::string& allocationNumber);
     std::string GetTagName(const std::string& allocationNumber) const;
-    bool IsMultiplyDefined(const std::string& tag, const std::string& allocationNumber) const;
+    bool IsMultiplyDefined(const std::string& tag, const std::string& allocationNumber) const override;
     bool GetIsUsed(const std::string& tag) const;
     void SetIsUsed(const std::string& tag, bool used);
     void ClearIsUsedInformation();

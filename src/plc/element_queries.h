@@ -1,7 +1,8 @@
 #pragma once
 // What the operand checks of the PLC base ask of the document model, as interfaces the model
 // implements: the element whose operands are checked, and the tag table that names addresses.
-// The PLC base sees an element or a tag table only through these.
+// The PLC base sees an element or a tag table only through these, and the elements see the
+// tag table only through ITagLookup.
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,10 @@ class ITagLookup {
 public:
     // The allocation number the tag `text` names (the text itself when it names no tag).
     virtual std::string GetAllocationNumber(const std::string& text) const = 0;
+    // The comment of the tag (empty when it has none).
+    virtual std::string GetComment(const std::string& tag) const = 0;
+    // True when another tag already names the allocation number, so the pair may not be entered.
+    virtual bool IsMultiplyDefined(const std::string& tag, const std::string& allocationNumber) const = 0;
 
 protected:
     ~ITagLookup() = default;

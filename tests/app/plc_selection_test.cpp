@@ -11,7 +11,7 @@
 #include "families/tesrin/tesrin_models.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"

@@ -7,7 +7,7 @@
 #include "families/norvet/norvet_models.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "conversion/code_compare.h"
 #include "sim/sim_link.h"
 #include "support/test_plc_family.h"

@@ -8,13 +8,13 @@
 
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/element_factory.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_models.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "support/temp_folder.h"
 

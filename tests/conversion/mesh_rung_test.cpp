@@ -7,7 +7,7 @@
 
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/index_list.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "mesh_rung.h"
 #include "support/large_rungs.h"
 

@@ -9,10 +9,10 @@
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/element_factory.h"
 #include "elements/line_elements.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_models.h"
 #include "ladder/error_list.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 

@@ -13,10 +13,10 @@
 
 #include "conversion/conversion_errors.h"
 #include "conversion/ordered_adjacency_list.h"
+#include "elements/element_registry.h"
 #include "elements/index_list.h"
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
-#include "ladder/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/rung_element_list.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "conversion/parse_tree.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
-#include "ladder/mnemonic.h"
 
 struct TTestTraits {
     std::string name;          // short name, and the instruction an output-like element writes

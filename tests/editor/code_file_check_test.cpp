@@ -18,7 +18,7 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/file.h"
 #include "platform/system/paths.h"

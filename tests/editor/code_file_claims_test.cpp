@@ -17,7 +17,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/application.h"

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "edit_test_support.h"
+#include "elements/mnemonic.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
 #include "ladder/ladder_texts.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
 #include "platform/system/paths.h"

@@ -7,7 +7,7 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ex_data.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/actions.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "edit_test_support.h"
+#include "elements/mnemonic.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/user_input.h"

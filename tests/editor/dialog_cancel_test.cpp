@@ -18,7 +18,7 @@
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
 #include "foundation/resource_strings.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/dialogs.h"

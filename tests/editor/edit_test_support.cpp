@@ -7,9 +7,9 @@
 
 #include "editor/mdi_child.h"
 #include "elements/element_edit_dialog.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/rung_display.h"

@@ -9,7 +9,7 @@
 #include "editor_fixture.h"
 #include "elements/element_edit_dialog.h"
 #include "platform/graphics/geometry.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 
 class CLadder;
 class TMDIChild;

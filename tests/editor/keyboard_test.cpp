@@ -6,9 +6,9 @@
 
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/ext_controls.h"

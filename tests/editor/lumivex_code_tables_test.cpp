@@ -12,12 +12,12 @@
 
 #include "editor/code_file_open.h"
 #include "editor_fixture.h"
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/actions.h"

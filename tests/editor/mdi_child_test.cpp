@@ -10,7 +10,7 @@
 #include "ladder/error_list.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_device.h"

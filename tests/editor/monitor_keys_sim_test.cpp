@@ -3,11 +3,11 @@
 // Help on an element opens the family's help at its context.
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/application.h"

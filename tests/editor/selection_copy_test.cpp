@@ -14,7 +14,7 @@
 #include "families/sorbel/sorbel_family.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"

@@ -3,8 +3,8 @@
 // one bottom that closes it.
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/user_input.h"

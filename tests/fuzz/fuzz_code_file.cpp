@@ -16,7 +16,7 @@
 #include "fuzz_target.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "plc/plc.h"
 

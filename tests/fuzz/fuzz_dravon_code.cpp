@@ -2,13 +2,13 @@
 // walks it, comment blocks applied to a document.
 #include <cctype>
 
+#include "elements/mnemonic.h"
 #include "families/plc_factory.h"
 #include "families/sorbel/sorbel_decoder.h"
 #include "foundation/rung_parameters.h"
 #include "fuzz_target.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "plc/plc.h"
 
 namespace {

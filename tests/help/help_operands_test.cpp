@@ -14,6 +14,7 @@
 
 #include "elements/advanced_instruction.h"
 #include "elements/basic/hsc_instructions.h"
+#include "elements/element_registry.h"
 #include "elements/kvx/kvx_advanced_instruction.h"
 #include "elements/kvx/kvx_descriptors.h"
 #include "elements/rung_element.h"
@@ -22,7 +23,6 @@
 #include "families/tesrin/tesrin_models.h"
 #include "foundation/resource_strings.h"
 #include "help/help_operands.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless_backend.h"

@@ -7,11 +7,11 @@
 #include "doc_test_support.h"
 #include "elements/basic/instruction_limits.h"
 #include "elements/box_elements.h"
+#include "elements/mnemonic.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
 

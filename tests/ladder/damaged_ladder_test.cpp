@@ -12,7 +12,7 @@
 #include "elements/rung_element.h"
 #include "elements/line_elements.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"

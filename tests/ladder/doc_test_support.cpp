@@ -3,8 +3,8 @@
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
-#include "ladder/element_registry.h"
-#include "ladder/mnemonic.h"
+#include "elements/element_registry.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/message_box.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
-#include "ladder/element_registry.h"
 #include "ladder/rung.h"
 #include "rung_test_support.h"
 

@@ -10,10 +10,10 @@
 
 #include "elements/basic/element_factory.h"
 #include "elements/line_elements.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "foundation/canvas_scale.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/rung_display.h"
 #include "ladder/symbol_table.h"

@@ -3,7 +3,7 @@
 
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "support/test_plc_family.h"

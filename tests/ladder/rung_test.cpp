@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"

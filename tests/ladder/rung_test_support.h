@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "elements/box_elements.h"
+#include "elements/element_registry.h"
 #include "elements/line_elements.h"
-#include "ladder/element_registry.h"
 #include "ladder/rung_element_list.h"
 #include "support/temp_folder.h"
 

@@ -2,9 +2,9 @@
 // with a list, shown once on the Qt backend and kept as dialogs/<Form>.png for a person to look at.
 #include "dialogs/edit/nvt_edit13.h"
 #include "dialogs/edit/nvt_edit14_18.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/tesrin/tesrin.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"

@@ -7,7 +7,7 @@
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
 #include "foundation/settings.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/symbol_table.h"
 #include "ladder/rung.h"
 #include "platform/system/file.h"

@@ -2,9 +2,9 @@
 // at the cursor, an instruction dialog's Help button, the Help menu's Contents and the "?" tool
 // button each show the page the build wrote beside the program, at the place asked for, in the
 // program's own help window; nothing is started outside the test's folder.
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
-#include "ladder/element_registry.h"
 #include "platform/qt/qt_help_window.h"
 #include "platform/qt/qt_support.h"
 #include "platform/ui/actions.h"

@@ -6,7 +6,7 @@
 #include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/ladder.h"
 #include "platform/ui/application.h"
 #include "ladder/rung.h"

@@ -4,9 +4,9 @@
 // mouse and after a window closed.
 #include "editor/find_string.h"
 #include "editor/mdi_child.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_models.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"

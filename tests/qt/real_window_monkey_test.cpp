@@ -20,7 +20,7 @@
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/serial/serial_port.h"

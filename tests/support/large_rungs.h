@@ -20,11 +20,11 @@
 #include <memory>
 #include <string>
 
+#include "elements/element_registry.h"
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "plc/plc.h"

@@ -2,7 +2,7 @@
 // A small PLC family for the tests: it answers the online commands from a script, so that the
 // start, stop and status paths of the base class run without a port.
 #include "conversion/converting_plc.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "plc/plc.h"
 #include "plc/plc_window.h"
 

@@ -9,7 +9,7 @@
 #include "families/plc_factory.h"
 #include "elements/basic/element_factory.h"
 #include "elements/line_elements.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"

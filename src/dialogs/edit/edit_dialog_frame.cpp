@@ -1,8 +1,8 @@
 #include "dialogs/edit/edit_dialog_frame.h"
 
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/system/message_box.h"

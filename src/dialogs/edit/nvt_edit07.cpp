@@ -5,6 +5,7 @@
 #include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
+#include "ladder/symbol_table.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/std_controls.h"
 #include "plc/plc.h"

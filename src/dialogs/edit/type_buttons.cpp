@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "dialogs/edit/edit_operand_coil.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
-#include "ladder/element_registry.h"
 #include "platform/ui/std_controls.h"
 #include "plc/plc.h"
 

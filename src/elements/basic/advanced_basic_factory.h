@@ -5,7 +5,7 @@
 #include <memory>
 #include <span>
 
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 
 struct TAdvancedBasicMaker {
     int coilType;

@@ -30,7 +30,7 @@ bool CSot::IsAndable() const { return true; }
 bool CSotUp::IsAndable() const { return true; }
 bool CSotDown::IsAndable() const { return true; }
 
-void CDummy::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRungParameters* parameters) const
+void CDummy::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*, CRungParameters* parameters) const
 {
     const double s = ScaleOf(canvas);
     const int W = parameters->GetCoilWidth();

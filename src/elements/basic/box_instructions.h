@@ -75,7 +75,7 @@ class CDummy : public CBoxElements {
 public:
     explicit CDummy(TWinPoint position) : CBoxElements(position) {}
 
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     void DisplayCoilName(TCanvas* canvas, TWinPoint point, const std::string& text,
                          CRungParameters* parameters) const override;

@@ -1,8 +1,8 @@
 #include "elements/basic/calendar_label.h"
 
+#include "elements/mnemonic.h"
 #include "elements/operand_prefix.h"
 #include "foundation/resource_strings.h"
-#include "ladder/mnemonic.h"
 
 DEFINE_ELEMENT_IDENTITY(CCalendarRead, 1073, sidCalendarReadName, sidCalendarReadDescription, 1057)
 DEFINE_ELEMENT_IDENTITY(CCalendarWrite, 1074, sidCalendarWriteName, sidCalendarWriteDescription, 1057)

@@ -7,11 +7,11 @@
 #include "elements/basic/advanced_basic_factory.h"
 #include "elements/basic/comm_item_forms.h"
 #include "elements/basic/older_instruction.h"
+#include "elements/mnemonic.h"
 #include "elements/operand_prefix.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
 #include "foundation/resource_strings.h"
-#include "ladder/mnemonic.h"
 
 using namespace older_instruction;
 

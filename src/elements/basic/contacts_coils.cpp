@@ -1,9 +1,9 @@
 #include "elements/basic/contacts_coils.h"
 
 #include "elements/element_drawing.h"
+#include "elements/mnemonic.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/mnemonic.h"
 
 using namespace element_drawing;
 
@@ -86,19 +86,20 @@ private:
 
 int CNormallyOpen::nOperands() const { return 1; }
 
-void CNormallyOpen::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRungParameters* parameters) const
+void CNormallyOpen::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*, CRungParameters* parameters) const
 {
     DrawContactStrokes(canvas, TSymbolFrame(canvas, point, parameters));
 }
 
-void CNormallyClosed::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRungParameters* parameters) const
+void CNormallyClosed::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*,
+                                  CRungParameters* parameters) const
 {
     TSymbolFrame f(canvas, point, parameters);
     DrawContactStrokes(canvas, f);
     DrawNegation(canvas, f);
 }
 
-void CNormallyOpen::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+void CNormallyOpen::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                                 CRungParameters* parameters) const
 {
     TCanvas* target = monitorCanvas ? monitorCanvas : canvas;
@@ -146,7 +147,7 @@ TWinRect CNormallyOpen::GetMonitorRect(TWinPoint point, CRungParameters* paramet
 
 // ---- COutput and its kin ----
 
-void COutput::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRungParameters* parameters) const
+void COutput::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*, CRungParameters* parameters) const
 {
     TSymbolFrame f(canvas, point, parameters);
     Line(canvas, f.s, f.x, f.m, f.x + f.t, f.m);
@@ -164,7 +165,7 @@ void COutput::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRung
         DrawCoilLetter(canvas, f, letter, parameters);
 }
 
-void COutput::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+void COutput::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                           CRungParameters* parameters) const
 {
     TCanvas* target = monitorCanvas ? monitorCanvas : canvas;

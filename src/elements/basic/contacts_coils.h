@@ -10,9 +10,9 @@ public:
     explicit CNormallyOpen(TWinPoint position) : COneInputElements(position) {}
 
     int nOperands() const override;
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     bool IsLodEquivalent() const override;
     // One line with the instruction the conversion chose for the contact (LOD, ANDN, OR ...);
@@ -32,7 +32,7 @@ class CNormallyClosed : public CNormallyOpen {
 public:
     explicit CNormallyClosed(TWinPoint position) : CNormallyOpen(position) {}
 
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     bool IsLodNot() const override;
 
@@ -45,9 +45,9 @@ class COutput : public COneInputElements {
 public:
     explicit COutput(TWinPoint position) : COneInputElements(position) {}
 
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     bool IsLodEquivalent() const override;
     bool IsOutputEquivalent() const override;

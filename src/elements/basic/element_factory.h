@@ -1,9 +1,9 @@
 #pragma once
 // The element factory: which class every coil type from 1000 to 1287 makes. The makers are
-// installed into the document model's registry (ladder/element_registry.h), so the rung reader,
+// installed into the element registry (elements/element_registry.h), so the rung reader,
 // the editor and the dialogs reach every class through MakeRungElement.
 
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 
 enum class TCoilTypeStatus {
     NoElement,  // no class has this code (a gap, or outside 1000..1287)

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "elements/element_drawing.h"
+#include "elements/mnemonic.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/mnemonic.h"
 
 using namespace element_drawing;
 
@@ -77,7 +77,7 @@ int CFun147::GetOperandMonitorKind(int index) const
     return 3;
 }
 
-void CFun147::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRungParameters* parameters) const
+void CFun147::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*, CRungParameters* parameters) const
 {
     const double s = ScaleOf(canvas);
     const int W = parameters->GetCoilWidth();
@@ -96,7 +96,7 @@ void CFun147::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable*, CRung
     DisplayCoilName(canvas, TWinPoint(x + g, y), GetCoilName(), parameters);
 }
 
-void CFun147::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+void CFun147::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                           CRungParameters* parameters) const
 {
     // An operand with nothing to monitor (every F147, whose operand is a number) still shows its

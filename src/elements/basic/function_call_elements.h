@@ -11,9 +11,9 @@ class CFun147 : public COneInputElements {
 public:
     explicit CFun147(TWinPoint position) : COneInputElements(position) {}
 
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     // An F147 acts as a contact when its function number stands for one of the Kvx line's bit
     // reads; an F247 never does.

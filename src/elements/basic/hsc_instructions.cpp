@@ -7,7 +7,6 @@
 #include "elements/operand_prefix.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/symbol_table.h"
 
 using namespace older_instruction;
 using namespace element_drawing;
@@ -47,7 +46,7 @@ void DrawValue(const CRungElement& element, TCanvas* canvas, TCanvas* monitorCan
     target->TextOut(Scaled(px + L + 4, s), Scaled(py - L + 3, s), text);
 }
 
-std::string Shown(const CRungElement& element, int n, CSymbolTable* symbols, const CRungParameters* parameters)
+std::string Shown(const CRungElement& element, int n, const ITagLookup* symbols, const CRungParameters* parameters)
 {
     const std::string operand = element.GetOperand(n);
     if (parameters->GetShowTagName() || !symbols)
@@ -75,7 +74,7 @@ std::string CHsc0::GetOperandPrompt(int n) const
     }
 }
 
-void CHsc0::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols, CRungParameters* parameters) const
+void CHsc0::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols, CRungParameters* parameters) const
 {
     const double s = ScaleOf(canvas);
     const int LW = parameters->GetLineWidth();
@@ -114,7 +113,7 @@ void CHsc0::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
     }
 }
 
-void CHsc0::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+void CHsc0::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                         CRungParameters* parameters) const
 {
     for (int i = 1; i < nOperands(); ++i) {
@@ -167,7 +166,7 @@ std::string CHsc1::GetOperandPrompt(int) const { return GetOperandPrefix(opSourc
 
 int CHsc1::GetOperandFieldType(int n) const { return n == 0 ? 2 : 1; }
 
-void CHsc1::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+void CHsc1::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                         CRungParameters* parameters) const
 {
     if (GetMonitorType(1, symbols) != 0)

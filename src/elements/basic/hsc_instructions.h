@@ -14,9 +14,9 @@ public:
     TWinSize Size() const override;
     // Labels operand n itself: "" for the edge, "S1", "D1".
     std::string GetOperandPrompt(int n) const override;
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     bool IsOutputEquivalent() const override;
     bool IsStandAloneCoil() const override;
@@ -41,7 +41,7 @@ public:
 
     std::string GetOperandPrompt(int n) const override;
     int GetOperandFieldType(int n) const override;
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     bool IsOutputEquivalent() const override;
     bool IsStandAloneCoil() const override;

@@ -1,7 +1,7 @@
 #include "elements/basic/newer_factory.h"
 
 #include "elements/basic/newer_lumivex.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 #include <stdexcept>
 
+#include "elements/mnemonic.h"
 #include "elements/operand_prefix.h"
 #include "foundation/resource_strings.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <memory>
 
+#include "elements/mnemonic.h"
 #include "elements/operand_prefix.h"
-#include "ladder/mnemonic.h"
 
 namespace older_instruction {
 

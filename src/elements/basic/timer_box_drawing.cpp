@@ -6,7 +6,6 @@
 #include "elements/element_drawing.h"
 #include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/symbol_table.h"
 
 using namespace element_drawing;
 
@@ -18,7 +17,7 @@ TBoxFrame::TBoxFrame(const CRungParameters* parameters)
 {
 }
 
-void DrawNameAndPreset(const CRungElement& element, TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+void DrawNameAndPreset(const CRungElement& element, TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                        CRungParameters* parameters)
 {
     const TBoxFrame f(parameters);

@@ -8,7 +8,7 @@
 
 class CRungElement;
 class CRungParameters;
-class CSymbolTable;
+class ITagLookup;
 class TCanvas;
 
 namespace timer_box {
@@ -26,7 +26,7 @@ struct TBoxFrame {
 
 // The name line (mnemonic, a blank and operand 0, or its allocation number when tag names are
 // hidden) and the preset line (operand 1) inside the box whose cell starts at the point.
-void DrawNameAndPreset(const CRungElement& element, TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+void DrawNameAndPreset(const CRungElement& element, TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                        CRungParameters* parameters);
 
 // The lookup text of operand `index`: a number operand 0 that begins with a digit gets the

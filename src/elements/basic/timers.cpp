@@ -2,12 +2,12 @@
 
 #include "elements/basic/timer_box_drawing.h"
 #include "elements/element_drawing.h"
+#include "elements/mnemonic.h"
 #include "elements/operand_prefix.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/mnemonic.h"
 
 using namespace element_drawing;
 using timer_box::TBoxFrame;
@@ -64,7 +64,7 @@ std::string CTimer::GetOperandToLookup(int n) const
     return timer_box::LookupWithPrefix(*this, n, LookupPrefix());
 }
 
-void CTimer::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols, CRungParameters* parameters) const
+void CTimer::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols, CRungParameters* parameters) const
 {
     const TBoxFrame f(parameters);
     const double s = ScaleOf(canvas);
@@ -85,7 +85,7 @@ void CTimer::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols
 
 // The monitor display paints over the drawn ladder: the box in the status colour, the two text
 // lines again, and the current value under them.
-void CTimer::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+void CTimer::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                          CRungParameters* parameters) const
 {
     TCanvas* target = monitorCanvas ? monitorCanvas : canvas;
@@ -118,7 +118,7 @@ void CTimer::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint poin
 }
 
 // The name line inside the box shows the operand.
-void CTimer::DisplaySymbol(TCanvas*, TWinPoint, CSymbolTable*, CRungParameters*) const {}
+void CTimer::DisplaySymbol(TCanvas*, TWinPoint, const ITagLookup*, CRungParameters*) const {}
 
 bool CTimer::OutputMustBeConnected() const { return false; }
 bool CTimer::IsAndable() const { return true; }
@@ -143,7 +143,7 @@ bool CTimer1sec::IsTimerEquivalent() const { return true; }
 
 // ---- comparison contacts ----
 
-void CTimerEqual::MonitorCoil(TCanvas* canvas, TCanvas*, TWinPoint point, CSymbolTable* symbols,
+void CTimerEqual::MonitorCoil(TCanvas* canvas, TCanvas*, TWinPoint point, const ITagLookup* symbols,
                               CRungParameters* parameters) const
 {
     DisplayCoil(canvas, point, symbols, parameters);

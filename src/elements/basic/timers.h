@@ -13,11 +13,11 @@ public:
     bool ReadStream(uint8_t version, TFile& file) override;
     bool WriteStream(TFile& file) const override;
     std::string GetOperandToLookup(int n) const override;
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void DisplaySymbol(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplaySymbol(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                        CRungParameters* parameters) const override;
     bool OutputMustBeConnected() const override;
     bool IsAndable() const override;
@@ -65,7 +65,7 @@ class CTimerEqual : public CTimer {
 public:
     explicit CTimerEqual(TWinPoint position) : CTimer(position) {}
 
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     bool IsLodEquivalent() const override;
     bool IsAndable() const override;

@@ -5,12 +5,12 @@
 
 #include "elements/basic/timer_box_drawing.h"
 #include "elements/element_drawing.h"
+#include "elements/mnemonic.h"
 #include "elements/operand_prefix.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/mnemonic.h"
 
 using namespace element_drawing;
 using timer_box::TBoxFrame;
@@ -124,7 +124,7 @@ TWinSize CTwoInputElements::Size() const
     return TWinSize(1, last.y - inPos_.y + 1);
 }
 
-void CTwoInputElements::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+void CTwoInputElements::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                                     CRungParameters* parameters) const
 {
     const TBoxFrame f(parameters);
@@ -145,7 +145,7 @@ void CTwoInputElements::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTab
     timer_box::DrawNameAndPreset(*this, canvas, point, symbols, parameters);
 }
 
-void CTwoInputElements::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+void CTwoInputElements::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                                     CRungParameters* parameters) const
 {
     TCanvas* target = monitorCanvas ? monitorCanvas : canvas;
@@ -179,7 +179,7 @@ void CTwoInputElements::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWi
     target->Brush.SetStyle(keptBrushStyle);
 }
 
-void CTwoInputElements::DisplaySymbol(TCanvas*, TWinPoint, CSymbolTable*, CRungParameters*) const {}
+void CTwoInputElements::DisplaySymbol(TCanvas*, TWinPoint, const ITagLookup*, CRungParameters*) const {}
 
 bool CTwoInputElements::OutputMustBeConnected() const { return false; }
 bool CTwoInputElements::IsTimerEquivalent() const { return true; }
@@ -245,7 +245,7 @@ int CDualPulseCounter::nInputs() const { return 3; }
 int CUpDownCounter::nInputs() const { return 3; }
 int CForwardShiftRegister::nInputs() const { return 3; }
 
-void CForwardShiftRegister::MonitorCoil(TCanvas* canvas, TCanvas*, TWinPoint point, CSymbolTable* symbols,
+void CForwardShiftRegister::MonitorCoil(TCanvas* canvas, TCanvas*, TWinPoint point, const ITagLookup* symbols,
                                         CRungParameters* parameters) const
 {
     DisplayCoil(canvas, point, symbols, parameters);

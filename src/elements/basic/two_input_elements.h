@@ -17,11 +17,11 @@ public:
     bool WriteStream(TFile& file) const override;
     std::string GetOperandToLookup(int n) const override;
     TWinSize Size() const override;
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void DisplaySymbol(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplaySymbol(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                        CRungParameters* parameters) const override;
     bool OutputMustBeConnected() const override;
     bool IsTimerEquivalent() const override;
@@ -85,7 +85,7 @@ public:
     explicit CForwardShiftRegister(TWinPoint position);
     int nInputs() const override;
     // A shift register shows no monitored value.
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     int GetRawMonitorType(int n) const override;
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "elements/kvx/data_file_layout.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 enum : int { sidF147 = 1090, sidF247 = 1092 };

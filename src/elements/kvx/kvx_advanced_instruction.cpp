@@ -5,11 +5,11 @@
 
 #include "elements/element_sequence.h"
 #include "elements/instruction_box.h"
+#include "elements/mnemonic.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
 #include "foundation/resource_strings.h"
-#include "ladder/mnemonic.h"
 #include "platform/graphics/canvas.h"
 
 using namespace instruction_box;
@@ -62,20 +62,20 @@ bool CKVXAdvancedInstruction::WriteStream(TFile& file) const
 
 TWinSize CKVXAdvancedInstruction::Size() const { return InstructionSize(nOperands()); }
 
-void CKVXAdvancedInstruction::DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+void CKVXAdvancedInstruction::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                                           CRungParameters* parameters) const
 {
     DrawInstructionBox(*this, canvas, point, symbols, parameters, true);
 }
 
 void CKVXAdvancedInstruction::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point,
-                                          CSymbolTable* symbols, CRungParameters* parameters) const
+                                          const ITagLookup* symbols, CRungParameters* parameters) const
 {
     DisplayCoil(canvas, point, symbols, parameters);
     DrawMonitorValues(*this, canvas, monitorCanvas, point, symbols, parameters, true);
 }
 
-void CKVXAdvancedInstruction::DisplaySymbol(TCanvas*, TWinPoint, CSymbolTable*, CRungParameters*) const {}
+void CKVXAdvancedInstruction::DisplaySymbol(TCanvas*, TWinPoint, const ITagLookup*, CRungParameters*) const {}
 
 bool CKVXAdvancedInstruction::IsLodEquivalent() const { return false; }
 bool CKVXAdvancedInstruction::IsOutputEquivalent() const { return true; }

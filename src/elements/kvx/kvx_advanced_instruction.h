@@ -16,11 +16,11 @@ public:
     bool ReadStream(uint8_t version, TFile& file) override;
     bool WriteStream(TFile& file) const override;
     TWinSize Size() const override;
-    void DisplayCoil(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
-    void DisplaySymbol(TCanvas* canvas, TWinPoint point, CSymbolTable* symbols,
+    void DisplaySymbol(TCanvas* canvas, TWinPoint point, const ITagLookup* symbols,
                        CRungParameters* parameters) const override;
     bool IsLodEquivalent() const override;
     bool IsOutputEquivalent() const override;

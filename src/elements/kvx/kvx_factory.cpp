@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "elements/element_registry.h"
 #include "elements/kvx/kvx_instructions.h"
-#include "ladder/element_registry.h"
 
 namespace {
 

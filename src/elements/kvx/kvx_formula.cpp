@@ -7,9 +7,9 @@
 
 #include "elements/element_sequence.h"
 #include "elements/kvx/kvx_constant.h"
+#include "elements/mnemonic.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "foundation/resource_strings.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

@@ -71,7 +71,7 @@ class CT10MS : public CWGE {
 public:
     explicit CT10MS(TWinPoint position);
 
-    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+    void MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                      CRungParameters* parameters) const override;
     // The whole box, not the frame's value strip.
     TWinRect GetMonitorRect(TWinPoint point, CRungParameters* parameters) const override;

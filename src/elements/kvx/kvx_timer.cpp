@@ -5,7 +5,6 @@
 #include "elements/element_drawing.h"
 #include "elements/kvx/kvx_instructions.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/symbol_table.h"
 
 using namespace element_drawing;
 
@@ -15,7 +14,7 @@ constexpr int kTimerCoilType = 1203;
 
 CT10MS::CT10MS(TWinPoint position) : CWGE(position, KvxDescriptor(kTimerCoilType)) {}
 
-void CT10MS::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, CSymbolTable* symbols,
+void CT10MS::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint point, const ITagLookup* symbols,
                          CRungParameters* parameters) const
 {
     CWGE::MonitorCoil(canvas, monitorCanvas, point, symbols, parameters);

@@ -5,7 +5,7 @@
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 
 namespace {
 

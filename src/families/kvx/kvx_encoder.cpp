@@ -1,8 +1,8 @@
 #include "families/kvx/kvx_encoder.h"
 
+#include "elements/mnemonic.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "families/kvx/kvx_series_plc.h"
-#include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 
 namespace KvxEncoder {

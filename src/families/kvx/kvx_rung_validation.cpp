@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_function_numbers.h"
 #include "families/kvx/kvx_models.h"
@@ -14,7 +15,6 @@
 #include "families/kvx/kvx_series_plc.h"
 #include "foundation/resource_strings.h"
 #include "foundation/text_helpers.h"
-#include "ladder/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"

@@ -3,7 +3,7 @@
 #include "families/kvx/kvx_function_numbers.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "foundation/resource_strings.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "platform/system/modal_result.h"

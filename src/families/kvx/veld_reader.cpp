@@ -2,6 +2,7 @@
 // the Tamor reader (tamor_reader.cpp), and the reader itself. The label file is in veld_labels.cpp.
 #include <algorithm>
 
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_series_plc.h"
 #include "families/kvx/veld_format.h"
@@ -10,7 +11,6 @@
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"

@@ -4,11 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "elements/mnemonic.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 constexpr int kIdTxd = 1090;

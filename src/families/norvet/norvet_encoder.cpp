@@ -3,10 +3,10 @@
 
 #include <exception>
 
+#include "elements/mnemonic.h"
 #include "families/norvet/norvet_instruction_table.h"
 #include "families/norvet/norvet_series_operand.h"
 #include "families/norvet/norvet_series_plc.h"
-#include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 
 namespace {

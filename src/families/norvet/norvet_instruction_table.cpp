@@ -1,7 +1,7 @@
 #include "families/norvet/norvet_instruction_table.h"
 
+#include "elements/mnemonic.h"
 #include "families/norvet/norvet_series_plc.h"
-#include "ladder/mnemonic.h"
 
 // mnemonic, instruction id, opcode, sub-code, steps, operands, lines, repeat
 const NorvetInstruction kNorvetInstructionTable[] = {

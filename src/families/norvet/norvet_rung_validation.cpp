@@ -3,12 +3,12 @@
 // ranges. The per-instruction rules are data; the shared rules engine reads them.
 #include "families/norvet/norvet_series_plc.h"
 
+#include "elements/element_registry.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_series_operand.h"
 #include "families/norvet_series/rung_rules.h"
 #include "foundation/resource_strings.h"
-#include "ladder/element_registry.h"
-#include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 #include "plc/text_format.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "elements/basic/comm_items.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_series_operand.h"
 #include "families/norvet/norvet_series_plc.h"
@@ -14,7 +15,6 @@
 #include "foundation/file_stream.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/system/file.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_family.h"
 #include "families/norvet/norvet_series_operand.h"
@@ -17,7 +18,6 @@
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"

@@ -1,10 +1,10 @@
 #include "families/norvet_series/rung_rules.h"
 
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "foundation/resource_strings.h"
 #include "ladder/error_list.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "plc/operand.h"

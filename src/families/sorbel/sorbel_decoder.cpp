@@ -7,7 +7,7 @@
 #include "foundation/resource_strings.h"
 #include "plc/text_format.h"
 #include "ladder/error_list.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "elements/mnemonic.h"
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_instruction_table.h"
 #include "families/sorbel/sorbel_operand.h"
-#include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 
 namespace {

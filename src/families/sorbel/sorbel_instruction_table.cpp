@@ -1,7 +1,7 @@
 #include "families/sorbel/sorbel_instruction_table.h"
 
+#include "elements/mnemonic.h"
 #include "families/sorbel/sorbel.h"
-#include "ladder/mnemonic.h"
 
 // mnemonic, instruction id, code template, steps, operands, lines, repeat
 const SorbelInstruction kSorbelInstructionTable[] = {

@@ -2,12 +2,12 @@
 // through, and the check of all three (timers, counters, labels) when a code image comes in.
 #include "families/tesrin/tesrin.h"
 
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin_encoder.h"
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "plc/text_format.h"
 

@@ -204,9 +204,9 @@ bool TesrinCdispItemText(const CByteArray& code, std::size_t a, std::string& tex
 
 // ---- Instructions -----------------------------------------------------------------------------
 
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_instruction_table.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "families/tesrin/tesrin_encoder.h"
 
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_instruction_table.h"
 #include "families/tesrin/tesrin_models.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "families/tesrin/tesrin_instruction_table.h"
 
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin.h"
-#include "ladder/mnemonic.h"
 
 
 // Basic instructions are short code sequences whose operand bytes the encoder fills in; the others

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_dialogs.h"
@@ -20,7 +21,6 @@
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
 #include "ladder/ladder_texts.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"

@@ -7,8 +7,8 @@
 
 #include "conversion/mnemonic_parser.h"
 #include "elements/basic/element_factory.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
-#include "ladder/mnemonic.h"
 
 namespace back_test {
 

@@ -10,9 +10,9 @@
 #include "conversion/element_from_mnemonic.h"
 #include "conversion/f147_to_kvx.h"
 #include "elements/basic/element_factory.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_models.h"
-#include "ladder/element_registry.h"
 #include "ladder/rung_element_list.h"
 
 namespace {

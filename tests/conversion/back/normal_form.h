@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 
 namespace back_test {
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "elements/mnemonic.h"
 #include "families/norvet/norvet_decoder.h"
 #include "families/norvet/norvet_models.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "platform/system/paths.h"
 #include "plc/upload_files.h"
 #include "support/program_folder.h"

@@ -14,9 +14,9 @@
 #include "conversion/f147_to_kvx.h"
 #include "conversion/output_finishing.h"
 #include "conversion/tree_layout.h"
+#include "elements/element_registry.h"
 #include "elements/line_elements.h"
 #include "families/norvet/norvet_models.h"
-#include "ladder/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/rung_element_list.h"
 

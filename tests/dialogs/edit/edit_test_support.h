@@ -10,7 +10,7 @@
 #include "families/norvet/norvet_models.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "families/tesrin/tesrin.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"

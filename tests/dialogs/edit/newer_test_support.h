@@ -7,9 +7,9 @@
 
 #include "dialogs/edit/edit_operand_coil.h"
 #include "edit_test_support.h"
+#include "elements/mnemonic.h"
 #include "families/kvx/kvx_models.h"
 #include "families/sorbel/sorbel.h"
-#include "ladder/mnemonic.h"
 #include "platform/ui/std_controls.h"
 
 class NewerDialogTest : public EditDialogTest {

@@ -2,9 +2,9 @@
 // operation on an element at the cursor, its list edited through the item dialogs.
 #include "comm_dialog_test_support.h"
 #include "dialogs/edit/nvt_edit13.h"
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/format.h"
-#include "ladder/mnemonic.h"
 #include "support/temp_folder.h"
 
 using namespace comm_test;

@@ -3,7 +3,7 @@
 #include "dialogs/edit/edit_dialogs.h"
 #include "dialogs/edit/edit_operand_coil.h"
 #include "edit_test_support.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "foundation/resource_strings.h"
 #include "platform/ui/std_controls.h"
 #include "plc/operand.h"

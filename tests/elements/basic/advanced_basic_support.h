@@ -10,8 +10,8 @@
 
 #include "elements/basic/advanced_basic_factory.h"
 #include "elements/basic/element_factory.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
-#include "ladder/mnemonic.h"
 
 namespace advanced_basic_test {
 

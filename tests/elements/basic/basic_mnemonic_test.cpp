@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "elements/basic/element_factory.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

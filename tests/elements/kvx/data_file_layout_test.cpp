@@ -9,14 +9,14 @@
 #include "conversion/element_from_mnemonic.h"
 #include "conversion/f147_to_kvx.h"
 #include "elements/basic/element_factory.h"
+#include "elements/element_registry.h"
 #include "elements/kvx/data_file_layout.h"
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_function_numbers.h"
 #include "families/kvx/kvx_models.h"
 #include "foundation/arrays.h"
-#include "ladder/element_registry.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung_element_list.h"
 
 namespace {

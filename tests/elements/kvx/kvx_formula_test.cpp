@@ -15,8 +15,8 @@
 #include "families/kvx/kvx_models.h"
 #include "ladder/rung_element_list.h"
 #include "elements/kvx/kvx_instructions.h"
-#include "ladder/element_registry.h"
-#include "ladder/mnemonic.h"
+#include "elements/element_registry.h"
+#include "elements/mnemonic.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "elements/element_registry.h"
 #include "elements/element_sequence.h"
 #include "elements/kvx/kvx_instructions.h"
-#include "ladder/element_registry.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include "conversion/mnemonic_parser.h"
 #include "conversion/tree_layout.h"
 #include "elements/basic/element_factory.h"
+#include "elements/element_registry.h"
 #include "elements/kvx/kvx_descriptors.h"
 #include "elements/kvx/kvx_instructions.h"
+#include "elements/mnemonic.h"
 #include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_function_numbers.h"
 #include "families/kvx/kvx_models.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
 #include "ladder/error_list.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 
 namespace {

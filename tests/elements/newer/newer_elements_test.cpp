@@ -9,8 +9,8 @@
 #include "../element_test_support.h"
 #include "elements/basic/newer_factory.h"
 #include "elements/basic/newer_lumivex.h"
-#include "ladder/element_registry.h"
-#include "ladder/mnemonic.h"
+#include "elements/element_registry.h"
+#include "elements/mnemonic.h"
 #include "platform/system/file.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "families/kvx/kvx_series_plc.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_series_operand.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/symbol_table.h"
 
 namespace {

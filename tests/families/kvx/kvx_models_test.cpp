@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_model_operands.h"
 #include "families/kvx/kvx_models.h"
-#include "ladder/element_registry.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"

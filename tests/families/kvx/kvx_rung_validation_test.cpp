@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "elements/element_registry.h"
 #include "elements/kvx/kvx_advanced_instruction.h"
 #include "families/kvx/kvx_models.h"
 #include "families/kvx/kvx_series_plc.h"
-#include "ladder/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"

@@ -12,7 +12,7 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ext_controls.h"

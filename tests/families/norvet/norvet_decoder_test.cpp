@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "elements/mnemonic.h"
 #include "families/norvet/norvet_decoder.h"
 #include "families/norvet/norvet_instruction_table.h"
 #include "ladder/error_list.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

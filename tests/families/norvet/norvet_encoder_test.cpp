@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "elements/mnemonic.h"
 #include "families/norvet/norvet_encoder.h"
 #include "families/norvet/norvet_models.h"
-#include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "families/norvet/norvet_instruction_table.h"
 #include "families/norvet/norvet_models.h"
 #include "ladder/error_list.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/symbol_table.h"
 #include "foundation/rung_parameters.h"
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 #include "ladder/rung.h"
 #include "test_elements.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A plain ladder element for the validation tests: any coil type, name and operands.
+#include "elements/mnemonic.h"
 #include "elements/rung_element.h"
-#include "ladder/mnemonic.h"
 
 #include <set>
 #include <string>

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/mnemonic.h"
 #include "families/norvet/test_elements.h"
 #include "families/sorbel/sorbel.h"
 #include "families/sorbel/sorbel_coil_tables.h"
@@ -16,7 +17,6 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "plc/text_format.h"

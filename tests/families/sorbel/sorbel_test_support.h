@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 
 namespace sorbel_test {
 

@@ -2,11 +2,11 @@
 // code, and an image is taken as a Lumivex one, whole, only when its own fields and checks agree.
 #include <gtest/gtest.h>
 
+#include "elements/mnemonic.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "tesrin_test_support.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "elements/mnemonic.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "support/temp_folder.h"
 #include "tesrin_test_support.h"

@@ -5,10 +5,10 @@
 #include <numeric>
 #include <vector>
 
+#include "elements/mnemonic.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "tesrin_test_support.h"
 

@@ -10,7 +10,7 @@
 #include "ladder/comments.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"

@@ -172,8 +172,8 @@ TEST(TesrinDecoder, CutFieldsAreRefused)
 
 } // namespace
 
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin.h"
-#include "ladder/mnemonic.h"
 #include "plc/operand.h"
 
 namespace {

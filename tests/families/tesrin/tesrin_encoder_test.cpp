@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin_encoder.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "tesrin_test_support.h"
 

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_instruction_table.h"
-#include "ladder/mnemonic.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "conversion/tree_layout.h"
 #include "editor/code_file_open.h"
 #include "elements/basic/element_factory.h"
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin_dialogs.h"
 #include "families/tesrin/tesrin_part_write.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "tesrin_link_fixture.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "elements/mnemonic.h"
 #include "families/tesrin/tesrin_instruction_table.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "tesrin_test_support.h"
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "elements/basic/element_factory.h"
+#include "elements/mnemonic.h"
 #include "families/norvet/test_elements.h"
 #include "families/tesrin/tesrin_coil_tables.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
-#include "ladder/mnemonic.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "tesrin_test_support.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "dialogs/edit/edit_dialogs.h"
+#include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
-#include "ladder/element_registry.h"
 #include "platform/ui/std_controls.h"
 #include "plc/plc.h"
 

@@ -1,4 +1,4 @@
-#include "ladder/element_registry.h"
+#include "elements/element_registry.h"
 
 #include <array>
 
@@ -18,7 +18,7 @@ struct TMakerRow {
     TElementMaker maker;
 };
 
-// The classes built into the document model. The instruction classes add their rows here.
+// The line and box classes every rung holds. The instruction classes add their rows here.
 constexpr TMakerRow kBuiltInMakers[] = {
     {1000, &Make<CBlankElement>},
     {1016, &Make<CHorizontalLine>},

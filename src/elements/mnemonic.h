@@ -8,7 +8,7 @@
 #include "platform/graphics/geometry.h"
 
 class CRungElement;
-class CSymbolTable;
+class ITagLookup;
 class TFile;
 
 class CMnemonic {
@@ -43,7 +43,7 @@ public:
 
     // Listing texts: as written, and with operands turned into allocation numbers.
     std::string GetDisplayText() const;
-    std::string GetAllocationNumberText(const CSymbolTable* symbols) const;
+    std::string GetAllocationNumberText(const ITagLookup* symbols) const;
 
 private:
     std::string mnemonic_;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "elements/box_elements.h"
+#include "elements/mnemonic.h"
 #include "foundation/exceptions.h"
-#include "ladder/mnemonic.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
 #include "support/temp_folder.h"
@@ -40,7 +40,7 @@ std::vector<uint8_t> ListRecord(uint32_t count, const std::vector<std::vector<ui
     return bytes;
 }
 
-class TContact : public COneInputElements {
+class TAppendingContact : public COneInputElements {
 public:
     using COneInputElements::COneInputElements;
     std::string GetCoilName() const override { return "AND"; }
@@ -119,7 +119,7 @@ TEST(MnemonicTest, ListAddsLinesAndCountsMachineCode)
     CMnemonicList list;
     list.Add("BPS");
     EXPECT_EQ(list[0]->GetPosition(), TWinPoint(0, 0));
-    TContact contact(TWinPoint(2, 1));
+    TAppendingContact contact(TWinPoint(2, 1));
     EXPECT_TRUE(list.Add(&contact, "unused"));
     contact.SetOperand(0, "X0001");
     list.Add(&contact, "");

@@ -1,9 +1,9 @@
-#include "ladder/mnemonic.h"
+#include "elements/mnemonic.h"
 
 #include "elements/rung_element.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
-#include "ladder/symbol_table.h"
+#include "plc/element_queries.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ std::string CMnemonic::GetDisplayText() const
     return PadRight(mnemonic_, 6) + ' ' + PadRight(operand_, 15) + ' ' + ShownFlag(flag_);
 }
 
-std::string CMnemonic::GetAllocationNumberText(const CSymbolTable* symbols) const
+std::string CMnemonic::GetAllocationNumberText(const ITagLookup* symbols) const
 {
     std::string allocation = symbols ? symbols->GetAllocationNumber(operand_) : operand_;
     return PadRight(mnemonic_, 6) + ' ' + PadRight(allocation, 15) + ' ' + ShownFlag(flag_);
