@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/serial/serial_port.h"
+#include "sim/pty_line.h"
 #include "plc/link/serial_io.h"
 
 TPtyPair::TPtyPair()
@@ -24,6 +25,7 @@ TPtyPair::TPtyPair()
     if (ptsname_r(master_, name, sizeof name) != 0)
         throw std::runtime_error("ptsname failed");
     slavePath_ = name;
+    UsePseudoTerminalLines();
     // A pty of an earlier pair may have had this name.
     ClearPseudoTerminalArrival(slavePath_);
     slaveKeepAlive_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
