@@ -44,14 +44,6 @@ bool BaudToCode(int baud, speed_t& code)
     return false;
 }
 
-int CodeToBaud(speed_t code)
-{
-    for (const auto& e : kBaudTable)
-        if (e.code == code)
-            return e.baud;
-    return 0;
-}
-
 // Unix98 pseudo-terminal slaves use majors 136..143; the master multiplexer is 5:2.
 bool IsPtyDevice(int fd)
 {
@@ -293,18 +285,6 @@ bool TSerialPort::ApplyTermios(const TSerialSettings& s)
     t.c_iflag &= ~INPCK;
     tcsetattr(fd_, TCSANOW, &t);
     return speedAndStopAsAsked();
-}
-
-bool TSerialPort::ReadBack(TSerialSettings& out) const
-{
-    termios t {};
-    if (fd_ < 0 || tcgetattr(fd_, &t) != 0)
-        return false;
-    out.baudRate = CodeToBaud(cfgetospeed(&t));
-    out.dataBits = (t.c_cflag & CSIZE) == CS7 ? 7 : (t.c_cflag & CSIZE) == CS8 ? 8 : 0;
-    out.parity = !(t.c_cflag & PARENB) ? TParity::None : (t.c_cflag & PARODD) ? TParity::Odd : TParity::Even;
-    out.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
-    return true;
 }
 
 long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook whileWaiting)

@@ -63,16 +63,11 @@ public:
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Device() const { return device_; }
-    // Whether the port asked the driver for low latency on opening and got it (a USB serial
-    // adapter; never on a pty); it is given back on closing.
-    bool LowLatency() const { return lowLatencyAsked_; }
 
     bool Apply(const TSerialSettings& settings);
     // Switches the character length in the middle of a transfer (the binary blocks).
     bool SetDataBits(int bits);
     const TSerialSettings& Settings() const { return settings_; }
-    // What the tty really has now.
-    bool ReadBack(TSerialSettings& out) const;
 
     // Every wait of the port is cut into slices of at most kWhileWaitingMs of real time; after
     // each slice that passed without what was waited for, `whileWaiting` (when given) is called,
@@ -146,6 +141,8 @@ private:
     TSerialSettings settings_;
     // The driver's cumulative error counters at the last look (real lines only).
     bool haveCounters_ = false;
+    // The port asked the driver for low latency on opening and got it (a USB serial adapter;
+    // never on a pty); it is given back on closing.
     bool lowLatencyAsked_ = false;
     int frame_ = 0, overrun_ = 0, parity_ = 0, brk_ = 0, bufOverrun_ = 0;
 };

@@ -42,7 +42,7 @@ TEST_F(SerialPortTest, OpenedPortHasTheAskedSpeedAndFraming)
         ASSERT_EQ(port.Open(pty.DevicePath(), c.asked), spOpened) << c.asked.baudRate;
         EXPECT_EQ(port.Settings(), c.asked);
         TSerialSettings back;
-        ASSERT_TRUE(port.ReadBack(back));
+        ASSERT_TRUE(pty.ReadBack(back));
         EXPECT_EQ(back.baudRate, c.asked.baudRate);
         EXPECT_EQ(back.stopBits, c.asked.stopBits);
         // A pseudo-terminal carries 8 data bits without parity whatever is asked.
@@ -50,7 +50,7 @@ TEST_F(SerialPortTest, OpenedPortHasTheAskedSpeedAndFraming)
         EXPECT_TRUE(back.dataBits == c.asked.dataBits || back.dataBits == 8);
         EXPECT_TRUE(back.parity == c.asked.parity || back.parity == TParity::None);
         // Low latency is a USB adapter's: a pty has none to give and opens as it is.
-        EXPECT_FALSE(port.LowLatency());
+        EXPECT_FALSE(pty.LowLatency());
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(SerialPortTest, DataBitsSwitchKeepsSpeedAndStopBits)
     ASSERT_TRUE(port.SetDataBits(8));
     EXPECT_EQ(port.Settings().dataBits, 8);
     TSerialSettings back;
-    ASSERT_TRUE(port.ReadBack(back));
+    ASSERT_TRUE(pty.ReadBack(back));
     EXPECT_EQ(back.baudRate, 9600);
     EXPECT_EQ(back.stopBits, 2);
     EXPECT_FALSE(port.SetDataBits(5));
