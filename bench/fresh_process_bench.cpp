@@ -75,22 +75,6 @@ bool WriteOstraFile(const std::string& path, int rungs)
     return true;
 }
 
-// A Norvet ladder file of `rungs` rungs of a contact and an output, saved as `path` + ".LDR".
-bool WriteVarnoltFile(const std::string& ini, const std::string& path, int rungs)
-{
-    CLadder doc(std::make_unique<CRungParameters>(ini));
-    doc.SetPlc(CreatePlcByName("Norvet"));
-    doc.InitializeFunctionAreaSettings();
-    for (int r = 0; r < rungs; ++r) {
-        if (r > 0)
-            doc.AppendRung();
-        PlaceElement(doc, r, 1001, 0, FormatText("I%04d", r % 6));
-        PlaceElement(doc, r, 1003, 1, FormatText("M%04d", r % 512 / 8 * 10 + r % 8));
-    }
-    doc.SetFilename(path);
-    return doc.WriteLadderFile();
-}
-
 // What the fresh process did: the processor time of the action, its time on the clock and the
 // rungs of the window it opened.
 struct TFreshResult {
@@ -131,6 +115,17 @@ bool RunFresh(TFreshAction action, const std::string& ini, const std::string& fi
 }
 
 // range(0): the file's kind; range(1): the action; range(2): the rungs.
+// The program a case opens, written into `folder`: an imported Ostra file or a Norvet program of
+// this editor. Its path, or empty when it was not written.
+std::string WriteProgramOfKind(int kind, const TTempFolder& folder, const std::string& ini, int rungs)
+{
+    if (kind == kOstra) {
+        const std::string file = folder.File("many.ldr");
+        return WriteOstraFile(file, rungs) ? file : std::string();
+    }
+    return WriteNorvetProgram(ini, folder.File("many"), rungs) ? folder.File("many.LDR") : std::string();
+}
+
 void BM_FreshProcessFirstAction(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
@@ -139,16 +134,10 @@ void BM_FreshProcessFirstAction(benchmark::State& state)
     TQuietBoxes boxes;
     TTempFolder folder;
     const std::string ini = folder.File("Varnolt.ini");
-    std::string file;
-    if (kind == kOstra) {
-        file = folder.File("many.ldr");
-        WriteOstraFile(file, rungs);
-    } else {
-        if (!WriteVarnoltFile(ini, folder.File("many"), rungs)) {
-            state.SkipWithError("the program was not written");
-            return;
-        }
-        file = folder.File("many.LDR");
+    const std::string file = WriteProgramOfKind(kind, folder, ini, rungs);
+    if (file.empty()) {
+        state.SkipWithError("the program was not written");
+        return;
     }
     double actionCpu = 0, actionWall = 0, processCpu = 0;
     for (auto _ : state) {
@@ -219,16 +208,10 @@ void BM_RealProgramStartWithFile(benchmark::State& state)
     }
     ::chmod(copy.c_str(), 0755);
     const std::string ini = folder.File("Varnolt.ini");
-    std::string file;
-    if (kind == kOstra) {
-        file = folder.File("many.ldr");
-        WriteOstraFile(file, rungs);
-    } else {
-        if (!WriteVarnoltFile(ini, folder.File("many"), rungs)) {
-            state.SkipWithError("the program was not written");
-            return;
-        }
-        file = folder.File("many.LDR");
+    const std::string file = WriteProgramOfKind(kind, folder, ini, rungs);
+    if (file.empty()) {
+        state.SkipWithError("the program was not written");
+        return;
     }
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)

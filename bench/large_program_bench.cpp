@@ -163,29 +163,13 @@ void BM_ConvertBeyondCapacity(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertBeyondCapacity)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// A Norvet program of `rungs` rungs of a contact and an output, saved as `path` (no extension).
-bool WriteProgramOfRungs(const std::string& ini, const std::string& path, int rungs)
-{
-    CLadder doc(std::make_unique<CRungParameters>(ini));
-    doc.SetPlc(CreatePlcByName("Norvet"));
-    doc.InitializeFunctionAreaSettings();
-    for (int r = 0; r < rungs; ++r) {
-        if (r > 0)
-            doc.AppendRung();
-        PlaceElement(doc, r, 1001, 0, FormatText("I%04d", r % 6));
-        PlaceElement(doc, r, 1003, 1, FormatText("M%04d", r % 512 / 8 * 10 + r % 8));
-    }
-    doc.SetFilename(path);
-    return doc.WriteLadderFile();
-}
-
 void BM_CutAndPasteAllRungs(benchmark::State& state)
 {
     const int rungs = static_cast<int>(state.range(0));
     TQuietBoxes boxes;
     TTempFolder folder;
     const std::string ini = folder.File("Varnolt.ini");
-    if (!WriteProgramOfRungs(ini, folder.File("many"), rungs)) {
+    if (!WriteNorvetProgram(ini, folder.File("many"), rungs)) {
         state.SkipWithError("the program was not written");
         return;
     }

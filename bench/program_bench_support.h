@@ -5,6 +5,9 @@
 #include <string>
 
 #include "elements/rung_element.h"
+#include "families/plc_factory.h"
+#include "foundation/format.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/element_registry.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
@@ -23,6 +26,22 @@ inline void PlaceElement(CLadder& ladder, int rung, int coilType, int column, co
         e->SetOperand(0, operand);
     ladder.SetCurrentInPos(TWinPoint(column, 0));
     ladder.AddRungElement(std::move(e), false);
+}
+
+// A Norvet program of `rungs` rungs of a contact and an output, saved as `path` + ".LDR".
+inline bool WriteNorvetProgram(const std::string& ini, const std::string& path, int rungs)
+{
+    CLadder doc(std::make_unique<CRungParameters>(ini));
+    doc.SetPlc(CreatePlcByName("Norvet"));
+    doc.InitializeFunctionAreaSettings();
+    for (int r = 0; r < rungs; ++r) {
+        if (r > 0)
+            doc.AppendRung();
+        PlaceElement(doc, r, 1001, 0, FormatText("I%04d", r % 6));
+        PlaceElement(doc, r, 1003, 1, FormatText("M%04d", r % 512 / 8 * 10 + r % 8));
+    }
+    doc.SetFilename(path);
+    return doc.WriteLadderFile();
 }
 
 // "rung 12: text" of the program's first conversion error, for a benchmark that must not go on.

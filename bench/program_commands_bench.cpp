@@ -59,22 +59,6 @@ const char* const kCommandNames[] = {
     "Find",         "Save",      "Ctrl+M",  "cross reference",   "tag listing",
 };
 
-// A Norvet program of `rungs` rungs of a contact and an output, saved as `path` (no extension).
-bool WriteProgram(const std::string& ini, const std::string& path, int rungs)
-{
-    CLadder doc(std::make_unique<CRungParameters>(ini));
-    doc.SetPlc(CreatePlcByName("Norvet"));
-    doc.InitializeFunctionAreaSettings();
-    for (int r = 0; r < rungs; ++r) {
-        if (r > 0)
-            doc.AppendRung();
-        PlaceElement(doc, r, 1001, 0, FormatText("I%04d", r % 6));
-        PlaceElement(doc, r, 1003, 1, FormatText("M%04d", r % 512 / 8 * 10 + r % 8));
-    }
-    doc.SetFilename(path);
-    return doc.WriteLadderFile();
-}
-
 // range(0): the command; range(1): the rungs.
 void BM_ProgramCommand(benchmark::State& state)
 {
@@ -83,7 +67,7 @@ void BM_ProgramCommand(benchmark::State& state)
     TQuietBoxes boxes;
     TTempFolder folder;
     const std::string ini = folder.File("Varnolt.ini");
-    if (!WriteProgram(ini, folder.File("many"), rungs)) {
+    if (!WriteNorvetProgram(ini, folder.File("many"), rungs)) {
         state.SkipWithError("the program was not written");
         return;
     }
