@@ -1,7 +1,11 @@
 // One monitoring step of a Kvx PLC (its status and 100 operands of mixed kinds) over a pty, the
 // simulated Kvx PLC taking the time a serial line needs for every byte both ways (11 bits a
-// byte). Every character of a command is echoed before the next goes, so the line limit counts
-// every character of both directions, echoes included; the step should stay within 1.05 of it.
+// byte). The line limit counts every character of both directions, echoes included, as if each
+// went alone; the step should stay within 1.05 of it. The characters of a command before its CR
+// go ahead of their echoes, so the line's own least is lower: the overlap limit gives each frame
+// of n characters n + 2 character times for its characters and echoes (the characters before the
+// CR back to back, the last one's echo, then the CR and its echo), and the ratio to it is
+// reported as well.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -55,9 +59,10 @@ void BM_KvxMonitorStep(benchmark::State& state)
     }
     RegisterMixedOperands(host, view);
 
-    double seconds = 0, limit = 0;
+    double seconds = 0, limit = 0, overlapped = 0;
     for (auto _ : state) {
         const std::size_t bytes = sim.LineBytes();
+        const std::size_t frames = sim.Requests().size();
         const int errors = link.Network(0).GetErrorCount(0);
         const auto start = std::chrono::steady_clock::now();
         MonitorCycle(host);
@@ -67,6 +72,9 @@ void BM_KvxMonitorStep(benchmark::State& state)
             break;
         }
         limit += static_cast<double>(sim.LineBytes() - bytes) * 11.0 / baud;
+        const auto requests = sim.Requests();
+        for (std::size_t i = frames; i < requests.size(); ++i)
+            overlapped += static_cast<double>(requests[i].size() > 2 ? requests[i].size() - 2 : 0) * 11.0 / baud;
     }
     ClearMonitoredOperands();
     link.Host().SetPortMonitoring(0, false);
@@ -76,6 +84,7 @@ void BM_KvxMonitorStep(benchmark::State& state)
     if (limit > 0) {
         state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
         state.counters["ratio_to_limit"] = seconds / limit;
+        state.counters["ratio_to_overlap_limit"] = seconds / (limit - overlapped);
     }
 }
 

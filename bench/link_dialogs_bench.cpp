@@ -28,7 +28,7 @@
 
 namespace {
 
-class TBenchFrame : public IOnlineFrame {
+class TBenchOnlineFrame : public IOnlineFrame {
 public:
     bool HasActiveLadderWindow() override { return false; }
     CPlc* ActiveLadderPlc() override { return nullptr; }
@@ -49,7 +49,7 @@ void BM_CountedErrorWithTheErrorDialogOpen(benchmark::State& state)
     InstallQtBackend(argc, argv);
     TTempFolder folder;
     TLinkHost host(folder.File("Varnolt.ini"));
-    TBenchFrame frame;
+    TBenchOnlineFrame frame;
     TOwned<TCommunicationErrorDialog> dialog(OpenCommunicationErrorDialog(nullptr, frame, 0, nullptr));
     host.GetPortNetwork(0)->SetErrorDialog(dialog.get());
     for (auto _ : state)

@@ -70,11 +70,11 @@ inline void UninstallBenchEditor()
 
 class TBenchFrame {
 public:
-    explicit TBenchFrame(const std::string& ini)
+    explicit TBenchFrame(const std::string& ini, const std::string& model = "Norvet")
     {
         Headless().Reset();
         Application()->ResetState();
-        frame = CreateBenchMainWindow(ini, "Norvet");
+        frame = CreateBenchMainWindow(ini, model);
         frame->FormActivate();
     }
     ~TBenchFrame()

@@ -354,7 +354,8 @@ void TKvxPlcSim::Run()
         }
         const std::size_t before = pending.size();
         const bool inData = state_ == TState::kRawData;
-        if (!line_.Receive(pending, 5))
+        // Every character but raw data is echoed as it arrives.
+        if (!line_.Receive(pending, 5, inData ? static_cast<std::size_t>(-1) : 1))
             continue;
         lineBytes_ += pending.size() - before;
         if (inData)

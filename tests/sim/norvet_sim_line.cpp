@@ -38,7 +38,7 @@ TNorvetSimLine::Clock::duration TNorvetSimLine::ByteTime() const
         std::chrono::nanoseconds(static_cast<long long>(11.0e9 * GetSerialTimeScale() / baud_)));
 }
 
-bool TNorvetSimLine::Receive(std::string& pending, int realMs)
+bool TNorvetSimLine::Receive(std::string& pending, int realMs, std::size_t most)
 {
     const auto giveUp = Clock::now() + std::chrono::milliseconds(realMs);
     for (;;) {
@@ -67,7 +67,7 @@ bool TNorvetSimLine::Receive(std::string& pending, int realMs)
         PseudoTerminalPortBytes(pty_.DevicePath(), heldFrom_, held_.size(), arrivals);
         std::size_t due = 0, delivered = 0;
         Clock::time_point lastArrival {};
-        while (due < held_.size() && (arrivals[due].withdrawn || arrivals[due].kept <= now)) {
+        while (due < held_.size() && delivered < most && (arrivals[due].withdrawn || arrivals[due].kept <= now)) {
             if (!arrivals[due].withdrawn) {
                 pending += held_[due];
                 lastArrival = arrivals[due].at;

@@ -23,10 +23,12 @@ public:
     void SetBaud(int baud);
     Clock::duration ByteTime() const;
 
-    // Waits up to realMs for bytes and appends what came to pending; false when none came. A
-    // byte the port wrote comes once the port can no longer take it back (a purge of what it has
-    // not sent, PurgeOutput), shortly before its time on the port's line; one it took back never.
-    bool Receive(std::string& pending, int realMs);
+    // Waits up to realMs for bytes and appends what came to pending (at most `most`); false when
+    // none came. A byte the port wrote comes once the port can no longer take it back (a purge of
+    // what it has not sent, PurgeOutput), shortly before its time on the port's line; one it took
+    // back never. A device that answers each byte as it arrives (an echo) takes them one by one,
+    // so that each answer starts at its own byte's arrival.
+    bool Receive(std::string& pending, int realMs, std::size_t most = static_cast<std::size_t>(-1));
     // Waits until the bytes received so far would have come in over the line.
     void AwaitReceived();
     // How often the port that sent the bytes of the last Receive let its line run empty in the

@@ -129,6 +129,31 @@ std::string RefusedBlockRest(const std::string& chars, std::size_t at)
     return rest;
 }
 
+// The characters of a frame before its last (the CR) go to the driver together and their echoes
+// are checked as they come back, so that the line never waits for this thread between them (a
+// thread woken late on a busy machine would idle it once a character). The CR alone makes what
+// the PLC holds a command: it goes only once every echo before it came back as sent. A frame
+// stopped before it is ended before the next command by a line the PLC refuses (EndCutFrame).
+bool SendFrameEchoed(CPlc& plc, const std::string& frame)
+{
+    if (frame.empty())
+        return true;
+    const int port = plc.GetComPort();
+    const auto ahead = static_cast<unsigned int>(frame.size() - 1);
+    if (ahead > 0) {
+        if (WritePortForEcho(port, frame.data(), ahead, kKvxCharacterTimeoutMs) != ahead)
+            return false;
+        for (unsigned int i = 0; i < ahead; ++i)
+            if (CheckEchoCharacter(plc, static_cast<unsigned char>(frame[i])) != 0) {
+                // Whatever the driver still holds of the frame stays with it (a cancelled wait).
+                if (TSerialPort* line = GetPortHandle(port))
+                    line->PurgeOutput();
+                return false;
+            }
+    }
+    return SendEchoed(plc, static_cast<unsigned char>(frame.back()));
+}
+
 } // namespace
 
 void KvxDataPhaseCut(int port, std::string rest)
@@ -191,12 +216,11 @@ int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int ma
     // What arrived unasked (a late reply to an earlier command) would be taken for an echo.
     DiscardStaleInput(port);
     EndCutFrame(port);
-    for (unsigned char c : frame)
-        if (!SendEchoed(plc, c)) {
-            if (CPlcNetwork* network = GetPortNetwork(port))
-                network->SetFrameCut(true);
-            return -1;
-        }
+    if (!SendFrameEchoed(plc, frame)) {
+        if (CPlcNetwork* network = GetPortNetwork(port))
+            network->SetFrameCut(true);
+        return -1;
+    }
     const int result = ReadCommandReply(plc, kKvxReplyTimeoutMs, expected, maximum, reply);
     if (result == 0)
         ReportCommError(port, ceValidRequest);

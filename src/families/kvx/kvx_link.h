@@ -1,6 +1,7 @@
 #pragma once
-// The Kvx line's exchange on a COM port: every character of a command is written alone and its
-// echo checked before the next; then a reply line is read. The online operations and the program
+// The Kvx line's exchange on a COM port: the PLC echoes every character of a command, each echo
+// is checked, and the CR that ends the command goes only after every echo before it came back
+// as sent; then a reply line is read. The online operations and the program
 // transfers are built on these primitives. Each takes the PLC, whose port they use.
 //
 // Results of the command primitives: 0 the reply had the expected letter, 1 a negative reply ("d"
@@ -25,8 +26,9 @@ bool KvxOpenCommandPort(int port);
 // end of a cut frame (kKvxCutFrameEnd), and is kept, across closing the port, until it has gone.
 void KvxDataPhaseCut(int port, std::string rest);
 
-// Sends the frame (CR included) character by character, each echo checked, then reads the reply
-// line (at most `maximum` characters) into `reply`. A reply with the expected letter counts as a
+// Sends the frame (CR included), each echo checked: the characters before the CR go together, the
+// CR once their echoes came back as sent. Then reads the reply line (at most `maximum`
+// characters) into `reply`. A reply with the expected letter counts as a
 // valid request.
 int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int maximum,
                       std::vector<unsigned char>& reply);

@@ -3,6 +3,7 @@
 // changed only, and the error-code dialog opens through the Kvx dialog seam.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "support/recording_services.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/monitor_values.h"
+#include "platform/serial/serial_port.h"
 #include "platform/system/message_box.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
@@ -197,6 +199,73 @@ TEST_F(KvxMonitor, TheStatusWindowShowsOnlyTheFieldsThatChanged)
     MonitorCycle(host);
     EXPECT_EQ(Take(dialogs.window.log), (Log {"run 0"}));
     EXPECT_EQ(Count(csAllErrors), 0);
+}
+
+// The characters of a frame go ahead of their echoes; only its CR waits for them. An echo lost
+// or garbled on the line anywhere in a step (the PLC took the character) ends the step: no value
+// of another operand or of another step is shown, the PLC is as it was, and the next step reads
+// every operand as the PLC holds it.
+TEST_F(KvxMonitor, AnEchoFaultAnywhereInAStepShowsNoWrongValueAndTheNextStepReadsAll)
+{
+    // Each fault costs a few of the link's read time-outs and its pause: run its clock shorter
+    // (the link puts the fixture's back).
+    SetSerialTimeScale(0.02);
+    RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
+    RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D301"), 1);
+    RegisterMonitoredOperand(host, mkLadderWindow, &ladder, 1, COperand("I17"), 2);
+    const std::size_t before = sim.Requests().size();
+    MonitorCycle(host);
+    std::size_t characters = 0;
+    const auto requests = sim.Requests();
+    for (std::size_t i = before; i < requests.size(); ++i)
+        characters += requests[i].size();
+    ASSERT_GE(characters, 20u);
+    EXPECT_EQ(Take(dialog.log), (Log {"row 0=0", "row 1=0"}));
+    EXPECT_EQ(Take(ladder.log), (Log {"item 2=0", "refresh"}));
+
+    std::map<int, int> shown {{0, 0}, {1, 0}, {2, 0}}, expected;
+    auto readLogs = [&] {
+        for (Log* log : {&dialog.log, &ladder.log})
+            for (const std::string& entry : Take(*log)) {
+                if (entry == "refresh")
+                    continue;
+                const std::size_t space = entry.find(' '), equals = entry.find('=');
+                const int key = std::stoi(entry.substr(space + 1, equals - space - 1));
+                const int value = std::stoi(entry.substr(equals + 1));
+                EXPECT_EQ(value, expected[key]) << entry;
+                shown[key] = value;
+            }
+    };
+    int round = 0;
+    for (const auto kind : {TKvxSimFault::kLostEcho, TKvxSimFault::kGarbledEcho}) {
+        for (int at = 0; at < static_cast<int>(characters); ++at, ++round) {
+            SCOPED_TRACE("fault " + std::to_string(kind) + " at character " + std::to_string(at));
+            expected = {{0, 1000 + round}, {1, 3000 + round}, {2, round % 2}};
+            sim.SetWord('D', 300, static_cast<unsigned short>(expected[0]));
+            sim.SetWord('D', 301, static_cast<unsigned short>(expected[1]));
+            sim.SetBit('I', 17, expected[2] != 0);
+            const std::string state = sim.Snapshot();
+            auto echoFaults = [&] {
+                return Count(csFirstKind + static_cast<int>(ceEchoMismatch)) +
+                       Count(csFirstKind + static_cast<int>(ceCharacterTimeout));
+            };
+            const int faults = echoFaults(), errors = Count(csAllErrors);
+            sim.Inject({kind, '0', at});
+            MonitorCycle(host);
+            sim.ClearFaults();
+            readLogs();
+            EXPECT_EQ(echoFaults(), faults + 1);
+            EXPECT_EQ(Count(csAllErrors), errors + 1);
+            EXPECT_TRUE(sim.Snapshot() == state) << "last request " << sim.LastRequest();
+
+            MonitorCycle(host);
+            readLogs();
+            EXPECT_EQ(Count(csAllErrors), errors + 1) << "last request " << sim.LastRequest();
+            EXPECT_EQ(shown, expected);
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 TEST_F(KvxMonitor, WithoutTheDialogLayerNothingOpens)

@@ -233,14 +233,17 @@ TEST_P(KvxLinkTest, ThePellicReadsWordsAndItsStartRelaysByValue)
 struct TFaultCase {
     const char* name;
     TKvxSimFault fault;
-    int slot;   // the counter that grows
+    int slot;        // the counter that grows
+    int or_ = -1;    // or this one (one of the two grows)
 };
 
 TEST_P(KvxLinkTest, EveryFaultEndsInItsResultAndCounterAndTheNextCommandWorks)
 {
     const TFaultCase cases[] = {
         {"wrong echo", {TKvxSimFault::kWrongEcho}, KindSlot(ceEchoMismatch)},
-        {"missing echo", {TKvxSimFault::kMissingEcho}, KindSlot(ceCharacterTimeout)},
+        // The characters before the CR go together: the echo of the next one comes in place of
+        // the missing one (a mismatch), unless the frame has no other before its CR (a time-out).
+        {"missing echo", {TKvxSimFault::kMissingEcho}, KindSlot(ceCharacterTimeout), KindSlot(ceEchoMismatch)},
         {"negative 6", {TKvxSimFault::kNegative, '6'}, NgCodeSlot(22)},
         {"negative X", {TKvxSimFault::kNegative, 'X'}, NgCodeSlot(24)},
         {"negative 0x1F", {TKvxSimFault::kNegative, 0x1F}, NgCodeSlot(12)},
@@ -269,10 +272,11 @@ TEST_P(KvxLinkTest, EveryFaultEndsInItsResultAndCounterAndTheNextCommandWorks)
             if (!op.carriesData && c.fault.kind == TKvxSimFault::kTooShort)
                 continue;
             SCOPED_TRACE(std::string(op.name) + ": " + c.name);
-            const int before = Count(c.slot), total = Count(csAllErrors);
+            auto grown = [&] { return Count(c.slot) + (c.or_ >= 0 ? Count(c.or_) : 0); };
+            const int before = grown(), total = Count(csAllErrors);
             sim.Inject(c.fault);
             EXPECT_EQ(op.run(), -1);
-            EXPECT_EQ(Count(c.slot), before + 1);
+            EXPECT_EQ(grown(), before + 1);
             EXPECT_GT(Count(csAllErrors), total);
             sim.ClearFaults();
             EXPECT_EQ(plc.IsRunning(), 0);   // the next command works
@@ -295,29 +299,30 @@ TEST_P(KvxLinkTest, EveryFaultEndsInItsResultAndCounterAndTheNextCommandWorks)
     }
 }
 
-TEST_P(KvxLinkTest, AnEchoMismatchStopsTheFrameAtThatCharacter)
+TEST_P(KvxLinkTest, AnEchoMismatchStopsTheFrameBeforeItsCr)
 {
-    // "B" goes and comes back; the echo of the area character is wrong: nothing more is sent.
-    // (The simulated PLC counts what it sends before it goes, so the answer to the station
-    // selection before is in the count already.)
+    // The characters before the CR go together; the echo of the area character is wrong: the CR
+    // never goes, so the PLC is given no command, and the next command works.
     sim.Inject({TKvxSimFault::kWrongEcho, '0', 1});
-    const std::size_t bytes = sim.LineBytes();
+    const std::size_t requests = sim.Requests().size();
     unsigned long v = 0;
     EXPECT_EQ(plc.ReadOperand(3, COperand("D300"), v), -1);
-    EXPECT_EQ(sim.LineBytes() - bytes, 4u);
+    EXPECT_EQ(sim.Requests().size(), requests);
     EXPECT_EQ(Count(ceEchoMismatch), 1);
     sim.SetWord('D', 300, 12);
     EXPECT_EQ(plc.ReadOperand(3, COperand("D300"), v), 1);
     EXPECT_EQ(v, 12u);
+    EXPECT_EQ(Count(csAllErrors), 1);
 }
 
 TEST_P(KvxLinkTest, ACommandCutShortByALostEchoLeavesNothingAtThePlc)
 {
-    // The PLC takes "K" of a bit write but its echo is lost: the write fails, and the status
-    // request after it is not taken for the rest of that frame ("KE...").
+    // The PLC takes "K" of a bit write but its echo is lost (the next character's echo comes in
+    // its place): the write fails before its CR, and the status request after it is not taken
+    // for the rest of that frame ("KQ05E...").
     sim.Inject({TKvxSimFault::kLostEcho, '0', 0});
     EXPECT_EQ(plc.WriteOneBitOperand(COperand("Q5"), 1), -1);
-    EXPECT_EQ(Count(ceCharacterTimeout), 1);
+    EXPECT_EQ(Count(ceEchoMismatch), 1);
     EXPECT_FALSE(sim.Bit('Q', 5));
     const auto before = sim.Requests().size();
     sim.SetRunning(true);
@@ -325,7 +330,11 @@ TEST_P(KvxLinkTest, ACommandCutShortByALostEchoLeavesNothingAtThePlc)
     const auto requests = sim.Requests();
     ASSERT_EQ(requests.size(), before + 2);
     // The cut frame ended by a line the PLC refuses, then the status request whole.
-    EXPECT_EQ(requests[before], std::string(1, KvxLetterForMode(KvxCommand::kWriteBit, GetParam())) + kKvxCutFrameEnd);
+    const std::string& cut = requests[before];
+    ASSERT_GT(cut.size(), sizeof kKvxCutFrameEnd - 1);
+    EXPECT_EQ(cut[0], KvxLetterForMode(KvxCommand::kWriteBit, GetParam()));
+    EXPECT_EQ(cut.substr(cut.size() - (sizeof kKvxCutFrameEnd - 1)), kKvxCutFrameEnd);
+    EXPECT_EQ(cut.find(kKvxCr), cut.size() - 1);
     EXPECT_EQ(requests[before + 1], KvxCommandFrame(KvxCommand::kReadStatus, "", GetParam()));
     EXPECT_FALSE(sim.Bit('Q', 5));
 }
