@@ -16,12 +16,6 @@ void SetMainWindowServices(IMainWindowServices* services) { g_services = service
 
 IMainWindowServices& GetMainWindowServices() { return g_services ? *g_services : PlainServices(); }
 
-void TPlainMainWindowServices::SetCommunicationBusy(bool busy)
-{
-    busy_ = busy;
-    ++busyChanges_;
-}
-
 CPlc* TPlainMainWindowServices::GetNetworkPlc(int port, unsigned char deviceNumber)
 {
     const auto it = plcs_.find({port, deviceNumber});
@@ -33,13 +27,3 @@ void TPlainMainWindowServices::RegisterNetworkPlc(int port, unsigned char device
     plcs_[{port, deviceNumber}] = plc;
 }
 
-void TPlainMainWindowServices::SetLadderPopupItemVisible(const std::string& itemName, bool visible)
-{
-    popupItems_[itemName] = visible;
-}
-
-int TPlainMainWindowServices::PopupItemVisible(const std::string& itemName) const
-{
-    const auto it = popupItems_.find(itemName);
-    return it == popupItems_.end() ? -1 : (it->second ? 1 : 0);
-}

@@ -34,30 +34,24 @@ public:
 void SetMainWindowServices(IMainWindowServices* services);
 IMainWindowServices& GetMainWindowServices();
 
-// The plain implementation: keeps what it is told so that callers can read it back.
+// The plain implementation, without a main window: keeps the line's busy state and the PLCs it is
+// given; there are no online dialogs to count and no ladder menu to show items in.
 class TPlainMainWindowServices : public IMainWindowServices {
 public:
-    void SetCommunicationBusy(bool busy) override;
+    void SetCommunicationBusy(bool busy) override { busy_ = busy; }
     bool IsCommunicationBusy() const override { return busy_; }
     CPlc* GetNetworkPlc(int port, unsigned char deviceNumber) override;
-    void BeginOnlineDialog() override { ++onlineDialogs_; }
-    void EndOnlineDialog() override { --onlineDialogs_; }
-    void SetLadderPopupItemVisible(const std::string& itemName, bool visible) override;
+    void BeginOnlineDialog() override {}
+    void EndOnlineDialog() override {}
+    void SetLadderPopupItemVisible(const std::string& /*itemName*/, bool /*visible*/) override {}
     CPlc* GetActiveLadderPlc() override { return activeLadderPlc_; }
 
     // What GetActiveLadderPlc answers (not owned); null: no ladder window is active.
     void SetActiveLadderPlc(CPlc* plc) { activeLadderPlc_ = plc; }
     void RegisterNetworkPlc(int port, unsigned char deviceNumber, CPlc* plc);
-    int OnlineDialogCount() const { return onlineDialogs_; }
-    int BusyChanges() const { return busyChanges_; }
-    // -1 when the item was never set, else 0 or 1.
-    int PopupItemVisible(const std::string& itemName) const;
 
 private:
     bool busy_ = false;
-    int busyChanges_ = 0;
-    int onlineDialogs_ = 0;
     std::map<std::pair<int, int>, CPlc*> plcs_;
-    std::map<std::string, bool> popupItems_;
     CPlc* activeLadderPlc_ = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "elements/rung_element.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/printer.h"
+#include "support/faulty_printer.h"
 
 using namespace editor_test;
 
@@ -72,7 +73,7 @@ protected:
     void UsePrinters(std::vector<THeadlessPrinterInfo> printers)
     {
         const int def = printers.empty() ? -1 : 0;
-        auto backend = std::make_unique<THeadlessPrinterBackend>(std::move(printers), def);
+        auto backend = std::make_unique<TFaultyPrinterBackend>(std::move(printers), def);
         printer = backend.get();
         Printer().SetBackend(std::move(backend));
         Printer().SetPrinterIndex(-1);
@@ -128,7 +129,7 @@ protected:
         ExpectPrinting();
         TUserInput::Key(*frame, 'P', ssCtrl);
     }
-    THeadlessPrinterBackend* printer = nullptr;
+    TFaultyPrinterBackend* printer = nullptr;
     std::vector<std::string> captions;
 };
 

@@ -30,6 +30,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
+#include "support/failing_disk.h"
 
 using namespace editor_test;
 
@@ -131,16 +132,6 @@ TEST_F(SaveUserFaults, SaveAsIntoAFolderWithADotAsksAboutTheFilesOfTheNameTyped)
     EXPECT_TRUE(now == expected);
 }
 
-// The disk of a test: every write and rename goes to the real disk but those the rule fails,
-// with the error number it answers; the real disk comes back when the object goes.
-class TFailingDisk {
-public:
-    explicit TFailingDisk(TDiskFault rule) { SetDiskFault(std::move(rule)); }
-    ~TFailingDisk() { SetDiskFault(nullptr); }
-    TFailingDisk(const TFailingDisk&) = delete;
-    TFailingDisk& operator=(const TFailingDisk&) = delete;
-};
-
 class SaveStopped : public SaveUserFaults {
 protected:
     // File Open of the main window, answered with the name: the new window.
@@ -195,7 +186,7 @@ TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
         ASSERT_GE(child, 0);
         if (child == 0) {
             int seen = 0;
-            SetDiskFault([&seen, step](TDiskStep, const std::string&) {
+            const TFailingDisk stopping([&seen, step](TDiskStep, const std::string&) {
                 if (++seen == step)
                     ::kill(::getpid(), SIGKILL);
                 return 0;

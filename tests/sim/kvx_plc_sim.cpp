@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "families/kvx/kvx_frame.h"
-#include "platform/serial/serial_port.h"
+#include "sim/pty_line.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "sim/loader_sim.h"
 
-#include "platform/serial/serial_port.h"
+#include "sim/pty_line.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_frame.h"
-#include "platform/serial/serial_port.h"
 #include "plc/operand.h"
 #include "sim/norvet_sim_fields.h"
+#include "sim/pty_line.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_frame.h"
 #include "platform/serial/serial_port.h"
+#include "sim/pty_line.h"
 
 void TNorvetSimLine::SetBaud(int baud)
 {

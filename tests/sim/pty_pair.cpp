@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/serial/serial_port.h"
+#include "sim/pty_line.h"
 #include "plc/link/serial_io.h"
 
 TPtyPair::TPtyPair()
@@ -24,6 +26,7 @@ TPtyPair::TPtyPair()
     if (ptsname_r(master_, name, sizeof name) != 0)
         throw std::runtime_error("ptsname failed");
     slavePath_ = name;
+    UsePseudoTerminalLines();
     // A pty of an earlier pair may have had this name.
     ClearPseudoTerminalArrival(slavePath_);
     slaveKeepAlive_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -44,6 +47,34 @@ TPtyPair::~TPtyPair()
         ::close(slaveKeepAlive_);
     if (master_ >= 0)
         ::close(master_);
+}
+
+bool TPtyPair::ReadBack(TSerialSettings& out) const
+{
+    termios t {};
+    if (slaveKeepAlive_ < 0 || tcgetattr(slaveKeepAlive_, &t) != 0)
+        return false;
+    static const struct {
+        int baud;
+        speed_t code;
+    } bauds[] = {
+        {300, B300},     {600, B600},     {1200, B1200},   {2400, B2400},   {4800, B4800},
+        {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
+    };
+    out.baudRate = 0;
+    for (const auto& b : bauds)
+        if (b.code == cfgetospeed(&t))
+            out.baudRate = b.baud;
+    out.dataBits = (t.c_cflag & CSIZE) == CS7 ? 7 : (t.c_cflag & CSIZE) == CS8 ? 8 : 0;
+    out.parity = !(t.c_cflag & PARENB) ? TParity::None : (t.c_cflag & PARODD) ? TParity::Odd : TParity::Even;
+    out.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+    return true;
+}
+
+bool TPtyPair::LowLatency() const
+{
+    serial_struct ss {};
+    return slaveKeepAlive_ >= 0 && ioctl(slaveKeepAlive_, TIOCGSERIAL, &ss) == 0 && (ss.flags & ASYNC_LOW_LATENCY) != 0;
 }
 
 bool TPtyPair::WriteAll(const std::string& bytes, int timeoutMs)

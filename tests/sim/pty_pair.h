@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/serial/serial_port.h"
+
 class TPtyPair {
 public:
     TPtyPair();   // throws std::runtime_error when no pty can be had
@@ -15,6 +17,10 @@ public:
 
     const std::string& DevicePath() const { return slavePath_; }
     int MasterFd() const { return master_; }
+    // What the device's tty really has now (a port's settings belong to the tty, not to the
+    // port's descriptor), and whether its driver was left in low latency.
+    bool ReadBack(TSerialSettings& out) const;
+    bool LowLatency() const;
 
     // Raw helpers for the far end (blocking with a time-out in real milliseconds; a write's runs
     // while the port takes nothing). Written bytes are there at once, or, with a byte time, each

@@ -46,11 +46,6 @@ ICanvasDevice* THeadlessPrinterBackend::BeginDoc(const TPrintJobSettings& job)
 {
     if (printing_ || finishing_ || job.printerIndex < 0 || job.printerIndex >= int(printers_.size())) return nullptr;
     error_.clear();
-    if (failNext_) {
-        failNext_ = false;
-        error_ = "the printer is not ready";
-        return nullptr;
-    }
     TPrinterPageSetup page = PageSetup(job.printerIndex, job.paper, job.orientation);
     device_ = std::make_unique<TRecordingDevice>(page.pixelsPerInch, TRect(0, 0, page.pageWidth, page.pageHeight));
     current_ = TPrintedJob();
@@ -68,15 +63,6 @@ bool THeadlessPrinterBackend::NewPage()
 {
     if (!printing_) return false;
     current_.pages.push_back(device_->TakeOps());
-    if (failAtPage_ > 0 && int(current_.pages.size()) + 1 >= failAtPage_) {
-        failAtPage_ = 0;
-        error_ = "the printer stopped responding";
-        current_.failed = true;
-        device_->Clear();
-        jobs_.push_back(std::move(current_));
-        printing_ = false;
-        return false;
-    }
     return true;
 }
 
@@ -86,26 +72,18 @@ TPrintEnd THeadlessPrinterBackend::EndDoc()
     current_.pages.push_back(device_->TakeOps());
     printing_ = false;
     finishing_ = true;
-    pollsLeft_ = finishPolls_;
-    finishPolls_ = 0;
-    return pollsLeft_ > 0 ? TPrintEnd::Pending : Complete();
+    return Complete();
 }
 
 TPrintEnd THeadlessPrinterBackend::PollEnd()
 {
     if (!finishing_) return TPrintEnd::Failed;
-    if (pollsLeft_ > 0 && --pollsLeft_ > 0) return TPrintEnd::Pending;
     return Complete();
 }
 
 TPrintEnd THeadlessPrinterBackend::Complete()
 {
     finishing_ = false;
-    if (failAtEnd_) {
-        failAtEnd_ = false;
-        error_ = "the printer stopped responding";
-        current_.failed = true;
-    }
     const bool failed = current_.failed;
     jobs_.push_back(std::move(current_));
     return failed ? TPrintEnd::Failed : TPrintEnd::Done;

@@ -99,7 +99,7 @@ struct THeadlessPrinterInfo {
 };
 
 // The printer without a print system: a list of printers with a default, and every job kept
-// with its pages of drawing operations. Faults of a real printer can be asked for.
+// with its pages of drawing operations.
 class THeadlessPrinterBackend : public IPrinterBackend {
 public:
     // "Headless Printer": A4 at 300 pixels per inch, the default; and a letter-sized one.
@@ -111,16 +111,6 @@ public:
     void ClearJobs() { jobs_.clear(); }
     // The device of the job in progress (nullptr when none).
     TRecordingDevice* CurrentDevice() { return printing_ ? device_.get() : nullptr; }
-    // Makes the next BeginDoc fail, as a printer that is offline does.
-    void SetFailNextJob(bool fail) { failNext_ = fail; }
-    // Makes the printer fail when the next job turns to its page `page` (from 1), as a printer
-    // that runs out of paper or goes away mid-job does; 0: never.
-    void SetFailAtPage(int page) { failAtPage_ = page; }
-    // Makes the next job's end fail (the pages written are lost).
-    void SetFailAtEnd(bool fail) { failAtEnd_ = fail; }
-    // The next job's end stays Pending for that many polls, as a printer that finishes in the
-    // background does.
-    void SetFinishPolls(int polls) { finishPolls_ = polls; }
 
     std::vector<std::string> PrinterNames() const override;
     int DefaultPrinterIndex() const override { return defaultIndex_; }
@@ -134,22 +124,22 @@ public:
     void Abort() override;
     std::string LastError() const override { return error_; }
 
-private:
+protected:
+    // Keeps the job that was finishing, failed or not.
     TPrintEnd Complete();
 
-    std::vector<THeadlessPrinterInfo> printers_;
-    int defaultIndex_;
+    // A printer of another kind (one that finishes in the background, or fails) is this one
+    // with its own steps around these.
     std::unique_ptr<TRecordingDevice> device_;
     TPrintedJob current_;
     std::vector<TPrintedJob> jobs_;
     std::string error_;
     bool printing_ = false;
     bool finishing_ = false;
-    bool failNext_ = false;
-    bool failAtEnd_ = false;
-    int failAtPage_ = 0;
-    int finishPolls_ = 0;
-    int pollsLeft_ = 0;
+
+private:
+    std::vector<THeadlessPrinterInfo> printers_;
+    int defaultIndex_;
 };
 
 class TPrinter {

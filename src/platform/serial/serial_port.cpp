@@ -6,12 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -49,14 +44,6 @@ bool BaudToCode(int baud, speed_t& code)
     return false;
 }
 
-int CodeToBaud(speed_t code)
-{
-    for (const auto& e : kBaudTable)
-        if (e.code == code)
-            return e.baud;
-    return 0;
-}
-
 // Unix98 pseudo-terminal slaves use majors 136..143; the master multiplexer is 5:2.
 bool IsPtyDevice(int fd)
 {
@@ -69,67 +56,16 @@ bool IsPtyDevice(int fd)
 
 using Clock = std::chrono::steady_clock;
 
-// A run of bytes on one side of a pty, counted from the first byte that side ever wrote, with the
-// time its last byte arrives over the emulated line, each one byte time after the one before.
-struct TPtyPiece {
-    std::uint64_t begin = 0, end = 0;
-    Clock::time_point last {};
-    std::chrono::nanoseconds byteTime {};
-};
+std::atomic<TSerialLineMaker> g_lineMaker {nullptr};
 
-// What each pty written by a port carries from the port to its far end, by device name: when
-// the emulated line is free; how often the port let it run empty in the middle of a stream (see
-// PseudoTerminalStreamPauses); the port's writes piece by piece, the bytes the far end has taken
-// and the stretches the port withdrew (a purge of what had not gone yet).
-struct TPtyLine {
-    Clock::time_point freeAt {};
-    unsigned long streamPauses = 0;
-    std::uint64_t written = 0, taken = 0;
-    std::deque<TPtyPiece> pieces;
-    std::deque<std::pair<std::uint64_t, std::uint64_t>> withdrawn;
-};
-std::mutex g_ptyLinesMutex;
-std::map<std::string, TPtyLine>& PtyLines()
+ISerialLine& PlainLine()
 {
-    static std::map<std::string, TPtyLine> lines;
-    return lines;
+    static ISerialLine plain;
+    return plain;
 }
 
-// What the far end of each pty has written, piece by piece, each piece with the time its last
-// byte arrives over the emulated line, and how many of those bytes the port has taken since.
-// Counting bytes (not looking at what is queued now) keeps a piece announced but not yet handed
-// over by the driver from being taken for the bytes before it.
-struct TPtyAccount {
-    std::uint64_t written = 0, consumed = 0;
-    std::deque<TPtyPiece> pieces;
-};
-std::map<std::string, TPtyAccount>& PtyAccounts()
-{
-    static std::map<std::string, TPtyAccount> accounts;
-    return accounts;
-}
-constexpr std::size_t kMostPiecesKept = 4096;
-
-// What the far end of each pty says of itself, and what the port did that it must answer.
-struct TFarEnd {
-    bool says = false;
-    TFarEndState state = TFarEndState::Busy;
-    std::uint64_t portWrites = 0;
-    std::uint64_t writesAtWait = 0;
-    unsigned long readTimeOuts = 0;
-    std::uint64_t unread = 0;        // bytes the port wrote that the far end has not taken
-    std::uint64_t busySpells = 0;    // how often it has turned busy
-    unsigned long holdUntil = 0;     // a hold ends at this count of read time-outs (0: never)
-    unsigned long opens = 0;
-};
-std::map<std::string, TFarEnd>& FarEnds()
-{
-    static std::map<std::string, TFarEnd> ends;
-    return ends;
-}
-
-// The emulated line keeps its time to the microsecond: the default timer slack of a sleep
-// (50 us) is a tenth of a character at 19200 baud.
+// A line that keeps its own time keeps it to the microsecond: the default timer slack of a
+// sleep (50 us) is a tenth of a character at 19200 baud.
 void SleepUntilOnTheLine(Clock::time_point until)
 {
     const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
@@ -139,194 +75,26 @@ void SleepUntilOnTheLine(Clock::time_point until)
         prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
 }
 
-// A byte of a pty's far end is taken at its time on the emulated line, slept for rather than
-// waited for awake: a port that spins for it takes the processor from the rest of the machine,
-// and from itself when the machine is busy.
-void AwaitArrival(Clock::time_point at)
-{
-    SleepUntilOnTheLine(at);
-}
-
 } // namespace
 
-void AnnouncePseudoTerminalBytes(const std::string& device, std::size_t count,
-                                 std::chrono::steady_clock::time_point lastByteAt, std::chrono::nanoseconds byteTime)
+void SetSerialLineMaker(TSerialLineMaker maker)
 {
-    if (count == 0)
-        return;
-    std::lock_guard lock(g_ptyLinesMutex);
-    TPtyAccount& account = PtyAccounts()[device];
-    TPtyPiece piece {account.written, account.written + count, lastByteAt, byteTime};
-    account.written = piece.end;
-    account.pieces.push_back(piece);
-    if (account.pieces.size() > kMostPiecesKept)
-        account.pieces.pop_front();
+    g_lineMaker = maker;
 }
 
-void WithdrawPseudoTerminalBytes(const std::string& device, std::size_t count)
+ISerialLine& TSerialPort::Line() const
 {
-    std::lock_guard lock(g_ptyLinesMutex);
-    const auto it = PtyAccounts().find(device);
-    if (it == PtyAccounts().end())
-        return;
-    TPtyAccount& account = it->second;
-    while (count > 0 && !account.pieces.empty()) {
-        TPtyPiece& back = account.pieces.back();
-        const std::uint64_t take = std::min<std::uint64_t>(count, back.end - back.begin);
-        back.end -= take;
-        account.written -= take;
-        count -= static_cast<std::size_t>(take);
-        if (back.end == back.begin)
-            account.pieces.pop_back();
-    }
-}
-
-void ClearPseudoTerminalArrival(const std::string& device)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    PtyAccounts().erase(device);
-    FarEnds().erase(device);
-    PtyLines().erase(device);
-}
-
-std::uint64_t PseudoTerminalPortWrites(const std::string& device)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    return FarEnds()[device].portWrites;
-}
-
-bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std::uint64_t writesSeen)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    TFarEnd& end = FarEnds()[device];
-    end.says = true;
-    if (state == TFarEndState::Waiting) {
-        if (end.portWrites != writesSeen)
-            return false;
-        end.writesAtWait = writesSeen;
-    }
-    if (state == TFarEndState::Busy && end.state != TFarEndState::Busy)
-        ++end.busySpells;
-    end.state = state;
-    end.holdUntil = 0;
-    return true;
-}
-
-void HoldPseudoTerminalFarEnd(const std::string& device, unsigned long untilReadTimeOuts)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    TFarEnd& end = FarEnds()[device];
-    end.says = true;
-    end.state = TFarEndState::Holding;
-    end.holdUntil = untilReadTimeOuts;
-}
-
-void CountPseudoTerminalBytesTaken(const std::string& device, std::size_t count)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    PtyLines()[device].taken += count;
-    TFarEnd& end = FarEnds()[device];
-    // What the far end still had of a write the port purged since is no debt of the port's.
-    end.unread -= std::min<std::uint64_t>(end.unread, count);
-}
-
-std::uint64_t PseudoTerminalBytesTaken(const std::string& device)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    return PtyLines()[device].taken;
-}
-
-void PseudoTerminalPortBytes(const std::string& device, std::uint64_t offset, std::size_t count,
-                             std::vector<TPortByteArrival>& out)
-{
-    const auto now = Clock::now();
-    out.assign(count, TPortByteArrival {now, now, false});
-    std::lock_guard lock(g_ptyLinesMutex);
-    TPtyLine& line = PtyLines()[device];
-    while (!line.pieces.empty() && line.pieces.front().end <= offset)
-        line.pieces.pop_front();
-    while (!line.withdrawn.empty() && line.withdrawn.front().second <= offset)
-        line.withdrawn.pop_front();
-    // Pieces and withdrawn stretches lie in the order of their bytes.
-    auto piece = line.pieces.begin();
-    auto gone = line.withdrawn.begin();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t at = offset + i;
-        while (piece != line.pieces.end() && piece->end <= at)
-            ++piece;
-        if (piece != line.pieces.end() && at >= piece->begin) {
-            out[i].at = piece->last - piece->byteTime * static_cast<long>(piece->end - 1 - at);
-            out[i].kept = out[i].at - piece->byteTime * static_cast<long>(kPseudoTerminalTransmitterCharacters);
-        }
-        while (gone != line.withdrawn.end() && gone->second <= at)
-            ++gone;
-        out[i].withdrawn = gone != line.withdrawn.end() && at >= gone->first;
-    }
-}
-
-unsigned long PseudoTerminalReadTimeOuts(const std::string& device)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    const auto it = FarEnds().find(device);
-    return it == FarEnds().end() ? 0 : it->second.readTimeOuts;
-}
-
-unsigned long PseudoTerminalOpens(const std::string& device)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    const auto it = FarEnds().find(device);
-    return it == FarEnds().end() ? 0 : it->second.opens;
+    return line_ ? *line_ : PlainLine();
 }
 
 bool TSerialPort::FarEndOwesNothing(std::uint64_t* busySpells) const
 {
-    if (!pty_)
-        return true;
-    std::lock_guard lock(g_ptyLinesMutex);
-    const auto it = FarEnds().find(device_);
-    if (it == FarEnds().end() || !it->second.says)
-        return true;
-    const TFarEnd& end = it->second;
-    if (busySpells)
-        *busySpells = end.busySpells;
-    // What the far end wrote is on its way until the driver shows it queued here: the kernel
-    // hands it over in a worker of its own.
-    const auto account = PtyAccounts().find(device_);
-    int queued = 0;
-    if (account != PtyAccounts().end() && fd_ >= 0 && ioctl(fd_, FIONREAD, &queued) == 0 && queued >= 0 &&
-        account->second.written > account->second.consumed + static_cast<std::uint64_t>(queued))
-        return false;
-    if (end.state == TFarEndState::Holding)
-        return end.holdUntil == 0 || end.readTimeOuts < end.holdUntil;
-    return end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait && end.unread == 0;
-}
-
-void TSerialPort::CountWriteToFarEnd(std::size_t count)
-{
-    if (!pty_)
-        return;
-    std::lock_guard lock(g_ptyLinesMutex);
-    TFarEnd& end = FarEnds()[device_];
-    ++end.portWrites;
-    end.unread += count;
-}
-
-void TSerialPort::WithdrawWriteToFarEnd(std::size_t count)
-{
-    if (!pty_ || count == 0)
-        return;
-    std::lock_guard lock(g_ptyLinesMutex);
-    TFarEnd& end = FarEnds()[device_];
-    end.unread -= std::min<std::uint64_t>(end.unread, count);
+    return Line().FarEndOwesNothing(busySpells);
 }
 
 void TSerialPort::CountReadTimeOut()
 {
-    ++emptyReads_;
-    if (!pty_)
-        return;
-    std::lock_guard lock(g_ptyLinesMutex);
-    ++FarEnds()[device_].readTimeOuts;
+    Line().ReadTimedOut();
 }
 
 TSerialPort::TBudget::TBudget(const TSerialPort& port, int timeoutMs)
@@ -350,137 +118,6 @@ Clock::duration TSerialPort::TBudget::Left()
     if (now >= hardStop_)
         left_ = Clock::duration::zero();
     return std::max(left_, Clock::duration::zero());
-}
-
-bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out) const
-{
-    return ArrivedOnPseudoTerminal(out, Clock::now());
-}
-
-bool TSerialPort::ArrivedOnPseudoTerminal(TArrivals& out, Clock::time_point now) const
-{
-    if (!pty_ || fd_ < 0)
-        return false;
-    // What the far end wrote may still wait in the tty layer's buffer for the kernel's worker to
-    // hand it on; FIONREAD does not see it there, a poll hands it on first.
-    pollfd look {fd_, POLLIN, 0};
-    ::poll(&look, 1, 0);
-    std::lock_guard lock(g_ptyLinesMutex);
-    const auto it = PtyAccounts().find(device_);
-    if (it == PtyAccounts().end())
-        return false;
-    const TPtyAccount& account = it->second;
-    int queued = 0;
-    if (ioctl(fd_, FIONREAD, &queued) != 0 || queued < 0)
-        return false;
-    const std::uint64_t queuedEnd = account.consumed + static_cast<std::uint64_t>(queued);
-    // The bytes queued are those from `consumed` on; each arrives one byte time after the one
-    // before it in its piece. The first still on the line ends what has arrived.
-    std::uint64_t arrivedEnd = queuedEnd;
-    out.next = now;
-    out.byteTime = {};
-    out.everyByteIn = true;
-    for (const TPtyPiece& piece : account.pieces)
-        if (piece.end > account.consumed && piece.last > now && piece.byteTime > std::chrono::nanoseconds::zero())
-            out.everyByteIn = false;
-    for (const TPtyPiece& piece : account.pieces) {
-        if (piece.end <= account.consumed)
-            continue;
-        if (piece.begin >= queuedEnd)
-            break;
-        std::uint64_t onTheLine = 0;
-        if (piece.last > now && piece.byteTime > std::chrono::nanoseconds::zero())
-            onTheLine = static_cast<std::uint64_t>((piece.last - now + piece.byteTime - std::chrono::nanoseconds(1)) / piece.byteTime);
-        const std::uint64_t dueEnd = std::max({piece.begin, account.consumed, piece.end - std::min(onTheLine, piece.end)});
-        if (dueEnd < piece.end) {
-            arrivedEnd = std::min(dueEnd, queuedEnd);
-            out.next = piece.last - piece.byteTime * static_cast<long>(piece.end - 1 - dueEnd);
-            out.byteTime = piece.byteTime;
-            break;
-        }
-    }
-    out.queued = static_cast<std::size_t>(queued);
-    out.arrived = static_cast<std::size_t>(arrivedEnd - account.consumed);
-    return true;
-}
-
-void TSerialPort::CountTakenOnPseudoTerminal(std::size_t count) const
-{
-    if (!pty_ || count == 0)
-        return;
-    std::lock_guard lock(g_ptyLinesMutex);
-    const auto it = PtyAccounts().find(device_);
-    if (it == PtyAccounts().end())
-        return;
-    TPtyAccount& account = it->second;
-    account.consumed += count;
-    while (!account.pieces.empty() && account.pieces.front().end <= account.consumed)
-        account.pieces.pop_front();
-}
-
-bool TSerialPort::DropArrivedOnPseudoTerminal()
-{
-    // The driver keeps more than it shows as queued when the port has not read for a while:
-    // what it hands over meanwhile is dropped in further rounds. Every round drops what had
-    // arrived when the purge began, never what came while it went on (a round is slow when the
-    // machine is busy, and the purge would chase the line to its end).
-    const Clock::time_point from = Clock::now();
-    for (int round = 0; round < 64; ++round) {
-        TArrivals line;
-        if (!ArrivedOnPseudoTerminal(line, from))
-            return round > 0;
-        if (line.everyByteIn) {
-            // Nothing is on the line: the driver's flush drops all, as on a real port.
-            tcflush(fd_, TCIFLUSH);
-            std::lock_guard lock(g_ptyLinesMutex);
-            const auto it = PtyAccounts().find(device_);
-            if (it != PtyAccounts().end()) {
-                it->second.consumed = it->second.written;
-                it->second.pieces.clear();
-            }
-            return true;
-        }
-        if (line.arrived == 0)
-            return true;
-        char sink[256];
-        for (std::size_t left = line.arrived; left > 0;) {
-            const ssize_t n = ::read(fd_, sink, std::min(left, sizeof sink));
-            if (n <= 0)
-                return true;
-            CountTakenOnPseudoTerminal(static_cast<std::size_t>(n));
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    return true;
-}
-
-bool PseudoTerminalLineFreeAt(const std::string& device, std::chrono::steady_clock::time_point& at)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    const auto it = PtyLines().find(device);
-    if (it == PtyLines().end() || it->second.freeAt == Clock::time_point {})
-        return false;
-    at = it->second.freeAt;
-    return true;
-}
-
-unsigned long PseudoTerminalStreamPauses(const std::string& device)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    const auto it = PtyLines().find(device);
-    return it == PtyLines().end() ? 0 : it->second.streamPauses;
-}
-
-void TSerialPort::SetLineFreeAt(Clock::time_point at)
-{
-    lineFreeAt_ = at;
-    if (!pty_)
-        return;
-    std::lock_guard lock(g_ptyLinesMutex);
-    if (at == Clock::time_point {})
-        PtyLines()[device_].freeAt = {};
-    else
-        PtyLines()[device_].freeAt = at;
 }
 
 void SetSerialTimeScale(double scale)
@@ -529,10 +166,9 @@ int TSerialPort::Open(const std::string& device, const TSerialSettings& settings
     fd_ = fd;
     pty_ = IsPtyDevice(fd);
     device_ = device;
-    emptyReads_ = 0;
-    SetLineFreeAt({});
-    injected_ = 0;
-    failNextRead_ = false;
+    const TSerialLineMaker maker = g_lineMaker;
+    line_ = maker ? maker(device, fd) : nullptr;
+    Line().Idle();
     if (!Apply(settings)) {
         Close();
         return spBadSettings;
@@ -543,10 +179,7 @@ int TSerialPort::Open(const std::string& device, const TSerialSettings& settings
     AskForLowLatency();
     Purge();
     SnapshotCounters();
-    if (pty_) {
-        std::lock_guard lock(g_ptyLinesMutex);
-        ++FarEnds()[device_].opens;
-    }
+    Line().Opened();
     return spOpened;
 }
 
@@ -554,7 +187,7 @@ void TSerialPort::Close()
 {
     if (fd_ < 0)
         return;
-    SetLineFreeAt({});
+    Line().Idle();
     if (lowLatencyAsked_) {
         // The driver is left as the port was found.
         serial_struct ss {};
@@ -654,41 +287,26 @@ bool TSerialPort::ApplyTermios(const TSerialSettings& s)
     return speedAndStopAsAsked();
 }
 
-bool TSerialPort::ReadBack(TSerialSettings& out) const
-{
-    termios t {};
-    if (fd_ < 0 || tcgetattr(fd_, &t) != 0)
-        return false;
-    out.baudRate = CodeToBaud(cfgetospeed(&t));
-    out.dataBits = (t.c_cflag & CSIZE) == CS7 ? 7 : (t.c_cflag & CSIZE) == CS8 ? 8 : 0;
-    out.parity = !(t.c_cflag & PARENB) ? TParity::None : (t.c_cflag & PARODD) ? TParity::Odd : TParity::Even;
-    out.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
-    return true;
-}
-
 long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook whileWaiting)
 {
     if (fd_ < 0)
         return -1;
-    if (failNextRead_) {
-        failNextRead_ = false;
+    if (!Line().Reading(count))
         return -1;
-    }
     if (count == 0)
         return 0;
-    drainedEmpty_ = false;
     TBudget budget(*this, timeoutMs);
     const auto slice = std::chrono::milliseconds(kWhileWaitingMs);
     for (;;) {
         std::size_t take = count;
         bool readable = true;
-        TArrivals line;
-        if (ArrivedOnPseudoTerminal(line)) {
+        ISerialLine::TArrivals line;
+        if (Line().Arrived(line, Clock::now())) {
             // What the driver has not handed over yet is not counted: wait for it below rather
             // than read it uncounted.
             readable = line.queued > 0;
             if (line.queued > 0 && line.arrived == 0) {
-                // The first byte queued is still on the emulated line.
+                // The first byte queued is still on the line.
                 const auto left = budget.Left();
                 if (left <= Clock::duration::zero()) {
                     CountReadTimeOut();
@@ -696,7 +314,9 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
                 }
                 const auto now = Clock::now();
                 if (line.next <= now + std::min<Clock::duration>(left, slice)) {
-                    AwaitArrival(line.next);
+                    // Slept for rather than waited for awake: a port that spins for it takes
+                    // the processor from the rest of the machine, and from itself.
+                    SleepUntilOnTheLine(line.next);
                     continue;
                 }
                 SleepUntilOnTheLine(now + std::min<Clock::duration>(left, slice));
@@ -708,7 +328,7 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
         }
         ssize_t n = readable ? ::read(fd_, buffer, take) : 0;
         if (n > 0) {
-            CountTakenOnPseudoTerminal(static_cast<std::size_t>(n));
+            Line().Taken(static_cast<std::size_t>(n));
             return n;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
@@ -746,31 +366,7 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
     const auto* p = static_cast<const unsigned char*>(bytes);
     std::size_t done = 0;
     while (done < count) {
-        // On a pty the far end may read the bytes before write returns: their line time is
-        // published first, for all of them, and taken back for those the pty did not take.
-        const auto lineFrom = std::max(lineFreeAt_, Clock::now());
-        if (pty_ && drainedEmpty_ && lineFreeAt_ != Clock::time_point {}) {
-            // The port waited for the line to empty and wrote again without a read between:
-            // the line stood idle in the middle of what was meant as one stream.
-            std::lock_guard lock(g_ptyLinesMutex);
-            ++PtyLines()[device_].streamPauses;
-        }
-        drainedEmpty_ = false;
-        if (pty_) {
-            SetLineFreeAt(lineFrom + CharacterTime() * static_cast<long>(count - done));
-            PublishWrite(lineFrom, count - done);
-        }
-        CountWriteToFarEnd(count - done);
-        if (beforeWrite_) {
-            const auto hook = std::exchange(beforeWrite_, nullptr);
-            hook(beforeWriteContext_);
-        }
-        ssize_t n = ::write(fd_, p + done, count - done);
-        WithdrawWriteToFarEnd(count - done - static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-        if (pty_) {
-            SetLineFreeAt(n > 0 ? lineFrom + CharacterTime() * n : lineFrom);
-            TrimLastWrite(lineFrom, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-        }
+        const long n = WriteOnce(p + done, count - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             if (accepted)
@@ -794,19 +390,23 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
     return static_cast<long>(done);
 }
 
+long TSerialPort::WriteOnce(const unsigned char* bytes, std::size_t count)
+{
+    // The line is told first: its far end may read the bytes before write returns.
+    Line().Writing(count, CharacterTime());
+    const ssize_t n = ::write(fd_, bytes, count);
+    Line().Written(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    return n;
+}
+
 long TSerialPort::Offer(const void* bytes, std::size_t count)
 {
     if (fd_ < 0)
         return -1;
-    if (pty_) {
-        std::size_t accepted = 0;
-        Write(bytes, count, 0, nullptr, &accepted);
-        return static_cast<long>(accepted);
-    }
     const auto* p = static_cast<const unsigned char*>(bytes);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::write(fd_, p + done, count - done);
+        const long n = WriteOnce(p + done, count - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
@@ -818,67 +418,6 @@ long TSerialPort::Offer(const void* bytes, std::size_t count)
         break;
     }
     return static_cast<long>(done);
-}
-
-void TSerialPort::PublishWrite(Clock::time_point lineFrom, std::size_t count)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    TPtyLine& line = PtyLines()[device_];
-    const auto byteTime = CharacterTime();
-    line.pieces.push_back({line.written, line.written + count, lineFrom + byteTime * static_cast<long>(count), byteTime});
-    if (line.pieces.size() > kMostPiecesKept)
-        line.pieces.pop_front();
-}
-
-void TSerialPort::TrimLastWrite(Clock::time_point lineFrom, std::size_t taken)
-{
-    std::lock_guard lock(g_ptyLinesMutex);
-    TPtyLine& line = PtyLines()[device_];
-    if (line.pieces.empty())
-        return;
-    TPtyPiece& piece = line.pieces.back();
-    piece.end = piece.begin + taken;
-    piece.last = lineFrom + piece.byteTime * static_cast<long>(taken);
-    line.written = piece.end;
-    if (taken == 0)
-        line.pieces.pop_back();
-}
-
-std::size_t TSerialPort::WithdrawUnsent()
-{
-    // The transmitter's own few characters go out all the same; what the emulated driver holds
-    // behind them is withdrawn: the far end drops it when it comes to it.
-    // The time is taken under the lock: a far end that looked at the bytes before took its own
-    // time before this one, so what it took as due is never withdrawn.
-    std::lock_guard lock(g_ptyLinesMutex);
-    const auto now = Clock::now();
-    const auto keepUntil = now + CharacterTime() * static_cast<long>(kPseudoTerminalTransmitterCharacters);
-    TPtyLine& line = PtyLines()[device_];
-    std::uint64_t cut = line.pieces.empty() ? line.written : line.pieces.back().end;
-    const std::uint64_t top = cut;
-    while (!line.pieces.empty()) {
-        TPtyPiece& piece = line.pieces.back();
-        if (piece.last <= keepUntil || piece.byteTime <= std::chrono::nanoseconds::zero())
-            break;
-        const auto late = std::min<std::uint64_t>(
-            piece.end - piece.begin,
-            static_cast<std::uint64_t>((piece.last - keepUntil + piece.byteTime - std::chrono::nanoseconds(1)) /
-                                       piece.byteTime));
-        cut = piece.end - late;
-        piece.last -= piece.byteTime * static_cast<long>(late);
-        piece.end = cut;
-        if (piece.end > piece.begin)
-            break;
-        line.pieces.pop_back();
-    }
-    if (cut < top)
-        line.withdrawn.emplace_back(cut, top);
-    if (line.withdrawn.size() > kMostPiecesKept)
-        line.withdrawn.pop_front();
-    if (cut < top && lineFreeAt_ > keepUntil)
-        lineFreeAt_ = line.pieces.empty() ? now : std::min(line.pieces.back().last, keepUntil);
-    line.freeAt = lineFreeAt_;
-    return static_cast<std::size_t>(top - cut);
 }
 
 std::chrono::nanoseconds TSerialPort::CharacterTime() const
@@ -899,8 +438,8 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWa
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
     const auto slice = std::chrono::milliseconds(kWhileWaitingMs);
-    if (pty_) {
-        const auto until = lineFreeAt_ - CharacterTime() * static_cast<long>(left);
+    if (Clock::time_point freeAt; Line().FreeAt(freeAt)) {
+        const auto until = freeAt - CharacterTime() * static_cast<long>(left);
         const auto end = std::min(until, deadline);
         while (Clock::now() + slice < end) {
             SleepUntilOnTheLine(Clock::now() + slice);
@@ -910,7 +449,7 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWa
         SleepUntilOnTheLine(end);
         if (until > deadline)
             return false;
-        drainedEmpty_ = left == 0;
+        Line().Drained(left);
         return true;
     }
     // tcdrain alone could block without end on a stalled line: watch the queue against the
@@ -941,8 +480,8 @@ std::size_t TSerialPort::PurgeOutput()
 {
     if (fd_ < 0)
         return 0;
-    if (pty_)
-        return WithdrawUnsent();
+    if (std::size_t dropped = 0; Line().DropOutput(dropped, CharacterTime()))
+        return dropped;
     int queued = 0;
     if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < 0)
         queued = 0;
@@ -953,22 +492,23 @@ std::size_t TSerialPort::PurgeOutput()
 void TSerialPort::Purge()
 {
     if (fd_ >= 0) {
-        if (pty_) {
-            // The pty keeps the port's bytes in order for its far end, which drops those withdrawn.
-            WithdrawUnsent();
-            if (!DropArrivedOnPseudoTerminal())
-                tcflush(fd_, TCIFLUSH);
-        } else {
+        std::size_t dropped = 0;
+        const bool output = Line().DropOutput(dropped, CharacterTime());
+        const bool input = Line().DropInput();
+        if (!output && !input)
             tcflush(fd_, TCIOFLUSH);
-        }
+        else if (!output)
+            tcflush(fd_, TCOFLUSH);
+        else if (!input)
+            tcflush(fd_, TCIFLUSH);
     }
-    SetLineFreeAt({});
+    Line().Idle();
 }
 
 void TSerialPort::PurgeInput()
 {
-    // What is still on the emulated line of a pty comes in after the purge, as on a real line.
-    if (fd_ >= 0 && !DropArrivedOnPseudoTerminal())
+    // What is still on the line comes in after the purge.
+    if (fd_ >= 0 && !Line().DropInput())
         tcflush(fd_, TCIFLUSH);
 }
 
@@ -995,8 +535,7 @@ void TSerialPort::SnapshotCounters()
 
 unsigned TSerialPort::TakeLineErrors()
 {
-    unsigned bits = injected_;
-    injected_ = 0;
+    unsigned bits = Line().TakeErrors();
     if (haveCounters_) {
         serial_icounter_struct c {};
         if (ioctl(fd_, TIOCGICOUNT, &c) == 0) {

@@ -1,6 +1,7 @@
 #include "platform/system/file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,23 +10,29 @@
 
 namespace {
 
-TDiskFault& Fault()
-{
-    static TDiskFault fault;
-    return fault;
-}
-
-// The error number a test's stand-in for the disk gives this step, 0 to go on.
-int FaultOf(TDiskStep step, const std::string& path)
-{
-    return Fault() ? Fault()(step, path) : 0;
-}
+IDisk g_systemDisk;
+std::atomic<IDisk*> g_disk {&g_systemDisk};
 
 } // namespace
 
-void SetDiskFault(TDiskFault fault)
+long IDisk::Write(const std::string&, int fd, const void* bytes, std::size_t count)
 {
-    Fault() = std::move(fault);
+    return ::write(fd, bytes, count);
+}
+
+bool IDisk::Rename(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool IDisk::Exchange(const std::string& a, const std::string& b)
+{
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+void SetDisk(IDisk* disk)
+{
+    g_disk = disk ? disk : &g_systemDisk;
 }
 
 TFile::~TFile()
@@ -134,13 +141,8 @@ std::size_t TFile::ReadDirect(char* p, std::size_t n)
 std::size_t TFile::WriteDirect(const char* p, std::size_t n)
 {
     std::size_t done = 0;
-    if (const int fault = n > 0 ? FaultOf(TDiskStep::Write, path_) : 0) {
-        errno = fault;
-        SetError("cannot write");
-        return 0;
-    }
     while (done < n) {
-        ssize_t r = ::write(fd_, p + done, n - done);
+        const long r = g_disk.load()->Write(path_, fd_, p + done, n - done);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -388,18 +390,10 @@ bool IsWriteProtected(const std::string& path)
 
 bool ReplaceFile(const std::string& from, const std::string& to)
 {
-    if (const int fault = FaultOf(TDiskStep::Replace, to)) {
-        errno = fault;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return g_disk.load()->Rename(from, to);
 }
 
 bool ExchangeFiles(const std::string& a, const std::string& b)
 {
-    if (const int fault = FaultOf(TDiskStep::Replace, b)) {
-        errno = fault;
-        return false;
-    }
-    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+    return g_disk.load()->Exchange(a, b);
 }

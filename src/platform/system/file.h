@@ -156,10 +156,17 @@ const TWriteFailure& LastWriteFailure();
 bool ReplaceFile(const std::string& from, const std::string& to);
 bool ExchangeFiles(const std::string& a, const std::string& b);
 
-// The disk as tests make it fail: asked before every write of a TFile (with the file's path) and
-// every rename or exchange of ReplaceFile and ExchangeFiles (with the path replaced); an answer
-// other than 0 is the system's error number the step then fails with (ENOSPC: the disk is full).
-enum class TDiskStep { Write, Replace };
-using TDiskFault = std::function<int(TDiskStep step, const std::string& path)>;
-// An empty function takes the stand-in away.
-void SetDiskFault(TDiskFault fault);
+// The disk's steps a save can fail at: every write of a TFile, and the rename or exchange of
+// ReplaceFile and ExchangeFiles. The plain disk is the system's; another one (a disk that fills
+// up) is set for every file from then on.
+class IDisk {
+public:
+    virtual ~IDisk() = default;
+    // As write(2) on the open file `path`: the count written, or -1 with errno set.
+    virtual long Write(const std::string& path, int fd, const void* bytes, std::size_t count);
+    // As rename(2), and renameat2(2) with RENAME_EXCHANGE: false, with errno set, on failure.
+    virtual bool Rename(const std::string& from, const std::string& to);
+    virtual bool Exchange(const std::string& a, const std::string& b);
+};
+// nullptr: the system's disk again.
+void SetDisk(IDisk* disk);

@@ -21,6 +21,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/main_window_services.h"
+#include "support/recording_services.h"
 #include "support/temp_folder.h"
 
 namespace lumivex_dialog_test {
@@ -88,7 +89,7 @@ protected:
         TUserInput::SelectPage(*d.PageControl, page->PageIndex());
     }
 
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     std::unique_ptr<CLadder> ladder;
     TTempFolder folder;
     TScriptedMessageBoxes boxes;

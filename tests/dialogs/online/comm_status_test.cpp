@@ -8,6 +8,7 @@
 #include "families/norvet/norvet_models.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "support/recording_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
@@ -38,7 +39,7 @@ protected:
     THvcCommStatus& Open() { return dynamic_cast<THvcCommStatus&>(*halvic->CreateCommStatusDialog(nullptr)); }
 
     TSimLink link;
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     std::unique_ptr<CHalvic> halvic = std::make_unique<CHalvic>();
 };
 
@@ -119,7 +120,7 @@ TEST(CommStatusSim, TheRefreshFillsTheWindowFromTheSimulatedHalvic)
     TSimLink link(1, "", 0.1);
     TNorvetPlcSim sim(link.Far(0));
     sim.Start();
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     SetMainWindowServices(&services);
     auto halvic = std::make_unique<CHalvic>();
     halvic->SetComPort(0);

@@ -7,6 +7,7 @@
 #include "plc/link/comm_errors.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "support/recording_services.h"
 #include "plc/monitor_values.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
@@ -43,7 +44,7 @@ protected:
     }
     void Refresh() { plc.RunPLCStatusMonitor(plc.GetMonitorValues()); }
 
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     TSimLink link;
     TKvxPlcSim sim;
     CJorvanA plc;

@@ -4,6 +4,7 @@
 
 #include "dialogs/online/kvx_status.h"
 #include "plc/main_window_services.h"
+#include "support/recording_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
@@ -43,7 +44,7 @@ protected:
         SetMainWindowServices(nullptr);
     }
 
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     TTestKvxPlc plc;
     TPlkStatus* window = nullptr;
 };

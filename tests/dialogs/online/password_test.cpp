@@ -9,6 +9,7 @@
 #include "families/tesrin/tesrin.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "support/recording_services.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
@@ -74,7 +75,7 @@ protected:
     TSimLink link;
     TNorvetPlcSim sim;
     CNorvet plc;
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     TScriptedMessageBoxes boxes;
 };
 

@@ -15,6 +15,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "support/recording_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
@@ -46,7 +47,7 @@ protected:
     }
 
     TSimLink link;
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     TOwned<TNvtSeriesPLCStatus> window;
 };
 

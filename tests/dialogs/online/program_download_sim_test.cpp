@@ -12,6 +12,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "platform/serial/serial_port.h"
+#include "sim/pty_line.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/headless_backend.h"
@@ -140,7 +141,7 @@ public:
         if (dialog)
             paints.push_back({dialog->LblNvt_1->Visible() && dialog->LblNvt_2->Visible(), dialog->Height(),
                               network->IsOpen(),
-                              network->IsOpen() ? network->GetCommunicationData().GetPortHandle()->EmptyReads() : 0,
+                              network->IsOpen() ? PortEmptyReads(network->GetCommunicationData().GetPortHandle()->Device()) : 0,
                               dialog->CmdOk->Enabled()});
     }
     TProgramDownload* dialog = nullptr;

@@ -10,6 +10,7 @@
 #include "dialogs/online/plc_status.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "support/recording_services.h"
 #include "plc/monitor_values.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/headless_backend.h"
@@ -58,7 +59,7 @@ protected:
     TSimLink link;
     TNorvetPlcSim sim;
     TPlc plc;
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     TScriptedMessageBoxes boxes;
     TNvtSeriesPLCStatus* window = nullptr;
 };

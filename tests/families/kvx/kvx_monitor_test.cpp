@@ -15,6 +15,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "support/recording_services.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/monitor_values.h"
 #include "platform/serial/serial_port.h"
@@ -110,7 +111,7 @@ protected:
     }
     int Count(int slot) { return link.Network(0).GetErrorCount(static_cast<unsigned char>(slot)); }
 
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     TSimLink link;
     TKvxPlcSim sim;
     TNetworkMonitorHost host;

@@ -5,6 +5,7 @@
 #include "ladder/symbol_table.h"
 #include "norvet_test_support.h"
 #include "plc/main_window_services.h"
+#include "support/recording_services.h"
 
 #include <gtest/gtest.h>
 
@@ -285,7 +286,7 @@ TEST(NorvetSeries, DefaultPortParametersValidateThePort)
 
 TEST(NorvetModels, PopupMenuItemsFollowTheModel)
 {
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     SetMainWindowServices(&services);
     CNorvet norvet;
     norvet.CustomizeLadderEditorPopupMenu();

@@ -2,6 +2,7 @@
 #include "families/tesrin/tesrin.h"
 #include "norvet_test_support.h"
 #include "plc/main_window_services.h"
+#include "support/recording_services.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ class NorvetStatus : public ::testing::Test {
 protected:
     void SetUp() override { SetMainWindowServices(&services); }
     void TearDown() override { SetMainWindowServices(nullptr); }
-    TPlainMainWindowServices services;
+    TRecordingMainWindowServices services;
     TTestNorvetDialogs dialogs;
 };
 

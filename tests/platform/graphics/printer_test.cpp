@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "support/faulty_printer.h"
+
 namespace {
 
 struct PrinterTest : ::testing::Test {
     PrinterTest()
     {
-        auto backend = std::make_unique<THeadlessPrinterBackend>();
+        auto backend = std::make_unique<TFaultyPrinterBackend>();
         headless = backend.get();
         printer.SetBackend(std::move(backend));
     }
 
     TPrinter printer;
-    THeadlessPrinterBackend* headless = nullptr;
+    TFaultyPrinterBackend* headless = nullptr;
 };
 
 TEST_F(PrinterTest, RecordsEveryPageOfAJob)

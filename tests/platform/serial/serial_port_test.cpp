@@ -4,12 +4,23 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/serial/serial_port.h"
+#include "sim/pty_line.h"
 #include "sim/pty_pair.h"
 
 namespace {
+
+// Unix98 pseudo-terminal slaves use majors 136..143.
+bool IsPseudoTerminal(const std::string& device)
+{
+    struct stat st {};
+    return stat(device.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 &&
+           major(st.st_rdev) <= 143;
+}
 
 class SerialPortTest : public ::testing::Test {
 protected:
@@ -31,15 +42,15 @@ TEST_F(SerialPortTest, OpenedPortHasTheAskedSpeedAndFraming)
         ASSERT_EQ(port.Open(pty.DevicePath(), c.asked), spOpened) << c.asked.baudRate;
         EXPECT_EQ(port.Settings(), c.asked);
         TSerialSettings back;
-        ASSERT_TRUE(port.ReadBack(back));
+        ASSERT_TRUE(pty.ReadBack(back));
         EXPECT_EQ(back.baudRate, c.asked.baudRate);
         EXPECT_EQ(back.stopBits, c.asked.stopBits);
         // A pseudo-terminal carries 8 data bits without parity whatever is asked.
-        ASSERT_TRUE(port.IsPseudoTerminal());
+        ASSERT_TRUE(IsPseudoTerminal(pty.DevicePath()));
         EXPECT_TRUE(back.dataBits == c.asked.dataBits || back.dataBits == 8);
         EXPECT_TRUE(back.parity == c.asked.parity || back.parity == TParity::None);
         // Low latency is a USB adapter's: a pty has none to give and opens as it is.
-        EXPECT_FALSE(port.LowLatency());
+        EXPECT_FALSE(pty.LowLatency());
     }
 }
 
@@ -93,11 +104,11 @@ TEST_F(SerialPortTest, SilentLineReturnsNothingAfterTheTimeout)
     char c;
     EXPECT_EQ(port.Read(&c, 1, 1000), 0);
     EXPECT_EQ(port.Read(&c, 1, 1000), 0);
-    EXPECT_EQ(port.EmptyReads(), 2u);
+    EXPECT_EQ(PortEmptyReads(pty.DevicePath()), 2u);
     ASSERT_TRUE(pty.WriteAll("x"));
     EXPECT_EQ(port.Read(&c, 1, 1000), 1);
     EXPECT_EQ(c, 'x');
-    EXPECT_EQ(port.EmptyReads(), 2u);
+    EXPECT_EQ(PortEmptyReads(pty.DevicePath()), 2u);
 }
 
 // The far end's thread held up by the scheduler at the worst moment: the port's time-outs count
@@ -160,14 +171,14 @@ TEST_F(SerialPortTest, AFarEndHeldUpIsNeverTakenForASilentOne)
         EXPECT_EQ(port.Write("req", 3, 1000), 3);
         std::string got;
         char buffer[8];
-        while (got.size() < 3 && port.EmptyReads() <= c.holdFor + 1) {
+        while (got.size() < 3 && PortEmptyReads(pty.DevicePath()) <= c.holdFor + 1) {
             const long n = port.Read(buffer, sizeof buffer, 1000);
             if (n > 0)
                 got.append(buffer, static_cast<std::size_t>(n));
         }
         far.join();
         EXPECT_EQ(got, "ans");
-        EXPECT_EQ(port.EmptyReads(), c.holdFor);
+        EXPECT_EQ(PortEmptyReads(pty.DevicePath()), c.holdFor);
     }
 }
 
@@ -198,13 +209,13 @@ TEST_F(SerialPortTest, AnAnswerGivenWhileThePortWasHeldUpIsNotTimedOut)
     };
     std::string got;
     char buffer[8];
-    while (got.size() < 3 && port.EmptyReads() == 0) {
+    while (got.size() < 3 && PortEmptyReads(pty.DevicePath()) == 0) {
         const long n = port.Read(buffer, sizeof buffer, 1000, answerWhileHeldUp);
         if (n > 0)
             got.append(buffer, static_cast<std::size_t>(n));
     }
     EXPECT_EQ(got, "ans");
-    EXPECT_EQ(port.EmptyReads(), 0u);
+    EXPECT_EQ(PortEmptyReads(pty.DevicePath()), 0u);
 }
 
 TEST_F(SerialPortTest, PurgeDropsWhatWaited)
@@ -226,7 +237,7 @@ TEST_F(SerialPortTest, DataBitsSwitchKeepsSpeedAndStopBits)
     ASSERT_TRUE(port.SetDataBits(8));
     EXPECT_EQ(port.Settings().dataBits, 8);
     TSerialSettings back;
-    ASSERT_TRUE(port.ReadBack(back));
+    ASSERT_TRUE(pty.ReadBack(back));
     EXPECT_EQ(back.baudRate, 9600);
     EXPECT_EQ(back.stopBits, 2);
     EXPECT_FALSE(port.SetDataBits(5));
@@ -238,8 +249,8 @@ TEST_F(SerialPortTest, InjectedLineErrorsAreReportedOnce)
     TSerialPort port;
     ASSERT_EQ(port.Open(pty.DevicePath(), {}), spOpened);
     EXPECT_EQ(port.TakeLineErrors(), 0u);
-    port.InjectLineErrors(lsFrame);
-    port.InjectLineErrors(lsParity);
+    InjectLineErrors(pty.DevicePath(), lsFrame);
+    InjectLineErrors(pty.DevicePath(), lsParity);
     EXPECT_EQ(port.TakeLineErrors(), unsigned(lsFrame | lsParity));
     EXPECT_EQ(port.TakeLineErrors(), 0u);
 }
@@ -275,16 +286,16 @@ TEST_F(SerialPortTest, AFarEndThatHasTheRequestStillToTakeStopsTheReplyWait)
         // rounds make sure it was.
         for (int round = 0; round < 20; ++round) {
             if (c.duringWrite)
-                port.InjectBeforeWrite([](void* far) { static_cast<TPtyPair*>(far)->LookForInput(); }, &pty);
+                InjectBeforeWrite(pty.DevicePath(), [](void* far) { static_cast<TPtyPair*>(far)->LookForInput(); }, &pty);
             ASSERT_EQ(port.Write("REQ\r", 4, 1000), 4);
             if (!c.duringWrite)
                 pty.LookForInput();
             // The far end is held up now: the reply wait stands still until its own hook ends it.
             g_turns = 0;
-            const unsigned long timeOuts = port.EmptyReads();
+            const unsigned long timeOuts = PortEmptyReads(pty.DevicePath());
             char reply;
             EXPECT_EQ(port.Read(&reply, 1, 1000, &SecondTurnEndsTheWait), 0);
-            ASSERT_EQ(port.EmptyReads(), timeOuts) << "round " << round << ": the wait ran out";
+            ASSERT_EQ(PortEmptyReads(pty.DevicePath()), timeOuts) << "round " << round << ": the wait ran out";
             EXPECT_EQ(pty.ReadSome(4, 1000), "REQ\r");
         }
     }

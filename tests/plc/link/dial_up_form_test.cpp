@@ -22,6 +22,7 @@
 #include "plc/link/modem_properties.h"
 #include "sim/fake_modem.h"
 #include "sim/sim_link.h"
+#include "support/failing_disk.h"
 
 namespace {
 
@@ -243,11 +244,12 @@ TEST_F(DialUpFormTest, APhoneListThatCannotBeWrittenStaysAsItWasAndTheBoxSaysWhy
                 TDialEntry& e = dynamic_cast<TDialEntry&>(entry);
                 e.GrdEntry->SetCells(1, 5, "Reservoir");
                 e.GrdEntry->SetCells(2, 5, "011-222");
-                SetDiskFault([&c](TDiskStep step, const std::string&) {
-                    return step == TDiskStep::Write ? c.full : 0;
-                });
-                TUserInput::Click(*e.CmdOK);
-                SetDiskFault(nullptr);
+                {
+                    const TFailingDisk disk([&c](TDiskStep step, const std::string&) {
+                        return step == TDiskStep::Write ? c.full : 0;
+                    });
+                    TUserInput::Click(*e.CmdOK);
+                }
                 EXPECT_EQ(e.ModalResult(), mrNone);
                 EXPECT_EQ(e.GrdEntry->Cells(1, 5), "Reservoir");
                 TUserInput::Click(*e.CmdCancel);

@@ -132,7 +132,7 @@ TEST(PlcNetworkTest, OpenedPortHasTheStoredSettingsAndIsRecordedUnderItsIndex)
     EXPECT_EQ(GetPortHandle(0), nullptr);
     EXPECT_EQ(handle->Device(), link.Far(2).DevicePath());
     TSerialSettings back;
-    ASSERT_TRUE(handle->ReadBack(back));
+    ASSERT_TRUE(link.Far(2).ReadBack(back));
     EXPECT_EQ(back.baudRate, 19200);
     EXPECT_EQ(back.stopBits, 2);
     EXPECT_EQ(back.dataBits, 8);
@@ -143,7 +143,7 @@ TEST(PlcNetworkTest, OpenedPortHasTheStoredSettingsAndIsRecordedUnderItsIndex)
     CPlcNetwork& com1 = link.Network(0);
     ASSERT_EQ(com1.OpenPort(), 0);
     TSerialPort* h1 = GetPortHandle(0);
-    ASSERT_TRUE(h1 && h1->ReadBack(back));
+    ASSERT_TRUE(h1 && link.Far(0).ReadBack(back));
     EXPECT_EQ(back.baudRate, 9600);
     EXPECT_EQ(back.stopBits, 1);
     EXPECT_EQ(h1->Settings(), (TSerialSettings {9600, 7, TParity::Even, 1}));

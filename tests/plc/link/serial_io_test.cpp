@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/serial/serial_port.h"
+#include "sim/pty_line.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
@@ -106,11 +107,11 @@ TEST_F(SerialIoTest, SilentPeerCostsTheBudgetAndCountsReplyTimeoutOnce)
     } cases[] = {{500, 2}, {1000, 3}, {0, 2}, {2500, 4}};
     int expectedKind6 = 0;
     for (const auto& c : cases) {
-        unsigned long before = Line().EmptyReads();
+        unsigned long before = PortEmptyReads(Line().Device());
         std::vector<unsigned char> line {'j', 'u', 'n', 'k'};
         EXPECT_EQ(ReadPortLine(0, line, 20, c.budget), -1);
         EXPECT_TRUE(line.empty());
-        EXPECT_EQ(Line().EmptyReads() - before, c.emptyReads) << c.budget;
+        EXPECT_EQ(PortEmptyReads(Line().Device()) - before, c.emptyReads) << c.budget;
         EXPECT_EQ(Count(8 + ceReplyTimeout), ++expectedKind6);
     }
     EXPECT_EQ(Count(csAllErrors), expectedKind6);
@@ -120,10 +121,10 @@ TEST_F(SerialIoTest, SilentPeerCostsTheBudgetAndCountsReplyTimeoutOnce)
 TEST_F(SerialIoTest, LongestBudgetCountsSixtySevenEmptyReads)
 {
     SetSerialTimeScale(0.001);
-    unsigned long before = Line().EmptyReads();
+    unsigned long before = PortEmptyReads(Line().Device());
     std::vector<unsigned char> line;
     EXPECT_EQ(ReadPortLine(0, line, 20, 65535), -1);
-    EXPECT_EQ(Line().EmptyReads() - before, 67u);
+    EXPECT_EQ(PortEmptyReads(Line().Device()) - before, 67u);
     EXPECT_EQ(Count(8 + ceReplyTimeout), 1);
 }
 
@@ -140,12 +141,12 @@ TEST_F(SerialIoTest, EveryByteResetsTheBudget)
     for (std::size_t i = 0; i < bytes.size(); ++i)
         ASSERT_TRUE(link.Far(0).WriteAll(bytes.substr(i, 1), 1000, from + gap * static_cast<long>(i + 1),
                                          std::chrono::duration_cast<std::chrono::nanoseconds>(gap)));
-    const unsigned long before = Line().EmptyReads();
+    const unsigned long before = PortEmptyReads(Line().Device());
     std::vector<unsigned char> line;
     int got = ReadPortLine(0, line, 10, 500);
     EXPECT_EQ(got, 4);
     EXPECT_EQ(Text(line), "ABC\r");
-    EXPECT_LE(Line().EmptyReads() - before, bytes.size());
+    EXPECT_LE(PortEmptyReads(Line().Device()) - before, bytes.size());
     EXPECT_EQ(Count(csAllErrors), 0);
 }
 
@@ -158,18 +159,18 @@ TEST_F(SerialIoTest, ReadPortByteTakesOneByteOrCountsCharacterTimeout)
     EXPECT_EQ(ReadPortByte(0, &b, 1000), 0);
     EXPECT_EQ(b, 'Z');
 
-    unsigned long before = Line().EmptyReads();
+    unsigned long before = PortEmptyReads(Line().Device());
     EXPECT_EQ(ReadPortByte(0, &b, 1000), -1);
     EXPECT_EQ(b, 0);
-    EXPECT_EQ(Line().EmptyReads() - before, 3u);
+    EXPECT_EQ(PortEmptyReads(Line().Device()) - before, 3u);
     EXPECT_EQ(Count(8 + ceCharacterTimeout), 1);
     EXPECT_EQ(Count(csAllErrors), 1);
 }
 
 TEST_F(SerialIoTest, LineErrorsOfAFailedReadAreCountedAndNamed)
 {
-    Line().InjectLineErrors(lsFrame | lsParity | lsBreak);
-    Line().InjectReadFailure();
+    InjectLineErrors(Line().Device(), lsFrame | lsParity | lsBreak);
+    InjectReadFailure(Line().Device());
     char c;
     EXPECT_EQ(ReadPort(0, &c, 1), -1);
     EXPECT_EQ(Count(csAllErrors), 1);
@@ -181,15 +182,15 @@ TEST_F(SerialIoTest, LineErrorsOfAFailedReadAreCountedAndNamed)
     EXPECT_EQ(GetCommErrorText(4), "Receive Frame Error");
     EXPECT_EQ(GetCommErrorText(5), "Break is found");
 
-    Line().InjectLineErrors(lsOverrun);
-    Line().InjectReadFailure();
+    InjectLineErrors(Line().Device(), lsOverrun);
+    InjectReadFailure(Line().Device());
     unsigned char b;
     EXPECT_EQ(ReadPortByte(0, &b, 1000), -1);
     EXPECT_EQ(Count(2), 1);
     EXPECT_EQ(Count(csAllErrors), 2);
 
     // Errors the driver reported are cleared by taking them.
-    Line().InjectLineErrors(lsRxOverflow);
+    InjectLineErrors(Line().Device(), lsRxOverflow);
     EXPECT_EQ(GetPortErrors(0), lsRxOverflow);
     EXPECT_EQ(GetPortErrors(0), 0);
 }

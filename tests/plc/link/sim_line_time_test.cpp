@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/serial/serial_port.h"
+#include "sim/pty_line.h"
 #include "sim/norvet_sim_line.h"
 #include "sim/pty_pair.h"
 

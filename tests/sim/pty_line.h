@@ -1,0 +1,86 @@
+#pragma once
+// The line of a port opened on a pseudo-terminal. A pty has no line of its own: a port writing
+// to one keeps the time of the line it stands in for (11 bit times a character at the port's
+// rate, on the link's clock), and the simulated device at the far end (a thread of the same
+// process) says when its bytes arrive and what it is doing. UsePseudoTerminalLines makes every
+// port opened on a pty from then on keep such a line; the rest is the far end's side of it, by
+// device name.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Every port opened on a pty from now on keeps its line here (TPtyPair asks for it).
+void UsePseudoTerminalLines();
+
+// When the bytes the port on `device` has written so far reach the far end, so that the far
+// end's own wake-up is not taken for line time. False when no open port on `device` has written
+// since it was opened or purged.
+bool PseudoTerminalLineFreeAt(const std::string& device, std::chrono::steady_clock::time_point& at);
+// How often a port on `device` waited for its line to run empty and then wrote again with no read
+// between (the pieces of one stream with a pause between them by the program's own doing; a
+// thread that wakes late on a busy machine is not counted).
+unsigned long PseudoTerminalStreamPauses(const std::string& device);
+// The other way round: the far end may write what it sends ahead of the emulated line. It
+// announces every piece before writing it (`count` bytes, the last arriving at `lastByteAt`,
+// each one `byteTime` after the one before; a zero byte time: all there at once) and withdraws
+// what it then failed to write. A port reading the pty takes no byte before its time, and a
+// purge drops only the bytes that have arrived. Cleared when the far end goes.
+void AnnouncePseudoTerminalBytes(const std::string& device, std::size_t count,
+                                 std::chrono::steady_clock::time_point lastByteAt, std::chrono::nanoseconds byteTime);
+void WithdrawPseudoTerminalBytes(const std::string& device, std::size_t count);
+void ClearPseudoTerminalArrival(const std::string& device);
+// The far end may also say what it is doing, so that its own thread, held up on a busy machine,
+// is never taken for a silent device: while it is busy (it has input to take or is answering),
+// the time-outs of the port's reads and writes on that pty stand still; while it waits for input
+// with nothing unread, or holds back on purpose (a slow device), they run. A far end that says
+// nothing leaves them on the wall clock. A wait is stretched to kLongestStretchMs of real time
+// beyond its own at most. Bytes the port wrote count as unread until the far end says it took
+// them (CountPseudoTerminalBytesTaken): the kernel hands a pty's bytes over in a worker of its
+// own, so a far end that looks for input may see none of a request already written.
+enum class TFarEndState { Busy, Waiting, Holding };
+// The count of writes the port has made to the pty; a far end that is about to wait takes it
+// before it looks for unread input.
+std::uint64_t PseudoTerminalPortWrites(const std::string& device);
+// Waiting is taken only when the port has not written since `writesSeen` (false then: look
+// again); Busy and Holding always.
+bool SetPseudoTerminalFarEnd(const std::string& device, TFarEndState state, std::uint64_t writesSeen = 0);
+// Holds back on purpose until the port's read time-outs on the pty reach `untilReadTimeOuts` in
+// all; from then on the far end owes its answer, however late its thread comes to send it.
+void HoldPseudoTerminalFarEnd(const std::string& device, unsigned long untilReadTimeOuts);
+// The far end took `count` bytes of what the port wrote.
+void CountPseudoTerminalBytesTaken(const std::string& device, std::size_t count);
+// The far end takes what the port wrote as it comes over the emulated line: it asks when each
+// byte it took arrives, and holds a byte until the port can no longer withdraw it (a purge drops
+// what the emulated driver holds behind the transmitter's last kPseudoTerminalTransmitterCharacters).
+// Bytes are counted from the first the port wrote to the pty: PseudoTerminalBytesTaken is the
+// count of those the far end has taken (through CountPseudoTerminalBytesTaken). A byte of no
+// write the port published arrives now.
+struct TPortByteArrival {
+    std::chrono::steady_clock::time_point at {};     // when it arrives
+    std::chrono::steady_clock::time_point kept {};   // from when no purge takes it back
+    bool withdrawn = false;
+};
+inline constexpr std::size_t kPseudoTerminalTransmitterCharacters = 16;
+std::uint64_t PseudoTerminalBytesTaken(const std::string& device);
+void PseudoTerminalPortBytes(const std::string& device, std::uint64_t offset, std::size_t count,
+                             std::vector<TPortByteArrival>& out);
+// Reads of the port on the pty that came back empty after their time-out: a device that answers
+// late on purpose counts its lateness in them, not in the wall clock.
+unsigned long PseudoTerminalReadTimeOuts(const std::string& device);
+// Opens of a port on the pty that are complete (settings applied, input purged): a device that
+// speaks first waits for the next one rather than for a time, so that the purge of the opening
+// never takes what it said.
+unsigned long PseudoTerminalOpens(const std::string& device);
+
+// The port last opened on `device`, as a broken line or a busy machine would treat it:
+// Reads of it that came back empty after their time-out, since it was opened.
+unsigned long PortEmptyReads(const std::string& device);
+// Its next TakeLineErrors reports these bits as if the driver had.
+void InjectLineErrors(const std::string& device, unsigned bits);
+// Its next read fails as a broken line would.
+void InjectReadFailure(const std::string& device);
+// Runs once inside its next write, after the far end was told of it and before its bytes go (a
+// thread held up there on a busy machine).
+void InjectBeforeWrite(const std::string& device, void (*hook)(void*), void* context);
