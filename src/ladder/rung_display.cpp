@@ -18,6 +18,7 @@
 #include "elements/mnemonic.h"
 #include "ladder/paint_index.h"
 #include "ladder/rung.h"
+#include "ladder/symbol_table.h"
 #include "plc/plc.h"
 
 int NumberOfRungCommentLinesToDisplay(const CRung& rung)
