@@ -13,6 +13,7 @@
 #include "ladder/rung.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "support/editor_probe.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -86,10 +87,10 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
 
     // Edit > Find: a modeless window.
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
-    ASSERT_TRUE(WaitFor([&] { return window->FindDialog() != nullptr && Window(window->FindDialog())->isVisible(); }));
-    ExpectCentredOn(Window(window->FindDialog()), main, "the Find window");
-    ClickWidget(TRwModalScript::FindButton(Window(window->FindDialog()), "Close"));
-    ASSERT_TRUE(WaitFor([&] { return window->FindDialog() == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return TMDIChildProbe::FindDialog(*window) != nullptr && Window(TMDIChildProbe::FindDialog(*window))->isVisible(); }));
+    ExpectCentredOn(Window(TMDIChildProbe::FindDialog(*window)), main, "the Find window");
+    ClickWidget(TRwModalScript::FindButton(Window(TMDIChildProbe::FindDialog(*window)), "Close"));
+    ASSERT_TRUE(WaitFor([&] { return TMDIChildProbe::FindDialog(*window) == nullptr; }));
 
     // Compile > Convert of a program with errors, and Yes to seeing them: the error window.
     {
@@ -106,10 +107,10 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
         Settle();
         EXPECT_TRUE(answers.Done());
     }
-    ASSERT_NE(window->ErrorWindow(), nullptr);
-    ASSERT_TRUE(WaitFor([&] { return Window(window->ErrorWindow())->isVisible(); }));
-    ExpectCentredOn(Window(window->ErrorWindow()), main, "the error window");
-    ClickWidget(TRwModalScript::FindButton(Window(window->ErrorWindow()), "Close"));
+    ASSERT_NE(TMDIChildProbe::ErrorWindow(*window), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Window(TMDIChildProbe::ErrorWindow(*window))->isVisible(); }));
+    ExpectCentredOn(Window(TMDIChildProbe::ErrorWindow(*window)), main, "the error window");
+    ClickWidget(TRwModalScript::FindButton(Window(TMDIChildProbe::ErrorWindow(*window)), "Close"));
     Settle();
 
     // An instruction's dialog, opened with Edit > Edit coil on a placed coil.
