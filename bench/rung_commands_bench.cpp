@@ -38,6 +38,7 @@
 #include "message_box_bench_support.h"
 #include "window_bench_support.h"
 #include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 namespace {
 
@@ -196,9 +197,9 @@ void BM_RungCommand(benchmark::State& state)
         switch (command) {
         case kStepOperand: w.SetCursorPosition(0, true, TWinPoint(0, n / 2)); break;
         case kFindNext:
-            if (!TMDIChildProbe::FindDialog(w))
+            if (!OwnedFindDialog(w))
                 TUserInput::Key(w, 'F', ssCtrl);
-            TUserInput::Retype(*TMDIChildProbe::FindDialog(w)->CboFindString, shape == kRungCounterLadder ? "C000" : "Q0000");
+            TUserInput::Retype(*OwnedFindDialog(w)->CboFindString, shape == kRungCounterLadder ? "C000" : "Q0000");
             break;
         case kPasteGrowing:
             SelectCells(w, TWinPoint(0, 3 * n / 4), TWinPoint(n / 2, n - 1));
@@ -221,7 +222,7 @@ void BM_RungCommand(benchmark::State& state)
         case kDeleteRung: w.EditDeleteRungExecute(); break;
         case kDuplicateStepped: TUserInput::Key(w, 'Q', ssCtrl); break;
         case kStepOperand: TUserInput::Char(w, '+'); break;
-        case kFindNext: TUserInput::Click(*TMDIChildProbe::FindDialog(w)->CmdNext); break;
+        case kFindNext: TUserInput::Click(*OwnedFindDialog(w)->CmdNext); break;
         case kDragSelection: {
             const TWinPoint a = CellPixel(w, TWinPoint(1, 1));
             const TWinPoint b = CellPixel(w, TWinPoint(4, 3));

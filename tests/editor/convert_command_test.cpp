@@ -18,6 +18,7 @@
 #include "platform/ui/user_input.h"
 #include "support/temp_folder.h"
 #include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -106,7 +107,7 @@ TEST_F(LadderConversion, ErrorsFillTheErrorWindowAndAClickLeadsToThem)
     EXPECT_TRUE(w.GetLadder()->NeedsRecompiling());
     EXPECT_TRUE(w.GetLadder()->CanEdit());
 
-    TLadderError* errors = TMDIChildProbe::ErrorWindow(w);
+    TLadderError* errors = OwnedErrorWindow(w);
     ASSERT_NE(errors, nullptr);
     EXPECT_TRUE(errors->Visible());
     ASSERT_FALSE(TLadderErrorProbe::Entries(*errors).empty());
@@ -124,7 +125,7 @@ TEST_F(LadderConversion, ErrorsFillTheErrorWindowAndAClickLeadsToThem)
     w.P1Click();
     EXPECT_TRUE(w.MenuItem("ConvertShowErrors1")->Enabled());
     w.OwnAction("ConvertShowErrors")->Execute();
-    EXPECT_EQ(TMDIChildProbe::ErrorWindow(w), errors);
+    EXPECT_EQ(OwnedErrorWindow(w), errors);
     boxes.Answer(mrNo);
     EXPECT_FALSE(w.ConvertLadderToCode(false, false));
     TUserInput::Select(*errors->LstErrorMessage, 0);
@@ -132,9 +133,9 @@ TEST_F(LadderConversion, ErrorsFillTheErrorWindowAndAClickLeadsToThem)
 
     // Closing the error window forgets it; the next Show Errors makes a new one.
     TComponent::Free(errors);
-    EXPECT_EQ(TMDIChildProbe::ErrorWindow(w), nullptr);
+    EXPECT_EQ(OwnedErrorWindow(w), nullptr);
     w.ShowErrorList();
-    EXPECT_NE(TMDIChildProbe::ErrorWindow(w), nullptr);
+    EXPECT_NE(OwnedErrorWindow(w), nullptr);
 }
 
 // A rung converted before keeps its code, but a rung added above it may make its timer or output
@@ -199,7 +200,7 @@ TEST_F(LadderConversion, WithCommentsAsksNothing)
     const std::size_t before = boxes.Count();
     EXPECT_FALSE(w.ConvertLadderToCode(true, true));
     EXPECT_EQ(boxes.Count(), before);
-    EXPECT_EQ(TMDIChildProbe::ErrorWindow(w), nullptr);
+    EXPECT_EQ(OwnedErrorWindow(w), nullptr);
     EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(124));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -27,8 +28,8 @@ protected:
     TFindString& OpenFind()
     {
         TUserInput::Key(W(), 'F', ssCtrl);
-        EXPECT_NE(TMDIChildProbe::FindDialog(W()), nullptr);
-        return *TMDIChildProbe::FindDialog(W());
+        EXPECT_NE(OwnedFindDialog(W()), nullptr);
+        return *OwnedFindDialog(W());
     }
     void SetUp() override
     {
@@ -152,7 +153,7 @@ TEST_F(FindTest, EnterKeepsTheTextAndTheHistoryOutlivesTheDialog)
     TUserInput::Click(*find->ChkComment);
     TUserInput::Click(*find->CmdClose);
     Application()->ProcessReleases();
-    EXPECT_EQ(TMDIChildProbe::FindDialog(W()), nullptr);
+    EXPECT_EQ(OwnedFindDialog(W()), nullptr);
     EXPECT_EQ(W().FindHistory(), (std::vector<std::string>{"Q0001", "M0000"}));
 
     find = &OpenFind();
@@ -163,7 +164,7 @@ TEST_F(FindTest, EnterKeepsTheTextAndTheHistoryOutlivesTheDialog)
     EXPECT_EQ(TFindStringProbe::SearchFlags(*find), 0x33u);
     // A second Ctrl+F shows the same dialog.
     TUserInput::Key(W(), 'F', ssCtrl);
-    EXPECT_EQ(TMDIChildProbe::FindDialog(W()), find);
+    EXPECT_EQ(OwnedFindDialog(W()), find);
 }
 
 TEST_F(FindTest, TheMonitorCyclePausesWhileAMessageIsUp)

@@ -16,6 +16,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -285,7 +286,7 @@ TEST_F(Keyboard, EnterNeverConvertsAndCtrlBConvertsTheRung)
     Press(VK_RETURN);
     Press(VK_RETURN, ssCtrl);
     EXPECT_EQ(L().GetItemsInContainer(), 3);   // Ctrl+Enter joins nothing either
-    EXPECT_EQ(TMDIChildProbe::ErrorWindow(W()), nullptr);
+    EXPECT_EQ(OwnedErrorWindow(W()), nullptr);
     EXPECT_FALSE(L().GetRung(0)->GetMnemonicList());
 
     // A rung that converts: its list is made and no error window opens.
@@ -295,13 +296,13 @@ TEST_F(Keyboard, EnterNeverConvertsAndCtrlBConvertsTheRung)
     W().SetCursorPosition(3, true, TWinPoint(0, 0));
     Press('B', ssCtrl);
     EXPECT_TRUE(L().GetRung(3)->GetMnemonicList());
-    EXPECT_EQ(TMDIChildProbe::ErrorWindow(W()), nullptr);
+    EXPECT_EQ(OwnedErrorWindow(W()), nullptr);
 
     // One that does not (its output has no condition left before it): the error window opens.
     Press(VK_DELETE);
     Press('B', ssCtrl);
-    ASSERT_NE(TMDIChildProbe::ErrorWindow(W()), nullptr);
-    EXPECT_TRUE(TMDIChildProbe::ErrorWindow(W())->Visible());
+    ASSERT_NE(OwnedErrorWindow(W()), nullptr);
+    EXPECT_TRUE(OwnedErrorWindow(W())->Visible());
 }
 
 TEST_F(Keyboard, ARungPastSixtyLinesStillEdits)

@@ -25,7 +25,7 @@
 #include "platform/ui/menus.h"
 #include "plc/plc.h"
 #include "plc/upload_files.h"
-#include "support/editor_probe.h"
+#include "support/editor_views.h"
 #include "support/app_frame_views.h"
 
 using editor_test::EditorTest;
@@ -227,7 +227,7 @@ TEST_F(Listings, PartDownloadOnlyForALumivexPastTheSmallestModel)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LoadResString(125));
     EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(124));
-    EXPECT_NE(TMDIChildProbe::ErrorWindow(*window), nullptr);
+    EXPECT_NE(OwnedErrorWindow(*window), nullptr);
     SetProgramPartWriter({});
 }
 

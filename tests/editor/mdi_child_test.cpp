@@ -22,6 +22,7 @@
 #include "plc/plc.h"
 #include "sim/sim_link.h"
 #include "support/editor_probe.h"
+#include "support/editor_views.h"
 #include "support/app_frame_views.h"
 
 using namespace editor_test;
@@ -74,12 +75,12 @@ TEST_F(LadderWindow, ToolBarsFollowThePlcsButtonLists)
     EXPECT_EQ(move->Hint(), LoadResString(5579));
     ASSERT_NE(move->Action(), nullptr);
     move->Click();
-    EXPECT_EQ(TMDIChildProbe::CurrentTool(w), 1016);
+    EXPECT_EQ(ChosenTool(w), 1016);
     EXPECT_EQ(w.ImgLadder->Cursor(), 1016);
     w.SelectTool(5526);   // "Select Coils" takes the tool away
-    EXPECT_EQ(TMDIChildProbe::CurrentTool(w), 0);
+    EXPECT_EQ(ChosenTool(w), 0);
     w.SelectTool(5633);   // a tool without a button
-    EXPECT_EQ(TMDIChildProbe::CurrentTool(w), 1087);
+    EXPECT_EQ(ChosenTool(w), 1087);
     EXPECT_EQ(w.GetActionForButtonId(5633), nullptr);
     EXPECT_EQ(w.GetActionForButtonId(0), nullptr);
 
@@ -335,7 +336,7 @@ TEST_F(LadderWindow, AChangedPlcDropsTheConversionAndRefreshesTheWindow)
     w.SetPlc(CreatePlcByName("Tamsel"));
     w.PlcReplaced();
     EXPECT_EQ(w.GetLadder()->GetRung(0)->GetMnemonicList(), nullptr);
-    EXPECT_EQ(TMDIChildProbe::CurrentTool(w), 0);
+    EXPECT_EQ(ChosenTool(w), 0);
     EXPECT_EQ(w.StatusBar->Panels(TMDIChild::spPlcName).Text(), "Tamsel");
     EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 30);   // the Tamsel's own toolbar
     EXPECT_EQ(f.LadderWindowCount(), 1);

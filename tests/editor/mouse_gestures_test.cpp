@@ -14,6 +14,7 @@
 #include "platform/system/ini_file.h"
 #include "sim/sim_link.h"
 #include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -83,7 +84,7 @@ TEST_F(MouseGestures, LineToolDrawsAlongTheBandAndEraseToolRemovesAlongALineOrAC
         EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), c.records);
         EXPECT_FALSE(TMDIChildProbe::IsLineDrawing(W()));
         // Both tools stay chosen for the next gesture.
-        EXPECT_EQ(TMDIChildProbe::CurrentTool(W()), std::string(c.tool) == "InsErase" ? kEraseTool : kLineDrawTool);
+        EXPECT_EQ(ChosenTool(W()), std::string(c.tool) == "InsErase" ? kEraseTool : kLineDrawTool);
     }
 }
 
@@ -129,7 +130,7 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     W().SetCursorPosition(1, true, TWinPoint(3, 2));
     ClickCell(W(), 0, TWinPoint(8, 1));
     EXPECT_EQ(Headless().Beeps(), beeps + 1);
-    EXPECT_EQ(TMDIChildProbe::CurrentTool(W()), 1001);
+    EXPECT_EQ(ChosenTool(W()), 1001);
     EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_EQ(L().GetCurrentRungIndex(), 0);
     EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(5, 1));
@@ -186,7 +187,7 @@ TEST_F(MouseGestures, RightClicksKeepOrMoveTheSelectionAndOpenTheFamilysPopup)
     TWinPoint inside = CellPoint(W(), 0, TWinPoint(2, 1));
     TUserInput::RightClick(*W().ImgLadder, inside.x, inside.y);
     EXPECT_EQ(TMDIChildProbe::SelectionCornerB(W()), TWinPoint(3, 1));   // kept
-    EXPECT_EQ(TMDIChildProbe::CurrentTool(W()), 0);                        // a right click drops the tool
+    EXPECT_EQ(ChosenTool(W()), 0);                        // a right click drops the tool
     ASSERT_FALSE(Headless().PopupLog().empty());
     EXPECT_EQ(Headless().PopupLog().back().first, "PopupNorvet");
 

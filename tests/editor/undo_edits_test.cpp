@@ -16,6 +16,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 #include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -256,7 +257,7 @@ TEST_F(UndoEdits, ACancelledDialogLeavesNothingToUndo)
         EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
         EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
         EXPECT_FALSE(L().IsDirty());
-        EXPECT_EQ(TMDIChildProbe::CurrentTool(W()), 0);
+        EXPECT_EQ(ChosenTool(W()), 0);
     }
     coil.Answer(Cancel());
     DoubleClickCell(W(), 0, TWinPoint(0, 0));
@@ -288,7 +289,7 @@ TEST_F(CancelledDialog, EveryPaletteInstructionCancelledOrUndoneLeavesTheProgram
             for (int i = 0; i < bar->ButtonCount(); ++i) {
                 TToolButton& button = *bar->Buttons(i);
                 TUserInput::Click(button);
-                const int tool = TMDIChildProbe::CurrentTool(w);
+                const int tool = ChosenTool(w);
                 if (tool == 0 || tool == 1045 || tool == 1068)
                     continue;
                 l.SetDirty(false);

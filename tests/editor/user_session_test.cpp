@@ -17,6 +17,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/editor_probe.h"
+#include "support/editor_views.h"
 #include "support/app_frame_views.h"
 
 using namespace editor_test;
@@ -59,7 +60,7 @@ TEST_F(UserSession, PlaceEditUndoSaveAndOpenAgain)
     TToolButton* open = PaletteButton(w, "tb5585");
     ASSERT_NE(open, nullptr);
     TUserInput::Click(*open);
-    EXPECT_EQ(TMDIChildProbe::CurrentTool(w), 1001);
+    EXPECT_EQ(ChosenTool(w), 1001);
     EXPECT_EQ(w.ImgLadder->Cursor(), 1001);
     ExpectEditCoil("i3");
     ClickCell(w, 0, TWinPoint(0, 0));
@@ -68,7 +69,7 @@ TEST_F(UserSession, PlaceEditUndoSaveAndOpenAgain)
     ASSERT_NE(contact, nullptr);
     EXPECT_EQ(contact->GetCoilType(), 1001);
     EXPECT_EQ(contact->GetOperand(0), "I0003");
-    EXPECT_EQ(TMDIChildProbe::CurrentTool(w), 0);
+    EXPECT_EQ(ChosenTool(w), 0);
     EXPECT_EQ(w.ImgLadder->Cursor(), crArrow);
     EXPECT_EQ(ladder.GetCurrentInPos(), TWinPoint(1, 0));   // moved on past the contact
 

@@ -1,10 +1,10 @@
 #pragma once
-// What the tests read of the editor's windows that their user cannot see. Of a ladder window: the
-// undo records, the selection's corners, the rubber band, the last paint, the monitor list and its
-// rebuilds, the status bar mode, the chosen tool, and the error, find and family popup windows it
-// keeps. Of the error window: the place each line stands for; of the find dialog: the flags of the
-// next search; of the extended data grid: the cell String, Fill and Paste start at (a heading cell
-// too) and the values being edited.
+// What the tests read of the editor's windows that their user cannot see. Of a ladder window:
+// the undo records, the selection's corners, the rubber band, the last paint, the monitor list
+// and its rebuilds, the status bar mode and the family popups it keeps. Of the error window: the
+// place each line stands for; of the find dialog: the flags of the next search; of the extended
+// data grid: the cell String, Fill and Paste start at (a heading cell too) and the values being
+// edited.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,7 +28,6 @@ public:
     static bool IsLineDrawing(const TMDIChild& w) { return w.lineDrawing_; }
     static TWinPoint LineStartPixel(const TMDIChild& w) { return w.lineStart_; }
     static TWinPoint LineEndPixel(const TMDIChild& w) { return w.lineEnd_; }
-    static int CurrentTool(const TMDIChild& w) { return w.currentTool_; }
 
     // The vertical document offset of the last paint (pixels) and the scroll positions it used.
     static long PaintedVerticalOffset(const TMDIChild& w) { return w.paintedOffset_; }
@@ -42,8 +41,6 @@ public:
 
     static int StatusBarMode(const TMDIChild& w) { return w.statusBarMode_; }
 
-    static TLadderError* ErrorWindow(const TMDIChild& w) { return w.errorWindow_; }
-    static TFindString* FindDialog(const TMDIChild& w) { return w.findDialog_; }
     // The popup of a family's record by its name (null when no family has it).
     static TPopupMenu* FamilyPopup(const TMDIChild& w, const std::string& name)
     {

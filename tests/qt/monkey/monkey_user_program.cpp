@@ -12,6 +12,7 @@
 #include "qt/monkey/monkey_report.h"
 #include "qt/real_window_support.h"
 #include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -388,7 +389,7 @@ void TMonkeyUser::DragOnLadder()
                     std::clamp(from.y() + Pick(161) - 60, 0, image->height() - 1));
     const Qt::KeyboardModifiers mods = Chance(15) ? Qt::ShiftModifier : Qt::NoModifier;
     Log("ladder " + Mods(mods) + "drag from " + At(from) + " to " + At(to) + " (tool " +
-        std::to_string(TMDIChildProbe::CurrentTool(*active)) + ")");
+        std::to_string(ChosenTool(*active)) + ")");
     Drag(image, from, to, mods);
 }
 
