@@ -41,6 +41,7 @@
 #include "sim/pty_pair.h"
 #include "support/outside_writes.h"
 #include "support/process_folder.h"
+#include "support/editor_probe.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -284,14 +285,14 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
     user.afterAction = [this, &report, plant](long actions) {
         auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
         if (plant == "undo" && active != nullptr && QApplication::activeModalWidget() == nullptr &&
-            !active->UndoList().IsEmpty()) {
+            !TMDIChildProbe::UndoList(*active).IsEmpty()) {
             // Undo that gives back a rung one column wider: the copy a record keeps grows.
-            auto& newest = const_cast<CUndoItem&>(active->UndoList().At(0));
+            auto& newest = const_cast<CUndoItem&>(TMDIChildProbe::UndoList(*active).At(0));
             QWidget* shown = Backend().WindowOf(active);
             if (shown->property("plantWindow").isNull())
                 shown->setProperty("plantWindow", qlonglong(plantedRecords_.size() + 1));
             const std::pair<long, int> record(long(shown->property("plantWindow").toLongLong()),
-                                              active->UndoList().Count());
+                                              TMDIChildProbe::UndoList(*active).Count());
             if (newest.rung != nullptr && plantedRecords_.insert(record).second) {
                 newest.rung->SetLadderColumns(static_cast<unsigned short>(newest.rung->GetLadderColumns() + 1));
                 report.Add("planted: the newest undo record gives its rung back one column wider");
