@@ -16,6 +16,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/element_dialog_scope.h"
 
 namespace editor_test {
 

@@ -10,6 +10,7 @@
 #include "plc/plc.h"
 #include "platform/ui/ext_controls.h"
 #include "qt_ladder_window_fixture.h"
+#include "support/element_dialog_scope.h"
 
 #include <QDir>
 #include <QToolButton>

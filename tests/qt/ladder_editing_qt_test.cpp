@@ -17,6 +17,7 @@
 #include "qt_ladder_window_fixture.h"
 #include "qt_test_fixture.h"
 #include "support/temp_folder.h"
+#include "support/element_dialog_scope.h"
 
 #include <QDir>
 
