@@ -298,8 +298,3 @@ bool WriteNorvetFunctionAreaListing(const std::string& fileName, const CByteArra
 {
     return WriteFunctionAreaListingFile(fileName, NorvetFunctionAreaListingText(area));
 }
-
-bool ShowNorvetFunctionAreaListing(const std::string& fileName, const CByteArray& area)
-{
-    return ShowFunctionAreaListingFile(fileName, NorvetFunctionAreaListingText(area));
-}
