@@ -5,7 +5,6 @@
 
 #include "families/norvet_series/function_area_listing.h"
 #include "families/norvet/norvet_series_operand.h"
-#include "plc/listing_viewer.h"
 #include "foundation/resource_strings.h"
 
 namespace {
