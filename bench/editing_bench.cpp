@@ -19,6 +19,7 @@
 #include "message_box_bench_support.h"
 #include "program_bench_support.h"
 #include "window_bench_support.h"
+#include "support/element_dialog_scope.h"
 
 #include <benchmark/benchmark.h>
 

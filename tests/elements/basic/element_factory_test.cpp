@@ -181,12 +181,12 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
         }
     }
     for (int gap : kGaps)
-        EXPECT_EQ(GetCoilTypeStatus(gap), TCoilTypeStatus::NoElement) << gap;
+        EXPECT_FALSE(IsKnownCoilType(gap)) << gap;
 }
 
 TEST(ElementFactory, EveryKvxClassIsMade)
 {
     EXPECT_EQ(KvxInstructionCoilTypes().size(), 124u);
     for (int code : KvxInstructionCoilTypes())
-        EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::Made) << code;
+        EXPECT_TRUE(IsKnownCoilType(code)) << code;
 }
