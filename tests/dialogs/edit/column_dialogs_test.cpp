@@ -43,7 +43,7 @@ protected:
     // The Type group's button i (from 0) under its form name; null past the last.
     static TRadioButton* TypeButton(const TNvtColumnDialog& d, int i)
     {
-        return d.GroupBox1->Find<TRadioButton>((i < 9 ? "RdoType0" : "RdoType") + std::to_string(i + 1));
+        return d.Find<TRadioButton>((i < 9 ? "RdoType0" : "RdoType") + std::to_string(i + 1));
     }
 
     // The captions of the Type buttons shown, the chosen one marked with "*".
