@@ -809,6 +809,7 @@ TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
         int descendants;
         bool blocked;
         const char* said;
+        double sinceDiskWait = 1e9;
     } cases[] = {
         {0.0, 0.2, 'S', 0, true, "it was blocked, a stall of the program"},
         {4.8, 0.0, 'R', 0, false, "it was busy, a long job or a slow machine"},
@@ -816,13 +817,16 @@ TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
         {0.0, 0.0, 'D', 0, false, "it waited for the disk, a slow machine"},
         {0.0, 0.0, '?', 0, true, "it was blocked, a stall of the program"},
         {0.2, 0.0, 'S', 1, false, "it waited for a program it started, a slow machine"},
+        // Seen between two page reads: the disk was waited for a moment ago, not long ago.
+        {0.0, 0.0, 'R', 0, false, "it waited for the disk, a slow machine", 0.5},
+        {0.0, 0.0, 'S', 0, true, "it was blocked, a stall of the program", 6.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window << " s, others " << c.others << " s, state " << c.state << ", "
-                                        << c.descendants << " descendants");
+                                        << c.descendants << " descendants, disk " << c.sinceDiskWait << " s ago");
         bool blocked = !c.blocked;
         const std::string verdict =
-            monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state, c.descendants);
+            monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state, c.descendants, c.sinceDiskWait);
         EXPECT_EQ(blocked, c.blocked) << verdict;
         EXPECT_NE(verdict.find(c.said), std::string::npos) << verdict;
     }
