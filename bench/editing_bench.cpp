@@ -20,6 +20,7 @@
 #include "program_bench_support.h"
 #include "window_bench_support.h"
 #include "support/editor_probe.h"
+#include "support/element_dialog_scope.h"
 
 #include <benchmark/benchmark.h>
 

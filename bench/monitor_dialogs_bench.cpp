@@ -23,6 +23,7 @@
 #include "sim/sim_link.h"
 
 #include "line_bench_support.h"
+#include "support/batch_monitor_probe.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void BM_MonitorStepWithDialogs(benchmark::State& state)
         batch->ShowForDevice(0, 0);
         batch->CboBatchSpecSym->SetItemIndex(bitPage ? 2 : 8);  // M or D
         batch->TxtBatchSpecNo->SetText(bitPage ? "0000" : "0020");
-        const bool filled = batch->Letter() == (bitPage ? 'M' : 'D');
+        const bool filled = TBatchMonitorProbe::Letter(*batch) == (bitPage ? 'M' : 'D');
         if (!filled)
             state.SkipWithError("the batch page did not fill");
 

@@ -17,6 +17,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/editor_probe.h"
+#include "support/element_dialog_scope.h"
 
 namespace editor_test {
 

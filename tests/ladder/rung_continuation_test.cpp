@@ -12,6 +12,7 @@
 #include "ladder/rung.h"
 #include "platform/system/message_box.h"
 #include "rung_test_support.h"
+#include "support/rung_placement_probe.h"
 
 using namespace rung_test;
 using ::testing::ElementsAre;
@@ -359,7 +360,7 @@ TEST_F(ContinuationTest, SplittingInOrderGivesWhatPlacingOneByOneGives)
             const TSplitResult fast = Split(RandomRung(parameters, seed, lines, columns, appended), rail, cursor);
             TSplitResult reference;
             {
-                const CRung::TPlaceOneByOne oneByOne;
+                const TPlaceOneByOne oneByOne;
                 reference = Split(RandomRung(parameters, seed, lines, columns, appended), rail, cursor);
             }
             EXPECT_EQ(fast.layout, reference.layout);
@@ -427,7 +428,7 @@ TEST_F(ContinuationTest, LineColumnAndPasteCommandsGiveWhatInsertingOneByOneGive
                 SCOPED_TRACE((appended ? "appended, seed " : "placed, seed ") + std::to_string(seed) + ", command " +
                              std::to_string(command));
                 const auto fast = apply(command, seed, lines, columns, appended);
-                const CRung::TPlaceOneByOne oneByOne;
+                const TPlaceOneByOne oneByOne;
                 EXPECT_EQ(fast, apply(command, seed, lines, columns, appended));
             }
         }
@@ -474,7 +475,7 @@ TEST_F(ContinuationTest, APasteGrowingATallRungWarnsAsPlacingOneByOneDoes)
         if (joined > 50) {
             EXPECT_GT(std::get<0>(fast), 0u);
         }
-        const CRung::TPlaceOneByOne oneByOne;
+        const TPlaceOneByOne oneByOne;
         EXPECT_EQ(fast, paste(joined));
     }
 }

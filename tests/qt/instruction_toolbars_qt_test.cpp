@@ -11,6 +11,7 @@
 #include "platform/ui/ext_controls.h"
 #include "qt_ladder_window_fixture.h"
 #include "support/editor_views.h"
+#include "support/element_dialog_scope.h"
 
 #include <QDir>
 #include <QToolButton>

@@ -18,6 +18,7 @@
 #include "qt_test_fixture.h"
 #include "support/temp_folder.h"
 #include "support/editor_views.h"
+#include "support/element_dialog_scope.h"
 
 #include <QDir>
 

@@ -9,6 +9,7 @@
 #include "families/kvx/kvx_models.h"
 #include "ladder/ladder.h"
 #include "platform/ui/headless_backend.h"
+#include "support/plain_config_dialogs.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST(ConfigDialogsScope, PlainSeamsShowNothingAndTheOldSeamComesBack)
 {
     IKvxDialogs* before = &GetKvxDialogs();
     {
-        TConfigDialogsScope plain(false);
+        TPlainConfigDialogsScope plain;
         EXPECT_NE(&GetKvxDialogs(), before);
         CLadder ladder;
         ladder.SetPlc(NewPellic());

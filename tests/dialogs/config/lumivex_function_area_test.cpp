@@ -5,6 +5,7 @@
 #include "families/tesrin/tesrin_function_area_codes.h"
 #include "plc/text_format.h"
 #include "support/temp_folder.h"
+#include "support/tesrin_function_area_probe.h"
 
 using namespace lumivex_dialog_test;
 using TDialog = TTesrinFunctionAreaSettings;
@@ -345,7 +346,7 @@ TEST_F(LumivexFunctionArea, OkStoresEachPageAsTheBlockSays)
          [](TDialog& d) {
              Page(d, d.TabOthers);
              EXPECT_TRUE(d.CmdPassword->Enabled());
-             EXPECT_EQ(d.PasswordText(), "k");
+             EXPECT_EQ(TTesrinFunctionAreaSettingsProbe::PasswordText(d), "k");
              TUserInput::Select(*d.CboProtect, 0);
              EXPECT_FALSE(d.CmdPassword->Enabled());
          },

@@ -8,6 +8,7 @@
 #include "platform/ui/std_controls.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
+#include "support/element_dialog_scope.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/ui/user_input.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/network_services.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         return rows;
     }
 
-    TPlainMainWindowServices services;
+    TNetworkMainWindowServices services;
     TSimLink link;
     TKvxPlcSim sim;
     CJorvanC plc;

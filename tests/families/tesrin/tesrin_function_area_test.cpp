@@ -16,6 +16,7 @@
 #include "support/temp_folder.h"
 #include "platform/ui/application.h"
 #include "tesrin_test_support.h"
+#include "plc/listing_viewer.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ TEST(TesrinFunctionArea, ListingFileIsReplacedAndOpened)
     CByteArray area = Defaults(19);
 
     Application()->ClearLogs();
-    EXPECT_TRUE(ShowTesrinFunctionAreaListing(path, area, *plc));
+    EXPECT_TRUE(OpenWrittenListing(WriteTesrinFunctionAreaListing(path, area, *plc), path));
     EXPECT_EQ(TTempFolder::Read(path), GoldenListing());
     EXPECT_EQ(Application()->ViewerLog(), std::vector<std::string>{path});
     EXPECT_EQ(folder.EntryCount(), 1u) << "no temporary file left beside the listing";
@@ -259,7 +260,7 @@ TEST(TesrinFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
     Application()->ClearLogs();
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
-    EXPECT_FALSE(ShowTesrinFunctionAreaListing(path, Defaults(19), *plc));
+    EXPECT_FALSE(OpenWrittenListing(WriteTesrinFunctionAreaListing(path, Defaults(19), *plc), path));
     EXPECT_TRUE(Application()->ViewerLog().empty());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'\n\nNo such file or directory");
