@@ -14,6 +14,7 @@
 #include "plc/monitor/monitor_cycle.h"
 #include "sim/norvet_plc_sim.h"
 #include "app_fixture.h"
+#include "support/app_frame_views.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(FrameCommands, TheMonitoringEngineRunsWhileTheWindowLivesAndATransferStop
     EXPECT_FALSE(f.IsPortMonitoring(0));
     EXPECT_FALSE(IsPortMonitoring(0));
     EXPECT_FALSE(f.TimMonitor->Running());
-    EXPECT_EQ(f.ToolBarSet(), 0);
+    EXPECT_EQ(ShownToolBar(f), 0);
 
     EXPECT_EQ(MonitoredOperands().Count(), 0u);   // stopping drops every registration
     f.Close();

@@ -17,6 +17,7 @@
 #include "plc/plc.h"
 #include "support/temp_folder.h"
 #include "app_fixture.h"
+#include "support/app_probe.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST_F(HardwareSettings, TheDialogsStoreWhatTheDocumentKeeps)
     // The document now holds other units: closing it asks to save.
     auto* plain = dynamic_cast<TPlainLadderWindow*>(&window);
     ASSERT_NE(plain, nullptr);
-    EXPECT_TRUE(plain->Modified());
+    EXPECT_TRUE(TPlainLadderWindowProbe::Modified(*plain));
     ILadderWindow& pellic = NewLadder("Pellic");
     Configure<TPlkHardwareSettings>("PlkHardwareSettings", "", [&](TPlkHardwareSettings& d) {
         TUserInput::Click(*d.RdoExtensionNone);

@@ -24,6 +24,7 @@
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
+#include "support/app_probe.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ protected:
     }
     template <class T> T* Open(const char* action)
     {
-        const int before = frame->OnlineDialogCount();
+        const int before = TMDIFrameProbe::OnlineDialogCount(*frame);
         frame->Find<TAction>(action)->Execute();
-        EXPECT_EQ(frame->OnlineDialogCount(), before + 1);
+        EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), before + 1);
         T* found = nullptr;
         for (int i = 0; i < frame->ComponentCount(); ++i)
             if (auto* dialog = dynamic_cast<T*>(frame->Components(i)))
@@ -158,7 +159,7 @@ TEST_F(MonitorDialogs, DirectMonitorFollowsThePlcAndKeepsItsRows)
     TUserInput::Click(*d->CmdClose);
     Application()->ProcessReleases();
     EXPECT_TRUE(Rows(d).empty());
-    EXPECT_EQ(frame->OnlineDialogCount(), 0);
+    EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), 0);
     EXPECT_EQ(ReadIni("Monitor", "DirectMonitor0"), "C0002");
     EXPECT_EQ(ReadIni("Monitor", "DirectMonitor2"), "T0005");
     EXPECT_EQ(ReadIni("Monitor", "DirectMonitor3"), "");
@@ -273,10 +274,10 @@ TEST_F(MonitorDialogs, EveryUseOpensAFurtherDialogBesideTheOpenOnes)
     };
     for (const auto& [action, count] : kinds) {
         SCOPED_TRACE(action);
-        const int before = frame->OnlineDialogCount();
+        const int before = TMDIFrameProbe::OnlineDialogCount(*frame);
         frame->Find<TAction>(action)->Execute();
         frame->Find<TAction>(action)->Execute();
-        EXPECT_EQ(frame->OnlineDialogCount(), before + 2);
+        EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), before + 2);
         EXPECT_EQ(count(), 2);
     }
 }
@@ -323,7 +324,7 @@ TEST_F(MonitorDialogs, SetResetTurnsBitsOnAndOffAndShowsThem)
     TUserInput::Click(*d->CmdClose);
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "SetReset2"), "m0020");
-    EXPECT_EQ(frame->OnlineDialogCount(), 0);
+    EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), 0);
 }
 
 std::vector<std::string> Items(const TCustomComboBox& combo)
@@ -413,7 +414,7 @@ TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "BatchMonitor"), "T10");
     EXPECT_EQ(ReadIni("Monitor", "BatchComment"), "1");
-    EXPECT_EQ(frame->OnlineDialogCount(), 0);
+    EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), 0);
 
     // The stored preset letter reopens "T (Preset)".
     auto* again = Open<TBatchMonitor>("OnlineBatchMonitor");

@@ -25,6 +25,8 @@
 #include "platform/ui/menus.h"
 #include "plc/plc.h"
 #include "plc/upload_files.h"
+#include "support/editor_views.h"
+#include "support/app_frame_views.h"
 
 using editor_test::EditorTest;
 
@@ -225,7 +227,7 @@ TEST_F(Listings, PartDownloadOnlyForALumivexPastTheSmallestModel)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LoadResString(125));
     EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(124));
-    EXPECT_NE(window->ErrorWindow(), nullptr);
+    EXPECT_NE(OwnedErrorWindow(*window), nullptr);
     SetProgramPartWriter({});
 }
 

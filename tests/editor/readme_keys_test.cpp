@@ -21,6 +21,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/ui_types.h"
 #include "support/temp_folder.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -74,7 +75,7 @@ protected:
         if (w) {
             s.rung = w->GetLadder()->GetCurrentRungIndex();
             s.cell = w->GetLadder()->GetCurrentInPos();
-            s.selection = w->GetSelectionKind();
+            s.selection = TMDIChildProbe::GetSelectionKind(*w);
             s.vertical = w->VertScrollBar->Position();
             s.horizontal = w->HorzScrollBar->Position();
         }

@@ -11,6 +11,8 @@
 #include "ladder/ladder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
+#include "support/app_frame_views.h"
 
 using namespace editor_test;
 
@@ -40,7 +42,7 @@ protected:
         ClickCell(W(), 0, cells[edits++ % 3]);
         W().EditDeleteCoilExecute();
         ASSERT_TRUE(L().IsDirty());
-        ASSERT_EQ(W().UndoList().Count(), 1);
+        ASSERT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     }
     int edits = 0;
 };
@@ -53,7 +55,7 @@ TEST_F(SaveLadder, ANewDocumentAsksForItsNameAndAnOpenedOneSavesInPlace)
     AnswerSaveAs("");
     EXPECT_FALSE(W().SaveLadder());
     EXPECT_TRUE(L().IsDirty());
-    EXPECT_EQ(W().UndoList().Count(), 1);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
 
     // A file whose name only begins with "ladder" was opened, not made: it saves in place.
@@ -89,14 +91,14 @@ TEST_F(SaveLadder, SaveAsNamesTheFileWrittenOnlyAfterItWasWritten)
         EXPECT_TRUE(std::filesystem::exists(c.written));
         EXPECT_EQ(L().GetFilename(), c.written);
         EXPECT_EQ(W().Caption(), c.written);
-        EXPECT_EQ(frame->RecentFiles().front(), c.written);
+        EXPECT_EQ(RecentFileEntries(*frame).front(), c.written);
         EXPECT_FALSE(L().IsDirty());
-        EXPECT_EQ(W().UndoList().Count(), 0);
+        EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     }
 
     // Into a folder that cannot be written: string 115, and everything stays as it was.
     Edit();
-    const std::string recent = frame->RecentFiles().front();
+    const std::string recent = RecentFileEntries(*frame).front();
     boxes.Answer(mrOk);
     AnswerSaveAs(folder.File("missing/press.ldr"));
     EXPECT_EQ(W().SaveLadderAs(), 2);
@@ -104,9 +106,9 @@ TEST_F(SaveLadder, SaveAsNamesTheFileWrittenOnlyAfterItWasWritten)
     EXPECT_EQ(boxes.Last().caption, "Error Message");
     EXPECT_EQ(L().GetFilename(), folder.File("press.LDR"));
     EXPECT_EQ(W().Caption(), folder.File("press.LDR"));
-    EXPECT_EQ(frame->RecentFiles().front(), recent);
+    EXPECT_EQ(RecentFileEntries(*frame).front(), recent);
     EXPECT_TRUE(L().IsDirty());
-    EXPECT_EQ(W().UndoList().Count(), 1);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     EXPECT_NE(caption, W().Caption());
 }
 
@@ -119,7 +121,7 @@ TEST_F(SaveLadder, SaveFailuresKeepTheDocumentModifiedWithItsUndoList)
     EXPECT_FALSE(W().SaveLadder());
     EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(115), folder.File("gone/plant.LDR")));
     EXPECT_TRUE(L().IsDirty());
-    EXPECT_EQ(W().UndoList().Count(), 1);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.File("gone")));
 
     // No probe file is left behind in the folder of a successful save.

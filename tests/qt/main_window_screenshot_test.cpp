@@ -9,6 +9,7 @@
 #include "platform/ui/menus.h"
 #include "qt_test_fixture.h"
 #include "support/temp_folder.h"
+#include "support/app_frame_views.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -44,8 +45,8 @@ TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
     options.arguments = {"varnolt"};
     options.splashWaitMs = 10;
     auto* frame = Application()->CreateForm<TMDIFrame>(options);
-    ASSERT_NE(frame->Splash(), nullptr);
-    QWidget* splash = Window(frame->Splash());
+    ASSERT_NE(OwnedSplash(*frame), nullptr);
+    QWidget* splash = Window(OwnedSplash(*frame));
     ASSERT_NE(splash, nullptr);
     SaveScreenshot(splash, "splash");
 
@@ -53,7 +54,7 @@ TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
     Settle();
     frame->FormActivate();   // the first activation makes the first ladder and drops the splash
     Settle();
-    EXPECT_EQ(frame->Splash(), nullptr);
+    EXPECT_EQ(OwnedSplash(*frame), nullptr);
     EXPECT_EQ(frame->LadderWindowCount(), 1);
 
     auto* main = qobject_cast<QMainWindow*>(Window(frame));
