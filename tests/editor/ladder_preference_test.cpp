@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
+#include "support/canvas_ops.h"
 #include "support/editor_probe.h"
 
 using namespace editor_test;

@@ -27,6 +27,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/printer.h"
 #include "support/faulty_printer.h"
+#include "support/canvas_ops.h"
 
 using namespace editor_test;
 
