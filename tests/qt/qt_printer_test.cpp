@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -147,9 +148,13 @@ TEST(QtPrinter, APdfIsPutInPlaceOnlyWhenWhole)
     ASSERT_TRUE(p.printer.BeginDoc());
     twoPages();
     p.printer.Abort();
-    p.Renew();
+    // The cancelled job's file goes with the job's end, while the window goes on: it is not
+    // left in the user's folder until the next print or the program's end.
+    for (int wait = 0; wait < 3000 && files() != before; ++wait)
+        QThread::msleep(10);
     EXPECT_EQ(files(), before);
     EXPECT_EQ(contents(), earlier);
+    p.Renew();
 
     const QString taken = dir.filePath(QStringLiteral("taken.pdf"));
     p.backend->SetPdfFileName(qtbackend::ToBytes(taken));

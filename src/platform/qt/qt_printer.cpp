@@ -282,9 +282,12 @@ private:
             else if (pdf_)
                 SyncFile(pdf_->TemporaryPath());
         } else {
-            // Cancelled, or the printer gave up: nothing of the job is printed or kept.
+            // Cancelled, or the printer gave up: nothing of the job is printed or kept. The
+            // temporary PDF goes now, not when the window next prints or ends.
             printer_->abort();
             painter.end();
+            if (pdf_)
+                pdf_->Discard();
         }
         std::lock_guard lock(mutex_);
         stopped_ = true;
