@@ -19,6 +19,8 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/user_input.h"
 #include "sim/sim_link.h"
+#include "support/application_probe.h"
+#include "support/scripted_message_boxes.h"
 
 // A Kvx-line PLC whose answers on the line the test sets.
 class CScriptedPlc : public CJorvanC {
@@ -56,7 +58,7 @@ protected:
     void SetUp() override
     {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         SetIniFileNameOverride(ini);
         SetLadderWindowMaker({});
     }
@@ -68,7 +70,7 @@ protected:
         FreeFrame();
         SetLadderWindowMaker({});
         SetIniFileNameOverride("");
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         Headless().Reset();
     }
 

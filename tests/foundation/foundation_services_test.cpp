@@ -9,6 +9,7 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "plc/link/plc_network.h"
 
 #include <gtest/gtest.h>
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

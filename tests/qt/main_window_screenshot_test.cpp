@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include "support/application_probe.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
     while (frame->LadderWindowCount() > 0)
         TComponent::Free(frame->LadderWindow(0)->Form());
     TComponent::Free(frame);
-    Application()->ResetState();
+    TApplicationProbe::ResetState(*Application());
     SetIniFileNameOverride("");
     std::filesystem::remove_all(folder);
 }
@@ -175,7 +176,7 @@ TEST_F(QtMainWindow, FileAndOnlineMenusShowTheCommandsGreyedWhereTheyCannotRun)
         TComponent::Free(frame->LadderWindow(0)->Form());
     TComponent::Free(frame);
     SetLadderWindowMaker({});
-    Application()->ResetState();
+    TApplicationProbe::ResetState(*Application());
     SetIniFileNameOverride("");
     std::filesystem::remove_all(folder);
 }

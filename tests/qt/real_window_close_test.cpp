@@ -18,6 +18,7 @@
 #include <QMessageBox>
 
 #include <filesystem>
+#include "support/application_probe.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(QtRealWindowClose, LadderWindowsCloseByEveryWayAndAskBeforeLosingChanges)
         EXPECT_EQ(std::filesystem::exists(file), c.savedAfter);
         EXPECT_EQ(Application()->Terminated(), c.ended);
         if (Application()->Terminated()) {
-            Application()->ResetState();
+            TApplicationProbe::ResetState(*Application());
             Application()->SetMainForm(frame);
             continue;
         }

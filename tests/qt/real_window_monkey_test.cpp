@@ -61,6 +61,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include "support/application_probe.h"
 
 extern char** environ;
 
@@ -198,7 +199,7 @@ protected:
         TComponent::Free(frame);
         frame = nullptr;
         window = nullptr;
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         TFrameOptions options;
         options.arguments = {"varnolt"};
         options.showSplash = false;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include "support/application_probe.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST_F(QtRealWindowStatus, AFileOnTheCommandLineOpensWithItsPanelsAndNoProgressL
         TComponent::Free(frame->LadderWindow(0)->Form());
     TComponent::Free(frame);
     window = nullptr;
-    Application()->ResetState();
+    TApplicationProbe::ResetState(*Application());
     TFrameOptions options;
     options.arguments = {"varnolt", folder + "/plant.LDR"};
     options.showSplash = false;

@@ -3,6 +3,7 @@
 #include "lumivex_dialog_support.h"
 
 #include "families/tesrin/tesrin_operand.h"
+#include "support/ui_recorder.h"
 
 using namespace lumivex_dialog_test;
 using TDialog = TTesrinFunctionAreaSettings;
@@ -137,7 +138,7 @@ TEST_F(LumivexSubDialogs, HighSpeedCounterRefusesAComparisonOutputItCannotUse)
         const CByteArray before = Bytes();
         boxes.ClearLog();
         boxes.Answer(mrOk);
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         Open([&](TDialog& d) {
             Page(d, d.TabCatch);
             Expect<TTesrinHscSettings>("TesrinHscSettings", [&](TTesrinHscSettings& h) {
@@ -156,9 +157,9 @@ TEST_F(LumivexSubDialogs, HighSpeedCounterRefusesAComparisonOutputItCannotUse)
             TUserInput::Click(*d.CmdCancel);
         });
         EXPECT_EQ(Bytes(), before);
-        ASSERT_EQ(Application()->HelpLog().size(), 1u);
-        EXPECT_EQ(Application()->HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
-        EXPECT_EQ(Application()->HelpLog()[0].context, 111);
+        ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+        EXPECT_EQ(Recorder().HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
+        EXPECT_EQ(Recorder().HelpLog()[0].context, 111);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/system/message_box.h"
 
 #include <gtest/gtest.h>
+#include "support/scripted_message_boxes.h"
 
 namespace {
 
