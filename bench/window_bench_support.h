@@ -31,6 +31,7 @@
 
 #include "message_box_bench_support.h"
 #include "support/application_probe.h"
+#include "support/settings_file.h"
 
 // The main window with the ladder editor installed, its settings in `ini` with `model` the
 // default PLC.

@@ -21,6 +21,7 @@
 #include "sim/sim_link.h"
 #include "support/application_probe.h"
 #include "support/scripted_message_boxes.h"
+#include "support/settings_file.h"
 
 // A Kvx-line PLC whose answers on the line the test sets.
 class CScriptedPlc : public CJorvanC {

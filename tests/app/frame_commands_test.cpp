@@ -15,6 +15,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "app_fixture.h"
 #include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "platform/system/ini_file.h"
 #include "plc/plc.h"
 #include "sim/sim_link.h"
+#include "support/settings_file.h"
 
 using namespace editor_test;
 

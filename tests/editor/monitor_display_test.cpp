@@ -20,6 +20,7 @@
 #include "dialogs/online/monitor_dialog.h"
 #include "platform/ui/application.h"
 #include "platform/ui/menus.h"
+#include "support/settings_file.h"
 
 using editor_test::EditorTest;
 using editor_test::FillRung;

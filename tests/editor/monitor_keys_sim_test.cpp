@@ -20,6 +20,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 using namespace editor_test;
 

@@ -14,6 +14,7 @@
 #include "platform/system/ini_file.h"
 #include "sim/sim_link.h"
 #include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 using namespace editor_test;
 

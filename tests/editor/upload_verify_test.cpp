@@ -32,6 +32,7 @@
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 using editor_test::EditorTest;
 

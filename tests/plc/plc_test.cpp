@@ -1,5 +1,6 @@
 #include "plc/main_window_services.h"
 #include "plc/plc.h"
+#include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 #include "support/test_plc_family.h"
 
@@ -9,7 +10,6 @@
 #include "plc/link/plc_network.h"
 
 #include <gtest/gtest.h>
-#include "support/scripted_message_boxes.h"
 
 namespace {
 

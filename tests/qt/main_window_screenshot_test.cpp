@@ -8,6 +8,8 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
 #include "qt_test_fixture.h"
+#include "support/application_probe.h"
+#include "support/settings_file.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -19,7 +21,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include "support/application_probe.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/application_probe.h"
+#include "support/settings_file.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "qt_test_fixture.h"
 #include "support/temp_folder.h"
 #include "support/application_probe.h"
+#include "support/settings_file.h"
 
 class QtLadderWindowTest : public QtTest {
 protected:

@@ -13,12 +13,12 @@
 #include "platform/ui/std_controls.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "support/application_probe.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 
 #include <filesystem>
-#include "support/application_probe.h"
 
 namespace {
 

@@ -39,6 +39,7 @@
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/pty_pair.h"
+#include "support/application_probe.h"
 #include "support/outside_writes.h"
 #include "support/process_folder.h"
 
@@ -61,7 +62,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include "support/application_probe.h"
 
 extern char** environ;
 

@@ -11,12 +11,12 @@
 #include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "support/application_probe.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include "support/application_probe.h"
 
 namespace {
 

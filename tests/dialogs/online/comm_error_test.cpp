@@ -12,6 +12,7 @@
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
 #include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "plc/link/comm_errors.h"
 #include "plc/link/plc_network.h"
 #include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 namespace {
 

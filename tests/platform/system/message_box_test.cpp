@@ -1,7 +1,7 @@
 #include "platform/system/message_box.h"
+#include "support/scripted_message_boxes.h"
 
 #include <gtest/gtest.h>
-#include "support/scripted_message_boxes.h"
 
 namespace {
 
