@@ -1,8 +1,9 @@
 #pragma once
 // The headless backend: shows nothing, keeps a virtual clock for timers and lets a script act as
-// the user (tests, and the help generator's pictures of the forms). ShowModal runs the next expected script for the form; a common dialog takes the next
-// scripted answer. A modal form or dialog with no script, or a script that leaves the form
-// open, fails loudly (TScriptError) instead of guessing.
+// the user (tests, and the help generator's pictures of the forms). ShowModal runs the next
+// expected script for the form; a common dialog takes the next scripted answer. A modal form or
+// dialog with no script, or a script that leaves the form open, fails loudly (TScriptError)
+// instead of guessing.
 #include <deque>
 #include <functional>
 #include <stdexcept>
