@@ -22,6 +22,7 @@
 
 #include "goal_bench_support.h"
 #include "support/scripted_message_boxes.h"
+#include "support/data_file_entry_probe.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ void BM_LargestDataFileEdited(benchmark::State& state)
         Headless().ExpectModal("DataFileEntry", [&](TForm& form) {
             auto& dialog = static_cast<TDataFileEntry&>(form);
             open = std::max(open, Since(start));
-            while (dialog.Page() * TDataFileEntry::kPageRows + TDataFileEntry::kPageRows < dialog.RecordCount()) {
+            while (TDataFileEntryProbe::Page(dialog) * TDataFileEntry::kPageRows + TDataFileEntry::kPageRows <
+                   TDataFileEntryProbe::RecordCount(dialog)) {
                 const Clock::time_point click = Clock::now();
                 TUserInput::Click(*dialog.CmdNext);
                 page = std::max(page, Since(click));

@@ -19,6 +19,8 @@
 #include "message_box_bench_support.h"
 #include "program_bench_support.h"
 #include "window_bench_support.h"
+#include "support/editor_probe.h"
+#include "support/element_dialog_scope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,7 +108,7 @@ void BM_PlaceContactWithRecordAndRepaint(benchmark::State& state)
     MeasureEdit(
         state, w, true, kFrameGoalSeconds, [&] { PutCursor(w, rungs); }, [&] { w.InsertElementByCoilType(1001, true, 0); },
         [&]() -> const char* {
-            const bool single = w.UndoList().Count() == 1;
+            const bool single = TMDIChildProbe::UndoList(w).Count() == 1;
             w.UndoLastAction();
             return single ? nullptr : "the placement left no single undo step";
         });
@@ -125,7 +127,7 @@ void BM_UndoPlacement(benchmark::State& state)
             w.InsertElementByCoilType(1001, true, 0);
         },
         [&] { w.UndoLastAction(); },
-        [&]() -> const char* { return w.UndoList().Count() != 0 ? "the undo left records behind" : nullptr; });
+        [&]() -> const char* { return TMDIChildProbe::UndoList(w).Count() != 0 ? "the undo left records behind" : nullptr; });
 }
 
 // range(1): 1 to repaint the window after the paste, the whole held to one frame then.

@@ -14,6 +14,7 @@
 #include "goal_bench_support.h"
 #include "program_bench_support.h"
 #include "window_bench_support.h"
+#include "support/editor_probe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,7 +89,7 @@ void MeasureKeyAddingRung(benchmark::State& state, int rung, TWinPoint at, TKeyC
         w.FormKeyDown(key, shift);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        if (ladder.GetItemsInContainer() != kBenchProgramRungs + 1 || w.UndoList().Count() != 1)
+        if (ladder.GetItemsInContainer() != kBenchProgramRungs + 1 || TMDIChildProbe::UndoList(w).Count() != 1)
             state.SkipWithError(failure);
         w.UndoLastAction();
         state.ResumeTiming();

@@ -33,6 +33,7 @@
 #include "norvet_code_bench_support.h"
 #include "program_bench_support.h"
 #include "window_bench_support.h"
+#include "support/editor_probe.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void BM_RebuildMonitoredList2000Rungs(benchmark::State& state)
     TMDIChild& window = *bench.Window(0);
     FillProgram(*window.GetLadder(), 2000, 1);
     window.OwnAction("OnlineMonitor")->Execute();
-    if (!bench.frame->IsPortMonitoring(0) || !window.MonitorList() || window.MonitorList()->empty()) {
+    if (!bench.frame->IsPortMonitoring(0) || !TMDIChildProbe::MonitorList(window) || TMDIChildProbe::MonitorList(window)->empty()) {
         state.SkipWithError("monitoring did not start");
         return;
     }
@@ -155,7 +156,7 @@ void BM_RebuildMonitoredList2000Rungs(benchmark::State& state)
         window.UpdateMonitorList();
         window.RefreshMonitorView();
     }
-    state.counters["items"] = static_cast<double>(window.MonitorList()->size());
+    state.counters["items"] = static_cast<double>(TMDIChildProbe::MonitorList(window)->size());
     window.OwnAction("OnlineMonitor")->Execute();
     sim.Stop();
 }

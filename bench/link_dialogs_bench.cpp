@@ -23,6 +23,7 @@
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/temp_folder.h"
+#include "support/network_services.h"
 
 #include <chrono>
 
@@ -77,7 +78,7 @@ public:
 
 void BM_ForceListReadBackOf50Points(benchmark::State& state)
 {
-    TPlainMainWindowServices services;
+    TNetworkMainWindowServices services;
     SetMainWindowServices(&services);
     CTableJorvan plc;
     services.RegisterNetworkPlc(0, 1, &plc);
@@ -104,7 +105,7 @@ void BM_ForceListReadBackOf50PointsOnTheLine(benchmark::State& state)
         ++points;
     }
     sim.Start();
-    TPlainMainWindowServices services;
+    TNetworkMainWindowServices services;
     SetMainWindowServices(&services);
     CJorvanC plc;
     plc.SetComPort(0);

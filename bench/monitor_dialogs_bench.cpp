@@ -24,6 +24,7 @@
 
 #include "line_bench_support.h"
 #include "support/settings_file.h"
+#include "support/batch_monitor_probe.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void BM_MonitorStepWithDialogs(benchmark::State& state)
         batch->ShowForDevice(0, 0);
         batch->CboBatchSpecSym->SetItemIndex(bitPage ? 2 : 8);  // M or D
         batch->TxtBatchSpecNo->SetText(bitPage ? "0000" : "0020");
-        const bool filled = batch->Letter() == (bitPage ? 'M' : 'D');
+        const bool filled = TBatchMonitorProbe::Letter(*batch) == (bitPage ? 'M' : 'D');
         if (!filled)
             state.SkipWithError("the batch page did not fill");
 

@@ -18,6 +18,7 @@
 #include "sim/sim_link.h"
 
 #include "line_bench_support.h"
+#include "support/network_services.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void BM_StatusTurn(benchmark::State& state)
     link.Network(0).OpenPort();
     link.Network(0).GetDevice(0)->SetPlc(&plc);
     link.Network(0).GetDevice(0)->SetDeviceNumber(0);
-    TPlainMainWindowServices services;
+    TNetworkMainWindowServices services;
     SetMainWindowServices(&services);
     services.RegisterNetworkPlc(0, 0, &plc);
     TOwned<TNvtSeriesPLCStatus> window(OpenNvtSeriesPLCStatus(nullptr, 0, 0, &plc));

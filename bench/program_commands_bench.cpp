@@ -32,6 +32,7 @@
 #include "message_box_bench_support.h"
 #include "program_bench_support.h"
 #include "window_bench_support.h"
+#include "support/editor_views.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void BM_ProgramCommand(benchmark::State& state)
     TFindString* find = nullptr;
     if (command == kFind) {
         w.EditFindExecute();
-        find = w.FindDialog();
+        find = OwnedFindDialog(w);
         find->CboFindString->SetText("NOSUCHTAG");
     }
 

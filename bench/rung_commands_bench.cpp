@@ -37,6 +37,8 @@
 #include "goal_bench_support.h"
 #include "message_box_bench_support.h"
 #include "window_bench_support.h"
+#include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 namespace {
 
@@ -142,8 +144,8 @@ TWinPoint CellPixel(TMDIChild& w, TWinPoint cell)
 {
     const TWinPoint corner = w.PixelOfGridPoint(cell.x, cell.y);
     const TWinPoint next = w.PixelOfGridPoint(cell.x + 1, cell.y + 1);
-    return TWinPoint((corner.x + next.x) / 2 - w.LastPaintedHorzPosition(),
-                     (corner.y + next.y) / 2 - w.LastPaintedVertPosition());
+    return TWinPoint((corner.x + next.x) / 2 - TMDIChildProbe::LastPaintedHorzPosition(w),
+                     (corner.y + next.y) / 2 - TMDIChildProbe::LastPaintedVertPosition(w));
 }
 
 void SwitchFixedColumns(TMDIChild& w)
@@ -195,9 +197,9 @@ void BM_RungCommand(benchmark::State& state)
         switch (command) {
         case kStepOperand: w.SetCursorPosition(0, true, TWinPoint(0, n / 2)); break;
         case kFindNext:
-            if (!w.FindDialog())
+            if (!OwnedFindDialog(w))
                 TUserInput::Key(w, 'F', ssCtrl);
-            TUserInput::Retype(*w.FindDialog()->CboFindString, shape == kRungCounterLadder ? "C000" : "Q0000");
+            TUserInput::Retype(*OwnedFindDialog(w)->CboFindString, shape == kRungCounterLadder ? "C000" : "Q0000");
             break;
         case kPasteGrowing:
             SelectCells(w, TWinPoint(0, 3 * n / 4), TWinPoint(n / 2, n - 1));
@@ -220,7 +222,7 @@ void BM_RungCommand(benchmark::State& state)
         case kDeleteRung: w.EditDeleteRungExecute(); break;
         case kDuplicateStepped: TUserInput::Key(w, 'Q', ssCtrl); break;
         case kStepOperand: TUserInput::Char(w, '+'); break;
-        case kFindNext: TUserInput::Click(*w.FindDialog()->CmdNext); break;
+        case kFindNext: TUserInput::Click(*OwnedFindDialog(w)->CmdNext); break;
         case kDragSelection: {
             const TWinPoint a = CellPixel(w, TWinPoint(1, 1));
             const TWinPoint b = CellPixel(w, TWinPoint(4, 3));

@@ -4,11 +4,10 @@
 // standard shape it falls back on is the one named here.
 #include "platform/ui/ui_types.h"
 
-// Registers every program cursor number in the screen's cursor list.
+// Gives each program cursor number the picture it shows (a resource picture number): the glyph
+// of the palette button whose tool has that number; none when no button has a glyph for it.
 void LoadCursorTable();
-// The shape a registered cursor number shows as; crDefault for a number never registered.
+// The standard shape a program cursor number stands on; crDefault for a number outside the table.
 TCursor ScreenCursorShape(TCursor number);
+// How many numbers the table holds.
 int ScreenCursorCount();
-// The picture a registered cursor number shows (a resource picture number): the glyph of the
-// palette button whose tool has that number; 0 when no button has a glyph for it.
-int ScreenCursorPicture(TCursor number);

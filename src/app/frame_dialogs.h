@@ -3,7 +3,6 @@
 // communication error statistics of a port, the force editor, the online dialogs and the link
 // map. Each installs its maker here; an empty maker leaves its command without a window.
 #include <functional>
-#include <utility>
 
 class CPlc;
 class ICommErrorDialog;
@@ -28,18 +27,3 @@ struct TFrameDialogMakers {
 
 void SetFrameDialogMakers(TFrameDialogMakers makers);
 const TFrameDialogMakers& GetFrameDialogMakers();
-
-// Puts makers in place for a scope and the previous ones back at its end.
-class TFrameDialogMakersScope {
-public:
-    explicit TFrameDialogMakersScope(TFrameDialogMakers makers) : previous_(GetFrameDialogMakers())
-    {
-        SetFrameDialogMakers(std::move(makers));
-    }
-    ~TFrameDialogMakersScope() { SetFrameDialogMakers(std::move(previous_)); }
-    TFrameDialogMakersScope(const TFrameDialogMakersScope&) = delete;
-    TFrameDialogMakersScope& operator=(const TFrameDialogMakersScope&) = delete;
-
-private:
-    TFrameDialogMakers previous_;
-};

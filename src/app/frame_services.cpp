@@ -207,12 +207,6 @@ CPlc* TMDIFrame::RegisterNetworkPlc(int port, unsigned char deviceNumber, CPlc* 
     return networks->RegisterPlc(port, deviceNumber, plc);
 }
 
-CPlc* TMDIFrame::NextMonitoredPlc()
-{
-    CPlcNetworkArray* networks = GetNetworkArray();
-    return networks ? networks->NextPlc() : nullptr;
-}
-
 void TMDIFrame::ClearPortErrorDialog(int port)
 {
     if (CPlcNetwork* network = GetPortNetwork(port))

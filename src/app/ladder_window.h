@@ -28,13 +28,9 @@ public:
     void UpdateMonitorList() override {}
     void SetMonitorMenu(bool monitoring) override { monitorMenu_ = monitoring; }
 
-    const std::string& FileName() const { return fileName_; }
-    bool Modified() const { return modified_; }
-    bool NeedsConverting() const { return needsConverting_; }
-    bool SpeedBarHidden() const { return speedBarHidden_; }
-    bool MonitorMenu() const { return monitorMenu_; }
-
 private:
+    friend class TPlainLadderWindowProbe;
+
     std::unique_ptr<CPlc> plc_;
     CByteArray functionArea_;
     std::string fileName_;

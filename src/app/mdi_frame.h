@@ -141,7 +141,6 @@ public:
 
     // Recent files, most recent first.
     void AddRecentFile(const std::string& fileName);
-    const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
     void RebuildRecentFilesMenu(TMenuItem* menu);
     void OnRecentFileClick(TMenuItem* item);
     void RebuildWindowMenu(TMenuItem* menu);
@@ -163,7 +162,6 @@ public:
     CPlcNetworkArray* GetNetworkArray();
     CPlcNetwork* GetPortNetwork(int port);
     CPlc* RegisterNetworkPlc(int port, unsigned char deviceNumber, CPlc* plc);
-    CPlc* NextMonitoredPlc();
     void ClearPortErrorDialog(int port);
     // Clears every slot whose PLC no open ladder window holds any more.
     void ForgetReleasedPlcs();
@@ -186,12 +184,10 @@ public:
     void BeginOnlineDialog() override { ++onlineDialogs_; }
     void EndOnlineDialog() override { --onlineDialogs_; }
     bool HasOpenOnlineDialogs() const { return onlineDialogs_ != 0; }
-    int OnlineDialogCount() const { return onlineDialogs_; }
     bool IsDialUpConnected() const;
     void ShowToolBarSet(int set);
     void ShowShortToolBar() { ShowToolBarSet(0); }
     void ShowLongToolBar() { ShowToolBarSet(1); }
-    int ToolBarSet() const { return toolBarSet_; }
 
     // The copy buffer shared by the ladder windows (frame_edit_commands.cpp): a new item
     // replaces and frees the one held.
@@ -232,9 +228,9 @@ public:
     TAction* SetHardware = nullptr;
     TAction* HelpAbout = nullptr;
 
-    TSprash* Splash() const { return splash_; }
-
 private:
+    friend class TMDIFrameProbe;
+
     void BuildActions();
     void BuildMenus();
     void BuildToolBars();

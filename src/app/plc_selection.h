@@ -30,7 +30,6 @@ public:
     void cmdHelpClick();
 
     std::string SelectedName() const;
-    CPlc* PendingPlc() const { return pending_.get(); }
 
     TLabel* Label1 = nullptr;
     TListBox* lstPLCSelection = nullptr;

@@ -28,11 +28,6 @@ public:
     void InitializeDialog(uint32_t first, uint32_t quantity, const std::vector<uint16_t>& values);
     void CmdOKClick();
 
-    // The cell that String, Fill and Paste start at (a heading cell too).
-    int CurrentCol() const { return col_; }
-    int CurrentRow() const { return row_; }
-    const std::vector<uint16_t>& Values() const { return working_; }
-
     TStringGrid* GrdData = nullptr;
     TBitBtn* CmdOK = nullptr;
     TBitBtn* CmdCancel = nullptr;
@@ -43,6 +38,8 @@ public:
     TMenuItem *PopString = nullptr, *PopFill = nullptr, *PopCut = nullptr, *PopCopy = nullptr, *PopPaste = nullptr;
 
 private:
+    friend class TEditExDataRegistersProbe;
+
     void FillGrid();
     // A value cell of the range: columns 1 to 10, rows from 1, index below the quantity.
     bool InRange(int col, int row) const;

@@ -36,7 +36,6 @@ public:
     void CmdHelpClick();
     void FormClose(TCloseAction& action);
 
-    unsigned SearchFlags() const { return flags_; }
     int FoundRung() const { return rung_; }
     TWinPoint FoundPosition() const { return position_; }
 
@@ -52,6 +51,8 @@ public:
     TCheckBox* ChkComment = nullptr;
 
 private:
+    friend class TFindStringProbe;
+
     void Search(bool towardsEnd);
     void SetFlag(unsigned bit, bool on) { flags_ = on ? (flags_ | bit) : (flags_ & ~bit); }
     // A message box during which the monitor cycle pauses.

@@ -61,7 +61,6 @@ public:
         bool isError = true;
         std::string text;
     };
-    const std::vector<TEntry>& Entries() const { return entries_; }  // line k shows entry k
 
     TListBox* LstErrorMessage = nullptr;
     TBitBtn* CmdOK = nullptr;
@@ -70,6 +69,8 @@ public:
     TBitBtn* CmdHelp = nullptr;
 
 private:
+    friend class TLadderErrorProbe;
+
     void AppendEntry(const TEntry& entry, long long printedLine);
     const TEntry* SelectedEntry() const;  // null without a selected line that has an entry
 

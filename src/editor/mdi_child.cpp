@@ -636,14 +636,6 @@ TPopupMenu* TMDIChild::GetPopupMenuForId(int menuId) const
     return nullptr;
 }
 
-TPopupMenu* TMDIChild::FamilyPopup(const std::string& name) const
-{
-    for (const TBuiltPopup& built : familyPopups_)
-        if (built.menu->Name() == name)
-            return built.menu;
-    return nullptr;
-}
-
 const TFamilyPopup* TMDIChild::FamilyPopupEntry(const TPopupMenu* popup) const
 {
     for (const TBuiltPopup& built : familyPopups_)

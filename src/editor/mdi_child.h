@@ -134,8 +134,6 @@ public:
     void OnlineForceSettingExecute();
 
     // ---- monitor display (mdi_child_monitor.cpp) ----
-    // The monitored operands of the visible rungs, registered anew (null before the first build).
-    const CMonitorList* MonitorList() const { return monitorList_.get(); }
     void SetMonitorItemValue(int key, int value) override;
     void SetMonitorItemValues(int key, unsigned currentValue, bool status, int value2, unsigned value3,
                               int value4) override;
@@ -146,18 +144,14 @@ public:
     void ShowErrorList();
     void ErrorListClosed() override { errorWindow_ = nullptr; }
     void FocusLadder() override;
-    TLadderError* ErrorWindow() const { return errorWindow_; }
 
     // ---- tool bars, tools and popups ----
     void SetSpeedBarHidden(bool hidden) override;
     void ShowSpeedBar();
     int EvUpdateMonitorList();
     TPopupMenu* GetPopupMenuForId(int menuId) const;
-    // The popup of a family's record by its name (null when no family has it).
-    TPopupMenu* FamilyPopup(const std::string& name) const;
     TAction* GetActionForButtonId(int buttonId) const;
     void SelectTool(int buttonId);
-    int CurrentTool() const { return currentTool_; }
 
     // ---- menu heads and commands ----
     void File1Click();
@@ -183,7 +177,6 @@ public:
     void FindDialogClosed(std::vector<std::string> history, int index);
     const std::vector<std::string>& FindHistory() const { return findHistory_; }
     int FindHistoryIndex() const { return findHistoryIndex_; }
-    TFindString* FindDialog() const { return findDialog_; }
     void EditRungCommentExecute();
     // The tag name editor over the document's tags, modeless.
     void EditTagNameBrowserExecute();
@@ -214,12 +207,6 @@ public:
     void InvalidateLadder();
     // Only when the window has a document with a current rung.
     void InvalidateCurrentLadder();
-    // The vertical document offset of the last paint (pixels).
-    long PaintedVerticalOffset() const { return paintedOffset_; }
-    int LastPaintedVertPosition() const { return lastVertPosition_; }
-    int LastPaintedHorzPosition() const { return lastHorzPosition_; }
-    // Times the monitor list was rebuilt because the view moved while monitoring.
-    int MonitorListBuilds() const { return monitorListBuilds_; }
 
     // ---- cursor, selection and view helpers (mdi_child_view.cpp) ----
     void SetCursorPosition(int rungIndex, bool reset, TWinPoint cell);
@@ -234,8 +221,6 @@ public:
     void ScrollVertically(int code, int value);
     void UpdatePositionPanel();
     void UpdatePlcStatusPanels() override;
-    // The grid cell of a rung under a document point, with the columns as they are drawn.
-    TWinPoint CellAtDocumentPixel(int rungIndex, TWinPoint point) const;
     void ReselectCursorCell();
 
     // ---- the mouse on the ladder (mdi_child_mouse.cpp) ----
@@ -250,9 +235,6 @@ public:
     TWinPoint GridPointAtPixel(TWinPoint point) const;
     // The document pixel of a grid point of the current rung (the rubber band's corners).
     TWinPoint PixelOfGridPoint(int column, int line) const;
-    bool IsLineDrawing() const { return lineDrawing_; }
-    TWinPoint LineStartPixel() const { return lineStart_; }
-    TWinPoint LineEndPixel() const { return lineEnd_; }
 
     // ---- selection and the copy buffer (mdi_child_selection.cpp) ----
     void ClearSelection();
@@ -269,12 +251,7 @@ public:
     void CopySelection();
     void CutSelection();
     void PasteCopyBuffer();
-    int GetSelectionKind() const { return selectionKind_; }
-    int FirstSelectedRung() const { return firstSelectedRung_; }
-    int LastSelectedRung() const { return lastSelectedRung_; }
     TWinPoint GetSelectionOrigin() const;
-    TWinPoint SelectionCornerA() const { return selectionAnchor_; }
-    TWinPoint SelectionCornerB() const { return selectionCorner_; }
     void EditCutExecute() { CutSelection(); }
     void EditCopyExecute() { CopySelection(); }
     void EditPasteExecute() { PasteCopyBuffer(); }
@@ -360,11 +337,9 @@ public:
     int UndoRecordCount() const;
     void UndoLastAction();
     void EditUndoExecute() { UndoLastAction(); }
-    const CUndoList& UndoList() const { return undoList_; }
 
     // ---- status bar (mdi_child_status.cpp) ----
     void SetStatusBarMode(int mode);
-    int StatusBarMode() const { return statusBarMode_; }
     void SetPlcNamePanel(const std::string& name);
     void SetComPortPanel(int port);
     void SetDeviceNumberPanel(unsigned char deviceNumber);
@@ -378,7 +353,6 @@ public:
     // The panel under x; -1 beyond the last panel's right edge.
     int GetStatusPanelAt(int x) const;
     void StatusBarDblClick();
-    TWinPoint LastMouseDownPoint() const { return lastMouseDown_; }
 
     // ---- conversion (mdi_child_convert.cpp) ----
     bool ConvertLadderToCode(bool quietSuccess, bool withComments);
@@ -409,9 +383,6 @@ public:
     std::vector<int> PrintRangePages(int printRange, int fromPage, int toPage) const;
     // Draws one page (from 1) on the program's printer, on the page of the job in progress.
     void PrintPageOnPrinter(int page);
-    // Prints the pages of a print range on the program's printer inside a job that the caller
-    // began, all at once.
-    void PrintPageRange(int printRange, int fromPage, int toPage);
     // The offsets from the top of a rung at which its pages break (page pixels); the first entry
     // is the start offset.
     std::vector<int> RungPageBreaks(int rungIndex, int printable, int height, int start) const;
@@ -440,6 +411,8 @@ public:
     TAction* OwnAction(const std::string& name) const;
 
 private:
+    friend class TMDIChildProbe;
+
     void BuildControls();
     void BuildActions();
     void BuildMenus();

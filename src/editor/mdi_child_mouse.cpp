@@ -49,11 +49,6 @@ TWinPoint TMDIChild::DocumentPointOfMouse(int x, int y) const
     return TWinPoint(x, static_cast<int>(y + Fudge() * VertScrollBar->Position()));
 }
 
-TWinPoint TMDIChild::CellAtDocumentPixel(int rungIndex, TWinPoint point) const
-{
-    return GridPointAtPixel(rungIndex, point, true);
-}
-
 TWinPoint TMDIChild::GridPointAtPixel(int rungIndex, TWinPoint point, bool clamp) const
 {
     if (!ladder_ || !RungAt(rungIndex))

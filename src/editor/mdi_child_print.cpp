@@ -444,17 +444,6 @@ void TMDIChild::PrintPageOnPrinter(int page)
         ladder_->ItemAt(u)->SetStartPixel(screen[static_cast<std::size_t>(u - first)]);
 }
 
-void TMDIChild::PrintPageRange(int printRange, int fromPage, int toPage)
-{
-    const std::vector<int> pages = PrintRangePages(printRange, fromPage, toPage);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        // A new sheet only between two pages: the job's first page is already there.
-        if (i > 0 && !Printer().NewPage())
-            return;
-        PrintPageOnPrinter(pages[i]);
-    }
-}
-
 void TMDIChild::FilePrintCoverExecute()
 {
     if (!ladder_)

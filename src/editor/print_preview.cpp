@@ -121,15 +121,17 @@ int TPrintPreview::RoundHalfUp(double value)
     return whole;
 }
 
-void TPrintPreview::ComputeLayout(int clientHeight, int pageWidth, int pageHeight)
+TPrintPreview::TLayout TPrintPreview::ComputeLayout(int clientHeight, int pageWidth, int pageHeight)
 {
+    TLayout layout;
     const int a = clientHeight / 10;
     const int h = static_cast<int>(0.8 * clientHeight);
-    factor_ = pageHeight > 0 ? static_cast<double>(h) / pageHeight : 1.0;
+    layout.factor = pageHeight > 0 ? static_cast<double>(h) / pageHeight : 1.0;
     const double x = pageHeight > 0 ? static_cast<double>(h) * pageWidth / pageHeight : 0.0;
-    page1_ = TRect(a, a, static_cast<int>(a + x - 1), a + h - 1);
+    layout.page1 = TRect(a, a, static_cast<int>(a + x - 1), a + h - 1);
     const int c = static_cast<int>(x + 2 * a);
-    page2_ = TRect(c, a, static_cast<int>(x + c - 1), a + h - 1);
+    layout.page2 = TRect(c, a, static_cast<int>(x + c - 1), a + h - 1);
+    return layout;
 }
 
 void TPrintPreview::ScaleOffsets()
@@ -137,7 +139,7 @@ void TPrintPreview::ScaleOffsets()
     if (!window_ || !window_->PrintTables())
         return;
     for (int32_t& offset : window_->PrintTables()->yOffset)
-        offset = static_cast<int32_t>(offset * factor_);
+        offset = static_cast<int32_t>(offset * layout_.factor);
 }
 
 void TPrintPreview::Execute(TMDIChild& window)
@@ -156,21 +158,21 @@ void TPrintPreview::Execute(TMDIChild& window)
 void TPrintPreview::Prepare()
 {
     TPrinter& printer = Printer();
-    ComputeLayout(ClientHeight(), printer.PageWidth(), printer.PageHeight());
+    layout_ = ComputeLayout(ClientHeight(), printer.PageWidth(), printer.PageHeight());
     canvasScale_ = window_->GetCanvasScale(*printer.Canvas());
 
     CLadder* ladder = window_->GetLadder();
     const TFont& ladderFont = ladder ? *ladder->GetLadderParameters()->GetFont() : TFont();
     for (TPaintBox* box : {ImgPage1, ImgPage2}) {
         TFont font = ladderFont;
-        font.SetSize(RoundHalfUp(ladderFont.Size() * canvasScale_ * factor_));
+        font.SetSize(RoundHalfUp(ladderFont.Size() * canvasScale_ * layout_.factor));
         box->Font() = font;
         box->FontChanged();
     }
-    const int width = page1_.right - page1_.left;
-    const int height = page1_.bottom - page1_.top;
-    ImgPage1->SetBounds(page1_.left, page1_.top, width, height);
-    ImgPage2->SetBounds(page2_.left, page2_.top, width, height);
+    const int width = layout_.page1.right - layout_.page1.left;
+    const int height = layout_.page1.bottom - layout_.page1.top;
+    ImgPage1->SetBounds(layout_.page1.left, layout_.page1.top, width, height);
+    ImgPage2->SetBounds(layout_.page2.left, layout_.page2.top, width, height);
     ScaleOffsets();
 }
 
@@ -185,7 +187,7 @@ void TPrintPreview::DrawPage(TPaintBox& box, int page)
     canvas->FillRect(TRect(0, 0, box.Width(), box.Height()));
     if (page < 1 || page > pageCount_)
         return;
-    window_->SetFixedCanvasScale(true, canvasScale_ * factor_);
+    window_->SetFixedCanvasScale(true, canvasScale_ * layout_.factor);
     window_->PrintLadderPage(*canvas, box.Height(), page, box.Width());
     window_->SetFixedCanvasScale(false, canvasScale_);
 }

@@ -29,13 +29,13 @@ public:
     // Shows the window's pages modally; returns when the preview closes.
     void Execute(TMDIChild& window);
 
+    // Where the two pages lie on the preview, and the size of a printer pixel there.
+    struct TLayout {
+        TRect page1, page2;
+        double factor = 1.0;
+    };
     // The page rectangles for a client height and a printer page size.
-    void ComputeLayout(int clientHeight, int pageWidth, int pageHeight);
-    TRect Page1Rect() const { return page1_; }
-    TRect Page2Rect() const { return page2_; }
-    double PreviewFactor() const { return factor_; }
-    int CurrentPage() const { return current_; }
-    bool TwoPageMode() const { return twoPages_; }
+    static TLayout ComputeLayout(int clientHeight, int pageWidth, int pageHeight);
     static int RoundHalfUp(double value);
 
     void PreviewPrevExecute();
@@ -82,6 +82,5 @@ private:
     bool twoPages_ = false;
     bool printing_ = false;
     double canvasScale_ = 1.0;
-    double factor_ = 1.0;
-    TRect page1_, page2_;
+    TLayout layout_;
 };

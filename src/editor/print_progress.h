@@ -37,8 +37,6 @@ public:
     // Prints the sheets on the program's printer and returns when the job is printed, cancelled
     // or has failed; a failure has been told to the user by then.
     TPrintOutcome Execute(TPrintSheets sheets);
-    // Sheets handed to the printer so far.
-    int SheetsDrawn() const { return static_cast<int>(next_); }
 
     void TmrPrintTimer();
 

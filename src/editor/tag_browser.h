@@ -41,7 +41,6 @@ public:
     bool TxtCoilTagExit();
     bool TxtAllocationNoExit();
     bool TakeFieldBeingTyped();
-    char FilterLetter() const { return filter_; }
 
     TGroupBox* GroupBox1 = nullptr;
     TRadioButton *RdoAll = nullptr, *RdoX = nullptr, *RdoY = nullptr, *RdoM = nullptr, *RdoDR = nullptr,

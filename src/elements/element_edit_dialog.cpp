@@ -18,12 +18,17 @@ TElementEditDialogProbe*& ActiveProbe()
 
 } // namespace
 
-void RegisterElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory)
+TElementEditDialogFactory RegisterElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory)
 {
+    TElementEditDialogFactory previous;
+    auto it = Registry().find(dialogName);
+    if (it != Registry().end()) {
+        previous = std::move(it->second);
+        Registry().erase(it);
+    }
     if (factory)
         Registry()[dialogName] = std::move(factory);
-    else
-        Registry().erase(dialogName);
+    return previous;
 }
 
 bool IsElementEditDialogRegistered(const std::string& dialogName)
@@ -43,20 +48,6 @@ std::unique_ptr<IElementEditDialog> MakeElementEditDialog(const std::string& dia
 {
     auto it = Registry().find(dialogName);
     return it == Registry().end() ? nullptr : it->second(owner);
-}
-
-TScopedElementEditDialog::TScopedElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory)
-    : name_(dialogName)
-{
-    auto it = Registry().find(dialogName);
-    if (it != Registry().end())
-        previous_ = it->second;
-    RegisterElementEditDialog(dialogName, std::move(factory));
-}
-
-TScopedElementEditDialog::~TScopedElementEditDialog()
-{
-    RegisterElementEditDialog(name_, std::move(previous_));
 }
 
 TElementEditDialogProbe::TElementEditDialogProbe() : previous_(ActiveProbe())

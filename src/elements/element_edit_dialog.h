@@ -31,28 +31,14 @@ enum { edOk = 1, edCancel = 2 };
 
 using TElementEditDialogFactory = std::function<std::unique_ptr<IElementEditDialog>(TForm* owner)>;
 
-// Registers (or replaces, or with an empty factory removes) the dialog made under this name.
-void RegisterElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory);
+// Registers (or replaces, or with an empty factory removes) the dialog made under this name;
+// answers the factory that was registered under it before (empty when none).
+TElementEditDialogFactory RegisterElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory);
 bool IsElementEditDialogRegistered(const std::string& dialogName);
 // The names registered now, in order.
 std::vector<std::string> RegisteredElementEditDialogs();
 // A new dialog of that name for the owner, not run; null when no such dialog is registered.
 std::unique_ptr<IElementEditDialog> MakeElementEditDialog(const std::string& dialogName, TForm* owner);
-
-// Puts a factory in place of the one registered under the name (an empty factory removes it) for
-// the scope's life, then puts back what was there before, so a stand-in never unregisters the
-// real dialog whatever order the tests run in.
-class TScopedElementEditDialog {
-public:
-    TScopedElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory);
-    ~TScopedElementEditDialog();
-    TScopedElementEditDialog(const TScopedElementEditDialog&) = delete;
-    TScopedElementEditDialog& operator=(const TScopedElementEditDialog&) = delete;
-
-private:
-    std::string name_;
-    TElementEditDialogFactory previous_;
-};
 
 // While one lives, elements open no dialog: each request is recorded by name and answered as a
 // cancel. Tells which dialog an element asks for without showing it.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "elements/element_drawing.h"
-#include "elements/line_elements.h"
 #include "foundation/file_stream.h"
 #include "foundation/rung_parameters.h"
 
@@ -110,9 +109,6 @@ void DrawInstructionBox(const CRungElement& element, TCanvas* canvas, TWinPoint 
     const int top = y;
     const int bottom = (kvx || wrapped) ? y + h * H - H / 2 : static_cast<int>(y + S + C);
     const int stubX = kvx ? x : x0;
-
-    if (wrapped)
-        CContinueNextLine::CountBox();
 
     if (P == 0) {
         Line(canvas, s, stubX, y + t, stubX + a, y + t);

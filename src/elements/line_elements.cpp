@@ -11,7 +11,6 @@ namespace {
 // Process-wide, like the repaint they number.
 int g_nextLineCounter = 0;
 int g_prevLineCounter = 0;
-int g_boxCounter = 0;
 int g_numberingStart = 0;
 
 enum : int {
@@ -95,13 +94,10 @@ void CContinueNextLine::ResetNumbering(int start)
     g_numberingStart = start;
     g_nextLineCounter = start;
     g_prevLineCounter = start;
-    g_boxCounter = 0;
 }
 
 int CContinueNextLine::NextLineCounter() { return g_nextLineCounter; }
 int CContinueNextLine::PrevLineCounter() { return g_prevLineCounter; }
-int CContinueNextLine::BoxCounter() { return g_boxCounter; }
-void CContinueNextLine::CountBox() { ++g_boxCounter; }
 
 void CContinueNextLine::SetMarksBefore(uint16_t coilType, int before)
 {

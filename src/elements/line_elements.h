@@ -42,15 +42,12 @@ public:
     uint16_t GetCoilType() const override { return 1018; }
     int GetHelpId() const override { return 1004; }
 
-    // Restarts the continuation numbering (both kinds of mark) and the wrapped-box count; called
-    // before every repaint of a ladder and before every printed page.
+    // Restarts the continuation numbering (both kinds of mark); called before every repaint of a
+    // ladder and before every printed page.
     static void ResetNumbering(int start);
     // The last number drawn on a next-line and on a previous-line mark.
     static int NextLineCounter();
     static int PrevLineCounter();
-    // Wrapped advanced-instruction boxes drawn since the reset; each drawing counts one.
-    static int BoxCounter();
-    static void CountBox();
     // A mark of that coil type (1017 or 1018) that a repaint leaves out, lying outside the view,
     // still takes its number: the marks it draws are numbered as when every one is drawn.
     static void PassOver(uint16_t coilType);

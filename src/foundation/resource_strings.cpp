@@ -67,15 +67,16 @@ bool Unescape(std::string_view in, std::string& out, std::string& why)
 
 struct TLoadedTable {
     std::map<int, std::string> texts;
-    std::vector<std::string> problems;
 };
 
 const TLoadedTable& Loaded()
 {
     static const TLoadedTable table = [] {
         TLoadedTable t;
+        // A malformed line is skipped (the tests hold the compiled-in files sound).
+        std::vector<std::string> problems;
         for (std::size_t i = 0; i < varnolt_strings_count; ++i)
-            ParseStringTable(varnolt_strings[i].bytes(), varnolt_strings[i].name, t.texts, t.problems);
+            ParseStringTable(varnolt_strings[i].bytes(), varnolt_strings[i].name, t.texts, problems);
         return t;
     }();
     return table;
@@ -124,11 +125,6 @@ void ParseStringTable(std::string_view text, const std::string& fileName, std::m
         }
         table.emplace(number, std::move(value));
     }
-}
-
-const std::vector<std::string>& ResourceStringProblems()
-{
-    return Loaded().problems;
 }
 
 const std::map<int, std::string>& ResourceStringTable()

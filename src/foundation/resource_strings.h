@@ -17,8 +17,5 @@ bool HasResString(int id);
 void ParseStringTable(std::string_view text, const std::string& fileName, std::map<int, std::string>& table,
                       std::vector<std::string>& problems);
 
-// What went wrong while parsing the compiled-in files (empty when they are sound).
-const std::vector<std::string>& ResourceStringProblems();
-
 // Every number in the compiled-in table, with its text.
 const std::map<int, std::string>& ResourceStringTable();

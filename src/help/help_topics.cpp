@@ -136,12 +136,3 @@ const THelpTopic kTopics[] = {
 } // namespace
 
 std::span<const THelpTopic> GeneralHelpTopics() { return kTopics; }
-
-const THelpTopic* FindGeneralHelpTopic(int context)
-{
-    for (const THelpTopic& topic : kTopics) {
-        if (topic.context == context)
-            return &topic;
-    }
-    return nullptr;
-}

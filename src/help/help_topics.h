@@ -11,5 +11,3 @@ struct THelpTopic {
 };
 
 std::span<const THelpTopic> GeneralHelpTopics();
-// The row of a context; null when no general topic has it.
-const THelpTopic* FindGeneralHelpTopic(int context);

@@ -72,8 +72,6 @@ CRung::CRung(CRungParameters* parameters, unsigned short index)
 CRung::~CRung() = default;
 
 CRung::TQuietGrowth::TQuietGrowth() { ++quietGrowth; }
-CRung::TPlaceOneByOne::TPlaceOneByOne() { CountOneByOne(1); }
-CRung::TPlaceOneByOne::~TPlaceOneByOne() { CountOneByOne(-1); }
 CRung::TQuietGrowth::~TQuietGrowth() { --quietGrowth; }
 
 void CRung::SetIndex(unsigned short index)

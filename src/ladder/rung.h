@@ -63,18 +63,6 @@ public:
         TQuietGrowth& operator=(const TQuietGrowth&) = delete;
     };
 
-    // While one lives, the split into segments and AppendRung place every element one by one,
-    // last first, as they do where the elements do not merely append, and the line and column
-    // commands and AddRungElements insert element by element: the tests hold the one-pass
-    // placements to it.
-    class TPlaceOneByOne {
-    public:
-        TPlaceOneByOne();
-        ~TPlaceOneByOne();
-        TPlaceOneByOne(const TPlaceOneByOne&) = delete;
-        TPlaceOneByOne& operator=(const TPlaceOneByOne&) = delete;
-    };
-
     CRungParameters* GetRungParameters() const { return parameters_; }
     void SetRungParameters(CRungParameters* parameters) { parameters_ = parameters; }
     unsigned short GetIndex() const { return index_; }

@@ -164,11 +164,9 @@ public:
     void RemoveVerticalLinesInColumn(int column, int lines);
 
 protected:
-    // Counted by CRung::TPlaceOneByOne: while one lives, the commands that place many elements in
-    // one pass place them one by one instead, as the one pass stands for (the tests hold the one
-    // pass to it).
+    // While raised, the commands that place many elements in one pass place them one by one
+    // instead, as the one pass stands for (the tests hold the one pass to it).
     static bool PlacesOneByOne();
-    static void CountOneByOne(int step);
     // Steps of the connection building.
     bool IsConnectedAtTop(TWinPoint point) const;
     bool IsConnectedAtBottom(TWinPoint point) const;
@@ -190,6 +188,9 @@ private:
     // searches ask an index made from the list as it stands; an index made for a list of another
     // length is not asked.
     friend class TGridSearchScope;
+    // Raises and lowers the one-by-one placement.
+    friend class TRungPlacementProbe;
+    static void CountOneByOne(int step);
     const TGridIndex* Index() const;
 
     std::vector<std::unique_ptr<CRungElement>> elements_;

@@ -1,7 +1,6 @@
 #pragma once
 // What the PLC objects need of the main window. The main window implements this interface and
 // installs itself; until it does (and in tests) a plain in-memory implementation answers.
-#include <map>
 #include <string>
 
 class CPlc;
@@ -34,13 +33,14 @@ public:
 void SetMainWindowServices(IMainWindowServices* services);
 IMainWindowServices& GetMainWindowServices();
 
-// The plain implementation, without a main window: keeps the line's busy state and the PLCs it is
-// given; there are no online dialogs to count and no ladder menu to show items in.
+// The plain implementation, without a main window: keeps the line's busy state; there are no
+// documents whose PLCs sit on the networks, no online dialogs to count and no ladder menu to show
+// items in.
 class TPlainMainWindowServices : public IMainWindowServices {
 public:
     void SetCommunicationBusy(bool busy) override { busy_ = busy; }
     bool IsCommunicationBusy() const override { return busy_; }
-    CPlc* GetNetworkPlc(int port, unsigned char deviceNumber) override;
+    CPlc* GetNetworkPlc(int /*port*/, unsigned char /*deviceNumber*/) override { return nullptr; }
     void BeginOnlineDialog() override {}
     void EndOnlineDialog() override {}
     void SetLadderPopupItemVisible(const std::string& /*itemName*/, bool /*visible*/) override {}
@@ -48,10 +48,8 @@ public:
 
     // What GetActiveLadderPlc answers (not owned); null: no ladder window is active.
     void SetActiveLadderPlc(CPlc* plc) { activeLadderPlc_ = plc; }
-    void RegisterNetworkPlc(int port, unsigned char deviceNumber, CPlc* plc);
 
 private:
     bool busy_ = false;
-    std::map<std::pair<int, int>, CPlc*> plcs_;
     CPlc* activeLadderPlc_ = nullptr;
 };

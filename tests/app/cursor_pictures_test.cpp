@@ -17,7 +17,7 @@ TEST_F(CursorPictures, EveryToolWithAButtonGlyphShowsThatGlyph)
             continue;
         SCOPED_TRACE(button.buttonId);
         EXPECT_EQ(ScreenCursorShape(button.toolId), crCross);
-        const int picture = ScreenCursorPicture(button.toolId);
+        const int picture = CursorPicture(button.toolId);
         if (picture == 0)
             continue;
         ++withPicture;
@@ -29,10 +29,10 @@ TEST_F(CursorPictures, EveryToolWithAButtonGlyphShowsThatGlyph)
         EXPECT_EQ(owner->toolId, button.toolId);
     }
     EXPECT_EQ(withPicture, 126);   // all but the two tool ids that have no button
-    EXPECT_EQ(ScreenCursorPicture(1070), 0);
-    EXPECT_EQ(ScreenCursorPicture(1087), 0);
-    EXPECT_EQ(ScreenCursorPicture(1019), 0);
-    EXPECT_NE(ScreenCursorPicture(1045), ScreenCursorPicture(1068));
+    EXPECT_EQ(CursorPicture(1070), 0);
+    EXPECT_EQ(CursorPicture(1087), 0);
+    EXPECT_EQ(CursorPicture(1019), 0);
+    EXPECT_NE(CursorPicture(1045), CursorPicture(1068));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "app_fixture.h"
 #include "support/ui_recorder.h"
 #include "support/settings_file.h"
+#include "support/app_frame_views.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(FrameCommands, TheMonitoringEngineRunsWhileTheWindowLivesAndATransferStop
     EXPECT_FALSE(f.IsPortMonitoring(0));
     EXPECT_FALSE(IsPortMonitoring(0));
     EXPECT_FALSE(f.TimMonitor->Running());
-    EXPECT_EQ(f.ToolBarSet(), 0);
+    EXPECT_EQ(ShownToolBar(f), 0);
 
     EXPECT_EQ(MonitoredOperands().Count(), 0u);   // stopping drops every registration
     f.Close();

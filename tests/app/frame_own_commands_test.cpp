@@ -11,6 +11,8 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/menus.h"
 #include "support/ui_recorder.h"
+#include "support/app_probe.h"
+#include "support/app_frame_views.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ TEST_F(FrameOwnCommands, OnlineDialogsOpenForThePlcsPortAndDeviceAndAreCounted)
     for (const char* action : actions)
         Execute(action);
     EXPECT_TRUE(made.empty());
-    EXPECT_EQ(f.OnlineDialogCount(), 0);
+    EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(f), 0);
 
     TDocumentWindow& window = OpenDocumentWindow(f);
     window.GetPlc()->SetComPort(1);
@@ -98,7 +100,7 @@ TEST_F(FrameOwnCommands, OnlineDialogsOpenForThePlcsPortAndDeviceAndAreCounted)
     for (const char* action : actions)
         Execute(action);
     EXPECT_EQ(made, (std::vector<std::string> {"write 1/5", "setreset 1/5", "direct 1/5", "batch 1/5"}));
-    EXPECT_EQ(f.OnlineDialogCount(), 4);
+    EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(f), 4);
 }
 
 TEST_F(FrameOwnCommands, CommunicationStatusOnlyForAHalvic)

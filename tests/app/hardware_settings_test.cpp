@@ -18,6 +18,7 @@
 #include "support/temp_folder.h"
 #include "app_fixture.h"
 #include "support/ui_recorder.h"
+#include "support/app_probe.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST_F(HardwareSettings, TheDialogsStoreWhatTheDocumentKeeps)
     // The document now holds other units: closing it asks to save.
     auto* plain = dynamic_cast<TPlainLadderWindow*>(&window);
     ASSERT_NE(plain, nullptr);
-    EXPECT_TRUE(plain->Modified());
+    EXPECT_TRUE(TPlainLadderWindowProbe::Modified(*plain));
     ILadderWindow& pellic = NewLadder("Pellic");
     Configure<TPlkHardwareSettings>("PlkHardwareSettings", "", [&](TPlkHardwareSettings& d) {
         TUserInput::Click(*d.RdoExtensionNone);

@@ -16,6 +16,8 @@
 #include "support/test_plc_family.h"
 #include "app_fixture.h"
 #include "support/settings_file.h"
+#include "support/app_probe.h"
+#include "support/app_frame_views.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ TEST_F(MainFrame, StartUpReadsTheDisplayOptionsAndTheRecentFiles)
     EXPECT_FALSE(f.StatusBar->Visible());
     EXPECT_FALSE(f.ViewTip->Checked());
     EXPECT_FALSE(Application()->ShowHint());
-    EXPECT_EQ(f.RecentFiles(), (std::vector<std::string> {"/data/a.ldr", "/data/b.ldr"}));
+    EXPECT_EQ(RecentFileEntries(f), (std::vector<std::string> {"/data/a.ldr", "/data/b.ldr"}));
 }
 
 TEST_F(MainFrame, DefaultsShowEverythingAndShutdownWritesTheSettings)
@@ -96,7 +98,7 @@ TEST_F(MainFrame, RecentFilesKeepTheirPlaceAndHoldFive)
     TMDIFrame& f = Start();
     for (const char* name : {"a", "b", "c", "a", "", "d", "e", "f"})
         f.AddRecentFile(name);
-    EXPECT_EQ(f.RecentFiles(), (std::vector<std::string> {"f", "e", "d", "c", "b"}));
+    EXPECT_EQ(RecentFileEntries(f), (std::vector<std::string> {"f", "e", "d", "c", "b"}));
 
     f.RebuildRecentFilesMenu(f.File1);
     f.RebuildRecentFilesMenu(f.File1);   // rebuilding replaces, never doubles
@@ -141,10 +143,10 @@ TEST_F(MainFrame, NewLaddersAreNumberedAndTakeTheDefaultPlc)
     TMDIFrame& f = Start({}, true);
     ASSERT_EQ(f.LadderWindowCount(), 1);
     EXPECT_EQ(f.LadderWindow(0)->Form()->Caption(), "ladder01.ldr");
-    EXPECT_EQ(Plain(f, 0)->FileName(), "ladder01.LDR");
+    EXPECT_EQ(TPlainLadderWindowProbe::FileName(*Plain(f, 0)), "ladder01.LDR");
     EXPECT_EQ(f.LadderWindow(0)->GetPlc()->GetPlcName(), "Dravon");   // no "Default PLC" key
-    EXPECT_TRUE(Plain(f, 0)->NeedsConverting());
-    EXPECT_EQ(f.ToolBarSet(), 1);
+    EXPECT_TRUE(TPlainLadderWindowProbe::NeedsConverting(*Plain(f, 0)));
+    EXPECT_EQ(ShownToolBar(f), 1);
     EXPECT_TRUE(f.longBar->Visible());
 
     TComponent::Free(f.LadderWindow(0)->Form());
@@ -204,8 +206,8 @@ TEST_F(MainFrame, CommandLineOpensByTheFinalExtensionInAnyCase)
         TMDIFrame& f = Start(c.args, true);
         EXPECT_EQ(log.ladders, c.ladder.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.ladder});
         EXPECT_EQ(log.codes, c.code.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.code});
-        ASSERT_EQ(f.RecentFiles().size(), 1u);
-        EXPECT_EQ(f.RecentFiles().front(), c.ladder.empty() ? c.code : c.ladder);
+        ASSERT_EQ(RecentFileEntries(f).size(), 1u);
+        EXPECT_EQ(RecentFileEntries(f).front(), c.ladder.empty() ? c.code : c.ladder);
         EXPECT_EQ(f.LadderWindowCount(), 0);   // no new ladder when a file was named
         FreeFrame();
     }
@@ -220,7 +222,7 @@ TEST_F(MainFrame, DroppedFilesOpenWholeOneAfterTheOther)
     TUserInput::DropFiles(f, {longName, "/data/b.COD"});
     EXPECT_EQ(log.ladders, std::vector<std::string> {longName});
     EXPECT_EQ(log.codes, std::vector<std::string> {"/data/b.COD"});
-    EXPECT_EQ(f.RecentFiles(), (std::vector<std::string> {"/data/b.COD", longName}));
+    EXPECT_EQ(RecentFileEntries(f), (std::vector<std::string> {"/data/b.COD", longName}));
 }
 
 TEST_F(MainFrame, MonitorTimerRunsOnlyWhileAPortMonitorsAndSkipsBusyTicks)
@@ -243,7 +245,7 @@ TEST_F(MainFrame, MonitorTimerRunsOnlyWhileAPortMonitorsAndSkipsBusyTicks)
     EXPECT_FALSE(IsPortMonitoring(1));
     EXPECT_EQ(f.TimMonitor->Interval(), 200);
     EXPECT_TRUE(f.TimMonitor->Running());
-    EXPECT_EQ(f.ToolBarSet(), 2);
+    EXPECT_EQ(ShownToolBar(f), 2);
     TIgnoredView view;
     RegisterMonitoredOperand(*f.MonitorHost(), mkDirectMonitor, &view, 3, COperand("D0005"), 7);
     ASSERT_EQ(MonitoredOperands().Count(), 1u);
@@ -260,7 +262,7 @@ TEST_F(MainFrame, MonitorTimerRunsOnlyWhileAPortMonitorsAndSkipsBusyTicks)
     f.SetMonitoring(0, false);
     EXPECT_FALSE(f.TimMonitor->Running());
     EXPECT_EQ(MonitoredOperands().Count(), 0u);   // stopping drops every registration
-    EXPECT_EQ(f.ToolBarSet(), 0);   // no ladder window open
+    EXPECT_EQ(ShownToolBar(f), 0);   // no ladder window open
     Headless().AdvanceTime(1000);
     EXPECT_EQ(plc.steps, 3);
     f.GetNetworkArray()->DetachAllPlcs();
@@ -287,14 +289,14 @@ TEST_F(MainFrame, RegisteredPlcsAreServedInTurnAndForgottenWithTheirWindow)
     ASSERT_EQ(f.RegisterNetworkPlc(1, 2, second), second);
     EXPECT_EQ(f.GetNetworkPlc(1, 2), second);
     EXPECT_EQ(GetMainWindowServices().GetNetworkPlc(0, 5), first);
-    EXPECT_EQ(f.NextMonitoredPlc(), first);
-    EXPECT_EQ(f.NextMonitoredPlc(), second);
-    EXPECT_EQ(f.NextMonitoredPlc(), first);
+    EXPECT_EQ(f.MonitorHost()->NextMonitoredPlc(), first);
+    EXPECT_EQ(f.MonitorHost()->NextMonitoredPlc(), second);
+    EXPECT_EQ(f.MonitorHost()->NextMonitoredPlc(), first);
 
     TComponent::Free(f.LadderWindow(0)->Form());
     EXPECT_EQ(f.GetNetworkPlc(0, 5), nullptr);
-    EXPECT_EQ(f.NextMonitoredPlc(), second);
-    EXPECT_EQ(f.NextMonitoredPlc(), second);
+    EXPECT_EQ(f.MonitorHost()->NextMonitoredPlc(), second);
+    EXPECT_EQ(f.MonitorHost()->NextMonitoredPlc(), second);
 }
 
 TEST_F(MainFrame, MonitoringNeedsOneDeviceOverOneKindOfNetwork)
@@ -333,13 +335,13 @@ TEST_F(MainFrame, APlcThatDoesNotAnswerLeavesMonitoringOff)
     dynamic_cast<CScriptedPlc*>(f.LadderWindow(0)->GetPlc())->running = 1;
     f.MonitorStart(0);
     EXPECT_TRUE(f.IsPortMonitoring(0));
-    EXPECT_TRUE(Plain(f, 0)->MonitorMenu());
-    EXPECT_TRUE(Plain(f, 0)->SpeedBarHidden());
+    EXPECT_TRUE(TPlainLadderWindowProbe::MonitorMenu(*Plain(f, 0)));
+    EXPECT_TRUE(TPlainLadderWindowProbe::SpeedBarHidden(*Plain(f, 0)));
     f.MonitorStart(0);
     EXPECT_FALSE(f.IsAnyPortMonitoring());
-    EXPECT_FALSE(Plain(f, 0)->MonitorMenu());
+    EXPECT_FALSE(TPlainLadderWindowProbe::MonitorMenu(*Plain(f, 0)));
     EXPECT_EQ(f.GetNetworkPlc(0, 0), nullptr);   // stopping detaches every PLC
-    EXPECT_EQ(f.ToolBarSet(), 1);
+    EXPECT_EQ(ShownToolBar(f), 1);
 
     // Monitor pressed in a window whose PLC is on another port stops the port that monitors.
     f.MonitorStart(0);
@@ -347,8 +349,8 @@ TEST_F(MainFrame, APlcThatDoesNotAnswerLeavesMonitoringOff)
     f.MonitorStart(1);
     EXPECT_FALSE(f.IsAnyPortMonitoring());
     EXPECT_FALSE(f.TimMonitor->Running());
-    EXPECT_FALSE(Plain(f, 0)->MonitorMenu());
-    EXPECT_FALSE(Plain(f, 0)->SpeedBarHidden());
+    EXPECT_FALSE(TPlainLadderWindowProbe::MonitorMenu(*Plain(f, 0)));
+    EXPECT_FALSE(TPlainLadderWindowProbe::SpeedBarHidden(*Plain(f, 0)));
 }
 
 TEST_F(MainFrame, StatusWindowBelongsToTheRegisteredPlc)

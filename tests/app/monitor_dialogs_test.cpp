@@ -26,6 +26,8 @@
 #include "sim/norvet_plc_sim.h"
 #include "support/ui_recorder.h"
 #include "support/settings_file.h"
+#include "support/app_probe.h"
+#include "support/batch_monitor_probe.h"
 
 namespace {
 
@@ -52,9 +54,9 @@ protected:
     }
     template <class T> T* Open(const char* action)
     {
-        const int before = frame->OnlineDialogCount();
+        const int before = TMDIFrameProbe::OnlineDialogCount(*frame);
         frame->Find<TAction>(action)->Execute();
-        EXPECT_EQ(frame->OnlineDialogCount(), before + 1);
+        EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), before + 1);
         T* found = nullptr;
         for (int i = 0; i < frame->ComponentCount(); ++i)
             if (auto* dialog = dynamic_cast<T*>(frame->Components(i)))
@@ -160,7 +162,7 @@ TEST_F(MonitorDialogs, DirectMonitorFollowsThePlcAndKeepsItsRows)
     TUserInput::Click(*d->CmdClose);
     Application()->ProcessReleases();
     EXPECT_TRUE(Rows(d).empty());
-    EXPECT_EQ(frame->OnlineDialogCount(), 0);
+    EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), 0);
     EXPECT_EQ(ReadIni("Monitor", "DirectMonitor0"), "C0002");
     EXPECT_EQ(ReadIni("Monitor", "DirectMonitor2"), "T0005");
     EXPECT_EQ(ReadIni("Monitor", "DirectMonitor3"), "");
@@ -275,10 +277,10 @@ TEST_F(MonitorDialogs, EveryUseOpensAFurtherDialogBesideTheOpenOnes)
     };
     for (const auto& [action, count] : kinds) {
         SCOPED_TRACE(action);
-        const int before = frame->OnlineDialogCount();
+        const int before = TMDIFrameProbe::OnlineDialogCount(*frame);
         frame->Find<TAction>(action)->Execute();
         frame->Find<TAction>(action)->Execute();
-        EXPECT_EQ(frame->OnlineDialogCount(), before + 2);
+        EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), before + 2);
         EXPECT_EQ(count(), 2);
     }
 }
@@ -325,7 +327,7 @@ TEST_F(MonitorDialogs, SetResetTurnsBitsOnAndOffAndShowsThem)
     TUserInput::Click(*d->CmdClose);
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "SetReset2"), "m0020");
-    EXPECT_EQ(frame->OnlineDialogCount(), 0);
+    EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), 0);
 }
 
 std::vector<std::string> Items(const TCustomComboBox& combo)
@@ -350,8 +352,8 @@ TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
     auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
     ASSERT_NE(d, nullptr);
     // Empty settings: inputs from 0, eight rows of eight points, no comments.
-    EXPECT_EQ(d->Letter(), 'I');
-    EXPECT_EQ(d->StartNumber(), "0");
+    EXPECT_EQ(TBatchMonitorProbe::Letter(*d), 'I');
+    EXPECT_EQ(TBatchMonitorProbe::StartNumber(*d), "0");
     EXPECT_EQ(d->CboBatchSpecSym->Text(), "I");
     EXPECT_EQ(VisibleCount(d->LblBatDev, TBatchMonitor::kDevLabels), 64);
     EXPECT_EQ(VisibleCount(d->LblBatCom, TBatchMonitor::kComLabels), 0);
@@ -367,18 +369,18 @@ TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
     EXPECT_EQ(Recorder().HelpLog().back().context, 801);
 
     TUserInput::Retype(*d->TxtBatchSpecNo, "15");
-    EXPECT_EQ(d->StartNumber(), "10");
+    EXPECT_EQ(TBatchMonitorProbe::StartNumber(*d), "10");
     EXPECT_EQ(d->TxtBatchSpecNo->Text(), "15");
     TUserInput::Click(*d->CmdPrev);
-    EXPECT_EQ(COperand("I" + d->StartNumber()).GetNumber(), 0);
+    EXPECT_EQ(COperand("I" + TBatchMonitorProbe::StartNumber(*d)).GetNumber(), 0);
     TUserInput::Click(*d->CmdPrev);
-    EXPECT_EQ(COperand("I" + d->StartNumber()).GetNumber(), 0);
+    EXPECT_EQ(COperand("I" + TBatchMonitorProbe::StartNumber(*d)).GetNumber(), 0);
 
     // A bit row shows its points' states by colour.
     sim.SetBit('M', 2, true);
     TUserInput::Select(*d->CboBatchSpecSym, 2);  // M
     TUserInput::Retype(*d->TxtBatchSpecNo, "0");
-    ASSERT_EQ(d->Letter(), 'M');
+    ASSERT_EQ(TBatchMonitorProbe::Letter(*d), 'M');
     Tick();
     EXPECT_EQ(d->LblBatDev[2]->Color(), clYellow);
     EXPECT_EQ(d->LblBatDev[1]->Color(), clBtnFace);
@@ -389,7 +391,7 @@ TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
     sim.SetWord('D', 11, 2);
     TUserInput::Select(*d->CboBatchSpecSym, 8);  // D
     TUserInput::Retype(*d->TxtBatchSpecNo, "10");
-    ASSERT_EQ(d->Letter(), 'D');
+    ASSERT_EQ(TBatchMonitorProbe::Letter(*d), 'D');
     EXPECT_EQ(d->CboMonDisp->Items().Count(), 9);
     TUserInput::Click(*d->ChkComment);
     TUserInput::Select(*d->CboMonDisp, dtHexD);
@@ -406,7 +408,7 @@ TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
 
     // From "HEX (D)" to timers: the short list on "DEC (W)".
     TUserInput::Select(*d->CboBatchSpecSym, 4);  // T (Preset)
-    ASSERT_EQ(d->Letter(), 'T');
+    ASSERT_EQ(TBatchMonitorProbe::Letter(*d), 'T');
     EXPECT_EQ(d->CboMonDisp->Items().Count(), 5);
     EXPECT_EQ(d->CboMonDisp->ItemIndex(), 0);
     EXPECT_EQ(std::get<1>(Rows(d).front()), 5);
@@ -415,13 +417,13 @@ TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "BatchMonitor"), "T10");
     EXPECT_EQ(ReadIni("Monitor", "BatchComment"), "1");
-    EXPECT_EQ(frame->OnlineDialogCount(), 0);
+    EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), 0);
 
     // The stored preset letter reopens "T (Preset)".
     auto* again = Open<TBatchMonitor>("OnlineBatchMonitor");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->CboBatchSpecSym->Text(), "T (Preset)");
-    EXPECT_EQ(again->Letter(), 'T');
+    EXPECT_EQ(TBatchMonitorProbe::Letter(*again), 'T');
     EXPECT_TRUE(again->ChkComment->Checked());
 }
 
@@ -461,14 +463,14 @@ TEST_F(MonitorDialogs, BatchMonitorStopsUsingALadderThatClosed)
     // Without a PLC for the port nothing is accepted.
     TUserInput::Select(*d->CboBatchSpecSym, 8);
     TUserInput::Retype(*d->TxtBatchSpecNo, "20");
-    EXPECT_EQ(d->Letter(), 'I');
+    EXPECT_EQ(TBatchMonitorProbe::Letter(*d), 'I');
     auto network = CreatePlcByName("Norvet");
     frame->RegisterNetworkPlc(0, 0, network.get());
     TUserInput::Select(*d->CboBatchSpecSym, 8);  // D, checked by the network PLC
     TUserInput::Retype(*d->TxtBatchSpecNo, "20");
     TUserInput::Retype(*d->TxtBatchSpecNo, "21");
-    EXPECT_EQ(d->Letter(), 'D');
-    EXPECT_EQ(d->StartNumber(), "21");
+    EXPECT_EQ(TBatchMonitorProbe::Letter(*d), 'D');
+    EXPECT_EQ(TBatchMonitorProbe::StartNumber(*d), "21");
     TUserInput::Click(*d->CmdClose);
     Application()->ProcessReleases();
     frame->RegisterNetworkPlc(0, 0, nullptr);
@@ -481,7 +483,7 @@ TEST_F(MonitorDialogs, ChangeValueWritesARunOfWords)
     ASSERT_NE(d, nullptr);
     TUserInput::Select(*d->CboBatchSpecSym, 8);  // D
     TUserInput::Retype(*d->TxtBatchSpecNo, "0010");
-    ASSERT_EQ(d->Letter(), 'D');
+    ASSERT_EQ(TBatchMonitorProbe::Letter(*d), 'D');
     const auto change = [&](const std::function<void(TBatchValue&)>& act) {
         Headless().ExpectModal("BatchValue", [&](TForm& form) {
             auto& dialog = static_cast<TBatchValue&>(form);
@@ -547,7 +549,7 @@ TEST_F(MonitorDialogs, BatchSetWritesARunOfBitsSkippingMissingPoints)
     ASSERT_NE(d, nullptr);
     TUserInput::Select(*d->CboBatchSpecSym, 2);  // M
     TUserInput::Retype(*d->TxtBatchSpecNo, "0000");
-    ASSERT_EQ(d->Letter(), 'M');
+    ASSERT_EQ(TBatchMonitorProbe::Letter(*d), 'M');
     Headless().ExpectModal("BatchSet", [&](TForm& form) {
         auto& dialog = static_cast<TBatchSet&>(form);
         EXPECT_EQ(dialog.CboOperand->Text(), "M");

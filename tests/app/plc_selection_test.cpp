@@ -20,6 +20,7 @@
 #include "plc/plc.h"
 #include "app_fixture.h"
 #include "support/settings_file.h"
+#include "support/app_probe.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_F(PlcSelection, ChangingBetweenKvxModelsAsksAboutTheFunctionArea)
     EXPECT_EQ(boxes.Log()[1].text, "Initialize Function Area Setting values?");
     EXPECT_EQ(window.GetPlc()->GetPlcName(), "Jorvan (QXB)");
     EXPECT_EQ((*window.GetFunctionArea())[5], 0x55);   // No: kept
-    EXPECT_TRUE(dynamic_cast<TPlainLadderWindow&>(window).Modified());
+    EXPECT_TRUE(TPlainLadderWindowProbe::Modified(dynamic_cast<TPlainLadderWindow&>(window)));
 }
 
 TEST_F(PlcSelection, ReplacedPlcLeavesEveryNetworkSlot)
@@ -180,7 +181,7 @@ TEST_F(PlcSelection, CancelAfterConfiguringTheDocumentsPlcRestoresIt)
     window.GetPlc()->SetPLCExtensionType(1);
     Select([&](TPlcHardWareDialog& dialog) {
         TUserInput::Click(*dialog.cmdConfigurePLC);
-        EXPECT_EQ(dialog.PendingPlc(), nullptr);   // the document's own PLC was configured
+        EXPECT_EQ(window.GetPlc()->GetDeviceNumber(), 9);   // the document's own PLC was configured
         TUserInput::Click(*dialog.cmdCancel);
     });
     EXPECT_EQ(window.GetPlc()->GetDeviceNumber(), 3);

@@ -11,6 +11,7 @@
 #include "sim/sim_link.h"
 #include "app_fixture.h"
 #include "support/settings_file.h"
+#include "support/app_probe.h"
 
 namespace {
 
@@ -29,11 +30,11 @@ TEST_F(PlcStatusFrame, TheTicksFillTheWindowAndThenWriteOnlyWhatChanged)
     f.SetMonitoring(0, true);
     ASSERT_EQ(f.RegisterNetworkPlc(0, 0, &plc), &plc);
 
-    const int before = f.OnlineDialogCount();
+    const int before = TMDIFrameProbe::OnlineDialogCount(f);
     auto* window = dynamic_cast<TNvtSeriesPLCStatus*>(f.ShowPlcStatusDialog(0, 0));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(f.ShowPlcStatusDialog(0, 0), window) << "opens once; again it only takes the focus";
-    EXPECT_EQ(f.OnlineDialogCount(), before + 1);
+    EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(f), before + 1);
 
     Headless().AdvanceTime(200);
     EXPECT_EQ(window->LblRunStop->Caption(), "Running");
@@ -53,7 +54,7 @@ TEST_F(PlcStatusFrame, TheTicksFillTheWindowAndThenWriteOnlyWhatChanged)
     TUserInput::Click(*window->CmdClose);
     Application()->ProcessMessages();
     EXPECT_EQ(plc.GetPLCStatusDialog(), nullptr);
-    EXPECT_EQ(f.OnlineDialogCount(), before);
+    EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(f), before);
     SetPortMonitoring(0, false);
     f.Close();
     FreeFrame();

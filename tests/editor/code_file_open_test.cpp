@@ -26,6 +26,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/upload_files.h"
+#include "support/editor_views.h"
 
 using editor_test::EditorTest;
 
@@ -395,7 +396,7 @@ TEST_F(CodeFileOpen, ConversionErrorsAreOfferedForViewing)
     EXPECT_EQ(boxes.Last().text, LoadResString(678));
     EXPECT_EQ(boxes.Last().caption, "Mnemonic to Ladder");
     EXPECT_EQ(f.StatusBar->SimpleText(), LoadResString(333));
-    EXPECT_NE(window.ErrorWindow(), nullptr);
+    EXPECT_NE(OwnedErrorWindow(window), nullptr);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "platform/system/paths.h"
 #include "platform/ui/user_input.h"
 #include "support/temp_folder.h"
+#include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -105,17 +107,17 @@ TEST_F(LadderConversion, ErrorsFillTheErrorWindowAndAClickLeadsToThem)
     EXPECT_TRUE(w.GetLadder()->NeedsRecompiling());
     EXPECT_TRUE(w.GetLadder()->CanEdit());
 
-    TLadderError* errors = w.ErrorWindow();
+    TLadderError* errors = OwnedErrorWindow(w);
     ASSERT_NE(errors, nullptr);
     EXPECT_TRUE(errors->Visible());
-    ASSERT_FALSE(errors->Entries().empty());
-    const TLadderError::TEntry entry = errors->Entries().back();
+    ASSERT_FALSE(TLadderErrorProbe::Entries(*errors).empty());
+    const TLadderError::TEntry entry = TLadderErrorProbe::Entries(*errors).back();
     EXPECT_EQ(entry.rungIndex, 1);
     EXPECT_TRUE(entry.isError);
 
     // A click on the line takes the cursor to the entry's rung and cell.
     w.SetCursorPosition(3, true, TWinPoint(0, 0));
-    TUserInput::Select(*errors->LstErrorMessage, static_cast<int>(errors->Entries().size()) - 1);
+    TUserInput::Select(*errors->LstErrorMessage, static_cast<int>(TLadderErrorProbe::Entries(*errors).size()) - 1);
     EXPECT_EQ(w.GetLadder()->GetCurrentRungIndex(), entry.rungIndex);
     EXPECT_EQ(w.GetLadder()->GetCurrentInPos(), TWinPoint(entry.column, entry.line));
 
@@ -123,17 +125,17 @@ TEST_F(LadderConversion, ErrorsFillTheErrorWindowAndAClickLeadsToThem)
     w.P1Click();
     EXPECT_TRUE(w.MenuItem("ConvertShowErrors1")->Enabled());
     w.OwnAction("ConvertShowErrors")->Execute();
-    EXPECT_EQ(w.ErrorWindow(), errors);
+    EXPECT_EQ(OwnedErrorWindow(w), errors);
     boxes.Answer(mrNo);
     EXPECT_FALSE(w.ConvertLadderToCode(false, false));
     TUserInput::Select(*errors->LstErrorMessage, 0);
-    EXPECT_EQ(w.GetLadder()->GetCurrentRungIndex(), errors->Entries().front().rungIndex);
+    EXPECT_EQ(w.GetLadder()->GetCurrentRungIndex(), TLadderErrorProbe::Entries(*errors).front().rungIndex);
 
     // Closing the error window forgets it; the next Show Errors makes a new one.
     TComponent::Free(errors);
-    EXPECT_EQ(w.ErrorWindow(), nullptr);
+    EXPECT_EQ(OwnedErrorWindow(w), nullptr);
     w.ShowErrorList();
-    EXPECT_NE(w.ErrorWindow(), nullptr);
+    EXPECT_NE(OwnedErrorWindow(w), nullptr);
 }
 
 // A rung converted before keeps its code, but a rung added above it may make its timer or output
@@ -198,7 +200,7 @@ TEST_F(LadderConversion, WithCommentsAsksNothing)
     const std::size_t before = boxes.Count();
     EXPECT_FALSE(w.ConvertLadderToCode(true, true));
     EXPECT_EQ(boxes.Count(), before);
-    EXPECT_EQ(w.ErrorWindow(), nullptr);
+    EXPECT_EQ(OwnedErrorWindow(w), nullptr);
     EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(124));
 }
 

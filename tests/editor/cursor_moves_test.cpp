@@ -17,6 +17,7 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -162,8 +163,8 @@ TEST_F(CursorMoves, EachKeyGoesWhereTheTableOfMovesSays)
         EXPECT_EQ(Cursor(), m.to) << "at " << Cursor().x << "," << Cursor().y;
         // The selection is the cursor's cell (with the element on it), and a move changes
         // nothing of the program.
-        const TWinPoint a = W().SelectionCornerA(), b = W().SelectionCornerB();
-        EXPECT_EQ(W().GetSelectionKind(), 0);
+        const TWinPoint a = TMDIChildProbe::SelectionCornerA(W()), b = TMDIChildProbe::SelectionCornerB(W());
+        EXPECT_EQ(TMDIChildProbe::GetSelectionKind(W()), 0);
         EXPECT_TRUE(std::min(a.x, b.x) <= Cursor().x && Cursor().x <= std::max(a.x, b.x) &&
                     std::min(a.y, b.y) <= Cursor().y && Cursor().y <= std::max(a.y, b.y));
         EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);

@@ -26,7 +26,7 @@ TEST_F(LadderCursor, CursorStaysInsideTheRungsAndTheProgram)
     EXPECT_EQ(ladder.GetCurrentRungIndex(), 1);
     EXPECT_EQ(ladder.GetCurrentInPos(), TWinPoint(columns - 1, 0));
     EXPECT_TRUE(ladder.GetRung(1)->IsRungPartSelected());
-    EXPECT_EQ(w.FirstSelectedRung(), 1);
+    EXPECT_EQ(TMDIChildProbe::FirstSelectedRung(w), 1);
 
     w.SetCursorPosition(40, true, TWinPoint(0, 0));
     EXPECT_EQ(ladder.GetCurrentRungIndex(), 2);
@@ -58,7 +58,7 @@ TEST_F(LadderCursor, VerticalScrollingByKeyCodes)
     EXPECT_EQ(w.VertScrollBar->Position(), 333);
     w.ScrollVertically(9, 0);
     EXPECT_EQ(w.VertScrollBar->Position(), 333);
-    EXPECT_EQ(w.MonitorListBuilds(), 0);   // not monitoring: the monitor list stays
+    EXPECT_EQ(TMDIChildProbe::MonitorListBuilds(w), 0);   // not monitoring: the monitor list stays
 
     // Moving down to a rung below the view brings its cell to the bottom of the view.
     w.MoveCursorToPosition(60, TWinPoint(0, 0));
@@ -154,9 +154,9 @@ TEST_F(LadderCursor, AClickLandsOnTheColumnDrawnThere)
         const int x = firstColumn + column * step + step - 2;
         const int y = static_cast<int>(ladder.GetRung(5)->GetStartPixel()) + OffsetToLadderArea(*ladder.GetRung(5)) +
                       p.GetLadderLineHeight() + 2;
-        EXPECT_EQ(w.CellAtDocumentPixel(5, TWinPoint(x, y)), TWinPoint(column, 1)) << column;
+        EXPECT_EQ(w.GridPointAtPixel(5, TWinPoint(x, y), true), TWinPoint(column, 1)) << column;
     }
-    EXPECT_EQ(w.CellAtDocumentPixel(5, TWinPoint(3, 0)).x, 0);   // the margin left of the rail
+    EXPECT_EQ(w.GridPointAtPixel(5, TWinPoint(3, 0), true).x, 0);   // the margin left of the rail
 
     // A press on the image: the rung and cell under it, with the view scrolled down.
     w.ScrollVertically(4, 200);
@@ -176,6 +176,7 @@ TEST_F(LadderCursor, AClickLandsOnTheColumnDrawnThere)
 #include "foundation/format.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_device.h"
+#include "support/editor_probe.h"
 
 namespace {
 
@@ -234,8 +235,8 @@ TEST_F(LadderPainting, OnlyVisibleRungsAreDrawnEachAtItsPlace)
     for (long position : {0L, 2345L, static_cast<long>(w.VertScrollBar->Max())}) {
         w.VertScrollBar->SetPosition(static_cast<int>(position));
         Paint(w);
-        EXPECT_EQ(w.PaintedVerticalOffset(), position);
-        EXPECT_EQ(w.LastPaintedVertPosition(), position);
+        EXPECT_EQ(TMDIChildProbe::PaintedVerticalOffset(w), position);
+        EXPECT_EQ(TMDIChildProbe::LastPaintedVertPosition(w), position);
         int drawn = 0;
         for (int i = 0; i < ladder.GetItemsInContainer(); ++i) {
             const CRung& rung = *ladder.GetRung(static_cast<unsigned short>(i));
@@ -305,7 +306,7 @@ TEST_F(LadderPainting, AWideRungWidensTheDocumentAndShowsTheHorizontalBar)
     Paint(w);
     EXPECT_EQ(w.ImgLadder->Left(), -300);
     EXPECT_EQ(device.FindText("M0001")->p1.x, before);
-    EXPECT_EQ(w.LastPaintedHorzPosition(), 300);
+    EXPECT_EQ(TMDIChildProbe::LastPaintedHorzPosition(w), 300);
 
     // The document never shrinks in the paint; the view is pulled back when it did.
     w.VertScrollBar->SetParams(0, 0, 5000);

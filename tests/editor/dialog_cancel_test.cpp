@@ -31,6 +31,7 @@
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
 #include "support/ui_recorder.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -291,8 +292,8 @@ protected:
         s.program = DocumentBytes(*w.GetLadder(), folder.File("snapshot.ldr"));
         s.settings = FileBytes(ini);
         s.modified = w.GetLadder()->IsDirty();
-        for (int i = w.UndoList().Count() - 1; i >= 0; --i)
-            s.undo.push_back(w.UndoList().At(i).kind);
+        for (int i = TMDIChildProbe::UndoList(w).Count() - 1; i >= 0; --i)
+            s.undo.push_back(TMDIChildProbe::UndoList(w).At(i).kind);
         return s;
     }
 

@@ -16,6 +16,8 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
+#include "support/element_dialog_scope.h"
 
 namespace editor_test {
 
@@ -125,7 +127,7 @@ TWinPoint CellPoint(TMDIChild& window, int rungIndex, TWinPoint cell)
     const int step = p.GetCoilWidth() + p.GetLineWidth();
     const int x = p.GetColumnStep().x - 1 + p.GetLineWidth() + cell.x * step + step / 2;
     const long y = rung.GetStartPixel() + OffsetToLadderArea(rung) + cell.y * p.GetLadderLineHeight() +
-                   p.GetLadderLineHeight() / 2 - window.PaintedVerticalOffset();
+                   p.GetLadderLineHeight() / 2 - TMDIChildProbe::PaintedVerticalOffset(window);
     return TWinPoint(x, static_cast<int>(y));
 }
 
@@ -133,7 +135,7 @@ TWinPoint CommentPoint(TMDIChild& window, int rungIndex)
 {
     const CRung& rung = *window.GetLadder()->GetRung(static_cast<unsigned short>(rungIndex));
     return TWinPoint(CellPoint(window, rungIndex, TWinPoint(1, 0)).x,
-                     static_cast<int>(rung.GetStartPixel() + 2 - window.PaintedVerticalOffset()));
+                     static_cast<int>(rung.GetStartPixel() + 2 - TMDIChildProbe::PaintedVerticalOffset(window)));
 }
 
 TWinPoint MarginPoint(TMDIChild& window, int rungIndex, int line)

@@ -10,6 +10,7 @@
 #include "elements/element_edit_dialog.h"
 #include "platform/graphics/geometry.h"
 #include "elements/element_registry.h"
+#include "support/element_dialog_scope.h"
 
 class CLadder;
 class TMDIChild;

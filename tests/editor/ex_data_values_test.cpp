@@ -18,6 +18,7 @@
 #include "platform/ui/string_grid.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -136,8 +137,8 @@ TEST_F(ExDataValuesTest, TheGridShowsTheRangeAndEditsOnlyItsValueCellsInPlace)
         EXPECT_EQ(d.GrdData->Cells(4, 3), "");
         // A heading cell is the current cell all the same (String, Fill and Paste start there).
         TUserInput::SelectCell(*d.GrdData, 0, 2);
-        EXPECT_EQ(d.CurrentCol(), 0);
-        EXPECT_EQ(d.CurrentRow(), 2);
+        EXPECT_EQ(TEditExDataRegistersProbe::CurrentCol(d), 0);
+        EXPECT_EQ(TEditExDataRegistersProbe::CurrentRow(d), 2);
 
         // The first key replaces the cell's text, the next ones add to it.
         EnterCell(d, 3, 3, "999");
@@ -217,7 +218,7 @@ TEST_F(ExDataValuesTest, OkRefusesACellThatIsNoValueAndKeepsTheValues)
             EXPECT_EQ(boxes.Last().caption, "Error");
             EXPECT_EQ(d.GrdData->Col(), 2);
             EXPECT_EQ(d.GrdData->Row(), 2);
-            EXPECT_EQ(d.Values(), before);
+            EXPECT_EQ(TEditExDataRegistersProbe::Values(d), before);
         });
         TValues expected = before;
         if (!*c.message)

@@ -18,6 +18,7 @@
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
 #include "support/ui_recorder.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -68,7 +69,7 @@ TEST_F(FamilyPopups, EveryInsertCommandStandsInAPopupOnceAndTheFrameIsTheSame)
     for (const char* name : {"PopupNorvet", "PopupHalvic", "PopupSorbel", "PopupTesrin", "PopupLXBook",
                              "PopupJorvan_11", "PopupJorvan_11T", "PopupJorvan_12", "PopupPellic"}) {
         SCOPED_TRACE(name);
-        TPopupMenu* popup = W().FamilyPopup(name);
+        TPopupMenu* popup = TMDIChildProbe::FamilyPopup(W(), name);
         ASSERT_NE(popup, nullptr);
         std::multiset<int> types;
         CollectInsertActions(popup->Items(), types);
@@ -97,7 +98,7 @@ TEST_F(FamilyPopups, EveryInsertCommandStandsInAPopupOnceAndTheFrameIsTheSame)
                                              "Copy",     "Paste",       "-",      "instructions", "-",
                                              "Insert",   "Append",      "Delete", "-",        "SplitRung",
                                              "JoinRung", "CommentRung"};
-        if (popup == W().FamilyPopup("PopupSorbel")) {
+        if (popup == TMDIChildProbe::FamilyPopup(W(), "PopupSorbel")) {
             expected.push_back("-");
             expected.push_back("PartProtect");
         }
@@ -156,7 +157,7 @@ TEST_F(FamilyPopups, ARightClickOpensTheFamilysPopupWithItsItemsSetToTheCursorCe
     EXPECT_EQ(RightClick(0, TWinPoint(0, 0)), "PopupSorbel");
     EXPECT_FALSE(Item("PopupSorbelPartProtect").Enabled());
     W().EditSelectRungExecute();
-    W().FamilyPopup("PopupSorbel")->Popup(0, 0);
+    TMDIChildProbe::FamilyPopup(W(), "PopupSorbel")->Popup(0, 0);
     EXPECT_TRUE(Item("PopupSorbelPartProtect").Enabled());
 }
 
@@ -218,7 +219,7 @@ TEST_F(FamilyPopups, InsertCommandsPlaceAtTheCursorAndIgnoreWhatThePlcLacks)
     // An instruction of the Kvx line on a Norvet: nothing, silently.
     RightClick(0, TWinPoint(2, 1));
     TUserInput::MenuClick(*W().MenuItem("PopupJorvan_121176"));
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
 
     // A contact from the Norvet popup: its dialog, then the cursor right of it.

@@ -17,6 +17,8 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/scripted_message_boxes.h"
+#include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -27,8 +29,8 @@ protected:
     TFindString& OpenFind()
     {
         TUserInput::Key(W(), 'F', ssCtrl);
-        EXPECT_NE(W().FindDialog(), nullptr);
-        return *W().FindDialog();
+        EXPECT_NE(OwnedFindDialog(W()), nullptr);
+        return *OwnedFindDialog(W());
     }
     void SetUp() override
     {
@@ -49,7 +51,7 @@ TEST_F(FindTest, SearchesStepThroughTheHitsInOrderBothWays)
 {
     TFindString& find = OpenFind();
     EXPECT_EQ(find.Caption(), "Find String");
-    EXPECT_EQ(find.SearchFlags(), 0x33u);
+    EXPECT_EQ(TFindStringProbe::SearchFlags(find), 0x33u);
     EXPECT_TRUE(find.ChkTagName->Checked());
     EXPECT_TRUE(find.ChkAllocNo->Checked());
     EXPECT_FALSE(find.ChkComment->Checked());
@@ -78,7 +80,7 @@ TEST_F(FindTest, SearchesStepThroughTheHitsInOrderBothWays)
         }
     }
     // The direction lasted for the one search only.
-    EXPECT_EQ(find.SearchFlags(), 0x33u);
+    EXPECT_EQ(TFindStringProbe::SearchFlags(find), 0x33u);
 
     // "Next" from the last rung finds a tag of rung 1; a text found nowhere is not found.
     W().SetCursorPosition(2, true, TWinPoint(0, 0));
@@ -152,7 +154,7 @@ TEST_F(FindTest, EnterKeepsTheTextAndTheHistoryOutlivesTheDialog)
     TUserInput::Click(*find->ChkComment);
     TUserInput::Click(*find->CmdClose);
     Application()->ProcessReleases();
-    EXPECT_EQ(W().FindDialog(), nullptr);
+    EXPECT_EQ(OwnedFindDialog(W()), nullptr);
     EXPECT_EQ(W().FindHistory(), (std::vector<std::string>{"Q0001", "M0000"}));
 
     find = &OpenFind();
@@ -160,10 +162,10 @@ TEST_F(FindTest, EnterKeepsTheTextAndTheHistoryOutlivesTheDialog)
     EXPECT_EQ(find->CboFindString->ItemIndex(), 1);
     EXPECT_EQ(find->CboFindString->Text(), "M0000");
     EXPECT_FALSE(find->ChkComment->Checked());
-    EXPECT_EQ(find->SearchFlags(), 0x33u);
+    EXPECT_EQ(TFindStringProbe::SearchFlags(*find), 0x33u);
     // A second Ctrl+F shows the same dialog.
     TUserInput::Key(W(), 'F', ssCtrl);
-    EXPECT_EQ(W().FindDialog(), find);
+    EXPECT_EQ(OwnedFindDialog(W()), find);
 }
 
 TEST_F(FindTest, TheMonitorCyclePausesWhileAMessageIsUp)
@@ -288,7 +290,7 @@ TEST_F(RungCommentTest, ADoubleClickOnACommentOpensItAndAnUnchangedCommentLeaves
     TUserInput::DoubleClick(*W().ImgLadder, comment.x, comment.y);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(L().IsDirty());
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_EQ(Comment(1), "Kept");
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -174,7 +175,7 @@ TEST_F(InstructionToolBars, TheDravonMoveButtonThenACellPlacesAMove)
     ExpectEveryButtonInSight(w, *w.AdvancedInstruction, "Dravon");
 
     TUserInput::Click(*move);
-    EXPECT_EQ(w.CurrentTool(), 1016);
+    EXPECT_EQ(ChosenTool(w), 1016);
     Headless().ExpectModal("NvtEdit03", [](TForm& form) {
         auto& d = static_cast<TNvtColumnDialog&>(form);
         EXPECT_EQ(d.Caption(), "Move (MOV)");
@@ -188,7 +189,7 @@ TEST_F(InstructionToolBars, TheDravonMoveButtonThenACellPlacesAMove)
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetOperand(1), "D0010");
     EXPECT_EQ(placed->GetOperand(2), "D0020");
-    EXPECT_EQ(w.CurrentTool(), 0);
+    EXPECT_EQ(ChosenTool(w), 0);
 }
 
 } // namespace

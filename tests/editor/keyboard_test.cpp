@@ -15,6 +15,8 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -150,15 +152,15 @@ TEST_F(Keyboard, KeysMoveDrawAndEditAsTheTableSays)
             from.y = start.GetLadderLines() - 1;
         W().SetCursorPosition(row.rung, true, from);
         const std::string before = DocumentBytes(L(), folder.File("snapshot.ldr"));
-        const int records = W().UndoList().Count();
+        const int records = TMDIChildProbe::UndoList(W()).Count();
 
         Press(row.key, row.shift);
         const TWinPoint to = row.to;
         EXPECT_EQ(Rung(), row.toRung);
         EXPECT_EQ(Cursor(), to) << Cursor().x << "," << Cursor().y;
-        ASSERT_EQ(W().UndoList().Count() - records, static_cast<int>(row.records.size()));
+        ASSERT_EQ(TMDIChildProbe::UndoList(W()).Count() - records, static_cast<int>(row.records.size()));
         for (std::size_t i = 0; i < row.records.size(); ++i)
-            EXPECT_EQ(W().UndoList().At(static_cast<int>(row.records.size() - 1 - i)).kind, row.records[i]) << i;
+            EXPECT_EQ(TMDIChildProbe::UndoList(W()).At(static_cast<int>(row.records.size() - 1 - i)).kind, row.records[i]) << i;
         if (row.check)
             row.check(*this);
         // Join's four records are one step; every other record one step of its own.
@@ -201,7 +203,7 @@ TEST_F(Keyboard, AnEditMovesTheCursorWithinItsLineAndNeverGrowsOrLeavesTheRung)
         (edited->GetCoilType() == 1052 ? move.Answer(Ok(operands)) : coil.Answer(Ok({"I0007"})));
         const int lines = L().GetRung(static_cast<unsigned short>(c.rung))->GetLadderLines();
         const int rungs = L().GetItemsInContainer();
-        const int records = W().UndoList().Count();
+        const int records = TMDIChildProbe::UndoList(W()).Count();
         W().SetCursorPosition(c.rung, true, c.cell);
         Press('E', ssCtrl);
         EXPECT_EQ(move.Pending() + coil.Pending(), 0);
@@ -209,8 +211,8 @@ TEST_F(Keyboard, AnEditMovesTheCursorWithinItsLineAndNeverGrowsOrLeavesTheRung)
         EXPECT_EQ(Cursor(), c.to) << Cursor().x << "," << Cursor().y;
         EXPECT_EQ(L().GetRung(static_cast<unsigned short>(c.rung))->GetLadderLines(), lines);
         EXPECT_EQ(L().GetItemsInContainer(), rungs);
-        ASSERT_EQ(W().UndoList().Count(), records + 1);
-        EXPECT_EQ(W().UndoList().Newest()->kind, ukElementEdit);
+        ASSERT_EQ(TMDIChildProbe::UndoList(W()).Count(), records + 1);
+        EXPECT_EQ(TMDIChildProbe::UndoList(W()).Newest()->kind, ukElementEdit);
     }
 }
 
@@ -220,17 +222,17 @@ TEST_F(Keyboard, ShiftCtrlArrowsExtendTheSelectionFromItsCorners)
     Press(VK_RIGHT, ssShift | ssCtrl);
     Press(VK_RIGHT, ssShift | ssCtrl);
     Press(VK_DOWN, ssShift | ssCtrl);
-    EXPECT_EQ(W().GetSelectionKind(), 0);
+    EXPECT_EQ(TMDIChildProbe::GetSelectionKind(W()), 0);
     EXPECT_EQ(W().GetSelectionOrigin(), TWinPoint(0, 0));
-    const TWinPoint a = W().SelectionCornerA(), b = W().SelectionCornerB();
+    const TWinPoint a = TMDIChildProbe::SelectionCornerA(W()), b = TMDIChildProbe::SelectionCornerB(W());
     EXPECT_EQ(TWinPoint(std::max(a.x, b.x), std::max(a.y, b.y)), TWinPoint(2, 1));
     // Back left: the right edge follows the cursor, the left one stays.
     Press(VK_LEFT, ssShift | ssCtrl);
     EXPECT_EQ(W().GetSelectionOrigin(), TWinPoint(0, 0));
-    EXPECT_EQ(std::max(W().SelectionCornerA().x, W().SelectionCornerB().x), 1);
+    EXPECT_EQ(std::max(TMDIChildProbe::SelectionCornerA(W()).x, TMDIChildProbe::SelectionCornerB(W()).x), 1);
     // A plain arrow makes the cursor cell the selection again.
     Press(VK_RIGHT);
-    EXPECT_EQ(W().SelectionCornerA(), W().SelectionCornerB());
+    EXPECT_EQ(TMDIChildProbe::SelectionCornerA(W()), TMDIChildProbe::SelectionCornerB(W()));
 }
 
 TEST_F(Keyboard, TypedCharactersAskForInstructionsAndStepOperands)
@@ -256,9 +258,9 @@ TEST_F(Keyboard, TypedCharactersAskForInstructionsAndStepOperands)
 
     // "1" does nothing.
     const std::string before = DocumentBytes(L(), folder.File("snapshot.ldr"));
-    const int records = W().UndoList().Count();
+    const int records = TMDIChildProbe::UndoList(W()).Count();
     TUserInput::Char(W(), '1');
-    EXPECT_EQ(W().UndoList().Count(), records);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), records);
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
 
     // "+" and "-" step every operand, each an edit that Undo takes back.
@@ -268,14 +270,14 @@ TEST_F(Keyboard, TypedCharactersAskForInstructionsAndStepOperands)
     EXPECT_EQ(ElementAt(L(), 0, TWinPoint(1, 0))->GetOperand(0), "I0003");
     TUserInput::Char(W(), '-');
     EXPECT_EQ(ElementAt(L(), 0, TWinPoint(1, 0))->GetOperand(0), "I0002");
-    EXPECT_EQ(W().UndoList().Newest()->kind, ukElementEdit);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Newest()->kind, ukElementEdit);
     for (int i = 0; i < 3; ++i)
         Press('Z', ssCtrl);
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
     // On an empty cell nothing steps and nothing is recorded.
     W().SetCursorPosition(0, true, TWinPoint(4, 1));
     TUserInput::Char(W(), '+');
-    EXPECT_EQ(W().UndoList().Count(), records);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), records);
 }
 
 TEST_F(Keyboard, EnterNeverConvertsAndCtrlBConvertsTheRung)
@@ -284,7 +286,7 @@ TEST_F(Keyboard, EnterNeverConvertsAndCtrlBConvertsTheRung)
     Press(VK_RETURN);
     Press(VK_RETURN, ssCtrl);
     EXPECT_EQ(L().GetItemsInContainer(), 3);   // Ctrl+Enter joins nothing either
-    EXPECT_EQ(W().ErrorWindow(), nullptr);
+    EXPECT_EQ(OwnedErrorWindow(W()), nullptr);
     EXPECT_FALSE(L().GetRung(0)->GetMnemonicList());
 
     // A rung that converts: its list is made and no error window opens.
@@ -294,13 +296,13 @@ TEST_F(Keyboard, EnterNeverConvertsAndCtrlBConvertsTheRung)
     W().SetCursorPosition(3, true, TWinPoint(0, 0));
     Press('B', ssCtrl);
     EXPECT_TRUE(L().GetRung(3)->GetMnemonicList());
-    EXPECT_EQ(W().ErrorWindow(), nullptr);
+    EXPECT_EQ(OwnedErrorWindow(W()), nullptr);
 
     // One that does not (its output has no condition left before it): the error window opens.
     Press(VK_DELETE);
     Press('B', ssCtrl);
-    ASSERT_NE(W().ErrorWindow(), nullptr);
-    EXPECT_TRUE(W().ErrorWindow()->Visible());
+    ASSERT_NE(OwnedErrorWindow(W()), nullptr);
+    EXPECT_TRUE(OwnedErrorWindow(W())->Visible());
 }
 
 TEST_F(Keyboard, ARungPastSixtyLinesStillEdits)
@@ -317,7 +319,7 @@ TEST_F(Keyboard, ARungPastSixtyLinesStillEdits)
     Press('L', ssCtrl);
     EXPECT_EQ(L().GetRung(2)->GetLadderLines(), 63);
     Press(VK_UP, ssShift);
-    EXPECT_GT(W().UndoList().Count(), 62);
+    EXPECT_GT(TMDIChildProbe::UndoList(W()).Count(), 62);
 }
 
 } // namespace

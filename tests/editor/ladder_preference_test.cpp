@@ -14,6 +14,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "support/ui_recorder.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -334,12 +335,12 @@ TEST_F(Preferences, OkWithoutAChangeLeavesAFixedRailProgramAsItWas)
     ladder.SetFilename(folder.File("plant.ldr"));
     ladder.SetDirty(false);
     const std::string before = DocumentBytes(ladder, folder.File("snapshot.ldr"));
-    const int records = w.UndoList().Count();
+    const int records = TMDIChildProbe::UndoList(w).Count();
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
         Open(w, [&](TLadderPreference& d) { TUserInput::Click(ok ? *d.CmdOK : *d.CmdCancel); });
         EXPECT_TRUE(DocumentBytes(ladder, folder.File("snapshot.ldr")) == before);
         EXPECT_FALSE(ladder.IsDirty());
-        EXPECT_EQ(w.UndoList().Count(), records);
+        EXPECT_EQ(TMDIChildProbe::UndoList(w).Count(), records);
     }
 }

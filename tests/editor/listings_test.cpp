@@ -26,6 +26,8 @@
 #include "plc/plc.h"
 #include "plc/upload_files.h"
 #include "support/ui_recorder.h"
+#include "support/editor_views.h"
+#include "support/app_frame_views.h"
 
 using editor_test::EditorTest;
 
@@ -226,7 +228,7 @@ TEST_F(Listings, PartDownloadOnlyForALumivexPastTheSmallestModel)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LoadResString(125));
     EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(124));
-    EXPECT_NE(window->ErrorWindow(), nullptr);
+    EXPECT_NE(OwnedErrorWindow(*window), nullptr);
     SetProgramPartWriter({});
 }
 

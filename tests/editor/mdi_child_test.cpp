@@ -22,6 +22,9 @@
 #include "plc/plc.h"
 #include "sim/sim_link.h"
 #include "support/settings_file.h"
+#include "support/editor_probe.h"
+#include "support/editor_views.h"
+#include "support/app_frame_views.h"
 
 using namespace editor_test;
 
@@ -73,12 +76,12 @@ TEST_F(LadderWindow, ToolBarsFollowThePlcsButtonLists)
     EXPECT_EQ(move->Hint(), LoadResString(5579));
     ASSERT_NE(move->Action(), nullptr);
     move->Click();
-    EXPECT_EQ(w.CurrentTool(), 1016);
+    EXPECT_EQ(ChosenTool(w), 1016);
     EXPECT_EQ(w.ImgLadder->Cursor(), 1016);
     w.SelectTool(5526);   // "Select Coils" takes the tool away
-    EXPECT_EQ(w.CurrentTool(), 0);
+    EXPECT_EQ(ChosenTool(w), 0);
     w.SelectTool(5633);   // a tool without a button
-    EXPECT_EQ(w.CurrentTool(), 1087);
+    EXPECT_EQ(ChosenTool(w), 1087);
     EXPECT_EQ(w.GetActionForButtonId(5633), nullptr);
     EXPECT_EQ(w.GetActionForButtonId(0), nullptr);
 
@@ -104,11 +107,11 @@ TEST_F(LadderWindow, PopupMenusByTheirIds)
 {
     StartWith("Norvet");
     TMDIChild& w = *Child(0);
-    EXPECT_EQ(w.GetPopupMenuForId(5133), w.FamilyPopup("PopupNorvet"));
-    EXPECT_EQ(w.GetPopupMenuForId(5174), w.FamilyPopup("PopupLXBook"));
+    EXPECT_EQ(w.GetPopupMenuForId(5133), TMDIChildProbe::FamilyPopup(w, "PopupNorvet"));
+    EXPECT_EQ(w.GetPopupMenuForId(5174), TMDIChildProbe::FamilyPopup(w, "PopupLXBook"));
     EXPECT_EQ(w.GetPopupMenuForId(5139), nullptr);
-    EXPECT_EQ(w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()), w.FamilyPopup("PopupNorvet"));
-    EXPECT_EQ(w.PopupMenu(), w.FamilyPopup("PopupNorvet"));   // what a right click opens
+    EXPECT_EQ(w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()), TMDIChildProbe::FamilyPopup(w, "PopupNorvet"));
+    EXPECT_EQ(w.PopupMenu(), TMDIChildProbe::FamilyPopup(w, "PopupNorvet"));   // what a right click opens
     w.SetPlc(CreatePlcByName("Lumivex-40"));
     EXPECT_EQ(w.PopupMenu(), w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()));
 }
@@ -172,7 +175,7 @@ TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)
         w.SetPlc(std::move(plc));
         w.O1Click();
         w.MnuConfigureClick();
-        w.SetFamilyPopupItems(w.FamilyPopup("PopupTesrin"));
+        w.SetFamilyPopupItems(TMDIChildProbe::FamilyPopup(w, "PopupTesrin"));
         EXPECT_EQ(w.MenuItem("MenuPartWrite")->Enabled(), c.partWrite) << int(c.type);
         EXPECT_EQ(w.MenuItem("MenuExDataRegisterSettings")->Enabled(), c.exData) << int(c.type);
         EXPECT_EQ(w.OwnAction("PopupPuls")->Visible(), c.puls) << int(c.type);
@@ -188,7 +191,7 @@ TEST_F(LadderWindow, TesrinPopupFollowsTheCursorCell)
     w.GetLadder()->AppendRung();   // a rung of rails only
     w.GetLadder()->RecalculateRungStartPixels();
     w.SetCursorPosition(0, true, TWinPoint(0, 0));
-    w.FamilyPopup("PopupTesrin")->Popup(10, 10);
+    TMDIChildProbe::FamilyPopup(w, "PopupTesrin")->Popup(10, 10);
     EXPECT_TRUE(w.MenuItem("PopupTesrinEditCoil")->Visible());
     EXPECT_TRUE(w.MenuItem("PopupTesrinDeleteCoil")->Visible());
     EXPECT_FALSE(w.MenuItem("PopupTesrinDeleteRow")->Visible());   // one ladder line
@@ -198,7 +201,7 @@ TEST_F(LadderWindow, TesrinPopupFollowsTheCursorCell)
     EXPECT_FALSE(w.MenuItem("PopupTesrinSplitRung")->Enabled());
 
     w.SetCursorPosition(3, true, TWinPoint(1, 0));   // an empty cell of the last rung
-    w.SetFamilyPopupItems(w.FamilyPopup("PopupTesrin"));
+    w.SetFamilyPopupItems(TMDIChildProbe::FamilyPopup(w, "PopupTesrin"));
     EXPECT_FALSE(w.MenuItem("PopupTesrinDeleteCoil")->Visible());
     EXPECT_EQ(w.MenuItem("PopupTesrinHelp")->Caption(), "&Help");
     EXPECT_FALSE(w.MenuItem("PopupTesrinJoinRung")->Enabled());
@@ -228,7 +231,7 @@ TEST_F(LadderWindow, ClosingAModifiedWindowAsksToSave)
     EXPECT_EQ(f.LadderWindowCount(), 0);
     EXPECT_TRUE(std::filesystem::exists(folder.File("plant.LDR")));
     EXPECT_TRUE(std::filesystem::exists(folder.File("plant.SYM")));
-    EXPECT_EQ(f.ToolBarSet(), 0);   // the last window went: the short tool bar
+    EXPECT_EQ(ShownToolBar(f), 0);   // the last window went: the short tool bar
 
     // No closes without saving; a clean window closes without a question.
     f.FileNewExecute();
@@ -334,7 +337,7 @@ TEST_F(LadderWindow, AChangedPlcDropsTheConversionAndRefreshesTheWindow)
     w.SetPlc(CreatePlcByName("Tamsel"));
     w.PlcReplaced();
     EXPECT_EQ(w.GetLadder()->GetRung(0)->GetMnemonicList(), nullptr);
-    EXPECT_EQ(w.CurrentTool(), 0);
+    EXPECT_EQ(ChosenTool(w), 0);
     EXPECT_EQ(w.StatusBar->Panels(TMDIChild::spPlcName).Text(), "Tamsel");
     EXPECT_EQ(w.AdvancedInstruction->ButtonCount(), 30);   // the Tamsel's own toolbar
     EXPECT_EQ(f.LadderWindowCount(), 1);
@@ -356,18 +359,18 @@ TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsBeforeTheCloseQuestion)
     f.SetMonitoring(0, true);
     ASSERT_TRUE(f.IsPortMonitoring(0));
     EXPECT_FALSE(w.SpeedBar->Visible());
-    EXPECT_GT(w.MonitorListBuilds(), 0);
+    EXPECT_GT(TMDIChildProbe::MonitorListBuilds(w), 0);
     w.SetMonitorMenu(true);
     EXPECT_EQ(w.Menu(), w.MONITOR);
     EXPECT_TRUE(w.MenuItem("MenuMonitor")->Checked());
 
     // Scrolling while the document's port monitors rebuilds the list for the rungs now shown.
     w.ScrollVertically(1, 0);
-    const int builds = w.MonitorListBuilds();
+    const int builds = TMDIChildProbe::MonitorListBuilds(w);
     w.ScrollVertically(1, 0);
-    EXPECT_EQ(w.MonitorListBuilds(), builds + 1);
+    EXPECT_EQ(TMDIChildProbe::MonitorListBuilds(w), builds + 1);
     w.ScrollVertically(9, 0);
-    EXPECT_EQ(w.MonitorListBuilds(), builds + 1);
+    EXPECT_EQ(TMDIChildProbe::MonitorListBuilds(w), builds + 1);
 
     // The close question comes after monitoring has stopped, whatever the answer.
     w.GetLadder()->SetDirty(true);

@@ -21,6 +21,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/menus.h"
 #include "support/settings_file.h"
+#include "support/editor_probe.h"
 
 using editor_test::EditorTest;
 using editor_test::FillRung;
@@ -83,12 +84,12 @@ TEST_F(MonitorDisplay, ThePlcsValuesReachTheirElementsAndTheStatusBar)
     sim.SetWord('T', 0, 50);
     window->OwnAction("OnlineMonitor")->Execute();
     ASSERT_TRUE(frame->IsPortMonitoring(0));
-    EXPECT_EQ(window->StatusBarMode(), 0);
-    ASSERT_NE(window->MonitorList(), nullptr);
+    EXPECT_EQ(TMDIChildProbe::StatusBarMode(*window), 0);
+    ASSERT_NE(TMDIChildProbe::MonitorList(*window), nullptr);
     // Disabled rungs are never monitored.
-    for (const CMonitorItem& item : *window->MonitorList())
+    for (const CMonitorItem& item : *TMDIChildProbe::MonitorList(*window))
         EXPECT_NE(item.rungIndex, 2);
-    EXPECT_FALSE(window->MonitorList()->empty());
+    EXPECT_FALSE(TMDIChildProbe::MonitorList(*window)->empty());
 
     Ticks(3);
     ASSERT_NE(ElementOf(ladder, 0, 1001), nullptr);
@@ -114,7 +115,7 @@ TEST_F(MonitorDisplay, ThePlcsValuesReachTheirElementsAndTheStatusBar)
     // Monitor again stops.
     window->OwnAction("OnlineMonitor")->Execute();
     EXPECT_FALSE(frame->IsAnyPortMonitoring());
-    EXPECT_EQ(window->StatusBarMode(), 1);
+    EXPECT_EQ(TMDIChildProbe::StatusBarMode(*window), 1);
     EXPECT_EQ(MonitoredOperands().Count(), 0u);
 }
 
@@ -159,8 +160,8 @@ TEST_F(MonitorDisplay, OnlyTheVisibleRungsAreRegisteredAndEveryItemIsRouted)
     ladder.RecalculateRungStartPixels();
     ladder.SetDirty(false);
     window->OwnAction("OnlineMonitor")->Execute();
-    ASSERT_NE(window->MonitorList(), nullptr);
-    const CMonitorList first = *window->MonitorList();
+    ASSERT_NE(TMDIChildProbe::MonitorList(*window), nullptr);
+    const CMonitorList first = *TMDIChildProbe::MonitorList(*window);
     ASSERT_FALSE(first.empty());
     EXPECT_LT(first.back().rungIndex, 300);
     EXPECT_EQ(first.front().rungIndex, 0);
@@ -168,7 +169,7 @@ TEST_F(MonitorDisplay, OnlyTheVisibleRungsAreRegisteredAndEveryItemIsRouted)
     // A page down: the newly visible rungs only.
     window->ScrollVertically(scPageDown, 0);
     window->ImgLadderPaint();
-    const CMonitorList& second = *window->MonitorList();
+    const CMonitorList& second = *TMDIChildProbe::MonitorList(*window);
     ASSERT_FALSE(second.empty());
     EXPECT_GT(second.front().rungIndex, 0);
 
@@ -176,7 +177,7 @@ TEST_F(MonitorDisplay, OnlyTheVisibleRungsAreRegisteredAndEveryItemIsRouted)
     TUserInput::Scroll(*window->VertScrollBar, scTop, 0);
     window->GetLadder()->GetLadderParameters()->SetClientSize(TWinPoint(800, 1 << 24));
     window->UpdateMonitorList();
-    const CMonitorList& all = *window->MonitorList();
+    const CMonitorList& all = *TMDIChildProbe::MonitorList(*window);
     ASSERT_FALSE(all.empty());
     ASSERT_EQ(all.size(), 600u);
     for (std::size_t key = 0; key < all.size(); ++key)
@@ -190,8 +191,8 @@ TEST_F(MonitorDisplay, OnlyTheVisibleRungsAreRegisteredAndEveryItemIsRouted)
     ladder.SetPartProtectID(1234);
     ladder.SetPartProtectRung(5);
     window->UpdateMonitorList();
-    ASSERT_FALSE(window->MonitorList()->empty());
-    EXPECT_EQ(window->MonitorList()->front().rungIndex, 5);
+    ASSERT_FALSE(TMDIChildProbe::MonitorList(*window)->empty());
+    EXPECT_EQ(TMDIChildProbe::MonitorList(*window)->front().rungIndex, 5);
     ladder.SetPartProtectID(0xFFFFFFFF);
     window->OwnAction("OnlineMonitor")->Execute();
 }

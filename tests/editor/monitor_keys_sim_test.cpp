@@ -21,6 +21,7 @@
 #include "sim/sim_link.h"
 #include "support/ui_recorder.h"
 #include "support/settings_file.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -89,7 +90,7 @@ TEST_F(MonitorKeys, SAndRAndTheMonitorPopupWriteTheBitUnderTheCursor)
     EXPECT_EQ(L().GetRung(2)->GetLadderLines(), 1);
     W().SetCursorPosition(1, true, TWinPoint(0, 2));
     EXPECT_EQ(ElementAt(L(), 1, TWinPoint(0, 2))->GetOperand(0), "M0001");
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_FALSE(L().IsDirty());
 
     // A silent PLC: the write is reported and counted, not passed over.

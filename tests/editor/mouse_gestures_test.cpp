@@ -15,6 +15,8 @@
 #include "sim/sim_link.h"
 #include "support/ui_recorder.h"
 #include "support/settings_file.h"
+#include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -81,10 +83,10 @@ TEST_F(MouseGestures, LineToolDrawsAlongTheBandAndEraseToolRemovesAlongALineOrAC
         for (const auto& [type, at] : c.absent)
             EXPECT_FALSE(HasLine(c.rung, type, at)) << type << " at " << at.x << "," << at.y;
         EXPECT_EQ(L().GetRung(static_cast<unsigned short>(c.rung))->GetLadderLines(), c.lines);
-        EXPECT_EQ(W().UndoList().Count(), c.records);
-        EXPECT_FALSE(W().IsLineDrawing());
+        EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), c.records);
+        EXPECT_FALSE(TMDIChildProbe::IsLineDrawing(W()));
         // Both tools stay chosen for the next gesture.
-        EXPECT_EQ(W().CurrentTool(), std::string(c.tool) == "InsErase" ? kEraseTool : kLineDrawTool);
+        EXPECT_EQ(ChosenTool(W()), std::string(c.tool) == "InsErase" ? kEraseTool : kLineDrawTool);
     }
 }
 
@@ -94,15 +96,15 @@ TEST_F(MouseGestures, TheRubberBandFollowsTheDragAndThePaintShowsIt)
     const TWinPoint a = CellPoint(W(), 3, TWinPoint(1, 0));
     const TWinPoint b = CellPoint(W(), 3, TWinPoint(4, 2));
     TUserInput::MouseDown(*W().ImgLadder, mbLeft, 0, a.x, a.y);
-    EXPECT_TRUE(W().IsLineDrawing());
+    EXPECT_TRUE(TMDIChildProbe::IsLineDrawing(W()));
     TUserInput::MouseMove(*W().ImgLadder, ssLeft, b.x, b.y);
-    EXPECT_EQ(W().LineStartPixel(), W().PixelOfGridPoint(1, 0));
-    EXPECT_EQ(W().LineEndPixel(), W().PixelOfGridPoint(4, 2));
+    EXPECT_EQ(TMDIChildProbe::LineStartPixel(W()), W().PixelOfGridPoint(1, 0));
+    EXPECT_EQ(TMDIChildProbe::LineEndPixel(W()), W().PixelOfGridPoint(4, 2));
     EXPECT_EQ(W().StatusBar->Panels(TMDIChild::spRungInfo).Text(), "03: " +
               std::string(L().GetRung(3)->GetStartLineNumber() + 2 < 10 ? "00" : "0") +
               std::to_string(L().GetRung(3)->GetStartLineNumber() + 2) + ",05");
     TUserInput::MouseUp(*W().ImgLadder, mbLeft, 0, b.x, b.y);
-    EXPECT_FALSE(W().IsLineDrawing());
+    EXPECT_FALSE(TMDIChildProbe::IsLineDrawing(W()));
 }
 
 TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
@@ -110,13 +112,13 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     // The margin selects the rung; with Shift the rung selection grows.
     TWinPoint margin = MarginPoint(W(), 1, 0);
     TUserInput::ClickAt(*W().ImgLadder, margin.x, margin.y);
-    EXPECT_EQ(W().GetSelectionKind(), 1);
-    EXPECT_EQ(W().FirstSelectedRung(), 1);
-    EXPECT_EQ(W().LastSelectedRung(), 1);
+    EXPECT_EQ(TMDIChildProbe::GetSelectionKind(W()), 1);
+    EXPECT_EQ(TMDIChildProbe::FirstSelectedRung(W()), 1);
+    EXPECT_EQ(TMDIChildProbe::LastSelectedRung(W()), 1);
     margin = MarginPoint(W(), 3, 0);
     TUserInput::ClickAt(*W().ImgLadder, margin.x, margin.y, ssShift);
-    EXPECT_EQ(W().FirstSelectedRung(), 1);
-    EXPECT_EQ(W().LastSelectedRung(), 3);
+    EXPECT_EQ(TMDIChildProbe::FirstSelectedRung(W()), 1);
+    EXPECT_EQ(TMDIChildProbe::LastSelectedRung(W()), 3);
     EXPECT_TRUE(L().GetRung(2)->IsRungSelected());
 
     // Right of the last cell: without a tool the cursor goes to the line's last cell ...
@@ -130,8 +132,8 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     W().SetCursorPosition(1, true, TWinPoint(3, 2));
     ClickCell(W(), 0, TWinPoint(8, 1));
     EXPECT_EQ(Recorder().Beeps(), beeps + 1);
-    EXPECT_EQ(W().CurrentTool(), 1001);
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(ChosenTool(W()), 1001);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_EQ(L().GetCurrentRungIndex(), 0);
     EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(5, 1));
 
@@ -140,11 +142,11 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     const std::string before = DocumentBytes(L(), folder.File("snapshot.ldr"));
     ClickCell(W(), 3, TWinPoint(0, 4));
     EXPECT_EQ(Recorder().Beeps(), beeps + 2);
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
     ChooseTool(W(), "InsArrow");
     ClickCell(W(), 3, TWinPoint(1, 5));
-    EXPECT_EQ(W().FirstSelectedRung(), -1);
+    EXPECT_EQ(TMDIChildProbe::FirstSelectedRung(W()), -1);
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
 }
 
@@ -172,9 +174,9 @@ TEST_F(MouseGestures, ADragDownTheMarginTakesTheCursorIntoACellOfEachRung)
     TUserInput::MouseDown(*W().ImgLadder, mbLeft, 0, a.x, a.y);
     TUserInput::MouseMove(*W().ImgLadder, ssLeft, b.x, b.y);
     TUserInput::MouseUp(*W().ImgLadder, mbLeft, 0, b.x, b.y);
-    EXPECT_EQ(W().GetSelectionKind(), 1);
-    EXPECT_EQ(W().FirstSelectedRung(), 1);
-    EXPECT_EQ(W().LastSelectedRung(), 2);
+    EXPECT_EQ(TMDIChildProbe::GetSelectionKind(W()), 1);
+    EXPECT_EQ(TMDIChildProbe::FirstSelectedRung(W()), 1);
+    EXPECT_EQ(TMDIChildProbe::LastSelectedRung(W()), 2);
     EXPECT_EQ(L().GetCurrentRungIndex(), 2);
     EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(0, 0));
 }
@@ -186,8 +188,8 @@ TEST_F(MouseGestures, RightClicksKeepOrMoveTheSelectionAndOpenTheFamilysPopup)
     ChooseTool(W(), "InsOpen");
     TWinPoint inside = CellPoint(W(), 0, TWinPoint(2, 1));
     TUserInput::RightClick(*W().ImgLadder, inside.x, inside.y);
-    EXPECT_EQ(W().SelectionCornerB(), TWinPoint(3, 1));   // kept
-    EXPECT_EQ(W().CurrentTool(), 0);                        // a right click drops the tool
+    EXPECT_EQ(TMDIChildProbe::SelectionCornerB(W()), TWinPoint(3, 1));   // kept
+    EXPECT_EQ(ChosenTool(W()), 0);                        // a right click drops the tool
     ASSERT_FALSE(Recorder().PopupLog().empty());
     EXPECT_EQ(Recorder().PopupLog().back().first, "PopupNorvet");
 
@@ -195,14 +197,14 @@ TEST_F(MouseGestures, RightClicksKeepOrMoveTheSelectionAndOpenTheFamilysPopup)
     TUserInput::RightClick(*W().ImgLadder, outside.x, outside.y);
     EXPECT_EQ(L().GetCurrentRungIndex(), 1);
     EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(4, 2));
-    EXPECT_EQ(W().FirstSelectedRung(), 1);
+    EXPECT_EQ(TMDIChildProbe::FirstSelectedRung(W()), 1);
     EXPECT_EQ(W().GetSelectionOrigin(), TWinPoint(4, 2));
     // With Shift a right click elsewhere extends the selection.
     outside = CellPoint(W(), 1, TWinPoint(2, 1));
     TUserInput::MouseDown(*W().ImgLadder, mbRight, ssShift, outside.x, outside.y);
     TUserInput::MouseUp(*W().ImgLadder, mbRight, ssShift, outside.x, outside.y);
     EXPECT_EQ(W().GetSelectionOrigin(), TWinPoint(2, 1));
-    EXPECT_EQ(W().SelectionCornerB(), TWinPoint(4, 2));
+    EXPECT_EQ(TMDIChildProbe::SelectionCornerB(W()), TWinPoint(4, 2));
 }
 
 TEST_F(MouseGestures, DoubleClicksOnACommentOpenTheCommentEditorAndOnAnEmptyCellNothing)
@@ -218,7 +220,7 @@ TEST_F(MouseGestures, DoubleClicksOnACommentOpenTheCommentEditorAndOnAnEmptyCell
     EXPECT_EQ(commentEditors, 1);
     DoubleClickCell(W(), 3, TWinPoint(3, 1));   // an empty cell: nothing to edit
     EXPECT_EQ(coil.Runs(), 0);
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     // The press that follows a double click does nothing by itself.
     EXPECT_EQ(L().GetCurrentRungIndex(), 3);
 }
@@ -247,14 +249,14 @@ TEST_F(MouseGestures, WhileAPortMonitorsClicksOnlyMoveTheCursorAndTheClipboardAn
     ASSERT_TRUE(frame->IsPortMonitoring(0));
     TUserInput::Key(W(), 'Z', ssCtrl);
     EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 1)), nullptr);
-    EXPECT_EQ(W().UndoList().Count(), 1);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     W().Edit1Click();
     EXPECT_FALSE(W().MenuItem("MenuUndo1")->Enabled());
 
     ClickCell(W(), 1, TWinPoint(3, 0));   // no dialog opens: no stand-in is needed
     EXPECT_EQ(L().GetCurrentRungIndex(), 1);
     EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(3, 0));
-    EXPECT_EQ(W().UndoList().Count(), 1);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     const int rungs = L().GetItemsInContainer();
     W().CutSelection();
     W().PasteCopyBuffer();

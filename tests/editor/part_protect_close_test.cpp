@@ -10,6 +10,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -71,8 +72,8 @@ TEST_F(PartProtectClose, ProtectedRungsCanBeNeitherReachedNorChangedUntilTheProt
     EXPECT_EQ(L().GetCurrentRungIndex(), 2);
     // Select All takes only the open rungs.
     TUserInput::Key(W(), 'A', ssCtrl);
-    EXPECT_EQ(W().FirstSelectedRung(), 2);
-    EXPECT_EQ(W().LastSelectedRung(), 4);
+    EXPECT_EQ(TMDIChildProbe::FirstSelectedRung(W()), 2);
+    EXPECT_EQ(TMDIChildProbe::LastSelectedRung(W()), 4);
     ClickCell(W(), 2, TWinPoint(0, 0));
     EXPECT_EQ(DocumentBytes(L(), folder.File("protected.ldr")), protectedRungs);
 
@@ -89,7 +90,7 @@ TEST_F(PartProtectClose, UndoWaitsWhileTheRungsItWouldChangeAreProtected)
     TUserInput::Key(W(), VK_DELETE);
     ClickCell(W(), 1, TWinPoint(0, 0));
     TUserInput::Key(W(), VK_INSERT, ssCtrl);
-    ASSERT_EQ(W().UndoList().Count(), 2);
+    ASSERT_EQ(TMDIChildProbe::UndoList(W()).Count(), 2);
     Protect(true);
     ASSERT_EQ(L().GetPartProtectRung(), 2);
     const std::string protectedRungs = DocumentBytes(L(), folder.File("protected.ldr"));
@@ -98,7 +99,7 @@ TEST_F(PartProtectClose, UndoWaitsWhileTheRungsItWouldChangeAreProtected)
     TUserInput::OpenMenu(*W().MenuItem("Edit1"));
     EXPECT_FALSE(W().MenuItem("MenuUndo1")->Enabled());
     EXPECT_EQ(DocumentBytes(L(), folder.File("protected.ldr")), protectedRungs);
-    EXPECT_EQ(W().UndoList().Count(), 2);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 2);
     // Lifted, the steps are taken back in their order.
     Protect(false);
     TUserInput::Key(W(), 'Z', ssCtrl);
@@ -112,7 +113,7 @@ TEST_F(PartProtectClose, UndoWaitsWhenOnlyTheFirstRungIsProtected)
 {
     ClickCell(W(), 0, TWinPoint(1, 0));
     TUserInput::Key(W(), VK_DELETE);
-    ASSERT_EQ(W().UndoList().Count(), 1);
+    ASSERT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     Protect(true);
     ASSERT_EQ(L().GetPartProtectRung(), 1);
     const std::string protectedRungs = DocumentBytes(L(), folder.File("protected.ldr"));
@@ -120,7 +121,7 @@ TEST_F(PartProtectClose, UndoWaitsWhenOnlyTheFirstRungIsProtected)
     TUserInput::OpenMenu(*W().MenuItem("Edit1"));
     EXPECT_FALSE(W().MenuItem("MenuUndo1")->Enabled());
     EXPECT_EQ(DocumentBytes(L(), folder.File("protected.ldr")), protectedRungs);
-    EXPECT_EQ(W().UndoList().Count(), 1);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     Protect(false);
     TUserInput::Key(W(), 'Z', ssCtrl);
     EXPECT_NE(ElementAt(L(), 0, TWinPoint(1, 0)), nullptr);

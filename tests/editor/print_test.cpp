@@ -455,7 +455,9 @@ TEST_F(Printing, TheProgressShowsEachSheetAndClosingItDropsTheJob)
         AnswerPrint(nullptr);
         const int at = way.whileFinishing ? pages : 3;
         ExpectPrinting([&](TPrintProgress& p) {
-            if (p.SheetsDrawn() == at && (!way.whileFinishing || Printer().Finishing()))
+            // The form names the sheet it draws next: "at" sheets are drawn.
+            const std::string drawn = FormatText("Printing page %d of %d", std::min(at + 1, pages), pages);
+            if (p.LblPage->Caption() == drawn && (!way.whileFinishing || Printer().Finishing()))
                 way.close(p);
         });
         TUserInput::Key(*frame, 'P', ssCtrl);
@@ -575,6 +577,30 @@ TEST_F(Printing, HeaderDateInBothLayouts)
     EXPECT_EQ(PrintHeaderDate(FixedClock(), 0), "2026/03/07  09:05:03");
 }
 
+namespace {
+
+// The page the preview shows first (from 0), as its page label reads "Page N / M".
+int ShownPage(const TPrintPreview& p)
+{
+    int page = 0, count = 0;
+    EXPECT_EQ(std::sscanf(p.LblPage->Caption().c_str(), "Page %d / %d", &page, &count), 2) << p.LblPage->Caption();
+    return page - 1;
+}
+
+// The pages of a range on the program's printer, inside a job the caller began, as the main
+// window's print job draws them: a new sheet only between two pages.
+void PrintPageRange(TMDIChild& w, int printRange, int fromPage, int toPage)
+{
+    const std::vector<int> pages = w.PrintRangePages(printRange, fromPage, toPage);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !Printer().NewPage())
+            return;
+        w.PrintPageOnPrinter(pages[i]);
+    }
+}
+
+} // namespace
+
 // The page range: from 0 to past the count prints every page; a chosen range only its pages.
 TEST_F(Printing, PageRangeIsClampedToThePages)
 {
@@ -589,7 +615,7 @@ TEST_F(Printing, PageRangeIsClampedToThePages)
                                 TRangeCase{0, 5, 1, pages}, TRangeCase{1, 0, 0, pages}, TRangeCase{2, 3, 2, 0}}) {
         printer->ClearJobs();
         ASSERT_TRUE(Printer().BeginDoc());
-        w.PrintPageRange(c.range, c.from, c.to);
+        PrintPageRange(w, c.range, c.from, c.to);
         ASSERT_TRUE(Printer().EndDoc());
         ASSERT_EQ(printer->Jobs().size(), 1u);
         const TPrintedJob& job = printer->Jobs()[0];
@@ -640,7 +666,8 @@ TEST_F(Printing, PreviewPageRectanglesAndPaging)
         EXPECT_EQ(p.LblPage->Caption(), FormatText("Page 1 / %d", pages));
         EXPECT_FALSE(p.PreviewPrev->Enabled());
         EXPECT_TRUE(p.PreviewNext->Enabled());
-        EXPECT_EQ(p.ImgPage1->Height(), p.Page1Rect().bottom - p.Page1Rect().top);
+        const TRect page1 = TPrintPreview::ComputeLayout(p.ClientHeight(), Printer().PageWidth(), Printer().PageHeight()).page1;
+        EXPECT_EQ(p.ImgPage1->Height(), page1.bottom - page1.top);
         EXPECT_FALSE(p.ImgPage2->Visible());
 
         // The drawing of page 1 is the page renderer's, scaled down, with its footer.
@@ -648,13 +675,13 @@ TEST_F(Printing, PreviewPageRectanglesAndPaging)
         EXPECT_NE(FindText(before, FormatText("Page 1 of %d", pages)), nullptr);
 
         TUserInput::Key(p, VK_NEXT);
-        EXPECT_EQ(p.CurrentPage(), 1);
+        EXPECT_EQ(ShownPage(p), 1);
         EXPECT_EQ(p.LblPage->Caption(), FormatText("Page 2 / %d", pages));
         EXPECT_TRUE(p.PreviewPrev->Enabled());
         TUserInput::Key(p, VK_PRIOR);
-        EXPECT_EQ(p.CurrentPage(), 0);
+        EXPECT_EQ(ShownPage(p), 0);
         TUserInput::Key(p, VK_PRIOR);
-        EXPECT_EQ(p.CurrentPage(), 0);
+        EXPECT_EQ(ShownPage(p), 0);
 
         // Printing from the preview lays the pages out for the printer; the preview still shows
         // the same picture afterwards.
@@ -690,7 +717,6 @@ TEST_F(Printing, PreviewPageRectanglesAndPaging)
         drawn = frames();
         ASSERT_EQ(drawn.size(), 2u);
         EXPECT_EQ(drawn[1].brush.Color(), clBlack);
-        EXPECT_TRUE(p.TwoPageMode());
         EXPECT_TRUE(p.ImgPage2->Visible());
         EXPECT_NE(FindText(PaintOps(*p.ImgPage2), FormatText("Page 2 of %d", pages)), nullptr);
         TUserInput::Click(*p.ToolButton4);
@@ -727,8 +753,8 @@ TEST_F(Printing, PrintingFromThePreviewOnOtherPaperShowsItsPages)
         ASSERT_EQ(printer->Jobs().size(), 1u);
         EXPECT_EQ(int(printer->Jobs()[0].pages.size()), tallPages);
         EXPECT_EQ(p.PageCount(), tallPages);
-        EXPECT_EQ(p.LblPage->Caption(), FormatText("Page %d / %d", p.CurrentPage() + 1, tallPages));
-        EXPECT_NE(FindText(PaintOps(*p.ImgPage1), FormatText("Page %d of %d", p.CurrentPage() + 1, tallPages)),
+        EXPECT_EQ(p.LblPage->Caption(), FormatText("Page %d / %d", ShownPage(p) + 1, tallPages));
+        EXPECT_NE(FindText(PaintOps(*p.ImgPage1), FormatText("Page %d of %d", ShownPage(p) + 1, tallPages)),
                   nullptr);
         // The page image has the shape of the new page.
         EXPECT_NEAR(double(p.ImgPage1->Width()) / p.ImgPage1->Height(), 800.0 / 1100, 0.01);
@@ -745,10 +771,10 @@ TEST_F(Printing, PreviewButtonsAndLayout)
     TMDIChild& w = Window(3);
     Headless().ExpectModal("PrintPreview", [&](TForm& form) {
         auto& p = static_cast<TPrintPreview&>(form);
-        p.ComputeLayout(500, 2100, 2970);
-        EXPECT_EQ(p.Page1Rect(), TRect(50, 50, 50 + int(400.0 * 2100 / 2970) - 1, 449));
-        EXPECT_EQ(p.Page2Rect().left, int(400.0 * 2100 / 2970 + 100));
-        EXPECT_DOUBLE_EQ(p.PreviewFactor(), 400.0 / 2970);
+        const TPrintPreview::TLayout layout = TPrintPreview::ComputeLayout(500, 2100, 2970);
+        EXPECT_EQ(layout.page1, TRect(50, 50, 50 + int(400.0 * 2100 / 2970) - 1, 449));
+        EXPECT_EQ(layout.page2.left, int(400.0 * 2100 / 2970 + 100));
+        EXPECT_DOUBLE_EQ(layout.factor, 400.0 / 2970);
 
         struct TCase {
             int pages;
@@ -759,14 +785,14 @@ TEST_F(Printing, PreviewButtonsAndLayout)
             SCOPED_TRACE(c.pages * 10 + c.two);
             p.SetPageCount(c.pages);
             TUserInput::Click(*(c.two ? p.ToolButton5 : p.ToolButton4));
-            while (p.CurrentPage() > 0)
+            while (ShownPage(p) > 0)
                 TUserInput::Key(p, VK_PRIOR);
             EXPECT_FALSE(p.PreviewPrev->Enabled());
             for (int i = 0; i < c.nexts; ++i) {
                 EXPECT_TRUE(p.PreviewNext->Enabled());
                 TUserInput::Key(p, VK_NEXT);
             }
-            EXPECT_EQ(p.CurrentPage(), c.nexts);
+            EXPECT_EQ(ShownPage(p), c.nexts);
             EXPECT_FALSE(p.PreviewNext->Enabled());
         }
         EXPECT_EQ(TPrintPreview::RoundHalfUp(2.5), 3);

@@ -23,6 +23,7 @@
 #include "support/temp_folder.h"
 #include "support/ui_recorder.h"
 #include "support/scripted_message_boxes.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -76,7 +77,7 @@ protected:
         if (w) {
             s.rung = w->GetLadder()->GetCurrentRungIndex();
             s.cell = w->GetLadder()->GetCurrentInPos();
-            s.selection = w->GetSelectionKind();
+            s.selection = TMDIChildProbe::GetSelectionKind(*w);
             s.vertical = w->VertScrollBar->Position();
             s.horizontal = w->HorzScrollBar->Position();
         }

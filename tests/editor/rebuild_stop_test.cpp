@@ -35,6 +35,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "support/ui_recorder.h"
 #include "support/settings_file.h"
+#include "support/editor_views.h"
 
 using editor_test::EditorTest;
 
@@ -220,8 +221,8 @@ TEST_F(RebuildStop, EachFamilysCodeFileSaysWhereItsRebuildStoppedAndKeepsTheRest
         ASSERT_NE(document.GetErrorList(), nullptr);
         ASSERT_EQ(document.GetErrorList()->Count(), 1u);
         EXPECT_EQ((*document.GetErrorList())[0].GetText(), c.where);
-        ASSERT_NE(window.ErrorWindow(), nullptr);
-        const TStrings& lines = window.ErrorWindow()->LstErrorMessage->Items();
+        ASSERT_NE(OwnedErrorWindow(window), nullptr);
+        const TStrings& lines = OwnedErrorWindow(window)->LstErrorMessage->Items();
         ASSERT_EQ(lines.Count(), 1);
         EXPECT_NE(lines[0].find(c.where), std::string::npos) << lines[0];
 

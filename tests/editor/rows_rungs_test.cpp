@@ -14,6 +14,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -257,7 +258,7 @@ TEST_F(RowsAndRungs, CommandsWhosePreconditionFailsChangeNothing)
     W().SetCursorPosition(2, true, TWinPoint(0, 0));
     Press('C', ssShift | ssCtrl);
     W().EditDeleteColumnExecute();
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_TRUE(Bytes() == before);
 }
 

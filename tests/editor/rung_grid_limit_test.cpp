@@ -12,6 +12,7 @@
 #include "ladder/rung.h"
 #include "platform/ui/user_input.h"
 #include "support/large_rungs.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -93,7 +94,7 @@ TEST_F(RungGridLimit, AnEditThatWouldSplitTheRungPastItsLinesIsRefusedAndChanges
         LayTallRung(CRung::kMaxLines, row.joined);
         const std::string before = Document();
         const CRung::TQuietGrowth noTallRungWarning;
-        const int records = W().UndoList().Count();
+        const int records = TMDIChildProbe::UndoList(W()).Count();
         boxes.Answer(mrOk);
         row.edit(*this, W());
 
@@ -107,7 +108,7 @@ TEST_F(RungGridLimit, AnEditThatWouldSplitTheRungPastItsLinesIsRefusedAndChanges
         EXPECT_TRUE(rung.EveryElementFitsTheGrid());
         EXPECT_EQ(rung.GetLadderLines(), CRung::kMaxLines);
         EXPECT_TRUE(Document() == before);
-        EXPECT_EQ(W().UndoList().Count(), records);
+        EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), records);
         EXPECT_FALSE(L().IsDirty());
     }
 }

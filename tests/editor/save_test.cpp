@@ -12,6 +12,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/user_input.h"
 #include "support/ui_recorder.h"
+#include "support/editor_probe.h"
+#include "support/app_frame_views.h"
 
 using namespace editor_test;
 
@@ -41,7 +43,7 @@ protected:
         ClickCell(W(), 0, cells[edits++ % 3]);
         W().EditDeleteCoilExecute();
         ASSERT_TRUE(L().IsDirty());
-        ASSERT_EQ(W().UndoList().Count(), 1);
+        ASSERT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     }
     int edits = 0;
 };
@@ -54,7 +56,7 @@ TEST_F(SaveLadder, ANewDocumentAsksForItsNameAndAnOpenedOneSavesInPlace)
     AnswerSaveAs("");
     EXPECT_FALSE(W().SaveLadder());
     EXPECT_TRUE(L().IsDirty());
-    EXPECT_EQ(W().UndoList().Count(), 1);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
 
     // A file whose name only begins with "ladder" was opened, not made: it saves in place.
@@ -90,14 +92,14 @@ TEST_F(SaveLadder, SaveAsNamesTheFileWrittenOnlyAfterItWasWritten)
         EXPECT_TRUE(std::filesystem::exists(c.written));
         EXPECT_EQ(L().GetFilename(), c.written);
         EXPECT_EQ(W().Caption(), c.written);
-        EXPECT_EQ(frame->RecentFiles().front(), c.written);
+        EXPECT_EQ(RecentFileEntries(*frame).front(), c.written);
         EXPECT_FALSE(L().IsDirty());
-        EXPECT_EQ(W().UndoList().Count(), 0);
+        EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     }
 
     // Into a folder that cannot be written: string 115, and everything stays as it was.
     Edit();
-    const std::string recent = frame->RecentFiles().front();
+    const std::string recent = RecentFileEntries(*frame).front();
     boxes.Answer(mrOk);
     AnswerSaveAs(folder.File("missing/press.ldr"));
     EXPECT_EQ(W().SaveLadderAs(), 2);
@@ -105,9 +107,9 @@ TEST_F(SaveLadder, SaveAsNamesTheFileWrittenOnlyAfterItWasWritten)
     EXPECT_EQ(boxes.Last().caption, "Error Message");
     EXPECT_EQ(L().GetFilename(), folder.File("press.LDR"));
     EXPECT_EQ(W().Caption(), folder.File("press.LDR"));
-    EXPECT_EQ(frame->RecentFiles().front(), recent);
+    EXPECT_EQ(RecentFileEntries(*frame).front(), recent);
     EXPECT_TRUE(L().IsDirty());
-    EXPECT_EQ(W().UndoList().Count(), 1);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     EXPECT_NE(caption, W().Caption());
 }
 
@@ -120,7 +122,7 @@ TEST_F(SaveLadder, SaveFailuresKeepTheDocumentModifiedWithItsUndoList)
     EXPECT_FALSE(W().SaveLadder());
     EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(115), folder.File("gone/plant.LDR")));
     EXPECT_TRUE(L().IsDirty());
-    EXPECT_EQ(W().UndoList().Count(), 1);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.File("gone")));
 
     // No probe file is left behind in the folder of a successful save.

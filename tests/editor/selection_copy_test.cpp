@@ -26,6 +26,7 @@
 #include "platform/ui/string_grid.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -52,10 +53,10 @@ TEST_F(SelectionAndCopy, ShiftClicksExtendFromTheCornerTheyLeave)
     for (const TStep& s : steps) {
         SCOPED_TRACE(testing::Message() << s.cell.x << "," << s.cell.y << " shift " << s.shift);
         ClickCell(W(), s.rung, s.cell, s.shift);
-        EXPECT_EQ(W().GetSelectionKind(), 0);
-        EXPECT_EQ(W().SelectionCornerA(), s.a);
-        EXPECT_EQ(W().SelectionCornerB(), s.b);
-        EXPECT_EQ(W().FirstSelectedRung(), s.first);
+        EXPECT_EQ(TMDIChildProbe::GetSelectionKind(W()), 0);
+        EXPECT_EQ(TMDIChildProbe::SelectionCornerA(W()), s.a);
+        EXPECT_EQ(TMDIChildProbe::SelectionCornerB(W()), s.b);
+        EXPECT_EQ(TMDIChildProbe::FirstSelectedRung(W()), s.first);
         const CRung& rung = *L().GetRung(static_cast<unsigned short>(s.rung));
         EXPECT_TRUE(rung.IsRungPartSelected());
         EXPECT_EQ(rung.GetSelectionCorner1(), s.a);
@@ -70,8 +71,8 @@ TEST_F(SelectionAndCopy, ShiftClicksExtendFromTheCornerTheyLeave)
     ASSERT_NE(box, nullptr);
     const TWinPoint in = box->GetInPos(0);
     ClickCell(W(), 1, TWinPoint(in.x + 1, in.y));
-    EXPECT_EQ(W().SelectionCornerA(), in);
-    EXPECT_EQ(W().SelectionCornerB(), TWinPoint(in.x + box->Size().width - 1, in.y));
+    EXPECT_EQ(TMDIChildProbe::SelectionCornerA(W()), in);
+    EXPECT_EQ(TMDIChildProbe::SelectionCornerB(W()), TWinPoint(in.x + box->Size().width - 1, in.y));
 }
 
 TEST_F(SelectionAndCopy, RungSelectionsGrowUpAndShrinkFromTheBottom)
@@ -82,7 +83,7 @@ TEST_F(SelectionAndCopy, RungSelectionsGrowUpAndShrinkFromTheBottom)
     const auto margin = [this](int rung, TShiftState shift) {
         const TWinPoint at = MarginPoint(W(), rung, 0);
         TUserInput::ClickAt(*W().ImgLadder, at.x, at.y, shift);
-        return std::pair(W().FirstSelectedRung(), W().LastSelectedRung());
+        return std::pair(TMDIChildProbe::FirstSelectedRung(W()), TMDIChildProbe::LastSelectedRung(W()));
     };
     EXPECT_EQ(margin(2, 0), std::pair(2, 2));
     EXPECT_EQ(margin(4, ssShift), std::pair(2, 4));
@@ -92,10 +93,10 @@ TEST_F(SelectionAndCopy, RungSelectionsGrowUpAndShrinkFromTheBottom)
     EXPECT_TRUE(L().GetRung(1)->IsRungSelected());
     // Select All takes every rung; Select Rung the current one.
     TUserInput::Key(W(), 'A', ssCtrl);
-    EXPECT_EQ(std::pair(W().FirstSelectedRung(), W().LastSelectedRung()), std::pair(0, 4));
+    EXPECT_EQ(std::pair(TMDIChildProbe::FirstSelectedRung(W()), TMDIChildProbe::LastSelectedRung(W())), std::pair(0, 4));
     ClickCell(W(), 3, TWinPoint(0, 0));
     W().EditSelectRungExecute();
-    EXPECT_EQ(std::pair(W().FirstSelectedRung(), W().LastSelectedRung()), std::pair(3, 3));
+    EXPECT_EQ(std::pair(TMDIChildProbe::FirstSelectedRung(W()), TMDIChildProbe::LastSelectedRung(W())), std::pair(3, 3));
 }
 
 TEST_F(SelectionAndCopy, CopiesPasteAtTheCursorOffsetAlsoInAWindowOfAnotherFamily)
@@ -103,7 +104,7 @@ TEST_F(SelectionAndCopy, CopiesPasteAtTheCursorOffsetAlsoInAWindowOfAnotherFamil
     DragCells(W(), 0, TWinPoint(0, 0), TWinPoint(1, 1));
     TUserInput::Key(W(), 'C', ssCtrl);
     // After Copy the selection is the cursor cell.
-    EXPECT_EQ(W().SelectionCornerA(), W().SelectionCornerB());
+    EXPECT_EQ(TMDIChildProbe::SelectionCornerA(W()), TMDIChildProbe::SelectionCornerB(W()));
     const CCutCopyPasteItem* item = frame->GetCopyBuffer();
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->IsRungCopy());
@@ -158,7 +159,7 @@ TEST_F(SelectionAndCopy, ItemsThatPasteNothingLeaveTheDocumentAlone)
     EXPECT_TRUE(frame->GetCopyBuffer()->GetElements()->empty());
     ClickCell(W(), 1, TWinPoint(2, 1));
     TUserInput::Key(W(), 'V', ssCtrl);
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_FALSE(L().IsDirty());
 
     // An element whose class this build cannot make is left out of the copy.

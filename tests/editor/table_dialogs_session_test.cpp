@@ -10,6 +10,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/user_input.h"
+#include "support/data_file_entry_probe.h"
 
 using namespace editor_test;
 
@@ -28,7 +29,7 @@ TEST_F(TableDialogsSession, DoubleClickOpensTheDataFileEntry)
 
     Headless().ExpectModal("DataFileEntry", [](TForm& form) {
         auto& d = static_cast<TDataFileEntry&>(form);
-        EXPECT_EQ(d.RecordCount(), 1);
+        EXPECT_EQ(TDataFileEntryProbe::RecordCount(d), 1);
         TUserInput::Retype(*d.TxtDataFileNumber, "5");
         TUserInput::Retype(*d.TxtValue[0], "200");
         TUserInput::Click(*d.CmdOK);

@@ -1,5 +1,6 @@
 // The tag name editor as the user uses it: from the Edit menu over a mixed tag table, and as the
 // F2 pick of an operand field.
+#include <algorithm>
 #include "edit_test_support.h"
 #include "dialogs/edit/edit_coil.h"
 #include "dialogs/edit/operand_fields.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -110,8 +112,7 @@ TEST_F(TagBrowserTest, FiltersAndDisplayChoicesSelectTheRows)
     TUserInput::Click(*b.RdoAll);
     EXPECT_EQ(boxes.Last().text, "Invalid Data");
     EXPECT_TRUE(b.RdoEmpty->Checked());
-    EXPECT_EQ(b.FilterLetter(), TTagBrowser::kFilterNoNumber);
-    EXPECT_EQ(Tags(b), Names{"Loose"});
+    EXPECT_EQ(Tags(b), Names{"Loose"});   // still the tags without a number
 }
 
 TEST_F(TagBrowserTest, RenamingAUsedTagRenamesItsOperandsAndMovesTheUsedMark)
@@ -196,7 +197,7 @@ TEST_F(TagBrowserTest, UndoingAnEditMadeBeforeARenameKeepsTheNewName)
     ClickCell(W(), 0, TWinPoint(0, 1));
     TUserInput::Key(W(), 'R', ssCtrl);
     ASSERT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), "M0000");
-    ASSERT_EQ(W().UndoList().Count(), 1);
+    ASSERT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     TTagBrowser& b = Open();
     TUserInput::Select(*b.RgpDisplay, 0);   // Start is no longer used: all tags are shown
     ASSERT_GT(RowOf(b, "Start"), 0);
@@ -228,8 +229,9 @@ TEST_F(TagBrowserTest, AnIncompleteEntryIsRefusedOnLeavingAndANumberHeldByAnothe
     EXPECT_EQ(boxes.Last().caption, "Error");
     TUserInput::Click(*b.RdoM);
     EXPECT_EQ(boxes.Count(), 2u);
-    EXPECT_EQ(b.FilterLetter(), 0);
     EXPECT_TRUE(b.RdoAll->Checked());
+    const Names shown = Tags(b);   // still every tag, not only the M ones
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Lamp"), shown.end());
     // A number that Lamp holds: not stored, not even while it is typed.
     TUserInput::Type(*b.TxtAllocationNo, "q000");
     EXPECT_EQ(b.TxtAllocationNo->Text(), "Q000");

@@ -15,6 +15,8 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 using namespace editor_test;
 
@@ -252,15 +254,15 @@ TEST_F(UndoEdits, ACancelledDialogLeavesNothingToUndo)
         ChooseTool(W(), row.tool);
         ClickCell(W(), 0, TWinPoint(3, 0));   // over a line, which stays
         EXPECT_EQ(row.dialog.Runs(), runs + 1);
-        EXPECT_EQ(W().UndoList().Count(), 0);
+        EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
         EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
         EXPECT_FALSE(L().IsDirty());
-        EXPECT_EQ(W().CurrentTool(), 0);
+        EXPECT_EQ(ChosenTool(W()), 0);
     }
     coil.Answer(Cancel());
     DoubleClickCell(W(), 0, TWinPoint(0, 0));
     EXPECT_EQ(coil.Pending(), 0);
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_FALSE(L().IsDirty());
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
 }
@@ -287,7 +289,7 @@ TEST_F(CancelledDialog, EveryPaletteInstructionCancelledOrUndoneLeavesTheProgram
             for (int i = 0; i < bar->ButtonCount(); ++i) {
                 TToolButton& button = *bar->Buttons(i);
                 TUserInput::Click(button);
-                const int tool = w.CurrentTool();
+                const int tool = ChosenTool(w);
                 if (tool == 0 || tool == 1045 || tool == 1068)
                     continue;
                 l.SetDirty(false);
@@ -300,14 +302,14 @@ TEST_F(CancelledDialog, EveryPaletteInstructionCancelledOrUndoneLeavesTheProgram
                 if (shown == 0) {
                     // An instruction without operands goes in at once: taken back for the next.
                     Headless().Reset();
-                    while (w.UndoList().Count() > 0)
+                    while (TMDIChildProbe::UndoList(w).Count() > 0)
                         TUserInput::Key(w, 'Z', ssCtrl);
                     ASSERT_EQ(DocumentBytes(l, folder.File("after.ldr")), before) << button.Name();
                     w.SelectTool(0);
                     continue;
                 }
                 EXPECT_FALSE(l.IsDirty()) << button.Name();
-                EXPECT_EQ(w.UndoList().Count(), 0) << button.Name();
+                EXPECT_EQ(TMDIChildProbe::UndoList(w).Count(), 0) << button.Name();
                 EXPECT_EQ(DocumentBytes(l, folder.File("after.ldr")), before) << button.Name();
             }
     }

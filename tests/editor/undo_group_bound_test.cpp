@@ -8,6 +8,7 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -53,14 +54,14 @@ TEST_F(UndoGroupBound, OneCtrlZTakesBackAGroupedEditAndNotTheOneBefore)
         ClickCell(W(), 0, TWinPoint(2, 1));
         const std::string afterFirst = Document();
         ASSERT_NE(afterFirst, original);
-        const int records = W().UndoList().Count();
+        const int records = TMDIChildProbe::UndoList(W()).Count();
         group.edit(*this, W());
-        ASSERT_GT(W().UndoList().Count(), records + 1) << "the edit is one of several records";
+        ASSERT_GT(TMDIChildProbe::UndoList(W()).Count(), records + 1) << "the edit is one of several records";
         ASSERT_NE(Document(), afterFirst);
 
         TUserInput::Key(W(), 'Z', ssCtrl);
         EXPECT_EQ(Document(), afterFirst);
-        EXPECT_EQ(W().UndoList().Count(), records);
+        EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), records);
         TUserInput::Key(W(), 'Z', ssCtrl);
         EXPECT_EQ(Document(), original);
     }

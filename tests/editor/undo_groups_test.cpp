@@ -8,6 +8,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
 
 using namespace editor_test;
 
@@ -28,10 +29,10 @@ TEST_F(UndoGroups, HundredsOfEditsStayUndoableUntilASave)
         W().SetCursorPosition(i % 2, true, TWinPoint(1 + i % 4, 1));
         W().InsertElementByCoilType(i % 3 == 0 ? 1002 : 1001, true, 0);
     }
-    EXPECT_EQ(W().UndoList().Count(), kEdits);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), kEdits);
     for (int i = 0; i < kEdits; ++i)
         TUserInput::Key(W(), 'Z', ssCtrl);
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_TRUE(Bytes() == before);
 
     // An edit after an undo goes on top of what is left; a save empties the list.
@@ -44,9 +45,9 @@ TEST_F(UndoGroups, HundredsOfEditsStayUndoableUntilASave)
     coil.Answer(Ok({"M0003"}));
     W().SetCursorPosition(0, true, TWinPoint(4, 1));
     W().InsertElementByCoilType(1001, true, 0);
-    EXPECT_EQ(W().UndoList().Count(), 2);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 2);
     ASSERT_TRUE(W().SaveLadder());
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     W().UndoLastAction();   // nothing left: nothing happens
     EXPECT_FALSE(L().IsDirty());
 }
@@ -64,7 +65,7 @@ TEST_F(UndoGroups, SplitAndJoinGroupsComeBackInOneStep)
     ASSERT_EQ(L().GetItemsInContainer(), 4);
     EXPECT_EQ(W().GetUndoCaption(), "&Undo rung split");
     W().UndoLastAction();
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_TRUE(Bytes() == before);
 
     // A join of rungs 0 and 1.
@@ -78,7 +79,7 @@ TEST_F(UndoGroups, SplitAndJoinGroupsComeBackInOneStep)
     ASSERT_EQ(L().GetItemsInContainer(), 2);
     EXPECT_EQ(W().GetUndoCaption(), "&Undo rung join");
     W().UndoLastAction();
-    EXPECT_EQ(W().UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_EQ(L().GetCurrentRungIndex(), 0);
     EXPECT_TRUE(Bytes() == before);
 }

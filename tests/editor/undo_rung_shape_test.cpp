@@ -13,6 +13,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
 
 #include <set>
 #include <string>
@@ -133,7 +134,7 @@ TEST_F(UndoRungShape, AnInstructionAtTheRailIsTakenBackWithTheOneItReplaced)
     ASSERT_EQ(ElementAt(L(), 0, TWinPoint(5, 0))->GetCoilName(), "ADJ");
     TUserInput::Key(W(), 'Z', ssCtrl);
     EXPECT_TRUE(Bytes() == before);
-    EXPECT_TRUE(W().UndoList().IsEmpty());
+    EXPECT_TRUE(TMDIChildProbe::UndoList(W()).IsEmpty());
 }
 
 // A line drawn with Shift and an arrow into the last column widens the rung, and an instruction
@@ -282,7 +283,7 @@ TEST_F(UndoRungShape, ALineThatCannotWrapStaysInTheLastColumn)
     PlaceLineFromThePopup(TWinPoint(2, 0));
     const CRung& now = *L().GetRung(0);
     EXPECT_EQ(Elements(now), (std::vector<std::string> {"1036@0,0", "1016@2,0", "1037@3,0", "1001@1,1"}));
-    while (!W().UndoList().IsEmpty())
+    while (!TMDIChildProbe::UndoList(W()).IsEmpty())
         TUserInput::Key(W(), 'Z', ssCtrl);
     EXPECT_TRUE(Bytes() == before);
 }

@@ -17,6 +17,9 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/ui_recorder.h"
+#include "support/editor_probe.h"
+#include "support/editor_views.h"
+#include "support/app_frame_views.h"
 
 using namespace editor_test;
 
@@ -58,7 +61,7 @@ TEST_F(UserSession, PlaceEditUndoSaveAndOpenAgain)
     TToolButton* open = PaletteButton(w, "tb5585");
     ASSERT_NE(open, nullptr);
     TUserInput::Click(*open);
-    EXPECT_EQ(w.CurrentTool(), 1001);
+    EXPECT_EQ(ChosenTool(w), 1001);
     EXPECT_EQ(w.ImgLadder->Cursor(), 1001);
     ExpectEditCoil("i3");
     ClickCell(w, 0, TWinPoint(0, 0));
@@ -67,7 +70,7 @@ TEST_F(UserSession, PlaceEditUndoSaveAndOpenAgain)
     ASSERT_NE(contact, nullptr);
     EXPECT_EQ(contact->GetCoilType(), 1001);
     EXPECT_EQ(contact->GetOperand(0), "I0003");
-    EXPECT_EQ(w.CurrentTool(), 0);
+    EXPECT_EQ(ChosenTool(w), 0);
     EXPECT_EQ(w.ImgLadder->Cursor(), crArrow);
     EXPECT_EQ(ladder.GetCurrentInPos(), TWinPoint(1, 0));   // moved on past the contact
 
@@ -109,10 +112,10 @@ TEST_F(UserSession, PlaceEditUndoSaveAndOpenAgain)
     EXPECT_TRUE(std::filesystem::exists(written));
     EXPECT_TRUE(std::filesystem::exists(chosen + ".SYM"));
     EXPECT_EQ(w.Caption(), written);
-    ASSERT_FALSE(f.RecentFiles().empty());
-    EXPECT_EQ(f.RecentFiles()[0], written);
+    ASSERT_FALSE(RecentFileEntries(f).empty());
+    EXPECT_EQ(RecentFileEntries(f)[0], written);
     EXPECT_FALSE(ladder.IsDirty());
-    EXPECT_EQ(w.UndoList().Count(), 0);
+    EXPECT_EQ(TMDIChildProbe::UndoList(w).Count(), 0);
     // Saved once, Ctrl+S writes in place without asking.
     ladder.SetDirty(true);
     TUserInput::Key(w, 'S', ssCtrl);

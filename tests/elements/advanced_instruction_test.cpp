@@ -3,6 +3,8 @@
 // of the Kvx line in both directions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "element_test_support.h"
 #include "elements/advanced_instruction.h"
 #include "elements/box_elements.h"
@@ -196,10 +198,10 @@ TEST_F(AdvancedInstructionTest, WrappedBoxesContinueOnTheNextLadderLines)
     ASSERT_EQ(move.Size(), TWinSize(5, 2));
     CContinueNextLine::ResetNumbering(0);
     move.DisplayCoil(&canvas, TWinPoint(75, 16), &symbols, &parameters);
-    EXPECT_EQ(CContinueNextLine::BoxCounter(), 1);
     Strings shapes = Shapes(device);
-    // Five cells wide, two ladder lines high less half a line.
+    // Five cells wide, two ladder lines high less half a line; the wrapped box is drawn once.
     EXPECT_EQ(shapes[1], "R 78,16-451,121");
+    EXPECT_EQ(std::count(shapes.begin(), shapes.end(), "R 78,16-451,121"), 1);
     // Cells 5 and 6 go to the second row, with the comments of their operands above them.
     EXPECT_NE(std::find(shapes.begin(), shapes.end(), "T 81,87 P4"), shapes.end());
     EXPECT_NE(std::find(shapes.begin(), shapes.end(), "T 156,87 P5"), shapes.end());

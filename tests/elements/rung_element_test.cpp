@@ -8,6 +8,7 @@
 #include "ladder/ladder.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
+#include "support/element_dialog_scope.h"
 
 using element_test::TProbeElement;
 

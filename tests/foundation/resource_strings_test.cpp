@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/embedded.h"
+
 namespace {
 
 TEST(ResourceStringsTest, FormatHoldsAnyByte)
@@ -47,8 +49,13 @@ TEST(ResourceStringsTest, MalformedLinesAndDuplicatesAreReported)
 TEST(ResourceStringsTest, CompiledTableIsSound)
 {
     // Every problem is listed, duplicate numbers across the subsystem files among them.
-    for (const auto& p : ResourceStringProblems())
+    std::map<int, std::string> table;
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; i < varnolt_strings_count; ++i)
+        ParseStringTable(varnolt_strings[i].bytes(), varnolt_strings[i].name, table, problems);
+    for (const auto& p : problems)
         ADD_FAILURE() << p;
+    EXPECT_EQ(table, ResourceStringTable());
 }
 
 TEST(ResourceStringsTest, LoadsByNumber)

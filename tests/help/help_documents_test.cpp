@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "families/plc_factory.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
@@ -176,7 +178,8 @@ TEST(HelpDocuments, EveryHelpContextTheProgramOpensHasItsPlace)
         EXPECT_TRUE(contexts.count(known)) << known;
     for (int context : contexts) {
         const std::string anchor = HelpTopicAnchor(context);
-        if (FindGeneralHelpTopic(context)) {
+        const auto general = GeneralHelpTopics();
+        if (std::any_of(general.begin(), general.end(), [&](const THelpTopic& t) { return t.context == context; })) {
             // Dialogs, windows and messages open with any family's help file or the main one.
             for (const auto& [name, page] : pages)
                 EXPECT_TRUE(page.ids.count(anchor)) << name << " lacks " << anchor;

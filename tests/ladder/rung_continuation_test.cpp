@@ -13,6 +13,7 @@
 #include "platform/system/message_box.h"
 #include "rung_test_support.h"
 #include "support/scripted_message_boxes.h"
+#include "support/rung_placement_probe.h"
 
 using namespace rung_test;
 using ::testing::ElementsAre;
@@ -360,7 +361,7 @@ TEST_F(ContinuationTest, SplittingInOrderGivesWhatPlacingOneByOneGives)
             const TSplitResult fast = Split(RandomRung(parameters, seed, lines, columns, appended), rail, cursor);
             TSplitResult reference;
             {
-                const CRung::TPlaceOneByOne oneByOne;
+                const TPlaceOneByOne oneByOne;
                 reference = Split(RandomRung(parameters, seed, lines, columns, appended), rail, cursor);
             }
             EXPECT_EQ(fast.layout, reference.layout);
@@ -428,7 +429,7 @@ TEST_F(ContinuationTest, LineColumnAndPasteCommandsGiveWhatInsertingOneByOneGive
                 SCOPED_TRACE((appended ? "appended, seed " : "placed, seed ") + std::to_string(seed) + ", command " +
                              std::to_string(command));
                 const auto fast = apply(command, seed, lines, columns, appended);
-                const CRung::TPlaceOneByOne oneByOne;
+                const TPlaceOneByOne oneByOne;
                 EXPECT_EQ(fast, apply(command, seed, lines, columns, appended));
             }
         }
@@ -475,7 +476,7 @@ TEST_F(ContinuationTest, APasteGrowingATallRungWarnsAsPlacingOneByOneDoes)
         if (joined > 50) {
             EXPECT_GT(std::get<0>(fast), 0u);
         }
-        const CRung::TPlaceOneByOne oneByOne;
+        const TPlaceOneByOne oneByOne;
         EXPECT_EQ(fast, paste(joined));
     }
 }

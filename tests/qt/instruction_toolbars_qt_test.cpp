@@ -10,6 +10,8 @@
 #include "plc/plc.h"
 #include "platform/ui/ext_controls.h"
 #include "qt_ladder_window_fixture.h"
+#include "support/editor_views.h"
+#include "support/element_dialog_scope.h"
 
 #include <QDir>
 #include <QToolButton>
@@ -130,7 +132,7 @@ TEST_F(QtInstructionToolBars, TheDravonMoveButtonClickedThenACellPlacesAMove)
     EXPECT_EQ(tool->text(), QStringLiteral("MOV"));
     EXPECT_EQ(tool->toolTip(), QStringLiteral("Move"));
     ClickWidget(tool);
-    ASSERT_TRUE(WaitFor([&] { return window->CurrentTool() == 1016; }));
+    ASSERT_TRUE(WaitFor([&] { return ChosenTool(*window) == 1016; }));
 
     QWidget* image = Widget(window->ImgLadder);
     ASSERT_NE(image, nullptr);
@@ -143,7 +145,7 @@ TEST_F(QtInstructionToolBars, TheDravonMoveButtonClickedThenACellPlacesAMove)
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetOperand(1), "D0010");
     EXPECT_EQ(placed->GetOperand(2), "D0020");
-    EXPECT_EQ(window->CurrentTool(), 0);
+    EXPECT_EQ(ChosenTool(*window), 0);
     ladder.SetDirty(false);
 }
 

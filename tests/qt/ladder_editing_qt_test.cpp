@@ -17,6 +17,8 @@
 #include "qt_ladder_window_fixture.h"
 #include "qt_test_fixture.h"
 #include "support/temp_folder.h"
+#include "support/editor_views.h"
+#include "support/element_dialog_scope.h"
 
 #include <QDir>
 
@@ -59,7 +61,7 @@ TEST_F(QtLadderEditing, TheNormallyOpenButtonAndAClickPlaceAContact)
     QWidget* buttonWidget = Widget(button);
     ASSERT_NE(buttonWidget, nullptr);
     ClickWidget(buttonWidget);
-    ASSERT_TRUE(WaitFor([&] { return window->CurrentTool() == 1001; }));
+    ASSERT_TRUE(WaitFor([&] { return ChosenTool(*window) == 1001; }));
 
     QWidget* image = Widget(window->ImgLadder);
     ASSERT_NE(image, nullptr);
@@ -72,7 +74,7 @@ TEST_F(QtLadderEditing, TheNormallyOpenButtonAndAClickPlaceAContact)
     const CRungElement* placed = ladder.GetRung(0)->FindElementAt(TWinPoint(2, 0));
     EXPECT_EQ(placed->GetCoilType(), 1001);
     EXPECT_EQ(placed->GetOperand(0), "I0005");
-    EXPECT_EQ(window->CurrentTool(), 0);
+    EXPECT_EQ(ChosenTool(*window), 0);
     EXPECT_TRUE(ladder.IsDirty());
 
     // A drag with the line tool below the contact draws a branch.

@@ -16,6 +16,7 @@
 #include "qt_ladder_window_fixture.h"
 #include "qt_test_fixture.h"
 #include "real_window_support.h"
+#include "support/editor_probe.h"
 
 #include <QAction>
 #include <QDir>
@@ -85,7 +86,7 @@ TEST_F(QtLadderPopup, ARightClickOpensTheNorvetPopup)
     ClickWidget(image, CellPoint(TWinPoint(0, 0)), Qt::RightButton);
     Settle();
 
-    EXPECT_EQ(window->PopupMenu(), window->FamilyPopup("PopupNorvet"));
+    EXPECT_EQ(window->PopupMenu(), TMDIChildProbe::FamilyPopup(*window, "PopupNorvet"));
     EXPECT_TRUE(shown.contains(QStringLiteral("&Edit coil ...")));   // a contact has an operand
     EXPECT_TRUE(shown.contains(QStringLiteral("&Help on ") +
                                QString::fromStdString(ladder.GetRung(0)->FindElementAt(TWinPoint(0, 0))->GetCoilDescription())));

@@ -16,6 +16,7 @@
 #include "plc/main_window_services.h"
 #include "qt_test_fixture.h"
 #include "sim/sim_link.h"
+#include "support/network_services.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ public:
 TEST_F(QtLinkDialogs, ShowsTheCommunicationAndForceDialogs)
 {
     TSimLink link(1);
-    TPlainMainWindowServices services;
+    TNetworkMainWindowServices services;
     SetMainWindowServices(&services);
     CShownJorvan jorvan;
     services.RegisterNetworkPlc(0, 1, &jorvan);

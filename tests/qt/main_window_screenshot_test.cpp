@@ -11,6 +11,7 @@
 #include "support/application_probe.h"
 #include "support/settings_file.h"
 #include "support/temp_folder.h"
+#include "support/app_frame_views.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -46,8 +47,8 @@ TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
     options.arguments = {"varnolt"};
     options.splashWaitMs = 10;
     auto* frame = Application()->CreateForm<TMDIFrame>(options);
-    ASSERT_NE(frame->Splash(), nullptr);
-    QWidget* splash = Window(frame->Splash());
+    ASSERT_NE(OwnedSplash(*frame), nullptr);
+    QWidget* splash = Window(OwnedSplash(*frame));
     ASSERT_NE(splash, nullptr);
     SaveScreenshot(splash, "splash");
 
@@ -55,7 +56,7 @@ TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
     Settle();
     frame->FormActivate();   // the first activation makes the first ladder and drops the splash
     Settle();
-    EXPECT_EQ(frame->Splash(), nullptr);
+    EXPECT_EQ(OwnedSplash(*frame), nullptr);
     EXPECT_EQ(frame->LadderWindowCount(), 1);
 
     auto* main = qobject_cast<QMainWindow*>(Window(frame));

@@ -12,6 +12,7 @@
 #include "platform/ui/std_controls.h"
 #include "layout_check.h"
 #include "qt_test_fixture.h"
+#include "support/network_services.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ using QtOnlineStatus = QtTest;
 
 TEST_F(QtOnlineStatus, ShowsTheStatusWindowAndItsDialogs)
 {
-    TPlainMainWindowServices services;
+    TNetworkMainWindowServices services;
     SetMainWindowServices(&services);
     CNorvet norvet;
     services.RegisterNetworkPlc(0, 1, &norvet);

@@ -27,6 +27,7 @@
 #include "real_window_support.h"
 #include "support/temp_folder.h"
 
+#include <cstdio>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -541,7 +542,11 @@ TEST_F(QtPrinting, CancelLeavesTheFolderAsItWas)
             auto* progress = dynamic_cast<TPrintProgress*>(frame->FindComponent("PrintProgress"));
             ASSERT_NE(progress, nullptr);
             ASSERT_EQ(modal, Window(progress));
-            ASSERT_TRUE(WaitFor([&] { return progress->SheetsDrawn() >= 3; }));
+            // The form names the sheet it draws next ("Printing page N of M"): three are drawn.
+            ASSERT_TRUE(WaitFor([&] {
+                int next = 0;
+                return std::sscanf(progress->LblPage->Caption().c_str(), "Printing page %d", &next) == 1 && next >= 4;
+            }));
             SaveScreenshot(modal, "TPrintProgress", "dialogs");
             way.cancel(modal);
             cancelled = true;

@@ -14,6 +14,7 @@
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "support/application_probe.h"
+#include "support/editor_views.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -150,7 +151,7 @@ TEST_F(QtRealWindowClose, ModelessWindowsCloseByButtonEscapeAndCloseBox)
         QString button;
     };
     const TRwModelessCase cases[] = {
-        {"Find", {"Edit1", "MenuFind1"}, [this] { return static_cast<TForm*>(window->FindDialog()); }, "Close"},
+        {"Find", {"Edit1", "MenuFind1"}, [this] { return static_cast<TForm*>(OwnedFindDialog(*window)); }, "Close"},
         {"communication errors", {"O1", "MenuCommError1"},
          [] {
              for (TForm* f : Application()->Forms())

@@ -12,6 +12,7 @@
 #include "ladder/symbol_table.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "support/editor_views.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -161,10 +162,10 @@ TEST_F(QtRealWindowFocus, KeysComeBackToTheLadderAfterMenusDialogsAndClosedWindo
 
     // A modeless window closed with the mouse.
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
-    ASSERT_TRUE(WaitFor([&] { return window->FindDialog() != nullptr; }));
-    QWidget* find = Window(window->FindDialog());
+    ASSERT_TRUE(WaitFor([&] { return OwnedFindDialog(*window) != nullptr; }));
+    QWidget* find = Window(OwnedFindDialog(*window));
     ClickWidget(TRwModalScript::FindButton(find, "Close"));
-    ASSERT_TRUE(WaitFor([&] { return window->FindDialog() == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return OwnedFindDialog(*window) == nullptr; }));
     ExpectArrowsReachTheLadder("the Find window closed with its Close button");
 
     // A second window closed: the first one has the keys again, and Ctrl+Z and Ctrl+N work.

@@ -15,6 +15,7 @@
 #include "real_window_support.h"
 #include "sim/norvet_sim_line.h"
 #include "sim/pty_pair.h"
+#include "support/editor_views.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
@@ -169,7 +170,7 @@ TEST_F(QtRealWindowHelp, AnInstructionDialogsHelpOpensBesideIt)
         TRwModalScript::PressButton(dialog, "Cancel");
     });
     ClickWidget(Widget(button));
-    ASSERT_TRUE(WaitFor([&] { return window->CurrentTool() != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return ChosenTool(*window) != 0; }));
     ClickWidget(image, CellPoint(TWinPoint(0, 0)));
     ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     Settle();
@@ -221,7 +222,7 @@ TEST_F(QtRealWindowHelp, AnInstructionsEntryListsTheRowsOfItsDialog)
         TRwModalScript::PressButton(dialog, "Cancel");
     });
     ClickWidget(Widget(button));
-    ASSERT_TRUE(WaitFor([&] { return window->CurrentTool() != 0; }));
+    ASSERT_TRUE(WaitFor([&] { return ChosenTool(*window) != 0; }));
     ClickWidget(image, CellPoint(TWinPoint(0, 0)));
     ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     Settle();

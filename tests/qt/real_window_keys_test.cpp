@@ -19,6 +19,7 @@
 #include "platform/ui/string_grid.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "support/editor_probe.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -331,7 +332,7 @@ TEST_F(QtRealWindowKeys, LadderPreferencesCancelLeavesTheSavedProgramAndTheSetti
     const std::string program = FileBytes(saved);
     ASSERT_FALSE(program.empty()) << saved;
     const std::string settings = FileBytes(folder + "/Varnolt.ini");
-    const int records = window->UndoList().Count();
+    const int records = TMDIChildProbe::UndoList(*window).Count();
     for (const char* way : {"Cancel", "close box"}) {
         SCOPED_TRACE(way);
         TRwModalScript script;
@@ -351,7 +352,7 @@ TEST_F(QtRealWindowKeys, LadderPreferencesCancelLeavesTheSavedProgramAndTheSetti
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
         EXPECT_FALSE(Ladder().GetRung(2)->HasContinuationLines());
         EXPECT_FALSE(Ladder().IsDirty());
-        EXPECT_EQ(window->UndoList().Count(), records);
+        EXPECT_EQ(TMDIChildProbe::UndoList(*window).Count(), records);
         Ladder().SetDirty(true);   // Ctrl+S writes the file again
         ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
         ASSERT_FALSE(Ladder().IsDirty());
@@ -371,7 +372,7 @@ TEST_F(QtRealWindowKeys, CancelClosesAnInstructionDialogWhoseFieldRefusesItsEntr
     SaveAs("plant.ldr");
     const std::string saved = Ladder().GetFilename();
     const std::string program = FileBytes(saved);
-    const int records = window->UndoList().Count();
+    const int records = TMDIChildProbe::UndoList(*window).Count();
     bool stayed = false;
     TRwModalScript script;
     script.Then([&](QWidget* dialog) {
@@ -400,7 +401,7 @@ TEST_F(QtRealWindowKeys, CancelClosesAnInstructionDialogWhoseFieldRefusesItsEntr
     EXPECT_FALSE(stayed) << "Cancel left the dialog open";
     EXPECT_EQ(Operand(0, TWinPoint(0, 0)), "I0000");
     EXPECT_FALSE(Ladder().IsDirty());
-    EXPECT_EQ(window->UndoList().Count(), records);
+    EXPECT_EQ(TMDIChildProbe::UndoList(*window).Count(), records);
     Ladder().SetDirty(true);
     ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
     EXPECT_TRUE(FileBytes(saved) == program);

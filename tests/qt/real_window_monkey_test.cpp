@@ -42,6 +42,7 @@
 #include "support/application_probe.h"
 #include "support/outside_writes.h"
 #include "support/process_folder.h"
+#include "support/editor_probe.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -285,14 +286,14 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
     user.afterAction = [this, &report, plant](long actions) {
         auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
         if (plant == "undo" && active != nullptr && QApplication::activeModalWidget() == nullptr &&
-            !active->UndoList().IsEmpty()) {
+            !TMDIChildProbe::UndoList(*active).IsEmpty()) {
             // Undo that gives back a rung one column wider: the copy a record keeps grows.
-            auto& newest = const_cast<CUndoItem&>(active->UndoList().At(0));
+            auto& newest = const_cast<CUndoItem&>(TMDIChildProbe::UndoList(*active).At(0));
             QWidget* shown = Backend().WindowOf(active);
             if (shown->property("plantWindow").isNull())
                 shown->setProperty("plantWindow", qlonglong(plantedRecords_.size() + 1));
             const std::pair<long, int> record(long(shown->property("plantWindow").toLongLong()),
-                                              active->UndoList().Count());
+                                              TMDIChildProbe::UndoList(*active).Count());
             if (newest.rung != nullptr && plantedRecords_.insert(record).second) {
                 newest.rung->SetLadderColumns(static_cast<unsigned short>(newest.rung->GetLadderColumns() + 1));
                 report.Add("planted: the newest undo record gives its rung back one column wider");
@@ -810,6 +811,7 @@ TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
         int descendants;
         bool blocked;
         const char* said;
+        double sinceDiskWait = 1e9;
     } cases[] = {
         {0.0, 0.2, 'S', 0, true, "it was blocked, a stall of the program"},
         {4.8, 0.0, 'R', 0, false, "it was busy, a long job or a slow machine"},
@@ -817,13 +819,16 @@ TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
         {0.0, 0.0, 'D', 0, false, "it waited for the disk, a slow machine"},
         {0.0, 0.0, '?', 0, true, "it was blocked, a stall of the program"},
         {0.2, 0.0, 'S', 1, false, "it waited for a program it started, a slow machine"},
+        // Seen between two page reads: the disk was waited for a moment ago, not long ago.
+        {0.0, 0.0, 'R', 0, false, "it waited for the disk, a slow machine", 0.5},
+        {0.0, 0.0, 'S', 0, true, "it was blocked, a stall of the program", 6.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window << " s, others " << c.others << " s, state " << c.state << ", "
-                                        << c.descendants << " descendants");
+                                        << c.descendants << " descendants, disk " << c.sinceDiskWait << " s ago");
         bool blocked = !c.blocked;
         const std::string verdict =
-            monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state, c.descendants);
+            monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state, c.descendants, c.sinceDiskWait);
         EXPECT_EQ(blocked, c.blocked) << verdict;
         EXPECT_NE(verdict.find(c.said), std::string::npos) << verdict;
     }

@@ -13,6 +13,7 @@
 #include "ladder/rung.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "support/editor_views.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -86,10 +87,10 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
 
     // Edit > Find: a modeless window.
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
-    ASSERT_TRUE(WaitFor([&] { return window->FindDialog() != nullptr && Window(window->FindDialog())->isVisible(); }));
-    ExpectCentredOn(Window(window->FindDialog()), main, "the Find window");
-    ClickWidget(TRwModalScript::FindButton(Window(window->FindDialog()), "Close"));
-    ASSERT_TRUE(WaitFor([&] { return window->FindDialog() == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return OwnedFindDialog(*window) != nullptr && Window(OwnedFindDialog(*window))->isVisible(); }));
+    ExpectCentredOn(Window(OwnedFindDialog(*window)), main, "the Find window");
+    ClickWidget(TRwModalScript::FindButton(Window(OwnedFindDialog(*window)), "Close"));
+    ASSERT_TRUE(WaitFor([&] { return OwnedFindDialog(*window) == nullptr; }));
 
     // Compile > Convert of a program with errors, and Yes to seeing them: the error window.
     {
@@ -106,10 +107,10 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
         Settle();
         EXPECT_TRUE(answers.Done());
     }
-    ASSERT_NE(window->ErrorWindow(), nullptr);
-    ASSERT_TRUE(WaitFor([&] { return Window(window->ErrorWindow())->isVisible(); }));
-    ExpectCentredOn(Window(window->ErrorWindow()), main, "the error window");
-    ClickWidget(TRwModalScript::FindButton(Window(window->ErrorWindow()), "Close"));
+    ASSERT_NE(OwnedErrorWindow(*window), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Window(OwnedErrorWindow(*window))->isVisible(); }));
+    ExpectCentredOn(Window(OwnedErrorWindow(*window)), main, "the error window");
+    ClickWidget(TRwModalScript::FindButton(Window(OwnedErrorWindow(*window)), "Close"));
     Settle();
 
     // An instruction's dialog, opened with Edit > Edit coil on a placed coil.

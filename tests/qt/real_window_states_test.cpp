@@ -9,6 +9,7 @@
 #include "platform/ui/menus.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "support/editor_views.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(QtRealWindowDocumentState, ACancelledInstructionDialogLeavesTheProgramUnm
         TRwModalScript script;
         script.Then(way);
         ClickWidget(Widget(button));
-        ASSERT_TRUE(WaitFor([&] { return window->CurrentTool() == 1001; }));
+        ASSERT_TRUE(WaitFor([&] { return ChosenTool(*window) == 1001; }));
         ClickWidget(image, CellPoint(TWinPoint(0, 0)));
         ASSERT_TRUE(WaitFor([&] { return script.Done(); }));
         Settle();

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "plc/main_window_services.h"
+#include "support/network_services.h"
 
-class TRecordingMainWindowServices : public TPlainMainWindowServices {
+class TRecordingMainWindowServices : public TNetworkMainWindowServices {
 public:
     void SetCommunicationBusy(bool busy) override
     {

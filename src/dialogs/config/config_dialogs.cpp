@@ -1,6 +1,5 @@
 #include "dialogs/config/config_dialogs.h"
 
-#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -38,19 +37,19 @@ TOwned<TFunctionAreaDialog> MakeKvxFunctionAreaDialog(TKvxFunctionAreaDialog whi
 // The Kvx seam: the configuration dialogs here, the status windows of whoever served them before.
 class TKvxConfigDialogs : public IKvxDialogs {
 public:
-    TKvxConfigDialogs(IKvxDialogs& previous, bool installed) : previous_(previous), installed_(installed) {}
+    explicit TKvxConfigDialogs(IKvxDialogs& previous) : previous_(previous) {}
 
     int RunFunctionAreaSettings(TKvxFunctionAreaDialog which, TForm* owner, CLadder* ladder, CPlc* plc) override
     {
         // No document, no block to edit.
-        if (!installed_ || !ladder || !plc)
+        if (!ladder || !plc)
             return kNotConfirmed;
         return RunFunctionAreaDialog(MakeKvxFunctionAreaDialog(which, owner, ladder, plc));
     }
     int RunPellicHardwareSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
     {
         (void)ladder;
-        if (!installed_ || !plc)
+        if (!plc)
             return kNotConfirmed;
         return RunPlkHardwareSettings(owner, plc);
     }
@@ -65,23 +64,22 @@ public:
 
 private:
     IKvxDialogs& previous_;
-    bool installed_;
 };
 
 // The Lumivex seam: the function-area settings here, the other dialogs of whoever served them.
 class TTesrinConfigDialogs : public ITesrinDialogs {
 public:
-    TTesrinConfigDialogs(ITesrinDialogs& previous, bool installed) : previous_(previous), installed_(installed) {}
+    explicit TTesrinConfigDialogs(ITesrinDialogs& previous) : previous_(previous) {}
 
     int RunFunctionAreaSettings(TForm* owner, CLadder* ladder, CTesrin* plc) override
     {
-        if (!installed_ || !ladder || !plc)
+        if (!ladder || !plc)
             return kNotConfirmed;
         return RunFunctionAreaDialog(MakeOwned<TTesrinFunctionAreaSettings>(owner, ladder, plc));
     }
     int RunHardwareSettings(TForm* owner, CLadder*, CTesrin* plc) override
     {
-        if (!installed_ || !plc)
+        if (!plc)
             return kNotConfirmed;
         return RunTesrinHardwareSettings(owner, plc);
     }
@@ -92,23 +90,17 @@ public:
 
 private:
     ITesrinDialogs& previous_;
-    bool installed_;
 };
 
 // The Dravon seam: the function-area settings is its only dialog.
 class TSorbelConfigDialogs : public ISorbelDialogs {
 public:
-    explicit TSorbelConfigDialogs(bool installed) : installed_(installed) {}
-
     int RunFunctionAreaSettings(TForm* owner, CLadder* ladder, CPlc* plc) override
     {
-        if (!installed_ || !ladder || !plc)
+        if (!ladder || !plc)
             return kNotConfirmed;
         return RunFunctionAreaDialog(MakeOwned<TDravonFunctionAreaSettings>(owner, ladder, plc));
     }
-
-private:
-    bool installed_;
 };
 
 // The Norvet and Halvic function-area settings. The other families that still inherit the
@@ -122,55 +114,14 @@ int RunNorvetFunctionAreaSettings(TForm* owner, CLadder* ladder, CPlc* plc)
 
 } // namespace
 
-struct TConfigDialogsScope::TSaved {
-    IKvxDialogs* kvx = nullptr;
-    std::unique_ptr<TKvxConfigDialogs> kvxDialogs;
-    ITesrinDialogs* tesrin = nullptr;
-    std::unique_ptr<TTesrinConfigDialogs> tesrinDialogs;
-    ISorbelDialogs* sorbel = nullptr;
-    std::unique_ptr<TSorbelConfigDialogs> sorbelDialogs;
-    TNorvetFunctionAreaDialogRunner norvet;
-};
-
 void InstallConfigDialogs()
 {
-    static TKvxConfigDialogs kvx(GetKvxDialogs(), true);
+    static TKvxConfigDialogs kvx(GetKvxDialogs());
     SetKvxDialogs(&kvx);
-    static TTesrinConfigDialogs tesrin(GetTesrinDialogs(), true);
+    static TTesrinConfigDialogs tesrin(GetTesrinDialogs());
     SetTesrinDialogs(&tesrin);
-    static TSorbelConfigDialogs sorbel(true);
+    static TSorbelConfigDialogs sorbel;
     SetSorbelDialogs(&sorbel);
     SetNorvetFunctionAreaDialogRunner(RunNorvetFunctionAreaSettings);
-    SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
-}
-
-TConfigDialogsScope::TConfigDialogsScope(bool installed) : saved_(std::make_unique<TSaved>())
-{
-    saved_->kvx = &GetKvxDialogs();
-    saved_->kvxDialogs = std::make_unique<TKvxConfigDialogs>(*saved_->kvx, installed);
-    SetKvxDialogs(saved_->kvxDialogs.get());
-    saved_->tesrin = &GetTesrinDialogs();
-    saved_->tesrinDialogs = std::make_unique<TTesrinConfigDialogs>(*saved_->tesrin, installed);
-    SetTesrinDialogs(saved_->tesrinDialogs.get());
-    saved_->sorbel = &GetSorbelDialogs();
-    saved_->sorbelDialogs = std::make_unique<TSorbelConfigDialogs>(installed);
-    SetSorbelDialogs(saved_->sorbelDialogs.get());
-    saved_->norvet = GetNorvetFunctionAreaDialogRunner();
-    if (installed)
-        SetNorvetFunctionAreaDialogRunner(RunNorvetFunctionAreaSettings);
-    else
-        SetNorvetFunctionAreaDialogRunner([](TForm*, CLadder*, CPlc*) { return kNotConfirmed; });
-    if (installed)
-        SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
-    else
-        SetNorvetHardwareSettingsRunner([](TForm*, CLadder*, CPlc*) { return kNotConfirmed; });
-}
-
-TConfigDialogsScope::~TConfigDialogsScope()
-{
-    SetKvxDialogs(saved_->kvx);
-    SetTesrinDialogs(saved_->tesrin);
-    SetSorbelDialogs(saved_->sorbel);
-    SetNorvetFunctionAreaDialogRunner(saved_->norvet);
     SetNorvetHardwareSettingsRunner(RunNvtHardwareSettings);
 }

@@ -72,10 +72,6 @@ public:
     TComboBox* CboProtect = nullptr;
     TButton* CmdPassword = nullptr;
 
-    // The values the sub-dialogs edit, as they stand.
-    unsigned char GroupFlags(int group) const { return groupFlags_[group]; }
-    const std::string& PasswordText() const { return password_; }
-
     // Field checks: 0 accepted, -1 after the error box.
     int CheckInputField(TEdit* edit);
     int CheckRangeField(int keepGroup, TEdit* edit);
@@ -101,6 +97,8 @@ protected:
     bool ValidateSettings() override;
 
 private:
+    friend class TTesrinFunctionAreaSettingsProbe;
+
     CTesrin* TesrinPlc() const;
     unsigned char ModelType() const;
     void BuildRunStop();

@@ -126,8 +126,6 @@ public:
     };
     const TColumn& Column(int i) const { return columns_[std::size_t(i)]; }
     int ColumnCount() const { return int(columns_.size()); }
-    TRadioButton* TypeButton(int i) const { return buttons_[std::size_t(i)]; }
-    int TypeButtonCount() const { return int(buttons_.size()); }
 
     TGroupBox* GroupBox1 = nullptr;
     TGroupBox* GrpDataType = nullptr;

@@ -30,8 +30,6 @@ public:
     bool IsBitType() const;
     bool IsDoubleWordDisplay() const;
     std::string GetOperandComment(const std::string& text);
-    char Letter() const { return letter_; }
-    const std::string& StartNumber() const { return start_; }
     // The full display type selected.
     int DisplayType() const;
 
@@ -61,6 +59,8 @@ protected:
     void SaveRows() override;
 
 private:
+    friend class TBatchMonitorProbe;
+
     void LoadSettings();
     void TypeChosen(const std::string& number);
     char SelectedLetter() const;

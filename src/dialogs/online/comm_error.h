@@ -27,8 +27,6 @@ public:
     void UpdateCounters() override;
     void NetworkClosing() override;
 
-    int Port() const { return port_; }
-
     // Prompt and value of counter n (1..42) at index n - 1.
     std::array<TLabel*, kShownCounters> LblCommErrorPrompt {};
     std::array<TStaticText*, kShownCounters> LblCommErrorValue {};

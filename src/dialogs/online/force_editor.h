@@ -37,9 +37,6 @@ public:
     TEdit* GetOperandEdit(int row) const;
     TRadioGroup* GetStateGroup(int row) const;
 
-    int Port() const { return port_; }
-    unsigned char DeviceNumber() const { return device_; }
-
     std::array<TPanel*, 5> Panels {};
     std::array<TLabel*, kRows> LblRow {};
     std::array<TEdit*, kRows> TxtF {};

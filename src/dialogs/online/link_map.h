@@ -29,9 +29,7 @@ public:
     void CmdStopClick();
     void TimLinkMapTimer();
 
-    int Port() const { return port_; }
     bool Polling() const { return polling_; }
-    const CPlc* ProbingPlc() const { return plc_; }
 
     TGroupBox* GroupBox1 = nullptr;
     std::array<TLabel*, kLabelCount> LblLinkMap {};

@@ -97,9 +97,3 @@ bool RegisterElementFactory()
     }();
     return registered;
 }
-
-TCoilTypeStatus GetCoilTypeStatus(int coilType)
-{
-    // The registry is the truth: a group may install its makers from its own folder.
-    return IsKnownCoilType(coilType) ? TCoilTypeStatus::Made : TCoilTypeStatus::NoElement;
-}

@@ -5,14 +5,7 @@
 
 #include "elements/element_registry.h"
 
-enum class TCoilTypeStatus {
-    NoElement,  // no class has this code (a gap, or outside 1000..1287)
-    Made,       // the factory makes an element
-};
-
 // Installs every maker of the factory table into the registry. Safe to call more than once; the
 // program calls it at start-up (app/start_up.cpp), beside the Kvx line's own
 // (elements/kvx/kvx_factory.h).
 bool RegisterElementFactory();
-
-TCoilTypeStatus GetCoilTypeStatus(int coilType);

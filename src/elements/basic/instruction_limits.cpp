@@ -1,14 +1,11 @@
 #include "elements/basic/instruction_limits.h"
 
 #include "elements/rung_element.h"
-#include "foundation/resource_strings.h"
 #include "plc/plc.h"
-#include "plc/text_format.h"
 
 namespace {
 
 enum : uint16_t { ctPid = 1260, ctPuls = 1268, ctPwm = 1269, ctRamp = 1270, ctZrn = 1287 };
-enum : int { sidOverTheLimit = 623 };
 
 } // namespace
 
@@ -42,24 +39,4 @@ bool GetDialogInstructionLimit(const CRungElement& element, CPlc* plc, TInstruct
     }
     limit.name = element.GetCoilName() + limit.operandFilter;
     return true;
-}
-
-int CountLimitedInstructions(const TInstructionLimit& limit, const std::vector<const CRungElement*>& elements)
-{
-    int count = 0;
-    for (const CRungElement* element : elements) {
-        if (!element || element->GetCoilType() != limit.coilType)
-            continue;
-        if (limit.operandFilter.empty() || element->GetOperand(0) == limit.operandFilter)
-            ++count;
-    }
-    return count;
-}
-
-bool CheckInstructionLimit(const TInstructionLimit& limit, int others, std::string& error)
-{
-    if (others < limit.limit)
-        return true;
-    error = PlcFormat(LoadResString(sidOverTheLimit).c_str(), limit.name.c_str());
-    return false;
 }

@@ -3,7 +3,6 @@
 // them on OK and the program conversion counts them again, so both take the rule from here.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class CPlc;
 class CRungElement;
@@ -23,11 +22,3 @@ int GetPidInstructionLimit(CPlc* plc);
 // such dialog rules); false when none applies. The element is the dialog's working element, so
 // its operand 0 already holds the chosen output of PULS, PWM and ZRN.
 bool GetDialogInstructionLimit(const CRungElement& element, CPlc* plc, TInstructionLimit& limit);
-
-// How many of the elements count towards the limit. The caller passes the elements of the rungs
-// that are not commented out, without the element being edited.
-int CountLimitedInstructions(const TInstructionLimit& limit, const std::vector<const CRungElement*>& elements);
-
-// True while `others` stays below the limit; otherwise false with "%s instruction over the limit"
-// naming the instruction (and its output) in `error`.
-bool CheckInstructionLimit(const TInstructionLimit& limit, int others, std::string& error);

@@ -107,12 +107,6 @@ std::string CTwoInputElements::GetStoreError() const
     return std::string();
 }
 
-std::string GetElementStoreError(const CRungElement& element)
-{
-    const auto* twoInputs = dynamic_cast<const CTwoInputElements*>(&element);
-    return twoInputs ? twoInputs->GetStoreError() : std::string();
-}
-
 std::string CTwoInputElements::GetOperandToLookup(int n) const
 {
     return timer_box::LookupWithPrefix(*this, n, LookupPrefix());

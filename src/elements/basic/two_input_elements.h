@@ -45,10 +45,6 @@ protected:
     TWinPoint thirdInput_;
 };
 
-// Why an element cannot be stored as it stands; empty for every element that can. The document
-// writer shows it when a rung fails to store.
-std::string GetElementStoreError(const CRungElement& element);
-
 class CUpCounter : public CTwoInputElements {
     ELEMENT_IDENTITY
 public:

@@ -5,7 +5,6 @@
 
 #include "families/norvet_series/function_area_listing.h"
 #include "families/norvet/norvet_series_operand.h"
-#include "plc/listing_viewer.h"
 #include "foundation/resource_strings.h"
 
 namespace {
@@ -297,9 +296,4 @@ std::string NorvetFunctionAreaListingText(const CByteArray& area)
 bool WriteNorvetFunctionAreaListing(const std::string& fileName, const CByteArray& area)
 {
     return WriteFunctionAreaListingFile(fileName, NorvetFunctionAreaListingText(area));
-}
-
-bool ShowNorvetFunctionAreaListing(const std::string& fileName, const CByteArray& area)
-{
-    return ShowFunctionAreaListingFile(fileName, NorvetFunctionAreaListingText(area));
 }

@@ -76,10 +76,6 @@ std::string NorvetFunctionAreaListingText(const CByteArray& area);
 // file untouched). False when the file could not be written completely.
 bool WriteNorvetFunctionAreaListing(const std::string& fileName, const CByteArray& area);
 
-// Writes the listing and opens it in the user's viewer; a listing that could not be written is
-// reported and not opened. True when the listing was written and the viewer started.
-bool ShowNorvetFunctionAreaListing(const std::string& fileName, const CByteArray& area);
-
 // The settings entry. The family's settings dialog lives above this layer; it registers how it
 // is run (create with the owner, hand it the ladder and the PLC, load the ladder's bytes, show it
 // modally, destroy it) and answers the dialog's modal result.

@@ -1,6 +1,5 @@
 #include "families/norvet_series/function_area_listing.h"
 
-#include "plc/listing_viewer.h"
 #include "platform/system/file.h"
 
 void TFunctionAreaListingWriter::Heading(const std::string& label)
@@ -50,9 +49,4 @@ bool WriteFunctionAreaListingFile(const std::string& fileName, const std::string
     if (file.File().Write(text.data(), text.size()) != text.size())
         return false;
     return file.Commit();
-}
-
-bool ShowFunctionAreaListingFile(const std::string& fileName, const std::string& text)
-{
-    return OpenWrittenListing(WriteFunctionAreaListingFile(fileName, text), fileName);
 }

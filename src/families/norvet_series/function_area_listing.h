@@ -64,7 +64,3 @@ private:
 // Writes a listing, replacing the file as a whole (a failed write leaves the previous file
 // untouched). False when it could not be written completely.
 bool WriteFunctionAreaListingFile(const std::string& fileName, const std::string& text);
-
-// Writes the listing and opens it in the user's viewer; a listing that could not be written is
-// reported and not opened. True when the listing was written and the viewer started.
-bool ShowFunctionAreaListingFile(const std::string& fileName, const std::string& text);

@@ -333,11 +333,6 @@ bool WriteSorbelFunctionAreaListing(const std::string& fileName, const CByteArra
     return WriteFunctionAreaListingFile(fileName, SorbelFunctionAreaListingText(area));
 }
 
-bool ShowSorbelFunctionAreaListing(const std::string& fileName, const CByteArray& area)
-{
-    return ShowFunctionAreaListingFile(fileName, SorbelFunctionAreaListingText(area));
-}
-
 void CSorbel::ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea)
 {
     if (functionArea)

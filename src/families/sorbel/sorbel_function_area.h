@@ -10,7 +10,3 @@ std::string SorbelFunctionAreaListingText(const CByteArray& area);
 
 // Writes the listing, replacing the file as a whole; false when it could not be written.
 bool WriteSorbelFunctionAreaListing(const std::string& fileName, const CByteArray& area);
-
-// Writes the listing and opens it in the user's viewer, as the ladder window's listing command
-// does; a listing that could not be written is reported and not opened.
-bool ShowSorbelFunctionAreaListing(const std::string& fileName, const CByteArray& area);

@@ -371,15 +371,10 @@ bool WriteTesrinFunctionAreaListing(const std::string& fileName, const CByteArra
     return WriteFunctionAreaListingFile(fileName, TesrinFunctionAreaListingText(area, plc.GetPLCExtensionType()));
 }
 
-bool ShowTesrinFunctionAreaListing(const std::string& fileName, const CByteArray& area, const CTesrin& plc)
-{
-    return ShowFunctionAreaListingFile(fileName, TesrinFunctionAreaListingText(area, plc.GetPLCExtensionType()));
-}
-
 void CTesrin::ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea)
 {
     // The listing only reads the block; a file that cannot be written is left to the caller, which
-    // reports it (ShowTesrinFunctionAreaListing).
+    // reports it.
     if (functionArea)
         WriteTesrinFunctionAreaListing(fileName, *functionArea, *this);
 }

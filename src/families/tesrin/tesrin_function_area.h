@@ -14,8 +14,3 @@ std::string TesrinFunctionAreaListingText(const CByteArray& area, unsigned char 
 
 // Writes the listing, replacing the file as a whole. False when it could not be written.
 bool WriteTesrinFunctionAreaListing(const std::string& fileName, const CByteArray& area, const CTesrin& plc);
-
-// The ladder window's listing command: writes the listing and opens it in the user's viewer; a
-// listing that could not be written is reported and not opened. True when it was written and the
-// viewer started.
-bool ShowTesrinFunctionAreaListing(const std::string& fileName, const CByteArray& area, const CTesrin& plc);

@@ -55,11 +55,12 @@ public:
     unsigned CallState() const;
     // The line the call runs on (valid while the line is open).
     TSerialPort* Line() { return port_.IsOpen() ? &port_ : nullptr; }
-    // What was sent after "ATDT", and the modem's last result line.
+    // What was sent after "ATDT".
     const std::string& DialString() const { return dialString_; }
-    const std::string& LastResult() const { return lastResult_; }
 
 private:
+    friend class THayesDialerProbe;
+
     bool SendCommand(const std::string& command);
     void OnResult(const std::string& line);
 
@@ -68,5 +69,5 @@ private:
     TDialState state_ = TDialState::Closed;
     std::string rx_;
     std::string dialString_;
-    std::string lastResult_;
+    std::string lastResult_;   // the modem's last result line
 };

@@ -57,7 +57,6 @@ public:
     bool Dial();
     // The 200 ms wait timer.
     TDialTick Tick();
-    bool IsWaiting() const { return waiting_; }
     int TickCount() const { return ticks_; }
     // Shows the call state in the status line; true when connected.
     bool PollCallState();
@@ -65,11 +64,9 @@ public:
 
     // "Cancel": ends any call, closes the line.
     void Cancel();
-    bool IsCancelled() const { return cancelled_; }
 
     // The call (connected, or whatever the dialog left) for the main window to keep.
     std::unique_ptr<THayesDialer> TakeDialer() { return std::move(dialer_); }
-    THayesDialer* Dialer() { return dialer_.get(); }
 
     static constexpr int kTicksToTimeout = 300;
 

@@ -259,14 +259,3 @@ CPlc* CPlcNetworkArray::NextPlc()
     }
     return nullptr;
 }
-
-bool SavePortSettings(const std::string& iniFile, const CPlcNetwork& network)
-{
-    const CommunicationData& data = network.GetCommunicationData();
-    std::string section = SectionName(data.GetPortIndex());
-    return IniWriteString(iniFile, section, "BaudRate", data.GetBaudRateText()) &&
-           IniWriteString(iniFile, section, "DataLength", data.GetDataLengthText()) &&
-           IniWriteString(iniFile, section, "Parity", LoadResString(4 + data.GetParity())) &&
-           IniWriteString(iniFile, section, "StopBits", data.GetStopBitsText()) &&
-           IniWriteString(iniFile, section, "Network", data.GetNetworkType() == 0 ? "1To1" : "1ToN");
-}

@@ -128,10 +128,6 @@ private:
     int nextSlot_ = -1;   // last position NextPlc returned, over port * 32 + slot
 };
 
-// Writes the port settings of a network back into its section of the settings file (what the
-// communication settings dialog stores). False when the file cannot be written.
-bool SavePortSettings(const std::string& iniFile, const CPlcNetwork& network);
-
 // The process-wide table of open lines, index 0..3 = COM1..COM4.
 TSerialPort* GetPortHandle(int port);
 void SetPortHandle(int port, TSerialPort* handle);

@@ -173,11 +173,6 @@ void ClearMonitoredOperands()
     MonitoredOperands().Clear();
 }
 
-bool MonitorFoundNoPlc()
-{
-    return noPlcFound;
-}
-
 void MonitorCycle(IMonitorHost& host)
 {
     // A step never runs inside another one nor while a command or transfer holds the line.

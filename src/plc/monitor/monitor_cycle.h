@@ -20,10 +20,6 @@ void ClearMonitoredOperands();
 // One monitoring step. Does nothing while the host's line is busy or while a step is running.
 void MonitorCycle(IMonitorHost& host);
 
-// Whether the last step found no PLC in any network (the next one that does refreshes all of
-// that PLC's status fields).
-bool MonitorFoundNoPlc();
-
 // A host that answers from the port networks and the link host: the main window's part of the
 // monitoring, usable on its own.
 class TNetworkMonitorHost : public IMonitorHost {

@@ -10,6 +10,7 @@
 #include "ladder/ladder.h"
 #include "platform/ui/headless_backend.h"
 #include "support/ui_recorder.h"
+#include "support/plain_config_dialogs.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(ConfigDialogsScope, PlainSeamsShowNothingAndTheOldSeamComesBack)
 {
     IKvxDialogs* before = &GetKvxDialogs();
     {
-        TConfigDialogsScope plain(false);
+        TPlainConfigDialogsScope plain;
         EXPECT_NE(&GetKvxDialogs(), before);
         CLadder ladder;
         ladder.SetPlc(NewPellic());

@@ -6,6 +6,7 @@
 #include "plc/text_format.h"
 #include "support/temp_folder.h"
 #include "support/ui_recorder.h"
+#include "support/tesrin_function_area_probe.h"
 
 using namespace lumivex_dialog_test;
 using TDialog = TTesrinFunctionAreaSettings;
@@ -346,7 +347,7 @@ TEST_F(LumivexFunctionArea, OkStoresEachPageAsTheBlockSays)
          [](TDialog& d) {
              Page(d, d.TabOthers);
              EXPECT_TRUE(d.CmdPassword->Enabled());
-             EXPECT_EQ(d.PasswordText(), "k");
+             EXPECT_EQ(TTesrinFunctionAreaSettingsProbe::PasswordText(d), "k");
              TUserInput::Select(*d.CboProtect, 0);
              EXPECT_FALSE(d.CmdPassword->Enabled());
          },

@@ -4,6 +4,7 @@
 
 #include "families/tesrin/tesrin_operand.h"
 #include "support/ui_recorder.h"
+#include "support/tesrin_function_area_probe.h"
 
 using namespace lumivex_dialog_test;
 using TDialog = TTesrinFunctionAreaSettings;
@@ -153,7 +154,7 @@ TEST_F(LumivexSubDialogs, HighSpeedCounterRefusesAComparisonOutputItCannotUse)
                 TUserInput::Click(*h.CmdCancel);
             });
             TUserInput::Click(*d.Group[0].change);
-            EXPECT_EQ(d.GroupFlags(0), 0xC8);
+            EXPECT_EQ(TTesrinFunctionAreaSettingsProbe::GroupFlags(d, 0), 0xC8);
             TUserInput::Click(*d.CmdCancel);
         });
         EXPECT_EQ(Bytes(), before);
@@ -561,7 +562,7 @@ TEST_F(LumivexSubDialogs, PasswordRefusalsRaiseTheBusyFlagAroundTheirBox)
                 TUserInput::Click(*p.CmdCancel);
             });
             TUserInput::Select(*d.CboProtect, 1);
-            EXPECT_EQ(d.PasswordText(), "");
+            EXPECT_EQ(TTesrinFunctionAreaSettingsProbe::PasswordText(d), "");
             TUserInput::Click(*d.CmdCancel);
         });
         EXPECT_EQ(Bytes(), before);

@@ -41,13 +41,19 @@ protected:
         return 4;
     }
 
+    // The Type group's button i (from 0) under its form name; null past the last.
+    static TRadioButton* TypeButton(const TNvtColumnDialog& d, int i)
+    {
+        return d.Find<TRadioButton>((i < 9 ? "RdoType0" : "RdoType") + std::to_string(i + 1));
+    }
+
     // The captions of the Type buttons shown, the chosen one marked with "*".
     static std::vector<std::string> ShownButtons(TNvtColumnDialog& d)
     {
         std::vector<std::string> shown;
-        for (int i = 0; i < d.TypeButtonCount(); ++i)
-            if (d.TypeButton(i)->Visible())
-                shown.push_back(d.TypeButton(i)->Caption() + (d.TypeButton(i)->Checked() ? "*" : ""));
+        for (int i = 0; TRadioButton* b = TypeButton(d, i); ++i)
+            if (b->Visible())
+                shown.push_back(b->Caption() + (b->Checked() ? "*" : ""));
         return shown;
     }
 
@@ -249,7 +255,7 @@ TEST_F(ColumnDialogs, MovTurnsIntoMovnKeepingItsOperands)
         TUserInput::Select(*d.CboDataTypeComboBox, 1);
         TUserInput::Focus(*d.TxtD1Tag);
         TUserInput::Focus(*d.TxtS1Tag);
-        TUserInput::Click(*d.TypeButton(1));
+        TUserInput::Click(*TypeButton(d, 1));
         EXPECT_EQ(d.Caption(), "Move Not (MOVN)");
         // The family answers alike for MOVN: the list and its choice stand.
         EXPECT_EQ(DataTypes(d), (std::vector<std::string>{"Word", "Integer*"}));
@@ -313,7 +319,7 @@ TEST_F(ColumnDialogs, CancelLeavesTheElementButKeepsTheTypedComment)
                   [&](TNvtColumnDialog& d) {
                       // The D2 memo writes the D2 tag's comment, whatever the D1 memo holds.
                       TUserInput::Retype(*d.MemD2Comment, "offset");
-                      TUserInput::Click(*d.TypeButton(1));
+                      TUserInput::Click(*TypeButton(d, 1));
                       TUserInput::Retype(*d.TxtS1Tag, "D0012");
                       TUserInput::Click(*d.ChkS1Repeat);   // clears the flag loaded
                       TUserInput::Retype(*d.CountField, "7");
@@ -367,7 +373,7 @@ TEST_F(ColumnDialogs, AddBecomesDivAndACmp2ElsewhereKeepsItsCode)
     CRungElement* add = PlaceWith(1062, {"D0001", "D0002", "D0003", ""});
     EXPECT_EQ(Run(add,
                   [&](TNvtColumnDialog& d) {
-                      TUserInput::Click(*d.TypeButton(3));
+                      TUserInput::Click(*TypeButton(d, 3));
                       EXPECT_EQ(d.Caption(), "Division (DIV)");
                       EXPECT_EQ(d.HelpContextNumber(), 1053);
                       TUserInput::Click(*d.CmdOK);
@@ -421,11 +427,11 @@ TEST_F(ColumnDialogs, IndirectBitMovesAreOfferedOnTwoLumivexModelsOnly)
     CRungElement* imov = PlaceWith(1054, {"D0001", "D0002", "D0003", "", ""});
     Run(imov, [&](TNvtColumnDialog& d) {
         EXPECT_TRUE(d.CboDataTypeComboBox->Visible());
-        TUserInput::Click(*d.TypeButton(2));
+        TUserInput::Click(*TypeButton(d, 2));
         EXPECT_FALSE(d.CboDataTypeComboBox->Visible());
         EXPECT_EQ(d.Caption(), "Indirect Bit Move (IBMV)");
         EXPECT_EQ(d.HelpContextNumber(), 1080);
-        TUserInput::Click(*d.TypeButton(1));
+        TUserInput::Click(*TypeButton(d, 1));
         EXPECT_TRUE(d.CboDataTypeComboBox->Visible());
         EXPECT_EQ(d.HelpContextNumber(), 1042);
         TUserInput::Key(d, VK_ESCAPE);
@@ -508,7 +514,7 @@ TEST_F(ColumnDialogs, ShiftToRotateMovesTheHelpAndAnEmptyCountStaysEmpty)
     const int code = Run(sftl, [&](TNvtColumnDialog& d) {
         EXPECT_EQ(d.Caption(), "Shift Left");
         EXPECT_EQ(d.HelpContextNumber(), 1055);
-        TUserInput::Click(*d.TypeButton(2));
+        TUserInput::Click(*TypeButton(d, 2));
         EXPECT_EQ(d.Caption(), "Rotate Left");
         EXPECT_EQ(d.HelpContextNumber(), 1056);
         TUserInput::Retype(*d.CountField, "");

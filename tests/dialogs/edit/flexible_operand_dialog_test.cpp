@@ -6,6 +6,7 @@
 #include <map>
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
+#include "support/element_dialog_scope.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "plc/operand.h"
 #include "plc/plc.h"
 #include "support/ui_recorder.h"
+#include "support/element_dialog_scope.h"
 
 namespace {
 

@@ -137,10 +137,9 @@ TEST_F(CommErrorDialog, ThePreferredPortDecidesWhateverThePlcUses)
     f.GetPortNetwork(0)->IncrementErrorCount(16);
     TCommunicationErrorDialog* d = Open();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->Port(), 2);
+    EXPECT_EQ(f.GetPortNetwork(2)->GetErrorDialog(), d);   // it shows COM3's errors
     EXPECT_EQ(d->LblCommErrorValue[16]->Caption(), "1");
     EXPECT_EQ(d->LblCommErrorValue[15]->Caption(), "0");
-    EXPECT_EQ(f.GetPortNetwork(2)->GetErrorDialog(), d);
     // The close box closes it as Close does.
     TUserInput::CloseBox(*d);
     Application()->ProcessReleases();

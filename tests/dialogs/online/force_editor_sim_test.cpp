@@ -17,6 +17,7 @@
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
+#include "support/network_services.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
         return rows;
     }
 
-    TPlainMainWindowServices services;
+    TNetworkMainWindowServices services;
     TSimLink link;
     TKvxPlcSim sim;
     CJorvanC plc;

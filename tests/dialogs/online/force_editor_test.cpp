@@ -143,11 +143,9 @@ TEST_F(ForceEditor, TheListShowsUpTo50ForcedPointsAsThePlcGivesThem)
 {
     TForceEditor* e = Open();
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->Port(), 1);
-    EXPECT_EQ(e->DeviceNumber(), 4);
     EXPECT_TRUE(e->Visible());
     EXPECT_TRUE(Rows(*e).empty());
-    EXPECT_EQ(plc->searches, 1);
+    EXPECT_EQ(plc->searches, 1);   // asked of the PLC on port 1 as device 4, the only one there
     EXPECT_EQ(e->GetOperandEdit(0), nullptr);
     EXPECT_EQ(e->GetStateGroup(51), nullptr);
 

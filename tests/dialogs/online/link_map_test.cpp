@@ -170,14 +170,14 @@ TEST_F(LinkMap, WithoutALadderWindowAProbingPlcRunsOnThePreferredPort)
     ASSERT_EQ(f.LadderWindowCount(), 0);
     f.SetMonitoring(1, true);
     RunMap([&](TLinkMap& d) {
-        EXPECT_EQ(d.Port(), 1);
-        EXPECT_EQ(d.ProbingPlc(), nullptr);
+        // Nothing is probed before Start; then the probe runs on COM2 (its monitoring paused)
+        // and finds the PLC there.
+        EXPECT_TRUE(second.Requests().empty());
         TUserInput::Click(*d.CmdStart);
         EXPECT_FALSE(f.IsPortMonitoring(1));
-        ASSERT_NE(d.ProbingPlc(), nullptr);
-        EXPECT_EQ(d.ProbingPlc()->GetComPort(), 1);
         Ticks(10);
         EXPECT_EQ(Marked(d), (std::vector<std::string> {"009"}));
+        EXPECT_FALSE(second.Requests().empty());
         EXPECT_TRUE(sim.Requests().empty()) << "COM1 carries no probe";
         // Help needs a ladder window.
         Recorder().ClearHelpAndViewerLogs();

@@ -16,6 +16,7 @@
 #include "elements/basic/pulse_instructions.h"
 #include "elements/basic/shift_instructions.h"
 #include "elements/element_edit_dialog.h"
+#include "support/element_dialog_scope.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "elements/rung_element.h"
 #include "elements/basic/function_call_elements.h"
 #include "elements/element_edit_dialog.h"
+#include "support/element_dialog_scope.h"
 
 namespace {
 

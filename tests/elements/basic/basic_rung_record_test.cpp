@@ -88,8 +88,8 @@ TEST(BasicRungRecord, CounterBeyondLine255FailsTheRungWithAReason)
 
     std::string reason;
     for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
-        if (!GetElementStoreError(*rung[i]).empty())
-            reason = GetElementStoreError(*rung[i]);
+        if (!rung[i]->GetStoreError().empty())
+            reason = rung[i]->GetStoreError();
     }
     EXPECT_EQ(reason, "The CNT instruction at column 1, line 256 has an input beyond column or line 255, which the "
                       "ladder file cannot hold. Move it nearer the top left of its rung before saving.");

@@ -17,6 +17,7 @@
 #include "elements/kvx/kvx_factory.h"
 #include "elements/line_elements.h"
 #include "../element_test_support.h"
+#include "elements/element_registry.h"
 
 namespace {
 
@@ -154,17 +155,17 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
         if (found == made.end() && (kvx || catalogued)) {
             ASSERT_NE(element, nullptr);
             EXPECT_EQ(element->GetCoilType(), code);
-            EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::Made);
+            EXPECT_TRUE(IsKnownCoilType(code));
             continue;
         }
         if (found == made.end()) {
             EXPECT_EQ(element, nullptr);
-            EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::NoElement);
+            EXPECT_FALSE(IsKnownCoilType(code));
             continue;
         }
         const TMadeRow& row = *found->second;
         ASSERT_NE(element, nullptr);
-        EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::Made);
+        EXPECT_TRUE(IsKnownCoilType(code));
         EXPECT_TRUE(row.isClass(*element)) << "expected " << row.className << ", made " << typeid(*element).name();
         EXPECT_EQ(element->GetCoilType(), row.reports);
         EXPECT_EQ(element->GetCoilName(), row.mnemonic);
@@ -180,12 +181,12 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
         }
     }
     for (int gap : kGaps)
-        EXPECT_EQ(GetCoilTypeStatus(gap), TCoilTypeStatus::NoElement) << gap;
+        EXPECT_FALSE(IsKnownCoilType(gap)) << gap;
 }
 
 TEST(ElementFactory, EveryKvxClassIsMade)
 {
     EXPECT_EQ(KvxInstructionCoilTypes().size(), 124u);
     for (int code : KvxInstructionCoilTypes())
-        EXPECT_EQ(GetCoilTypeStatus(code), TCoilTypeStatus::Made) << code;
+        EXPECT_TRUE(IsKnownCoilType(code)) << code;
 }

@@ -8,27 +8,33 @@
 
 #include "elements/basic/instruction_limits.h"
 #include "elements/basic/newer_lumivex.h"
+#include "elements/element_registry.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
 
 namespace {
 
-std::vector<const CRungElement*> View(const std::vector<std::unique_ptr<CRungElement>>& elements)
-{
-    std::vector<const CRungElement*> view;
-    for (const auto& e : elements)
-        view.push_back(e.get());
-    return view;
-}
-
-// Whether one more element like `edited` is accepted beside the others.
-bool Accepts(CPlc* plc, const CRungElement& edited, const std::vector<std::unique_ptr<CRungElement>>& others,
+// Whether one more element like `edited` is accepted beside the others, as its edit dialog asks
+// the document on OK: the others stand in a rung of their own below the one being edited.
+bool Accepts(CPlc* plc, CRungElement& edited, const std::vector<std::unique_ptr<CRungElement>>& others,
              std::string& error)
 {
     TInstructionLimit limit;
     if (!GetDialogInstructionLimit(edited, plc, limit))
         return true;
-    return CheckInstructionLimit(limit, CountLimitedInstructions(limit, View(others)), error);
+    CLadder ladder;
+    ladder.AppendRung();
+    CRung* rung = ladder.GetRung(1);
+    rung->SetLadderLines(static_cast<unsigned short>(3 * others.size() + 3));
+    for (const auto& e : others) {
+        auto copy = MakeRungElement(e->GetCoilType(), TWinPoint(e->GetInPos().x, 3 * e->GetInPos().y));
+        copy->SetOperand(0, e->GetOperand(0));
+        EXPECT_TRUE(rung->AddRungElement(std::move(copy)));
+    }
+    ladder.SetCurrentRung(0);
+    return ladder.CheckInstructionNumber(&edited, limit.coilType, limit.operandFilter, limit.limit, error, true);
 }
 
 std::vector<std::unique_ptr<CRungElement>> Pids(int n)
@@ -45,7 +51,7 @@ TEST(InstructionLimits, PidLimitDependsOnTheLumivexModel)
 {
     std::unique_ptr<CTesrin> lumivex(NewTesrin());
     std::unique_ptr<CSorbel> dravon(NewSorbel());
-    const CPid edited(TWinPoint(0, 0));
+    CPid edited(TWinPoint(0, 0));
     std::string error;
 
     struct TCase {

@@ -17,6 +17,7 @@
 #include "ladder/ladder.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/plain_config_dialogs.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(KvxDialogSeam, TheMenuCommandMarksTheDocumentOnlyWhenTheDialogConfirms)
     // Without the dialog layer nothing opens and nothing changes.
     const CByteArray before = *ladder->GetFunctionAreaSettingsData();
     {
-        TConfigDialogsScope plain(false);
+        TPlainConfigDialogsScope plain;
         TUserInput::MenuClick(*w.MenuItem("MenuFunctionArea"));
     }
     EXPECT_FALSE(ladder->IsDirty());
@@ -131,7 +132,7 @@ TEST_F(KvxDialogSeam, ConfigureOpensThePellicsHardwareDialog)
 {
     std::unique_ptr<CPellic> pellic(NewPellic());
     {
-        TConfigDialogsScope plain(false);
+        TPlainConfigDialogsScope plain;
         EXPECT_NE(pellic->PLCHardwareSettings(nullptr, nullptr), 1);   // plain layer: not confirmed
     }
     EXPECT_EQ(pellic->GetExpansionModule(), 6);
@@ -157,7 +158,7 @@ TEST_F(KvxDialogSeam, ThePlcSelectionsConfigureButtonReachesThePellicsDialog)
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
     };
     {
-        TConfigDialogsScope plain(false);
+        TPlainConfigDialogsScope plain;
         configure();   // no dialog layer: nothing opens, nothing changes
     }
     auto* pellic = dynamic_cast<CPellic*>(w.GetPlc());

@@ -11,6 +11,7 @@
 #include "support/temp_folder.h"
 #include "support/ui_recorder.h"
 #include "support/scripted_message_boxes.h"
+#include "plc/listing_viewer.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST(NorvetFunctionArea, ListingFileReplacesTheOldOneAndOpensInTheViewer)
     std::ofstream(path) << "an older, longer listing that must not survive in any part\n";
 
     TViewerLog viewer;
-    EXPECT_TRUE(ShowNorvetFunctionAreaListing(path, NorvetDefaults()));
+    EXPECT_TRUE(OpenWrittenListing(WriteNorvetFunctionAreaListing(path, NorvetDefaults()), path));
     EXPECT_EQ(TTempFolder::Read(path), NorvetFunctionAreaListingText(NorvetDefaults()));
     EXPECT_EQ(viewer.Opened(), std::vector<std::string>{path});
     EXPECT_EQ(folder.EntryCount(), 1u)
@@ -281,7 +282,7 @@ TEST(NorvetFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
     EXPECT_FALSE(WriteNorvetFunctionAreaListing(path, NorvetDefaults()));
-    EXPECT_FALSE(ShowNorvetFunctionAreaListing(path, NorvetDefaults()));
+    EXPECT_FALSE(OpenWrittenListing(WriteNorvetFunctionAreaListing(path, NorvetDefaults()), path));
     EXPECT_TRUE(viewer.Opened().empty());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'\n\nNo such file or directory");

@@ -16,6 +16,7 @@
 #include "support/temp_folder.h"
 #include "support/ui_recorder.h"
 #include "support/scripted_message_boxes.h"
+#include "plc/listing_viewer.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST(SorbelFunctionArea, ListingCommandWritesTheLaddersListingAndOpensIt)
     std::ofstream(path) << "an older, longer listing that must not survive in any part\n";
 
     TViewerLog viewer;
-    EXPECT_TRUE(ShowSorbelFunctionAreaListing(path, *ladder.GetFunctionAreaSettingsData()));
+    EXPECT_TRUE(OpenWrittenListing(WriteSorbelFunctionAreaListing(path, *ladder.GetFunctionAreaSettingsData()), path));
     EXPECT_EQ(ReadFile(path), SorbelFunctionAreaListingText(Defaults()));
     EXPECT_EQ(viewer.Opened(), std::vector<std::string>{path});
 
@@ -157,7 +158,7 @@ TEST(SorbelFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
     TViewerLog viewer;
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
-    EXPECT_FALSE(ShowSorbelFunctionAreaListing(path, Defaults()));
+    EXPECT_FALSE(OpenWrittenListing(WriteSorbelFunctionAreaListing(path, Defaults()), path));
     EXPECT_TRUE(viewer.Opened().empty());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'\n\nNo such file or directory");

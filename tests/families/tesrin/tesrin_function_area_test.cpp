@@ -18,6 +18,7 @@
 #include "tesrin_test_support.h"
 #include "support/ui_recorder.h"
 #include "support/scripted_message_boxes.h"
+#include "plc/listing_viewer.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ TEST(TesrinFunctionArea, ListingFileIsReplacedAndOpened)
     CByteArray area = Defaults(19);
 
     Recorder().ClearHelpAndViewerLogs();
-    EXPECT_TRUE(ShowTesrinFunctionAreaListing(path, area, *plc));
+    EXPECT_TRUE(OpenWrittenListing(WriteTesrinFunctionAreaListing(path, area, *plc), path));
     EXPECT_EQ(TTempFolder::Read(path), GoldenListing());
     EXPECT_EQ(Recorder().ViewerLog(), std::vector<std::string>{path});
     EXPECT_EQ(folder.EntryCount(), 1u) << "no temporary file left beside the listing";
@@ -261,7 +262,7 @@ TEST(TesrinFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
     Recorder().ClearHelpAndViewerLogs();
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
-    EXPECT_FALSE(ShowTesrinFunctionAreaListing(path, Defaults(19), *plc));
+    EXPECT_FALSE(OpenWrittenListing(WriteTesrinFunctionAreaListing(path, Defaults(19), *plc), path));
     EXPECT_TRUE(Recorder().ViewerLog().empty());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'\n\nNo such file or directory");

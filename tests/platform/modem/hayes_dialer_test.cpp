@@ -9,6 +9,7 @@
 #include "platform/modem/modem_config.h"
 #include "sim/fake_modem.h"
 #include "sim/sim_link.h"
+#include "support/modem_probe.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(HayesDialerTest, ConnectThenTheLineCarriesFrames)
     EXPECT_FALSE(dialer.Dial("999"));   // one call at a time
     EXPECT_EQ(PollUntilSettled(dialer), TDialState::Connected);
     EXPECT_EQ(dialer.CallState(), unsigned(csConnected));
-    EXPECT_EQ(dialer.LastResult(), "CONNECT 9600");
+    EXPECT_EQ(THayesDialerProbe::LastResult(dialer), "CONNECT 9600");
     EXPECT_EQ(fake.Commands(), (std::vector<std::string> {"ATZ", "ATDT0312345678"}));
 
     TSerialPort* data = dialer.Line();

@@ -116,7 +116,7 @@ TEST_F(DialUpTest, BusyAndNoCarrierShowTheirStatesAndReleaseTheLine)
         ASSERT_TRUE(dialUp.Dial()) << c.result;
         EXPECT_EQ(RunTimer(dialUp), TDialTick::Failed) << c.result;
         EXPECT_EQ(dialUp.StatusText(), c.status);
-        EXPECT_FALSE(dialUp.IsWaiting());
+        EXPECT_EQ(dialUp.Tick(), TDialTick::NotWaiting);   // the wait has ended
         // The line is free again: another program could take the modem now.
         TSerialPort other;
         EXPECT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened) << c.result;
@@ -150,8 +150,11 @@ TEST_F(DialUpTest, SilentModemTimesOutAtTheThreeHundredthTick)
     EXPECT_EQ(boxes.Last().caption, "Error");
     EXPECT_EQ(boxes.Last().icon, miError);
     EXPECT_EQ(dialUp.Tick(), TDialTick::NotWaiting);
-    ASSERT_NE(dialUp.Dialer(), nullptr);
-    EXPECT_EQ(dialUp.Dialer()->State(), TDialState::Closed);
+    {
+        // The call was dropped and the modem's line closed: another program could take it.
+        TSerialPort other;
+        EXPECT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened);
+    }
     // The dialog stays usable: the next attempt dials again.
     modem.SetDialResult("CONNECT");
     ASSERT_TRUE(dialUp.Dial());
@@ -205,9 +208,10 @@ TEST_F(DialUpTest, SetUpAndCancel)
     ASSERT_TRUE(dialUp.Dial());
     EXPECT_EQ(dialUp.Tick(), TDialTick::Waiting);
     dialUp.Cancel();
-    EXPECT_TRUE(dialUp.IsCancelled());
+    // Cancelled: the wait is over and the modem's line is closed.
     EXPECT_EQ(dialUp.Tick(), TDialTick::NotWaiting);
-    EXPECT_EQ(dialUp.Dialer()->State(), TDialState::Closed);
+    TSerialPort other;
+    EXPECT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened);
 }
 
 TEST(CallStateTextTest, StatesAndErrorsHaveTheirTexts)

@@ -7,6 +7,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "sim/sim_link.h"
+#include "support/plc_port_settings.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST(PlcNetworkArrayTest, PortSectionsLoadRefuseBadValuesAndSaveBack)
     CPlcNetwork* n4 = networks.GetNetwork(3);
     n4->SetCommunicationParameters("COM4", "4800", "N", "8", "2");
     n4->GetCommunicationData().SetNetworkType(1);
-    ASSERT_TRUE(SavePortSettings(ini, *n4));
+    ASSERT_TRUE(WriteTestPortSettings(ini, *n4));
     EXPECT_EQ(IniReadString(ini, "COM4", "Parity", ""), "None");
     EXPECT_EQ(IniReadString(ini, "COM4", "Network", ""), "1ToN");
     EXPECT_EQ(IniReadString(ini, "COM1", "BaudRate", ""), "38400");   // other sections kept

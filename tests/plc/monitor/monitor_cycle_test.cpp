@@ -116,15 +116,18 @@ TEST_F(MonitorCycleTest, SkipsWhileBusyAndWithoutAPlc)
     EXPECT_TRUE(plc.reads.empty());
     host.busy = false;
 
+    // A step that finds no PLC is remembered: the next one that finds a PLC refreshes all of its
+    // status fields, and only that one.
     host.plcs.clear();
     MonitorCycle(host);
-    EXPECT_TRUE(MonitorFoundNoPlc());
     host.plcs.push_back(&plc);
     plc.GetMonitorValues()->statusRefresh = 0;
     MonitorCycle(host);
-    EXPECT_FALSE(MonitorFoundNoPlc());
     EXPECT_EQ(plc.GetMonitorValues()->statusRefresh, 1);
     EXPECT_EQ(plc.reads.size(), 1u);
+    plc.GetMonitorValues()->statusRefresh = 0;
+    MonitorCycle(host);
+    EXPECT_EQ(plc.GetMonitorValues()->statusRefresh, 0);
 }
 
 // On a one-to-N network a Kvx-line PLC is selected by its device number before it is read: one

@@ -13,6 +13,7 @@
 #include "plc/upload_files.h"
 #include "qt/monkey/monkey_report.h"
 #include "support/temp_folder.h"
+#include "support/editor_probe.h"
 
 #include <QApplication>
 
@@ -126,7 +127,7 @@ void TMonkeyUser::CheckGrids()
         // Each change of a program goes into the trace with its undo list, for the report of a
         // finding to tell which input made what.
         if (window != nullptr && shownBefore_.count(key) != 0 && shownBefore_[key] != shown[key])
-            Log("program of " + doc->GetFilename() + " (undo: " + std::to_string(window->UndoList().Count()) + " " +
+            Log("program of " + doc->GetFilename() + " (undo: " + std::to_string(TMDIChildProbe::UndoList(*window).Count()) + " " +
                 window->GetUndoCaption() + "):" + shown[key]);
         for (int r = 0; r < doc->GetItemsInContainer(); ++r) {
             const CRung& rung = *doc->GetRung(static_cast<unsigned short>(r));
@@ -241,7 +242,7 @@ void TMonkeyUser::CheckUndoFloors()
     }
     for (int i = 0; i < frame_->LadderWindowCount(); ++i) {
         auto* window = dynamic_cast<TMDIChild*>(frame_->LadderWindow(i));
-        if (window == nullptr || window->GetLadder() == nullptr || !window->UndoList().IsEmpty())
+        if (window == nullptr || window->GetLadder() == nullptr || !TMDIChildProbe::UndoList(*window).IsEmpty())
             continue;
         const long number = WindowNumber(window);
         std::string& floor = undoFloor_[number];

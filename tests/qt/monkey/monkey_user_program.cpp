@@ -11,6 +11,8 @@
 #include "qt/monkey/monkey_input.h"
 #include "qt/monkey/monkey_report.h"
 #include "qt/real_window_support.h"
+#include "support/editor_probe.h"
+#include "support/editor_views.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -387,7 +389,7 @@ void TMonkeyUser::DragOnLadder()
                     std::clamp(from.y() + Pick(161) - 60, 0, image->height() - 1));
     const Qt::KeyboardModifiers mods = Chance(15) ? Qt::ShiftModifier : Qt::NoModifier;
     Log("ladder " + Mods(mods) + "drag from " + At(from) + " to " + At(to) + " (tool " +
-        std::to_string(active->CurrentTool()) + ")");
+        std::to_string(ChosenTool(*active)) + ")");
     Drag(image, from, to, mods);
 }
 
@@ -766,13 +768,13 @@ void TMonkeyUser::UndoEverything()
     if (active == nullptr)
         return;
     // Ctrl+Z until nothing is left to take back; then the program is the one of the floor.
-    for (int i = 0; i < 200 && Active() == active && !active->UndoList().IsEmpty(); ++i) {
+    for (int i = 0; i < 200 && Active() == active && !TMDIChildProbe::UndoList(*active).IsEmpty(); ++i) {
         if (QApplication::activeModalWidget() != nullptr)
             return;
         Log("key Ctrl+Z (undoing everything: " + active->GetUndoCaption() + ")");
         RwKey(Qt::Key_Z, Qt::ControlModifier);
     }
-    if (Active() != active || !active->UndoList().IsEmpty() || active->GetLadder() == nullptr)
+    if (Active() != active || !TMDIChildProbe::UndoList(*active).IsEmpty() || active->GetLadder() == nullptr)
         return;
     const long number = WindowNumber(active);
     const auto floor = undoFloor_.find(number);

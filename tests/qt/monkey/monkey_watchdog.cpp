@@ -26,6 +26,9 @@ namespace monkey {
 
 namespace {
 
+// How long after a wait for the disk the thread still counts as waiting for it.
+constexpr double kDiskWaitSeconds = 3;
+
 double Seconds(clockid_t clock)
 {
     timespec ts {};
@@ -87,7 +90,7 @@ bool TMonkeyWatchdog::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-char TMonkeyWatchdog::WindowThreadState() const
+char TMonkeyWatchdog::WindowThreadState(long* majorFaults) const
 {
     // The field after the name in parentheses: R running, S sleeping, D waiting for the disk.
     std::FILE* f = std::fopen(("/proc/self/task/" + std::to_string(windowThreadId_) + "/stat").c_str(), "r");
@@ -97,7 +100,16 @@ char TMonkeyWatchdog::WindowThreadState() const
     const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
     std::fclose(f);
     const char* close = std::strrchr(line, ')');
-    return n > 0 && close != nullptr && close[1] == ' ' ? close[2] : '?';
+    if (n == 0 || close == nullptr || close[1] != ' ')
+        return '?';
+    // After the state: ppid, pgrp, session, tty_nr, tpgid, flags, minflt, cminflt, majflt.
+    long fields[9] = {};
+    unsigned flags = 0;
+    if (majorFaults != nullptr &&
+        std::sscanf(close + 4, "%ld %ld %ld %ld %ld %u %ld %ld %ld", &fields[0], &fields[1], &fields[2], &fields[3],
+                    &fields[4], &flags, &fields[6], &fields[7], &fields[8]) == 9)
+        *majorFaults = fields[8];
+    return close[2];
 }
 
 int TMonkeyWatchdog::StartingDescendants()
@@ -142,7 +154,7 @@ bool TMonkeyWatchdog::KeepDescendants(bool keep)
 }
 
 std::string TMonkeyWatchdog::Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds,
-                                     char state, int starting)
+                                     char state, int starting, double sinceDiskWait)
 {
     const double share = wallSeconds > 0 ? cpuSeconds / wallSeconds : 0;
     const double others = wallSeconds > 0 ? othersSeconds / wallSeconds : 0;
@@ -150,7 +162,9 @@ std::string TMonkeyWatchdog::Verdict(double cpuSeconds, double wallSeconds, bool
     // on a lock, a pipe or a sleep uses next to nothing. One that waits for another thread of the
     // process that computes (Qt's file dialog waits for the thread that reads its folder) waits
     // for a long job too.
-    const bool waitsForDisk = share < 0.05 && state == 'D';
+    // One look at the state may fall between two reads of a thread that pages from a busy disk:
+    // a wait for the disk a moment ago counts as well.
+    const bool waitsForDisk = share < 0.05 && (state == 'D' || sinceDiskWait < kDiskWaitSeconds);
     const bool waitsForWork = share < 0.05 && !waitsForDisk && others >= 0.25;
     const bool waitsForChild = share < 0.05 && !waitsForDisk && !waitsForWork && starting > 0;
     blocked = share < 0.05 && !waitsForWork && !waitsForDisk && !waitsForChild;
@@ -174,9 +188,17 @@ void TMonkeyWatchdog::Run()
     double cpuSince = Seconds(windowThreadClock_);
     double processSince = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     bool saidBusy = false;
+    long majorFaults = 0;
+    WindowThreadState(&majorFaults);
+    auto diskWaitAt = aliveSince - std::chrono::hours(1);
     while (!done_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const auto now = Clock::now();
+        long faults = majorFaults;
+        const char state = WindowThreadState(&faults);
+        if (state == 'D' || faults != majorFaults)
+            diskWaitAt = now;
+        majorFaults = faults;
         if (report_.Count() != seenInputs) {
             seenInputs = report_.Count();
             inputSince = now;
@@ -203,7 +225,8 @@ void TMonkeyWatchdog::Run()
         // sleeps use next to nothing).
         const double windowCpu = Seconds(windowThreadClock_) - cpuSince;
         const double others = std::max(0.0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - processSince - windowCpu);
-        const std::string verdict = Verdict(windowCpu, wall, blocked, others, WindowThreadState(), StartingDescendants());
+        const std::string verdict = Verdict(windowCpu, wall, blocked, others, state, StartingDescendants(),
+                                            std::chrono::duration<double>(now - diskWaitAt).count());
         if (blocked) {
             onStall_("watchdog: neither the event loop turned nor a window painted for " +
                      std::to_string(int(wall)) + " s; " + verdict);

@@ -45,8 +45,10 @@ public:
     // machine too, and so does one while a program the process starts is still on its way (a
     // copy of the process below it has not yet become the program: starting a program waits for
     // it to run).
+    // `sinceDiskWait`: the seconds since the thread was last seen waiting for the disk (in state D,
+    // or taking a page from it: a page of the program read back on a machine short of memory).
     static std::string Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds = 0,
-                               char state = '?', int starting = 0);
+                               char state = '?', int starting = 0, double sinceDiskWait = 1e9);
     // The processes below this one, children and theirs alike, that are still copies of it: a
     // program on its way. One that runs a program already (a viewer that stays) is left out, as
     // are ended ones not yet reaped: nothing of the process waits for them.
@@ -61,8 +63,9 @@ protected:
 
 private:
     void Run();
-    // The window's thread's scheduling state as the kernel gives it ('?' when it cannot be read).
-    char WindowThreadState() const;
+    // The window's thread's scheduling state as the kernel gives it ('?' when it cannot be read),
+    // and the pages it has read from the disk so far.
+    char WindowThreadState(long* majorFaults = nullptr) const;
 
     TMonkeyReport& report_;
     TWatchdogLimits limits_;

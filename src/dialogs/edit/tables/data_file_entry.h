@@ -38,12 +38,7 @@ public:
 
     void FormCloseQuery(bool& canClose);
 
-    // What the form holds, for its tests.
-    int Page() const { return page_; }
-    int RowsOnPage() const { return rows_; }
-    int RecordCount() const { return int(records_.size()); }
     TDisplay Display() const { return display_; }
-    const TDataFileSizes& Sizes() const { return sizes_; }
 
     TEdit* TxtDataFileNumber = nullptr;
     TEdit* TxtTotalRecords = nullptr;
@@ -60,6 +55,8 @@ public:
     TBitBtn* CmdCancel = nullptr;
 
 private:
+    friend class TDataFileEntryProbe;
+
     void LoadElement();
     // False (message shown, focus on the field) when the new count is refused.
     bool TxtTotalRecordsExit();

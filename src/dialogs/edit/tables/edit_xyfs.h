@@ -27,7 +27,6 @@ public:
     int GetOperandIndexOfControl(int componentIndex) override;
     void CmdOKClick() override;
 
-    bool ShowsAllocationNumbers() const { return adrMode_; }
     int CurrentCol() const { return col_; }
     int CurrentRow() const { return row_; }
 

@@ -7,6 +7,7 @@
 #include "dialogs/edit/tables/data_file_entry.h"
 #include "elements/kvx/data_file_layout.h"
 #include "platform/ui/std_controls.h"
+#include "support/data_file_entry_probe.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(DataFileEntryTest, ANewElementOpensWithOneRecordAndCancelLeavesItAlone)
     CRungElement* top = Place(1209);
     EXPECT_EQ(Run(top, [](TDataFileEntry& d) {
         EXPECT_EQ(d.Caption(), "Data File Entry");
-        EXPECT_EQ(d.RecordCount(), 1);
+        EXPECT_EQ(TDataFileEntryProbe::RecordCount(d), 1);
         EXPECT_EQ(d.TxtTotalRecords->Text(), "1");
         EXPECT_EQ(d.TxtDataFileNumber->Text(), "0");
         EXPECT_EQ(d.CboDisp->Text(), "Decimal");
@@ -104,9 +105,9 @@ TEST_F(DataFileEntryTest, OkStoresTheTableInTheByteLayoutAndReopensIt)
     EXPECT_EQ(top->GetOperand(2), "6");
 
     Run(top, [](TDataFileEntry& d) {
-        EXPECT_EQ(d.RecordCount(), 3);
+        EXPECT_EQ(TDataFileEntryProbe::RecordCount(d), 3);
         EXPECT_EQ(d.TxtDataFileNumber->Text(), "12");
-        EXPECT_EQ(d.Sizes(), (TDataFileSizes{2, 1, 0, 0, 0, 0}));
+        EXPECT_EQ(TDataFileEntryProbe::Sizes(d), (TDataFileSizes{2, 1, 0, 0, 0, 0}));
         EXPECT_EQ(Value(d, 0, 0), "4660");
         EXPECT_EQ(Value(d, 1, 0), "43981");
         // Hexadecimal in lower case; ASCII from the least significant byte up to a 0 byte.
@@ -187,7 +188,7 @@ TEST_F(DataFileEntryTest, AValueRefusedWhilePagingBlocksNeitherOkNorCancel)
             TUserInput::Click(*d.CmdNext);
             ASSERT_EQ(boxes.Count(), 1u);
             EXPECT_EQ(boxes.Last().text, "The value of Field A in Record 0 is not a Decimal number");
-            EXPECT_EQ(d.Page(), 0);
+            EXPECT_EQ(TDataFileEntryProbe::Page(d), 0);
             TypeValue(d, 0, 0, "9");
             TUserInput::Click(ok ? *d.CmdOK : *d.CmdCancel);
             EXPECT_TRUE(d.ModalEnded());
@@ -207,7 +208,7 @@ TEST_F(DataFileEntryTest, FieldSizesFollowTheRecordRules)
         EXPECT_TRUE(d.TxtFieldByte[4]->Enabled());
         // A seventeenth byte is not taken, and the field shows the size it has.
         SetSize(d, 4, "1");
-        EXPECT_EQ(d.Sizes()[4], 0);
+        EXPECT_EQ(TDataFileEntryProbe::Sizes(d)[4], 0);
         EXPECT_EQ(d.LblRecordLength->Caption(), "16");
         EXPECT_EQ(d.TxtFieldByte[4]->Text(), "0");
         EXPECT_TRUE(ValueShown(d, 0, 3));
@@ -221,7 +222,7 @@ TEST_F(DataFileEntryTest, FieldSizesFollowTheRecordRules)
         // Field A is never 0, nor above 4.
         SetSize(d, 0, "0");
         SetSize(d, 0, "7");
-        EXPECT_EQ(d.Sizes()[0], 4);
+        EXPECT_EQ(TDataFileEntryProbe::Sizes(d)[0], 4);
         EXPECT_EQ(d.TxtFieldByte[0]->Text(), "4");
         TUserInput::Click(*d.CmdCancel);
     });
@@ -234,24 +235,24 @@ TEST_F(DataFileEntryTest, RecordCountsAndPages)
         TUserInput::Click(*d.CmdNext);
         TUserInput::Click(*d.CmdNext);
         TUserInput::Click(*d.CmdNext);   // no page after the last
-        EXPECT_EQ(d.Page(), 2);
-        EXPECT_EQ(d.RowsOnPage(), 5);
+        EXPECT_EQ(TDataFileEntryProbe::Page(d), 2);
+        EXPECT_EQ(TDataFileEntryProbe::RowsOnPage(d), 5);
         EXPECT_EQ(d.LblRecordNo[0]->Caption(), "20");
         EXPECT_EQ(d.LblRecordNo[5]->Caption(), "");
         TypeValue(d, 0, 0, "20");
         SetCount(d, "21");
-        EXPECT_EQ(d.Page(), 2);
-        EXPECT_EQ(d.RowsOnPage(), 1);
+        EXPECT_EQ(TDataFileEntryProbe::Page(d), 2);
+        EXPECT_EQ(TDataFileEntryProbe::RowsOnPage(d), 1);
         EXPECT_EQ(Value(d, 0, 0), "20");
         SetCount(d, "20");
-        EXPECT_EQ(d.Page(), 0);
-        EXPECT_EQ(d.RowsOnPage(), 10);
+        EXPECT_EQ(TDataFileEntryProbe::Page(d), 0);
+        EXPECT_EQ(TDataFileEntryProbe::RowsOnPage(d), 10);
         TUserInput::Click(*d.CmdPrev);
-        EXPECT_EQ(d.Page(), 0);
+        EXPECT_EQ(TDataFileEntryProbe::Page(d), 0);
 
         // 0 becomes 1; a count outside 1 to Max Record is refused naming the range.
         SetCount(d, "0");
-        EXPECT_EQ(d.RecordCount(), 1);
+        EXPECT_EQ(TDataFileEntryProbe::RecordCount(d), 1);
         EXPECT_EQ(d.TxtTotalRecords->Text(), "1");
         for (const char* bad : {"10000", "-5", "2x"}) {
             boxes.ClearLog();
@@ -261,11 +262,11 @@ TEST_F(DataFileEntryTest, RecordCountsAndPages)
             EXPECT_EQ(Focused(d), "TxtTotalRecords");
             ASSERT_EQ(boxes.Count(), 1u) << bad;
             EXPECT_EQ(boxes.Last().text, "Total Records must be a number from 1 to 9999");
-            EXPECT_EQ(d.RecordCount(), 1);
+            EXPECT_EQ(TDataFileEntryProbe::RecordCount(d), 1);
             EXPECT_EQ(d.TxtTotalRecords->Text(), "1");
         }
         SetCount(d, "9999");
-        EXPECT_EQ(d.RecordCount(), 9999);
+        EXPECT_EQ(TDataFileEntryProbe::RecordCount(d), 9999);
         // A longer record lowers Max Record below the count: OK refuses.
         SetSize(d, 0, "2");
         boxes.ClearLog();
@@ -286,16 +287,16 @@ TEST_F(DataFileEntryTest, ThePageArrowsGiveTheKeyboardBackToTheValues)
         SetCount(d, "25");
         TUserInput::Focus(*d.TxtValue[std::size_t(3 * kDataFileFields)]);
         TUserInput::Click(*d.CmdNext);
-        EXPECT_EQ(d.Page(), 1);
+        EXPECT_EQ(TDataFileEntryProbe::Page(d), 1);
         EXPECT_EQ(Focused(d), d.TxtValue[std::size_t(3 * kDataFileFields)]->Name());
         TUserInput::Char(d, ' ');
-        EXPECT_EQ(d.Page(), 1);
+        EXPECT_EQ(TDataFileEntryProbe::Page(d), 1);
         TUserInput::Focus(*d.TxtValue[std::size_t(8 * kDataFileFields)]);
         TUserInput::Click(*d.CmdNext);   // five rows on the last page
-        EXPECT_EQ(d.Page(), 2);
+        EXPECT_EQ(TDataFileEntryProbe::Page(d), 2);
         EXPECT_EQ(Focused(d), d.TxtValue[0]->Name());
         TUserInput::Click(*d.CmdPrev);
-        EXPECT_EQ(d.Page(), 1);
+        EXPECT_EQ(TDataFileEntryProbe::Page(d), 1);
         EXPECT_EQ(Focused(d), d.TxtValue[0]->Name());
         TUserInput::Click(*d.CmdCancel);
     });
@@ -312,7 +313,7 @@ TEST_F(DataFileEntryTest, TheLargestOneByteFileReopensWithItsPadRecordAndStoresA
     for (uint8_t b : bytes)
         top->AddByteData(b);
     EXPECT_EQ(Run(top, [](TDataFileEntry& d) {
-        EXPECT_EQ(d.RecordCount(), 10000);   // the pad byte reads as one more record
+        EXPECT_EQ(TDataFileEntryProbe::RecordCount(d), 10000);   // the pad byte reads as one more record
         TUserInput::Click(*d.CmdOK);
     }), 1209);
     EXPECT_EQ(Data(top), bytes);

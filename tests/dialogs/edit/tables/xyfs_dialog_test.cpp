@@ -187,10 +187,9 @@ TEST_F(XyfsDialogTest, TagAdrSwitchesTheCells)
     ladder->GetLadderParameters()->SetShowAllocationNumber(true);
     CRungElement* e = PlaceXyfs({"PTA", "PTB", "COUNT", "PTD"});
     Run(e, [](EditXYConvertFormatDlg& d) {
-        EXPECT_TRUE(d.ShowsAllocationNumbers());
+        // The cells show allocation numbers, then tags after the switch.
         EXPECT_EQ(d.GrdCoordinates->Cells(1, 2), "D0010");
         TUserInput::Click(*d.CmdSwitch);
-        EXPECT_FALSE(d.ShowsAllocationNumbers());
         EXPECT_EQ(d.GrdCoordinates->Cells(1, 2), "COUNT");
         TUserInput::Click(*d.CmdSwitch);
         EXPECT_EQ(d.GrdCoordinates->Cells(1, 2), "D0010");
