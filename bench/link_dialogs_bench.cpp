@@ -15,6 +15,7 @@
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
 #include "platform/qt/qt_backend.h"
+#include "qt_backend_bench_support.h"
 #include "platform/ui/std_controls.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
@@ -57,7 +58,7 @@ void BM_CountedErrorWithTheErrorDialogOpen(benchmark::State& state)
         ReportCommError(0, ceReplyTimeout);
     host.GetPortNetwork(0)->SetErrorDialog(nullptr);
     state.counters["errors"] = static_cast<double>(host.GetPortNetwork(0)->GetErrorCount(14));
-    UninstallQtBackend();
+    UninstallBenchQtBackend();
 }
 BENCHMARK(BM_CountedErrorWithTheErrorDialogOpen)->Unit(benchmark::kMicrosecond);
 

@@ -39,6 +39,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/qt/qt_backend.h"
+#include "qt_backend_bench_support.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/application.h"
 #include "program_bench_support.h"
@@ -144,7 +145,7 @@ public:
         FreeBenchMainWindow(frame_);
         Settle();
         UninstallBenchEditor();
-        UninstallQtBackend();
+        UninstallBenchQtBackend();
         TApplicationProbe::ResetState(*Application());
     }
     TPrintWindows(const TPrintWindows&) = delete;

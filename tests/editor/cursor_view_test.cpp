@@ -176,6 +176,7 @@ TEST_F(LadderCursor, AClickLandsOnTheColumnDrawnThere)
 #include "foundation/format.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/recording_device.h"
+#include "support/canvas_ops.h"
 #include "support/editor_probe.h"
 
 namespace {
@@ -245,7 +246,7 @@ TEST_F(LadderPainting, OnlyVisibleRungsAreDrawnEachAtItsPlace)
             const long bottom = i + 1 < ladder.GetItemsInContainer()
                                     ? ladder.GetRung(static_cast<unsigned short>(i + 1))->GetStartPixel() - position
                                     : top + GetRungSizeInPixels(rung);
-            const TCanvasOp* text = device.FindText(FormatText("M%04d", i));
+            const TCanvasOp* text = FindDrawnText(device, FormatText("M%04d", i));
             if (bottom < 0 || top > clientHeight) {
                 EXPECT_EQ(text, nullptr) << "rung " << i << " at " << position;
                 continue;
@@ -271,14 +272,14 @@ TEST_F(LadderPainting, ProtectedRungsAreNotShownAndShortDocumentsHaveNoVerticalB
     Paint(w);
     EXPECT_FALSE(w.VertScrollBar->Visible());
     EXPECT_EQ(w.VertScrollBar->Max(), 1);
-    EXPECT_NE(device.FindText("M0000"), nullptr);
+    EXPECT_NE(FindDrawnText(device, "M0000"), nullptr);
 
     ladder.SetPartProtectID(1234);
     ladder.SetPartProtectRung(2);
     Paint(w);
     for (const char* hidden : {"M0000", "M0001"})
-        EXPECT_EQ(device.FindText(hidden), nullptr) << hidden;
-    EXPECT_NE(device.FindText("M0002"), nullptr);
+        EXPECT_EQ(FindDrawnText(device, hidden), nullptr) << hidden;
+    EXPECT_NE(FindDrawnText(device, "M0002"), nullptr);
 }
 
 TEST_F(LadderPainting, AWideRungWidensTheDocumentAndShowsTheHorizontalBar)
@@ -301,11 +302,11 @@ TEST_F(LadderPainting, AWideRungWidensTheDocumentAndShowsTheHorizontalBar)
     EXPECT_LE(w.SbxLadder->Top() + w.SbxLadder->Height(), w.HorzScrollBar->Top());
 
     // Scrolling sideways moves the image; what is drawn on it stays in document pixels.
-    const int before = device.FindText("M0001")->p1.x;
+    const int before = FindDrawnText(device, "M0001")->p1.x;
     w.HorzScrollBar->SetPosition(300);
     Paint(w);
     EXPECT_EQ(w.ImgLadder->Left(), -300);
-    EXPECT_EQ(device.FindText("M0001")->p1.x, before);
+    EXPECT_EQ(FindDrawnText(device, "M0001")->p1.x, before);
     EXPECT_EQ(TMDIChildProbe::LastPaintedHorzPosition(w), 300);
 
     // The document never shrinks in the paint; the view is pulled back when it did.

@@ -14,6 +14,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "support/ui_recorder.h"
+#include "support/canvas_ops.h"
 #include "support/editor_probe.h"
 
 using namespace editor_test;

@@ -22,6 +22,7 @@
 #include "plc/plc.h"
 #include "sim/sim_link.h"
 #include "support/settings_file.h"
+#include "support/canvas_ops.h"
 #include "support/editor_probe.h"
 #include "support/editor_views.h"
 #include "support/app_frame_views.h"
@@ -293,7 +294,7 @@ TEST_F(LadderWindow, OpeningASavedProgramShowsItsRungs)
     TCanvas canvas(&device);
     opened.ImgLadder->PaintOn(canvas);
     for (const char* operand : {"I0000", "Q0000", "I0001", "Q0002"})
-        EXPECT_NE(device.FindText(operand), nullptr) << operand;
+        EXPECT_NE(FindDrawnText(device, operand), nullptr) << operand;
 }
 
 TEST_F(LadderWindow, ADamagedOrUnknownFileOpensNoWindow)

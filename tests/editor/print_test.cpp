@@ -28,6 +28,7 @@
 #include "platform/graphics/printer.h"
 #include "support/faulty_printer.h"
 #include "support/ui_recorder.h"
+#include "support/canvas_ops.h"
 
 using namespace editor_test;
 

@@ -17,6 +17,7 @@
 #include "ladder/symbol_table.h"
 #include "platform/graphics/canvas.h"
 #include "platform/system/file.h"
+#include "support/canvas_ops.h"
 
 using element_test::Shapes;
 using Strings = std::vector<std::string>;
@@ -154,7 +155,7 @@ TEST_F(AdvancedInstructionTest, BoxAndCellsOnTheScreen)
     parameters.SetShowTagName(false);
     move.SetDataType(CRungElement::dtNone);
     move.DisplayCoil(&canvas, TWinPoint(151, 16), &symbols, &parameters);
-    EXPECT_EQ(device.Texts(), (Strings{"MOV", "S1 -", "D0001", "D1 R", "D0002", "REP"}));
+    EXPECT_EQ(DrawnTexts(device), (Strings{"MOV", "S1 -", "D0001", "D1 R", "D0002", "REP"}));
 }
 
 TEST_F(AdvancedInstructionTest, BoxOnAPrinterScale)
@@ -231,8 +232,8 @@ TEST_F(AdvancedInstructionTest, MonitoredValuesByDataType)
         move.SetCurrentValue(0, 1);
         move.SetCurrentValue(1, c.value);
         move.MonitorCoil(&canvas, &monitor, TWinPoint(151, 16), &symbols, &parameters);
-        ASSERT_EQ(monitorDevice.CountOf(TCanvasOpKind::Text), 1u) << c.text;
-        const TCanvasOp op = monitorDevice.OfKind(TCanvasOpKind::Text)[0];
+        ASSERT_EQ(CountOfKind(monitorDevice, TCanvasOpKind::Text), 1u) << c.text;
+        const TCanvasOp op = OpsOfKind(monitorDevice, TCanvasOpKind::Text)[0];
         EXPECT_EQ(op.text, c.text);
         EXPECT_EQ(op.p1, TPoint(231, 56)); // cell 1: 151 + 75 + L + 4, trunc(16 + S + C) - L + 3
         EXPECT_EQ(op.font.Color(), clRed);
@@ -240,7 +241,7 @@ TEST_F(AdvancedInstructionTest, MonitoredValuesByDataType)
     }
     EXPECT_EQ(monitor.Brush.Style(), bsSolid);
     EXPECT_EQ(canvas.Brush.Style(), bsSolid); // the box was drawn clear and the style restored
-    EXPECT_EQ(device.OfKind(TCanvasOpKind::Rectangle)[0].brush.Style(), bsClear);
+    EXPECT_EQ(OpsOfKind(device, TCanvasOpKind::Rectangle)[0].brush.Style(), bsClear);
 
     TMove move(TWinPoint(1, 0));
     EXPECT_EQ(move.GetMonitorRect(TWinPoint(151, 0), &parameters), TWinRect(151, 38, 451, 54));
@@ -414,9 +415,9 @@ TEST_F(AdvancedInstructionTest, KvxBoxShowsEveryOperandWithWiderCells)
     TCanvas monitor(&monitorDevice);
     add.SetCurrentValue(1, 7);
     add.MonitorCoil(&canvas, &monitor, TWinPoint(151, 16), &symbols, &parameters);
-    ASSERT_EQ(monitorDevice.CountOf(TCanvasOpKind::Text), 2u);
-    EXPECT_EQ(monitorDevice.OfKind(TCanvasOpKind::Text)[0].text, "00007");
-    EXPECT_EQ(monitorDevice.OfKind(TCanvasOpKind::Text)[0].brush.Style(), bsClear);
+    ASSERT_EQ(CountOfKind(monitorDevice, TCanvasOpKind::Text), 2u);
+    EXPECT_EQ(OpsOfKind(monitorDevice, TCanvasOpKind::Text)[0].text, "00007");
+    EXPECT_EQ(OpsOfKind(monitorDevice, TCanvasOpKind::Text)[0].brush.Style(), bsClear);
     // A box wider than the canvas coordinates reach is cut at their limit.
     device.Clear();
     TKvxInstruction wide(TWinPoint(0, 0), 120);
@@ -424,8 +425,8 @@ TEST_F(AdvancedInstructionTest, KvxBoxShowsEveryOperandWithWiderCells)
         TPrinterScale printer(4.0);
         wide.DisplayCoil(&canvas, TWinPoint(75, 16), &symbols, &parameters);
     }
-    ASSERT_EQ(device.CountOf(TCanvasOpKind::Rectangle), 1u);
-    EXPECT_EQ(device.OfKind(TCanvasOpKind::Rectangle)[0].rect.right, 32767);
+    ASSERT_EQ(CountOfKind(device, TCanvasOpKind::Rectangle), 1u);
+    EXPECT_EQ(OpsOfKind(device, TCanvasOpKind::Rectangle)[0].rect.right, 32767);
 
     EXPECT_FALSE(add.IsAndable());
     EXPECT_TRUE(add.ShouldPlaceNextToRPR());

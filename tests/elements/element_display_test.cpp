@@ -8,6 +8,7 @@
 #include "foundation/canvas_scale.h"
 #include "platform/graphics/canvas.h"
 #include "ladder/symbol_table.h"
+#include "support/canvas_ops.h"
 
 using element_test::Shapes;
 using Strings = std::vector<std::string>;
@@ -111,7 +112,7 @@ TEST_F(ElementDisplayTest, CommentsFollowTheRailAndTheTimerRule)
         wide.SetOperand(i, "Tag" + std::to_string(i));
     }
     wide.DisplayRungElement(&canvas, nullptr, 0, -1, &symbols, &parameters, false);
-    Strings texts = device.Texts();
+    Strings texts = DrawnTexts(device);
     EXPECT_EQ(Strings(texts.begin(), texts.end() - 1), (Strings{"C0", "C1", "C2", "C3", "C4"}));
 
     // On a printed page only the comments of cells on the page are drawn.
@@ -122,7 +123,7 @@ TEST_F(ElementDisplayTest, CommentsFollowTheRailAndTheTimerRule)
     printed.SetOperand(0, "Tag0");
     printed.SetOperand(1, "Tag1");
     printed.DisplayRungElement(&canvas, nullptr, 0, 0, &symbols, &parameters, false);
-    EXPECT_EQ(device.Texts(), (Strings{"C0", "Tag0"}));
+    EXPECT_EQ(DrawnTexts(device), (Strings{"C0", "Tag0"}));
     parameters.SetPrintColumnsPerPage(0);
 
     device.Clear();
@@ -130,7 +131,7 @@ TEST_F(ElementDisplayTest, CommentsFollowTheRailAndTheTimerRule)
     timer.SetOperand(0, "Tag0");
     timer.SetOperand(1, "Tag1");
     timer.DisplayRungElement(&canvas, nullptr, 0, -1, &symbols, &parameters, false);
-    EXPECT_EQ(device.Texts(), (Strings{"C0", "Tag0"}));
+    EXPECT_EQ(DrawnTexts(device), (Strings{"C0", "Tag0"}));
 }
 
 TEST_F(ElementDisplayTest, OnAPrinterEveryCoordinateAndThePenAreScaled)
@@ -210,10 +211,10 @@ TEST_F(ElementDisplayTest, ContinuationMarksAreNumberedPerRepaint)
             next.DisplayCoil(&canvas, TWinPoint(0, 0), &symbols, &parameters);
             prev.DisplayCoil(&canvas, TWinPoint(0, 0), &symbols, &parameters);
         }
-        EXPECT_EQ(device.Texts(), (Strings{"1", "1", "2", "2", "3", "3"})) << repaint;
+        EXPECT_EQ(DrawnTexts(device), (Strings{"1", "1", "2", "2", "3", "3"})) << repaint;
         // The number stands over the middle of the line, one text line up.
-        EXPECT_EQ(device.OfKind(TCanvasOpKind::Text)[0].p1, TPoint(38, -5));
-        EXPECT_EQ(device.OfKind(TCanvasOpKind::Text)[0].brush.Style(), bsClear);
+        EXPECT_EQ(OpsOfKind(device, TCanvasOpKind::Text)[0].p1, TPoint(38, -5));
+        EXPECT_EQ(OpsOfKind(device, TCanvasOpKind::Text)[0].brush.Style(), bsClear);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "element_test_support.h"
+#include "support/canvas_ops.h"
 
 namespace element_test {
 

@@ -22,6 +22,7 @@
 #include "platform/graphics/recording_device.h"
 #include "plc/plc.h"
 #include "support/model_features.h"
+#include "support/canvas_ops.h"
 
 namespace {
 
@@ -90,16 +91,16 @@ struct RungDisplayTest : ::testing::Test {
 
     const TCanvasOp& TextOp(const std::string& text) const
     {
-        const TCanvasOp* op = device.FindText(text);
+        const TCanvasOp* op = FindDrawnText(device, text);
         static const TCanvasOp none;
-        EXPECT_NE(nullptr, op) << "no text \"" << text << "\" in\n" << device.Dump();
+        EXPECT_NE(nullptr, op) << "no text \"" << text << "\" in\n" << DumpOps(device);
         return op ? *op : none;
     }
 
     std::vector<std::string> TextsStartingWith(const std::string& prefix) const
     {
         std::vector<std::string> found;
-        for (const std::string& t : device.Texts())
+        for (const std::string& t : DrawnTexts(device))
             if (t.rfind(prefix, 0) == 0)
                 found.push_back(t);
         return found;
@@ -126,13 +127,13 @@ TEST_F(RungDisplayTest, ScreenLayoutFromCommentToElements)
     EXPECT_EQ(parameters.GetLineNumberColor(), number.font.Color());
     // Elements below their comment line: operand text at 90 + 10 + 22.
     EXPECT_EQ(122, TextOp("X0").p1.y);
-    EXPECT_EQ(0u, device.CountOf(TCanvasOpKind::Rectangle));
+    EXPECT_EQ(0u, CountOfKind(device, TCanvasOpKind::Rectangle));
 
     // Without comments the ladder starts at the rung's top.
     device.Clear();
     parameters.SetShowRungComment(false);
     DisplayRung(*rung, &canvas, nullptr, &symbols, 40, false, nullptr);
-    EXPECT_EQ(nullptr, device.FindText("Pump start"));
+    EXPECT_EQ(nullptr, FindDrawnText(device, "Pump start"));
     EXPECT_EQ(TPoint(0, 60), TextOp("Rung").p1);
     EXPECT_EQ(92, TextOp("X0").p1.y);
 
@@ -150,7 +151,7 @@ TEST_F(RungDisplayTest, SelectionHighlights)
     rung->SetStartPixel(0);
     rung->SetIsRungSelected(true);
     DisplayRung(*rung, &canvas, nullptr, &symbols, 0, false, nullptr);
-    TCanvasOps rects = device.OfKind(TCanvasOpKind::Rectangle);
+    TCanvasOps rects = OpsOfKind(device, TCanvasOpKind::Rectangle);
     ASSERT_EQ(2u, rects.size());
     EXPECT_EQ(TRect(0, 0, 640, 11), rects[0].rect);     // the comment line
     EXPECT_EQ(TRect(0, 10, 640, 63), rects[1].rect);    // the ladder, one line of 52
@@ -175,7 +176,7 @@ TEST_F(RungDisplayTest, SelectionHighlights)
             DisplayRung(*rung, &canvas, &symbols, 0, 0, 8, false, nullptr);
         else
             DisplayRung(*rung, &canvas, nullptr, &symbols, 0, false, nullptr);
-        rects = device.OfKind(TCanvasOpKind::Rectangle);
+        rects = OpsOfKind(device, TCanvasOpKind::Rectangle);
         ASSERT_EQ(1u, rects.size());
         EXPECT_EQ(c.expected, rects[0].rect) << c.a.x << "," << c.b.x << " printing " << c.printing;
     }
@@ -195,12 +196,12 @@ TEST_F(RungDisplayTest, CommentedOutRungIsGreyAndColoursComeBack)
     rung->SetIsRungCommented(true);
     DisplayRung(*rung, &canvas, nullptr, &symbols, 0, false, nullptr);
 
-    EXPECT_EQ(nullptr, device.FindText("7")) << "no line numbers on a commented-out rung";
+    EXPECT_EQ(nullptr, FindDrawnText(device, "7")) << "no line numbers on a commented-out rung";
     for (const std::string& text : {std::string("Rung"), std::string(" 5"), std::string("Disabled"), std::string("X0")})
         EXPECT_EQ(grey, TextOp(text).font.Color()) << text;
     ASSERT_EQ(1u, TextsStartingWith("00000 LOD").size());
     EXPECT_EQ(grey, TextOp(TextsStartingWith("00000 LOD")[0]).font.Color());
-    for (const TCanvasOp& op : device.OfKind(TCanvasOpKind::Line))
+    for (const TCanvasOp& op : OpsOfKind(device, TCanvasOpKind::Line))
         EXPECT_EQ(grey, op.pen.Color());
     EXPECT_EQ(symbolColour, parameters.GetSymbolColor());
     EXPECT_EQ(lineColour, parameters.GetLineColor());
@@ -211,7 +212,7 @@ TEST_F(RungDisplayTest, CommentedOutRungIsGreyAndColoursComeBack)
     DisplayRung(*rung, &canvas, nullptr, &symbols, 0, false, nullptr);
     EXPECT_EQ(symbolColour, TextOp("X0").font.Color());
     EXPECT_EQ(parameters.GetMnemonicColor(), TextOp(TextsStartingWith("00000 LOD")[0]).font.Color());
-    EXPECT_NE(nullptr, device.FindText("7"));
+    EXPECT_NE(nullptr, FindDrawnText(device, "7"));
 }
 
 TEST_F(RungDisplayTest, ListingLineFormats)
@@ -247,7 +248,7 @@ TEST_F(RungDisplayTest, ListingAddressesStepByWordsOrBytes)
 
     auto prefixes = [&] {
         std::vector<std::string> shown;
-        for (const TCanvasOp& op : device.OfKind(TCanvasOpKind::Text))
+        for (const TCanvasOp& op : OpsOfKind(device, TCanvasOpKind::Text))
             if (op.p1.x == 77 && op.p1.y >= 62)
                 shown.push_back(op.text.substr(0, 10));
         return shown;
@@ -295,10 +296,10 @@ TEST_F(RungDisplayTest, WideRungPrintsPageByPage)
     TCanvas referenceCanvas(&reference);
     auto probe = MakeShown(1001, 1, 0, "X9");
     probe->DisplayRungElement(&referenceCanvas, nullptr, 10, 8, &symbols, &parameters, false);
-    ASSERT_NE(nullptr, reference.FindText("X9"));
+    ASSERT_NE(nullptr, FindDrawnText(reference, "X9"));
 
     auto railAt = [&](int x) {
-        TCanvasOps lines = device.OfKind(TCanvasOpKind::Line);
+        TCanvasOps lines = OpsOfKind(device, TCanvasOpKind::Line);
         return std::any_of(lines.begin(), lines.end(),
                            [x](const TCanvasOp& op) { return op.p1.x == x && op.p2.x == x; });
     };
@@ -310,16 +311,16 @@ TEST_F(RungDisplayTest, WideRungPrintsPageByPage)
                               TPage{16, false, false, false, false}}) {
         device.Clear();
         DisplayRung(*rung, &canvas, &symbols, 0, page.first, 8, false, nullptr);
-        const TCanvasOp* contact = device.FindText("X9");
+        const TCanvasOp* contact = FindDrawnText(device, "X9");
         EXPECT_EQ(page.contact, contact != nullptr) << page.first;
         if (contact) {
-            EXPECT_EQ(reference.FindText("X9")->p1, contact->p1);
+            EXPECT_EQ(FindDrawnText(reference, "X9")->p1, contact->p1);
         }
         // The right rail of column 16 lands on column 8 of the page: 8 x 76 + 75.
         EXPECT_EQ(page.rightRail, railAt(683)) << page.first;
         EXPECT_EQ(page.leftRail, railAt(75)) << page.first;
         EXPECT_EQ(page.listing, !TextsStartingWith("00000 LOD").empty()) << page.first;
-        EXPECT_NE(nullptr, device.FindText("Rung")) << page.first;
+        EXPECT_NE(nullptr, FindDrawnText(device, "Rung")) << page.first;
     }
     // Every element is back on its own cells.
     ASSERT_NE(nullptr, rung->FindElementAt(TWinPoint(9, 0)));
@@ -362,8 +363,8 @@ TEST_F(RungDisplayTest, PrintedPageListsCommunicationItemsAndDataFileRecords)
         device.Clear();
         parameters.SetShowMnemonics(listing);
         DisplayRung(*rung, &canvas, &symbols, 0, listing ? 0 : 8, 8, false, nullptr);
-        EXPECT_EQ(nullptr, device.FindText("BCC"));
-        EXPECT_EQ(nullptr, device.FindText("DATA FILE 3"));
+        EXPECT_EQ(nullptr, FindDrawnText(device, "BCC"));
+        EXPECT_EQ(nullptr, FindDrawnText(device, "DATA FILE 3"));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "qt_backend_test_hooks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -41,12 +42,12 @@ protected:
         QtLadderWindowTest::SetUp();
         savedProgram_ = GetProgramPath();
         SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
-        launchesBefore_ = Backend().LastLaunch();
+        launchesBefore_ = TestLauncher().LastLaunch();
     }
     void TearDown() override
     {
         // Nothing was started while the test ran.
-        EXPECT_EQ(Backend().LastLaunch(), launchesBefore_);
+        EXPECT_EQ(TestLauncher().LastLaunch(), launchesBefore_);
         CloseQtHelpWindow(true);
         SetProgramPath(savedProgram_);
         QtLadderWindowTest::TearDown();
@@ -64,11 +65,11 @@ protected:
             return {};
         EXPECT_TRUE(WaitFor([&] { return help->isVisible(); }));
         Settle();
-        const std::string anchor = help->Anchor().toStdString();
+        const std::string anchor = HelpAnchor(*help).toStdString();
         if (!anchor.empty()) {
-            EXPECT_TRUE(AnchorInSight(*help->Browser(), help->Anchor())) << anchor;
+            EXPECT_TRUE(AnchorInSight(*HelpBrowser(*help), HelpAnchor(*help))) << anchor;
         }
-        const QString document = help->Document();
+        const QString document = HelpDocument(*help);
         return {document.mid(document.lastIndexOf(QLatin1Char('/')) + 1).toStdString(), anchor};
     }
 
@@ -173,8 +174,8 @@ TEST_F(QtHelp, F1ThePopupContentsAndTheToolButtonShowThePageInTheHelpWindow)
     KeyInto(image, Qt::Key_F1);
     EXPECT_EQ(Shown(), std::make_pair(std::string("norvet.html"), std::string("contents")));
     // The first link of the page (to the overview), taken by the keyboard.
-    KeyInto(first->Browser(), Qt::Key_Tab);
-    KeyInto(first->Browser(), Qt::Key_Return);
+    KeyInto(HelpBrowser(*first), Qt::Key_Tab);
+    KeyInto(HelpBrowser(*first), Qt::Key_Return);
     EXPECT_EQ(Shown(), std::make_pair(std::string("DravonJ.html"), std::string("contents")));
     ClickWidget(first->findChild<QPushButton*>(QStringLiteral("CmdBack")));
     EXPECT_EQ(Shown().first, "norvet.html");
@@ -183,7 +184,7 @@ TEST_F(QtHelp, F1ThePopupContentsAndTheToolButtonShowThePageInTheHelpWindow)
     SaveScreenshot(first, "THelpWindow_DravonJ", "help");
 
     // Escape closes it; the "?" tool button shows the active program's page again.
-    KeyInto(first->Browser(), Qt::Key_Escape);
+    KeyInto(HelpBrowser(*first), Qt::Key_Escape);
     EXPECT_FALSE(first->isVisible());
     QWidget* questionMark = nullptr;
     const std::function<void(TComponent*)> find = [&](TComponent* owner) {

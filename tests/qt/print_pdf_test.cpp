@@ -147,9 +147,12 @@ protected:
     void TearDown() override
     {
         QtLadderWindowTest::TearDown();
-        // The program's printer lives on: the next test starts from its defaults.
+        // The program's printer lives on: the next test starts from its defaults, on a fresh Qt
+        // printer (the one before goes with every aborted job it still winds down).
+        auto fresh = std::make_unique<TQtPrinterBackend>();
+        Backend().SetPrinterBackend(fresh.get());
+        Printer().SetBackend(std::move(fresh));
         auto& qt = static_cast<TQtPrinterBackend&>(Printer().Backend());
-        qt.WaitForJobs();
         qt.SetPdfFileName("");
         qt.KeepChosenPrinter(nullptr);
         Printer().SetPaper(TPaperSize());
@@ -555,8 +558,12 @@ TEST_F(QtPrinting, CancelLeavesTheFolderAsItWas)
         ASSERT_TRUE(WaitFor([&] { return cancelled && frame->FindComponent("PrintProgress") == nullptr; }, 60000));
         EXPECT_TRUE(script.Unexpected().empty());
         EXPECT_FALSE(Printer().Printing());
-        // The job's own thread winds down on its own; the folder is then as before.
-        static_cast<TQtPrinterBackend&>(Printer().Backend()).WaitForJobs();
+        // The job's own thread winds down on its own, and the printer lets it go at its next call;
+        // the folder is then as before.
+        WaitFor([&] {
+            Printer().Backend().PollEnd();
+            return FolderContents(folder) == folderBefore;
+        });
         EXPECT_EQ(FolderContents(folder), folderBefore);
     }
 }

@@ -25,6 +25,12 @@ struct PdfPrinter {
     PdfPrinter()
     {
         qtbackend::EnsureApplication();
+        Renew();
+    }
+    // A fresh backend on the PDF printer: the one before goes with every aborted job it still
+    // winds down.
+    void Renew()
+    {
         auto owned = std::make_unique<TQtPrinterBackend>();
         backend = owned.get();
         printer.SetBackend(std::move(owned));
@@ -67,7 +73,7 @@ TEST(QtPrinter, PrintsOnePdfPagePerNewPage)
     }
     ASSERT_TRUE(p.printer.EndDoc());
     EXPECT_EQ(PrinterPdfPageCount(path), 3);
-    EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ladder.pdf")});
 
     p.printer.SetOrientation(poLandscape);
     EXPECT_EQ(p.printer.PageHeight(), portraitWidth);
@@ -88,7 +94,7 @@ TEST(QtPrinter, AbortLeavesNoFileAndTitlesCannotLeadTheFileElsewhere)
     p.printer.SetTitle(qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.ldr"))));
     ASSERT_TRUE(p.printer.BeginDoc());
     ASSERT_TRUE(p.printer.EndDoc());
-    EXPECT_EQ(p.backend->LastPdfFile(), qtbackend::ToBytes(dir.filePath(QStringLiteral("plant.pdf"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("plant.pdf"))));
     EXPECT_EQ(PrinterPdfPageCount(dir.filePath(QStringLiteral("plant.pdf"))), 1);
 
     // A program never saved prints to the working folder; only the title's last part names the
@@ -141,7 +147,7 @@ TEST(QtPrinter, APdfIsPutInPlaceOnlyWhenWhole)
     ASSERT_TRUE(p.printer.BeginDoc());
     twoPages();
     p.printer.Abort();
-    p.backend->WaitForJobs();
+    p.Renew();
     EXPECT_EQ(files(), before);
     EXPECT_EQ(contents(), earlier);
 

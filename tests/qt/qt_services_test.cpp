@@ -14,6 +14,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "support/temp_folder.h"
+#include "qt_backend_test_hooks.h"
 
 #include <QDialog>
 #include <QDir>
@@ -153,19 +154,19 @@ TEST_F(QtServices, HelpAndTextFilesOpenByArgumentVector)
     QFile doc(dir.filePath(QStringLiteral("dravonj.HTML")));
     ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
     doc.close();
-    Backend().SetLauncher("true --open");
+    TestLauncher().SetOpener("true --open");
 
     // An HTML page shows in the program's own help window (its spelling matched without regard to
     // case), with no program started.
-    const std::vector<std::string> before = Backend().LastLaunch();
+    const std::vector<std::string> before = TestLauncher().LastLaunch();
     THelpRequest request;
     request.file = "DravonJ.hlp";
     request.context = 90;
     Backend().Help(request);
     ASSERT_NE(QtHelpWindow(false), nullptr);
     EXPECT_TRUE(QtHelpWindow(false)->isVisible());
-    EXPECT_EQ(QtHelpWindow(false)->Document().toLower(), dir.filePath(QStringLiteral("dravonj.html")).toLower());
-    EXPECT_EQ(Backend().LastLaunch(), before);
+    EXPECT_EQ(HelpDocument(*QtHelpWindow(false)).toLower(), dir.filePath(QStringLiteral("dravonj.html")).toLower());
+    EXPECT_EQ(TestLauncher().LastLaunch(), before);
     CloseQtHelpWindow(true);
 
     // No help document: the user is told which and where, nothing is started.
@@ -178,17 +179,17 @@ TEST_F(QtServices, HelpAndTextFilesOpenByArgumentVector)
     Backend().Help(request);
     EXPECT_TRUE(told.contains(QStringLiteral("Pellic.html"))) << told.toStdString();
     EXPECT_TRUE(told.contains(dir.path())) << told.toStdString();
-    EXPECT_EQ(Backend().LastLaunch(), before);
+    EXPECT_EQ(TestLauncher().LastLaunch(), before);
 
     // A PDF document goes to the desktop's viewer; where none is found, the user is told the file.
     QFile pdf(dir.filePath(QStringLiteral("pellic.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.close();
     Backend().Help(request);
-    ASSERT_EQ(Backend().LastLaunch().size(), 3u);
-    EXPECT_EQ(QString::fromStdString(Backend().LastLaunch()[2]),
+    ASSERT_EQ(TestLauncher().LastLaunch().size(), 3u);
+    EXPECT_EQ(QString::fromStdString(TestLauncher().LastLaunch()[2]),
               QStringLiteral("file://") + dir.filePath(QStringLiteral("pellic.pdf")));
-    Backend().SetLauncher("no-such-viewer-here");
+    TestLauncher().SetOpener("no-such-viewer-here");
     told.clear();
     OnNextModal([&](QWidget* w) {
         told = qobject_cast<QMessageBox*>(w)->text();
@@ -196,14 +197,14 @@ TEST_F(QtServices, HelpAndTextFilesOpenByArgumentVector)
     });
     Backend().Help(request);
     EXPECT_TRUE(told.contains(dir.filePath(QStringLiteral("pellic.pdf")))) << told.toStdString();
-    Backend().SetLauncher("true --open");
+    TestLauncher().SetOpener("true --open");
 
     // A listing opens in the desktop's opener; a name with blanks and semicolons stays one
     // argument.
     const std::string listing = qtbackend::ToBytes(dir.filePath(QStringLiteral("plant; rm -rf x.XRF")));
     EXPECT_TRUE(Backend().OpenTextViewer(listing));
-    EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{"true", "--open", listing}));
-    Backend().SetLauncher("xdg-open");
+    EXPECT_EQ(TestLauncher().LastLaunch(), (std::vector<std::string>{"true", "--open", listing}));
+    TestLauncher().SetOpener("xdg-open");
 
     Backend().SetClipboardText("D100\t12");
     EXPECT_EQ(Backend().ClipboardText(), "D100\t12");
@@ -232,18 +233,18 @@ TEST_F(QtServices, ListingViewersNeverStartATerminalEditorWithoutATerminal)
     setenv("PATH", qtbackend::ToBytes(bin.path()).c_str(), 1);
     unsetenv("VISUAL");
     setenv("EDITOR", "nano", 1);
-    Backend().SetLauncher("xdg-open");
+    TestLauncher().SetOpener("xdg-open");
     const std::string listing = qtbackend::ToBytes(bin.filePath(QStringLiteral("plant.XRF")));
 
-    const std::vector<std::string> before = Backend().LastLaunch();
+    const std::vector<std::string> before = TestLauncher().LastLaunch();
     EXPECT_FALSE(Backend().OpenTextViewer(listing));   // no opener, no terminal: nano would show nothing
-    EXPECT_EQ(Backend().LastLaunch(), before);
+    EXPECT_EQ(TestLauncher().LastLaunch(), before);
     install("xterm");
     EXPECT_TRUE(Backend().OpenTextViewer(listing));
-    EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{"xterm", "-e", "nano", listing}));
+    EXPECT_EQ(TestLauncher().LastLaunch(), (std::vector<std::string>{"xterm", "-e", "nano", listing}));
     install("xdg-open");
     EXPECT_TRUE(Backend().OpenTextViewer(listing));
-    EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{"xdg-open", listing}));
+    EXPECT_EQ(TestLauncher().LastLaunch(), (std::vector<std::string>{"xdg-open", listing}));
 
     for (const TSavedEnv& e : saved)
         e.set ? setenv(e.name, e.value.c_str(), 1) : unsetenv(e.name);
@@ -288,7 +289,7 @@ TEST_F(QtServices, AViewerLivesOnItsOwnAndTheProgramGoesOnWhileItRuns)
             "echo \"$go\" > \"$here/done\"\n");
     ASSERT_EQ(::mkfifo((here + "/go").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((here + "/done").c_str(), 0600), 0);
-    Backend().SetLauncher(here + "/viewer --from varnolt");
+    TestLauncher().SetOpener(here + "/viewer --from varnolt");
 
     // What the program holds when the viewer starts: an open port (no close-on-exec), input of
     // its own, a signal blocked and one ignored.
@@ -317,7 +318,7 @@ TEST_F(QtServices, AViewerLivesOnItsOwnAndTheProgramGoesOnWhileItRuns)
     ::close(input[1]);
     ::close(port);
     ASSERT_TRUE(started);
-    EXPECT_EQ(Backend().LastLaunch(), (std::vector<std::string>{here + "/viewer", "--from", "varnolt", listing}));
+    EXPECT_EQ(TestLauncher().LastLaunch(), (std::vector<std::string>{here + "/viewer", "--from", "varnolt", listing}));
     {
         // Only now does the viewer go on; its answer comes once it did.
         std::ofstream(here + "/go") << "go\n";
@@ -361,9 +362,9 @@ TEST_F(QtServices, AViewerLivesOnItsOwnAndTheProgramGoesOnWhileItRuns)
 
     // Found but not runnable (its interpreter is missing): the caller learns it from the start.
     install("broken", "#!/no/such/interpreter\n");
-    Backend().SetLauncher(here + "/broken");
+    TestLauncher().SetOpener(here + "/broken");
     EXPECT_FALSE(Backend().OpenTextViewer(listing));
-    Backend().SetLauncher("xdg-open");
+    TestLauncher().SetOpener("xdg-open");
     for (const TSavedEnv& e : saved)
         e.set ? setenv(e.name, e.value.c_str(), 1) : unsetenv(e.name);
 }

@@ -14,6 +14,7 @@
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "support/application_probe.h"
+#include "qt_backend_test_hooks.h"
 #include "support/editor_views.h"
 
 #include <QLineEdit>
@@ -202,13 +203,13 @@ TEST_F(QtRealWindowClose, ALadderWindowClosesUnderItsOpenTagNameEditor)
             n += std::string(f->ClassName()) == "TTagBrowser" && f->Visible();
         return n;
     };
-    const int errors = Backend().ActionErrors();
+    const int errors = TestErrorLog().Count();
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}));
     ASSERT_TRUE(WaitFor([&] { return editors() == 1; }));
     // Asked for again, the open one comes forward (a second one failed on its name).
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}));
     EXPECT_EQ(editors(), 1);
-    EXPECT_EQ(Backend().ActionErrors(), errors);
+    EXPECT_EQ(TestErrorLog().Count(), errors);
     window->GetLadder()->SetDirty(false);
     TForm* closing = window;
     window = nullptr;

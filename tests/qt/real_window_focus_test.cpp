@@ -12,6 +12,7 @@
 #include "ladder/symbol_table.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "qt_backend_test_hooks.h"
 #include "support/editor_views.h"
 
 #include <QLineEdit>
@@ -75,13 +76,13 @@ TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
         refusal = qobject_cast<QMessageBox*>(box) != nullptr ? qobject_cast<QMessageBox*>(box)->text().toStdString() : "";
         TRwModalScript::PressButton(box, "OK");
     });
-    const int errorsBefore = Backend().ActionErrors();
+    const int errorsBefore = TestErrorLog().Count();
     ladder->GetCurrentRung()->EditObject(nullptr, element, ladder->GetSymbolTable(), ladder.get());
     Settle();
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(refusal.empty());
     EXPECT_EQ(typedInto, "TxtCoilAllocationNumber");
-    EXPECT_EQ(Backend().ActionErrors(), errorsBefore);
+    EXPECT_EQ(TestErrorLog().Count(), errorsBefore);
     EXPECT_EQ(element->GetOperand(0), "LAMP");
 }
 

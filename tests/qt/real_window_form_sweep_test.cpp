@@ -23,6 +23,7 @@
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
+#include "qt_backend_test_hooks.h"
 
 #include <QPointer>
 
@@ -58,11 +59,11 @@ protected:
         QtLadderWindowTest::SetUp();
         // The port's device does not exist: an online command fails at once.
         IniWriteString(folder + "/Varnolt.ini", "COM1", "Device", folder + "/no-such-tty");
-        Backend().SetLauncher("true");
+        TestLauncher().SetOpener("true");
     }
     void TearDown() override
     {
-        Backend().SetLauncher("xdg-open");
+        TestLauncher().SetOpener("xdg-open");
         for (int i = 0; frame != nullptr && i < frame->LadderWindowCount(); ++i)
             if (CLadder* ladder = frame->LadderWindow(i)->GetLadder())
                 ladder->SetDirty(false);
@@ -385,7 +386,7 @@ protected:
     {
         IniWriteString(folder + "/Varnolt.ini", "COM1", "Device", link_.Far(0).DevicePath());
         QtLadderWindowTest::SetUp();
-        Backend().SetLauncher("true");
+        TestLauncher().SetOpener("true");
     }
     void TearDown() override
     {

@@ -15,6 +15,7 @@
 #include "real_window_support.h"
 #include "sim/norvet_sim_line.h"
 #include "sim/pty_pair.h"
+#include "qt_backend_test_hooks.h"
 #include "support/editor_views.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -103,8 +104,8 @@ protected:
                 << help->frameGeometry().width() << "x" << help->frameGeometry().height() << ", asked from "
                 << from.x() << "," << from.y() << " " << from.width() << "x" << from.height();
         }
-        const QRect heading = HeadingInView(*help->Browser(), help->Anchor());
-        ASSERT_FALSE(heading.isNull()) << picture << ": " << help->Anchor().toStdString();
+        const QRect heading = HeadingInView(*HelpBrowser(*help), HelpAnchor(*help));
+        ASSERT_FALSE(heading.isNull()) << picture << ": " << HelpAnchor(*help).toStdString();
         // The whole heading shows, first in the view: nothing of the topic before it.
         EXPECT_GE(heading.top(), 0) << picture;
         EXPECT_LE(heading.top(), 2) << picture;
@@ -216,7 +217,7 @@ TEST_F(QtRealWindowHelp, AnInstructionsEntryListsTheRowsOfItsDialog)
                     rows.push_back(row);
         TRwModalScript::PressButton(dialog, "Help");
         if (TQtHelpWindow* help = QtHelpWindow(false); help != nullptr && help->isVisible()) {
-            listed = ListedOperands(help->Document(), help->Anchor().toStdString());
+            listed = ListedOperands(HelpDocument(*help), HelpAnchor(*help).toStdString());
             QtTest::SaveScreenshot(help, "THelpWindow_DGRD", "help");
         }
         TRwModalScript::PressButton(dialog, "Cancel");

@@ -42,6 +42,7 @@
 #include "support/application_probe.h"
 #include "support/outside_writes.h"
 #include "support/process_folder.h"
+#include "qt_backend_test_hooks.h"
 #include "support/editor_probe.h"
 
 #include <QDialog>
@@ -154,13 +155,13 @@ protected:
                                                         "printf '%s\\n' \"$1\" >> \"${0%/*}/viewed\"\n"
                                                         "exec tail --pid=$PPID -f /dev/null > /dev/null 2>&1\n";
         std::filesystem::permissions(folder + "/viewer-bin/viewer", std::filesystem::perms::owner_all);
-        Backend().SetLauncher(folder + "/viewer-bin/viewer");
+        TestLauncher().SetOpener(folder + "/viewer-bin/viewer");
         errors_.clear();
-        Backend().SetErrorObserver([this](const std::string& what) { errors_.push_back(what); });
+        TestErrorLog().SetObserver([this](const std::string& what) { errors_.push_back(what); });
     }
     void TearDown() override
     {
-        Backend().SetErrorObserver({});
+        TestErrorLog().SetObserver({});
         for (int i = 0; frame != nullptr && i < frame->LadderWindowCount(); ++i)
             if (CLadder* ladder = frame->LadderWindow(i)->GetLadder())
                 ladder->SetDirty(false);
@@ -215,6 +216,7 @@ protected:
     void InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std::string& plant);
 
     std::vector<std::string> errors_;
+    std::unique_ptr<TSteppedClock> steppedClock_;
     std::string goodProgram_, goodSymbols_;
     double previousScale_ = 1.0;
     std::unique_ptr<TPtyPair> ptys_[3];
@@ -456,7 +458,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     monkey::TMonkeyWatchdog watchdog(report, monkey::TWatchdogLimits {});
     watchdog.Start();
     // The program's timers run on the inputs' clock: a tenth of a second each.
-    Backend().SetSteppedClock(true);
+    steppedClock_ = std::make_unique<TSteppedClock>(Backend());
 
     QElapsedTimer clock;
     clock.start();
@@ -535,7 +537,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
             if (over())
                 return;
             programActing = true;
-            Backend().AdvanceTime(100);
+            steppedClock_->AdvanceTime(100);
             user.ActOnProgram();
             if (Application()->Terminated()) {
                 report.Add("the program ended: started again");
@@ -551,7 +553,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         }
         acting.emplace_back(top);
         if (!over()) {
-            Backend().AdvanceTime(100);
+            steppedClock_->AdvanceTime(100);
             user.ActOnWindow(top, true);
         } else {
             report.Add("close box of " + top->objectName().toStdString() + " (the run is over)");
@@ -587,7 +589,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     for (int i = 0; i < 20 && (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget()); ++i)
         RwCloseBox(QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
                                                                : QApplication::activeModalWidget());
-    Backend().SetSteppedClock(false);
+    steppedClock_->Stop();
     if (user.Findings().empty())
         for (const std::string& path : outside.Written(user.DocumentPaths()))
             user.Finding("written outside the test's folder: " + path);

@@ -1,11 +1,15 @@
 #pragma once
 // The headless printer with the faults of a real one: offline, gone away mid-job, failing at the
-// end, or finishing in the background.
+// end, or finishing in the background; and the jobs it received, for the tests to look at.
 #include "platform/graphics/printer.h"
 
 class TFaultyPrinterBackend : public THeadlessPrinterBackend {
 public:
     using THeadlessPrinterBackend::THeadlessPrinterBackend;
+
+    // Finished, failed and aborted jobs, oldest first.
+    const std::vector<TPrintedJob>& Jobs() const { return jobs_; }
+    void ClearJobs() { jobs_.clear(); }
 
     // Makes the next BeginDoc fail, as a printer that is offline does.
     void SetFailNextJob(bool fail) { failNext_ = fail; }

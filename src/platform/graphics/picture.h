@@ -42,7 +42,6 @@ private:
 // A bitmap as buttons and images use it (a glyph, a picture on a form).
 class TBitmap : public TPicture {
 public:
-    bool LoadFromResourceID(int id) { return LoadFromResource(id); }
     // Drawn with its bottom-left pixel's colour left out.
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool t) { transparent_ = t; }

@@ -106,9 +106,6 @@ public:
     THeadlessPrinterBackend();
     THeadlessPrinterBackend(std::vector<THeadlessPrinterInfo> printers, int defaultIndex);
 
-    // Finished, failed and aborted jobs, oldest first.
-    const std::vector<TPrintedJob>& Jobs() const { return jobs_; }
-    void ClearJobs() { jobs_.clear(); }
     // The device of the job in progress (nullptr when none).
     TRecordingDevice* CurrentDevice() { return printing_ ? device_.get() : nullptr; }
 

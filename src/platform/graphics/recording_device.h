@@ -1,11 +1,9 @@
 #pragma once
-// A canvas device that records what is drawn, for tests and for the headless printer. Each
-// operation keeps the pen, brush and font it was drawn with (system colours already resolved);
-// operations compare with ==, print readably in failure messages, and can be filtered by kind.
-// Text is measured with the headless font model (font_model.h).
+// A canvas device that records what is drawn: the headless printer's pages. Each operation keeps
+// the pen, brush and font it was drawn with (system colours already resolved); operations compare
+// with ==. Text is measured with the headless font model (font_model.h).
 #include "platform/graphics/canvas_device.h"
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -23,8 +21,6 @@ enum class TCanvasOpKind : unsigned char {
     Clip        // the clip rectangle set (clipped) or removed (!clipped)
 };
 
-const char* CanvasOpKindName(TCanvasOpKind kind);
-
 struct TCanvasOp {
     TCanvasOpKind kind = TCanvasOpKind::Line;
     TPen pen;              // Line, Polyline, Polygon, Rectangle, Ellipse, Arc
@@ -40,19 +36,7 @@ struct TCanvasOp {
     bool enabled = true;   // Picture
 
     friend bool operator==(const TCanvasOp&, const TCanvasOp&) = default;
-
-    // Expected operations for tests; the tools not given are the canvas's defaults.
-    static TCanvasOp MakeLine(TPoint from, TPoint to, const TPen& pen = TPen());
-    static TCanvasOp MakeRectangle(const TRect& r, const TPen& pen = TPen(), const TBrush& brush = TBrush());
-    static TCanvasOp MakeFillRect(const TRect& r, const TBrush& brush = TBrush());
-    static TCanvasOp MakeText(TPoint at, std::string text, const TFont& font, const TBrush& brush = TBrush());
 };
-
-// "Line (1,2)-(3,4) pen{clBlack w1 solid copy}"; gtest uses it through PrintTo.
-std::string ToString(const TCanvasOp& op);
-std::string ColorToString(TColor c);
-std::ostream& operator<<(std::ostream& os, const TCanvasOp& op);
-void PrintTo(const TCanvasOp& op, std::ostream* os);
 
 using TCanvasOps = std::vector<TCanvasOp>;
 
@@ -73,24 +57,11 @@ public:
     // Hands over the operations and starts a new empty list.
     TCanvasOps TakeOps();
 
-    // Only the operations of one kind, in order.
-    TCanvasOps OfKind(TCanvasOpKind kind) const;
-    std::size_t CountOf(TCanvasOpKind kind) const;
-    // The texts drawn, in order.
-    std::vector<std::string> Texts() const;
-    // The first text operation drawing exactly this text, or nullptr.
-    const TCanvasOp* FindText(std::string_view text) const;
-    // The whole list, one operation per line.
-    std::string Dump() const;
-
-    // The palette the device resolves system colours with (the headless one to start with).
-    void SetSystemColor(int index, TColor c);
     void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
     void SetBounds(const TRect& r) { bounds_ = r; }
 
     int PixelsPerInch() const override { return pixelsPerInch_; }
     TRect Bounds() const override { return bounds_; }
-    TColor SystemColor(int index) const override;
     TSize TextExtent(const TFont& font, std::string_view text) const override;
 
     void Line(const TPen& pen, TPoint from, TPoint to) override;
@@ -111,5 +82,4 @@ private:
     TCanvasOps ops_;
     int pixelsPerInch_;
     TRect bounds_;
-    TColor palette_[sciCount];
 };

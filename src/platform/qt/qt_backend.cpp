@@ -100,6 +100,32 @@ int SpawnDetached(const std::string& path, const std::vector<std::string>& args)
     return 0;
 }
 
+class TDesktopLauncher : public IQtLauncher {
+public:
+    std::string Opener() const override { return "xdg-open"; }
+    bool Start(const std::vector<std::string>& argv) override
+    {
+        const QString found = argv.empty() ? QString() : QStandardPaths::findExecutable(QString::fromStdString(argv[0]));
+        if (found.isEmpty())
+            return false;
+        // The program found is the one started. The start returns once the child runs it, and a
+        // start that fails is told to the caller, which says where the file is.
+        return SpawnDetached(QFile::encodeName(found).toStdString(), argv) == 0;
+    }
+};
+TDesktopLauncher gDesktopLauncher;
+IQtLauncher* gLauncher = &gDesktopLauncher;
+
+class TStandardErrorLog : public IQtErrorLog {
+public:
+    void ActionError(const std::string& what) override
+    {
+        std::fprintf(stderr, "varnolt: error in a user action: %s\n", what.c_str());
+    }
+};
+TStandardErrorLog gStandardErrorLog;
+IQtErrorLog* gErrorLog = &gStandardErrorLog;
+
 bool EndsWithPdf(const std::string& path)
 {
     return path.size() >= 4 && QString::fromStdString(path.substr(path.size() - 4)).toLower() == QStringLiteral(".pdf");
@@ -263,10 +289,7 @@ void TQtBackend::Deliver(const std::function<void()>& action, bool quiet)
 
 void TQtBackend::ReportActionError(const std::string& what, bool quiet)
 {
-    ++actionErrors_;
-    std::fprintf(stderr, "varnolt: error in a user action: %s\n", what.c_str());
-    if (errorObserver_)
-        errorObserver_(what);
+    QtErrorLog().ActionError(what);
     if (reportingError_)
         return;
     reportingError_ = true;
@@ -335,61 +358,11 @@ void TQtBackend::RunMainLoop()
 
 long long TQtBackend::TickCount()
 {
-    return stepped_ ? steppedNow_ : clock_.elapsed() + tickOffset_;
-}
-
-void TQtBackend::SetSteppedClock(bool stepped)
-{
-    if (stepped == stepped_)
-        return;
-    std::vector<TTimer*> running;
-    if (stepped) {
-        // The same start in every run, and never back in time.
-        steppedNow_ = std::max<long long>(kSteppedClockStart, TickCount());
-        for (const auto& [timer, slot] : timers_)
-            running.push_back(const_cast<TTimer*>(timer));
-        for (TTimer* timer : running)
-            StopTimer(*timer);
-    } else {
-        for (const auto& [timer, due] : steppedTimers_)
-            running.push_back(const_cast<TTimer*>(timer));
-        steppedTimers_.clear();
-        tickOffset_ = std::max<long long>(tickOffset_, steppedNow_ - clock_.elapsed());
-    }
-    stepped_ = stepped;
-    for (TTimer* timer : running)
-        StartTimer(*timer);
-}
-
-void TQtBackend::AdvanceTime(int ms)
-{
-    const long long until = steppedNow_ + std::max(0, ms);
-    // A timer that comes due more than once in the step fires each time, but a step never spins:
-    // the count is bounded.
-    for (int fired = 0; fired < 1000; ++fired) {
-        const TTimer* next = nullptr;
-        TSteppedTimer when;
-        for (const auto& [timer, due] : steppedTimers_)
-            if (due.due <= until && (next == nullptr || due.due < when.due || (due.due == when.due && due.order < when.order))) {
-                next = timer;
-                when = due;
-            }
-        if (next == nullptr)
-            break;
-        steppedNow_ = when.due;
-        steppedTimers_[next].due = when.due + std::max(1, next->Interval());
-        TTimer* model = const_cast<TTimer*>(next);
-        Deliver([model] { TUserInput::TimerTick(*model); });
-    }
-    steppedNow_ = until;
+    return clock_.elapsed();
 }
 
 void TQtBackend::StartTimer(TTimer& timer)
 {
-    if (stepped_) {
-        steppedTimers_[&timer] = {steppedNow_ + std::max(1, timer.Interval()), ++steppedOrder_};
-        return;
-    }
     auto& slot = timers_[&timer];
     if (!slot) {
         slot = std::make_unique<QTimer>();
@@ -405,7 +378,6 @@ void TQtBackend::StartTimer(TTimer& timer)
 
 void TQtBackend::StopTimer(TTimer& timer)
 {
-    steppedTimers_.erase(&timer);
     const auto it = timers_.find(&timer);
     if (it == timers_.end())
         return;
@@ -454,18 +426,13 @@ bool TQtBackend::Launch(const std::string& program, const std::string& argument)
 {
     // An argument vector, never a shell: a file name can hold any character.
     std::istringstream words(program);
-    std::vector<std::string> parts;
+    std::vector<std::string> argv;
     for (std::string w; words >> w;)
-        parts.push_back(w);
-    const QString found =
-        parts.empty() ? QString() : QStandardPaths::findExecutable(QString::fromStdString(parts[0]));
-    if (found.isEmpty())
+        argv.push_back(w);
+    if (argv.empty())
         return false;
-    lastLaunch_ = parts;
-    lastLaunch_.push_back(argument);
-    // The program found is the one started. The start returns once the child runs it, and a start
-    // that fails is told to the caller, which says where the file is.
-    return SpawnDetached(QFile::encodeName(found).toStdString(), lastLaunch_) == 0;
+    argv.push_back(argument);
+    return QtLauncher().Start(argv);
 }
 
 void TQtBackend::Help(const THelpRequest& request)
@@ -489,7 +456,7 @@ void TQtBackend::Help(const THelpRequest& request)
             QtHelpWindow(true)->ShowDocument(FromBytes(target->document), FromBytes(target->anchor), over);
             return;
         }
-        if (Launch(launcher_, target->Url()))
+        if (Launch(QtLauncher().Opener(), target->Url()))
             return;
         MessageBox("The help document " + target->document +
                        " could not be opened: no program to show PDF files was found. Install a PDF viewer, "
@@ -506,7 +473,7 @@ void TQtBackend::Help(const THelpRequest& request)
 bool TQtBackend::OpenTextViewer(const std::string& path)
 {
     // The desktop's opener needs no terminal, so it comes first.
-    if (Launch(launcher_, path))
+    if (Launch(QtLauncher().Opener(), path))
         return true;
     // The user's editor is often a terminal program (vi, nano) that shows nothing when started
     // without one: it runs inside a terminal emulator, and only where one is installed.
@@ -606,13 +573,22 @@ IUiBackend& InstallQtBackend(int& argc, char** argv)
     return *gInstance;
 }
 
-void UninstallQtBackend()
+IQtLauncher& QtLauncher()
 {
-    if (gInstance == nullptr)
-        return;
-    SetUiBackend(nullptr);
-    SetMessageBoxService(nullptr);
-    Printer().SetBackend(std::make_unique<THeadlessPrinterBackend>());
-    delete gInstance;
-    gInstance = nullptr;
+    return *gLauncher;
+}
+
+void SetQtLauncher(IQtLauncher* launcher)
+{
+    gLauncher = launcher != nullptr ? launcher : &gDesktopLauncher;
+}
+
+IQtErrorLog& QtErrorLog()
+{
+    return *gErrorLog;
+}
+
+void SetQtErrorLog(IQtErrorLog* log)
+{
+    gErrorLog = log != nullptr ? log : &gStandardErrorLog;
 }

@@ -7,5 +7,3 @@ class IUiBackend;
 // the Qt backend for forms, the message boxes and the printer. Calling it again returns the
 // backend already installed.
 IUiBackend& InstallQtBackend(int& argc, char** argv);
-// Puts the headless services back and frees the backend's windows (tests).
-void UninstallQtBackend();

@@ -77,27 +77,14 @@ public:
     TQtMessageBoxes& MessageBoxes() { return *messageBoxes_; }
     TQtPrinterBackend* PrinterBackend() const { return printer_; }
     void SetPrinterBackend(TQtPrinterBackend* printer) { printer_ = printer; }
-    // The program that opens help documents and text files (xdg-open unless overridden; tests).
-    void SetLauncher(std::string program) { launcher_ = std::move(program); }
-    // The argument vector of the last program started (tests).
-    const std::vector<std::string>& LastLaunch() const { return lastLaunch_; }
-    // The timers on a clock of the caller's instead of the event loop's (the random user, whose
-    // run is a function of its inputs alone): a timer fires only when AdvanceTime takes the clock
-    // past its period, in the order of their times. TickCount follows the same clock meanwhile.
-    void SetSteppedClock(bool stepped);
-    void AdvanceTime(int ms);
 
     // Called by the input part after every user action it reported. The action may have freed
     // the component: it is looked at only while the backend still shows it.
     void AfterInput(TComponent* component);
     // Runs something the model does for a native event. No exception of the model crosses Qt's
-    // event loop: one that comes this far is reported (a message box unless quiet, and the error
-    // observer) and the windows are brought back in step with the model.
+    // event loop: one that comes this far is reported (a message box unless quiet, and the
+    // error log) and the windows are brought back in step with the model.
     void Deliver(const std::function<void()>& action, bool quiet = false);
-    // Told of every model error that reached the event loop (tests and the random user count them).
-    using ErrorObserver = std::function<void(const std::string& what)>;
-    void SetErrorObserver(ErrorObserver observer) { errorObserver_ = std::move(observer); }
-    int ActionErrors() const { return actionErrors_; }
     void ReportActionError(const std::string& what, bool quiet);
     // Writes the whole model state of a control into its widget.
     void Sync(TQtPeer& peer);
@@ -133,31 +120,43 @@ private:
 
     std::unordered_map<const TComponent*, std::unique_ptr<TQtPeer>> peers_;
     std::unordered_map<const TTimer*, std::unique_ptr<QTimer>> timers_;
-    // The stepped clock's timers: when each is due, and the order they were started in.
-    struct TSteppedTimer {
-        long long due = 0;
-        long long order = 0;
-    };
-    std::unordered_map<const TTimer*, TSteppedTimer> steppedTimers_;
-    static constexpr long long kSteppedClockStart = 10'000'000;
-    bool stepped_ = false;
-    long long steppedNow_ = 0;
-    long long tickOffset_ = 0;   // what the stepped clock ran ahead of the real one
-    long long steppedOrder_ = 0;
     std::unique_ptr<TQtMessageBoxes> messageBoxes_;
     TQtPrinterBackend* printer_ = nullptr;  // owned by the program's printer
     QElapsedTimer clock_;
     int overrideCursors_ = 0;
-    std::string launcher_ = "xdg-open";
-    std::vector<std::string> lastLaunch_;
     bool menuRebuildPending_ = false;
     std::unique_ptr<QObject> context_;   // ends the backend's connections with it
     bool keyboardMayMove_ = false;       // a window of ours went, and the keyboard has not come back
-    ErrorObserver errorObserver_;
-    int actionErrors_ = 0;
     bool reportingError_ = false;
     std::map<const TForm*, std::string> menuSignatures_;
 };
+
+// How the backend starts the desktop's programs: the opener of help documents and listings, or a
+// terminal with the user's editor. The plain launcher opens with xdg-open and starts a program
+// found on the PATH on its own, never waiting for it.
+class IQtLauncher {
+public:
+    virtual ~IQtLauncher() = default;
+    // The opener of documents and files, with any arguments of its own before the file's.
+    virtual std::string Opener() const = 0;
+    // Starts argv[0] as found on the PATH with this argument vector; false when it is not found or
+    // does not start.
+    virtual bool Start(const std::vector<std::string>& argv) = 0;
+};
+IQtLauncher& QtLauncher();
+// nullptr puts the plain launcher back.
+void SetQtLauncher(IQtLauncher* launcher);
+
+// Where the errors that reached the event loop are written down, besides the box the user sees:
+// standard error unless another log was set.
+class IQtErrorLog {
+public:
+    virtual ~IQtErrorLog() = default;
+    virtual void ActionError(const std::string& what) = 0;
+};
+IQtErrorLog& QtErrorLog();
+// nullptr puts the plain log back.
+void SetQtErrorLog(IQtErrorLog* log);
 
 namespace qtbackend {
 // Input: routes a widget's native events to the model (installed on every peer widget).

@@ -91,10 +91,6 @@ TQtHelpWindow::TQtHelpWindow() : QWidget(nullptr, Qt::Window)
     resize(kViewerWidth, kViewerHeight);
 }
 
-QString TQtHelpWindow::Document() const { return browser_->source().toLocalFile(); }
-
-QString TQtHelpWindow::Anchor() const { return browser_->source().fragment(); }
-
 void TQtHelpWindow::ShowDocument(const QString& path, const QString& anchor, QWidget* over)
 {
     QWidget* modal = QApplication::activeModalWidget();

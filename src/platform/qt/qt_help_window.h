@@ -19,11 +19,6 @@ public:
     // that it can be read and scrolled beside that window; it stays open when that one closes.
     void ShowDocument(const QString& path, const QString& anchor, QWidget* over);
 
-    QTextBrowser* Browser() const { return browser_; }
-    // The page shown (file path) and the anchor it was opened at.
-    QString Document() const;
-    QString Anchor() const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -221,9 +221,6 @@ public:
         return stopped_;
     }
 
-    const std::string& Target() const { return target_; }
-    bool WritesPdf() const { return pdf_ != nullptr; }
-
 private:
     void Fail(std::string why)
     {
@@ -497,11 +494,6 @@ void TQtPrinterBackend::ReapDropped()
     std::erase_if(dropped_, [](const std::unique_ptr<TQtPrintJob>& job) { return job->Stopped(); });
 }
 
-void TQtPrinterBackend::WaitForJobs()
-{
-    dropped_.clear();
-}
-
 ICanvasDevice* TQtPrinterBackend::BeginDoc(const TPrintJobSettings& job)
 {
     ReapDropped();
@@ -569,8 +561,6 @@ TPrintEnd TQtPrinterBackend::Ended(TPrintEnd end)
 {
     if (end == TPrintEnd::Pending)
         return end;
-    if (end == TPrintEnd::Done && job_->WritesPdf())
-        lastPdfFile_ = job_->Target();
     job_.reset();
     return end;
 }

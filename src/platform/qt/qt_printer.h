@@ -31,8 +31,6 @@ public:
     // job takes it, and a job after it goes to ProposedPdf's file unless another is chosen.
     void SetPdfFileName(std::string path) { pdfFileName_ = std::move(path); }
     const std::string& PdfFileName() const { return pdfFileName_; }
-    // The file the last PDF job was written to (empty when none was).
-    const std::string& LastPdfFile() const { return lastPdfFile_; }
     bool IsPdf(int printerIndex) const;
     // The PDF file a job of this title goes to: the chosen file, else ProposedPdf's.
     std::string PdfTarget(const std::string& title) const;
@@ -56,8 +54,6 @@ public:
     void KeepChosenPrinter(std::unique_ptr<QPrinter> printer);
     // The paper a QPrinter is set up for.
     static TPaperSize PaperOf(const QPrinter& printer);
-    // Waits until every aborted job has wound down (its files gone).
-    void WaitForJobs();
 
     std::vector<std::string> PrinterNames() const override;
     int DefaultPrinterIndex() const override;
@@ -79,7 +75,6 @@ private:
 
     std::vector<std::string> systemPrinters_;
     std::string pdfFileName_;
-    std::string lastPdfFile_;
     std::string error_;
     std::unique_ptr<QPrinter> chosen_;
     struct TSetupEntry {

@@ -11,6 +11,7 @@
 #include "elements/basic/element_identity.h"
 #include "foundation/canvas_scale.h"
 #include "platform/graphics/canvas.h"
+#include "support/canvas_ops.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST_F(BasicDrawing, MonitoredCoilsFillTheirCircle)
         EXPECT_EQ(monitorDevice[0].rect, TRect(125, 40, 150, 62));
         EXPECT_EQ(monitorDevice[0].brush.Color(), c.on ? clRed : Window());
         EXPECT_EQ(monitorDevice.Count(), c.coilType == 1007 ? 2u : 1u);  // SET shows its letter
-        EXPECT_EQ(device.CountOf(TCanvasOpKind::Ellipse), 1u);             // and the coil is drawn
+        EXPECT_EQ(CountOfKind(device, TCanvasOpKind::Ellipse), 1u);             // and the coil is drawn
     }
 }
 
@@ -265,8 +266,8 @@ TEST_F(BasicDrawing, OneOperandInstructionsShowTheirOperandInTheNameCell)
 {
     for (auto [coilType, name] : {std::pair{1073, "CALR"}, std::pair{1080, "ANR0"}, std::pair{1132, "LABEL"}}) {
         Display(*Make(coilType, {"D10"}));
-        EXPECT_EQ(device.Texts(), (Strings{name, "D10"})) << coilType;
-        EXPECT_NE(device.FindText("D10"), nullptr);
-        EXPECT_EQ(device.FindText("D10")->p1, TPoint(106, 57)) << coilType;
+        EXPECT_EQ(DrawnTexts(device), (Strings{name, "D10"})) << coilType;
+        EXPECT_NE(FindDrawnText(device, "D10"), nullptr);
+        EXPECT_EQ(FindDrawnText(device, "D10")->p1, TPoint(106, 57)) << coilType;
     }
 }

@@ -24,6 +24,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/system/file.h"
 #include "support/temp_folder.h"
+#include "support/canvas_ops.h"
 
 namespace {
 
@@ -399,7 +400,7 @@ TEST(KvxInstructions, TimerFillsItsBoxWhileItsDoneBitIsOn)
         monitorDevice.Clear();
         timer.SetCurrentValue(3, c.done);
         timer.MonitorCoil(&canvas, &monitor, c.at, &symbols, &parameters);
-        const std::vector<TCanvasOp> fills = monitorDevice.OfKind(TCanvasOpKind::Rectangle);
+        const std::vector<TCanvasOp> fills = OpsOfKind(monitorDevice, TCanvasOpKind::Rectangle);
         if (!c.fill) {
             EXPECT_TRUE(fills.empty());
             continue;

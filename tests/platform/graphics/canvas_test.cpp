@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/canvas_ops.h"
+
 namespace {
 
 TPen MakePen(TColor color, int width = 1, TPenStyle style = psSolid, TPenMode mode = pmCopy)
@@ -24,7 +26,7 @@ TBrush MakeBrush(TColor color, TBrushStyle style = bsSolid)
 }
 
 struct CanvasTest : ::testing::Test {
-    TRecordingDevice device;
+    TPaletteRecordingDevice device;
     TCanvas canvas{&device};
 };
 
@@ -40,11 +42,11 @@ TEST_F(CanvasTest, LinesRunFromThePenPositionWithThePenOfTheirMoment)
     canvas.LineTo(5, 5);
 
     TCanvasOps expected = {
-        TCanvasOp::MakeLine({10, 20}, {30, 20}),
-        TCanvasOp::MakeLine({30, 20}, {30, 50}, MakePen(clRed, 3)),
-        TCanvasOp::MakeLine({0, 0}, {5, 5}, MakePen(clRed, 3, psDot)),
+        LineOp({10, 20}, {30, 20}),
+        LineOp({30, 20}, {30, 50}, MakePen(clRed, 3)),
+        LineOp({0, 0}, {5, 5}, MakePen(clRed, 3, psDot)),
     };
-    EXPECT_EQ(device.Ops(), expected) << device.Dump();
+    EXPECT_EQ(device.Ops(), expected) << DumpOps(device);
     EXPECT_EQ(canvas.PenPos(), TPoint(5, 5));
 }
 
@@ -111,8 +113,8 @@ TEST_F(CanvasTest, ShapesKeepTheirGeometryAndTools)
     canvas.Polyline(nullptr, 0);
     canvas.Polygon({});
 
-    ASSERT_EQ(device.Count(), 6u) << device.Dump();
-    EXPECT_EQ(device[0], TCanvasOp::MakeFillRect(Rect(0, 0, 100, 20), MakeBrush(clSilver)));
+    ASSERT_EQ(device.Count(), 6u) << DumpOps(device);
+    EXPECT_EQ(device[0], FillRectOp(Rect(0, 0, 100, 20), MakeBrush(clSilver)));
     EXPECT_EQ(device[1].kind, TCanvasOpKind::FrameRect);
     EXPECT_EQ(device[1].brush.Color(), clBlack);
     EXPECT_EQ(device[2].kind, TCanvasOpKind::Ellipse);
@@ -165,7 +167,7 @@ TEST_F(CanvasTest, CentredTextLandsWhereTheArithmeticSays)
     TFont font;
     font.SetHeight(-12);
     font.SetColor(clBlue);
-    EXPECT_EQ(device.Last(), TCanvasOp::MakeText({125, 40}, "X001", font, MakeBrush(clWhite, bsClear)));
+    EXPECT_EQ(device.Last(), TextOp({125, 40}, "X001", font, MakeBrush(clWhite, bsClear)));
     EXPECT_EQ(canvas.PenPos(), TPoint(149, 40)) << "TextOut leaves the pen at the end of the text";
 }
 
@@ -179,10 +181,10 @@ TEST_F(CanvasTest, TextRectRecordsItsClipAndTextOutNone)
     ASSERT_TRUE(device[1].clipped);
     EXPECT_EQ(device[1].clip, Rect(2, 40, 74, 50));
     EXPECT_EQ(device[1].p1, TPoint(2, 40));
-    EXPECT_EQ(device.Texts(), (std::vector<std::string>{"open", "a comment wider than its cell"}));
-    ASSERT_NE(device.FindText("open"), nullptr);
-    EXPECT_EQ(device.FindText("open")->p1, TPoint(3, 4));
-    EXPECT_EQ(device.FindText("closed"), nullptr);
+    EXPECT_EQ(DrawnTexts(device), (std::vector<std::string>{"open", "a comment wider than its cell"}));
+    ASSERT_NE(FindDrawnText(device, "open"), nullptr);
+    EXPECT_EQ(FindDrawnText(device, "open")->p1, TPoint(3, 4));
+    EXPECT_EQ(FindDrawnText(device, "closed"), nullptr);
     EXPECT_EQ(canvas.PenPos(), TPoint(3 + 4 * 5, 4)) << "TextRect does not move the pen";
 }
 
@@ -206,7 +208,7 @@ TEST_F(CanvasTest, ClippingIsRecordedAndFollowsTheCanvasToANewDevice)
     EXPECT_EQ(device[0].clip, Rect(0, 100, 640, 300));
     EXPECT_EQ(device[1].kind, TCanvasOpKind::Line);
 
-    ASSERT_EQ(next.Count(), 2u) << next.Dump();
+    ASSERT_EQ(next.Count(), 2u) << DumpOps(next);
     EXPECT_EQ(next[0].clip, Rect(0, 100, 640, 300));
     EXPECT_EQ(next[1].kind, TCanvasOpKind::Clip);
     EXPECT_FALSE(next[1].clipped);
@@ -302,8 +304,8 @@ TEST(RecordingDevice, PrintsOperationsReadably)
     EXPECT_EQ(ToString(device[1]),
               "Text (1,2) \"Rung\" font{Sans h-12 clBlack bold} brush{clWhite clear} clip (0,0)-(8,8)");
     EXPECT_EQ(ToString(device[2]), "Line (3,4)-(0,0) pen{$00030201 w1 solid xor}");
-    EXPECT_EQ(device.CountOf(TCanvasOpKind::Line), 2u);
-    EXPECT_EQ(device.OfKind(TCanvasOpKind::Text).size(), 1u);
+    EXPECT_EQ(CountOfKind(device, TCanvasOpKind::Line), 2u);
+    EXPECT_EQ(OpsOfKind(device, TCanvasOpKind::Text).size(), 1u);
 
     TCanvasOps taken = device.TakeOps();
     EXPECT_EQ(taken.size(), 3u);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/canvas_ops.h"
+
 namespace {
 
 TEST(Picture, MessagePicturesLoadByNumber)
@@ -84,7 +86,7 @@ TEST(ImageList, HoldsPicturesByIndexAndDrawsThem)
     EXPECT_EQ(images.AddResource(4), -1);
     EXPECT_EQ(images.Add(TPicture()), -1);
     TBitmap glyph;
-    ASSERT_TRUE(glyph.LoadFromResourceID(5557));
+    ASSERT_TRUE(glyph.LoadFromResource(5557));
     EXPECT_EQ(images.Add(glyph), 1);
     EXPECT_EQ(images.Count(), 2);
     EXPECT_EQ(images.Get(1).ResourceId(), 5557);
@@ -98,7 +100,7 @@ TEST(ImageList, HoldsPicturesByIndexAndDrawsThem)
     images.Draw(canvas, 0, 0, 2);
     images.Draw(canvas, 0, 0, -1);
     images.Draw(static_cast<TCanvas*>(nullptr), 0, 0, 0);
-    ASSERT_EQ(device.Count(), 2u) << device.Dump();
+    ASSERT_EQ(device.Count(), 2u) << DumpOps(device);
     EXPECT_EQ(ToString(device[0]), "Picture #5555 at (4,5) size 48x48");
     EXPECT_EQ(ToString(device[1]), "Picture #5557 at (50,5) size 48x48 disabled");
 

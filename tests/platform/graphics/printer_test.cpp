@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/faulty_printer.h"
+#include "support/canvas_ops.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(PrinterTest, RecordsEveryPageOfAJob)
     ASSERT_EQ(job.pages.size(), 2u);
     ASSERT_EQ(job.pages[0].size(), 2u);
     EXPECT_EQ(job.pages[0][0].text, "Page 1 of 2");
-    EXPECT_EQ(job.pages[0][1], TCanvasOp::MakeLine({0, 200}, {2480, 200}));
+    EXPECT_EQ(job.pages[0][1], LineOp({0, 200}, {2480, 200}));
     ASSERT_EQ(job.pages[1].size(), 1u);
     EXPECT_EQ(job.pages[1][0].text, "Page 2 of 2");
     EXPECT_EQ(job.pages[1][0].p1, TPoint(100, 100));
@@ -159,9 +160,9 @@ TEST(Printer, WithoutPrintersNothingPrints)
 
 TEST(Printer, TheProgramPrinterTakesAPluggedBackend)
 {
-    auto backend = std::make_unique<THeadlessPrinterBackend>(
+    auto backend = std::make_unique<TFaultyPrinterBackend>(
         std::vector<THeadlessPrinterInfo>{{"A", {100, 200, 72}}, {"B", {300, 400, 600}}}, 1);
-    THeadlessPrinterBackend* plugged = backend.get();
+    TFaultyPrinterBackend* plugged = backend.get();
     Printer().SetBackend(std::move(backend));
     EXPECT_EQ(&Printer().Backend(), plugged);
     EXPECT_EQ(Printer().PrinterIndex(), 1);

@@ -7,6 +7,7 @@
 #include "platform/ui/string_grid.h"
 #include "platform/ui/user_input.h"
 #include "ui_fixture.h"
+#include "support/canvas_ops.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(Grid, PaintDrawsTheVisibleCells) {
     TRecordingDevice device;
     TCanvas canvas(&device);
     TUserInput::Paint(*grid, canvas);
-    std::vector<std::string> texts = device.Texts();
+    std::vector<std::string> texts = DrawnTexts(device);
     EXPECT_EQ(texts.size(), 12u);
     EXPECT_EQ(texts[5], "M100");
     std::vector<std::string> drawn;
@@ -127,7 +128,7 @@ TEST_F(Grid, PaintDrawsTheVisibleCells) {
     device.Clear();
     TUserInput::Paint(*grid, canvas);
     EXPECT_EQ(drawn, (std::vector<std::string>{"1,1"}));
-    EXPECT_EQ(device.CountOf(TCanvasOpKind::FillRect), 0u);
+    EXPECT_EQ(CountOfKind(device, TCanvasOpKind::FillRect), 0u);
     EXPECT_EQ(grid->Canvas(), nullptr);  // only while painting
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/string_grid.h"
+#include "support/canvas_ops.h"
 
 namespace {
 
@@ -325,7 +326,7 @@ TEST_F(XyfsDialogTest, GraphDrawsThePointsInBlue)
             TRecordingDevice device;
             TCanvas canvas(&device);
             TUserInput::Paint(*graph.ImgGraph, canvas);
-            lines = device.OfKind(TCanvasOpKind::Line);
+            lines = OpsOfKind(device, TCanvasOpKind::Line);
             axes = graph.LblMinX->Caption() + ".." + graph.LblMaxX->Caption() + " " + graph.LblMinY->Caption() +
                    ".." + graph.LblMaxY->Caption();
             TUserInput::Click(*graph.CmdOK);
@@ -335,8 +336,8 @@ TEST_F(XyfsDialogTest, GraphDrawsThePointsInBlue)
         const int w = 256, h = 240;
         TPen blue;
         blue.SetColor(clBlue);
-        EXPECT_EQ(lines, (TCanvasOps{TCanvasOp::MakeLine(TPoint(0, h), TPoint(50 * w / 200, (300 - 20) * h / 300), blue),
-                                     TCanvasOp::MakeLine(TPoint(50 * w / 200, (300 - 20) * h / 300),
+        EXPECT_EQ(lines, (TCanvasOps{LineOp(TPoint(0, h), TPoint(50 * w / 200, (300 - 20) * h / 300), blue),
+                                     LineOp(TPoint(50 * w / 200, (300 - 20) * h / 300),
                                                          TPoint(120 * w / 200, (300 - 250) * h / 300), blue)}));
         TUserInput::Click(*d.CmdCancel);
     });
