@@ -21,6 +21,7 @@
 #include "platform/ui/user_input.h"
 
 #include "goal_bench_support.h"
+#include "support/scripted_message_boxes.h"
 #include "support/data_file_entry_probe.h"
 
 namespace {

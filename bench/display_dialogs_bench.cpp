@@ -24,6 +24,7 @@
 
 #include "goal_bench_support.h"
 #include "program_bench_support.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

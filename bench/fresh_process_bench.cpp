@@ -44,6 +44,7 @@
 #include "message_box_bench_support.h"
 #include "program_bench_support.h"
 #include "window_bench_support.h"
+#include "support/settings_file.h"
 
 extern char** environ;
 

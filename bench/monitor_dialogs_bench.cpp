@@ -23,6 +23,7 @@
 #include "sim/sim_link.h"
 
 #include "line_bench_support.h"
+#include "support/settings_file.h"
 #include "support/batch_monitor_probe.h"
 
 namespace {

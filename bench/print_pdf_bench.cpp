@@ -45,6 +45,7 @@
 #include "program_bench_support.h"
 #include "support/temp_folder.h"
 #include "window_bench_support.h"
+#include "support/application_probe.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ public:
         Settle();
         UninstallBenchEditor();
         UninstallBenchQtBackend();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
     }
     TPrintWindows(const TPrintWindows&) = delete;
     TPrintWindows& operator=(const TPrintWindows&) = delete;

@@ -30,6 +30,8 @@
 #include "plc/plc.h"
 
 #include "message_box_bench_support.h"
+#include "support/application_probe.h"
+#include "support/settings_file.h"
 
 // The main window with the ladder editor installed, its settings in `ini` with `model` the
 // default PLC.
@@ -73,7 +75,7 @@ public:
     explicit TBenchFrame(const std::string& ini, const std::string& model = "Norvet")
     {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         frame = CreateBenchMainWindow(ini, model);
         frame->FormActivate();
     }
@@ -81,7 +83,7 @@ public:
     {
         FreeBenchMainWindow(frame);
         UninstallBenchEditor();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         Headless().Reset();
     }
     TBenchFrame(const TBenchFrame&) = delete;

@@ -19,6 +19,9 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/user_input.h"
 #include "sim/sim_link.h"
+#include "support/application_probe.h"
+#include "support/scripted_message_boxes.h"
+#include "support/settings_file.h"
 
 // A Kvx-line PLC whose answers on the line the test sets.
 class CScriptedPlc : public CJorvanC {
@@ -56,7 +59,7 @@ protected:
     void SetUp() override
     {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         SetIniFileNameOverride(ini);
         SetLadderWindowMaker({});
     }
@@ -68,7 +71,7 @@ protected:
         FreeFrame();
         SetLadderWindowMaker({});
         SetIniFileNameOverride("");
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         Headless().Reset();
     }
 

@@ -14,6 +14,8 @@
 #include "plc/monitor/monitor_cycle.h"
 #include "sim/norvet_plc_sim.h"
 #include "app_fixture.h"
+#include "support/ui_recorder.h"
+#include "support/settings_file.h"
 #include "support/app_frame_views.h"
 
 namespace {
@@ -115,7 +117,7 @@ TEST_F(FrameCommands, DialUpAndShutDown)
     boxes.Answer(mrOk);
     EXPECT_TRUE(f.Find<TAction>("OnlineDialup")->Execute());
     EXPECT_EQ(boxes.Last().text.rfind("No modems!\n\n", 0), 0U);
-    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_TRUE(Recorder().ModalLog().empty());
     EXPECT_FALSE(f.IsDialUpConnected());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/timer.h"
 #include "sim/fake_modem.h"
+#include "support/settings_file.h"
 
 namespace {
 

@@ -20,6 +20,8 @@
 #include "platform/ui/std_controls.h"
 #include "sim/norvet_plc_sim.h"
 #include "app_fixture.h"
+#include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ TEST_F(FrameDownload, TheActiveDocumentsConvertedProgramReachesThePlc)
     SetIniFileNameOverride(link.IniFile());
     TMDIFrame& f = Start();
     f.OnlineFileDownloadExecute();   // no active document: no dialog
-    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_TRUE(Recorder().ModalLog().empty());
 
     TDocumentWindow& window = OpenDocumentWindow(f);
     window.ladder = MakeDocument(link.Folder().File("plant.ldr"));
@@ -151,7 +153,7 @@ TEST_F(FrameDownload, ADocumentThatDoesNotConvertOpensNoDialog)
     window.ladder = MakeDocument(documents.File("plant.ldr"), "Q9999");
     boxes.Answer(mrOk);
     f.OnlineFileDownloadExecute();
-    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_TRUE(Recorder().ModalLog().empty());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Ladder To Mnemonic Conversion failed: Cannot download program");
     EXPECT_EQ(boxes.Last().caption, "Error");
@@ -175,7 +177,7 @@ TEST_F(FrameDownload, TheLadderWindowConvertsItsOwnDocumentBeforeTheDialog)
 
     boxes.Answer(mrNo).Answer(mrOk);
     f.OnlineFileDownloadExecute();
-    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_TRUE(Recorder().ModalLog().empty());
     ASSERT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(boxes.Log()[0].text, "Conversion to mnemonics failed. Code file not created.\n\nView errors?");
     EXPECT_EQ(boxes.Log()[0].caption, "Ladder To Mnemonic Conversion");

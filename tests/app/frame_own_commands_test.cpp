@@ -10,6 +10,7 @@
 #include "plc/link/plc_network.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/menus.h"
+#include "support/ui_recorder.h"
 #include "support/app_probe.h"
 #include "support/app_frame_views.h"
 
@@ -43,7 +44,7 @@ protected:
 TEST_F(FrameOwnCommands, HelpGoesToThePlcsFileOrTheMainOne)
 {
     TMDIFrame& f = Start();
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     for (const char* action : {"HelpContents", "HelpIndex", "HelpUsing"})
         Execute(action);
     TDocumentWindow& window = OpenDocumentWindow(f);
@@ -51,7 +52,7 @@ TEST_F(FrameOwnCommands, HelpGoesToThePlcsFileOrTheMainOne)
     const std::string plcHelp = window.ladder->GetPlc()->HelpFileName();
     for (const char* action : {"HelpContents", "HelpIndex", "HelpUsing"})
         Execute(action);
-    const auto& log = Application()->HelpLog();
+    const auto& log = Recorder().HelpLog();
     ASSERT_EQ(log.size(), 6u);
     struct TExpected {
         THelpCommand command;

@@ -17,6 +17,7 @@
 #include "plc/plc.h"
 #include "support/temp_folder.h"
 #include "app_fixture.h"
+#include "support/ui_recorder.h"
 #include "support/app_probe.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(HardwareSettings, NorvetUnitsOpenFromThePlcAndOkStoresThem)
 {
     ILadderWindow& window = NewLadder("Norvet");
     std::string caption, master, extension;
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     Configure<TNvtHardwareSettings>("NvtHardwareSettings", "", [&](TNvtHardwareSettings& d) {
         caption = d.Caption();
         master = Chosen(d.RgpNvtMaster);
@@ -79,9 +80,9 @@ TEST_F(HardwareSettings, NorvetUnitsOpenFromThePlcAndOkStoresThem)
     EXPECT_EQ(extension, "14/10");
     EXPECT_EQ(Norvet(window).GetPLCMasterType(), 2);
     EXPECT_EQ(Norvet(window).GetPLCExtensionType(), 1);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, window.GetPlc()->HelpFileName());
-    EXPECT_EQ(Application()->HelpLog()[0].context, 110);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, window.GetPlc()->HelpFileName());
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 110);
 
     // Cancel in the dialog changes nothing; an expansion byte of 0 opens as 14/10 and stores 4.
     Norvet(window).SetPLCExtensionType(0);
@@ -137,7 +138,7 @@ TEST_F(HardwareSettings, LumivexModelChosenAndConfirmedWritesTheModelByte)
     area[6] = 0x12;
     area[7] = 0x34;
     bool forty = false;
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     boxes.Answer(mrYes);   // the change of model confirmed
     Configure<TTesrinHardwareSettings>("TesrinHardwareSettings", "", [&](TTesrinHardwareSettings& d) {
         forty = d.Chk40PtType->Checked();
@@ -150,8 +151,8 @@ TEST_F(HardwareSettings, LumivexModelChosenAndConfirmedWritesTheModelByte)
     EXPECT_EQ((*window.GetFunctionArea())[2], 22);
     EXPECT_EQ((*window.GetFunctionArea())[6], 0xFF);
     EXPECT_EQ((*window.GetFunctionArea())[7], 0xFF);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 110);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 110);
 
     // Cancel in the dialog, then PLC Selection cancelled after OK: the model stays.
     Configure<TTesrinHardwareSettings>("TesrinHardwareSettings", "", [&](TTesrinHardwareSettings& d) {

@@ -15,6 +15,7 @@
 #include "plc/plc.h"
 #include "support/test_plc_family.h"
 #include "app_fixture.h"
+#include "support/settings_file.h"
 #include "support/app_probe.h"
 #include "support/app_frame_views.h"
 

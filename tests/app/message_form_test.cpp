@@ -8,6 +8,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "app_fixture.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ TEST_F(MessageDialog, ShowsCaptionHeadingTextAndPictureAndHelpAsksForTheContext)
         TUserInput::Click(*dialog.CmdOK);
     });
     form->ShowModal();
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, "DravonJ.hlp");
-    EXPECT_EQ(Application()->HelpLog()[0].context, 1234);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, "DravonJ.hlp");
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 1234);
 }
 
 TEST_F(MessageDialog, EmptyTextsStillShowAndLongMessagesWrapInsideTheArea)

@@ -24,6 +24,8 @@
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
+#include "support/ui_recorder.h"
+#include "support/settings_file.h"
 #include "support/app_probe.h"
 #include "support/batch_monitor_probe.h"
 
@@ -154,8 +156,8 @@ TEST_F(MonitorDialogs, DirectMonitorFollowsThePlcAndKeepsItsRows)
 
     // Help opens the family's help at its context.
     TUserInput::Click(*d->CmdHelp);
-    ASSERT_FALSE(Application()->HelpLog().empty());
-    EXPECT_EQ(Application()->HelpLog().back().context, 118);
+    ASSERT_FALSE(Recorder().HelpLog().empty());
+    EXPECT_EQ(Recorder().HelpLog().back().context, 118);
 
     TUserInput::Click(*d->CmdClose);
     Application()->ProcessReleases();
@@ -257,8 +259,8 @@ TEST_F(MonitorDialogs, PointWriteWritesTypedValuesAndSaysWhatItRefuses)
     EXPECT_FALSE(frame->IsCommunicationBusy());
 
     TUserInput::Click(*d->CmdHelp);
-    ASSERT_FALSE(Application()->HelpLog().empty());
-    EXPECT_EQ(Application()->HelpLog().back().context, 119);
+    ASSERT_FALSE(Recorder().HelpLog().empty());
+    EXPECT_EQ(Recorder().HelpLog().back().context, 119);
     TUserInput::Click(*d->CmdCancel);
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "OperandWrite2"), "m0010");
@@ -320,8 +322,8 @@ TEST_F(MonitorDialogs, SetResetTurnsBitsOnAndOffAndShowsThem)
     EXPECT_NE(boxes.Last().text.find("M0010"), std::string::npos);
 
     TUserInput::Click(*d->CmdHelp);
-    ASSERT_FALSE(Application()->HelpLog().empty());
-    EXPECT_EQ(Application()->HelpLog().back().context, 800);
+    ASSERT_FALSE(Recorder().HelpLog().empty());
+    EXPECT_EQ(Recorder().HelpLog().back().context, 800);
     TUserInput::Click(*d->CmdClose);
     Application()->ProcessReleases();
     EXPECT_EQ(ReadIni("Monitor", "SetReset2"), "m0020");
@@ -363,8 +365,8 @@ TEST_F(MonitorDialogs, BatchMonitorPagesThroughOperandsOfOneType)
     EXPECT_TRUE(d->SetReset->Enabled());
     EXPECT_FALSE(d->ChangeValue->Enabled());
     TUserInput::Click(*d->CmdHelp);
-    ASSERT_FALSE(Application()->HelpLog().empty());
-    EXPECT_EQ(Application()->HelpLog().back().context, 801);
+    ASSERT_FALSE(Recorder().HelpLog().empty());
+    EXPECT_EQ(Recorder().HelpLog().back().context, 801);
 
     TUserInput::Retype(*d->TxtBatchSpecNo, "15");
     EXPECT_EQ(TBatchMonitorProbe::StartNumber(*d), "10");

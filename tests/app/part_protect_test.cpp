@@ -6,6 +6,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "app_fixture.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ TEST_F(PartProtect, SettingProtectsUpToTheCursorRungNeedsConvertingAndModifiesTh
     ASSERT_EQ(ladder.GetPartProtectRung(), -1);
     ladder.SetNeedsRecompiling(false);
     TControl view(nullptr);
+    view.SetPeer(&view);   // as on the screen, where its repaints reach the desktop
     EXPECT_EQ(Run(ladder, {{"000000042", "000000042"}}, &view), mrOk);
     EXPECT_EQ(caption, "Protect setting dialog");
     EXPECT_TRUE(confirmationShown);
@@ -59,7 +61,7 @@ TEST_F(PartProtect, SettingProtectsUpToTheCursorRungNeedsConvertingAndModifiesTh
     EXPECT_EQ(ladder.GetPartProtectID(), 42u);
     EXPECT_TRUE(ladder.NeedsRecompiling());
     EXPECT_TRUE(ladder.IsDirty());
-    EXPECT_GT(view.InvalidateCount(), 0);
+    EXPECT_GT(Recorder().Invalidations(view), 0);
 }
 
 TEST_F(PartProtect, BadIdsAreRefusedWithTheirMessageAndKeepTheDialogOpen)
@@ -128,7 +130,7 @@ TEST_F(PartProtect, TheMainWindowOpensItForTheActiveDocument)
 {
     TMDIFrame& f = Start();
     f.ShowPartProtect();   // no document: no dialog
-    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_TRUE(Recorder().ModalLog().empty());
     TDocumentWindow& window = OpenDocumentWindow(f);
     ASSERT_EQ(f.GetActiveLadder(), window.ladder.get());
 

@@ -19,6 +19,7 @@
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
 #include "app_fixture.h"
+#include "support/settings_file.h"
 #include "support/app_probe.h"
 
 namespace {

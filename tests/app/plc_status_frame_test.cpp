@@ -10,6 +10,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "app_fixture.h"
+#include "support/settings_file.h"
 #include "support/app_probe.h"
 
 namespace {

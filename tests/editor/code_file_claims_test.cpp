@@ -23,6 +23,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
+#include "support/ui_recorder.h"
 
 using editor_test::EditorTest;
 
@@ -109,7 +110,7 @@ class CodeFileClaims : public EditorTest {
 protected:
     void OpenThroughMenu(const std::string& name)
     {
-        Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
+        Recorder().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
             static_cast<TOpenDialog&>(d).SetFileName(name);
             return true;
         });

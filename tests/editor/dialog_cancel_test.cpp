@@ -30,6 +30,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
+#include "support/ui_recorder.h"
 #include "support/editor_probe.h"
 
 using namespace editor_test;
@@ -146,8 +147,8 @@ class TBroughtWindowsAnswered {
 public:
     TBroughtWindowsAnswered()
     {
-        Headless().SetUnexpectedModal([](TForm& form) { AnswerBroughtWindow(form); });
-        Headless().SetUnexpectedDialog([](TCommonDialog& d) {
+        Recorder().SetUnexpectedModal([](TForm& form) { AnswerBroughtWindow(form); });
+        Recorder().SetUnexpectedDialog([](TCommonDialog& d) {
             if (d.Kind() != TDialogKind::Font)
                 return false;
             TFont& font = static_cast<TFontDialog&>(d).Font();
@@ -157,8 +158,8 @@ public:
     }
     ~TBroughtWindowsAnswered()
     {
-        Headless().SetUnexpectedModal(nullptr);
-        Headless().SetUnexpectedDialog(nullptr);
+        Recorder().SetUnexpectedModal(nullptr);
+        Recorder().SetUnexpectedDialog(nullptr);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "ladder/ladder.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
+#include "support/ui_recorder.h"
 
 using namespace editor_test;
 
@@ -83,13 +84,13 @@ TEST_P(PlcFunctionAreaSession, OkStoresMarksAndTheSavedBlockOpensAgain)
 TEST_P(PlcFunctionAreaSession, CancelAfterListLeavesTheDocumentAlone)
 {
     const CByteArray before = Bytes();
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     Configure("I5", false, true);
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(ladder->IsDirty());
     EXPECT_FALSE(ladder->NeedsRecompiling());
-    ASSERT_EQ(Application()->ViewerLog().size(), 1u);
-    EXPECT_EQ(Application()->ViewerLog()[0], folder.File("plant.FAS"));
+    ASSERT_EQ(Recorder().ViewerLog().size(), 1u);
+    EXPECT_EQ(Recorder().ViewerLog()[0], folder.File("plant.FAS"));
     CByteArray listed = before;
     if (Dravon()) {
         listed[364] = 0;

@@ -10,6 +10,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
+#include "support/ui_recorder.h"
 
 namespace editor_test {
 
@@ -94,7 +95,7 @@ void EditorTest::MakeProgram(TMDIChild& window, int rungs)
 bool EditorTest::OpenThroughFileOpen(TMDIFrame& f, const std::string& name)
 {
     const int before = f.LadderWindowCount();
-    Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
         static_cast<TOpenDialog&>(d).SetFileName(name);
         return true;
     });

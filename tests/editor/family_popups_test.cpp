@@ -17,6 +17,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
+#include "support/ui_recorder.h"
 #include "support/editor_probe.h"
 
 using namespace editor_test;
@@ -31,7 +32,7 @@ public:
         W().SetCursorPosition(rung, true, cell);
         const TWinPoint at = CellPoint(W(), rung, cell);
         TUserInput::RightClick(*W().ImgLadder, at.x, at.y);
-        return Headless().PopupLog().empty() ? std::string() : Headless().PopupLog().back().first;
+        return Recorder().PopupLog().empty() ? std::string() : Recorder().PopupLog().back().first;
     }
     void UsePlc(const std::string& model, int masterType = -1, int processorType = -1)
     {

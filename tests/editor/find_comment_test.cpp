@@ -16,6 +16,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/scripted_message_boxes.h"
 #include "support/editor_probe.h"
 #include "support/editor_views.h"
 

@@ -6,6 +6,7 @@
 #include "editor/mdi_child.h"
 #include "editor_fixture.h"
 #include "platform/ui/menus.h"
+#include "support/ui_recorder.h"
 
 using namespace editor_test;
 using namespace kvx_dialog_test;
@@ -107,7 +108,7 @@ TEST_P(FunctionAreaSession, DefaultThenOkStoresTheModelsDefaults)
 TEST_P(FunctionAreaSession, ListOpensTheModelsListingOfTheEditsBesideTheLadder)
 {
     const CByteArray before = Bytes();
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     Configure([](TKvxFunctionAreaSettings& d) {
         EditStopAndKeep(d);
         TUserInput::Click(*d.CmdList);
@@ -119,8 +120,8 @@ TEST_P(FunctionAreaSession, ListOpensTheModelsListingOfTheEditsBesideTheLadder)
     listed[4] = 0x85;
     listed[6] = 81;
     ladder->GetPlc()->ListingFunctionAreaSettings(folder.File("expected.FAS"), &listed);
-    ASSERT_EQ(Application()->ViewerLog().size(), 1u);
-    EXPECT_EQ(Application()->ViewerLog()[0], folder.File("plant.FAS"));
+    ASSERT_EQ(Recorder().ViewerLog().size(), 1u);
+    EXPECT_EQ(Recorder().ViewerLog()[0], folder.File("plant.FAS"));
     EXPECT_EQ(TTempFolder::Read(folder.File("plant.FAS")), TTempFolder::Read(folder.File("expected.FAS")));
 }
 

@@ -10,6 +10,7 @@
 #include "ladder/rung.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/ui_recorder.h"
 
 using namespace editor_test;
 
@@ -105,9 +106,9 @@ TEST_F(KvxDialogsSession, DoubleClicksOpenTheKvxDialogs)
     EXPECT_EQ(decrement->GetOperand(1), "D0030");
 
     // No operation has nothing to edit.
-    const std::size_t modals = Headless().ModalLog().size();
+    const std::size_t modals = Recorder().ModalLog().size();
     DoubleClickCell(w, 3, TWinPoint(1, 0));
-    EXPECT_EQ(Headless().ModalLog().size(), modals);
+    EXPECT_EQ(Recorder().ModalLog().size(), modals);
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/application_probe.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
     void SetUp() override
     {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         ladder = std::make_unique<CLadder>(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
         ladder->SetPlc(NewNorvet());
         ladder->AppendRung();
@@ -60,7 +61,7 @@ protected:
     void TearDown() override
     {
         host.reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         Headless().Reset();
     }
 
@@ -171,12 +172,12 @@ TEST_F(LadderErrorWindow, HelpOpensThePlcsHelpFileAtTheEntrysContext)
         int context;
     };
     for (const TCase& c : {TCase{0, 1234}, TCase{2, 14}, TCase{4, 77}, TCase{-1, -1}}) {
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         w.LstErrorMessage->SetItemIndex(c.line);
         TUserInput::Click(*w.CmdHelp);
-        ASSERT_EQ(Application()->HelpLog().size(), 1u) << c.line;
-        EXPECT_EQ(Application()->HelpLog()[0].file, file);
-        EXPECT_EQ(Application()->HelpLog()[0].context, c.context) << c.line;
+        ASSERT_EQ(Recorder().HelpLog().size(), 1u) << c.line;
+        EXPECT_EQ(Recorder().HelpLog()[0].file, file);
+        EXPECT_EQ(Recorder().HelpLog()[0].context, c.context) << c.line;
     }
 }
 
@@ -189,17 +190,17 @@ TEST_F(LadderErrorWindow, WithoutEntriesOrDocumentNothingMovesAndHelpAsksForNoTo
     TUserInput::Char(w, 'a');
     EXPECT_TRUE(owner.moves.empty());
     TUserInput::Click(*w.CmdHelp);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, -1);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, -1);
 
     // A window whose document is gone lists nothing and opens no help.
     FillLists();
     owner.ladder = nullptr;
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     w.FillErrorList();
     EXPECT_TRUE(Lines().empty());
     TUserInput::Click(*w.CmdHelp);
-    EXPECT_TRUE(Application()->HelpLog().empty());
+    EXPECT_TRUE(Recorder().HelpLog().empty());
     EXPECT_TRUE(owner.moves.empty());
 }
 
@@ -219,8 +220,8 @@ TEST_F(LadderErrorWindow, LinesStaySafeAfterTheDocumentReplacedItsLists)
     EXPECT_EQ(w.LstErrorMessage->Items()[4], "W 03: (12, 01) Duplicate coil Q0000");
     w.LstErrorMessage->SetItemIndex(4);
     TUserInput::Click(*w.CmdHelp);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 77);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 77);
 
     w.FillErrorList();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"E 01: (03, 04) Something else"}));

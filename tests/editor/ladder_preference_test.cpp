@@ -13,6 +13,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
+#include "support/ui_recorder.h"
 #include "support/canvas_ops.h"
 #include "support/editor_probe.h"
 
@@ -128,8 +129,8 @@ TEST_F(Preferences, EveryChangeShowsAtOnce)
         }
         EXPECT_EQ(p.GetLineWidth(), 1);
         TUserInput::Click(*d.CmdHelp);
-        ASSERT_FALSE(Application()->HelpLog().empty());
-        EXPECT_EQ(Application()->HelpLog().back().context, 108);
+        ASSERT_FALSE(Recorder().HelpLog().empty());
+        EXPECT_EQ(Recorder().HelpLog().back().context, 108);
         TUserInput::Click(*d.CmdCancel);
     });
 }
@@ -275,7 +276,7 @@ TEST_F(Preferences, CancelAndCloseBoxRestoreEverything)
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
         Open(w, [&](TLadderPreference& d) {
-            Headless().AnswerDialog(TDialogKind::Font, [](TCommonDialog& dialog) {
+            Recorder().AnswerDialog(TDialogKind::Font, [](TCommonDialog& dialog) {
                 static_cast<TFontDialog&>(dialog).Font().SetSize(14);
                 return true;
             });

@@ -25,6 +25,7 @@
 #include "platform/ui/menus.h"
 #include "plc/plc.h"
 #include "plc/upload_files.h"
+#include "support/ui_recorder.h"
 #include "support/editor_views.h"
 #include "support/app_frame_views.h"
 
@@ -56,7 +57,7 @@ protected:
         window->GetLadder()->GetSymbolTable()->Add("START", "start button", "I0000");
         uploaded = UploadWorkingFolder() + "upload.cod";
         std::remove(uploaded.c_str());
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
     }
     void TearDown() override
     {
@@ -77,17 +78,17 @@ TEST_F(Listings, EachListingIsWrittenBesideTheLadderAndHandedToTheViewer)
     const TCase cases[] = {{"MenuListFunctionArea", ".FAS"}, {"MenuListCrossReference", ".XRF"}, {"MenuListTagName", ".TAG"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.extension);
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         TUserInput::MenuClick(*window->MenuItem(c.menuItem));
         const std::string listing = folder.File(std::string("plant") + c.extension);
         EXPECT_TRUE(FileExists(listing));
-        EXPECT_EQ(Application()->ViewerLog(), (std::vector<std::string> {listing}));
+        EXPECT_EQ(Recorder().ViewerLog(), (std::vector<std::string> {listing}));
     }
     EXPECT_NE(ReadBytes(folder.File("plant.TAG")).size(), 0u);
     EXPECT_EQ(boxes.Count(), 0u);
 
     // On a desktop where no viewer starts, the user is told where each listing lies.
-    Headless().SetViewerStarts(false);
+    Recorder().SetViewerStarts(false);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.extension);
         boxes.ClearLog();
@@ -128,7 +129,7 @@ TEST_F(Listings, ProgramCompareNeedsBothProgramsOfOneModel)
     compare.Execute();
     EXPECT_EQ(boxes.Last().text, LoadResString(631));
     EXPECT_FALSE(FileExists(listing));
-    EXPECT_TRUE(Application()->ViewerLog().empty());
+    EXPECT_TRUE(Recorder().ViewerLog().empty());
     std::remove(uploaded.c_str());
 
     // The same program uploaded.
@@ -137,7 +138,7 @@ TEST_F(Listings, ProgramCompareNeedsBothProgramsOfOneModel)
     compare.Execute();
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_TRUE(FileExists(listing));
-    EXPECT_EQ(Application()->ViewerLog(), (std::vector<std::string> {listing}));
+    EXPECT_EQ(Recorder().ViewerLog(), (std::vector<std::string> {listing}));
     std::remove(uploaded.c_str());
 
     // The document's own code file gone.

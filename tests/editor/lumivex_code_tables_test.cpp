@@ -26,6 +26,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 #include "plc/upload_files.h"
+#include "support/ui_recorder.h"
 
 using editor_test::EditorTest;
 
@@ -105,7 +106,7 @@ protected:
     // File Open in the main window, answered with the name.
     void OpenThroughMenu(const std::string& name)
     {
-        Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
+        Recorder().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
             static_cast<TOpenDialog&>(d).SetFileName(name);
             return true;
         });
@@ -115,7 +116,7 @@ protected:
     // Save As from the window's File menu, answered with the name.
     void SaveAsThroughMenu(TMDIChild& w, const std::string& name)
     {
-        Headless().AnswerDialog(TDialogKind::Save, [name](TCommonDialog& d) {
+        Recorder().AnswerDialog(TDialogKind::Save, [name](TCommonDialog& d) {
             static_cast<TSaveDialog&>(d).SetFileName(name);
             return true;
         });

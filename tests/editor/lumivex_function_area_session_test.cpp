@@ -13,6 +13,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/ui_recorder.h"
 
 using namespace editor_test;
 using TDialog = TTesrinFunctionAreaSettings;
@@ -173,7 +174,7 @@ TEST_P(LumivexFunctionAreaSession, OkWritesEveryPageAndMarksTheDocument)
 TEST_P(LumivexFunctionAreaSession, CancelAfterListDefaultOrASubDialogLeavesTheDocument)
 {
     const CByteArray before = Bytes();
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     Configure([&](TDialog& d) {
         SetEveryPage(d, HasPort2(), HasTimer());
         TUserInput::Click(*d.CmdList);
@@ -183,8 +184,8 @@ TEST_P(LumivexFunctionAreaSession, CancelAfterListDefaultOrASubDialogLeavesTheDo
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(ladder->IsDirty());
     EXPECT_FALSE(ladder->NeedsRecompiling());
-    ASSERT_EQ(Application()->ViewerLog().size(), 1u);
-    EXPECT_EQ(Application()->ViewerLog()[0], folder.File("plant.FAS"));
+    ASSERT_EQ(Recorder().ViewerLog().size(), 1u);
+    EXPECT_EQ(Recorder().ViewerLog()[0], folder.File("plant.FAS"));
 }
 
 INSTANTIATE_TEST_SUITE_P(LumivexModels, LumivexFunctionAreaSession,

@@ -21,6 +21,7 @@
 #include "platform/system/ini_file.h"
 #include "plc/plc.h"
 #include "sim/sim_link.h"
+#include "support/settings_file.h"
 #include "support/canvas_ops.h"
 #include "support/editor_probe.h"
 #include "support/editor_views.h"

@@ -20,6 +20,7 @@
 #include "dialogs/online/monitor_dialog.h"
 #include "platform/ui/application.h"
 #include "platform/ui/menus.h"
+#include "support/settings_file.h"
 #include "support/editor_probe.h"
 
 using editor_test::EditorTest;

@@ -19,6 +19,8 @@
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/ui_recorder.h"
+#include "support/settings_file.h"
 #include "support/editor_probe.h"
 
 using namespace editor_test;
@@ -69,7 +71,7 @@ TEST_F(MonitorKeys, SAndRAndTheMonitorPopupWriteTheBitUnderTheCursor)
     EXPECT_FALSE(sim.Bit('M', 0));
 
     RightClickAndChoose(1, TWinPoint(0, 2), "PopupMonitorSet");   // the contact M0001
-    EXPECT_EQ(Headless().PopupLog().back().first, "PopMonitorMenu");
+    EXPECT_EQ(Recorder().PopupLog().back().first, "PopMonitorMenu");
     EXPECT_TRUE(sim.Bit('M', 1));
     RightClickAndChoose(1, TWinPoint(0, 2), "PopupMonitorReset");
     EXPECT_FALSE(sim.Bit('M', 1));
@@ -103,17 +105,17 @@ TEST_F(MonitorKeys, HelpOpensTheFamilysHelpAtTheElementOrItsContents)
 {
     CPlc& plc = *W().GetPlc();
     RightClickAndChoose(0, TWinPoint(1, 0), "PopupNorvetHelp");
-    ASSERT_FALSE(Application()->HelpLog().empty());
-    EXPECT_EQ(Application()->HelpLog().back().command, THelpCommand::Context);
-    EXPECT_EQ(Application()->HelpLog().back().file, plc.HelpFileName());
-    EXPECT_EQ(Application()->HelpLog().back().context, ElementAt(L(), 0, TWinPoint(1, 0))->GetHelpId());
+    ASSERT_FALSE(Recorder().HelpLog().empty());
+    EXPECT_EQ(Recorder().HelpLog().back().command, THelpCommand::Context);
+    EXPECT_EQ(Recorder().HelpLog().back().file, plc.HelpFileName());
+    EXPECT_EQ(Recorder().HelpLog().back().context, ElementAt(L(), 0, TWinPoint(1, 0))->GetHelpId());
 
     RightClickAndChoose(0, TWinPoint(4, 1), "PopupNorvetHelp");   // an empty cell
-    EXPECT_EQ(Application()->HelpLog().back().command, THelpCommand::Contents);
-    EXPECT_EQ(Application()->HelpLog().back().file, plc.HelpFileName());
+    EXPECT_EQ(Recorder().HelpLog().back().command, THelpCommand::Contents);
+    EXPECT_EQ(Recorder().HelpLog().back().file, plc.HelpFileName());
 
     // An instruction of another family in the rung (as a foreign file may hold one).
-    const std::size_t helps = Application()->HelpLog().size();
+    const std::size_t helps = Recorder().HelpLog().size();
     std::unique_ptr<CRungElement> exchange = MakeRungElement(1101, TWinPoint(2, 1));   // XCHG
     ASSERT_NE(exchange, nullptr);
     ASSERT_FALSE(plc.IsValidInstructionCode(1101));
@@ -121,7 +123,7 @@ TEST_F(MonitorKeys, HelpOpensTheFamilysHelpAtTheElementOrItsContents)
     W().SetCursorPosition(0, true, TWinPoint(2, 1));
     boxes.Answer(mrOk);
     W().PopupHelpOnRungElementExecute();
-    EXPECT_EQ(Application()->HelpLog().size(), helps);
+    EXPECT_EQ(Recorder().HelpLog().size(), helps);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LoadResString(213));
     EXPECT_EQ(boxes.Last().caption, LoadResString(117));

@@ -13,6 +13,8 @@
 #include "platform/ui/user_input.h"
 #include "platform/system/ini_file.h"
 #include "sim/sim_link.h"
+#include "support/ui_recorder.h"
+#include "support/settings_file.h"
 #include "support/editor_probe.h"
 #include "support/editor_views.h"
 
@@ -120,7 +122,7 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     EXPECT_TRUE(L().GetRung(2)->IsRungSelected());
 
     // Right of the last cell: without a tool the cursor goes to the line's last cell ...
-    const int beeps = Headless().Beeps();
+    const int beeps = Recorder().Beeps();
     ClickCell(W(), 0, TWinPoint(8, 1));
     EXPECT_EQ(L().GetCurrentRungIndex(), 0);
     EXPECT_EQ(L().GetCurrentInPos(), TWinPoint(5, 1));
@@ -129,7 +131,7 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     ChooseTool(W(), "InsOpen");
     W().SetCursorPosition(1, true, TWinPoint(3, 2));
     ClickCell(W(), 0, TWinPoint(8, 1));
-    EXPECT_EQ(Headless().Beeps(), beeps + 1);
+    EXPECT_EQ(Recorder().Beeps(), beeps + 1);
     EXPECT_EQ(ChosenTool(W()), 1001);
     EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_EQ(L().GetCurrentRungIndex(), 0);
@@ -139,7 +141,7 @@ TEST_F(MouseGestures, ClicksInTheMarginAndRightOfTheLastCell)
     // the rung's last line; without a tool the click selects nothing.
     const std::string before = DocumentBytes(L(), folder.File("snapshot.ldr"));
     ClickCell(W(), 3, TWinPoint(0, 4));
-    EXPECT_EQ(Headless().Beeps(), beeps + 2);
+    EXPECT_EQ(Recorder().Beeps(), beeps + 2);
     EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
     ChooseTool(W(), "InsArrow");
@@ -188,8 +190,8 @@ TEST_F(MouseGestures, RightClicksKeepOrMoveTheSelectionAndOpenTheFamilysPopup)
     TUserInput::RightClick(*W().ImgLadder, inside.x, inside.y);
     EXPECT_EQ(TMDIChildProbe::SelectionCornerB(W()), TWinPoint(3, 1));   // kept
     EXPECT_EQ(ChosenTool(W()), 0);                        // a right click drops the tool
-    ASSERT_FALSE(Headless().PopupLog().empty());
-    EXPECT_EQ(Headless().PopupLog().back().first, "PopupNorvet");
+    ASSERT_FALSE(Recorder().PopupLog().empty());
+    EXPECT_EQ(Recorder().PopupLog().back().first, "PopupNorvet");
 
     TWinPoint outside = CellPoint(W(), 1, TWinPoint(4, 2));
     TUserInput::RightClick(*W().ImgLadder, outside.x, outside.y);
@@ -262,7 +264,7 @@ TEST_F(MouseGestures, WhileAPortMonitorsClicksOnlyMoveTheCursorAndTheClipboardAn
     EXPECT_FALSE(L().IsDirty());
     const TWinPoint at = CellPoint(W(), 1, TWinPoint(3, 0));
     TUserInput::RightClick(*W().ImgLadder, at.x, at.y);
-    EXPECT_EQ(Headless().PopupLog().back().first, "PopMonitorMenu");
+    EXPECT_EQ(Recorder().PopupLog().back().first, "PopMonitorMenu");
     frame->SetMonitoring(0, false);
     TUserInput::Key(W(), 'Z', ssCtrl);
     ASSERT_NE(ElementAt(L(), 0, TWinPoint(0, 1)), nullptr);

@@ -23,6 +23,7 @@
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/settings_file.h"
 
 using editor_test::EditorTest;
 

@@ -27,6 +27,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/printer.h"
 #include "support/faulty_printer.h"
+#include "support/ui_recorder.h"
 #include "support/canvas_ops.h"
 
 using namespace editor_test;
@@ -96,7 +97,7 @@ protected:
     }
     void AnswerPrint(std::function<void(TPrintDialog&)> fill, bool confirm = true)
     {
-        Headless().AnswerDialog(TDialogKind::Print, [fill, confirm](TCommonDialog& d) {
+        Recorder().AnswerDialog(TDialogKind::Print, [fill, confirm](TCommonDialog& d) {
             auto& print = static_cast<TPrintDialog&>(d);
             if (fill)
                 fill(print);
@@ -267,7 +268,7 @@ TEST_F(Printing, CtrlPPrintsHeaderAndFooterOnEveryPage)
     AnswerPrint(nullptr, false);
     TUserInput::Key(*frame, 'P', ssCtrl);
     EXPECT_EQ(printer->Jobs().size(), 1u);
-    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+    EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
 }
 
 // On a printer of another resolution than the screen's, every page draws its rungs where the
@@ -544,7 +545,7 @@ TEST_F(Printing, PrintSetupChoosesThePrinterAndOrientation)
 {
     UsePrinters({Paper("Wide", 2000, 400), Paper("Tall", 800, 1100)});
     TMDIChild& w = Window(3);
-    Headless().AnswerDialog(TDialogKind::PrinterSetup, [](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::PrinterSetup, [](TCommonDialog& d) {
         auto& setup = static_cast<TPrinterSetupDialog&>(d);
         EXPECT_EQ(setup.PrinterIndex(), 0);
         EXPECT_FALSE(setup.Landscape());
@@ -558,7 +559,7 @@ TEST_F(Printing, PrintSetupChoosesThePrinterAndOrientation)
     EXPECT_EQ(printer->Jobs()[0].printer, "Tall");
     EXPECT_EQ(printer->Jobs()[0].orientation, poLandscape);
 
-    Headless().AnswerDialog(TDialogKind::PrinterSetup, [](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::PrinterSetup, [](TCommonDialog& d) {
         auto& setup = static_cast<TPrinterSetupDialog&>(d);
         EXPECT_EQ(setup.PrinterIndex(), 1);
         EXPECT_TRUE(setup.Landscape());
@@ -634,7 +635,7 @@ TEST_F(Printing, NothingWithoutAPrinter)
     Window(3);
     UsePrinters({});
     TUserInput::Key(*frame, 'P', ssCtrl);
-    EXPECT_TRUE(Headless().DialogLog().empty());
+    EXPECT_TRUE(Recorder().DialogLog().empty());
     EXPECT_TRUE(printer->Jobs().empty());
 }
 
@@ -798,8 +799,8 @@ TEST_F(Printing, PreviewButtonsAndLayout)
         EXPECT_EQ(TPrintPreview::RoundHalfUp(2.5), 3);
         EXPECT_EQ(TPrintPreview::RoundHalfUp(2.49), 2);
         TUserInput::Click(*p.ToolButton10);
-        ASSERT_FALSE(Application()->HelpLog().empty());
-        EXPECT_EQ(Application()->HelpLog().back().context, 90);
+        ASSERT_FALSE(Recorder().HelpLog().empty());
+        EXPECT_EQ(Recorder().HelpLog().back().context, 90);
         TUserInput::Click(*p.ToolButton9);
     });
     TUserInput::MenuClick(*w.MenuItem("MenuLadderPreview"));
@@ -927,8 +928,8 @@ TEST_F(Printing, CoverPagePrintsOnItsOwnPage)
         ExpectPrinting();
         TUserInput::Click(*c.CmdPrint);
         TUserInput::Click(*c.CmdHelp);
-        ASSERT_FALSE(Application()->HelpLog().empty());
-        EXPECT_EQ(Application()->HelpLog().back().context, TPrintCover::kHelpContext);
+        ASSERT_FALSE(Recorder().HelpLog().empty());
+        EXPECT_EQ(Recorder().HelpLog().back().context, TPrintCover::kHelpContext);
         EXPECT_EQ(TPrintCover::kHelpContext, 301);
     });
     TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));

@@ -21,6 +21,8 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/ui_types.h"
 #include "support/temp_folder.h"
+#include "support/ui_recorder.h"
+#include "support/scripted_message_boxes.h"
 #include "support/editor_probe.h"
 
 using namespace editor_test;
@@ -79,9 +81,9 @@ protected:
             s.vertical = w->VertScrollBar->Position();
             s.horizontal = w->HorzScrollBar->Position();
         }
-        s.helps = Application()->HelpLog().size();
-        s.modals = Headless().ModalLog().size();
-        s.dialogs = Headless().DialogLog().size();
+        s.helps = Recorder().HelpLog().size();
+        s.modals = Recorder().ModalLog().size();
+        s.dialogs = Recorder().DialogLog().size();
         s.boxes = keyBoxes_ ? keyBoxes_->Count() : 0;
         s.windows = frame->LadderWindowCount();
         s.forms = Application()->Forms().size();

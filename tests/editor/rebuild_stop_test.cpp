@@ -33,6 +33,8 @@
 #include "platform/ui/actions.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
+#include "support/ui_recorder.h"
+#include "support/settings_file.h"
 #include "support/editor_views.h"
 
 using editor_test::EditorTest;
@@ -253,7 +255,7 @@ TEST_F(RebuildStop, AYesSavesAndConvertsWhatTheWindowShowsAndAsksNoMore)
 
     boxes.ClearLog();
     boxes.Answer(mrYes);
-    Headless().AnswerDialog(TDialogKind::Save, [this](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Save, [this](TCommonDialog& d) {
         static_cast<TSaveDialog&>(d).SetFileName(folder.File("part.ldr"));
         return true;
     });
@@ -371,13 +373,13 @@ TEST_F(RebuildStopOnline, AnUploadSaysWhereItStoppedAndADownloadAsksBeforeItLeav
     ASSERT_TRUE(document.NeedsRecompiling());
     const auto files = FolderFiles(link.Folder().Path());
     const std::size_t requests = sim.Requests().size();
-    const std::size_t modals = Headless().ModalLog().size();
+    const std::size_t modals = Recorder().ModalLog().size();
     boxes.ClearLog();
     boxes.Answer(mrNo);
     frame->Find<TAction>("OnlineFileDownload")->Execute();
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LeavesOut(where));
-    EXPECT_EQ(Headless().ModalLog().size(), modals);   // no download dialog
+    EXPECT_EQ(Recorder().ModalLog().size(), modals);   // no download dialog
     EXPECT_EQ(sim.Requests().size(), requests);
     EXPECT_EQ(sim.Program(), code);
     EXPECT_TRUE(FolderFiles(link.Folder().Path()) == files);

@@ -11,6 +11,7 @@
 #include "ladder/ladder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/user_input.h"
+#include "support/ui_recorder.h"
 #include "support/editor_probe.h"
 #include "support/app_frame_views.h"
 
@@ -30,7 +31,7 @@ protected:
     // The next Save As dialog: the name typed, or Cancel when empty.
     void AnswerSaveAs(const std::string& name)
     {
-        Headless().AnswerDialog(TDialogKind::Save, [name](TCommonDialog& d) {
+        Recorder().AnswerDialog(TDialogKind::Save, [name](TCommonDialog& d) {
             static_cast<TSaveDialog&>(d).SetFileName(name);
             return !name.empty();
         });
@@ -56,7 +57,7 @@ TEST_F(SaveLadder, ANewDocumentAsksForItsNameAndAnOpenedOneSavesInPlace)
     EXPECT_FALSE(W().SaveLadder());
     EXPECT_TRUE(L().IsDirty());
     EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
-    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+    EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
 
     // A file whose name only begins with "ladder" was opened, not made: it saves in place.
     const std::string opened = folder.File("ladder_plant.ldr");
@@ -66,7 +67,7 @@ TEST_F(SaveLadder, ANewDocumentAsksForItsNameAndAnOpenedOneSavesInPlace)
     TMDIChild& again = *Child(1);
     again.GetLadder()->SetDirty(true);
     EXPECT_TRUE(again.SaveLadder());
-    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+    EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
     EXPECT_FALSE(again.GetLadder()->IsDirty());
 }
 

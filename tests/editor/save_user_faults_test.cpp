@@ -31,6 +31,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 #include "support/failing_disk.h"
+#include "support/ui_recorder.h"
 
 using namespace editor_test;
 
@@ -57,7 +58,7 @@ protected:
     // The next Save As dialog: the name typed, or Cancel when empty.
     void AnswerSaveAs(const std::string& typed)
     {
-        Headless().AnswerDialog(TDialogKind::Save, [typed](TCommonDialog& d) {
+        Recorder().AnswerDialog(TDialogKind::Save, [typed](TCommonDialog& d) {
             static_cast<TSaveDialog&>(d).SetFileName(typed);
             return !typed.empty();
         });
@@ -326,20 +327,20 @@ TEST_F(SaveUserFaults, WritersKeepAProtectedOrOldFileAndSayTheDiskIsFull)
         if (std::string(writer.file) != "plant.LDR") {   // Ctrl+S's own protection has its tests
             ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
             const auto files = Tree(folder.Path());
-            Application()->ClearLogs();
+            Recorder().ClearHelpAndViewerLogs();
             boxes.ClearLog();
             boxes.Answer(mrOk);
             writer.run(w);
             ASSERT_EQ(boxes.Count(), 1u);
             EXPECT_EQ(boxes.Last().text, path + " is Write Protected.");
             EXPECT_TRUE(Tree(folder.Path()) == files);
-            EXPECT_TRUE(Application()->ViewerLog().empty());
+            EXPECT_TRUE(Recorder().ViewerLog().empty());
             ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
         }
 
         const auto files = Tree(folder.Path());
         const std::string temporary = "/." + std::string(writer.file) + ".tmp-";
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         boxes.ClearLog();
         boxes.Answer(mrOk);
         {
@@ -352,7 +353,7 @@ TEST_F(SaveUserFaults, WritersKeepAProtectedOrOldFileAndSayTheDiskIsFull)
         EXPECT_EQ(boxes.Last().text.rfind("Error writing file '" + path + "'\n\nNo space left on device", 0), 0u)
             << boxes.Last().text;
         EXPECT_TRUE(Tree(folder.Path()) == files);
-        EXPECT_TRUE(Application()->ViewerLog().empty());
+        EXPECT_TRUE(Recorder().ViewerLog().empty());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/user_input.h"
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
+#include "support/ui_recorder.h"
 #include "support/editor_probe.h"
 #include "support/app_frame_views.h"
 
@@ -121,14 +122,14 @@ TEST_F(LadderStatusBar, PanelUnderTheDoubleClick)
     // The double click goes by the left press, past the panels: the PLC panel under the right
     // press opens nothing.
     w.StatusBarDblClick();
-    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_TRUE(Recorder().ModalLog().empty());
 
     // The PLC panel opens the PLC selection.
     Headless().ExpectModal("PlcHardWareDialog", [](TForm& dialog) { dialog.SetModalResult(mrCancel); });
     TUserInput::MouseDown(*w.StatusBar, mbLeft, 0, 20, 5);
     w.StatusBarDblClick();
-    ASSERT_EQ(Headless().ModalLog().size(), 1u);
-    EXPECT_EQ(Headless().ModalLog()[0], "PlcHardWareDialog");
+    ASSERT_EQ(Recorder().ModalLog().size(), 1u);
+    EXPECT_EQ(Recorder().ModalLog()[0], "PlcHardWareDialog");
 
     // Port and device open the communication settings.
     // The settings change the PLC's port and device; the panels follow.

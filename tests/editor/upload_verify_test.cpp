@@ -31,6 +31,8 @@
 #include "plc/link/serial_io.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
+#include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 using editor_test::EditorTest;
 
@@ -433,7 +435,7 @@ TEST_F(UploadVerify, VerifyOfAnUnconvertedProgramAsksFirst)
     boxes.Answer(mrCancel);
     frame->Find<TAction>("OnlineVerify")->Execute();
     EXPECT_EQ(boxes.Last().text, LoadResString(2978));
-    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_TRUE(Recorder().ModalLog().empty());
     EXPECT_EQ(sim.Requests().size(), requests);
 
     // Yes with a program that does not convert: it stops after the conversion's own report.
@@ -442,7 +444,7 @@ TEST_F(UploadVerify, VerifyOfAnUnconvertedProgramAsksFirst)
     boxes.ClearLog();
     boxes.Answer(mrYes).Answer(mrNo);
     frame->Find<TAction>("OnlineVerify")->Execute();
-    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_TRUE(Recorder().ModalLog().empty());
     EXPECT_EQ(sim.Requests().size(), requests);
     ASSERT_EQ(boxes.Count(), 2u);
     ladder.SetDirty(false);
@@ -560,7 +562,7 @@ TEST_F(UploadVerify, ACodeFileChangedSinceTheWindowsConvertIsNotSentWithoutAQues
     frame->Find<TAction>("OnlineFileDownload")->Execute();
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9383), codeFile));
-    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_TRUE(Recorder().ModalLog().empty());
     EXPECT_EQ(sim.Requests().size(), requests);
     EXPECT_EQ(editor_test::FolderContents(folder.Path()), before);
 
@@ -594,7 +596,7 @@ TEST_F(UploadVerify, AnUploadSavedUnderTheOfferedNameKeepsItsFilesThroughTheNext
     upload.GetLadder()->GetSymbolTable()->Add("START", "start button", "I0000");
     // Ctrl+S: the name offered, taken as it is.
     std::string offered;
-    Headless().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
         offered = static_cast<TSaveDialog&>(d).FileName();
         return true;
     });

@@ -34,6 +34,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/ui_recorder.h"
 
 using namespace editor_test;
 
@@ -48,7 +49,7 @@ protected:
     // The next Save As dialog: the name typed (Cancel when empty); the name it offered is kept.
     void AnswerSaveAs(const std::string& typed)
     {
-        Headless().AnswerDialog(TDialogKind::Save, [this, typed](TCommonDialog& d) {
+        Recorder().AnswerDialog(TDialogKind::Save, [this, typed](TCommonDialog& d) {
             auto& save = static_cast<TSaveDialog&>(d);
             offered.push_back(save.FileName());
             save.SetFileName(typed);
@@ -58,7 +59,7 @@ protected:
     // File Open in the main window, answered with the name; the window it opened.
     TMDIChild& OpenThroughMenu(const std::string& name)
     {
-        Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
+        Recorder().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
             static_cast<TOpenDialog&>(d).SetFileName(name);
             return true;
         });
@@ -76,12 +77,12 @@ protected:
     // File Open of the main window, answered with the name: the window that shows the file then.
     TMDIChild& ShownAfterOpen(const std::string& name)
     {
-        Headless().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
+        Recorder().AnswerDialog(TDialogKind::Open, [name](TCommonDialog& d) {
             static_cast<TOpenDialog&>(d).SetFileName(name);
             return true;
         });
         frame->FileOpenIt->Execute();
-        EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+        EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
         return *dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
     }
     static void ClickMenu(TMDIChild& w, const std::string& head, const std::string& item)
@@ -133,7 +134,7 @@ TEST_F(UserFiles, SaveAsAsksAboutTheFilesItReallyWritesAndNoKeepsThem)
         boxes.Answer(mrNo);
         AnswerSaveAs("");   // No goes back to the dialog; then Cancel
         SaveAsFromMenu(w);
-        EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+        EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
         EXPECT_EQ(Texts(), std::vector<std::string>{question});
         EXPECT_EQ(UserFilesBytes(folder.File("press.ldr")), "the press program");
         EXPECT_EQ(UserFilesBytes(folder.File("press.SYM")), "the press tags");
@@ -187,7 +188,7 @@ TEST_F(UserFiles, AReadOnlyFileIsNeverATarget)
     AnswerSaveAs(folder.File("plant.ldr"));
     AnswerSaveAs(folder.File("copy.ldr"));
     TUserInput::Key(w, 'S', ssCtrl);
-    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+    EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
     ASSERT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(boxes.Log()[0].text, FormatText(LoadResString(504), folder.File("plant.LDR")));
     EXPECT_EQ(boxes.Log()[1].text,
@@ -251,7 +252,7 @@ TEST_F(UserFiles, DecodedAndImportedProgramsSaveFirstThroughSaveAs)
         AnswerSaveAs(c.offered);
         AnswerSaveAs("");
         TUserInput::Key(opened, 'S', ssCtrl);
-        EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+        EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
         EXPECT_EQ(offered, (std::vector<std::string>{c.offered, c.offered}));
         EXPECT_EQ(Texts(), std::vector<std::string>{c.question});
         EXPECT_TRUE(opened.GetLadder()->IsDirty());
@@ -260,7 +261,7 @@ TEST_F(UserFiles, DecodedAndImportedProgramsSaveFirstThroughSaveAs)
         AnswerSaveAs("");
         opened.Close();
         Application()->ProcessReleases();
-        EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+        EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
         ASSERT_EQ(frame->LadderWindowCount(), 2);
         for (const std::string& name : names)
             EXPECT_EQ(UserFilesBytes(folder.File(name)), before[name]) << name;
@@ -296,7 +297,7 @@ TEST_F(UserFiles, NewProgramsTakeNamesNoOtherProgramUsesAndAreNamedBeforeConvert
     ASSERT_EQ(program.GetFilename(), "ladder02.LDR");
     AnswerSaveAs("");
     TUserInput::Key(first, 'M', ssCtrl);
-    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+    EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
     EXPECT_TRUE(first.GetLadder()->NeedsRecompiling());
     EXPECT_FALSE(std::filesystem::exists("ladder02.COD"));
     EXPECT_EQ(UserFilesBytes("LADDER03.cod"), "code of another program");
@@ -305,7 +306,7 @@ TEST_F(UserFiles, NewProgramsTakeNamesNoOtherProgramUsesAndAreNamedBeforeConvert
     boxes.Answer(mrOk);
     AnswerSaveAs(folder.File("elsewhere/mixer"));
     TUserInput::Key(first, 'M', ssCtrl);
-    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+    EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
     EXPECT_TRUE(std::filesystem::exists(folder.File("elsewhere/mixer.LDR")));
     EXPECT_TRUE(std::filesystem::exists(folder.File("elsewhere/mixer.COD")));
     EXPECT_EQ(UserFilesBytes("ladder01.SYM"), "tags of another program");
@@ -382,7 +383,7 @@ TEST_F(UserFiles, AFileReadUnderAnotherNameIsNamedBeforeItsFirstSaveAndBringsNoO
         offered.clear();
         AnswerSaveAs("");
         TUserInput::Key(opened, 'S', ssCtrl);
-        EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+        EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
         EXPECT_EQ(offered.size(), 1u);
         EXPECT_TRUE(opened.GetLadder()->IsDirty());
         EXPECT_EQ(Folder(), before);
@@ -405,7 +406,7 @@ TEST_F(UserFiles, AFileReadUnderAnotherNameIsNamedBeforeItsFirstSaveAndBringsNoO
     Edit(a);
     TUserInput::Key(a, 'S', ssCtrl);
     EXPECT_FALSE(a.GetLadder()->IsDirty());
-    EXPECT_EQ(Headless().DialogLog().back().kind, TDialogKind::Open);
+    EXPECT_EQ(Recorder().DialogLog().back().kind, TDialogKind::Open);
 }
 
 TEST_F(UserFiles, ConvertOfAProgramWithoutALadderFileOfItsOwnAsksBeforeReplacingACodeFile)
@@ -571,13 +572,13 @@ TEST_F(UserFiles, ListingsAndTheCoverPageOfANewOrDecodedProgramReplaceNoOtherPro
     UserFilesWrite(folder.File("plant.FAS"), "plant's function area");
     TMDIChild& decoded = ShownAfterOpen(folder.File("plant.COD"));
     const auto plantFiles = Folder();
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     boxes.ClearLog();
     boxes.Answer(mrNo);
     ClickMenu(decoded, "File1", "MenuListCrossReference");
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, Replace(folder.File("plant.XRF")));
-    EXPECT_TRUE(Application()->ViewerLog().empty());
+    EXPECT_TRUE(Recorder().ViewerLog().empty());
     boxes.Answer(mrNo);
     Headless().ExpectModal("PrintCover", [](TForm& form) {
         auto& cover = static_cast<TPrintCover&>(form);
@@ -596,7 +597,7 @@ TEST_F(UserFiles, ListingsAndTheCoverPageOfANewOrDecodedProgramReplaceNoOtherPro
     });
     ClickMenu(decoded, "MnuConfigure", "MenuFunctionArea");
     EXPECT_EQ(boxes.Last().text, Replace(folder.File("plant.FAS")));
-    EXPECT_TRUE(Application()->ViewerLog().empty());
+    EXPECT_TRUE(Recorder().ViewerLog().empty());
     EXPECT_EQ(Folder(), plantFiles);
     // Yes replaces it.
     boxes.Answer(mrYes);

@@ -16,6 +16,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/ui_recorder.h"
 #include "support/editor_probe.h"
 #include "support/editor_views.h"
 #include "support/app_frame_views.h"
@@ -98,7 +99,7 @@ TEST_F(UserSession, PlaceEditUndoSaveAndOpenAgain)
     ClickCell(w, 0, TWinPoint(1, 0));
     ASSERT_TRUE(ladder.GetRung(0)->HasInstruction(1003));
     const std::string chosen = folder.File("press");
-    Headless().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
         auto& save = static_cast<TSaveDialog&>(d);
         EXPECT_EQ(save.Filter(), "Ladder Diagram (*.ldr)|*.ldr");
         EXPECT_NE(save.Options() & ofOverwritePrompt, 0u);
@@ -106,7 +107,7 @@ TEST_F(UserSession, PlaceEditUndoSaveAndOpenAgain)
         return true;
     });
     TUserInput::Key(w, 'S', ssCtrl);
-    EXPECT_EQ(Headless().PendingDialogAnswers(), 0);
+    EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
     const std::string written = chosen + ".LDR";
     EXPECT_TRUE(std::filesystem::exists(written));
     EXPECT_TRUE(std::filesystem::exists(chosen + ".SYM"));
@@ -124,7 +125,7 @@ TEST_F(UserSession, PlaceEditUndoSaveAndOpenAgain)
     w.Close();
     Application()->ProcessReleases();
     ASSERT_EQ(f.LadderWindowCount(), 0);
-    Headless().AnswerDialog(TDialogKind::Open, [&](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Open, [&](TCommonDialog& d) {
         static_cast<TOpenDialog&>(d).SetFileName(written);
         return true;
     });

@@ -6,6 +6,7 @@
 #include "platform/system/modal_result.h"
 #include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "platform/system/ini_file.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
+#include "support/scripted_message_boxes.h"
+#include "support/settings_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "elements/mnemonic.h"
 #include "ladder/rung.h"
 #include "platform/system/message_box.h"
+#include "support/scripted_message_boxes.h"
 
 namespace doc_test {
 

@@ -17,6 +17,7 @@
 #include "support/temp_folder.h"
 #include "support/test_plc_family.h"
 #include "support/model_features.h"
+#include "support/scripted_message_boxes.h"
 
 class CRungElement;
 

@@ -12,6 +12,7 @@
 #include "ladder/rung.h"
 #include "platform/system/message_box.h"
 #include "rung_test_support.h"
+#include "support/scripted_message_boxes.h"
 #include "support/rung_placement_probe.h"
 
 using namespace rung_test;

@@ -10,6 +10,7 @@
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "rung_test_support.h"
+#include "support/scripted_message_boxes.h"
 
 using namespace rung_test;
 using ::testing::ElementsAre;

@@ -1,5 +1,6 @@
 #include "plc/main_window_services.h"
 #include "plc/plc.h"
+#include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 #include "support/test_plc_family.h"
 

@@ -8,6 +8,8 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
 #include "qt_test_fixture.h"
+#include "support/application_probe.h"
+#include "support/settings_file.h"
 #include "support/temp_folder.h"
 #include "support/app_frame_views.h"
 
@@ -72,7 +74,7 @@ TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
     while (frame->LadderWindowCount() > 0)
         TComponent::Free(frame->LadderWindow(0)->Form());
     TComponent::Free(frame);
-    Application()->ResetState();
+    TApplicationProbe::ResetState(*Application());
     SetIniFileNameOverride("");
     std::filesystem::remove_all(folder);
 }
@@ -176,7 +178,7 @@ TEST_F(QtMainWindow, FileAndOnlineMenusShowTheCommandsGreyedWhereTheyCannotRun)
         TComponent::Free(frame->LadderWindow(0)->Form());
     TComponent::Free(frame);
     SetLadderWindowMaker({});
-    Application()->ResetState();
+    TApplicationProbe::ResetState(*Application());
     SetIniFileNameOverride("");
     std::filesystem::remove_all(folder);
 }

@@ -12,6 +12,7 @@
 #include "dialogs/online/set_reset.h"
 #include "platform/ui/std_controls.h"
 #include "qt_test_fixture.h"
+#include "support/settings_file.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "qt_test_fixture.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/application_probe.h"
+#include "support/settings_file.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ TEST_F(QtMonitoredWindow, ThePlcsValuesShowInTheLadder)
         TComponent::Free(frame->LadderWindow(0)->Form());
     TComponent::Free(frame);
     SetLadderWindowMaker({});
-    Application()->ResetState();
+    TApplicationProbe::ResetState(*Application());
     SetIniFileNameOverride("");
 }
 

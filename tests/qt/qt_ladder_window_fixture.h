@@ -15,6 +15,8 @@
 #include "platform/ui/application.h"
 #include "qt_test_fixture.h"
 #include "support/temp_folder.h"
+#include "support/application_probe.h"
+#include "support/settings_file.h"
 
 class QtLadderWindowTest : public QtTest {
 protected:
@@ -49,7 +51,7 @@ protected:
             TComponent::Free(frame);
         }
         SetLadderWindowMaker({});
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         SetIniFileNameOverride("");
         QtTest::TearDown();
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/std_controls.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "support/application_probe.h"
 #include "qt_backend_test_hooks.h"
 #include "support/editor_views.h"
 
@@ -132,7 +133,7 @@ TEST_F(QtRealWindowClose, LadderWindowsCloseByEveryWayAndAskBeforeLosingChanges)
         EXPECT_EQ(std::filesystem::exists(file), c.savedAfter);
         EXPECT_EQ(Application()->Terminated(), c.ended);
         if (Application()->Terminated()) {
-            Application()->ResetState();
+            TApplicationProbe::ResetState(*Application());
             Application()->SetMainForm(frame);
             continue;
         }

@@ -39,6 +39,7 @@
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/pty_pair.h"
+#include "support/application_probe.h"
 #include "support/outside_writes.h"
 #include "support/process_folder.h"
 #include "qt_backend_test_hooks.h"
@@ -200,7 +201,7 @@ protected:
         TComponent::Free(frame);
         frame = nullptr;
         window = nullptr;
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         TFrameOptions options;
         options.arguments = {"varnolt"};
         options.showSplash = false;

@@ -11,6 +11,7 @@
 #include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "support/application_probe.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -156,7 +157,7 @@ TEST_F(QtRealWindowStatus, AFileOnTheCommandLineOpensWithItsPanelsAndNoProgressL
         TComponent::Free(frame->LadderWindow(0)->Form());
     TComponent::Free(frame);
     window = nullptr;
-    Application()->ResetState();
+    TApplicationProbe::ResetState(*Application());
     TFrameOptions options;
     options.arguments = {"varnolt", folder + "/plant.LDR"};
     options.showSplash = false;

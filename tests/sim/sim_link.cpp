@@ -7,6 +7,7 @@
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "plc/link/plc_network.h"
+#include "support/settings_file.h"
 
 TSimLink::TSimLink(int ports, const std::string& extraIni, double timeScale)
     : previousScale_(GetSerialTimeScale())

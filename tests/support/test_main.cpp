@@ -10,6 +10,7 @@
 #include "platform/system/paths.h"
 #include "support/process_folder.h"
 #include "support/temp_folder.h"
+#include "support/ui_recorder.h"
 
 int main(int argc, char** argv)
 {
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     // stand-in, the rung conversion or the ladder editor puts it in place for its own scope.
     InstallElementClasses();
     InstallDialogs();
+    // The headless user interface keeps what the program asked of the desktop, for the tests to read.
+    SetUiBackend(&Recorder());
     const int result = RUN_ALL_TESTS();
     // Out of the working folder before the folders go.
     if (::chdir(process.Path().c_str()) != 0)

@@ -11,7 +11,7 @@
 namespace {
 
 std::string g_programPath;
-std::string g_iniOverride;
+ISettingsPlace* g_settingsPlace = nullptr;
 
 bool IsWritableDirectory(const std::string& dir)
 {
@@ -83,8 +83,8 @@ std::string GetProgramDirectory()
 
 std::string GetIniFileName()
 {
-    if (!g_iniOverride.empty())
-        return g_iniOverride;
+    if (g_settingsPlace != nullptr)
+        return g_settingsPlace->IniFileName();
     std::string dir = GetProgramDirectory();
     std::string beside = dir + kIniFileBaseName;
     bool exists = ::access(beside.c_str(), F_OK) == 0;
@@ -102,9 +102,9 @@ std::string GetIniFileName()
     return folder + "/" + kIniFileBaseName;
 }
 
-void SetIniFileNameOverride(const std::string& path)
+void SetSettingsPlace(ISettingsPlace* place)
 {
-    g_iniOverride = path;
+    g_settingsPlace = place;
 }
 
 std::string FindFileIgnoringCase(const std::string& path)

@@ -15,11 +15,17 @@ std::string GetProgramDirectory();
 
 // The settings file "Varnolt.ini": in the program directory when that can be written (or the
 // file there can), else in $XDG_CONFIG_HOME/varnolt/ (default ~/.config/varnolt/), which is
-// created when missing. Tests point it elsewhere with SetIniFileNameOverride.
+// created when missing; or where the settings place given says.
 std::string GetIniFileName();
 
-// A non-empty path replaces the result of GetIniFileName; the empty text ends the override.
-void SetIniFileNameOverride(const std::string& path);
+// Where the settings file lies, when not by the rule above.
+class ISettingsPlace {
+public:
+    virtual ~ISettingsPlace() = default;
+    virtual std::string IniFileName() = 0;
+};
+// null: the rule above.
+void SetSettingsPlace(ISettingsPlace* place);
 
 // The existing spelling of the path's file name, matched without regard to case when the exact
 // spelling is missing; the path itself when nothing matches. Only the last component is matched.

@@ -145,7 +145,6 @@ void TApplication::Help(const THelpRequest& request) {
     // A window with no help file of its own (no program open) asks the program's.
     if (asked.file.empty() && asked.command != THelpCommand::Quit)
         asked.file = !helpFile_.empty() ? helpFile_ : mainForm_ != nullptr ? mainForm_->HelpFile() : std::string();
-    helpLog_.push_back(asked);
     UiBackend().Help(asked);
 }
 
@@ -163,28 +162,7 @@ void TApplication::HelpSearch(const std::string& file, const std::string& keywor
     Help({THelpCommand::Search, file, 0, keyword});
 }
 
-bool TApplication::OpenTextViewer(const std::string& path) {
-    viewerLog_.push_back(path);
-    return UiBackend().OpenTextViewer(path);
-}
-
-void TApplication::ClearLogs() {
-    helpLog_.clear();
-    viewerLog_.clear();
-}
+bool TApplication::OpenTextViewer(const std::string& path) { return UiBackend().OpenTextViewer(path); }
 
 TWaitCursor::TWaitCursor() { Application()->BeginWaitCursor(); }
 TWaitCursor::~TWaitCursor() { Application()->EndWaitCursor(); }
-
-void TApplication::ResetState() {
-    ProcessReleases();
-    mainForm_ = nullptr;
-    terminated_ = false;
-    hint_.clear();
-    cursor_ = crDefault;
-    savedCursor_ = crDefault;
-    waitDepth_ = 0;
-    showHint_ = true;
-    OnIdle = nullptr;
-    ClearLogs();
-}

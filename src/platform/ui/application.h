@@ -1,7 +1,7 @@
 #pragma once
 // TApplication (`Application()`): title, help file, the main form, the message loop, hints,
 // the cursor, the clipboard, help requests and viewer launches, beeps and the screen.
-// Help requests and viewer launches are recorded (HelpLog, ViewerLog) and carried out by the backend.
+// Help requests and viewer launches are carried out by the backend.
 #include <functional>
 #include <string>
 #include <utility>
@@ -70,7 +70,6 @@ public:
     void SetCursor(TCursor c);
     void BeginWaitCursor();
     void EndWaitCursor();
-    int WaitCursorDepth() const { return waitDepth_; }
 
     void Beep();
     int ScreenWidth() const;
@@ -87,16 +86,12 @@ public:
     void HelpSearch(const std::string& file, const std::string& keyword);
     // How to use the help program itself.
     void HelpOnHelp(const std::string& file);
-    const std::vector<THelpRequest>& HelpLog() const { return helpLog_; }
     // A text file shown in the user's viewer; false when none could be started.
     bool OpenTextViewer(const std::string& path);
-    const std::vector<std::string>& ViewerLog() const { return viewerLog_; }
-    void ClearLogs();
-    // Back to a fresh state between tests: no main form, not terminated, default cursor and hint,
-    // empty logs. Forms that still exist stay.
-    void ResetState();
 
 private:
+    friend class TApplicationProbe;
+
     void FormCreated(TForm* form);
     void Help(const THelpRequest& request);
 
@@ -107,8 +102,6 @@ private:
     bool terminated_ = false, showHint_ = true;
     TCursor cursor_ = crDefault, savedCursor_ = crDefault;
     int waitDepth_ = 0;
-    std::vector<THelpRequest> helpLog_;
-    std::vector<std::string> viewerLog_;
 };
 
 TApplication* Application();

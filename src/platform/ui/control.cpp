@@ -193,7 +193,6 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TControl::Invalidate() {
-    ++invalidateCount_;
     if (Peer()) UiBackend().Invalidate(*this);
 }
 

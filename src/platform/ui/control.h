@@ -122,11 +122,10 @@ public:
     virtual bool WantsDoubleClicks() const { return true; }
     virtual bool WantsClickOnMouseUp() const { return true; }
 
-    // Painting: Invalidate asks the backend for a paint later; headless, it only counts.
+    // Painting: Invalidate asks the backend (of a control with a peer) for a paint later.
     void Invalidate();
     void Repaint() { Invalidate(); }
     void Refresh() { Invalidate(); }
-    int InvalidateCount() const { return invalidateCount_; }
 
     virtual void BringToFront();
     void SendToBack();
@@ -153,7 +152,6 @@ private:
     std::unique_ptr<TFont, TFontDeleter> font_;
     TPopupMenu* popupMenu_ = nullptr;
     TAction* action_ = nullptr;
-    int invalidateCount_ = 0;
 };
 
 class TWinControl : public TControl {

@@ -1,8 +1,7 @@
 #pragma once
 // Common dialogs: open, save (with the overwrite prompt), font, print (with page range),
 // printer setup and colour. Execute asks the backend; headless, the answer comes from the test's
-// script (THeadlessBackend::AnswerDialog) and every dialog shown is logged. A dialog with no
-// scripted answer fails loudly.
+// script (THeadlessBackend::AnswerDialog). A dialog with no scripted answer fails loudly.
 #include <functional>
 #include <memory>
 #include <string>

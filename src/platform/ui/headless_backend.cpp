@@ -4,7 +4,6 @@
 
 #include "platform/graphics/font_model.h"
 #include "platform/ui/form.h"
-#include "platform/ui/menus.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/user_input.h"
 
@@ -51,6 +50,7 @@ IUiBackend& UiBackend() { return g_backend ? *g_backend : Headless(); }
 void SetUiBackend(IUiBackend* backend) { g_backend = backend; }
 
 THeadlessBackend& Headless() {
+    if (auto* installed = dynamic_cast<THeadlessBackend*>(g_backend)) return *installed;
     static THeadlessBackend* backend = new THeadlessBackend();  // lives for the whole run
     return *backend;
 }
@@ -79,18 +79,14 @@ void THeadlessBackend::AnswerDialog(TDialogKind kind, TDialogScript answer) {
 }
 
 void THeadlessBackend::RunModalLoop(TForm& form) {
-    modalLog_.push_back(form.Name());
     auto it = std::find_if(modalScripts_.begin(), modalScripts_.end(),
                            [&](const auto& s) { return s.first.empty() || s.first == form.Name(); });
     TModalScript script;
     if (it != modalScripts_.end()) {
         script = std::move(it->second);
         modalScripts_.erase(it);
-    } else if (unexpectedModal_) {
-        script = unexpectedModal_;
     } else {
-        throw TScriptError("Modal form '" + form.Name() + "' (\"" + form.Caption() +
-                           "\") was shown with no script to answer it");
+        script = UnscriptedModal(form);
     }
     TUserInput::TLoopScope loop;
     script(form);
@@ -100,26 +96,26 @@ void THeadlessBackend::RunModalLoop(TForm& form) {
 }
 
 bool THeadlessBackend::ExecuteDialog(TCommonDialog& dialog) {
-    TDialogLogEntry entry{dialog.Kind(), dialog.Title(), dialog.Owner() ? dialog.Owner()->Name() : std::string()};
     auto it = std::find_if(dialogAnswers_.begin(), dialogAnswers_.end(),
                            [&](const auto& a) { return a.first == dialog.Kind(); });
     TDialogScript answer;
     if (it != dialogAnswers_.end()) {
         answer = std::move(it->second);
         dialogAnswers_.erase(it);
-    } else if (unexpectedDialog_) {
-        answer = unexpectedDialog_;
     } else {
-        dialogLog_.push_back(entry);
-        throw TScriptError(std::string("The ") + DialogKindName(dialog.Kind()) + " dialog '" + dialog.Name() +
-                           "' was shown with no scripted answer");
+        answer = UnscriptedDialog(dialog);
     }
-    entry.confirmed = answer(dialog);
-    dialogLog_.push_back(entry);
-    return entry.confirmed;
+    return answer(dialog);
 }
 
-void THeadlessBackend::Popup(TPopupMenu& menu, int x, int y) { popupLog_.emplace_back(menu.Name(), TUiPoint{x, y}); }
+THeadlessBackend::TModalScript THeadlessBackend::UnscriptedModal(TForm& form) {
+    throw TScriptError("Modal form '" + form.Name() + "' (\"" + form.Caption() + "\") was shown with no script to answer it");
+}
+
+THeadlessBackend::TDialogScript THeadlessBackend::UnscriptedDialog(TCommonDialog& dialog) {
+    throw TScriptError(std::string("The ") + DialogKindName(dialog.Kind()) + " dialog '" + dialog.Name() +
+                       "' was shown with no scripted answer");
+}
 
 void THeadlessBackend::StartTimer(TTimer& timer) {
     StopTimer(timer);
@@ -152,17 +148,8 @@ void THeadlessBackend::AdvanceTime(long long ms) {
 void THeadlessBackend::Reset() {
     modalScripts_.clear();
     dialogAnswers_.clear();
-    unexpectedModal_ = nullptr;
-    unexpectedDialog_ = nullptr;
-    dialogLog_.clear();
-    modalLog_.clear();
     timers_.clear();
     now_ = 0;
     order_ = 0;
-    beeps_ = 0;
-    cursorLog_.clear();
-    popupLog_.clear();
-    screen_ = {0, 0, 1024, 768};
     clipboard_.clear();
-    viewerStarts_ = true;
 }

@@ -240,6 +240,5 @@ bool TMenu::IsShortCut(TKeyCode key, TShiftState shift) {
 void TPopupMenu::Popup(int x, int y) {
     popupPoint_ = {x, y};
     if (OnPopup) OnPopup(this);
-    ++popups_;
     UiBackend().Popup(*this, x, y);
 }

@@ -135,13 +135,11 @@ public:
     void SetPopupComponent(TComponent* c) { popupComponent_ = c; }
     TUiPoint PopupPoint() const { return popupPoint_; }
     TNotifyEvent OnPopup;
-    // OnPopup, then the menu opens at screen coordinates (headless: recorded, Popups() counts).
+    // OnPopup, then the menu opens at screen coordinates.
     void Popup(int x, int y);
-    int Popups() const { return popups_; }
 
 private:
     bool autoPopup_ = true;
     TComponent* popupComponent_ = nullptr;
     TUiPoint popupPoint_;
-    int popups_ = 0;
 };

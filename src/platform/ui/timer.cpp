@@ -29,6 +29,5 @@ void TTimer::UpdateTimer() {
 
 void TTimer::Tick() {
     if (!running_) return;  // stopped since the backend scheduled the tick
-    ++ticks_;
     if (OnTimer) OnTimer(this);
 }

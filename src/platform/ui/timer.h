@@ -17,11 +17,9 @@ public:
     TNotifyEvent OnTimer;
     // One period has passed (called by the backend).
     void Tick();
-    long long Ticks() const { return ticks_; }
 
 private:
     void UpdateTimer();
     int interval_ = 1000;
     bool enabled_ = true, running_ = false;
-    long long ticks_ = 0;
 };

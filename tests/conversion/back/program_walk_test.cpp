@@ -15,6 +15,7 @@
 #include "platform/system/paths.h"
 #include "plc/upload_files.h"
 #include "support/program_folder.h"
+#include "support/settings_file.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "families/kvx/kvx_models.h"
 #include "ladder/ladder.h"
 #include "platform/ui/headless_backend.h"
+#include "support/ui_recorder.h"
 #include "support/plain_config_dialogs.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(ConfigDialogsScope, PlainSeamsShowNothingAndTheOldSeamComesBack)
         const CByteArray bytes = *ladder.GetFunctionAreaSettingsData();
         EXPECT_EQ(ladder.GetPlc()->FunctionAreaSettings(nullptr, &ladder), 2);
         EXPECT_EQ(ladder.GetPlc()->PLCHardwareSettings(nullptr, &ladder), 2);
-        EXPECT_TRUE(Headless().ModalLog().empty());
+        EXPECT_TRUE(Recorder().ModalLog().empty());
         EXPECT_EQ(*ladder.GetFunctionAreaSettingsData(), bytes);
     }
     EXPECT_EQ(&GetKvxDialogs(), before);

@@ -21,6 +21,8 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/temp_folder.h"
+#include "support/application_probe.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ protected:
     void SetUp() override
     {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         ladder.SetPlc(NewSorbel());
         ladder.GetFunctionAreaSettingsData()->assign(768, 0);
         ladder.InitializeFunctionAreaSettings();
@@ -45,7 +47,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         Headless().Reset();
     }
 
@@ -215,7 +217,7 @@ TEST_F(DravonFunctionArea, EveryPageSetByTheUserLandsInItsBytesAndNothingElseCha
 TEST_F(DravonFunctionArea, CancelAfterPortOkListOrDefaultChangesNothing)
 {
     const CByteArray before = Bytes();
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     EXPECT_EQ(Open([&](TDravonFunctionAreaSettings& d) {
                   Page(d, d.TabPort);
                   TUserInput::Click(*d.ChkCommSettings[2]);
@@ -235,11 +237,11 @@ TEST_F(DravonFunctionArea, CancelAfterPortOkListOrDefaultChangesNothing)
               mrCancel);
     EXPECT_EQ(Bytes(), before);
     // List showed the listing of the edited copy: the stop input and port 2 at 1200 bps.
-    ASSERT_EQ(Application()->ViewerLog().size(), 1u);
-    EXPECT_NE(Application()->ViewerLog()[0].find(".FAS"), std::string::npos);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 111);
-    const std::string& help = Application()->HelpLog()[0].file;
+    ASSERT_EQ(Recorder().ViewerLog().size(), 1u);
+    EXPECT_NE(Recorder().ViewerLog()[0].find(".FAS"), std::string::npos);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 111);
+    const std::string& help = Recorder().HelpLog()[0].file;
     EXPECT_EQ(help.substr(help.size() - 10), "Dravon.hlp");
 }
 

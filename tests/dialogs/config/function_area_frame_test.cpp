@@ -18,6 +18,8 @@
 #include "platform/ui/user_input.h"
 #include "support/temp_folder.h"
 #include "support/test_plc_family.h"
+#include "support/application_probe.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ protected:
     void SetUp() override
     {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         ladder.SetPlc(std::unique_ptr<CPlc>(plc = new TAreaPlc));
         ladder.SetFilename(folder.File("plant.ldr"));
         CByteArray& bytes = *ladder.GetFunctionAreaSettingsData();
@@ -125,7 +127,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         Headless().Reset();
     }
 
@@ -183,7 +185,7 @@ TEST_P(FunctionAreaFrame, CancelAfterDefaultOrListLeavesTheBytes)
 {
     const CByteArray before = Bytes();
     for (TButton* TFunctionAreaDialog::*button : {&TFunctionAreaDialog::CmdDefault, &TFunctionAreaDialog::CmdList}) {
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         EXPECT_EQ(Run([&](TTwoFieldDialog& d) {
                       TUserInput::Retype(*d.TxtStop, "44");
                       TUserInput::Click(*(d.*button));
@@ -221,20 +223,20 @@ TEST_P(FunctionAreaFrame, ListWritesTheEditedBlockBesideTheLadderAndOpensIt)
         TUserInput::Click(*d.CmdList);
         TUserInput::Click(*d.CmdCancel);
     });
-    ASSERT_EQ(Application()->ViewerLog().size(), 1u);
-    EXPECT_EQ(Application()->ViewerLog()[0], folder.File("plant.FAS"));
+    ASSERT_EQ(Recorder().ViewerLog().size(), 1u);
+    EXPECT_EQ(Recorder().ViewerLog()[0], folder.File("plant.FAS"));
     // Byte 2 is listed as the document holds it, not as 0.
     EXPECT_EQ(TTempFolder::Read(folder.File("plant.FAS")).substr(0, 10), "5\n200\n90\n0");
     EXPECT_EQ(boxes.Count(), 0u);
 
     plc->listingFails = true;
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     boxes.Answer(mrOk);
     Run([](TTwoFieldDialog& d) {
         TUserInput::Click(*d.CmdList);
         TUserInput::Click(*d.CmdCancel);
     });
-    EXPECT_TRUE(Application()->ViewerLog().empty());
+    EXPECT_TRUE(Recorder().ViewerLog().empty());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Error writing file '" + folder.File("plant.FAS") + "'");
 }
@@ -245,9 +247,9 @@ TEST_P(FunctionAreaFrame, HelpOpensThePlcsHelpFileAtItsContext)
         TUserInput::Click(*d.CmdHelp);
         TUserInput::Click(*d.CmdCancel);
     });
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, plc->HelpFileName());
-    EXPECT_EQ(Application()->HelpLog()[0].context, 111);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, plc->HelpFileName());
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 111);
 }
 
 TEST_P(FunctionAreaFrame, AFailedOkShowsThePageOfTheFieldKeepsTheDialogOpenAndStoresNothing)

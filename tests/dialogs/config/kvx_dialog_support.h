@@ -19,6 +19,8 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/temp_folder.h"
+#include "support/application_probe.h"
+#include "support/scripted_message_boxes.h"
 
 namespace kvx_dialog_test {
 
@@ -49,12 +51,12 @@ protected:
     void SetUp() override
     {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
     }
     void TearDown() override
     {
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         Headless().Reset();
     }
 

@@ -6,6 +6,8 @@
 #include "families/kvx/kvx_model_operands.h"
 #include "foundation/resource_strings.h"
 #include "kvx_dialog_support.h"
+#include "support/ui_recorder.h"
+#include "support/scripted_message_boxes.h"
 
 using namespace kvx_dialog_test;
 
@@ -31,7 +33,7 @@ TEST_F(KvxFunctionArea, EachModelOpensItsOwnFormOnRunStopAndOkWritesItsModel)
         CByteArray expected = AsStored(model, Bytes(*ladder));
         expected[15] = 0x80;
         expected[16] = model.code;
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         std::string caption, page;
         int pages = 0;
         bool hsc = false;
@@ -55,10 +57,10 @@ TEST_F(KvxFunctionArea, EachModelOpensItsOwnFormOnRunStopAndOkWritesItsModel)
         EXPECT_EQ(hsc, name == "Tamsel");
         // OK with nothing changed stores the block as it was loaded, with the model's own code.
         EXPECT_EQ(Bytes(*ladder), expected);
-        ASSERT_EQ(Application()->HelpLog().size(), 1u);
-        const std::string& help = Application()->HelpLog()[0].file;
+        ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+        const std::string& help = Recorder().HelpLog()[0].file;
         EXPECT_EQ(help.substr(help.size() - std::string(model.helpFile).size()), model.helpFile);
-        EXPECT_EQ(Application()->HelpLog()[0].context, 111);
+        EXPECT_EQ(Recorder().HelpLog()[0].context, 111);
         EXPECT_EQ(boxes.Count(), 0u);
     }
 }
@@ -71,7 +73,7 @@ TEST_F(KvxFunctionArea, ListHandsTheModelsListingOfTheEditedBlockToTheViewerAndC
         Bytes(*ladder)[16] = 0;
         Bytes(*ladder)[2] = 0x3F;   // a program capacity of 8K, which no page shows
         const CByteArray before = Bytes(*ladder);
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         EXPECT_EQ(Open(*ladder, model,
                        [&](TKvxFunctionAreaSettings& d) {
                            TUserInput::Click(*d.ChkStopInput);
@@ -87,8 +89,8 @@ TEST_F(KvxFunctionArea, ListHandsTheModelsListingOfTheEditedBlockToTheViewerAndC
         listed[16] = model.code;
         std::unique_ptr<CKvxSeriesPlc> other = model.make();
         other->ListingFunctionAreaSettings(folder.File("expected.FAS"), &listed);
-        ASSERT_EQ(Application()->ViewerLog().size(), 1u);
-        EXPECT_EQ(Application()->ViewerLog()[0], folder.File("plant.FAS"));
+        ASSERT_EQ(Recorder().ViewerLog().size(), 1u);
+        EXPECT_EQ(Recorder().ViewerLog()[0], folder.File("plant.FAS"));
         EXPECT_EQ(TTempFolder::Read(folder.File("plant.FAS")), TTempFolder::Read(folder.File("expected.FAS")));
         EXPECT_NE(TTempFolder::Read(folder.File("plant.FAS")).find("8K steps\r\n"), std::string::npos);
     }

@@ -23,6 +23,8 @@
 #include "plc/main_window_services.h"
 #include "support/recording_services.h"
 #include "support/temp_folder.h"
+#include "support/application_probe.h"
+#include "support/scripted_message_boxes.h"
 
 namespace lumivex_dialog_test {
 
@@ -35,14 +37,14 @@ protected:
     void SetUp() override
     {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         SetMainWindowServices(&services);
     }
     void TearDown() override
     {
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
         SetMainWindowServices(nullptr);
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         Headless().Reset();
     }
 

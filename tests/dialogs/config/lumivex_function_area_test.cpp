@@ -5,6 +5,7 @@
 #include "families/tesrin/tesrin_function_area_codes.h"
 #include "plc/text_format.h"
 #include "support/temp_folder.h"
+#include "support/ui_recorder.h"
 #include "support/tesrin_function_area_probe.h"
 
 using namespace lumivex_dialog_test;
@@ -419,7 +420,7 @@ TEST_F(LumivexFunctionArea, DefaultListHelpAndCancelLeaveTheDocumentAlone)
     Bytes()[6] = 3;
     Bytes()[84] = 9;
     const CByteArray before = Bytes();
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     EXPECT_EQ(Open([&](TDialog& d) {
                   TUserInput::Click(*d.CmdList);
                   TUserInput::Click(*d.CmdDefault);
@@ -434,13 +435,13 @@ TEST_F(LumivexFunctionArea, DefaultListHelpAndCancelLeaveTheDocumentAlone)
               mrCancel);
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(ladder->IsDirty());
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
     EXPECT_EQ(ladder->GetPlc()->GetHelpFileName(), "Lumivex.hlp");
-    EXPECT_EQ(Application()->HelpLog()[0].context, 111);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 111);
     // List showed the listing of the private copy as it stood: the document's block.
-    ASSERT_EQ(Application()->ViewerLog().size(), 1u);
-    EXPECT_EQ(Application()->ViewerLog()[0], folder.File("plant.FAS"));
+    ASSERT_EQ(Recorder().ViewerLog().size(), 1u);
+    EXPECT_EQ(Recorder().ViewerLog()[0], folder.File("plant.FAS"));
     CByteArray listed = before;
     ladder->GetPlc()->ListingFunctionAreaSettings(folder.File("expected.FAS"), &listed);
     EXPECT_EQ(TTempFolder::Read(folder.File("plant.FAS")), TTempFolder::Read(folder.File("expected.FAS")));

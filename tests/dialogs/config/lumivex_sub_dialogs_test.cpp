@@ -3,6 +3,7 @@
 #include "lumivex_dialog_support.h"
 
 #include "families/tesrin/tesrin_operand.h"
+#include "support/ui_recorder.h"
 #include "support/tesrin_function_area_probe.h"
 
 using namespace lumivex_dialog_test;
@@ -138,7 +139,7 @@ TEST_F(LumivexSubDialogs, HighSpeedCounterRefusesAComparisonOutputItCannotUse)
         const CByteArray before = Bytes();
         boxes.ClearLog();
         boxes.Answer(mrOk);
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         Open([&](TDialog& d) {
             Page(d, d.TabCatch);
             Expect<TTesrinHscSettings>("TesrinHscSettings", [&](TTesrinHscSettings& h) {
@@ -157,9 +158,9 @@ TEST_F(LumivexSubDialogs, HighSpeedCounterRefusesAComparisonOutputItCannotUse)
             TUserInput::Click(*d.CmdCancel);
         });
         EXPECT_EQ(Bytes(), before);
-        ASSERT_EQ(Application()->HelpLog().size(), 1u);
-        EXPECT_EQ(Application()->HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
-        EXPECT_EQ(Application()->HelpLog()[0].context, 111);
+        ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+        EXPECT_EQ(Recorder().HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
+        EXPECT_EQ(Recorder().HelpLog()[0].context, 111);
     }
 }
 

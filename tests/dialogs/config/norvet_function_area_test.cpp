@@ -18,6 +18,8 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/temp_folder.h"
+#include "support/application_probe.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 
@@ -28,12 +30,12 @@ protected:
     void SetUp() override
     {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
     }
     void TearDown() override
     {
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         Headless().Reset();
     }
 
@@ -77,7 +79,7 @@ TEST_F(NorvetFunctionAreaDialog, TheDefaultsOpenAsTheFamilysSettingsAndOkKeepsTh
 {
     auto ladder = Document();
     const CByteArray before = *ladder->GetFunctionAreaSettingsData();
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     EXPECT_EQ(Open(*ladder,
                    [&](TNorvetFunctionAreaSettings& d) {
                        EXPECT_EQ(d.Caption(), "Norvet Function Area Settings");
@@ -111,9 +113,9 @@ TEST_F(NorvetFunctionAreaDialog, TheDefaultsOpenAsTheFamilysSettingsAndOkKeepsTh
                    }),
               mrOk);
     EXPECT_EQ(*ladder->GetFunctionAreaSettingsData(), before);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
-    EXPECT_EQ(Application()->HelpLog()[0].context, 111);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 111);
 }
 
 TEST_F(NorvetFunctionAreaDialog, BlocksOpenAndStoreByTheirRules)
@@ -296,7 +298,7 @@ TEST_F(NorvetFunctionAreaDialog, TheProcessingModeReachesThePlcWithOkOnly)
     auto ladder = Document();
     auto* norvet = dynamic_cast<CNorvetSeriesPlc*>(ladder->GetPlc());
     const CByteArray before = *ladder->GetFunctionAreaSettingsData();
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     EXPECT_EQ(Open(*ladder,
                    [&](TNorvetFunctionAreaSettings& d) {
                        Page(d, d.TabCpuMode);
@@ -307,7 +309,7 @@ TEST_F(NorvetFunctionAreaDialog, TheProcessingModeReachesThePlcWithOkOnly)
               mrCancel);
     EXPECT_EQ(norvet->GetProcessorType(), 0);
     EXPECT_EQ(*ladder->GetFunctionAreaSettingsData(), before);
-    ASSERT_EQ(Application()->ViewerLog().size(), 1u);
+    ASSERT_EQ(Recorder().ViewerLog().size(), 1u);
     EXPECT_EQ(Open(*ladder,
                    [&](TNorvetFunctionAreaSettings& d) {
                        Page(d, d.TabCpuMode);

@@ -4,6 +4,7 @@
 #include "edit_test_support.h"
 #include "families/sorbel/sorbel.h"
 #include "platform/ui/std_controls.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -393,7 +394,7 @@ TEST_F(ColumnDialogs, AddBecomesDivAndACmp2ElsewhereKeepsItsCode)
               1089);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Instruction is invalid for this PLC: No help is available");
-    EXPECT_TRUE(Application()->HelpLog().empty());
+    EXPECT_TRUE(Recorder().HelpLog().empty());
 }
 
 TEST_F(ColumnDialogs, IndirectBitMovesAreOfferedOnTwoLumivexModelsOnly)

@@ -7,6 +7,7 @@
 #include "dialogs/edit/nvt_edit14_18.h"
 #include "edit_test_support.h"
 #include "platform/ui/std_controls.h"
+#include "support/scripted_message_boxes.h"
 
 namespace comm_test {
 

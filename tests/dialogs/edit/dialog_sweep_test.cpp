@@ -3,6 +3,7 @@
 
 #include "edit_test_support.h"
 #include "elements/basic/element_factory.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ TEST_F(DialogSweep, EveryElementOpensItsDialogOrNone)
         }
         auto before = MakeRungElement(coilType, TWinPoint(1, 0));
         *before = *element;
-        const std::size_t modals = Headless().ModalLog().size();
+        const std::size_t modals = Recorder().ModalLog().size();
         if (name.empty() || !IsElementEditDialogRegistered(name)) {
             EXPECT_EQ(ladder->GetCurrentRung()->EditObject(nullptr, element.get(), symbols, ladder.get()), 0);
-            EXPECT_EQ(Headless().ModalLog().size(), modals);
+            EXPECT_EQ(Recorder().ModalLog().size(), modals);
             EXPECT_TRUE(name.empty()) << name << " is asked for but not registered";
             continue;
         }

@@ -4,6 +4,7 @@
 #include "dialogs/edit/nvt_edit08.h"
 #include "edit_test_support.h"
 #include "platform/ui/std_controls.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ TEST_F(DisplayDialogs, ANewDisplayOpensInBcdWithFourDigitsAndLowLevels)
     });
     EXPECT_EQ(code, 1078);
     EXPECT_EQ(Operands(*disp), (std::vector<std::string>{"BIN3", "COUNT", "Q0010", "H   L"}));
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 1058);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 1058);
     EXPECT_EQ(boxes.Count(), 0u);
 }
 

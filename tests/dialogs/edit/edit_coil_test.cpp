@@ -3,6 +3,7 @@
 #include "dialogs/edit/edit_coil.h"
 #include "edit_test_support.h"
 #include "platform/ui/std_controls.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -240,9 +241,9 @@ TEST_F(EditCoil, HelpOpensTheFamilyHelpOrSaysTheInstructionIsMissing)
         TUserInput::Click(*d.CmdHelp);
         TUserInput::Key(d, VK_ESCAPE);
     });
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
-    EXPECT_EQ(Application()->HelpLog()[0].context, 1044);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 1044);
 
     ladder->SetPlc(std::make_unique<CNorvetWithoutSetReset>());
     CRungElement* set = Place(1007, "LAMP", TWinPoint(4, 0));
@@ -251,7 +252,7 @@ TEST_F(EditCoil, HelpOpensTheFamilyHelpOrSaysTheInstructionIsMissing)
         TUserInput::Click(*d.CmdHelp);
         TUserInput::Key(d, VK_ESCAPE);
     });
-    EXPECT_EQ(Application()->HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog().size(), 1u);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Instruction is invalid for this PLC: No help is available");
     EXPECT_EQ(boxes.Last().caption, "Help Error");

@@ -24,6 +24,8 @@
 #include "platform/ui/user_input.h"
 #include "plc/main_window_services.h"
 #include "plc/operand.h"
+#include "support/application_probe.h"
+#include "support/scripted_message_boxes.h"
 
 // A family that accepts every operand in allocation-number form, so that the dialog's own checks
 // are the ones that refuse.
@@ -125,7 +127,7 @@ protected:
     void SetUp() override
     {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         SetMainWindowServices(&services_);
         UseFamily(TModelChoice::Norvet);
     }
@@ -134,7 +136,7 @@ protected:
     {
         SetMainWindowServices(nullptr);
         EXPECT_EQ(Headless().PendingModalScripts(), 0);
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
         Headless().Reset();
     }
 

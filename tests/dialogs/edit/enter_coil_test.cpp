@@ -5,6 +5,7 @@
 #include "edit_test_support.h"
 #include "platform/ui/std_controls.h"
 #include "plc/plc.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(EnterCoil, AnUnknownNameOrAnEmptyListKeepsTheDialogOpen)
                          TUserInput::Key(d, VK_ESCAPE);
                      }),
               -1);
-    EXPECT_TRUE(Application()->HelpLog().empty());
+    EXPECT_TRUE(Recorder().HelpLog().empty());
     EXPECT_EQ(boxes.Count(), 1u);
 }
 
@@ -179,9 +180,9 @@ TEST_F(EnterCoil, HelpOpensAtTheSelectedInstruction)
         TUserInput::Click(*d.CmdHelp);
         TUserInput::Key(d, VK_ESCAPE);
     });
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
-    EXPECT_EQ(Application()->HelpLog()[0].context, ladder->GetPlc()->GetHelpId("OUT"));
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
+    EXPECT_EQ(Recorder().HelpLog()[0].context, ladder->GetPlc()->GetHelpId("OUT"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "dialogs/edit/interrupt_dialog.h"
 #include "newer_test_support.h"
 #include "platform/ui/std_controls.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -78,11 +79,11 @@ TEST_F(FunctionDialog, TwoTypesCaptionAndHelp)
     EXPECT_EQ(code, 1030);
     // Leaving the field put the tag that holds the number in its place.
     EXPECT_EQ(f->GetOperand(0), "COUNT");
-    ASSERT_EQ(Application()->HelpLog().size(), 2u);
+    ASSERT_EQ(Recorder().HelpLog().size(), 2u);
     // Each at its own instruction's context in the family's help, not at the contact's (1001).
-    EXPECT_EQ(Application()->HelpLog()[0].context, ladder->GetPlc()->GetHelpId(1031));
-    EXPECT_EQ(Application()->HelpLog()[1].context, ladder->GetPlc()->GetHelpId(1030));
-    EXPECT_NE(Application()->HelpLog()[1].context, 1001);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, ladder->GetPlc()->GetHelpId(1031));
+    EXPECT_EQ(Recorder().HelpLog()[1].context, ladder->GetPlc()->GetHelpId(1030));
+    EXPECT_NE(Recorder().HelpLog()[1].context, 1001);
 }
 
 TEST_F(FunctionDialog, AFunctionNumberIsStoredWithoutATag)
@@ -137,8 +138,8 @@ TEST_F(InterruptDialog, ANewEnableNeedsAMask)
     EXPECT_EQ(boxes.Last().caption, "Error");
     EXPECT_EQ(code, 1283);
     EXPECT_EQ(ei->GetOperand(1), "18");
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 1511);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 1511);
 }
 
 TEST_F(InterruptDialog, MaskTextsOpenAsBoxes)

@@ -6,6 +6,7 @@
 #include "families/tesrin/tesrin.h"
 #include "foundation/format.h"
 #include "support/temp_folder.h"
+#include "support/ui_recorder.h"
 
 using namespace comm_test;
 
@@ -199,8 +200,8 @@ TEST_F(NvtEdit13, TheTypeButtonsSwitchBetweenTransmitAndReceive)
         TUserInput::Click(*d.CmdOK);
     });
     EXPECT_EQ(code, 1091);
-    ASSERT_FALSE(Application()->HelpLog().empty());
-    EXPECT_EQ(Application()->HelpLog().back().context, 1069);
+    ASSERT_FALSE(Recorder().HelpLog().empty());
+    EXPECT_EQ(Recorder().HelpLog().back().context, 1069);
 
     UseFamily(TModelChoice::Lumivex);
     CRungElement* macro = PlaceWith(1050, "D0010", "", {"\"A\""});

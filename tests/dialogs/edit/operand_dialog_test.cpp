@@ -8,6 +8,7 @@
 #include "platform/ui/std_controls.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
+#include "support/ui_recorder.h"
 #include "support/element_dialog_scope.h"
 
 namespace {
@@ -420,17 +421,17 @@ TEST_F(OperandDialog, HelpOpensAtTheInstructionOrSaysTheFamilyLacksIt)
         TUserInput::Key(d, VK_ESCAPE);
     };
     Run<TEdit2OperandCoil>(root, help);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
     // The family's own context of the instruction: ROOT's class answers the number this family's
     // help gives ADD.
-    EXPECT_EQ(Application()->HelpLog()[0].context, ladder->GetPlc()->GetHelpId(1105));
+    EXPECT_EQ(Recorder().HelpLog()[0].context, ladder->GetPlc()->GetHelpId(1105));
 
     UseFamily(TModelChoice::Norvet);   // no ROOT in the Norvet coil table
     root = Place(1105);
     boxes.Answer(mrOk);
     Run<TEdit2OperandCoil>(root, help);
-    EXPECT_EQ(Application()->HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog().size(), 1u);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Instruction is invalid for this PLC: No help is available");
     EXPECT_EQ(boxes.Last().caption, "Help Error");

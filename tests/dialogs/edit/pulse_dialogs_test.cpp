@@ -6,6 +6,7 @@
 #include "dialogs/edit/pulse_ramp_dialog.h"
 #include "newer_test_support.h"
 #include "platform/ui/std_controls.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(PulseDialogs, OlderPulseOutputFollowsItsTypeAndKeepsTheMode)
     });
     EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : "");
     EXPECT_EQ(code, 1083);
-    EXPECT_EQ(Application()->HelpLog().back().context, 1062);
+    EXPECT_EQ(Recorder().HelpLog().back().context, 1062);
     // The editor puts a PWM in its place with these operands.
     EXPECT_EQ(puls->GetOperand(0), "MODE4");
     EXPECT_EQ(puls->GetOperand(1), "COUNT");
@@ -119,8 +120,8 @@ TEST_F(PulseDialogs, NewerPulseOpensOnItsOutputAndTurnsIntoRamp)
     });
     EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : "");
     EXPECT_EQ(code, 1270);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 1504);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 1504);
     EXPECT_EQ(puls->GetOperand(0), "");
     EXPECT_EQ(puls->GetOperand(1), "D0000");
     EXPECT_EQ(puls->GetOperand(2), "M0010");

@@ -5,6 +5,7 @@
 #include "dialogs/edit/io_refresh_dialog.h"
 #include "newer_test_support.h"
 #include "platform/ui/std_controls.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ TEST_F(SingleDialogs, IoRefreshOpensEmptyAndStoresItsOneOperand)
     EXPECT_EQ(ioref->GetOperand(0), operand0);
     EXPECT_EQ(ioref->GetDataType(), CRungElement::dtNone);
     EXPECT_EQ(boxes.Count(), 0u);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 1305);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 1305);
 }
 
 TEST_F(SingleDialogs, IoRefreshHelpOnAFamilyWithoutIt)
@@ -49,7 +50,7 @@ TEST_F(SingleDialogs, IoRefreshHelpOnAFamilyWithoutIt)
         TUserInput::Click(*d.CmdHelp);
         TUserInput::Click(*d.CmdCancel);
     });
-    EXPECT_TRUE(Application()->HelpLog().empty());
+    EXPECT_TRUE(Recorder().HelpLog().empty());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Instruction is invalid for this PLC: No help is available");
     EXPECT_EQ(boxes.Last().caption, "Help Error");
@@ -180,8 +181,8 @@ TEST_F(SingleDialogs, Hsc2CaptionsAndAnEmptyD1)
         EXPECT_EQ(Focused(d), "TxtD1Tag");
         TUserInput::Key(d, VK_ESCAPE);
     });
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 1066);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 1066);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Tag name is not assigned");
 }
@@ -208,7 +209,7 @@ TEST_F(SingleDialogs, Hsc1AndHsc3CaptionsByCode)
             TUserInput::Click(*d.CmdHelp);
             TUserInput::Key(d, VK_ESCAPE);
         });
-        EXPECT_EQ(Application()->HelpLog().back().context, c.help);
+        EXPECT_EQ(Recorder().HelpLog().back().context, c.help);
     }
 }
 

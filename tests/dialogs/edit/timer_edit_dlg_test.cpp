@@ -5,6 +5,7 @@
 
 #include "dialogs/edit/timer_edit_dlg.h"
 #include "newer_test_support.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -172,10 +173,10 @@ TEST_F(TimerEditDlgTest, AnotherCodeIsCancelledWithoutAWindow)
     auto contact = MakeRungElement(1001, TWinPoint(1, 0));
     TOwned<TTimerEditDlg> dialog(new TTimerEditDlg(nullptr, ladder.get()));
     uint16_t code = 1001;
-    const std::size_t shown = Headless().ModalLog().size();
+    const std::size_t shown = Recorder().ModalLog().size();
     EXPECT_EQ(dialog->Execute(symbols, contact.get(), code), 2);
     EXPECT_EQ(code, 1001);
-    EXPECT_EQ(Headless().ModalLog().size(), shown);
+    EXPECT_EQ(Recorder().ModalLog().size(), shown);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
+#include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 namespace {
 
@@ -113,11 +115,11 @@ TEST_F(CommErrorDialog, TheCountersGrowOnScreenAsTheMonitoredPlcMisbehaves)
     EXPECT_EQ(Open(), d);
     EXPECT_EQ(d->LblCommErrorValue[4]->Caption(), "1");
 
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     TUserInput::Click(*d->CmdHelp);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 150);
-    EXPECT_EQ(Application()->HelpLog()[0].file, plc->HelpFileName());
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 150);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, plc->HelpFileName());
 
     // Closing: the port forgets the dialog; the counters stay with the port.
     TUserInput::Click(*d->CmdClose);
@@ -164,11 +166,11 @@ TEST_F(CommErrorDialog, WithoutALadderWindowHelpTakesTheDefaultPlcsFile)
     Start({}, true);
     TCommunicationErrorDialog* d = Open();
     ASSERT_NE(d, nullptr);
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     TUserInput::Click(*d->CmdHelp);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 150);
-    EXPECT_EQ(Application()->HelpLog()[0].file, CNorvet().HelpFileName());
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 150);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, CNorvet().HelpFileName());
 }
 
 } // namespace

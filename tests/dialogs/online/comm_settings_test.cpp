@@ -21,6 +21,7 @@
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
+#include "support/settings_file.h"
 
 namespace {
 

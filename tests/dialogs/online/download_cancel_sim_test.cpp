@@ -20,6 +20,7 @@
 #include "platform/ui/user_input.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

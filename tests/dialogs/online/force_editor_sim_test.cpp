@@ -16,6 +16,7 @@
 #include "platform/ui/user_input.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 #include "support/network_services.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "sim/kvx_loader_sim.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
+#include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 namespace {
 
@@ -124,10 +126,10 @@ TEST_F(LinkMap, ProbesEveryNorvetDeviceOncePerTickAndGivesThePortBackToMonitorin
         EXPECT_TRUE(f.IsPortMonitoring(0));
         EXPECT_EQ(d.LblLinkMapPollingPrompt->Caption(), "");
 
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         TUserInput::Click(*d.CmdHelp);
-        ASSERT_EQ(Application()->HelpLog().size(), 1u);
-        EXPECT_EQ(Application()->HelpLog()[0].context, 149);
+        ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+        EXPECT_EQ(Recorder().HelpLog()[0].context, 149);
 
         TUserInput::Click(*d.CmdStart);
         EXPECT_FALSE(f.IsPortMonitoring(0));
@@ -178,9 +180,9 @@ TEST_F(LinkMap, WithoutALadderWindowAProbingPlcRunsOnThePreferredPort)
         EXPECT_FALSE(second.Requests().empty());
         EXPECT_TRUE(sim.Requests().empty()) << "COM1 carries no probe";
         // Help needs a ladder window.
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         TUserInput::Click(*d.CmdHelp);
-        EXPECT_TRUE(Application()->HelpLog().empty());
+        EXPECT_TRUE(Recorder().HelpLog().empty());
         TUserInput::Click(*d.CmdClose);
     });
     EXPECT_TRUE(f.IsPortMonitoring(1));

@@ -11,6 +11,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

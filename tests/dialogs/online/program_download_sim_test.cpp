@@ -22,6 +22,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/model_features.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ TEST_F(DownloadSimTest, TheLoaderPromptIsPaintedBeforeTheWaitAndTheWaitKeepsPain
     boxes.Answer(mrOk);
     TPaintRecorder recorder;
     recorder.network = &Network();
+    IUiBackend& before = UiBackend();
     SetUiBackend(&recorder);
     bool enabledAfter = false;
     recorder.ExpectModal("ProgramDownload", [&](TForm& form) {
@@ -171,7 +173,7 @@ TEST_F(DownloadSimTest, TheLoaderPromptIsPaintedBeforeTheWaitAndTheWaitKeepsPain
         recorder.dialog = nullptr;
     });
     RunProgramDownload(nullptr, host);
-    SetUiBackend(nullptr);
+    SetUiBackend(&before);
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     EXPECT_EQ(loader.Received(), image);
 

@@ -16,6 +16,8 @@
 #include "platform/ui/std_controls.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/plc_network.h"
+#include "support/ui_recorder.h"
+#include "support/settings_file.h"
 
 namespace {
 
@@ -202,10 +204,10 @@ TEST_F(PartWrite, TheDeviceFieldFollowsTheCommunicationSettingsAndCloseSendsNoth
         });
         TUserInput::Click(*d.CmdDownloadComSettings);
         EXPECT_EQ(d.TxtDeviceNumber->Text(), "007");
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         TUserInput::Click(*d.CmdHelp);
-        ASSERT_EQ(Application()->HelpLog().size(), 1u);
-        EXPECT_EQ(Application()->HelpLog()[0].context, 120);
+        ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+        EXPECT_EQ(Recorder().HelpLog()[0].context, 120);
         TUserInput::Click(*d.CmdClose);
     });
     EXPECT_EQ(result, mrCancel);

@@ -18,6 +18,7 @@
 #include "platform/ui/user_input.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 
 template <class TPlc>
 class TStatusSimFixture : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "platform/system/message_box.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 
 inline constexpr int kKvxTestStation = 7;
 

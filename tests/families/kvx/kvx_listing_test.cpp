@@ -12,6 +12,8 @@
 #include "platform/system/message_box.h"
 #include "support/temp_folder.h"
 #include "platform/ui/application.h"
+#include "support/ui_recorder.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ TEST(KvxListings, EachModelWritesItsListingForItsCallerToOpen)
             area[static_cast<std::size_t>(index)] = static_cast<uint8_t>(value);
         // As the ladder window's listing command does: the ladder's path with ".FAS".
         const std::string path = folder.File("plant.FAS");
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         plc->ListingFunctionAreaSettings(path, &area);
         const std::string text = TTempFolder::Read(path);
         EXPECT_EQ(WithoutCarriageReturns(text), c.golden) << c.what;
@@ -121,7 +123,7 @@ TEST(KvxListings, EachModelWritesItsListingForItsCallerToOpen)
         EXPECT_EQ(lines, c.lines) << c.what;
         EXPECT_EQ(text.substr(0, 51), "\tFUN01 Program capacity                            ") << c.what;
         // The dialog or the window that asked opens it, once.
-        EXPECT_TRUE(Application()->ViewerLog().empty()) << c.what;
+        EXPECT_TRUE(Recorder().ViewerLog().empty()) << c.what;
     }
 }
 
@@ -136,10 +138,10 @@ TEST(KvxListings, AListingThatCannotBeWrittenLeavesNothingBehind)
     std::filesystem::create_directory(folder.File("plant.FAS"));
     for (const std::string& path : {folder.File("notes/plant.FAS"), folder.File("plant.FAS")}) {
         TScriptedMessageBoxes boxes;
-        Application()->ClearLogs();
+        Recorder().ClearHelpAndViewerLogs();
         plc->ListingFunctionAreaSettings(path, &area);
         EXPECT_EQ(boxes.Count(), 0u) << path;   // the caller reports it
-        EXPECT_TRUE(Application()->ViewerLog().empty()) << path;
+        EXPECT_TRUE(Recorder().ViewerLog().empty()) << path;
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("plant.FAS")));
     EXPECT_EQ(folder.EntryCount(), 2u);   // no temporary file left behind

@@ -16,6 +16,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/temp_folder.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

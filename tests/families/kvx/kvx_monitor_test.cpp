@@ -22,6 +22,7 @@
 #include "platform/system/message_box.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ext_controls.h"
 #include "sim/kvx_loader_sim.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "platform/system/modal_result.h"
 #include "support/temp_folder.h"
 #include "veld_file_builder.h"
+#include "support/scripted_message_boxes.h"
 
 using namespace veld_test;
 

@@ -9,6 +9,8 @@
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
 #include "support/temp_folder.h"
+#include "support/ui_recorder.h"
+#include "support/scripted_message_boxes.h"
 #include "plc/listing_viewer.h"
 
 namespace {
@@ -48,8 +50,8 @@ CByteArray NorvetDefaults()
 // The viewer launches that the application recorded since the test began.
 class TViewerLog {
 public:
-    TViewerLog() { Application()->ClearLogs(); }
-    const std::vector<std::string>& Opened() const { return Application()->ViewerLog(); }
+    TViewerLog() { Recorder().ClearHelpAndViewerLogs(); }
+    const std::vector<std::string>& Opened() const { return Recorder().ViewerLog(); }
 };
 
 TEST(NorvetFunctionArea, DefaultsOfBothModels)

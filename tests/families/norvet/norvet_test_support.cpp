@@ -1,6 +1,7 @@
 #include "norvet_test_support.h"
 
 #include "platform/system/paths.h"
+#include "support/settings_file.h"
 
 TTempSettings::TTempSettings()
 {

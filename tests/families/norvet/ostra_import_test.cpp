@@ -20,6 +20,7 @@
 #include "platform/system/message_box.h"
 #include "platform/system/modal_result.h"
 #include "support/temp_folder.h"
+#include "support/scripted_message_boxes.h"
 
 using namespace ostra_test;
 

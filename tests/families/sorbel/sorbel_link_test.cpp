@@ -24,6 +24,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/scripted_peer.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "plc/upload_files.h"
 #include "tesrin_test_support.h"
 #include "support/program_folder.h"
+#include "support/settings_file.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "support/temp_folder.h"
 #include "platform/ui/application.h"
 #include "tesrin_test_support.h"
+#include "support/ui_recorder.h"
+#include "support/scripted_message_boxes.h"
 #include "plc/listing_viewer.h"
 
 namespace {
@@ -236,18 +238,18 @@ TEST(TesrinFunctionArea, ListingFileIsReplacedAndOpened)
     auto plc = Lumivex(19);
     CByteArray area = Defaults(19);
 
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     EXPECT_TRUE(OpenWrittenListing(WriteTesrinFunctionAreaListing(path, area, *plc), path));
     EXPECT_EQ(TTempFolder::Read(path), GoldenListing());
-    EXPECT_EQ(Application()->ViewerLog(), std::vector<std::string>{path});
+    EXPECT_EQ(Recorder().ViewerLog(), std::vector<std::string>{path});
     EXPECT_EQ(folder.EntryCount(), 1u) << "no temporary file left beside the listing";
 
     // The PLC's own listing operation writes the same file and opens nothing.
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     area[75] = 1;
     plc->ListingFunctionAreaSettings(path, &area);
     EXPECT_NE(TTempFolder::Read(path).find("Write Protected"), std::string::npos);
-    EXPECT_TRUE(Application()->ViewerLog().empty());
+    EXPECT_TRUE(Recorder().ViewerLog().empty());
     plc->ListingFunctionAreaSettings(path, nullptr);
 }
 
@@ -257,11 +259,11 @@ TEST(TesrinFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
     const std::string path = folder.File("missing-folder/plant.FAS");
     auto plc = Lumivex(19);
 
-    Application()->ClearLogs();
+    Recorder().ClearHelpAndViewerLogs();
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
     EXPECT_FALSE(OpenWrittenListing(WriteTesrinFunctionAreaListing(path, Defaults(19), *plc), path));
-    EXPECT_TRUE(Application()->ViewerLog().empty());
+    EXPECT_TRUE(Recorder().ViewerLog().empty());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Error writing file '" + path + "'\n\nNo such file or directory");
     EXPECT_EQ(boxes.Last().icon, miError);

@@ -2,6 +2,7 @@
 // A Lumivex PLC object on COM1, whose line is a pty with the simulated Lumivex PLC at the far end.
 #include "families/norvet/link/norvet_link_fixture.h"
 #include "families/tesrin/tesrin.h"
+#include "support/scripted_message_boxes.h"
 
 class LumivexLinkTest : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "tesrin_link_fixture.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

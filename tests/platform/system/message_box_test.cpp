@@ -1,4 +1,5 @@
 #include "platform/system/message_box.h"
+#include "support/scripted_message_boxes.h"
 
 #include <gtest/gtest.h>
 

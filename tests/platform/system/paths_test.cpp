@@ -1,5 +1,6 @@
 #include "platform/system/paths.h"
 
+#include "support/settings_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

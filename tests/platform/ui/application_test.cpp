@@ -8,6 +8,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "ui_fixture.h"
+#include "support/application_probe.h"
 
 namespace {
 
@@ -20,14 +21,14 @@ TEST_F(ApplicationServices, WaitCursorNestsAndRestoresThePreviousCursor) {
         EXPECT_EQ(Application()->Cursor(), crHourGlass);
         {
             TWaitCursor inner;
-            EXPECT_EQ(Application()->WaitCursorDepth(), 2);
+            EXPECT_EQ(TApplicationProbe::WaitCursorDepth(*Application()), 2);
         }
         EXPECT_EQ(Application()->Cursor(), crHourGlass);  // still busy
     }
     EXPECT_EQ(Application()->Cursor(), crCross);
     Application()->EndWaitCursor();  // one end too many changes nothing
     EXPECT_EQ(Application()->Cursor(), crCross);
-    EXPECT_EQ(Headless().CursorLog(), (std::vector<TCursor>{crCross, crHourGlass, crCross}));
+    EXPECT_EQ(Recorder().CursorLog(), (std::vector<TCursor>{crCross, crHourGlass, crCross}));
 }
 
 TEST_F(ApplicationServices, HelpViewerClipboardBeepAndScreenAreRecorded) {
@@ -36,29 +37,29 @@ TEST_F(ApplicationServices, HelpViewerClipboardBeepAndScreenAreRecorded) {
     Application()->HelpContents("family.html");
     Application()->HelpSearch("family.html", "timer");
     Application()->OpenTextViewer("plant.XRF");
-    ASSERT_EQ(Application()->HelpLog().size(), 3u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, "DravonJ.hlp");
-    EXPECT_EQ(Application()->HelpLog()[0].command, THelpCommand::Context);
-    EXPECT_EQ(Application()->HelpLog()[1].command, THelpCommand::Contents);
-    EXPECT_EQ(Application()->HelpLog()[2].keyword, "timer");
-    EXPECT_EQ(Application()->ViewerLog(), (std::vector<std::string>{"plant.XRF"}));
+    ASSERT_EQ(Recorder().HelpLog().size(), 3u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, "DravonJ.hlp");
+    EXPECT_EQ(Recorder().HelpLog()[0].command, THelpCommand::Context);
+    EXPECT_EQ(Recorder().HelpLog()[1].command, THelpCommand::Contents);
+    EXPECT_EQ(Recorder().HelpLog()[2].keyword, "timer");
+    EXPECT_EQ(Recorder().ViewerLog(), (std::vector<std::string>{"plant.XRF"}));
     // A window with no help file of its own (no program open) asks the program's; without one
     // set on the application, the main window's.
     Application()->HelpFileContext("", 148);
-    EXPECT_EQ(Application()->HelpLog().back().file, "DravonJ.hlp");
+    EXPECT_EQ(Recorder().HelpLog().back().file, "DravonJ.hlp");
     Application()->SetHelpFile("");
     TForm main(nullptr);
     main.SetHelpFile("Main.hlp");
     Application()->SetMainForm(&main);
     Application()->HelpFileContext("", 148);
     Application()->SetMainForm(nullptr);
-    EXPECT_EQ(Application()->HelpLog().back().file, "Main.hlp");
+    EXPECT_EQ(Recorder().HelpLog().back().file, "Main.hlp");
 
     Application()->SetClipboardText("X001");
     EXPECT_EQ(Application()->ClipboardText(), "X001");
     Application()->Beep();
-    EXPECT_EQ(Headless().Beeps(), 1);
-    Headless().SetScreenSize(1280, 1024);
+    EXPECT_EQ(Recorder().Beeps(), 1);
+    Recorder().SetScreenSize(1280, 1024);
     EXPECT_EQ(Application()->ScreenWidth(), 1280);
     EXPECT_EQ(Application()->ScreenHeight(), 1024);
 }

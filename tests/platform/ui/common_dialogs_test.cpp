@@ -8,6 +8,7 @@
 #include "platform/ui/form.h"
 #include "support/temp_folder.h"
 #include "ui_fixture.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -25,18 +26,18 @@ TEST_F(CommonDialogs, OpenDialogAnswersAndFilters) {
     EXPECT_TRUE(open->MatchesFilter("dir/PLANT.LDR", 1));  // extensions without regard to case
     EXPECT_FALSE(open->MatchesFilter("plant.cod", 1));
 
-    Headless().AnswerDialog(TDialogKind::Open, [](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Open, [](TCommonDialog& d) {
         static_cast<TOpenDialog&>(d).SetFileName("plant.ldr");
         return true;
     });
-    Headless().AnswerDialog(TDialogKind::Open, [](TCommonDialog&) { return false; });
+    Recorder().AnswerDialog(TDialogKind::Open, [](TCommonDialog&) { return false; });
     EXPECT_TRUE(open->Execute());
     EXPECT_EQ(open->FileName(), "plant.ldr");
     EXPECT_FALSE(open->Execute());
     EXPECT_THROW(open->Execute(), TScriptError);
-    ASSERT_EQ(Headless().DialogLog().size(), 3u);
-    EXPECT_TRUE(Headless().DialogLog()[0].confirmed);
-    EXPECT_EQ(Headless().DialogLog()[0].ownerName, "");
+    ASSERT_EQ(Recorder().DialogLog().size(), 3u);
+    EXPECT_TRUE(Recorder().DialogLog()[0].confirmed);
+    EXPECT_EQ(Recorder().DialogLog()[0].ownerName, "");
 }
 
 TEST_F(CommonDialogs, SaveAsksBeforeReplacingAnExistingFile) {
@@ -45,11 +46,11 @@ TEST_F(CommonDialogs, SaveAsksBeforeReplacingAnExistingFile) {
     std::ofstream(existing) << "x";
     auto* save = owner->CreateComponent<TSaveDialog>("SaveDialog");
     save->SetOptions(save->Options() | ofOverwritePrompt);
-    Headless().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
         static_cast<TSaveDialog&>(d).SetFileName(existing);
         return true;
     });
-    Headless().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
         static_cast<TSaveDialog&>(d).SetFileName(dir.File("new.ldr"));
         return true;
     });
@@ -60,7 +61,7 @@ TEST_F(CommonDialogs, SaveAsksBeforeReplacingAnExistingFile) {
     EXPECT_EQ(boxes.Last().buttons, mbYesNo);
     EXPECT_NE(boxes.Last().text.find("plant.ldr"), std::string::npos);
 
-    Headless().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Save, [&](TCommonDialog& d) {
         static_cast<TSaveDialog&>(d).SetFileName(existing);
         return true;
     });
@@ -83,8 +84,8 @@ TEST_F(CommonDialogs, PrintDialogKeepsThePageRangeInsideItsLimits) {
             return true;
         };
     };
-    Headless().AnswerDialog(TDialogKind::Print, answer(0, 3));  // below the range: refused, asked again
-    Headless().AnswerDialog(TDialogKind::Print, answer(2, 5));
+    Recorder().AnswerDialog(TDialogKind::Print, answer(0, 3));  // below the range: refused, asked again
+    Recorder().AnswerDialog(TDialogKind::Print, answer(2, 5));
     boxes.Answer(mrOk);
     EXPECT_TRUE(print->Execute());
     EXPECT_EQ(print->FromPage(), 2);
@@ -94,15 +95,15 @@ TEST_F(CommonDialogs, PrintDialogKeepsThePageRangeInsideItsLimits) {
     auto* setup = owner->CreateComponent<TPrinterSetupDialog>("PrinterSetupDialog1");
     auto* colour = owner->CreateComponent<TColorDialog>("ColorDialog");
     auto* font = owner->CreateComponent<TFontDialog>("FontDialog");
-    Headless().AnswerDialog(TDialogKind::PrinterSetup, [](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::PrinterSetup, [](TCommonDialog& d) {
         static_cast<TPrinterSetupDialog&>(d).SetLandscape(true);
         return true;
     });
-    Headless().AnswerDialog(TDialogKind::Color, [](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Color, [](TCommonDialog& d) {
         static_cast<TColorDialog&>(d).SetColor(0x0000FF);
         return true;
     });
-    Headless().AnswerDialog(TDialogKind::Font, [](TCommonDialog& d) {
+    Recorder().AnswerDialog(TDialogKind::Font, [](TCommonDialog& d) {
         static_cast<TFontDialog&>(d).Font().SetName("Arial");
         return true;
     });

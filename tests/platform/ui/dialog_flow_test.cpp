@@ -6,6 +6,8 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "ui_fixture.h"
+#include "support/ui_recorder.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 
@@ -228,9 +230,9 @@ TEST_F(DialogFlow, CloseBoxAndHelp) {
         TUserInput::CloseBox(form);
     });
     EXPECT_EQ(dlg->ShowModal(), mrCancel);
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, "family.hlp");
-    EXPECT_EQ(Application()->HelpLog()[0].context, 4711);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, "family.hlp");
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 4711);
 }
 
 TEST_F(DialogFlow, MissingScriptsFailLoudlyAndLeaveTheFormClosed) {
@@ -270,7 +272,7 @@ TEST_F(DialogFlow, NestedModalFormsEachRunTheirOwnScript) {
     Headless().ExpectModal("Inner", [&](TForm&) { TUserInput::Click(*innerOk); });
     EXPECT_EQ(outer->ShowModal(), mrCancel);
     EXPECT_EQ(innerResult, mrYes);
-    EXPECT_EQ(Headless().ModalLog(), (std::vector<std::string>{"EditCoilDialog", "Inner"}));
+    EXPECT_EQ(Recorder().ModalLog(), (std::vector<std::string>{"EditCoilDialog", "Inner"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "ui_fixture.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST_F(EventRules, EditTypingHonoursLimitsCaseReadOnlyAndPassword) {
     TUserInput::Type(*edit, "abcd");
     EXPECT_EQ(edit->Text(), "abc");
     EXPECT_EQ(changes, 3);
-    EXPECT_EQ(Headless().Beeps(), 1);
+    EXPECT_EQ(Recorder().Beeps(), 1);
     EXPECT_TRUE(edit->Modified());
     TUserInput::Type(*edit, "\b");
     EXPECT_EQ(edit->Text(), "ab");

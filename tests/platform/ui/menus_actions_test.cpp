@@ -1,12 +1,15 @@
 // Menus, popup menus and actions shared by menu items and tool buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 #include "ui_fixture.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -203,11 +206,13 @@ TEST_F(MenusActions, PopupOpensAfterTheRightButtonHandler) {
     form->Show();
     TUserInput::RightClick(*box, 5, 6);
     EXPECT_EQ(events, (std::vector<std::string>{"RightDown", "Up", "OnPopup"}));
-    EXPECT_EQ(popup->Popups(), 1);
+    EXPECT_EQ(std::count_if(Recorder().PopupLog().begin(), Recorder().PopupLog().end(),
+                            [](const auto& shown) { return shown.first == "PopupNorvet"; }),
+              1);
     EXPECT_EQ(popup->PopupComponent(), box);
-    ASSERT_EQ(Headless().PopupLog().size(), 1u);
-    EXPECT_EQ(Headless().PopupLog()[0].first, "PopupNorvet");
-    EXPECT_EQ(Headless().PopupLog()[0].second, box->ClientToScreen({5, 6}));
+    ASSERT_EQ(Recorder().PopupLog().size(), 1u);
+    EXPECT_EQ(Recorder().PopupLog()[0].first, "PopupNorvet");
+    EXPECT_EQ(Recorder().PopupLog()[0].second, box->ClientToScreen({5, 6}));
 }
 
 TEST_F(MenusActions, GroupedToolButtonsReleaseEachOther) {

@@ -1,6 +1,8 @@
 // Timers on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 #include "ui_fixture.h"
@@ -12,7 +14,7 @@ protected:
     TTimer* Make(const std::string& name, int interval) {
         auto* t = owner->CreateComponent<TTimer>(name);
         t->SetInterval(interval);
-        t->OnTimer = [this, name](TComponent*) { events.push_back(name + "@" + std::to_string(Headless().Now())); };
+        t->OnTimer = [this, name](TComponent*) { events.push_back(name + "@" + std::to_string(Headless().TickCount())); };
         return t;
     }
     TOwned<TForm> owner = MakeOwned<TForm>(nullptr);
@@ -24,7 +26,7 @@ TEST_F(Timers, FireInTimeOrderWithTiesInStartOrder) {
     Make("mid", 150);
     Headless().AdvanceTime(300);
     EXPECT_EQ(events, (std::vector<std::string>{"fast@100", "mid@150", "fast@200", "slow@300", "fast@300", "mid@300"}));
-    EXPECT_EQ(Headless().Now(), 300);
+    EXPECT_EQ(Headless().TickCount(), 300);
 }
 
 TEST_F(Timers, StoppedTimersNeverFire) {
@@ -40,7 +42,11 @@ TEST_F(Timers, StoppedTimersNeverFire) {
     };
     Headless().AdvanceTime(1000);
     EXPECT_EQ(events, (std::vector<std::string>(10, "a")));
-    EXPECT_EQ(zero->Ticks() + disabled->Ticks() + b->Ticks(), 0);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) {
+                                return e.rfind("zero@", 0) == 0 || e.rfind("disabled@", 0) == 0 || e.rfind("b@", 0) == 0;
+                            }),
+              0);
     EXPECT_FALSE(zero->Running());
 
     // A freed timer is forgotten by the clock.

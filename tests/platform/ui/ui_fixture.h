@@ -9,20 +9,22 @@
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_backend.h"
+#include "support/application_probe.h"
+#include "support/scripted_message_boxes.h"
 
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
     }
     void TearDown() override {
         Application()->ProcessReleases();
         EXPECT_EQ(Headless().PendingModalScripts(), 0) << "a modal script was never used";
-        EXPECT_EQ(Headless().PendingDialogAnswers(), 0) << "a dialog answer was never used";
+        EXPECT_EQ(Recorder().PendingDialogAnswers(), 0) << "a dialog answer was never used";
         EXPECT_EQ(boxes.PendingAnswers(), 0u) << "a message box answer was never used";
         Headless().Reset();
-        Application()->ResetState();
+        TApplicationProbe::ResetState(*Application());
     }
 
     TScriptedMessageBoxes boxes;

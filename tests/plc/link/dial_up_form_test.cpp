@@ -23,6 +23,8 @@
 #include "sim/fake_modem.h"
 #include "sim/sim_link.h"
 #include "support/failing_disk.h"
+#include "support/ui_recorder.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 
@@ -272,7 +274,7 @@ TEST_F(DialUpFormTest, WithoutModemsTheDialogIsNotShown)
     boxes.Answer(mrOk);
     EXPECT_EQ(RunDialUp(nullptr, bare.IniFile(), phoneList), nullptr);
     EXPECT_EQ(boxes.Last().text.rfind("No modems!\n\n", 0), 0U);
-    EXPECT_TRUE(Headless().ModalLog().empty());
+    EXPECT_TRUE(Recorder().ModalLog().empty());
 }
 
 } // namespace

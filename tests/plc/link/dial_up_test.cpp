@@ -11,6 +11,7 @@
 #include "plc/link/serial_io.h"
 #include "sim/fake_modem.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

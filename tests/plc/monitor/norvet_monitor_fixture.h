@@ -8,6 +8,7 @@
 #include "platform/system/message_box.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 
 template <class TPlc>
 class TNorvetMonitorFixture : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "kvx_dialog_test_support.h"
 #include "elements/kvx/kvx_descriptors.h"
 #include "platform/ui/application.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ TEST_F(KvxTypeButtons, EachInstructionOpensTheDialogOfItsGroup)
     for (int coilType : {1138, 1139, 1140, 1185, 1201, 1205, 1217, 1266}) {
         SCOPED_TRACE(coilType);
         CRungElement* e = PlaceKvx(coilType);
-        const std::size_t modals = Headless().ModalLog().size();
+        const std::size_t modals = Recorder().ModalLog().size();
         EXPECT_EQ(ladder->GetCurrentRung()->EditObject(nullptr, e, symbols, ladder.get()), 0);
-        EXPECT_EQ(Headless().ModalLog().size(), modals);
+        EXPECT_EQ(Recorder().ModalLog().size(), modals);
         EXPECT_EQ(Operands(*e), TLines{""});
     }
 }
@@ -294,15 +295,15 @@ TEST_F(KvxTypeButtons, CancelLeavesTheElementAsItWas)
 TEST_F(KvxTypeButtons, HelpOpensTheFamilysHelpOrSaysTheInstructionIsInvalid)
 {
     Look(PlaceKvx(1142), [&](TEdit1OperandCoil& d) { TUserInput::Click(*d.CmdHelp); });
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
-    EXPECT_EQ(Application()->HelpLog()[0].context, 1017);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 1017);
 
     // Help asks for the instruction the buttons choose: JMUL refused and nothing chosen is JDIV.
     UseChoosy({1144, 1145});
     boxes.Answer(mrOk);
     Look(PlaceKvx(1144), [&](TEdit1OperandCoil& d) { TUserInput::Click(*d.CmdHelp); });
-    EXPECT_EQ(Application()->HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog().size(), 1u);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Instruction is invalid for this PLC: No help is available");
     EXPECT_EQ(boxes.Last().caption, "Help Error");

@@ -9,6 +9,7 @@
 #include "elements/kvx/kvx_descriptors.h"
 #include "../newer_test_support.h"
 #include "platform/ui/ext_controls.h"
+#include "support/ui_recorder.h"
 
 namespace {
 
@@ -433,8 +434,8 @@ TEST_F(KvxListDialogs, HelpOpensTheFamilysHelpOrSaysThereIsNone)
         TUserInput::Click(*d.CmdHelp);
         TUserInput::Key(d, VK_ESCAPE);
     });
-    ASSERT_EQ(Application()->HelpLog().size(), 1u);
-    EXPECT_EQ(Application()->HelpLog()[0].context, 1143);
+    ASSERT_EQ(Recorder().HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog()[0].context, 1143);
     EXPECT_EQ(boxes.Count(), 0u);
 
     plc->refused = {1216};
@@ -443,7 +444,7 @@ TEST_F(KvxListDialogs, HelpOpensTheFamilysHelpOrSaysThereIsNone)
         TUserInput::Click(*d.CmdHelp);
         TUserInput::Key(d, VK_ESCAPE);
     });
-    EXPECT_EQ(Application()->HelpLog().size(), 1u);
+    EXPECT_EQ(Recorder().HelpLog().size(), 1u);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Instruction is invalid for this PLC: No help is available");
     EXPECT_EQ(boxes.Last().caption, "Help Error");

@@ -15,6 +15,7 @@
 #include "platform/ui/ext_controls.h"
 #include "plc/link/serial_io.h"
 #include "sim/norvet_loader_sim.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 

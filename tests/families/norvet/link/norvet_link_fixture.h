@@ -15,6 +15,7 @@
 #include "platform/system/modal_result.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
 
 // Error counter slots of the kinds the link counts.
 inline constexpr int kSlotTransmitTimeout = csFirstKind + 3;
