@@ -598,7 +598,7 @@ TEST_F(ContinuationTest, APasteGrowingATallRungWarnsAsPlacingOneByOneDoes)
         boxes.ClearLog();
         return std::make_tuple(shown, Layout(*rung), rung->GetLadderLines());
     };
-    for (int joined : {0, 48, 51}) {
+    for (int joined : {0, 48, 49, 51}) { // 49: the joined lines reach fifty exactly
         SCOPED_TRACE("lines joined: " + std::to_string(joined));
         const auto fast = paste(joined, false);
         if (joined > 50) {
