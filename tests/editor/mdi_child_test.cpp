@@ -2,6 +2,7 @@
 // close question and the PLC change.
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "families/plc_factory.h"
 #include "editor_fixture.h"
@@ -387,20 +388,23 @@ TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsBeforeTheCloseQuestion)
     // a rebuild would drop (the next step handing every value to the window again).
     for (int i = 0; i < 3; ++i)
         f.TimMonitorTimer();
-    const auto readsKept = [&w] {
-        int held = 0;
-        for (const auto& entry : MonitoredOperands().Entries()) {
-            int value = 0;
+    // The window's monitored operands: how many, and how many hold the PLC's last read.
+    const auto reads = [&w] {
+        std::pair<int, int> counts;
+        for (const auto& entry : MonitoredOperands().Entries())
             for (const auto& item : entry->Items())
-                if (item->view == static_cast<IMonitorView*>(&w))
-                    held += entry->GetValue(0, value) && !entry->IsChanged() ? 1 : -1000;
-        }
-        return held;
+                if (item->view == static_cast<IMonitorView*>(&w)) {
+                    int value = 0;
+                    ++counts.first;
+                    counts.second += entry->GetValue(0, value) && !entry->IsChanged() ? 1 : 0;
+                }
+        return counts;
     };
-    const int held = readsKept();
-    ASSERT_GT(held, 0);
+    const std::pair<int, int> before = reads();
+    ASSERT_GT(before.first, 0);
+    ASSERT_EQ(before.second, before.first);
     w.ScrollVertically(scEndScroll, 0);
-    EXPECT_EQ(readsKept(), held);
+    EXPECT_EQ(reads(), before);
 
     // The close question comes after monitoring has stopped, whatever the answer.
     w.GetLadder()->SetDirty(true);
