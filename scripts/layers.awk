@@ -50,8 +50,9 @@ function allowed(from, to) {
   if (from == "other" || to == "other") return 0
   if (from == to) return 1
   # The Kvx instructions (elements/kvx/) are the elements of one family: they build on the
-  # elements and what lies below them, and on their own family, which takes them for its own.
-  if (from ~ /:elements$/) return to == family(from) || (rank(to) <= rank("elements") && to != "plc-inner")
+  # elements and what lies below them, and their own family takes them for its own (not the
+  # other way round: what both need of the line, such as its memory map, lies with them).
+  if (from ~ /:elements$/) return rank(to) <= rank("elements") && to != "plc-inner"
   if (to ~ /:elements$/ && from ~ /^family:/) return from == family(to)
   if (from == "plc-inner" || to == "plc-inner") {
     # The link and monitor pieces of the PLC base belong to the PLC base, not to the

@@ -501,7 +501,6 @@ private:
     int lastVertPosition_ = 0, lastHorzPosition_ = 0;
     long paintedOffset_ = 0;
     int statusBarMode_ = 1;
-    int monitorListBuilds_ = 0;
     std::unique_ptr<CMonitorList> monitorList_;
     // The status values last written into this window's panels; -1 before the first.
     struct {

@@ -30,7 +30,6 @@ bool IsTimerOrCounter(int coilType)
 
 void TMDIChild::BuildMonitorList()
 {
-    ++monitorListBuilds_;
     monitorList_.reset();
     if (!ladder_)
         return;

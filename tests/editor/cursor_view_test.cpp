@@ -58,7 +58,7 @@ TEST_F(LadderCursor, VerticalScrollingByKeyCodes)
     EXPECT_EQ(w.VertScrollBar->Position(), 333);
     w.ScrollVertically(9, 0);
     EXPECT_EQ(w.VertScrollBar->Position(), 333);
-    EXPECT_EQ(TMDIChildProbe::MonitorListBuilds(w), 0);   // not monitoring: the monitor list stays
+    EXPECT_EQ(TMDIChildProbe::MonitorList(w), nullptr);   // not monitoring: no monitor list is built
 
     // Moving down to a rung below the view brings its cell to the bottom of the view.
     w.MoveCursorToPosition(60, TWinPoint(0, 0));

@@ -2,6 +2,7 @@
 // close question and the PLC change.
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "families/plc_factory.h"
 #include "editor_fixture.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/user_input.h"
 #include "platform/system/ini_file.h"
 #include "plc/plc.h"
+#include "plc/monitor/monitor_cycle.h"
+#include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/settings_file.h"
 #include "support/canvas_ops.h"
@@ -351,27 +354,57 @@ namespace {
 TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsBeforeTheCloseQuestion)
 {
     TSimLink link(1);
+    TNorvetPlcSim sim(link.Far(0));
     SetIniFileNameOverride(link.IniFile());
     ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Norvet"));
     TMDIFrame& f = Start({}, true);
     TMDIChild& w = *Child(0);
     MakeProgram(w, 60);
 
-    f.SetMonitoring(0, true);
+    sim.Start();
+    sim.SetRunning(true);
+    w.OwnAction("OnlineMonitor")->Execute();
     ASSERT_TRUE(f.IsPortMonitoring(0));
     EXPECT_FALSE(w.SpeedBar->Visible());
-    EXPECT_GT(TMDIChildProbe::MonitorListBuilds(w), 0);
+    ASSERT_NE(TMDIChildProbe::MonitorList(w), nullptr);
+    ASSERT_FALSE(TMDIChildProbe::MonitorList(w)->empty());
+    EXPECT_EQ(TMDIChildProbe::MonitorList(w)->front().rungIndex, 0);
     w.SetMonitorMenu(true);
     EXPECT_EQ(w.Menu(), w.MONITOR);
     EXPECT_TRUE(w.MenuItem("MenuMonitor")->Checked());
 
-    // Scrolling while the document's port monitors rebuilds the list for the rungs now shown.
-    w.ScrollVertically(1, 0);
-    const int builds = TMDIChildProbe::MonitorListBuilds(w);
-    w.ScrollVertically(1, 0);
-    EXPECT_EQ(TMDIChildProbe::MonitorListBuilds(w), builds + 1);
-    w.ScrollVertically(9, 0);
-    EXPECT_EQ(TMDIChildProbe::MonitorListBuilds(w), builds + 1);
+    // Scrolling while the document's port monitors rebuilds the list for the rungs now shown:
+    // line by line until the view's top lies inside rung 1, then rung 0 is no longer monitored.
+    const long rung1 = w.GetLadder()->GetRung(1)->GetStartPixel();
+    const long fudge = w.GetLadder()->GetFudgeFactor();
+    for (int i = 0; i < 100 && w.VertScrollBar->Position() * fudge <= rung1; ++i)
+        w.ScrollVertically(scLineDown, 0);
+    ASSERT_GT(w.VertScrollBar->Position() * fudge, rung1);
+    ASSERT_LT(w.VertScrollBar->Position() * fudge, w.GetLadder()->GetRung(2)->GetStartPixel());
+    ASSERT_NE(TMDIChildProbe::MonitorList(w), nullptr);
+    EXPECT_EQ(TMDIChildProbe::MonitorList(w)->front().rungIndex, 1);
+
+    // The end of a scroll leaves the list as it is: the operands keep the PLC's last reads, which
+    // a rebuild would drop (the next step handing every value to the window again).
+    for (int i = 0; i < 3; ++i)
+        f.TimMonitorTimer();
+    // The window's monitored operands: how many, and how many hold the PLC's last read.
+    const auto reads = [&w] {
+        std::pair<int, int> counts;
+        for (const auto& entry : MonitoredOperands().Entries())
+            for (const auto& item : entry->Items())
+                if (item->view == static_cast<IMonitorView*>(&w)) {
+                    int value = 0;
+                    ++counts.first;
+                    counts.second += entry->GetValue(0, value) && !entry->IsChanged() ? 1 : 0;
+                }
+        return counts;
+    };
+    const std::pair<int, int> before = reads();
+    ASSERT_GT(before.first, 0);
+    ASSERT_EQ(before.second, before.first);
+    w.ScrollVertically(scEndScroll, 0);
+    EXPECT_EQ(reads(), before);
 
     // The close question comes after monitoring has stopped, whatever the answer.
     w.GetLadder()->SetDirty(true);

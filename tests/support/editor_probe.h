@@ -1,7 +1,7 @@
 #pragma once
 // What the tests read of the editor's windows that their user cannot see. Of a ladder window:
-// the undo records, the selection's corners, the rubber band, the last paint, the monitor list
-// and its rebuilds, the status bar mode and the family popups it keeps. Of the error window: the
+// the undo records, the selection's corners, the rubber band, the last paint, the monitor list,
+// the status bar mode and the family popups it keeps. Of the error window: the
 // place each line stands for; of the find dialog: the flags of the next search; of the extended
 // data grid: the cell String, Fill and Paste start at (a heading cell too) and the values being
 // edited.
@@ -34,10 +34,8 @@ public:
     static int LastPaintedVertPosition(const TMDIChild& w) { return w.lastVertPosition_; }
     static int LastPaintedHorzPosition(const TMDIChild& w) { return w.lastHorzPosition_; }
 
-    // The monitored operands of the visible rungs (null before the first build), and how often the
-    // list was built.
+    // The monitored operands of the visible rungs (null before the first build).
     static const CMonitorList* MonitorList(const TMDIChild& w) { return w.monitorList_.get(); }
-    static int MonitorListBuilds(const TMDIChild& w) { return w.monitorListBuilds_; }
 
     static int StatusBarMode(const TMDIChild& w) { return w.statusBarMode_; }
 

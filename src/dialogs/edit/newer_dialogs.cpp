@@ -2,6 +2,7 @@
 
 #include "dialogs/edit/edit_dialogs.h"
 #include "dialogs/edit/timer_edit_dlg.h"
+#include "elements/basic/newer_compute.h"
 #include "ladder/ladder.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/plc.h"
@@ -9,7 +10,6 @@
 namespace {
 
 enum : int {
-    kNDataSetEntries = 202,    // spare, S1 to S200, D1
     kNDataSetLastOffset = 196, // rows 1 to 4 show S197 to S200
     kWeekTableRows = 5,        // the last position shows the table's last five entries
 };
@@ -35,20 +35,8 @@ DzEditNDataSetDlg::DzEditNDataSetDlg(TComponent* owner, CLadder* ladder) : TType
 void DzEditNDataSetDlg::LoadElement(CRungElement* edited)
 {
     TTypeButtonDialog::LoadElement(edited);
-    CRungElement* working = GetElementForCoilType(StoredCoilType());
-    if (!working)
-        return;
-    const int count = working->nOperands();
-    const int maximum = working->GetMaximumCoilWidth();
-    if (count >= maximum)
-        return;
-    // D1 moves to the last entry; the sources between stay empty.
-    std::string destination;
-    if (count >= 2) {
-        destination = working->GetOperand(count - 1);
-        working->SetOperand(count - 1, std::string());
-    }
-    working->SetOperand(maximum - 1, destination);
+    if (auto* working = dynamic_cast<CSrbNDataSet*>(GetElementForCoilType(StoredCoilType())))
+        working->ExpandForEditing();
 }
 
 int DzEditNDataSetDlg::GetLastScrollRow()
@@ -58,15 +46,8 @@ int DzEditNDataSetDlg::GetLastScrollRow()
 
 void DzEditNDataSetDlg::TrimOperands(CRungElement* element)
 {
-    if (!element)
-        return;
-    for (int i = element->nOperands() - 2; i >= 2; --i) {
-        if (!element->GetOperand(i).empty())
-            break;
-        element->RemoveOperand(i);
-    }
-    const TWinPoint in = element->GetInPos();
-    element->SetOutPos(TWinPoint(in.x + element->Size().width, element->GetOutPos().y));
+    if (auto* nset = dynamic_cast<CSrbNDataSet*>(element))
+        nset->TrimAfterEditing();
 }
 
 void DzEditNDataSetDlg::SetupScrollBar()

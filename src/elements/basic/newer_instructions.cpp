@@ -48,9 +48,12 @@ void CSrbNDataSet::ExpandForEditing()
     const int count = nOperands();
     if (count >= kMaximumEntries)
         return;
-    const std::string destination = count > 0 ? GetOperand(count - 1) : std::string();
-    if (count > 0)
+    // D1 moves to the last entry, the sources between stay empty; the spare entry is never D1.
+    std::string destination;
+    if (count >= 2) {
+        destination = GetOperand(count - 1);
         SetOperand(count - 1, std::string());
+    }
     SetOperand(kMaximumEntries - 1, destination);
 }
 

@@ -5,8 +5,8 @@
 
 #include "elements/element_sequence.h"
 #include "elements/instruction_box.h"
+#include "elements/kvx/kvx_operand_map.h"
 #include "elements/mnemonic.h"
-#include "families/kvx/kvx_series_operand.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_stream.h"
 #include "foundation/resource_strings.h"
@@ -147,7 +147,7 @@ bool CKVXAdvancedInstruction::SetOperandsFromMnemonics(const CRungElement* f147,
             // An F147 line carries the operand as its device number; a text that is no number (a
             // ladder built from instruction-list text holds the operand's name there) is kept.
             auto number = static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10));
-            SetOperand(j + 1, CKvxSeriesOperand(number).GetFormattedText());
+            SetOperand(j + 1, KvxOperandTextOfEncoded(number));
         } else {
             SetOperand(j + 1, taken->GetOperand(0));
         }

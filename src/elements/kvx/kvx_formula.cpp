@@ -7,8 +7,8 @@
 
 #include "elements/element_sequence.h"
 #include "elements/kvx/kvx_constant.h"
+#include "elements/kvx/kvx_operand_map.h"
 #include "elements/mnemonic.h"
-#include "families/kvx/kvx_series_operand.h"
 #include "foundation/resource_strings.h"
 
 namespace {
@@ -57,7 +57,7 @@ std::string RunText(const CRungElement& element, bool formulaPosition, bool sign
                 if (s.code == value)
                     return s.symbol;
         }
-        return CKvxSeriesOperand(static_cast<unsigned>(value)).GetFormattedText();
+        return KvxOperandTextOfEncoded(static_cast<unsigned>(value));
     }
     return signedConstant ? KvxSignedWordText(text) : text;
 }

@@ -9,8 +9,8 @@
 #include "elements/element_sequence.h"
 #include "elements/kvx/data_file_top.h"
 #include "elements/kvx/kvx_constant.h"
+#include "elements/kvx/kvx_operand_map.h"
 #include "elements/mnemonic.h"
-#include "families/kvx/kvx_series_operand.h"
 #include "foundation/file_stream.h"
 #include "foundation/resource_strings.h"
 
@@ -88,7 +88,7 @@ std::string TakeOperandText(CElementSequence& elements, int index)
         return std::string();
     const std::string text = taken->GetOperand(0);
     if (taken->GetCoilType() == kF147CoilType && IsKvxDigits(text, 0))
-        return CKvxSeriesOperand(static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10))).GetFormattedText();
+        return KvxOperandTextOfEncoded(static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10)));
     return text;
 }
 
@@ -301,8 +301,7 @@ bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElemen
         const bool numbered = taken->GetCoilType() == kF147CoilType ||
                               (hashPosition && taken->GetCoilType() == kF247CoilType);
         if (numbered && IsKvxDigits(text, 0)) {
-            std::string name = CKvxSeriesOperand(static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10)))
-                                   .GetFormattedText();
+            std::string name = KvxOperandTextOfEncoded(static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10)));
             SetOperand(i + 1, taken->GetCoilType() == kF247CoilType ? "#" + name : name);
         } else {
             SetOperand(i + 1, text);

@@ -183,25 +183,6 @@ bool TesrinTransmitItemText(const CByteArray& code, std::size_t i, unsigned bcc,
     return true;
 }
 
-bool TesrinCdispItemText(const CByteArray& code, std::size_t a, std::string& text, int& extra)
-{
-    text.clear();
-    if (!Has(code, a, 3))
-        return false;
-    const unsigned number = (code[a + 1] << 8) | code[a + 2];
-    if ((code[a] & 0x0F) == 0x0E) {
-        text = PlcFormat("'%02X'", number);
-        return true;
-    }
-    if (!Has(code, a, 5))
-        return false;
-    const std::string letter = TesrinOperandLetter(code[a]);
-    const char* format = letter == "T" || letter == "C" ? "<%s%03u %c%u %02u>" : "<%s%04u %c%u %02u>";
-    text = PlcFormat(format, letter.c_str(), number, KindLetter(code[a + 4] >> 4), code[a + 4] & 0x0F, code[a + 3] & 0x1F);
-    extra += 2;
-    return true;
-}
-
 // ---- Instructions -----------------------------------------------------------------------------
 
 #include "elements/mnemonic.h"

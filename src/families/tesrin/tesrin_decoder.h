@@ -1,8 +1,8 @@
 #pragma once
 // Decoding Lumivex machine code back into operand texts: the operand words of the runtime calls,
-// the bit addresses of the contacts, the routine calls of the coils and the data items of TXD,
-// RXD and the character display. Every reader checks the bytes it needs against the code that
-// is really there and answers false, leaving the text empty, when they run past its end.
+// the bit addresses of the contacts, the routine calls of the coils and the data items of TXD and
+// RXD. Every reader checks the bytes it needs against the code that is really there and answers
+// false, leaving the text empty, when they run past its end.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -31,9 +31,6 @@ bool TesrinRoutineText(const CByteArray& code, std::size_t a, std::string& text)
 // A TXD or RXD data item at `i`; `bcc` is the instruction's block-check byte. `extra` grows by 2
 // for a data-register item, which takes four bytes instead of two.
 bool TesrinTransmitItemText(const CByteArray& code, std::size_t i, unsigned bcc, std::string& text, int& extra);
-
-// A character-display data item whose type byte is at `a`; `extra` grows by 2 for a register.
-bool TesrinCdispItemText(const CByteArray& code, std::size_t a, std::string& text, int& extra);
 
 // ---- Instructions -----------------------------------------------------------------------------
 

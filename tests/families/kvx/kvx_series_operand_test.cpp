@@ -1,6 +1,7 @@
 // The Kvx operand class: texts to encoded values and step bytes, the syntax messages, and encoded
 // values back to texts.
 #include "families/kvx/kvx_series_operand.h"
+#include "elements/kvx/kvx_operand_map.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,26 @@ TEST(KvxSeriesOperand, EveryRowOfTheMemoryMapAtBothEnds)
             EXPECT_EQ(CKvxSeriesOperand(encoded).GetText(), text) << encoded;
         }
     }
+}
+
+// The elements read an encoded operand back without the operand class: the same text for every
+// value of the map, each row's neighbours and values no row holds.
+TEST(KvxSeriesOperand, TheElementsReadBackOfAnEncodedValueIsTheOperandsText)
+{
+    const struct {
+        unsigned encoded;
+        const char* text;
+    } rows[] = {
+        {0, "I0000"}, {8, ""}, {10, "I0010"}, {38, ""}, {157, "I0157"}, {205, "Q0005"}, {400, "M0000"},
+        {800, "D0000"}, {946, "C046"}, {1001, "T001"}, {1100, "H0000"}, {1200, ""}, {1427, "R127"},
+        {2800, ""}, {3000, ""}, {16454, "F0070"}, {20207, "C255"}, {24671, "D3071"}, {24672, ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(KvxOperandTextOfEncoded(row.encoded), row.text) << row.encoded;
+    for (unsigned encoded = 0; encoded <= 25000; ++encoded)
+        ASSERT_EQ(KvxOperandTextOfEncoded(encoded), CKvxSeriesOperand(encoded).GetFormattedText()) << encoded;
+    for (unsigned encoded : {65535u, 0x7FFFFFFFu, 0xFFFFFFFFu})
+        EXPECT_EQ(KvxOperandTextOfEncoded(encoded), CKvxSeriesOperand(encoded).GetFormattedText()) << encoded;
 }
 
 TEST(KvxSeriesOperand, SpecialRelaysAndTypeKeys)

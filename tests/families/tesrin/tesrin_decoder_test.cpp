@@ -107,7 +107,7 @@ TEST(TesrinDecoder, CoilRoutines)
     }
 }
 
-TEST(TesrinDecoder, TransmitAndDisplayItems)
+TEST(TesrinDecoder, TransmitItems)
 {
     const struct {
         std::vector<uint8_t> bytes;
@@ -132,24 +132,6 @@ TEST(TesrinDecoder, TransmitAndDisplayItems)
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(extra, c.extra) << c.text;
     }
-
-    const struct {
-        std::vector<uint8_t> bytes;
-        std::string text;
-        int extra;
-    } display[] = {
-        {{0x0E, 0x00, 0x41}, "'41'", 0},
-        {{0x0A, 0x00, 0x64, 0x03, 0x24}, "<D0100 -4 03>", 2},
-        {{0x08, 0x00, 0x05, 0x21, 0x12}, "<T005 B2 01>", 2},
-    };
-    for (const auto& c : display) {
-        CByteArray code(c.bytes.begin(), c.bytes.end());
-        std::string text;
-        int extra = 0;
-        EXPECT_TRUE(TesrinCdispItemText(code, 0, text, extra));
-        EXPECT_EQ(text, c.text);
-        EXPECT_EQ(extra, c.extra) << c.text;
-    }
 }
 
 // A field cut by the end of the code is refused without reading past it.
@@ -165,7 +147,6 @@ TEST(TesrinDecoder, CutFieldsAreRefused)
     EXPECT_FALSE(TesrinRoutineText(CByteArray{0x00, 0xFD, 0x1E, 0x1B}, 0, text));
     EXPECT_FALSE(TesrinTransmitItemText(CByteArray{0x85, 0x12, 0x64}, 0, 0, text, extra));
     EXPECT_FALSE(TesrinTransmitItemText(CByteArray{0x10}, 0, 0, text, extra));
-    EXPECT_FALSE(TesrinCdispItemText(CByteArray{0x0A, 0x00, 0x64, 0x03}, 0, text, extra));
     EXPECT_EQ(text, "");
     EXPECT_EQ(extra, 0);
 }
