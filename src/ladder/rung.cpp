@@ -196,7 +196,7 @@ bool CRung::AddRungElement(std::unique_ptr<CRungElement> element)
 
 void CRung::AddRungElements(std::vector<std::unique_ptr<CRungElement>> elements)
 {
-    if (!PlacesOneByOne() && PlaceInOnePass(elements))
+    if (PlaceInOnePass(elements))
         return;
     for (auto& e : elements)
         AddRungElement(std::move(e));

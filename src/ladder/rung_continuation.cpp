@@ -95,7 +95,7 @@ bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor
 
     const int lastLine = std::max(static_cast<int>(copy->lines_), copy->GetExtent().height) - 1;
     copy->SortElements();
-    if (!PlacesOneByOne() && copy->AppendsInOrder()) {
+    if (copy->AppendsInOrder()) {
         if (!SplitInOrder(*copy, lastLine, width, cursor, stopIfTooTall))
             return false;
     } else {

@@ -112,7 +112,7 @@ void CRung::AppendRung(CRung* other)
     if (!other || other == this)
         return;
     const int offset = static_cast<int>(lines_);
-    if (!PlacesOneByOne() && AppendsBelow(*other, offset)) {
+    if (AppendsBelow(*other, offset)) {
         // The same grid as placing them one by one, last first, in one step each instead of a
         // search each. The first of the old order stays first, where the grid keeps its rail.
         std::vector<std::unique_ptr<CRungElement>> all = other->ReleaseAll();

@@ -19,8 +19,6 @@ using namespace grid_helpers;
 
 namespace {
 
-int placingOneByOne = 0;
-
 // Removes (and deletes) the elements whose flag is set, in one pass: deleting them one by one
 // moved the rest of a large rung once for each.
 void EraseFlagged(std::vector<std::unique_ptr<CRungElement>>& elements, const std::vector<bool>& drop)
@@ -128,9 +126,6 @@ bool InPointOrder(const std::vector<std::unique_ptr<CRungElement>>& elements)
 }
 
 } // namespace
-
-bool CRungElementList::PlacesOneByOne() { return placingOneByOne > 0; }
-void CRungElementList::CountOneByOne(int step) { placingOneByOne += step; }
 
 CRungElementList::CRungElementList(short rungIndex)
     : rungIndex_(rungIndex), errorList_(std::make_unique<CErrorList>())
@@ -831,7 +826,7 @@ void CRungElementList::InsertColumn(int column)
     // Where the right rail stands in the column, each line whose output ends at it keeps a line.
     // In grid order the outputs ending there are known before anything moves (each is left of
     // the rail, and what moves lies right of it); a search per line made a tall rung quadratic.
-    const bool ordered = !PlacesOneByOne() && InPointOrder(elements_);
+    const bool ordered = InPointOrder(elements_);
     std::unordered_set<std::uint64_t> outsAtColumn;
     if (ordered) {
         for (std::size_t i = 1; i < elements_.size(); ++i) {
@@ -870,12 +865,7 @@ void CRungElementList::InsertColumn(int column)
     // The cells go in last first, as one insert after the other; cells on lines of their own
     // (nearly always) go in in one pass over the grid.
     std::reverse(collected.begin(), collected.end());
-    if (!PlacesOneByOne()) {
-        InsertLineRuns(collected);
-        return;
-    }
-    for (const TLineRun& cell : collected)
-        InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(cell.fromX, cell.y)));
+    InsertLineRuns(collected);
 }
 
 void CRungElementList::DeleteColumn(int column)
@@ -956,7 +946,7 @@ int CRungElementList::InsertLine(TWinPoint point)
     bool lineEmpty = true;
     for (std::size_t i = 1; lineEmpty && i < elements_.size(); ++i)
         lineEmpty = elements_[i]->GetInPos(0).y != a;
-    if (!lineEmpty || PlacesOneByOne() || !InPointOrder(elements_)) {
+    if (!lineEmpty || !InPointOrder(elements_)) {
         for (auto& line : collected)
             InsertOrDelete(std::move(line));
         return max + 1;

@@ -164,9 +164,6 @@ public:
     void RemoveVerticalLinesInColumn(int column, int lines);
 
 protected:
-    // While raised, the commands that place many elements in one pass place them one by one
-    // instead, as the one pass stands for (the tests hold the one pass to it).
-    static bool PlacesOneByOne();
     // Steps of the connection building.
     bool IsConnectedAtTop(TWinPoint point) const;
     bool IsConnectedAtBottom(TWinPoint point) const;
@@ -188,9 +185,6 @@ private:
     // searches ask an index made from the list as it stands; an index made for a list of another
     // length is not asked.
     friend class TGridSearchScope;
-    // Raises and lowers the one-by-one placement.
-    friend class TRungPlacementProbe;
-    static void CountOneByOne(int step);
     const TGridIndex* Index() const;
 
     std::vector<std::unique_ptr<CRungElement>> elements_;

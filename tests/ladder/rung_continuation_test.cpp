@@ -13,7 +13,6 @@
 #include "platform/system/message_box.h"
 #include "rung_test_support.h"
 #include "support/scripted_message_boxes.h"
-#include "support/rung_placement_probe.h"
 
 using namespace rung_test;
 using ::testing::ElementsAre;
@@ -345,6 +344,121 @@ TSplitResult Split(std::unique_ptr<CRung> rung, int rail, TWinPoint cursor)
     return {Layout(*rung), rung->GetLadderLines(), rung->GetLadderColumns(), cursor, rung->EveryElementFitsTheGrid()};
 }
 
+// The commands that place many elements in one pass, by their definitions: element by element,
+// each through the insert the editor uses for one.
+
+// AppendRung: the other rung's elements from last to first, rails left out, each moved down by
+// `offset` (the lines this rung holds) and placed as one element is placed.
+void AppendOneByOne(CRung& rung, CRung& other, int offset)
+{
+    for (int i = other.GetItemsInContainer() - 1; i >= 1; --i) {
+        std::unique_ptr<CRungElement> element = other.Detach(i);
+        if (grid_helpers::IsRail(element->GetCoilType()))
+            continue;
+        grid_helpers::MoveElementBy(*element, 0, offset);
+        rung.AddRungElement(std::move(element));
+    }
+    other.Flush();
+    const TWinSize extent = rung.GetExtent();
+    rung.SetLadderLines(static_cast<unsigned short>(extent.height));
+    rung.SetLadderColumns(static_cast<unsigned short>(extent.width));
+}
+
+// The split into segments: each block of lines that no vertical line or multi-input element joins
+// to the next goes, element by element and last first, into a piece of its own, gets its
+// continuation lines at the rail and is appended below the pieces before it; then the rung gets
+// its rails and sizes and loses its blank lines. A rung no wider than the rail is not split.
+TSplitResult SplitOneByOne(std::unique_ptr<CRung> rung, int rail, TWinPoint cursor)
+{
+    const int width = std::max(rail, 6);
+    if (rung->GetExtent().width <= width)
+        return Split(std::move(rung), rail, cursor);
+    rung->MoveOutputToNextRPR();
+    std::unique_ptr<CRung> copy = rung->DuplicateRung();
+    copy->SortElements();
+    const int lastLine = std::max(static_cast<int>(copy->GetLadderLines()), copy->GetExtent().height) - 1;
+    rung->Flush();
+    int start = 0;
+    for (int j = 0; j <= lastLine; ++j) {
+        if (!copy->CheckNoVerticalLine(j))
+            continue;
+        auto piece = std::make_unique<CRung>(rung->GetRungParameters(), 0);
+        bool moved = false;
+        for (int i = copy->GetItemsInContainer() - 1; i >= 0; --i) {
+            if ((*copy)[i]->GetInPos(0).y < start || (*copy)[i]->GetInPos(0).y > j)
+                continue;
+            std::unique_ptr<CRungElement> element = copy->Detach(i);
+            grid_helpers::MoveElementBy(*element, 0, -start);
+            piece->AddRungElement(std::move(element));
+            moved = true;
+        }
+        if (moved) {
+            const TWinSize extent = piece->GetExtent();
+            piece->AddContinuationLines(extent.width, extent.height, width, &cursor);
+            // Nothing stacked yet: the first piece starts on the first line.
+            AppendOneByOne(*rung, *piece, rung->IsEmpty() ? 0 : rung->GetLadderLines());
+        }
+        start = j + 1;
+    }
+    TWinSize extent = rung->GetExtent();
+    const int height = extent.height == 0 ? 1 : extent.height;
+    rung->SortElements();
+    rung->AddPowerRails(width, height);
+    rung->SetLadderColumns(static_cast<unsigned short>(width));
+    rung->SetLadderLines(static_cast<unsigned short>(std::max(rung->GetExtent().height, 1)));
+    rung->DeleteBlankLines();
+    extent = rung->GetExtent();
+    rung->SetLadderLines(static_cast<unsigned short>(extent.height));
+    rung->SetLadderColumns(static_cast<unsigned short>(extent.width));
+    return {Layout(*rung), rung->GetLadderLines(), rung->GetLadderColumns(), cursor, rung->EveryElementFitsTheGrid()};
+}
+
+// Insert Line: the command's moves, then each vertical line that ended on the new line's place
+// carried across it by a line of its own, one insert each. The moves are the command's own, made
+// with those vertical lines taken out (so that it has nothing to carry) and put back after.
+void AddRowOneByOne(CRung& rung, TWinPoint at)
+{
+    std::vector<std::pair<int, std::unique_ptr<CRungElement>>> ending; // last first
+    for (int i = rung.GetItemsInContainer() - 1; i >= 1; --i) {
+        if (rung[i]->GetCoilType() == grid_helpers::kVerticalLine && rung[i]->GetOutPos().y == at.y)
+            ending.emplace_back(i, rung.Detach(i));
+    }
+    rung.AddRow(at);
+    std::vector<int> carried;
+    for (auto line = ending.rbegin(); line != ending.rend(); ++line) {
+        carried.push_back(line->second->GetInPos(0).x);
+        rung.AddAt(std::move(line->second), line->first);
+    }
+    for (int x : carried)
+        rung.InsertOrDelete(std::make_unique<CVerticalLine>(TWinPoint(x, at.y)));
+}
+
+// Insert Column: what stands from the column on moves one column right (a vertical line in the
+// column stays), and a one-cell line goes into each input of what stood in the column and, where
+// the right rail stood in it, on each line whose output ends there: one insert each, last first.
+void InsertColumnOneByOne(CRung& rung, int column)
+{
+    std::vector<TWinPoint> cells;
+    for (int i = 1; i < rung.GetItemsInContainer(); ++i) {
+        CRungElement& e = *rung[i];
+        const TWinPoint in = e.GetInPos(0);
+        if (in.x < column || (in.x == column && e.GetCoilType() == grid_helpers::kVerticalLine))
+            continue;
+        if (in.x == column && e.GetCoilType() == grid_helpers::kRightRail) {
+            for (int y = in.y; y < e.GetOutPos().y; ++y) {
+                if (rung.FindIndexByOutPos(TWinPoint(column, y)) >= 0)
+                    cells.emplace_back(column, y);
+            }
+        } else if (in.x == column) {
+            for (int k = 0; k < e.nInputs(); ++k)
+                cells.push_back(e.GetInPos(static_cast<uint8_t>(k)));
+        }
+        grid_helpers::MoveElementBy(e, 1, 0);
+    }
+    for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell)
+        rung.InsertOrDelete(std::make_unique<CHorizontalLine>(*cell));
+}
+
 } // namespace
 
 TEST_F(ContinuationTest, SplittingInOrderGivesWhatPlacingOneByOneGives)
@@ -359,11 +473,8 @@ TEST_F(ContinuationTest, SplittingInOrderGivesWhatPlacingOneByOneGives)
             SCOPED_TRACE((appended ? "appended, seed " : "placed, seed ") + std::to_string(seed));
             const TWinPoint cursor(static_cast<int>(seed) % columns, static_cast<int>(seed) % lines);
             const TSplitResult fast = Split(RandomRung(parameters, seed, lines, columns, appended), rail, cursor);
-            TSplitResult reference;
-            {
-                const TPlaceOneByOne oneByOne;
-                reference = Split(RandomRung(parameters, seed, lines, columns, appended), rail, cursor);
-            }
+            const TSplitResult reference =
+                SplitOneByOne(RandomRung(parameters, seed, lines, columns, appended), rail, cursor);
             EXPECT_EQ(fast.layout, reference.layout);
             EXPECT_EQ(fast.lines, reference.lines);
             EXPECT_EQ(fast.columns, reference.columns);
@@ -380,8 +491,8 @@ TEST_F(ContinuationTest, SplittingInOrderGivesWhatPlacingOneByOneGives)
 TEST_F(ContinuationTest, LineColumnAndPasteCommandsGiveWhatInsertingOneByOneGives)
 {
     const CRung::TQuietGrowth quiet;
-    enum { kInsertLine, kInsertColumn, kPaste };
-    auto apply = [&](int command, unsigned seed, int lines, int columns, bool appended) {
+    enum { kInsertLine, kInsertColumn, kInsertColumnAtRail, kPaste };
+    auto apply = [&](int command, unsigned seed, int lines, int columns, bool appended, bool oneByOne) {
         std::unique_ptr<CRung> rung = RandomRung(parameters, seed, lines, columns, appended);
         // Half the grids without counters: their further inputs make the one-pass paste step aside.
         const bool counters = seed % 2 == 0;
@@ -389,9 +500,17 @@ TEST_F(ContinuationTest, LineColumnAndPasteCommandsGiveWhatInsertingOneByOneGive
             rung->DetachWhere([](const CRungElement& e) { return e.nInputs() > 1; });
         const TWinPoint at(static_cast<int>(seed * 3) % columns, static_cast<int>(seed * 5) % lines);
         if (command == kInsertLine) {
-            rung->AddRow(at);
-        } else if (command == kInsertColumn) {
-            rung->InsertColumn(at.x);
+            if (oneByOne)
+                AddRowOneByOne(*rung, at);
+            else
+                rung->AddRow(at);
+        } else if (command == kInsertColumn || command == kInsertColumnAtRail) {
+            // At the rail's column, each line whose output ends at the rail keeps a line there.
+            const int column = command == kInsertColumn ? at.x : rung->GetLadderColumns();
+            if (oneByOne)
+                InsertColumnOneByOne(*rung, column);
+            else
+                rung->InsertColumn(column);
         } else {
             // Elements pasted in a random order over the grid, some where elements stand, some
             // below its last line (the rung grows), some vertical lines on the left rail's column
@@ -416,7 +535,12 @@ TEST_F(ContinuationTest, LineColumnAndPasteCommandsGiveWhatInsertingOneByOneGive
                     const TWinPoint p = a->GetInPos(0), q = b->GetInPos(0);
                     return p.y < q.y || (p.y == q.y && p.x < q.x);
                 });
-            rung->AddRungElements(std::move(pasted));
+            if (oneByOne) {
+                for (auto& element : pasted)
+                    rung->AddRungElement(std::move(element));
+            } else {
+                rung->AddRungElements(std::move(pasted));
+            }
         }
         return std::make_tuple(Layout(*rung), rung->GetLadderLines(), rung->GetLadderColumns(),
                                rung->GetActualRungLines());
@@ -425,12 +549,11 @@ TEST_F(ContinuationTest, LineColumnAndPasteCommandsGiveWhatInsertingOneByOneGive
         for (unsigned seed = 1; seed <= 80; ++seed) {
             const int lines = 1 + static_cast<int>(seed % 9);
             const int columns = 4 + static_cast<int>(seed * 7 % 13);
-            for (int command : {kInsertLine, kInsertColumn, kPaste}) {
+            for (int command : {kInsertLine, kInsertColumn, kInsertColumnAtRail, kPaste}) {
                 SCOPED_TRACE((appended ? "appended, seed " : "placed, seed ") + std::to_string(seed) + ", command " +
                              std::to_string(command));
-                const auto fast = apply(command, seed, lines, columns, appended);
-                const TPlaceOneByOne oneByOne;
-                EXPECT_EQ(fast, apply(command, seed, lines, columns, appended));
+                EXPECT_EQ(apply(command, seed, lines, columns, appended, false),
+                          apply(command, seed, lines, columns, appended, true));
             }
         }
     }
@@ -441,7 +564,7 @@ TEST_F(ContinuationTest, LineColumnAndPasteCommandsGiveWhatInsertingOneByOneGive
 // lines that its own vertical lines join count as they come.
 TEST_F(ContinuationTest, APasteGrowingATallRungWarnsAsPlacingOneByOneDoes)
 {
-    auto paste = [&](int joined) {
+    auto paste = [&](int joined, bool oneByOne) {
         auto rung = std::make_unique<CRung>(&parameters, 0);
         {
             const CRung::TQuietGrowth quiet;
@@ -461,7 +584,12 @@ TEST_F(ContinuationTest, APasteGrowingATallRungWarnsAsPlacingOneByOneDoes)
         for (int i = 0; i < 20; ++i)
             boxes.Answer(mrOk);
         boxes.ClearLog();
-        rung->AddRungElements(std::move(pasted));
+        if (oneByOne) {
+            for (auto& element : pasted)
+                rung->AddRungElement(std::move(element));
+        } else {
+            rung->AddRungElements(std::move(pasted));
+        }
         const std::size_t shown = boxes.Count();
         for (const auto& box : boxes.Log())
             EXPECT_EQ(box.text, "The rung exceeds 50 lines.\nEditing more lines may cause crashing.\nSplit the rung.");
@@ -470,14 +598,13 @@ TEST_F(ContinuationTest, APasteGrowingATallRungWarnsAsPlacingOneByOneDoes)
         boxes.ClearLog();
         return std::make_tuple(shown, Layout(*rung), rung->GetLadderLines());
     };
-    for (int joined : {0, 48, 51}) {
+    for (int joined : {0, 48, 49, 51}) { // 49: the joined lines reach fifty exactly
         SCOPED_TRACE("lines joined: " + std::to_string(joined));
-        const auto fast = paste(joined);
+        const auto fast = paste(joined, false);
         if (joined > 50) {
             EXPECT_GT(std::get<0>(fast), 0u);
         }
-        const TPlaceOneByOne oneByOne;
-        EXPECT_EQ(fast, paste(joined));
+        EXPECT_EQ(fast, paste(joined, true));
     }
 }
 
