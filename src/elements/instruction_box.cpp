@@ -1,5 +1,6 @@
 #include "elements/instruction_box.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -40,7 +41,8 @@ std::string MonitorValueText(CRungElement::DATATYPE type, uint32_t value)
     char text[32];
     switch (type) {
     case CRungElement::dtInteger:
-        std::snprintf(text, sizeof text, "%05d", static_cast<int>(value));
+        // A signed word: read as sixteen bits, so its sign is bit 15.
+        std::snprintf(text, sizeof text, "%05d", static_cast<int>(static_cast<int16_t>(value & 0xFFFF)));
         break;
     case CRungElement::dtDoubleWord:
         std::snprintf(text, sizeof text, "%05lu", static_cast<unsigned long>(value));

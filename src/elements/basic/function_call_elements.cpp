@@ -77,6 +77,8 @@ int CFun147::GetOperandMonitorKind(int index) const
     return 3;
 }
 
+int CFun147::GetRawMonitorType(int n) const { return GetOperandMonitorKind(n); }
+
 void CFun147::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*, CRungParameters* parameters) const
 {
     const double s = ScaleOf(canvas);

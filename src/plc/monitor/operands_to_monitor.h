@@ -82,3 +82,5 @@ private:
 
 // Entry unit of a timer/counter read.
 inline constexpr unsigned char kTimerCounterUnit = 6;
+// Entry unit of a double-word read.
+inline constexpr unsigned char kDoubleWordUnit = 11;
