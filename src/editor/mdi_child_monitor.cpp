@@ -29,6 +29,7 @@ bool IsTimerOrCounter(int coilType)
 // The values a timer read leaves in a timer or counter: current value, status, preset type,
 // preset and the element's own type.
 constexpr int kPresetValue = 3;
+constexpr int kTimerValues = 5;
 
 constexpr int kWordMonitor = 3;
 constexpr int kDoubleWordMonitor = 11;
@@ -144,6 +145,25 @@ void TMDIChild::SetMonitorItemValues(int key, unsigned currentValue, bool status
     } else {
         element->SetCurrentValue(operand, currentValue);
     }
+}
+
+void TMDIChild::SetMonitorItemRefused(int key)
+{
+    int operand = 0;
+    CRungElement* element = MonitoredElement(key, operand);
+    if (!element)
+        return;
+    if (!IsTimerOrCounter(element->GetCoilType())) {
+        element->SetCurrentValueRefused(operand);
+        return;
+    }
+    // The timer read gives all five values of the element; its preset register only the preset.
+    if (operand == 1) {
+        element->SetCurrentValueRefused(kPresetValue);
+        return;
+    }
+    for (int n = 0; n < kTimerValues; ++n)
+        element->SetCurrentValueRefused(n);
 }
 
 void TMDIChild::RefreshMonitorView()

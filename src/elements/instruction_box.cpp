@@ -196,7 +196,9 @@ void DrawMonitorValues(const CRungElement& element, TCanvas* canvas, TCanvas* mo
             continue;
         if (element.GetMonitorType(i, symbols) == 0)
             continue;
-        std::string text = MonitorValueText(element.GetDataType(), element.GetCurrentValue(i));
+        const std::string text = element.IsCurrentValueRefused(i)
+                                     ? kRefusedValueText
+                                     : MonitorValueText(element.GetDataType(), element.GetCurrentValue(i));
         int c = i;
         int k = 0;
         if (fixed && R >= 2 && i + column >= R) {

@@ -19,7 +19,9 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "plc/link/plc_network.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
@@ -338,6 +340,8 @@ std::string StateShown(const TRecordingDevice& shown, TMDIChild& w, int rungInde
             continue;
         if (op.brush.Color() == clRed)
             state = "ON";
+        else if (op.brush.Color() == clGray)   // a state the PLC refused to give
+            state = "NG";
         else if (op.brush.Color() == clWindow || op.brush.Color() == clWhite)   // the window colour, as painted
             state = "OFF";
     }
@@ -400,6 +404,70 @@ TEST_F(MonitorValuesShown, TheCellUnderTheCursorShowsThePlcsStateOnAndOff)
                     << (underCursor ? "under the cursor" : "away from the cursor");
             }
         }
+    }
+}
+
+// A PLC that refuses one kind of read (NG 6) and answers everything else: each refusal is counted
+// and shown where the refused values are drawn, while the other reads and the PLC's status go on
+// as before; once the PLC answers again, the values come back.
+TEST_F(MonitorValuesShown, ARefusedReadIsShownAndCountedAndTheOtherReadsGoOn)
+{
+    TMDIChild& w = Open("Dravon");
+    Program(*w.GetLadder(), {{{1001, {"I0003"}}, {1052, {"", "D0000", "D0010"}}},
+                             {{1001, {"I0001"}}, {1019, {"T000", "50"}}}});
+    TNorvetPlcSim& sim = *plc->Norvet();
+    sim.SetBit('X', 3, true);
+    sim.SetWord('D', 0, 11);
+    sim.SetWord('D', 10, 22);
+    sim.SetWord('t', 0, 37);
+    StartMonitoring(w);
+    if (HasFatalFailure())
+        return;
+    CPlcNetwork& network = *frame->GetPortNetwork(0);
+    auto panel = [&w](int index) { return w.StatusBar->Panels(index).Text(); };
+    const TWinPoint contact(0, 0), timer(1, 0);
+
+    struct TCase {
+        const char* refused;   // the command the PLC refuses
+        bool registers, timerValues, inputs;
+        int readsRefused;      // in each turn of the timer
+    };
+    const TCase cases[] = {
+        {"0R_", false, true, false, 1},   // the timer's values
+        {"0RD", true, false, false, 2},   // the data registers, two of them
+        {"0RX", false, false, true, 1},   // the inputs' word
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.refused);
+        sim.RefuseRequests(c.refused, '6');
+        for (int turn = 1; turn <= 3; ++turn) {
+            SCOPED_TRACE(turn);
+            const long before = network.GetErrorCount(0);
+            Ticks(1);
+            EXPECT_EQ(network.GetErrorCount(0), before + c.readsRefused) << "each refusal counted";
+            EXPECT_EQ(panel(TMDIChild::spComErrorCount), FormatText("%05ld", network.GetErrorCount(0)));
+            EXPECT_EQ(panel(TMDIChild::spRunStop), "RUN");
+            EXPECT_EQ(screen->ShowsText("00011"), !c.registers);
+            EXPECT_EQ(screen->ShowsText("00022"), !c.registers);
+            EXPECT_EQ(screen->ShowsText("0037"), !c.timerValues);
+            EXPECT_EQ(screen->ShowsText("NG"), c.registers || c.timerValues);
+            EXPECT_EQ(StateShown(screen->Shown(), w, 1, timer), c.timerValues ? "NG" : "OFF");
+            EXPECT_EQ(StateShown(screen->Shown(), w, 0, contact), c.inputs ? "NG" : "ON");
+        }
+        // A value that changes while others are refused is shown at once.
+        sim.SetWord('D', 0, 12);
+        Ticks(1);
+        EXPECT_EQ(screen->ShowsText("00012"), !c.registers);
+        sim.SetWord('D', 0, 11);
+
+        sim.RefuseRequests("", '0');
+        Ticks(1);
+        EXPECT_TRUE(screen->ShowsText("00011"));
+        EXPECT_TRUE(screen->ShowsText("00022"));
+        EXPECT_TRUE(screen->ShowsText("0037"));
+        EXPECT_FALSE(screen->ShowsText("NG"));
+        EXPECT_EQ(StateShown(screen->Shown(), w, 1, timer), "OFF");
+        EXPECT_EQ(StateShown(screen->Shown(), w, 0, contact), "ON");
     }
 }
 
