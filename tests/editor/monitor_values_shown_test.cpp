@@ -244,9 +244,15 @@ const std::vector<TFamilyCase>& FamilyCases()
         {"Lumivex",
          {{{1001, {"I0000"}}, {1052, {"", "D0000", "D0010"}}},
           {{1001, {"I0001"}}, {1019, {"T000", "50"}}},
-          {{1001, {"I0002"}}, {1023, {"C000", "10"}}}},
+          {{1001, {"I0002"}}, {1023, {"C000", "10"}}},
+          {{1001, {"I0004"}}, {1052, {"", "D0030", "D0040"}, CRungElement::dtDoubleWord}}},
          {Word("MOV(W) S1", 0), Word("MOV(W) D1", 10), Current("TIM current value", 't'),
-          Current("CNT current value", 'c')}},
+          Current("CNT current value", 'c'),
+          {"MOV(D) S1", [](TFamilyPlc& p, unsigned v) {
+               NorvetWord(p, 'D', 30, (v * 1000) >> 16);
+               NorvetWord(p, 'D', 31, (v * 1000) & 0xFFFF);
+           },
+           [](unsigned v) { return Digits("%05lu", v * 1000L); }}}},
         {"Dravon",
          {{{1001, {"I0003"}}, {1052, {"", "D0000", "D0010"}}},
           {{1001, {"I0001"}}, {1019, {"T000", "50"}}},
@@ -330,7 +336,9 @@ std::string StateShown(const TRecordingDevice& shown, TMDIChild& w, int rungInde
     const int top = static_cast<int>(rung.GetStartPixel() + OffsetToLadderArea(rung) + cell.y * p.GetLadderLineHeight());
     const CRungElement* element = ElementAt(*w.GetLadder(), rungIndex, cell);
     const int lines = element ? element->Size().height : 1;
-    const TRect area(left - 1, top, left + p.GetCoilWidth() + 1, top + lines * p.GetLadderLineHeight());
+    const int columns = element ? element->Size().width : 1;
+    const TRect area(left - 1, top, left + columns * (p.GetCoilWidth() + p.GetLineWidth()) + 1,
+                     top + lines * p.GetLadderLineHeight());
     std::string state = "none";
     for (const TCanvasOp& op : shown.Ops()) {
         const bool fill = op.kind == TCanvasOpKind::Rectangle || op.kind == TCanvasOpKind::Ellipse ||
@@ -404,6 +412,25 @@ TEST_F(MonitorValuesShown, TheCellUnderTheCursorShowsThePlcsStateOnAndOff)
                     << (underCursor ? "under the cursor" : "away from the cursor");
             }
         }
+    }
+}
+
+// The Kvx line's own state drawings: a contact, and the 10-ms timer box filled while its output
+// (operand 3) is on.
+TEST_F(MonitorValuesShown, KvxStatesFollowThePlc)
+{
+    TMDIChild& w = Open("Jorvan (QXC)");
+    Program(*w.GetLadder(), {{{1001, {"I0000"}}, {1203, {"", "D0000", "D0010", "M0100"}}}});
+    TKvxPlcSim& sim = *plc->Kvx();
+    StartMonitoring(w);
+    if (HasFatalFailure())
+        return;
+    for (const bool on : {true, false, true}) {
+        sim.SetBit('I', 0, on);
+        sim.SetBit('M', 100, on);
+        Ticks(2);
+        EXPECT_EQ(StateShown(screen->Shown(), w, 0, TWinPoint(0, 0)), on ? "ON" : "OFF");
+        EXPECT_EQ(StateShown(screen->Shown(), w, 0, TWinPoint(1, 0)), on ? "ON" : "OFF") << "T10MS";
     }
 }
 
