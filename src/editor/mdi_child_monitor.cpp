@@ -35,11 +35,13 @@ constexpr int kWordMonitor = 3;
 constexpr int kDoubleWordMonitor = 11;
 
 // A register of a double-word or long box holds the upper and lower half of one value: read as
-// one double word, or the box would show half of it.
+// one double word, or the box would show half of it. (An indirect operand shows the register that
+// holds the address, a word.)
 int MonitorUnitOf(const CRungElement& element, int type, const std::string& allocation)
 {
     const auto dataType = element.GetDataType();
-    if (type != kWordMonitor || (dataType != CRungElement::dtDoubleWord && dataType != CRungElement::dtLong))
+    if (type != kWordMonitor || (dataType != CRungElement::dtDoubleWord && dataType != CRungElement::dtLong) ||
+        allocation.empty() || allocation[0] == '#')
         return type;
     const unsigned char operandType = COperand(allocation).GetOperandType();
     return operandType == OperandType::DataRegister || operandType == OperandType::LinkWord ? kDoubleWordMonitor
