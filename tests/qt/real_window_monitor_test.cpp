@@ -188,6 +188,20 @@ TEST_F(QtRealWindowMonitoredLadder, TheScreenFollowsThePlcOnTheMonitorTimerAlone
     }
     EXPECT_EQ(OnScreen(), Drawn());
 
+    // Reads the PLC refuses (the registers, the inputs) show as refused on the screen at once.
+    const QImage answered = OnScreen();
+    sim.RefuseRequests("0RD", '6');
+    Tick();
+    sim.RefuseRequests("0RX", '6');
+    Tick();
+    EXPECT_NE(OnScreen(), answered);
+    EXPECT_EQ(OnScreen(), Drawn());
+    EXPECT_EQ(OnScreen().pixelColor(SymbolMiddle(1, TWinPoint(0, 0))), QColor(128, 128, 128)) << "the refused input is not grey";
+    SaveScreenshot(Window(frame), "monitored_dravon_window_refused");
+    sim.RefuseRequests("", '0');
+    Tick();
+    EXPECT_EQ(OnScreen(), answered);
+
     ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"}));
     Settle();
     EXPECT_FALSE(frame->IsAnyPortMonitoring());

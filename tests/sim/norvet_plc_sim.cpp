@@ -365,8 +365,10 @@ std::string TNorvetPlcSim::OnFrame(const std::string& frame)
 void TNorvetPlcSim::RefuseRequests(const std::string& text, char ngDigit)
 {
     std::lock_guard lock(mutex_);
-    refusedText_ = text;
-    refusedDigit_ = ngDigit;
+    if (text.empty())
+        refused_.clear();
+    else
+        refused_.emplace_back(text, ngDigit);
 }
 
 std::string TNorvetPlcSim::OnCommand(const std::string& device, const std::string& text)
@@ -378,8 +380,9 @@ std::string TNorvetPlcSim::OnCommand(const std::string& device, const std::strin
 
     {
         std::lock_guard lock(mutex_);
-        if (!refusedText_.empty() && text.rfind(refusedText_, 0) == 0)
-            return NorvetFrame(kNorvetAck, device, std::string("20") + refusedDigit_);
+        for (const auto& [refusedText, digit] : refused_)
+            if (text.rfind(refusedText, 0) == 0)
+                return NorvetFrame(kNorvetAck, device, std::string("20") + digit);
     }
 
     if (Family() == TSimFamily::kDravon) {

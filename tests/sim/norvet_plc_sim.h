@@ -79,7 +79,8 @@ public:
 
     void Inject(const TNorvetSimFault& fault) { faults_.Add(fault); }
     // Every request whose command text (after the device number) begins with `text` is answered
-    // with an NG reply of that digit, for as long as it is set; an empty text refuses nothing.
+    // with an NG reply of that digit from now on, besides those refused before; an empty text
+    // refuses nothing any more.
     void RefuseRequests(const std::string& text, char ngDigit);
     void ClearFaults() { faults_.Clear(); }
     // Drops what has come in and not been answered, and any transfer under way (between the
@@ -191,8 +192,7 @@ private:
     mutable std::mutex mutex_;
     int deviceNumber_ = 0;
     std::vector<int> furtherDevices_;
-    std::string refusedText_;
-    char refusedDigit_ = '0';
+    std::vector<std::pair<std::string, char>> refused_;   // command text, NG digit
     TSimFamily family_ = TSimFamily::kNorvet;
     int lumivexType_ = 0;
     std::map<char, std::vector<bool>> bits_;
