@@ -137,6 +137,7 @@ public:
     void SetMonitorItemValue(int key, int value) override;
     void SetMonitorItemValues(int key, unsigned currentValue, bool status, int value2, unsigned value3,
                               int value4) override;
+    void SetMonitorItemRefused(int key) override;
     void RefreshMonitorView() override;
     void UpdateMonitorStatusPanels() override;
 

@@ -543,7 +543,6 @@ IPlcWindow* CKvxSeriesPlc::CreatePLCStatusDialog(TForm* owner)
     if (!window)
         return nullptr;
     SetPLCStatusDialog(window);
-    GetMainWindowServices().BeginOnlineDialog();
     return window;
 }
 

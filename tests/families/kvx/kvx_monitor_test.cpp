@@ -170,7 +170,6 @@ TEST_F(KvxMonitor, TheStatusWindowShowsOnlyTheFieldsThatChanged)
 
     EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), &dialogs.window);
     EXPECT_EQ(dialogs.opened, (Log {"0/12"}));
-    EXPECT_EQ(services.OnlineDialogCount(), 1);
     EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), &dialogs.window);   // the open one comes to the front
     EXPECT_EQ(Take(dialogs.window.log), (Log {"focus"}));
     EXPECT_EQ(dialogs.opened.size(), 1u);
@@ -274,7 +273,6 @@ TEST_F(KvxMonitor, WithoutTheDialogLayerNothingOpens)
     IKvxDialogs* installed = &GetKvxDialogs();
     SetKvxDialogs(nullptr);
     EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), nullptr);
-    EXPECT_EQ(services.OnlineDialogCount(), 0);
     plc.ExcutePLCErrorDialog(nullptr);   // the plain seam opens nothing
     SetKvxDialogs(installed);
 }
