@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -543,7 +544,7 @@ bool CLadder::CheckDiskStatus(const std::string& path)
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     if (access(folder.c_str(), W_OK | X_OK) == 0)
         return true;
-    MessageBox(FormatText(Text(ltErrorWritingFile), path), Text(ltErrorMessageCaption), mbOK, miError);
+    MessageBox(WriteFailureText(path, errno), Text(ltErrorMessageCaption), mbOK, miError);
     return false;
 }
 

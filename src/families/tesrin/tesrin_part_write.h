@@ -29,9 +29,10 @@ struct TPartWriteRequest {
 // address table, 0x20 when program bytes are included.
 unsigned char PartWriteBlockFlags(const TPartWriteRequest& request);
 
-// Reads the blocks to send from the code file, in the order the PLC takes them. False, with the
-// data left empty, when the file cannot be read or is too short for what the request selects.
-bool ReadPartWriteData(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
+// Takes the blocks to send from the code (the code the document holds, just rebuilt), in the
+// order the PLC takes them. False, with the data left empty, when the code is too short for what
+// the request selects.
+bool ReadPartWriteData(const CByteArray& code, unsigned char extensionType, const TPartWriteRequest& request,
                        CByteArray& data);
 
 // Whether the PLC writes part of its program while it runs: every Lumivex model but the smallest.

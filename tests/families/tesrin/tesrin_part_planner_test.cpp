@@ -35,7 +35,7 @@ public:
         ++runs;
         request = r;
         CByteArray data;
-        if (!ReadPartWriteData(ladder->GetFilenameCode(), plc->GetPLCExtensionType(), r, data))
+        if (!ReadPartWriteData(ladder->Code().bytes, plc->GetPLCExtensionType(), r, data))
             return 0;
         return plc->ProgramPartDownload(r.mode, r.offset, r.size, r.firstAddress, r.secondAddress, r.length,
                                         PartWriteBlockFlags(r), &data, nullptr)
