@@ -653,7 +653,7 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
 {
     // A pair read between the two renames of another copy's save is read again once that save
     // is over; only a pair that stays cut apart is a stopped save's.
-    constexpr int kReadings = 4;
+    constexpr int kReadings = 8;
     for (int reading = 1;; ++reading) {
         bool retry = false;
         const bool read = ReadVarnoltPair(name, reading < kReadings, retry);
