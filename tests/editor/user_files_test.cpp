@@ -673,6 +673,69 @@ TEST_F(UserFiles, ACaseVariantOfAnotherProgramsNameReadsAndWritesOnlyItsOwnFiles
     }
 }
 
+// A ladder file opened by a symbolic link (to the file, or to its folder) is one program with the
+// file the link leads to: its tags are shown, and Ctrl+S, Ctrl+M and a listing write the ladder,
+// symbol, code and listing files beside that file, under its name; the links stay links, nothing
+// lands beside them, and the file opened by its own name afterwards is whole, with its tags.
+TEST_F(UserFiles, ALinkedLadderFileKeepsEveryCompanionBesideTheFileItLeadsTo)
+{
+    namespace fs = std::filesystem;
+    StartWith("Norvet");
+    const std::string real = folder.File("real");
+    ASSERT_TRUE(fs::create_directory(real));
+    MakeProgram(*Child(0), 3);
+    Child(0)->GetLadder()->SetFilename(real + "/y.ldr");
+    Child(0)->GetLadder()->GetSymbolTable()->Add("YTAG", "the tag of y", "I0000");
+    ASSERT_TRUE(Child(0)->SaveLadder());
+    CloseWithoutSaving(*Child(0));
+    const std::string links = folder.File("links");
+    ASSERT_TRUE(fs::create_directory(links));
+    fs::create_symlink(real + "/y.LDR", links + "/x.LDR");
+    fs::create_directory_symlink(real, folder.File("linked"));
+
+    const struct {
+        const char* what;
+        std::string opened;
+    } cases[] = {{"a link to the ladder file", links + "/x.LDR"}, {"a link to its folder", folder.File("linked/y.LDR")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto realBefore = FolderContents(real);
+        TMDIChild& w = ShownAfterOpen(c.opened);
+        ASSERT_NE(w.GetLadder()->GetSymbolTable()->Find("YTAG"), nullptr);
+        w.GetLadder()->GetSymbolTable()->Add("MORE", "a tag added through the link", "I0001");
+        w.GetLadder()->SetDirty(true);
+        boxes.ClearLog();
+        TUserInput::Key(w, 'S', ssCtrl);
+        EXPECT_FALSE(w.GetLadder()->IsDirty());
+        boxes.Answer(mrOk);   // "Code file created."
+        TUserInput::Key(w, 'M', ssCtrl);
+        ClickMenu(w, "File1", "MenuListCrossReference");
+        ASSERT_EQ(boxes.Count(), 1u) << boxes.Last().text;
+        auto realAfter = FolderContents(real);
+        for (const char* name : {"y.LDR", "y.SYM"})
+            EXPECT_NE(realAfter[name], realBefore.count(name) ? realBefore.at(name) : std::string()) << name;
+        for (const char* name : {"y.COD", "y.XRF"})
+            EXPECT_EQ(realAfter.count(name), 1u) << name;
+        // Nothing beside the links, which stay links.
+        EXPECT_EQ(FolderContents(links).size(), 1u);
+        EXPECT_TRUE(fs::is_symlink(links + "/x.LDR"));
+        EXPECT_TRUE(fs::is_symlink(folder.File("linked")));
+        CloseWithoutSaving(w);
+
+        // Opened by its own name: the pair is one save's, with both tags.
+        boxes.ClearLog();
+        TMDIChild& own = ShownAfterOpen(real + "/y.LDR");
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_NE(own.GetLadder()->GetSymbolTable()->Find("YTAG"), nullptr);
+        EXPECT_NE(own.GetLadder()->GetSymbolTable()->Find("MORE"), nullptr);
+        own.GetLadder()->GetSymbolTable()->Delete("MORE");
+        ASSERT_TRUE(own.SaveLadder());
+        CloseWithoutSaving(own);
+        for (const char* name : {"y.COD", "y.XRF"})
+            fs::remove(real + "/" + name);
+    }
+}
+
 // Ctrl+Z of a paste takes back the tags the paste brought along (and the comment it gave a tag of
 // this program), so the next save writes the tags as they were before it.
 TEST_F(UserFiles, UndoOfAPasteTakesItsTagsBack)
