@@ -271,6 +271,32 @@ TEST_F(UserFiles, DecodedAndImportedProgramsSaveFirstThroughSaveAs)
     }
 }
 
+// Saved once under the name Save As offers, a decoded program has a ladder file of its own: the
+// next Ctrl+S writes it in place, without the dialog.
+TEST_F(UserFiles, SavedUnderTheNameOfferedADecodedProgramHasAFileOfItsOwn)
+{
+    StartWith("Norvet");
+    MakeProgram(*Child(0), 2);
+    ASSERT_TRUE(Child(0)->ConvertLadderToCode(true, false));
+    CloseWithoutSaving(*Child(0));
+    TMDIChild& opened = OpenThroughMenu(folder.File("plant.COD"));
+    opened.GetLadder()->SetDirty(true);
+    Recorder().AnswerDialog(TDialogKind::Save, [](TCommonDialog&) { return true; });
+    TUserInput::Key(opened, 'S', ssCtrl);
+    EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
+    EXPECT_FALSE(opened.GetLadder()->IsDirty());
+    ASSERT_TRUE(std::filesystem::exists(folder.File("plant.LDR")));
+    const std::size_t dialogs = Recorder().DialogLog().size();
+    Edit(opened);
+    const std::string saved = UserFilesBytes(folder.File("plant.LDR"));
+    boxes.ClearLog();
+    TUserInput::Key(opened, 'S', ssCtrl);
+    EXPECT_EQ(Recorder().DialogLog().size(), dialogs);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_FALSE(opened.GetLadder()->IsDirty());
+    EXPECT_NE(UserFilesBytes(folder.File("plant.LDR")), saved);
+}
+
 TEST_F(UserFiles, NewProgramsTakeNamesNoOtherProgramUsesAndAreNamedBeforeConverting)
 {
     const TUserFilesWorkingFolder here(folder.File(""));
@@ -502,6 +528,17 @@ TEST_F(UserFiles, AFileOpenInAWindowIsShownAgainAndItsSaveNoticesAnotherPrograms
         TUserInput::Key(plant, 'S', ssCtrl);
         EXPECT_EQ(boxes.Count(), 0u);
         EXPECT_FALSE(plant.GetLadder()->IsDirty());
+    }
+    // A file deleted outside has no contents to lose: Ctrl+S asks nothing and writes it again.
+    for (const std::string deleted : {"plant.SYM", "plant.LDR"}) {
+        SCOPED_TRACE(deleted);
+        std::filesystem::remove(folder.File(deleted));
+        Edit(plant);
+        boxes.ClearLog();
+        TUserInput::Key(plant, 'S', ssCtrl);
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_FALSE(plant.GetLadder()->IsDirty());
+        EXPECT_TRUE(std::filesystem::exists(folder.File(deleted)));
     }
 }
 

@@ -1,0 +1,213 @@
+// Online > Download sends the code the window holds when Download is pressed in the dialog: a
+// file of its name that something else replaced while the dialog was open (another running copy
+// converting, a sync tool, a copy) never reaches the PLC. For each family's dialog, for a program
+// converted in the window, a code file opened as such and an upload, the simulated PLC's memory
+// is read back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "dialogs/online/plc_selection.h"
+#include "dialogs/online/program_download.h"
+#include "dialogs/online/program_upload.h"
+#include "edit_test_support.h"
+#include "folder_support.h"
+#include "families/plc_factory.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "platform/system/ini_file.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/std_controls.h"
+#include "plc/plc.h"
+#include "plc/upload_files.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/norvet_plc_sim.h"
+#include "support/settings_file.h"
+#include "support/ui_recorder.h"
+
+using editor_test::EditorTest;
+
+namespace {
+
+struct TFamilyRow {
+    const char* model;
+    bool kvx;
+    TSimFamily family;   // of the Norvet-series simulator
+};
+
+void PrintTo(const TFamilyRow& row, std::ostream* os) { *os << row.model; }
+
+class DownloadHeldCode : public EditorTest, public ::testing::WithParamInterface<TFamilyRow> {
+protected:
+    DownloadHeldCode() : link(1, "", 0.1) {}
+
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        const TFamilyRow& row = GetParam();
+        ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", row.model));
+        SetIniFileNameOverride(link.IniFile());
+        if (row.kvx) {
+            kvx = std::make_unique<TKvxPlcSim>(link.Far(0));
+            kvx->Start();
+        } else {
+            norvet = std::make_unique<TNorvetPlcSim>(link.Far(0));
+            norvet->Start();
+        }
+        Start({}, true);
+        TMDIChild& w = *Child(0);
+        CPlc& plc = *w.GetLadder()->GetPlc();
+        if (norvet)
+            norvet->SetFamily(row.family, plc.GetPLCExtensionType());
+        MakeProgram(*w.GetLadder(), 0);
+        w.GetLadder()->SetFilename(folder.File("plant.ldr"));
+        w.GetLadder()->RecalculateRungStartPixels();
+        w.SetCursorPosition(0, true, TWinPoint(0, 0));
+    }
+    void TearDown() override
+    {
+        if (kvx)
+            kvx->Stop();
+        if (norvet)
+            norvet->Stop();
+        EditorTest::TearDown();
+    }
+
+    // A contact and an output in the model's own spelling (`step` tells two programs apart), END.
+    void MakeProgram(CLadder& ladder, int step) const
+    {
+        const bool lumivex = ladder.GetPlc()->GetPlcName() == "Lumivex";
+        const std::string in = (lumivex ? "I" : "I000") + std::to_string(step);
+        const std::string out = (lumivex ? "Q" : "Q000") + std::to_string(step);
+        ladder.AppendRung();
+        editor_test::FillRung(ladder, 0, {{1001, {in}}, {1003, {out}}});
+        editor_test::FillRung(ladder, 1, {{1014, {}}});
+    }
+    // The code of another program of the window's model, as its own Convert wrote it.
+    CByteArray OtherProgramsCode()
+    {
+        CLadder other(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
+        std::unique_ptr<CPlc> plc = CreatePlcByName(GetParam().model);
+        plc->SetPLCExtensionType(Child(0)->GetLadder()->GetPlc()->GetPLCExtensionType());
+        other.SetPlc(std::move(plc));
+        other.InitializeFunctionAreaSettings();
+        MakeProgram(other, 7);
+        other.SetFilename(scratch.File("other.ldr"));
+        other.RecalculateRungStartPixels();
+        EXPECT_TRUE(other.ConvertLadderToMnemonics(false));
+        return Bytes(editor_test::FileBytes(other.GetFilenameCode()));
+    }
+    static CByteArray Bytes(const std::string& text) { return CByteArray(text.begin(), text.end()); }
+    static std::string Text(const CByteArray& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+    CByteArray PlcProgram() const { return kvx ? kvx->Program() : norvet->Program(); }
+    void SetPlcProgram(const CByteArray& image)
+    {
+        if (kvx)
+            kvx->SetProgram(image);
+        else
+            norvet->SetProgram(image);
+    }
+
+    // Online > Download of the window; while the dialog is open, `file` is replaced by `other`,
+    // then Download is pressed (with the comment data when asked).
+    void DownloadReplacing(TMDIChild& window, const std::string& file, const CByteArray& other, bool comments = false)
+    {
+        TUserInput::Activate(window);
+        Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
+            auto& d = dynamic_cast<TProgramDownload&>(form);
+            editor_test::WriteFileBytes(file, Text(other));
+            TUserInput::Click(*d.RdoDownloadBinaryMode);
+            if (comments)
+                TUserInput::Click(*d.ChkComment);
+            TUserInput::Click(*d.CmdOk);
+            if (!d.ModalEnded())
+                TUserInput::Click(*d.CmdClose);
+        });
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        frame->Find<TAction>("OnlineFileDownload")->Execute();
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
+    }
+
+    TSimLink link;
+    std::unique_ptr<TNorvetPlcSim> norvet;
+    std::unique_ptr<TKvxPlcSim> kvx;
+    TTempFolder scratch;
+};
+
+TEST_P(DownloadHeldCode, AFileReplacedWhileTheDialogIsOpenDoesNotReachThePlc)
+{
+    const CByteArray other = OtherProgramsCode();
+    TMDIChild& window = *Child(0);
+
+    // Converted in the window.
+    boxes.Answer(mrOk);   // "Code file created."
+    TUserInput::Key(window, 'M', ssCtrl);
+    const CByteArray code = window.GetLadder()->Code().bytes;
+    ASSERT_FALSE(code.empty());
+    ASSERT_NE(code, other);
+    DownloadReplacing(window, folder.File("plant.COD"), other);
+    EXPECT_EQ(PlcProgram(), code);
+    // The user's replacement stays where it was put.
+    EXPECT_EQ(Bytes(editor_test::FileBytes(folder.File("plant.COD"))), other);
+
+    // A code file opened as such.
+    editor_test::WriteFileBytes(folder.File("opened.cod"), Text(code));
+    ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("opened.cod")));
+    TMDIChild& opened = *Child(frame->LadderWindowCount() - 1);
+    SetPlcProgram(other);
+    DownloadReplacing(opened, folder.File("opened.cod"), other);
+    EXPECT_EQ(PlcProgram(), code);
+
+    // An upload: the program the PLC holds now, then the working file replaced.
+    Headless().ExpectModal("PlcSelection", [](TForm& form) {
+        TUserInput::Click(*dynamic_cast<TPlcSelection&>(form).CmdOK);
+    });
+    Headless().ExpectModal("ProgramUpload", [](TForm& form) {
+        auto& d = dynamic_cast<TProgramUpload&>(form);
+        TUserInput::Click(*d.RdoBinaryUpload);
+        TUserInput::Click(*d.CmdOK);
+    });
+    const int windows = frame->LadderWindowCount();
+    frame->Find<TAction>("OnlineFileUpload")->Execute();
+    ASSERT_EQ(frame->LadderWindowCount(), windows + 1);
+    TMDIChild& upload = *Child(windows);
+    ASSERT_EQ(upload.GetLadder()->Code().bytes, code);
+    SetPlcProgram(other);
+    DownloadReplacing(upload, UploadWorkingFile(kUploadCodeFileName), other);
+    EXPECT_EQ(PlcProgram(), code);
+
+    // With its comments (the families whose code carries them): the code that conversion made,
+    // named first as a program without a file of its own is, goes whole.
+    CLadder& uploaded = *upload.GetLadder();
+    if (!uploaded.GetPlc()->Features().commentsInCode)
+        return;
+    Recorder().AnswerDialog(TDialogKind::Save, [this](TCommonDialog& d) {
+        static_cast<TSaveDialog&>(d).SetFileName(folder.File("commented.ldr"));
+        return true;
+    });
+    DownloadReplacing(upload, UploadWorkingFile(kUploadCodeFileName), other, true);
+    EXPECT_NE(uploaded.Code().bytes, code);
+    EXPECT_EQ(PlcProgram(), uploaded.Code().bytes);
+    EXPECT_EQ(Bytes(editor_test::FileBytes(folder.File("commented.COD"))), uploaded.Code().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFamilysDialog, DownloadHeldCode,
+                         ::testing::Values(TFamilyRow {"Norvet", false, TSimFamily::kNorvet},
+                                           TFamilyRow {"Lumivex", false, TSimFamily::kLumivex},
+                                           TFamilyRow {"Dravon", false, TSimFamily::kDravon},
+                                           TFamilyRow {"Jorvan (QXC)", true, TSimFamily::kNorvet}),
+                         [](const ::testing::TestParamInfo<TFamilyRow>& info) {
+                             std::string name;
+                             for (const char* c = info.param.model; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+} // namespace
