@@ -180,6 +180,9 @@ std::vector<std::string> LeftoverProbeFiles(const std::string& folder);
 
 // Size of a file in bytes, -1 when it cannot be examined.
 std::int64_t FileSizeOf(const std::string& path);
+// Tells one file under that name from another: it changes when the file is replaced or written
+// (empty when there is none).
+std::string FileIdentityOf(const std::string& path);
 bool FileExists(const std::string& path);
 
 // A file no one may write: no write permission bit for anyone, or none for this user. Saves,
