@@ -134,6 +134,47 @@ TEST_F(SaveUserFaults, SaveAsIntoAFolderWithADotAsksAboutTheFilesOfTheNameTyped)
     EXPECT_TRUE(now == expected);
 }
 
+// Names up to the longest the file system takes (their temporaries longer still) are saved with
+// Save As, opened again, saved with Ctrl+S and get their listings, with nothing left beside them.
+TEST_F(SaveUserFaults, NamesUpToTheLongestTheDiskTakesAreSavedAndSavedAgain)
+{
+    char letter = 'a';
+    TMDIChild* window = &W();
+    for (const std::size_t length : {std::size_t {240}, std::size_t {243}, std::size_t {244}, std::size_t {248},
+                                     std::size_t {251}}) {
+        SCOPED_TRACE(length);
+        const std::string stem(length - 4, letter++);
+        const std::string name = folder.File(stem + ".LDR");
+        ASSERT_EQ(name.size() - folder.Path().size() - 1, length);
+        boxes.ClearLog();
+        AnswerSaveAs(name);
+        TUserInput::OpenMenu(*window->MenuItem("File1"));
+        TUserInput::MenuClick(*window->MenuItem("MenuFileSaveAs"));
+        EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : "");
+        EXPECT_EQ(window->Caption(), name);
+        ASSERT_TRUE(std::filesystem::exists(folder.File(stem + ".SYM")));
+        window->GetLadder()->SetDirty(false);
+        window->Close();
+        Application()->ProcessReleases();
+
+        ASSERT_TRUE(OpenThroughFileOpen(*frame, name));
+        TMDIChild& again = *Child(frame->LadderWindowCount() - 1);
+        again.GetLadder()->SetDirty(true);
+        const std::string before = FileIdentityOf(name);
+        TUserInput::Key(again, 'S', ssCtrl);
+        EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : "");
+        EXPECT_FALSE(again.GetLadder()->IsDirty());
+        EXPECT_NE(FileIdentityOf(name), before);
+        TUserInput::OpenMenu(*again.MenuItem("File1"));
+        TUserInput::MenuClick(*again.MenuItem("MenuListCrossReference"));
+        EXPECT_TRUE(std::filesystem::exists(folder.File(stem + ".XRF")));
+        EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : "");
+        for (const auto& [path, bytes] : Tree(folder.Path()))
+            EXPECT_EQ(path.find("/."), std::string::npos) << path;
+        window = &again;
+    }
+}
+
 class SaveStopped : public SaveUserFaults {
 protected:
     // File Open of the main window, answered with the name: the new window.
