@@ -64,10 +64,11 @@ protected:
             return !typed.empty();
         });
     }
-    void SaveAsFromMenu()
+    void SaveAsFromMenu(TMDIChild* window = nullptr)
     {
-        TUserInput::OpenMenu(*W().MenuItem("File1"));
-        TUserInput::MenuClick(*W().MenuItem("MenuFileSaveAs"));
+        TMDIChild& w = window ? *window : W();
+        TUserInput::OpenMenu(*w.MenuItem("File1"));
+        TUserInput::MenuClick(*w.MenuItem("MenuFileSaveAs"));
     }
     // Snapshots go to a folder of their own, so that the user's folder holds only the user's files.
     TTempFolder scratch;
@@ -173,6 +174,71 @@ TEST_F(SaveUserFaults, NamesUpToTheLongestTheDiskTakesAreSavedAndSavedAgain)
             EXPECT_EQ(path.find("/."), std::string::npos) << path;
         window = &again;
     }
+}
+
+// Every write that fails says why, in the words of the system: Ctrl+S and Save As on a full disk
+// (the writability probe is the first write to fail), and Ctrl+S and Ctrl+M into a folder that
+// cannot be written (a name that is a file, and, for a user the permissions hold, a folder
+// without write permission).
+TEST_F(SaveUserFaults, EveryFailedWriteNamesItsReason)
+{
+    frame->FileNewExecute();
+    TMDIChild& w = *Child(1);
+    MakeProgram(w, 3);
+    CLadder& doc = *w.GetLadder();
+    TUserInput::Activate(w);
+    const std::string blocked = folder.File("blocked"), locked = folder.File("locked");
+    TTempFolder::Write(blocked, "a file, not a folder");
+    ASSERT_TRUE(std::filesystem::create_directory(locked));
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    const bool permissionsHold = ::geteuid() != 0;
+    const auto fullDisk = [](TDiskStep, const std::string& path) {
+        return path.find("/.varnolt-probe-") != std::string::npos ? ENOSPC : 0;
+    };
+    const auto noFault = [](TDiskStep, const std::string&) { return 0; };
+    const auto ctrl = [&w](char key) { return [&w, key] { TUserInput::Key(w, key, ssCtrl); }; };
+    const struct {
+        const char* what;
+        std::string document, typed;   // the document's name; what Save As is answered with
+        std::function<void()> run;
+        TDiskRule disk;
+        std::string written, reason;
+        bool needsPermissions;
+    } cases[] = {
+        {"Ctrl+S on a full disk", folder.File("press.ldr"), "", ctrl('S'), fullDisk, folder.File("press.LDR"),
+         "No space left on device", false},
+        {"Save As on a full disk", folder.File("press.ldr"), folder.File("other"),
+         [this, &w] { SaveAsFromMenu(&w); }, fullDisk, folder.File("other.LDR"), "No space left on device", false},
+        {"Ctrl+S where a file has the folder's name", blocked + "/press.ldr", "", ctrl('S'), noFault,
+         blocked + "/press.LDR", "Not a directory", false},
+        {"Ctrl+M where a file has the folder's name", blocked + "/press.ldr", "", ctrl('M'), noFault,
+         blocked + "/press.COD", "Not a directory", false},
+        {"Ctrl+S into a folder without write permission", locked + "/press.ldr", "", ctrl('S'), noFault,
+         locked + "/press.LDR", "Permission denied", true},
+        {"Ctrl+M into a folder without write permission", locked + "/press.ldr", "", ctrl('M'), noFault,
+         locked + "/press.COD", "Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsPermissions && !permissionsHold)
+            continue;
+        doc.SetFilename(c.document);
+        doc.SetDirty(true);
+        const auto files = Tree(folder.Path());
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        if (!c.typed.empty())
+            AnswerSaveAs(c.typed);
+        {
+            const TFailingDisk disk(c.disk);
+            c.run();
+        }
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Error writing file '" + c.written + "'\n\n" + c.reason);
+        EXPECT_TRUE(doc.IsDirty());
+        EXPECT_TRUE(Tree(folder.Path()) == files);
+    }
+    ::chmod(locked.c_str(), 0755);
 }
 
 class SaveStopped : public SaveUserFaults {
