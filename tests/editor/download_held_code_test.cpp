@@ -14,6 +14,8 @@
 #include "edit_test_support.h"
 #include "folder_support.h"
 #include "families/plc_factory.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "platform/system/ini_file.h"
@@ -195,6 +197,62 @@ TEST_P(DownloadHeldCode, AFileReplacedWhileTheDialogIsOpenDoesNotReachThePlc)
     EXPECT_NE(uploaded.Code().bytes, code);
     EXPECT_EQ(PlcProgram(), uploaded.Code().bytes);
     EXPECT_EQ(Bytes(editor_test::FileBytes(folder.File("commented.COD"))), uploaded.Code().bytes);
+}
+
+// A code file opened as such, edited, converts before it goes; the conversion asks before it
+// replaces that file, and No is the user's choice, not a failure: no box says the conversion
+// failed, nothing is sent and nothing written. So too for the conversion with comments that the
+// dialog's check box asks for (the dialog then stays open).
+TEST_P(DownloadHeldCode, NoToAQuestionOfTheConversionIsNoFailure)
+{
+    TMDIChild& window = *Child(0);
+    boxes.Answer(mrOk);   // "Code file created."
+    TUserInput::Key(window, 'M', ssCtrl);
+    const CByteArray code = window.GetLadder()->Code().bytes;
+    editor_test::WriteFileBytes(folder.File("press.cod"), Text(code));
+    ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("press.cod")));
+    TMDIChild& opened = *Child(frame->LadderWindowCount() - 1);
+    const std::string question = FormatText(LoadResString(9214), folder.File("press.cod"));
+    const CByteArray held = PlcProgram();
+    const auto files = editor_test::FolderContents(folder.Path());
+
+    // With its comments, from the dialog: No leaves the dialog open, and Close ends it.
+    if (opened.GetLadder()->GetPlc()->Features().commentsInCode) {
+        TUserInput::Activate(opened);
+        boxes.ClearLog();
+        boxes.Answer(mrNo);
+        bool stayedOpen = false;
+        Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
+            auto& d = dynamic_cast<TProgramDownload&>(form);
+            TUserInput::Click(*d.ChkComment);
+            TUserInput::Click(*d.CmdOk);
+            stayedOpen = !d.ModalEnded();
+            if (stayedOpen)
+                TUserInput::Click(*d.CmdClose);
+        });
+        frame->Find<TAction>("OnlineFileDownload")->Execute();
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, question);
+        EXPECT_EQ(PlcProgram(), held);
+        EXPECT_EQ(editor_test::FolderContents(folder.Path()), files);
+    }
+
+    // Edited, from Online > Download: No, and no dialog opens.
+    TUserInput::Activate(opened);
+    editor_test::ClickCell(opened, 0, TWinPoint(0, 0));
+    TUserInput::Key(opened, 'Q', ssCtrl);
+    ASSERT_TRUE(opened.GetLadder()->NeedsRecompiling());
+    const std::size_t dialogs = Recorder().ModalLog().size();
+    boxes.ClearLog();
+    boxes.Answer(mrNo);
+    frame->Find<TAction>("OnlineFileDownload")->Execute();
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, question);
+    EXPECT_EQ(Recorder().ModalLog().size(), dialogs);
+    EXPECT_EQ(PlcProgram(), held);
+    EXPECT_EQ(editor_test::FolderContents(folder.Path()), files);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFamilysDialog, DownloadHeldCode,
