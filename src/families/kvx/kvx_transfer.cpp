@@ -17,6 +17,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/messages.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "platform/serial/serial_port.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
@@ -54,10 +55,11 @@ constexpr int kLoaderMsPerByte = 2;
 
 using namespace transfer_texts;
 
+// Names the file and the reason the disk gave.
 void ShowWriteFailed(const std::string& codeFile)
 {
-    ShowTextMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed,
-                    WithArgument(LoadResString(sErrorWritingFile), "%s", codeFile), hcErrorWritingFile);
+    ShowTextMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed, WriteFailureText(codeFile),
+                    hcErrorWritingFile);
 }
 
 // A PLC or loader that fell silent, or a wait the user ended.

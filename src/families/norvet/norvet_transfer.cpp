@@ -16,6 +16,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/messages.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "platform/serial/serial_port.h"
 #include "platform/system/file.h"
 #include "platform/ui/ext_controls.h"
@@ -61,10 +62,10 @@ void ShowGarbled()
                             hcTransmissionGarbled);
 }
 
+// Names the file and the reason the disk gave.
 void ShowWriteFailed(int caption, const std::string& codeFile)
 {
-    ShowTextMessage(kMessageBitmapWarning, caption, sUploadFailed,
-                    WithArgument(LoadResString(sErrorWritingFile), "%s", codeFile), hcErrorWritingFile);
+    ShowTextMessage(kMessageBitmapWarning, caption, sUploadFailed, WriteFailureText(codeFile), hcErrorWritingFile);
 }
 
 void SetProgress(TProgressBar* progress, int value, bool maximum)

@@ -17,6 +17,7 @@
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "ladder/error_list.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
@@ -349,8 +350,7 @@ bool TPartPlan::Run()
         return writeFailed();
     long size = 0;
     if (!ladder_.CreateCodeFile(size, false)) {
-        MessageBox(FormatText(LoadResString(ltErrorWritingFile), codeName), LoadResString(ltErrorMessageCaption), mbOK,
-                   miError);
+        MessageBox(WriteFailureText(codeName), LoadResString(ltErrorMessageCaption), mbOK, miError);
         return writeFailed();
     }
     ladder_.SetCodeFileSize(size / 2);

@@ -441,7 +441,7 @@ TEST_F(KvxLoaderTest, ALoaderThatSendsHasItsProgramStored)
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     ASSERT_NE(got, nullptr);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + unwritable + "'");
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + unwritable + "'\n\nNo such file or directory");
     EXPECT_EQ(boxes.Last().bitmapId, kMessageBitmapWarning);
 }
 

@@ -327,7 +327,7 @@ TEST_F(NorvetTransferTest, UploadedImageIsReturnedWhenItsFileCannotBeWritten)
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(*got, image);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + file + "'");
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + file + "'\n\nNo such file or directory");
     EXPECT_EQ(boxes.Last().helpContext, 143);
 
     // The ASCII form does not report success for a file it could not write.
