@@ -9,7 +9,10 @@
 #include <string>
 
 #include "dialogs/online/plc_selection.h"
+#include "app/online_dialog_makers.h"
 #include "dialogs/online/program_download.h"
+#include "dialogs/online/program_part_write.h"
+#include "families/tesrin/tesrin.h"
 #include "dialogs/online/program_upload.h"
 #include "edit_test_support.h"
 #include "folder_support.h"
@@ -18,6 +21,8 @@
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "elements/rung_element.h"
 #include "platform/system/ini_file.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
@@ -267,5 +272,79 @@ INSTANTIATE_TEST_SUITE_P(EachFamilysDialog, DownloadHeldCode,
                                      name += *c;
                              return name;
                          });
+
+// Program Part Download of a running Lumivex sends the changed blocks of the code the window has
+// just rebuilt, not of a code file something else replaced while the dialog was open.
+class PartDownloadHeldCode : public EditorTest {
+protected:
+    PartDownloadHeldCode() : link(1, "", 0.1), sim(link.Far(0)) {}
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        InstallOnlineDialogs();
+        ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Lumivex"));
+        SetIniFileNameOverride(link.IniFile());
+        sim.SetFamily(TSimFamily::kLumivex, CTesrin::Lumivex24);
+        sim.Start();
+        Start({}, true);
+    }
+    void TearDown() override
+    {
+        sim.Stop();
+        EditorTest::TearDown();
+    }
+
+    TSimLink link;
+    TNorvetPlcSim sim;
+};
+
+TEST_F(PartDownloadHeldCode, AFileReplacedWhileTheDialogIsOpenDoesNotReachThePlc)
+{
+    TMDIChild& window = *Child(0);
+    CLadder& ladder = *window.GetLadder();
+    ladder.GetPlc()->SetPLCExtensionType(CTesrin::Lumivex24);
+    ladder.InitializeFunctionAreaSettings();
+    ladder.AppendRung();
+    ladder.AppendRung();
+    editor_test::FillRung(ladder, 0, {{1001, {"I0"}}, {1003, {"Q0"}}});
+    editor_test::FillRung(ladder, 1, {{1001, {"I1"}}, {1003, {"Q1"}}});
+    editor_test::FillRung(ladder, 2, {{1014, {}}});
+    ladder.SetFilename(folder.File("plant.ldr"));
+    ladder.RecalculateRungStartPixels();
+    window.SetCursorPosition(0, true, TWinPoint(0, 0));
+    boxes.Answer(mrOk);   // "Code file created."
+    TUserInput::Key(window, 'M', ssCtrl);
+    sim.SetProgram(ladder.Code().bytes);
+    sim.SetRunning(true);
+
+    // The second rung's output changed; while the dialog is open, the code file is replaced.
+    CRungElement* output = nullptr;
+    for (int e = 0; e < ladder.ItemAt(1)->GetItemsInContainer(); ++e)
+        if ((*ladder.ItemAt(1))[e]->GetOperand(0) == "Q1")
+            output = (*ladder.ItemAt(1))[e];
+    ASSERT_NE(output, nullptr);
+    output->SetOperand(0, "Q2");
+    ladder.ItemAt(1)->SetChanged(true);
+    ladder.SetDirty(true);
+    CByteArray replaced;
+    Headless().ExpectModal("ProgramPartWrite", [&](TForm& form) {
+        auto& d = dynamic_cast<TProgramPartWrite&>(form);
+        replaced = ladder.Code().bytes;
+        for (std::size_t at = replaced.size() / 2; at < replaced.size(); ++at)
+            replaced[at] ^= 0x5A;
+        editor_test::WriteFileBytes(folder.File("plant.COD"), std::string(replaced.begin(), replaced.end()));
+        TUserInput::Click(*d.CmdOk);
+    });
+    boxes.ClearLog();
+    boxes.Answer(mrOk);   // "Program successfully downloaded"
+    TUserInput::Activate(window);
+    window.OwnAction("OnlinePartWrite")->Execute();
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
+    ASSERT_FALSE(replaced.empty());
+    EXPECT_EQ(sim.Program(), ladder.Code().bytes);
+    EXPECT_TRUE(sim.Running());
+}
 
 } // namespace
