@@ -41,11 +41,11 @@ bool LumivexWritesPartWhileRunning(const CPlc& plc);
 // behind it, rebuilds the code file and opens the transfer dialog: true when the dialog sent the
 // change. False on every refusal (told in a box) and on conversion errors (in the rungs' lists).
 bool LumivexProgramPartWrite(CLadder& ladder);
-// 0 when the PLC holds the program of the document's code file, 1 otherwise (or when either is
-// unreadable, or the document's PLC is no Lumivex).
-int PartWriteCheckSum(CLadder& ladder);
-// The program size recorded in the code file; 0 when it cannot be read.
-long PartWriteProgramSize(CLadder& ladder);
+// 0 when the PLC holds the program of `code` (the document's code file as read), 1 otherwise (or
+// when either is unreadable, or the document's PLC is no Lumivex).
+int PartWriteCheckSum(CLadder& ladder, const CByteArray& code);
+// The program size recorded in `code`; 0 when it cannot be read.
+long PartWriteProgramSize(CLadder& ladder, const CByteArray& code);
 // Whether the code file (the program last sent) carries comment blocks; true when it cannot be
 // read, false for a PLC that is no Lumivex.
 bool CodeFileHasComments(CLadder& ladder);
