@@ -327,7 +327,7 @@ TEST_P(KvxTransferTest, AFileThatCannotBeWrittenStillGivesTheProgram)
     std::unique_ptr<CByteArray> back(plc.ProgramUpload(1, 0, file, &progress));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, KvxSimImage(0));
-    ExpectBox(kMessageBitmapWarning, "Error writing file '" + file + "'", 143);
+    ExpectBox(kMessageBitmapWarning, "Error writing file '" + file + "'\n\nNo such file or directory", 143);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KvxTransferTest, ::testing::Values(kKvxOneToOne, kKvxOneToN), LinkModeName);
