@@ -166,9 +166,10 @@ bool TAtomicFile::Open()
             const int number = errno;
             return Fail("cannot create a temporary file beside '" + target_ + "': " + std::strerror(number), number);
         }
+        // A file system without locks leaves the file unheld (as every file was before locks).
+        ::flock(fd, LOCK_EX);
         struct stat held {}, named {};
-        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0 || ::lstat(pattern.c_str(), &named) != 0 ||
-            !SameFile(held, named)) {
+        if (::fstat(fd, &held) != 0 || ::lstat(pattern.c_str(), &named) != 0 || !SameFile(held, named)) {
             ::close(fd);
             fd = -1;
         }
@@ -256,9 +257,11 @@ bool RemoveLeftover(const std::string& path)
     const int fd = OpenForLock(path);
     if (fd < 0)
         return false;
+    // A file system without locks holds nothing: only a writer's lock keeps a file.
+    const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     struct stat held {}, named {};
-    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-                         ::lstat(path.c_str(), &named) == 0 && SameFile(held, named) && ::unlink(path.c_str()) == 0;
+    const bool removed = !inUse && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+                         SameFile(held, named) && ::unlink(path.c_str()) == 0;
     ::close(fd);
     return removed;
 }
@@ -269,8 +272,12 @@ bool WaitForWriter(const std::string& path, int maxMs)
     if (fd < 0)
         return true;
     bool free = false;
-    for (int waited = 0; !(free = ::flock(fd, LOCK_SH | LOCK_NB) == 0) && waited < maxMs; waited += 5)
+    for (int waited = 0;; waited += 5) {
+        free = ::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        if (free || waited >= maxMs)
+            break;
         ::usleep(5000);
+    }
     ::close(fd);
     return free;
 }
