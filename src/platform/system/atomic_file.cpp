@@ -312,15 +312,29 @@ std::vector<std::string> LeftoverProbeFiles(const std::string& folder)
 bool ProbeFolder(const std::string& folder, const std::string& text, int& number)
 {
     const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    std::string probe = dir + kProbePrefix + "XXXXXX";
-    const int held = ::mkostemp(probe.data(), O_CLOEXEC);
+    // Held while it exists, so that a cleaner in another window or process leaves it be (one that
+    // removed it before the lock was taken is noticed, and another is made); written as every file
+    // is, so that a full disk is told as such.
+    std::string probe;
+    int held = -1;
+    for (int attempt = 0; attempt < 16 && held < 0; ++attempt) {
+        probe = dir + kProbePrefix + "XXXXXX";
+        held = ::mkostemp(probe.data(), O_CLOEXEC);
+        if (held < 0) {
+            number = errno;
+            return false;
+        }
+        ::flock(held, LOCK_EX);
+        struct stat mine {}, named {};
+        if (::fstat(held, &mine) != 0 || ::lstat(probe.c_str(), &named) != 0 || !SameFile(mine, named)) {
+            ::close(held);
+            held = -1;
+        }
+    }
     if (held < 0) {
-        number = errno;
+        number = EAGAIN;
         return false;
     }
-    // Held while it exists, so that a cleaner in another window or process leaves it be; written
-    // as every file is, so that a full disk is told as such.
-    ::flock(held, LOCK_EX);
     TFile file(probe, fmOpenReadWrite);
     bool written = file.IsOpen() && file.Write(text.data(), text.size()) == text.size();
     written = file.Close() && written;
