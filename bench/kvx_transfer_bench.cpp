@@ -46,11 +46,6 @@ void BM_KvxTransfer(benchmark::State& state, bool download, bool binary)
     }
     const CByteArray image = KvxSimImage(3, 42);
     sim.SetProgram(image);
-    const std::string file = link.Folder().File("largest.cod");
-    if (!plc.WriteCodeFile(file, reinterpret_cast<const char*>(image.data()), static_cast<unsigned>(image.size()))) {
-        state.SkipWithError("cannot write the code file");
-        return;
-    }
 
     double seconds = 0, limit = 0;
     for (auto _ : state) {
@@ -59,7 +54,7 @@ void BM_KvxTransfer(benchmark::State& state, bool download, bool binary)
         bool ok = true;
         if (download) {
             try {
-                ok = plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1 && sim.Program() == image;
+                ok = plc.ProgramDownload(1, binary ? 1 : 0, image, nullptr) == 1 && sim.Program() == image;
             } catch (const std::exception&) {
                 ok = false;
             }

@@ -31,23 +31,18 @@ struct TSimTransferBench {
     }
     ~TSimTransferBench() { sim.Stop(); }
 
-    // Gives the simulated PLC `image` as its program and writes it as the code file `name`;
-    // false, with the benchmark skipped, when the file cannot be written.
-    bool Load(benchmark::State& state, const CByteArray& image, const std::string& name)
+    // Gives the simulated PLC `image` as its program and keeps it as the code a download sends.
+    void Load(const CByteArray& image)
     {
         sim.SetProgram(image);
-        file = link.Folder().File(name);
-        if (plc.WriteCodeFile(file, reinterpret_cast<const char*>(image.data()), static_cast<unsigned>(image.size())))
-            return true;
-        state.SkipWithError("cannot write the code file");
-        return false;
+        code = image;
     }
 
     TQuietBoxes boxes;
     TSimLink link;
     TNorvetPlcSim sim;
     TPlc plc;
-    std::string file;
+    CByteArray code;
 };
 
 // Runs `transfer` once per iteration (false or an exception: it failed) and reports the line limit
@@ -79,15 +74,14 @@ void MeasureTransfers(benchmark::State& state, TNorvetPlcSim& sim, int baud, TTr
     }
 }
 
-// Downloads `file` (which holds `image`) or uploads the simulator's program, once per iteration,
-// and reports the line limit and the ratio of the time taken to it.
+// Downloads `image` or uploads the simulator's program, once per iteration, and reports the line
+// limit and the ratio of the time taken to it.
 inline void RunTransferBenchmark(benchmark::State& state, CNorvetSeriesPlc& plc, TNorvetPlcSim& sim, int baud,
-                                 const CByteArray& image, const std::string& file, const std::string& uploadFile,
-                                 bool download, bool binary)
+                                 const CByteArray& image, const std::string& uploadFile, bool download, bool binary)
 {
     MeasureTransfers(state, sim, baud, [&] {
         if (download)
-            return plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1 && sim.Program() == image;
+            return plc.ProgramDownload(1, binary ? 1 : 0, image, nullptr) == 1 && sim.Program() == image;
         std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, uploadFile, nullptr));
         return got && *got == image;
     });

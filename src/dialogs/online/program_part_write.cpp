@@ -39,11 +39,10 @@ constexpr int kHelpFile = 136;
 TPartWriteReader g_reader;
 TPartWriteSender g_sender;
 
-bool ReadBlocks(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
+bool ReadBlocks(const CByteArray& code, unsigned char extensionType, const TPartWriteRequest& request,
                 CByteArray& data)
 {
-    return g_reader ? g_reader(codeFile, extensionType, request, data)
-                    : ReadPartWriteData(codeFile, extensionType, request, data);
+    return g_reader ? g_reader(code, extensionType, request, data) : ReadPartWriteData(code, extensionType, request, data);
 }
 
 bool SendBlocks(CTesrin& plc, const TPartWriteRequest& request, unsigned char flags, CByteArray* data,
@@ -138,8 +137,10 @@ void TProgramPartWrite::CmdOkClick()
         SetModalResult(mrAbort);
     };
     CByteArray data;
-    // A code file that cannot be read or is shorter than its blocks sends nothing.
-    if (!ReadBlocks(codeFile, plc->GetPLCExtensionType(), request, data)) {
+    // The blocks come from the code the document holds (rebuilt for this change), not from a file
+    // something else may have replaced while the dialog was open; code shorter than its blocks
+    // sends nothing.
+    if (!ReadBlocks(ladder->Code().bytes, plc->GetPLCExtensionType(), request, data)) {
         fail(kMessageBitmapWarning, FormatText(LoadResString(kStrErrorReadingFile), codeFile), kHelpFile);
         return;
     }

@@ -55,16 +55,12 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     CJorvanA plc;
     plc.SetComPort(0);
     TTestDownloadLadder window;
-    window.codeFile = link.Folder().File("plant.cod");
     window.plc = &plc;
     plc.InitializeFunctionAreaSettings(&window.functionArea);
     TTestDownloadHost host;
     host.window = &window;
     const CByteArray image = KvxSimImage(0, 11);
-    {
-        TFile file(window.codeFile, fmCreate);
-        file.Write(image.data(), image.size());
-    }
+    window.code = image;
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
     TCancellingWaitWindow wait;

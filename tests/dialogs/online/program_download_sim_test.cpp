@@ -34,9 +34,7 @@ protected:
         plc.SetComPort(0);
         sim.Start();
         image = NorvetSimImage(1, 7);
-        window.codeFile = link.Folder().File("plant.cod");
-        std::ofstream(window.codeFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        window.code = image;
         window.plc = &plc;
         window.words = static_cast<long>(image.size() / 2);
         window.bytes = static_cast<long>(image.size());
@@ -248,11 +246,12 @@ TEST_F(DownloadSimTest, ReportsEachFailureWithItsCause)
     sim.ClearFaults();
     sim.ResetLine();
 
-    window.codeFile = link.Folder().File("missing.cod");
+    // A window that holds no whole image sends nothing, and the box names its code.
+    window.code.resize(100);
     boxes.Answer(mrOk);
     EXPECT_EQ(Download([](TProgramDownload& d) { d.ChkDownloadAutoStop->SetChecked(false); }), mrNone);
     EXPECT_EQ(boxes.Last().bitmapId, 5556);
-    EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(81), window.codeFile));
+    EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(114), window.codeFile));
     EXPECT_EQ(boxes.Last().helpContext, 136);
 }
 
@@ -278,9 +277,7 @@ TEST(DownloadKeepingOutputs, TheRelayIsSetBeforeTheStopAndResetAfterTheStart)
         plc->SetComPort(0);
         const CByteArray image = dravon ? DravonSimImage(2768) : LumivexSimImage(model.extension, 700);
         TTestDownloadLadder window;
-        window.codeFile = link.Folder().File("plant.cod");
-        std::ofstream(window.codeFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        window.code = image;
         window.plc = plc.get();
         window.words = static_cast<long>(image.size() / 2);
         window.bytes = static_cast<long>(image.size());
