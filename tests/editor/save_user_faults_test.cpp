@@ -20,6 +20,7 @@
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "editor/print_cover.h"
+#include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
