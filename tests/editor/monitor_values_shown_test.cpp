@@ -211,15 +211,15 @@ TShownValue Current(const char* what, char area)
             [](unsigned v) { return Digits("%04lu", v); }};
 }
 
-struct TFamilyCase {
+struct TMonitoredFamily {
     const char* model;
     std::vector<std::vector<TSpec>> rungs;
     std::vector<TShownValue> values;
 };
 
-const std::vector<TFamilyCase>& FamilyCases()
+const std::vector<TMonitoredFamily>& FamilyCases()
 {
-    static const std::vector<TFamilyCase> cases = {
+    static const std::vector<TMonitoredFamily> cases = {
         {"Norvet",
          {{{1001, {"I0000"}}, {1052, {"", "D0000", "D0010"}}},
           {{1001, {"I0001"}}, {1019, {"T000", "50"}}},
@@ -287,7 +287,7 @@ const std::vector<TFamilyCase>& FamilyCases()
 
 TEST_F(MonitorValuesShown, EveryBoxValueFollowsThePlcOnTheMonitorTimerAlone)
 {
-    for (const TFamilyCase& c : FamilyCases()) {
+    for (const TMonitoredFamily& c : FamilyCases()) {
         SCOPED_TRACE(c.model);
         TMDIChild& w = Open(c.model);
         Program(*w.GetLadder(), c.rungs);
