@@ -92,7 +92,8 @@ void DrainAfterMismatch(int port)
     if (line)
         line->Purge();
     using Clock = std::chrono::steady_clock;
-    const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(kLongestDrainMs));
+    const auto giveUp =
+        Clock::now() + std::chrono::milliseconds(line ? line->RealMilliseconds(kLongestDrainMs) : kLongestDrainMs);
     char buffer[64];
     for (std::size_t drained = 0; drained < kMostDrained && Clock::now() < giveUp;) {
         const int n = ReadPort(port, buffer, sizeof buffer);

@@ -400,7 +400,7 @@ void DiscardStaleInput(int port)
     // the checks of the exchange it runs into. Bytes, not the wall clock: a quiet line always
     // gets its empty reads, however late this thread is woken on a busy machine.
     using Clock = std::chrono::steady_clock;
-    const auto talkLimit = std::chrono::milliseconds(ScaledMilliseconds((kLateReplyQuietReads + 8) * ReadTimeoutMs()));
+    const auto talkLimit = std::chrono::milliseconds(line->RealMilliseconds((kLateReplyQuietReads + 8) * ReadTimeoutMs()));
     const auto trickleLimit = Clock::now() + talkLimit + std::chrono::milliseconds(kLongestStretchMs);
     char buffer[256];
     bool heard = false;
@@ -487,8 +487,12 @@ int SumOfLowNibbles(const unsigned char* text)
 
 void WaitMilliseconds(int ms)
 {
-    TWaitingFor waitingFor(g_state.port >= 0 ? g_state.port : g_lastPort, TLinkWaitKind::Pause);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMilliseconds(ms));
+    const int port = g_state.port >= 0 ? g_state.port : g_lastPort;
+    TWaitingFor waitingFor(port, TLinkWaitKind::Pause);
+    // The pause is the protocol's, on the clock of the port it belongs to.
+    const TSerialPort* line = GetPortHandle(port);
+    const int real = line ? line->RealMilliseconds(ms) : std::max(ms, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(real);
     const auto slice = std::chrono::milliseconds(TSerialPort::kWhileWaitingMs);
     while (!g_cancelled) {
         const auto now = std::chrono::steady_clock::now();

@@ -17,6 +17,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ext_controls.h"
 #include "sim/kvx_loader_sim.h"
+#include "sim/pty_line.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
@@ -455,7 +456,7 @@ TEST_F(KvxLoaderTest, ALoaderThatSendsHasItsProgramStored)
 TEST_F(KvxLoaderTest, ALoaderHeldUpHalfwayStillHasItsProgramStored)
 {
     const CByteArray image = KvxSimImage(1, 7);
-    const int allowanceMs = ScaledMilliseconds(15000 + 2 * static_cast<int>(image.size()));
+    const int allowanceMs = PseudoTerminalMilliseconds(15000 + 2 * static_cast<int>(image.size()));
     loader.StartSending(image, -1, '@', allowanceMs + 300);
     std::unique_ptr<CByteArray> got = UploadSent(File("upload.cod", "previous"));
     ASSERT_NE(got, nullptr);
