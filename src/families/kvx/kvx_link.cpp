@@ -23,6 +23,8 @@ constexpr std::size_t kFillPiece = 256;
 constexpr int kLongestDrainMs = 3000;
 // The data check that follows the data of a one-to-N block read.
 constexpr int kCheckCharacters = 2;
+// What of a reply line past the characters kept is read at most to find its end.
+constexpr std::size_t kLongestReplyRest = 64;
 
 
 // The PLC gathers a command's characters until CR: the start of one cut short would take the
@@ -64,6 +66,35 @@ void EndCutFrame(int port)
         drained += static_cast<std::size_t>(n);
     }
     line->PurgeInput();
+}
+
+// A reply is read to its CR whatever it says: one longer than the reply awaited ("d" and its code
+// where "c" was) would leave the rest on the line, to be taken for the echo of the next command.
+// Only the first characters are kept. A rest that does not end within the reply's time-out is left
+// to the next command's wait for a quiet line.
+void FinishReplyLine(int port, const std::vector<unsigned char>& reply, unsigned int timeoutMs)
+{
+    if (reply.empty() || reply.back() == static_cast<unsigned char>(kKvxCr))
+        return;
+    unsigned int waited = 0;
+    for (std::size_t read = 0; read < kLongestReplyRest;) {
+        char c = 0;
+        const int n = ReadPort(port, &c, 1);
+        if (n < 0)
+            return;
+        if (n == 0) {
+            if (waited > timeoutMs)
+                break;
+            waited += 1000;
+            continue;
+        }
+        ++read;
+        waited = 0;
+        if (c == kKvxCr)
+            return;
+    }
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetReplyOverdue(true);
 }
 
 bool WriteOne(int port, unsigned char c)
@@ -198,6 +229,7 @@ int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maxim
     const int port = plc.GetComPort();
     if (ReadPortLine(port, reply, maximum, timeoutMs) < 0 || reply.empty())
         return -1;
+    FinishReplyLine(port, reply, timeoutMs);
     if (reply[0] == static_cast<unsigned char>(kKvxNegativeReply)) {
         const unsigned char c = reply.size() > 1 ? reply[1] : 0;
         ReportProtocolError(static_cast<unsigned char>(port), static_cast<unsigned int>(KvxNegativeReplyCode(c)));

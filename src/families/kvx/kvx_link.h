@@ -32,7 +32,8 @@ void KvxDataPhaseCut(int port, std::string rest);
 // valid request.
 int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int maximum,
                       std::vector<unsigned char>& reply);
-// Reads one reply line within the time-out and judges its letter.
+// Reads one reply line within the time-out and judges its letter. The line is read to its CR
+// whatever it says; `reply` keeps its first `maximum` characters.
 int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply);
 // One character written and its echo checked (CheckEchoCharacter): true when it came back.
 bool SendEchoedCharacter(CPlc& plc, unsigned char c);
