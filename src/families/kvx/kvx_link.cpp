@@ -39,6 +39,7 @@ void EndCutFrame(int port)
     TSerialPort* line = GetPortHandle(port);
     if (!network || !line || !network->FrameCut())
         return;
+    const TLinkEndingCutTransfer ending;
     const std::string rest = network->DataPhaseRest();
     std::size_t answered = 0;
     for (std::size_t sent = 0; sent < rest.size();) {
@@ -166,8 +167,10 @@ std::string RefusedBlockRest(const std::string& chars, std::size_t at)
 // thread woken late on a busy machine would idle it once a character). The CR alone makes what
 // the PLC holds a command: it goes only once every echo before it came back as sent. A frame
 // stopped before it is ended before the next command by a line the PLC refuses (EndCutFrame).
-bool SendFrameEchoed(CPlc& plc, const std::string& frame)
+bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten = nullptr)
 {
+    if (lastWritten)
+        *lastWritten = false;
     if (frame.empty())
         return true;
     const int port = plc.GetComPort();
@@ -183,17 +186,32 @@ bool SendFrameEchoed(CPlc& plc, const std::string& frame)
                 return false;
             }
     }
-    return SendEchoed(plc, static_cast<unsigned char>(frame.back()));
+    const auto last = static_cast<unsigned char>(frame.back());
+    if (WritePortForEcho(port, &last, 1, kKvxCharacterTimeoutMs) != 1)
+        return false;
+    // From here on the PLC may hold the whole command, and run it.
+    if (lastWritten)
+        *lastWritten = true;
+    return CheckEchoCharacter(plc, last) == 0;
 }
 
 } // namespace
 
-void KvxDataPhaseCut(int port, std::string rest)
+void KvxDataPhaseCut(int port, std::string rest, TKvxPhaseData data, bool certain)
 {
     if (CPlcNetwork* network = GetPortNetwork(port)) {
         network->SetDataPhaseRest(std::move(rest));
         network->SetFrameCut(true);
+        if (data == TKvxPhaseData::kProgram)
+            network->SetProgramCut(certain ? TProgramCut::kCertain : TProgramCut::kPossible);
     }
+}
+
+std::string KvxBlockWriteFill(int linkMode, const CByteArray& bytes)
+{
+    if (linkMode == kKvxOneToN)
+        return RefusedBlockRest(KvxDataCharacters(bytes), 0);
+    return std::string(bytes.size(), '\0');
 }
 
 int KvxLinkMode(const CPlc& plc)
@@ -257,6 +275,29 @@ int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int ma
     const int result = ReadCommandReply(plc, kKvxReplyTimeoutMs, expected, maximum, reply);
     if (result == 0)
         ReportCommError(port, ceValidRequest);
+    return result;
+}
+
+int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const TKvxDataPhase& phase,
+                         std::vector<unsigned char>& reply)
+{
+    reply.clear();
+    const int port = plc.GetComPort();
+    DiscardStaleInput(port);
+    EndCutFrame(port);
+    bool commandWhole = false;
+    if (!SendFrameEchoed(plc, frame, &commandWhole)) {
+        if (commandWhole)
+            KvxDataPhaseCut(port, phase.fill, phase.data, false);
+        else if (CPlcNetwork* network = GetPortNetwork(port))
+            network->SetFrameCut(true);
+        return -1;
+    }
+    const int result = ReadCommandReply(plc, kKvxReplyTimeoutMs, 'c', maximum, reply);
+    if (result == 0)
+        ReportCommError(port, ceValidRequest);
+    else if (result < 0)
+        KvxDataPhaseCut(port, phase.fill, phase.data, false);
     return result;
 }
 

@@ -491,9 +491,13 @@ int CKvxSeriesPlc::WriteBlockBytes(unsigned address, const CByteArray& bytes)
     std::vector<unsigned char> reply;
     const auto count = static_cast<uint32_t>(bytes.size());
     const std::string parameters = "1" + KvxNibbles(address, 4) + KvxNibbles(count, 2);
-    if (RunCommand(KvxCommand::kWrite, parameters, 'c', 9, reply) != 0)
+    if (!KvxOpenCommandPort(GetComPort()))
         return -1;
-    return SendDataBytes(*this, KvxLinkMode(*this), bytes);
+    const int mode = KvxLinkMode(*this);
+    if (SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kWrite, parameters, mode), 9,
+                             {KvxBlockWriteFill(mode, bytes)}, reply) != 0)
+        return -1;
+    return SendDataBytes(*this, mode, bytes);
 }
 
 int CKvxSeriesPlc::ReadMemoryBlock(const COperand& operand, int count, uint32_t& value)

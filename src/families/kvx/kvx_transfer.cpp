@@ -312,12 +312,16 @@ bool CKvxSeriesPlc::DownloadProgram(const std::string& codeFile, TProgressBar* p
     const auto size = static_cast<unsigned>(image.size());
     const int mode = KvxLinkMode(*this);
     std::vector<unsigned char> reply;
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetProgramCut(TProgramCut::kNone);
     if (mode == kKvxOneToOne) {
-        if (SendEchoedCommand(*this, BuildDownloadCommand(size, 0), 'c', 2, reply) != 0)
+        const TKvxDataPhase phase {std::string(size, static_cast<char>(kBlankProgramByte)), TKvxPhaseData::kProgram};
+        if (SendDataPhaseCommand(*this, BuildDownloadCommand(size, 0), 2, phase, reply) != 0)
             throw CommunicationErrorException("the PLC refused or did not answer the download command");
         std::size_t delivered = 0;
         if (!SendRaw(port, image.data(), image.size(), progress, delivered)) {
-            KvxDataPhaseCut(port, std::string(image.size() - delivered, static_cast<char>(kBlankProgramByte)));
+            KvxDataPhaseCut(port, std::string(image.size() - delivered, static_cast<char>(kBlankProgramByte)),
+                            TKvxPhaseData::kProgram);
             throw CommunicationErrorException("the program could not be sent");
         }
         GetPortErrors(port);
@@ -325,7 +329,9 @@ bool CKvxSeriesPlc::DownloadProgram(const std::string& codeFile, TProgressBar* p
             throw CommunicationErrorException("the PLC did not accept the program");
         return true;
     }
-    if (SendEchoedCommand(*this, BuildDownloadCommand(size, 1), 'c', 4, reply) != 0)
+    const TKvxDataPhase phase {std::string(2 * std::size_t {size}, KvxNibbleChar(kBlankProgramByte & 0x0F)),
+                               TKvxPhaseData::kProgram};
+    if (SendDataPhaseCommand(*this, BuildDownloadCommand(size, 1), 4, phase, reply) != 0)
         throw CommunicationErrorException("the PLC refused or did not answer the download command");
     SetProgress(progress, static_cast<int>(size), true);
     const unsigned step = std::max(1u, size / 20);
@@ -334,7 +340,8 @@ bool CKvxSeriesPlc::DownloadProgram(const std::string& codeFile, TProgressBar* p
         for (std::size_t j = 0; j < chars.size(); ++j) {
             const auto ch = static_cast<unsigned char>(chars[j]);
             if (!SendEchoedCharacter(*this, ch)) {
-                KvxDataPhaseCut(port, std::string(2 * (size - k) - j, KvxNibbleChar(kBlankProgramByte & 0x0F)));
+                KvxDataPhaseCut(port, std::string(2 * (size - k) - j, KvxNibbleChar(kBlankProgramByte & 0x0F)),
+                                TKvxPhaseData::kProgram);
                 throw CommunicationErrorException("the program could not be sent");
             }
         }

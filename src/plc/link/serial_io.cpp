@@ -360,6 +360,16 @@ TLinkAttempt::~TLinkAttempt()
     g_state.attempts = attempts_;
 }
 
+TLinkEndingCutTransfer::TLinkEndingCutTransfer() : previous_(g_state.endingCutTransfer)
+{
+    g_state.endingCutTransfer = true;
+}
+
+TLinkEndingCutTransfer::~TLinkEndingCutTransfer()
+{
+    g_state.endingCutTransfer = previous_;
+}
+
 void SetLinkWaitWindow(ILinkWaitWindow* window) { g_waitWindow = window; }
 
 void CancelLinkExchange() { g_cancelled = true; }

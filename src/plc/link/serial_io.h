@@ -97,8 +97,23 @@ struct TLinkWaitState {
     // Where a request is sent again while no reply comes: the send it is at, of how many (0: once).
     int attempt = 0;
     int attempts = 0;
+    // The exchange ends a transfer that was cut short (TLinkEndingCutTransfer).
+    bool endingCutTransfer = false;
 };
 const TLinkWaitState& LinkWaitState();
+
+// While one lives, the exchange ends a transfer that was cut short (what a PLC still takes as its
+// data): a wait on the line is shown as that, not as the command that comes after it.
+class TLinkEndingCutTransfer {
+public:
+    TLinkEndingCutTransfer();
+    ~TLinkEndingCutTransfer();
+    TLinkEndingCutTransfer(const TLinkEndingCutTransfer&) = delete;
+    TLinkEndingCutTransfer& operator=(const TLinkEndingCutTransfer&) = delete;
+
+private:
+    bool previous_;
+};
 
 // A family's retry loop says which send it is at while one lives.
 class TLinkAttempt {
