@@ -103,7 +103,11 @@ int CJorvanC::ReadOperandBlock(char letter, int number, CByteArray& bytes, int c
         return -1;
     const int mode = KvxLinkMode(*this);
     const std::string parameters = "4" + where + KvxNibbles(static_cast<uint32_t>(count), 4);
-    if (RunBlockCommand(KvxCommand::kBlockRead, parameters, 'c', mode == kKvxOneToN ? 4 : 2) != 0)
+    if (!KvxOpenCommandPort(GetComPort()))
+        return -1;
+    std::vector<unsigned char> reply;
+    if (SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kBlockRead, parameters, mode), mode == kKvxOneToN ? 4 : 2,
+                             {{}, TKvxPhaseData::kBlock, KvxBlockReadCharacters(mode, count)}, reply) != 0)
         return -1;
     CByteArray read;
     if (ReadDataBytes(*this, mode, count, read) != 1)

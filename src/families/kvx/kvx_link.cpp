@@ -285,10 +285,16 @@ int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const
     const int port = plc.GetComPort();
     DiscardStaleInput(port);
     EndCutFrame(port);
+    auto inDoubt = [&] {
+        if (phase.incoming > 0)
+            IncomingBlockLeft(port, phase.incoming);
+        else
+            KvxDataPhaseCut(port, phase.fill, phase.data, false);
+    };
     bool commandWhole = false;
     if (!SendFrameEchoed(plc, frame, &commandWhole)) {
         if (commandWhole)
-            KvxDataPhaseCut(port, phase.fill, phase.data, false);
+            inDoubt();
         else if (CPlcNetwork* network = GetPortNetwork(port))
             network->SetFrameCut(true);
         return -1;
@@ -297,7 +303,7 @@ int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const
     if (result == 0)
         ReportCommError(port, ceValidRequest);
     else if (result < 0)
-        KvxDataPhaseCut(port, phase.fill, phase.data, false);
+        inDoubt();
     return result;
 }
 
@@ -332,17 +338,24 @@ int SendDataBytes(CPlc& plc, int linkMode, const CByteArray& bytes)
     return ReadCommandReply(plc, kKvxReplyTimeoutMs, 'c', 12, reply) == 0 ? 1 : -1;
 }
 
+std::size_t KvxBlockReadCharacters(int linkMode, int count)
+{
+    const auto n = static_cast<std::size_t>(std::max(count, 0));
+    return linkMode == kKvxOneToN ? 2 * n + kCheckCharacters : n;
+}
+
 int ReadDataBytes(CPlc& plc, int linkMode, int count, CByteArray& bytes)
 {
     const int port = plc.GetComPort();
     bytes.clear();
-    const int perByte = linkMode == kKvxOneToN ? 2 : 1;
-    const int characters = count * perByte + (linkMode == kKvxOneToN ? kCheckCharacters : 0);
+    const std::size_t characters = KvxBlockReadCharacters(linkMode, count);
     std::vector<unsigned char> in;
-    for (int i = 0; i < characters; ++i) {
+    for (std::size_t i = 0; i < characters; ++i) {
         unsigned char c = 0;
-        if (ReadPortByte(port, &c, kKvxCharacterTimeoutMs) != 0)
+        if (ReadPortByte(port, &c, kKvxCharacterTimeoutMs) != 0) {
+            IncomingBlockLeft(port, characters - i);
             return -1;
+        }
         in.push_back(c);
     }
     if (linkMode != kKvxOneToN) {

@@ -38,6 +38,8 @@ void KvxDataPhaseCut(int port, std::string rest, TKvxPhaseData data = TKvxPhaseD
 struct TKvxDataPhase {
     std::string fill;
     TKvxPhaseData data = TKvxPhaseData::kBlock;
+    // A read: the characters the PLC sends after its "c" (it has no fill).
+    std::size_t incoming = 0;
 };
 // The fill of a block write's phase before its first character.
 std::string KvxBlockWriteFill(int linkMode, const CByteArray& bytes);
@@ -51,7 +53,8 @@ int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int ma
 // SendEchoedCommand for a command that opens a data phase, expecting "c". Wherever it is in doubt
 // whether the PLC took the command and now waits for the data (the echo of the CR, or the reply,
 // lost, late or garbled), the phase is taken as opened and cut before its first character: its
-// fill ends it before the next command (KvxDataPhaseCut, not certain). A refusal ("d") opened none.
+// fill ends it before the next command (KvxDataPhaseCut, not certain). A read's data are let pass
+// before the next command (IncomingBlockLeft). A refusal ("d") opened none.
 int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const TKvxDataPhase& phase,
                          std::vector<unsigned char>& reply);
 // Reads one reply line within the time-out and judges its letter. The line is read to its CR
@@ -69,9 +72,12 @@ int CheckEchoCharacter(CPlc& plc, unsigned char sent);
 // echoed; one-to-N as nibble characters, each echoed, with the data check. Then the PLC's "c".
 // 1 sent and acknowledged, -1 otherwise.
 int SendDataBytes(CPlc& plc, int linkMode, const CByteArray& bytes);
+// The characters of a block read's data: `count` bytes one-to-one, or as nibble characters with
+// the data check one-to-N.
+std::size_t KvxBlockReadCharacters(int linkMode, int count);
 // The data of a block read after its command was acknowledged: `count` bytes, one-to-one raw,
 // one-to-N as nibble characters followed by the data check (a mismatch is kind 8). 1 read into
-// `bytes`, -1 otherwise.
+// `bytes`, -1 otherwise; what was not read the next exchange lets pass.
 int ReadDataBytes(CPlc& plc, int linkMode, int count, CByteArray& bytes);
 
 // The time-outs of the protocol, in milliseconds on the link's clock.

@@ -409,8 +409,11 @@ int CKvxSeriesPlc::ReceiveProgramData(TProgressBar* progress, CByteArray& buffer
     const int port = GetComPort();
     const int mode = KvxLinkMode(*this);
     std::vector<unsigned char> reply;
-    const int answer = SendEchoedCommand(*this, BuildUploadCommand(static_cast<unsigned>(count), mode), 'c',
-                                         mode == kKvxOneToOne ? 2 : 4, reply);
+    // The program's characters follow the "c": should the link not see it, they come all the same.
+    const std::size_t characters = mode == kKvxOneToOne ? count : 2 * count;
+    const int answer = SendDataPhaseCommand(*this, BuildUploadCommand(static_cast<unsigned>(count), mode),
+                                            mode == kKvxOneToOne ? 2 : 4, {{}, TKvxPhaseData::kProgram, characters},
+                                            reply);
     if (answer != 0)
         return answer;
     received = 0;
@@ -423,13 +426,19 @@ int CKvxSeriesPlc::ReceiveProgramData(TProgressBar* progress, CByteArray& buffer
         const std::size_t ask = mode == kKvxOneToOne ? std::min<std::size_t>(kReadPiece, still)
                                                      : std::min<std::size_t>(kReadPiece, 2 * still - (pendingHigh >= 0 ? 1 : 0));
         const int n = ReadPort(port, work, static_cast<int>(ask));
+        // What was not read the PLC goes on sending: the next exchange lets it pass.
+        const std::size_t left = mode == kKvxOneToOne ? count - received
+                                                      : 2 * (count - received) - (pendingHigh >= 0 ? 1 : 0);
         if (n < 0) {
             if (!LinkExchangeCancelled())
                 ReportLineErrors(port, GetPortErrors(port));
+            IncomingBlockLeft(port, left);
             return -1;
         }
-        if (n == 0)
+        if (n == 0) {
+            IncomingBlockLeft(port, left);
             break;
+        }
         if (mode == kKvxOneToOne) {
             std::copy(work, work + n, buffer.begin() + static_cast<long>(received));
             received += static_cast<std::size_t>(n);
@@ -541,6 +550,8 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
         SetProgress(progress, static_cast<int>(received), false);
     }
     if (received < count) {
+        // A loader the user stopped reading goes on sending: the next exchange lets it pass.
+        IncomingBlockLeft(port, count - received);
         if (!LinkExchangeCancelled())
             ReportCommError(port, ceReplyTimeout);
         link.Close();

@@ -97,6 +97,9 @@ public:
     void SetReplyOverdue(bool overdue) { replyOverdue_ = overdue; }
     bool LatePending() const { return latePending_; }
     void SetLatePending(bool pending) { latePending_ = pending; }
+    // What the PLC still sends of a block the link stopped reading (IncomingBlockLeft), in bytes.
+    std::size_t IncomingRest() const { return incomingRest_; }
+    void SetIncomingRest(std::size_t bytes) { incomingRest_ = bytes; }
 
 private:
     std::vector<std::unique_ptr<CDevice>> devices_;
@@ -109,6 +112,7 @@ private:
     TProgramCut programCut_ = TProgramCut::kNone;
     bool replyOverdue_ = false;
     bool latePending_ = false;
+    std::size_t incomingRest_ = 0;
 };
 
 class CPlcNetworkArray {

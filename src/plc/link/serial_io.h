@@ -49,9 +49,15 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 // discarded until it has been quiet for kLateReplyQuietReads read time-outs (a whole reply
 // budget), so that a late reply is never taken for the answer to the next request (its time-out
 // has been counted already). When nothing came in that time, the port is left with a late reply
-// pending (TakeLateReplyPending), which the next reply read sorts out.
+// pending (TakeLateReplyPending), which the next reply read sorts out. The rest of a block left
+// unread (IncomingBlockLeft) is let pass the same way, however long it is.
 void DiscardStaleInput(int port);
 inline constexpr int kLateReplyQuietReads = 2;
+
+// A block coming in was not read to its end (the user cancelled, a read failed, the request's
+// acknowledgement was not seen): the PLC goes on sending, `bytes` more. The next exchange on the
+// port lets them pass first (DiscardStaleInput), as long as that takes at the line's rate.
+void IncomingBlockLeft(int port, std::size_t bytes);
 
 // Answers, once, whether the last DiscardStaleInput of the port saw nothing of an overdue reply.
 bool TakeLateReplyPending(int port);

@@ -121,6 +121,8 @@ struct TPhaseCommand {
     std::function<int(CJorvanA&, CJorvanC&, const std::string&)> run;
     // Applied to the simulated PLC: what the fill leaves once the phase was open, in each mode.
     std::function<void(TKvxPlcSim&, int mode)> filled;
+    // Commands of as many characters the command sends first (an upload reads its head first).
+    int framesBefore = 0;
 };
 
 const std::vector<TPhaseCommand>& PhaseCommands()
@@ -153,6 +155,24 @@ const std::vector<TPhaseCommand>& PhaseCommands()
              if (mode == kKvxOneToOne)
                  sim.SetBit('M', 317, false);
          }},
+        // The reads: what the PLC sends after its "c" is let pass, and changes nothing.
+        {"UploadHead",
+         [](CJorvanA& a, CJorvanC&, const std::string& file) {
+             return a.ProgramUpload(1, 1, file + ".up", nullptr) ? 1 : -1;
+         },
+         [](TKvxPlcSim&, int) {}},
+        {"Upload",
+         [](CJorvanA& a, CJorvanC&, const std::string& file) {
+             return a.ProgramUpload(1, 1, file + ".up", nullptr) ? 1 : -1;
+         },
+         [](TKvxPlcSim&, int) {}, 1},
+        {"BlockRead", [](CJorvanA& a, CJorvanC&, const std::string&) { uint32_t v = 0; return a.ReadDoubleWordOperand(v, COperand("D20")); },
+         [](TKvxPlcSim&, int) {}},
+        {"AreaBlockRead", [](CJorvanA&, CJorvanC& c, const std::string&) {
+             CByteArray bytes;
+             return c.ReadOperandBlock('D', 300, bytes, 4);
+         },
+         [](TKvxPlcSim&, int) {}},
     };
     return commands;
 }
@@ -167,10 +187,12 @@ TEST_P(KvxDataPhaseDoubt, NothingSentAfterItIsTakenAsData)
 {
     UseMode(Mode());
     // Sent whole once, to know its frame.
+    boxes.Answer(mrOk);
     const std::size_t before = sim.Requests().size();
     ASSERT_EQ(Command().run(plain, blocks, code), 1);
     ASSERT_GT(sim.Requests().size(), before);
-    const int frame = static_cast<int>(sim.Requests()[before].size());
+    const int framesBefore = Command().framesBefore;
+    const int frame = static_cast<int>(sim.Requests()[before].size()) * (framesBefore + 1);
     const bool download = std::string(Command().name) == "Download";
 
     struct TDoubt {
@@ -178,8 +200,8 @@ TEST_P(KvxDataPhaseDoubt, NothingSentAfterItIsTakenAsData)
         TKvxSimFault fault;
         bool opened;   // the PLC took the command and waits for the data
     };
-    auto late = [](int ms) {
-        TKvxSimFault f {TKvxSimFault::kLate};
+    auto late = [&](int ms) {
+        TKvxSimFault f {TKvxSimFault::kLate, '0', framesBefore};
         f.lateMs = ms;
         return f;
     };
@@ -189,13 +211,14 @@ TEST_P(KvxDataPhaseDoubt, NothingSentAfterItIsTakenAsData)
         {"its c late by 2.5 s", late(2500), true},
         {"its c late by 8 s", late(8000), true},
         {"its CR dropped with the frame", {TKvxSimFault::kMissingEcho, '0', frame - 1}, false},
-        {"no c at all (the command was not taken)", {TKvxSimFault::kSilent}, false},
+        {"no c at all (the command was not taken)", {TKvxSimFault::kSilent, '0', framesBefore}, false},
     };
     for (const TDoubt& d : doubts) {
         SCOPED_TRACE(d.what);
         Reset();
         const std::string held = Held(sim);
         sim.Inject(d.fault);
+        boxes.Answer(mrOk);
         EXPECT_EQ(Command().run(plain, blocks, code), -1);
         sim.ClearFaults();
         // The failure changed nothing yet; the PLC may wait for the data.
@@ -203,9 +226,12 @@ TEST_P(KvxDataPhaseDoubt, NothingSentAfterItIsTakenAsData)
         EXPECT_EQ(link.Network(0).ProgramCut(), download ? TProgramCut::kPossible : TProgramCut::kNone);
 
         // A PLC later than the whole next exchange's time-outs is still busy while that exchange
-        // runs, and the exchange fails; nothing of it is taken as data all the same.
-        if (d.fault.lateMs > 4000)
-            plain.IsRunning();
+        // runs, and what it then sends may meet the one after: those fail until it has caught up,
+        // and nothing of them is taken as data all the same.
+        if (d.fault.lateMs > 4000) {
+            for (int tries = 0; tries < 3 && plain.IsRunning() != 1; ++tries) {
+            }
+        }
         ExpectTheNextCommandWorks();
         const std::string after = Held(sim);
         Reset();
