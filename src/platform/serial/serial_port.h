@@ -91,12 +91,6 @@ public:
     // The time a character takes on the line at the port's rate (11 bit times), on the link's
     // clock.
     std::chrono::nanoseconds CharacterTime() const;
-    // When the bytes written so far have left the line at the earliest: each takes a character
-    // time after the one before, from when it was handed to the driver or the line was free. A
-    // driver that takes a block at once (a USB adapter with a large buffer, a network serial
-    // bridge, a pseudo-terminal) reads empty long before; a drain waits until then all the same,
-    // and a read's time-out starts no earlier.
-    std::chrono::steady_clock::time_point LineFreeAt() const { return lineFreeAt_; }
 
     // The protocol's time-outs and pauses are milliseconds of the link's clock, which the line
     // may run short (ISerialLine::ClockScale); in real milliseconds, at least 1 for a positive
@@ -149,6 +143,11 @@ private:
 
     int fd_ = -1;
     bool pty_ = false;
+    // When the bytes written so far have left the line at the earliest: each takes a character
+    // time after the one before, from when it was handed to the driver or the line was free. A
+    // driver that takes a block at once (a USB adapter with a large buffer, a network serial
+    // bridge, a pseudo-terminal) reads empty long before; a drain waits until then all the same,
+    // and a read's time-out starts no earlier.
     std::chrono::steady_clock::time_point lineFreeAt_ {};
     std::unique_ptr<ISerialLine> line_;   // empty: the plain line
     std::string device_;

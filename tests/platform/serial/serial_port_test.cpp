@@ -234,7 +234,6 @@ TEST_F(SerialPortTest, WhatWasWrittenTakesItsLineTimeBeforeADrainEndsOrAReplyTim
     ASSERT_EQ(port.Write(block.data(), block.size(), 1000), static_cast<long>(block.size()));
     EXPECT_TRUE(port.Drain(10000));
     EXPECT_GE(Clock::now() - start, lineTime);
-    EXPECT_LE(port.LineFreeAt(), Clock::now());
 
     start = Clock::now();
     ASSERT_EQ(port.Write(block.data(), block.size(), 1000), static_cast<long>(block.size()));
@@ -242,10 +241,11 @@ TEST_F(SerialPortTest, WhatWasWrittenTakesItsLineTimeBeforeADrainEndsOrAReplyTim
     EXPECT_EQ(port.Read(&c, 1, 100), 0);
     EXPECT_GE(Clock::now() - start, lineTime + std::chrono::milliseconds(port.RealMilliseconds(100)));
 
-    // What the driver drops never goes: it takes no line time.
+    // What the driver drops never goes: only the transmitter's last characters are still to go,
+    // well within a drain whose time-out is a third of the block's line time.
     ASSERT_EQ(port.Write(block.data(), block.size(), 1000), static_cast<long>(block.size()));
     port.Purge();
-    EXPECT_LT(port.LineFreeAt(), Clock::now() + lineTime / 2);
+    EXPECT_TRUE(port.Drain(1000));
 }
 
 TEST_F(SerialPortTest, PurgeDropsWhatWaited)
