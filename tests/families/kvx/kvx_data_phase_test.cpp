@@ -254,6 +254,31 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, KvxDataPhaseDoubt,
                                             ::testing::Values(kKvxOneToOne, kKvxOneToN)),
                          PhaseCommandName);
 
+// A read whose "c" the link did not see sends its data all the same: at 1200 baud an 8 KB program
+// takes far longer than the link waits for a quiet line after a lost reply. The next command lets
+// it pass and works at once.
+TEST(KvxReadInDoubt, AnUploadWhoseCommandEchoWasLostIsLetPassBeforeTheNextCommand)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=1200\r\n", 0.02);
+    TKvxPlcSim sim(link.Far(0));
+    sim.SetLineRate(1200);
+    sim.SetProgram(KvxSimImage(1, 31));
+    sim.Start();
+    CJorvanA plc;
+    plc.SetComPort(0);
+    // The head's command and the program's, six characters each: the echo of the second's CR lost.
+    sim.Inject({TKvxSimFault::kLostEcho, '0', 11});
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(mrOk);
+    EXPECT_EQ(plc.ProgramUpload(1, 1, link.Folder().File("up.cod"), nullptr), nullptr);
+    sim.ClearFaults();
+    sim.SetRunning(true);
+    EXPECT_EQ(plc.IsRunning(), 1) << "last request " << sim.LastRequest();
+    EXPECT_EQ(plc.IsRunning(), 1) << "last request " << sim.LastRequest();
+    sim.Stop();
+    link.Network(0).ClosePort();
+}
+
 // --- The fill of a phase cut in its data ----------------------------------------------------------
 
 // How a data character is cut: the PLC took it (its echo lost or garbled on the line) or never had
