@@ -31,6 +31,8 @@ constexpr int kStrWarning = 78;
 constexpr int kStrAscii = 94;
 constexpr int kStrBinary = 96;
 constexpr int kStrNotResponding = 97;
+constexpr int kStrProgramIncomplete = 9934;
+constexpr int kStrProgramMaybeIncomplete = 9935;
 constexpr int kStrNetworkType = 99;
 constexpr int kStrDialogCaption = 101;
 constexpr int kStrDownloadFailed = 102;
@@ -285,9 +287,15 @@ void TProgramDownload::ChkDownloadSystemClick(TComponent*) {}
 
 std::string TProgramDownload::FailureText(const std::vector<int>& before, bool unknownWhenUncounted) const
 {
-    if (LinkExchangeCancelled())
-        return LinkCancelledText();
-    return OnlineFailureText(before, host_.GetPortNetwork(plc_->GetComPort()), kStrNotResponding, unknownWhenUncounted);
+    const CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
+    std::string text = LinkExchangeCancelled()
+                           ? LinkCancelledText()
+                           : OnlineFailureText(before, network, kStrNotResponding, unknownWhenUncounted);
+    // A download cut in its data phase has left the PLC with part of the new program.
+    if (network && network->ProgramCut() != TProgramCut::kNone)
+        text += "\n\n" + LoadResString(network->ProgramCut() == TProgramCut::kCertain ? kStrProgramIncomplete
+                                                                                       : kStrProgramMaybeIncomplete);
+    return text;
 }
 
 void TProgramDownload::CmdOkClick(TComponent*)

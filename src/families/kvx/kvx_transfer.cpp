@@ -306,12 +306,16 @@ bool CKvxSeriesPlc::DownloadProgram(const CByteArray& code, TProgressBar* progre
     const auto size = static_cast<unsigned>(image.size());
     const int mode = KvxLinkMode(*this);
     std::vector<unsigned char> reply;
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetProgramCut(TProgramCut::kNone);
     if (mode == kKvxOneToOne) {
-        if (SendEchoedCommand(*this, BuildDownloadCommand(size, 0), 'c', 2, reply) != 0)
+        const TKvxDataPhase phase {std::string(size, static_cast<char>(kBlankProgramByte)), TKvxPhaseData::kProgram};
+        if (SendDataPhaseCommand(*this, BuildDownloadCommand(size, 0), 2, phase, reply) != 0)
             throw CommunicationErrorException("the PLC refused or did not answer the download command");
         std::size_t delivered = 0;
         if (!SendRaw(port, image.data(), image.size(), progress, delivered)) {
-            KvxDataPhaseCut(port, std::string(image.size() - delivered, static_cast<char>(kBlankProgramByte)));
+            KvxDataPhaseCut(port, std::string(image.size() - delivered, static_cast<char>(kBlankProgramByte)),
+                            TKvxPhaseData::kProgram);
             throw CommunicationErrorException("the program could not be sent");
         }
         GetPortErrors(port);
@@ -319,7 +323,9 @@ bool CKvxSeriesPlc::DownloadProgram(const CByteArray& code, TProgressBar* progre
             throw CommunicationErrorException("the PLC did not accept the program");
         return true;
     }
-    if (SendEchoedCommand(*this, BuildDownloadCommand(size, 1), 'c', 4, reply) != 0)
+    const TKvxDataPhase phase {std::string(2 * std::size_t {size}, KvxNibbleChar(kBlankProgramByte & 0x0F)),
+                               TKvxPhaseData::kProgram};
+    if (SendDataPhaseCommand(*this, BuildDownloadCommand(size, 1), 4, phase, reply) != 0)
         throw CommunicationErrorException("the PLC refused or did not answer the download command");
     SetProgress(progress, static_cast<int>(size), true);
     const unsigned step = std::max(1u, size / 20);
@@ -328,7 +334,8 @@ bool CKvxSeriesPlc::DownloadProgram(const CByteArray& code, TProgressBar* progre
         for (std::size_t j = 0; j < chars.size(); ++j) {
             const auto ch = static_cast<unsigned char>(chars[j]);
             if (!SendEchoedCharacter(*this, ch)) {
-                KvxDataPhaseCut(port, std::string(2 * (size - k) - j, KvxNibbleChar(kBlankProgramByte & 0x0F)));
+                KvxDataPhaseCut(port, std::string(2 * (size - k) - j, KvxNibbleChar(kBlankProgramByte & 0x0F)),
+                                TKvxPhaseData::kProgram);
                 throw CommunicationErrorException("the program could not be sent");
             }
         }
@@ -396,8 +403,11 @@ int CKvxSeriesPlc::ReceiveProgramData(TProgressBar* progress, CByteArray& buffer
     const int port = GetComPort();
     const int mode = KvxLinkMode(*this);
     std::vector<unsigned char> reply;
-    const int answer = SendEchoedCommand(*this, BuildUploadCommand(static_cast<unsigned>(count), mode), 'c',
-                                         mode == kKvxOneToOne ? 2 : 4, reply);
+    // The program's characters follow the "c": should the link not see it, they come all the same.
+    const std::size_t characters = mode == kKvxOneToOne ? count : 2 * count;
+    const int answer = SendDataPhaseCommand(*this, BuildUploadCommand(static_cast<unsigned>(count), mode),
+                                            mode == kKvxOneToOne ? 2 : 4, {{}, TKvxPhaseData::kProgram, characters},
+                                            reply);
     if (answer != 0)
         return answer;
     received = 0;
@@ -410,13 +420,19 @@ int CKvxSeriesPlc::ReceiveProgramData(TProgressBar* progress, CByteArray& buffer
         const std::size_t ask = mode == kKvxOneToOne ? std::min<std::size_t>(kReadPiece, still)
                                                      : std::min<std::size_t>(kReadPiece, 2 * still - (pendingHigh >= 0 ? 1 : 0));
         const int n = ReadPort(port, work, static_cast<int>(ask));
+        // What was not read the PLC goes on sending: the next exchange lets it pass.
+        const std::size_t left = mode == kKvxOneToOne ? count - received
+                                                      : 2 * (count - received) - (pendingHigh >= 0 ? 1 : 0);
         if (n < 0) {
             if (!LinkExchangeCancelled())
                 ReportLineErrors(port, GetPortErrors(port));
+            IncomingBlockLeft(port, left);
             return -1;
         }
-        if (n == 0)
+        if (n == 0) {
+            IncomingBlockLeft(port, left);
             break;
+        }
         if (mode == kKvxOneToOne) {
             std::copy(work, work + n, buffer.begin() + static_cast<long>(received));
             received += static_cast<std::size_t>(n);
@@ -528,6 +544,8 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
         SetProgress(progress, static_cast<int>(received), false);
     }
     if (received < count) {
+        // A loader the user stopped reading goes on sending: the next exchange lets it pass.
+        IncomingBlockLeft(port, count - received);
         if (!LinkExchangeCancelled())
             ReportCommError(port, ceReplyTimeout);
         link.Close();

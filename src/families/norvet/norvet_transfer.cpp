@@ -91,8 +91,11 @@ bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t p
     while (received < length && idle < idleLimit) {
         const std::size_t ask = std::min(pieceMax, length - received);
         const int n = ReadPort(port, reinterpret_cast<char*>(block.data() + received), static_cast<int>(ask));
-        if (n < 0)
+        if (n < 0) {
+            // The peer goes on sending what was not read: the next exchange lets it pass.
+            IncomingBlockLeft(port, length - received);
             return false;
+        }
         if (n == 0) {
             idle += 1000;
             continue;
@@ -102,8 +105,10 @@ bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t p
         SetProgress(progress, static_cast<int>(received) / progressDivisor, false);
     }
     if (received != length) {
-        // The peer fell silent inside the block: no complete block within the time.
+        // The peer fell silent inside the block: no complete block within the time. Should it
+        // send the rest after all, the next exchange lets it pass.
         ReportCommError(port, ceReplyTimeout);
+        IncomingBlockLeft(port, length - received);
         return false;
     }
     char extra;

@@ -164,7 +164,8 @@ TEST_F(KvxDownloadSelect, AFailureNamesTheCounterThatFailed)
     const Case cases[] = {
         {"the PLC answers with a CRC error", TKvxSimFault::kNegative, '6',
          FormatText(LoadResString(9895), "CRC Error") + "\n\nProgram not downloaded."},
-        {"the PLC falls silent", TKvxSimFault::kSilent, '0', LoadResString(97)},
+        // Silent after the download command: it may have begun taking the program.
+        {"the PLC falls silent", TKvxSimFault::kSilent, '0', LoadResString(97) + "\n\n" + LoadResString(9935)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,6 +15,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "sim/pty_line.h"
 #include "support/recording_services.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/monitor_values.h"
@@ -209,7 +210,7 @@ TEST_F(KvxMonitor, AnEchoFaultAnywhereInAStepShowsNoWrongValueAndTheNextStepRead
 {
     // Each fault costs a few of the link's read time-outs and its pause: run its clock shorter
     // (the link puts the fixture's back).
-    SetSerialTimeScale(0.02);
+    SetPseudoTerminalClockScale(0.02);
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D301"), 1);
     RegisterMonitoredOperand(host, mkLadderWindow, &ladder, 1, COperand("I17"), 2);

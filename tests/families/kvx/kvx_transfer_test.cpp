@@ -17,6 +17,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ext_controls.h"
 #include "sim/kvx_loader_sim.h"
+#include "sim/pty_line.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
@@ -285,6 +286,32 @@ TEST_P(KvxTransferTest, DownloadFailuresRaiseACommunicationError)
     EXPECT_EQ(Count(ceCannotOpenPort), 1);
 }
 
+// A transfer the PLC refuses answers "d" and its code, a line longer than the "c" awaited: it is
+// read to its end, and the command sent right after it works (its first echo is no CR left over).
+TEST_P(KvxTransferTest, ARefusalIsReadWholeAndTheNextCommandWorksAtOnce)
+{
+    // The refusal's CR comes well after its code.
+    sim.SetLineRate(300);
+    const std::string file = CodeFile("plant.cod", Text(KvxSimImage(0)));
+    const std::string upload = PreviousUpload();
+    for (const char code : {'1', '4', '6'}) {
+        SCOPED_TRACE(code);
+        sim.Inject({TKvxSimFault::kNegative, code});
+        EXPECT_THROW(plc.ProgramDownload(1, 0, TTempFolder::ReadBytes(file), &progress), CommunicationErrorException);
+        sim.SetRunning(code != '4');
+        EXPECT_EQ(plc.IsRunning(), code != '4' ? 1 : 0) << "last request " << sim.LastRequest();
+
+        sim.Inject({TKvxSimFault::kNegative, code});
+        boxes.Answer(mrOk);
+        EXPECT_EQ(plc.ProgramUpload(1, 0, upload, &progress), nullptr);
+        sim.SetRunning(code == '4');
+        EXPECT_EQ(plc.IsRunning(), code == '4' ? 1 : 0) << "last request " << sim.LastRequest();
+    }
+    EXPECT_EQ(Count(ceEchoMismatch), 0);
+    EXPECT_EQ(Count(ceInvalidReplyCode), 0);
+    EXPECT_EQ(ReadWhole(upload), "previous program");
+}
+
 TEST_P(KvxTransferTest, UploadFailuresLeaveThePreviousFileWhole)
 {
     const std::string file = PreviousUpload();
@@ -451,7 +478,7 @@ TEST_F(KvxLoaderTest, ALoaderThatSendsHasItsProgramStored)
 TEST_F(KvxLoaderTest, ALoaderHeldUpHalfwayStillHasItsProgramStored)
 {
     const CByteArray image = KvxSimImage(1, 7);
-    const int allowanceMs = ScaledMilliseconds(15000 + 2 * static_cast<int>(image.size()));
+    const int allowanceMs = PseudoTerminalMilliseconds(15000 + 2 * static_cast<int>(image.size()));
     loader.StartSending(image, -1, '@', allowanceMs + 300);
     std::unique_ptr<CByteArray> got = UploadSent(File("upload.cod", "previous"));
     ASSERT_NE(got, nullptr);

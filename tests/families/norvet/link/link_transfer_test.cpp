@@ -15,6 +15,7 @@
 #include "platform/ui/ext_controls.h"
 #include "plc/link/serial_io.h"
 #include "sim/norvet_loader_sim.h"
+#include "sim/pty_line.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
@@ -414,7 +415,7 @@ TEST_F(NorvetTransferTest, LoaderThatAsksInsteadOfSending)
 TEST_F(NorvetTransferTest, DownloadToALoaderThatNeverAsks)
 {
     sim.Stop();
-    SetSerialTimeScale(0.01);   // the wait for a loader is long
+    SetPseudoTerminalClockScale(0.01);   // the wait for a loader is long
     EXPECT_THROW(plc.ProgramDownload(0, 1, NorvetSimImage(0), &progress),
                  CommunicationErrorException);
     EXPECT_EQ(Count(kSlotReplyTimeout), 1);
