@@ -110,9 +110,7 @@ TEST(DownloadThroughADriverThatTakesTheBlockAtOnce, TheLargestProgramAtTheLowest
     plc.SetComPort(0);
     const CByteArray image = NorvetSimImage(2, 8);
     TTestDownloadLadder window;
-    window.codeFile = link.Folder().File("plant.cod");
-    std::ofstream(window.codeFile, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    window.code = image;
     window.plc = &plc;
     window.words = static_cast<long>(image.size() / 2);
     window.bytes = static_cast<long>(image.size());
