@@ -342,6 +342,17 @@ bool CLadder::AddRungElement(std::unique_ptr<CRungElement> owned, bool markDirty
     return true;
 }
 
+int RailColumnAtLeast(const CRung& rung, int column)
+{
+    if (rung.HasContinuationLines())
+        return column;
+    for (int i = rung.GetItemsInContainer() - 1; i >= 0; --i) {
+        if (rung[i]->GetCoilType() == 1037)
+            return std::max(column, rung[i]->GetInPos(0).x);
+    }
+    return std::max(column, rung.GetExtent().width);
+}
+
 bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
 {
     const TWinPoint original = cursor;
@@ -366,7 +377,8 @@ bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
         cursor = original;
         return false;
     }
-    rung.SetLadderColumns(static_cast<unsigned short>(column));
+    // A rung whose split would change its circuit stays whole: as wide as its rail.
+    rung.SetLadderColumns(static_cast<unsigned short>(RailColumnAtLeast(rung, column)));
     // A rung that fits within the rail keeps the empty lines below its elements; the lines of a
     // rung laid out in segments are those of the segments.
     const int height = rung.GetExtent().height;

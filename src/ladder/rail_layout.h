@@ -13,3 +13,7 @@ void JoinRungSegments(CRung& rung, int minimum, TWinPoint& cursor);
 // Splits the rung at the fixed rail's column; false, the rung and `cursor` as they were, when it
 // would take more segments than a rung can hold.
 bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor);
+
+// The columns of a rung laid out for a fixed rail at `column`: the rail's, or, for a rung left
+// whole because its split would change its circuit, its own rail's.
+int RailColumnAtLeast(const CRung& rung, int column);

@@ -168,7 +168,11 @@ public:
     // ---- continuation segments ----
     // With `stopIfTooTall`, a rung whose segments certainly take more lines than a rung can
     // hold is not split: the answer is false and the rung is left for the caller to restore.
+    // The split keeps the circuit: a rung that its split, joined again, would not give back as it
+    // was is left whole (wider than the rail).
     bool RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall = false);
+    // The split itself, without that check; `compact` takes the blank lines out of the segments.
+    bool SplitForRail(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, bool compact);
     void RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWinPoint& cursor);
     // With `skipped`, a rung laid out again for its extent leaves out the cells a removal of
     // line-only columns down to skipped->minimumColumns would take out (see TSkippedCells).
@@ -198,6 +202,9 @@ private:
     // AddRungElements where the grid can be taken apart by line (see TLineGrid); false, having
     // placed nothing, where it cannot.
     bool PlaceInOnePass(std::vector<std::unique_ptr<CRungElement>>& elements);
+    // Whether this rung, split at the rail, joins back (as the conversion and a free rail join
+    // it) to the circuit of `whole`, and passes the connection checks where it passed them.
+    bool JoinsBackTo(const CRung& whole, int railColumn) const;
     // The split of a wide rung into segments, block by block: each piece placed in order where
     // the copy's elements merely append (SplitInOrder), else element by element, last first.
     bool SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall);
@@ -214,8 +221,9 @@ private:
     // Lays the rails and sizes over the grid's extent, outputs moved to the rail.
     void LayOutForExtent(TWinSize extent, TSkippedCells* skipped = nullptr);
     // The columns left of the rail that RemoveHorizontalLine takes out: from the rail leftwards,
-    // those that nothing but horizontal lines crosses, until the rail would stand at the minimum.
-    std::vector<bool> LineOnlyColumns(int rail, int minimumColumns) const;
+    // those that nothing but horizontal lines crosses and whose going joins nothing that was
+    // apart, until the rail would stand at the minimum. `pending`: lines about to be laid.
+    std::vector<bool> LineOnlyColumns(int rail, int minimumColumns, const std::vector<TLineRun>* pending = nullptr) const;
 
     CRungParameters* parameters_;
     unsigned short index_;

@@ -7,7 +7,10 @@
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "ladder/grid_helpers.h"
+#include "ladder/rail_layout.h"
 #include "ladder/rung.h"
+#include "ladder/rung_circuit.h"
+#include "foundation/rung_parameters.h"
 
 using namespace grid_helpers;
 
@@ -19,6 +22,19 @@ constexpr int kAlignmentLimit = 100000;
 
 // Narrowest fixed right-rail column a rung is split for.
 constexpr int kMinimumRailColumn = 6;
+
+// An empty rung to lay a block of another rung into, with its left rail only: a new rung's
+// right rail stands at the fixed rail's column, where the block's own elements lie (a line
+// starting there was refused, and the piece had two right rails).
+std::unique_ptr<CRung> NewPiece(CRungParameters* parameters)
+{
+    auto piece = std::make_unique<CRung>(parameters, 0);
+    for (int i = piece->GetItemsInContainer() - 1; i >= 0; --i) {
+        if ((*piece)[i]->GetCoilType() == kRightRail)
+            piece->Destroy(i);
+    }
+    return piece;
+}
 
 } // namespace
 
@@ -38,6 +54,65 @@ void CRung::RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWi
 }
 
 bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall)
+{
+    // The split is a way of showing the rung: joined again (as the conversion, Save and a free
+    // rail join it), it must be the circuit it was. The segments are stacked without their blank
+    // lines where that joins back; joining anchors each segment at its first continuation mark,
+    // so a blank line taken out of the middle of a segment (its line's elements all lie in the
+    // segments below) can put those below on the wrong lines: they then keep their blank lines.
+    // A rung that no split keeps stays whole.
+    // A rung narrower than the rail only has its rail moved.
+    std::unique_ptr<CRung> whole = size.width < std::max(width, kMinimumRailColumn) ? nullptr : DuplicateRung();
+    if (!whole)
+        return SplitForRail(size, width, cursor, stopIfTooTall, true);
+    const TWinPoint original = cursor;
+    for (bool compact : {true, false}) {
+        if (!SplitForRail(size, width, cursor, stopIfTooTall, compact))
+            return false;
+        if (JoinsBackTo(*whole, width))
+            return true;
+        RestoreRung(whole.get());
+        columns_ = whole->columns_;
+        lines_ = whole->lines_;
+        cursor = original;
+    }
+    return true;
+}
+
+bool CRung::JoinsBackTo(const CRung& whole, int railColumn) const
+{
+    railColumn = std::max(railColumn, kMinimumRailColumn);
+    std::unique_ptr<CRung> before = whole.DuplicateRung();
+    if (!before)
+        return false;
+    // Joined as the conversion joins at a fixed rail, and as a free rail joins it.
+    const bool fixed = parameters_ && parameters_->GetRprFixed();
+    if (fixed)
+        parameters_->SetRprFixed(false);
+    TWinPoint scratch(0, 0);
+    JoinRungSegments(*before, railColumn, scratch);
+    const TRungCircuit expected = CircuitOf(*before);
+    const bool expectedChecks = before->CheckConnections();
+    bool same = true;
+    for (int minimum : {railColumn, 2}) {
+        std::unique_ptr<CRung> joined = DuplicateRung();
+        if (!joined) {
+            same = false;
+            break;
+        }
+        JoinRungSegments(*joined, minimum, scratch);
+        if (joined->HasContinuationLines() || !(CircuitOf(*joined) == expected) ||
+            joined->CheckConnections() != expectedChecks) {
+            same = false;
+            break;
+        }
+    }
+    if (fixed)
+        parameters_->SetRprFixed(true);
+    return same;
+}
+
+bool CRung::SplitForRail(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, bool compact)
 {
     // The grid splits for no narrower rail than this; the rung keeps to the same column.
     width = std::max(width, kMinimumRailColumn);
@@ -108,7 +183,8 @@ bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor
     AddPowerRails(width, height);
     columns_ = static_cast<uint32_t>(std::max(width, 0));
     lines_ = static_cast<uint32_t>(std::max(GetExtent().height, 1));
-    DeleteBlankLines();
+    if (compact)
+        DeleteBlankLines();
     extent = GetExtent();
     SetLadderLines(static_cast<unsigned short>(extent.height));
     SetLadderColumns(static_cast<unsigned short>(extent.width));
@@ -281,7 +357,7 @@ bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor
     for (auto& elements : blocks) {
         if (elements.empty())
             continue;
-        auto piece = std::make_unique<CRung>(copy.parameters_, 0);
+        std::unique_ptr<CRung> piece = NewPiece(copy.parameters_);
         piece->GrowAsPlacedLastFirst(elements);
         piece->PlaceInOrder(elements);
         TWinSize extent = piece->GetExtent();
@@ -298,7 +374,7 @@ void CRung::SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& curso
         if (!copy.CheckNoVerticalLine(j))
             continue;
         copy.SortElements();
-        auto piece = std::make_unique<CRung>(copy.parameters_, 0);
+        std::unique_ptr<CRung> piece = NewPiece(copy.parameters_);
         bool moved = false;
         for (int i = copy.GetItemsInContainer() - 1; i >= 0; --i) {
             const int y = copy[i]->GetInPos(0).y;

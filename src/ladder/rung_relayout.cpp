@@ -1,6 +1,9 @@
 // Whole-rung re-layouts of the grid: horizontal lines cut into pieces, outputs moved to another
 // column, dangling vertical lines removed, and a wide rung laid into continuation segments.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <unordered_map>
 
 #include "elements/line_elements.h"
 #include "ladder/grid_helpers.h"
@@ -16,6 +19,95 @@ constexpr int kMinimumRailColumn = 6;
 struct TLinePair {
     int extraLines;
     int line;
+};
+
+// Whether taking a run of empty columns out of a grid changes a connection (see
+// RemoveEmptySegments), asked of the runs in the order they are taken out, in the columns as they
+// were. The points a run's ends stood on become one: on each line, horizontal lines must cross
+// the run whole (both ends were joined already), or nothing lies in it and not both ends hold
+// something (the end before a run taken out right after another is the point those two left).
+class TEmptyRunCheck {
+public:
+    explicit TEmptyRunCheck(const std::vector<std::unique_ptr<CRungElement>>& elements)
+    {
+        for (const auto& p : elements) {
+            const CRungElement& e = *p;
+            const uint16_t t = e.GetCoilType();
+            if (IsVerticalOrRail(t))
+                continue;
+            const TWinPoint in = e.GetInPos(0);
+            if (t == kHorizontalLine) {
+                TLine& line = Line(in.y);
+                line.wires.emplace_back(in.x, e.GetOutPos().x);
+                ++line.wireIns[in.x];
+                ++line.wireOuts[e.GetOutPos().x];
+                continue;
+            }
+            for (int n = 0; n < e.nInputs(); ++n) {
+                const TWinPoint input = e.GetInPos(static_cast<uint8_t>(n));
+                ++Line(input.y).others[input.x];
+            }
+            ++Line(e.GetOutPos().y).others[e.GetOutPos().x];
+        }
+        for (TLine& line : lines_)
+            std::sort(line.wires.begin(), line.wires.end());
+    }
+
+    // The run first .. last; `follows`: it begins where the last run taken out ended.
+    bool Removable(long first, long last, bool follows) const
+    {
+        for (const TLine& line : lines_) {
+            long covered = 0;
+            auto w = std::lower_bound(line.wires.begin(), line.wires.end(), std::make_pair(static_cast<int>(first), INT_MIN));
+            if (w != line.wires.begin() && std::prev(w)->second > first)
+                return false;   // a line reaching into the run from the left
+            for (; w != line.wires.end() && w->first <= last; ++w) {
+                if (w->second > last + 1)
+                    return false;   // a line reaching out of the run on the right
+                covered += w->second - w->first;
+            }
+            if (covered == last - first + 1)
+                continue;
+            if (covered != 0)
+                return false;
+            const long left = follows ? line.left : Count(line.others, first) + Count(line.wireOuts, first);
+            const long right = Count(line.others, last + 1) + Count(line.wireIns, last + 1);
+            if (left > 0 && right > 0)
+                return false;
+        }
+        return true;
+    }
+
+    // The run is taken out: what its ends hold meets on one point.
+    void Removed(long first, long last, bool follows)
+    {
+        for (TLine& line : lines_) {
+            const long left = follows ? line.left : Count(line.others, first) + Count(line.wireOuts, first);
+            line.left = left + Count(line.others, last + 1);
+        }
+    }
+
+private:
+    struct TLine {
+        std::vector<std::pair<int, int>> wires;   // in and out column
+        std::unordered_map<long, int> wireIns, wireOuts, others;
+        long left = 0;
+    };
+    TLine& Line(int y)
+    {
+        auto [it, added] = index_.try_emplace(y, lines_.size());
+        if (added)
+            lines_.emplace_back();
+        return lines_[it->second];
+    }
+    static long Count(const std::unordered_map<long, int>& points, long x)
+    {
+        const auto it = points.find(x);
+        return it == points.end() ? 0 : it->second;
+    }
+
+    std::unordered_map<int, std::size_t> index_;
+    std::vector<TLine> lines_;
 };
 
 } // namespace
@@ -102,21 +194,33 @@ void CRungElementList::RemoveEmptySegments(int railColumn, int* width, int* segm
     const int span = railColumn - 2;
     if (span <= 0)
         return;
-    // A column is empty when nothing but lines crosses it. Taking a run of empty columns out
-    // moves the columns after it left and changes no column's state, so the states are worked
-    // out once and the runs found on them; the elements then move once each.
+    // A column is empty when nothing but horizontal lines crosses it and no vertical line stands
+    // at either edge of it. Taking a run of empty columns out moves the columns after it left
+    // and changes no column's state, so the states are worked out once and the runs found on
+    // them; the elements then move once each.
     int reach = *width;
     for (const auto& e : elements_)
         reach = std::max(reach, e->GetOutPos().x);
     std::vector<char> empty(static_cast<std::size_t>(std::max(reach, 0)) + 1, 1);
-    for (const auto& e : elements_) {
-        if (e->GetCoilType() == kHorizontalLine)
-            continue;
-        const int from = std::max(e->GetInPos(0).x, 0);
-        const int to = std::min(e->GetOutPos().x, reach);
+    auto fill = [&empty](int from, int to) {
+        from = std::max(from, 0);
+        to = std::min(to, static_cast<int>(empty.size()));
         for (int c = from; c < to; ++c)
             empty[static_cast<std::size_t>(c)] = 0;
+    };
+    for (const auto& e : elements_) {
+        const uint16_t t = e->GetCoilType();
+        if (t == kHorizontalLine)
+            continue;
+        if (t == kVerticalLine)
+            fill(e->GetInPos(0).x - 1, e->GetInPos(0).x + 1);
+        else
+            fill(e->GetInPos(0).x, e->GetOutPos().x);
     }
+    // A run may go only where it changes no connection: on each line, horizontal lines cross it
+    // whole (what the run's ends hold is joined already), or nothing lies in it and not both of
+    // its ends hold something (which taking the run out would join).
+    TEmptyRunCheck check(elements_);
     struct TRun {
         int start;
         int last;
@@ -124,6 +228,8 @@ void CRungElementList::RemoveEmptySegments(int railColumn, int* width, int* segm
     std::vector<TRun> runs;
     int runStart = -1;
     int c = 0;
+    // Where the last run taken out ended, in the columns as they were.
+    long chainEnd = -2;
     while (c < *width && *segments >= 2) {
         if (!empty[static_cast<std::size_t>(c)]) {
             runStart = -1;
@@ -136,6 +242,18 @@ void CRungElementList::RemoveEmptySegments(int railColumn, int* width, int* segm
             ++c;
             continue;
         }
+        // Every run taken out so far lies before this one: its columns as they were.
+        const long shift = static_cast<long>(runs.size()) * span;
+        const long first = runStart + shift;
+        const long last = c + shift;
+        const bool follows = first == chainEnd + 1;
+        if (!check.Removable(first, last, follows)) {
+            ++runStart;
+            ++c;
+            continue;
+        }
+        check.Removed(first, last, follows);
+        chainEnd = last;
         runs.push_back({runStart, c});
         empty.erase(empty.begin() + runStart, empty.begin() + c + 1);
         *width -= span;
@@ -257,8 +375,10 @@ void CRungElementList::AddContinuationLines(int columns, int lines, int railColu
     int width = segments * span + 2;
 
     MoveRightRail(width, columns);
-    RemoveEmptySegments(railColumn, &width, &segments);
+    // Lines in one-column pieces first: a run of empty columns may then go wherever lines cross
+    // it whole, however long the lines were drawn.
     SplitHorizontalLines();
+    RemoveEmptySegments(railColumn, &width, &segments);
 
     // Lines that a segment boundary needs below an output taller than one line; the table grows
     // with the rung.
@@ -284,7 +404,10 @@ void CRungElementList::AddContinuationLines(int columns, int lines, int railColu
         if (in.x == width - size.width) {
             x = railColumn - size.width;
             y -= lines;
-            if (size.height >= 2) {
+            // An output two lines tall or more needs its lines in the segment; a vertical line
+            // joining the outputs has its lines there already (lines made for it would move the
+            // lines below it away from the lines of the segment above).
+            if (size.height >= 2 && e.GetCoilType() != kVerticalLine) {
                 pairs.push_back({size.height - 1, y});
                 for (int k = 0; k < size.height - 1; ++k)
                     InsertLine(TWinPoint(x, y + 1));

@@ -1,0 +1,195 @@
+// Fix Columns is a way of showing a program: it never changes what a rung converts to. Random
+// programs of every family (series-parallel rungs with nested and touching parallels, contact
+// meshes, boxes, outputs in parallel), converted with Ctrl+M with the rail free, give the same
+// code file, byte for byte, when opened with the rail fixed, after Fix Columns is switched on
+// and off in Ladder Preferences, and after they are saved with the rail fixed and opened again in
+// a new window with it free; and they save wherever they saved before.
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "edit_test_support.h"
+#include "folder_support.h"
+#include "editor/ladder_preference.h"
+#include "elements/mnemonic.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/error_list.h"
+#include "ladder/ladder.h"
+#include "ladder/rung.h"
+#include "platform/system/modal_result.h"
+#include "platform/system/paths.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
+#include "support/random_rungs.h"
+
+using namespace editor_test;
+using namespace random_rungs;
+
+namespace {
+
+// What Ctrl+M made of a program: the code file's bytes, each rung's instruction list and every
+// error, as text.
+struct TConverted {
+    std::string code;
+    std::vector<std::string> rungs;
+    std::string errors;
+};
+
+class FixColumnsView : public EditorTest {
+protected:
+    void FixRail(bool fixed)
+    {
+        WriteIni("Display", "RPR Fixed", fixed ? "1" : "0");
+        WriteIni("Display", "RPR Column", fixed ? "6" : "2");
+    }
+
+    // A program of the rungs and END, written as "<name>.LDR"; the path written.
+    std::string WriteProgram(const TPalette& palette, const std::vector<TDrawnRung>& rungs, const std::string& name)
+    {
+        auto doc = std::make_unique<CLadder>(std::make_unique<CRungParameters>(ini));
+        doc->SetPlc(CreatePlcByName(palette.model));
+        doc->InitializeFunctionAreaSettings();
+        for (std::size_t r = 0; r < rungs.size(); ++r) {
+            if (r > 0)
+                doc->AppendRung();
+            LayDrawnRung(*doc->GetRung(static_cast<unsigned short>(r)), rungs[r]);
+        }
+        TDrawnRung end;
+        end.cells.push_back({1014, TWinPoint(0, 0)});
+        end.rail = 1;
+        doc->AppendRung();
+        LayDrawnRung(*doc->GetRung(static_cast<unsigned short>(rungs.size())), end);
+        doc->SetFilename(folder.File(name + ".ldr"));
+        EXPECT_TRUE(doc->WriteLadderFile());
+        return doc->OwnFile(".LDR");
+    }
+
+    TMDIChild* Open(const std::string& path)
+    {
+        if (!OpenThroughFileOpen(*frame, path)) {
+            ADD_FAILURE() << "did not open " << path;
+            return nullptr;
+        }
+        return Child(frame->LadderWindowCount() - 1);
+    }
+
+    TConverted Convert(TMDIChild& w)
+    {
+        CLadder& ladder = *w.GetLadder();
+        const std::string codeFile = ladder.GetFilenameCode();
+        std::filesystem::remove(codeFile);
+        boxes.ClearLog();
+        boxes.Answer(mrNo);   // "Code file created." or: view the errors? No
+        TUserInput::Key(w, 'M', ssCtrl);
+        TConverted c;
+        c.code = FileBytes(codeFile);
+        for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
+            std::ostringstream text;
+            if (const CMnemonicList* list = ladder.GetRung(r)->GetMnemonicList())
+                for (std::size_t i = 0; i < list->size(); ++i)
+                    text << (*list)[i]->GetDisplayText() << "\n";
+            c.rungs.push_back(text.str());
+            const CErrorList& errors = *ladder.GetRung(r)->GetErrorList();
+            for (std::size_t i = 0; i < errors.Count(); ++i)
+                if (errors[i].IsError())
+                    c.errors += "rung " + std::to_string(r) + ": " + errors[i].GetText() + "\n";
+        }
+        return c;
+    }
+
+    void Preferences(TMDIChild& w, bool fixed)
+    {
+        Headless().ExpectModal("LadderPreference", [fixed](TForm& f) {
+            auto& d = static_cast<TLadderPreference&>(f);
+            if (d.ChkFixedColumns->Checked() != fixed)
+                TUserInput::Click(*d.ChkFixedColumns);
+            TUserInput::Click(*d.CmdOK);
+        });
+        TUserInput::MenuClick(*w.MenuItem("MenuLadderPreferences"));
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    }
+
+    void Close(TMDIChild& w)
+    {
+        w.GetLadder()->SetDirty(false);
+        CloseLast(*frame);
+    }
+
+    // The code is the one converted with the rail free; where it is not, the rungs that differ.
+    static void ExpectSameCode(const TConverted& expected, const TConverted& got, const std::vector<TDrawnRung>& rungs,
+                               const std::string& when)
+    {
+        if (got.code == expected.code && !expected.code.empty())
+            return;
+        std::ostringstream out;
+        out << when << ": the code differs\n" << got.errors;
+        int shown = 0;
+        for (std::size_t r = 0; r < rungs.size() && shown < 3; ++r) {
+            if (r < got.rungs.size() && got.rungs[r] == expected.rungs[r])
+                continue;
+            out << "rung " << r << ": " << Describe(rungs[r]) << "\n";
+            ++shown;
+        }
+        ADD_FAILURE() << out.str();
+    }
+};
+
+// The random programs of one family: `count` rungs of each shape at growing sizes.
+std::vector<TDrawnRung> RandomProgram(const TPalette& palette, std::uint32_t seed, int count)
+{
+    TRandomRungs random(palette, seed);
+    std::vector<TDrawnRung> rungs;
+    int boxes = 0;
+    for (int k = 0; k < count; ++k) {
+        const int contacts = 8 + (k * 52) / std::max(count - 1, 1);   // 8 .. 60
+        rungs.push_back(random.Make(TShape::kSeriesParallel, contacts));
+        rungs.push_back(random.Make(TShape::kParallelOutputs, contacts / 2));
+        rungs.push_back(random.Make(TShape::kMesh, 3 + k % 10));
+        rungs.push_back(random.Make(TShape::kBoxes, 4 + k % 12, 2 + 2 * boxes++));
+    }
+    return rungs;
+}
+
+TEST_F(FixColumnsView, EveryWayOfShowingAProgramConvertsToTheSameCode)
+{
+    StartWith("Norvet");
+    std::uint32_t seed = 94;
+    for (const TPalette& palette : FamilyPalettes()) {
+        SCOPED_TRACE(palette.model);
+        const std::vector<TDrawnRung> rungs = RandomProgram(palette, seed++, 10);
+        const std::string path = WriteProgram(palette, rungs, palette.model);
+
+        FixRail(false);
+        TMDIChild* w = Open(path);
+        ASSERT_TRUE(w);
+        const TConverted free = Convert(*w);
+        ASSERT_EQ(free.errors, "");
+        ASSERT_FALSE(free.code.empty());
+        Close(*w);
+
+        FixRail(true);
+        w = Open(path);
+        ASSERT_TRUE(w);
+        ExpectSameCode(free, Convert(*w), rungs, "opened with the rail fixed");
+        // Saved as it is shown, and opened again with the rail free.
+        EXPECT_TRUE(w->SaveLadder());
+        Close(*w);
+        FixRail(false);
+        w = Open(path);
+        ASSERT_TRUE(w);
+        ExpectSameCode(free, Convert(*w), rungs, "saved with the rail fixed, opened with it free");
+        Close(*w);
+
+        w = Open(path);
+        ASSERT_TRUE(w);
+        Preferences(*w, true);
+        ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on");
+        Preferences(*w, false);
+        ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on and off");
+        Close(*w);
+    }
+}
+
+} // namespace
