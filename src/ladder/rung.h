@@ -43,6 +43,9 @@ public:
     // does not, and the writer refuses to save one, so that a saved program always reopens.
     static bool FitsTheGrid(const CRungElement& element);
     bool EveryElementFitsTheGrid() const;
+    // The ladder file can hold the rung: its size within the grid, and every element within the
+    // grid and within what its record holds.
+    bool Storable() const;
 
     // Flag bits.
     static constexpr uint16_t kCommented = 1;

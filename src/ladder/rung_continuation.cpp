@@ -66,10 +66,12 @@ bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor
     if (!whole)
         return SplitForRail(size, width, cursor, stopIfTooTall, true);
     const TWinPoint original = cursor;
+    // Nor may the split keep the program from being saved where it could be saved whole.
+    const bool storable = whole->Storable();
     for (bool compact : {true, false}) {
         if (!SplitForRail(size, width, cursor, stopIfTooTall, compact))
             return false;
-        if (JoinsBackTo(*whole, width))
+        if ((!storable || Storable()) && JoinsBackTo(*whole, width))
             return true;
         RestoreRung(whole.get());
         columns_ = whole->columns_;
@@ -93,6 +95,7 @@ bool CRung::JoinsBackTo(const CRung& whole, int railColumn) const
     JoinRungSegments(*before, railColumn, scratch);
     const TRungCircuit expected = CircuitOf(*before);
     const bool expectedChecks = before->CheckConnections();
+    const bool storable = before->Storable();
     bool same = true;
     for (int minimum : {railColumn, 2}) {
         std::unique_ptr<CRung> joined = DuplicateRung();
@@ -102,7 +105,7 @@ bool CRung::JoinsBackTo(const CRung& whole, int railColumn) const
         }
         JoinRungSegments(*joined, minimum, scratch);
         if (joined->HasContinuationLines() || !(CircuitOf(*joined) == expected) ||
-            joined->CheckConnections() != expectedChecks) {
+            joined->CheckConnections() != expectedChecks || (storable && !joined->Storable())) {
             same = false;
             break;
         }
@@ -589,6 +592,18 @@ void CRung::RemoveContinuationLines(int minimumColumns, TWinPoint& cursor, TSkip
     // past what a file can hold): such a rung keeps its segments rather than become unsavable.
     if (!EveryElementFitsTheGrid())
         restore();
+}
+
+bool CRung::Storable() const
+{
+    if (static_cast<int>(lines_) > kMaxLines || static_cast<int>(columns_) > kMaxColumns)
+        return false;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (!FitsTheGrid(e) || !e.GetStoreError().empty())
+            return false;
+    }
+    return true;
 }
 
 bool CRung::EveryElementFitsTheGrid() const

@@ -192,4 +192,47 @@ TEST_F(FixColumnsView, EveryWayOfShowingAProgramConvertsToTheSameCode)
     }
 }
 
+// Rungs as tall as a ladder file takes them save wherever they saved before: with the rail fixed
+// (where the split would pass the file's limits, the rung stays whole) and after Fix Columns is
+// switched off and on again.
+TEST_F(FixColumnsView, ARungThatSavesWholeSavesWithTheRailFixed)
+{
+    StartWith("Norvet");
+    TDrawnRung outputs;   // two contacts and 600 outputs in parallel
+    outputs.cells = {{1001, TWinPoint(0, 0), {"I0000"}}, {1001, TWinPoint(1, 0), {"I0001"}}};
+    for (int k = 0; k < 600; ++k) {
+        if (k + 1 < 600)
+            outputs.cells.push_back({kDrop, TWinPoint(2, k)});
+        outputs.cells.push_back({kOutput, TWinPoint(2, k), {"M0010"}});
+    }
+    outputs.rail = 3;
+    outputs.lines = 600;
+    TDrawnRung counters;   // 128 lines: contacts, a counter at the line's end, its reset below
+    for (int k = 0; k < 64; ++k) {
+        const int y = 2 * k;
+        for (int x = 0; x < 8; ++x)
+            counters.cells.push_back({kContact, TWinPoint(x, y), {"I0000"}});
+        counters.cells.push_back({kTimer, TWinPoint(8, y), {"T010", "5"}});
+        counters.cells.push_back({kCounter, TWinPoint(9, y), {"C002", "5"}});
+        counters.cells.push_back({kOutput, TWinPoint(10, y), {"M0010"}});
+        counters.cells.push_back({kContact, TWinPoint(0, y + 1), {"I0001"}});
+        counters.cells.push_back({kWire, TWinPoint(1, y + 1), {}, 8});
+    }
+    counters.rail = 11;
+    counters.lines = 128;
+    const std::string path = WriteProgram(FamilyPalettes()[0], {outputs, counters}, "tall");
+    FixRail(true);
+    TMDIChild* w = Open(path);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->SaveLadder());
+    for (bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "switched on again" : "switched off");
+        Preferences(*w, fixed);
+        w->GetLadder()->SetDirty(true);
+        EXPECT_TRUE(w->SaveLadder());
+    }
+    EXPECT_TRUE(boxes.Log().empty()) << boxes.Log().front().text;
+    Close(*w);
+}
+
 } // namespace
