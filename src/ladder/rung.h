@@ -65,6 +65,11 @@ public:
         TQuietGrowth(const TQuietGrowth&) = delete;
         TQuietGrowth& operator=(const TQuietGrowth&) = delete;
     };
+    // Whether the rung, `before` lines tall before a re-layout, has grown past the tall-rung mark
+    // by it; and the warning that growth gives (not while a TQuietGrowth lives). A re-layout of
+    // many steps warns once, when it is done.
+    bool GrewPastTallMark(unsigned before) const;
+    static void WarnOfTallRung();
 
     CRungParameters* GetRungParameters() const { return parameters_; }
     void SetRungParameters(CRungParameters* parameters) { parameters_ = parameters; }
@@ -174,8 +179,11 @@ public:
     // The split keeps the circuit: a rung that its split, joined again, would not give back as it
     // was is left whole (wider than the rail).
     bool RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall = false);
-    // The split itself, without that check; `compact` takes the blank lines out of the segments.
-    bool SplitForRail(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, bool compact);
+    // RungAddContinuationLines without its warning of a rung grown tall.
+    bool SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall);
+    // The split itself, without that check; `compact` 2 takes every blank line out of the
+    // segments, 1 only those that end a segment, 0 none.
+    bool SplitForRail(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, int compact);
     void RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWinPoint& cursor);
     // With `skipped`, a rung laid out again for its extent leaves out the cells a removal of
     // line-only columns down to skipped->minimumColumns would take out (see TSkippedCells).
@@ -210,8 +218,11 @@ private:
     bool JoinsBackTo(const CRung& whole, int railColumn) const;
     // The split of a wide rung into segments, block by block: each piece placed in order where
     // the copy's elements merely append (SplitInOrder), else element by element, last first.
-    bool SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall);
-    void SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& cursor);
+    bool SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall, bool trimSegments);
+    void SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool trimSegments);
+    // The blank lines that end each segment of a piece just split (segments `segmentLines` lines
+    // each; nothing when 0) taken out; the cursor follows.
+    void DeleteBlankLinesEndingSegments(int segmentLines, TWinPoint& cursor);
     // A lower bound of the lines a block of a rung takes once split into segments at the rail.
     static long LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElement>>& block, int railColumn);
     // The line counts placing the elements one by one, last first, would pass through.

@@ -512,12 +512,28 @@ std::vector<bool> CRung::LineOnlyColumns(int rail, int minimumColumns, const std
         }
         return entry.second;
     };
+    // A column that no line crosses at all is a gap the user left: it stays, and what stands
+    // right of it stays where it was put.
+    std::vector<int> lineCrossings(static_cast<std::size_t>(rail) + 1, 0);
+    for (const auto& [y, spans] : wired) {
+        for (const auto& [from, to] : spans) {
+            const int a = std::clamp(from, 0, rail);
+            const int b = std::clamp(to, 0, rail);
+            if (a < b) {
+                ++lineCrossings[static_cast<std::size_t>(a)];
+                --lineCrossings[static_cast<std::size_t>(b)];
+            }
+        }
+    }
     std::vector<bool> removed(static_cast<std::size_t>(rail), false);
     int running = 0;
+    int lineRunning = 0;
     std::vector<int> covered(static_cast<std::size_t>(rail), 0);
     for (int c = 0; c < rail; ++c) {
         running += crossings[static_cast<std::size_t>(c)];
-        covered[static_cast<std::size_t>(c)] = running;
+        lineRunning += lineCrossings[static_cast<std::size_t>(c)];
+        // A column of nothing counts as held.
+        covered[static_cast<std::size_t>(c)] = lineRunning == 0 ? 1 : running;
     }
     int toGo = rail - minimumColumns;
     for (int c = rail - 1; c >= 0 && toGo > 0; --c) {

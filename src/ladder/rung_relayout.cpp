@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "elements/line_elements.h"
 #include "ladder/grid_helpers.h"
@@ -354,8 +356,107 @@ int CRungElementList::AlignToSegments(int railColumn)
     return inserted;
 }
 
-void CRungElementList::AddContinuationLines(int columns, int lines, int railColumn, TWinPoint* cursor)
+void CRungElementList::PlaceContinuationMarks(int railColumn, int lines, int segments,
+                                              const std::function<int(std::size_t)>& extraOf)
 {
+    // Each segment line that something reaches the mark column on gets a pair of marks, unless it
+    // ends in a timer and the next segment's line begins with nothing. What the loop asks of the
+    // grid is worked out in one pass over it: the marks it lays change no answer as long as each
+    // goes into a cell of its own, which is checked first; else it goes mark by mark.
+    const int markColumn = railColumn - 1;
+    std::unordered_set<int> reaching;          // lines something ends on at the mark column
+    std::unordered_map<int, const CRungElement*> covering;   // the first element covering (mark - 1, line)
+    std::unordered_set<int> startingAtOne;     // lines an element starts on at column 1
+    std::unordered_set<std::uint64_t> taken;   // cells of column 0 and the mark column something holds
+    auto cell = [](int x, int y) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+    };
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+        const CRungElement& e = *elements_[k];
+        const uint16_t t = e.GetCoilType();
+        const TWinPoint in = e.GetInPos(0);
+        const TWinPoint out = e.GetOutPos();
+        if (k >= 1) {
+            if (out.x == markColumn)
+                reaching.insert(out.y);
+            if (t == kVerticalLine && in.x == markColumn)
+                for (int y = in.y + 1; y <= out.y; ++y)
+                    reaching.insert(y);
+        }
+        if (IsVerticalOrRail(t))
+            continue;
+        if (in.x == 1)
+            startingAtOne.insert(in.y);
+        // The lines on which the element covers a column, as FindElementCovering looks.
+        const TWinSize size = e.Size();
+        const int lastInput = LastInput(e).y;
+        auto covers = [&](int x, int y) {
+            return InputColumnCovers(e, TWinPoint(x, y)) || FirstLineCovers(e, TWinPoint(x, y)) ||
+                   RectangleCovers(e, TWinPoint(x, y));
+        };
+        const int top = in.y;
+        const int bottom = std::max({in.y, lastInput, in.y + size.height - 1});
+        for (int y = top; y <= bottom; ++y) {
+            if (covers(markColumn - 1, y))
+                covering.try_emplace(y, &e);
+            for (int x : {0, markColumn})
+                if (covers(x, y) || in == TWinPoint(x, y))
+                    taken.insert(cell(x, y));
+        }
+    }
+    std::vector<std::unique_ptr<CRungElement>> marks;
+    std::size_t p = 0;
+    int offset = 0;
+    bool free = true;
+    for (int i = 0; i <= segments - 2; ++i) {
+        for (int j = 0; j < lines; ++j) {
+            const int line = i * lines + j;
+            if (reaching.count(line) == 0)
+                continue;
+            const auto last = covering.find(line);
+            if (last != covering.end() && last->second->IsTimerEquivalent() &&
+                startingAtOne.count((i + 1) * lines + j + extraOf(p)) == 0)
+                continue;
+            const int below = (i + 1) * lines + j + offset;
+            free = free && taken.count(cell(markColumn, line)) == 0 && taken.count(cell(0, below)) == 0;
+            taken.insert(cell(markColumn, line));
+            taken.insert(cell(0, below));
+            marks.push_back(std::make_unique<CContinueNextLine>(TWinPoint(markColumn, line)));
+            marks.push_back(std::make_unique<CContinuePrevLine>(TWinPoint(0, below)));
+            offset += extraOf(p);
+            ++p;
+        }
+    }
+    if (!free) {
+        // A mark lands on an element: in turn, each as the insert places it.
+        p = 0;
+        offset = 0;
+        for (int i = 0; i <= segments - 2; ++i) {
+            for (int j = 0; j < lines; ++j) {
+                const int line = i * lines + j;
+                if (FindIndexEndingAt(TWinPoint(markColumn, line)) < 0)
+                    continue;
+                const CRungElement* last = FindElementCovering(TWinPoint(markColumn - 1, line));
+                if (last && last->IsTimerEquivalent() && !FindElementAt(TWinPoint(1, (i + 1) * lines + j + extraOf(p))))
+                    continue;
+                InsertOrDelete(std::make_unique<CContinueNextLine>(TWinPoint(markColumn, line)));
+                InsertOrDelete(std::make_unique<CContinuePrevLine>(TWinPoint(0, (i + 1) * lines + j + offset)));
+                offset += extraOf(p);
+                ++p;
+            }
+        }
+        return;
+    }
+    // Each into a cell of its own: the grid sorted with them in one pass.
+    for (auto& mark : marks)
+        elements_.push_back(std::move(mark));
+    SortElements();
+}
+
+void CRungElementList::AddContinuationLines(int columns, int lines, int railColumn, TWinPoint* cursor, int* segmentLines)
+{
+    if (segmentLines)
+        *segmentLines = 0;
     railColumn = std::max(railColumn, kMinimumRailColumn);
     if (HasOnlyPowerRails() || columns < railColumn) {
         MoveRightRailTo(railColumn);
@@ -433,23 +534,9 @@ void CRungElementList::AddContinuationLines(int columns, int lines, int railColu
     std::stable_sort(pairs.begin(), pairs.end(), [](const TLinePair& a, const TLinePair& b) { return a.line < b.line; });
     auto extraOf = [&pairs](std::size_t p) { return p < pairs.size() ? pairs[p].extraLines : 0; };
 
-    std::size_t p = 0;
-    int offset = 0;
-    for (int i = 0; i <= segments - 2; ++i) {
-        for (int j = 0; j < lines; ++j) {
-            const int line = i * lines + j;
-            if (FindIndexEndingAt(TWinPoint(railColumn - 1, line)) < 0)
-                continue;
-            const CRungElement* last = FindElementCovering(TWinPoint(railColumn - 2, line));
-            if (last && last->IsTimerEquivalent() &&
-                !FindElementAt(TWinPoint(1, (i + 1) * lines + j + extraOf(p))))
-                continue;
-            InsertOrDelete(std::make_unique<CContinueNextLine>(TWinPoint(railColumn - 1, line)));
-            InsertOrDelete(std::make_unique<CContinuePrevLine>(TWinPoint(0, (i + 1) * lines + j + offset)));
-            offset += extraOf(p);
-            ++p;
-        }
-    }
+    PlaceContinuationMarks(railColumn, lines, segments, extraOf);
+    if (segmentLines && std::all_of(pairs.begin(), pairs.end(), [](const TLinePair& pair) { return pair.extraLines == 0; }))
+        *segmentLines = lines;
 
     SortElements();
     for (int i = GetItemsInContainer() - 1; i >= 0; --i) {

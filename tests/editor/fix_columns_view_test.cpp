@@ -13,7 +13,9 @@
 #include "edit_test_support.h"
 #include "folder_support.h"
 #include "editor/ladder_preference.h"
+#include "elements/element_edit_dialog.h"
 #include "elements/mnemonic.h"
+#include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
@@ -233,6 +235,103 @@ TEST_F(FixColumnsView, ARungThatSavesWholeSavesWithTheRailFixed)
     }
     EXPECT_TRUE(boxes.Log().empty()) << boxes.Log().front().text;
     Close(*w);
+}
+
+// Fix Columns on a program whose rungs its split takes past fifty lines says so once, whatever the
+// steps of the split and however many rungs grow; switched off again, it says nothing.
+TEST_F(FixColumnsView, RungsSplitPastFiftyLinesAreToldOnce)
+{
+    StartWith("Norvet");
+    TDrawnRung grid;   // eight contacts, then 60 outputs in parallel: 61 lines once split
+    for (int x = 0; x < 8; ++x)
+        grid.cells.push_back({kContact, TWinPoint(x, 0), {"I0000"}});
+    for (int y = 0; y < 60; ++y) {
+        if (y + 1 < 60)
+            grid.cells.push_back({kDrop, TWinPoint(8, y)});
+        grid.cells.push_back({kOutput, TWinPoint(8, y), {"M0010"}});
+    }
+    grid.rail = 9;
+    grid.lines = 60;
+    FixRail(false);
+    TMDIChild* w = Open(WriteProgram(FamilyPalettes()[0], {grid, grid}, "grids"));
+    ASSERT_TRUE(w);
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    Preferences(*w, true);
+    ASSERT_GT(w->GetLadder()->GetRung(0)->GetLadderLines(), 50);
+    ASSERT_EQ(boxes.Log().size(), 1u);
+    EXPECT_EQ(boxes.Log().front().text, LoadResString(683));
+    boxes.ClearLog();
+    Preferences(*w, false);
+    EXPECT_TRUE(boxes.Log().empty());
+    Close(*w);
+}
+
+// Every kind of element placed with the rail fixed at 6, on an empty rung, in its last column
+// before the rail (where the window wraps most of them onto a line of their own): saved and opened
+// again with the rail fixed, the window shows the rung as it was; opened with the rail free, the
+// element stands where the user placed it, the empty cells before it kept.
+TEST_F(FixColumnsView, AnElementPlacedBeforeTheRailReopensWhereItWasPlaced)
+{
+    StartWith("Norvet");
+    struct TTool {
+        const char* tool;
+        int coilType;
+        std::vector<std::string> operands;
+    };
+    const TTool tools[] = {
+        {"InsOpen", 1001, {"M0300"}},
+        {"InsClos", 1002, {"M0300"}},
+        {"InsOut", 1003, {"M0301"}},
+        {"InsSet", 1007, {"M0301"}},
+        {"InsTimer", 1019, {"T010", "5"}},
+        {"InsCnt", 1023, {"C002", "5"}},
+        {"InsSfr", 1024, {"R000", "4"}},
+        {"InsMov", 1052, {"", "D0000", "D0001"}},
+        {"InsImov", 1054, {"", "D0000", "D0001", "D0002", "D0003", "D0004"}},
+        {"InsEnd", 1014, {}},
+    };
+    auto shown = [](TMDIChild& w) {
+        const CRung& rung = *w.GetLadder()->GetRung(0);
+        std::vector<std::string> cells;
+        for (int k = 0; k < rung.GetItemsInContainer(); ++k)
+            cells.push_back(std::to_string(rung[k]->GetCoilType()) + " at " + std::to_string(rung[k]->GetInPos(0).x) +
+                            "," + std::to_string(rung[k]->GetInPos(0).y));
+        return cells;
+    };
+    int file = 0;
+    for (const TTool& t : tools) {
+        SCOPED_TRACE(t.tool);
+        TDrawnRung empty;
+        empty.rail = 6;
+        const std::string path = WriteProgram(FamilyPalettes()[0], {empty}, "placed" + std::to_string(file++));
+        FixRail(true);
+        TMDIChild* w = Open(path);
+        ASSERT_TRUE(w);
+        TStandInDialogs dialogs(RegisteredElementEditDialogs());
+        dialogs.Answer(Ok(t.operands));
+        ChooseTool(*w, t.tool);
+        ClickCell(*w, 0, TWinPoint(5, 0));
+        ASSERT_TRUE(w->GetLadder()->IsDirty());
+        const std::vector<std::string> placed = shown(*w);
+        TUserInput::OpenMenu(*w->MenuItem("File1"));
+        TUserInput::MenuClick(*w->MenuItem("MenuFileSave"));
+        ASSERT_FALSE(w->GetLadder()->IsDirty());
+        Close(*w);
+
+        w = Open(path);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(shown(*w), placed);
+        Close(*w);
+
+        FixRail(false);
+        w = Open(path);
+        ASSERT_TRUE(w);
+        const CRungElement* e = w->GetLadder()->GetRung(0)->FindElementAt(TWinPoint(5, 0));
+        ASSERT_NE(e, nullptr) << testing::PrintToString(shown(*w));
+        EXPECT_EQ(e->GetCoilType(), t.coilType);
+        Close(*w);
+    }
 }
 
 } // namespace

@@ -567,8 +567,9 @@ TEST(GridLineRun, ColumnsOfLinesGoAsOneColumnAtATime)
                 if (e.GetCoilType() != 1016 && e.GetInPos(0).x <= c && c < e.GetOutPos().x)
                     onlyLines = false;
             }
-            // On a line no horizontal line covers there, the column's two edges must not both
-            // hold something joined (taking it out would join them).
+            // A column no line crosses at all is a gap left as drawn; on a line no horizontal
+            // line covers there, the column's two edges must not both hold something joined
+            // (taking it out would join them).
             auto joinedAt = [&oneByOne](int x, int y) {
                 for (int i = 0; i < oneByOne.GetItemsInContainer(); ++i) {
                     const CRungElement& e = *oneByOne[i];
@@ -589,15 +590,18 @@ TEST(GridLineRun, ColumnsOfLinesGoAsOneColumnAtATime)
                 }
                 return false;
             };
+            bool crossed = false;
             for (int y = 0; y < 10 && onlyLines; ++y) {
                 bool wired = false;
                 for (int i = 0; i < oneByOne.GetItemsInContainer() && !wired; ++i) {
                     const CRungElement& e = *oneByOne[i];
                     wired = e.GetCoilType() == 1016 && e.GetInPos(0).y == y && e.GetInPos(0).x <= c && c < e.GetOutPos().x;
                 }
+                crossed = crossed || wired;
                 if (!wired && joinedAt(c, y) && joinedAt(c + 1, y))
                     onlyLines = false;
             }
+            onlyLines = onlyLines && crossed;
             if (!onlyLines)
                 continue;
             for (int i = oneByOne.GetItemsInContainer() - 1; i >= 0; --i) {

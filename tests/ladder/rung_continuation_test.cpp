@@ -342,7 +342,7 @@ struct TSplitResult {
 // The split itself, without the check that falls back to other layouts.
 TSplitResult Split(std::unique_ptr<CRung> rung, int rail, TWinPoint cursor)
 {
-    rung->SplitForRail(rung->GetExtent(), rail, cursor, false, true);
+    rung->SplitForRail(rung->GetExtent(), rail, cursor, false, 2);
     return {Layout(*rung), rung->GetLadderLines(), rung->GetLadderColumns(), cursor, rung->EveryElementFitsTheGrid()};
 }
 
@@ -690,7 +690,7 @@ TEST_P(TallRungTest, ARungTooTallOnceSplitIsRefusedBeforeItIsSplit)
     auto rung = c.seed == 0 ? Staircase() : Tidy(c.seed, c.lines, 40);
     auto whole = rung->DuplicateRung();
     TWinPoint cursor;
-    const bool kept = rung->SplitForRail(rung->GetExtent(), 6, cursor, true, true);
+    const bool kept = rung->SplitForRail(rung->GetExtent(), 6, cursor, true, 2);
     TWinPoint referenceCursor;
     const TSplitResult reference = Split(std::move(whole), 6, referenceCursor);
     if (!kept) {
