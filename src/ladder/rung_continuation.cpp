@@ -210,6 +210,9 @@ bool CRung::SplitForRail(TWinSize size, int width, TWinPoint& cursor, bool stopI
     lines_ = static_cast<uint32_t>(std::max(GetExtent().height, 1));
     if (compact >= 2)
         DeleteBlankLines();
+    // Lines taken out move vertical lines that started on them up past what stood beside them:
+    // the list in the order a file of the rung is read back in.
+    RestoreGridOrder();
     extent = GetExtent();
     SetLadderLines(static_cast<unsigned short>(extent.height));
     SetLadderColumns(static_cast<unsigned short>(extent.width));

@@ -3,7 +3,8 @@
 // meshes, boxes, outputs in parallel), converted with Ctrl+M with the rail free, give the same
 // code file, byte for byte, when opened with the rail fixed, after Fix Columns is switched on
 // and off in Ladder Preferences, and after they are saved with the rail fixed and opened again in
-// a new window with it free; and they save wherever they saved before.
+// a new window with it free; and they save wherever they saved before. Saved with the rail fixed,
+// a program opens at that rail as its window showed it.
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -175,8 +176,14 @@ TEST_F(FixColumnsView, EveryWayOfShowingAProgramConvertsToTheSameCode)
         w = Open(path);
         ASSERT_TRUE(w);
         ExpectSameCode(free, Convert(*w), rungs, "opened with the rail fixed");
-        // Saved as it is shown, and opened again with the rail free.
+        // Saved as it is shown: opened again at the same rail, it shows what the window showed;
+        // opened with the rail free, it converts as ever.
         EXPECT_TRUE(w->SaveLadder());
+        const std::string shown = DocumentBytes(*w->GetLadder(), folder.File("shown.ldr"));
+        Close(*w);
+        w = Open(path);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(DocumentBytes(*w->GetLadder(), folder.File("shown.ldr")) == shown) << "reopened at the fixed rail";
         Close(*w);
         FixRail(false);
         w = Open(path);

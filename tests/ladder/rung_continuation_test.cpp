@@ -369,7 +369,8 @@ void AppendOneByOne(CRung& rung, CRung& other, int offset)
 // The split into segments: each block of lines that no vertical line or multi-input element joins
 // to the next goes, element by element and last first, into a piece of its own, gets its
 // continuation lines at the rail and is appended below the pieces before it; then the rung gets
-// its rails and sizes and loses its blank lines. A rung no wider than the rail is not split.
+// its rails and sizes, loses its blank lines and is put in grid order. A rung no wider than the
+// rail is not split.
 TSplitResult SplitOneByOne(std::unique_ptr<CRung> rung, int rail, TWinPoint cursor)
 {
     const int width = std::max(rail, 6);
@@ -412,6 +413,7 @@ TSplitResult SplitOneByOne(std::unique_ptr<CRung> rung, int rail, TWinPoint curs
     rung->SetLadderColumns(static_cast<unsigned short>(width));
     rung->SetLadderLines(static_cast<unsigned short>(std::max(rung->GetExtent().height, 1)));
     rung->DeleteBlankLines();
+    rung->RestoreGridOrder();
     extent = rung->GetExtent();
     rung->SetLadderLines(static_cast<unsigned short>(extent.height));
     rung->SetLadderColumns(static_cast<unsigned short>(extent.width));
