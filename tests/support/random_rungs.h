@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
