@@ -368,7 +368,7 @@ bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
         for (auto& e : own)
             before->Append(std::move(e));
     }
-    const bool split = rung.RungAddContinuationLines(rung.GetExtent(), column, cursor, before != nullptr);
+    const bool split = rung.RungAddContinuationLines(rung.GetExtent(), column, cursor, before != nullptr, before.get());
     if (before && (!split || !rung.EveryElementFitsTheGrid())) {
         // Split into more segments than a rung can hold: it stays as it was, wide but whole.
         rung.RestoreRung(before.get());

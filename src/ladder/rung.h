@@ -178,9 +178,12 @@ public:
     // hold is not split: the answer is false and the rung is left for the caller to restore.
     // The split keeps the circuit: a rung that its split, joined again, would not give back as it
     // was is left whole (wider than the rail).
-    bool RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall = false);
+    // `original`, when given, is a copy of the rung as it stands (the caller's, for going back):
+    // the split does not make one of its own.
+    bool RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall = false,
+                                  const CRung* original = nullptr);
     // RungAddContinuationLines without its warning of a rung grown tall.
-    bool SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall);
+    bool SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, const CRung* original);
     // The split itself, without that check; `compact` 2 takes every blank line out of the
     // segments, 1 only those that end a segment, 0 none.
     bool SplitForRail(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, int compact);

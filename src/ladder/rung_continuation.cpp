@@ -53,7 +53,8 @@ void CRung::RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWi
         piece->AddContinuationLines(size.width, size.height, width, &cursor);
 }
 
-bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall)
+bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall,
+                                     const CRung* original)
 {
     // The steps grow and shrink the rung (and copies of it) many times: a rung the split leaves
     // past the tall-rung mark is told once, when it is done.
@@ -61,14 +62,15 @@ bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor
     bool split = false;
     {
         const TQuietGrowth quiet;
-        split = SplitKeepingTheCircuit(size, width, cursor, stopIfTooTall);
+        split = SplitKeepingTheCircuit(size, width, cursor, stopIfTooTall, original);
     }
     if (split && GrewPastTallMark(before))
         WarnOfTallRung();
     return split;
 }
 
-bool CRung::SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall)
+bool CRung::SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall,
+                                   const CRung* original)
 {
     // The split is a way of showing the rung: joined again (as the conversion, Save and a free
     // rail join it), it must be the circuit it was. The segments are stacked without their blank
@@ -77,10 +79,13 @@ bool CRung::SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, 
     // segments below) can put those below on the wrong lines: they then keep their blank lines.
     // A rung that no split keeps stays whole.
     // A rung narrower than the rail only has its rail moved.
-    std::unique_ptr<CRung> whole = size.width < std::max(width, kMinimumRailColumn) ? nullptr : DuplicateRung();
+    if (size.width < std::max(width, kMinimumRailColumn))
+        return SplitForRail(size, width, cursor, stopIfTooTall, 2);
+    std::unique_ptr<CRung> copy = original ? nullptr : DuplicateRung();
+    const CRung* whole = original ? original : copy.get();
     if (!whole)
         return SplitForRail(size, width, cursor, stopIfTooTall, 2);
-    const TWinPoint original = cursor;
+    const TWinPoint cursorBefore = cursor;
     // Nor may the split keep the program from being saved where it could be saved whole.
     const bool storable = whole->Storable();
     for (int compact : {2, 1, 0}) {
@@ -93,10 +98,10 @@ bool CRung::SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, 
             return true;
         if (fits && (!storable || Storable()) && JoinsBackTo(*whole, width))
             return true;
-        RestoreRung(whole.get());
+        RestoreRung(whole);
         columns_ = whole->columns_;
         lines_ = whole->lines_;
-        cursor = original;
+        cursor = cursorBefore;
     }
     return true;
 }
