@@ -771,9 +771,10 @@ void TMDIChild::AttachOpenedDocument(std::unique_ptr<CLadder> ladder)
     ladder_->RecalculateRungStartPixels();
     SetupForPlc(ladder_->GetPlc());
     ladder_->GetLadderParameters()->SetClientSize(TWinPoint(SbxLadder->ClientWidth(), SbxLadder->ClientHeight()));
-    StripContinuationLines();
-    if (ladder_->GetLadderParameters()->GetRprFixed())
-        ApplyContinuationLines();
+    // A program saved at the fixed rail opens as it was saved; the rest is laid out for the rail.
+    ClearSelection();
+    ladder_->LayOutReadRungs();
+    ladder_->RecalculateRungStartPixels();
     SetCursorPosition(0, true, TWinPoint(0, 0));
     UpdatePlcStatusPanels();
     FormResize();

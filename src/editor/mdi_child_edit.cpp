@@ -12,6 +12,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
+#include "ladder/rail_layout.h"
 #include "ladder/rung.h"
 #include "platform/system/message_box.h"
 
@@ -456,7 +457,7 @@ void TMDIChild::EditEditCoilExecute()
             rung->SetLadderColumns(static_cast<unsigned short>(std::max(rung->GetExtent().width, 2)));
             parameters->SetRprFixed(true);
             const bool split = rung->RungAddContinuationLines(rung->GetExtent(), r, at, true);
-            rung->SetLadderColumns(static_cast<unsigned short>(r));
+            rung->SetLadderColumns(static_cast<unsigned short>(RailColumnAtLeast(*rung, r)));
             rung->SetLadderLines(static_cast<unsigned short>(std::max(rung->GetExtent().height, 1)));
             return split;
         });

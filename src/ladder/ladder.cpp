@@ -342,6 +342,17 @@ bool CLadder::AddRungElement(std::unique_ptr<CRungElement> owned, bool markDirty
     return true;
 }
 
+int RailColumnAtLeast(const CRung& rung, int column)
+{
+    if (rung.HasContinuationLines())
+        return column;
+    for (int i = rung.GetItemsInContainer() - 1; i >= 0; --i) {
+        if (rung[i]->GetCoilType() == 1037)
+            return std::max(column, rung[i]->GetInPos(0).x);
+    }
+    return std::max(column, rung.GetExtent().width);
+}
+
 bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
 {
     const TWinPoint original = cursor;
@@ -357,7 +368,7 @@ bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
         for (auto& e : own)
             before->Append(std::move(e));
     }
-    const bool split = rung.RungAddContinuationLines(rung.GetExtent(), column, cursor, before != nullptr);
+    const bool split = rung.RungAddContinuationLines(rung.GetExtent(), column, cursor, before != nullptr, before.get());
     if (before && (!split || !rung.EveryElementFitsTheGrid())) {
         // Split into more segments than a rung can hold: it stays as it was, wide but whole.
         rung.RestoreRung(before.get());
@@ -366,7 +377,8 @@ bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
         cursor = original;
         return false;
     }
-    rung.SetLadderColumns(static_cast<unsigned short>(column));
+    // A rung whose split would change its circuit stays whole: as wide as its rail.
+    rung.SetLadderColumns(static_cast<unsigned short>(RailColumnAtLeast(rung, column)));
     // A rung that fits within the rail keeps the empty lines below its elements; the lines of a
     // rung laid out in segments are those of the segments.
     const int height = rung.GetExtent().height;
@@ -377,6 +389,18 @@ bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
 }
 
 void JoinRungSegments(CRung& rung, int minimum, TWinPoint& cursor)
+{
+    const unsigned before = rung.GetLadderLines();
+    {
+        // Aligning the segments grows the rung on the way: a rung left tall is told once.
+        const CRung::TQuietGrowth quiet;
+        JoinRungSegmentsQuietly(rung, minimum, cursor);
+    }
+    if (rung.GrewPastTallMark(before))
+        CRung::WarnOfTallRung();
+}
+
+void JoinRungSegmentsQuietly(CRung& rung, int minimum, TWinPoint& cursor)
 {
     const int columns = rung.GetLadderColumns(), lines = rung.GetLadderLines();
     // A rung laid out anew widens to its extent and then sheds the columns of nothing but
@@ -394,13 +418,22 @@ void JoinRungSegments(CRung& rung, int minimum, TWinPoint& cursor)
 void CLadder::AddContinuationLines()
 {
     const int column = parameters_->GetRprColumn();
-    for (std::size_t i = 0; i < rungs_.size(); ++i) {
-        // The cursor of another rung is only a working value: the document's stays with the
-        // current rung.
-        TWinPoint cursor = i == currentRung_ ? cursor_ : TWinPoint(0, 0);
-        if (SplitRungAtRail(*rungs_[i], column, cursor) && i == currentRung_)
-            cursor_ = cursor;
+    bool grewTall = false;
+    {
+        // A program of many tall rungs is told once, when all are laid out.
+        const CRung::TQuietGrowth quiet;
+        for (std::size_t i = 0; i < rungs_.size(); ++i) {
+            // The cursor of another rung is only a working value: the document's stays with the
+            // current rung.
+            TWinPoint cursor = i == currentRung_ ? cursor_ : TWinPoint(0, 0);
+            const unsigned before = rungs_[i]->GetLadderLines();
+            if (SplitRungAtRail(*rungs_[i], column, cursor) && i == currentRung_)
+                cursor_ = cursor;
+            grewTall = grewTall || rungs_[i]->GrewPastTallMark(before);
+        }
     }
+    if (grewTall)
+        CRung::WarnOfTallRung();
 }
 
 void CLadder::RemoveContinuationLines()
@@ -410,14 +443,88 @@ void CLadder::RemoveContinuationLines()
     // The joined rungs are laid out as if the rail were free.
     if (fixed)
         parameters_->SetRprFixed(false);
-    for (std::size_t i = 0; i < rungs_.size(); ++i) {
-        TWinPoint cursor = i == currentRung_ ? cursor_ : TWinPoint(0, 0);
-        JoinRungSegments(*rungs_[i], minimum, cursor);
-        if (i == currentRung_)
-            cursor_ = cursor;
+    bool grewTall = false;
+    {
+        const CRung::TQuietGrowth quiet;
+        for (std::size_t i = 0; i < rungs_.size(); ++i) {
+            TWinPoint cursor = i == currentRung_ ? cursor_ : TWinPoint(0, 0);
+            const unsigned before = rungs_[i]->GetLadderLines();
+            JoinRungSegments(*rungs_[i], minimum, cursor);
+            if (i == currentRung_)
+                cursor_ = cursor;
+            grewTall = grewTall || rungs_[i]->GrewPastTallMark(before);
+        }
     }
     if (fixed)
         parameters_->SetRprFixed(true);
+    if (grewTall)
+        CRung::WarnOfTallRung();
+}
+
+namespace {
+
+// The rung stands as a split at the fixed rail's column leaves it: its rail at the column, every
+// element within it, continuation marks only where a split puts them, as many of each kind.
+bool LaidOutForRail(const CRung& rung, int column)
+{
+    if (rung.GetLadderColumns() != column)
+        return false;
+    int next = 0;
+    int prev = 0;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
+        const CRungElement& e = *rung[i];
+        const uint16_t t = e.GetCoilType();
+        const TWinPoint in = e.GetInPos(0);
+        if (t == 1037) {
+            if (in.x != column)
+                return false;
+            continue;
+        }
+        if (in.x < 0 || e.GetOutPos().x > column)
+            return false;
+        if (t == 1018) {
+            if (in.x != column - 1)
+                return false;
+            ++next;
+        } else if (t == 1017) {
+            if (in.x != 0)
+                return false;
+            ++prev;
+        }
+    }
+    return next == prev;
+}
+
+} // namespace
+
+void CLadder::LayOutReadRungs()
+{
+    if (!parameters_->GetRprFixed()) {
+        RemoveContinuationLines();
+        return;
+    }
+    const int column = parameters_->GetRprColumn();
+    bool grewTall = false;
+    parameters_->SetRprFixed(false);
+    {
+        const CRung::TQuietGrowth quiet;
+        for (std::size_t i = 0; i < rungs_.size(); ++i) {
+            CRung& rung = *rungs_[i];
+            if (LaidOutForRail(rung, column))
+                continue;
+            TWinPoint cursor = i == currentRung_ ? cursor_ : TWinPoint(0, 0);
+            const unsigned before = rung.GetLadderLines();
+            JoinRungSegments(rung, column, cursor);
+            parameters_->SetRprFixed(true);
+            if (SplitRungAtRail(rung, column, cursor) && i == currentRung_)
+                cursor_ = cursor;
+            parameters_->SetRprFixed(false);
+            grewTall = grewTall || rung.GrewPastTallMark(before);
+        }
+    }
+    parameters_->SetRprFixed(true);
+    if (grewTall)
+        CRung::WarnOfTallRung();
 }
 
 void CLadder::FinalCleanup()

@@ -80,6 +80,10 @@ public:
     // Splits every rung wider than the right-rail column into segments, and joins them again.
     void AddContinuationLines();
     void RemoveContinuationLines();
+    // Lays out a program read from a file as File Open shows it: at a free rail every rung
+    // joined; at a fixed rail every rung joined and split again at the rail, except one already
+    // laid out for that rail (saved at it), which is shown as saved.
+    void LayOutReadRungs();
     // After an import: rungs that only continue the one before are joined to it.
     void FinalCleanup();
     void RelocateElements();

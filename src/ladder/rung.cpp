@@ -74,6 +74,18 @@ CRung::~CRung() = default;
 CRung::TQuietGrowth::TQuietGrowth() { ++quietGrowth; }
 CRung::TQuietGrowth::~TQuietGrowth() { --quietGrowth; }
 
+bool CRung::GrewPastTallMark(unsigned before) const
+{
+    return static_cast<int>(lines_) > kLinesBeforeWarning && lines_ > before &&
+           GetActualRungLines() >= kLinesBeforeWarning;
+}
+
+void CRung::WarnOfTallRung()
+{
+    if (quietGrowth == 0)
+        MessageBox(LoadResString(kSidRungTooTall), LoadResString(kSidWarningCaption), mbOK, miWarning);
+}
+
 void CRung::SetIndex(unsigned short index)
 {
     index_ = index;

@@ -43,6 +43,9 @@ public:
     // does not, and the writer refuses to save one, so that a saved program always reopens.
     static bool FitsTheGrid(const CRungElement& element);
     bool EveryElementFitsTheGrid() const;
+    // The ladder file can hold the rung: its size within the grid, and every element within the
+    // grid and within what its record holds.
+    bool Storable() const;
 
     // Flag bits.
     static constexpr uint16_t kCommented = 1;
@@ -62,6 +65,11 @@ public:
         TQuietGrowth(const TQuietGrowth&) = delete;
         TQuietGrowth& operator=(const TQuietGrowth&) = delete;
     };
+    // Whether the rung, `before` lines tall before a re-layout, has grown past the tall-rung mark
+    // by it; and the warning that growth gives (not while a TQuietGrowth lives). A re-layout of
+    // many steps warns once, when it is done.
+    bool GrewPastTallMark(unsigned before) const;
+    static void WarnOfTallRung();
 
     CRungParameters* GetRungParameters() const { return parameters_; }
     void SetRungParameters(CRungParameters* parameters) { parameters_ = parameters; }
@@ -168,7 +176,17 @@ public:
     // ---- continuation segments ----
     // With `stopIfTooTall`, a rung whose segments certainly take more lines than a rung can
     // hold is not split: the answer is false and the rung is left for the caller to restore.
-    bool RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall = false);
+    // The split keeps the circuit: a rung that its split, joined again, would not give back as it
+    // was is left whole (wider than the rail).
+    // `original`, when given, is a copy of the rung as it stands (the caller's, for going back):
+    // the split does not make one of its own.
+    bool RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall = false,
+                                  const CRung* original = nullptr);
+    // RungAddContinuationLines without its warning of a rung grown tall.
+    bool SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, const CRung* original);
+    // The split itself, without that check; `compact` 2 takes every blank line out of the
+    // segments, 1 only those that end a segment, 0 none.
+    bool SplitForRail(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, int compact);
     void RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWinPoint& cursor);
     // With `skipped`, a rung laid out again for its extent leaves out the cells a removal of
     // line-only columns down to skipped->minimumColumns would take out (see TSkippedCells).
@@ -198,10 +216,16 @@ private:
     // AddRungElements where the grid can be taken apart by line (see TLineGrid); false, having
     // placed nothing, where it cannot.
     bool PlaceInOnePass(std::vector<std::unique_ptr<CRungElement>>& elements);
+    // Whether this rung, split at the rail, joins back (as the conversion and a free rail join
+    // it) to the circuit of `whole`, and passes the connection checks where it passed them.
+    bool JoinsBackTo(const CRung& whole, int railColumn) const;
     // The split of a wide rung into segments, block by block: each piece placed in order where
     // the copy's elements merely append (SplitInOrder), else element by element, last first.
-    bool SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall);
-    void SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& cursor);
+    bool SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall, bool trimSegments);
+    void SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool trimSegments);
+    // The blank lines that end each segment of a piece just split (segments `segmentLines` lines
+    // each; nothing when 0) taken out; the cursor follows.
+    void DeleteBlankLinesEndingSegments(int segmentLines, TWinPoint& cursor);
     // A lower bound of the lines a block of a rung takes once split into segments at the rail.
     static long LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElement>>& block, int railColumn);
     // The line counts placing the elements one by one, last first, would pass through.
@@ -214,8 +238,9 @@ private:
     // Lays the rails and sizes over the grid's extent, outputs moved to the rail.
     void LayOutForExtent(TWinSize extent, TSkippedCells* skipped = nullptr);
     // The columns left of the rail that RemoveHorizontalLine takes out: from the rail leftwards,
-    // those that nothing but horizontal lines crosses, until the rail would stand at the minimum.
-    std::vector<bool> LineOnlyColumns(int rail, int minimumColumns) const;
+    // those that nothing but horizontal lines crosses and whose going joins nothing that was
+    // apart, until the rail would stand at the minimum. `pending`: lines about to be laid.
+    std::vector<bool> LineOnlyColumns(int rail, int minimumColumns, const std::vector<TLineRun>* pending = nullptr) const;
 
     CRungParameters* parameters_;
     unsigned short index_;

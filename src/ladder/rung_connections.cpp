@@ -185,22 +185,14 @@ void CRungElementList::AddOutputSuccessors(int index)
     int direct = FindInputElementIndex(out);
     if (direct >= 0)
         AddSuccessor(index, direct);
-    TWinPoint q = out;
-    for (;;) {
-        int v = FindVerticalLineStartingAt(q);
-        if (v < 0)
-            break;
-        const CRungElement& line = *elements_[static_cast<std::size_t>(v)];
-        TWinPoint top = line.GetInPos(0);
-        TWinPoint bottom = line.GetOutPos();
-        for (int y = top.y + 1; y <= bottom.y; ++y) {
-            int successor = FindInputElementIndex(TWinPoint(top.x, y));
-            if (successor >= 0)
-                AddSuccessor(index, successor);
-        }
-        if (bottom.y <= top.y)
-            break; // a line without length would hold the chain in place
-        q = bottom;
+    // Down the column for as long as some vertical line covers it: lines that overlap (two drawn
+    // from one cell, one over part of another) are one connection, as are lines that meet end to
+    // end. Nothing passes through the output from above (its branch would lead elsewhere), so
+    // every line met starts at the output or below it.
+    for (int y = out.y + 1; FindVerticalLineThrough(TWinPoint(out.x, y)) >= 0; ++y) {
+        const int successor = FindInputElementIndex(TWinPoint(out.x, y));
+        if (successor >= 0)
+            AddSuccessor(index, successor);
     }
 }
 

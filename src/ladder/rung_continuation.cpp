@@ -7,7 +7,10 @@
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "ladder/grid_helpers.h"
+#include "ladder/rail_layout.h"
 #include "ladder/rung.h"
+#include "ladder/rung_circuit.h"
+#include "foundation/rung_parameters.h"
 
 using namespace grid_helpers;
 
@@ -19,6 +22,19 @@ constexpr int kAlignmentLimit = 100000;
 
 // Narrowest fixed right-rail column a rung is split for.
 constexpr int kMinimumRailColumn = 6;
+
+// An empty rung to lay a block of another rung into, with its left rail only: a new rung's
+// right rail stands at the fixed rail's column, where the block's own elements lie (a line
+// starting there was refused, and the piece had two right rails).
+std::unique_ptr<CRung> NewPiece(CRungParameters* parameters)
+{
+    auto piece = std::make_unique<CRung>(parameters, 0);
+    for (int i = piece->GetItemsInContainer() - 1; i >= 0; --i) {
+        if ((*piece)[i]->GetCoilType() == kRightRail)
+            piece->Destroy(i);
+    }
+    return piece;
+}
 
 } // namespace
 
@@ -37,7 +53,94 @@ void CRung::RungAddContinuationLines(CRung* piece, TWinSize size, int width, TWi
         piece->AddContinuationLines(size.width, size.height, width, &cursor);
 }
 
-bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall)
+bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall,
+                                     const CRung* original)
+{
+    // The steps grow and shrink the rung (and copies of it) many times: a rung the split leaves
+    // past the tall-rung mark is told once, when it is done.
+    const unsigned before = lines_;
+    bool split = false;
+    {
+        const TQuietGrowth quiet;
+        split = SplitKeepingTheCircuit(size, width, cursor, stopIfTooTall, original);
+    }
+    if (split && GrewPastTallMark(before))
+        WarnOfTallRung();
+    return split;
+}
+
+bool CRung::SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall,
+                                   const CRung* original)
+{
+    // The split is a way of showing the rung: joined again (as the conversion, Save and a free
+    // rail join it), it must be the circuit it was. The segments are stacked without their blank
+    // lines where that joins back; joining anchors each segment at its first continuation mark,
+    // so a blank line taken out of the middle of a segment (its line's elements all lie in the
+    // segments below) can put those below on the wrong lines: they then keep their blank lines.
+    // A rung that no split keeps stays whole.
+    // A rung narrower than the rail only has its rail moved.
+    if (size.width < std::max(width, kMinimumRailColumn))
+        return SplitForRail(size, width, cursor, stopIfTooTall, 2);
+    std::unique_ptr<CRung> copy = original ? nullptr : DuplicateRung();
+    const CRung* whole = original ? original : copy.get();
+    if (!whole)
+        return SplitForRail(size, width, cursor, stopIfTooTall, 2);
+    const TWinPoint cursorBefore = cursor;
+    // Nor may the split keep the program from being saved where it could be saved whole.
+    const bool storable = whole->Storable();
+    for (int compact : {2, 1, 0}) {
+        if (!SplitForRail(size, width, cursor, stopIfTooTall, compact))
+            return false;
+        // A split past the grid a rung can have is the callers' to refuse or put back, as ever.
+        const bool fits = static_cast<int>(lines_) <= kMaxLines && static_cast<int>(columns_) <= kMaxColumns &&
+                          EveryElementFitsTheGrid();
+        if (compact == 2 && !fits)
+            return true;
+        if (fits && (!storable || Storable()) && JoinsBackTo(*whole, width))
+            return true;
+        RestoreRung(whole);
+        columns_ = whole->columns_;
+        lines_ = whole->lines_;
+        cursor = cursorBefore;
+    }
+    return true;
+}
+
+bool CRung::JoinsBackTo(const CRung& whole, int railColumn) const
+{
+    railColumn = std::max(railColumn, kMinimumRailColumn);
+    std::unique_ptr<CRung> before = whole.DuplicateRung();
+    if (!before)
+        return false;
+    // Joined as the conversion joins at a fixed rail, and as a free rail joins it.
+    const bool fixed = parameters_ && parameters_->GetRprFixed();
+    if (fixed)
+        parameters_->SetRprFixed(false);
+    TWinPoint scratch(0, 0);
+    JoinRungSegments(*before, railColumn, scratch);
+    const TRungCircuit expected = CircuitOf(*before);
+    const bool expectedChecks = before->CheckConnections();
+    const bool storable = before->Storable();
+    bool same = true;
+    for (int minimum : {railColumn, 2}) {
+        std::unique_ptr<CRung> joined = DuplicateRung();
+        if (!joined) {
+            same = false;
+            break;
+        }
+        JoinRungSegments(*joined, minimum, scratch);
+        if (joined->HasContinuationLines() || !(CircuitOf(*joined) == expected) ||
+            joined->CheckConnections() != expectedChecks || (storable && !joined->Storable())) {
+            same = false;
+            break;
+        }
+    }
+    if (fixed)
+        parameters_->SetRprFixed(true);
+    return same;
+}
+
+bool CRung::SplitForRail(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, int compact)
 {
     // The grid splits for no narrower rail than this; the rung keeps to the same column.
     width = std::max(width, kMinimumRailColumn);
@@ -95,11 +198,13 @@ bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor
 
     const int lastLine = std::max(static_cast<int>(copy->lines_), copy->GetExtent().height) - 1;
     copy->SortElements();
+    // Below the compact layout, each segment sheds only the blank lines that end it.
+    const bool trimSegments = compact == 1;
     if (copy->AppendsInOrder()) {
-        if (!SplitInOrder(*copy, lastLine, width, cursor, stopIfTooTall))
+        if (!SplitInOrder(*copy, lastLine, width, cursor, stopIfTooTall, trimSegments))
             return false;
     } else {
-        SplitOneByOne(*copy, lastLine, width, cursor);
+        SplitOneByOne(*copy, lastLine, width, cursor, trimSegments);
     }
 
     TWinSize extent = GetExtent();
@@ -108,7 +213,11 @@ bool CRung::RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor
     AddPowerRails(width, height);
     columns_ = static_cast<uint32_t>(std::max(width, 0));
     lines_ = static_cast<uint32_t>(std::max(GetExtent().height, 1));
-    DeleteBlankLines();
+    if (compact >= 2)
+        DeleteBlankLines();
+    // Lines taken out move vertical lines that started on them up past what stood beside them:
+    // the list in the order a file of the rung is read back in.
+    RestoreGridOrder();
     extent = GetExtent();
     SetLadderLines(static_cast<unsigned short>(extent.height));
     SetLadderColumns(static_cast<unsigned short>(extent.width));
@@ -149,8 +258,9 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElemen
 {
     // Held columns: the last column of an element that stays where it is until the segments are
     // laid (not a line, a rail or an output, and not reaching the block's right end, where the
-    // rail is) and covers its own cells. Laying segments only opens columns, or takes out runs of
-    // columns that nothing but lines crosses, so held columns stay in their order and at least as
+    // rail is) and covers its own cells, and the columns either side of a vertical line. Laying
+    // segments only opens columns, or takes out runs of columns that nothing but lines crosses
+    // and no vertical line stands beside, so held columns stay in their order and at least as
     // far apart as the held columns between them make; a segment holds railColumn - 1 columns.
     // What lies in a held column on a line (such an element, or a cell of a line crossing it)
     // thus ends on one line of the segments for each stretch of railColumn - 1 held columns, the
@@ -175,6 +285,13 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElemen
     for (const auto& p : block) {
         const CRungElement& e = *p;
         const uint16_t t = e.GetCoilType();
+        // The columns either side of a vertical line are never taken out either.
+        if (t == kVerticalLine) {
+            for (int c = e.GetInPos(0).x - 1; c <= e.GetInPos(0).x; ++c)
+                if (c >= 0 && c + 1 < right)
+                    held[static_cast<std::size_t>(c)] = 1;
+            continue;
+        }
         if (IsVerticalOrRail(t) || t == kHorizontalLine || e.ShouldPlaceNextToRPR())
             continue;
         const TWinPoint in = e.GetInPos(0);
@@ -225,7 +342,8 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElemen
     return lines;
 }
 
-bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall)
+bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall,
+                         bool trimSegments)
 {
     // The lines that a vertical line or a multi-input element joins to the next, in one pass:
     // a block of lines ends at each line that is not joined.
@@ -281,24 +399,27 @@ bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor
     for (auto& elements : blocks) {
         if (elements.empty())
             continue;
-        auto piece = std::make_unique<CRung>(copy.parameters_, 0);
+        std::unique_ptr<CRung> piece = NewPiece(copy.parameters_);
         piece->GrowAsPlacedLastFirst(elements);
         piece->PlaceInOrder(elements);
         TWinSize extent = piece->GetExtent();
-        piece->AddContinuationLines(extent.width, extent.height, width, &cursor);
+        int segmentLines = 0;
+        piece->AddContinuationLines(extent.width, extent.height, width, &cursor, &segmentLines);
+        if (trimSegments)
+            piece->DeleteBlankLinesEndingSegments(segmentLines, cursor);
         AppendRung(piece.get());
     }
     return true;
 }
 
-void CRung::SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& cursor)
+void CRung::SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool trimSegments)
 {
     int start = 0;
     for (int j = 0; j <= lastLine; ++j) {
         if (!copy.CheckNoVerticalLine(j))
             continue;
         copy.SortElements();
-        auto piece = std::make_unique<CRung>(copy.parameters_, 0);
+        std::unique_ptr<CRung> piece = NewPiece(copy.parameters_);
         bool moved = false;
         for (int i = copy.GetItemsInContainer() - 1; i >= 0; --i) {
             const int y = copy[i]->GetInPos(0).y;
@@ -311,11 +432,77 @@ void CRung::SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& curso
         }
         if (moved) {
             TWinSize extent = piece->GetExtent();
-            piece->AddContinuationLines(extent.width, extent.height, width, &cursor);
+            int segmentLines = 0;
+            piece->AddContinuationLines(extent.width, extent.height, width, &cursor, &segmentLines);
+            if (trimSegments)
+                piece->DeleteBlankLinesEndingSegments(segmentLines, cursor);
             AppendRung(piece.get());
         }
         start = j + 1;
     }
+}
+
+void CRung::DeleteBlankLinesEndingSegments(int segmentLines, TWinPoint& cursor)
+{
+    // Joining moves each segment up as one block anchored at its continuation marks, so a
+    // segment may not lose a line that lines below it in the segment are placed by; the blank
+    // lines after a segment's last line of elements stand for nothing and go.
+    const int height = GetExtent().height;
+    if (segmentLines <= 0 || height <= segmentLines)
+        return;
+    std::vector<int> covered(static_cast<std::size_t>(height) + 1, 0);
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (IsVerticalOrRail(e.GetCoilType()))
+            continue;
+        const TWinPoint in = e.GetInPos(0);
+        const int from = std::clamp(in.y, 0, height - 1);
+        const int to = std::clamp(std::max(LastInput(e).y, in.y + e.Size().height - 1), 0, height - 1);
+        ++covered[static_cast<std::size_t>(from)];
+        --covered[static_cast<std::size_t>(to) + 1];
+    }
+    std::vector<char> gone(static_cast<std::size_t>(height), 0);
+    std::vector<char> held(static_cast<std::size_t>(height), 0);
+    for (int line = 0, running = 0; line < height; ++line) {
+        running += covered[static_cast<std::size_t>(line)];
+        held[static_cast<std::size_t>(line)] = running != 0;
+    }
+    for (int start = 0; start < height; start += segmentLines) {
+        const int end = std::min(start + segmentLines, height);
+        for (int line = end - 1; line >= start && !held[static_cast<std::size_t>(line)]; --line)
+            gone[static_cast<std::size_t>(line)] = 1;
+    }
+    std::vector<int> before(static_cast<std::size_t>(height) + 1, 0);
+    for (int line = 0; line < height; ++line)
+        before[static_cast<std::size_t>(line) + 1] = before[static_cast<std::size_t>(line)] + gone[static_cast<std::size_t>(line)];
+    if (before[static_cast<std::size_t>(height)] == 0)
+        return;
+    auto above = [&](int y) { return before[static_cast<std::size_t>(std::clamp(y, 0, height))]; };
+    std::vector<std::unique_ptr<CRungElement>> kept;
+    for (auto& p : ReleaseAll()) {
+        CRungElement& e = *p;
+        const uint16_t t = e.GetCoilType();
+        const TWinPoint in = e.GetInPos(0);
+        if (!IsRail(t)) {
+            if (t == kVerticalLine) {
+                // A vertical line across lines that go loses them; one left without length goes.
+                const int top = in.y - above(in.y);
+                const int bottom = e.GetOutPos().y - above(e.GetOutPos().y + 1);
+                if (bottom <= top)
+                    continue;
+                e.SetInPos(TWinPoint(in.x, top), 0);
+                e.SetOutPos(TWinPoint(in.x, bottom));
+            } else if (const int up = above(in.y)) {
+                MoveElementBy(e, 0, -up);
+            }
+        }
+        kept.push_back(std::move(p));
+    }
+    for (auto& p : kept)
+        Append(std::move(p));
+    CRungElement::GeometryChanged();
+    cursor.y -= above(cursor.y);
+    SetLadderLines(static_cast<unsigned short>(std::max(GetExtent().height, 1)));
 }
 
 bool CRung::CheckNumOfContinuationLine() const
@@ -364,10 +551,15 @@ bool CRung::ClearContinuationLineNext(int nextLine, int& endLine, int& lowerEnd,
     int prevNext = -1;
     int prevPrev = -1;
     int pairs = 0;
+    // Where the searches go on: handled pairs are deleted, so the next next-line mark in range
+    // lies at or after where the last one stood, and its previous-line mark at or after where the
+    // last one stood (each is the first after its next-line mark, and the marks come in order).
+    // A line inserted or deleted on the way starts them from the top again.
+    int pFrom = 0;
+    int qFrom = 0;
     for (;;) {
-        // Handled pairs are deleted, so the first next-line mark in range is the next one.
         int pIndex = -1;
-        for (int i = 0; i < GetItemsInContainer(); ++i) {
+        for (int i = pFrom; i < GetItemsInContainer(); ++i) {
             const CRungElement& e = *(*this)[i];
             int y = e.GetInPos(0).y;
             if (e.GetCoilType() == kContinueNext && nextLine <= y && y <= endLine) {
@@ -379,19 +571,23 @@ bool CRung::ClearContinuationLineNext(int nextLine, int& endLine, int& lowerEnd,
             break;
         CRungElement* p = (*this)[pIndex];
         CRungElement* q = nullptr;
-        for (int i = pIndex + 1; i < GetItemsInContainer(); ++i) {
+        int qIndex = -1;
+        for (int i = std::max(pIndex + 1, qFrom); i < GetItemsInContainer(); ++i) {
             if ((*this)[i]->GetCoilType() == kContinuePrev) {
                 q = (*this)[i];
+                qIndex = i;
                 break;
             }
         }
         if (!q)
             return false;
 
+        bool moved = false;
         if (prevPrev >= 0) {
             int k = q->GetInPos(0).y - 1;
             int steps = 0;
             while (p->GetInPos(0).y - prevNext != q->GetInPos(0).y - prevPrev) {
+                moved = true;
                 if (++steps > kAlignmentLimit || IndexOf(p) < 0 || IndexOf(q) < 0)
                     return false;
                 if (p->GetInPos(0).y - prevNext > q->GetInPos(0).y - prevPrev) {
@@ -420,15 +616,45 @@ bool CRung::ClearContinuationLineNext(int nextLine, int& endLine, int& lowerEnd,
         Destroy(q);
         Destroy(p);
         ++pairs;
+        if (moved) {
+            pFrom = 0;
+            qFrom = 0;
+        } else {
+            pFrom = pIndex;
+            qFrom = qIndex - 1;
+        }
     }
     if (pairs == 0)
         return false; // nothing to join here: the marks do not pair up
 
-    int last = static_cast<int>(lines_);
-    for (int line = lowerEnd; line < static_cast<int>(lines_); ++line) {
-        if (CheckNoVerticalLine(line)) {
-            last = line;
-            break;
+    // The first line from lowerEnd on that nothing joins to the next (CheckNoVerticalLine of each
+    // in turn), from the lines joined, marked in one pass.
+    const int lines = static_cast<int>(lines_);
+    int last = lines;
+    if (lowerEnd < lines) {
+        std::vector<int> joins(static_cast<std::size_t>(lines) + 1, 0);
+        auto join = [&](int from, int to) { // lines from .. to - 1 joined to the next
+            from = std::max(from, 0);
+            to = std::min(to, lines);
+            if (from < to) {
+                ++joins[static_cast<std::size_t>(from)];
+                --joins[static_cast<std::size_t>(to)];
+            }
+        };
+        for (int i = 0; i < GetItemsInContainer(); ++i) {
+            const CRungElement& e = *(*this)[i];
+            const uint16_t t = e.GetCoilType();
+            if (t == kVerticalLine)
+                join(e.GetInPos(0).y, e.GetOutPos().y);
+            else if (!IsRail(t) && IsMultiInput(e))
+                join(e.GetInPos(0).y, LastInput(e).y);
+        }
+        for (int line = 0, running = 0; line < lines; ++line) {
+            running += joins[static_cast<std::size_t>(line)];
+            if (line >= lowerEnd && running == 0) {
+                last = line;
+                break;
+            }
         }
     }
     lowerEnd = last + 1;
@@ -513,6 +739,18 @@ void CRung::RemoveContinuationLines(int minimumColumns, TWinPoint& cursor, TSkip
     // past what a file can hold): such a rung keeps its segments rather than become unsavable.
     if (!EveryElementFitsTheGrid())
         restore();
+}
+
+bool CRung::Storable() const
+{
+    if (static_cast<int>(lines_) > kMaxLines || static_cast<int>(columns_) > kMaxColumns)
+        return false;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (!FitsTheGrid(e) || !e.GetStoreError().empty())
+            return false;
+    }
+    return true;
 }
 
 bool CRung::EveryElementFitsTheGrid() const

@@ -3,6 +3,8 @@
 // searches the document runs over all rungs.
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -223,11 +225,81 @@ void CRung::DeleteBlankLines()
         running += covered[static_cast<std::size_t>(line)];
         blank[static_cast<std::size_t>(line)] = running == 0;
     }
-    for (int line = height - 1; line >= 0; --line) {
-        if (blank[static_cast<std::size_t>(line)]) {
-            DeleteRow(TWinPoint(0, line));
-            --height;
+    // The lines go as DeleteRow takes them out one by one from the bottom up, in one pass over
+    // the elements (a pass per blank line made a tall split rung quadratic): an element starting
+    // on a blank line goes, as does a vertical line ending on one; the rest moves up by the blank
+    // lines above it (a vertical line by those up to its top).
+    std::vector<int> before(static_cast<std::size_t>(std::max(height, 0)) + 1, 0);
+    for (int line = 0; line < height; ++line)
+        before[static_cast<std::size_t>(line) + 1] = before[static_cast<std::size_t>(line)] + (blank[static_cast<std::size_t>(line)] ? 1 : 0);
+    const int gone = height > 0 ? before[static_cast<std::size_t>(height)] : 0;
+    if (gone == 0) {
+        SetLadderLines(static_cast<unsigned short>(std::max(height, 0)));
+        return;
+    }
+    auto isBlank = [&](int y) { return 0 <= y && y < height && blank[static_cast<std::size_t>(y)]; };
+    auto blankBelow = [&](int y) { return before[static_cast<std::size_t>(std::clamp(y, 0, height))]; };   // lines < y
+    std::vector<int> blankLines;
+    for (int line = height - 1; line >= 0; --line)
+        if (blank[static_cast<std::size_t>(line)])
+            blankLines.push_back(line);
+    std::vector<std::unique_ptr<CRungElement>> kept;
+    for (auto& p : ReleaseAll()) {
+        CRungElement& e = *p;
+        const uint16_t t = e.GetCoilType();
+        const TWinPoint in = e.GetInPos(0);
+        // The first element (the left rail) and the rails stay where they are.
+        if (kept.empty() || IsRail(t)) {
+            kept.push_back(std::move(p));
+            continue;
         }
+        if (t == kVerticalLine) {
+            const int top = in.y;
+            const int bottom = e.GetOutPos().y;
+            if (bottom != 0 && isBlank(bottom))
+                continue;
+            const int up = blankBelow(top + 1);
+            // Line 0 goes last: a line whose top has come up to it goes with it.
+            if (isBlank(0) && up > 0 && top - (up - 1) == 0)
+                continue;
+            if (up > 0)
+                MoveElementBy(e, 0, -up);
+            kept.push_back(std::move(p));
+            continue;
+        }
+        if (isBlank(in.y))
+            continue;
+        if (e.nInputs() > 1 && (in.x < 0 || in.x >= columns)) {
+            // An element outside the columns covers no line: its further inputs may stand on
+            // blank lines, whose going closes the gaps between them as DeleteRow does.
+            for (int a : blankLines) {
+                if (e.GetInPos(0).y >= a) {
+                    MoveElementBy(e, 0, -1);
+                    continue;
+                }
+                for (int k = 1; k < e.nInputs(); ++k) {
+                    const TWinPoint input = e.GetInPos(static_cast<uint8_t>(k));
+                    const TWinPoint above = e.GetInPos(static_cast<uint8_t>(k - 1));
+                    if (input.y >= a && input.y - above.y > 1)
+                        e.SetInPos(TWinPoint(input.x, input.y - 1), static_cast<uint8_t>(k));
+                }
+            }
+            kept.push_back(std::move(p));
+            continue;
+        }
+        if (const int up = blankBelow(in.y))
+            MoveElementBy(e, 0, -up);
+        kept.push_back(std::move(p));
+    }
+    for (auto& p : kept)
+        Append(std::move(p));
+    CRungElement::GeometryChanged();
+    height -= gone;
+    if (height <= 0 && !IsEmpty() && (*this)[0]->GetCoilType() == kLeftRail) {
+        // Nothing left: the rails shrink by the lines taken out, as each line's going shrank them.
+        lines_ = static_cast<uint32_t>(std::max(1, (*this)[0]->GetOutPos().y - gone));
+        SetRailExtent(static_cast<int>(columns_), static_cast<int>(lines_));
+        return;
     }
     SetLadderLines(static_cast<unsigned short>(std::max(height, 0)));
 }
@@ -290,7 +362,7 @@ void CRung::MoveOutputToNextRPR(TSkippedCells* skipped)
         if (skipped) {
             // The columns the removal that follows will take out, as the grid stands now: the
             // removal checks them again and lays whatever it keeps.
-            const std::vector<bool> leaveOut = LineOnlyColumns(rail, skipped->minimumColumns);
+            const std::vector<bool> leaveOut = LineOnlyColumns(rail, skipped->minimumColumns, &gaps);
             InsertLineRuns(gaps, &laid, &leaveOut, &skipped->runs);
         } else {
             InsertLineRuns(gaps, &laid);
@@ -336,38 +408,154 @@ void CRung::RelocateElements()
     SortElements();
 }
 
-std::vector<bool> CRung::LineOnlyColumns(int rail, int minimumColumns) const
+std::vector<bool> CRung::LineOnlyColumns(int rail, int minimumColumns, const std::vector<TLineRun>* pending) const
 {
     if (rail <= minimumColumns || rail <= 0)
         return {};
     // A column goes when nothing but horizontal lines crosses it, from the rail leftwards, until
-    // the rail stands at the minimum column. Taking a column out moves only what lies right of it,
-    // so which columns go can be told from the grid as it is.
+    // the rail stands at the minimum column. Taking a column out makes one point of its two edges
+    // on every line: on a line no horizontal line covers there, that may join what was apart, and
+    // such a column stays. Taking a column out moves only what lies right of it, so which columns
+    // go can be told from the grid as it is, keeping for each line what is joined at the point
+    // the columns taken out so far left right of the column looked at.
     std::vector<int> crossings(static_cast<std::size_t>(rail) + 1, 0);
+    // What is joined at each point (an element's input or output, a line's end, a vertical line,
+    // the left rail), and the lines covering each line's stretches.
+    std::unordered_map<std::uint64_t, int> joined;
+    auto key = [](long x, long y) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+    };
+    std::vector<std::vector<int>> linesAt(static_cast<std::size_t>(rail) + 1);
+    auto join = [&](int x, int y) {
+        if (joined[key(x, y)]++ == 0 && 0 <= x && x <= rail)
+            linesAt[static_cast<std::size_t>(x)].push_back(y);
+    };
+    std::unordered_map<int, std::vector<std::pair<int, int>>> wired;
+    // The horizontal lines starting at each column (line, end column): one goes, with its two
+    // ends, when its last column is taken out.
+    std::vector<std::vector<std::pair<int, int>>> startsAt(static_cast<std::size_t>(rail) + 1);
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         const CRungElement& e = *(*this)[i];
-        if (e.GetCoilType() == kHorizontalLine)
+        const uint16_t t = e.GetCoilType();
+        const TWinPoint in = e.GetInPos(0);
+        const TWinPoint out = e.GetOutPos();
+        if (t == kRightRail)
             continue;
-        const int from = std::max(e.GetInPos(0).x, 0);
-        const int to = std::min(e.GetOutPos().x, rail);
+        if (t == kLeftRail || t == kVerticalLine) {
+            for (int y = in.y; y <= out.y; ++y)
+                join(in.x, y);
+            continue;
+        }
+        for (int n = 0; n < e.nInputs(); ++n) {
+            const TWinPoint p = e.GetInPos(static_cast<uint8_t>(n));
+            join(p.x, p.y);
+        }
+        join(out.x, out.y);
+        if (t == kHorizontalLine) {
+            wired[in.y].emplace_back(in.x, out.x);
+            if (0 <= in.x && in.x < rail && in.x < out.x && out.y == in.y)
+                startsAt[static_cast<std::size_t>(in.x)].emplace_back(in.y, out.x);
+            continue;
+        }
+        const int from = std::max(in.x, 0);
+        const int to = std::min(out.x, rail);
         if (from < to) {
             ++crossings[static_cast<std::size_t>(from)];
             --crossings[static_cast<std::size_t>(to)];
         }
     }
+    if (pending) {
+        for (const TLineRun& run : *pending) {
+            if (run.fromX >= run.toX)
+                continue;
+            wired[run.y].emplace_back(run.fromX, run.toX);
+            join(run.fromX, run.y);
+            join(run.toX, run.y);
+            if (0 <= run.fromX && run.fromX < rail)
+                startsAt[static_cast<std::size_t>(run.fromX)].emplace_back(run.y, run.toX);
+        }
+    }
+    // Each line's stretches as disjoint ones.
+    for (auto& [y, spans] : wired) {
+        std::sort(spans.begin(), spans.end());
+        std::vector<std::pair<int, int>> merged;
+        for (const auto& span : spans) {
+            if (!merged.empty() && span.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, span.second);
+            else
+                merged.push_back(span);
+        }
+        spans = std::move(merged);
+    }
+    auto wiredAt = [&wired](int y, int c) {
+        const auto it = wired.find(y);
+        if (it == wired.end())
+            return false;
+        const auto& spans = it->second;
+        const auto next = std::upper_bound(spans.begin(), spans.end(), std::make_pair(c, INT_MAX));
+        return next != spans.begin() && std::prev(next)->second > c;
+    };
+    auto joinedAt = [&](long x, int y) {
+        const auto it = joined.find(key(x, y));
+        return it == joined.end() ? 0 : it->second;
+    };
+    // Per line, what is joined at the point right of the column looked at; a line not met since
+    // the last column that stayed holds what is joined at that column's edge.
+    int stretchEnd = rail;
+    int stretch = 0;
+    std::unordered_map<int, std::pair<int, int>> right;   // line: (stretch, count)
+    auto rightOf = [&](int y) -> int& {
+        auto& entry = right[y];
+        if (entry.first != stretch + 1) {
+            entry.first = stretch + 1;
+            entry.second = joinedAt(stretchEnd, y);
+        }
+        return entry.second;
+    };
+    // A column that no line crosses at all is a gap the user left: it stays, and what stands
+    // right of it stays where it was put.
+    std::vector<int> lineCrossings(static_cast<std::size_t>(rail) + 1, 0);
+    for (const auto& [y, spans] : wired) {
+        for (const auto& [from, to] : spans) {
+            const int a = std::clamp(from, 0, rail);
+            const int b = std::clamp(to, 0, rail);
+            if (a < b) {
+                ++lineCrossings[static_cast<std::size_t>(a)];
+                --lineCrossings[static_cast<std::size_t>(b)];
+            }
+        }
+    }
     std::vector<bool> removed(static_cast<std::size_t>(rail), false);
-    std::vector<int> covered(static_cast<std::size_t>(rail), 0);
     int running = 0;
+    int lineRunning = 0;
+    std::vector<int> covered(static_cast<std::size_t>(rail), 0);
     for (int c = 0; c < rail; ++c) {
         running += crossings[static_cast<std::size_t>(c)];
-        covered[static_cast<std::size_t>(c)] = running;
+        lineRunning += lineCrossings[static_cast<std::size_t>(c)];
+        // A column of nothing counts as held.
+        covered[static_cast<std::size_t>(c)] = lineRunning == 0 ? 1 : running;
     }
     int toGo = rail - minimumColumns;
     for (int c = rail - 1; c >= 0 && toGo > 0; --c) {
-        if (covered[static_cast<std::size_t>(c)] == 0) {
-            removed[static_cast<std::size_t>(c)] = true;
-            --toGo;
+        bool goes = covered[static_cast<std::size_t>(c)] == 0;
+        for (std::size_t k = 0; goes && k < linesAt[static_cast<std::size_t>(c)].size(); ++k) {
+            const int y = linesAt[static_cast<std::size_t>(c)][k];
+            if (!wiredAt(y, c) && rightOf(y) > 0)
+                goes = false;
         }
+        if (!goes) {
+            stretchEnd = c;
+            ++stretch;
+            continue;
+        }
+        removed[static_cast<std::size_t>(c)] = true;
+        --toGo;
+        // The column's two edges are one point now, without the lines whose columns all went.
+        for (const int y : linesAt[static_cast<std::size_t>(c)])
+            rightOf(y) += joinedAt(c, y);
+        for (const auto& [y, end] : startsAt[static_cast<std::size_t>(c)])
+            if (end <= stretchEnd)
+                rightOf(y) -= 2;
     }
     return removed;
 }
@@ -392,7 +580,7 @@ void CRung::LaySkippedCells(TSkippedCells& skipped, const std::vector<bool>* rem
 bool CRung::RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped)
 {
     const int rail = GetRightPowerRailPos().x;
-    const std::vector<bool> removed = LineOnlyColumns(rail, minimumColumns);
+    const std::vector<bool> removed = LineOnlyColumns(rail, minimumColumns, skipped ? &skipped->runs : nullptr);
     // Cells a layout left out for this removal go in where it keeps their columns; every element
     // then moves once (a rung a thousand columns wide sheds them in one pass, not one per column).
     if (skipped)

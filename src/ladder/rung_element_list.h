@@ -157,7 +157,9 @@ public:
     // ---- whole-rung re-layouts ----
     void SplitHorizontalLines();
     void MoveOutputColumn(int newColumn, int oldColumn);
-    void AddContinuationLines(int columns, int lines, int railColumn, TWinPoint* cursor);
+    // `segmentLines`, when given, receives the lines each segment takes (all alike) where no
+    // output taller than a line made lines of its own, else 0.
+    void AddContinuationLines(int columns, int lines, int railColumn, TWinPoint* cursor, int* segmentLines = nullptr);
     void RemoveEmptySegments(int railColumn, int* width, int* segments);
     bool HasContinuationLines() const;
     bool ReformElements();
@@ -179,6 +181,9 @@ protected:
     // Step of AddContinuationLines: opens columns so that no element crosses a segment
     // boundary; answers the number of columns opened.
     int AlignToSegments(int railColumn);
+    // Step of AddContinuationLines: the pairs of continuation marks joining the segments;
+    // `extraOf` the lines the p-th pair's line needs below an output taller than one line.
+    void PlaceContinuationMarks(int railColumn, int lines, int segments, const std::function<int(std::size_t)>& extraOf);
 
 private:
     // While a pass that searches once or more per element runs (TGridSearchScope), the point

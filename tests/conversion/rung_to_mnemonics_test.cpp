@@ -201,6 +201,68 @@ TEST(RungToMnemonics, OverlappingOutputsAreShortCircuits)
                                                       TErrorView{1, 1, 27, "A short circuit starts after I0001"}));
 }
 
+// Vertical lines that overlap are one connection, whatever their lengths and the order a file
+// lists them in: nested parallels sharing their first or their last column, drawn with one line
+// per parallel (two lines from one cell, one over part of another), with an exact duplicate, or
+// with one-line pieces as the editor draws them, convert to the same instruction list.
+TEST(RungToMnemonics, OverlappingVerticalLinesAreOneConnection)
+{
+    // A contact, then a parallel of three branches at columns 1 and 2: on lines 0 and 1 a
+    // parallel nested in series with a contact (nested at the start: its left line shares the
+    // outer one's column and top; at the end: its right line does), on line 2 one contact.
+    struct TVertical {
+        int x, y, lines;
+    };
+    auto rung = [](bool nestedAtStart, const std::vector<TVertical>& verticals) {
+        const int inner = nestedAtStart ? 1 : 2;   // the nested parallel's column
+        const int other = nestedAtStart ? 2 : 1;   // the contact in series with it
+        auto r = std::make_unique<CRung>(nullptr, 3);
+        r->AddPowerRails(4, 3);
+        for (const TCell& cell : std::vector<TCell>{{kContact, 0, 0, {"I0000"}},
+                                                    {kContact, inner, 0, {"I0001"}},
+                                                    {kClosed, inner, 1, {"I0002"}},
+                                                    {kContact, other, 0, {"I0004"}},
+                                                    {kContact, 1, 2, {"I0003"}},
+                                                    {kHLine, 2, 2},
+                                                    {kOut, 3, 0, {"Q0000"}}})
+            r->Append(Make(cell));
+        // The nested parallel's other line: its end at the start, its start at the end.
+        r->Append(std::make_unique<CVerticalLine>(TWinPoint(2, 0), 1));
+        for (const TVertical& v : verticals)
+            r->Append(std::make_unique<CVerticalLine>(TWinPoint(v.x, v.y), v.lines));
+        r->RestoreGridOrder();
+        return r;
+    };
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "nested at the start" : "nested at the end");
+        // The shared column: 1 at the start (with the outer right line at 3), 3 at the end (with
+        // the outer left line at 1).
+        const int shared = atStart ? 1 : 3;
+        const int single = atStart ? 3 : 1;
+        const std::vector<TVertical> pieces = {{shared, 0, 1}, {shared, 1, 1}, {single, 0, 1}, {single, 1, 1}};
+        std::unique_ptr<CRung> drawn = rung(atStart, pieces);
+        ASSERT_TRUE(ConvertLadderToMnemonics(*drawn, nullptr)) << Errors(*drawn).front();
+        const std::vector<std::string> expected = Lines(drawn->GetMnemonicList());
+        const struct {
+            const char* name;
+            std::vector<TVertical> verticals;
+        } variants[] = {
+            {"one line per parallel, the outer first", {{shared, 0, 2}, {shared, 0, 1}, {single, 0, 2}}},
+            {"one line per parallel, the nested first", {{shared, 0, 1}, {shared, 0, 2}, {single, 0, 2}}},
+            {"a line over part of another", {{shared, 0, 1}, {shared, 1, 1}, {shared, 0, 2}, {single, 0, 2}}},
+            {"an exact duplicate", {{shared, 0, 2}, {shared, 0, 2}, {single, 0, 2}}},
+            {"the outer line alone", {{shared, 0, 2}, {single, 0, 2}}},
+        };
+        for (const auto& variant : variants) {
+            SCOPED_TRACE(variant.name);
+            std::unique_ptr<CRung> r = rung(atStart, variant.verticals);
+            EXPECT_TRUE(ConvertLadderToMnemonics(*r, nullptr));
+            EXPECT_EQ(Lines(r->GetMnemonicList()), expected);
+            EXPECT_THAT(Errors(*r), ::testing::IsEmpty());
+        }
+    }
+}
+
 TEST(RungToMnemonics, ConversionReplacesWhatTheRungHeldBefore)
 {
     // A rung emptied down to its rails keeps neither its old list nor its old errors.

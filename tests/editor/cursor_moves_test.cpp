@@ -115,6 +115,8 @@ TEST_F(CursorMoves, EachKeyGoesWhereTheTableOfMovesSays)
         {"left on line 4 into column 0", false, 1, {1, 4}, VK_LEFT, 1, {0, 4}},
         {"left from a counter's lower line", false, 1, {1, 3}, VK_LEFT, 1, {0, 3}},
         {"left from a shift register's lower line", false, 1, {2, 2}, VK_LEFT, 1, {1, 2}},
+        {"left from right of a counter's lower line to the cell beside it", false, 1, {3, 3}, VK_LEFT, 1, {2, 3}},
+        {"left to the cell below a counter", false, 1, {2, 4}, VK_LEFT, 1, {1, 4}},
         {"left at column 0 goes to the line above's last cell", false, 1, {0, 3}, VK_LEFT, 1, {5, 2}},
         {"left at column 0 of line 0 goes to the previous rung", false, 1, {0, 0}, VK_LEFT, 0, {5, 1}},
         {"left from inside a wrapped box to column 0 beside its top", true, 2, {1, 2}, VK_LEFT, 2, {0, 1}},

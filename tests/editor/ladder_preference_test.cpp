@@ -135,18 +135,24 @@ TEST_F(Preferences, EveryChangeShowsAtOnce)
     });
 }
 
-// Fix Columns splits the wide rung at the column and joins it again when unchecked.
+// Fix Columns splits the wide rung at the column and joins it again when unchecked; Cancel puts
+// the program and the cursor back as they were.
 TEST_F(Preferences, FixColumnsStripsAndAppliesContinuationLines)
 {
     TMDIChild& w = Window();
-    CRungParameters& p = *w.GetLadder()->GetLadderParameters();
+    CLadder& ladder = *w.GetLadder();
+    CRungParameters& p = *ladder.GetLadderParameters();
     ASSERT_FALSE(HasContinuation(w));
+    // The cursor on the rung's seventh column, which the split moves to a segment below.
+    w.SetCursorPosition(0, true, TWinPoint(7, 0));
+    const std::string before = DocumentBytes(ladder, folder.File("snapshot.ldr"));
     Open(w, [&](TLadderPreference& d) {
         TUserInput::Click(*d.ChkFixedColumns);
         EXPECT_TRUE(p.GetRprFixed());
         EXPECT_EQ(p.GetRprColumn(), 6);
         EXPECT_TRUE(d.ChkContinuousRungDisp->Visible());
         EXPECT_TRUE(HasContinuation(w));
+        EXPECT_NE(ladder.GetCurrentInPos(), TWinPoint(7, 0));
         TUserInput::Click(*d.ChkContinuousRungDisp);
         EXPECT_TRUE(p.GetContinuousRung());
         TUserInput::Click(*d.ChkFixedColumns);
@@ -164,6 +170,9 @@ TEST_F(Preferences, FixColumnsStripsAndAppliesContinuationLines)
     EXPECT_FALSE(HasContinuation(w));
     EXPECT_FALSE(p.GetRprFixed());
     EXPECT_EQ(p.GetRprColumn(), 2);
+    EXPECT_EQ(ladder.GetCurrentRungIndex(), 0);
+    EXPECT_EQ(ladder.GetCurrentInPos(), TWinPoint(7, 0));
+    EXPECT_TRUE(DocumentBytes(ladder, folder.File("snapshot.ldr")) == before);
 }
 
 // Ctrl+Z of an edit made before Fix Columns was turned on or off gives the rung back laid out for

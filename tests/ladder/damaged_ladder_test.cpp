@@ -13,6 +13,7 @@
 #include "elements/line_elements.h"
 #include "foundation/rung_parameters.h"
 #include "elements/element_registry.h"
+#include "ladder/grid_helpers.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
@@ -531,7 +532,7 @@ TEST(GridLineRun, OutputsMovedToTheRailTogetherEndAsOneAtATime)
 }
 
 // Columns of nothing but lines go from the rail leftwards in one pass over the rung, leaving it as
-// taking them out one column at a time did.
+// taking them out one column at a time did: each where its going joins nothing that was apart.
 TEST(GridLineRun, ColumnsOfLinesGoAsOneColumnAtATime)
 {
     std::mt19937 random(9);
@@ -566,6 +567,41 @@ TEST(GridLineRun, ColumnsOfLinesGoAsOneColumnAtATime)
                 if (e.GetCoilType() != 1016 && e.GetInPos(0).x <= c && c < e.GetOutPos().x)
                     onlyLines = false;
             }
+            // A column no line crosses at all is a gap left as drawn; on a line no horizontal
+            // line covers there, the column's two edges must not both hold something joined
+            // (taking it out would join them).
+            auto joinedAt = [&oneByOne](int x, int y) {
+                for (int i = 0; i < oneByOne.GetItemsInContainer(); ++i) {
+                    const CRungElement& e = *oneByOne[i];
+                    const uint16_t t = e.GetCoilType();
+                    const TWinPoint in = e.GetInPos(0), out = e.GetOutPos();
+                    if (t == 1037)
+                        continue;
+                    if (t == 1035 || t == 1036) {
+                        if (in.x == x && in.y <= y && y <= out.y)
+                            return true;
+                        continue;
+                    }
+                    for (int n = 0; n < e.nInputs(); ++n)
+                        if (e.GetInPos(static_cast<uint8_t>(n)) == TWinPoint(x, y))
+                            return true;
+                    if (out == TWinPoint(x, y))
+                        return true;
+                }
+                return false;
+            };
+            bool crossed = false;
+            for (int y = 0; y < 10 && onlyLines; ++y) {
+                bool wired = false;
+                for (int i = 0; i < oneByOne.GetItemsInContainer() && !wired; ++i) {
+                    const CRungElement& e = *oneByOne[i];
+                    wired = e.GetCoilType() == 1016 && e.GetInPos(0).y == y && e.GetInPos(0).x <= c && c < e.GetOutPos().x;
+                }
+                crossed = crossed || wired;
+                if (!wired && joinedAt(c, y) && joinedAt(c + 1, y))
+                    onlyLines = false;
+            }
+            onlyLines = onlyLines && crossed;
             if (!onlyLines)
                 continue;
             for (int i = oneByOne.GetItemsInContainer() - 1; i >= 0; --i) {
@@ -595,6 +631,54 @@ TEST(GridLineRun, ColumnsOfLinesGoAsOneColumnAtATime)
         EXPECT_EQ(oneByOne.GetLadderColumns(), together.GetLadderColumns());
         EXPECT_EQ(GridOrderLayout(oneByOne), GridOrderLayout(together));
     }
+}
+
+// Blank lines go in one pass over the rung, leaving it as taking them out one line at a time from
+// the bottom up did, over grids of every kind of element: vertical lines starting, ending and
+// passing on blank lines, counters left of the grid.
+TEST(GridLineRun, BlankLinesGoAsOneLineAtATime)
+{
+    std::mt19937 random(95);
+    TTempFolder folder;
+    CRungParameters params(folder.File("grid.ini"));
+    int removed = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const unsigned seed = static_cast<unsigned>(random());
+        const int count = static_cast<int>(random() % 12);
+        const int spread = 1 + static_cast<int>(random() % 3);   // lines between the random ones
+        CRung together(&params, 0), oneByOne(&params, 0);
+        for (CRung* rung : {&together, &oneByOne}) {
+            std::mt19937 r(seed);
+            rung->SetLadderColumns(12);
+            rung->SetLadderLines(5);
+            for (auto& e : GridOrderRandomElements(r, count)) {
+                if (grid_helpers::IsRail(e->GetCoilType()))
+                    continue;   // one pair of rails, as a rung has
+                grid_helpers::MoveElementBy(*e, 0, e->GetInPos(0).y * (spread - 1));
+                rung->InsertOrDelete(std::move(e));
+            }
+            if (seed % 3 == 0) {
+                // A counter left of the grid, whose inputs cover no line.
+                std::unique_ptr<CRungElement> counter = MakeRungElement(1023, TWinPoint(-2, 1));
+                counter->SetInPos(TWinPoint(-2, 4), 1);
+                rung->Append(std::move(counter));
+            }
+        }
+        together.DeleteBlankLines();
+        int height = oneByOne.GetExtent().height;
+        for (int line = height - 1; line >= 0; --line) {
+            if (oneByOne.IsBlankLine(line)) {
+                oneByOne.DeleteRow(TWinPoint(0, line));
+                --height;
+                ++removed;
+            }
+        }
+        oneByOne.SetLadderLines(static_cast<unsigned short>(std::max(height, 0)));
+        EXPECT_EQ(GridOrderLayout(oneByOne), GridOrderLayout(together));
+        EXPECT_EQ(oneByOne.GetLadderLines(), together.GetLadderLines());
+    }
+    EXPECT_GT(removed, 100);
 }
 
 // A rung laid out for its extent and then rid of its columns of nothing but lines (as File Open

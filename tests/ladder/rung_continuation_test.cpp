@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 #include <random>
+#include <set>
 #include <tuple>
 #include <gtest/gtest.h>
 
@@ -338,9 +339,10 @@ struct TSplitResult {
     bool fits;
 };
 
+// The split itself, without the check that falls back to other layouts.
 TSplitResult Split(std::unique_ptr<CRung> rung, int rail, TWinPoint cursor)
 {
-    rung->RungAddContinuationLines(rung->GetExtent(), rail, cursor);
+    rung->SplitForRail(rung->GetExtent(), rail, cursor, false, 2);
     return {Layout(*rung), rung->GetLadderLines(), rung->GetLadderColumns(), cursor, rung->EveryElementFitsTheGrid()};
 }
 
@@ -367,7 +369,8 @@ void AppendOneByOne(CRung& rung, CRung& other, int offset)
 // The split into segments: each block of lines that no vertical line or multi-input element joins
 // to the next goes, element by element and last first, into a piece of its own, gets its
 // continuation lines at the rail and is appended below the pieces before it; then the rung gets
-// its rails and sizes and loses its blank lines. A rung no wider than the rail is not split.
+// its rails and sizes, loses its blank lines and is put in grid order. A rung no wider than the
+// rail is not split.
 TSplitResult SplitOneByOne(std::unique_ptr<CRung> rung, int rail, TWinPoint cursor)
 {
     const int width = std::max(rail, 6);
@@ -382,7 +385,10 @@ TSplitResult SplitOneByOne(std::unique_ptr<CRung> rung, int rail, TWinPoint curs
     for (int j = 0; j <= lastLine; ++j) {
         if (!copy->CheckNoVerticalLine(j))
             continue;
+        // A piece of the left rail alone (a new rung's right rail stands where the block's
+        // elements may lie).
         auto piece = std::make_unique<CRung>(rung->GetRungParameters(), 0);
+        piece->DetachWhere([](const CRungElement& e) { return e.GetCoilType() == grid_helpers::kRightRail; });
         bool moved = false;
         for (int i = copy->GetItemsInContainer() - 1; i >= 0; --i) {
             if ((*copy)[i]->GetInPos(0).y < start || (*copy)[i]->GetInPos(0).y > j)
@@ -407,6 +413,7 @@ TSplitResult SplitOneByOne(std::unique_ptr<CRung> rung, int rail, TWinPoint curs
     rung->SetLadderColumns(static_cast<unsigned short>(width));
     rung->SetLadderLines(static_cast<unsigned short>(std::max(rung->GetExtent().height, 1)));
     rung->DeleteBlankLines();
+    rung->RestoreGridOrder();
     extent = rung->GetExtent();
     rung->SetLadderLines(static_cast<unsigned short>(extent.height));
     rung->SetLadderColumns(static_cast<unsigned short>(extent.width));
@@ -685,7 +692,7 @@ TEST_P(TallRungTest, ARungTooTallOnceSplitIsRefusedBeforeItIsSplit)
     auto rung = c.seed == 0 ? Staircase() : Tidy(c.seed, c.lines, 40);
     auto whole = rung->DuplicateRung();
     TWinPoint cursor;
-    const bool kept = rung->RungAddContinuationLines(rung->GetExtent(), 6, cursor, true);
+    const bool kept = rung->SplitForRail(rung->GetExtent(), 6, cursor, true, 2);
     TWinPoint referenceCursor;
     const TSplitResult reference = Split(std::move(whole), 6, referenceCursor);
     if (!kept) {
@@ -706,14 +713,58 @@ INSTANTIATE_TEST_SUITE_P(Slow, TallRungTest, ::testing::Range(0, static_cast<int
 
 TEST_F(ContinuationTest, EmptySegmentsAndBlankLinesGoAsOneAtATimeWouldTakeThem)
 {
-    // Taking out runs of columns that nothing but lines crosses, as the loop over the grid did
-    // it: one run at a time, the lines inside it deleted and what starts after it moved left.
+    // Taking out runs of columns that nothing but lines crosses and that no vertical line
+    // stands beside, as the loop over the grid did it: one run at a time, each only where it
+    // changes no connection (on each line, lines cross the run whole, or nothing lies in it and
+    // not both of its ends hold something), the lines inside it deleted and what starts after it
+    // moved left.
     auto oneAtATime = [](CRungElementList& grid, int railColumn, int* width, int* segments) {
         const int span = railColumn - 2;
         auto isEmpty = [&grid](int c) {
             for (int i = 0; i < grid.GetItemsInContainer(); ++i) {
                 const CRungElement& e = *grid[i];
-                if (e.GetCoilType() != grid_helpers::kHorizontalLine && e.GetInPos(0).x <= c && c < e.GetOutPos().x)
+                const uint16_t t = e.GetCoilType();
+                if (t == grid_helpers::kVerticalLine) {
+                    if (e.GetInPos(0).x == c || e.GetInPos(0).x == c + 1)
+                        return false;
+                } else if (t != grid_helpers::kHorizontalLine && e.GetInPos(0).x <= c && c < e.GetOutPos().x) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        auto keepsConnections = [&grid](int first, int last) {
+            std::set<int> lines;
+            for (int i = 0; i < grid.GetItemsInContainer(); ++i)
+                if (!grid_helpers::IsVerticalOrRail(grid[i]->GetCoilType()))
+                    lines.insert(grid[i]->GetInPos(0).y);
+            for (int y : lines) {
+                int covered = 0;
+                bool left = false, right = false;
+                for (int i = 0; i < grid.GetItemsInContainer(); ++i) {
+                    const CRungElement& e = *grid[i];
+                    const uint16_t t = e.GetCoilType();
+                    if (grid_helpers::IsVerticalOrRail(t))
+                        continue;
+                    const TWinPoint in = e.GetInPos(0), out = e.GetOutPos();
+                    if (t == grid_helpers::kHorizontalLine && in.y == y) {
+                        const bool inside = first <= in.x && out.x <= last + 1;
+                        if (!inside && in.x < last + 1 && out.x > first)
+                            return false; // a line reaching into the run from outside
+                        if (inside) {
+                            covered += out.x - in.x;
+                            continue;
+                        }
+                    }
+                    for (int n = 0; n < e.nInputs(); ++n) {
+                        const TWinPoint p = e.GetInPos(static_cast<uint8_t>(n));
+                        left = left || (p.y == y && p.x == first);
+                        right = right || (p.y == y && p.x == last + 1);
+                    }
+                    left = left || (out.y == y && out.x == first);
+                    right = right || (out.y == y && out.x == last + 1);
+                }
+                if (covered != last - first + 1 && (covered != 0 || (left && right)))
                     return false;
             }
             return true;
@@ -729,6 +780,11 @@ TEST_F(ContinuationTest, EmptySegmentsAndBlankLinesGoAsOneAtATimeWouldTakeThem)
             if (runStart < 0)
                 runStart = c;
             if (c - runStart + 1 < span) {
+                ++c;
+                continue;
+            }
+            if (!keepsConnections(runStart, c)) {
+                ++runStart;
                 ++c;
                 continue;
             }

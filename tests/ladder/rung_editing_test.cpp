@@ -168,26 +168,23 @@ TEST_F(RungEditingTest, RemoveHorizontalLineKeepsMinimumAndOccupiedColumns)
     rung->AddRungElement(HLine(3, 1, 2));
     TWinPoint cursor(5, 0);
 
+    // Column 6, which no line crosses, stays: the coil keeps its place.
     EXPECT_TRUE(rung->RemoveHorizontalLine(5, cursor));
     EXPECT_EQ(rung->GetLadderColumns(), 5);
-    EXPECT_EQ(cursor, TWinPoint(4, 0));
+    EXPECT_EQ(cursor, TWinPoint(3, 0));
     EXPECT_THAT(LayoutWithoutRails(*rung),
-                ElementsAre("A 0,0>1,0", "HL 1,0>4,0", "OUT 4,0>5,0", "HL 0,1>2,1", "A 2,1>3,1", "HL 3,1>4,1"));
+                ElementsAre("A 0,0>1,0", "HL 1,0>3,0", "OUT 3,0>4,0", "HL 0,1>2,1", "A 2,1>3,1"));
     EXPECT_EQ(rung->GetRightPowerRailPos(), TWinPoint(5, 0));
 
     // Lines shrink column by column and stay joined; the contact's column on line 1 stays.
     EXPECT_TRUE(rung->RemoveHorizontalLine(2, cursor));
-    EXPECT_EQ(rung->GetLadderColumns(), 3);
+    EXPECT_EQ(rung->GetLadderColumns(), 4);
     EXPECT_EQ(cursor, TWinPoint(2, 0));
     EXPECT_THAT(LayoutWithoutRails(*rung),
                 ElementsAre("A 0,0>1,0", "HL 1,0>2,0", "OUT 2,0>3,0", "HL 0,1>1,1", "A 1,1>2,1"));
     EXPECT_FALSE(rung->RemoveHorizontalLine(2, cursor));
 }
 
-// Removing a column takes one column out of every line that crosses it, wherever the column lies
-// in the line. Deleting a line that starts at the column (line 2 at column 3), or cutting a line
-// that crosses it to end there (line 1 at column 1), would leave a gap before the elements that
-// move one column left: lines wider than one column are allowed, so the rung keeps its wiring.
 TEST_F(RungEditingTest, RemoveHorizontalLineKeepsWiringWhenTheColumnLiesInsideALine)
 {
     auto rung = MakeRung(6, 3);
