@@ -294,7 +294,7 @@ TEST(KvxDecoder, RandomBytesAlwaysFinish)
     }
 }
 
-// The function numbers as the instruction Parts give them.
+// Every Kvx function number with its mnemonic and coil type, as the PLC's instruction set numbers them.
 const char* const kFunctionNumbers =
     "0 JNOP 1138; 1 JTBIN 1139; 2 JTBCD 1140; 3 JCMP 1141; 4 JADDC 1142; 5 JSUBB 1143; 6 JMUL 1144; "
     "7 JDIV 1145; 8 JDSFT 1146; 9 JBCDS 1147; 10 JLD0 1148; 11 JLD0B 1149; 12 JLD0I 1150; 13 JLD1 1151; "
