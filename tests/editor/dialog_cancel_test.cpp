@@ -15,6 +15,7 @@
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "elements/element_edit_dialog.h"
+#include "support/element_dialogs.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
 #include "foundation/resource_strings.h"
