@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion/element_from_mnemonic.h"
+#include "support/mnemonic_probe.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_encoder.h"
@@ -418,7 +419,7 @@ TEST(KvxRoundTrip, EveryInstructionOfTheDecodeRowsThroughAnImageWithFill)
     ASSERT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), 0);
     CByteArray image = Bytes(*list);
     image.resize(2048, 0xFF);
-    (*list)[list->size() - 2]->SetOperand("0");   // the SOT number reads back as the step carries it
+    TMnemonicProbe::SetOperand(*(*list)[list->size() - 2], "0");   // the SOT number reads back as the step carries it
     bool ok = false;
     EXPECT_EQ(Decode(image, &ok), Render(*list));
     EXPECT_TRUE(ok);

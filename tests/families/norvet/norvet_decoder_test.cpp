@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "elements/mnemonic.h"
+#include "support/mnemonic_probe.h"
 #include "families/norvet/norvet_decoder.h"
 #include "families/norvet/norvet_instruction_table.h"
 #include "ladder/error_list.h"
@@ -22,7 +23,7 @@ std::vector<TDecodedLine> Decode(const CByteArray& code, bool* ok = nullptr, CEr
     std::vector<TDecodedLine> out;
     auto list = NorvetDecoder::MachineCodeToMnemonics(code, errors, ok);
     for (std::size_t i = 0; i < list->size(); ++i)
-        out.push_back({(*list)[i]->GetMnemonic(), (*list)[i]->GetOperand(), (*list)[i]->GetFlag()});
+        out.push_back({(*list)[i]->GetMnemonic(), (*list)[i]->GetOperand(), TMnemonicProbe::Flag(*(*list)[i])});
     return out;
 }
 
