@@ -33,7 +33,7 @@ protected:
         plc.SetComPort(0);
         plc.SetDeviceNumber(7);
         ladder.SetFilename(folder.File("plant.ldr"));
-        SetPartWriteLine(
+        PartWriteLine() = {
             [this](const std::string& file, unsigned char type, const TPartWriteRequest& r, CByteArray& data) {
                 readFile = file;
                 readType = type;
@@ -50,11 +50,11 @@ protected:
                 sentMode = r.mode;
                 sentData = data ? *data : CByteArray();
                 return send ? send() : true;
-            });
+            }};
     }
     void TearDown() override
     {
-        SetPartWriteLine({}, {});
+        PartWriteLine() = {};
         AppTest::TearDown();
         SetIniFileNameOverride("");
     }
@@ -177,12 +177,12 @@ TEST_F(PartWrite, EveryFailureIsReportedAndEndsOtherThanOk)
 // other commands tell a PLC that does not respond.
 TEST_F(PartWrite, ASilentPlcFailsWithTheReplyTimeout)
 {
-    SetPartWriteLine(
+    PartWriteLine() = {
         [this](const std::string&, unsigned char, const TPartWriteRequest&, CByteArray& data) {
             data = fileBlocks;
             return true;
         },
-        {});
+        {}};
     EXPECT_NE(RunOk(TPartWriteRequest {}), mrOk);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LoadResString(97));
