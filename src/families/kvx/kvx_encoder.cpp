@@ -151,11 +151,6 @@ bool EncodeLine(const std::string& mnemonic, const std::string& operand, TStep& 
 
 // ---- the Kvx-series class ----------------------------------------------------------------------
 
-int CKvxSeriesPlc::LookupInstructionCode(const std::string& mnemonic)
-{
-    return KvxEncoder::GetInstructionCodeByName(mnemonic);
-}
-
 int CKvxSeriesPlc::GetInstructionCode(const std::string& mnemonic, const std::string& operand)
 {
     KvxEncoder::TStep step;

@@ -167,11 +167,11 @@ TEST(KvxEncoder, CodeTableHasItsThirtyNineRows)
     std::string name, code;
     int rows = 0;
     while (in >> name >> code) {
-        EXPECT_EQ(CKvxSeriesPlc::LookupInstructionCode(name), std::stoi(code, nullptr, 16)) << name;
+        EXPECT_EQ(KvxEncoder::GetInstructionCodeByName(name), std::stoi(code, nullptr, 16)) << name;
         ++rows;
     }
     EXPECT_EQ(rows, 39);
-    EXPECT_EQ(CKvxSeriesPlc::LookupInstructionCode("NOPE"), 0);
+    EXPECT_EQ(KvxEncoder::GetInstructionCodeByName("NOPE"), 0);
     CKvxSeriesPlc plc;
     EXPECT_EQ(plc.GetInstructionCode("OUT", "Q0"), 0xB0);
     EXPECT_EQ(plc.GetSpecialInstructionCode("OUT", "Q0"), 0x80);
@@ -350,14 +350,14 @@ TEST(KvxFunctionNumbers, EveryEntryAndBothEndsOfEveryRange)
     CKvxSeriesPlc plc;   // its family's table serves the parser and the read-back
     for (const TEntry& e : entries) {
         for (int n : {e.first, e.last}) {
-            EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(static_cast<unsigned>(n)), e.coilType) << e.name;
+            EXPECT_EQ(KvxCoilTypeOfFunctionNumber(n), e.coilType) << e.name;
             EXPECT_EQ(KvxCoilTypeFromFunctionNumber(&plc, n), e.coilType) << e.name;
         }
     }
-    for (unsigned n : {15u, 26u, 890u, 4999u, 5256u, 9500u, 0xFFFFFFFFu})
-        EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(n), -1) << n;
-    EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(829), 1206);
-    EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(9499), 1251);
+    for (int n : {-1, 15, 26, 890, 4999, 5256, 9500})
+        EXPECT_EQ(KvxCoilTypeOfFunctionNumber(n), -1) << n;
+    EXPECT_EQ(KvxCoilTypeOfFunctionNumber(829), 1206);
+    EXPECT_EQ(KvxCoilTypeOfFunctionNumber(9499), 1251);
 }
 
 // Line-level round trips: what the encoder writes, the decoder reads back, operands in their normal
