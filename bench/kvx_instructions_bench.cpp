@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "conversion/f147_to_kvx.h"
+#include "support/norvet_decoding.h"
 #include "support/element_probe.h"
 #include "conversion/mnemonic_parser.h"
 #include "conversion/rung_to_mnemonics.h"
@@ -261,7 +262,7 @@ void BM_NorvetProgramCodeToLadder(benchmark::State& state)
 {
     std::unique_ptr<CPlc> plc(NewNorvet());
     CodeToLadder(state, *plc, *NorvetProgramList(), [](const CByteArray& code, bool* ok) {
-        return NorvetDecoder::MachineCodeToMnemonics(code, nullptr, ok);
+        return DecodeNorvetImage(code, nullptr, ok);
     });
 }
 BENCHMARK(BM_NorvetProgramCodeToLadder)->Unit(benchmark::kMillisecond);
