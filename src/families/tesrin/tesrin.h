@@ -247,10 +247,12 @@ public:
     // the first table that does.
     std::string CheckCodeTables(CMnemonicList& program, const CByteArray& image);
     // Recognises a code image of this family by its check value; sets the model from the image.
+    // The tests' own check (tests/support/product_members.cpp); the program asks the family's
+    // code-image probe.
     bool CheckCodFile(long size, CByteArray& image);
     // The check value covers the whole code, which runs far past the Norvet series' largest file.
     unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;
-    // Sets the model from the function area a code image carries.
+    // Sets the model from the function area a code image carries (the tests', as above).
     void AnalizePlcExtentionCode(CByteArray image);
 
     // Block read of `count` (1 to 50) consecutive timers or counters from `first`: current value,
