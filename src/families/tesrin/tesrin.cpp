@@ -177,7 +177,6 @@ bool CTesrin::IsBookType() { return false; }
 int CTesrin::GetLabelPoints() { return LumivexModel(GetPLCExtensionType()).labelPoints; }
 int CTesrin::BytesPerStep() { return 6; }
 
-std::string CTesrin::GetLumivexTypeName(unsigned char type) { return LumivexModel(type).Name(); }
 
 void CTesrin::ClearStopResetInput(CByteArray& functionArea)
 {

@@ -212,8 +212,6 @@ public:
     /* 254 */ virtual bool IsBookType();
 
     // --- Non-virtual members ------------------------------------------------------------------
-    // The display name of a model ("Lumivex-24" for any type it does not name).
-    static std::string GetLumivexTypeName(unsigned char type);
     // No stop input and no reset input (bytes 6 and 7 of the function area).
     static void ClearStopResetInput(CByteArray& functionArea);
     // The last number of an operand area on this PLC's model (keys: 2 inputs, 3 outputs,
