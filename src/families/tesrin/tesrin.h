@@ -245,7 +245,7 @@ public:
     // the first table that does.
     std::string CheckCodeTables(CMnemonicList& program, const CByteArray& image);
     // Recognises a code image of this family by its check value; sets the model from the image.
-    // The tests' own check (tests/support/product_members.cpp); the program asks the family's
+    // The tests' own check (tests/support/members/product_members.cpp); the program asks the family's
     // code-image probe.
     bool CheckCodFile(long size, CByteArray& image);
     // The check value covers the whole code, which runs far past the Norvet series' largest file.

@@ -1,6 +1,7 @@
 // Members of the program's classes that only the tests call: declared with their class, defined
 // here, so that the program itself carries none of them (scripts/check_test_only).
 #include "editor/undo_list.h"
+#include "foundation/rung_parameters.h"
 #include "families/tesrin/tesrin.h"
 
 bool CUndoList::IsEmpty() const { return items_.empty(); }
@@ -46,3 +47,12 @@ bool CTesrin::CheckCodFile(long size, CByteArray& image)
     const unsigned value = CalculateCRCC(static_cast<unsigned>(header + 2), static_cast<unsigned>(end), image, tail);
     return image[header] == (value & 0xFF) && image[header + 1] == ((value >> 8) & 0xFF);
 }
+
+// ---- display parameters a test lays its rungs out with ----
+
+int CRungParameters::GetCommentWidth() const { return commentWidth_; }
+void CRungParameters::SetCommentWidth(int value) { commentWidth_ = value; }
+void CRungParameters::SetLadderSeparatorLines(int value) { ladderSeparatorLines_ = value < 0 ? 0 : value; }
+void CRungParameters::SetRungSeparatorLines(int value) { rungSeparatorLines_ = value < 0 ? 0 : value; }
+void CRungParameters::SetCharacterHeight(double height) { characterHeight_ = height; }
+bool CRungParameters::HasAttachedFont() const { return font_ != nullptr; }
