@@ -44,12 +44,6 @@ bool FindInstructionCode(const std::string& mnemonic, uint8_t& code)
     return false;
 }
 
-int GetInstructionCodeByName(const std::string& mnemonic)
-{
-    uint8_t code = 0;
-    return FindInstructionCode(mnemonic, code) ? code : 0;
-}
-
 uint8_t OperatorCode(const std::string& operand)
 {
     if (operand.size() != 1)

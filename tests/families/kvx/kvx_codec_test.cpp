@@ -167,11 +167,14 @@ TEST(KvxEncoder, CodeTableHasItsThirtyNineRows)
     std::string name, code;
     int rows = 0;
     while (in >> name >> code) {
-        EXPECT_EQ(KvxEncoder::GetInstructionCodeByName(name), std::stoi(code, nullptr, 16)) << name;
+        uint8_t found = 0xAA;
+        EXPECT_TRUE(KvxEncoder::FindInstructionCode(name, found)) << name;
+        EXPECT_EQ(found, std::stoi(code, nullptr, 16)) << name;
         ++rows;
     }
     EXPECT_EQ(rows, 39);
-    EXPECT_EQ(KvxEncoder::GetInstructionCodeByName("NOPE"), 0);
+    uint8_t none = 0;
+    EXPECT_FALSE(KvxEncoder::FindInstructionCode("NOPE", none));
     CKvxSeriesPlc plc;
     EXPECT_EQ(plc.GetInstructionCode("OUT", "Q0"), 0xB0);
     EXPECT_EQ(plc.GetSpecialInstructionCode("OUT", "Q0"), 0x80);
