@@ -31,7 +31,7 @@ public:
     // clip rectangle, if set, carries over to the new device.
     void SetDevice(ICanvasDevice* device);
 
-    TPoint PenPos() const { return penPos_; }
+    TPoint PenPos() const;   // the tests' own
     void SetPenPos(TPoint p) { penPos_ = p; }
     void MoveTo(int x, int y) { penPos_ = {x, y}; }
     // A line from the pen position to (x, y), which becomes the pen position.
@@ -46,12 +46,12 @@ public:
     {
         if (device_ && points && count > 0) device_->Polyline(ResolvedPen(), points, count);
     }
-    void Polyline(std::initializer_list<TPoint> points) { Polyline(points.begin(), static_cast<int>(points.size())); }
+    void Polyline(std::initializer_list<TPoint> points);   // the tests' own
     void Polygon(const TPoint* points, int count)
     {
         if (device_ && points && count > 0) device_->Polygon(ResolvedPen(), ResolvedBrush(), points, count);
     }
-    void Polygon(std::initializer_list<TPoint> points) { Polygon(points.begin(), static_cast<int>(points.size())); }
+    void Polygon(std::initializer_list<TPoint> points);   // the tests' own
 
     void Rectangle(int x1, int y1, int x2, int y2) { Rectangle(TRect(x1, y1, x2, y2)); }
     void Rectangle(const TRect& r)
@@ -96,7 +96,7 @@ public:
 
     // The area drawing may reach: the clip rectangle when one is set, else the whole device.
     TRect ClipRect() const;
-    bool HasClipRect() const { return clipped_; }
+    bool HasClipRect() const;   // the tests' own
     void SetClipRect(const TRect& rect);
     void ClearClipRect();
 

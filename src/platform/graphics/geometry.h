@@ -10,8 +10,8 @@ struct TWinPoint {
 
     constexpr bool operator==(const TWinPoint& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const TWinPoint& o) const { return !(*this == o); }
-    constexpr TWinPoint operator+(const TWinPoint& o) const { return {x + o.x, y + o.y}; }
-    constexpr TWinPoint operator-(const TWinPoint& o) const { return {x - o.x, y - o.y}; }
+    TWinPoint operator+(const TWinPoint& o) const;   // the tests' own
+    TWinPoint operator-(const TWinPoint& o) const;   // the tests' own
 };
 
 struct TWinSize {

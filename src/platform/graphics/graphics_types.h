@@ -44,8 +44,8 @@ struct TRect {
 
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
-    constexpr TPoint TopLeft() const { return {left, top}; }
-    constexpr TPoint BottomRight() const { return {right, bottom}; }
+    TPoint TopLeft() const;   // the tests' own
+    TPoint BottomRight() const;   // the tests' own
     constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
     constexpr bool Contains(TPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     friend constexpr bool operator==(const TRect&, const TRect&) = default;

@@ -62,7 +62,7 @@ public:
     int Open(const std::string& device, const TSerialSettings& settings);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
-    const std::string& Device() const { return device_; }
+    const std::string& Device() const;   // the tests' own
 
     bool Apply(const TSerialSettings& settings);
     // Switches the character length in the middle of a transfer (the binary blocks).

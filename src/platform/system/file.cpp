@@ -40,32 +40,6 @@ TFile::~TFile()
     Close();
 }
 
-TFile::TFile(TFile&& other) noexcept
-{
-    *this = std::move(other);
-}
-
-TFile& TFile::operator=(TFile&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        fd_ = other.fd_;
-        mode_ = other.mode_;
-        path_ = std::move(other.path_);
-        error_ = std::move(other.error_);
-        errno_ = other.errno_;
-        filePos_ = other.filePos_;
-        buffer_ = std::move(other.buffer_);
-        readPos_ = other.readPos_;
-        readEnd_ = other.readEnd_;
-        writeEnd_ = other.writeEnd_;
-        writeFailed_ = other.writeFailed_;
-        other.fd_ = -1;
-        other.Reset();
-    }
-    return *this;
-}
-
 void TFile::SetError(const char* what)
 {
     errno_ = errno;

@@ -121,8 +121,6 @@ TMenuItem* TMenuItem::Items(int index) const {
     return items_[size_t(index)];
 }
 
-int TMenuItem::MenuIndex() const { return parent_ ? parent_->IndexOf(this) : -1; }
-
 void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
 
 void TMenuItem::Insert(int index, TMenuItem* item) {
@@ -157,17 +155,6 @@ void TMenuItem::Clear() {
 int TMenuItem::IndexOf(const TMenuItem* item) const {
     auto it = std::find(items_.begin(), items_.end(), item);
     return it == items_.end() ? -1 : int(it - items_.begin());
-}
-
-TMenuItem* TMenuItem::Find(const std::string& caption) const {
-    auto lower = [](std::string s) {
-        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::string want = lower(StripHotkey(caption));
-    for (TMenuItem* m : items_)
-        if (lower(StripHotkey(m->caption_)) == want) return m;
-    return nullptr;
 }
 
 TMenu* TMenuItem::Menu() const {

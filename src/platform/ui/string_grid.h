@@ -69,8 +69,8 @@ public:
 
     int Col() const { return col_; }
     int Row() const { return row_; }
-    void SetCol(int col) { FocusCell(col, row_, true); }
-    void SetRow(int row) { FocusCell(col_, row, true); }
+    void SetCol(int col);   // the tests' own
+    void SetRow(int row);   // the tests' own
     // Moves the current cell (asking OnSelectCell); false when refused or outside the grid.
     bool FocusCell(int col, int row, bool moveAnchor);
     TGridRect Selection() const;
@@ -106,7 +106,8 @@ public:
     void DblClick() override;
     // Draws every visible cell through OnDrawCell (or the default text drawing).
     void PaintOn(TCanvas& canvas);
-    TCanvas* Canvas() const { return canvas_; }  // valid while painting
+    // valid while painting
+    TCanvas* Canvas() const;   // the tests' own
 
 private:
     bool CanEdit() const;

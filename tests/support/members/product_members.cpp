@@ -1,5 +1,10 @@
 // Members of the program's classes that only the tests call: declared with their class, defined
 // here, so that the program itself carries none of them (scripts/check_test_only).
+#include <fnmatch.h>
+
+#include <chrono>
+#include <thread>
+
 #include "dialogs/edit/edit_dialog_frame.h"
 #include "dialogs/edit/nvt_column_dialog.h"
 #include "editor/undo_list.h"
@@ -11,6 +16,26 @@
 #include "ladder/ladder.h"
 #include "ladder/rung_element_list.h"
 #include "ladder/symbol_table.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/geometry.h"
+#include "platform/graphics/graphics_types.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/printer.h"
+#include "platform/graphics/recording_device.h"
+#include "platform/serial/serial_port.h"
+#include "platform/system/file.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/control.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/string_grid.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/user_input.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/dial_up.h"
 #include "plc/link/link_host.h"
@@ -170,4 +195,390 @@ void CSymbolTable::Add(std::unique_ptr<CSymbol> symbol)
             RemoveAt(i);
     }
     Insert(std::move(symbol));
+}
+
+// platform/graphics/canvas.h
+bool TCanvas::HasClipRect() const { return clipped_; }
+
+// platform/graphics/canvas.h
+void TCanvas::Polygon(std::initializer_list<TPoint> points) { Polygon(points.begin(), static_cast<int>(points.size())); }
+
+// platform/graphics/canvas.h
+void TCanvas::Polyline(std::initializer_list<TPoint> points) { Polyline(points.begin(), static_cast<int>(points.size())); }
+
+// platform/graphics/canvas.h
+TPoint TCanvas::PenPos() const { return penPos_; }
+
+// platform/graphics/geometry.h
+TWinPoint TWinPoint::operator-(const TWinPoint& o) const { return {x - o.x, y - o.y}; }
+
+// platform/graphics/geometry.h
+TWinPoint TWinPoint::operator+(const TWinPoint& o) const { return {x + o.x, y + o.y}; }
+
+// platform/graphics/graphics_types.h
+TPoint TRect::BottomRight() const { return {right, bottom}; }
+
+// platform/graphics/graphics_types.h
+TPoint TRect::TopLeft() const { return {left, top}; }
+
+// platform/graphics/printer.h
+int TPrinter::PageNumber() const { return printing_ ? pageNumber_ : 0; }
+
+// platform/graphics/printer.h
+bool TPrinter::Aborted() const { return aborted_; }
+
+// platform/graphics/printer.h
+bool TPrinter::Printing() const { return printing_; }
+
+// platform/graphics/printer.h
+bool TPrinter::Finishing() const { return finishing_; }
+
+// platform/graphics/printer.h
+int TPrinter::Copies() const { return copies_; }
+
+// platform/graphics/printer.h
+IPrinterBackend& TPrinter::Backend() { return *backend_; }
+
+// platform/graphics/recording_device.h
+const TCanvasOp& TRecordingDevice::Last() const { return ops_.back(); }
+
+// platform/graphics/recording_device.h
+const TCanvasOp& TRecordingDevice::operator[](std::size_t i) const { return ops_[i]; }
+
+// platform/graphics/recording_device.h
+std::size_t TRecordingDevice::Count() const { return ops_.size(); }
+
+// platform/graphics/recording_device.h
+const TCanvasOps& TRecordingDevice::Ops() const { return ops_; }
+
+// platform/serial/serial_port.h
+const std::string& TSerialPort::Device() const { return device_; }
+
+// platform/ui/actions.h
+int TActionList::ActionCount() const { return int(actions_.size()); }
+
+// platform/ui/application.h
+TCursor TApplication::Cursor() const { return cursor_; }
+
+// platform/ui/application.h
+void TApplication::SetMainForm(TForm* form) { mainForm_ = form; }
+
+// platform/ui/application.h
+void TApplication::SetHelpFile(const std::string& f) { helpFile_ = f; }
+
+// platform/ui/dialogs.h
+void TOpenDialog::SetInitialDir(const std::string& d) { initialDir_ = d; }
+
+// platform/ui/dialogs.h
+const std::string& TOpenDialog::Filter() const { return filter_; }
+
+// platform/ui/ext_controls.h
+int TSplitter::MinSize() const { return minSize_; }
+
+// platform/ui/ext_controls.h
+int TToolBar::RowCount() const { return rows_; }
+
+// platform/ui/ext_controls.h
+const TPicture* TImage::Picture() const { return picture_.get(); }
+
+// platform/ui/ext_controls.h
+int TUpDown::Position() const { return position_; }
+
+// platform/ui/form.h
+TTileMode TForm::TileMode() const { return tileMode_; }
+
+// platform/ui/form.h
+int TForm::ModalResult() const { return modalResult_; }
+
+// platform/ui/menus.h
+TComponent* TPopupMenu::PopupComponent() const { return popupComponent_; }
+
+// platform/ui/menus.h
+void TMenuItem::SetGroupIndex(int g) { groupIndex_ = g; }
+
+// platform/ui/menus.h
+void TMenuItem::SetRadioItem(bool v) { radioItem_ = v; }
+
+// platform/ui/std_controls.h
+int TListBox::ItemHeight() const { return itemHeight_; }
+
+// platform/ui/std_controls.h
+void TBevel::SetShape(TBevelShape s) { shape_ = s; }
+
+// platform/ui/std_controls.h
+const TStrings& TRadioGroup::Items() const { return items_; }
+
+// platform/ui/std_controls.h
+void TCheckBox::SetAllowGrayed(bool v) { allowGrayed_ = v; }
+
+// platform/ui/std_controls.h
+void TSpeedButton::SetGlyph(int resourceId) { glyph_ = resourceId; Changed(TUiProperty::Picture); }
+
+// platform/ui/std_controls.h
+TBitBtnKind TBitBtn::Kind() const { return kind_; }
+
+// platform/ui/std_controls.h
+TStrings& TMemo::Lines() { return lines_; }
+
+// platform/ui/std_controls.h
+void TMaskEdit::SetEditMask(const std::string& mask) { mask_ = mask; }
+
+// platform/ui/std_controls.h
+bool TCustomEdit::Modified() const { return modified_; }
+
+// platform/ui/string_grid.h
+TCanvas* TStringGrid::Canvas() const { return canvas_; }
+
+// platform/ui/string_grid.h
+void TStringGrid::SetRow(int row) { FocusCell(col_, row, true); }
+
+// platform/ui/string_grid.h
+void TStringGrid::SetCol(int col) { FocusCell(col, row_, true); }
+
+// platform/ui/timer.h
+bool TTimer::Running() const { return running_; }
+
+// platform/ui/timer.h
+bool TTimer::Enabled() const { return enabled_; }
+
+// platform/graphics/canvas.h
+void TCanvas::SetClipRect(const TRect& rect)
+{
+    clip_ = rect;
+    clipped_ = true;
+    if (device_) device_->SetClipRect(&clip_);
+}
+
+// platform/graphics/canvas.h
+TRect TCanvas::ClipRect() const
+{
+    if (clipped_) return clip_;
+    return device_ ? device_->Bounds() : TRect();
+}
+
+// platform/graphics/picture.h
+void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const
+{
+    if (index < 0 || index >= Count()) return;
+    canvas.Draw(x, y, images_[static_cast<std::size_t>(index)], enabled);
+}
+
+// platform/graphics/picture.h
+void TImageList::Delete(int index)
+{
+    if (index >= 0 && index < Count()) images_.erase(images_.begin() + index);
+}
+
+// platform/graphics/printer.h
+bool TPrinter::EndDoc()
+{
+    TPrintEnd end = FinishDoc();
+    while (end == TPrintEnd::Pending) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        end = PollFinish();
+    }
+    return end == TPrintEnd::Done;
+}
+
+// platform/system/file.h
+TFile::TFile(TFile&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+// platform/system/file.h
+TFile& TFile::operator=(TFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        mode_ = other.mode_;
+        path_ = std::move(other.path_);
+        error_ = std::move(other.error_);
+        errno_ = other.errno_;
+        filePos_ = other.filePos_;
+        buffer_ = std::move(other.buffer_);
+        readPos_ = other.readPos_;
+        readEnd_ = other.readEnd_;
+        writeEnd_ = other.writeEnd_;
+        writeFailed_ = other.writeFailed_;
+        other.fd_ = -1;
+        other.Reset();
+    }
+    return *this;
+}
+
+// platform/ui/actions.h
+TAction* TActionList::Actions(int index) const {
+    if (index < 0 || index >= ActionCount()) throw std::out_of_range("Action index out of range (" + std::to_string(index) + ")");
+    return actions_[size_t(index)];
+}
+
+// platform/ui/actions.h
+void TAction::SetDisableIfNoHandler(bool v) {
+    if (v == disableIfNoHandler_) return;
+    disableIfNoHandler_ = v;
+    Changed();
+}
+
+// platform/ui/application.h
+void TApplication::HelpContext(int context) { HelpFileContext(helpFile_, context); }
+
+// platform/ui/application.h
+int TApplication::ScreenHeight() const { return UiBackend().ScreenRect().Height(); }
+
+// platform/ui/application.h
+int TApplication::ScreenWidth() const { return UiBackend().ScreenRect().Width(); }
+
+// platform/ui/control.h
+TUiPoint TControl::ScreenToClient(TUiPoint p) const {
+    TUiPoint o = ClientOrigin();
+    return {p.X - o.X, p.Y - o.Y};
+}
+
+// platform/ui/dialogs.h
+bool TOpenDialog::MatchesFilter(const std::string& fileName, int filterIndex) const {
+    auto pairs = FilterPairs();
+    if (filterIndex < 1 || filterIndex > int(pairs.size())) return true;
+    std::string base = fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
+    const std::string& patterns = pairs[size_t(filterIndex - 1)].second;
+    size_t start = 0;
+    while (start <= patterns.size()) {
+        size_t end = patterns.find(';', start);
+        std::string pat = patterns.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!pat.empty() && fnmatch(pat.c_str(), base.c_str(), FNM_CASEFOLD) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// platform/ui/ext_controls.h
+void TSplitter::UserDrag(int delta) {
+    TControl* n = FindNeighbour();
+    if (!n) return;
+    bool horizontal = Align() == alLeft || Align() == alRight;
+    int sign = (Align() == alRight || Align() == alBottom) ? -1 : 1;
+    int size = (horizontal ? n->Width() : n->Height()) + sign * delta;
+    if (size < minSize_) size = minSize_;
+    bool accept = true;
+    if (OnCanResize) OnCanResize(this, size, accept);
+    if (!accept) return;
+    if (horizontal)
+        n->SetWidth(size);
+    else
+        n->SetHeight(size);
+    if (OnMoved) OnMoved(this);
+}
+
+// platform/ui/ext_controls.h
+TSplitter::TSplitter(TComponent* Owner) : TGraphicControl(Owner) {
+    SetBounds(0, 0, 3, 100);
+    SetAlign(alLeft);
+    SetCursor(crHSplit);
+}
+
+// platform/ui/ext_controls.h
+int TStatusBar::PanelAt(int x) const {
+    if (simplePanel_ || panels_.empty() || x < 0) return -1;
+    int left = 0;
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        int right = left + panels_[i]->Width();
+        if (i + 1 == panels_.size() || x < right) return int(i);
+        left = right;
+    }
+    return -1;
+}
+
+// platform/ui/ext_controls.h
+TTrackBar::TTrackBar(TComponent* Owner) : TWinControl(Owner) { SetBounds(0, 0, 150, 45); }
+
+// platform/ui/form.h
+void TForm::Next() {
+    std::vector<TForm*> visible;
+    for (TForm* c : mdiChildren_)
+        if (c->Visible()) visible.push_back(c);
+    if (visible.size() < 2) return;
+    TForm* current = visible.front();
+    ActivateMDIChild(visible[1]);
+    auto& list = mdiChildren_;
+    list.erase(std::remove(list.begin(), list.end(), current), list.end());
+    list.push_back(current);
+}
+
+// platform/ui/headless_backend.h
+void THeadlessBackend::AdvanceTime(long long ms) {
+    long long target = now_ + (ms > 0 ? ms : 0);
+    for (;;) {
+        auto next = timers_.end();
+        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+            if (it->due > target) continue;
+            if (next == timers_.end() || it->due < next->due || (it->due == next->due && it->order < next->order))
+                next = it;
+        }
+        if (next == timers_.end()) break;
+        now_ = next->due;
+        TTimer* timer = next->timer;
+        next->due += std::max(1, timer->Interval());
+        TUserInput::TimerTick(*timer);
+    }
+    now_ = target;
+}
+
+// platform/ui/headless_backend.h
+void THeadlessBackend::AnswerDialog(TDialogKind kind, TDialogScript answer) {
+    dialogAnswers_.emplace_back(kind, std::move(answer));
+}
+
+// platform/ui/menus.h
+TMenuItem* TMenuItem::Find(const std::string& caption) const {
+    auto lower = [](std::string s) {
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::string want = lower(StripHotkey(caption));
+    for (TMenuItem* m : items_)
+        if (lower(StripHotkey(m->caption_)) == want) return m;
+    return nullptr;
+}
+
+// platform/ui/menus.h
+int TMenuItem::MenuIndex() const { return parent_ ? parent_->IndexOf(this) : -1; }
+
+// platform/ui/std_controls.h
+bool TMaskEdit::IsComplete() const {
+    const std::string& t = Text();
+    for (size_t i = 0; i < mask_.size(); ++i) {
+        char m = mask_[i];
+        bool required = m == '0' || m == 'L' || m == 'A' || m == 'C';
+        if (i >= t.size()) {
+            if (required) return false;
+            continue;
+        }
+        bool literal = false;
+        if (!MaskAccepts(m, t[i], literal) && !(m == '9' || m == 'l' || m == 'a' || m == 'c')) return false;
+    }
+    return t.size() <= mask_.size() || mask_.empty();
+}
+
+// platform/ui/std_controls.h
+void TCustomEdit::SetSelLength(int len) {
+    int max = int(Text().size()) - selStart_;
+    selLength_ = std::clamp(len, 0, max);
+    caretAtStart_ = false;
+    typingRun_ = false;
+    Changed(TUiProperty::Selection);
+}
+
+// platform/ui/std_controls.h
+void TCustomEdit::SetCharCase(TEditCharCase c) {
+    charCase_ = c;
+    if (c != ecNormal) SetText(Text());
+}
+
+// platform/ui/string_grid.h
+std::vector<std::string> TStringGrid::Cols(int col) const {
+    std::vector<std::string> out;
+    for (int r = 0; r < rowCount_; ++r) out.push_back(Cells(col, r));
+    return out;
 }
