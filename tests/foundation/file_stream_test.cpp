@@ -209,10 +209,6 @@ TEST(GeometryTest, PointsRectanglesAndEdges)
     EXPECT_TRUE(r.Contains(TWinPoint(10, 10)));
     EXPECT_TRUE(r.Contains(TWinPoint(0, 0)));
     EXPECT_FALSE(r.Contains(TWinPoint(11, 5)));
-    EXPECT_FALSE(r.Intersects(TWinRect(10, 0, 20, 10)));   // touching edges
-    EXPECT_FALSE(r.Intersects(TWinRect(0, 10, 10, 20)));
-    EXPECT_TRUE(r.Intersects(TWinRect(9, 9, 20, 20)));
-    EXPECT_TRUE(r.Intersects(TWinRect(2, 2, 3, 3)));       // inside
 }
 
 } // namespace

@@ -43,8 +43,7 @@ protected:
         QtLadderWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        savedProgram_ = GetProgramPath();
-        SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
+        savedProgram_ = SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
         previousScale_ = GetSerialTimeScale();
         SetSerialTimeScale(0.02);
         CLadder& ladder = *window->GetLadder();

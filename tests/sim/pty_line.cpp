@@ -169,7 +169,7 @@ std::unique_ptr<ISerialLine> MakePtyLine(const std::string& device, int fd)
 
 void UsePseudoTerminalLines()
 {
-    SetSerialLineMaker(&MakePtyLine);
+    SerialLineMaker() = &MakePtyLine;
 }
 
 void AnnouncePseudoTerminalBytes(const std::string& device, std::size_t count,

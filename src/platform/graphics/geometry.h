@@ -47,11 +47,6 @@ struct TWinRect {
     {
         return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom;
     }
-    // Rectangles that only touch do not intersect.
-    constexpr bool Intersects(const TWinRect& o) const
-    {
-        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-    }
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
     constexpr TWinPoint TopLeft() const { return {left, top}; }

@@ -35,7 +35,7 @@ struct TCanvasOp {
     int picture = 0;       // Picture: the resource number (0 for a picture not from a resource)
     bool enabled = true;   // Picture
 
-    friend bool operator==(const TCanvasOp&, const TCanvasOp&) = default;
+    friend bool operator==(const TCanvasOp&, const TCanvasOp&);   // the tests' own
 };
 
 using TCanvasOps = std::vector<TCanvasOp>;

@@ -18,7 +18,7 @@ struct TSerialSettings {
     TParity parity = TParity::Even;
     int stopBits = 1;
 
-    bool operator==(const TSerialSettings&) const = default;
+    bool operator==(const TSerialSettings&) const;   // the tests' own
 };
 
 // Line-status error bits, as the error report of the serial driver gives them.

@@ -11,7 +11,12 @@
 namespace {
 
 IDisk g_systemDisk;
-std::atomic<IDisk*> g_disk {&g_systemDisk};
+
+IDisk& Disk()
+{
+    IDisk* installed = InstalledDisk().load();
+    return installed ? *installed : g_systemDisk;
+}
 
 } // namespace
 
@@ -30,9 +35,10 @@ bool IDisk::Exchange(const std::string& a, const std::string& b)
     return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-void SetDisk(IDisk* disk)
+std::atomic<IDisk*>& InstalledDisk()
 {
-    g_disk = disk ? disk : &g_systemDisk;
+    static std::atomic<IDisk*> disk {nullptr};
+    return disk;
 }
 
 TFile::~TFile()
@@ -116,7 +122,7 @@ std::size_t TFile::WriteDirect(const char* p, std::size_t n)
 {
     std::size_t done = 0;
     while (done < n) {
-        const long r = g_disk.load()->Write(path_, fd_, p + done, n - done);
+        const long r = Disk().Write(path_, fd_, p + done, n - done);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -364,10 +370,10 @@ bool IsWriteProtected(const std::string& path)
 
 bool ReplaceFile(const std::string& from, const std::string& to)
 {
-    return g_disk.load()->Rename(from, to);
+    return Disk().Rename(from, to);
 }
 
 bool ExchangeFiles(const std::string& a, const std::string& b)
 {
-    return g_disk.load()->Exchange(a, b);
+    return Disk().Exchange(a, b);
 }

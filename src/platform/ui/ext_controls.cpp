@@ -497,15 +497,3 @@ void TCoolBar::Notification(TComponent* component, bool removing) {
     TWinControl::Notification(component, removing);
 }
 
-TControl* TSplitter::FindNeighbour() const {
-    if (!Parent()) return nullptr;
-    // The control aligned on the same side, just before the splitter.
-    TControl* found = nullptr;
-    for (int i = 0; i < Parent()->ControlCount(); ++i) {
-        TControl* c = Parent()->Controls(i);
-        if (c == this) break;
-        if (c->Align() == Align() && c->Visible()) found = c;
-    }
-    return found;
-}
-

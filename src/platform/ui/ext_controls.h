@@ -404,6 +404,6 @@ public:
     void UserDrag(int delta);
 
 private:
-    TControl* FindNeighbour() const;
+    TControl* FindNeighbour() const;   // the tests' own
     int minSize_ = 30;
 };

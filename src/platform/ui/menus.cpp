@@ -8,21 +8,6 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/backend.h"
 
-std::string StripHotkey(const std::string& caption) {
-    std::string out;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&') {
-            if (i + 1 < caption.size() && caption[i + 1] == '&') {
-                out += '&';
-                ++i;
-            }
-            continue;
-        }
-        out += caption[i];
-    }
-    return out;
-}
-
 namespace {
 // The items alive, with their serial numbers.
 std::unordered_map<const TMenuItem*, std::uint64_t>& LiveMenuItems() {
@@ -150,11 +135,6 @@ void TMenuItem::Delete(int index) {
 
 void TMenuItem::Clear() {
     while (!items_.empty()) Delete(Count() - 1);
-}
-
-int TMenuItem::IndexOf(const TMenuItem* item) const {
-    auto it = std::find(items_.begin(), items_.end(), item);
-    return it == items_.end() ? -1 : int(it - items_.begin());
 }
 
 TMenu* TMenuItem::Menu() const {

@@ -63,7 +63,7 @@ public:
     void Remove(TMenuItem* item);   // detaches (the owner still frees it)
     void Delete(int index);         // detaches and frees
     void Clear();                   // frees every sub-item
-    int IndexOf(const TMenuItem* item) const;
+    int IndexOf(const TMenuItem* item) const;   // the tests' own
     TMenuItem* Find(const std::string& caption) const;  // caption without '&', ignoring case
     TMenu* Menu() const;            // the menu this item lies in, if any
 
@@ -93,7 +93,7 @@ private:
 };
 
 // The caption without its access-key marks ("&File" -> "File", "&&" -> "&").
-std::string StripHotkey(const std::string& caption);
+std::string StripHotkey(const std::string& caption);   // the tests' own
 
 class TMenu : public TComponent {
 public:

@@ -15,9 +15,7 @@
 struct TGridRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;  // columns Left..Right, rows Top..Bottom
 };
-inline bool operator==(const TGridRect& a, const TGridRect& b) {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
+bool operator==(const TGridRect& a, const TGridRect& b);   // the tests' own
 
 using TGridOptions = unsigned;
 constexpr TGridOptions goFixedVertLine = 1u << 0, goFixedHorzLine = 1u << 1, goVertLine = 1u << 2,

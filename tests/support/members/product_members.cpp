@@ -17,6 +17,7 @@
 #include "ladder/rung_element_list.h"
 #include "ladder/symbol_table.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/drawing_tools.h"
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/graphics_types.h"
 #include "platform/graphics/picture.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/ui_types.h"
 #include "platform/ui/user_input.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/dial_up.h"
@@ -582,3 +584,85 @@ std::vector<std::string> TStringGrid::Cols(int col) const {
     for (int r = 0; r < rowCount_; ++r) out.push_back(Cells(col, r));
     return out;
 }
+
+// platform/ui/ext_controls.h
+TControl* TSplitter::FindNeighbour() const {
+    if (!Parent()) return nullptr;
+    // The control aligned on the same side, just before the splitter.
+    TControl* found = nullptr;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        TControl* c = Parent()->Controls(i);
+        if (c == this) break;
+        if (c->Align() == Align() && c->Visible()) found = c;
+    }
+    return found;
+}
+
+// platform/ui/menus.h
+int TMenuItem::IndexOf(const TMenuItem* item) const {
+    auto it = std::find(items_.begin(), items_.end(), item);
+    return it == items_.end() ? -1 : int(it - items_.begin());
+}
+
+// platform/graphics/canvas.h
+void TCanvas::Polyline(const TPoint* points, int count)
+{
+    if (device_ && points && count > 0) device_->Polyline(ResolvedPen(), points, count);
+}
+void TCanvas::Polygon(const TPoint* points, int count)
+{
+    if (device_ && points && count > 0) device_->Polygon(ResolvedPen(), ResolvedBrush(), points, count);
+}
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    if (device_) device_->Arc(ResolvedPen(), TRect(x1, y1, x2, y2), TPoint(x3, y3), TPoint(x4, y4));
+}
+int TCanvas::PixelsPerInch() const { return device_ ? device_->PixelsPerInch() : Font.PixelsPerInch(); }
+
+// platform/graphics/picture.h
+void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabled) const
+{
+    if (canvas) Draw(*canvas, x, y, index, enabled);
+}
+
+// platform/graphics/drawing_tools.h
+TFontStyles& TFontStyles::operator>>(TFontStyle s)
+{
+    bits_ &= static_cast<unsigned char>(~Bit(s));
+    return *this;
+}
+
+// platform/ui/menus.h
+std::string StripHotkey(const std::string& caption) {
+    std::string out;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+// platform/ui/string_grid.h
+bool operator==(const TGridRect& a, const TGridRect& b)
+{
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+
+// platform/ui/ui_types.h
+bool operator==(const TUiPoint& a, const TUiPoint& b) { return a.X == b.X && a.Y == b.Y; }
+bool operator==(const TUiRect& a, const TUiRect& b)
+{
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+
+// platform/graphics/recording_device.h
+bool operator==(const TCanvasOp&, const TCanvasOp&) = default;
+
+// platform/serial/serial_port.h
+bool TSerialSettings::operator==(const TSerialSettings&) const = default;
