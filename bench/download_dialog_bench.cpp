@@ -36,17 +36,18 @@ namespace {
 class TDialogBenchLadder : public IDownloadLadder {
 public:
     CPlc* plc = nullptr;
-    std::string codeFile;
+    CByteArray code;
     long bytes = 0;
     CByteArray functionArea;
 
     TForm* GetWindow() override { return nullptr; }
     CPlc* GetPlc() override { return plc; }
-    std::string GetFilenameCode() override { return codeFile; }
+    const CByteArray& GetCode() override { return code; }
+    std::string GetFilenameCode() override { return "plant.cod"; }
     long GetCodeFileSize() override { return bytes / 2; }
     long GetCodeFileSizeInByte() override { return bytes; }
     CByteArray* GetFunctionAreaSettingsData() override { return &functionArea; }
-    bool ConvertWithComments() override { return true; }
+    TConversionOutcome ConvertWithComments() override { return TConversionOutcome::Converted; }
 };
 
 class TDialogBenchHost : public IDownloadHost {
@@ -80,20 +81,14 @@ bool PressDownload(TDialogBenchHost& host, bool binary, double& seconds)
 }
 
 template <class TPlc>
-bool PrepareLadder(benchmark::State& state, TSimLink& link, TPlc& plc, const CByteArray& image, TDialogBenchLadder& window,
-                   TDialogBenchHost& host)
+void PrepareLadder(TPlc& plc, const CByteArray& image, TDialogBenchLadder& window, TDialogBenchHost& host)
 {
     plc.SetComPort(0);
     window.plc = &plc;
-    window.codeFile = link.Folder().File("plant.cod");
+    window.code = image;
     window.bytes = static_cast<long>(image.size());
     window.functionArea.assign(image.begin(), image.begin() + plc.GetFunctionAreaSize());
     host.window = &window;
-    if (plc.WriteCodeFile(window.codeFile, reinterpret_cast<const char*>(image.data()),
-                          static_cast<unsigned>(image.size())))
-        return true;
-    state.SkipWithError("cannot write the code file");
-    return false;
 }
 
 void Report(benchmark::State& state, double seconds, double limit)
@@ -120,8 +115,7 @@ void BM_DownloadDialogNorvet(benchmark::State& state, int sizeCode, bool binary)
     TDialogBenchLadder window;
     TDialogBenchHost host;
     const CByteArray image = NorvetSimImage(sizeCode, 44);
-    if (!PrepareLadder(state, link, plc, image, window, host))
-        return;
+    PrepareLadder(plc, image, window, host);
     double seconds = 0, limit = 0;
     for (auto _ : state) {
         sim.SetProgram(CByteArray());
@@ -153,8 +147,7 @@ void BM_DownloadDialogKvx(benchmark::State& state)
     TDialogBenchLadder window;
     TDialogBenchHost host;
     const CByteArray image = KvxSimImage(0, 45);
-    if (!PrepareLadder(state, link, plc, image, window, host))
-        return;
+    PrepareLadder(plc, image, window, host);
     double seconds = 0, limit = 0;
     for (auto _ : state) {
         sim.SetProgram(CByteArray());

@@ -19,10 +19,9 @@ void BM_DravonTransfer(benchmark::State& state, bool download, bool binary)
     const int baud = static_cast<int>(state.range(0));
     TSimTransferBench<CSorbel> bench(baud, TSimFamily::kDravon);
     const CByteArray image = DravonSimImage(kSixteenBlocks, 42);
-    if (!bench.Load(state, image, "plant.cod"))
-        return;
-    RunTransferBenchmark(state, bench.plc, bench.sim, baud, image, bench.file, bench.link.Folder().File("up.cod"),
-                         download, binary);
+    bench.Load(image);
+    RunTransferBenchmark(state, bench.plc, bench.sim, baud, image, bench.link.Folder().File("up.cod"), download,
+                         binary);
 }
 
 // One run each: at 9600 baud the ASCII forms alone take more than a minute of line time.

@@ -10,12 +10,15 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "families/kvx/kvx_models.h"
 #include "plc/link/plc_network.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
+
+#include "bare_client_bench_support.h"
 
 namespace {
 
@@ -60,36 +63,51 @@ void BM_KvxMonitorStep(benchmark::State& state)
     RegisterMixedOperands(host, view);
 
     double seconds = 0, limit = 0, overlapped = 0;
+    std::vector<double> ratios;
+    std::vector<std::string> step;
     for (auto _ : state) {
         const std::size_t bytes = sim.LineBytes();
         const std::size_t frames = sim.Requests().size();
         const int errors = link.Network(0).GetErrorCount(0);
         const auto start = std::chrono::steady_clock::now();
         MonitorCycle(host);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += took;
         if (link.Network(0).GetErrorCount(0) != errors) {
             state.SkipWithError("the step failed");
             break;
         }
-        limit += static_cast<double>(sim.LineBytes() - bytes) * 11.0 / baud;
+        const double lineTime = static_cast<double>(sim.LineBytes() - bytes) * 11.0 / baud;
+        limit += lineTime;
+        ratios.push_back(took / lineTime);
         const auto requests = sim.Requests();
         for (std::size_t i = frames; i < requests.size(); ++i)
             overlapped += static_cast<double>(requests[i].size() > 2 ? requests[i].size() - 2 : 0) * 11.0 / baud;
+        step.assign(requests.begin() + static_cast<long>(frames), requests.end());
     }
     ClearMonitoredOperands();
     link.Host().SetPortMonitoring(0, false);
-    sim.Stop();
+    const TSerialSettings settings = GetPortHandle(0) ? GetPortHandle(0)->Settings() : TSerialSettings {};
     link.Network(0).ClosePort();
+    // The bare client, with the frames of the last step, on the port the step let go.
+    const double bare = BareMedianRatio(link.Far(0).DevicePath(), settings, step, TBareProtocol::kEchoed,
+                                        ratios.size(), [&] { return sim.LineBytes(); });
+    sim.Stop();
     link.Host().Networks().DetachAllPlcs();
     if (limit > 0) {
         state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
         state.counters["ratio_to_limit"] = seconds / limit;
         state.counters["ratio_to_overlap_limit"] = seconds / (limit - overlapped);
+        state.counters["median_ratio_to_limit"] = MedianOf(ratios);
+        if (bare > 0) {
+            state.counters["bare_median_ratio_to_limit"] = bare;
+            state.counters["ratio_to_bare"] = MedianOf(ratios) / bare;
+        }
     }
 }
 
 // At 1200 baud a step takes seconds of line time: one round shows its figure.
 BENCHMARK(BM_KvxMonitorStep)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KvxMonitorStep)->Arg(9600)->Arg(19200)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KvxMonitorStep)->Arg(9600)->Arg(19200)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

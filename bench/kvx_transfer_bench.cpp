@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/prctl.h>
 
@@ -18,6 +19,7 @@
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
 
+#include "bare_client_bench_support.h"
 #include "message_box_bench_support.h"
 
 namespace {
@@ -46,20 +48,18 @@ void BM_KvxTransfer(benchmark::State& state, bool download, bool binary)
     }
     const CByteArray image = KvxSimImage(3, 42);
     sim.SetProgram(image);
-    const std::string file = link.Folder().File("largest.cod");
-    if (!plc.WriteCodeFile(file, reinterpret_cast<const char*>(image.data()), static_cast<unsigned>(image.size()))) {
-        state.SkipWithError("cannot write the code file");
-        return;
-    }
 
     double seconds = 0, limit = 0;
+    std::vector<double> ratios;
+    std::vector<std::string> frames;
     for (auto _ : state) {
         const std::size_t before = sim.LineBytes();
+        const std::size_t first = sim.Requests().size();
         const auto start = std::chrono::steady_clock::now();
         bool ok = true;
         if (download) {
             try {
-                ok = plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1 && sim.Program() == image;
+                ok = plc.ProgramDownload(1, binary ? 1 : 0, image, nullptr) == 1 && sim.Program() == image;
             } catch (const std::exception&) {
                 ok = false;
             }
@@ -67,17 +67,33 @@ void BM_KvxTransfer(benchmark::State& state, bool download, bool binary)
             std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, link.Folder().File("up.cod"), nullptr));
             ok = got && *got == image;
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += took;
         if (!ok) {
             state.SkipWithError("the transfer failed");
             break;
         }
-        limit += static_cast<double>(sim.LineBytes() - before) * 11.0 / baud;
+        const double lineTime = static_cast<double>(sim.LineBytes() - before) * 11.0 / baud;
+        limit += lineTime;
+        ratios.push_back(took / lineTime);
+        const auto all = sim.Requests();
+        frames.assign(all.begin() + static_cast<long>(first), all.end());
     }
+    // The bare client sends the one-to-one transfer's frames again (one-to-N data are no frames of
+    // their own), on the port the transfer let go.
+    const double bare = binary ? BareMedianRatio(link.Far(0).DevicePath(), TSerialSettings {baud, 8, TParity::None, 1},
+                                                 frames, TBareProtocol::kEchoed, ratios.size(),
+                                                 [&] { return sim.LineBytes(); })
+                               : -1;
     sim.Stop();
     if (limit > 0) {
         state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
         state.counters["ratio_to_limit"] = seconds / limit;
+        state.counters["median_ratio_to_limit"] = MedianOf(ratios);
+        if (bare > 0) {
+            state.counters["bare_median_ratio_to_limit"] = bare;
+            state.counters["ratio_to_bare"] = MedianOf(ratios) / bare;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
+#include "bare_client_bench_support.h"
 // An ASCII upload reports its success in a box: TQuietBoxes answers it at once.
 #include "line_bench_support.h"
 #include "message_box_bench_support.h"
@@ -31,31 +32,32 @@ struct TSimTransferBench {
     }
     ~TSimTransferBench() { sim.Stop(); }
 
-    // Gives the simulated PLC `image` as its program and writes it as the code file `name`;
-    // false, with the benchmark skipped, when the file cannot be written.
-    bool Load(benchmark::State& state, const CByteArray& image, const std::string& name)
+    // Gives the simulated PLC `image` as its program and keeps it as the code a download sends.
+    void Load(const CByteArray& image)
     {
         sim.SetProgram(image);
-        file = link.Folder().File(name);
-        if (plc.WriteCodeFile(file, reinterpret_cast<const char*>(image.data()), static_cast<unsigned>(image.size())))
-            return true;
-        state.SkipWithError("cannot write the code file");
-        return false;
+        code = image;
     }
 
     TQuietBoxes boxes;
     TSimLink link;
     TNorvetPlcSim sim;
     TPlc plc;
-    std::string file;
+    CByteArray code;
 };
 
 // Runs `transfer` once per iteration (false or an exception: it failed) and reports the line limit
-// of the bytes it moved and the ratio of the time taken to it.
+// of the bytes it moved and the ratio of the time taken to it (the mean, and the median of the
+// transfers). A download (`bare`) is sent again as often by the bare client, its frames as the PLC
+// took them, on the port the transfer let go (`bareDevice`, empty for none): `ratio_to_bare` is the
+// median of the program's ratios over the bare client's.
 template <class TTransfer>
-void MeasureTransfers(benchmark::State& state, TNorvetPlcSim& sim, int baud, TTransfer transfer)
+void MeasureTransfers(benchmark::State& state, TNorvetPlcSim& sim, int baud, TTransfer transfer,
+                      const std::string& bareDevice = std::string())
 {
     double seconds = 0, limit = 0;
+    std::vector<double> ratios;
+    std::vector<std::string> frames;
     for (auto _ : state) {
         const std::size_t requests = sim.Requests().size(), replies = sim.Replies().size();
         const auto start = std::chrono::steady_clock::now();
@@ -65,29 +67,52 @@ void MeasureTransfers(benchmark::State& state, TNorvetPlcSim& sim, int baud, TTr
         } catch (const std::exception&) {
             ok = false;
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += took;
         if (!ok) {
             state.SkipWithError("the transfer failed");
             break;
         }
         const std::size_t bytes = LineBytes(sim.Requests(), requests) + LineBytes(sim.Replies(), replies);
-        limit += static_cast<double>(bytes) * 11.0 / baud;
+        const double lineTime = static_cast<double>(bytes) * 11.0 / baud;
+        limit += lineTime;
+        ratios.push_back(took / lineTime);
+        const auto all = sim.Requests();
+        frames.assign(all.begin() + static_cast<long>(requests), all.end());
     }
-    if (limit > 0) {
-        state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
-        state.counters["ratio_to_limit"] = seconds / limit;
+    if (limit <= 0)
+        return;
+    state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
+    state.counters["ratio_to_limit"] = seconds / limit;
+    state.counters["median_ratio_to_limit"] = MedianOf(ratios);
+    if (bareDevice.empty())
+        return;
+    TBareClient client(bareDevice, TSerialSettings {baud, 8, TParity::None, 1});
+    if (!client.IsOpen())
+        return;
+    std::vector<double> bareRatios;
+    for (std::size_t i = 0; i < ratios.size(); ++i) {
+        const std::size_t requests = sim.Requests().size(), replies = sim.Replies().size();
+        const double took = client.Replay(frames, TBareProtocol::kReplyLine);
+        const std::size_t bytes = LineBytes(sim.Requests(), requests) + LineBytes(sim.Replies(), replies);
+        if (took < 0 || bytes == 0) {
+            state.SkipWithError("the bare client got no answer");
+            return;
+        }
+        bareRatios.push_back(took / (static_cast<double>(bytes) * 11.0 / baud));
     }
+    state.counters["bare_median_ratio_to_limit"] = MedianOf(bareRatios);
+    state.counters["ratio_to_bare"] = MedianOf(ratios) / MedianOf(bareRatios);
 }
 
-// Downloads `file` (which holds `image`) or uploads the simulator's program, once per iteration,
-// and reports the line limit and the ratio of the time taken to it.
+// Downloads `image` or uploads the simulator's program, once per iteration, and reports the line
+// limit and the ratio of the time taken to it.
 inline void RunTransferBenchmark(benchmark::State& state, CNorvetSeriesPlc& plc, TNorvetPlcSim& sim, int baud,
-                                 const CByteArray& image, const std::string& file, const std::string& uploadFile,
-                                 bool download, bool binary)
+                                 const CByteArray& image, const std::string& uploadFile, bool download, bool binary)
 {
     MeasureTransfers(state, sim, baud, [&] {
         if (download)
-            return plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1 && sim.Program() == image;
+            return plc.ProgramDownload(1, binary ? 1 : 0, image, nullptr) == 1 && sim.Program() == image;
         std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, uploadFile, nullptr));
         return got && *got == image;
     });

@@ -27,20 +27,18 @@ void BM_LumivexTransfer(benchmark::State& state, TKind kind, bool binary)
     CTesrin& plc = bench.plc;
     plc.SetPLCExtensionType(CTesrin::Lumivex40);
     const CByteArray image = LumivexSimImage(CTesrin::Lumivex40, 31200, 42);
-    if (!bench.Load(state, image, "largest.cod"))
-        return;
-    const std::string& file = bench.file;
+    bench.Load(image);
     // The 100-step change: 600 program bytes behind the sum-check table and the function area.
     TPartWriteRequest request;
     request.mode = 1;
     request.offset = 1200;
     request.size = 600;
     CByteArray partData;
-    ReadPartWriteData(file, CTesrin::Lumivex40, request, partData);
+    ReadPartWriteData(image, CTesrin::Lumivex40, request, partData);
 
     MeasureTransfers(state, bench.sim, baud, [&] {
         if (kind == TKind::kDownload)
-            return plc.ProgramDownload(1, binary ? 1 : 0, file, nullptr) == 1;
+            return plc.ProgramDownload(1, binary ? 1 : 0, image, nullptr) == 1;
         if (kind == TKind::kUpload) {
             std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, bench.link.Folder().File("up.cod"), nullptr));
             return got && *got == image;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "families/plc_factory.h"
 #include "foundation/format.h"
@@ -23,6 +24,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
+#include "bare_client_bench_support.h"
 #include "line_bench_support.h"
 #include "program_bench_support.h"
 #include "window_bench_support.h"
@@ -47,10 +49,14 @@ bool WriteProgram(const std::string& ini, const std::string& path, const std::st
     return doc.WriteLadderFile();
 }
 
-// Steps monitoring by a tick of the main window's monitor timer once per iteration; `bytes` answers what crossed
-// the line so far.
-template <class TBytes>
-void MeasureTicks(benchmark::State& state, int baud, TBenchFrame& bench, TMDIChild& window, TBytes bytes)
+// Steps monitoring by a tick of the main window's monitor timer once per iteration; `bytes` answers
+// what crossed the line so far, `requests` the frames the PLC has taken so far. Then the bare client
+// sends the frames of the last tick again as often, on the same line: the ratio of the ticks to it
+// (`ratio_to_bare`, the median over the ticks) is what the program adds to what the line, the
+// pseudo-terminal and the simulated PLC cost on this machine now.
+template <class TBytes, class TRequests>
+void MeasureTicks(benchmark::State& state, int baud, TBenchFrame& bench, TMDIChild& window, TBytes bytes,
+                  TRequests requests, TBareProtocol protocol)
 {
     window.OwnAction("OnlineMonitor")->Execute();
     if (!bench.frame->IsPortMonitoring(0)) {
@@ -62,19 +68,48 @@ void MeasureTicks(benchmark::State& state, int baud, TBenchFrame& bench, TMDIChi
         state.SkipWithError("the port is not at the rate asked");
         return;
     }
+    const std::string device = line->Device();
+    const TSerialSettings settings = line->Settings();
     double seconds = 0, limit = 0;
+    std::vector<double> ratios;
+    std::vector<std::string> tick;
     for (auto _ : state) {
         const std::size_t before = bytes();
+        const std::size_t first = requests().size();
         const auto start = std::chrono::steady_clock::now();
         TUserInput::TimerTick(*bench.frame->TimMonitor);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        limit += static_cast<double>(bytes() - before) * 11.0 / baud;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double lineTime = static_cast<double>(bytes() - before) * 11.0 / baud;
+        seconds += took;
+        limit += lineTime;
+        if (lineTime > 0)
+            ratios.push_back(took / lineTime);
+        const auto all = requests();
+        tick.assign(all.begin() + static_cast<long>(first), all.end());
     }
     window.OwnAction("OnlineMonitor")->Execute();
-    if (limit > 0) {
-        state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
-        state.counters["ratio_to_limit"] = seconds / limit;
+    if (limit <= 0)
+        return;
+    state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
+    state.counters["ratio_to_limit"] = seconds / limit;
+    state.counters["median_ratio_to_limit"] = MedianOf(ratios);
+    // The bare client, on the port the window let go.
+    TBareClient bare(device, settings);
+    if (!bare.IsOpen())
+        return;
+    std::vector<double> bareRatios;
+    for (std::size_t i = 0; i < ratios.size(); ++i) {
+        const std::size_t before = bytes();
+        const double took = bare.Replay(tick, protocol);
+        const double lineTime = static_cast<double>(bytes() - before) * 11.0 / baud;
+        if (took < 0 || lineTime <= 0) {
+            state.SkipWithError("the bare client got no answer");
+            return;
+        }
+        bareRatios.push_back(took / lineTime);
     }
+    state.counters["bare_median_ratio_to_limit"] = MedianOf(bareRatios);
+    state.counters["ratio_to_bare"] = MedianOf(ratios) / MedianOf(bareRatios);
 }
 
 void BM_MonitorThroughTheWindow(benchmark::State& state, bool kvx)
@@ -111,11 +146,14 @@ void BM_MonitorThroughTheWindow(benchmark::State& state, bool kvx)
             if (TMDIChild* window = bench.Open(state, path + ".LDR")) {
                 window->SetBounds(0, 0, 1024, 768);
                 if (kvx)
-                    MeasureTicks(state, baud, bench, *window, [&] { return kvxSim->LineBytes(); });
+                    MeasureTicks(
+                        state, baud, bench, *window, [&] { return kvxSim->LineBytes(); },
+                        [&] { return kvxSim->Requests(); }, TBareProtocol::kEchoed);
                 else
-                    MeasureTicks(state, baud, bench, *window, [&] {
-                        return LineBytes(norvet->Requests(), 0) + LineBytes(norvet->Replies(), 0);
-                    });
+                    MeasureTicks(
+                        state, baud, bench, *window,
+                        [&] { return LineBytes(norvet->Requests(), 0) + LineBytes(norvet->Replies(), 0); },
+                        [&] { return norvet->Requests(); }, TBareProtocol::kReplyLine);
             }
         }
     }

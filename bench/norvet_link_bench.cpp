@@ -21,15 +21,18 @@ void BM_NorvetTransfer(benchmark::State& state, bool download, bool binary)
     const int baud = static_cast<int>(state.range(0));
     TSimTransferBench<CNorvet> bench(baud, TSimFamily::kNorvet);
     const CByteArray image = NorvetSimImage(2, 42);
-    if (!bench.Load(state, image, "largest.cod"))
-        return;
+    bench.Load(image);
     CNorvet& plc = bench.plc;
-    MeasureTransfers(state, bench.sim, baud, [&] {
-        if (download)
-            return plc.ProgramDownload(1, binary ? 1 : 0, bench.file, nullptr) == 1;
-        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, binary ? 1 : 0, bench.link.Folder().File("up.cod"), nullptr));
-        return got && *got == image;
-    });
+    MeasureTransfers(
+        state, bench.sim, baud,
+        [&] {
+            if (download)
+                return plc.ProgramDownload(1, binary ? 1 : 0, image, nullptr) == 1;
+            std::unique_ptr<CByteArray> got(
+                plc.ProgramUpload(1, binary ? 1 : 0, bench.link.Folder().File("up.cod"), nullptr));
+            return got && *got == image;
+        },
+        download ? bench.link.Far(0).DevicePath() : std::string());
 }
 
 BENCHMARK_CAPTURE(BM_NorvetTransfer, download_binary, true, true)
@@ -48,15 +51,17 @@ void BM_NorvetSmallTransfer(benchmark::State& state, bool download)
     const int baud = static_cast<int>(state.range(0));
     TSimTransferBench<CNorvet> bench(baud, TSimFamily::kNorvet);
     const CByteArray image = NorvetSimImage(0, 43);
-    if (!bench.Load(state, image, "small.cod"))
-        return;
+    bench.Load(image);
     CNorvet& plc = bench.plc;
-    MeasureTransfers(state, bench.sim, baud, [&] {
-        if (download)
-            return plc.ProgramDownload(1, 1, bench.file, nullptr) == 1;
-        std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, 1, bench.link.Folder().File("up.cod"), nullptr));
-        return got && *got == image;
-    });
+    MeasureTransfers(
+        state, bench.sim, baud,
+        [&] {
+            if (download)
+                return plc.ProgramDownload(1, 1, image, nullptr) == 1;
+            std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, 1, bench.link.Folder().File("up.cod"), nullptr));
+            return got && *got == image;
+        },
+        download ? bench.link.Far(0).DevicePath() : std::string());
 }
 
 BENCHMARK_CAPTURE(BM_NorvetSmallTransfer, download_binary, true)

@@ -1,9 +1,6 @@
 #include "app/frame_download.h"
 
-#include <cerrno>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
@@ -22,39 +19,20 @@ constexpr int kWarningCaption = 78;
 constexpr int kCodeFileChanged = 9383;   // "%s changed on the disk since this window converted ..."
 } // namespace
 
-TCodeToSend::~TCodeToSend()
-{
-    if (copy_ >= 0)
-        ::close(copy_);
-}
-
-bool TCodeToSend::Copy(const CByteArray& bytes)
-{
-    // A file in memory only, gone with the object: nothing is left on the disk, even when the
-    // program is stopped during the download.
-    copy_ = ::memfd_create("varnolt-download", MFD_CLOEXEC);
-    if (copy_ < 0)
-        return false;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(copy_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    path_ = "/proc/self/fd/" + std::to_string(copy_);
-    return true;
-}
-
 CPlc* TLadderDownload::GetPlc()
 {
     return ladder_.GetPlc();
 }
 
+const CByteArray& TLadderDownload::GetCode()
+{
+    return ladder_.Code().bytes;
+}
+
 std::string TLadderDownload::GetFilenameCode()
 {
-    return send_ && !send_->Path().empty() ? send_->Path() : ladder_.GetFilenameCode();
+    const std::string& path = ladder_.Code().path;
+    return path.empty() ? ladder_.GetFilenameCode() : path;
 }
 
 long TLadderDownload::GetCodeFileSize()
@@ -72,21 +50,17 @@ CByteArray* TLadderDownload::GetFunctionAreaSettingsData()
     return ladder_.GetFunctionAreaSettingsData();
 }
 
-bool TLadderDownload::ConvertWithComments()
+TConversionOutcome TLadderDownload::ConvertWithComments()
 {
     // The window's conversion takes the continuation lines of a fixed right rail out and back
-    // and keeps its error list and status line in step.
-    bool converted = false;
-    if (convert_) {
-        converted = convert_(true, true);
-    } else if (ladder_.ConvertLadderToMnemonics(true)) {
-        ladder_.SetNeedsRecompiling(false);
-        converted = true;
-    }
-    // What goes to the PLC now is the code file just written.
-    if (converted && send_)
-        send_->Use(ladder_.Code().path);
-    return converted;
+    // and keeps its error list and status line in step. What goes to the PLC then is the code it
+    // made (GetCode).
+    if (convert_)
+        return convert_(true, true);
+    if (!ladder_.ConvertLadderToMnemonics(true))
+        return TConversionOutcome::Failed;
+    ladder_.SetNeedsRecompiling(false);
+    return TConversionOutcome::Converted;
 }
 
 IDownloadLadder* TFrameDownloadHost::GetActiveLadderWindow()
@@ -96,7 +70,7 @@ IDownloadLadder* TFrameDownloadHost::GetActiveLadderWindow()
     if (CLadder* ladder = frame_.GetActiveLadder()) {
         ILadderWindow* window = frame_.GetActiveLadderWindow();
         TForm* form = window ? window->Form() : nullptr;
-        active_ = std::make_unique<TLadderDownload>(*ladder, form, WindowConversionOf(window), send_);
+        active_ = std::make_unique<TLadderDownload>(*ladder, form, WindowConversionOf(window));
     }
     return active_.get();
 }
@@ -132,8 +106,7 @@ void TMDIFrame::OnlineFileDownloadExecute()
     // from them only when the user says so; unchanged, the code read is sent whole.
     if (DownloadConverts(*ladder) && window && !window->MayLeaveOutUnshownPart())
         return;
-    TCodeToSend send;
-    switch (PrepareCodeFileForDownload(*ladder, WindowConversionOf(window), &send, owner)) {
+    switch (PrepareCodeFileForDownload(*ladder, WindowConversionOf(window), owner)) {
     case TDownloadCode::NotConverted:
         MessageBox(LoadResString(kConversionFailed), LoadResString(kErrorCaption), mbOK, miError, this);
         return;
@@ -142,7 +115,7 @@ void TMDIFrame::OnlineFileDownloadExecute()
     case TDownloadCode::Ready:
         break;
     }
-    TFrameDownloadHost host(*this, &send);
+    TFrameDownloadHost host(*this);
     RunProgramDownload(owner, host);
 }
 
@@ -161,8 +134,7 @@ bool DownloadConverts(CLadder& ladder)
            ladder.IsDownloadedWithComment();
 }
 
-TDownloadCode PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert, TCodeToSend* send,
-                                         const void* owner)
+TDownloadCode PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversion& convert, const void* owner)
 {
     const CLadder::TCode& held = ladder.Code();
     // The code file this window's conversion wrote holds something else now: it is replaced
@@ -172,24 +144,25 @@ TDownloadCode PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversio
                    miWarning, owner) != mrYes)
         return TDownloadCode::Declined;
     if (DownloadConverts(ladder)) {
-        const bool converted = convert ? convert(true, false) : ladder.ConvertLadderToMnemonics(false);
-        if (!converted)
-            return TDownloadCode::NotConverted;
-        if (!convert)
+        TConversionOutcome converted = TConversionOutcome::Converted;
+        if (convert) {
+            converted = convert(true, false);
+        } else if (ladder.ConvertLadderToMnemonics(false)) {
             ladder.SetNeedsRecompiling(false);
+        } else {
+            converted = TConversionOutcome::Failed;
+        }
+        // The user said No to a question of the conversion: nothing failed.
+        if (converted == TConversionOutcome::Declined)
+            return TDownloadCode::Declined;
+        if (converted != TConversionOutcome::Converted)
+            return TDownloadCode::NotConverted;
     }
+    // The size the dialog shows is that of the code it will send.
     const CLadder::TCode& code = ladder.Code();
     if (code.bytes.empty())
         return TDownloadCode::NotConverted;
     ladder.SetCodeFileSize(static_cast<long>(code.bytes.size() / 2));
     ladder.SetCodeFileSizeInByte(static_cast<long>(code.bytes.size()));
-    if (send) {
-        // The image the document was made from goes from its own file while that still holds it;
-        // else from a copy of its own.
-        if (code.written || ladder.CodeFileHoldsCode())
-            send->Use(code.path);
-        else if (!send->Copy(code.bytes))
-            return TDownloadCode::NotConverted;
-    }
     return TDownloadCode::Ready;
 }

@@ -1,6 +1,6 @@
 // Upload and Verify from the main window: the PLC type chosen, the program read from the PLC (or
-// the loader) by the upload dialog, then shown as a new ladder window or compared with the active
-// document's code file.
+// the loader) by the upload dialog, then shown as a new ladder window or compared, as read, with
+// the code the active window holds.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -87,7 +87,7 @@ std::unique_ptr<CPlc> TMDIFrame::UploadProgram(const std::string& codeFileName, 
     auto upload = MakeOwned<TProgramUpload>(this, host);
     upload->AfterConstruction();
     upload->UploadFileName = codeFileName;
-    upload->Verifying = codeFileName == kVerifyCodeFileName;
+    upload->Verifying = codeFileName.empty();
     try {
         image = upload->Execute(plc.get());
     } catch (const InternalErrorException&) {
@@ -125,7 +125,8 @@ void TMDIFrame::OnlineVerifyExecute()
             return;
         if (answer == mrYes) {
             const auto convert = window->CodeConversion();
-            const bool converted = convert ? convert(true, false) : ladder->ConvertLadderToMnemonics(false);
+            const bool converted = convert ? convert(true, false) == TConversionOutcome::Converted
+                                           : ladder->ConvertLadderToMnemonics(false);
             // A failed conversion has said why; comparing an old code file would answer the wrong question.
             if (!converted)
                 return;
@@ -136,32 +137,32 @@ void TMDIFrame::OnlineVerifyExecute()
                    mbOK, miError, this);
         return;
     }
+    // The program read is compared as it came from the PLC: no working file is written for it, so a
+    // full disk or an old "Verify.cod" has no say in the answer.
     std::unique_ptr<CByteArray> image;
-    std::unique_ptr<CPlc> plc = UploadProgram(kVerifyCodeFileName, image);
+    std::unique_ptr<CPlc> plc = UploadProgram(std::string(), image);
     if (!plc || !image)
         return;
-    const std::string verifyFile = UploadWorkingFile(kVerifyCodeFileName);
-    const int result = CompareWithCodeFile(kVerifyCodeFileName);
-    std::remove(verifyFile.c_str());
+    if (const std::string leftover = UploadWorkingFile(kVerifyCodeFileName); FileExists(leftover))
+        std::remove(leftover.c_str());
+    const int result = CompareWithCodeFile(*image);
     if (result < 0) {
-        MessageBox(FormatText(LoadResString(kStrUnreadableFile), verifyFile), LoadResString(kStrError), mbOK, miError,
-                   this);
+        MessageBox(FormatText(LoadResString(kStrUnreadableFile), ladder->GetFilenameCode()), LoadResString(kStrError),
+                   mbOK, miError, this);
         return;
     }
     MessageBox(LoadResString(result == 0 ? kStrEqual : kStrDifferent), LoadResString(kStrVerifyCaption), mbOK,
                miInformation, this);
 }
 
-int TMDIFrame::CompareWithCodeFile(const std::string& fileName)
+int TMDIFrame::CompareWithCodeFile(const CByteArray& uploaded)
 {
     CLadder* ladder = GetActiveLadder();
     if (!ladder)
         return -1;
-    // The working file of exactly that name, and the code of the window: a missing side
-    // compares as nothing, never as equal.
+    // The code of the window: a window that holds none compares as nothing, never as equal.
     const CByteArray code = CodeOfWindow(*ladder);
-    CByteArray uploaded;
-    if (code.empty() || !ReadWholeFile(UploadWorkingFile(fileName), uploaded))
+    if (code.empty())
         return -1;
     TWaitCursor wait;
     return uploaded == code ? 0 : 1;

@@ -17,7 +17,7 @@ public:
     void StartNewDocument(const std::string& fileName, std::unique_ptr<CPlc> plc) override;
     CPlc* GetPlc() override { return plc_.get(); }
     CLadder* GetLadder() override { return nullptr; }
-    std::function<bool(bool quietSuccess, bool withComments)> CodeConversion() override { return {}; }
+    std::function<TConversionOutcome(bool quietSuccess, bool withComments)> CodeConversion() override { return {}; }
     void UpdatePlcStatusPanels() override {}
     void SetPlc(std::unique_ptr<CPlc> plc) override;
     CByteArray* GetFunctionArea() override { return hasDocument_ ? &functionArea_ : nullptr; }

@@ -86,12 +86,12 @@ public:
     void OnlineFileDownloadExecute();
     // Upload: the PLC type asked for, the program read into a new ladder window "upload.ldr".
     void OnlineFileUploadExecute();
-    // Verify: the PLC's program read into "Verify.cod" and compared with the active document's
-    // code file; the working file is removed afterwards.
+    // Verify: the PLC's program read and compared, as read, with the code the active window
+    // holds; no working file is written for it (a leftover "Verify.cod" is removed).
     void OnlineVerifyExecute();
-    // -1 without an active document or when either file cannot be read, 1 when the named file in
-    // the working folder differs from the active document's code file, 0 when equal.
-    int CompareWithCodeFile(const std::string& fileName);
+    // -1 without an active document or when it holds no code, 1 when the program read from the
+    // PLC differs from the code the active window holds, 0 when equal.
+    int CompareWithCodeFile(const CByteArray& uploaded);
     // Help: the active document's PLC's help file, or the main window's own.
     void HelpContentsExecute();
     void HelpIndexExecute();
@@ -245,8 +245,9 @@ private:
     CPlc* ActivePlc() const;
     void ShowOnlineDialog(int which);
     void WireOwnCommands();
-    // The PLC selection and the upload dialog into the working file of that name: the PLC chosen
-    // (null after Cancel) and, when the upload succeeded, its machine code.
+    // The PLC selection and the upload dialog into the working file of that name (none: nothing
+    // is written, the program is read to be verified): the PLC chosen (null after Cancel) and,
+    // when the upload succeeded, its machine code.
     std::unique_ptr<CPlc> UploadProgram(const std::string& codeFileName, std::unique_ptr<CByteArray>& image);
     void AfterOpen(const std::string& fileName);
     void WatchLadderWindow(ILadderWindow* window);

@@ -1,7 +1,7 @@
 #pragma once
 // The PLC base with the conversions every family shares: code image and mnemonic list back to
-// parse trees, and the comparison of two code files. They build on the conversion, which the
-// PLC base below it cannot call; each family class derives from this one.
+// parse trees. They build on the conversion, which the PLC base below it cannot call; each
+// family class derives from this one.
 #include "plc/plc.h"
 
 class CConvertingPlc : public CPlc {
@@ -9,9 +9,6 @@ public:
     // The mnemonic parser (mnemonic_parser.cpp); no family replaces it.
     std::unique_ptr<CParseTreeStack> MnemonicToParseTree(CMnemonicList* list, CErrorList* errors, int partProtectAddress,
                                                          CSymbolTable* symbols) override;
-    // The comparison report over the family's instruction decoder (code_compare.cpp).
-    int CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
-                    CLadder* ladder) override;
     // No instruction: a family with a decoder answers its own.
     std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
                                                                  const CByteArray& code, CLadder* ladder) override;

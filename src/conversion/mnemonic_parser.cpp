@@ -709,3 +709,9 @@ std::string DescribeParseStop(const CMnemonicList& list, const TParseStop& stop)
         return text + FormatText(LoadResString(kMsgShownUpTo), byteOf(shown), left);
     return text + FormatText(LoadResString(kMsgNothingShown), left);
 }
+
+std::unique_ptr<CMnemonicList> CConvertingPlc::MachineCodeLineToMnemonicList(unsigned int&, unsigned int&,
+                                                                             const CByteArray&, CLadder*)
+{
+    return nullptr;
+}

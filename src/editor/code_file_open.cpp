@@ -264,9 +264,24 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
     const long offset = layout.readFunctionArea ? layout.readFunctionArea(*ladder) : 0;
 
     // An upload's tags come only from this program's code: an older "upload.sym" must not stand in.
-    if (IsUploadDocument(name))
+    const bool upload = IsUploadDocument(name);
+    if (upload)
         if (const std::string old = FindUploadSymbolFile(); !old.empty())
             std::remove(old.c_str());
+    // A code file opened as such takes its tags from its own symbol file; the tag table its code
+    // carries, which the decoder writes as "upload.sym", goes again once decoded, so that no
+    // later upload takes it for its own.
+    const std::string before = upload ? std::string() : FileIdentityOf(UploadSymbolFilePath());
+    struct TDropWrittenTags {
+        bool upload;
+        std::string before;
+        ~TDropWrittenTags()
+        {
+            const std::string path = UploadSymbolFilePath();
+            if (!upload && FileIdentityOf(path) != before)
+                std::remove(path.c_str());
+        }
+    } dropWrittenTags{upload, before};
 
     // The decoder and the parse file their errors in the same list.
     ladder->SetErrorList(std::make_unique<CErrorList>());
@@ -291,7 +306,7 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
     if (list && layout.checkTables) {
         problem = layout.checkTables(p, *list, image);
         if (!problem.empty()) {
-            if (IsUploadDocument(name))
+            if (upload)
                 if (const std::string tags = FindUploadSymbolFile(); !tags.empty())
                     std::remove(tags.c_str());
             return nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/arrays.h"
+#include "foundation/conversion_outcome.h"
 #include "platform/ui/form.h"
 
 class CLadder;
@@ -35,7 +36,7 @@ public:
     virtual bool HoldsFile(const std::string& /*path*/) const { return false; }
     // The window's own conversion of its document to code (with its messages and error list), or
     // empty when it has none and the document converts itself.
-    virtual std::function<bool(bool quietSuccess, bool withComments)> CodeConversion() = 0;
+    virtual std::function<TConversionOutcome(bool quietSuccess, bool withComments)> CodeConversion() = 0;
     // True when the document's code may be written from its rungs: they show all of the program
     // read, or the user, told what they leave out, says so. A plain window loses nothing.
     virtual bool MayLeaveOutUnshownPart() { return true; }

@@ -122,9 +122,6 @@ public:
     void FileListFunctionAreaExecute();
     void FileListCrossReferenceExecute();
     void FileListTagNameExecute();
-    // Compares the uploaded "upload.cod" with the document's code file; both must exist and be
-    // of one PLC model.
-    void FileListProgramCompareExecute();
     // The part download of the active window's Lumivex document (not the smallest model); a
     // failure with conversion errors offers the error window.
     void OnlinePartWriteExecute();
@@ -137,6 +134,7 @@ public:
     void SetMonitorItemValue(int key, int value) override;
     void SetMonitorItemValues(int key, unsigned currentValue, bool status, int value2, unsigned value3,
                               int value4) override;
+    void SetMonitorItemRefused(int key) override;
     void RefreshMonitorView() override;
     void UpdateMonitorStatusPanels() override;
 
@@ -196,9 +194,13 @@ public:
     void DropExpansionData() override;
     void UpdateMonitorList() override { EvUpdateMonitorList(); }
     void SetMonitorMenu(bool monitoring) override;
-    std::function<bool(bool quietSuccess, bool withComments)> CodeConversion() override
+    std::function<TConversionOutcome(bool quietSuccess, bool withComments)> CodeConversion() override
     {
-        return [this](bool quietSuccess, bool withComments) { return ConvertLadderToCode(quietSuccess, withComments); };
+        return [this](bool quietSuccess, bool withComments) {
+            const bool converted = ConvertLadderToCode(quietSuccess, withComments);
+            return converted ? TConversionOutcome::Converted
+                             : conversionDeclined_ ? TConversionOutcome::Declined : TConversionOutcome::Failed;
+        };
     }
 
     // ---- painting and scrolling (mdi_child_view.cpp) ----
@@ -355,6 +357,7 @@ public:
     void StatusBarDblClick();
 
     // ---- conversion (mdi_child_convert.cpp) ----
+    // False also when the user said No to one of its questions (conversionDeclined_ then tells).
     bool ConvertLadderToCode(bool quietSuccess, bool withComments);
     void StripContinuationLines();
     void ApplyContinuationLines();
@@ -494,6 +497,8 @@ private:
     // Stands for the document while it is open: the copy buffer knows its copies' program by it.
     std::shared_ptr<const void> documentToken_;
     std::string diskFile_, diskStamp_, diskStampName_;
+    // The last Save As or conversion ended because the user said No or cancelled a dialog.
+    bool saveAsDeclined_ = false, conversionDeclined_ = false;
     bool doubleClickPending_ = false;
     bool buttonPressed_ = false;
     bool lineDrawing_ = false;

@@ -46,25 +46,32 @@ private:
 
 bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
 {
+    conversionDeclined_ = false;
     if (!ladder_ || !ladder_->GetPlc())
         return false;
     // Code written from rungs that show only part of the program read would lose the rest.
-    if (!MayLeaveOutUnshownPart())
+    if (!MayLeaveOutUnshownPart()) {
+        conversionDeclined_ = true;
         return false;
+    }
     // The code file lies beside the ladder file under its name. A program that has neither a file
     // nor a folder of its own yet (a new one, an upload) is named first, so that its code file
     // does not land in whatever folder is current and replace another program's there.
     bool namedNow = false;
     if (IsNeverSaved() && ladder_->GetFilename().find('/') == std::string::npos) {
-        if (SaveLadderAs() != 1)
+        if (SaveLadderAs() != 1) {
+            conversionDeclined_ = saveAsDeclined_;
             return false;
+        }
         namedNow = true;
     }
     // A program without a ladder file of its own (decoded, uploaded, imported, read under another
     // name) replaces a code file it did not write itself (the one it was decoded from, another
     // program's of that name) only when the user says so.
-    if (!MayReplaceCodeFile())
+    if (!MayReplaceCodeFile()) {
+        conversionDeclined_ = true;
         return false;
+    }
     const bool fixedRail = ladder_->GetLadderParameters()->GetRprFixed();
     {
         TConversionScope scope(*ladder_, *ImgLadder);

@@ -5,7 +5,6 @@
 
 #include "editor/ladder_window.h"
 #include "editor/main_window.h"
-#include "editor/code_file_open.h"
 #include "editor/mdi_child.h"
 #include "editor/program_part_write.h"
 #include "foundation/format.h"
@@ -18,16 +17,12 @@
 #include "plc/listing_viewer.h"
 #include "plc/plc.h"
 #include "plc/plc_family.h"
-#include "plc/upload_files.h"
 
 namespace {
 
-constexpr int kStrError = 77;
-constexpr int kStrUnreadableFile = 81;
 constexpr int kStrConversionCaption = 123;
 constexpr int kStrConversionFailed = 124;
 constexpr int kStrViewConversionErrors = 125;
-constexpr int kStrOtherModel = 631;
 
 bool WriteProgramPart(CLadder& ladder)
 {
@@ -76,39 +71,6 @@ void TMDIChild::FileListTagNameExecute()
         return;
     ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
     OpenWrittenListing(ladder->GetSymbolTable()->ListSymbolTable(listing.Path()), listing.Path());
-}
-
-void TMDIChild::FileListProgramCompareExecute()
-{
-    CLadder* ladder = GetLadder();
-    if (!ladder || !ladder->GetPlc())
-        return;
-    // Both programs must be there: a comparison with a missing side would report what it is not.
-    // The window's code is the file that holds it (the code file it was read from or its
-    // conversion wrote), the upload's the working "upload.cod" under exactly that name.
-    const std::string codeFile = ladder->CodeFileHoldsCode() ? ladder->Code().path : ladder->GetFilenameCode();
-    const std::string uploaded = UploadWorkingFile(kUploadCodeFileName);
-    CByteArray code, upload;
-    for (const auto& [path, bytes] : {std::pair<const std::string&, CByteArray&>(codeFile, code),
-                                      std::pair<const std::string&, CByteArray&>(uploaded, upload)})
-        if (!ReadWholeFile(path, bytes)) {
-            MessageBox(FormatText(LoadResString(kStrUnreadableFile), path), LoadResString(kStrError), mbOK, miError,
-                       this);
-            return;
-        }
-    if (DetectPlcTypeOfCode(static_cast<long>(code.size()), code) !=
-        DetectPlcTypeOfCode(static_cast<long>(upload.size()), upload)) {
-        MessageBox(LoadResString(kStrOtherModel), LoadResString(kStrError), mbOK, miError, this);
-        return;
-    }
-    const TFreshListing listing = FreshListing(*this, *ladder, ".CMP");
-    if (listing.Path().empty())
-        return;
-    {
-        TWaitCursor wait;
-        ladder->GetPlc()->CodeCompare(listing.Path(), codeFile, uploaded, ladder);
-    }
-    OpenWrittenListing(listing.Written(), listing.Path());
 }
 
 void TMDIChild::OnlinePartWriteExecute()

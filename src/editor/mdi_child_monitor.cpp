@@ -26,6 +26,28 @@ bool IsTimerOrCounter(int coilType)
     return (coilType >= 1019 && coilType <= 1023) || coilType == 1033 || coilType == 1034;
 }
 
+// The values a timer read leaves in a timer or counter: current value, status, preset type,
+// preset and the element's own type.
+constexpr int kPresetValue = 3;
+constexpr int kTimerValues = 5;
+
+constexpr int kWordMonitor = 3;
+constexpr int kDoubleWordMonitor = 11;
+
+// A register of a double-word or long box holds the upper and lower half of one value: read as
+// one double word, or the box would show half of it. (An indirect operand shows the register that
+// holds the address, a word.)
+int MonitorUnitOf(const CRungElement& element, int type, const std::string& allocation)
+{
+    const auto dataType = element.GetDataType();
+    if (type != kWordMonitor || (dataType != CRungElement::dtDoubleWord && dataType != CRungElement::dtLong) ||
+        allocation.empty() || allocation[0] == '#')
+        return type;
+    const unsigned char operandType = COperand(allocation).GetOperandType();
+    return operandType == OperandType::DataRegister || operandType == OperandType::LinkWord ? kDoubleWordMonitor
+                                                                                            : type;
+}
+
 } // namespace
 
 void TMDIChild::BuildMonitorList()
@@ -64,11 +86,12 @@ void TMDIChild::BuildMonitorList()
         for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
             CRungElement& element = *rung[i];
             for (int j = 0; j < element.nOperands(); ++j) {
-                const int type = element.GetMonitorType(j, symbols);
+                int type = element.GetMonitorType(j, symbols);
                 if (type == 0)
                     continue;
                 std::string text = plc ? plc->GetAllocationNumber(element.GetOperandToLookup(j), symbols)
                                        : element.GetOperandToLookup(j);
+                type = MonitorUnitOf(element, type, text);
                 monitorList_->push_back(
                     {static_cast<uint16_t>(n), static_cast<uint16_t>(i), static_cast<uint8_t>(j)});
                 if (type >= 7 && type <= 10)
@@ -95,8 +118,14 @@ CRungElement* TMDIChild::MonitoredElement(int key, int& operandIndex) const
 void TMDIChild::SetMonitorItemValue(int key, int value)
 {
     int operand = 0;
-    if (CRungElement* element = MonitoredElement(key, operand))
-        element->SetCurrentValue(operand, static_cast<uint32_t>(value));
+    CRungElement* element = MonitoredElement(key, operand);
+    if (!element)
+        return;
+    // A timer's or counter's value 1 is its status from the timer read: the register that holds
+    // its preset goes to the preset's place, or the box would show that number as its state.
+    if (IsTimerOrCounter(element->GetCoilType()) && operand == 1)
+        operand = kPresetValue;
+    element->SetCurrentValue(operand, static_cast<uint32_t>(value));
 }
 
 void TMDIChild::SetMonitorItemValues(int key, unsigned currentValue, bool status, int value2, unsigned value3,
@@ -120,13 +149,31 @@ void TMDIChild::SetMonitorItemValues(int key, unsigned currentValue, bool status
     }
 }
 
+void TMDIChild::SetMonitorItemRefused(int key)
+{
+    int operand = 0;
+    CRungElement* element = MonitoredElement(key, operand);
+    if (!element)
+        return;
+    if (!IsTimerOrCounter(element->GetCoilType())) {
+        element->SetCurrentValueRefused(operand);
+        return;
+    }
+    // The timer read gives all five values of the element; its preset register only the preset.
+    if (operand == 1) {
+        element->SetCurrentValueRefused(kPresetValue);
+        return;
+    }
+    for (int n = 0; n < kTimerValues; ++n)
+        element->SetCurrentValueRefused(n);
+}
+
 void TMDIChild::RefreshMonitorView()
 {
-    // Unscrolled since the last paint: painted over at once, without erasing first.
-    if (HorzScrollBar->Position() == lastHorzPosition_ && VertScrollBar->Position() == lastVertPosition_)
-        ImgLadderPaint();
-    else
-        InvalidateLadder();
+    // The image is drawn only when the window system paints it (its canvas exists only then), so
+    // new values are shown by asking for that paint; a paint that did not follow a scroll draws
+    // the same rungs over the same place, and the paint itself rebuilds the list after one.
+    InvalidateLadder();
 }
 
 void TMDIChild::UpdateMonitorStatusPanels()

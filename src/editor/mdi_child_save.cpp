@@ -1,8 +1,4 @@
 // Save and Save As of a ladder window, with the check that the target folder can be written.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +8,7 @@
 #include "editor/mdi_child.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/system/file.h"
@@ -89,18 +86,14 @@ bool TMDIChild::MayOverwriteChangedFiles()
 
 bool TMDIChild::CheckDriveWritable(const std::string& fileName)
 {
-    // A file of its own, uniquely named, in the folder the document goes to: written and removed.
-    std::string probe = FolderOf(fileName) + "/.varnolt-probe-XXXXXX";
-    const int fd = mkstemp(probe.data());
-    bool written = false;
-    if (fd >= 0) {
-        written = write(fd, kProbeText, 8) == 8;
-        written = close(fd) == 0 && written;
-        unlink(probe.c_str());
-    }
-    if (!written)
-        MessageBox(FormatText(LoadResString(115), fileName), LoadResString(548), mbOK, miError, this);
-    return written;
+    // A file of its own, uniquely named, in the folder the document is written to (that of the
+    // file a link leads to): written and removed. A failure names the system's reason.
+    const std::string written = LinkTarget(fileName);
+    int number = 0;
+    if (ProbeFolder(FolderOf(written.empty() ? fileName : written), kProbeText, number))
+        return true;
+    MessageBox(WriteFailureText(fileName, number), LoadResString(548), mbOK, miError, this);
+    return false;
 }
 
 bool TMDIChild::SaveLadder()
@@ -146,10 +139,13 @@ bool TMDIChild::SaveLadder()
 
 int TMDIChild::SaveLadderAs()
 {
+    saveAsDeclined_ = false;
     if (!ladder_ || !ladder_->GetPlc())
         return 2;
-    if (!MayLeaveOutUnshownPart())
+    if (!MayLeaveOutUnshownPart()) {
+        saveAsDeclined_ = true;
         return 2;
+    }
     SaveDialog->SetFilter(kSaveFilter);
     SaveDialog->SetFileName(ladder_->GetFilename());
     SaveDialog->SetOptions(SaveDialog->Options() | ofOverwritePrompt | ofNoReadOnlyReturn);
@@ -161,8 +157,10 @@ int TMDIChild::SaveLadderAs()
     };
     const bool confirmed = SaveDialog->Execute();
     SaveDialog->OnWrittenFiles = nullptr;
-    if (!confirmed)
+    if (!confirmed) {
+        saveAsDeclined_ = true;
         return 2;
+    }
     // The file chosen, as it is named now, whatever the working folder becomes later.
     const std::string chosen = AbsolutePath(SaveDialog->FileName());
     if (chosen.empty())

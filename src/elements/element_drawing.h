@@ -21,6 +21,11 @@ inline std::string CommentOf(const ITagLookup* symbols, const std::string& opera
     return symbols ? symbols->GetComment(operand) : std::string();
 }
 
+// How a monitored value that the PLC refused to give is drawn: a state in grey, neither on nor
+// off, and a number as "NG", the PLC's own word for a refusal.
+inline constexpr TColor kRefusedStateColor = clGray;
+inline constexpr const char* kRefusedValueText = "NG";
+
 // Scale of a canvas (1.0 on the screen).
 double ScaleOf(const TCanvas* canvas);
 

@@ -1,5 +1,6 @@
 #include "elements/instruction_box.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -40,7 +41,8 @@ std::string MonitorValueText(CRungElement::DATATYPE type, uint32_t value)
     char text[32];
     switch (type) {
     case CRungElement::dtInteger:
-        std::snprintf(text, sizeof text, "%05d", static_cast<int>(value));
+        // A signed word: read as sixteen bits, so its sign is bit 15.
+        std::snprintf(text, sizeof text, "%05d", static_cast<int>(static_cast<int16_t>(value & 0xFFFF)));
         break;
     case CRungElement::dtDoubleWord:
         std::snprintf(text, sizeof text, "%05lu", static_cast<unsigned long>(value));
@@ -194,7 +196,9 @@ void DrawMonitorValues(const CRungElement& element, TCanvas* canvas, TCanvas* mo
             continue;
         if (element.GetMonitorType(i, symbols) == 0)
             continue;
-        std::string text = MonitorValueText(element.GetDataType(), element.GetCurrentValue(i));
+        const std::string text = element.IsCurrentValueRefused(i)
+                                     ? kRefusedValueText
+                                     : MonitorValueText(element.GetDataType(), element.GetCurrentValue(i));
         int c = i;
         int k = 0;
         if (fixed && R >= 2 && i + column >= R) {

@@ -88,7 +88,11 @@ public:
     virtual TWinPoint GetInPos(uint8_t input = 0) const;
     virtual void SetInPos(TWinPoint position, uint8_t input = 0);
     virtual uint32_t GetCurrentValue(int n) const;
+    // A value stored clears the refusal of that index.
     virtual void SetCurrentValue(int n, uint32_t value);
+    // A monitored value that the PLC refused to give: drawn as refused until a value comes again.
+    void SetCurrentValueRefused(int n);
+    bool IsCurrentValueRefused(int n) const;
     virtual int GetMonitorType(int n, const ITagLookup* symbols) const;
     virtual int GetRawMonitorType(int n) const;
     virtual bool AppendMnemonic(CMnemonicList* list, const std::string& text) const;
@@ -194,6 +198,7 @@ protected:
     bool counterPush_ = false;
     std::unique_ptr<CStringArray> operands_;
     std::unique_ptr<TLongArray> currentValues_;
+    uint32_t refusedValues_ = 0;   // one bit per value index
     std::unique_ptr<CIndexList> indexList_;
     std::unique_ptr<CStringArray> communicationData_;
     std::unique_ptr<CByteArray> byteData_;

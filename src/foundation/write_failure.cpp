@@ -15,7 +15,11 @@ constexpr int kStrWriteProtected = 504;     // "%s is Write Protected. "
 std::string WriteFailureText(const std::string& path)
 {
     const TWriteFailure& failure = LastWriteFailure();
-    const int number = failure.target == path ? failure.number : 0;
+    return WriteFailureText(path, failure.target == path ? failure.number : 0);
+}
+
+std::string WriteFailureText(const std::string& path, int number)
+{
     if (number == EACCES && IsWriteProtected(path)) {
         std::string text = FormatText(LoadResString(kStrWriteProtected), path);
         while (!text.empty() && text.back() == ' ')

@@ -7,3 +7,5 @@
 // The text for a failed write of `path`, with the reason of the last failed atomic write of this
 // thread when it was that file's.
 std::string WriteFailureText(const std::string& path);
+// The text for a failed write of `path` for the reason of that system error number (none: 0).
+std::string WriteFailureText(const std::string& path, int number);

@@ -119,14 +119,6 @@ bool CLadder::CodeFileHoldsCode() const
     return file.Read(now.data(), now.size()) == now.size() && now == code_.bytes;
 }
 
-int CLadder::CodeCompare(const std::string& otherCodeFile)
-{
-    ConvertLadderToMnemonics(false);
-    if (!plc_)
-        return 0;
-    return plc_->CodeCompare(GetFilenameWithExtension(".CMP"), GetFilenameCode(), otherCodeFile, this);
-}
-
 bool CLadder::ProgramPartWrite()
 {
     const TPartDownload* part = plc_ ? &plc_->Family().partDownload : nullptr;

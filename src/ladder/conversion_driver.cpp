@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "plc/plc.h"
 #include "plc/plc_family.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -541,9 +543,13 @@ bool CLadder::CheckDiskStatus(const std::string& path)
     // file is written, so nothing is created here.
     std::size_t slash = path.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    if (access(folder.c_str(), W_OK | X_OK) == 0)
+    struct stat info {};
+    int number = ::stat(folder.c_str(), &info) != 0 ? errno : !S_ISDIR(info.st_mode) ? ENOTDIR : 0;
+    if (number == 0 && ::access(folder.c_str(), W_OK | X_OK) == 0)
         return true;
-    MessageBox(FormatText(Text(ltErrorWritingFile), path), Text(ltErrorMessageCaption), mbOK, miError);
+    if (number == 0)
+        number = errno;
+    MessageBox(WriteFailureText(path, number), Text(ltErrorMessageCaption), mbOK, miError);
     return false;
 }
 

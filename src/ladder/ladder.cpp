@@ -599,11 +599,18 @@ std::string CLadder::GetFilenameWithExtension(const std::string& extension) cons
 
 std::string CLadder::OwnFileOf(const std::string& name, const std::string& extension)
 {
-    const std::string found = CompanionFile(name, extension);
-    const std::string::size_type slash = name.rfind('/');
-    const std::string::size_type dot = name.rfind('.');
+    // A ladder file that is a symbolic link is saved into the file it leads to: every companion
+    // (symbol file, code file, listings, cover page) lies beside that file, under its name, so
+    // that the program's files stay together whichever name it was opened by.
+    std::string ladder = name;
+    if (extension != ".LDR")
+        if (std::string target = LinkTarget(CompanionFile(name, ".LDR")); !target.empty())
+            ladder = std::move(target);
+    const std::string found = CompanionFile(ladder, extension);
+    const std::string::size_type slash = ladder.rfind('/');
+    const std::string::size_type dot = ladder.rfind('.');
     const std::string exact =
-        (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name.substr(0, dot) : name) +
+        (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? ladder.substr(0, dot) : ladder) +
         extension;
     // A working file of the program is never taken for one of the user's (a program saved as
     // "upload" in the program's folder would have its code file replaced by the next upload).

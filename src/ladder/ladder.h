@@ -252,7 +252,6 @@ public:
     bool CreateCodeFile(long& size, bool withComments);
     // Builds the image without writing it: main image, second image, total size.
     bool BuildCodeImage(CByteArray& main, CByteArray& second, long& size, bool withComments);
-    int CodeCompare(const std::string& otherCodeFile);
 
     // ---- download during run (code_file.cpp) ----
     // The download during run of the PLC's family (its record's): the changed rungs converted,
@@ -289,6 +288,10 @@ private:
     bool RefuseBeyondEveryCapacity(CRung& rung, unsigned index);
     friend class TLadderFileReader;
     bool ReadVarnoltFile(const std::string& name);
+    // One reading of the ladder file and its symbol file. With `mayRetry`, a pair that is not one
+    // save's (another running copy may be saving it this moment) is not taken: `retry` is set once
+    // a save in progress has been waited for, and nothing is kept.
+    bool ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retry);
     // Why an imported file that gave no rung, no element and no comment is refused (empty when
     // it holds nothing beyond its header, or when something was kept).
     std::string NothingKept(int kind, const std::string& name) const;

@@ -208,12 +208,15 @@ void SayNothingSaved(const std::string& failed, const std::string& why, const st
 }
 
 // The name a replaced file keeps for a moment beside a save's temporary file where the system
-// cannot exchange two names at once.
+// cannot exchange two names at once (at most kTemporarySuffixRoom long).
 constexpr char kKeptSuffix[] = ".previous";
+static_assert(sizeof kKeptSuffix - 1 <= kTemporarySuffixRoom);
 
 // Puts a written file in place of its target and keeps the target's previous file under the
 // written file's name, so that Undo can put it back. Where the system cannot exchange the two
-// names at once, the previous file is kept under a second link while the new one moves in.
+// names at once, the previous file is kept under a second link while the new one moves in. The
+// previous file is held from before the swap until it is gone, so that another running copy of
+// the program does not take it, under the temporary's name, for what a stopped save left.
 class TSwappedFile {
 public:
     TSwappedFile(std::string written, std::string target) : written_(std::move(written)), target_(std::move(target)) {}
@@ -229,6 +232,8 @@ public:
     bool Swap()
     {
         hadPrevious_ = ::access(target_.c_str(), F_OK) == 0;
+        if (hadPrevious_)
+            previous_.Hold(target_);
         if (!hadPrevious_) {
             if (!ReplaceFile(written_, target_))
                 return Fail();
@@ -272,6 +277,7 @@ private:
 
     std::string written_, target_, error_;
     bool swapped_ = false, hadPrevious_ = false;
+    THeldFile previous_;
 };
 
 // Takes the symbol file that was saved with the ladder file just read (`ladder`, the document's
@@ -314,7 +320,27 @@ void TakePairTogether(const std::string& ladder, const std::string& symTarget, c
     for (const std::string* target : {&ladder, &symTarget})
         for (const std::string& leftover : LeftoverTemporaryFiles(*target, kKeptSuffix))
             if (std::find(keep.begin(), keep.end(), leftover) == keep.end())
-                ::unlink(leftover.c_str());
+                RemoveLeftover(leftover);
+}
+
+// A save of another window or running copy of the program in progress beside the two files (its
+// temporaries are held): waited for, for a short while. True when there was one.
+bool WaitForSavesInProgress(const std::string& ladder, const std::string& symbols)
+{
+    bool any = false;
+    for (const std::string* target : {&ladder, &symbols})
+        for (const std::string& live : TemporariesInUse(*target, kKeptSuffix)) {
+            WaitForWriter(live, 2000);
+            any = true;
+        }
+    return any;
+}
+
+// The folder a file lies in, without the last '/' ("." for none).
+std::string FolderOfFile(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 // Fills the family's function area from a stored block larger than the family's size.
@@ -625,6 +651,20 @@ std::string CLadder::NothingKept(int kind, const std::string& name) const
 
 bool CLadder::ReadVarnoltFile(const std::string& name)
 {
+    // A pair read between the two renames of another copy's save is read again once that save
+    // is over; only a pair that stays cut apart is a stopped save's.
+    constexpr int kReadings = 8;
+    for (int reading = 1;; ++reading) {
+        bool retry = false;
+        const bool read = ReadVarnoltPair(name, reading < kReadings, retry);
+        if (!retry)
+            return read;
+    }
+}
+
+bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retry)
+{
+    retry = false;
     SetOriginalFileFormat(lftVarnolt);
     // The symbol file first; a missing one is no error.
     SetFrameStatusText(LoadResString(ltReadingSymbols));
@@ -749,11 +789,22 @@ bool CLadder::ReadVarnoltFile(const std::string& name)
     // wrote, when they are still beside the files, are offered back.
     std::error_code same;
     if (std::filesystem::equivalent(name, OwnFile(".LDR"), same)) {
-        TakePairTogether(name, OwnFile(".SYM"), symName, ldrStamp, symStamp, table);
-        // What a conversion or a listing stopped half-way left beside its file goes too.
-        for (const char* extension : {".COD", ".XRF", ".FAS", ".TAG", ".CMP", ".PCV"})
+        const std::string symTarget = OwnFile(".SYM");
+        const bool cutApart = (!symName.empty() && ldrStamp != symStamp) || (symName.empty() && ldrStamp);
+        if (cutApart && mayRetry) {
+            WaitForSavesInProgress(name, symTarget);
+            retry = true;
+            return false;
+        }
+        TakePairTogether(name, symTarget, symName, ldrStamp, symStamp, table);
+        // What a conversion, a listing or a writability check stopped half-way left beside the
+        // files goes too; what a running writer holds stays.
+        for (const char* extension : {".COD", ".XRF", ".FAS", ".TAG", ".PCV"})
             for (const std::string& leftover : LeftoverTemporaryFiles(OwnFile(extension)))
-                ::unlink(leftover.c_str());
+                RemoveLeftover(leftover);
+        const std::string written = LinkTarget(name);
+        for (const std::string& leftover : LeftoverProbeFiles(FolderOfFile(written.empty() ? name : written)))
+            RemoveLeftover(leftover);
     }
 
     // Take everything over.

@@ -33,6 +33,28 @@ public:
 void SetMainWindowServices(IMainWindowServices* services);
 IMainWindowServices& GetMainWindowServices();
 
+// A modeless online window's place in the main window's count of open online dialogs, held by
+// the window itself: counted from its making until it closes, or until it is freed without
+// closing (with the window that owns it, or at the program's end), and never twice.
+class TOnlineDialogCount {
+public:
+    TOnlineDialogCount() { GetMainWindowServices().BeginOnlineDialog(); }
+    ~TOnlineDialogCount() { End(); }
+    TOnlineDialogCount(const TOnlineDialogCount&) = delete;
+    TOnlineDialogCount& operator=(const TOnlineDialogCount&) = delete;
+
+    void End()
+    {
+        if (!counted_)
+            return;
+        counted_ = false;
+        GetMainWindowServices().EndOnlineDialog();
+    }
+
+private:
+    bool counted_ = true;
+};
+
 // The plain implementation, without a main window: keeps the line's busy state; there are no
 // documents whose PLCs sit on the networks, no online dialogs to count and no ladder menu to show
 // items in.

@@ -108,6 +108,9 @@ int CPlc::GetMaxmumWaitTimeToStartPlcAfterDownload() { return 2500; }
 
 bool CPlc::WriteCodeFile(const std::string& fileName, const char* bytes, unsigned int length)
 {
+    // A program read only to be compared (Verify) names no file: nothing is written for it.
+    if (fileName.empty())
+        return true;
     // Written beside the target and renamed into place, so a failed write keeps the old file.
     TAtomicFile file(fileName);
     if (!file.Open())

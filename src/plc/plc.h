@@ -104,7 +104,8 @@ public:
     /*  50 */ virtual int ReadLadderFile(int fileType, const std::string& fileName, CLadder* ladder) = 0;
     /*  51 */ virtual std::unique_ptr<CByteArray> ProgramUpload(int source, int form, const std::string& codeFile,
                                                 TProgressBar* progress) = 0;
-    /*  52 */ virtual int ProgramDownload(int target, int form, const std::string& codeFile,
+    // Sends `code`, the code the document holds (never a file read again at this point).
+    /*  52 */ virtual int ProgramDownload(int target, int form, const CByteArray& code,
                                           TProgressBar* progress) = 0;
     /*  53 */ virtual const int* GetBasicInstructionButtonList();
     /*  54 */ virtual const int* GetAdvancedInstructionButtonList();
@@ -159,14 +160,10 @@ public:
     /*  98 */ virtual long GetMaximumCodeFileSizeInByte() = 0;
     /*  99 */ virtual void SetCodeFileSize(CByteArray& code, long size) = 0;
     /* 100 */ virtual void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) = 0;
-    // 1 when the two code files match, 0 when they differ or one cannot be opened or created.
-    /* 101 */ virtual int CodeCompare(const std::string& reportFile, const std::string& codeFile,
-                                      const std::string& uploadedFile, CLadder* ladder) = 0;
     /* 102 */ virtual void MachineCodeLineToMnemonics(unsigned int& cursor, unsigned int& secondCursor, CByteArray* code,
                                                       CLadder* ladder) = 0;
-    // The lines of the one instruction at position (both counters advanced past it), as the
-    // comparison report lists them; null, counters unchanged, when the family has no decoder or
-    // the bytes are no instruction.
+    // The lines of the one instruction at position (both counters advanced past it); null,
+    // counters unchanged, when the family has no decoder or the bytes are no instruction.
     virtual std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
                                                                          const CByteArray& code, CLadder* ladder) = 0;
     /* 103 */ virtual void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) = 0;

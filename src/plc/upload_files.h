@@ -1,8 +1,8 @@
 #pragma once
-// The working files the program names itself: "upload.cod" (the code of the last upload, which
-// the program comparison reads), "Verify.cod" (the code read for a verify, deleted afterwards)
-// and "upload.sym" (the tag table carried in a program's code, read into the new document and
-// deleted). They lie in the program directory, or beside the settings file when the program
+// The working files the program names itself: "upload.cod" (the code of the last upload),
+// "Verify.cod" (a verify's, which earlier versions wrote; a verify compares the program as read
+// and removes one left behind) and "upload.sym" (the tag table carried in a program's code, read
+// into the new document and deleted). They lie in the program directory, or beside the settings file when the program
 // directory cannot be written, always under exactly these names: a file of the user's is never
 // taken for one of them, whatever the case of its name.
 #include <cstddef>

@@ -10,6 +10,7 @@
 #include "editor/code_file_open.h"
 #include "families/plc_factory.h"
 #include "editor_fixture.h"
+#include "folder_support.h"
 #include "families/norvet/norvet_models.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/resource_strings.h"
@@ -347,6 +348,16 @@ TEST_F(CodeFileOpen, ExpansionDataIsReadOnlyWhenItsBlockIsWhole)
     }
 }
 
+// A tag file of one tag.
+void WriteTags(const std::string& path, const std::string& tag)
+{
+    CSymbolTable tags;
+    tags.Add(tag, "a tag of another program", "M0007");
+    TFile out(path, fmCreate);
+    ASSERT_TRUE(tags.WriteStream(out));
+    ASSERT_TRUE(out.Close());
+}
+
 // A Norvet PLC whose code carries a tag table, as the Lumivex and Dravon codes do.
 class CTaggedNorvet : public CNorvet {
 public:
@@ -368,17 +379,77 @@ TEST_F(CodeFileOpen, AnUploadReadsAndDeletesItsTagFile)
     image.push_back(0xFF);
     image.push_back(0xFF);
     image = SealedNorvetImage(image);
-    // A tag file left from an earlier upload never stands in for this program's tags.
+    // A tag file left from an earlier upload never stands in for this program's tags, and a
+    // user's file of another spelling is none of the program's.
+    WriteTags(UploadSymbolFilePath(), "OLDTAG");
     WriteBytes(UploadWorkingFolder() + "UPLOAD.SYM", CByteArray {1, 2, 3});
     ASSERT_TRUE(f.CreateLadderFromCode(NewNorvet(), kUploadDocumentFileName, image));
-    EXPECT_EQ(Fresh(f).GetLadder()->GetSymbolTable()->Find("PUMP"), nullptr);
+    EXPECT_EQ(Fresh(f).GetLadder()->GetSymbolTable()->Find("OLDTAG"), nullptr);
     EXPECT_TRUE(FindUploadSymbolFile().empty());
+    EXPECT_EQ(ReadBytes(UploadWorkingFolder() + "UPLOAD.SYM"), (CByteArray {1, 2, 3}));
+    std::remove((UploadWorkingFolder() + "UPLOAD.SYM").c_str());
     EXPECT_EQ(boxes.Count(), 0u);
 
     ASSERT_TRUE(f.CreateLadderFromCode(std::make_unique<CTaggedNorvet>(), kUploadDocumentFileName, image));
     EXPECT_NE(Fresh(f).GetLadder()->GetSymbolTable()->Find("PUMP"), nullptr);
     EXPECT_TRUE(FindUploadSymbolFile().empty());
     EXPECT_EQ(Fresh(f).Caption(), "upload.ldr");
+}
+
+// A Lumivex or Dravon code file opened as such carries its tag table in its code, which the
+// decoder hands over as "upload.sym": once the file is open, none is left for the next upload to
+// take for its own, which brings no other program's tags.
+TEST_F(CodeFileOpen, ACodeFileWithTagsLeavesNoTagFileForTheNextUpload)
+{
+    for (const char* model : {"Lumivex", "Dravon"}) {
+        SCOPED_TRACE(model);
+        TMDIFrame& f = StartWith(model);
+        TMDIChild& w = *Child(0);
+        CLadder& ladder = *w.GetLadder();
+        const bool lumivex = std::string(model) == "Lumivex";
+        ladder.AppendRung();
+        editor_test::FillRung(ladder, 0, {{1001, {lumivex ? "I0" : "I0000"}}, {1003, {lumivex ? "Q0" : "Q0000"}}});
+        editor_test::FillRung(ladder, 1, {{1014, {}}});
+        ladder.SetFilename(folder.File("tagged.ldr"));
+        ladder.RecalculateRungStartPixels();
+        ladder.GetSymbolTable()->Add("OLDTAG", "a tag of the tagged program", lumivex ? "I0" : "I0000");
+        ASSERT_TRUE(w.ConvertLadderToCode(true, true));
+        CloseLast(f);
+        ASSERT_TRUE(OpenThroughFileOpen(f, folder.File("tagged.COD")));
+        EXPECT_TRUE(FindUploadSymbolFile().empty());
+
+        CByteArray image(18, 0);
+        image.push_back(0xFF);
+        image.push_back(0xFF);
+        ASSERT_TRUE(f.CreateLadderFromCode(NewNorvet(), kUploadDocumentFileName, SealedNorvetImage(image)));
+        EXPECT_EQ(Fresh(f).GetLadder()->GetSymbolTable()->Find("OLDTAG"), nullptr);
+        f.Close();
+        FreeFrame();
+    }
+}
+
+// A program saved as "upload" where the program lies, whose own symbol file is gone, never takes
+// the working "upload.sym" for it: its tags are none of the program's, and Ctrl+S writes its own.
+TEST_F(CodeFileOpen, AProgramNamedLikeTheUploadTakesNoWorkingFileForItsOwn)
+{
+    const editor_test::TProgramIn program(folder.Path());
+    TMDIFrame& f = StartWith("Norvet");
+    MakeProgram(*Child(0), 2);
+    Child(0)->GetLadder()->SetFilename(folder.File("upload.ldr"));
+    ASSERT_TRUE(Child(0)->SaveLadder());
+    CloseLast(f);
+    ASSERT_TRUE(std::filesystem::remove(folder.File("upload.SYM")));
+    WriteTags(UploadSymbolFilePath(), "OLDTAG");
+    const CByteArray working = ReadBytes(UploadSymbolFilePath());
+    ASSERT_TRUE(OpenThroughFileOpen(f, folder.File("upload.LDR")));
+    TMDIChild& opened = Fresh(f);
+    EXPECT_EQ(opened.GetLadder()->GetSymbolTable()->Find("OLDTAG"), nullptr);
+    opened.GetLadder()->SetDirty(true);
+    TUserInput::Key(opened, 'S', ssCtrl);
+    EXPECT_FALSE(opened.GetLadder()->IsDirty());
+    EXPECT_TRUE(std::filesystem::exists(folder.File("upload.SYM")));
+    EXPECT_EQ(ReadBytes(UploadSymbolFilePath()), working);
+    std::remove(UploadSymbolFilePath().c_str());
 }
 
 TEST_F(CodeFileOpen, ConversionErrorsAreOfferedForViewing)

@@ -24,7 +24,6 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/menus.h"
 #include "plc/plc.h"
-#include "plc/upload_files.h"
 #include "support/ui_recorder.h"
 #include "support/editor_views.h"
 #include "support/app_frame_views.h"
@@ -32,12 +31,6 @@
 using editor_test::EditorTest;
 
 namespace {
-
-void WriteBytes(const std::string& path, const CByteArray& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 CByteArray ReadBytes(const std::string& path)
 {
@@ -55,18 +48,9 @@ protected:
         MakeProgram(*window, 3);
         ASSERT_TRUE(window->ConvertLadderToCode(true, false));
         window->GetLadder()->GetSymbolTable()->Add("START", "start button", "I0000");
-        uploaded = UploadWorkingFolder() + "upload.cod";
-        std::remove(uploaded.c_str());
         Recorder().ClearHelpAndViewerLogs();
     }
-    void TearDown() override
-    {
-        std::remove(uploaded.c_str());
-        EditorTest::TearDown();
-    }
-
     TMDIChild* window = nullptr;
-    std::string uploaded;
 };
 
 TEST_F(Listings, EachListingIsWrittenBesideTheLadderAndHandedToTheViewer)
@@ -99,54 +83,6 @@ TEST_F(Listings, EachListingIsWrittenBesideTheLadderAndHandedToTheViewer)
             << boxes.Last().text;
         EXPECT_EQ(boxes.Last().icon, miInformation);
     }
-}
-
-TEST_F(Listings, ProgramCompareNeedsBothProgramsOfOneModel)
-{
-    TAction& compare = *window->OwnAction("FileListProgramCompare");
-    const std::string listing = folder.File("plant.CMP");
-    const CByteArray code = ReadBytes(window->GetLadder()->GetFilenameCode());
-    ASSERT_EQ(code.size(), 508u);
-
-    // No upload: said, and no listing.
-    boxes.Answer(mrOk);
-    compare.Execute();
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Unable to open file '" + uploaded + "'");
-    EXPECT_FALSE(FileExists(listing));
-
-    // A file of the user's named like the upload in another case is not the upload.
-    WriteBytes(UploadWorkingFolder() + "UPLOAD.COD", code);
-    boxes.Answer(mrOk);
-    compare.Execute();
-    EXPECT_EQ(boxes.Last().text, "Unable to open file '" + uploaded + "'");
-    EXPECT_FALSE(FileExists(listing));
-    std::remove((UploadWorkingFolder() + "UPLOAD.COD").c_str());
-
-    // An upload of another model.
-    WriteBytes(uploaded, CByteArray(2048, 0x11));
-    boxes.Answer(mrOk);
-    compare.Execute();
-    EXPECT_EQ(boxes.Last().text, LoadResString(631));
-    EXPECT_FALSE(FileExists(listing));
-    EXPECT_TRUE(Recorder().ViewerLog().empty());
-    std::remove(uploaded.c_str());
-
-    // The same program uploaded.
-    WriteBytes(uploaded, code);
-    boxes.ClearLog();
-    compare.Execute();
-    EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_TRUE(FileExists(listing));
-    EXPECT_EQ(Recorder().ViewerLog(), (std::vector<std::string> {listing}));
-    std::remove(uploaded.c_str());
-
-    // The document's own code file gone.
-    std::remove(window->GetLadder()->GetFilenameCode().c_str());
-    WriteBytes(uploaded, code);
-    boxes.Answer(mrOk);
-    compare.Execute();
-    EXPECT_EQ(boxes.Last().text.find("Unable to open file"), 0u);
 }
 
 // Records the status windows asked for; makes none.

@@ -220,6 +220,13 @@ TEST_F(MonitorDisplay, ADirectMonitorFromTheWindowsOnlineMenuFollowsThePlc)
     sim.SetWord('D', 10, 4321);
     Ticks(3);
     EXPECT_EQ(dialog->LblMonitorValue[0]->Caption(), "4321");
+    // A read the PLC refuses shows as refused in its row until the PLC answers again.
+    sim.RefuseRequests("0RD", '6');
+    Ticks(2);
+    EXPECT_EQ(dialog->LblMonitorValue[0]->Caption(), "NG");
+    sim.RefuseRequests("", '0');
+    Ticks(2);
+    EXPECT_EQ(dialog->LblMonitorValue[0]->Caption(), "4321");
     window->MenuOnline2Click();
     EXPECT_FALSE(window->MenuItem("MenuMonitor")->Enabled());
     dialog->Close();

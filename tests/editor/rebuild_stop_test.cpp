@@ -10,6 +10,7 @@
 #include <map>
 
 #include "dialogs/online/plc_selection.h"
+#include "dialogs/online/program_download.h"
 #include "dialogs/online/program_upload.h"
 #include "editor/ladder_error.h"
 #include "editor_fixture.h"
@@ -320,8 +321,8 @@ TEST_F(RebuildStop, ATamorFileWhoseRecordChainBreaksOpensInPartAndSaysSo)
 }
 
 // Online > Upload takes the same way: a program in the PLC that the rungs cannot take whole is
-// shown in part with where and why, and a Download of the edited window asks first; No sends
-// nothing and writes nothing.
+// shown in part with where and why; unedited, a Download sends it whole without a question, and
+// a Download of the edited window asks first; No sends nothing and writes nothing.
 class RebuildStopOnline : public RebuildStop {
 protected:
     RebuildStopOnline() : link(1, "", 0.1), sim(link.Far(0)) {}
@@ -367,8 +368,26 @@ TEST_F(RebuildStopOnline, AnUploadSaysWhereItStoppedAndADownloadAsksBeforeItLeav
     ASSERT_EQ(document.GetErrorList()->Count(), 1u);
     EXPECT_EQ((*document.GetErrorList())[0].GetText(), where);
 
-    // Edited, the window's program would go to the PLC as the code of its one rung.
+    // Unedited, the program read goes to the PLC whole, without a question, and still nothing
+    // lets a save leave out what the rungs do not show.
     TUserInput::Activate(window);
+    sim.SetProgram(CByteArray());
+    Headless().ExpectModal("ProgramDownload", [](TForm& form) {
+        auto& d = dynamic_cast<TProgramDownload&>(form);
+        TUserInput::Click(*d.CmdOk);
+        if (!d.ModalEnded())
+            TUserInput::Click(*d.CmdClose);
+    });
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    frame->Find<TAction>("OnlineFileDownload")->Execute();
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
+    EXPECT_EQ(sim.Program(), code);
+    EXPECT_EQ(document.GetUnshownPart(), where);
+
+    // Edited, the window's program would go to the PLC as the code of its one rung.
     TUserInput::Key(window, VK_INSERT, ssCtrl);
     ASSERT_TRUE(document.NeedsRecompiling());
     const auto files = FolderFiles(link.Folder().Path());

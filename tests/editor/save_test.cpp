@@ -97,13 +97,15 @@ TEST_F(SaveLadder, SaveAsNamesTheFileWrittenOnlyAfterItWasWritten)
         EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
     }
 
-    // Into a folder that cannot be written: string 115, and everything stays as it was.
+    // Into a folder that cannot be written: string 115 with the reason, and everything stays as it
+    // was.
     Edit();
     const std::string recent = RecentFileEntries(*frame).front();
     boxes.Answer(mrOk);
     AnswerSaveAs(folder.File("missing/press.ldr"));
     EXPECT_EQ(W().SaveLadderAs(), 2);
-    EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(115), folder.File("missing/press.LDR")));
+    EXPECT_EQ(boxes.Last().text,
+              FormatText(LoadResString(115), folder.File("missing/press.LDR")) + "\n\nNo such file or directory");
     EXPECT_EQ(boxes.Last().caption, "Error Message");
     EXPECT_EQ(L().GetFilename(), folder.File("press.LDR"));
     EXPECT_EQ(W().Caption(), folder.File("press.LDR"));
@@ -120,7 +122,8 @@ TEST_F(SaveLadder, SaveFailuresKeepTheDocumentModifiedWithItsUndoList)
     Edit();
     boxes.Answer(mrOk);
     EXPECT_FALSE(W().SaveLadder());
-    EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(115), folder.File("gone/plant.LDR")));
+    EXPECT_EQ(boxes.Last().text,
+              FormatText(LoadResString(115), folder.File("gone/plant.LDR")) + "\n\nNo such file or directory");
     EXPECT_TRUE(L().IsDirty());
     EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.File("gone")));

@@ -3,6 +3,7 @@
 // of the name typed; a save stopped at any step is found out on the next open; the writers of the
 // window's files keep a write-protected or old file and say when the disk is full. Every file of
 // the folder is compared before and after.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "editor/print_cover.h"
+#include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -63,10 +65,11 @@ protected:
             return !typed.empty();
         });
     }
-    void SaveAsFromMenu()
+    void SaveAsFromMenu(TMDIChild* window = nullptr)
     {
-        TUserInput::OpenMenu(*W().MenuItem("File1"));
-        TUserInput::MenuClick(*W().MenuItem("MenuFileSaveAs"));
+        TMDIChild& w = window ? *window : W();
+        TUserInput::OpenMenu(*w.MenuItem("File1"));
+        TUserInput::MenuClick(*w.MenuItem("MenuFileSaveAs"));
     }
     // Snapshots go to a folder of their own, so that the user's folder holds only the user's files.
     TTempFolder scratch;
@@ -131,6 +134,112 @@ TEST_F(SaveUserFaults, SaveAsIntoAFolderWithADotAsksAboutTheFilesOfTheNameTyped)
     expected.erase(versions + "/press.ldr");
     expected.erase(versions + "/press.SYM");
     EXPECT_TRUE(now == expected);
+}
+
+// Names up to the longest the file system takes (their temporaries longer still) are saved with
+// Save As, opened again, saved with Ctrl+S and get their listings, with nothing left beside them.
+TEST_F(SaveUserFaults, NamesUpToTheLongestTheDiskTakesAreSavedAndSavedAgain)
+{
+    char letter = 'a';
+    TMDIChild* window = &W();
+    for (const std::size_t length : {std::size_t {240}, std::size_t {243}, std::size_t {244}, std::size_t {248},
+                                     std::size_t {251}}) {
+        SCOPED_TRACE(length);
+        const std::string stem(length - 4, letter++);
+        const std::string name = folder.File(stem + ".LDR");
+        ASSERT_EQ(name.size() - folder.Path().size() - 1, length);
+        boxes.ClearLog();
+        AnswerSaveAs(name);
+        TUserInput::OpenMenu(*window->MenuItem("File1"));
+        TUserInput::MenuClick(*window->MenuItem("MenuFileSaveAs"));
+        EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : "");
+        EXPECT_EQ(window->Caption(), name);
+        ASSERT_TRUE(std::filesystem::exists(folder.File(stem + ".SYM")));
+        window->GetLadder()->SetDirty(false);
+        window->Close();
+        Application()->ProcessReleases();
+
+        ASSERT_TRUE(OpenThroughFileOpen(*frame, name));
+        TMDIChild& again = *Child(frame->LadderWindowCount() - 1);
+        again.GetLadder()->SetDirty(true);
+        const std::string before = FileIdentityOf(name);
+        TUserInput::Key(again, 'S', ssCtrl);
+        EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : "");
+        EXPECT_FALSE(again.GetLadder()->IsDirty());
+        EXPECT_NE(FileIdentityOf(name), before);
+        TUserInput::OpenMenu(*again.MenuItem("File1"));
+        TUserInput::MenuClick(*again.MenuItem("MenuListCrossReference"));
+        EXPECT_TRUE(std::filesystem::exists(folder.File(stem + ".XRF")));
+        EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : "");
+        for (const auto& [path, bytes] : Tree(folder.Path()))
+            EXPECT_EQ(path.find("/."), std::string::npos) << path;
+        window = &again;
+    }
+}
+
+// Every write that fails says why, in the words of the system: Ctrl+S and Save As on a full disk
+// (the writability probe is the first write to fail), and Ctrl+S and Ctrl+M into a folder that
+// cannot be written (a name that is a file, and, for a user the permissions hold, a folder
+// without write permission).
+TEST_F(SaveUserFaults, EveryFailedWriteNamesItsReason)
+{
+    frame->FileNewExecute();
+    TMDIChild& w = *Child(1);
+    MakeProgram(w, 3);
+    CLadder& doc = *w.GetLadder();
+    TUserInput::Activate(w);
+    const std::string blocked = folder.File("blocked"), locked = folder.File("locked");
+    TTempFolder::Write(blocked, "a file, not a folder");
+    ASSERT_TRUE(std::filesystem::create_directory(locked));
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    const bool permissionsHold = ::geteuid() != 0;
+    const auto fullDisk = [](TDiskStep, const std::string& path) {
+        return path.find("/.varnolt-probe-") != std::string::npos ? ENOSPC : 0;
+    };
+    const auto noFault = [](TDiskStep, const std::string&) { return 0; };
+    const auto ctrl = [&w](char key) { return [&w, key] { TUserInput::Key(w, key, ssCtrl); }; };
+    const struct {
+        const char* what;
+        std::string document, typed;   // the document's name; what Save As is answered with
+        std::function<void()> run;
+        TDiskRule disk;
+        std::string written, reason;
+        bool needsPermissions;
+    } cases[] = {
+        {"Ctrl+S on a full disk", folder.File("press.ldr"), "", ctrl('S'), fullDisk, folder.File("press.LDR"),
+         "No space left on device", false},
+        {"Save As on a full disk", folder.File("press.ldr"), folder.File("other"),
+         [this, &w] { SaveAsFromMenu(&w); }, fullDisk, folder.File("other.LDR"), "No space left on device", false},
+        {"Ctrl+S where a file has the folder's name", blocked + "/press.ldr", "", ctrl('S'), noFault,
+         blocked + "/press.LDR", "Not a directory", false},
+        {"Ctrl+M where a file has the folder's name", blocked + "/press.ldr", "", ctrl('M'), noFault,
+         blocked + "/press.COD", "Not a directory", false},
+        {"Ctrl+S into a folder without write permission", locked + "/press.ldr", "", ctrl('S'), noFault,
+         locked + "/press.LDR", "Permission denied", true},
+        {"Ctrl+M into a folder without write permission", locked + "/press.ldr", "", ctrl('M'), noFault,
+         locked + "/press.COD", "Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsPermissions && !permissionsHold)
+            continue;
+        doc.SetFilename(c.document);
+        doc.SetDirty(true);
+        const auto files = Tree(folder.Path());
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        if (!c.typed.empty())
+            AnswerSaveAs(c.typed);
+        {
+            const TFailingDisk disk(c.disk);
+            c.run();
+        }
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "Error writing file '" + c.written + "'\n\n" + c.reason);
+        EXPECT_TRUE(doc.IsDirty());
+        EXPECT_TRUE(Tree(folder.Path()) == files);
+    }
+    ::chmod(locked.c_str(), 0755);
 }
 
 class SaveStopped : public SaveUserFaults {
@@ -248,6 +357,95 @@ TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
     EXPECT_FALSE(HasTag(mixedWindow, "FILL"));
     EXPECT_TRUE(Tree(folder.Path()) == mixed);
     Close(mixedWindow);
+}
+
+// Another running copy of the program opens the folder again and again while this one saves in a
+// loop: its opens never take a save in progress for a stopped one (no save fails, no pair is left
+// mixed), and never show a pair cut apart that a save was only about to join. Each save gives the
+// first contact an operand and the tag STEP that operand as its comment, so a window whose
+// contact and tag disagree shows a mixed pair.
+TEST_F(SaveUserFaults, OpensInAnotherCopyNeverBreakItsSaves)
+{
+    CRungElement* contact = const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)));
+    ASSERT_NE(contact, nullptr);
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    int stop[2], report[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        // The saving copy: saves until the other copy is done opening, then reports its saves,
+        // the saves that failed and the pairs that ended mixed.
+        ::close(stop[1]);
+        ::close(report[0]);
+        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        int saves = 0, failed = 0, mixed = 0;
+        char byte = 0;
+        for (int k = 1; k < 5000 && ::read(stop[0], &byte, 1) < 0 && errno == EAGAIN; ++k) {
+            const std::string operand = FormatText("I%04d", k % 8);
+            contact->SetOperand(0, operand);
+            L().GetSymbolTable()->SetComment("STEP", operand);
+            L().SetDirty(true);
+            if (boxes.PendingAnswers() == 0)
+                boxes.Answer(mrOk);
+            const std::size_t shown = boxes.Count();
+            TUserInput::Key(W(), 'S', ssCtrl);
+            ++saves;
+            if (L().IsDirty() || boxes.Count() != shown)
+                ++failed;
+            // Both files end with the stamp of the save that wrote them.
+            const std::string ladder = SavedBytes(folder.File("plant.LDR")), tags = SavedBytes(folder.File("plant.SYM"));
+            if (ladder.size() < 16 || tags.size() < 16 || ladder.substr(ladder.size() - 16) != tags.substr(tags.size() - 16))
+                ++mixed;
+        }
+        const int counts[3] = {saves, failed, mixed};
+        const bool sent = ::write(report[1], counts, sizeof counts) == static_cast<ssize_t>(sizeof counts);
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(stop[0]);
+    ::close(report[1]);
+    // This copy: its own window goes, and the program is opened again and again.
+    L().SetDirty(false);
+    W().Close();
+    Application()->ProcessReleases();
+    int opened = 0, shownInPart = 0, boxesShown = 0;
+    for (int k = 0; k < 60; ++k) {
+        if (boxes.PendingAnswers() == 0)
+            boxes.Answer(mrNo);
+        const std::size_t shown = boxes.Count();
+        if (!OpenThroughFileOpen(*frame, folder.File("plant.LDR"))) {
+            ++boxesShown;
+            continue;
+        }
+        ++opened;
+        boxesShown += static_cast<int>(boxes.Count() - shown);
+        TMDIChild& window = *Child(frame->LadderWindowCount() - 1);
+        CLadder& ladder = *window.GetLadder();
+        const CRungElement* first = ElementAt(ladder, 0, TWinPoint(0, 0));
+        if (!first || ladder.GetSymbolTable()->GetComment("STEP") != first->GetOperand(0))
+            ++shownInPart;
+        CloseLast(*frame);
+    }
+    ::close(stop[1]);
+    int counts[3] = {0, 0, 0};
+    const bool reported = ::read(report[0], counts, sizeof counts) == static_cast<ssize_t>(sizeof counts);
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(reported);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(counts[0], 0);
+    EXPECT_EQ(counts[1], 0) << "saves that failed, of " << counts[0];
+    EXPECT_EQ(counts[2], 0) << "pairs left mixed, of " << counts[0];
+    EXPECT_EQ(opened, 60);
+    EXPECT_EQ(boxesShown, 0);
+    EXPECT_EQ(shownInPart, 0);
+    // Nothing either copy left beside the files.
+    for (const auto& [path, bytes] : Tree(folder.Path()))
+        EXPECT_EQ(path.find("/."), std::string::npos) << path;
 }
 
 // The symbol file that cannot follow the ladder file into place: the previous ladder file comes

@@ -31,6 +31,7 @@
 #include "plc/link/serial_io.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
+#include "support/failing_disk.h"
 #include "support/ui_recorder.h"
 #include "support/settings_file.h"
 
@@ -450,30 +451,39 @@ TEST_F(UploadVerify, VerifyOfAnUnconvertedProgramAsksFirst)
     ladder.SetDirty(false);
 }
 
-// The PLC's program, read into the working file of exactly that name, is compared with the code
-// the window holds: a file of another spelling is none of the program's, and a code file
-// replaced on the disk since changes nothing.
-TEST_F(UploadVerify, CompareWithCodeFileComparesExactlyTheWorkingFileWithTheWindowsCode)
+// Verify compares the program read from the PLC, as read, with the code the window holds: on a
+// full disk, beside an old working file that holds the window's program while the PLC holds
+// another (or the other way round), one box tells the truth, and no working file stays.
+TEST_F(UploadVerify, VerifyComparesTheProgramReadNotAWorkingFile)
 {
     TUserInput::Activate(*Child(0));
-    const std::string verify = UploadWorkingFolder() + "Verify.cod";
-    const std::string other = UploadWorkingFolder() + "VERIFY.COD";
-    std::remove(verify.c_str());
-    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), -1);
-    const auto write = [](const std::string& path, const CByteArray& bytes, std::size_t count) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(count));
+    const std::string working = UploadWorkingFolder();
+    CByteArray other = code;
+    other[20] ^= 0x01;
+    const struct {
+        const char* what;
+        CByteArray leftover, plc;
+        int said;
+    } cases[] = {
+        {"the window's program left, another in the PLC", code, other, 747},
+        {"another program left, the window's in the PLC", other, code, 748},
     };
-    write(other, code, code.size());
-    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), -1);
-    std::remove(other.c_str());
-    write(verify, code, 100);
-    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 1);
-    write(verify, code, code.size());
-    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 0);
-    write(Child(0)->GetLadder()->GetFilenameCode(), CByteArray(508, 0x11), 508);
-    EXPECT_EQ(frame->CompareWithCodeFile("Verify.cod"), 0);
-    std::remove(verify.c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor_test::WriteFileBytes(working + "Verify.cod", std::string(c.leftover.begin(), c.leftover.end()));
+        sim.SetProgram(c.plc);
+        const auto before = editor_test::FolderContents(folder.Path());
+        std::string said;
+        {
+            const TFailingDisk full([&working](TDiskStep, const std::string& path) {
+                return path.rfind(working, 0) == 0 ? ENOSPC : 0;
+            });
+            said = Verify(*Child(0));
+        }
+        EXPECT_EQ(said, LoadResString(c.said));
+        EXPECT_FALSE(FileExists(working + "Verify.cod"));
+        EXPECT_EQ(editor_test::FolderContents(folder.Path()), before);
+    }
 }
 
 // Download and Verify of a program read from code (an upload, an opened code file) send and

@@ -271,6 +271,32 @@ TEST_F(UserFiles, DecodedAndImportedProgramsSaveFirstThroughSaveAs)
     }
 }
 
+// Saved once under the name Save As offers, a decoded program has a ladder file of its own: the
+// next Ctrl+S writes it in place, without the dialog.
+TEST_F(UserFiles, SavedUnderTheNameOfferedADecodedProgramHasAFileOfItsOwn)
+{
+    StartWith("Norvet");
+    MakeProgram(*Child(0), 2);
+    ASSERT_TRUE(Child(0)->ConvertLadderToCode(true, false));
+    CloseWithoutSaving(*Child(0));
+    TMDIChild& opened = OpenThroughMenu(folder.File("plant.COD"));
+    opened.GetLadder()->SetDirty(true);
+    Recorder().AnswerDialog(TDialogKind::Save, [](TCommonDialog&) { return true; });
+    TUserInput::Key(opened, 'S', ssCtrl);
+    EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
+    EXPECT_FALSE(opened.GetLadder()->IsDirty());
+    ASSERT_TRUE(std::filesystem::exists(folder.File("plant.LDR")));
+    const std::size_t dialogs = Recorder().DialogLog().size();
+    Edit(opened);
+    const std::string saved = UserFilesBytes(folder.File("plant.LDR"));
+    boxes.ClearLog();
+    TUserInput::Key(opened, 'S', ssCtrl);
+    EXPECT_EQ(Recorder().DialogLog().size(), dialogs);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_FALSE(opened.GetLadder()->IsDirty());
+    EXPECT_NE(UserFilesBytes(folder.File("plant.LDR")), saved);
+}
+
 TEST_F(UserFiles, NewProgramsTakeNamesNoOtherProgramUsesAndAreNamedBeforeConverting)
 {
     const TUserFilesWorkingFolder here(folder.File(""));
@@ -503,6 +529,17 @@ TEST_F(UserFiles, AFileOpenInAWindowIsShownAgainAndItsSaveNoticesAnotherPrograms
         EXPECT_EQ(boxes.Count(), 0u);
         EXPECT_FALSE(plant.GetLadder()->IsDirty());
     }
+    // A file deleted outside has no contents to lose: Ctrl+S asks nothing and writes it again.
+    for (const std::string deleted : {"plant.SYM", "plant.LDR"}) {
+        SCOPED_TRACE(deleted);
+        std::filesystem::remove(folder.File(deleted));
+        Edit(plant);
+        boxes.ClearLog();
+        TUserInput::Key(plant, 'S', ssCtrl);
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_FALSE(plant.GetLadder()->IsDirty());
+        EXPECT_TRUE(std::filesystem::exists(folder.File(deleted)));
+    }
 }
 
 TEST_F(UserFiles, ALadderFileThatCannotBeReplacedLeavesTheSymbolFileAsItWasAndSaysSo)
@@ -670,6 +707,69 @@ TEST_F(UserFiles, ACaseVariantOfAnotherProgramsNameReadsAndWritesOnlyItsOwnFiles
         CloseWithoutSaving(opened);
         std::filesystem::remove(folder.File(c.name));
         std::filesystem::remove(folder.File(c.symbols));
+    }
+}
+
+// A ladder file opened by a symbolic link (to the file, or to its folder) is one program with the
+// file the link leads to: its tags are shown, and Ctrl+S, Ctrl+M and a listing write the ladder,
+// symbol, code and listing files beside that file, under its name; the links stay links, nothing
+// lands beside them, and the file opened by its own name afterwards is whole, with its tags.
+TEST_F(UserFiles, ALinkedLadderFileKeepsEveryCompanionBesideTheFileItLeadsTo)
+{
+    namespace fs = std::filesystem;
+    StartWith("Norvet");
+    const std::string real = folder.File("real");
+    ASSERT_TRUE(fs::create_directory(real));
+    MakeProgram(*Child(0), 3);
+    Child(0)->GetLadder()->SetFilename(real + "/y.ldr");
+    Child(0)->GetLadder()->GetSymbolTable()->Add("YTAG", "the tag of y", "I0000");
+    ASSERT_TRUE(Child(0)->SaveLadder());
+    CloseWithoutSaving(*Child(0));
+    const std::string links = folder.File("links");
+    ASSERT_TRUE(fs::create_directory(links));
+    fs::create_symlink(real + "/y.LDR", links + "/x.LDR");
+    fs::create_directory_symlink(real, folder.File("linked"));
+
+    const struct {
+        const char* what;
+        std::string opened;
+    } cases[] = {{"a link to the ladder file", links + "/x.LDR"}, {"a link to its folder", folder.File("linked/y.LDR")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto realBefore = FolderContents(real);
+        TMDIChild& w = ShownAfterOpen(c.opened);
+        ASSERT_NE(w.GetLadder()->GetSymbolTable()->Find("YTAG"), nullptr);
+        w.GetLadder()->GetSymbolTable()->Add("MORE", "a tag added through the link", "I0001");
+        w.GetLadder()->SetDirty(true);
+        boxes.ClearLog();
+        TUserInput::Key(w, 'S', ssCtrl);
+        EXPECT_FALSE(w.GetLadder()->IsDirty());
+        boxes.Answer(mrOk);   // "Code file created."
+        TUserInput::Key(w, 'M', ssCtrl);
+        ClickMenu(w, "File1", "MenuListCrossReference");
+        ASSERT_EQ(boxes.Count(), 1u) << boxes.Last().text;
+        auto realAfter = FolderContents(real);
+        for (const char* name : {"y.LDR", "y.SYM"})
+            EXPECT_NE(realAfter[name], realBefore.count(name) ? realBefore.at(name) : std::string()) << name;
+        for (const char* name : {"y.COD", "y.XRF"})
+            EXPECT_EQ(realAfter.count(name), 1u) << name;
+        // Nothing beside the links, which stay links.
+        EXPECT_EQ(FolderContents(links).size(), 1u);
+        EXPECT_TRUE(fs::is_symlink(links + "/x.LDR"));
+        EXPECT_TRUE(fs::is_symlink(folder.File("linked")));
+        CloseWithoutSaving(w);
+
+        // Opened by its own name: the pair is one save's, with both tags.
+        boxes.ClearLog();
+        TMDIChild& own = ShownAfterOpen(real + "/y.LDR");
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_NE(own.GetLadder()->GetSymbolTable()->Find("YTAG"), nullptr);
+        EXPECT_NE(own.GetLadder()->GetSymbolTable()->Find("MORE"), nullptr);
+        own.GetLadder()->GetSymbolTable()->Delete("MORE");
+        ASSERT_TRUE(own.SaveLadder());
+        CloseWithoutSaving(own);
+        for (const char* name : {"y.COD", "y.XRF"})
+            fs::remove(real + "/" + name);
     }
 }
 

@@ -235,7 +235,7 @@ TEST(PlcFactory, KvxModelsWithoutAPortAnswerNoOnlineCommand)
         unsigned long value = 7;
         EXPECT_EQ(plc->ReadOperand(1, COperand("D0"), value), -1) << name;
         // Without a port the download fails as every transfer failure does: by its exception.
-        EXPECT_THROW(plc->ProgramDownload(0, 0, "x.cod", nullptr), CommunicationErrorException) << name;
+        EXPECT_THROW(plc->ProgramDownload(0, 0, CByteArray(8192, 0xFF), nullptr), CommunicationErrorException) << name;
     }
 }
 

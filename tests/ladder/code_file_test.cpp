@@ -150,18 +150,3 @@ TEST_F(CodeFileTest, LumivexTablesEndAndExpansionBlock)
     plc->SetExtension(16);
     EXPECT_FALSE(doc->BuildCodeImage(main, second, size, false));
 }
-
-TEST_F(CodeFileTest, CodeCompareAnswersWhetherTheFilesMatch)
-{
-    auto doc = Converted(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1014, {}}}});
-    long size = 0;
-    ASSERT_TRUE(doc->CreateCodeFile(size, false));
-    std::vector<uint8_t> bytes = TTempFolder::ReadBytes(folder.File("prog.COD"));
-    const std::string uploaded = folder.File("UPLOAD.COD");
-    TTempFolder::WriteBytes(uploaded, bytes);
-    EXPECT_EQ(1, doc->CodeCompare(uploaded));
-    bytes[20] ^= 0x01;
-    TTempFolder::WriteBytes(uploaded, bytes);
-    EXPECT_EQ(0, doc->CodeCompare(uploaded));
-    EXPECT_EQ(0, doc->CodeCompare(folder.File("missing.COD")));
-}

@@ -10,6 +10,7 @@
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "sim/norvet_plc_sim.h"
+#include "sim/pty_line.h"
 #include "sim/pty_pair.h"
 
 #include <QLabel>
@@ -26,8 +27,8 @@ protected:
         QtLadderWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        previousScale_ = GetSerialTimeScale();
-        SetSerialTimeScale(0.02);
+        previousScale_ = PseudoTerminalClockScale();
+        SetPseudoTerminalClockScale(0.02);
         // A converted program, so that Download opens its dialog at once.
         CLadder& ladder = *window->GetLadder();
         ladder.SetFilename(folder + "/plant.ldr");
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        SetSerialTimeScale(previousScale_);
+        SetPseudoTerminalClockScale(previousScale_);
         QtLadderWindowTest::TearDown();
     }
 

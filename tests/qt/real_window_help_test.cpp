@@ -14,6 +14,7 @@
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "sim/norvet_sim_line.h"
+#include "sim/pty_line.h"
 #include "sim/pty_pair.h"
 #include "qt_backend_test_hooks.h"
 #include "support/editor_views.h"
@@ -44,8 +45,8 @@ protected:
         if (HasFatalFailure())
             return;
         savedProgram_ = SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
-        previousScale_ = GetSerialTimeScale();
-        SetSerialTimeScale(0.02);
+        previousScale_ = PseudoTerminalClockScale();
+        SetPseudoTerminalClockScale(0.02);
         CLadder& ladder = *window->GetLadder();
         ladder.SetFilename(folder + "/plant.ldr");
         const CByteArray image = NorvetSimImage(1, 7);
@@ -59,7 +60,7 @@ protected:
     void TearDown() override
     {
         CloseQtHelpWindow(true);
-        SetSerialTimeScale(previousScale_);
+        SetPseudoTerminalClockScale(previousScale_);
         SetProgramPath(savedProgram_);
         QtLadderWindowTest::TearDown();
         setenv("PATH", savedPath_.c_str(), 1);

@@ -38,6 +38,7 @@
 #include "real_window_support.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
+#include "sim/pty_line.h"
 #include "sim/pty_pair.h"
 #include "support/application_probe.h"
 #include "support/outside_writes.h"
@@ -95,8 +96,8 @@ protected:
     void SetUp() override
     {
         // The ports are mapped before the program starts and reads its settings.
-        previousScale_ = GetSerialTimeScale();
-        SetSerialTimeScale(0.05);
+        previousScale_ = PseudoTerminalClockScale();
+        SetPseudoTerminalClockScale(0.05);
         for (auto& pty : ptys_)
             pty = std::make_unique<TPtyPair>();
         norvet_ = std::make_unique<TNorvetPlcSim>(*ptys_[0]);
@@ -172,7 +173,7 @@ protected:
         kvx_.reset();
         for (auto& pty : ptys_)
             pty.reset();
-        SetSerialTimeScale(previousScale_);
+        SetPseudoTerminalClockScale(previousScale_);
         if (MonkeyEnv("VARNOLT_MONKEY_PLANT") == "teardown") {
             std::fputs("planted: the fixture's teardown crashes\n", stderr);
             *static_cast<volatile int*>(nullptr) = 1;

@@ -10,6 +10,7 @@
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "sim/norvet_sim_line.h"
+#include "sim/pty_line.h"
 #include "sim/pty_pair.h"
 
 #include <QLabel>
@@ -29,8 +30,8 @@ protected:
         QtLadderWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        previousScale_ = GetSerialTimeScale();
-        SetSerialTimeScale(0.02);
+        previousScale_ = PseudoTerminalClockScale();
+        SetPseudoTerminalClockScale(0.02);
         // A converted program, so that Download opens its dialog at once.
         CLadder& ladder = *window->GetLadder();
         ladder.SetFilename(folder + "/plant.ldr");
@@ -44,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        SetSerialTimeScale(previousScale_);
+        SetPseudoTerminalClockScale(previousScale_);
         QtLadderWindowTest::TearDown();
     }
 
@@ -178,7 +179,7 @@ private:
 TEST_F(QtRealWindowOnline, AWaitSaysWhatItWaitsForAndEscOrCancelEndsIt)
 {
     // Each wait takes its real second, so that the wait window comes up in the first one.
-    SetSerialTimeScale(1.0);
+    SetPseudoTerminalClockScale(1.0);
     TPtyPair pty;
     MapComPort(pty.DevicePath());
     const std::string codeFile = folder + "/plant.COD";

@@ -45,15 +45,16 @@ public:
     explicit TRemainingDownloadLadder(CPlc* plc) : plc_(plc) {}
     TForm* GetWindow() override { return nullptr; }
     CPlc* GetPlc() override { return plc_; }
+    const CByteArray& GetCode() override { return code_; }
     std::string GetFilenameCode() override { return "plant.cod"; }
     long GetCodeFileSize() override { return 1200; }
     long GetCodeFileSizeInByte() override { return 2400; }
     CByteArray* GetFunctionAreaSettingsData() override { return &area_; }
-    bool ConvertWithComments() override { return true; }
+    TConversionOutcome ConvertWithComments() override { return TConversionOutcome::Converted; }
 
 private:
     CPlc* plc_;
-    CByteArray area_;
+    CByteArray area_, code_;
 };
 
 class TRemainingDownloadHost : public IDownloadHost {

@@ -315,7 +315,7 @@ bool TKvxPlcSim::TakeFault(bool echoFault, TKvxSimFault& fault)
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         const bool isEcho = it->kind == TKvxSimFault::kWrongEcho || it->kind == TKvxSimFault::kMissingEcho ||
                             it->kind == TKvxSimFault::kChatter || it->kind == TKvxSimFault::kLostEcho ||
-                            it->kind == TKvxSimFault::kGarbledEcho;
+                            it->kind == TKvxSimFault::kGarbledEcho || it->kind == TKvxSimFault::kLostCharacter;
         const bool isData = it->kind == TKvxSimFault::kBadBlockCheck || it->kind == TKvxSimFault::kStopData ||
                             it->kind == TKvxSimFault::kDataOnTheWay;
         if (isEcho != echoFault || isData)
@@ -399,6 +399,9 @@ bool TKvxPlcSim::Echo(char c)
         // The PLC took the character and knows nothing of its echo going astray.
         if (fault.kind == TKvxSimFault::kLostEcho)
             return true;
+        // The PLC never had the character: what it was taking goes on.
+        if (fault.kind == TKvxSimFault::kLostCharacter)
+            return false;
         if (fault.kind == TKvxSimFault::kGarbledEcho) {
             ++lineBytes_;
             line_.Send(std::string(1, static_cast<char>(c ^ 0x01)));
@@ -457,11 +460,15 @@ bool TKvxPlcSim::SendReply(std::string reply)
     if (reply.empty())
         return false;
     const std::string asMeant = reply;
+    int lateMs = 0;
     TKvxSimFault fault;
     if (TakeFault(false, fault)) {
         switch (fault.kind) {
         case TKvxSimFault::kSilent:
             reply.clear();
+            break;
+        case TKvxSimFault::kLate:
+            lateMs = fault.lateMs;
             break;
         case TKvxSimFault::kNegative:
             reply = Reply(kKvxNegativeReply, std::string(1, fault.character));
@@ -490,10 +497,12 @@ bool TKvxPlcSim::SendReply(std::string reply)
     }
     if (reply.empty())
         return false;
-    log_.Sent(reply);
     line_.AwaitReceived();
+    if (lateMs > 0)
+        pty_.Hold(lateMs, stop_);
+    log_.Sent(reply);
     lineBytes_ += reply.size();
-    line_.Send(reply);
+    line_.Send(reply, lateMs == 0);
     return reply == asMeant;
 }
 

@@ -49,12 +49,16 @@ struct TKvxSimFault {
         kMissingEcho,    // a character is not echoed (the PLC drops the frame it was taking in)
         kLostEcho,       // a character is taken, its echo lost on the line
         kGarbledEcho,    // a character is taken, its echo garbled on the line (another character)
+        kLostCharacter,  // a character is lost on its way to the PLC: nothing taken, nothing
+                         // echoed, and the PLC goes on taking the frame or data under way
         kChatter,        // a wrong echo, then the line keeps sending for chatterMs (real time;
                          // negative: until StopChatter)
         kNegative,       // "d" + character instead of the reply
         kWrongLetter,    // the reply's letter is 'z'
         kBadBlockCheck,  // the data check of a one-to-N block read is off by one
         kSilent,         // no reply at all
+        kLate,           // the reply unchanged, sent lateMs (on the link's clock) late; what comes
+                         // meanwhile waits for the PLC (a data phase the reply opens takes it)
         kTruncated,      // the reply cut after its letter, without CR
         kTooShort,       // the reply cut after its letter, with CR
         kStopData,       // the data after an acknowledged read stops after `bytes` bytes
@@ -67,6 +71,7 @@ struct TKvxSimFault {
                             // phases sent whole first; others: replies
     int chatterMs = 0;      // kChatter, kDataOnTheWay
     int bytes = 0;          // kStopData, kDataOnTheWay
+    int lateMs = 0;         // kLate
 };
 
 class TKvxPlcSim {

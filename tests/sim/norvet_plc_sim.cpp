@@ -362,12 +362,28 @@ std::string TNorvetPlcSim::OnFrame(const std::string& frame)
     return OnCommand(device, frame.substr(3, frame.size() - 6));
 }
 
+void TNorvetPlcSim::RefuseRequests(const std::string& text, char ngDigit)
+{
+    std::lock_guard lock(mutex_);
+    if (text.empty())
+        refused_.clear();
+    else
+        refused_.emplace_back(text, ngDigit);
+}
+
 std::string TNorvetPlcSim::OnCommand(const std::string& device, const std::string& text)
 {
     std::string data;
     std::string error = kOk;
     const TState previous = state_;
     state_ = TState::kCommand;
+
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [refusedText, digit] : refused_)
+            if (text.rfind(refusedText, 0) == 0)
+                return NorvetFrame(kNorvetAck, device, std::string("20") + digit);
+    }
 
     if (Family() == TSimFamily::kDravon) {
         std::string reply;

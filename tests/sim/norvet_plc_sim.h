@@ -78,6 +78,10 @@ public:
     void SetCheckImages(bool check);
 
     void Inject(const TNorvetSimFault& fault) { faults_.Add(fault); }
+    // Every request whose command text (after the device number) begins with `text` is answered
+    // with an NG reply of that digit from now on, besides those refused before; an empty text
+    // refuses nothing any more.
+    void RefuseRequests(const std::string& text, char ngDigit);
     void ClearFaults() { faults_.Clear(); }
     // Drops what has come in and not been answered, and any transfer under way (between the
     // cases of a test, after an exchange the program abandoned).
@@ -188,6 +192,7 @@ private:
     mutable std::mutex mutex_;
     int deviceNumber_ = 0;
     std::vector<int> furtherDevices_;
+    std::vector<std::pair<std::string, char>> refused_;   // command text, NG digit
     TSimFamily family_ = TSimFamily::kNorvet;
     int lumivexType_ = 0;
     std::map<char, std::vector<bool>> bits_;

@@ -35,7 +35,7 @@ TNorvetSimLine::Clock::duration TNorvetSimLine::ByteTime() const
     if (baud_ <= 0)
         return Clock::duration::zero();
     return std::chrono::duration_cast<Clock::duration>(
-        std::chrono::nanoseconds(static_cast<long long>(11.0e9 * GetSerialTimeScale() / baud_)));
+        std::chrono::nanoseconds(static_cast<long long>(11.0e9 * PseudoTerminalClockScale() / baud_)));
 }
 
 bool TNorvetSimLine::Receive(std::string& pending, int realMs, std::size_t most)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -20,6 +21,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::atomic<double> g_clockScale {1.0};
 
 // A run of bytes on one side of a pty, counted from the first byte that side ever wrote, with the
 // time its last byte arrives over the emulated line, each one byte time after the one before.
@@ -73,6 +76,7 @@ struct TFarEnd {
     std::uint64_t busySpells = 0;    // how often it has turned busy
     unsigned long holdUntil = 0;     // a hold ends at this count of read time-outs (0: never)
     unsigned long opens = 0;
+    bool driverTakesAtOnce = false;   // SetPseudoTerminalDriverTakesAtOnce
     // The port last opened on the pty: its empty reads, and the faults a test planted in it.
     unsigned long portEmptyReads = 0;
     unsigned injectedErrors = 0;
@@ -112,6 +116,11 @@ public:
     void Written(std::size_t taken) override;
     bool FreeAt(Clock::time_point& at) override
     {
+        {
+            std::lock_guard lock(g_ptyLinesMutex);
+            if (FarEnds()[device_].driverTakesAtOnce)
+                return false;
+        }
         at = lineFreeAt_;
         return true;
     }
@@ -124,6 +133,7 @@ public:
     }
     bool DropInput() override;
     unsigned TakeErrors() override;
+    double ClockScale() override { return PseudoTerminalClockScale(); }
 
 private:
     void SetLineFreeAt(Clock::time_point at);
@@ -170,6 +180,24 @@ std::unique_ptr<ISerialLine> MakePtyLine(const std::string& device, int fd)
 void UsePseudoTerminalLines()
 {
     SerialLineMaker() = &MakePtyLine;
+}
+
+void SetPseudoTerminalClockScale(double scale)
+{
+    g_clockScale = scale > 0 ? scale : 1.0;
+}
+
+double PseudoTerminalClockScale()
+{
+    return g_clockScale;
+}
+
+int PseudoTerminalMilliseconds(int ms)
+{
+    if (ms <= 0)
+        return 0;
+    const double real = std::ceil(ms * g_clockScale.load());
+    return real < 1 ? 1 : static_cast<int>(real);
 }
 
 void AnnouncePseudoTerminalBytes(const std::string& device, std::size_t count,
@@ -321,6 +349,11 @@ unsigned long PseudoTerminalStreamPauses(const std::string& device)
 
 bool TPtyPortLine::FarEndOwesNothing(std::uint64_t* busySpells)
 {
+    // While what the port wrote is still on its way over the emulated line, the far end owes
+    // nothing for it, whatever its thread is doing (a driver that takes a block at once does not
+    // bring it there sooner); its own word counts once the last byte has come.
+    if (Clock::now() < lineFreeAt_)
+        return true;
     std::lock_guard lock(g_ptyLinesMutex);
     const auto it = FarEnds().find(device_);
     if (it == FarEnds().end() || !it->second.says)
@@ -598,6 +631,12 @@ std::size_t TPtyPortLine::WithdrawUnsent(std::chrono::nanoseconds characterTime)
     return static_cast<std::size_t>(top - cut);
 }
 
+
+void SetPseudoTerminalDriverTakesAtOnce(const std::string& device, bool atOnce)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    FarEnds()[device].driverTakesAtOnce = atOnce;
+}
 
 unsigned long PortEmptyReads(const std::string& device)
 {

@@ -14,6 +14,15 @@
 // Every port opened on a pty from now on keeps its line here (TPtyPair asks for it).
 void UsePseudoTerminalLines();
 
+// The link's clock on the lines of ports opened on a pty (ISerialLine::ClockScale): how much real
+// time one of its milliseconds takes; 1 (the start) is real time. Tests run it short, so that a
+// time-out path costs milliseconds while the budgets count as they do on a real line. Ports
+// already open follow a change at once.
+void SetPseudoTerminalClockScale(double scale);
+double PseudoTerminalClockScale();
+// Milliseconds of that clock in real ones, at least 1 for a positive argument.
+int PseudoTerminalMilliseconds(int ms);
+
 // When the bytes the port on `device` has written so far reach the far end, so that the far
 // end's own wake-up is not taken for line time. False when no open port on `device` has written
 // since it was opened or purged.
@@ -73,6 +82,12 @@ unsigned long PseudoTerminalReadTimeOuts(const std::string& device);
 // speaks first waits for the next one rather than for a time, so that the purge of the opening
 // never takes what it said.
 unsigned long PseudoTerminalOpens(const std::string& device);
+
+// The driver of a port on `device` takes what is written at once and keeps no count of the line
+// behind it (a USB adapter with a large buffer, a network serial bridge): its output queue reads
+// empty at once and it tells nothing of when the bytes have gone (ISerialLine::FreeAt), while the
+// far end still receives each byte at the line's rate. Until the far end goes.
+void SetPseudoTerminalDriverTakesAtOnce(const std::string& device, bool atOnce);
 
 // The port last opened on `device`, as a broken line or a busy machine would treat it:
 // Reads of it that came back empty after their time-out, since it was opened.

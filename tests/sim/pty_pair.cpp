@@ -205,7 +205,7 @@ void TPtyPair::Hold(int lateMs, const std::atomic<bool>& stop)
     if (!stop && lateMs % kPortReadTimeoutMs > 0) {
         // The rest runs from here, within the next time-out at most.
         HoldPseudoTerminalFarEnd(slavePath_, until + 1);
-        SleepScaled(lateMs % kPortReadTimeoutMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(PseudoTerminalMilliseconds(lateMs % kPortReadTimeoutMs)));
     }
     SayBusy();
 }

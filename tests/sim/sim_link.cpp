@@ -7,10 +7,11 @@
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "plc/link/plc_network.h"
+#include "sim/pty_line.h"
 #include "support/settings_file.h"
 
 TSimLink::TSimLink(int ports, const std::string& extraIni, double timeScale)
-    : previousScale_(GetSerialTimeScale())
+    : previousScale_(PseudoTerminalClockScale())
 {
     ini_ = folder_.File("Varnolt.ini");
     {
@@ -23,14 +24,14 @@ TSimLink::TSimLink(int ports, const std::string& extraIni, double timeScale)
             throw std::runtime_error("cannot write the test settings file");
     }
     SetIniFileNameOverride(ini_);
-    SetSerialTimeScale(timeScale);
+    SetPseudoTerminalClockScale(timeScale);
     host_ = std::make_unique<TLinkHost>(ini_);
 }
 
 TSimLink::~TSimLink()
 {
     host_.reset();
-    SetSerialTimeScale(previousScale_);
+    SetPseudoTerminalClockScale(previousScale_);
     SetIniFileNameOverride("");
 }
 

@@ -50,7 +50,7 @@ public:
     int ReadLabelFile(int, const std::string&, CSymbolTable*) override { return 0; }
     int ReadLadderFile(int, const std::string&, CLadder*) override { return 0; }
     std::unique_ptr<CByteArray> ProgramUpload(int, int, const std::string&, TProgressBar*) override { return nullptr; }
-    int ProgramDownload(int, int, const std::string&, TProgressBar*) override { return 1; }
+    int ProgramDownload(int, int, const CByteArray&, TProgressBar*) override { return 1; }
     void SetPlcType(CByteArray*) override {}
     std::string GetPlcType(CByteArray*) override { return "Test"; }
     unsigned int CalculateCRCC(unsigned int, unsigned int, CByteArray&, CByteArray&) override { return 0; }

@@ -474,3 +474,19 @@ void TBatchMonitor::SetCurrentValue(int row, int value)
     if (index < kComLabels)
         LblBatCom[index]->SetCaption(FormatMonitorValue(DisplayType(), static_cast<uint32_t>(value)));
 }
+
+void TBatchMonitor::SetCurrentValueRefused(int row)
+{
+    if (row < 0 || row >= GetRowCount())
+        return;
+    if (IsBitType()) {
+        // Neither on (yellow) nor off: the points of the row are not known.
+        const int base = ChkComment->Checked() ? row * 40 : row * 10;
+        for (int k = 0; k < 8 && !LblBatDev[base + k]->Caption().empty(); ++k)
+            LblBatDev[base + k]->SetColor(clGray);
+        return;
+    }
+    const int index = IsDoubleWordDisplay() ? 2 * row : row;
+    if (index < kComLabels)
+        LblBatCom[index]->SetCaption(kRefusedRowText);
+}

@@ -23,6 +23,7 @@ public:
 
     void ShowForDevice(int port, unsigned char deviceNumber);
     void SetCurrentValue(int row, int value) override;
+    void SetCurrentValueRefused(int row) override;
     void RegisterRow(int row) override;
     void FillRows();
     void RegisterRows();

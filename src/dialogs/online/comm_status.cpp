@@ -164,7 +164,7 @@ void THvcCommStatus::FormClose(TCloseAction& action)
     if (opener_ && opener_->GetCommStatusDialog() == this)
         opener_->SetCommStatusDialog(nullptr);
     opener_ = nullptr;
-    GetMainWindowServices().EndOnlineDialog();
+    counted_.End();
     action = caFree;
 }
 

@@ -4,6 +4,7 @@
 // records it and feeds it at each monitoring turn; Close and Help are its only commands.
 #include "families/norvet/norvet_dialogs.h"
 #include "platform/ui/form.h"
+#include "plc/main_window_services.h"
 
 class CHalvic;
 class TButton;
@@ -62,6 +63,7 @@ private:
     // The PLC that opened the window, looked up when it opened: closing clears its record even
     // when the port settings no longer find it. Cleared when that PLC goes away first.
     CHalvic* opener_ = nullptr;
+    TOnlineDialogCount counted_;
 };
 
 // Creates the window and shows it for that port and device; the PLC records it.

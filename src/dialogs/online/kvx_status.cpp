@@ -154,6 +154,13 @@ void TPlkStatus::FocusWindow()
     BringToFront();
 }
 
+TPlkStatus::~TPlkStatus()
+{
+    // Freed by its owner before it closed: the PLC must not keep it.
+    if (opener_ && opener_->GetPLCStatusDialog() == this)
+        opener_->SetPLCStatusDialog(nullptr);
+}
+
 void TPlkStatus::ClosePlcWindow()
 {
     opener_ = nullptr;
@@ -174,7 +181,7 @@ void TPlkStatus::FormClose(TCloseAction& action)
     if (opener_ && opener_->GetPLCStatusDialog() == this)
         opener_->SetPLCStatusDialog(nullptr);
     opener_ = nullptr;
-    GetMainWindowServices().EndOnlineDialog();
+    counted_.End();
     action = caFree;
 }
 

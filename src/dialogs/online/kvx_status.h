@@ -6,6 +6,7 @@
 
 #include "families/kvx/kvx_dialogs.h"
 #include "platform/ui/form.h"
+#include "plc/main_window_services.h"
 
 class TBitBtn;
 class TButton;
@@ -17,6 +18,7 @@ class TStaticText;
 class TPlkStatus : public TForm, public IPlkStatusWindow {
 public:
     explicit TPlkStatus(TComponent* owner);
+    ~TPlkStatus() override;
     const char* ClassName() const override { return "TPlkStatus"; }
 
     void ShowForDevice(int port, unsigned char deviceNumber);
@@ -58,6 +60,7 @@ private:
     // The PLC that opened the window: closing clears its record even when the port settings no
     // longer find it. Cleared when that PLC goes away first.
     CPlc* opener_ = nullptr;
+    TOnlineDialogCount counted_;
 };
 
 class TPlkErrorCodes : public TForm {

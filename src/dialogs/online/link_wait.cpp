@@ -18,6 +18,7 @@ constexpr int kStrPause = 9924;
 constexpr int kStrAttempt = 9925;
 constexpr int kStrHint = 9926;
 constexpr int kStrCancel = 9927;
+constexpr int kStrEndingCutTransfer = 9933;
 
 } // namespace
 
@@ -30,6 +31,8 @@ std::string LinkWaitText(const TLinkWaitState& state)
     case TLinkWaitKind::Send: text = kStrSend; break;
     case TLinkWaitKind::Pause: text = kStrPause; break;
     }
+    if (state.endingCutTransfer)
+        text = kStrEndingCutTransfer;
     return FormatText(LoadResString(text), state.port + 1);
 }
 

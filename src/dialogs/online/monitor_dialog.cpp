@@ -128,6 +128,12 @@ void TMonitorDialog::SetCurrentValue(int row, int value)
     SetValueText(row, FormatMonitorValue(type, static_cast<uint32_t>(value)));
 }
 
+void TMonitorDialog::SetCurrentValueRefused(int row)
+{
+    if (row >= 0 && row < kRows)
+        SetValueText(row, kRefusedRowText);
+}
+
 void TMonitorDialog::StepOperand(int row, bool down)
 {
     if (row < 0 || row >= kRows)

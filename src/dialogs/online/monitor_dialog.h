@@ -17,6 +17,7 @@ public:
 
     void ShowForDevice(int port, unsigned char deviceNumber);
     void SetCurrentValue(int row, int value) override;
+    void SetCurrentValueRefused(int row) override;
     void RegisterRow(int row) override;
     void StepOperand(int row, bool down);
     bool IsDoubleWordType(int row) const;

@@ -28,6 +28,9 @@ public:
     virtual bool IsLadderOpen(const CLadder* /*ladder*/) { return false; }
 };
 
+// What a row shows of a value that the PLC refused to give.
+inline constexpr const char* kRefusedRowText = "NG";
+
 // An error box owned by the dialog, with the busy flag set around it so that monitoring waits.
 void ShowOnlineError(IMonitorDialogHost& host, TForm* owner, const std::string& text);
 

@@ -144,6 +144,12 @@ void TOperandWrite::SetCurrentValue(int row, int value)
         SetValueText(row, FormatMonitorValue(GetRowType(row), static_cast<uint32_t>(value)));
 }
 
+void TOperandWrite::SetCurrentValueRefused(int row)
+{
+    if (row >= 0 && row < kRows)
+        SetValueText(row, kRefusedRowText);
+}
+
 void TOperandWrite::RegisterAllRows()
 {
     for (int row = 0; row < kRows; ++row)

@@ -315,7 +315,7 @@ void TNvtSeriesPLCStatus::FormClose(TCloseAction& action)
     if (plc_ && plc_->GetPLCStatusDialog() == this)
         plc_->SetPLCStatusDialog(nullptr);
     plc_ = nullptr;
-    GetMainWindowServices().EndOnlineDialog();
+    counted_.End();
     action = caFree;
 }
 

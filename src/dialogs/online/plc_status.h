@@ -7,6 +7,7 @@
 
 #include "families/norvet/norvet_dialogs.h"
 #include "platform/ui/form.h"
+#include "plc/main_window_services.h"
 
 class CPlc;
 class TButton;
@@ -92,6 +93,7 @@ private:
     int port_ = 0;
     unsigned char device_ = 0;
     CPlc* plc_ = nullptr;   // the PLC that recorded the window, cleared when it goes away
+    TOnlineDialogCount counted_;
 };
 
 // Creates, links, initialises and shows a status window; the caller records it.

@@ -28,10 +28,11 @@ namespace {
 
 constexpr int kStrError = 77;
 constexpr int kStrWarning = 78;
-constexpr int kStrUnableToOpenFile = 81;
 constexpr int kStrAscii = 94;
 constexpr int kStrBinary = 96;
 constexpr int kStrNotResponding = 97;
+constexpr int kStrProgramIncomplete = 9934;
+constexpr int kStrProgramMaybeIncomplete = 9935;
 constexpr int kStrNetworkType = 99;
 constexpr int kStrDialogCaption = 101;
 constexpr int kStrDownloadFailed = 102;
@@ -286,18 +287,30 @@ void TProgramDownload::ChkDownloadSystemClick(TComponent*) {}
 
 std::string TProgramDownload::FailureText(const std::vector<int>& before, bool unknownWhenUncounted) const
 {
-    if (LinkExchangeCancelled())
-        return LinkCancelledText();
-    return OnlineFailureText(before, host_.GetPortNetwork(plc_->GetComPort()), kStrNotResponding, unknownWhenUncounted);
+    const CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
+    std::string text = LinkExchangeCancelled()
+                           ? LinkCancelledText()
+                           : OnlineFailureText(before, network, kStrNotResponding, unknownWhenUncounted);
+    // A download cut in its data phase has left the PLC with part of the new program.
+    if (network && network->ProgramCut() != TProgramCut::kNone)
+        text += "\n\n" + LoadResString(network->ProgramCut() == TProgramCut::kCertain ? kStrProgramIncomplete
+                                                                                       : kStrProgramMaybeIncomplete);
+    return text;
 }
 
 void TProgramDownload::CmdOkClick(TComponent*)
 {
     if (!plc_ || !window_)
         return;
-    if (ChkComment->Checked() && !window_->ConvertWithComments()) {
-        MessageBox(LoadResString(kStrConversionFailed), LoadResString(kStrError), mbOK, miError, this);
-        return;
+    if (ChkComment->Checked()) {
+        const TConversionOutcome converted = window_->ConvertWithComments();
+        // A question of the conversion the user said No to ends the download quietly.
+        if (converted == TConversionOutcome::Declined)
+            return;
+        if (converted != TConversionOutcome::Converted) {
+            MessageBox(LoadResString(kStrConversionFailed), LoadResString(kStrError), mbOK, miError, this);
+            return;
+        }
     }
 
     // The network type in force now: the user may have changed it through "Comm Settings".
@@ -357,6 +370,9 @@ void TProgramDownload::CmdOkClick(TComponent*)
         }
     }
 
+    // What goes to the PLC is the code the window holds now, taken once: a file of its name that
+    // something else replaced while the dialog was open plays no part.
+    const CByteArray code = window_->GetCode();
     const std::string codeFile = window_->GetFilenameCode();
     if (!toPlc) {
         SetHeight(kPromptHeight);
@@ -380,7 +396,7 @@ void TProgramDownload::CmdOkClick(TComponent*)
                                        CmdDownloadComSettings, CmdHelp, RdoDownloadFromPLC, RdoDownloadFromLoader,
                                        RdoDownloadBinaryMode, RdoDownloadAsciiMode, ChkDownloadAutoStop,
                                        ChkDownloadAutoStart, ChkDownloadOutputKeep, ChkDownloadSystem, ChkComment});
-        sent = plc_->ProgramDownload(toPlc ? 1 : 0, RdoDownloadBinaryMode->Checked() ? 1 : 0, codeFile,
+        sent = plc_->ProgramDownload(toPlc ? 1 : 0, RdoDownloadBinaryMode->Checked() ? 1 : 0, code,
                                      PrbDownloadPercent);
     } catch (const CommunicationErrorException&) {
         fail(kPictureCommFailure, FailureText(before, true), kHelpComm);
@@ -390,9 +406,6 @@ void TProgramDownload::CmdOkClick(TComponent*)
         return;
     } catch (const FileReadErrorException&) {
         fail(kPictureFileFailure, FormatText(LoadResString(kStrErrorReadingFile), codeFile), kHelpFile);
-        return;
-    } catch (const FileNoExistErrorException&) {
-        fail(kPictureFileFailure, FormatText(LoadResString(kStrUnableToOpenFile), codeFile), kHelpFile);
         return;
     } catch (...) {
         fail(kPictureOtherFailure, LoadResString(kStrUnknownCommError), kHelpComm);

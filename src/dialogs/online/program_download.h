@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/arrays.h"
+#include "foundation/conversion_outcome.h"
 #include "platform/ui/form.h"
 
 class CPlc;
@@ -23,12 +24,17 @@ public:
     virtual ~IDownloadLadder() = default;
     virtual TForm* GetWindow() = 0;   // owner of the start and stop requests
     virtual CPlc* GetPlc() = 0;
+    // The code the download sends: what the window holds at the moment Download is pressed (its
+    // converted code, or the code it was opened or uploaded from), never a file read again.
+    virtual const CByteArray& GetCode() = 0;
+    // The name the code goes by in messages.
     virtual std::string GetFilenameCode() = 0;
     virtual long GetCodeFileSize() = 0;         // words
     virtual long GetCodeFileSizeInByte() = 0;
     virtual CByteArray* GetFunctionAreaSettingsData() = 0;
-    // The window's conversion, without questions and without a success box, comments included.
-    virtual bool ConvertWithComments() = 0;
+    // The window's conversion, without a success box, comments included; GetCode() then gives
+    // its code.
+    virtual TConversionOutcome ConvertWithComments() = 0;
 };
 
 // What the download needs of the main window.

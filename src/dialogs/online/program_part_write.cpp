@@ -36,12 +36,11 @@ constexpr int kHelpMemory = 129;
 constexpr int kHelpComm = 135;
 constexpr int kHelpFile = 136;
 
-bool ReadBlocks(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
+bool ReadBlocks(const CByteArray& code, unsigned char extensionType, const TPartWriteRequest& request,
                 CByteArray& data)
 {
     const TPartWriteReader& reader = PartWriteLine().reader;
-    return reader ? reader(codeFile, extensionType, request, data)
-                  : ReadPartWriteData(codeFile, extensionType, request, data);
+    return reader ? reader(code, extensionType, request, data) : ReadPartWriteData(code, extensionType, request, data);
 }
 
 bool SendBlocks(CTesrin& plc, const TPartWriteRequest& request, unsigned char flags, CByteArray* data,
@@ -136,8 +135,10 @@ void TProgramPartWrite::CmdOkClick()
         SetModalResult(mrAbort);
     };
     CByteArray data;
-    // A code file that cannot be read or is shorter than its blocks sends nothing.
-    if (!ReadBlocks(codeFile, plc->GetPLCExtensionType(), request, data)) {
+    // The blocks come from the code the document holds (rebuilt for this change), not from a file
+    // something else may have replaced while the dialog was open; code shorter than its blocks
+    // sends nothing.
+    if (!ReadBlocks(ladder->Code().bytes, plc->GetPLCExtensionType(), request, data)) {
         fail(kMessageBitmapWarning, FormatText(LoadResString(kStrErrorReadingFile), codeFile), kHelpFile);
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // "Program Download During Run": shows the size of a change to a running Lumivex PLC's program,
-// sends the changed blocks of the code file with a progress bar and says whether the PLC took
+// sends the changed blocks of the code the document holds with a progress bar and says whether the PLC took
 // them. Opened modally by the ladder's partial write through the Lumivex dialog interface.
 #include <functional>
 #include <string>
@@ -17,9 +17,10 @@ class TEdit;
 class TLabel;
 class TProgressBar;
 
-// How the dialog reads the blocks and sends them; the plain ones are ReadPartWriteData and
-// CTesrin::ProgramPartDownload. Tests put recorders in place for their own scope.
-using TPartWriteReader = std::function<bool(const std::string& codeFile, unsigned char extensionType,
+// How the dialog takes the blocks from the code the document holds and sends them; the plain
+// ones are ReadPartWriteData and CTesrin::ProgramPartDownload. Tests put recorders in place for
+// their own scope.
+using TPartWriteReader = std::function<bool(const CByteArray& code, unsigned char extensionType,
                                             const TPartWriteRequest& request, CByteArray& data)>;
 using TPartWriteSender = std::function<bool(CTesrin& plc, const TPartWriteRequest& request, unsigned char blockFlags,
                                             CByteArray* data, TProgressBar* progress)>;

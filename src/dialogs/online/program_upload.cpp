@@ -246,7 +246,8 @@ void TProgramUpload::CmdOKClick()
     if (!text.empty() && !ParseDevice(text, device))
         return Refuse(kStrBadDevice);
     plc_->SetDeviceNumber(static_cast<unsigned char>(device));
-    const std::string path = UploadWorkingFolder() + UploadFileName;
+    // No name: the program is only compared (Verify), and no file is written for it.
+    const std::string path = UploadFileName.empty() ? std::string() : UploadWorkingFolder() + UploadFileName;
     // What the port counts from here on is the reason a failure box names.
     std::vector<int> before;
     if (CPlcNetwork* network = Network())

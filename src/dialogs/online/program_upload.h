@@ -52,7 +52,8 @@ public:
     void RdoAsciiUploadClick();
     void FormCloseQuery(bool& canClose);
 
-    // The code file's name in the working folder; set before Execute.
+    // The code file's name in the working folder, empty for none (a verify compares the program
+    // read and writes nothing); set before Execute.
     std::string UploadFileName = "upload.cod";
     // The program is read to be verified: the caption and the failure say so. Set before Execute.
     bool Verifying = false;

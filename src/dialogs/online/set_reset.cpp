@@ -81,6 +81,12 @@ void TSetReset::SetCurrentValue(int row, int value)
         LblBitOperandValue[row]->SetCaption((value & 1) ? "1" : "0");
 }
 
+void TSetReset::SetCurrentValueRefused(int row)
+{
+    if (row >= 0 && row < kRows)
+        LblBitOperandValue[row]->SetCaption(kRefusedRowText);
+}
+
 void TSetReset::RegisterAllRows()
 {
     for (int row = 0; row < kRows; ++row)

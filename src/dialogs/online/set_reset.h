@@ -16,6 +16,7 @@ public:
 
     void ShowForDevice(int port, unsigned char deviceNumber);
     void SetCurrentValue(int row, int value) override;
+    void SetCurrentValueRefused(int row) override;
     void RegisterRow(int row) override;
     void RegisterAllRows();
     // Row numbers 1 to 5, as the controls are named.

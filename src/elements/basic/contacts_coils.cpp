@@ -107,7 +107,10 @@ void CNormallyOpen::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoi
     {
         TPenBrushKeeper keep(target);
         target->Brush.SetStyle(bsSolid);
-        if (ShowsOn(GetCurrentValue(0))) {
+        if (IsCurrentValueRefused(0)) {
+            target->Brush.SetColor(kRefusedStateColor);
+            target->Pen.SetColor(clBlack);
+        } else if (ShowsOn(GetCurrentValue(0))) {
             target->Brush.SetColor(MonitorCoilOnStatusBrush);
             target->Pen.SetColor(clBlack);
         } else {
@@ -173,7 +176,9 @@ void COutput::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint poi
     {
         TPenBrushKeeper keep(target);
         target->Brush.SetStyle(bsSolid);
-        target->Brush.SetColor(ShowsOn(GetCurrentValue(0)) ? MonitorCoilOnStatusBrush : MonitorCoilOffStatusBrush);
+        target->Brush.SetColor(IsCurrentValueRefused(0)        ? kRefusedStateColor
+                               : ShowsOn(GetCurrentValue(0)) ? MonitorCoilOnStatusBrush
+                                                             : MonitorCoilOffStatusBrush);
         Ellipse(target, f);
     }
     if (const char* letter = CoilLetter())

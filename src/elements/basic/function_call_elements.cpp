@@ -77,6 +77,8 @@ int CFun147::GetOperandMonitorKind(int index) const
     return 3;
 }
 
+int CFun147::GetRawMonitorType(int n) const { return GetOperandMonitorKind(n); }
+
 void CFun147::DisplayCoil(TCanvas* canvas, TWinPoint point, const ITagLookup*, CRungParameters* parameters) const
 {
     const double s = ScaleOf(canvas);
@@ -107,7 +109,10 @@ void CFun147::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint poi
         const int L = parameters->GetLineWidth();
         const int y1 = static_cast<int>(point.y + parameters->GetCoilHeight() + parameters->GetCharacterHeight());
         char text[16];
-        std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(GetCurrentValue(0)));
+        if (IsCurrentValueRefused(0))
+            std::snprintf(text, sizeof text, "%s", kRefusedValueText);
+        else
+            std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(GetCurrentValue(0)));
         TTextToolsKeeper keep(target);
         target->Brush.SetStyle(bsClear);
         target->Font.SetColor(clRed);

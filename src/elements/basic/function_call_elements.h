@@ -28,6 +28,8 @@ public:
 
     // 0 when operand `index` names nothing to monitor (empty, a placeholder, a number), else 3.
     int GetOperandMonitorKind(int index) const;
+    // The operand is monitored as the word it names, whose value the element shows.
+    int GetRawMonitorType(int n) const override;
 
 private:
     bool StandsForBitRead() const;

@@ -33,7 +33,9 @@ void DrawValue(const CRungElement& element, TCanvas* canvas, TCanvas* monitorCan
     const double C = parameters->GetCharacterHeight();
 
     char text[32];
-    if (i == 1)
+    if (element.IsCurrentValueRefused(i))
+        std::snprintf(text, sizeof text, "%s", kRefusedValueText);
+    else if (i == 1)
         std::snprintf(text, sizeof text, "%05lu", static_cast<unsigned long>(element.GetCurrentValue(i)));
     else
         std::snprintf(text, sizeof text, "%05d", static_cast<int>(element.GetCurrentValue(i)));

@@ -150,7 +150,9 @@ void CTwoInputElements::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWi
     const int y = point.y;
     const int p = (GetInPos(static_cast<uint8_t>(nInputs() - 1)).y - inPos_.y) * H;
     const bool on = GetCurrentValue(1) == 1;
-    const TColor status = on ? MonitorCoilOnStatusBrush : MonitorCoilOffStatusBrush;
+    const TColor status = IsCurrentValueRefused(1) ? kRefusedStateColor
+                          : on                     ? MonitorCoilOnStatusBrush
+                                                   : MonitorCoilOffStatusBrush;
 
     const TColor keptBrushColor = target->Brush.Color();
     const TBrushStyle keptBrushStyle = target->Brush.Style();
@@ -166,7 +168,8 @@ void CTwoInputElements::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWi
     target->Brush.SetStyle(bsSolid);
     target->Brush.SetColor(status);
     target->Font.SetColor(on ? parameters->GetCoilNameColor() : clRed);
-    target->TextOut(Scaled(x + f.L + 4, s), Scaled(y1 + 3 - f.L, s), timer_box::FourDigitValue(GetCurrentValue(0)));
+    target->TextOut(Scaled(x + f.L + 4, s), Scaled(y1 + 3 - f.L, s),
+                    IsCurrentValueRefused(0) ? kRefusedValueText : timer_box::FourDigitValue(GetCurrentValue(0)));
 
     target->Font.SetColor(keptFontColor);
     target->Brush.SetColor(keptBrushColor);

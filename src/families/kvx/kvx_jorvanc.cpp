@@ -82,6 +82,18 @@ int CJorvanC::RunBlockCommand(char letter, const std::string& parameters, char e
                : -1;
 }
 
+int CJorvanC::RunBlockWriteCommand(const std::string& parameters, const CByteArray& data)
+{
+    if (!KvxOpenCommandPort(GetComPort()))
+        return -2;
+    const int mode = KvxLinkMode(*this);
+    std::vector<unsigned char> reply;
+    return SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kWrite, parameters, mode), 9,
+                                {KvxBlockWriteFill(mode, data)}, reply) == 0
+               ? 0
+               : -1;
+}
+
 // --- Block commands ----------------------------------------------------------------------------
 
 int CJorvanC::ReadOperandBlock(char letter, int number, CByteArray& bytes, int count)
@@ -91,7 +103,11 @@ int CJorvanC::ReadOperandBlock(char letter, int number, CByteArray& bytes, int c
         return -1;
     const int mode = KvxLinkMode(*this);
     const std::string parameters = "4" + where + KvxNibbles(static_cast<uint32_t>(count), 4);
-    if (RunBlockCommand(KvxCommand::kBlockRead, parameters, 'c', mode == kKvxOneToN ? 4 : 2) != 0)
+    if (!KvxOpenCommandPort(GetComPort()))
+        return -1;
+    std::vector<unsigned char> reply;
+    if (SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kBlockRead, parameters, mode), mode == kKvxOneToN ? 4 : 2,
+                             {{}, TKvxPhaseData::kBlock, KvxBlockReadCharacters(mode, count)}, reply) != 0)
         return -1;
     CByteArray read;
     if (ReadDataBytes(*this, mode, count, read) != 1)
@@ -108,7 +124,7 @@ int CJorvanC::WriteOperandBlock(char letter, int number, const CByteArray& bytes
     if (bytes.size() > static_cast<std::size_t>(kMostBlockBytes))
         return 0;
     const std::string parameters = "4" + where + KvxNibbles(static_cast<uint32_t>(bytes.size()), 4);
-    const int sent = RunBlockCommand(KvxCommand::kWrite, parameters, 'c', 9);
+    const int sent = RunBlockWriteCommand(parameters, bytes);
     if (sent == -2)
         return 0;
     if (sent != 0)
@@ -124,15 +140,15 @@ int CJorvanC::WriteBitOperandBlock(char letter, int number, const CByteArray& by
     if (bitCount < 0 || bitCount > kMostBits || bytes.size() < static_cast<std::size_t>((bitCount + 7) / 8))
         return 0;
     const std::string parameters = "5" + where + KvxNibbles(static_cast<uint32_t>(bitCount), 4);
-    const int sent = RunBlockCommand(KvxCommand::kWrite, parameters, 'c', 9);
+    // Only the bytes that hold the bits go out.
+    const CByteArray data(bytes.begin(), bytes.begin() + (bitCount + 7) / 8);
+    const int sent = RunBlockWriteCommand(parameters, data);
     if (sent == -2) {
         ShowCannotOpen(GetComPort());
         return 0;
     }
     if (sent != 0)
         return -1;
-    // Only the bytes that hold the bits go out.
-    const CByteArray data(bytes.begin(), bytes.begin() + (bitCount + 7) / 8);
     return SendDataBytes(*this, KvxLinkMode(*this), data) == 1 ? 1 : -1;
 }
 

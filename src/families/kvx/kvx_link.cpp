@@ -23,6 +23,8 @@ constexpr std::size_t kFillPiece = 256;
 constexpr int kLongestDrainMs = 3000;
 // The data check that follows the data of a one-to-N block read.
 constexpr int kCheckCharacters = 2;
+// What of a reply line past the characters kept is read at most to find its end.
+constexpr std::size_t kLongestReplyRest = 64;
 
 
 // The PLC gathers a command's characters until CR: the start of one cut short would take the
@@ -37,6 +39,7 @@ void EndCutFrame(int port)
     TSerialPort* line = GetPortHandle(port);
     if (!network || !line || !network->FrameCut())
         return;
+    const TLinkEndingCutTransfer ending;
     const std::string rest = network->DataPhaseRest();
     std::size_t answered = 0;
     for (std::size_t sent = 0; sent < rest.size();) {
@@ -66,6 +69,35 @@ void EndCutFrame(int port)
     line->PurgeInput();
 }
 
+// A reply is read to its CR whatever it says: one longer than the reply awaited ("d" and its code
+// where "c" was) would leave the rest on the line, to be taken for the echo of the next command.
+// Only the first characters are kept. A rest that does not end within the reply's time-out is left
+// to the next command's wait for a quiet line.
+void FinishReplyLine(int port, const std::vector<unsigned char>& reply, unsigned int timeoutMs)
+{
+    if (reply.empty() || reply.back() == static_cast<unsigned char>(kKvxCr))
+        return;
+    unsigned int waited = 0;
+    for (std::size_t read = 0; read < kLongestReplyRest;) {
+        char c = 0;
+        const int n = ReadPort(port, &c, 1);
+        if (n < 0)
+            return;
+        if (n == 0) {
+            if (waited > timeoutMs)
+                break;
+            waited += 1000;
+            continue;
+        }
+        ++read;
+        waited = 0;
+        if (c == kKvxCr)
+            return;
+    }
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetReplyOverdue(true);
+}
+
 bool WriteOne(int port, unsigned char c)
 {
     // A failed write counts as a transmit time-out in WritePort itself.
@@ -92,7 +124,8 @@ void DrainAfterMismatch(int port)
     if (line)
         line->Purge();
     using Clock = std::chrono::steady_clock;
-    const auto giveUp = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(kLongestDrainMs));
+    const auto giveUp =
+        Clock::now() + std::chrono::milliseconds(line ? line->RealMilliseconds(kLongestDrainMs) : kLongestDrainMs);
     char buffer[64];
     for (std::size_t drained = 0; drained < kMostDrained && Clock::now() < giveUp;) {
         const int n = ReadPort(port, buffer, sizeof buffer);
@@ -134,8 +167,10 @@ std::string RefusedBlockRest(const std::string& chars, std::size_t at)
 // thread woken late on a busy machine would idle it once a character). The CR alone makes what
 // the PLC holds a command: it goes only once every echo before it came back as sent. A frame
 // stopped before it is ended before the next command by a line the PLC refuses (EndCutFrame).
-bool SendFrameEchoed(CPlc& plc, const std::string& frame)
+bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten = nullptr)
 {
+    if (lastWritten)
+        *lastWritten = false;
     if (frame.empty())
         return true;
     const int port = plc.GetComPort();
@@ -151,17 +186,32 @@ bool SendFrameEchoed(CPlc& plc, const std::string& frame)
                 return false;
             }
     }
-    return SendEchoed(plc, static_cast<unsigned char>(frame.back()));
+    const auto last = static_cast<unsigned char>(frame.back());
+    if (WritePortForEcho(port, &last, 1, kKvxCharacterTimeoutMs) != 1)
+        return false;
+    // From here on the PLC may hold the whole command, and run it.
+    if (lastWritten)
+        *lastWritten = true;
+    return CheckEchoCharacter(plc, last) == 0;
 }
 
 } // namespace
 
-void KvxDataPhaseCut(int port, std::string rest)
+void KvxDataPhaseCut(int port, std::string rest, TKvxPhaseData data, bool certain)
 {
     if (CPlcNetwork* network = GetPortNetwork(port)) {
         network->SetDataPhaseRest(std::move(rest));
         network->SetFrameCut(true);
+        if (data == TKvxPhaseData::kProgram)
+            network->SetProgramCut(certain ? TProgramCut::kCertain : TProgramCut::kPossible);
     }
+}
+
+std::string KvxBlockWriteFill(int linkMode, const CByteArray& bytes)
+{
+    if (linkMode == kKvxOneToN)
+        return RefusedBlockRest(KvxDataCharacters(bytes), 0);
+    return std::string(bytes.size(), '\0');
 }
 
 int KvxLinkMode(const CPlc& plc)
@@ -197,6 +247,7 @@ int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maxim
     const int port = plc.GetComPort();
     if (ReadPortLine(port, reply, maximum, timeoutMs) < 0 || reply.empty())
         return -1;
+    FinishReplyLine(port, reply, timeoutMs);
     if (reply[0] == static_cast<unsigned char>(kKvxNegativeReply)) {
         const unsigned char c = reply.size() > 1 ? reply[1] : 0;
         ReportProtocolError(static_cast<unsigned char>(port), static_cast<unsigned int>(KvxNegativeReplyCode(c)));
@@ -224,6 +275,35 @@ int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int ma
     const int result = ReadCommandReply(plc, kKvxReplyTimeoutMs, expected, maximum, reply);
     if (result == 0)
         ReportCommError(port, ceValidRequest);
+    return result;
+}
+
+int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const TKvxDataPhase& phase,
+                         std::vector<unsigned char>& reply)
+{
+    reply.clear();
+    const int port = plc.GetComPort();
+    DiscardStaleInput(port);
+    EndCutFrame(port);
+    auto inDoubt = [&] {
+        if (phase.incoming > 0)
+            IncomingBlockLeft(port, phase.incoming);
+        else
+            KvxDataPhaseCut(port, phase.fill, phase.data, false);
+    };
+    bool commandWhole = false;
+    if (!SendFrameEchoed(plc, frame, &commandWhole)) {
+        if (commandWhole)
+            inDoubt();
+        else if (CPlcNetwork* network = GetPortNetwork(port))
+            network->SetFrameCut(true);
+        return -1;
+    }
+    const int result = ReadCommandReply(plc, kKvxReplyTimeoutMs, 'c', maximum, reply);
+    if (result == 0)
+        ReportCommError(port, ceValidRequest);
+    else if (result < 0)
+        inDoubt();
     return result;
 }
 
@@ -258,17 +338,24 @@ int SendDataBytes(CPlc& plc, int linkMode, const CByteArray& bytes)
     return ReadCommandReply(plc, kKvxReplyTimeoutMs, 'c', 12, reply) == 0 ? 1 : -1;
 }
 
+std::size_t KvxBlockReadCharacters(int linkMode, int count)
+{
+    const auto n = static_cast<std::size_t>(std::max(count, 0));
+    return linkMode == kKvxOneToN ? 2 * n + kCheckCharacters : n;
+}
+
 int ReadDataBytes(CPlc& plc, int linkMode, int count, CByteArray& bytes)
 {
     const int port = plc.GetComPort();
     bytes.clear();
-    const int perByte = linkMode == kKvxOneToN ? 2 : 1;
-    const int characters = count * perByte + (linkMode == kKvxOneToN ? kCheckCharacters : 0);
+    const std::size_t characters = KvxBlockReadCharacters(linkMode, count);
     std::vector<unsigned char> in;
-    for (int i = 0; i < characters; ++i) {
+    for (std::size_t i = 0; i < characters; ++i) {
         unsigned char c = 0;
-        if (ReadPortByte(port, &c, kKvxCharacterTimeoutMs) != 0)
+        if (ReadPortByte(port, &c, kKvxCharacterTimeoutMs) != 0) {
+            IncomingBlockLeft(port, characters - i);
             return -1;
+        }
         in.push_back(c);
     }
     if (linkMode != kKvxOneToN) {

@@ -21,10 +21,28 @@ int KvxLinkMode(const CPlc& plc);
 // otherwise it is opened. False when that fails (kind 9 counted).
 bool KvxOpenCommandPort(int port);
 
+// What a data phase carries: a block of memory, or a program (which a cut phase leaves
+// incomplete in the PLC).
+enum class TKvxPhaseData { kBlock, kProgram };
+
 // A data phase cut short leaves the PLC taking what comes as its data: `rest` is what it still
 // takes (the fill that ends the phase). It goes before the port's next command, followed by the
 // end of a cut frame (kKvxCutFrameEnd), and is kept, across closing the port, until it has gone.
-void KvxDataPhaseCut(int port, std::string rest);
+// `certain`: the PLC surely took the command that opened the phase (its "c" came); else it may
+// have. A program's phase leaves the port's network saying so (CPlcNetwork::ProgramCut).
+void KvxDataPhaseCut(int port, std::string rest, TKvxPhaseData data = TKvxPhaseData::kBlock, bool certain = true);
+
+// A command whose "c" opens a data phase (a download, a block write) and the fill that ends that
+// phase before its first character: blank program bytes, zero bytes of a one-to-one block, or a
+// one-to-N block whose data check fails so that the PLC refuses it.
+struct TKvxDataPhase {
+    std::string fill;
+    TKvxPhaseData data = TKvxPhaseData::kBlock;
+    // A read: the characters the PLC sends after its "c" (it has no fill).
+    std::size_t incoming = 0;
+};
+// The fill of a block write's phase before its first character.
+std::string KvxBlockWriteFill(int linkMode, const CByteArray& bytes);
 
 // Sends the frame (CR included), each echo checked: the characters before the CR go together, the
 // CR once their echoes came back as sent. Then reads the reply line (at most `maximum`
@@ -32,7 +50,15 @@ void KvxDataPhaseCut(int port, std::string rest);
 // valid request.
 int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int maximum,
                       std::vector<unsigned char>& reply);
-// Reads one reply line within the time-out and judges its letter.
+// SendEchoedCommand for a command that opens a data phase, expecting "c". Wherever it is in doubt
+// whether the PLC took the command and now waits for the data (the echo of the CR, or the reply,
+// lost, late or garbled), the phase is taken as opened and cut before its first character: its
+// fill ends it before the next command (KvxDataPhaseCut, not certain). A read's data are let pass
+// before the next command (IncomingBlockLeft). A refusal ("d") opened none.
+int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const TKvxDataPhase& phase,
+                         std::vector<unsigned char>& reply);
+// Reads one reply line within the time-out and judges its letter. The line is read to its CR
+// whatever it says; `reply` keeps its first `maximum` characters.
 int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply);
 // One character written and its echo checked (CheckEchoCharacter): true when it came back.
 bool SendEchoedCharacter(CPlc& plc, unsigned char c);
@@ -46,9 +72,12 @@ int CheckEchoCharacter(CPlc& plc, unsigned char sent);
 // echoed; one-to-N as nibble characters, each echoed, with the data check. Then the PLC's "c".
 // 1 sent and acknowledged, -1 otherwise.
 int SendDataBytes(CPlc& plc, int linkMode, const CByteArray& bytes);
+// The characters of a block read's data: `count` bytes one-to-one, or as nibble characters with
+// the data check one-to-N.
+std::size_t KvxBlockReadCharacters(int linkMode, int count);
 // The data of a block read after its command was acknowledged: `count` bytes, one-to-one raw,
 // one-to-N as nibble characters followed by the data check (a mismatch is kind 8). 1 read into
-// `bytes`, -1 otherwise.
+// `bytes`, -1 otherwise; what was not read the next exchange lets pass.
 int ReadDataBytes(CPlc& plc, int linkMode, int count, CByteArray& bytes);
 
 // The time-outs of the protocol, in milliseconds on the link's clock.

@@ -105,6 +105,9 @@ private:
     // The port rule and the frame of one block or force command; 0 the expected reply, -1 a
     // failed exchange, -2 the port could not be opened (kind 9 counted, no box).
     int RunBlockCommand(char letter, const std::string& parameters, char expected, int maximum);
+    // The block write command of `parameters`, whose data phase takes `data`: 0 acknowledged, -1
+    // not, -2 the port cannot be opened.
+    int RunBlockWriteCommand(const std::string& parameters, const CByteArray& data);
 };
 
 class CJorvanD : public CJorvanC {

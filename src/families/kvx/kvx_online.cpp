@@ -481,9 +481,13 @@ int CKvxSeriesPlc::ReadBlockBytes(unsigned address, int count, CByteArray& bytes
 {
     std::vector<unsigned char> reply;
     const std::string parameters = "1" + KvxNibbles(address, 4) + KvxNibbles(static_cast<uint32_t>(count), 2);
-    if (RunCommand(KvxCommand::kBlockRead, parameters, 'c', 9, reply) != 0)
+    if (!KvxOpenCommandPort(GetComPort()))
         return -1;
-    return ReadDataBytes(*this, KvxLinkMode(*this), count, bytes);
+    const int mode = KvxLinkMode(*this);
+    if (SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kBlockRead, parameters, mode), 9,
+                             {{}, TKvxPhaseData::kBlock, KvxBlockReadCharacters(mode, count)}, reply) != 0)
+        return -1;
+    return ReadDataBytes(*this, mode, count, bytes);
 }
 
 int CKvxSeriesPlc::WriteBlockBytes(unsigned address, const CByteArray& bytes)
@@ -491,9 +495,13 @@ int CKvxSeriesPlc::WriteBlockBytes(unsigned address, const CByteArray& bytes)
     std::vector<unsigned char> reply;
     const auto count = static_cast<uint32_t>(bytes.size());
     const std::string parameters = "1" + KvxNibbles(address, 4) + KvxNibbles(count, 2);
-    if (RunCommand(KvxCommand::kWrite, parameters, 'c', 9, reply) != 0)
+    if (!KvxOpenCommandPort(GetComPort()))
         return -1;
-    return SendDataBytes(*this, KvxLinkMode(*this), bytes);
+    const int mode = KvxLinkMode(*this);
+    if (SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kWrite, parameters, mode), 9,
+                             {KvxBlockWriteFill(mode, bytes)}, reply) != 0)
+        return -1;
+    return SendDataBytes(*this, mode, bytes);
 }
 
 int CKvxSeriesPlc::ReadMemoryBlock(const COperand& operand, int count, uint32_t& value)
@@ -543,7 +551,6 @@ IPlcWindow* CKvxSeriesPlc::CreatePLCStatusDialog(TForm* owner)
     if (!window)
         return nullptr;
     SetPLCStatusDialog(window);
-    GetMainWindowServices().BeginOnlineDialog();
     return window;
 }
 

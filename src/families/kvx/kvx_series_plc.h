@@ -58,7 +58,7 @@ public:
     int ReadLabelFile(int fileType, const std::string& fileName, CSymbolTable* symbols) override;
     int ReadLadderFile(int fileType, const std::string& fileName, CLadder* ladder) override;
     std::unique_ptr<CByteArray> ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress) override;
-    int ProgramDownload(int target, int form, const std::string& codeFile, TProgressBar* progress) override;
+    int ProgramDownload(int target, int form, const CByteArray& code, TProgressBar* progress) override;
     const int* GetBasicInstructionButtonList() override;
     // A plain object knows no instruction at all, not even the lines of a rung.
     bool IsValidInstructionCode(unsigned int coilType) override;
@@ -122,8 +122,8 @@ public:
     static std::string BuildUploadCommand(unsigned count, int networkType);
     // The downloads answer true or raise a transfer exception; the uploads answer a new array
     // (the caller's) after the code file is written, or null after their own message.
-    virtual bool DownloadProgram(const std::string& codeFile, TProgressBar* progress);
-    virtual bool DownloadProgramOnRequest(const std::string& codeFile, TProgressBar* progress);
+    virtual bool DownloadProgram(const CByteArray& code, TProgressBar* progress);
+    virtual bool DownloadProgramOnRequest(const CByteArray& code, TProgressBar* progress);
     virtual std::unique_ptr<CByteArray> UploadProgram(const std::string& codeFile, TProgressBar* progress);
     virtual std::unique_ptr<CByteArray> UploadProgramOnRequest(const std::string& codeFile, TProgressBar* progress);
 

@@ -17,6 +17,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/messages.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "platform/serial/serial_port.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
@@ -54,10 +55,11 @@ constexpr int kLoaderMsPerByte = 2;
 
 using namespace transfer_texts;
 
+// Names the file and the reason the disk gave.
 void ShowWriteFailed(const std::string& codeFile)
 {
-    ShowTextMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed,
-                    WithArgument(LoadResString(sErrorWritingFile), "%s", codeFile), hcErrorWritingFile);
+    ShowTextMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed, WriteFailureText(codeFile),
+                    hcErrorWritingFile);
 }
 
 // A PLC or loader that fell silent, or a wait the user ended.
@@ -123,32 +125,24 @@ bool SendRaw(int port, const unsigned char* bytes, std::size_t count, TProgressB
 // bytes (the code file's own fill) before the port's next command.
 constexpr unsigned char kBlankProgramByte = 0xFF;
 
-// The image of a code file: exactly the size its capacity mark names. A missing file, an empty
-// or short one, or one without a capacity mark is refused: sending zeros or a cut program in
-// its place would leave the PLC with a program that is not the user's.
-CByteArray ReadCodeImage(const std::string& codeFile)
+// The image of the code to send: exactly the size its capacity mark names. Empty or short code,
+// or code without a capacity mark, is refused: sending zeros or a cut program in its place would
+// leave the PLC with a program that is not the user's.
+CByteArray CodeImageToSend(const CByteArray& code)
 {
-    const std::string& path = codeFile;
-    if (!FileExists(path))
-        throw FileNoExistErrorException("code file not found: " + codeFile);
+    if (code.empty())
+        throw FileReadErrorException("there is no code to send");
     CByteArray image;
     try {
-        image.assign(kReadBuffer, 0);
+        image.assign(code.begin(), code.begin() + static_cast<long>(std::min(code.size(), kReadBuffer)));
     } catch (const std::bad_alloc&) {
         throw MemoryAllocationErrorException();
     }
-    TFile file(path, fmOpenRead);
-    if (!file.IsOpen())
-        throw FileReadErrorException("code file cannot be read: " + codeFile);
-    const std::size_t n = file.Read(image.data(), image.size());
-    if (n == 0)
-        throw FileReadErrorException("code file is empty: " + codeFile);
-    image.resize(n);
     if (!CKvxSeriesPlc::HasCapacityMark(image))
-        throw FileReadErrorException("code file has no capacity mark: " + codeFile);
+        throw FileReadErrorException("the code has no capacity mark");
     const auto size = static_cast<std::size_t>(CKvxSeriesPlc::GetCapacityBytes(CKvxSeriesPlc::GetCapacityCode(image)));
-    if (n < size)
-        throw FileReadErrorException("code file is shorter than its capacity: " + codeFile);
+    if (image.size() < size)
+        throw FileReadErrorException("the code is shorter than its capacity");
     image.resize(size);
     return image;
 }
@@ -292,9 +286,9 @@ std::string CKvxSeriesPlc::BuildUploadCommand(unsigned count, int networkType)
 
 // --- Transfers ----------------------------------------------------------------------------------
 
-int CKvxSeriesPlc::ProgramDownload(int target, int, const std::string& codeFile, TProgressBar* progress)
+int CKvxSeriesPlc::ProgramDownload(int target, int, const CByteArray& code, TProgressBar* progress)
 {
-    return (target == 0 ? DownloadProgramOnRequest(codeFile, progress) : DownloadProgram(codeFile, progress)) ? 1 : 0;
+    return (target == 0 ? DownloadProgramOnRequest(code, progress) : DownloadProgram(code, progress)) ? 1 : 0;
 }
 
 std::unique_ptr<CByteArray> CKvxSeriesPlc::ProgramUpload(int source, int, const std::string& codeFile, TProgressBar* progress)
@@ -302,22 +296,26 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::ProgramUpload(int source, int, const 
     return source == 0 ? UploadProgramOnRequest(codeFile, progress) : UploadProgram(codeFile, progress);
 }
 
-bool CKvxSeriesPlc::DownloadProgram(const std::string& codeFile, TProgressBar* progress)
+bool CKvxSeriesPlc::DownloadProgram(const CByteArray& code, TProgressBar* progress)
 {
     const int port = GetComPort();
     TTransferPort link(port);
     if (!link.Open())
         throw CommunicationErrorException("the COM port cannot be opened");
-    const CByteArray image = ReadCodeImage(codeFile);
+    const CByteArray image = CodeImageToSend(code);
     const auto size = static_cast<unsigned>(image.size());
     const int mode = KvxLinkMode(*this);
     std::vector<unsigned char> reply;
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetProgramCut(TProgramCut::kNone);
     if (mode == kKvxOneToOne) {
-        if (SendEchoedCommand(*this, BuildDownloadCommand(size, 0), 'c', 2, reply) != 0)
+        const TKvxDataPhase phase {std::string(size, static_cast<char>(kBlankProgramByte)), TKvxPhaseData::kProgram};
+        if (SendDataPhaseCommand(*this, BuildDownloadCommand(size, 0), 2, phase, reply) != 0)
             throw CommunicationErrorException("the PLC refused or did not answer the download command");
         std::size_t delivered = 0;
         if (!SendRaw(port, image.data(), image.size(), progress, delivered)) {
-            KvxDataPhaseCut(port, std::string(image.size() - delivered, static_cast<char>(kBlankProgramByte)));
+            KvxDataPhaseCut(port, std::string(image.size() - delivered, static_cast<char>(kBlankProgramByte)),
+                            TKvxPhaseData::kProgram);
             throw CommunicationErrorException("the program could not be sent");
         }
         GetPortErrors(port);
@@ -325,7 +323,9 @@ bool CKvxSeriesPlc::DownloadProgram(const std::string& codeFile, TProgressBar* p
             throw CommunicationErrorException("the PLC did not accept the program");
         return true;
     }
-    if (SendEchoedCommand(*this, BuildDownloadCommand(size, 1), 'c', 4, reply) != 0)
+    const TKvxDataPhase phase {std::string(2 * std::size_t {size}, KvxNibbleChar(kBlankProgramByte & 0x0F)),
+                               TKvxPhaseData::kProgram};
+    if (SendDataPhaseCommand(*this, BuildDownloadCommand(size, 1), 4, phase, reply) != 0)
         throw CommunicationErrorException("the PLC refused or did not answer the download command");
     SetProgress(progress, static_cast<int>(size), true);
     const unsigned step = std::max(1u, size / 20);
@@ -334,7 +334,8 @@ bool CKvxSeriesPlc::DownloadProgram(const std::string& codeFile, TProgressBar* p
         for (std::size_t j = 0; j < chars.size(); ++j) {
             const auto ch = static_cast<unsigned char>(chars[j]);
             if (!SendEchoedCharacter(*this, ch)) {
-                KvxDataPhaseCut(port, std::string(2 * (size - k) - j, KvxNibbleChar(kBlankProgramByte & 0x0F)));
+                KvxDataPhaseCut(port, std::string(2 * (size - k) - j, KvxNibbleChar(kBlankProgramByte & 0x0F)),
+                                TKvxPhaseData::kProgram);
                 throw CommunicationErrorException("the program could not be sent");
             }
         }
@@ -348,13 +349,13 @@ bool CKvxSeriesPlc::DownloadProgram(const std::string& codeFile, TProgressBar* p
     return true;
 }
 
-bool CKvxSeriesPlc::DownloadProgramOnRequest(const std::string& codeFile, TProgressBar* progress)
+bool CKvxSeriesPlc::DownloadProgramOnRequest(const CByteArray& code, TProgressBar* progress)
 {
     const int port = GetComPort();
     TTransferPort link(port);
     if (!link.Open())
         throw CommunicationErrorException("the COM port cannot be opened");
-    const CByteArray image = ReadCodeImage(codeFile);
+    const CByteArray image = CodeImageToSend(code);
     std::string request;
     if (ReadLoaderRequest(request) != 0)
         throw CommunicationErrorException("the loader sent no request");
@@ -402,8 +403,11 @@ int CKvxSeriesPlc::ReceiveProgramData(TProgressBar* progress, CByteArray& buffer
     const int port = GetComPort();
     const int mode = KvxLinkMode(*this);
     std::vector<unsigned char> reply;
-    const int answer = SendEchoedCommand(*this, BuildUploadCommand(static_cast<unsigned>(count), mode), 'c',
-                                         mode == kKvxOneToOne ? 2 : 4, reply);
+    // The program's characters follow the "c": should the link not see it, they come all the same.
+    const std::size_t characters = mode == kKvxOneToOne ? count : 2 * count;
+    const int answer = SendDataPhaseCommand(*this, BuildUploadCommand(static_cast<unsigned>(count), mode),
+                                            mode == kKvxOneToOne ? 2 : 4, {{}, TKvxPhaseData::kProgram, characters},
+                                            reply);
     if (answer != 0)
         return answer;
     received = 0;
@@ -416,13 +420,19 @@ int CKvxSeriesPlc::ReceiveProgramData(TProgressBar* progress, CByteArray& buffer
         const std::size_t ask = mode == kKvxOneToOne ? std::min<std::size_t>(kReadPiece, still)
                                                      : std::min<std::size_t>(kReadPiece, 2 * still - (pendingHigh >= 0 ? 1 : 0));
         const int n = ReadPort(port, work, static_cast<int>(ask));
+        // What was not read the PLC goes on sending: the next exchange lets it pass.
+        const std::size_t left = mode == kKvxOneToOne ? count - received
+                                                      : 2 * (count - received) - (pendingHigh >= 0 ? 1 : 0);
         if (n < 0) {
             if (!LinkExchangeCancelled())
                 ReportLineErrors(port, GetPortErrors(port));
+            IncomingBlockLeft(port, left);
             return -1;
         }
-        if (n == 0)
+        if (n == 0) {
+            IncomingBlockLeft(port, left);
             break;
+        }
         if (mode == kKvxOneToOne) {
             std::copy(work, work + n, buffer.begin() + static_cast<long>(received));
             received += static_cast<std::size_t>(n);
@@ -534,6 +544,8 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
         SetProgress(progress, static_cast<int>(received), false);
     }
     if (received < count) {
+        // A loader the user stopped reading goes on sending: the next exchange lets it pass.
+        IncomingBlockLeft(port, count - received);
         if (!LinkExchangeCancelled())
             ReportCommError(port, ceReplyTimeout);
         link.Close();

@@ -194,7 +194,6 @@ IHvcCommStatusWindow* CHalvic::CreateCommStatusDialog(TComponent* owner)
     if (!window)
         return nullptr;
     m_commStatusDialog = window;
-    GetMainWindowServices().BeginOnlineDialog();
     return window;
 }
 

@@ -135,7 +135,6 @@ IPlcWindow* CNorvetSeriesPlc::CreatePLCStatusDialog(TForm* owner)
     if (!window)
         return nullptr;
     SetPLCStatusDialog(window);
-    mainWindow.BeginOnlineDialog();
     return window;
 }
 

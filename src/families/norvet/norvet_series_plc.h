@@ -65,7 +65,7 @@ public:
     int ReadLabelFile(int fileType, const std::string& fileName, CSymbolTable* symbols) override;
     int ReadLadderFile(int fileType, const std::string& fileName, CLadder* ladder) override;
     std::unique_ptr<CByteArray> ProgramUpload(int source, int form, const std::string& codeFile, TProgressBar* progress) override;
-    int ProgramDownload(int target, int form, const std::string& codeFile, TProgressBar* progress) override;
+    int ProgramDownload(int target, int form, const CByteArray& code, TProgressBar* progress) override;
     std::string GetPlcType(CByteArray* settings) override;
     bool IsValidInstructionCode(unsigned int coilType) override;
     unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;
@@ -105,9 +105,9 @@ public:
     // --- Own virtual operations, in their fixed order ----------------------------------------
     /* 118 */ virtual std::unique_ptr<CByteArray> ProgramReceiveAscii(const std::string& codeFile, TProgressBar* progress);
     /* 119 */ virtual std::unique_ptr<CByteArray> ProgramReceiveBinary(const std::string& codeFile, TProgressBar* progress);
-    /* 120 */ virtual int ProgramSendAscii(const std::string& codeFile, TProgressBar* progress);
-    /* 121 */ virtual int ProgramSendBinary(const std::string& codeFile, TProgressBar* progress);
-    /* 122 */ virtual int ProgramSendToLoader(const std::string& codeFile, TProgressBar* progress);
+    /* 120 */ virtual int ProgramSendAscii(const CByteArray& code, TProgressBar* progress);
+    /* 121 */ virtual int ProgramSendBinary(const CByteArray& code, TProgressBar* progress);
+    /* 122 */ virtual int ProgramSendToLoader(const CByteArray& code, TProgressBar* progress);
     /* 123 */ virtual std::unique_ptr<CByteArray> ProgramReceiveFromLoader(const std::string& codeFile, TProgressBar* progress);
     /* 124 */ virtual bool IsLODTypeInstructionValid(CSymbolTable* symbols, std::string& error, CRungElement* element,
                                                      int operandIndex, bool undefinedIsError);
@@ -231,12 +231,13 @@ public:
 protected:
     // A download straight to the PLC: the port opened (monitoring on it stopped), then the image
     // read with the size field its request announces, the request, the block and the final reply;
-    // the port is closed on every way out. The reader throws the file exceptions.
+    // the port is closed on every way out. The reader throws FileReadErrorException for code that
+    // holds no whole image.
     using TDownloadImageReader = std::function<CByteArray(std::string& sizeField)>;
     int SendProgramImage(const TDownloadImageReader& readImage, TProgressBar* progress, bool binary);
 
 private:
-    int ProgramSendDirect(const std::string& codeFile, TProgressBar* progress, bool binary);
+    int ProgramSendDirect(const CByteArray& code, TProgressBar* progress, bool binary);
     int ReadOstraLadderFile(const std::string& fileName, CLadder* ladder, bool version200);
     void FinishOstraRung();
 

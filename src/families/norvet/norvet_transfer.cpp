@@ -1,5 +1,5 @@
-// Program transfer of the Norvet series: download of a code file to the PLC or to a hand-held
-// loader, upload from either into a code file, each in a binary form (the port switched to 8 data
+// Program transfer of the Norvet series: download of the code a window holds to the PLC or to a
+// hand-held loader, upload from either into a code file, each in a binary form (the port switched to 8 data
 // bits) and an ASCII form (two hexadecimal characters a byte).
 //
 // Every transfer closes its port on the way out. An upload writes its code file only once the
@@ -16,6 +16,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/messages.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "platform/serial/serial_port.h"
 #include "platform/system/file.h"
 #include "platform/ui/ext_controls.h"
@@ -61,10 +62,10 @@ void ShowGarbled()
                             hcTransmissionGarbled);
 }
 
+// Names the file and the reason the disk gave.
 void ShowWriteFailed(int caption, const std::string& codeFile)
 {
-    ShowTextMessage(kMessageBitmapWarning, caption, sUploadFailed,
-                    WithArgument(LoadResString(sErrorWritingFile), "%s", codeFile), hcErrorWritingFile);
+    ShowTextMessage(kMessageBitmapWarning, caption, sUploadFailed, WriteFailureText(codeFile), hcErrorWritingFile);
 }
 
 void SetProgress(TProgressBar* progress, int value, bool maximum)
@@ -90,8 +91,11 @@ bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t p
     while (received < length && idle < idleLimit) {
         const std::size_t ask = std::min(pieceMax, length - received);
         const int n = ReadPort(port, reinterpret_cast<char*>(block.data() + received), static_cast<int>(ask));
-        if (n < 0)
+        if (n < 0) {
+            // The peer goes on sending what was not read: the next exchange lets it pass.
+            IncomingBlockLeft(port, length - received);
             return false;
+        }
         if (n == 0) {
             idle += 1000;
             continue;
@@ -101,8 +105,10 @@ bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t p
         SetProgress(progress, static_cast<int>(received) / progressDivisor, false);
     }
     if (received != length) {
-        // The peer fell silent inside the block: no complete block within the time.
+        // The peer fell silent inside the block: no complete block within the time. Should it
+        // send the rest after all, the next exchange lets it pass.
         ReportCommError(port, ceReplyTimeout);
+        IncomingBlockLeft(port, length - received);
         return false;
     }
     char extra;
@@ -114,17 +120,15 @@ bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t p
     return true;
 }
 
-// The image of a code file: at most the largest image is read, and the file must hold the whole
-// image its size code names.
-CByteArray ReadCodeImage(const std::string& codeFile, const TNorvetImageSize*& size)
+// The image of the code to send: at most the largest image is taken, and the code must hold the
+// whole image its size code names.
+CByteArray CodeImageToSend(const CByteArray& code, const TNorvetImageSize*& size)
 {
-    CByteArray image = ReadCodeFileStart(codeFile, static_cast<std::size_t>(NorvetImageSizeFromCode(2)->imageSize));
+    CByteArray image = CodeToSendStart(code, static_cast<std::size_t>(NorvetImageSizeFromCode(2)->imageSize));
     const std::size_t n = image.size();
-    if (n == 0)
-        throw FileReadErrorException("code file is empty: " + codeFile);
     size = n > 3 ? NorvetImageSizeFromCode(image[3]) : nullptr;
     if (!size || n < static_cast<std::size_t>(size->imageSize))
-        throw FileReadErrorException("code file is damaged: " + codeFile);
+        throw FileReadErrorException("the code names no whole Norvet image");
     image.resize(static_cast<std::size_t>(size->imageSize));
     return image;
 }
@@ -168,17 +172,11 @@ std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsign
 
 } // namespace
 
-CByteArray ReadCodeFileStart(const std::string& codeFile, std::size_t limit)
+CByteArray CodeToSendStart(const CByteArray& code, std::size_t limit)
 {
-    const std::string& path = codeFile;
-    if (!FileExists(path))
-        throw FileNoExistErrorException("code file not found: " + codeFile);
-    TFile file(path, fmOpenRead);
-    if (!file.IsOpen())
-        throw FileReadErrorException("code file cannot be read: " + codeFile);
-    CByteArray bytes(limit, 0);
-    bytes.resize(file.Read(bytes.data(), bytes.size()));
-    return bytes;
+    if (code.empty())
+        throw FileReadErrorException("there is no code to send");
+    return CByteArray(code.begin(), code.begin() + static_cast<long>(std::min(limit, code.size())));
 }
 
 TTransferPort::~TTransferPort() { Close(); }
@@ -268,21 +266,21 @@ int CNorvetSeriesPlc::SendReplyToLoaderUpload(char code, char* a, char* b)
 
 // --- Download ---------------------------------------------------------------------------------------
 
-int CNorvetSeriesPlc::ProgramDownload(int target, int form, const std::string& codeFile, TProgressBar* progress)
+int CNorvetSeriesPlc::ProgramDownload(int target, int form, const CByteArray& code, TProgressBar* progress)
 {
     if (target == 0)
-        return ProgramSendToLoader(codeFile, progress);
-    return form == 1 ? ProgramSendBinary(codeFile, progress) : ProgramSendAscii(codeFile, progress);
+        return ProgramSendToLoader(code, progress);
+    return form == 1 ? ProgramSendBinary(code, progress) : ProgramSendAscii(code, progress);
 }
 
 // A download straight to the PLC: the request, the program block in binary (after switching
 // the line to 8 data bits) or in hexadecimal text, and the PLC's final reply.
-int CNorvetSeriesPlc::ProgramSendDirect(const std::string& codeFile, TProgressBar* progress, bool binary)
+int CNorvetSeriesPlc::ProgramSendDirect(const CByteArray& code, TProgressBar* progress, bool binary)
 {
     return SendProgramImage(
-        [&codeFile](std::string& sizeField) {
+        [&code](std::string& sizeField) {
             const TNorvetImageSize* size = nullptr;
-            CByteArray image = ReadCodeImage(codeFile, size);
+            CByteArray image = CodeImageToSend(code, size);
             sizeField = size->sizeField;
             return image;
         },
@@ -319,17 +317,17 @@ int CNorvetSeriesPlc::SendProgramImage(const TDownloadImageReader& readImage, TP
     }
 }
 
-int CNorvetSeriesPlc::ProgramSendBinary(const std::string& codeFile, TProgressBar* progress)
+int CNorvetSeriesPlc::ProgramSendBinary(const CByteArray& code, TProgressBar* progress)
 {
-    return ProgramSendDirect(codeFile, progress, true);
+    return ProgramSendDirect(code, progress, true);
 }
 
-int CNorvetSeriesPlc::ProgramSendAscii(const std::string& codeFile, TProgressBar* progress)
+int CNorvetSeriesPlc::ProgramSendAscii(const CByteArray& code, TProgressBar* progress)
 {
-    return ProgramSendDirect(codeFile, progress, false);
+    return ProgramSendDirect(code, progress, false);
 }
 
-int CNorvetSeriesPlc::ProgramSendToLoader(const std::string& codeFile, TProgressBar* progress)
+int CNorvetSeriesPlc::ProgramSendToLoader(const CByteArray& code, TProgressBar* progress)
 {
     try {
         const int port = GetComPort();
@@ -337,7 +335,7 @@ int CNorvetSeriesPlc::ProgramSendToLoader(const std::string& codeFile, TProgress
         if (!link.Open())
             throw CommunicationErrorException("the COM port cannot be opened");
         const TNorvetImageSize* size = nullptr;
-        const CByteArray image = ReadCodeImage(codeFile, size);
+        const CByteArray image = CodeImageToSend(code, size);
         std::string anyDevice = NorvetHexByte(kNorvetAnyDevice);
         std::string sizeField = size->sizeField;
         std::string none;

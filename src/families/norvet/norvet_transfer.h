@@ -12,9 +12,9 @@ class TProgressBar;
 // bytes (the last piece shorter): twenty steps.
 std::size_t NorvetBlockPieceSize(std::size_t blockLength);
 
-// The first `limit` bytes of a code file (fewer when it is shorter), its name matched without
-// regard to case. Throws FileNoExistErrorException or FileReadErrorException.
-CByteArray ReadCodeFileStart(const std::string& codeFile, std::size_t limit);
+// The first `limit` bytes of the code to send (fewer when it is shorter). Throws
+// FileReadErrorException when there is none.
+CByteArray CodeToSendStart(const CByteArray& code, std::size_t limit);
 // The open port of one transfer: monitoring on it is stopped first, and every way out closes it.
 class TTransferPort {
 public:

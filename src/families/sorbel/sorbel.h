@@ -105,8 +105,8 @@ public:
 
     // Program transfer (sorbel_transfer.cpp): a code file goes as long as its header says, the
     // size in 4 hex digits; an upload's acknowledgement names the size the same way.
-    int ProgramSendAscii(const std::string& codeFile, TProgressBar* progress) override;
-    int ProgramSendBinary(const std::string& codeFile, TProgressBar* progress) override;
+    int ProgramSendAscii(const CByteArray& code, TProgressBar* progress) override;
+    int ProgramSendBinary(const CByteArray& code, TProgressBar* progress) override;
     int GetProgramSizeFromReplyMessage(unsigned char* reply) override;
     // ACK, device, '1' and 4 hex digits that name a Dravon file size.
     bool IsUploadAcknowledgement(const unsigned char* reply, std::size_t length) override;

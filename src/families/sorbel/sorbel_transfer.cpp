@@ -1,4 +1,4 @@
-// Program transfer of the Dravon controllers: a code file goes as long as the size in its header
+// Program transfer of the Dravon controllers: the code goes as long as the size in its header
 // (bytes 8-9, high byte first), announced in 4 hex digits; the Norvet-series request, block and
 // reply frames carry it.
 #include "families/norvet/norvet_frame.h"
@@ -16,23 +16,23 @@ constexpr std::size_t kUploadAckLength = 11;
 constexpr std::size_t kSizeDigitsAt = 4;
 constexpr std::size_t kSizeDigits = 4;
 
-// The part of a code file a download sends. The header's size must be a Dravon file size and
-// the file must hold that many bytes: a damaged or foreign file is refused before anything goes
-// to the PLC, never sent short or padded.
-CByteArray ReadDownloadImage(const std::string& codeFile, std::string& sizeField)
+// The part of the code a download sends. The header's size must be a Dravon file size and the
+// code must hold that many bytes: damaged or foreign code is refused before anything goes to the
+// PLC, never sent short or padded.
+CByteArray DownloadImage(const CByteArray& code, std::string& sizeField)
 {
-    // One byte past the largest file tells a file that is too long.
-    CByteArray image = ReadCodeFileStart(codeFile, static_cast<std::size_t>(kSorbelLargestCodeFile) + 1);
+    // One byte past the largest file tells code that is too long.
+    CByteArray image = CodeToSendStart(code, static_cast<std::size_t>(kSorbelLargestCodeFile) + 1);
     const std::size_t length = image.size();
     if (length > static_cast<std::size_t>(kSorbelLargestCodeFile))
-        throw FileReadErrorException("code file is larger than a Dravon program can be: " + codeFile);
+        throw FileReadErrorException("the code is larger than a Dravon program can be");
     if (length < kSizeField + 2)
-        throw FileReadErrorException("code file is damaged: " + codeFile);
+        throw FileReadErrorException("the code is damaged");
     const long size = static_cast<long>(image[kSizeField]) << 8 | image[kSizeField + 1];
     if (!IsSorbelCodeFileSize(size))
-        throw FileReadErrorException("code file names no Dravon program size: " + codeFile);
+        throw FileReadErrorException("the code names no Dravon program size");
     if (static_cast<std::size_t>(size) > length)
-        throw FileReadErrorException("code file is shorter than its header says: " + codeFile);
+        throw FileReadErrorException("the code is shorter than its header says");
     image.resize(static_cast<std::size_t>(size));
     sizeField = PlcFormat("%04lX", size);
     return image;
@@ -40,16 +40,16 @@ CByteArray ReadDownloadImage(const std::string& codeFile, std::string& sizeField
 
 } // namespace
 
-int CSorbel::ProgramSendBinary(const std::string& codeFile, TProgressBar* progress)
+int CSorbel::ProgramSendBinary(const CByteArray& code, TProgressBar* progress)
 {
-    return SendProgramImage([&codeFile](std::string& sizeField) { return ReadDownloadImage(codeFile, sizeField); },
-                            progress, true);
+    return SendProgramImage([&code](std::string& sizeField) { return DownloadImage(code, sizeField); }, progress,
+                            true);
 }
 
-int CSorbel::ProgramSendAscii(const std::string& codeFile, TProgressBar* progress)
+int CSorbel::ProgramSendAscii(const CByteArray& code, TProgressBar* progress)
 {
-    return SendProgramImage([&codeFile](std::string& sizeField) { return ReadDownloadImage(codeFile, sizeField); },
-                            progress, false);
+    return SendProgramImage([&code](std::string& sizeField) { return DownloadImage(code, sizeField); }, progress,
+                            false);
 }
 
 int CSorbel::GetProgramSizeFromReplyMessage(unsigned char* reply)

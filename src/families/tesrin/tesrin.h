@@ -93,10 +93,6 @@ public:
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
     // The comment blocks a program carries when it is converted with comments: each rung's
     // comment before its code, the tag table after the END.
-    // The ".CMP" report of the ladder's code file against an uploaded one: the tables and function
-    // area byte by byte, the program areas instruction by instruction.
-    int CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
-                     CLadder* ladder) override;
     int GetRungCommentCodeSize(CRung* rung) override;
     int AddRungCommentToMachineCode(CByteArray* code, CRung* rung) override;
     int GetTagCommentCodeSize(CLadder* ladder) override;
@@ -132,8 +128,8 @@ public:
     // --- Program transfer (tesrin_transfer.cpp) ------------------------------------------------
     // The code file goes whole (at most the model's largest code file), announced by its length
     // in 8 hex digits.
-    int ProgramSendBinary(const std::string& codeFile, TProgressBar* progress) override;
-    int ProgramSendAscii(const std::string& codeFile, TProgressBar* progress) override;
+    int ProgramSendBinary(const CByteArray& code, TProgressBar* progress) override;
+    int ProgramSendAscii(const CByteArray& code, TProgressBar* progress) override;
     // The 18-byte request: model character and an 8-character size field; one attempt.
     int SendRequestProgramTransfer(char direction, char subCommand, char* device, char* size) override;
     // As the Norvet series, with two-digit reply codes at bytes 4-5.

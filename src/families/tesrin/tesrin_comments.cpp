@@ -5,6 +5,7 @@
 #include "families/norvet/norvet_decoder.h"
 #include "foundation/resource_strings.h"
 #include "foundation/text_helpers.h"
+#include "foundation/write_failure.h"
 #include "ladder/comments.h"
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
@@ -22,7 +23,6 @@ constexpr uint8_t kBlockMark = 0xF4;
 constexpr std::size_t kRungCommentHead = 7;   // mark, count, text length
 constexpr std::size_t kLargestComment = 32767;
 constexpr char kTagSignature[] = "QUOR0";
-constexpr int kErrorWritingFile = 115;
 
 // The part of a rung comment a block holds: the count field stays within 16 bits.
 std::string CommentText(const CRung* rung)
@@ -100,9 +100,12 @@ bool CTesrin::SetCommentToLadder(const CByteArray& code, unsigned& index, CLadde
         if (ladder)
             ladder->GetOrCreateCommentArray()->Add(CComment(static_cast<unsigned>(end), text));
     } else if (!WriteUploadSymbolFile(&code[index + 3], count - 2)) {
+        // The entry names the file and the reason the disk gave, on one line.
+        std::string text = WriteFailureText(UploadSymbolFilePath());
+        if (const std::size_t reason = text.find("\n\n"); reason != std::string::npos)
+            text.replace(reason, 2, ": ");
         if (CErrorList* errors = NorvetDecoder::DecodingErrors(ladder))
-            errors->AddError(0, TWinPoint(0, 0),
-                             PlcFormat(LoadResString(kErrorWritingFile).c_str(), UploadSymbolFilePath().c_str()));
+            errors->AddError(0, TWinPoint(0, 0), text);
     }
     index = static_cast<unsigned>(end);
     return true;

@@ -536,7 +536,6 @@ std::unique_ptr<CMnemonicList> TesrinDecodeInstruction(unsigned& address, unsign
 
 #include "families/tesrin/tesrin_models.h"
 #include "ladder/ladder.h"
-#include "conversion/code_compare.h"
 
 namespace {
 
@@ -603,15 +602,4 @@ std::unique_ptr<CMnemonicList> CTesrin::MachineCodeLineToMnemonicList(unsigned i
     return TesrinDecodeInstruction(address, position, code, ContextOf(*this, ladder), status);
 }
 
-int CTesrin::CodeCompare(const std::string& reportFile, const std::string& codeFile, const std::string& uploadedFile,
-                          CLadder* ladder)
-{
-    // Everything before the program area is compared byte by byte: the four tables and the
-    // function area of the model's layout.
-    const int header = static_cast<int>(LumivexModel(GetPLCExtensionType()).imageHeader) + GetFunctionAreaSize();
-    return CompareCodeFiles(reportFile, codeFile, uploadedFile, header,
-                     [this, ladder](unsigned& address, unsigned& position, CByteArray& code) {
-                         return MachineCodeLineToMnemonicList(address, position, code, ladder);
-                     },
-                     TUnknownInstruction::kEndsTheWalk);
-}
+

@@ -17,6 +17,7 @@
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
+#include "foundation/write_failure.h"
 #include "ladder/error_list.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
@@ -72,11 +73,36 @@ void ShowError(int text)
     MessageBox(LoadResString(text), LoadResString(ltErrorCaption), mbOK, miError);
 }
 
-// `count` bytes of the file at `at`; false when the file cannot be opened or is too short.
-bool ReadAt(const std::string& name, long at, unsigned char* bytes, std::size_t count)
+// `count` bytes of the code at `at`; false when it is too short.
+bool ReadAt(const CByteArray& code, long at, unsigned char* bytes, std::size_t count)
 {
-    TFile file(name, fmOpenRead);
-    return file.IsOpen() && at >= 0 && file.Seek(at) == at && file.Read(bytes, count) == count;
+    if (at < 0 || static_cast<std::size_t>(at) + count > code.size())
+        return false;
+    std::copy_n(code.begin() + at, count, bytes);
+    return true;
+}
+
+// The document's code file, read once: what the PLC was last sent. Empty when it cannot be read.
+CByteArray ReadCodeFile(const CLadder& ladder)
+{
+    std::ifstream in(ladder.GetFilenameCode(), std::ios::binary);
+    return CByteArray{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Whether a Lumivex code image carries comment blocks; true when it is too short to tell.
+bool CodeHasComments(CTesrin& plc, const CByteArray& code)
+{
+    unsigned char offset[2] = {0, 0};
+    if (LumivexModel(plc.GetPLCExtensionType()).HasExpansionOffset() &&
+        !ReadAt(code, CodeTablesSize(plc) + kSectionOffsetAt, offset, sizeof offset))
+        return true;
+    long end = offset[0] | offset[1] << 8;
+    if (end == 0)
+        end = static_cast<long>(code.size());
+    unsigned char last[2];
+    if (end < 2 || !ReadAt(code, end - 2, last, sizeof last))
+        return true;
+    return last[0] != kNoComments[0] || last[1] != kNoComments[1];
 }
 
 // One download during run of the document's changed rungs.
@@ -90,7 +116,7 @@ public:
 private:
     // Before the changed rungs are converted: instance numbers continue above every one of the
     // program being replaced (the document's and the code file's).
-    void PrepareConversion();
+    void PrepareConversion(const CByteArray& file);
     // Opens the transfer dialog for the planned change; true when it sent it.
     bool RunTransfer(int kind, unsigned short areaStart, unsigned short areaSize, unsigned short moveSource,
                      unsigned short moveTarget, unsigned short moveLength, bool timers, bool counters, bool labels);
@@ -101,7 +127,7 @@ private:
     CByteArray previousTables_;
 };
 
-void TPartPlan::PrepareConversion()
+void TPartPlan::PrepareConversion(const CByteArray& file)
 {
     long highest = -1;
     for (int r = 0; r < ladder_.GetItemsInContainer(); ++r)
@@ -109,8 +135,6 @@ void TPartPlan::PrepareConversion()
             highest = std::max(highest, HighestSotInstance(*list));
     // The PLC runs the program of the code file, whatever the document holds now (after it
     // was opened again, for one).
-    std::ifstream in(ladder_.GetFilenameCode(), std::ios::binary);
-    const CByteArray file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto start = static_cast<std::size_t>(CodeTablesSize(plc_) + kSumTableBytes + plc_.GetFunctionAreaSize());
     if (file.size() > start) {
         const CByteArray program(file.begin() + static_cast<long>(start), file.end());
@@ -178,18 +202,21 @@ bool TPartPlan::Differs(const CByteArray* table, std::size_t offset, std::size_t
 
 bool TPartPlan::Run()
 {
-    if (PartWriteCheckSum(ladder_) != 0) {
+    // The code file stands for what the PLC runs; it is read once, so that what the PLC's check
+    // value was compared with is what the change is planned from.
+    const CByteArray previous = ReadCodeFile(ladder_);
+    if (PartWriteCheckSum(ladder_, previous) != 0) {
         ShowError(sUserProgramDifferent);
         return false;
     }
-    const auto previousSize = static_cast<unsigned short>(PartWriteProgramSize(ladder_) & 0xFFFF);
-    if (CodeFileHasComments(ladder_)) {
+    const auto previousSize = static_cast<unsigned short>(PartWriteProgramSize(ladder_, previous) & 0xFFFF);
+    if (CodeHasComments(plc_, previous)) {
         ShowError(sCommentsDownloaded);
         return false;
     }
     ladder_.SetDirty(true);
     ladder_.ClearConversionErrors();
-    PrepareConversion();
+    PrepareConversion(previous);
 
     // All 16-bit, as the PLC takes them.
     unsigned short address = 0, areaStart = 0, areaSize = 0, moveSource = 0, moveTarget = 0, moveLength = 0;
@@ -349,8 +376,7 @@ bool TPartPlan::Run()
         return writeFailed();
     long size = 0;
     if (!ladder_.CreateCodeFile(size, false)) {
-        MessageBox(FormatText(LoadResString(ltErrorWritingFile), codeName), LoadResString(ltErrorMessageCaption), mbOK,
-                   miError);
+        MessageBox(WriteFailureText(codeName), LoadResString(ltErrorMessageCaption), mbOK, miError);
         return writeFailed();
     }
     ladder_.SetCodeFileSize(size / 2);
@@ -373,13 +399,13 @@ bool LumivexWritesPartWhileRunning(const CPlc& plc)
     return dynamic_cast<const CTesrin*>(&plc) && plc.GetPLCExtensionType() != CTesrin::Lumivex10;
 }
 
-int PartWriteCheckSum(CLadder& ladder)
+int PartWriteCheckSum(CLadder& ladder, const CByteArray& code)
 {
     CTesrin* plc = LumivexOf(ladder);
     if (!plc)
         return 1;
     unsigned char check[kCheckBytes + 2];
-    if (!ReadAt(ladder.GetFilenameCode(), CodeTablesSize(*plc), check, sizeof check))
+    if (!ReadAt(code, CodeTablesSize(*plc), check, sizeof check))
         return 1;
     char status[kNorvetStatusTextSize] = {};
     if (plc->ReadStatus(status) != 1)
@@ -397,11 +423,11 @@ int PartWriteCheckSum(CLadder& ladder)
     return text.compare(4, 4, hex) == 0 ? 0 : 1;
 }
 
-long PartWriteProgramSize(CLadder& ladder)
+long PartWriteProgramSize(CLadder& ladder, const CByteArray& code)
 {
     CTesrin* plc = LumivexOf(ladder);
     unsigned char size[3];
-    if (!plc || !ReadAt(ladder.GetFilenameCode(), CodeTablesSize(*plc) + kProgramSizeAt, size, sizeof size))
+    if (!plc || !ReadAt(code, CodeTablesSize(*plc) + kProgramSizeAt, size, sizeof size))
         return 0;
     return size[0] | size[1] << 8 | size[2] << 16;
 }
@@ -413,28 +439,8 @@ bool CodeFileHasComments(CLadder& ladder)
         return false;
     // The image the document was made from (an upload, a decoded code file: the file of its
     // name may be another program's); else its own code file, what the PLC was last sent.
-    static const CByteArray none;
-    const CByteArray& held = ladder.Code().written ? none : ladder.Code().bytes;
-    const std::string name = ladder.GetFilenameCode();
-    const auto readAt = [&](long at, unsigned char* bytes, std::size_t count) {
-        if (held.empty())
-            return ReadAt(name, at, bytes, count);
-        if (at < 0 || static_cast<std::size_t>(at) + count > held.size())
-            return false;
-        std::copy_n(held.begin() + at, count, bytes);
-        return true;
-    };
-    unsigned char offset[2] = {0, 0};
-    if (LumivexModel(plc->GetPLCExtensionType()).HasExpansionOffset() &&
-        !readAt(CodeTablesSize(*plc) + kSectionOffsetAt, offset, sizeof offset))
-        return true;
-    long end = offset[0] | offset[1] << 8;
-    if (end == 0)
-        end = held.empty() ? static_cast<long>(FileSizeOf(name)) : static_cast<long>(held.size());
-    unsigned char last[2];
-    if (end < 2 || !readAt(end - 2, last, sizeof last))
-        return true;
-    return last[0] != kNoComments[0] || last[1] != kNoComments[1];
+    const CByteArray& held = ladder.Code().bytes;
+    return CodeHasComments(*plc, ladder.Code().written || held.empty() ? ReadCodeFile(ladder) : held);
 }
 
 bool LumivexProgramPartWrite(CLadder& ladder)

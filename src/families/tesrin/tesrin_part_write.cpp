@@ -20,7 +20,7 @@ unsigned char PartWriteBlockFlags(const TPartWriteRequest& request)
     return flags;
 }
 
-bool ReadPartWriteData(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
+bool ReadPartWriteData(const CByteArray& code, unsigned char extensionType, const TPartWriteRequest& request,
                        CByteArray& data)
 {
     data.clear();
@@ -28,24 +28,13 @@ bool ReadPartWriteData(const std::string& codeFile, unsigned char extensionType,
     const auto tableBytes = static_cast<std::size_t>(model.timerCounterBytes);
     const auto labelBytes = static_cast<std::size_t>(model.labelTableBytes);
     const std::size_t programStart = 2 * tableBytes + labelBytes + kSumTableBytes + kFunctionAreaBytes;
-    // Only what the request selects is read: the file is never taken in beyond its program end.
+    // Only what the request selects is taken, and it must all lie in the code.
     const std::size_t needed = request.size != 0 ? programStart + request.offset + request.size : programStart;
-
-    TFile file(codeFile, fmOpenRead);
-    if (!file.IsOpen())
+    if (code.size() < needed)
         return false;
-    CByteArray bytes(needed, 0);
-    std::size_t n = 0;
-    while (n < needed) {
-        const std::size_t got = file.Read(bytes.data() + n, needed - n);
-        if (got == 0)
-            break;
-        n += got;
-    }
-    if (n < needed)
-        return false;
+    const CByteArray& bytes = code;
 
-    // The blocks in file order: timers, counters, label table, sum-check table, function area,
+    // The blocks in the code's order: timers, counters, label table, sum-check table, function area,
     // program area; the ones not selected are skipped.
     auto take = [&](std::size_t from, std::size_t count) {
         data.insert(data.end(), bytes.begin() + static_cast<long>(from), bytes.begin() + static_cast<long>(from + count));

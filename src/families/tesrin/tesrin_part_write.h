@@ -29,9 +29,10 @@ struct TPartWriteRequest {
 // address table, 0x20 when program bytes are included.
 unsigned char PartWriteBlockFlags(const TPartWriteRequest& request);
 
-// Reads the blocks to send from the code file, in the order the PLC takes them. False, with the
-// data left empty, when the file cannot be read or is too short for what the request selects.
-bool ReadPartWriteData(const std::string& codeFile, unsigned char extensionType, const TPartWriteRequest& request,
+// Takes the blocks to send from the code (the code the document holds, just rebuilt), in the
+// order the PLC takes them. False, with the data left empty, when the code is too short for what
+// the request selects.
+bool ReadPartWriteData(const CByteArray& code, unsigned char extensionType, const TPartWriteRequest& request,
                        CByteArray& data);
 
 // Whether the PLC writes part of its program while it runs: every Lumivex model but the smallest.
@@ -40,11 +41,11 @@ bool LumivexWritesPartWhileRunning(const CPlc& plc);
 // behind it, rebuilds the code file and opens the transfer dialog: true when the dialog sent the
 // change. False on every refusal (told in a box) and on conversion errors (in the rungs' lists).
 bool LumivexProgramPartWrite(CLadder& ladder);
-// 0 when the PLC holds the program of the document's code file, 1 otherwise (or when either is
-// unreadable, or the document's PLC is no Lumivex).
-int PartWriteCheckSum(CLadder& ladder);
-// The program size recorded in the code file; 0 when it cannot be read.
-long PartWriteProgramSize(CLadder& ladder);
+// 0 when the PLC holds the program of `code` (the document's code file as read), 1 otherwise (or
+// when either is unreadable, or the document's PLC is no Lumivex).
+int PartWriteCheckSum(CLadder& ladder, const CByteArray& code);
+// The program size recorded in `code`; 0 when it cannot be read.
+long PartWriteProgramSize(CLadder& ladder, const CByteArray& code);
 // Whether the code file (the program last sent) carries comment blocks; true when it cannot be
 // read, false for a PLC that is no Lumivex.
 bool CodeFileHasComments(CLadder& ladder);

@@ -52,17 +52,14 @@ std::string SizeField(const std::string& text)
     return text;
 }
 
-// The code file, whole, with its length in the 8-digit size field; refused when it is empty or
-// larger than the model's largest code file (so that nothing the PLC cannot hold goes out, and no
-// file is read without bound).
-CByteArray ReadDownloadImage(const std::string& codeFile, long largest, std::string& sizeField)
+// The code, whole, with its length in the 8-digit size field; refused when it is empty or larger
+// than the model's largest code file (so that nothing the PLC cannot hold goes out).
+CByteArray DownloadImage(const CByteArray& code, long largest, std::string& sizeField)
 {
-    // One byte past the largest file tells a file that is too long.
-    CByteArray bytes = ReadCodeFileStart(codeFile, static_cast<std::size_t>(largest) + 1);
-    if (bytes.empty())
-        throw FileReadErrorException("code file is empty: " + codeFile);
+    // One byte past the largest file tells code that is too long.
+    CByteArray bytes = CodeToSendStart(code, static_cast<std::size_t>(largest) + 1);
     if (bytes.size() > static_cast<std::size_t>(largest))
-        throw FileReadErrorException("code file is larger than the largest program of the PLC: " + codeFile);
+        throw FileReadErrorException("the code is larger than the largest program of the PLC");
     sizeField = Hex(bytes.size(), static_cast<int>(kSizeDigits));
     return bytes;
 }
@@ -167,18 +164,18 @@ int CTesrin::GetProgramSizeFromReplyMessage(unsigned char* reply)
 
 // The Norvet-series download, with this family's request (SendRequestProgramTransfer), reply
 // check (VerifyReply) and code file bound.
-int CTesrin::ProgramSendBinary(const std::string& codeFile, TProgressBar* progress)
+int CTesrin::ProgramSendBinary(const CByteArray& code, TProgressBar* progress)
 {
     const long largest = GetMaximumCodeFileSizeInByte();
-    return SendProgramImage(
-        [&](std::string& sizeField) { return ReadDownloadImage(codeFile, largest, sizeField); }, progress, true);
+    return SendProgramImage([&](std::string& sizeField) { return DownloadImage(code, largest, sizeField); },
+                            progress, true);
 }
 
-int CTesrin::ProgramSendAscii(const std::string& codeFile, TProgressBar* progress)
+int CTesrin::ProgramSendAscii(const CByteArray& code, TProgressBar* progress)
 {
     const long largest = GetMaximumCodeFileSizeInByte();
-    return SendProgramImage(
-        [&](std::string& sizeField) { return ReadDownloadImage(codeFile, largest, sizeField); }, progress, false);
+    return SendProgramImage([&](std::string& sizeField) { return DownloadImage(code, largest, sizeField); },
+                            progress, false);
 }
 
 // --- Download during run ---------------------------------------------------------------------------

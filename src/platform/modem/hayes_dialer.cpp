@@ -161,9 +161,9 @@ void THayesDialer::HangUp()
     if (state_ == TDialState::Connected) {
         // Dropping DTR hangs up a modem set to do so; the escape and ATH cover the others.
         port_.SetDtr(false);
-        SleepScaled(1000);
+        port_.Pause(1000);
         port_.Write("+++", 3, 1000);
-        SleepScaled(1000);
+        port_.Pause(1000);
         SendCommand("ATH0");
         port_.SetDtr(true);
     } else if (state_ == TDialState::Initialising || state_ == TDialState::Dialing) {

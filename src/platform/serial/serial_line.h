@@ -59,6 +59,12 @@ public:
 
     // Line-status bits the line saw beyond the driver's counters (lsFrame and the rest).
     virtual unsigned TakeErrors() { return 0; }
+
+    // How much real time one millisecond of the link's clock takes. The protocol's time-outs,
+    // pauses and the line's own character time are counted on that clock: on a real line it is
+    // the wall clock; a line that only stands in for one may run it short, so that a failure
+    // path costs milliseconds while the budgets count as they do on a real line.
+    virtual double ClockScale() { return 1.0; }
 };
 
 // Makes the line of a port opened on `device` (its descriptor `fd`); an empty pointer: the plain

@@ -21,8 +21,6 @@
 
 namespace {
 
-std::atomic<double> g_timeScale{1.0};
-
 struct TBaudEntry {
     int baud;
     speed_t code;
@@ -97,10 +95,13 @@ void TSerialPort::CountReadTimeOut()
 }
 
 TSerialPort::TBudget::TBudget(const TSerialPort& port, int timeoutMs)
-    : port_(port), left_(std::chrono::milliseconds(ScaledMilliseconds(timeoutMs))), last_(Clock::now()),
-      hardStop_(last_ + left_ + std::chrono::milliseconds(kLongestStretchMs)),
+    : port_(port), left_(std::chrono::milliseconds(port.RealMilliseconds(timeoutMs))), last_(Clock::now()),
       counting_(port.FarEndOwesNothing(&busySpells_))
 {
+    // Nothing can answer what is still on its way out: the time-out starts once it has left.
+    if (port.lineFreeAt_ > last_)
+        left_ += port.lineFreeAt_ - last_;
+    hardStop_ = last_ + left_ + std::chrono::milliseconds(kLongestStretchMs);
 }
 
 Clock::duration TSerialPort::TBudget::Left()
@@ -119,29 +120,36 @@ Clock::duration TSerialPort::TBudget::Left()
     return std::max(left_, Clock::duration::zero());
 }
 
-void SetSerialTimeScale(double scale)
-{
-    g_timeScale = scale > 0 ? scale : 1.0;
-}
-
-double GetSerialTimeScale()
-{
-    return g_timeScale;
-}
-
-int ScaledMilliseconds(int ms)
+int TSerialPort::RealMilliseconds(int ms) const
 {
     if (ms <= 0)
         return 0;
-    double scaled = std::ceil(ms * g_timeScale.load());
-    return scaled < 1 ? 1 : static_cast<int>(scaled);
+    const double scale = Line().ClockScale();
+    const double real = std::ceil(ms * (scale > 0 ? scale : 1.0));
+    return real < 1 ? 1 : static_cast<int>(std::min(real, 2147483647.0));
 }
 
-void SleepScaled(int ms)
+void TSerialPort::Pause(int ms) const
 {
-    int real = ScaledMilliseconds(ms);
+    const int real = RealMilliseconds(ms);
     if (real > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(real));
+}
+
+void TSerialPort::Sending(std::size_t count)
+{
+    if (count == 0)
+        return;
+    const auto now = Clock::now();
+    lineFreeAt_ = std::max(lineFreeAt_, now) + CharacterTime() * static_cast<long>(count);
+}
+
+void TSerialPort::Dropped(std::size_t count)
+{
+    const auto now = Clock::now();
+    if (lineFreeAt_ <= now)
+        return;
+    lineFreeAt_ = std::max(now, lineFreeAt_ - CharacterTime() * static_cast<long>(count));
 }
 
 TSerialPort::~TSerialPort()
@@ -164,6 +172,7 @@ int TSerialPort::Open(const std::string& device, const TSerialSettings& settings
     ioctl(fd, TIOCEXCL);
     fd_ = fd;
     pty_ = IsPtyDevice(fd);
+    lineFreeAt_ = {};
     device_ = device;
     const TSerialLineMaker maker = SerialLineMaker();
     line_ = maker ? maker(device, fd) : nullptr;
@@ -332,7 +341,7 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return -1;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(budget.Left()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(budget.Left()).count();
         if (left <= 0) {
             CountReadTimeOut();
             return 0;
@@ -374,7 +383,7 @@ long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWa
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return -1;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(budget.Left()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(budget.Left()).count();
         if (left <= 0)
             return -1;
         pollfd pf {fd_, POLLOUT, 0};
@@ -394,6 +403,7 @@ long TSerialPort::WriteOnce(const unsigned char* bytes, std::size_t count)
     // The line is told first: its far end may read the bytes before write returns.
     Line().Writing(count, CharacterTime());
     const ssize_t n = ::write(fd_, bytes, count);
+    Sending(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     Line().Written(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     return n;
 }
@@ -422,8 +432,9 @@ long TSerialPort::Offer(const void* bytes, std::size_t count)
 std::chrono::nanoseconds TSerialPort::CharacterTime() const
 {
     const int baud = settings_.baudRate > 0 ? settings_.baudRate : 9600;
+    const double scale = Line().ClockScale();
     return std::chrono::nanoseconds(
-        static_cast<long long>(11.0e9 * GetSerialTimeScale() / static_cast<double>(baud)));
+        static_cast<long long>(11.0e9 * (scale > 0 ? scale : 1.0) / static_cast<double>(baud)));
 }
 
 bool TSerialPort::Drain(int timeoutMs, TWaitHook whileWaiting)
@@ -435,10 +446,12 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWa
 {
     if (fd_ < 0)
         return false;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ScaledMilliseconds(timeoutMs));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(RealMilliseconds(timeoutMs));
     const auto slice = std::chrono::milliseconds(kWhileWaitingMs);
-    if (Clock::time_point freeAt; Line().FreeAt(freeAt)) {
-        const auto until = freeAt - CharacterTime() * static_cast<long>(left);
+    // The line carries a character a character time after the one before, whatever the driver
+    // says of its queue: what `left` does not cover has not gone before then.
+    auto untilGone = [&](Clock::time_point freeAt) { return freeAt - CharacterTime() * static_cast<long>(left); };
+    auto waitUntil = [&](Clock::time_point until) {
         const auto end = std::min(until, deadline);
         while (Clock::now() + slice < end) {
             SleepUntilOnTheLine(Clock::now() + slice);
@@ -446,20 +459,23 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWa
                 return false;
         }
         SleepUntilOnTheLine(end);
-        if (until > deadline)
+        return until <= deadline;
+    };
+    if (Clock::time_point freeAt; Line().FreeAt(freeAt)) {
+        if (!waitUntil(std::max(untilGone(freeAt), untilGone(lineFreeAt_))))
             return false;
         Line().Drained(left);
         return true;
     }
     // tcdrain alone could block without end on a stalled line: watch the queue against the
     // deadline, then let tcdrain wait for the little the transmitter itself still holds.
+    bool drained = false;
     for (;;) {
         int queued = 0;
         if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
             break;
         if (queued <= static_cast<long>(left)) {
-            if (left > 0)
-                return true;
+            drained = left > 0;
             break;
         }
         const auto now = Clock::now();
@@ -472,19 +488,24 @@ bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWa
         if (wait == slice && whileWaiting && !whileWaiting())
             return false;
     }
-    return tcdrain(fd_) == 0;
+    if (!drained && tcdrain(fd_) != 0)
+        return false;
+    return waitUntil(untilGone(lineFreeAt_));
 }
 
 std::size_t TSerialPort::PurgeOutput()
 {
     if (fd_ < 0)
         return 0;
-    if (std::size_t dropped = 0; Line().DropOutput(dropped, CharacterTime()))
+    if (std::size_t dropped = 0; Line().DropOutput(dropped, CharacterTime())) {
+        Dropped(dropped);
         return dropped;
+    }
     int queued = 0;
     if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < 0)
         queued = 0;
     tcflush(fd_, TCOFLUSH);
+    Dropped(static_cast<std::size_t>(queued));
     return static_cast<std::size_t>(queued);
 }
 
@@ -493,6 +514,11 @@ void TSerialPort::Purge()
     if (fd_ >= 0) {
         std::size_t dropped = 0;
         const bool output = Line().DropOutput(dropped, CharacterTime());
+        if (!output) {
+            int queued = 0;
+            if (ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0)
+                dropped = static_cast<std::size_t>(queued);
+        }
         const bool input = Line().DropInput();
         if (!output && !input)
             tcflush(fd_, TCIOFLUSH);
@@ -500,6 +526,7 @@ void TSerialPort::Purge()
             tcflush(fd_, TCOFLUSH);
         else if (!input)
             tcflush(fd_, TCIFLUSH);
+        Dropped(dropped);
     }
     Line().Idle();
 }

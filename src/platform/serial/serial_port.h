@@ -38,13 +38,6 @@ enum : int {
     spBadSettings = -3,
 };
 
-// Time-outs of the link are given in the protocol's milliseconds. Tests shrink the real waits
-// with a scale factor so that a failure path takes milliseconds; the counting stays the same.
-void SetSerialTimeScale(double scale);
-double GetSerialTimeScale();
-int ScaledMilliseconds(int ms);   // at least 1 for a positive argument
-void SleepScaled(int ms);
-
 // A time-out that stands still while the far end is busy (ISerialLine::FarEndOwesNothing) is
 // stretched to this much real time beyond its own at most.
 inline constexpr int kLongestStretchMs = 20000;
@@ -76,10 +69,11 @@ public:
     // time-out, a write -1, a drain false.
     using TWaitHook = bool (*)();
     static constexpr int kWhileWaitingMs = 100;
-    // Waits up to timeoutMs (scaled) for the first byte, then takes whatever else has arrived,
+    // Waits up to timeoutMs (on the link's clock, from when what was written has left the line)
+    // for the first byte, then takes whatever else has arrived,
     // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure.
     long Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr);
-    // Returns count when every byte was handed to the driver within timeoutMs (scaled), else -1;
+    // Returns count when every byte was handed to the driver within timeoutMs, else -1;
     // `accepted` (when given) says how many it took all the same. The bytes may still be in the
     // driver's queue: Drain waits until they have left.
     long Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr,
@@ -87,15 +81,23 @@ public:
     // Hands the driver as many of the bytes as it has room for now, without waiting; the count
     // taken, or -1 on a failure.
     long Offer(const void* bytes, std::size_t count);
-    // Waits up to timeoutMs (scaled) until every byte written has left the port; false when some
-    // are still queued then. A line that keeps its own time (ISerialLine::FreeAt) is waited for
-    // until then.
+    // Waits up to timeoutMs until every byte written has left the port; false when some are still
+    // queued then. The driver's word is not enough: the line's own time is waited for as well
+    // (LineFreeAt, and ISerialLine::FreeAt of a line that keeps it).
     bool Drain(int timeoutMs, TWaitHook whileWaiting = nullptr);
     // Drain until at most `left` bytes are still to go: what is written next then follows them
     // on the line without a pause.
     bool DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWaiting = nullptr);
-    // The time a character takes on the line at the port's rate (11 bit times), scaled.
+    // The time a character takes on the line at the port's rate (11 bit times), on the link's
+    // clock.
     std::chrono::nanoseconds CharacterTime() const;
+
+    // The protocol's time-outs and pauses are milliseconds of the link's clock, which the line
+    // may run short (ISerialLine::ClockScale); in real milliseconds, at least 1 for a positive
+    // argument.
+    int RealMilliseconds(int ms) const;
+    // A pause of the protocol, on the link's clock.
+    void Pause(int ms) const;
     void Purge();
     // Drops what has arrived and not been read; what is being sent goes on.
     void PurgeInput();
@@ -107,9 +109,9 @@ public:
     // Returns and clears the line-status bits seen since the last call.
     unsigned TakeLineErrors();
 
-    // A time-out on the link's clock (timeoutMs scaled): the wall clock, standing still while the
-    // line says its far end is busy. An exchange that bounds a whole stream of reads (not one
-    // read) takes it for its limit.
+    // A time-out on the link's clock: the wall clock, standing still while the line says its far
+    // end is busy, and starting once what was written has left the line. An exchange that bounds
+    // a whole stream of reads (not one read) takes it for its limit.
     class TBudget {
     public:
         TBudget(const TSerialPort& port, int timeoutMs);
@@ -134,8 +136,19 @@ private:
     // One hand-over to the driver, told to the line before and after.
     long WriteOnce(const unsigned char* bytes, std::size_t count);
 
+    // What was written is handed to the driver; the line carries it from then on.
+    void Sending(std::size_t count);
+    // What the driver dropped of it never goes.
+    void Dropped(std::size_t count);
+
     int fd_ = -1;
     bool pty_ = false;
+    // When the bytes written so far have left the line at the earliest: each takes a character
+    // time after the one before, from when it was handed to the driver or the line was free. A
+    // driver that takes a block at once (a USB adapter with a large buffer, a network serial
+    // bridge, a pseudo-terminal) reads empty long before; a drain waits until then all the same,
+    // and a read's time-out starts no earlier.
+    std::chrono::steady_clock::time_point lineFreeAt_ {};
     std::unique_ptr<ISerialLine> line_;   // empty: the plain line
     std::string device_;
     TSerialSettings settings_;

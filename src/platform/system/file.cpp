@@ -346,6 +346,15 @@ bool TFile::Close()
     return ok;
 }
 
+std::string FileIdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::string();
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 std::int64_t FileSizeOf(const std::string& path)
 {
     struct stat st {};

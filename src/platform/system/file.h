@@ -95,6 +95,13 @@ private:
 // the previous file whole. Without Commit the temporary file is removed when the object goes.
 // A write-protected target is refused as Save refuses it (IsWriteProtected), also where the
 // system would let it be replaced (for root, or by a rename in a folder the user may write).
+//
+// The temporary file is held (an advisory lock, flock) from the moment it exists until it has
+// been renamed into place or removed: another running copy of the program that cleans up what a
+// stopped save left beside the files (RemoveLeftover) leaves it alone. Its name is the target's
+// with a dot in front and ".tmp-" and six characters behind; where that would not fit the file
+// system's longest name (less kTemporarySuffixRoom for a writer's own suffix), the start of the
+// target's name and a hash of the whole stand for it.
 class TAtomicFile {
 public:
     explicit TAtomicFile(const std::string& target);
@@ -126,16 +133,57 @@ private:
     std::string error_;
     int errno_ = 0;
     TFile file_;
+    int held_ = -1;   // the lock on the temporary file
     bool committed_ = false;
 };
 
+// What a writer may add to the name of its temporary file (a kept previous file's suffix).
+inline constexpr std::size_t kTemporarySuffixRoom = 16;
+
 // The files a TAtomicFile of that target leaves behind when the program is stopped before it ends
 // (killed, or the machine lost its power): its temporary files, and the previous files a writer
-// kept beside them under the temporary name and `keptSuffix`. Only regular files, in name order.
+// kept beside them under the temporary name and `keptSuffix`. Only regular files, in name order,
+// and none that a running writer holds (a save in progress in this or another process). A target
+// that is a symbolic link has its temporaries beside the file it leads to, as TAtomicFile does.
 std::vector<std::string> LeftoverTemporaryFiles(const std::string& target, const std::string& keptSuffix = "");
+// The temporaries of that target that a running writer holds now: saves in progress.
+std::vector<std::string> TemporariesInUse(const std::string& target, const std::string& keptSuffix = "");
+
+// Removes a file a stopped writer left behind, unless a running writer holds it (it is then a
+// save in progress, and stays). True when it was removed.
+bool RemoveLeftover(const std::string& path);
+// Waits until no writer holds the file (it was renamed into place or removed), at most about
+// `maxMs` milliseconds; true when no writer holds it any more.
+bool WaitForWriter(const std::string& path, int maxMs);
+
+// Holds a file against cleaners as a writer does while it is the writer's (RemoveLeftover leaves
+// it alone): the lock goes with the object, or on Release.
+class THeldFile {
+public:
+    THeldFile() = default;
+    ~THeldFile() { Release(); }
+    THeldFile(const THeldFile&) = delete;
+    THeldFile& operator=(const THeldFile&) = delete;
+    // False when the file cannot be opened or another writer holds it.
+    bool Hold(const std::string& path);
+    void Release();
+
+private:
+    int fd_ = -1;
+};
+
+// The writability probe of a folder: a file of its own (".varnolt-probe-" and six characters),
+// held while it exists, `text` written to it through the disk (IDisk) and removed again. False,
+// with the system's error number, when the file cannot be made or written.
+bool ProbeFolder(const std::string& folder, const std::string& text, int& number);
+// Probe files a stopped writability check left in the folder (none that is held).
+std::vector<std::string> LeftoverProbeFiles(const std::string& folder);
 
 // Size of a file in bytes, -1 when it cannot be examined.
 std::int64_t FileSizeOf(const std::string& path);
+// Tells one file under that name from another: it changes when the file is replaced or written
+// (empty when there is none).
+std::string FileIdentityOf(const std::string& path);
 bool FileExists(const std::string& path);
 
 // A file no one may write: no write permission bit for anyone, or none for this user. Saves,

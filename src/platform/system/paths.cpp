@@ -156,6 +156,19 @@ std::string CompanionFile(const std::string& path, const std::string& extension)
     return dir + matches.front();
 }
 
+std::string LinkTarget(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return std::string();
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return std::string();
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
 std::string AbsolutePath(const std::string& path)
 {
     if (path.empty() || path[0] == '/')

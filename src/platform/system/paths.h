@@ -39,6 +39,10 @@ std::string FindFileIgnoringCase(const std::string& path);
 // matched exactly, for "Plant" and "plant" are two programs here.
 std::string CompanionFile(const std::string& path, const std::string& extension);
 
+// The file a symbolic link leads to, every link on the way followed; empty when the path is no
+// link (a folder on the way that is a link does not count) or leads nowhere.
+std::string LinkTarget(const std::string& path);
+
 // The path made absolute against the present working folder (as it stands when it is given), so
 // that a file a window knows stays the same file when the working folder changes.
 std::string AbsolutePath(const std::string& path);

@@ -38,6 +38,11 @@ private:
     int deviceNumber_ = -1;  // -1: free slot
 };
 
+// What a download cut in its data phase left of the PLC's program: nothing cut, a program surely
+// left incomplete (part of the new one and the fill that ended the phase), or one that may be (the
+// link could not tell whether the PLC had begun taking it).
+enum class TProgramCut { kNone, kCertain, kPossible };
+
 class CPlcNetwork {
 public:
     CPlcNetwork();
@@ -81,6 +86,10 @@ public:
     // its data (the fill that ends the phase), to be sent before the next command. Kept as above.
     const std::string& DataPhaseRest() const { return dataPhaseRest_; }
     void SetDataPhaseRest(std::string rest) { dataPhaseRest_ = std::move(rest); }
+    // The last download on this port was cut in its data phase (TProgramCut); a download sets it
+    // back when it begins.
+    TProgramCut ProgramCut() const { return programCut_; }
+    void SetProgramCut(TProgramCut cut) { programCut_ = cut; }
     // The last reply or character did not come within its budget, so it may still come; and,
     // once the line was emptied after it without a sign of it, it may come in the middle of the
     // next exchange (DiscardStaleInput, TakeLateReplyPending).
@@ -88,6 +97,9 @@ public:
     void SetReplyOverdue(bool overdue) { replyOverdue_ = overdue; }
     bool LatePending() const { return latePending_; }
     void SetLatePending(bool pending) { latePending_ = pending; }
+    // What the PLC still sends of a block the link stopped reading (IncomingBlockLeft), in bytes.
+    std::size_t IncomingRest() const { return incomingRest_; }
+    void SetIncomingRest(std::size_t bytes) { incomingRest_ = bytes; }
 
 private:
     std::vector<std::unique_ptr<CDevice>> devices_;
@@ -97,8 +109,10 @@ private:
     std::unique_ptr<TSerialPort> ownPort_;   // null while closed or on a modem line (borrowed)
     bool frameCut_ = false;
     std::string dataPhaseRest_;
+    TProgramCut programCut_ = TProgramCut::kNone;
     bool replyOverdue_ = false;
     bool latePending_ = false;
+    std::size_t incomingRest_ = 0;
 };
 
 class CPlcNetworkArray {

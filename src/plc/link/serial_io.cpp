@@ -353,6 +353,16 @@ TLinkAttempt::~TLinkAttempt()
     g_state.attempts = attempts_;
 }
 
+TLinkEndingCutTransfer::TLinkEndingCutTransfer() : previous_(g_state.endingCutTransfer)
+{
+    g_state.endingCutTransfer = true;
+}
+
+TLinkEndingCutTransfer::~TLinkEndingCutTransfer()
+{
+    g_state.endingCutTransfer = previous_;
+}
+
 void SetLinkWaitWindow(ILinkWaitWindow* window) { g_waitWindow = window; }
 
 void CancelLinkExchange() { g_cancelled = true; }
@@ -373,6 +383,15 @@ TLinkWaitScope::~TLinkWaitScope()
     WaitHook() = std::move(previous_);
 }
 
+void IncomingBlockLeft(int port, std::size_t bytes)
+{
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (!network || bytes == 0)
+        return;
+    network->SetIncomingRest(bytes);
+    network->SetReplyOverdue(true);
+}
+
 void DiscardStaleInput(int port)
 {
     TSerialPort* line = GetPortHandle(port);
@@ -383,8 +402,13 @@ void DiscardStaleInput(int port)
     if (!network || !network->ReplyOverdue())
         return;
     network->SetReplyOverdue(false);
-    // The late reply is what the line waits for now.
+    const std::size_t rest = network->IncomingRest();
+    network->SetIncomingRest(0);
+    // The late reply is what the line waits for now, or the rest of a block left unread.
     TWaitingFor waitingFor(port, TLinkWaitKind::Reply);
+    std::optional<TLinkEndingCutTransfer> ending;
+    if (rest > 0)
+        ending.emplace();
     // The late reply, and the replies of whatever the PLC took in while it was busy, come in
     // order. The line counts as quiet only after a whole reply budget (two empty reads) has
     // passed without a byte; a reply later still is sorted out by the next reply read. A line
@@ -393,7 +417,9 @@ void DiscardStaleInput(int port)
     // the checks of the exchange it runs into. Bytes, not the wall clock: a quiet line always
     // gets its empty reads, however late this thread is woken on a busy machine.
     using Clock = std::chrono::steady_clock;
-    const auto talkLimit = std::chrono::milliseconds(ScaledMilliseconds((kLateReplyQuietReads + 8) * ReadTimeoutMs()));
+    const auto talkLimit =
+        std::chrono::milliseconds(line->RealMilliseconds((kLateReplyQuietReads + 8) * ReadTimeoutMs())) +
+        std::chrono::duration_cast<std::chrono::milliseconds>(line->CharacterTime() * static_cast<long>(rest));
     const auto trickleLimit = Clock::now() + talkLimit + std::chrono::milliseconds(kLongestStretchMs);
     char buffer[256];
     bool heard = false;
@@ -415,9 +441,14 @@ void DiscardStaleInput(int port)
         }
     }
     line->PurgeInput();
+    // A wait the user ended leaves what the PLC still sends for the next exchange.
+    if (g_cancelled && rest > 0) {
+        IncomingBlockLeft(port, rest - std::min(rest, static_cast<std::size_t>(talked)));
+        return;
+    }
     // Nothing came: the late reply may still be on its way, and would then arrive in the middle
     // of the next exchange, right ahead of that exchange's own reply.
-    network->SetLatePending(!heard);
+    network->SetLatePending(!heard && rest == 0);
 }
 
 bool TakeLateReplyPending(int port)
@@ -456,8 +487,12 @@ int GetPortErrors(int port)
 
 void WaitMilliseconds(int ms)
 {
-    TWaitingFor waitingFor(g_state.port >= 0 ? g_state.port : g_lastPort, TLinkWaitKind::Pause);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledMilliseconds(ms));
+    const int port = g_state.port >= 0 ? g_state.port : g_lastPort;
+    TWaitingFor waitingFor(port, TLinkWaitKind::Pause);
+    // The pause is the protocol's, on the clock of the port it belongs to.
+    const TSerialPort* line = GetPortHandle(port);
+    const int real = line ? line->RealMilliseconds(ms) : std::max(ms, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(real);
     const auto slice = std::chrono::milliseconds(TSerialPort::kWhileWaitingMs);
     while (!g_cancelled) {
         const auto now = std::chrono::steady_clock::now();

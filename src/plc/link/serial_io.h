@@ -48,9 +48,15 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 // discarded until it has been quiet for kLateReplyQuietReads read time-outs (a whole reply
 // budget), so that a late reply is never taken for the answer to the next request (its time-out
 // has been counted already). When nothing came in that time, the port is left with a late reply
-// pending (TakeLateReplyPending), which the next reply read sorts out.
+// pending (TakeLateReplyPending), which the next reply read sorts out. The rest of a block left
+// unread (IncomingBlockLeft) is let pass the same way, however long it is.
 void DiscardStaleInput(int port);
 inline constexpr int kLateReplyQuietReads = 2;
+
+// A block coming in was not read to its end (the user cancelled, a read failed, the request's
+// acknowledgement was not seen): the PLC goes on sending, `bytes` more. The next exchange on the
+// port lets them pass first (DiscardStaleInput), as long as that takes at the line's rate.
+void IncomingBlockLeft(int port, std::size_t bytes);
 
 // Answers, once, whether the last DiscardStaleInput of the port saw nothing of an overdue reply.
 bool TakeLateReplyPending(int port);
@@ -96,8 +102,23 @@ struct TLinkWaitState {
     // Where a request is sent again while no reply comes: the send it is at, of how many (0: once).
     int attempt = 0;
     int attempts = 0;
+    // The exchange ends a transfer that was cut short (TLinkEndingCutTransfer).
+    bool endingCutTransfer = false;
 };
 const TLinkWaitState& LinkWaitState();
+
+// While one lives, the exchange ends a transfer that was cut short (what a PLC still takes as its
+// data): a wait on the line is shown as that, not as the command that comes after it.
+class TLinkEndingCutTransfer {
+public:
+    TLinkEndingCutTransfer();
+    ~TLinkEndingCutTransfer();
+    TLinkEndingCutTransfer(const TLinkEndingCutTransfer&) = delete;
+    TLinkEndingCutTransfer& operator=(const TLinkEndingCutTransfer&) = delete;
+
+private:
+    bool previous_;
+};
 
 // A family's retry loop says which send it is at while one lives.
 class TLinkAttempt {

@@ -1,6 +1,7 @@
 // One monitoring step: read every monitored operand of one PLC and hand changed values on.
 #include "plc/monitor/monitor_cycle.h"
 
+#include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
@@ -69,7 +70,8 @@ bool ServeTimerCounter(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladde
     // unchanged too, and is not written again every step.
     const bool unchanged = entry.GetValue(0, last0) && last0 == static_cast<int>(currentValue) &&
                            entry.GetValue(1, last1) && last1 == static_cast<int>(value3) &&
-                           entry.GetValue(2, last2) && last2 == (status ? 1 : 0) && !entry.IsChanged();
+                           entry.GetValue(2, last2) && last2 == (status ? 1 : 0) && !entry.IsChanged() &&
+                           !entry.IsRefused();
     if (unchanged)
         return true;
 
@@ -91,6 +93,7 @@ bool ServeTimerCounter(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladde
     entry.SetValue(1, static_cast<int>(value3));
     entry.SetValue(2, status ? 1 : 0);
     entry.SetChanged(false);
+    entry.SetRefused(false);
     return true;
 }
 
@@ -105,7 +108,9 @@ bool ServeOperand(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWind
 
     int last = 0;
     const bool haveLast = entry.GetValue(0, last);
-    if (haveLast && last == value && !entry.IsChanged())
+    // After a refusal every view takes the value again, each of its bits included.
+    const bool resend = entry.IsChanged() || entry.IsRefused();
+    if (haveLast && last == value && !resend)
         return true;
     if (!haveLast)
         last = 0;
@@ -119,7 +124,7 @@ bool ServeOperand(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWind
             const unsigned mask = item->bit < 16 ? (1u << item->bit) & 0xFFFFu : 0u;
             const bool now = (static_cast<unsigned>(value) & mask) != 0;
             const bool before = (static_cast<unsigned>(last) & mask) != 0;
-            if (now == before && !entry.IsChanged())
+            if (now == before && !resend)
                 continue;
             handed = now ? 1 : 0;
         }
@@ -133,7 +138,35 @@ bool ServeOperand(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWind
     }
     entry.SetValue(0, value);
     entry.SetChanged(false);
+    entry.SetRefused(false);
     return true;
+}
+
+// The PLC refused the entry's read: its views are told once, and again when a view joined since.
+void ServeRefusal(COperandToMonitor& entry, IMonitorView*& ladderWindow, bool& ladderRefreshed)
+{
+    if (entry.IsRefused() && !entry.IsChanged())
+        return;
+    for (std::size_t k = 0; k < entry.Items().size(); ++k) {
+        CItemToUpdate* item = entry.Items()[k].get();
+        if (!item->view)
+            continue;
+        if (item->kind == mkLadderWindow) {
+            ladderWindow = item->view;
+            ladderRefreshed = true;
+            item->view->SetMonitorItemRefused(item->key);
+        } else {
+            item->view->SetCurrentValueRefused(item->key);
+        }
+    }
+    entry.SetRefused(true);
+    entry.SetChanged(false);
+}
+
+// Refusals (NG and NAK replies, and the Kvx line's error replies) counted on the port so far.
+long RefusalsCounted(CPlcNetwork* network)
+{
+    return network ? network->GetErrorCount(csNgReply) : 0;
 }
 
 } // namespace
@@ -214,13 +247,25 @@ void MonitorCycle(IMonitorHost& host)
         // A view called back during this step may have replaced or freed the PLC.
         if (!host.IsPlcRegistered(plc))
             return;
+        CPlcNetwork* network = host.GetPortNetwork(port);
+        const long refusals = RefusalsCounted(network);
         const bool ok = entry.GetUnit() == kTimerCounterUnit ? ServeTimerCounter(*plc, entry, ladderWindow, ladderRefreshed)
                                                              : ServeOperand(*plc, entry, ladderWindow, ladderRefreshed);
-        if (!ok) {
-            if (IsLadderWindowStillRegistered(operands, ladderWindow))
-                ShowPanels(ladderWindow);
-            return;
+        if (ok)
+            continue;
+        // A PLC that answered with a refusal is on the line: the refused value is shown as such
+        // and the other reads go on. A line that failed ends the step, after the values read
+        // before it are shown.
+        if (RefusalsCounted(network) > refusals) {
+            ServeRefusal(entry, ladderWindow, ladderRefreshed);
+            continue;
         }
+        if (IsLadderWindowStillRegistered(operands, ladderWindow)) {
+            if (ladderRefreshed)
+                ladderWindow->RefreshMonitorView();
+            ShowPanels(ladderWindow);
+        }
+        return;
     }
     if (!IsLadderWindowStillRegistered(operands, ladderWindow))
         ladderWindow = nullptr;

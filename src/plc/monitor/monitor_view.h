@@ -19,8 +19,10 @@ class IMonitorView {
 public:
     virtual ~IMonitorView() = default;
 
-    // Dialogs (kinds 2 to 5): one monitored value for the row with that key.
+    // Dialogs (kinds 2 to 5): one monitored value for the row with that key, or the PLC's
+    // refusal to give it.
     virtual void SetCurrentValue(int /*key*/, int /*value*/) {}
+    virtual void SetCurrentValueRefused(int /*key*/) {}
 
     // Ladder windows (kind 1).
     virtual void SetMonitorItemValue(int /*key*/, int /*value*/) {}
@@ -28,6 +30,9 @@ public:
                                       unsigned /*value3*/, int /*value4*/)
     {
     }
+    // The PLC refused the read of the item's operand (it answered, with a refusal): the value is
+    // shown as refused until one comes again.
+    virtual void SetMonitorItemRefused(int /*key*/) {}
     virtual void RefreshMonitorView() {}
     virtual void UpdateMonitorStatusPanels() {}
 };

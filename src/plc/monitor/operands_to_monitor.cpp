@@ -138,7 +138,10 @@ void COperandsToMonitorArray::AddOperand(const COperand& given, std::unique_ptr<
 
     if (item->kind == mkLadderWindow) {
         for (auto& entry : entries_) {
-            if (!entry->GetOperand().IsSameAs(operand))
+            // A double word holds the register after it too: a view of the word alone does not
+            // share its read, nor the other way round.
+            const bool sameWidth = (unit == kDoubleWordUnit) == (entry->GetUnit() == kDoubleWordUnit);
+            if (!sameWidth || !entry->GetOperand().IsSameAs(operand))
                 continue;
             entry->Items().push_back(std::move(item));
             entry->SetChanged(true);

@@ -37,6 +37,10 @@ public:
     void SetUnit(unsigned char unit) { unit_ = unit; }
     bool IsChanged() const { return changed_ != 0; }
     void SetChanged(bool changed) { changed_ = changed ? 1 : 0; }
+    // The PLC refused the last read: its views show the refusal, and the next value read goes
+    // to them whatever it is.
+    bool IsRefused() const { return refused_; }
+    void SetRefused(bool refused) { refused_ = refused; }
 
     // False when nothing has been stored at that index yet.
     bool GetValue(unsigned char index, int& value) const;
@@ -55,6 +59,7 @@ private:
     unsigned char unit_;
     std::unique_ptr<std::vector<int>> lastValues_;
     unsigned char changed_ = 1;
+    bool refused_ = false;
 };
 
 class COperandsToMonitorArray {
@@ -82,3 +87,5 @@ private:
 
 // Entry unit of a timer/counter read.
 inline constexpr unsigned char kTimerCounterUnit = 6;
+// Entry unit of a double-word read.
+inline constexpr unsigned char kDoubleWordUnit = 11;

@@ -9,6 +9,7 @@
 #include "download_test_support.h"
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_models.h"
+#include "foundation/resource_strings.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
@@ -55,16 +56,12 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     CJorvanA plc;
     plc.SetComPort(0);
     TTestDownloadLadder window;
-    window.codeFile = link.Folder().File("plant.cod");
     window.plc = &plc;
     plc.InitializeFunctionAreaSettings(&window.functionArea);
     TTestDownloadHost host;
     host.window = &window;
     const CByteArray image = KvxSimImage(0, 11);
-    {
-        TFile file(window.codeFile, fmCreate);
-        file.Write(image.data(), image.size());
-    }
+    window.code = image;
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
     TCancellingWaitWindow wait;
@@ -80,9 +77,9 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     RunProgramDownload(nullptr, host);
     ClearLinkCancel();
 
-    // One box, and what it says.
+    // One box, and what it says: the PLC holds part of the program now.
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, LinkCancelledText());
+    EXPECT_EQ(boxes.Last().text, LinkCancelledText() + "\n\n" + LoadResString(9934));
     // The PLC waits for the rest of its program: what the port says it still owes it is what had
     // not left the port when the user cancelled.
     const std::size_t owed = link.Network(0).DataPhaseRest().size();

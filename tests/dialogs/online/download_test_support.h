@@ -15,7 +15,8 @@
 class TTestDownloadLadder : public IDownloadLadder {
 public:
     CPlc* plc = nullptr;
-    std::string codeFile;
+    CByteArray code;
+    std::string codeFile = "plant.cod";
     long words = 0, bytes = 0;
     CByteArray functionArea;
     bool conversionWorks = true;
@@ -23,14 +24,15 @@ public:
 
     TForm* GetWindow() override { return nullptr; }
     CPlc* GetPlc() override { return plc; }
+    const CByteArray& GetCode() override { return code; }
     std::string GetFilenameCode() override { return codeFile; }
     long GetCodeFileSize() override { return words; }
     long GetCodeFileSizeInByte() override { return bytes; }
     CByteArray* GetFunctionAreaSettingsData() override { return &functionArea; }
-    bool ConvertWithComments() override
+    TConversionOutcome ConvertWithComments() override
     {
         ++conversions;
-        return conversionWorks;
+        return conversionWorks ? TConversionOutcome::Converted : TConversionOutcome::Failed;
     }
 };
 
@@ -90,7 +92,7 @@ public:
         calls.push_back(operand.GetText() + "=" + std::to_string(value));
         return 1;
     }
-    int ProgramDownload(int target, int form, const std::string&, TProgressBar*) override
+    int ProgramDownload(int target, int form, const CByteArray&, TProgressBar*) override
     {
         calls.push_back("download " + std::to_string(target) + " " + std::to_string(form));
         if (duringDownload)

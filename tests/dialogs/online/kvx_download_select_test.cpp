@@ -36,18 +36,13 @@ protected:
         plc.SetDeviceNumber(5);
         sim.SetStation(5);
         sim.Start();
-        window.codeFile = link.Folder().File("plant.cod");
         window.plc = &plc;
         plc.InitializeFunctionAreaSettings(&window.functionArea);
         plc.SetFunctionAreaDeviceNumber(&window.functionArea, 5);
         host.window = &window;
         WriteImage(image);
     }
-    void WriteImage(const CByteArray& bytes)
-    {
-        TFile file(window.codeFile, fmCreate);
-        file.Write(bytes.data(), bytes.size());
-    }
+    void WriteImage(const CByteArray& bytes) { window.code = bytes; }
     ~KvxDownloadSelect() override
     {
         sim.Stop();
@@ -130,7 +125,7 @@ TEST_F(KvxDownloadSelect, ALoaderThatAsksGetsTheProgram)
     EXPECT_FALSE(link.Network(0).IsOpen());
 }
 
-TEST_F(KvxDownloadSelect, AShortCodeFileIsReportedAndNothingIsSent)
+TEST_F(KvxDownloadSelect, ShortCodeIsReportedAndNothingIsSent)
 {
     WriteImage(CByteArray(image.begin(), image.begin() + 1000));
     boxes.Answer(mrOk);
@@ -169,7 +164,8 @@ TEST_F(KvxDownloadSelect, AFailureNamesTheCounterThatFailed)
     const Case cases[] = {
         {"the PLC answers with a CRC error", TKvxSimFault::kNegative, '6',
          FormatText(LoadResString(9895), "CRC Error") + "\n\nProgram not downloaded."},
-        {"the PLC falls silent", TKvxSimFault::kSilent, '0', LoadResString(97)},
+        // Silent after the download command: it may have begun taking the program.
+        {"the PLC falls silent", TKvxSimFault::kSilent, '0', LoadResString(97) + "\n\n" + LoadResString(9935)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

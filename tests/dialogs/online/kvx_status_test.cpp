@@ -134,7 +134,7 @@ TEST_F(KvxStatus, DetailsExplainTheWords)
 
 TEST_F(KvxStatus, ClosingForgetsTheWindowInThePlc)
 {
-    services.BeginOnlineDialog();
+    EXPECT_EQ(services.OnlineDialogCount(), 1);
     services.RegisterNetworkPlc(1, 3, nullptr);   // the port settings no longer find it
     TUserInput::Click(*window->CmdClose);
     Application()->ProcessMessages();

@@ -195,9 +195,9 @@ TEST_F(PlcStatusWindow, TheWindowsOfTwoPlcsOpenSideBySideUnderOneOwner)
 TEST_F(PlcStatusWindow, ClosingForgetsTheWindowInThePlcAndCountsDown)
 {
     CNorvet norvet;
-    services.BeginOnlineDialog();
     TNvtSeriesPLCStatus* w = &Open(norvet);
     window.release();
+    EXPECT_EQ(services.OnlineDialogCount(), 1);
     TUserInput::Click(*w->CmdClose);
     Application()->ProcessMessages();
     EXPECT_EQ(norvet.GetPLCStatusDialog(), nullptr);
@@ -205,7 +205,6 @@ TEST_F(PlcStatusWindow, ClosingForgetsTheWindowInThePlcAndCountsDown)
 
     // The PLC going away first closes its window without reaching back into it.
     auto halvic = std::make_unique<CHalvic>();
-    services.BeginOnlineDialog();
     Open(*halvic, 6);
     window.release();
     halvic.reset();

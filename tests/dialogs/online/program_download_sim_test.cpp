@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "download_test_support.h"
+#include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_models.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -34,9 +35,7 @@ protected:
         plc.SetComPort(0);
         sim.Start();
         image = NorvetSimImage(1, 7);
-        window.codeFile = link.Folder().File("plant.cod");
-        std::ofstream(window.codeFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        window.code = image;
         window.plc = &plc;
         window.words = static_cast<long>(image.size() / 2);
         window.bytes = static_cast<long>(image.size());
@@ -93,6 +92,56 @@ TEST_F(DownloadSimTest, DownloadsInBinaryAndAsciiAroundAStopAndAStart)
         EXPECT_EQ(boxes.Last().helpContext, 120);
         EXPECT_EQ(Network().GetErrorCount(csAllErrors), 0);
     }
+}
+
+// A driver that takes the block at once (a USB adapter with a large buffer: its queue reads empty
+// at once): the largest program at 1200 baud, whose line time is far beyond the final reply's
+// time-out, is reported downloaded once the PLC has it, and the PLC is started after the box.
+TEST(DownloadThroughADriverThatTakesTheBlockAtOnce, TheLargestProgramAtTheLowestRateIsReportedAndStarted)
+{
+    Headless().Reset();
+    TSimLink link(1, "[COM1]\r\nBaudRate=1200\r\n", 0.01);
+    SetPseudoTerminalDriverTakesAtOnce(link.Far(0).DevicePath(), true);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(1200);
+    sim.Start();
+    sim.SetRunning(true);
+    CNorvet plc;
+    plc.SetComPort(0);
+    const CByteArray image = NorvetSimImage(2, 8);
+    TTestDownloadLadder window;
+    window.code = image;
+    window.plc = &plc;
+    window.words = static_cast<long>(image.size() / 2);
+    window.bytes = static_cast<long>(image.size());
+    window.functionArea.assign(image.begin(), image.begin() + plc.GetFunctionAreaSize());
+    TTestDownloadHost host;
+    host.window = &window;
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(mrOk);
+    Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
+        auto& d = dynamic_cast<TProgramDownload&>(form);
+        TUserInput::Click(*d.RdoDownloadBinaryMode);
+        TUserInput::Click(*d.CmdOk);
+        if (d.ModalResult() == mrNone)
+            TUserInput::Click(*d.CmdClose);
+    });
+    RunProgramDownload(nullptr, host);
+
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
+    EXPECT_EQ(sim.Program(), image);
+    EXPECT_TRUE(sim.Running());
+    EXPECT_EQ(link.Network(0).GetErrorCount(csAllErrors), 0);
+    // The PLC was started after it took the block: the run relay's write follows the block.
+    const auto requests = sim.Requests();
+    const auto block = std::find(requests.begin(), requests.end(), NorvetFrame(kNorvetEnq, "FF", "0" + std::string(image.begin(), image.end())));
+    ASSERT_NE(block, requests.end());
+    EXPECT_TRUE(std::any_of(block, requests.end(), [](const std::string& r) { return r.find("Wm03001") != std::string::npos; }))
+        << "last request " << sim.LastRequest();
+    sim.Stop();
+    link.Network(0).ClosePort();
+    Headless().Reset();
 }
 
 TEST_F(DownloadSimTest, LeavesThePlcStoppedWhenAsked)
@@ -248,11 +297,12 @@ TEST_F(DownloadSimTest, ReportsEachFailureWithItsCause)
     sim.ClearFaults();
     sim.ResetLine();
 
-    window.codeFile = link.Folder().File("missing.cod");
+    // A window that holds no whole image sends nothing, and the box names its code.
+    window.code.resize(100);
     boxes.Answer(mrOk);
     EXPECT_EQ(Download([](TProgramDownload& d) { d.ChkDownloadAutoStop->SetChecked(false); }), mrNone);
     EXPECT_EQ(boxes.Last().bitmapId, 5556);
-    EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(81), window.codeFile));
+    EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(114), window.codeFile));
     EXPECT_EQ(boxes.Last().helpContext, 136);
 }
 
@@ -278,9 +328,7 @@ TEST(DownloadKeepingOutputs, TheRelayIsSetBeforeTheStopAndResetAfterTheStart)
         plc->SetComPort(0);
         const CByteArray image = dravon ? DravonSimImage(2768) : LumivexSimImage(model.extension, 700);
         TTestDownloadLadder window;
-        window.codeFile = link.Folder().File("plant.cod");
-        std::ofstream(window.codeFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        window.code = image;
         window.plc = plc.get();
         window.words = static_cast<long>(image.size() / 2);
         window.bytes = static_cast<long>(image.size());

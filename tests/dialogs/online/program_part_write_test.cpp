@@ -33,9 +33,10 @@ protected:
         plc.SetComPort(0);
         plc.SetDeviceNumber(7);
         ladder.SetFilename(folder.File("plant.ldr"));
+        ladder.SetCodeRead(std::string(), CByteArray(1100, 0x3C));
         PartWriteLine() = {
-            [this](const std::string& file, unsigned char type, const TPartWriteRequest& r, CByteArray& data) {
-                readFile = file;
+            [this](const CByteArray& code, unsigned char type, const TPartWriteRequest& r, CByteArray& data) {
+                readCode = code;
                 readType = type;
                 readSize = r.size;
                 data = fileBlocks;
@@ -76,7 +77,7 @@ protected:
     CLadder ladder;
     CByteArray fileBlocks = CByteArray(16 + 94, 0x5A);
     bool readable = true;
-    std::string readFile;
+    CByteArray readCode;
     int readType = -1, readSize = -1;
     int sends = 0;
     int sentFlags = -1, sentMode = -1;
@@ -108,7 +109,7 @@ TEST_F(PartWrite, TheChangedBlocksGoWithTheirFlagsAndSuccessIsSaid)
         EXPECT_EQ(sentFlags, c.flags);
         EXPECT_EQ(sentMode, c.request.mode);
         EXPECT_EQ(sentData, fileBlocks);
-        EXPECT_EQ(readFile, ladder.GetFilenameCode());
+        EXPECT_EQ(readCode, ladder.Code().bytes);
         EXPECT_EQ(readType, CTesrin::Lumivex40);
         EXPECT_EQ(readSize, c.request.size);
         ASSERT_EQ(boxes.Count(), 1u);
@@ -178,7 +179,7 @@ TEST_F(PartWrite, EveryFailureIsReportedAndEndsOtherThanOk)
 TEST_F(PartWrite, ASilentPlcFailsWithTheReplyTimeout)
 {
     PartWriteLine() = {
-        [this](const std::string&, unsigned char, const TPartWriteRequest&, CByteArray& data) {
+        [this](const CByteArray&, unsigned char, const TPartWriteRequest&, CByteArray& data) {
             data = fileBlocks;
             return true;
         },

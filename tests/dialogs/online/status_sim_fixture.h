@@ -35,7 +35,6 @@ protected:
         services.RegisterNetworkPlc(0, 0, &plc);
         link.Network(0).OpenPort();
         link.Host().RecordPortMonitoring(0, true);
-        services.BeginOnlineDialog();
         window = dynamic_cast<TNvtSeriesPLCStatus*>(plc.CreatePLCStatusDialog(nullptr));
     }
     ~TStatusSimFixture() override

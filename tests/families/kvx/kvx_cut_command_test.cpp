@@ -28,7 +28,7 @@ constexpr int kStation = 7;
 // A command of the link: what runs it, and whether it has a one-to-one form.
 struct TCutCommand {
     const char* name;
-    std::function<int(CJorvanA&, CJorvanC&, const std::string&)> run;   // the code file for a download
+    std::function<int(CJorvanA&, CJorvanC&, const std::string&)> run;   // the code file of an upload
     bool oneToOne = true;
 };
 
@@ -82,8 +82,8 @@ const std::vector<TCutCommand>& Commands()
              a.WriteTimerCounterPreset(0x0321, COperand("C37"));
              return -1;
          }},
-        {"Download", [](CJorvanA& a, CJorvanC&, const std::string& file) {
-             return Caught([&] { return a.ProgramDownload(1, 1, file, nullptr); });
+        {"Download", [](CJorvanA& a, CJorvanC&, const std::string&) {
+             return Caught([&] { return a.ProgramDownload(1, 1, KvxSimImage(0, 9), nullptr); });
          }},
         {"Upload", [](CJorvanA& a, CJorvanC&, const std::string& file) {
              return a.ProgramUpload(1, 1, file + ".up", nullptr) ? 1 : -1;
@@ -251,13 +251,11 @@ TEST(KvxCutDataPhase, ADownloadCutInItsDataLeavesNoLaterCommandInTheProgram)
     link.Network(0).GetCommunicationData().SetNetworkType(kKvxOneToN);
     ASSERT_EQ(plc.SelectDevice(kStation), 1);
     const CByteArray image = KvxSimImage(0, 4);
-    const std::string code = link.Folder().File("cut.cod");
-    ASSERT_TRUE(plc.WriteCodeFile(code, reinterpret_cast<const char*>(image.data()), static_cast<unsigned>(image.size())));
     // "P080008" and CR, then the program's characters: cut at the 101st of them.
     for (const auto kind : {TKvxSimFault::kLostEcho, TKvxSimFault::kGarbledEcho}) {
         SCOPED_TRACE(kind);
         sim.Inject({kind, '0', 8 + 100});
-        EXPECT_THROW(plc.ProgramDownload(1, 0, code, nullptr), CommunicationErrorException);
+        EXPECT_THROW(plc.ProgramDownload(1, 0, image, nullptr), CommunicationErrorException);
         sim.ClearFaults();
         // Four status requests, as the monitor would send them.
         for (int i = 0; i < 4; ++i) {
@@ -271,7 +269,7 @@ TEST(KvxCutDataPhase, ADownloadCutInItsDataLeavesNoLaterCommandInTheProgram)
         EXPECT_TRUE(std::all_of(held.begin() + 51, held.end(), [](unsigned char b) { return b == 0xFF; }));
     }
     // A download after it goes through whole.
-    EXPECT_EQ(plc.ProgramDownload(1, 0, code, nullptr), 1);
+    EXPECT_EQ(plc.ProgramDownload(1, 0, image, nullptr), 1);
     EXPECT_EQ(sim.Program(), image);
     sim.Stop();
     link.Network(0).ClosePort();

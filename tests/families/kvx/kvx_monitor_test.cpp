@@ -15,6 +15,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "sim/pty_line.h"
 #include "support/recording_services.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/monitor_values.h"
@@ -170,7 +171,6 @@ TEST_F(KvxMonitor, TheStatusWindowShowsOnlyTheFieldsThatChanged)
 
     EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), &dialogs.window);
     EXPECT_EQ(dialogs.opened, (Log {"0/12"}));
-    EXPECT_EQ(services.OnlineDialogCount(), 1);
     EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), &dialogs.window);   // the open one comes to the front
     EXPECT_EQ(Take(dialogs.window.log), (Log {"focus"}));
     EXPECT_EQ(dialogs.opened.size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(KvxMonitor, AnEchoFaultAnywhereInAStepShowsNoWrongValueAndTheNextStepRead
 {
     // Each fault costs a few of the link's read time-outs and its pause: run its clock shorter
     // (the link puts the fixture's back).
-    SetSerialTimeScale(0.02);
+    SetPseudoTerminalClockScale(0.02);
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D301"), 1);
     RegisterMonitoredOperand(host, mkLadderWindow, &ladder, 1, COperand("I17"), 2);
@@ -274,7 +274,6 @@ TEST_F(KvxMonitor, WithoutTheDialogLayerNothingOpens)
     IKvxDialogs* installed = &GetKvxDialogs();
     SetKvxDialogs(nullptr);
     EXPECT_EQ(plc.CreatePLCStatusDialog(nullptr), nullptr);
-    EXPECT_EQ(services.OnlineDialogCount(), 0);
     plc.ExcutePLCErrorDialog(nullptr);   // the plain seam opens nothing
     SetKvxDialogs(installed);
 }

@@ -17,6 +17,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/ui/ext_controls.h"
 #include "sim/kvx_loader_sim.h"
+#include "sim/pty_line.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
@@ -203,7 +204,7 @@ TEST_P(KvxTransferTest, DownloadAndUploadAreByteIdentical)
 {
     const CByteArray image = KvxSimImage(1, 3);
     link.Host().RecordPortMonitoring(0, true);
-    ASSERT_EQ(plc.ProgramDownload(1, OneToN() ? 0 : 1, CodeFile("plant.cod", Text(image)), &progress), 1);
+    ASSERT_EQ(plc.ProgramDownload(1, OneToN() ? 0 : 1, image, &progress), 1);
     EXPECT_FALSE(IsPortMonitoring(0));
     EXPECT_EQ(sim.Program(), image);
     const std::size_t first = OneToN() ? 1 : 0;   // after the station selection
@@ -249,23 +250,23 @@ TEST_P(KvxTransferTest, AnUploadWaitsForDataTheDriverStillHolds)
     EXPECT_EQ(Count(ceReplyTimeout), 0);
 }
 
-TEST_P(KvxTransferTest, ADamagedCodeFileIsRefusedBeforeAnythingIsSent)
+TEST_P(KvxTransferTest, DamagedCodeIsRefusedBeforeAnythingIsSent)
 {
-    std::string noMark = Text(KvxSimImage(0));
+    CByteArray noMark = KvxSimImage(0);
     noMark[2] = 0x10;
-    const std::string shortFile = Text(KvxSimImage(1)).substr(0, 4000);
+    const CByteArray full = KvxSimImage(1);
+    const CByteArray shortImage(full.begin(), full.begin() + 4000);
     const std::size_t before = sim.Requests().size();
-    EXPECT_THROW(plc.ProgramDownload(1, 0, link.Folder().File("none.cod"), &progress), FileNoExistErrorException);
-    EXPECT_THROW(plc.ProgramDownload(1, 0, CodeFile("empty.cod", ""), &progress), FileReadErrorException);
-    EXPECT_THROW(plc.ProgramDownload(1, 0, CodeFile("nomark.cod", noMark), &progress), FileReadErrorException);
-    EXPECT_THROW(plc.ProgramDownload(1, 0, CodeFile("short.cod", shortFile), &progress), FileReadErrorException);
+    EXPECT_THROW(plc.ProgramDownload(1, 0, CByteArray(), &progress), FileReadErrorException);
+    EXPECT_THROW(plc.ProgramDownload(1, 0, noMark, &progress), FileReadErrorException);
+    EXPECT_THROW(plc.ProgramDownload(1, 0, shortImage, &progress), FileReadErrorException);
     EXPECT_EQ(sim.Requests().size(), before);
     EXPECT_FALSE(Network().IsOpen());
 }
 
 TEST_P(KvxTransferTest, DownloadFailuresRaiseACommunicationError)
 {
-    const std::string file = CodeFile("plant.cod", Text(KvxSimImage(0)));
+    const CByteArray file = KvxSimImage(0);
     sim.Inject({TKvxSimFault::kNegative, '4'});
     EXPECT_THROW(plc.ProgramDownload(1, 0, file, &progress), CommunicationErrorException);
     EXPECT_EQ(NgCount(20), 1);
@@ -283,6 +284,32 @@ TEST_P(KvxTransferTest, DownloadFailuresRaiseACommunicationError)
     BreakPort();
     EXPECT_THROW(plc.ProgramDownload(1, 0, file, &progress), CommunicationErrorException);
     EXPECT_EQ(Count(ceCannotOpenPort), 1);
+}
+
+// A transfer the PLC refuses answers "d" and its code, a line longer than the "c" awaited: it is
+// read to its end, and the command sent right after it works (its first echo is no CR left over).
+TEST_P(KvxTransferTest, ARefusalIsReadWholeAndTheNextCommandWorksAtOnce)
+{
+    // The refusal's CR comes well after its code.
+    sim.SetLineRate(300);
+    const std::string file = CodeFile("plant.cod", Text(KvxSimImage(0)));
+    const std::string upload = PreviousUpload();
+    for (const char code : {'1', '4', '6'}) {
+        SCOPED_TRACE(code);
+        sim.Inject({TKvxSimFault::kNegative, code});
+        EXPECT_THROW(plc.ProgramDownload(1, 0, TTempFolder::ReadBytes(file), &progress), CommunicationErrorException);
+        sim.SetRunning(code != '4');
+        EXPECT_EQ(plc.IsRunning(), code != '4' ? 1 : 0) << "last request " << sim.LastRequest();
+
+        sim.Inject({TKvxSimFault::kNegative, code});
+        boxes.Answer(mrOk);
+        EXPECT_EQ(plc.ProgramUpload(1, 0, upload, &progress), nullptr);
+        sim.SetRunning(code == '4');
+        EXPECT_EQ(plc.IsRunning(), code == '4' ? 1 : 0) << "last request " << sim.LastRequest();
+    }
+    EXPECT_EQ(Count(ceEchoMismatch), 0);
+    EXPECT_EQ(Count(ceInvalidReplyCode), 0);
+    EXPECT_EQ(ReadWhole(upload), "previous program");
 }
 
 TEST_P(KvxTransferTest, UploadFailuresLeaveThePreviousFileWhole)
@@ -327,7 +354,7 @@ TEST_P(KvxTransferTest, AFileThatCannotBeWrittenStillGivesTheProgram)
     std::unique_ptr<CByteArray> back(plc.ProgramUpload(1, 0, file, &progress));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, KvxSimImage(0));
-    ExpectBox(kMessageBitmapWarning, "Error writing file '" + file + "'", 143);
+    ExpectBox(kMessageBitmapWarning, "Error writing file '" + file + "'\n\nNo such file or directory", 143);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KvxTransferTest, ::testing::Values(kKvxOneToOne, kKvxOneToN), LinkModeName);
@@ -345,9 +372,7 @@ TEST(KvxTransferLineTime, BinaryProgramDataGoWithoutPausesBetweenPieces)
     link.Network(0).GetCommunicationData().SetNetworkType(kKvxOneToOne);
     TScriptedMessageBoxes boxes;
     const CByteArray image = KvxSimImage(0, 8);
-    const std::string file = link.Folder().File("plant.cod");
-    WriteWhole(file, Text(image));
-    EXPECT_EQ(plc.ProgramDownload(1, 1, file, nullptr), 1);
+    EXPECT_EQ(plc.ProgramDownload(1, 1, image, nullptr), 1);
     EXPECT_EQ(sim.Program(), image);
     // Twenty pieces, each handed to the port while the one before is still on the line.
     EXPECT_EQ(sim.PausesInData(), 0);
@@ -388,10 +413,9 @@ protected:
 TEST_F(KvxLoaderTest, ALoaderThatAsksGetsTheCountItNames)
 {
     const CByteArray image = KvxSimImage(1, 4);
-    const std::string file = File("plant.cod", Text(image));
     loader.StartAsking(2048);
     link.Host().RecordPortMonitoring(0, true);
-    EXPECT_EQ(plc.ProgramDownload(0, 1, file, &progress), 1);
+    EXPECT_EQ(plc.ProgramDownload(0, 1, image, &progress), 1);
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     EXPECT_EQ(loader.Received(), CByteArray(image.begin(), image.begin() + 2048));
     EXPECT_EQ(loader.Echoed(), "A0800\r");
@@ -400,7 +424,7 @@ TEST_F(KvxLoaderTest, ALoaderThatAsksGetsTheCountItNames)
 
     // A count below twenty, and a request line longer than a request.
     loader.StartAsking(12, 'A', std::string(40, '9'));
-    EXPECT_EQ(plc.ProgramDownload(0, 1, file, &progress), 1);
+    EXPECT_EQ(plc.ProgramDownload(0, 1, image, &progress), 1);
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     EXPECT_EQ(loader.Received(), CByteArray(image.begin(), image.begin() + 12));
     EXPECT_EQ(progress.Position(), 12);
@@ -408,9 +432,8 @@ TEST_F(KvxLoaderTest, ALoaderThatAsksGetsTheCountItNames)
 
 TEST_F(KvxLoaderTest, ARequestOfAnotherLetterIsRefused)
 {
-    const std::string file = File("plant.cod", Text(KvxSimImage(0)));
     loader.StartAsking(2048, 'B');
-    EXPECT_THROW(plc.ProgramDownload(0, 1, file, &progress), CommunicationErrorException);
+    EXPECT_THROW(plc.ProgramDownload(0, 1, KvxSimImage(0), &progress), CommunicationErrorException);
     loader.Wait(2000);
     EXPECT_EQ(Count(ceInvalidRequest), 1);
     EXPECT_FALSE(link.Network(0).IsOpen());
@@ -445,7 +468,7 @@ TEST_F(KvxLoaderTest, ALoaderThatSendsHasItsProgramStored)
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     ASSERT_NE(got, nullptr);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + unwritable + "'");
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + unwritable + "'\n\nNo such file or directory");
     EXPECT_EQ(boxes.Last().bitmapId, kMessageBitmapWarning);
 }
 
@@ -455,7 +478,7 @@ TEST_F(KvxLoaderTest, ALoaderThatSendsHasItsProgramStored)
 TEST_F(KvxLoaderTest, ALoaderHeldUpHalfwayStillHasItsProgramStored)
 {
     const CByteArray image = KvxSimImage(1, 7);
-    const int allowanceMs = ScaledMilliseconds(15000 + 2 * static_cast<int>(image.size()));
+    const int allowanceMs = PseudoTerminalMilliseconds(15000 + 2 * static_cast<int>(image.size()));
     loader.StartSending(image, -1, '@', allowanceMs + 300);
     std::unique_ptr<CByteArray> got = UploadSent(File("upload.cod", "previous"));
     ASSERT_NE(got, nullptr);

@@ -30,11 +30,9 @@ TEST_F(NorvetStatus, StatusWindowOpensOnceAndClosesWithThePlc)
     EXPECT_EQ(dialogs.port, 2);
     EXPECT_EQ(dialogs.device, 5);
     EXPECT_EQ(dialogs.givenPlc, plc.get());
-    EXPECT_EQ(services.OnlineDialogCount(), 1);
     EXPECT_EQ(plc->CreatePLCStatusDialog(nullptr), window);
     EXPECT_EQ(dialogs.statusWindowsMade, 1);
     EXPECT_EQ(dialogs.lastStatusWindow->focus, 1);
-    EXPECT_EQ(services.OnlineDialogCount(), 1);
 
     plc.reset();
     EXPECT_TRUE(dialogs.statusWindowClosed);
@@ -165,7 +163,6 @@ TEST_F(NorvetStatus, CommunicationStatusWindowOfTheHalvic)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(plc->CreateCommStatusDialog(nullptr), window);
     EXPECT_EQ(dialogs.commWindowsMade, 1);
-    EXPECT_EQ(services.OnlineDialogCount(), 1);
 
     MonitorValues& values = *plc->GetMonitorValues();
     plc->RunPLCStatusMonitor(&values);

@@ -65,9 +65,8 @@ TEST_F(DravonLinkTest, DownloadsArriveWholeInBothForms)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.size) + (c.form == 1 ? " binary" : " ascii"));
         const CByteArray image = DravonSimImage(c.size, static_cast<unsigned>(c.size));
-        const std::string file = CodeFile("plant.cod", Bytes(image));
         const std::size_t before = sim.Requests().size();
-        EXPECT_EQ(plc.ProgramDownload(1, c.form, file, &progress), 1);
+        EXPECT_EQ(plc.ProgramDownload(1, c.form, image, &progress), 1);
         EXPECT_EQ(sim.Program(), image);
         const auto frames = sim.Requests();
         ASSERT_EQ(frames.size(), before + 2);
@@ -88,15 +87,16 @@ TEST_F(DravonLinkTest, DownloadsArriveWholeInBothForms)
 
 TEST_F(DravonLinkTest, OnlyTheSizeTheHeaderNamesIsSent)
 {
-    // Header says 2768; the file goes on for 2000 bytes more.
+    // Header says 2768; the code goes on for 2000 bytes more.
     const CByteArray image = DravonSimImage(2768, 4);
-    const std::string file = CodeFile("long.cod", Bytes(image) + std::string(2000, '\x5A'));
-    EXPECT_EQ(plc.ProgramDownload(1, 1, file, &progress), 1);
+    CByteArray longer = image;
+    longer.resize(image.size() + 2000, 0x5A);
+    EXPECT_EQ(plc.ProgramDownload(1, 1, longer, &progress), 1);
     EXPECT_EQ(sim.Program(), image);
     EXPECT_EQ(sim.LastRequest().size(), 2775u);
 }
 
-TEST_F(DravonLinkTest, FilesThatAreNoDravonProgramAreRefusedBeforeAnythingIsSent)
+TEST_F(DravonLinkTest, CodeThatIsNoDravonProgramIsRefusedBeforeAnythingIsSent)
 {
     CByteArray badSize = DravonSimImage(2768, 5);
     badSize[8] = 0x0B, badSize[9] = 0xB8;                      // 3000: not a Dravon file size
@@ -117,22 +117,20 @@ TEST_F(DravonLinkTest, FilesThatAreNoDravonProgramAreRefusedBeforeAnythingIsSent
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string file = CodeFile("bad.cod", c.bytes);
+        const CByteArray code(c.bytes.begin(), c.bytes.end());
         for (int form : {1, 0})
-            EXPECT_THROW(plc.ProgramDownload(1, form, file, &progress), FileReadErrorException);
+            EXPECT_THROW(plc.ProgramDownload(1, form, code, &progress), FileReadErrorException);
         EXPECT_TRUE(sim.Requests().empty());
         EXPECT_FALSE(PortOpen());
-        EXPECT_EQ(ReadWholeFile(file), c.bytes);
     }
-    EXPECT_THROW(plc.ProgramDownload(1, 1, link.Folder().File("missing.cod"), &progress),
-                 FileNoExistErrorException);
+    EXPECT_THROW(plc.ProgramDownload(1, 1, CByteArray(), &progress), FileReadErrorException);
     EXPECT_EQ(sim.Program(), DravonSimImage(2768, 9));
 }
 
 TEST_F(DravonLinkTest, RefusedOrFailedDownloadsCloseThePortAndThrow)
 {
     const CByteArray image = DravonSimImage(4768, 3);
-    const std::string file = CodeFile("plant.cod", Bytes(image));
+    const CByteArray& file = image;
 
     sim.SetRunning(true);   // NG 3: write during run
     EXPECT_THROW(plc.ProgramDownload(1, 1, file, &progress), CommunicationErrorException);
@@ -153,7 +151,6 @@ TEST_F(DravonLinkTest, RefusedOrFailedDownloadsCloseThePortAndThrow)
     BreakPort();
     EXPECT_THROW(plc.ProgramDownload(1, 1, file, &progress), CommunicationErrorException);
     EXPECT_EQ(Count(kSlotCannotOpen), 1);
-    EXPECT_EQ(ReadWholeFile(file), Bytes(image));
 }
 
 // --- Program upload -----------------------------------------------------------------------------

@@ -291,12 +291,10 @@ TEST_F(LumivexPartDownload, TwoHundredDataBytesAndARefusedRequest)
     EXPECT_EQ(sim.Requests().size(), asked + 1);
 }
 
-TEST(TesrinPartWriteData, BlocksInFileOrderAsTheFlagsSelect)
+TEST(TesrinPartWriteData, BlocksInCodeOrderAsTheFlagsSelect)
 {
-    TTempFolder folder;
     const CByteArray image = LumivexSimImage(CTesrin::Lumivex24, 600, 8);
-    const std::string file = folder.File("plant.cod");
-    WriteWholeFile(file, Bytes(image));
+    const CByteArray& file = image;
     auto slice = [&](std::size_t from, std::size_t n) { return CByteArray(image.begin() + long(from), image.begin() + long(from + n)); };
     auto join = [](std::initializer_list<CByteArray> parts) {
         CByteArray all;
@@ -320,9 +318,9 @@ TEST(TesrinPartWriteData, BlocksInFileOrderAsTheFlagsSelect)
     ASSERT_TRUE(ReadPartWriteData(file, CTesrin::Lumivex24, all, data));
     EXPECT_EQ(data, slice(0, 968));
 
-    // The program part must lie in the file; a file that is not there gives nothing.
+    // The program part must lie in the code; no code gives nothing.
     request.offset = 590;
     EXPECT_FALSE(ReadPartWriteData(file, CTesrin::Lumivex24, request, data));
     EXPECT_TRUE(data.empty());
-    EXPECT_FALSE(ReadPartWriteData(folder.File("none.cod"), CTesrin::Lumivex24, all, data));
+    EXPECT_FALSE(ReadPartWriteData(CByteArray(), CTesrin::Lumivex24, all, data));
 }

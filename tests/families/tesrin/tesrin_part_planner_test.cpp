@@ -35,7 +35,7 @@ public:
         ++runs;
         request = r;
         CByteArray data;
-        if (!ReadPartWriteData(ladder->GetFilenameCode(), plc->GetPLCExtensionType(), r, data))
+        if (!ReadPartWriteData(ladder->Code().bytes, plc->GetPLCExtensionType(), r, data))
             return 0;
         return plc->ProgramPartDownload(r.mode, r.offset, r.size, r.firstAddress, r.secondAddress, r.length,
                                         PartWriteBlockFlags(r), &data, nullptr)
@@ -128,7 +128,7 @@ protected:
         EXPECT_EQ(r.secondAddress, moveTo);
         EXPECT_EQ(r.length, moveLength);
         EXPECT_EQ(sim.Program(), CodeFile());
-        EXPECT_EQ(PartWriteCheckSum(ladder), 0);
+        EXPECT_EQ(PartWriteCheckSum(ladder, CodeFile()), 0);
     }
 
     TSimLink link;
@@ -150,7 +150,7 @@ protected:
 TEST_F(LumivexPartWrite, NothingChanged)
 {
     Load({a, b, c, end});
-    EXPECT_EQ(PartWriteCheckSum(ladder), 0);
+    EXPECT_EQ(PartWriteCheckSum(ladder, CodeFile()), 0);
     EXPECT_FALSE(ladder.IsDownloadedWithComment());
     ASSERT_TRUE(Write());
     ExpectPlan(3, 0, 0, 0, 0, 0);
@@ -308,8 +308,8 @@ TEST(LumivexPartWriteSeam, WithoutALumivexPlcNothingIsPossible)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
     EXPECT_FALSE(ladder.ProgramPartWrite());
-    EXPECT_EQ(PartWriteCheckSum(ladder), 1);
-    EXPECT_EQ(PartWriteProgramSize(ladder), 0);
+    EXPECT_EQ(PartWriteCheckSum(ladder, CByteArray(2048, 0)), 1);
+    EXPECT_EQ(PartWriteProgramSize(ladder, CByteArray(2048, 0)), 0);
     EXPECT_FALSE(ladder.IsDownloadedWithComment());
 }
 

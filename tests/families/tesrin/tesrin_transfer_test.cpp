@@ -77,7 +77,7 @@ TEST_F(LumivexTransfer, DownloadFramesAsTheProtocolHasThem)
     // pieces of 50; ASCII sends 2007 bytes and still announces the byte count.
     const CByteArray image = LumivexSimImage(CTesrin::Lumivex24, 1000 - 968, 3);
     ASSERT_EQ(image.size(), 1000u);
-    const std::string file = CodeFile("plant.cod", image);
+    const CByteArray& file = image;
     EXPECT_EQ(NorvetBlockPieceSize(1007), 50u);
     for (int form : {1, 0}) {
         SCOPED_TRACE(form);
@@ -103,7 +103,7 @@ TEST_F(LumivexTransfer, EveryModelDownloadsAndUploadsByteIdentical)
             SCOPED_TRACE("type " + std::to_string(type) + " form " + std::to_string(form));
             UseModel(type);
             const CByteArray image = LumivexSimImage(type, 700 + static_cast<std::size_t>(type), static_cast<unsigned>(type));
-            EXPECT_EQ(plc.ProgramDownload(1, form, CodeFile("plant.cod", image), &progress), 1);
+            EXPECT_EQ(plc.ProgramDownload(1, form, image, &progress), 1);
             EXPECT_EQ(sim.Program(), image);
 
             // The upload names the model: a PLC object set to another model learns it.
@@ -130,15 +130,14 @@ TEST_F(LumivexTransfer, LargestProgramGoesAndOneByteMoreIsRefusedBeforeAnythingI
     UseModel(CTesrin::Lumivex40);
     const CByteArray largest = LumivexSimImage(CTesrin::Lumivex40, 31200, 9);
     ASSERT_EQ(largest.size(), 32168u);
-    EXPECT_EQ(plc.ProgramDownload(1, 1, CodeFile("big.cod", largest), &progress), 1);
+    EXPECT_EQ(plc.ProgramDownload(1, 1, largest, &progress), 1);
     EXPECT_EQ(sim.Program(), largest);
 
     CByteArray tooLarge = largest;
     tooLarge.push_back(0);
     const auto before = sim.Requests().size();
-    EXPECT_THROW(plc.ProgramDownload(1, 1, CodeFile("bigger.cod", tooLarge), &progress), FileReadErrorException);
-    EXPECT_THROW(plc.ProgramDownload(1, 0, link.Folder().File("none.cod"), &progress), FileNoExistErrorException);
-    EXPECT_THROW(plc.ProgramDownload(1, 0, CodeFile("empty.cod", CByteArray()), &progress), FileReadErrorException);
+    EXPECT_THROW(plc.ProgramDownload(1, 1, tooLarge, &progress), FileReadErrorException);
+    EXPECT_THROW(plc.ProgramDownload(1, 0, CByteArray(), &progress), FileReadErrorException);
     EXPECT_EQ(sim.Requests().size(), before);
     EXPECT_EQ(sim.Program(), largest);
     EXPECT_FALSE(PortOpen());
@@ -147,7 +146,7 @@ TEST_F(LumivexTransfer, LargestProgramGoesAndOneByteMoreIsRefusedBeforeAnythingI
 TEST_F(LumivexTransfer, RefusalsAndFaultsThrowAndCountWithThePortClosed)
 {
     const CByteArray image = LumivexSimImage(CTesrin::Lumivex24, 300, 4);
-    const std::string file = CodeFile("plant.cod", image);
+    const CByteArray& file = image;
     const CByteArray held = sim.Program();
 
     // A running PLC answers NG 03 ("Write During Run"); a protected one NG 02.

@@ -8,6 +8,7 @@
 #include "platform/modem/hayes_dialer.h"
 #include "platform/modem/modem_config.h"
 #include "sim/fake_modem.h"
+#include "sim/pty_line.h"
 #include "sim/sim_link.h"
 #include "support/modem_probe.h"
 
@@ -71,11 +72,11 @@ class HayesDialerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetSerialTimeScale(0.05);
+        SetPseudoTerminalClockScale(0.05);
         modem.device = line.DevicePath();
         modem.init = "ATZ";
     }
-    void TearDown() override { SetSerialTimeScale(1.0); }
+    void TearDown() override { SetPseudoTerminalClockScale(1.0); }
 
     TDialState PollUntilSettled(THayesDialer& dialer)
     {

@@ -24,8 +24,8 @@ bool IsPseudoTerminal(const std::string& device)
 
 class SerialPortTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetSerialTimeScale(0.01); }
-    void TearDown() override { SetSerialTimeScale(1.0); }
+    void SetUp() override { SetPseudoTerminalClockScale(0.01); }
+    void TearDown() override { SetPseudoTerminalClockScale(1.0); }
     TPtyPair pty;
 };
 
@@ -187,7 +187,7 @@ TEST_F(SerialPortTest, AFarEndHeldUpIsNeverTakenForASilentOne)
 TEST_F(SerialPortTest, AnAnswerGivenWhileThePortWasHeldUpIsNotTimedOut)
 {
     using namespace std::chrono_literals;
-    SetSerialTimeScale(1.0);
+    SetPseudoTerminalClockScale(1.0);
     TSerialPort port;
     ASSERT_EQ(port.Open(pty.DevicePath(), {}), spOpened);
     pty.SayHolding();
@@ -216,6 +216,36 @@ TEST_F(SerialPortTest, AnAnswerGivenWhileThePortWasHeldUpIsNotTimedOut)
     }
     EXPECT_EQ(got, "ans");
     EXPECT_EQ(PortEmptyReads(pty.DevicePath()), 0u);
+}
+
+// A driver that takes a block at once (its queue reads empty at once: a USB adapter with a large
+// buffer, a network bridge) carries it no faster: a drain ends, and a read's time-out starts, no
+// earlier than the block's line time. Of the clock only lower bounds are asserted.
+TEST_F(SerialPortTest, WhatWasWrittenTakesItsLineTimeBeforeADrainEndsOrAReplyTimesOut)
+{
+    SetPseudoTerminalDriverTakesAtOnce(pty.DevicePath(), true);
+    TSerialPort port;
+    ASSERT_EQ(port.Open(pty.DevicePath(), {1200, 8, TParity::None, 1}), spOpened);
+    const std::string block(300, 'b');
+    const auto lineTime = port.CharacterTime() * static_cast<long>(block.size());
+    using Clock = std::chrono::steady_clock;
+
+    auto start = Clock::now();
+    ASSERT_EQ(port.Write(block.data(), block.size(), 1000), static_cast<long>(block.size()));
+    EXPECT_TRUE(port.Drain(10000));
+    EXPECT_GE(Clock::now() - start, lineTime);
+
+    start = Clock::now();
+    ASSERT_EQ(port.Write(block.data(), block.size(), 1000), static_cast<long>(block.size()));
+    char c;
+    EXPECT_EQ(port.Read(&c, 1, 100), 0);
+    EXPECT_GE(Clock::now() - start, lineTime + std::chrono::milliseconds(port.RealMilliseconds(100)));
+
+    // What the driver drops never goes: only the transmitter's last characters are still to go,
+    // well within a drain whose time-out is a third of the block's line time.
+    ASSERT_EQ(port.Write(block.data(), block.size(), 1000), static_cast<long>(block.size()));
+    port.Purge();
+    EXPECT_TRUE(port.Drain(1000));
 }
 
 TEST_F(SerialPortTest, PurgeDropsWhatWaited)

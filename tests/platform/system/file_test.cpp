@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +115,67 @@ TEST(AtomicFileTest, SymbolicLinkStaysALink)
     ASSERT_TRUE(out.Commit());
     EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.ini")));
     EXPECT_EQ(TTempFolder::Read(folder.File("real.ini")), "new");
+}
+
+// A save in progress holds its temporary file: a cleaner lists it as in use, never as a leftover,
+// and cannot remove it; what a stopped save left (a temporary file no one holds) is a leftover and
+// goes. Names up to the file system's longest have temporaries that fit it, each target its own.
+TEST(AtomicFileTest, TemporariesAreHeldWhileInUseAndFitTheLongestName)
+{
+    TTempFolder folder;
+    const long longest = ::pathconf(folder.Dir().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 16);
+    for (const std::size_t length : {std::size_t {8}, std::size_t(longest - 12), std::size_t(longest - 11),
+                                     std::size_t(longest - 4), std::size_t(longest)}) {
+        SCOPED_TRACE(length);
+        const std::string stem(length - 4, 'p');
+        const std::string target = folder.File(stem + ".LDR"), twin = folder.File(stem + ".SYM");
+        TAtomicFile out(target), other(twin);
+        ASSERT_TRUE(out.Open()) << out.LastError();
+        ASSERT_TRUE(other.Open()) << other.LastError();
+        const std::string temporary = out.TemporaryPath();
+        const std::string name = temporary.substr(temporary.rfind('/') + 1);
+        EXPECT_LE(name.size() + kTemporarySuffixRoom, static_cast<std::size_t>(longest));
+        EXPECT_EQ(TemporariesInUse(target), std::vector<std::string> {temporary});
+        EXPECT_TRUE(LeftoverTemporaryFiles(target).empty());
+        EXPECT_FALSE(RemoveLeftover(temporary));
+
+        // A stopped save's file of the same pattern: a leftover of this target, not of the other.
+        const std::string stopped = temporary.substr(0, temporary.size() - 6) + "ZZZZZZ";
+        TTempFolder::Write(stopped, "half a file");
+        EXPECT_EQ(LeftoverTemporaryFiles(target), std::vector<std::string> {stopped});
+        EXPECT_TRUE(LeftoverTemporaryFiles(twin).empty());
+        EXPECT_TRUE(RemoveLeftover(stopped));
+        EXPECT_FALSE(std::filesystem::exists(stopped));
+
+        out.File().Write("new", 3);
+        ASSERT_TRUE(out.Commit()) << out.LastError();
+        EXPECT_EQ(TTempFolder::Read(target), "new");
+        EXPECT_TRUE(TemporariesInUse(target).empty());
+        other.Discard();
+        EXPECT_EQ(folder.EntryCount(), 1u);
+        std::filesystem::remove(target);
+    }
+}
+
+// The writability probe holds its file while it exists and names the reason it failed; a probe
+// file a stopped check left is a leftover.
+TEST(AtomicFileTest, TheProbeNamesWhyAFolderCannotBeWritten)
+{
+    TTempFolder folder;
+    int number = -1;
+    EXPECT_TRUE(ProbeFolder(folder.Dir(), "QUOR&YTW", number));
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(folder.EntryCount(), 0u);
+    EXPECT_FALSE(ProbeFolder(folder.File("missing"), "QUOR&YTW", number));
+    EXPECT_EQ(number, ENOENT);
+    TTempFolder::Write(folder.File(".varnolt-probe-Ab12Cd"), "QUOR&YTW");
+    EXPECT_EQ(LeftoverProbeFiles(folder.Dir()), std::vector<std::string> {folder.File(".varnolt-probe-Ab12Cd")});
+    THeldFile held;
+    ASSERT_TRUE(held.Hold(folder.File(".varnolt-probe-Ab12Cd")));
+    EXPECT_TRUE(LeftoverProbeFiles(folder.Dir()).empty());
+    held.Release();
+    EXPECT_TRUE(RemoveLeftover(folder.File(".varnolt-probe-Ab12Cd")));
 }
 
 } // namespace

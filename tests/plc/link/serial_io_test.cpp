@@ -47,7 +47,7 @@ protected:
 
 TEST_F(SerialIoTest, FrameGoesOutByteExactAndTheReplyLineComesBack)
 {
-    SetSerialTimeScale(0.5);   // the peer thread gets real time to answer on a busy machine
+    SetPseudoTerminalClockScale(0.5);   // the peer thread gets real time to answer on a busy machine
     const std::string request = FrameWithBcc("\x05" "01RS");
     const std::string reply = FrameWithBcc("\x06" "01" "0123");
     TScriptedPeer peer(link.Far(0));
@@ -111,7 +111,7 @@ TEST_F(SerialIoTest, SilentPeerCostsTheBudgetAndCountsReplyTimeoutOnce)
 
 TEST_F(SerialIoTest, LongestBudgetCountsSixtySevenEmptyReads)
 {
-    SetSerialTimeScale(0.001);
+    SetPseudoTerminalClockScale(0.001);
     unsigned long before = PortEmptyReads(Line().Device());
     std::vector<unsigned char> line;
     EXPECT_EQ(ReadPortLine(0, line, 20, 65535), -1);
@@ -125,7 +125,7 @@ TEST_F(SerialIoTest, EveryByteResetsTheBudget)
     // before its time): one empty read fits between two bytes, never two. With a budget of 500
     // one empty read in a row is allowed, so the line arrives whole only when every byte resets
     // the time waited.
-    const auto readTimeOut = std::chrono::milliseconds(ScaledMilliseconds(kPortReadTimeoutMs));
+    const auto readTimeOut = std::chrono::milliseconds(PseudoTerminalMilliseconds(kPortReadTimeoutMs));
     const auto gap = readTimeOut * 3 / 2;
     const auto from = std::chrono::steady_clock::now();
     const std::string bytes = "ABC\r";
@@ -202,7 +202,7 @@ TEST_F(SerialIoTest, WriteThatCannotCompleteFails)
 {
     // Nobody reads the far end: once the line's buffers are full the write cannot be confirmed
     // and must not be reported as done.
-    SetSerialTimeScale(0.001);
+    SetPseudoTerminalClockScale(0.001);
     std::string big(256 * 1024, 'x');
     EXPECT_EQ(WritePort(0, big.data(), static_cast<unsigned>(big.size()), 10), static_cast<unsigned>(-1));
     EXPECT_EQ(Count(8 + ceTransmitTimeout), 1);
@@ -211,7 +211,7 @@ TEST_F(SerialIoTest, WriteThatCannotCompleteFails)
 TEST_F(SerialIoTest, ALongWriteLetsTheWaitingWindowPaintWhileTheLineSendsIt)
 {
     // 800 bytes take 0.9 s at 9600 baud: the window that waits must not stand still for it.
-    SetSerialTimeScale(1.0);
+    SetPseudoTerminalClockScale(1.0);
     int turns = 0;
     const std::string block(800, 'P');
     {
@@ -226,7 +226,7 @@ TEST_F(SerialIoTest, ALongWriteLetsTheWaitingWindowPaintWhileTheLineSendsIt)
 
 TEST_F(SerialIoTest, TheWaitingWindowPaintsWhileAReplyIsLateAndWhileALongOneStreamsIn)
 {
-    SetSerialTimeScale(1.0);
+    SetPseudoTerminalClockScale(1.0);
     std::atomic<int> turns = 0;
     TLinkWaitScope scope([&turns] { ++turns; });
     // The reply comes only once the window has painted while waiting for it (within the read
@@ -303,7 +303,7 @@ TEST_F(SerialIoTest, EveryWaitSaysWhatItWaitsForAndEndsAtOnceWhenCancelled)
     // The far end never answers and never reads: each kind of wait on the line turns the window
     // that waits, tells the wait window what it waits for, and when the user cancels at that
     // first turn ends there, fails, counts nothing and writes nothing more.
-    SetSerialTimeScale(1.0);
+    SetPseudoTerminalClockScale(1.0);
     const std::string big(256 * 1024, 'x');
     const struct {
         const char* what;

@@ -24,15 +24,15 @@ class SimLineTimeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousScale_ = GetSerialTimeScale();
-        SetSerialTimeScale(1.0);
+        previousScale_ = PseudoTerminalClockScale();
+        SetPseudoTerminalClockScale(1.0);
         ASSERT_EQ(port_.Open(pty_.DevicePath(), {kSimLineBaud, 8, TParity::None, 1}), spOpened);
         line_.SetBaud(kSimLineBaud);
     }
     void TearDown() override
     {
         port_.Close();
-        SetSerialTimeScale(previousScale_);
+        SetPseudoTerminalClockScale(previousScale_);
     }
 
     // The request of `count` bytes goes out from the port, and the simulated end reads it after

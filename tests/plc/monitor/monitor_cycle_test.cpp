@@ -99,7 +99,8 @@ TEST_F(MonitorCycleTest, AFailedReadEndsTheStepAndTheNextStepStartsOver)
 
     MonitorCycle(host);   // the second PLC: its second read fails, the third operand is not read
     EXPECT_EQ(second.reads, (Log {"3:D0001", "3:D0002"}));
-    EXPECT_EQ(window.Take(), (Log {"item 0=0", "panels"}));
+    // What was read before the failure is shown all the same.
+    EXPECT_EQ(window.Take(), (Log {"item 0=0", "refresh", "panels"}));
     EXPECT_EQ(second.statusMonitorRuns, 0);
     MonitorCycle(host);   // the first PLC, whole
     EXPECT_EQ(plc.reads.size(), 3u);

@@ -65,6 +65,19 @@ TEST_F(MonitorListTest, LadderWindowsShareEntriesAndDialogsGetTheirOwn)
     Register(mkDirectMonitor, &dialog, 1, "M0101", 0);
     Register(mkBatchMonitor, &dialog, 3, "M0100", 0);
     EXPECT_EQ(List().Count(), 3u);
+
+    // A register of a double-word box is read with the one after it: a word box of the same
+    // register does not share that read, whichever comes first.
+    Register(mkLadderWindow, &window, 11, "D0030", 3);
+    Register(mkLadderWindow, &window, 3, "D0030", 4);
+    Register(mkLadderWindow, &window, 3, "D0040", 5);
+    Register(mkLadderWindow, &window, 11, "D0040", 6);
+    Register(mkLadderWindow, &window, 11, "D0030", 7);
+    ASSERT_EQ(List().Count(), 7u);
+    const unsigned char units[] = {11, 3, 3, 11};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(List().Entry(3 + i).GetUnit(), units[i]) << i;
+    EXPECT_EQ(List().Entry(3).Items().size(), 2u);
 }
 
 TEST_F(MonitorListTest, UnregisteringRemovesItemsAndEntriesNobodyWatches)

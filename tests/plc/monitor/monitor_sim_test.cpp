@@ -75,7 +75,7 @@ TEST_F(MonitorSimTest, ASilentPlcIsCountedAndTheNextPlcIsServed)
     sim.SetWord('D', 2, 13);
     sim.Inject({TNorvetSimFault::kSilent, '0', 1, 1});
     MonitorCycle(host);
-    EXPECT_EQ(window.Take(), (Log {"item 0=12", "panels"}));
+    EXPECT_EQ(window.Take(), (Log {"item 0=12", "refresh", "panels"}));
     EXPECT_GT(Count(0), errors);
 
     MonitorCycle(host);   // the silent one

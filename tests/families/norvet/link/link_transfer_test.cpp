@@ -15,19 +15,13 @@
 #include "platform/ui/ext_controls.h"
 #include "plc/link/serial_io.h"
 #include "sim/norvet_loader_sim.h"
+#include "sim/pty_line.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
 
 class NorvetTransferTest : public NorvetLinkTest {
 protected:
-    std::string CodeFile(const std::string& name, const CByteArray& image)
-    {
-        const std::string path = link.Folder().File(name);
-        WriteWholeFile(path, Bytes(image));
-        return path;
-    }
-
     // An upload whose file must stay as it was.
     std::string PreviousUpload()
     {
@@ -53,8 +47,7 @@ protected:
 TEST_F(NorvetTransferTest, BinaryDownloadSendsTheImageWhole)
 {
     const CByteArray image = NorvetSimImage(0, 3);
-    const std::string file = CodeFile("plant.cod", image);
-    EXPECT_EQ(plc.ProgramDownload(1, 1, file, &progress), 1);
+    EXPECT_EQ(plc.ProgramDownload(1, 1, image, &progress), 1);
     EXPECT_EQ(sim.Program(), image);
     const auto frames = sim.Requests();
     ASSERT_EQ(frames.size(), 2u);
@@ -103,9 +96,7 @@ TEST(NorvetTransferLineTime, LargestDownloadSucceedsAtEveryRate)
         plc.SetComPort(0);
         TScriptedMessageBoxes boxes;
         TProgressBar progress(nullptr);
-        const std::string file = link.Folder().File("plant.cod");
-        WriteWholeFile(file, Bytes(image));
-        EXPECT_EQ(plc.ProgramDownload(1, 1, file, &progress), 1) << baud;
+        EXPECT_EQ(plc.ProgramDownload(1, 1, image, &progress), 1) << baud;
         EXPECT_EQ(sim.Program(), image) << baud;
         EXPECT_EQ(link.Network(0).GetErrorCount(csAllErrors), 0) << baud;
         EXPECT_FALSE(link.Network(0).IsOpen()) << baud;
@@ -124,9 +115,7 @@ TEST(NorvetTransferLineTime, ABlockGoesWithoutPausesBetweenItsPieces)
     CNorvet plc;
     plc.SetComPort(0);
     TScriptedMessageBoxes boxes;
-    const std::string file = link.Folder().File("plant.cod");
-    WriteWholeFile(file, Bytes(image));
-    EXPECT_EQ(plc.ProgramDownload(1, 1, file, nullptr), 1);
+    EXPECT_EQ(plc.ProgramDownload(1, 1, image, nullptr), 1);
     EXPECT_EQ(sim.Program(), image);
     // Twenty pieces, each handed to the port while the one before is still on the line.
     EXPECT_EQ(sim.PausesInBlocks(), 0);
@@ -135,8 +124,7 @@ TEST(NorvetTransferLineTime, ABlockGoesWithoutPausesBetweenItsPieces)
 TEST_F(NorvetTransferTest, AsciiDownloadOfTheLargestImage)
 {
     const CByteArray image = NorvetSimImage(2, 4);
-    const std::string file = CodeFile("plant.cod", image);
-    EXPECT_EQ(plc.ProgramDownload(1, 0, file, &progress), 1);
+    EXPECT_EQ(plc.ProgramDownload(1, 0, image, &progress), 1);
     EXPECT_EQ(sim.Program(), image);
     const auto frames = sim.Requests();
     ASSERT_EQ(frames.size(), 2u);
@@ -165,14 +153,13 @@ TEST_F(NorvetTransferTest, UploadsAreByteIdenticalInBothForms)
 TEST_F(NorvetTransferTest, DownloadThenUploadGivesTheSameFile)
 {
     const CByteArray image = NorvetSimImage(1, 5);
-    const std::string file = CodeFile("plant.cod", image);
-    EXPECT_EQ(plc.ProgramDownload(1, 0, file, &progress), 1);
+    EXPECT_EQ(plc.ProgramDownload(1, 0, image, &progress), 1);
     sim.SetProgram(CByteArray());
-    EXPECT_EQ(plc.ProgramDownload(1, 1, file, &progress), 1);
+    EXPECT_EQ(plc.ProgramDownload(1, 1, image, &progress), 1);
     const std::string upload = link.Folder().File("upload.cod");
     std::unique_ptr<CByteArray> got(plc.ProgramUpload(1, 1, upload, nullptr));
     ASSERT_NE(got, nullptr);
-    EXPECT_EQ(ReadWholeFile(upload), ReadWholeFile(file));
+    EXPECT_EQ(ReadWholeFile(upload), Bytes(image));
 }
 
 TEST_F(NorvetTransferTest, LoaderReceivesAndSendsPrograms)
@@ -181,9 +168,8 @@ TEST_F(NorvetTransferTest, LoaderReceivesAndSendsPrograms)
     sim.Stop();   // the loader is on the line, not the PLC
 
     const CByteArray image = NorvetSimImage(1, 6);
-    const std::string file = CodeFile("plant.cod", image);
     loader.StartReceiving();
-    EXPECT_EQ(plc.ProgramDownload(0, 1, file, &progress), 1);
+    EXPECT_EQ(plc.ProgramDownload(0, 1, image, &progress), 1);
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     EXPECT_EQ(loader.Received(), image);
     ASSERT_FALSE(loader.Replies().empty());
@@ -219,33 +205,23 @@ TEST_F(NorvetTransferTest, TransferStopsMonitoringOnItsPort)
 
 // --- Downloads that fail raise, close the port and leave the file alone -------------------------------
 
-TEST_F(NorvetTransferTest, DownloadOfABadCodeFileRaises)
+TEST_F(NorvetTransferTest, DownloadOfCodeWithoutAWholeImageRaises)
 {
     CByteArray unknownSize = NorvetSimImage(0);
     unknownSize[3] = 5;
     const CByteArray full = NorvetSimImage(1);
     const CByteArray shortImage(full.begin(), full.begin() + 600);
-    const std::string missing = link.Folder().File("missing.cod");
-    EXPECT_THROW(plc.ProgramDownload(1, 1, missing, &progress), FileNoExistErrorException);
-    EXPECT_THROW(plc.ProgramDownload(1, 1, CodeFile("empty.cod", CByteArray()), &progress), FileReadErrorException);
-    EXPECT_THROW(plc.ProgramDownload(1, 0, CodeFile("odd.cod", unknownSize), &progress), FileReadErrorException);
-    EXPECT_THROW(plc.ProgramDownload(0, 1, CodeFile("short.cod", shortImage), &progress), FileReadErrorException);
+    EXPECT_THROW(plc.ProgramDownload(1, 1, CByteArray(), &progress), FileReadErrorException);
+    EXPECT_THROW(plc.ProgramDownload(1, 0, unknownSize, &progress), FileReadErrorException);
+    EXPECT_THROW(plc.ProgramDownload(0, 1, shortImage, &progress), FileReadErrorException);
     EXPECT_TRUE(sim.Requests().empty());
     EXPECT_FALSE(PortOpen());
-
-    // Only the file named is sent: another program's file of another spelling is not it.
-    const CByteArray image = NorvetSimImage(0);
-    CodeFile("Plant.COD", image);
-    EXPECT_THROW(plc.ProgramDownload(1, 1, link.Folder().File("plant.cod"), &progress), FileNoExistErrorException);
-    EXPECT_TRUE(sim.Requests().empty());
-    EXPECT_EQ(plc.ProgramDownload(1, 1, link.Folder().File("Plant.COD"), &progress), 1);
-    EXPECT_EQ(sim.Program(), image);
 }
 
 TEST_F(NorvetTransferTest, DownloadFailuresRaiseCommunicationErrors)
 {
     const CByteArray image = NorvetSimImage(0);
-    const std::string file = CodeFile("plant.cod", image);
+    const CByteArray& file = image;
     const CByteArray before = sim.Program();
     using F = TNorvetSimFault;
     const struct {
@@ -284,7 +260,7 @@ TEST_F(NorvetTransferTest, DownloadFailuresRaiseCommunicationErrors)
     sim.SetRunning(false);
     CByteArray damaged = image;
     damaged[100] ^= 0xFF;
-    EXPECT_THROW(plc.ProgramDownload(1, 1, CodeFile("damaged.cod", damaged), &progress), CommunicationErrorException);
+    EXPECT_THROW(plc.ProgramDownload(1, 1, damaged, &progress), CommunicationErrorException);
     EXPECT_EQ(NgCount(22), 1);
     EXPECT_EQ(sim.Program(), before);
 
@@ -352,7 +328,7 @@ TEST_F(NorvetTransferTest, UploadedImageIsReturnedWhenItsFileCannotBeWritten)
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(*got, image);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + file + "'");
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + file + "'\n\nNo such file or directory");
     EXPECT_EQ(boxes.Last().helpContext, 143);
 
     // The ASCII form does not report success for a file it could not write.
@@ -409,7 +385,6 @@ TEST_F(NorvetTransferTest, ALoaderSpeaksOnceTheProgramsPortIsOpen)
     sim.Stop();
     TNorvetLoaderSim loader(link.Far(0));
     const CByteArray image = NorvetSimImage(0, 4);
-    const std::string file = CodeFile("plant.cod", image);
     loader.StartReceiving();
     // The line's speed as the program's opening sets it, then the program's thread held up.
     termios t {};
@@ -418,7 +393,7 @@ TEST_F(NorvetTransferTest, ALoaderSpeaksOnceTheProgramsPortIsOpen)
     cfsetospeed(&t, B9600);
     ASSERT_EQ(tcsetattr(link.Far(0).MasterFd(), TCSANOW, &t), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(plc.ProgramDownload(0, 1, file, &progress), 1);
+    EXPECT_EQ(plc.ProgramDownload(0, 1, image, &progress), 1);
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     EXPECT_EQ(loader.Received(), image);
 }
@@ -440,8 +415,8 @@ TEST_F(NorvetTransferTest, LoaderThatAsksInsteadOfSending)
 TEST_F(NorvetTransferTest, DownloadToALoaderThatNeverAsks)
 {
     sim.Stop();
-    SetSerialTimeScale(0.01);   // the wait for a loader is long
-    EXPECT_THROW(plc.ProgramDownload(0, 1, CodeFile("plant.cod", NorvetSimImage(0)), &progress),
+    SetPseudoTerminalClockScale(0.01);   // the wait for a loader is long
+    EXPECT_THROW(plc.ProgramDownload(0, 1, NorvetSimImage(0), &progress),
                  CommunicationErrorException);
     EXPECT_EQ(Count(kSlotReplyTimeout), 1);
     EXPECT_FALSE(PortOpen());
