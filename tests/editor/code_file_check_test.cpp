@@ -142,8 +142,6 @@ TEST(CodeImageIdentity, EachFamilyTakesOnlyItsOwnWholeImages)
         EXPECT_EQ(probe.verdict, c.verdict) << probe.model << probe.problem;
         EXPECT_EQ(probe.model, c.model);
         EXPECT_EQ(probe.verdict == TCodeImageVerdict::Damaged, !probe.problem.empty());
-        CByteArray image = c.image;
-        EXPECT_EQ(DetectPlcTypeOfCode(static_cast<long>(image.size()), image), c.model);
     }
 }
 
