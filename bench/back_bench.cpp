@@ -6,6 +6,7 @@
 #include <string>
 
 #include "conversion/mnemonic_parser.h"
+#include "support/norvet_decoding.h"
 #include "conversion/tree_layout.h"
 #include "elements/basic/element_factory.h"
 #include "elements/mnemonic.h"
@@ -49,7 +50,7 @@ void BM_DecodeAndLayOutLargestNorvetProgram(benchmark::State& state)
     std::unique_ptr<CPlc> plc(NewNorvet());
     const CByteArray code = LargestNorvetImage();
     for (auto _ : state) {
-        auto list = NorvetDecoder::MachineCodeToMnemonics(code, nullptr);
+        auto list = DecodeNorvetImage(code, nullptr);
         LayOut(*list, plc.get(), state);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(code.size()));
@@ -60,7 +61,7 @@ void BM_DecodeLargestNorvetProgram(benchmark::State& state)
 {
     const CByteArray code = LargestNorvetImage();
     for (auto _ : state)
-        benchmark::DoNotOptimize(NorvetDecoder::MachineCodeToMnemonics(code, nullptr));
+        benchmark::DoNotOptimize(DecodeNorvetImage(code, nullptr));
 }
 BENCHMARK(BM_DecodeLargestNorvetProgram)->Unit(benchmark::kMicrosecond);
 

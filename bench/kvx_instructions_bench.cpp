@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "conversion/f147_to_kvx.h"
+#include "support/norvet_decoding.h"
+#include "support/element_probe.h"
 #include "conversion/mnemonic_parser.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "conversion/tree_layout.h"
@@ -43,7 +45,7 @@ std::vector<std::unique_ptr<CRungElement>> Generate()
         const TKvxDescriptor& row = rows[static_cast<std::size_t>(i) % rows.size()];
         std::unique_ptr<CRungElement> e = MakeRungElement(row.coilType, TWinPoint(1, 0));
         auto& kvx = static_cast<CKvxInstruction&>(*e);
-        const int texts = static_cast<int>(kvx.OperandTexts().size());
+        const int texts = static_cast<int>(TRungElementProbe::OperandTexts(kvx).size());
         for (int k = 1; k < texts; ++k)
             e->SetOperand(k, k % 2 ? "D" + std::to_string(i % 1000) : std::to_string(k));
         // The counted instructions hold one unit behind their count.
@@ -133,7 +135,7 @@ std::unique_ptr<CMnemonicList> KvxProgramList()
     const TWinPoint at(0, 0);
     std::vector<const CRungElement*> dataFiles;
     for (const auto& e : program) {
-        const TKvxDescriptor& row = static_cast<const CKvxInstruction&>(*e).Descriptor();
+        const TKvxDescriptor& row = *FindKvxDescriptor(e->GetCoilType());
         if (row.coilType == 1209 || row.coilType == 1210) {
             dataFiles.push_back(e.get());
             continue;
@@ -260,7 +262,7 @@ void BM_NorvetProgramCodeToLadder(benchmark::State& state)
 {
     std::unique_ptr<CPlc> plc(NewNorvet());
     CodeToLadder(state, *plc, *NorvetProgramList(), [](const CByteArray& code, bool* ok) {
-        return NorvetDecoder::MachineCodeToMnemonics(code, nullptr, ok);
+        return DecodeNorvetImage(code, nullptr, ok);
     });
 }
 BENCHMARK(BM_NorvetProgramCodeToLadder)->Unit(benchmark::kMillisecond);

@@ -7,21 +7,11 @@
 #include "platform/serial/serial_port.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
+#include "support/port_writes.h"
 #include "sim/scripted_peer.h"
 #include "sim/sim_link.h"
 
 namespace {
-
-void BM_XorOfBytes(benchmark::State& state)
-{
-    std::string block(static_cast<std::size_t>(state.range(0)), '\0');
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<char>(i * 7);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(XorOfBytes(block.data(), static_cast<unsigned>(block.size())));
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_XorOfBytes)->Arg(64)->Arg(4096);
 
 void BM_ReduceDialString(benchmark::State& state)
 {

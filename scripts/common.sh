@@ -24,12 +24,28 @@ ensure_packages() {
     fi
 }
 
-# configure DIR [cmake args...]: configures once, then builds incrementally.
+# configure DIR [cmake args...]: configures once, then builds incrementally. A folder that holds
+# another value of an option given (one configured by hand or by an older script) is set to the
+# value given again, so that each script builds what it says.
 configure() {
     local dir=$1; shift
-    if [ ! -f "$dir/build.ninja" ]; then
+    if [ ! -f "$dir/build.ninja" ] || [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+        return
     fi
+    local arg name value current
+    for arg in "$@"; do
+        case $arg in -D*=*) ;; *) continue ;; esac
+        name=${arg#-D}
+        value=${name#*=}
+        name=${name%%=*}
+        name=${name%%:*}
+        current=$(sed -n "s/^$name:[A-Z]*=//p" "$dir/CMakeCache.txt")
+        if [ "$current" != "$value" ]; then
+            cmake -S "$ROOT" -B "$dir" "$@"
+            return
+        fi
+    done
 }
 
 # The cores the process may use.

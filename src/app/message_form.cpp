@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/mdi_frame.h"
-#include "foundation/resource_strings.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
@@ -66,14 +65,6 @@ TMessageDialog::TMessageDialog(TComponent* owner) : TForm(owner)
     CmdOK->SetTabOrder(0);
 }
 
-void TMessageDialog::SetMessage(unsigned short bitmapId, const std::string& helpFile, int captionId, int headingId,
-                              const std::string& text, int helpContext)
-{
-    captionId_ = captionId;
-    headingId_ = headingId;
-    SetMessageTexts(bitmapId, helpFile, LoadResString(captionId), LoadResString(headingId), text, helpContext);
-}
-
 void TMessageDialog::SetMessageTexts(unsigned short bitmapId, const std::string& helpFile, const std::string& caption,
                                    const std::string& heading, const std::string& text, int helpContext)
 {
@@ -126,12 +117,4 @@ int TPictureMessageService::Show(const TMessageBoxRequest& request)
                           request.heading, request.text, request.helpContext);
     form->ShowModal();
     return mrOk;
-}
-
-extern "C" void _InvokeMessageDlg(void* owner, unsigned short bitmapId, const char* helpFile, int captionId,
-                                  int headingId, const char* text, int helpContext)
-{
-    auto form = MakeOwned<TMessageDialog>(DialogOwner(owner));
-    form->SetMessage(bitmapId, helpFile ? helpFile : "", captionId, headingId, text ? text : "", helpContext);
-    form->ShowModal();
 }

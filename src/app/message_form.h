@@ -1,7 +1,7 @@
 #pragma once
 // The picture message dialog: a picture of a PLC and an antenna with a mark, a heading, a message
 // of several lines, OK and Help. It only informs; callers reach it through the message service
-// (TPictureMessageService) or the exported _InvokeMessageDlg.
+// (TPictureMessageService).
 #include <string>
 
 #include "platform/system/message_box.h"
@@ -16,9 +16,6 @@ public:
     explicit TMessageDialog(TComponent* owner);
     const char* ClassName() const override { return "TMessageDialog"; }
 
-    void SetMessage(unsigned short bitmapId, const std::string& helpFile, int captionId, int headingId,
-                    const std::string& text, int helpContext);
-    // The same with caption and heading already as texts (the message service's requests).
     void SetMessageTexts(unsigned short bitmapId, const std::string& helpFile, const std::string& caption,
                          const std::string& heading, const std::string& text, int helpContext);
     void CmdHelpClick();
@@ -36,7 +33,7 @@ public:
 private:
     void FitMessage();
 
-    int captionId_ = 0, headingId_ = 0, helpContext_ = 0;
+    int helpContext_ = 0;
     std::string text_, helpFile_;
 };
 
@@ -54,7 +51,3 @@ public:
 private:
     IMessageBoxService* previous_;
 };
-
-// Shows the picture message dialog owned by owner (a TComponent, or null for the main window).
-extern "C" void _InvokeMessageDlg(void* owner, unsigned short bitmapId, const char* helpFile, int captionId,
-                                  int headingId, const char* text, int helpContext);

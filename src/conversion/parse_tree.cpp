@@ -80,15 +80,6 @@ bool CParseTree::AreAllLeavesOutputEquivalent() const
     return element_ == nullptr || element_->IsOutputEquivalent();
 }
 
-bool CParseTree::HasTimerLeaf() const
-{
-    if (left_ && left_->HasTimerLeaf())
-        return true;
-    if (right_ && right_->HasTimerLeaf())
-        return true;
-    return element_ != nullptr && element_->IsTimerEquivalent();
-}
-
 CRungElement* CParseTree::FindMultiInputElement() const
 {
     if (left_) {

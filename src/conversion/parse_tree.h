@@ -51,7 +51,6 @@ public:
     CParseTree* GetLeft() const { return left_.get(); }
     CParseTree* GetRight() const { return right_.get(); }
     void SetLeft(std::unique_ptr<CParseTree> tree) { left_ = std::move(tree); }
-    void SetRight(std::unique_ptr<CParseTree> tree) { right_ = std::move(tree); }
     std::unique_ptr<CParseTree> ReleaseLeft() { return std::move(left_); }
     std::unique_ptr<CParseTree> ReleaseRight() { return std::move(right_); }
     // The owning slots, for operations that replace an operand in place.
@@ -70,7 +69,6 @@ public:
     // Queries over the left and right sub-trees (the extra inputs are not looked at).
     bool AreAllLeavesLodEquivalent() const;
     bool AreAllLeavesOutputEquivalent() const;
-    bool HasTimerLeaf() const;
     // The first element (left sub-tree, right sub-tree, then this node) with more than one input.
     CRungElement* FindMultiInputElement() const;
     // The node reached by following left operands holds the generic F147 instruction.

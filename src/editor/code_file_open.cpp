@@ -170,14 +170,6 @@ TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image)
     return answer;
 }
 
-std::string DetectPlcTypeOfCode(long size, CByteArray& image)
-{
-    if (size != static_cast<long>(image.size()))
-        return std::string();
-    const TCodeImageProbe answer = IdentifyCodeImage(image);
-    return answer.verdict == TCodeImageVerdict::Whole ? answer.model : std::string();
-}
-
 long CodeHeaderSize(CPlc& plc)
 {
     const TCodeImageLayout& layout = plc.Family().codeImage;

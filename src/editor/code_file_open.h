@@ -16,10 +16,6 @@ class IMainWindow;
 // The verdict of the PLC's own family on the image (an image of another family is damaged for it).
 TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image);
 
-// The display name of the model that wrote a whole code image of `size` bytes (a name the PLC
-// factory accepts); empty for an image no family takes as whole.
-std::string DetectPlcTypeOfCode(long size, CByteArray& image);
-
 // Bytes in front of the machine code: the Lumivex tables (when the family has them) and the
 // function area.
 long CodeHeaderSize(CPlc& plc);

@@ -24,16 +24,9 @@ constexpr int kStrConversionCaption = 123;
 constexpr int kStrConversionFailed = 124;
 constexpr int kStrViewConversionErrors = 125;
 
-// The document's own download during run, unless a test put a stand-in in its place.
-TProgramPartWriter& PartWriter()
-{
-    static TProgramPartWriter writer;
-    return writer;
-}
-
 bool WriteProgramPart(CLadder& ladder)
 {
-    return PartWriter() ? PartWriter()(ladder) : ladder.ProgramPartWrite();
+    return ProgramPartWriter() ? ProgramPartWriter()(ladder) : ladder.ProgramPartWrite();
 }
 
 // The document's own listing of that extension; one of a program without a ladder file of its
@@ -138,4 +131,8 @@ void TMDIChild::OnlineForceSettingExecute()
         frame->ShowForceEditor(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
 }
 
-void SetProgramPartWriter(TProgramPartWriter writer) { PartWriter() = std::move(writer); }
+TProgramPartWriter& ProgramPartWriter()
+{
+    static TProgramPartWriter writer;
+    return writer;
+}

@@ -28,8 +28,6 @@ public:
 
     // Loads the ladder's cover file and shows the dialog modally.
     int Execute(CLadder& ladder);
-    const std::string& CoverFileName() const { return fileName_; }
-    void SetCoverFileName(const std::string& name) { fileName_ = name; }
     // A program without a ladder file of its own asks before its cover file replaces one of that
     // name (another program's).
     void SetAskBeforeReplacing(bool ask) { askBeforeReplacing_ = ask; }
@@ -63,6 +61,7 @@ public:
     TPrintDialog* PrintDialog1 = nullptr;
 
 private:
+    friend class TPrintCoverProbe;
     std::array<TCustomEdit*, kFieldCount> Fields() const;
 
     std::string fileName_;

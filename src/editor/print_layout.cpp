@@ -4,22 +4,16 @@
 #include "foundation/format.h"
 #include "foundation/settings.h"
 
-namespace {
-
-TPrintClock& ClockSlot()
+TPrintClock& PrintClock()
 {
     static TPrintClock clock;
     return clock;
 }
 
-} // namespace
-
-void SetPrintClock(TPrintClock clock) { ClockSlot() = std::move(clock); }
-
 std::tm PrintClockNow()
 {
-    if (ClockSlot())
-        return ClockSlot()();
+    if (PrintClock())
+        return PrintClock()();
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -34,7 +34,7 @@ struct TPrintTables {
 
 // The local time the header shows; tests put a fixed clock here (empty: the system's).
 using TPrintClock = std::function<std::tm()>;
-void SetPrintClock(TPrintClock clock);
+TPrintClock& PrintClock();
 std::tm PrintClockNow();
 // English and Italian: "Sun Dec 13 00:29:26 2026"; otherwise "2026/12/13  00:29:26".
 std::string PrintHeaderDate(const std::tm& time, int uiLanguage);

@@ -24,7 +24,6 @@ public:
     ~TPrintPreview() override;
     const char* ClassName() const override { return "TPrintPreview"; }
 
-    int PageCount() const { return pageCount_; }
     void SetPageCount(int count) { pageCount_ = count; }
     // Shows the window's pages modally; returns when the preview closes.
     void Execute(TMDIChild& window);

@@ -10,5 +10,6 @@ class CLadder;
 // document's error count when the conversion failed).
 using TProgramPartWriter = std::function<bool(CLadder& ladder)>;
 
-// An empty writer puts the document's own back.
-void SetProgramPartWriter(TProgramPartWriter writer);
+// The writer in place of the document's own download during run (tests put a stand-in here);
+// empty: the document's own.
+TProgramPartWriter& ProgramPartWriter();

@@ -32,11 +32,6 @@ constexpr TToolCoilType kFamilyTools[] = {{1016, 1052}};
 
 } // namespace
 
-std::span<const TToolCoilType> ToolCoilTypes()
-{
-    return kToolCoilTypes;
-}
-
 int ToolCoilType(int toolId, CPlc* plc)
 {
     const std::span<const TToolCoilType> own = plc ? plc->Family().tools : std::span<const TToolCoilType>();

@@ -7,8 +7,6 @@
 
 class CPlc;
 
-// The tools every family shares.
-std::span<const TToolCoilType> ToolCoilTypes();
 // The coil type the tool places on the PLC; 0 for a tool id without an entry.
 int ToolCoilType(int toolId, CPlc* plc);
 

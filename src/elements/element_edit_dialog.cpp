@@ -31,23 +31,20 @@ TElementEditDialogFactory RegisterElementEditDialog(const std::string& dialogNam
     return previous;
 }
 
-bool IsElementEditDialogRegistered(const std::string& dialogName)
+const std::map<std::string, TElementEditDialogFactory>& ElementEditDialogs()
 {
-    return Registry().count(dialogName) != 0;
+    return Registry();
 }
 
-std::vector<std::string> RegisteredElementEditDialogs()
+bool IsElementEditDialogRegistered(const std::string& dialogName)
 {
-    std::vector<std::string> names;
-    for (const auto& entry : Registry())
-        names.push_back(entry.first);
-    return names;
+    return ElementEditDialogs().count(dialogName) != 0;
 }
 
 std::unique_ptr<IElementEditDialog> MakeElementEditDialog(const std::string& dialogName, TForm* owner)
 {
-    auto it = Registry().find(dialogName);
-    return it == Registry().end() ? nullptr : it->second(owner);
+    auto it = ElementEditDialogs().find(dialogName);
+    return it == ElementEditDialogs().end() ? nullptr : it->second(owner);
 }
 
 TElementEditDialogProbe::TElementEditDialogProbe() : previous_(ActiveProbe())
@@ -67,8 +64,8 @@ bool RunElementEditDialog(const std::string& dialogName, TForm* owner, CSymbolTa
         probe->requested_.push_back(dialogName);
         return false;
     }
-    auto it = Registry().find(dialogName);
-    if (it == Registry().end())
+    auto it = ElementEditDialogs().find(dialogName);
+    if (it == ElementEditDialogs().end())
         return false;
     std::unique_ptr<IElementEditDialog> dialog = it->second(owner);
     if (!dialog)

@@ -4,6 +4,7 @@
 // name, so the element classes never include a dialog.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +35,9 @@ using TElementEditDialogFactory = std::function<std::unique_ptr<IElementEditDial
 // Registers (or replaces, or with an empty factory removes) the dialog made under this name;
 // answers the factory that was registered under it before (empty when none).
 TElementEditDialogFactory RegisterElementEditDialog(const std::string& dialogName, TElementEditDialogFactory factory);
+// The dialogs registered now, by name.
+const std::map<std::string, TElementEditDialogFactory>& ElementEditDialogs();
 bool IsElementEditDialogRegistered(const std::string& dialogName);
-// The names registered now, in order.
-std::vector<std::string> RegisteredElementEditDialogs();
 // A new dialog of that name for the owner, not run; null when no such dialog is registered.
 std::unique_ptr<IElementEditDialog> MakeElementEditDialog(const std::string& dialogName, TForm* owner);
 

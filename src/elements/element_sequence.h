@@ -1,9 +1,8 @@
 #pragma once
 // A run of elements that a rebuild from instruction lines consumes one by one (the generic
 // function-call elements that follow an instruction's first line). The rung's element list
-// offers itself through this interface; tests and small callers use CElementVector.
+// offers itself through this interface.
 #include <memory>
-#include <vector>
 
 class CRungElement;
 
@@ -16,16 +15,4 @@ public:
     virtual std::unique_ptr<CRungElement> Detach(int index) = 0;
     // The element at the index, left in place; null when the index is outside.
     virtual const CRungElement* At(int index) const = 0;
-};
-
-class CElementVector : public CElementSequence {
-public:
-    std::vector<std::unique_ptr<CRungElement>> elements;
-
-    int Count() const override { return static_cast<int>(elements.size()); }
-    std::unique_ptr<CRungElement> Detach(int index) override;
-    const CRungElement* At(int index) const override
-    {
-        return index >= 0 && index < Count() ? elements[static_cast<std::size_t>(index)].get() : nullptr;
-    }
 };

@@ -26,15 +26,6 @@ void CIndexList::Add(uint32_t index)
     items_->insert(at, index);
 }
 
-int CIndexList::Find(uint32_t index) const
-{
-    const std::vector<uint32_t>& items = Items();
-    auto it = std::lower_bound(items.begin(), items.end(), index);
-    if (it == items.end() || *it != index)
-        return -1;
-    return static_cast<int>(it - items.begin());
-}
-
 const std::vector<uint32_t>& CIndexList::Items() const
 {
     static const std::vector<uint32_t> kNone;

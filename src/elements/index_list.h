@@ -22,9 +22,6 @@ public:
     std::size_t size() const { return items_ ? items_->size() : 0; }
     bool empty() const { return size() == 0; }
     uint32_t operator[](std::size_t i) const { return (*items_)[i]; }
-    // Position of the first entry equal to the index, or -1.
-    int Find(uint32_t index) const;
-    void Flush() { items_.reset(); }
     const std::vector<uint32_t>& Items() const;
 
 private:

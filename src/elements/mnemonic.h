@@ -26,8 +26,6 @@ public:
     const std::string& GetMnemonic() const { return mnemonic_; }
     void SetMnemonic(const std::string& text) { mnemonic_ = text; }
     const std::string& GetOperand() const { return operand_; }
-    void SetOperand(const std::string& text) { operand_ = text; }
-    char GetFlag() const { return flag_; }
     bool IsRepeat() const { return flag_ == 'R'; }
     // Byte i of the machine code; indices outside 0..7 read 0 and are not written.
     uint8_t GetMachineCode(int i) const;
@@ -52,6 +50,8 @@ private:
     uint8_t machineCode_[kMaxMachineCodeBytes] = {};
     uint16_t numberOfBytes_ = 2;
     TWinPoint position_;
+
+    friend class TMnemonicProbe;
 };
 
 class CMnemonicList {
@@ -65,9 +65,6 @@ public:
     void Add(const std::string& mnemonic);
     // Lets the element append its own lines.
     bool Add(const CRungElement* element, const std::string& text);
-    void DestroyContents() { lines_.clear(); }
-
-    int GetCurrentAddress() const { return static_cast<int>(lines_.size()); }
     // In full: a rung's code can pass 64 KiB, and every capacity check must see that it does.
     long GetTotalBytesOfMachineCode() const;
 

@@ -115,8 +115,6 @@ public:
     void CleanForConversionToMnemonics();
     bool GetRepeatFlag(uint8_t n) const;
     void SetRepeatFlag(uint8_t n, bool on);
-    uint8_t GetRepeatFlags() const { return repeatFlags_; }
-    void SetRepeatFlags(uint8_t flags) { repeatFlags_ = flags; }
 
     void FlushByteData();
     uint8_t GetByteData(unsigned i) const;
@@ -177,9 +175,6 @@ public:
                            const std::function<bool(const std::string&)>& isAllocationNumber,
                            const ITagLookup* symbols, TForm* owner);
 
-    bool HasOperandList() const { return operands_ != nullptr; }
-    bool HasCurrentValues() const { return currentValues_ != nullptr; }
-
 protected:
     // Operand list helpers for the intermediate bases.
     void CreateOperandList();
@@ -208,6 +203,8 @@ protected:
     std::unique_ptr<CStringArray> communicationData_;
     std::unique_ptr<CByteArray> byteData_;
     int mnemonicAddress_ = -1;
+
+    friend class TRungElementProbe;
 };
 
 // Sets text slot n of a list as the element operations do: replace when n is inside, else grow

@@ -48,17 +48,11 @@ bool ReadStreamLong(std::uint32_t& value, TFile& file) { return ReadLE(value, fi
 bool WriteStreamLong(std::int32_t value, TFile& file) { return WriteLE(value, file); }
 bool WriteStreamLong(std::uint32_t value, TFile& file) { return WriteLE(value, file); }
 
-bool ReadStreamShort(std::int16_t& value, TFile& file) { return ReadLE(value, file); }
 bool ReadStreamShort(std::uint16_t& value, TFile& file) { return ReadLE(value, file); }
-bool WriteStreamShort(std::int16_t value, TFile& file) { return WriteLE(value, file); }
 bool WriteStreamShort(std::uint16_t value, TFile& file) { return WriteLE(value, file); }
 
-bool ReadStreamByte(std::int8_t& value, TFile& file) { return ReadLE(value, file); }
 bool ReadStreamByte(std::uint8_t& value, TFile& file) { return ReadLE(value, file); }
-bool ReadStreamByte(char& value, TFile& file) { return file.Read(&value, 1) == 1; }
-bool WriteStreamByte(std::int8_t value, TFile& file) { return WriteLE(value, file); }
 bool WriteStreamByte(std::uint8_t value, TFile& file) { return WriteLE(value, file); }
-bool WriteStreamByte(char value, TFile& file) { return file.Write(&value, 1) == 1; }
 
 bool ReadStreamString(std::string& text, TFile& file)
 {
@@ -136,51 +130,5 @@ bool ReadByteArray(CByteArray& bytes, TFile& file)
     if (file.Read(result.data(), count) != count)
         return false;
     bytes = std::move(result);
-    return true;
-}
-
-bool WriteWinPoint(const TWinPoint& point, TFile& file)
-{
-    return WriteStreamLong(std::int32_t{point.x}, file) && WriteStreamLong(std::int32_t{point.y}, file);
-}
-
-bool WriteWinSize(const TWinSize& size, TFile& file)
-{
-    return WriteStreamLong(std::int32_t{size.width}, file) && WriteStreamLong(std::int32_t{size.height}, file);
-}
-
-bool WriteWinRect(const TWinRect& rect, TFile& file)
-{
-    return WriteStreamLong(std::int32_t{rect.left}, file) && WriteStreamLong(std::int32_t{rect.top}, file) &&
-           WriteStreamLong(std::int32_t{rect.right}, file) && WriteStreamLong(std::int32_t{rect.bottom}, file);
-}
-
-bool ReadWinPoint(TWinPoint& point, TFile& file)
-{
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    if (!ReadStreamLong(x, file) || !ReadStreamLong(y, file))
-        return false;
-    point = TWinPoint(x, y);
-    return true;
-}
-
-bool ReadWinSize(TWinSize& size, TFile& file)
-{
-    std::int32_t w = 0;
-    std::int32_t h = 0;
-    if (!ReadStreamLong(w, file) || !ReadStreamLong(h, file))
-        return false;
-    size = TWinSize(w, h);
-    return true;
-}
-
-bool ReadWinRect(TWinRect& rect, TFile& file)
-{
-    std::int32_t l = 0, t = 0, r = 0, b = 0;
-    if (!ReadStreamLong(l, file) || !ReadStreamLong(t, file) || !ReadStreamLong(r, file) ||
-        !ReadStreamLong(b, file))
-        return false;
-    rect = TWinRect(l, t, r, b);
     return true;
 }

@@ -19,17 +19,11 @@ bool ReadStreamLong(std::uint32_t& value, TFile& file);
 bool WriteStreamLong(std::int32_t value, TFile& file);
 bool WriteStreamLong(std::uint32_t value, TFile& file);
 
-bool ReadStreamShort(std::int16_t& value, TFile& file);
 bool ReadStreamShort(std::uint16_t& value, TFile& file);
-bool WriteStreamShort(std::int16_t value, TFile& file);
 bool WriteStreamShort(std::uint16_t value, TFile& file);
 
-bool ReadStreamByte(std::int8_t& value, TFile& file);
 bool ReadStreamByte(std::uint8_t& value, TFile& file);
-bool ReadStreamByte(char& value, TFile& file);
-bool WriteStreamByte(std::int8_t value, TFile& file);
 bool WriteStreamByte(std::uint8_t value, TFile& file);
-bool WriteStreamByte(char value, TFile& file);
 
 // A stored length of kStreamStringLimit or more empties the text and fails with the file just
 // after the length. A short read fails and leaves the text unchanged. A zero byte inside the
@@ -49,9 +43,3 @@ bool WriteByteArray(const CByteArray& bytes, TFile& file);
 bool ReadStringArray(CStringArray& texts, TFile& file);
 bool ReadByteArray(CByteArray& bytes, TFile& file);
 
-bool WriteWinPoint(const TWinPoint& point, TFile& file);
-bool WriteWinSize(const TWinSize& size, TFile& file);
-bool WriteWinRect(const TWinRect& rect, TFile& file);
-bool ReadWinPoint(TWinPoint& point, TFile& file);
-bool ReadWinSize(TWinSize& size, TFile& file);
-bool ReadWinRect(TWinRect& rect, TFile& file);

@@ -2,32 +2,21 @@
 
 namespace {
 
-struct TFrameStatus {
-    std::string text;
-    std::function<void(const std::string&)> handler;
-};
-
-TFrameStatus& Status()
+std::function<void(const std::string&)>& Handler()
 {
-    static TFrameStatus status;
-    return status;
+    static std::function<void(const std::string&)> handler;
+    return handler;
 }
 
 } // namespace
 
 void SetFrameStatusText(const std::string& text)
 {
-    Status().text = text;
-    if (Status().handler)
-        Status().handler(text);
-}
-
-const std::string& GetFrameStatusText()
-{
-    return Status().text;
+    if (Handler())
+        Handler()(text);
 }
 
 void SetFrameStatusHandler(std::function<void(const std::string&)> handler)
 {
-    Status().handler = std::move(handler);
+    Handler() = std::move(handler);
 }

@@ -1,13 +1,12 @@
 #pragma once
 // The main window's one-line status text. The document model reports its reading progress here;
-// the main window installs the handler that shows it. Without one the text is only kept.
+// the main window installs the handler that shows it. Without one the text goes nowhere.
 #include <functional>
 #include <string>
 
 void SetFrameStatusText(const std::string& text);
-const std::string& GetFrameStatusText();
 
-// An empty handler leaves the text only kept.
+// An empty handler: no one shows the text.
 void SetFrameStatusHandler(std::function<void(const std::string&)> handler);
 
 // A progress line shown while work runs ("Converting rung 3 of 6 ..."): it goes when the work

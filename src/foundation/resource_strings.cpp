@@ -134,17 +134,7 @@ const std::map<int, std::string>& ResourceStringTable()
 
 std::string LoadResString(int id)
 {
-    const auto& texts = Loaded().texts;
+    const auto& texts = ResourceStringTable();
     auto it = texts.find(id);
     return it == texts.end() ? std::string() : it->second;
-}
-
-void LoadResString(std::string& dest, int id)
-{
-    dest = LoadResString(id);
-}
-
-bool HasResString(int id)
-{
-    return Loaded().texts.count(id) != 0;
 }

@@ -8,8 +8,6 @@
 
 // The text with that number; the empty text when the table has no such entry.
 std::string LoadResString(int id);
-void LoadResString(std::string& dest, int id);
-bool HasResString(int id);
 
 // Parses one string-table file into table (the format is described in resource_strings.cpp).
 // Malformed lines and numbers already in table are skipped and described in problems as

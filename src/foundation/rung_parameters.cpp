@@ -169,9 +169,6 @@ void CRungParameters::SetCoilHeight(int value) { coilHeight_ = value < 1 ? 1 : v
 void CRungParameters::SetCoilWidth(int value) { coilWidth_ = value < 1 ? 1 : value; }
 void CRungParameters::SetLineWidth(int value) { lineWidth_ = value < 1 ? 1 : value; }
 void CRungParameters::SetCommentLines(int value) { commentLines_ = value < 0 ? 0 : value; }
-void CRungParameters::SetLadderSeparatorLines(int value) { ladderSeparatorLines_ = value < 0 ? 0 : value; }
-void CRungParameters::SetRungSeparatorLines(int value) { rungSeparatorLines_ = value < 0 ? 0 : value; }
-
 void CRungParameters::SetRprColumn(int column)
 {
     rprColumn_ = static_cast<uint16_t>(column < 0 ? 0 : (column > 0xFFFF ? 0xFFFF : column));

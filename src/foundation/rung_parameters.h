@@ -28,7 +28,8 @@ public:
     int GetCommentLines() const { return commentLines_; }
     int GetLadderSeparatorLines() const { return ladderSeparatorLines_; }
     int GetRungSeparatorLines() const { return rungSeparatorLines_; }
-    int GetCommentWidth() const { return commentWidth_; }
+    // The tests' own, as every member marked so: defined in tests/support/members/product_members.cpp.
+    int GetCommentWidth() const;
     double GetCharacterHeight() const { return characterHeight_; }
     int GetCoilNameLines() const { return 1; }
     // trunc(coil height + character height x (comment lines + name line + separator lines)).
@@ -46,7 +47,8 @@ public:
     void SetCoilWidth(int value);
     void SetLineWidth(int value);
     void SetCommentLines(int value);
-    void SetCommentWidth(int value) { commentWidth_ = value; }
+    // The tests' own:
+    void SetCommentWidth(int value);
     void SetLadderSeparatorLines(int value);
     void SetRungSeparatorLines(int value);
     // Both also update the process-wide copies that element sizing reads.
@@ -54,7 +56,7 @@ public:
     void SetRprFixed(bool fixed);
     void SetClientSize(TWinPoint size) { clientSize_ = size; }
     void SetPrintColumnsPerPage(int columns) { printColumnsPerPage_ = columns; }
-    void SetCharacterHeight(double height) { characterHeight_ = height; }
+    void SetCharacterHeight(double height);   // the tests' own
 
     bool GetShowLadderDiagram() const { return showLadderDiagram_; }
     void SetShowLadderDiagram(bool on) { showLadderDiagram_ = on; }
@@ -91,7 +93,7 @@ public:
     const TFont* GetFont() const { return font_ ? font_ : &settingsFont_; }
     // The window's font (not owned; it outlives the document its window holds). Null detaches.
     void AttachFont(TFont* font);
-    bool HasAttachedFont() const { return font_ != nullptr; }
+    bool HasAttachedFont() const;   // the tests' own
     // Takes the given font's name and point size into the ladder font.
     void SetFont(const TFont& font);
 

@@ -73,11 +73,3 @@ std::string GetTextLine(const std::string& text, int n)
     return text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
 }
 
-std::int64_t FileSize(const std::string& fileName)
-{
-    TFile file;
-    if (!file.Open(fileName, fmOpenRead))
-        return 0;
-    std::int64_t size = file.Size();
-    return size < 0 ? 0 : size;
-}

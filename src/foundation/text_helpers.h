@@ -22,5 +22,3 @@ int CountTextLines(const std::string& text);
 // has no line n; an empty text answers the empty line.
 std::string GetTextLine(const std::string& text, int n);
 
-// Size of the named file in bytes; 0 when it cannot be opened.
-std::int64_t FileSize(const std::string& fileName);

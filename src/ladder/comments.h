@@ -28,7 +28,7 @@ public:
         auto it = items_.find(address);
         return it == items_.end() ? nullptr : &it->second;
     }
-    std::size_t Count() const { return items_.size(); }
+    std::size_t Count() const;   // the tests' own
     void Flush() { items_.clear(); }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }

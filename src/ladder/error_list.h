@@ -17,13 +17,13 @@ public:
     std::uint32_t GetRung() const { return rung_; }
     int GetColumn() const { return column_; }
     int GetLine() const { return line_; }
-    TWinPoint GetPoint() const { return {column_, line_}; }
+    TWinPoint GetPoint() const;   // the tests' own
     int GetHelpContext() const { return helpContext_; }   // -1 when the entry has none
     const std::string& GetText() const { return text_; }
     bool IsError() const { return isError_; }
 
     bool operator==(const CErrorMessage& other) const;
-    bool operator!=(const CErrorMessage& other) const { return !(*this == other); }
+    bool operator!=(const CErrorMessage& other) const;   // the tests' own
     bool operator<(const CErrorMessage& other) const;
 
 private:
@@ -68,7 +68,7 @@ public:
     }
 
     // Appends a ready entry at the end, without ordering and without the duplicate test.
-    void Add(std::unique_ptr<CErrorMessage> entry);
+    void Add(std::unique_ptr<CErrorMessage> entry);   // the tests' own
     // A copy of an entry of another list, in order, answering as AddError does.
     int AddCopy(const CErrorMessage& entry)
     {
@@ -82,11 +82,10 @@ public:
         ordered_ = true;
     }
     std::size_t Count() const { return entries_.size(); }
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const;   // the tests' own
     bool IsEmpty() const { return entries_.empty(); }
     const CErrorMessage& operator[](std::size_t i) const { return *entries_[i]; }
     const CErrorMessage& At(std::size_t i) const { return *entries_.at(i); }
-    bool HasErrors() const;   // at least one entry that is an error, not a warning
 
 private:
     template <typename... Args>

@@ -30,7 +30,7 @@ public:
     CExData& operator=(const CExData&) = default;
 
     TExDataRange& Range(int i) { return ranges_[i == 0 ? 0 : 1]; }
-    const TExDataRange& Range(int i) const { return ranges_[i == 0 ? 0 : 1]; }
+    const TExDataRange& Range(int i) const;   // the tests' own
     bool InUse() const { return ranges_[0].enabled || ranges_[1].enabled; }
     // Set when the settings were edited, cleared once a conversion has taken them into the code.
     bool IsChanged() const { return changed_; }

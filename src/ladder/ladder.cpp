@@ -20,12 +20,6 @@
 #include "plc/plc.h"
 #include "plc/upload_files.h"
 
-namespace {
-int screenWidth = 0;
-}
-
-void CLadder::SetScreenWidth(int width) { screenWidth = width; }
-
 CLadder::CLadder() : CLadder(std::make_unique<CRungParameters>()) {}
 
 CLadder::CLadder(std::unique_ptr<CRungParameters> parameters)
@@ -252,23 +246,6 @@ void CLadder::JoinRung(unsigned short index)
     first->SetLadderLines(static_cast<unsigned short>(lines));
     first->SetChanged(true);
     ReIndex();
-}
-
-void CLadder::ShiftCurrentRungCommentUp()
-{
-    for (std::size_t i = currentRung_ + 1u; i < rungs_.size(); ++i)
-        rungs_[i - 1]->SetRungComment(rungs_[i]->GetRungComment().GetText());
-    if (!rungs_.empty() && currentRung_ < rungs_.size())
-        rungs_.back()->SetRungComment("");
-}
-
-void CLadder::ShiftCurrentRungCommentDown()
-{
-    if (rungs_.empty() || currentRung_ >= rungs_.size())
-        return;
-    for (std::size_t i = rungs_.size() - 1; i > currentRung_; --i)
-        rungs_[i]->SetRungComment(rungs_[i - 1]->GetRungComment().GetText());
-    rungs_[currentRung_]->SetRungComment("");
 }
 
 bool CLadder::AddRungElement(std::unique_ptr<CRungElement> owned, bool markDirty)
@@ -633,8 +610,7 @@ void CLadder::RecalculateRungStartPixels()
 
 void CLadder::SetDocumentSize(TWinSize size)
 {
-    int widest = 0x7FFF - screenWidth;
-    size.width = std::clamp(size.width, 1, std::max(1, widest));
+    size.width = std::clamp(size.width, 1, 0x7FFF);
     size.height = std::max(size.height, 1);
     documentSize_ = size;
 }

@@ -71,8 +71,6 @@ public:
     void CommentRung(unsigned short index, bool commented);
     void SplitRung(unsigned short index, int line);
     void JoinRung(unsigned short index);
-    void ShiftCurrentRungCommentUp();
-    void ShiftCurrentRungCommentDown();
     // Places an element that the caller has put at the cursor into the current rung: an output
     // goes next to the right rail, with lines filling the gap, and one that does not fit before a
     // fixed rail is wrapped onto a new line (GetWrapped tells). A refused element is deleted.
@@ -102,7 +100,7 @@ public:
     void SetPlc(std::unique_ptr<CPlc> plc);
     CSymbolTable* GetSymbolTable() const { return symbols_; }
     // Replaces the pointer; the document frees the table it was built with, never the given one.
-    void SetSymbolTable(CSymbolTable* symbols) { symbols_ = symbols; }
+    void SetSymbolTable(CSymbolTable* symbols);   // the tests' own
     CRungParameters* GetLadderParameters() const { return parameters_.get(); }
     CByteArray* GetFunctionAreaSettingsData() const { return functionArea_.get(); }
     // An empty pointer keeps the present settings.
@@ -123,19 +121,17 @@ public:
     LADDERFILETYPE GetCurrentFileFormat() const { return lftVarnolt; }
     TWinSize GetDocumentSize() const { return documentSize_; }
     void SetDocumentSize(TWinSize size);
-    // The screen width the document width leaves room for (the editor sets it; 0 by default).
-    static void SetScreenWidth(int width);
     uint32_t GetReservedValue() const { return reserved_; }
     void SetReservedValue(uint32_t value) { reserved_ = value; }
     const std::string& GetLastCompiled() const { return lastCompiled_; }
-    void SetLastCompiled(const std::string& text) { lastCompiled_ = text; }
+    void SetLastCompiled(const std::string& text);   // the tests' own
     const std::string& GetLastTransferred() const { return lastTransferred_; }
     void SetLastTransferred(const std::string& text) { lastTransferred_ = text; }
     const std::string& GetLastModified() const { return lastModified_; }
     void SetLastModified(const std::string& text) { lastModified_ = text; }
     const std::string& GetTransferredFilename() const { return transferredFile_; }
     void SetTransferredFilename(const std::string& text) { transferredFile_ = text; }
-    const std::string& GetTitlePageText() const { return titlePage_; }
+    const std::string& GetTitlePageText() const;   // the tests' own
     bool GetWrapped() const { return wrapped_; }
 
     // ---- part protection ----
@@ -186,7 +182,7 @@ public:
     void SetExData(std::unique_ptr<CExData> data);
     bool ExistExData() const;
     int GetExDataSize() const;
-    CCommentArray* GetCommentArray() const { return comments_.get(); }
+    CCommentArray* GetCommentArray() const;   // the tests' own
     // Created by the family driver on the first comment it finds in uploaded code.
     CCommentArray* GetOrCreateCommentArray();
     void ChkRungCommentByAddress(CRung* rung, unsigned& address);
@@ -285,7 +281,6 @@ public:
         tagRenamed_ = std::move(handler);
     }
     void SetUsedInformationToSymbolTable(CSymbolTable* symbols) const;
-    std::string FindAllocationNumber(const std::string& text) const;
     std::string CrossReferenceText(CSymbolTable* symbols) const;
     bool CrossReferenceListing(const std::string& fileName, CSymbolTable* symbols) const;
 

@@ -187,11 +187,6 @@ unsigned short CRung::GetActualRungLines() const
 
 // ---- contents ----
 
-bool CRung::HasMacroRungElement() const
-{
-    return HasInstruction(1050);
-}
-
 bool CRung::HasInstruction(int coilType) const
 {
     for (int i = 0; i < GetItemsInContainer(); ++i) {

@@ -53,7 +53,7 @@ public:
     // rung once for each).
     std::vector<std::unique_ptr<CRungElement>> DetachWhere(const std::function<bool(const CRungElement&)>& test);
 
-    short GetRungIndex() const { return rungIndex_; }
+    short GetRungIndex() const;   // the tests' own
     void SetRungIndex(short index) { rungIndex_ = index; }
     CErrorList* GetErrorList() const { return errorList_.get(); }
     // Puts another list in the rung's place and hands back the one it held (never null).

@@ -37,13 +37,13 @@ public:
     void SetAllocationNumber(const std::string& allocationNumber);
     bool GetIsUsed() const { return used_; }
     void SetIsUsed(bool used) { used_ = used; }
-    unsigned char GetSortType() const { return sortType_; }
+    unsigned char GetSortType() const;   // the tests' own
     void SetSortType(unsigned char sortType) { sortType_ = sortType; }
 
     // By this symbol's sort type. Not a strict weak order for every type ("==" of types 2 and 3
     // also matches equal tags), so symbols are never kept in an associative container.
     bool operator<(const CSymbol& other) const;
-    bool operator==(const CSymbol& other) const;
+    bool operator==(const CSymbol& other) const;   // the tests' own
 
 private:
     std::string tag_;
@@ -63,18 +63,18 @@ public:
 class CSymbolTable : public ITagLookup {
 public:
     CSymbolTable() = default;
-    explicit CSymbolTable(unsigned char sortType) : sortType_(sortType) {}
+    explicit CSymbolTable(unsigned char sortType);   // the tests' own
     CSymbolTable(const CSymbolTable&) = delete;
     CSymbolTable& operator=(const CSymbolTable&) = delete;
 
     unsigned char GetSortType() const { return sortType_; }
 
     void Add(const std::string& tag, const std::string& comment, const std::string& allocationNumber);
-    void Add(std::unique_ptr<CSymbol> symbol);
+    void Add(std::unique_ptr<CSymbol> symbol);   // the tests' own
     void Delete(const std::string& tag);
 
     CSymbol* Find(const std::string& tag) const;
-    CSymbol* Find(const CSymbol* probe) const;
+    CSymbol* Find(const CSymbol* probe) const;   // the tests' own
     CSymbol* GetSymbol(const std::string& tag) const { return Find(tag); }
 
     std::string GetComment(const std::string& tag) const override;
@@ -107,7 +107,7 @@ public:
     // In order of the sort key.
     std::size_t Count() const { return symbols_.size(); }
     const CSymbol& At(std::size_t i) const { return *symbols_.at(i); }
-    CSymbol& At(std::size_t i) { return *symbols_.at(i); }
+    CSymbol& At(std::size_t i);   // the tests' own
     auto begin() const { return symbols_.begin(); }
     auto end() const { return symbols_.end(); }
 

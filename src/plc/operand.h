@@ -100,7 +100,6 @@ public:
     std::string GetDecrementedText(int n);
     void Increment(int n);
     void Decrement(int n);
-    std::string StepText(short down);
 
     bool IsValidBitNumber() const;
 

@@ -309,16 +309,3 @@ void CPlc::SetDefaultComParameter(TForm*)
     SetComPort(port);
 }
 
-int CPlc::SaveBinFile(const std::string& fileName, CByteArray* bytes, unsigned int start, unsigned short count)
-{
-    if (!bytes)
-        return -1;
-    TFile file;
-    if (!file.Open(fileName, fmCreate))
-        return -1;
-    if (bytes->size() < static_cast<std::size_t>(start) + count)
-        bytes->resize(static_cast<std::size_t>(start) + count);
-    if (count > 0 && file.Write(bytes->data() + start, count) != count)
-        return -1;
-    return file.Close() ? 0 : -1;
-}

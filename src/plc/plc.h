@@ -210,7 +210,6 @@ public:
     CByteArray* GetHardwareSettingsData() { return m_hardwareSettings.get(); }
     unsigned char GetPLCExtensionType() const { return m_extensionType; }
     void SetDefaultComParameter(TForm* owner);
-    int SaveBinFile(const std::string& fileName, CByteArray* bytes, unsigned int start, unsigned short count);
 
 protected:
     void SetCoilTable(const CoilTableEntry* table) { m_coilTable = table; }

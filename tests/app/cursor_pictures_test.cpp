@@ -16,7 +16,6 @@ TEST_F(CursorPictures, EveryToolWithAButtonGlyphShowsThatGlyph)
         if (button.toolId == 0)
             continue;
         SCOPED_TRACE(button.buttonId);
-        EXPECT_EQ(ScreenCursorShape(button.toolId), crCross);
         const int picture = CursorPicture(button.toolId);
         if (picture == 0)
             continue;

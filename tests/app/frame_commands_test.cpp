@@ -1,9 +1,8 @@
-// The main window's commands that open dialogs built elsewhere, its cursor table and the
-// monitoring engine it installs.
+// The main window's commands that open dialogs built elsewhere and the monitoring engine it
+// installs.
 #include <string>
 #include <vector>
 
-#include "app/cursor_table.h"
 #include "app/frame_dialogs.h"
 #include "families/norvet/norvet_models.h"
 #include "platform/ui/actions.h"
@@ -36,16 +35,6 @@ public:
 };
 
 using FrameCommands = AppTest;
-
-TEST_F(FrameCommands, StartUpRegistersTheProgramCursorsByNumber)
-{
-    Start();
-    EXPECT_EQ(ScreenCursorCount(), 128);
-    for (TCursor number : {1001, 1018, 1021, 1025, 1034, 1070, 1076, 1100, 1102, 1125, 1127, 1135, 1137, 1146})
-        EXPECT_EQ(ScreenCursorShape(number), crCross) << number;
-    for (TCursor number : {1000, 1019, 1020, 1026, 1033, 1071, 1075, 1101, 1126, 1136, 1147})
-        EXPECT_EQ(ScreenCursorShape(number), crDefault) << number;
-}
 
 // The main window's commands carry their captions, hints (tool tip|status text) and shortcuts;
 // those with a handler are live, the others greyed on every menu item and tool button.

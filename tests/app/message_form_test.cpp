@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/message_form.h"
 #include "foundation/messages.h"
+#include "foundation/resource_strings.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
@@ -17,7 +18,8 @@ using MessageDialog = AppTest;
 TEST_F(MessageDialog, ShowsCaptionHeadingTextAndPictureAndHelpAsksForTheContext)
 {
     TOwned<TMessageDialog> form(new TMessageDialog(nullptr));
-    form->SetMessage(5556, "DravonJ.hlp", 77, 212, "Transmission Garbled\nTry again", 1234);
+    form->SetMessageTexts(5556, "DravonJ.hlp", LoadResString(77), LoadResString(212), "Transmission Garbled\nTry again",
+                          1234);
     EXPECT_EQ(form->Caption(), "Error");
     EXPECT_EQ(form->LblProgramName->Caption(), "Monitor Start");
     EXPECT_EQ(form->LblMessage->Caption(), "Transmission Garbled\nTry again");
@@ -39,7 +41,7 @@ TEST_F(MessageDialog, ShowsCaptionHeadingTextAndPictureAndHelpAsksForTheContext)
 TEST_F(MessageDialog, EmptyTextsStillShowAndLongMessagesWrapInsideTheArea)
 {
     TOwned<TMessageDialog> form(new TMessageDialog(nullptr));
-    form->SetMessage(5557, "", 93, 93, std::string(600, 'x'), 0);
+    form->SetMessageTexts(5557, "", "", "", std::string(600, 'x'), 0);
     EXPECT_EQ(form->Caption(), "");
     EXPECT_EQ(form->LblProgramName->Caption(), "");
     EXPECT_TRUE(form->LblMessage->WordWrap());
@@ -66,31 +68,27 @@ TEST_F(MessageDialog, PictureBoxesGoToTheDialogAndPlainBoxesPassOn)
     EXPECT_EQ(boxes.Count(), 1u);
 }
 
-TEST_F(MessageDialog, ExportedEntryShowsAndFreesTheDialog)
+// A box with a picture belongs to the form that asks for it, else to the main window.
+TEST_F(MessageDialog, APictureBoxBelongsToTheFormThatAsksElseToTheMainWindow)
 {
-    std::string heading;
-    Headless().ExpectModal("MessageDialog", [&](TForm& f) {
-        heading = static_cast<TMessageDialog&>(f).LblProgramName->Caption();
-        f.Close();
-    });
-    _InvokeMessageDlg(nullptr, 5554, "DravonJ.hlp", 77, 245, "No reply", 3);
-    EXPECT_EQ(heading, "PLC Selection");
-    EXPECT_EQ(Headless().PendingModalScripts(), 0);
-
-    // The dialog belongs to the form the caller names, else to the main window.
     TMDIFrame& main = Start();
+    TPictureMessageService service;
     TOwned<TForm> caller(new TForm(nullptr));
     caller->SetName("Caller");
     const TComponent* owners[2] = {nullptr, nullptr};
+    std::string heading;
     for (int i = 0; i < 2; ++i)
-        Headless().ExpectModal("MessageDialog", [&owners, i](TForm& f) {
+        Headless().ExpectModal("MessageDialog", [&owners, &heading, i](TForm& f) {
             owners[i] = f.Owner();
+            heading = static_cast<TMessageDialog&>(f).LblProgramName->Caption();
             f.Close();
         });
-    _InvokeMessageDlg(caller.get(), 5557, "", 93, 108, "Done", 120);
-    _InvokeMessageDlg(nullptr, 5557, "", 93, 108, "Done", 120);
+    ShowTextMessageFor(caller.get(), kMessageBitmapSuccess, 93, 108, "Done", 120);
+    ShowTextMessageFor(nullptr, kMessageBitmapSuccess, 93, 245, "No reply", 3);
+    EXPECT_EQ(Headless().PendingModalScripts(), 0);
     EXPECT_EQ(owners[0], caller.get());
     EXPECT_EQ(owners[1], &main);
+    EXPECT_EQ(heading, "PLC Selection");
 }
 
 TEST_F(MessageDialog, AboutBoxShowsTheProductAndItsVersion)

@@ -114,8 +114,8 @@ std::vector<TCheckedImage> CheckedImages()
     return {
         {"Norvet", norvet, V::Whole, LoadResString(195)},
         {"Halvic", halvic, V::Whole, LoadResString(196)},
-        {"Lumivex-24 of 2770 bytes", lumivex, V::Whole, CTesrin::GetLumivexTypeName(CTesrin::Lumivex24)},
-        {"Lumivex-10", lumivex10, V::Whole, CTesrin::GetLumivexTypeName(CTesrin::Lumivex10)},
+        {"Lumivex-24 of 2770 bytes", lumivex, V::Whole, LumivexSubModelName(CTesrin::Lumivex24)},
+        {"Lumivex-10", lumivex10, V::Whole, LumivexSubModelName(CTesrin::Lumivex10)},
         {"Dravon of 32768 bytes", dravon, V::Whole, LoadResString(17)},
         {"Kvx of 2048 bytes", kvx, V::Whole, LoadResString(201)},
         {"Kvx of 32768 bytes", kvx32768, V::Whole, LoadResString(201)},
@@ -142,8 +142,6 @@ TEST(CodeImageIdentity, EachFamilyTakesOnlyItsOwnWholeImages)
         EXPECT_EQ(probe.verdict, c.verdict) << probe.model << probe.problem;
         EXPECT_EQ(probe.model, c.model);
         EXPECT_EQ(probe.verdict == TCodeImageVerdict::Damaged, !probe.problem.empty());
-        CByteArray image = c.image;
-        EXPECT_EQ(DetectPlcTypeOfCode(static_cast<long>(image.size()), image), c.model);
     }
 }
 
@@ -179,7 +177,7 @@ TEST_F(CodeFileCheck, WholeFilesOpenAsTheirModelAndOthersAreRefusedByTheNameChos
             ASSERT_TRUE(f.OpenCodeFile(file));
             ASSERT_EQ(f.LadderWindowCount(), windows + 1);
             CPlc& plc = *Newest(f).GetLadder()->GetPlc();
-            EXPECT_EQ(plc.Features().modelByExtensionType ? CTesrin::GetLumivexTypeName(plc.GetPLCExtensionType()) : plc.GetPlcName(), c.model);
+            EXPECT_EQ(plc.Features().modelByExtensionType ? LumivexSubModelName(plc.GetPLCExtensionType()) : plc.GetPlcName(), c.model);
             EXPECT_FALSE(Newest(f).GetLadder()->HasConversionError());
             EXPECT_EQ(boxes.Count(), 0u);
             Newest(f).GetLadder()->SetDirty(false);

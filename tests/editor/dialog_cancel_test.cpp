@@ -15,6 +15,7 @@
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "elements/element_edit_dialog.h"
+#include "support/element_dialogs.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
 #include "foundation/resource_strings.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
+#include "plc/plc_features.h"
 #include "support/ui_recorder.h"
 #include "support/editor_probe.h"
 
@@ -249,8 +251,9 @@ protected:
     }
 
     // A new program of the model, as File > New makes it with the model as the default PLC, with
-    // a few rungs and a name of its own.
-    TMDIChild& NewProgramOf(const std::string& model)
+    // a few rungs and a name of its own. A family that tells its models by the extension byte
+    // (the Lumivex) gets the model of `extension` as PLC Selection sets it; -1 keeps the default.
+    TMDIChild& NewProgramOf(const std::string& model, int extension = -1)
     {
         WriteIni("Preferences", "Default PLC", model);
         const int windows = frame->LadderWindowCount();
@@ -263,6 +266,10 @@ protected:
         FillRung(l, 0, {{1001, {"I0000"}}, {1001, {"I0001"}}, {1001, {"I0002"}}, {1052, {"D0000", "D0001"}}});
         FillRung(l, 1, {{1001, {"I0003"}}, {1003, {"Q0000"}}});
         FillRung(l, 2, {{1014, {}}});
+        if (extension >= 0) {
+            l.GetPlc()->SetPLCExtensionType(static_cast<unsigned char>(extension));
+            l.GetPlc()->WriteModelToFunctionArea(*l.GetFunctionAreaSettingsData());
+        }
         l.SetFilename(folder.File(model + ".ldr"));
         l.RecalculateRungStartPixels();
         l.SetDirty(false);
@@ -366,8 +373,30 @@ TEST_F(DialogCancel, EverySettingsDialogOfEveryModelLeavesAllAsItWas)
     EXPECT_GE(covered.size(), 8u);
 }
 
+// Every model a program can be for: each listed model, and where the family tells its models by
+// the extension byte, each model that byte names (the instructions differ between them).
+std::vector<std::pair<std::string, int>> EveryModel()
+{
+    std::vector<std::pair<std::string, int>> models;
+    for (int m = 0; GetPlcNameResourceId(m) >= 0; ++m) {
+        const std::string model = LoadResString(GetPlcNameResourceId(m));
+        std::unique_ptr<CPlc> plc = CreatePlcByName(model);
+        if (!plc->Features().modelByExtensionType) {
+            models.emplace_back(model, -1);
+            continue;
+        }
+        for (int byte = 0; byte <= 0xFF; ++byte) {
+            plc->SetPLCExtensionType(static_cast<unsigned char>(byte));
+            if (plc->GetPLCExtensionType() == byte)
+                models.emplace_back(model, byte);
+        }
+    }
+    return models;
+}
+
 // Each instruction dialog, for a model whose instructions include it: opened on an element of
-// the program with Edit > Edit coil, and for a new element typed at an empty cell.
+// the program with Edit > Edit coil, and for a new element typed at an empty cell. Every dialog
+// the registries hold is reached.
 TEST_F(DialogCancel, EveryInstructionDialogLeavesAllAsItWas)
 {
     const TCautiousBoxes answered;
@@ -375,9 +404,8 @@ TEST_F(DialogCancel, EveryInstructionDialogLeavesAllAsItWas)
     WindowsOpenedByControls().clear();
     std::set<std::string> covered;
     int placed = 0;
-    for (int m = 0; GetPlcNameResourceId(m) >= 0; ++m) {
-        const std::string model = LoadResString(GetPlcNameResourceId(m));
-        TMDIChild& w = NewProgramOf(model);
+    for (const auto& [model, extension] : EveryModel()) {
+        TMDIChild& w = NewProgramOf(model, extension);
         CLadder& l = *w.GetLadder();
         CPlc* plc = l.GetPlc();
         for (int coilType = kFirstCoilType; coilType <= kLastCoilType; ++coilType) {
@@ -403,7 +431,8 @@ TEST_F(DialogCancel, EveryInstructionDialogLeavesAllAsItWas)
             l.AppendRung();
             l.RecalculateRungStartPixels();
             for (TWay way : {TWay::kCancel, TWay::kCloseBox}) {
-                SCOPED_TRACE(model + ": " + dialog + " (" + std::to_string(coilType) + "), " + WayName(way));
+                SCOPED_TRACE(model + (extension >= 0 ? " " + std::to_string(extension) : "") + ": " + dialog + " (" +
+                             std::to_string(coilType) + "), " + WayName(way));
                 w.SetCursorPosition(rungIndex, true, TWinPoint(0, 0));
                 TState before = Take(w);
                 std::string shown;
@@ -447,7 +476,13 @@ TEST_F(DialogCancel, EveryInstructionDialogLeavesAllAsItWas)
                 "their controls: %s\n",
                 covered.size(), RegisteredElementEditDialogs().size(), placed / 2,
                 ::testing::PrintToString(WindowsOpenedByControls()).c_str());
-    EXPECT_GE(covered.size(), RegisteredElementEditDialogs().size() * 3 / 4);
+    const std::vector<std::string> registered = RegisteredElementEditDialogs();
+    std::vector<std::string> missed;
+    for (const std::string& name : registered)
+        if (!covered.count(name))
+            missed.push_back(name);
+    EXPECT_TRUE(missed.empty()) << "registered dialogs no instruction of any model opened: "
+                                << ::testing::PrintToString(missed);
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(FindTest, SearchesStepThroughTheHitsInOrderBothWays)
         EXPECT_EQ(Rung(), hit.rung);
         EXPECT_EQ(Cursor(), hit.cell);
     }
-    EXPECT_EQ(GetFrameStatusText(), "Find reached the last rung and went on from the first.");
+    EXPECT_EQ(frame->StatusBar->SimpleText(), "Find reached the last rung and went on from the first.");
     EXPECT_EQ(boxes.Count(), 0u);
 
     const THit up[] = {{0, {0, 1}}, {0, {1, 0}}, {0, {0, 0}}};
@@ -76,7 +76,7 @@ TEST_F(FindTest, SearchesStepThroughTheHitsInOrderBothWays)
         EXPECT_EQ(Rung(), hit.rung);
         EXPECT_EQ(Cursor(), hit.cell);
         if (&hit == up) {
-            EXPECT_EQ(GetFrameStatusText(), "Find reached the first rung and went on from the last.");
+            EXPECT_EQ(frame->StatusBar->SimpleText(), "Find reached the first rung and went on from the last.");
         }
     }
     // The direction lasted for the one search only.

@@ -55,7 +55,7 @@ private:
 // "Verify.cod", "upload.sym") go there.
 class TProgramIn {
 public:
-    explicit TProgramIn(const std::string& folder) : saved_(GetProgramPath()) { SetProgramPath(folder + "/varnolt"); }
+    explicit TProgramIn(const std::string& folder) : saved_(SetProgramPath(folder + "/varnolt")) {}
     ~TProgramIn() { SetProgramPath(saved_); }
     TProgramIn(const TProgramIn&) = delete;
     TProgramIn& operator=(const TProgramIn&) = delete;

@@ -133,14 +133,14 @@ TEST_F(Listings, PartDownloadOnlyForALumivexPastTheSmallestModel)
 {
     int writes = 0;
     bool answer = true;
-    SetProgramPartWriter([&](CLadder& ladder) {
+    ProgramPartWriter() = [&](CLadder& ladder) {
         ++writes;
         if (!answer)
             ladder.GetRung(0)->GetErrorList()->AddError(0, TWinPoint(0, 0), "bad operand");
         if (!answer)
             ladder.CountErrorsAndWarnings();
         return answer;
-    });
+    };
     struct TCase {
         const char* model;
         unsigned char type;
@@ -165,7 +165,7 @@ TEST_F(Listings, PartDownloadOnlyForALumivexPastTheSmallestModel)
     EXPECT_EQ(boxes.Last().text, LoadResString(125));
     EXPECT_EQ(frame->StatusBar->SimpleText(), LoadResString(124));
     EXPECT_NE(OwnedErrorWindow(*window), nullptr);
-    SetProgramPartWriter({});
+    ProgramPartWriter() = {};
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(MonitorKeys, SAndRAndTheMonitorPopupWriteTheBitUnderTheCursor)
     sim.Stop();
     const int errors = ErrorCount(*frame->GetPortNetwork(0));
     TUserInput::Char(W(), 's');
-    EXPECT_EQ(GetFrameStatusText(), FormatText(LoadResString(328), "M0001"));
+    EXPECT_EQ(frame->StatusBar->SimpleText(), FormatText(LoadResString(328), "M0001"));
     EXPECT_GT(ErrorCount(*frame->GetPortNetwork(0)), errors);
 }
 

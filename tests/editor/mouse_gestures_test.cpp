@@ -282,7 +282,6 @@ TEST(ToolTable, EveryPaletteToolPlacesAnInstructionOrIsALineTool)
     EXPECT_EQ(ToolCoilType(1088, nullptr), 1209);
     for (int unlisted : {1019, 1020, 1026, 1033, 1071, 1075, 1101, 1126, 1136})
         EXPECT_EQ(ToolCoilType(unlisted, nullptr), 0) << unlisted;
-    EXPECT_EQ(ToolCoilTypes().size(), 125u);
 }
 
 } // namespace

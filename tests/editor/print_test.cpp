@@ -26,6 +26,7 @@
 #include "elements/rung_element.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/printer.h"
+#include "support/editor_probe.h"
 #include "support/faulty_printer.h"
 #include "support/ui_recorder.h"
 #include "support/canvas_ops.h"
@@ -63,12 +64,12 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        SetPrintClock(FixedClock);
+        PrintClock() = FixedClock;
         UsePrinters({Paper("Wide", 2000, 400)});
     }
     void TearDown() override
     {
-        SetPrintClock({});
+        PrintClock() = {};
         Printer().SetBackend(nullptr);
         EditorTest::TearDown();
     }
@@ -588,6 +589,14 @@ int ShownPage(const TPrintPreview& p)
     return page - 1;
 }
 
+// The number of pages the preview says it shows.
+int ShownPageCount(const TPrintPreview& p)
+{
+    int page = 0, count = 0;
+    EXPECT_EQ(std::sscanf(p.LblPage->Caption().c_str(), "Page %d / %d", &page, &count), 2) << p.LblPage->Caption();
+    return count;
+}
+
 // The pages of a range on the program's printer, inside a job the caller began, as the main
 // window's print job draws them: a new sheet only between two pages.
 void PrintPageRange(TMDIChild& w, int printRange, int fromPage, int toPage)
@@ -662,7 +671,7 @@ TEST_F(Printing, PreviewPageRectanglesAndPaging)
     Headless().ExpectModal("PrintPreview", [&](TForm& form) {
         ran = true;
         auto& p = static_cast<TPrintPreview&>(form);
-        const int pages = p.PageCount();
+        const int pages = w.PrintPageCount();
         ASSERT_GT(pages, 2);
         EXPECT_EQ(p.LblPage->Caption(), FormatText("Page 1 / %d", pages));
         EXPECT_FALSE(p.PreviewPrev->Enabled());
@@ -746,14 +755,14 @@ TEST_F(Printing, PrintingFromThePreviewOnOtherPaperShowsItsPages)
     Headless().ExpectModal("PrintPreview", [&](TForm& form) {
         ran = true;
         auto& p = static_cast<TPrintPreview&>(form);
-        ASSERT_NE(p.PageCount(), tallPages);
+        ASSERT_NE(ShownPageCount(p), tallPages);
         TUserInput::Key(p, VK_NEXT);
         AnswerPrint([](TPrintDialog&) { Printer().SetPrinterIndex(1); });
         ExpectPrinting();
         TUserInput::Click(*p.ToolButton7);
         ASSERT_EQ(printer->Jobs().size(), 1u);
         EXPECT_EQ(int(printer->Jobs()[0].pages.size()), tallPages);
-        EXPECT_EQ(p.PageCount(), tallPages);
+        EXPECT_EQ(ShownPageCount(p), tallPages);
         EXPECT_EQ(p.LblPage->Caption(), FormatText("Page %d / %d", ShownPage(p) + 1, tallPages));
         EXPECT_NE(FindText(PaintOps(*p.ImgPage1), FormatText("Page %d of %d", ShownPage(p) + 1, tallPages)),
                   nullptr);
@@ -873,7 +882,7 @@ TEST_F(Printing, CoverFileDamagedOrShort)
 {
     TMDIChild& w = Window(1);
     TPrintCover cover(&w);
-    cover.SetCoverFileName(folder.File("cover.PCV"));
+    TPrintCoverProbe::SetFileName(cover, folder.File("cover.PCV"));
     struct TCase {
         const char* name;
         std::string bytes;
@@ -890,7 +899,7 @@ TEST_F(Printing, CoverFileDamagedOrShort)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteAll(cover.CoverFileName(), c.bytes);
+        WriteAll(folder.File("cover.PCV"), c.bytes);
         EXPECT_EQ(cover.LoadCoverFile(), 0);
         EXPECT_EQ(cover.MemProgramName->Text(), c.fields[0]);
         EXPECT_EQ(cover.TxtProgramNo->Text(), c.fields[1]);
@@ -898,12 +907,12 @@ TEST_F(Printing, CoverFileDamagedOrShort)
         EXPECT_EQ(cover.MemAuthor->Text(), c.fields[3]);
         EXPECT_EQ(cover.MemMemo->Text(), c.fields[4]);
     }
-    cover.SetCoverFileName(folder.File("missing.PCV"));
+    TPrintCoverProbe::SetFileName(cover, folder.File("missing.PCV"));
     EXPECT_EQ(cover.LoadCoverFile(), -1);
     EXPECT_EQ(cover.MemProgramName->Text(), "");
 
     // A file that cannot be written says so, and why.
-    cover.SetCoverFileName(folder.File("no/such/folder/cover.PCV"));
+    TPrintCoverProbe::SetFileName(cover, folder.File("no/such/folder/cover.PCV"));
     boxes.Answer(mrOk);
     EXPECT_EQ(cover.SaveCoverFile(), -1);
     ASSERT_GT(boxes.Count(), 0u);

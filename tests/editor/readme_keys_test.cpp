@@ -88,7 +88,7 @@ protected:
         s.windows = frame->LadderWindowCount();
         s.forms = Application()->Forms().size();
         s.copied = frame->GetCopyBuffer();
-        s.status = GetFrameStatusText();
+        s.status = frame->StatusBar->SimpleText();
         s.saved = std::filesystem::exists(folder.File("plant.LDR"));
         return s;
     }

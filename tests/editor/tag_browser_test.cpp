@@ -299,19 +299,22 @@ TEST_F(TagBrowserTest, TheHeaderSortsCaseInsensitivelyWithEmptyCellsLast)
 
 TEST_F(TagBrowserTest, ThePickOpensOnTheTagAndEnterFillsCloseReturnsNothing)
 {
-    ASSERT_NE(GetTagPicker(), nullptr);
+    // The pick the editor installed.
+    ITagPicker* const picker = SetTagPicker(nullptr);
+    SetTagPicker(picker);
+    ASSERT_NE(picker, nullptr);
     Headless().ExpectModal("TagBrowser", [](TForm& form) {
         auto& b = static_cast<TTagBrowser&>(form);
         EXPECT_EQ(b.TxtCoilTag->Text(), "Start");
         TUserInput::Focus(*b.GrdBrowse);
         TUserInput::Key(b, VK_RETURN);
     });
-    EXPECT_EQ(GetTagPicker()->BrowseTagName(&W(), &L(), "Start"), "Start");
+    EXPECT_EQ(picker->BrowseTagName(&W(), &L(), "Start"), "Start");
     Headless().ExpectModal("TagBrowser", [](TForm& form) {
         auto& b = static_cast<TTagBrowser&>(form);
         TUserInput::Click(*b.CmdClose);
     });
-    EXPECT_EQ(GetTagPicker()->BrowseAllocationNumber(&W(), &L(), "I0000"), "");
+    EXPECT_EQ(picker->BrowseAllocationNumber(&W(), &L(), "I0000"), "");
 }
 
 TEST_F(TagBrowserTest, F2InTheContactDialogPicksIntoItsFields)

@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "element_test_support.h"
+#include "support/mnemonic_probe.h"
+#include "support/element_probe.h"
 #include "elements/advanced_instruction.h"
 #include "elements/box_elements.h"
-#include "elements/element_sequence.h"
+#include "support/element_vector.h"
 #include "elements/kvx/kvx_advanced_instruction.h"
 #include "elements/line_elements.h"
 #include "elements/mnemonic.h"
@@ -284,7 +286,7 @@ TEST_F(AdvancedInstructionTest, StreamRecordsOfBothBases)
     }
     EXPECT_EQ(back.nOperands(), 0);
     EXPECT_EQ(back.GetDataType(), CRungElement::dtInteger);
-    EXPECT_EQ(back.GetRepeatFlags(), 0x05);
+    EXPECT_EQ(TRungElementProbe::RepeatFlags(back), 0x05);
 
     // Each shortened record fails and leaves the operands as they were.
     for (std::size_t cut = 1; cut < bytes.size(); cut += 3) {
@@ -331,15 +333,15 @@ TEST_F(AdvancedInstructionTest, KvxInstructionsBecomeFunctionCallLines)
     EXPECT_EQ(LinesOf(list), (Strings{"F147|", "|3", "F147|", "|D0010", "F247|", "|5"}));
     for (std::size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i]->GetPosition(), TWinPoint(2, 1));
-        EXPECT_EQ(list[i]->GetFlag(), ' ');
+        EXPECT_EQ(TMnemonicProbe::Flag(*list[i]), ' ');
     }
 
     // A format number in operand 0 is added to the function number; F operands count as constants.
-    list.DestroyContents();
+    CMnemonicList formatted;
     add.SetOperand(0, "2");
     add.SetOperand(2, "F70");
-    add.AppendMnemonic(&list, "");
-    EXPECT_EQ(LinesOf(list), (Strings{"F147|", "|5", "F147|", "|D0010", "F247|", "|F70"}));
+    add.AppendMnemonic(&formatted, "");
+    EXPECT_EQ(LinesOf(formatted), (Strings{"F147|", "|5", "F147|", "|D0010", "F247|", "|F70"}));
 }
 
 TEST_F(AdvancedInstructionTest, KvxInstructionsAreRebuiltFromFunctionCallElements)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "elements/box_elements.h"
+#include "support/mnemonic_probe.h"
 #include "elements/mnemonic.h"
 #include "foundation/exceptions.h"
 #include "ladder/symbol_table.h"
@@ -54,7 +55,7 @@ TEST(MnemonicTest, NewLinesHoldTwoZeroBytesAndABlankFlag)
     CMnemonic empty;
     EXPECT_EQ(empty.GetPosition(), TWinPoint(0, 0));
     EXPECT_EQ(empty.GetMnemonic(), "");
-    EXPECT_EQ(empty.GetFlag(), ' ');
+    EXPECT_EQ(TMnemonicProbe::Flag(empty), ' ');
     EXPECT_EQ(empty.GetNumberOfBytes(), 2);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(empty.GetMachineCode(i), 0);
@@ -105,13 +106,13 @@ TEST(MnemonicTest, CopyKeepsTheRepeatMarkOnly)
     source.SetNumberOfBytes(8);
     CMnemonic copy;
     copy.CopyFrom(source);
-    EXPECT_EQ(copy.GetFlag(), ' ');
+    EXPECT_EQ(TMnemonicProbe::Flag(copy), ' ');
     EXPECT_EQ(copy.GetOperand(), "D0001");
     EXPECT_EQ(copy.GetMachineCode(7), 0x34);
     EXPECT_EQ(copy.GetNumberOfBytes(), 8);
     EXPECT_EQ(copy.GetPosition(), TWinPoint(4, 2));
     copy.CopyFrom(CMnemonic(TWinPoint(0, 0), "", "D2", 'R'));
-    EXPECT_EQ(copy.GetFlag(), 'R');
+    EXPECT_EQ(TMnemonicProbe::Flag(copy), 'R');
 }
 
 TEST(MnemonicTest, ListAddsLinesAndCountsMachineCode)
@@ -124,7 +125,7 @@ TEST(MnemonicTest, ListAddsLinesAndCountsMachineCode)
     contact.SetOperand(0, "X0001");
     list.Add(&contact, "");
     list.Add("ORLOD");
-    ASSERT_EQ(list.GetCurrentAddress(), 4);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[1]->GetMnemonic(), "AND");
     EXPECT_EQ(list[1]->GetOperand(), "");
     EXPECT_EQ(list[2]->GetOperand(), "X0001");
@@ -137,8 +138,6 @@ TEST(MnemonicTest, ListAddsLinesAndCountsMachineCode)
     three[1]->SetNumberOfBytes(0);
     three[2]->SetNumberOfBytes(7);
     EXPECT_EQ(three.GetTotalBytesOfMachineCode(), 9);
-    three.DestroyContents();
-    EXPECT_EQ(three.GetCurrentAddress(), 0);
 }
 
 TEST(MnemonicTest, RecordsAreWrittenByteForByte)
@@ -179,7 +178,7 @@ TEST(MnemonicTest, RecordsAreWrittenByteForByte)
     EXPECT_EQ(back[1]->GetNumberOfBytes(), 7);
     EXPECT_EQ(back[1]->GetMachineCode(6), 0xA6);
     EXPECT_EQ(back[1]->GetMachineCode(7), 0); // not stored
-    EXPECT_EQ(back[1]->GetFlag(), '-');
+    EXPECT_EQ(TMnemonicProbe::Flag(*back[1]), '-');
     EXPECT_EQ(back[1]->GetPosition(), TWinPoint(2, 3));
 }
 

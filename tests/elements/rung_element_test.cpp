@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "element_test_support.h"
+#include "support/element_probe.h"
 #include "elements/box_elements.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/operand_prefix.h"
@@ -47,10 +48,10 @@ TEST(RungElementTest, RepeatFlagsExistForOperandsZeroToSevenOnly)
     element.SetRepeatFlag(0, true);
     element.SetRepeatFlag(7, true);
     element.SetRepeatFlag(8, true);
-    EXPECT_EQ(element.GetRepeatFlags(), 0x81);
+    EXPECT_EQ(TRungElementProbe::RepeatFlags(element), 0x81);
     EXPECT_FALSE(element.GetRepeatFlag(8));
     element.SetRepeatFlag(0, false);
-    EXPECT_EQ(element.GetRepeatFlags(), 0x80);
+    EXPECT_EQ(TRungElementProbe::RepeatFlags(element), 0x80);
     EXPECT_TRUE(element.GetRepeatFlag(7));
 }
 
@@ -121,7 +122,7 @@ TEST(RungElementTest, OperandListGrowsOnDemandAndAnswersEmptyOutsideIt)
     EXPECT_EQ(element.nOperands(), 3);
     element.DestroyOperand();
     EXPECT_EQ(element.nOperands(), 0);
-    EXPECT_TRUE(element.HasOperandList());
+    EXPECT_TRUE(TRungElementProbe::HasOperandList(element));
 }
 
 TEST(RungElementTest, ByteDataCommunicationDataAndCurrentValues)
@@ -188,7 +189,7 @@ TEST(RungElementTest, AssignmentCopiesTheElementDataThatTheEditorKeeps)
     EXPECT_EQ(target.GetSizeOfByteData(), 0u);
     EXPECT_EQ(target.GetLSRSIndicator(), 0);
     EXPECT_EQ(target.GetMnemonicAddress(), -1);
-    EXPECT_FALSE(target.HasCurrentValues());
+    EXPECT_FALSE(TRungElementProbe::HasCurrentValues(target));
 
     // An element without an operand list gains no operands.
     TProbeElement bare(TWinPoint(0, 0));
@@ -208,8 +209,6 @@ TEST(RungElementTest, CleaningForConversionResetsTheConversionState)
     element.GetIndexList()->Add(2);
     element.GetIndexList()->Add(5);   // a successor reached twice is held once
     EXPECT_EQ(element.GetIndexList()->Items(), (std::vector<uint32_t>{2, 5}));
-    EXPECT_EQ(element.GetIndexList()->Find(5), 1);
-    EXPECT_EQ(element.GetIndexList()->Find(3), -1);
     EXPECT_EQ(element.GetLSRSIndicator(), 0);
     EXPECT_FALSE(element.IsCntPush());
     element.CleanForConversionToMnemonics();

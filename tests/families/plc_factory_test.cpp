@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "families/plc_factory.h"
+#include "families/tesrin/tesrin_models.h"
 #include "families/kvx/kvx_family.h"
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_models.h"
@@ -220,7 +221,7 @@ TEST(PlcFactory, LumivexSubModelNames)
         EXPECT_EQ(LumivexSubModelName(static_cast<unsigned char>(type)), name) << type;
     for (int type = 0; type < 256; ++type)
         EXPECT_EQ(LumivexSubModelName(static_cast<unsigned char>(type)),
-                  CTesrin::GetLumivexTypeName(static_cast<unsigned char>(type)))
+                  LumivexModel(static_cast<unsigned char>(type)).Name())
             << type;
 }
 

@@ -51,40 +51,25 @@ TEST_F(FileStreamTest, NumbersAreLittleEndianAndByteExact)
     TFile& f = Output();
     EXPECT_TRUE(WriteStreamLong(std::int32_t{-2}, f));
     EXPECT_TRUE(WriteStreamLong(std::uint32_t{0x12345678}, f));
-    EXPECT_TRUE(WriteStreamShort(std::int16_t{-3}, f));
     EXPECT_TRUE(WriteStreamShort(std::uint16_t{0xBEEF}, f));
     EXPECT_TRUE(WriteStreamByte(std::uint8_t{0xA5}, f));
-    EXPECT_TRUE(WriteStreamByte(std::int8_t{-1}, f));
-    EXPECT_TRUE(WriteWinPoint(TWinPoint(1, -1), f));
-    EXPECT_TRUE(WriteWinSize(TWinSize(2, 3), f));
-    EXPECT_TRUE(WriteWinRect(TWinRect(4, 5, 6, 7), f));
-    std::string expected = Bytes({0xFE, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0xFD, 0xFF, 0xEF, 0xBE, 0xA5, 0xFF,
-                                  1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 3, 0, 0, 0,
-                                  4, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 7, 0, 0, 0});
+    EXPECT_TRUE(WriteStreamByte(std::uint8_t{0xFF}, f));
+    std::string expected = Bytes({0xFE, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0xEF, 0xBE, 0xA5, 0xFF});
     ASSERT_EQ(Written(), expected);
 
     TFile& r = Input(expected);
     std::int32_t l = 0;
     std::uint32_t ul = 0;
-    std::int16_t s = 0;
     std::uint16_t us = 0;
     std::uint8_t ub = 0;
-    std::int8_t sb = 0;
-    TWinPoint p;
-    TWinSize z;
-    TWinRect rc;
-    EXPECT_TRUE(ReadStreamLong(l, r) && ReadStreamLong(ul, r) && ReadStreamShort(s, r) && ReadStreamShort(us, r) &&
-                ReadStreamByte(ub, r) && ReadStreamByte(sb, r) && ReadWinPoint(p, r) && ReadWinSize(z, r) &&
-                ReadWinRect(rc, r));
+    std::uint8_t high = 0;
+    EXPECT_TRUE(ReadStreamLong(l, r) && ReadStreamLong(ul, r) && ReadStreamShort(us, r) && ReadStreamByte(ub, r) &&
+                ReadStreamByte(high, r));
     EXPECT_EQ(l, -2);
     EXPECT_EQ(ul, 0x12345678u);
-    EXPECT_EQ(s, -3);
     EXPECT_EQ(us, 0xBEEF);
     EXPECT_EQ(ub, 0xA5);
-    EXPECT_EQ(sb, -1);
-    EXPECT_EQ(p, TWinPoint(1, -1));
-    EXPECT_FALSE(z != TWinSize(2, 3));
-    EXPECT_EQ(rc, TWinRect(4, 5, 6, 7));
+    EXPECT_EQ(high, 0xFF);
 }
 
 TEST_F(FileStreamTest, ShortReadsFail)
@@ -204,14 +189,11 @@ TEST_F(FileStreamTest, FailedWritesAreReported)
     TFile readOnly;
     ASSERT_TRUE(readOnly.Open(path, fmOpenRead));
     EXPECT_FALSE(WriteStreamLong(std::int32_t{1}, readOnly));
-    EXPECT_FALSE(WriteStreamShort(std::int16_t{1}, readOnly));
+    EXPECT_FALSE(WriteStreamShort(std::uint16_t{1}, readOnly));
     EXPECT_FALSE(WriteStreamByte(std::uint8_t{1}, readOnly));
     EXPECT_FALSE(WriteStreamString("x", readOnly));
     EXPECT_FALSE(WriteStringArray({"x"}, readOnly));
     EXPECT_FALSE(WriteByteArray({1}, readOnly));
-    EXPECT_FALSE(WriteWinPoint(TWinPoint(1, 2), readOnly));
-    EXPECT_FALSE(WriteWinSize(TWinSize(1, 2), readOnly));
-    EXPECT_FALSE(WriteWinRect(TWinRect(1, 2, 3, 4), readOnly));
 }
 
 TEST(GeometryTest, PointsRectanglesAndEdges)
@@ -227,10 +209,6 @@ TEST(GeometryTest, PointsRectanglesAndEdges)
     EXPECT_TRUE(r.Contains(TWinPoint(10, 10)));
     EXPECT_TRUE(r.Contains(TWinPoint(0, 0)));
     EXPECT_FALSE(r.Contains(TWinPoint(11, 5)));
-    EXPECT_FALSE(r.Intersects(TWinRect(10, 0, 20, 10)));   // touching edges
-    EXPECT_FALSE(r.Intersects(TWinRect(0, 10, 10, 20)));
-    EXPECT_TRUE(r.Intersects(TWinRect(9, 9, 20, 20)));
-    EXPECT_TRUE(r.Intersects(TWinRect(2, 2, 3, 3)));       // inside
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "foundation/canvas_scale.h"
-#include "foundation/exports.h"
 #include "foundation/messages.h"
 #include "foundation/product.h"
 #include "foundation/settings.h"
@@ -106,26 +105,6 @@ TEST(CanvasScaleTest, OneUntilTheEditorSaysOtherwise)
     EXPECT_EQ(asked, seen);
     SetCanvasScaleHook(nullptr);
     EXPECT_EQ(GetCanvasScale(seen), 1.0);
-}
-
-TEST(ExportsTest, SettersKeepWholeTexts)
-{
-    std::string longPath = "/" + std::string(400, 'p');
-    EXPECT_EQ(std::string(SetHomeDirectory(longPath.c_str())), longPath);
-    EXPECT_EQ(GetExportedHomeDirectory(), longPath);
-    EXPECT_EQ(std::string(SetInitializeFile("a.ini")), "a.ini");
-    SetFontName("Courier New");
-    EXPECT_EQ(GetExportedFontName(), "Courier New");
-    EXPECT_EQ(SetDLLLanguageType(LANGUAGE_ITALIAN), LANGUAGE_ITALIAN);
-    EXPECT_EQ(GetExportedLanguageType(), LANGUAGE_ITALIAN);
-}
-
-TEST(ExportsTest, BalloonClosingMessages)
-{
-    for (unsigned m : {8u, 256u, 258u, 277u, 513u})
-        EXPECT_TRUE(ShouldDestroyBalloonWindow(m)) << m;
-    for (unsigned m : {0u, 7u, 257u, 512u, 514u, 0xFFFFFFFFu})
-        EXPECT_FALSE(ShouldDestroyBalloonWindow(m)) << m;
 }
 
 } // namespace

@@ -64,14 +64,11 @@ TEST(ResourceStringsTest, LoadsByNumber)
     EXPECT_EQ(LoadResString(77), "Error");
     EXPECT_EQ(LoadResString(90), "Default PLC");
     EXPECT_EQ(LoadResString(251), "Preferences");
-    EXPECT_TRUE(HasResString(93));
+    EXPECT_EQ(ResourceStringTable().count(93), 1u);   // an entry whose text is empty
     EXPECT_EQ(LoadResString(93), "");
-    EXPECT_FALSE(HasResString(-5));
-    std::string dest = "previous";
-    LoadResString(dest, 123456789);   // no such entry
-    EXPECT_EQ(dest, "");
-    LoadResString(dest, 724);
-    EXPECT_EQ(dest, "English");
+    EXPECT_EQ(LoadResString(-5), "");
+    EXPECT_EQ(LoadResString(123456789), "");   // no such entry
+    EXPECT_EQ(LoadResString(724), "English");
 }
 
 } // namespace

@@ -87,12 +87,4 @@ TEST(TextHelpersTest, GetTextLine)
     EXPECT_THROW(GetTextLine("one\ntwo", 1), InternalErrorException);
 }
 
-TEST(TextHelpersTest, FileSizeOfNamedFile)
-{
-    TTempFolder folder;
-    TTempFolder::Write(folder.File("f.bin"), std::string(1234, 'z'));
-    EXPECT_EQ(FileSize(folder.File("f.bin")), 1234);
-    EXPECT_EQ(FileSize(folder.File("missing.bin")), 0);
-}
-
 } // namespace

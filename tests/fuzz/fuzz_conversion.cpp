@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "families/plc_factory.h"
+#include "support/norvet_decoding.h"
 #include "conversion/mnemonic_parser.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "conversion/tree_layout.h"
@@ -52,7 +53,7 @@ void RunCodeLayout(const uint8_t* data, std::size_t size)
     const CByteArray code(data, data + size);
     CErrorList errors;
     bool whole = false;
-    std::unique_ptr<CMnemonicList> list = NorvetDecoder::MachineCodeToMnemonics(code, &errors, &whole);
+    std::unique_ptr<CMnemonicList> list = DecodeNorvetImage(code, &errors, &whole);
     if (!list)
         return;
     std::unique_ptr<CPlc> plc = CreatePlcByName("Norvet");

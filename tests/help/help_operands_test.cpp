@@ -439,7 +439,7 @@ TEST(HelpOperands, EveryEntryListsItsInstructionsOperandsAndWhatEachModelTakes)
     EXPECT_GT(checked, 1000);
 }
 
-// Entries as the issue found them wrong, by what the instructions really hold.
+// Entries that were once written wrong, checked against what the instructions really hold.
 TEST(HelpOperands, EntriesNameTheOperandsTheInstructionsHold)
 {
     struct TCase {

@@ -24,7 +24,6 @@ TEST(ErrorListTest, DuplicatesAreDroppedAndWarningsComeFirst)
     EXPECT_FALSE(list[0].IsError());
     EXPECT_TRUE(list[1].IsError());
     EXPECT_EQ(list[1].GetHelpContext(), -1);
-    EXPECT_TRUE(list.HasErrors());
     // A different help context makes a different entry.
     EXPECT_EQ(list.AddError(0, TWinPoint(1, 2), 19, "No input"), 1);
     EXPECT_EQ(list.Count(), 3u);

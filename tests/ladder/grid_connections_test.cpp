@@ -199,10 +199,9 @@ TEST(GridConnections, ListsSharedDownAChainChangeAlone)
     b.Add(2);
     a.Add(5);
     CIndexList c = b;
-    c.Flush();
+    c.Add(9);
     EXPECT_THAT(a.Items(), ElementsAre(1, 3, 5));
     EXPECT_THAT(b.Items(), ElementsAre(1, 2, 3));
-    EXPECT_TRUE(c.empty());
-    EXPECT_EQ(b.Find(2), 1);
-    EXPECT_EQ(CIndexList::FromSorted({4, 7}).Find(7), 1);
+    EXPECT_THAT(c.Items(), ElementsAre(1, 2, 3, 9));
+    EXPECT_THAT(CIndexList::FromSorted({4, 7}).Items(), ElementsAre(4, 7));
 }

@@ -52,10 +52,8 @@ TEST_F(LadderDocumentTest, CurrentRungCursorAndDocumentSize)
 
     doc->SetDocumentSize(TWinSize(0, 0));
     EXPECT_EQ(TWinSize(1, 1), doc->GetDocumentSize());
-    CLadder::SetScreenWidth(1000);
     doc->SetDocumentSize(TWinSize(40000, 5));
-    EXPECT_EQ(TWinSize(0x7FFF - 1000, 5), doc->GetDocumentSize());
-    CLadder::SetScreenWidth(0);
+    EXPECT_EQ(TWinSize(0x7FFF, 5), doc->GetDocumentSize());
 }
 
 TEST_F(LadderDocumentTest, RungSizeAndLayout)
@@ -251,41 +249,6 @@ TEST_F(LadderDocumentTest, ExpansionDataSizesAndCommentsByAddress)
     doc->GetOrCreateCommentArray()->Add(CComment(40, "from code"));
     doc->ChkRungCommentByAddress(rung, address);
     EXPECT_EQ("from code", rung->GetRungComment().GetText());
-}
-
-// Comments move one rung up or down from the current rung on; the comment pushed off the end
-// (up: the current rung's, down: the last rung's) is lost, and the rungs before the current one
-// keep theirs.
-TEST_F(LadderDocumentTest, ShiftingRungCommentsMovesThemPastTheCurrentRung)
-{
-    struct TShift {
-        int current;
-        bool up;
-        std::vector<std::string> after;
-    };
-    const TShift cases[] = {
-        {1, true, {"A", "C", "D", ""}},
-        {1, false, {"A", "", "B", "C"}},
-        {0, true, {"B", "C", "D", ""}},
-        {0, false, {"", "A", "B", "C"}},
-        {3, true, {"A", "B", "C", ""}},
-        {3, false, {"A", "B", "C", ""}},
-    };
-    for (const TShift& c : cases) {
-        auto doc = MakeLadder(new TDocPlc(), {{{1003, {"Y0"}}}, {{1003, {"Y1"}}}, {{1003, {"Y2"}}}, {{1003, {"Y3"}}}});
-        const char* before[] = {"A", "B", "C", "D"};
-        for (unsigned short i = 0; i < 4; ++i)
-            doc->GetRung(i)->SetRungComment(before[i]);
-        ASSERT_TRUE(doc->SetCurrentRung(static_cast<unsigned short>(c.current)));
-        if (c.up)
-            doc->ShiftCurrentRungCommentUp();
-        else
-            doc->ShiftCurrentRungCommentDown();
-        std::vector<std::string> after;
-        for (unsigned short i = 0; i < 4; ++i)
-            after.push_back(doc->GetRung(i)->GetRungComment().GetText());
-        EXPECT_EQ(c.after, after) << "current " << c.current << (c.up ? " up" : " down");
-    }
 }
 
 TEST_F(LadderDocumentTest, SeveralRungsInOrOutAtOnceLeaveWhatOneAtATimeLeaves)

@@ -99,5 +99,5 @@ TEST_F(LadderSearchTest, ReplaceTagNameAndUsedFlags)
     EXPECT_FALSE(table->GetIsUsed("UNUSED"));
     doc->SearchAndReplaceTagName("START", "GO");
     EXPECT_EQ("GO", doc->GetRung(0)->ItemAt(1)->GetOperand(0));
-    EXPECT_EQ("X0", doc->FindAllocationNumber("START"));
+    EXPECT_EQ("X0", doc->GetSymbolTable()->GetAllocationNumber("START"));
 }

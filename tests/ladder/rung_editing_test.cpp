@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "elements/rung_element.h"
+#include "support/mnemonic_probe.h"
 #include "foundation/rung_parameters.h"
 #include "elements/mnemonic.h"
 #include "ladder/rung.h"
@@ -75,8 +76,8 @@ TEST_F(RungEditingTest, DuplicateCopiesEverythingButSelectionAndChange)
     EXPECT_EQ(copy->GetSelectionCorner1(), TWinPoint(-1, -1));
     ASSERT_NE(copy->GetMnemonicList(), nullptr);
     ASSERT_EQ(copy->GetMnemonicList()->size(), 2u);
-    EXPECT_EQ((*copy->GetMnemonicList())[0]->GetFlag(), 'R');
-    EXPECT_EQ((*copy->GetMnemonicList())[1]->GetFlag(), ' ');
+    EXPECT_EQ(TMnemonicProbe::Flag(*(*copy->GetMnemonicList())[0]), 'R');
+    EXPECT_EQ(TMnemonicProbe::Flag(*(*copy->GetMnemonicList())[1]), ' ');
 
     rung->Append(std::make_unique<TUnknownElement>(TWinPoint(2, 1)));
     EXPECT_EQ(rung->DuplicateRung(), nullptr);

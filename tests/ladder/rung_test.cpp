@@ -282,7 +282,7 @@ TEST_F(RungTest, AddRungElementGrowsTheLines)
     EXPECT_FALSE(rung.AddRungElement(HLine(1, 4))); // a line never replaces an element
     EXPECT_TRUE(rung.HasInstruction(1023));
     EXPECT_FALSE(rung.HasInstruction(1050));
-    EXPECT_FALSE(rung.HasMacroRungElement());
+    EXPECT_FALSE(rung.HasInstruction(1050));
 }
 
 TEST_F(RungTest, TallRungWarnsOnlyWhenAJoinedBlockAlreadyReachesFiftyLines)

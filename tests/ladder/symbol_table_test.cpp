@@ -270,14 +270,17 @@ TEST_F(SymbolTableTest, ReadReplacesTheTableAndRelaysOldComments)
     std::string bytes = Header(4) + Record("B", "ABCDEFGH", "M0001", 1) +
                         Record("A", std::string(30, 'x'), "M0002", 1) + Record("C", "ABCDEF", "M0003", 1) +
                         Record("D", "ABCDEFGH", "M0004", 7);
+    std::string shownLast;
+    SetFrameStatusHandler([&](const std::string& text) { shownLast = text; });
     EXPECT_EQ(ReadFromBytes(table, bytes), 4u);
+    SetFrameStatusHandler(nullptr);
     EXPECT_EQ(Tags(table), (std::vector<std::string>{"A", "B", "C", "D"}));
     EXPECT_EQ(table.GetComment("B"), "ABCDEF\r\nGH");
     EXPECT_EQ(table.GetComment("A"), "xxxxxx\r\nxxxxxx\r\nxxxxxx\r\nxxxxxx\r\n");
     EXPECT_EQ(table.GetComment("C"), "ABCDEF\r\n");
     EXPECT_EQ(table.GetComment("D"), "ABCDEFGH");   // other versions keep the comment
     EXPECT_FALSE(table.GetIsUsed("A"));
-    EXPECT_EQ(GetFrameStatusText(), "Reading symbol 'B'  ...");   // the progress of records 0, 4, 8 ...
+    EXPECT_EQ(shownLast, "Reading symbol 'B'  ...");   // the progress of records 0, 4, 8 ...
     std::string nine = Header(9);
     for (char c = 'A'; c < 'J'; ++c)
         nine += Record(std::string(1, c), "", "M0001");

@@ -159,9 +159,6 @@ TEST(OperandStep, StepsInOctalStyleAndNormalForm)
             op.Increment(c.n);
         EXPECT_EQ(op.GetText(), c.result) << c.text << (c.down ? " down " : " up ") << c.n;
     }
-    COperand t("T009");
-    EXPECT_EQ(t.StepText(0), "T010");
-    EXPECT_EQ(t.StepText(1), "T009");
 }
 
 TEST(OperandForm, AllocationNumberFormAndBitNumbers)

@@ -287,14 +287,4 @@ TEST_F(PlcFiles, WriteCodeFileReplacesTheFileWhole)
     EXPECT_FALSE(plc.WriteCodeFile(folder.File("missing/x.COD"), "ab", 2));
 }
 
-TEST_F(PlcFiles, SaveBinFileWritesTheRangeAndGrowsTheArray)
-{
-    CByteArray bytes{1, 2, 3};
-    const std::string path = folder.File("part.bin");
-    EXPECT_EQ(plc.SaveBinFile(path, &bytes, 1, 4), 0);
-    EXPECT_EQ(TTempFolder::Read(path), std::string("\x02\x03\x00\x00", 4));
-    EXPECT_EQ(bytes.size(), 5u);
-    EXPECT_EQ(plc.SaveBinFile(folder.File("no/such.bin"), &bytes, 0, 1), -1);
-}
-
 } // namespace

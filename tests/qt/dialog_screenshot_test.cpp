@@ -5,6 +5,7 @@
 #include "dialogs/edit/edit_operand_coil.h"
 #include "dialogs/edit/enter_coil.h"
 #include "elements/element_edit_dialog.h"
+#include "support/element_dialogs.h"
 #include "elements/element_registry.h"
 #include "elements/kvx/kvx_descriptors.h"
 #include "elements/rung_element.h"

@@ -40,8 +40,7 @@ protected:
             savedPath_ = path;
         setenv("PATH", emptyBin_.Path().c_str(), 1);
         QtLadderWindowTest::SetUp();
-        savedProgram_ = GetProgramPath();
-        SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
+        savedProgram_ = SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
         launchesBefore_ = TestLauncher().LastLaunch();
     }
     void TearDown() override

@@ -1,19 +1,26 @@
 // The instruction tool bars of every family in the real window at the program's own size: each
 // bar pictured (toolbars/<Family>_<Bar>.png), every button's text readable in the window's font
-// and every button in sight, each with its tool tip; the Dravon MOV button clicked with the mouse,
-// then a cell.
+// and every button in sight, each with its tool tip; the pointer over the ladder after each
+// button; the Dravon MOV button clicked with the mouse, then a cell.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "editor/palette_table.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
 #include "foundation/resource_strings.h"
 #include "layout_check.h"
 #include "plc/plc.h"
+#include "platform/graphics/picture.h"
 #include "platform/ui/ext_controls.h"
 #include "qt_ladder_window_fixture.h"
 #include "support/editor_views.h"
 #include "support/element_dialog_scope.h"
 
 #include <QDir>
+#include <QImage>
 #include <QToolButton>
 
 namespace {
@@ -112,6 +119,63 @@ TEST_F(QtInstructionToolBars, EveryFamilysBarsAreReadableAndInSightAtThePrograms
         ASSERT_NE(ladder, nullptr);
         EXPECT_LE(bars->geometry().bottom(), ladder->geometry().top()) << where;
     }
+}
+
+// The picture of a palette button, as the program's resources hold it.
+QImage ButtonGlyph(int buttonId)
+{
+    TPicture picture;
+    QImage image;
+    if (picture.LoadFromResource(10000 + buttonId))
+        image.loadFromData(reinterpret_cast<const uchar*>(picture.Data().data()), int(picture.Data().size()), "PNG");
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Each button of every family's bars clicked as the user clicks it: the pointer over the ladder
+// then shows the picture of a button that chooses the same tool (a tool chosen by a word, such as
+// MOV, shows its button's picture all the same), and the arrow shows the arrow.
+TEST_F(QtInstructionToolBars, ThePointerOverTheLadderShowsThePictureOfTheToolChosen)
+{
+    AtTheProgramsOwnSize();
+    QWidget* image = Widget(window->ImgLadder);
+    ASSERT_NE(image, nullptr);
+    // The pictures of the buttons that choose each tool.
+    std::map<int, std::vector<QImage>> glyphs;
+    for (const TPaletteButton& button : PaletteButtons())
+        if (button.toolId != 0)
+            if (QImage glyph = ButtonGlyph(button.buttonId); !glyph.isNull())
+                glyphs[button.toolId].push_back(glyph);
+    std::set<int> seen;
+    for (const TToolBarPicture& family : kToolBarPictures) {
+        UsePlc(family.model, family.lumivexType);
+        for (TToolBar* bar : {window->AdvancedInstruction, window->BasicInstruction}) {
+            if (!bar->Visible())
+                continue;
+            for (int i = 0; i < bar->ButtonCount(); ++i) {
+                TToolButton* button = bar->Buttons(i);
+                const int buttonId = std::stoi(button->Name().substr(2));
+                const int tool = PaletteToolId(buttonId);
+                if (!seen.insert(buttonId).second)
+                    continue;
+                SCOPED_TRACE(std::string(family.picture) + " " + button->Name());
+                auto* widget = qobject_cast<QToolButton*>(Widget(button));
+                ASSERT_NE(widget, nullptr);
+                ClickWidget(widget);
+                ASSERT_TRUE(WaitFor([&] { return ChosenTool(*window) == tool; }));
+                if (tool == 0) {
+                    EXPECT_TRUE(WaitFor([&] { return image->cursor().shape() == Qt::ArrowCursor; }));
+                    continue;
+                }
+                ASSERT_TRUE(WaitFor([&] { return image->cursor().shape() == Qt::BitmapCursor; }))
+                    << "the pointer is a standard shape (" << image->cursor().shape() << ")";
+                const QImage shown = image->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+                const std::vector<QImage>& mine = glyphs[tool];
+                EXPECT_NE(std::find(mine.begin(), mine.end(), shown), mine.end())
+                    << "the pointer shows no picture of a button of tool " << tool;
+            }
+        }
+    }
+    EXPECT_GT(seen.size(), 100u);
 }
 
 TEST_F(QtInstructionToolBars, TheDravonMoveButtonClickedThenACellPlacesAMove)

@@ -1,6 +1,7 @@
 // The form model in real widgets: a form with every kind of control, events both ways, painting,
 // modal loops, timers and menus, all under the offscreen platform.
 #include "qt_test_fixture.h"
+#include "support/colors.h"
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/picture.h"

@@ -22,7 +22,7 @@ bool TTestLauncher::Start(const std::vector<std::string>& argv)
 TTestLauncher& TestLauncher()
 {
     static TTestLauncher launcher(QtLauncher());
-    static const bool installed = (SetQtLauncher(&launcher), true);
+    static const bool installed = (InstalledQtLauncher() = &launcher, true);
     (void)installed;
     return launcher;
 }
@@ -38,7 +38,7 @@ void TTestErrorLog::ActionError(const std::string& what)
 TTestErrorLog& TestErrorLog()
 {
     static TTestErrorLog log(QtErrorLog());
-    static const bool installed = (SetQtErrorLog(&log), true);
+    static const bool installed = (InstalledQtErrorLog() = &log, true);
     (void)installed;
     return log;
 }

@@ -9,6 +9,7 @@
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
 #include "elements/element_edit_dialog.h"
+#include "support/element_dialogs.h"
 #include "elements/element_registry.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"

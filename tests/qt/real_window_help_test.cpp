@@ -44,8 +44,7 @@ protected:
         QtLadderWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        savedProgram_ = GetProgramPath();
-        SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
+        savedProgram_ = SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
         previousScale_ = PseudoTerminalClockScale();
         SetPseudoTerminalClockScale(0.02);
         CLadder& ladder = *window->GetLadder();

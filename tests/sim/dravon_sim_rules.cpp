@@ -178,11 +178,10 @@ bool TNorvetPlcSim::OnDravonCommand(const std::string& device, const std::string
 
 std::string TNorvetPlcSim::OnDravonImage(const std::string& device, const CByteArray& image)
 {
-    std::string problem;
     std::lock_guard lock(mutex_);
     if (!IsSorbelCodeFileSize(static_cast<long>(image.size())))
         return Ng(device, kNgProgramSize);
-    if (checkImages_ && !SorbelCheckCodeImage(image, problem))
+    if (checkImages_ && ProbeDravonCodeImage(image).verdict != TCodeImageVerdict::Whole)
         return Ng(device, kNgCrc);
     program_ = image;
     return Ok(device, "0");

@@ -179,7 +179,7 @@ std::unique_ptr<ISerialLine> MakePtyLine(const std::string& device, int fd)
 
 void UsePseudoTerminalLines()
 {
-    SetSerialLineMaker(&MakePtyLine);
+    SerialLineMaker() = &MakePtyLine;
 }
 
 void SetPseudoTerminalClockScale(double scale)

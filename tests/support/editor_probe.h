@@ -13,6 +13,7 @@
 #include "editor/find_string.h"
 #include "editor/ladder_error.h"
 #include "editor/mdi_child.h"
+#include "editor/print_cover.h"
 #include "platform/ui/menus.h"
 
 class TMDIChildProbe {
@@ -65,4 +66,10 @@ public:
     static int CurrentCol(const TEditExDataRegisters& d) { return d.col_; }
     static int CurrentRow(const TEditExDataRegisters& d) { return d.row_; }
     static const std::vector<uint16_t>& Values(const TEditExDataRegisters& d) { return d.working_; }
+};
+
+// The cover page dialog reads and writes the file named here instead of the ladder's own.
+class TPrintCoverProbe {
+public:
+    static void SetFileName(TPrintCover& cover, const std::string& name) { cover.fileName_ = name; }
 };

@@ -16,8 +16,8 @@ using TDiskRule = std::function<int(TDiskStep step, const std::string& path)>;
 
 class TFailingDisk : public IDisk {
 public:
-    explicit TFailingDisk(TDiskRule rule) : rule_(std::move(rule)) { SetDisk(this); }
-    ~TFailingDisk() override { SetDisk(nullptr); }
+    explicit TFailingDisk(TDiskRule rule) : rule_(std::move(rule)) { InstalledDisk() = this; }
+    ~TFailingDisk() override { InstalledDisk() = nullptr; }
     TFailingDisk(const TFailingDisk&) = delete;
     TFailingDisk& operator=(const TFailingDisk&) = delete;
 

@@ -13,13 +13,12 @@
 
 class TPlainConfigDialogsScope {
 public:
-    TPlainConfigDialogsScope() : kvx_(GetKvxDialogs()), tesrin_(GetTesrinDialogs()), norvet_(GetNorvetFunctionAreaDialogRunner())
+    TPlainConfigDialogsScope() : kvx_(GetKvxDialogs()), tesrin_(GetTesrinDialogs()), norvet_(SetNorvetFunctionAreaDialogRunner([](TForm*, CLadder*, CPlc*) { return kNotConfirmed; }))
     {
         SetKvxDialogs(&kvx_);
         SetTesrinDialogs(&tesrin_);
         sorbelBefore_ = &GetSorbelDialogs();
         SetSorbelDialogs(&sorbel_);
-        SetNorvetFunctionAreaDialogRunner([](TForm*, CLadder*, CPlc*) { return kNotConfirmed; });
         SetNorvetHardwareSettingsRunner([](TForm*, CLadder*, CPlc*) { return kNotConfirmed; });
     }
     ~TPlainConfigDialogsScope()

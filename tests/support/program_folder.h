@@ -8,7 +8,7 @@
 
 class TTempProgramFolder {
 public:
-    TTempProgramFolder() : saved_(GetProgramPath()) { SetProgramPath(folder_.File("varnolt")); }
+    TTempProgramFolder() : saved_(SetProgramPath(folder_.File("varnolt"))) {}
     ~TTempProgramFolder() { SetProgramPath(saved_); }
     TTempProgramFolder(const TTempProgramFolder&) = delete;
     TTempProgramFolder& operator=(const TTempProgramFolder&) = delete;

@@ -15,5 +15,5 @@ inline void SetIniFileNameOverride(const std::string& path)
 {
     static TSettingsFileAt place;
     place.path = path;
-    SetSettingsPlace(path.empty() ? nullptr : &place);
+    SettingsPlace() = path.empty() ? nullptr : &place;
 }

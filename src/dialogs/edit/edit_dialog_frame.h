@@ -22,7 +22,7 @@ public:
     CLadder* Ladder() const { return ladder_; }
     CPlc* Plc() const { return plc_; }
     CSymbolTable* Symbols() const { return symbols_; }
-    int HelpContextNumber() const { return helpContext_; }
+    int HelpContextNumber() const;   // the tests' own
 
     // Closing asks this: the dialog closes exactly when no OK check refused since the last ask.
     void FormCloseQuery(bool& canClose);

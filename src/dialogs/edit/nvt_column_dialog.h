@@ -124,7 +124,7 @@ public:
         TCheckBox* Repeat = nullptr;
         TMemo* Comment = nullptr;
     };
-    const TColumn& Column(int i) const { return columns_[std::size_t(i)]; }
+    const TColumn& Column(int i) const;   // the tests' own
     int ColumnCount() const { return int(columns_.size()); }
 
     TGroupBox* GroupBox1 = nullptr;

@@ -1,5 +1,7 @@
 #include "dialogs/edit/operand_fields.h"
 
+#include <utility>
+
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -145,14 +147,9 @@ void PickAllocationNumber(TForm* owner, CLadder* ladder, TCustomEdit* tagField, 
 
 } // namespace
 
-void SetTagPicker(ITagPicker* picker)
+ITagPicker* SetTagPicker(ITagPicker* picker)
 {
-    Picker() = picker;
-}
-
-ITagPicker* GetTagPicker()
-{
-    return Picker();
+    return std::exchange(Picker(), picker);
 }
 
 TOperandText KindOfOperandText(const std::string& text)

@@ -41,9 +41,9 @@ public:
     virtual std::string BrowseTagName(TForm* owner, CLadder* ladder, const std::string& text) = 0;
     virtual std::string BrowseAllocationNumber(TForm* owner, CLadder* ladder, const std::string& text) = 0;
 };
-// Installs the picker (null: none, and F2 does nothing); the caller keeps it alive while installed.
-void SetTagPicker(ITagPicker* picker);
-ITagPicker* GetTagPicker();
+// Installs the picker (null: none, and F2 does nothing) and answers the one installed before; the
+// caller keeps it alive while installed.
+ITagPicker* SetTagPicker(ITagPicker* picker);
 
 // The tag field's change handling: the allocation field and the comment follow the tag text from
 // the PLC (an allocation number typed as the tag) or the tag table; both hide while it is empty.

@@ -177,14 +177,6 @@ TOperandRuleResult CheckRule(const TRule& rule, const TOperandRuleInput& in)
 
 } // namespace
 
-bool HasOperandRules(const std::string& mnemonic)
-{
-    for (const TMnemonicRules& row : kRules)
-        if (mnemonic == row.mnemonic)
-            return true;
-    return false;
-}
-
 TOperandRuleResult CheckOperandRules(const std::string& mnemonic, const TOperandRuleInput& input)
 {
     for (const TMnemonicRules& row : kRules) {

@@ -29,6 +29,3 @@ TOperandRuleResult CheckOperandRules(const std::string& mnemonic, const TOperand
 
 // The FRA2U formula over operands 5 to 259 (tokens 1 to 255).
 TOperandRuleResult CheckFormula(const TOperandRuleInput& input);
-
-// True for the mnemonics the table holds rules for.
-bool HasOperandRules(const std::string& mnemonic);

@@ -16,8 +16,6 @@
 namespace {
 constexpr int kCaption = 2141;
 
-TCalendarClock g_clock;
-
 std::tm ComputerTime()
 {
     const std::time_t now = std::time(nullptr);
@@ -34,7 +32,11 @@ CNorvetSeriesPlc* FindSeriesPlc(int port, unsigned char deviceNumber)
 }
 } // namespace
 
-void SetCalendarClock(TCalendarClock clock) { g_clock = std::move(clock); }
+TCalendarClock& CalendarClock()
+{
+    static TCalendarClock clock;
+    return clock;
+}
 
 std::vector<unsigned short> CalendarWords(const std::tm& date, const std::tm& time)
 {
@@ -70,7 +72,7 @@ TCalender::TCalender(TComponent* owner) : TForm(owner)
     CmdCancel->SetKind(bkCancel);
     CmdCancel->SetCaption("Cancel");
     // The computer's present date and time, never the PLC's.
-    const std::tm now = g_clock ? g_clock() : ComputerTime();
+    const std::tm now = CalendarClock() ? CalendarClock()() : ComputerTime();
     DtpDate->SetDateTime(now);
     DtpTime->SetDateTime(now);
 }

@@ -13,7 +13,7 @@ class TLabel;
 
 // What the pickers start from; tests put a fixed clock in place (null: the computer's clock).
 using TCalendarClock = std::function<std::tm()>;
-void SetCalendarClock(TCalendarClock clock);
+TCalendarClock& CalendarClock();
 
 // The seven calendar words (W0-W6) for a date and a time: year modulo 100, month, day, day of the
 // week (0 Sunday), hour, minute, second. The day of the week is worked out from the date.

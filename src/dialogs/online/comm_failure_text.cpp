@@ -118,8 +118,3 @@ bool PortCountedAFailure(const std::vector<int>& before, const CPlcNetwork* netw
     return CountedReason(before, network) >= 0;
 }
 
-std::string CommunicationFailureText(const std::vector<int>& before, const CPlcNetwork* network)
-{
-    const int slot = CountedReason(before, network);
-    return slot < 0 ? LoadResString(kStrUnknownCommError) : GetCommErrorText(slot);
-}

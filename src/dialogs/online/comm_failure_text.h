@@ -22,6 +22,3 @@ std::string OnlineFailureText(const std::vector<int>& before, const CPlcNetwork*
 // Whether the port counted a failure since `before` (requests sent aside).
 bool PortCountedAFailure(const std::vector<int>& before, const CPlcNetwork* network);
 
-// The name of the counted reason alone ("Reply Message Receive Timeout"), or "Unknown
-// Communication Error" when nothing was counted.
-std::string CommunicationFailureText(const std::vector<int>& before, const CPlcNetwork* network);

@@ -36,20 +36,18 @@ constexpr int kHelpMemory = 129;
 constexpr int kHelpComm = 135;
 constexpr int kHelpFile = 136;
 
-TPartWriteReader g_reader;
-TPartWriteSender g_sender;
-
 bool ReadBlocks(const CByteArray& code, unsigned char extensionType, const TPartWriteRequest& request,
                 CByteArray& data)
 {
-    return g_reader ? g_reader(code, extensionType, request, data) : ReadPartWriteData(code, extensionType, request, data);
+    const TPartWriteReader& reader = PartWriteLine().reader;
+    return reader ? reader(code, extensionType, request, data) : ReadPartWriteData(code, extensionType, request, data);
 }
 
 bool SendBlocks(CTesrin& plc, const TPartWriteRequest& request, unsigned char flags, CByteArray* data,
                 TProgressBar* progress)
 {
-    return g_sender ? g_sender(plc, request, flags, data, progress)
-                    : plc.ProgramPartDownload(request, flags, data, progress);
+    const TPartWriteSender& sender = PartWriteLine().sender;
+    return sender ? sender(plc, request, flags, data, progress) : plc.ProgramPartDownload(request, flags, data, progress);
 }
 
 // The Lumivex dialogs with the download during run; the others go on to the ones installed before.
@@ -76,10 +74,10 @@ private:
 
 } // namespace
 
-void SetPartWriteLine(TPartWriteReader reader, TPartWriteSender sender)
+TPartWriteLine& PartWriteLine()
 {
-    g_reader = std::move(reader);
-    g_sender = std::move(sender);
+    static TPartWriteLine line;
+    return line;
 }
 
 TProgramPartWrite::TProgramPartWrite(TComponent* owner, IOnlineFrame& frame) : TForm(owner), frame_(frame)

@@ -24,8 +24,12 @@ using TPartWriteReader = std::function<bool(const CByteArray& code, unsigned cha
                                             const TPartWriteRequest& request, CByteArray& data)>;
 using TPartWriteSender = std::function<bool(CTesrin& plc, const TPartWriteRequest& request, unsigned char blockFlags,
                                             CByteArray* data, TProgressBar* progress)>;
-// Empty functions put the plain ones back.
-void SetPartWriteLine(TPartWriteReader reader, TPartWriteSender sender);
+// Empty functions: the plain ones.
+struct TPartWriteLine {
+    TPartWriteReader reader;
+    TPartWriteSender sender;
+};
+TPartWriteLine& PartWriteLine();
 
 class TProgramPartWrite : public TForm {
 public:

@@ -60,9 +60,15 @@ constexpr TAdvancedBasicMaker kMakers[] = {
     {1261, &Make<CComMacro>},
 };
 
+} // namespace
+
+std::span<const TAdvancedBasicMaker> GetAdvancedBasicMakers() { return kMakers; }
+
+namespace {
+
 TElementMaker OwnMaker(int coilType)
 {
-    for (const TAdvancedBasicMaker& row : kMakers) {
+    for (const TAdvancedBasicMaker& row : GetAdvancedBasicMakers()) {
         if (row.coilType == coilType)
             return row.maker;
     }
@@ -71,11 +77,9 @@ TElementMaker OwnMaker(int coilType)
 
 } // namespace
 
-std::span<const TAdvancedBasicMaker> GetAdvancedBasicMakers() { return kMakers; }
-
 bool RegisterAdvancedBasicElements()
 {
-    for (const TAdvancedBasicMaker& row : kMakers)
+    for (const TAdvancedBasicMaker& row : GetAdvancedBasicMakers())
         SetElementMaker(row.coilType, row.maker);
     return true;
 }

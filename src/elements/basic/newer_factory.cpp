@@ -45,10 +45,3 @@ bool RegisterNewerInstructionElements()
     return true;
 }
 
-std::vector<int> NewerInstructionCoilTypes()
-{
-    std::vector<int> codes;
-    for (const TNewerMaker& row : kMakers)
-        codes.push_back(row.coilType);
-    return codes;
-}

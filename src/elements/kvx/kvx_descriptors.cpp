@@ -144,9 +144,10 @@ std::span<const TKvxDescriptor> KvxDescriptors() { return kRows; }
 
 const TKvxDescriptor* FindKvxDescriptor(int coilType)
 {
-    auto found = std::lower_bound(std::begin(kRows), std::end(kRows), coilType,
+    const std::span<const TKvxDescriptor> rows = KvxDescriptors();
+    auto found = std::lower_bound(rows.begin(), rows.end(), coilType,
                                   [](const TKvxDescriptor& row, int code) { return row.coilType < code; });
-    return found != std::end(kRows) && found->coilType == coilType ? found : nullptr;
+    return found != rows.end() && found->coilType == coilType ? &*found : nullptr;
 }
 
 const TKvxDescriptor& KvxDescriptor(int coilType)

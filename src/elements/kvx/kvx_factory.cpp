@@ -154,10 +154,3 @@ bool RegisterKvxInstructionElements()
     return true;
 }
 
-std::vector<int> KvxInstructionCoilTypes()
-{
-    std::vector<int> codes;
-    for (const TKvxMaker& row : kMakers)
-        codes.push_back(row.coilType);
-    return codes;
-}

@@ -1,9 +1,5 @@
 #pragma once
 // The makers of the Kvx line's 124 instruction classes, installed into the element registry at
 // start-up beside the element factory's.
-#include <vector>
 
 bool RegisterKvxInstructionElements();
-
-// The coil types of the Kvx-line instruction classes, ascending.
-std::vector<int> KvxInstructionCoilTypes();

@@ -32,9 +32,6 @@ public:
     bool SetOperandsFromMnemonics(const CRungElement* f147, CElementSequence& elements, int index) override;
     bool HasFormatOperand() const override;
 
-    const TKvxDescriptor& Descriptor() const { return *row_; }
-    // Every operand text held, also where nOperands reports fewer.
-    const CStringArray& OperandTexts() const { return *OperandList(); }
 
 protected:
     // Makes the row's empty operand texts and, where the row says so, puts the out-pos right of

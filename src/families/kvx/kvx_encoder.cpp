@@ -44,12 +44,6 @@ bool FindInstructionCode(const std::string& mnemonic, uint8_t& code)
     return false;
 }
 
-int GetInstructionCodeByName(const std::string& mnemonic)
-{
-    uint8_t code = 0;
-    return FindInstructionCode(mnemonic, code) ? code : 0;
-}
-
 uint8_t OperatorCode(const std::string& operand)
 {
     if (operand.size() != 1)
@@ -150,11 +144,6 @@ bool EncodeLine(const std::string& mnemonic, const std::string& operand, TStep& 
 }  // namespace KvxEncoder
 
 // ---- the Kvx-series class ----------------------------------------------------------------------
-
-int CKvxSeriesPlc::LookupInstructionCode(const std::string& mnemonic)
-{
-    return KvxEncoder::GetInstructionCodeByName(mnemonic);
-}
 
 int CKvxSeriesPlc::GetInstructionCode(const std::string& mnemonic, const std::string& operand)
 {

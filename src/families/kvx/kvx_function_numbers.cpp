@@ -160,11 +160,6 @@ constexpr unsigned short kF147CoilType = 1030;
 
 }  // namespace
 
-int CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(unsigned number)
-{
-    return number > 0x7FFFFFFFu ? -1 : KvxCoilTypeOfFunctionNumber(static_cast<int>(number));
-}
-
 void CKvxSeriesPlc::ConvertFun147ToAdvancedInstruction(CLadder* ladder)
 {
     if (!ladder)

@@ -139,10 +139,6 @@ public:
     // encoded.
     virtual int GetInstructionCode(const std::string& mnemonic, const std::string& operand);
     virtual int GetSpecialInstructionCode(const std::string& mnemonic, const std::string& operand);
-    // Code byte of a mnemonic from the step code table, 0 when the table has none.
-    static int LookupInstructionCode(const std::string& mnemonic);
-    // The coil type of the Kvx instruction of a function number, -1 for none.
-    static int GetCoilTypeFromFunctionNumber(unsigned number);
 
     // --- Function area (kvx_function_area.cpp) ----------------------------------------------------
     virtual int GetProgramCapacity(const CByteArray* area);

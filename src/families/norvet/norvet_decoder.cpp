@@ -469,16 +469,6 @@ std::unique_ptr<CMnemonicList> WalkProgram(const CByteArray& code, const TInstru
     return result;
 }
 
-std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CErrorList* errors, bool* ok)
-{
-    return WalkProgram(
-        code,
-        [](unsigned& address, unsigned& position, const CByteArray& image, TStatus& status) {
-            return MachineCodeLineToMnemonics(address, position, image, &status);
-        },
-        errors, ok);
-}
-
 CErrorList* DecodingErrors(CLadder* ladder)
 {
     if (!ladder)

@@ -68,10 +68,6 @@ using TInstructionDecoder = std::function<std::unique_ptr<CMnemonicList>(unsigne
 std::unique_ptr<CMnemonicList> WalkProgram(const CByteArray& code, const TInstructionDecoder& decodeOne,
                                            CErrorList* errors, bool* ok = nullptr);
 
-// Decodes a whole Norvet-series image through WalkProgram.
-std::unique_ptr<CMnemonicList> MachineCodeToMnemonics(const CByteArray& code, CErrorList* errors,
-                                                      bool* ok = nullptr);
-
 // The error list that decoding a program for the ladder reports into (made when the ladder has
 // none); null without a ladder.
 CErrorList* DecodingErrors(CLadder* ladder);

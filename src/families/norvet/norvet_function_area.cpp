@@ -130,12 +130,10 @@ TNorvetFunctionAreaDialogRunner& DialogRunner()
 
 } // namespace
 
-void SetNorvetFunctionAreaDialogRunner(TNorvetFunctionAreaDialogRunner runner)
+TNorvetFunctionAreaDialogRunner SetNorvetFunctionAreaDialogRunner(TNorvetFunctionAreaDialogRunner runner)
 {
-    DialogRunner() = std::move(runner);
+    return std::exchange(DialogRunner(), std::move(runner));
 }
-
-TNorvetFunctionAreaDialogRunner GetNorvetFunctionAreaDialogRunner() { return DialogRunner(); }
 
 int NorvetFunctionAreaSettings(TForm* owner, CLadder* ladder, CPlc* plc)
 {
@@ -154,11 +152,6 @@ unsigned NorvetFunctionAreaByte(const CByteArray& area, int index)
 unsigned NorvetInputCodeToNumber(unsigned code)
 {
     return (code & 7u) + (code / 8u) * 10u;
-}
-
-unsigned NorvetInputNumberToCode(unsigned number)
-{
-    return (number / 10u) * 8u + number % 10u;
 }
 
 void NorvetInitializeFunctionArea(CByteArray& area, const std::string& plcName)

@@ -43,9 +43,8 @@ enum TNorvetFunctionAreaByte {
 // Byte i of the area; a byte beyond the end of a shorter array reads as 0.
 unsigned NorvetFunctionAreaByte(const CByteArray& area, int index);
 
-// An input number n (0..15) is stored as (n / 10) * 8 + n % 10; these convert both ways.
+// An input number n (0..15) is stored as (n / 10) * 8 + n % 10; this reads it back.
 unsigned NorvetInputCodeToNumber(unsigned code);
-unsigned NorvetInputNumberToCode(unsigned number);
 
 // Empties the area and fills it with the 18 default bytes; byte 2 (PLC type) is 0 when the
 // PLC's name is the Norvet model's name, else 1.
@@ -80,8 +79,8 @@ bool WriteNorvetFunctionAreaListing(const std::string& fileName, const CByteArra
 // is run (create with the owner, hand it the ladder and the PLC, load the ladder's bytes, show it
 // modally, destroy it) and answers the dialog's modal result.
 using TNorvetFunctionAreaDialogRunner = std::function<int(TForm* owner, CLadder* ladder, CPlc* plc)>;
-void SetNorvetFunctionAreaDialogRunner(TNorvetFunctionAreaDialogRunner runner);
-TNorvetFunctionAreaDialogRunner GetNorvetFunctionAreaDialogRunner();
+// Registers the runner and answers the one registered before.
+TNorvetFunctionAreaDialogRunner SetNorvetFunctionAreaDialogRunner(TNorvetFunctionAreaDialogRunner runner);
 
 // Runs the registered dialog and answers its modal result (1 when the user confirmed; the ladder
 // window then marks the ladder changed and in need of conversion). Without a registered dialog,

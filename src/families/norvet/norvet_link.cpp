@@ -77,26 +77,6 @@ TNorvetOutcome NorvetCommand(CNorvetSeriesPlc& plc, const std::string& text, con
     return NorvetCommandTo(plc, plc.NetGetDeviceNumber(), text, read, reply);
 }
 
-int NorvetVerifyRequest(int port, const unsigned char* request, const unsigned char* expected, unsigned length)
-{
-    if (request && expected) {
-        const std::size_t textLength = std::strlen(reinterpret_cast<const char*>(request));
-        const std::size_t expectedLength = std::strlen(reinterpret_cast<const char*>(expected));
-        if (textLength == length) {
-            const TNorvetFrameCheck check = NorvetCheckFrame(request, length);
-            if (check == TNorvetFrameCheck::BlockMismatch) {
-                ReportCommError(port, ceSumCheckMismatch);
-                return 0;
-            }
-            if (check == TNorvetFrameCheck::Ok && request[0] == kNorvetEnq && 4 + expectedLength <= length &&
-                std::memcmp(request + 4, expected, expectedLength) == 0)
-                return 1;
-        }
-    }
-    ReportCommError(port, ceInvalidReplyCode);
-    return 0;
-}
-
 int NorvetVerifyProgramData(int port, const unsigned char* block, unsigned received, unsigned length)
 {
     if (!block || received != length) {

@@ -50,9 +50,6 @@ inline std::size_t NorvetReplyDataLength(const std::vector<unsigned char>& reply
     return reply.size() >= 8 ? reply.size() - 8 : 0;
 }
 
-// Checks a request frame that a hand-held loader sent: its length, block check, ENQ and the
-// expected text from byte 4 on. 1 accepted; 0 with the error counted on the port.
-int NorvetVerifyRequest(int port, const unsigned char* request, const unsigned char* expected, unsigned length);
 // Checks a program block a hand-held loader sent: exactly `length` bytes received (binary, zero
 // bytes count as any other), ENQ or ACK first, CR last, the block check right. 1 accepted; 0 with
 // the error counted (kind 7, or kind 8 for a block-check mismatch).

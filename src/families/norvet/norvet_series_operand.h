@@ -9,7 +9,6 @@
 class CNorvetSeriesOperand : public COperand {
 public:
     explicit CNorvetSeriesOperand(const std::string& text);
-    explicit CNorvetSeriesOperand(const char* text) : CNorvetSeriesOperand(std::string(text ? text : "")) {}
     explicit CNorvetSeriesOperand(int code);
 
     bool IsValid() override;

@@ -221,12 +221,9 @@ public:
     // --- Non-virtual members ------------------------------------------------------------------
     unsigned char GetPLCMasterType() const { return m_masterType; }
     unsigned char GetProcessorType() const { return m_processorType; }
-    static unsigned char ConvertQuorOctalToInteger(unsigned short n);
 
     // Instruction table queries (the table itself is in norvet_instruction_table.h).
     static const NorvetInstruction* GetInstruction(CMnemonicList* list, int index);
-    static unsigned char GetOperatorChukanCode(CMnemonicList* list, int index);
-    static int GetNumberOfOperands(CMnemonicList* list, int index);
     // The model codes change through the hardware settings and an imported ladder's settings.
     void SetPLCMasterType(unsigned char type) { m_masterType = type; }
     void SetProcessorType(unsigned char type) { m_processorType = type; }

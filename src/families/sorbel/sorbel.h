@@ -143,10 +143,6 @@ public:
     virtual bool ReadNTimerCounterValues(COperand first, int count, std::vector<unsigned short>& values);
 
 
-    // Whether an image (a code file or an upload) is a whole Dravon code file; when not, `problem`
-    // names what differs.
-    bool CheckCodFile(const CByteArray& image, std::string& problem);
-
     // The instruction-table record of a mnemonic line; null for an operand line or an unknown text.
     static const SorbelInstruction* GetInstruction(CMnemonicList* list, int index);
     // The validator of each coil type, for the operand check (rung_validation.cpp).

@@ -133,11 +133,6 @@ bool CheckDravonImage(const CByteArray& image, const std::array<TDravonCheck, 4>
 
 } // namespace
 
-bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem)
-{
-    return CheckDravonImage(image, DravonChecks(image), problem);
-}
-
 TCodeImageProbe ProbeDravonCodeImage(const CByteArray& image)
 {
     if (image.size() < 10)
@@ -200,7 +195,3 @@ void CSorbel::SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long s
     PutWord(code, 4, size > kSorbelFunctionAreaBytes ? CalculateSumCheck(768, last, code, second) : 0u);
 }
 
-bool CSorbel::CheckCodFile(const CByteArray& image, std::string& problem)
-{
-    return SorbelCheckCodeImage(image, problem);
-}

@@ -22,10 +22,6 @@ long SorbelCodeFileSize(long total);
 // end of first-then-second; positions past the data read 0xFF, an inverted range gives 0.
 unsigned SorbelSumCheck(unsigned start, unsigned end, const CByteArray& first, const CByteArray& second);
 
-// Whether an image is a whole Dravon code file: its length a code-file size, the size field equal
-// to it and the four check values right. When not, `problem` names what differs, for the user.
-bool SorbelCheckCodeImage(const CByteArray& image, std::string& problem);
-
 // Whether a code image is a Dravon one (its size field, bytes 8-9, a Dravon file size, or its
 // length one with a check value that agrees) and whole (its length that size, the four check
 // values right); the model is the Dravon.

@@ -65,7 +65,6 @@ struct TSorbelModule {
     int io = 0;          // signal kind, network kind or A/D, D/A
     int points = 0;
     int connector = 0;
-    bool operator==(const TSorbelModule&) const = default;
 };
 TSorbelModule DecodeSorbelModule(const std::array<unsigned char, 4>& record);
 std::array<unsigned char, 4> EncodeSorbelModule(const TSorbelModule& module);

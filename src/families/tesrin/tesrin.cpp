@@ -177,7 +177,6 @@ bool CTesrin::IsBookType() { return false; }
 int CTesrin::GetLabelPoints() { return LumivexModel(GetPLCExtensionType()).labelPoints; }
 int CTesrin::BytesPerStep() { return 6; }
 
-std::string CTesrin::GetLumivexTypeName(unsigned char type) { return LumivexModel(type).Name(); }
 
 void CTesrin::ClearStopResetInput(CByteArray& functionArea)
 {
@@ -305,18 +304,6 @@ void CTesrin::SetCrccOrSumcheckCode(CByteArray& image, CByteArray& tail, long si
     }
 }
 
-void CTesrin::AnalizePlcExtentionCode(CByteArray image)
-{
-    if (image.size() < static_cast<std::size_t>(GetFunctionAreaSize() + kLargeHeader)) {
-        SetPLCExtensionType(Lumivex10);
-        return;
-    }
-    unsigned char model = image[kSmallHeader + 2];
-    if (model != Lumivex10)
-        model = image[kLargeHeader + 2];
-    SetPLCExtensionType(model);
-}
-
 namespace {
 
 // No Lumivex program reaches past what the 16-bit offsets of its function area can address.
@@ -327,26 +314,6 @@ constexpr unsigned kLumivexLastPosition = 0xFFFF;
 unsigned int CTesrin::CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second)
 {
     return NorvetCalculateCRCC(start, end, code, second, kLumivexLastPosition);
-}
-
-bool CTesrin::CheckCodFile(long size, CByteArray& image)
-{
-    AnalizePlcExtentionCode(image);
-    const long header = GetPLCExtensionType() == Lumivex10 ? kSmallHeader : kLargeHeader;
-    // A file shorter than its tables and function area is not one of ours, however its bytes
-    // happen to check.
-    const long frame = header + GetFunctionAreaSize();
-    if (size < frame || image.size() < static_cast<std::size_t>(frame))
-        return false;
-    long end = size - 1;
-    if (header == kLargeHeader && image.size() > 960) {
-        const long codeSize = image[959] + 256L * image[960];
-        if (codeSize != 0)
-            end = codeSize - 1;
-    }
-    CByteArray tail;
-    const unsigned value = CalculateCRCC(static_cast<unsigned>(header + 2), static_cast<unsigned>(end), image, tail);
-    return image[header] == (value & 0xFF) && image[header + 1] == ((value >> 8) & 0xFF);
 }
 
 namespace {

@@ -208,8 +208,6 @@ public:
     /* 254 */ virtual bool IsBookType();
 
     // --- Non-virtual members ------------------------------------------------------------------
-    // The display name of a model ("Lumivex-24" for any type it does not name).
-    static std::string GetLumivexTypeName(unsigned char type);
     // No stop input and no reset input (bytes 6 and 7 of the function area).
     static void ClearStopResetInput(CByteArray& functionArea);
     // The last number of an operand area on this PLC's model (keys: 2 inputs, 3 outputs,
@@ -243,10 +241,12 @@ public:
     // the first table that does.
     std::string CheckCodeTables(CMnemonicList& program, const CByteArray& image);
     // Recognises a code image of this family by its check value; sets the model from the image.
+    // The tests' own check (tests/support/members/product_members.cpp); the program asks the family's
+    // code-image probe.
     bool CheckCodFile(long size, CByteArray& image);
     // The check value covers the whole code, which runs far past the Norvet series' largest file.
     unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;
-    // Sets the model from the function area a code image carries.
+    // Sets the model from the function area a code image carries (the tests', as above).
     void AnalizePlcExtentionCode(CByteArray image);
 
     // Block read of `count` (1 to 50) consecutive timers or counters from `first`: current value,

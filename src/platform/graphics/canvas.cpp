@@ -30,19 +30,6 @@ TSize TCanvas::TextExtent(std::string_view text) const
     return device_ ? device_->TextExtent(Font, text) : ModelTextExtent(Font, text);
 }
 
-TRect TCanvas::ClipRect() const
-{
-    if (clipped_) return clip_;
-    return device_ ? device_->Bounds() : TRect();
-}
-
-void TCanvas::SetClipRect(const TRect& rect)
-{
-    clip_ = rect;
-    clipped_ = true;
-    if (device_) device_->SetClipRect(&clip_);
-}
-
 void TCanvas::ClearClipRect()
 {
     clipped_ = false;

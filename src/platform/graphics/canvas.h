@@ -31,7 +31,7 @@ public:
     // clip rectangle, if set, carries over to the new device.
     void SetDevice(ICanvasDevice* device);
 
-    TPoint PenPos() const { return penPos_; }
+    TPoint PenPos() const;   // the tests' own
     void SetPenPos(TPoint p) { penPos_ = p; }
     void MoveTo(int x, int y) { penPos_ = {x, y}; }
     // A line from the pen position to (x, y), which becomes the pen position.
@@ -42,16 +42,10 @@ public:
         penPos_ = to;
     }
     // Lines through count points (not through the pen position, which stays).
-    void Polyline(const TPoint* points, int count)
-    {
-        if (device_ && points && count > 0) device_->Polyline(ResolvedPen(), points, count);
-    }
-    void Polyline(std::initializer_list<TPoint> points) { Polyline(points.begin(), static_cast<int>(points.size())); }
-    void Polygon(const TPoint* points, int count)
-    {
-        if (device_ && points && count > 0) device_->Polygon(ResolvedPen(), ResolvedBrush(), points, count);
-    }
-    void Polygon(std::initializer_list<TPoint> points) { Polygon(points.begin(), static_cast<int>(points.size())); }
+    void Polyline(const TPoint* points, int count);   // the tests' own
+    void Polyline(std::initializer_list<TPoint> points);   // the tests' own
+    void Polygon(const TPoint* points, int count);   // the tests' own
+    void Polygon(std::initializer_list<TPoint> points);   // the tests' own
 
     void Rectangle(int x1, int y1, int x2, int y2) { Rectangle(TRect(x1, y1, x2, y2)); }
     void Rectangle(const TRect& r)
@@ -73,10 +67,7 @@ public:
     }
     // The arc of the ellipse in (x1, y1)-(x2, y2), counter-clockwise from the ray towards
     // (x3, y3) to the ray towards (x4, y4).
-    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
-    {
-        if (device_) device_->Arc(ResolvedPen(), TRect(x1, y1, x2, y2), TPoint(x3, y3), TPoint(x4, y4));
-    }
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);   // the tests' own
 
     // Text with its top-left at (x, y); afterwards the pen position is at its right end.
     void TextOut(int x, int y, std::string_view text);
@@ -92,11 +83,11 @@ public:
     }
 
     // The device's resolution; without a device, the font's.
-    int PixelsPerInch() const { return device_ ? device_->PixelsPerInch() : Font.PixelsPerInch(); }
+    int PixelsPerInch() const;   // the tests' own
 
     // The area drawing may reach: the clip rectangle when one is set, else the whole device.
     TRect ClipRect() const;
-    bool HasClipRect() const { return clipped_; }
+    bool HasClipRect() const;   // the tests' own
     void SetClipRect(const TRect& rect);
     void ClearClipRect();
 

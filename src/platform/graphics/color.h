@@ -9,9 +9,6 @@ constexpr TColor RGB(int r, int g, int b)
 {
     return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(TColor c) { return c & 0xFF; }
-constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -78,6 +75,3 @@ constexpr TColor clInfoBk = SystemColor(sciInfoBk);
 TColor DefaultSystemColor(int index);
 // A colour with system colours resolved through the headless palette; other values unchanged.
 inline TColor ColorToRGB(TColor c) { return IsSystemColor(c) ? DefaultSystemColor(SystemColorIndex(c)) : c; }
-
-// The name of a named colour ("clRed", "clBtnFace"), else nullptr; for readable test output.
-const char* ColorName(TColor c);       // nullptr when the colour has no name

@@ -5,11 +5,6 @@
 // code can hand its points and rectangles straight to a canvas.
 #include "platform/graphics/geometry.h"
 
-namespace varnolt_graphics_detail {
-constexpr int Min(int a, int b) { return a < b ? a : b; }
-constexpr int Max(int a, int b) { return a > b ? a : b; }
-} // namespace varnolt_graphics_detail
-
 struct TPoint {
     int x = 0;
     int y = 0;
@@ -44,8 +39,8 @@ struct TRect {
 
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
-    constexpr TPoint TopLeft() const { return {left, top}; }
-    constexpr TPoint BottomRight() const { return {right, bottom}; }
+    TPoint TopLeft() const;   // the tests' own
+    TPoint BottomRight() const;   // the tests' own
     constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
     constexpr bool Contains(TPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
@@ -54,16 +49,8 @@ struct TRect {
 // Back to the document's types (one direction only, so mixed comparisons stay unambiguous).
 constexpr TWinPoint ToWinPoint(TPoint p) { return {p.x, p.y}; }
 constexpr TWinSize ToWinSize(TSize s) { return {s.cx, s.cy}; }
-constexpr TWinRect ToWinRect(const TRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 constexpr TPoint Point(int x, int y) { return {x, y}; }
 constexpr TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 constexpr TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
-// The common part of two rectangles; an empty rectangle (all zero) when they do not overlap.
-constexpr TRect IntersectRect(const TRect& a, const TRect& b)
-{
-    using namespace varnolt_graphics_detail;
-    TRect r(Max(a.left, b.left), Max(a.top, b.top), Min(a.right, b.right), Min(a.bottom, b.bottom));
-    return r.IsEmpty() ? TRect() : r;
-}

@@ -78,18 +78,8 @@ int TImageList::AddResource(int id)
     return Add(picture);
 }
 
-void TImageList::Delete(int index)
-{
-    if (index >= 0 && index < Count()) images_.erase(images_.begin() + index);
-}
-
 const TPicture& TImageList::Get(int index) const
 {
     return index >= 0 && index < Count() ? images_[static_cast<std::size_t>(index)] : kEmptyPicture;
 }
 
-void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const
-{
-    if (index < 0 || index >= Count()) return;
-    canvas.Draw(x, y, images_[static_cast<std::size_t>(index)], enabled);
-}

@@ -70,10 +70,7 @@ public:
 
     // Draws the picture at index with its top-left at (x, y); an index out of range draws nothing.
     void Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true) const;
-    void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const
-    {
-        if (canvas) Draw(*canvas, x, y, index, enabled);
-    }
+    void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;   // the tests' own
 
 private:
     int width_;

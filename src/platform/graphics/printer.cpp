@@ -257,16 +257,6 @@ TPrintEnd TPrinter::PollFinish()
     return Ended(backend_->PollEnd());
 }
 
-bool TPrinter::EndDoc()
-{
-    TPrintEnd end = FinishDoc();
-    while (end == TPrintEnd::Pending) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        end = PollFinish();
-    }
-    return end == TPrintEnd::Done;
-}
-
 void TPrinter::Abort()
 {
     if (!printing_ && !finishing_) return;

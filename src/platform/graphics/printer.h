@@ -149,7 +149,7 @@ public:
     // Replaces the backend (the Qt backend plugs in here; tests put a fresh headless one). A job
     // in progress on the old backend is aborted first.
     void SetBackend(std::unique_ptr<IPrinterBackend> backend);
-    IPrinterBackend& Backend() { return *backend_; }
+    IPrinterBackend& Backend();   // the tests' own
 
     std::vector<std::string> Printers() const { return backend_->PrinterNames(); }
     // The printer used; -1 selects the default. Ignored while printing and for an unknown index.
@@ -160,7 +160,7 @@ public:
 
     std::string Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
-    int Copies() const { return copies_; }
+    int Copies() const;   // the tests' own
     void SetCopies(int copies) { copies_ = copies < 1 ? 1 : copies; }
     // Collated copies come as whole sets (1 2 3, 1 2 3); otherwise each page's copies together
     // (1 1, 2 2, 3 3).
@@ -195,17 +195,17 @@ public:
     // job was in progress.
     TPrintEnd FinishDoc();
     TPrintEnd PollFinish();
-    bool Finishing() const { return finishing_; }
+    bool Finishing() const;   // the tests' own
     // Finishes the job and waits for its end; true when it was printed.
     bool EndDoc();
     // Drops the job in progress or being finished.
     void Abort();
     std::string LastError() const { return backend_->LastError(); }
 
-    bool Printing() const { return printing_; }
-    bool Aborted() const { return aborted_; }
+    bool Printing() const;   // the tests' own
+    bool Aborted() const;   // the tests' own
     // The page being drawn, from 1; 0 when not printing.
-    int PageNumber() const { return printing_ ? pageNumber_ : 0; }
+    int PageNumber() const;   // the tests' own
 
     // The canvas of the pages. Outside a job it draws nothing but measures text for the chosen
     // printer's resolution.

@@ -35,7 +35,7 @@ struct TCanvasOp {
     int picture = 0;       // Picture: the resource number (0 for a picture not from a resource)
     bool enabled = true;   // Picture
 
-    friend bool operator==(const TCanvasOp&, const TCanvasOp&) = default;
+    friend bool operator==(const TCanvasOp&, const TCanvasOp&);   // the tests' own
 };
 
 using TCanvasOps = std::vector<TCanvasOp>;
@@ -49,10 +49,10 @@ public:
                               TRect bounds = TRect(0, 0, DefaultWidth, DefaultHeight));
 
     // What was drawn, in order.
-    const TCanvasOps& Ops() const { return ops_; }
-    std::size_t Count() const { return ops_.size(); }
-    const TCanvasOp& operator[](std::size_t i) const { return ops_[i]; }
-    const TCanvasOp& Last() const { return ops_.back(); }
+    const TCanvasOps& Ops() const;   // the tests' own
+    std::size_t Count() const;   // the tests' own
+    const TCanvasOp& operator[](std::size_t i) const;   // the tests' own
+    const TCanvasOp& Last() const;   // the tests' own
     void Clear() { ops_.clear(); }
     // Hands over the operations and starts a new empty list.
     TCanvasOps TakeOps();

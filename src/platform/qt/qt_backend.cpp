@@ -114,7 +114,6 @@ public:
     }
 };
 TDesktopLauncher gDesktopLauncher;
-IQtLauncher* gLauncher = &gDesktopLauncher;
 
 class TStandardErrorLog : public IQtErrorLog {
 public:
@@ -124,7 +123,6 @@ public:
     }
 };
 TStandardErrorLog gStandardErrorLog;
-IQtErrorLog* gErrorLog = &gStandardErrorLog;
 
 bool EndsWithPdf(const std::string& path)
 {
@@ -573,22 +571,24 @@ IUiBackend& InstallQtBackend(int& argc, char** argv)
     return *gInstance;
 }
 
-IQtLauncher& QtLauncher()
+IQtLauncher*& InstalledQtLauncher()
 {
-    return *gLauncher;
+    static IQtLauncher* launcher = nullptr;
+    return launcher;
 }
 
-void SetQtLauncher(IQtLauncher* launcher)
+IQtLauncher& QtLauncher()
 {
-    gLauncher = launcher != nullptr ? launcher : &gDesktopLauncher;
+    return InstalledQtLauncher() ? *InstalledQtLauncher() : gDesktopLauncher;
+}
+
+IQtErrorLog*& InstalledQtErrorLog()
+{
+    static IQtErrorLog* log = nullptr;
+    return log;
 }
 
 IQtErrorLog& QtErrorLog()
 {
-    return *gErrorLog;
-}
-
-void SetQtErrorLog(IQtErrorLog* log)
-{
-    gErrorLog = log != nullptr ? log : &gStandardErrorLog;
+    return InstalledQtErrorLog() ? *InstalledQtErrorLog() : gStandardErrorLog;
 }

@@ -144,8 +144,8 @@ public:
     virtual bool Start(const std::vector<std::string>& argv) = 0;
 };
 IQtLauncher& QtLauncher();
-// nullptr puts the plain launcher back.
-void SetQtLauncher(IQtLauncher* launcher);
+// The launcher in place of the plain one (the tests put theirs here); null: the plain one.
+IQtLauncher*& InstalledQtLauncher();
 
 // Where the errors that reached the event loop are written down, besides the box the user sees:
 // standard error unless another log was set.
@@ -155,8 +155,8 @@ public:
     virtual void ActionError(const std::string& what) = 0;
 };
 IQtErrorLog& QtErrorLog();
-// nullptr puts the plain log back.
-void SetQtErrorLog(IQtErrorLog* log);
+// The log in place of the plain one (the tests put theirs here); null: the plain one.
+IQtErrorLog*& InstalledQtErrorLog();
 
 namespace qtbackend {
 // Input: routes a widget's native events to the model (installed on every peer widget).

@@ -4,6 +4,7 @@
 // the driver (its queues, tcdrain, tcflush, the error counters); the plain line below says
 // nothing and the port goes by the driver alone. A device that only stands in for a line (a
 // pseudo-terminal whose far end plays the device) has no line time of its own, and answers here.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -69,5 +70,6 @@ public:
 // Makes the line of a port opened on `device` (its descriptor `fd`); an empty pointer: the plain
 // line of a real device.
 using TSerialLineMaker = std::unique_ptr<ISerialLine> (*)(const std::string& device, int fd);
-// Every port opened from now on asks `maker` for its line; nullptr: every line is plain.
-void SetSerialLineMaker(TSerialLineMaker maker);
+// What every port opened from then on asks for its line (the tests' pseudo-terminals put theirs
+// here); null: every line is plain.
+std::atomic<TSerialLineMaker>& SerialLineMaker();

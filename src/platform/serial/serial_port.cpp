@@ -54,8 +54,6 @@ bool IsPtyDevice(int fd)
 
 using Clock = std::chrono::steady_clock;
 
-std::atomic<TSerialLineMaker> g_lineMaker {nullptr};
-
 ISerialLine& PlainLine()
 {
     static ISerialLine plain;
@@ -75,9 +73,10 @@ void SleepUntilOnTheLine(Clock::time_point until)
 
 } // namespace
 
-void SetSerialLineMaker(TSerialLineMaker maker)
+std::atomic<TSerialLineMaker>& SerialLineMaker()
 {
-    g_lineMaker = maker;
+    static std::atomic<TSerialLineMaker> maker {nullptr};
+    return maker;
 }
 
 ISerialLine& TSerialPort::Line() const
@@ -175,7 +174,7 @@ int TSerialPort::Open(const std::string& device, const TSerialSettings& settings
     pty_ = IsPtyDevice(fd);
     lineFreeAt_ = {};
     device_ = device;
-    const TSerialLineMaker maker = g_lineMaker;
+    const TSerialLineMaker maker = SerialLineMaker();
     line_ = maker ? maker(device, fd) : nullptr;
     Line().Idle();
     if (!Apply(settings)) {

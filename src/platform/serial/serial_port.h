@@ -18,7 +18,7 @@ struct TSerialSettings {
     TParity parity = TParity::Even;
     int stopBits = 1;
 
-    bool operator==(const TSerialSettings&) const = default;
+    bool operator==(const TSerialSettings&) const;   // the tests' own
 };
 
 // Line-status error bits, as the error report of the serial driver gives them.
@@ -55,7 +55,7 @@ public:
     int Open(const std::string& device, const TSerialSettings& settings);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
-    const std::string& Device() const { return device_; }
+    const std::string& Device() const;   // the tests' own
 
     bool Apply(const TSerialSettings& settings);
     // Switches the character length in the middle of a transfer (the binary blocks).

@@ -11,7 +11,12 @@
 namespace {
 
 IDisk g_systemDisk;
-std::atomic<IDisk*> g_disk {&g_systemDisk};
+
+IDisk& Disk()
+{
+    IDisk* installed = InstalledDisk().load();
+    return installed ? *installed : g_systemDisk;
+}
 
 } // namespace
 
@@ -30,40 +35,15 @@ bool IDisk::Exchange(const std::string& a, const std::string& b)
     return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-void SetDisk(IDisk* disk)
+std::atomic<IDisk*>& InstalledDisk()
 {
-    g_disk = disk ? disk : &g_systemDisk;
+    static std::atomic<IDisk*> disk {nullptr};
+    return disk;
 }
 
 TFile::~TFile()
 {
     Close();
-}
-
-TFile::TFile(TFile&& other) noexcept
-{
-    *this = std::move(other);
-}
-
-TFile& TFile::operator=(TFile&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        fd_ = other.fd_;
-        mode_ = other.mode_;
-        path_ = std::move(other.path_);
-        error_ = std::move(other.error_);
-        errno_ = other.errno_;
-        filePos_ = other.filePos_;
-        buffer_ = std::move(other.buffer_);
-        readPos_ = other.readPos_;
-        readEnd_ = other.readEnd_;
-        writeEnd_ = other.writeEnd_;
-        writeFailed_ = other.writeFailed_;
-        other.fd_ = -1;
-        other.Reset();
-    }
-    return *this;
 }
 
 void TFile::SetError(const char* what)
@@ -142,7 +122,7 @@ std::size_t TFile::WriteDirect(const char* p, std::size_t n)
 {
     std::size_t done = 0;
     while (done < n) {
-        const long r = g_disk.load()->Write(path_, fd_, p + done, n - done);
+        const long r = Disk().Write(path_, fd_, p + done, n - done);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -399,10 +379,10 @@ bool IsWriteProtected(const std::string& path)
 
 bool ReplaceFile(const std::string& from, const std::string& to)
 {
-    return g_disk.load()->Rename(from, to);
+    return Disk().Rename(from, to);
 }
 
 bool ExchangeFiles(const std::string& a, const std::string& b)
 {
-    return g_disk.load()->Exchange(a, b);
+    return Disk().Exchange(a, b);
 }

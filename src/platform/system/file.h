@@ -7,6 +7,7 @@
 // file is read, synced or closed. Positions and sizes always include what is still buffered. A
 // write the disk refuses later is not lost silently: from then on writes answer 0 and Sync and
 // Close answer false.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -216,5 +217,6 @@ public:
     virtual bool Rename(const std::string& from, const std::string& to);
     virtual bool Exchange(const std::string& a, const std::string& b);
 };
-// nullptr: the system's disk again.
-void SetDisk(IDisk* disk);
+// The disk every file goes through from then on (a test puts one that fills up here); null: the
+// system's.
+std::atomic<IDisk*>& InstalledDisk();

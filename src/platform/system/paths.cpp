@@ -1,5 +1,6 @@
 #include "platform/system/paths.h"
 
+#include <utility>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 namespace {
 
 std::string g_programPath;
-ISettingsPlace* g_settingsPlace = nullptr;
 
 bool IsWritableDirectory(const std::string& dir)
 {
@@ -50,14 +50,9 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 
 } // namespace
 
-void SetProgramPath(const std::string& argv0)
+std::string SetProgramPath(const std::string& argv0)
 {
-    g_programPath = argv0;
-}
-
-const std::string& GetProgramPath()
-{
-    return g_programPath;
+    return std::exchange(g_programPath, argv0);
 }
 
 std::string GetExecutablePath()
@@ -83,8 +78,8 @@ std::string GetProgramDirectory()
 
 std::string GetIniFileName()
 {
-    if (g_settingsPlace != nullptr)
-        return g_settingsPlace->IniFileName();
+    if (ISettingsPlace* place = SettingsPlace())
+        return place->IniFileName();
     std::string dir = GetProgramDirectory();
     std::string beside = dir + kIniFileBaseName;
     bool exists = ::access(beside.c_str(), F_OK) == 0;
@@ -102,9 +97,10 @@ std::string GetIniFileName()
     return folder + "/" + kIniFileBaseName;
 }
 
-void SetSettingsPlace(ISettingsPlace* place)
+ISettingsPlace*& SettingsPlace()
 {
-    g_settingsPlace = place;
+    static ISettingsPlace* place = nullptr;
+    return place;
 }
 
 std::string FindFileIgnoringCase(const std::string& path)

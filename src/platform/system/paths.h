@@ -3,9 +3,8 @@
 #include <string>
 
 // Keeps the program's own path (normally the executable as the system reports it; see
-// GetExecutablePath), from which the program directory is taken.
-void SetProgramPath(const std::string& argv0);
-const std::string& GetProgramPath();
+// GetExecutablePath), from which the program directory is taken; answers the one kept before.
+std::string SetProgramPath(const std::string& argv0);
 
 // The executable's full path as the system knows it, or the empty text.
 std::string GetExecutablePath();
@@ -21,11 +20,13 @@ std::string GetIniFileName();
 // Where the settings file lies, when not by the rule above.
 class ISettingsPlace {
 public:
-    virtual ~ISettingsPlace() = default;
     virtual std::string IniFileName() = 0;
+
+protected:
+    ~ISettingsPlace() = default;
 };
-// null: the rule above.
-void SetSettingsPlace(ISettingsPlace* place);
+// The place asked (a test points it at its own file); null: the rule above.
+ISettingsPlace*& SettingsPlace();
 
 // The existing spelling of the path's file name, matched without regard to case when the exact
 // spelling is missing; the path itself when nothing matches. Only the last component is matched.

@@ -62,12 +62,6 @@ void TAction::SetEnabled(bool v) {
     Changed();
 }
 
-void TAction::SetDisableIfNoHandler(bool v) {
-    if (v == disableIfNoHandler_) return;
-    disableIfNoHandler_ = v;
-    Changed();
-}
-
 bool TAction::HasExecuteHandler() const { return bool(OnExecute) || (list_ && list_->OnExecute); }
 
 void TAction::SetVisible(bool v) {
@@ -133,11 +127,6 @@ TActionList::~TActionList() {
 }
 
 const std::vector<TActionList*>& TActionList::All() { return Lists(); }
-
-TAction* TActionList::Actions(int index) const {
-    if (index < 0 || index >= ActionCount()) throw std::out_of_range("Action index out of range (" + std::to_string(index) + ")");
-    return actions_[size_t(index)];
-}
 
 bool TActionList::IsShortCut(TKeyCode key, TShiftState shift) {
     TShortCut sc = ::ShortCut(key, shift);

@@ -85,7 +85,7 @@ public:
     // Every action list that exists, in the order made (idle updates and shortcuts walk them).
     static const std::vector<TActionList*>& All();
     const char* ClassName() const override { return "TActionList"; }
-    int ActionCount() const { return int(actions_.size()); }
+    int ActionCount() const;   // the tests' own
     TAction* Actions(int index) const;
     TImageList* Images() const { return images_; }
     void SetImages(TImageList* images) { images_ = images; }

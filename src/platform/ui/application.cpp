@@ -135,8 +135,6 @@ void TApplication::EndWaitCursor() {
 }
 
 void TApplication::Beep() { UiBackend().Beep(); }
-int TApplication::ScreenWidth() const { return UiBackend().ScreenRect().Width(); }
-int TApplication::ScreenHeight() const { return UiBackend().ScreenRect().Height(); }
 void TApplication::SetClipboardText(const std::string& text) { UiBackend().SetClipboardText(text); }
 std::string TApplication::ClipboardText() const { return UiBackend().ClipboardText(); }
 
@@ -147,8 +145,6 @@ void TApplication::Help(const THelpRequest& request) {
         asked.file = !helpFile_.empty() ? helpFile_ : mainForm_ != nullptr ? mainForm_->HelpFile() : std::string();
     UiBackend().Help(asked);
 }
-
-void TApplication::HelpContext(int context) { HelpFileContext(helpFile_, context); }
 
 void TApplication::HelpFileContext(const std::string& file, int context) {
     Help({THelpCommand::Context, file, context, {}});

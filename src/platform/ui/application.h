@@ -21,9 +21,9 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& t) { title_ = t; }
     const std::string& HelpFile() const { return helpFile_; }
-    void SetHelpFile(const std::string& f) { helpFile_ = f; }
+    void SetHelpFile(const std::string& f);   // the tests' own
     TForm* MainForm() const { return mainForm_; }
-    void SetMainForm(TForm* form) { mainForm_ = form; }
+    void SetMainForm(TForm* form);   // the tests' own
 
     // Makes a form owned by the application; the first one becomes the main form. OnCreate runs.
     template <class T, class... Args> T* CreateForm(Args&&... args) {
@@ -66,7 +66,7 @@ public:
     TNotifyEvent OnHint;
 
     // Cursor: the screen cursor; BeginWaitCursor/EndWaitCursor nest (the hourglass stays until the last ends).
-    TCursor Cursor() const { return cursor_; }
+    TCursor Cursor() const;   // the tests' own
     void SetCursor(TCursor c);
     void BeginWaitCursor();
     void EndWaitCursor();

@@ -74,11 +74,6 @@ TUiPoint TControl::ClientToScreen(TUiPoint p) const {
     return {o.X + p.X, o.Y + p.Y};
 }
 
-TUiPoint TControl::ScreenToClient(TUiPoint p) const {
-    TUiPoint o = ClientOrigin();
-    return {p.X - o.X, p.Y - o.Y};
-}
-
 void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;

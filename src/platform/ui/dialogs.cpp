@@ -34,22 +34,6 @@ std::vector<std::pair<std::string, std::string>> TOpenDialog::FilterPairs() cons
     return out;
 }
 
-bool TOpenDialog::MatchesFilter(const std::string& fileName, int filterIndex) const {
-    auto pairs = FilterPairs();
-    if (filterIndex < 1 || filterIndex > int(pairs.size())) return true;
-    std::string base = fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
-    const std::string& patterns = pairs[size_t(filterIndex - 1)].second;
-    size_t start = 0;
-    while (start <= patterns.size()) {
-        size_t end = patterns.find(';', start);
-        std::string pat = patterns.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!pat.empty() && fnmatch(pat.c_str(), base.c_str(), FNM_CASEFOLD) == 0) return true;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return false;
-}
-
 namespace {
 
 bool IsReadOnlyFile(const std::string& name) {

@@ -46,13 +46,13 @@ public:
     void SetFileName(const std::string& f) { fileName_ = f; }
     std::vector<std::string>& Files() { return files_; }
     // "Ladder Diagram (*.ldr)|*.ldr|Code File (*.cod)|*.cod|": pairs of description and patterns.
-    const std::string& Filter() const { return filter_; }
+    const std::string& Filter() const;   // the tests' own
     void SetFilter(const std::string& f) { filter_ = f; }
     std::vector<std::pair<std::string, std::string>> FilterPairs() const;
     int FilterIndex() const { return filterIndex_; }  // 1-based
     void SetFilterIndex(int i) { filterIndex_ = i; }
     const std::string& InitialDir() const { return initialDir_; }
-    void SetInitialDir(const std::string& d) { initialDir_ = d; }
+    void SetInitialDir(const std::string& d);   // the tests' own
     const std::string& DefaultExt() const { return defaultExt_; }
     void SetDefaultExt(const std::string& e) { defaultExt_ = e; }
     TOpenOptions Options() const { return options_; }

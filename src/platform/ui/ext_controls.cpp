@@ -111,7 +111,6 @@ void TPaintBox::PaintOn(TCanvas& canvas) {
 TImage::TImage(TComponent* Owner) : TGraphicControl(Owner) { SetBounds(0, 0, 105, 105); }
 TImage::~TImage() = default;
 
-
 void TImage::SetPictureSize(int w, int h) {
     picWidth_ = w;
     picHeight_ = h;
@@ -249,8 +248,6 @@ void TProgressBar::StepIt() {
     SetPosition(next);
 }
 
-TTrackBar::TTrackBar(TComponent* Owner) : TWinControl(Owner) { SetBounds(0, 0, 150, 45); }
-
 void TTrackBar::SetPosition(int v) {
     v = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
     if (v == position_) return;
@@ -300,17 +297,6 @@ TStatusPanel& TStatusBar::AddPanel() {
 void TStatusBar::ClearPanels() {
     panels_.clear();
     PanelChanged();
-}
-
-int TStatusBar::PanelAt(int x) const {
-    if (simplePanel_ || panels_.empty() || x < 0) return -1;
-    int left = 0;
-    for (size_t i = 0; i < panels_.size(); ++i) {
-        int right = left + panels_[i]->Width();
-        if (i + 1 == panels_.size() || x < right) return int(i);
-        left = right;
-    }
-    return -1;
 }
 
 // ---- tool bar ----
@@ -511,37 +497,3 @@ void TCoolBar::Notification(TComponent* component, bool removing) {
     TWinControl::Notification(component, removing);
 }
 
-TSplitter::TSplitter(TComponent* Owner) : TGraphicControl(Owner) {
-    SetBounds(0, 0, 3, 100);
-    SetAlign(alLeft);
-    SetCursor(crHSplit);
-}
-
-TControl* TSplitter::FindNeighbour() const {
-    if (!Parent()) return nullptr;
-    // The control aligned on the same side, just before the splitter.
-    TControl* found = nullptr;
-    for (int i = 0; i < Parent()->ControlCount(); ++i) {
-        TControl* c = Parent()->Controls(i);
-        if (c == this) break;
-        if (c->Align() == Align() && c->Visible()) found = c;
-    }
-    return found;
-}
-
-void TSplitter::UserDrag(int delta) {
-    TControl* n = FindNeighbour();
-    if (!n) return;
-    bool horizontal = Align() == alLeft || Align() == alRight;
-    int sign = (Align() == alRight || Align() == alBottom) ? -1 : 1;
-    int size = (horizontal ? n->Width() : n->Height()) + sign * delta;
-    if (size < minSize_) size = minSize_;
-    bool accept = true;
-    if (OnCanResize) OnCanResize(this, size, accept);
-    if (!accept) return;
-    if (horizontal)
-        n->SetWidth(size);
-    else
-        n->SetHeight(size);
-    if (OnMoved) OnMoved(this);
-}

@@ -27,7 +27,7 @@ public:
     int Max() const { return max_; }
     void SetMin(int v) { min_ = v; SetPosition(position_); }
     void SetMax(int v) { max_ = v; SetPosition(position_); }
-    int Position() const { return position_; }
+    int Position() const;   // the tests' own
     void SetPosition(int v);  // clamped; fires nothing, the associate's text follows
     int Increment() const { return increment_; }
     void SetIncrement(int v) { increment_ = v; }
@@ -117,7 +117,7 @@ public:
     // Loads the program's picture of that number (false, and no picture, when there is none);
     // the control takes the picture's size when AutoSize.
     bool SetPictureId(int resourceId);
-    const TPicture* Picture() const { return picture_.get(); }
+    const TPicture* Picture() const;   // the tests' own
     void PaintOn(TCanvas& canvas);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v) { autoSize_ = v; }
@@ -341,7 +341,7 @@ public:
     void SetWrapable(bool v) { wrapable_ = v; LayoutButtons(); }
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v) { autoSize_ = v; LayoutButtons(); }
-    int RowCount() const { return rows_; }
+    int RowCount() const;   // the tests' own
     // Places the buttons left to right, each as wide as ButtonWidth or, when it shows its caption,
     // as its caption needs in the bar's font.
     void LayoutButtons();
@@ -396,7 +396,7 @@ class TSplitter : public TGraphicControl {
 public:
     explicit TSplitter(TComponent* Owner);
     const char* ClassName() const override { return "TSplitter"; }
-    int MinSize() const { return minSize_; }
+    int MinSize() const;   // the tests' own
     void SetMinSize(int v) { minSize_ = v; }
     TCanResizeEvent OnCanResize;
     TNotifyEvent OnMoved;
@@ -404,6 +404,6 @@ public:
     void UserDrag(int delta);
 
 private:
-    TControl* FindNeighbour() const;
+    TControl* FindNeighbour() const;   // the tests' own
     int minSize_ = 30;
 };

@@ -632,18 +632,6 @@ void TForm::ArrangeIcons() {
     }
 }
 
-void TForm::Next() {
-    std::vector<TForm*> visible;
-    for (TForm* c : mdiChildren_)
-        if (c->Visible()) visible.push_back(c);
-    if (visible.size() < 2) return;
-    TForm* current = visible.front();
-    ActivateMDIChild(visible[1]);
-    auto& list = mdiChildren_;
-    list.erase(std::remove(list.begin(), list.end(), current), list.end());
-    list.push_back(current);
-}
-
 void TForm::Previous() {
     TForm* last = nullptr;
     for (TForm* c : mdiChildren_)

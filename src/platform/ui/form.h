@@ -89,7 +89,7 @@ public:
     void ShowWhileWorking();
     void EndShowWhileWorking();
     bool Modal() const { return modal_; }
-    int ModalResult() const { return modalResult_; }
+    int ModalResult() const;   // the tests' own
     void SetModalResult(int result) { modalResult_ = result; }
     void Close();
     bool CloseQuery();  // an MDI frame asks every child first
@@ -110,7 +110,7 @@ public:
     void ArrangeIcons();
     void Next();
     void Previous();
-    TTileMode TileMode() const { return tileMode_; }
+    TTileMode TileMode() const;   // the tests' own
     void SetTileMode(TTileMode mode) { tileMode_ = mode; }
     // The menu bar as shown: the frame's items with the active child's items merged in by group
     // index (a child's group replaces the frame's group of the same index).

@@ -74,10 +74,6 @@ void THeadlessBackend::ExpectModal(const std::string& formName, TModalScript scr
     modalScripts_.emplace_back(formName, std::move(script));
 }
 
-void THeadlessBackend::AnswerDialog(TDialogKind kind, TDialogScript answer) {
-    dialogAnswers_.emplace_back(kind, std::move(answer));
-}
-
 void THeadlessBackend::RunModalLoop(TForm& form) {
     auto it = std::find_if(modalScripts_.begin(), modalScripts_.end(),
                            [&](const auto& s) { return s.first.empty() || s.first == form.Name(); });
@@ -125,24 +121,6 @@ void THeadlessBackend::StartTimer(TTimer& timer) {
 void THeadlessBackend::StopTimer(TTimer& timer) {
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const TScheduled& s) { return s.timer == &timer; }),
                   timers_.end());
-}
-
-void THeadlessBackend::AdvanceTime(long long ms) {
-    long long target = now_ + (ms > 0 ? ms : 0);
-    for (;;) {
-        auto next = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->due > target) continue;
-            if (next == timers_.end() || it->due < next->due || (it->due == next->due && it->order < next->order))
-                next = it;
-        }
-        if (next == timers_.end()) break;
-        now_ = next->due;
-        TTimer* timer = next->timer;
-        next->due += std::max(1, timer->Interval());
-        TUserInput::TimerTick(*timer);
-    }
-    now_ = target;
 }
 
 void THeadlessBackend::Reset() {

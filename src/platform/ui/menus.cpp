@@ -8,21 +8,6 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/backend.h"
 
-std::string StripHotkey(const std::string& caption) {
-    std::string out;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&') {
-            if (i + 1 < caption.size() && caption[i + 1] == '&') {
-                out += '&';
-                ++i;
-            }
-            continue;
-        }
-        out += caption[i];
-    }
-    return out;
-}
-
 namespace {
 // The items alive, with their serial numbers.
 std::unordered_map<const TMenuItem*, std::uint64_t>& LiveMenuItems() {
@@ -121,8 +106,6 @@ TMenuItem* TMenuItem::Items(int index) const {
     return items_[size_t(index)];
 }
 
-int TMenuItem::MenuIndex() const { return parent_ ? parent_->IndexOf(this) : -1; }
-
 void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
 
 void TMenuItem::Insert(int index, TMenuItem* item) {
@@ -152,22 +135,6 @@ void TMenuItem::Delete(int index) {
 
 void TMenuItem::Clear() {
     while (!items_.empty()) Delete(Count() - 1);
-}
-
-int TMenuItem::IndexOf(const TMenuItem* item) const {
-    auto it = std::find(items_.begin(), items_.end(), item);
-    return it == items_.end() ? -1 : int(it - items_.begin());
-}
-
-TMenuItem* TMenuItem::Find(const std::string& caption) const {
-    auto lower = [](std::string s) {
-        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    std::string want = lower(StripHotkey(caption));
-    for (TMenuItem* m : items_)
-        if (lower(StripHotkey(m->caption_)) == want) return m;
-    return nullptr;
 }
 
 TMenu* TMenuItem::Menu() const {

@@ -37,9 +37,9 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
     bool RadioItem() const { return radioItem_; }
-    void SetRadioItem(bool v) { radioItem_ = v; }
+    void SetRadioItem(bool v);   // the tests' own
     int GroupIndex() const { return groupIndex_; }
-    void SetGroupIndex(int g) { groupIndex_ = g; }
+    void SetGroupIndex(int g);   // the tests' own
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int i) { imageIndex_ = i; Changed(TUiProperty::Picture); }
     TShortCut ShortCut() const { return shortCut_; }
@@ -63,7 +63,7 @@ public:
     void Remove(TMenuItem* item);   // detaches (the owner still frees it)
     void Delete(int index);         // detaches and frees
     void Clear();                   // frees every sub-item
-    int IndexOf(const TMenuItem* item) const;
+    int IndexOf(const TMenuItem* item) const;   // the tests' own
     TMenuItem* Find(const std::string& caption) const;  // caption without '&', ignoring case
     TMenu* Menu() const;            // the menu this item lies in, if any
 
@@ -93,7 +93,7 @@ private:
 };
 
 // The caption without its access-key marks ("&File" -> "File", "&&" -> "&").
-std::string StripHotkey(const std::string& caption);
+std::string StripHotkey(const std::string& caption);   // the tests' own
 
 class TMenu : public TComponent {
 public:
@@ -131,7 +131,7 @@ public:
     const char* ClassName() const override { return "TPopupMenu"; }
     bool AutoPopup() const { return autoPopup_; }
     void SetAutoPopup(bool v) { autoPopup_ = v; }
-    TComponent* PopupComponent() const { return popupComponent_; }
+    TComponent* PopupComponent() const;   // the tests' own
     void SetPopupComponent(TComponent* c) { popupComponent_ = c; }
     TUiPoint PopupPoint() const { return popupPoint_; }
     TNotifyEvent OnPopup;

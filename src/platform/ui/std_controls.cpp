@@ -38,11 +38,6 @@ TCustomEdit::TCustomEdit(TComponent* Owner) : TWinControl(Owner) {
 
 void TCustomEdit::SetMaxLength(int n) { maxLength_ = n < 0 ? 0 : n; }
 
-void TCustomEdit::SetCharCase(TEditCharCase c) {
-    charCase_ = c;
-    if (c != ecNormal) SetText(Text());
-}
-
 std::string TCustomEdit::ApplyCase(const std::string& s) const {
     if (charCase_ == ecNormal) return s;
     std::string out = s;
@@ -96,14 +91,6 @@ void TCustomEdit::SetSelStart(int pos) {
     int len = int(Text().size());
     selStart_ = std::clamp(pos, 0, len);
     selLength_ = 0;
-    caretAtStart_ = false;
-    typingRun_ = false;
-    Changed(TUiProperty::Selection);
-}
-
-void TCustomEdit::SetSelLength(int len) {
-    int max = int(Text().size()) - selStart_;
-    selLength_ = std::clamp(len, 0, max);
     caretAtStart_ = false;
     typingRun_ = false;
     Changed(TUiProperty::Selection);
@@ -411,7 +398,7 @@ void TCustomEdit::DblClick() {
 }
 
 // A mask position's class: what it accepts and whether it must be filled.
-static bool MaskAccepts(char m, char c, bool& literal) {
+bool TMaskEdit::MaskAccepts(char m, char c, bool& literal) {
     unsigned char u = static_cast<unsigned char>(c);
     literal = false;
     switch (m) {
@@ -451,21 +438,6 @@ std::string TMaskEdit::AcceptedInsert(const std::string& text) const {
         ++pos;
     }
     return fitting;
-}
-
-bool TMaskEdit::IsComplete() const {
-    const std::string& t = Text();
-    for (size_t i = 0; i < mask_.size(); ++i) {
-        char m = mask_[i];
-        bool required = m == '0' || m == 'L' || m == 'A' || m == 'C';
-        if (i >= t.size()) {
-            if (required) return false;
-            continue;
-        }
-        bool literal = false;
-        if (!MaskAccepts(m, t[i], literal) && !(m == '9' || m == 'l' || m == 'a' || m == 'c')) return false;
-    }
-    return t.size() <= mask_.size() || mask_.empty();
 }
 
 // ---- memo ----

@@ -61,7 +61,7 @@ public:
     void SetPasswordChar(char c) { passwordChar_ = c; Changed(TUiProperty::Other); }
     TEditCharCase CharCase() const { return charCase_; }
     void SetCharCase(TEditCharCase c);
-    bool Modified() const { return modified_; }
+    bool Modified() const;   // the tests' own
     void SetModified(bool v) { modified_ = v; }
     // What the user sees: the text, or the password character repeated.
     std::string DisplayText() const;
@@ -156,7 +156,7 @@ public:
     explicit TMaskEdit(TComponent* Owner) : TCustomEdit(Owner) {}
     const char* ClassName() const override { return "TMaskEdit"; }
     const std::string& EditMask() const { return mask_; }
-    void SetEditMask(const std::string& mask) { mask_ = mask; }
+    void SetEditMask(const std::string& mask);   // the tests' own
     // True when the text has every required position filled.
     bool IsComplete() const;
 
@@ -165,6 +165,8 @@ protected:
     std::string AcceptedInsert(const std::string& text) const override;
 
 private:
+    // Whether the mask character m takes c; literal tells a mask character that stands for itself.
+    static bool MaskAccepts(char m, char c, bool& literal);
     std::string mask_;
 };
 
@@ -172,7 +174,7 @@ class TMemo : public TCustomEdit {
 public:
     explicit TMemo(TComponent* Owner);
     const char* ClassName() const override { return "TMemo"; }
-    TStrings& Lines() { return lines_; }
+    TStrings& Lines();   // the tests' own
     const TStrings& Lines() const { return lines_; }
     bool WantReturns() const { return wantReturns_; }
     void SetWantReturns(bool v) { wantReturns_ = v; }
@@ -240,7 +242,7 @@ class TBitBtn : public TButton {
 public:
     explicit TBitBtn(TComponent* Owner) : TButton(Owner) {}
     const char* ClassName() const override { return "TBitBtn"; }
-    TBitBtnKind Kind() const { return kind_; }
+    TBitBtnKind Kind() const;   // the tests' own
     // Sets caption, modal result and Default/Cancel as the kind goes (OK is Default, Cancel is Cancel).
     void SetKind(TBitBtnKind kind);
     int Glyph() const { return glyph_; }  // picture resource number, 0 = none
@@ -266,7 +268,7 @@ public:
     bool Flat() const { return flat_; }
     void SetFlat(bool v) { flat_ = v; }
     int Glyph() const { return glyph_; }
-    void SetGlyph(int resourceId) { glyph_ = resourceId; Changed(TUiProperty::Picture); }
+    void SetGlyph(int resourceId);   // the tests' own
     void Click() override;
 
 private:
@@ -285,7 +287,7 @@ public:
     TCheckBoxState State() const { return state_; }
     void SetState(TCheckBoxState state);  // a change fires OnClick
     bool AllowGrayed() const { return allowGrayed_; }
-    void SetAllowGrayed(bool v) { allowGrayed_ = v; }
+    void SetAllowGrayed(bool v);   // the tests' own
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment a) { alignment_ = a; }
     void Toggle();  // the user's click: unchecked, checked, (grayed), unchecked
@@ -323,7 +325,7 @@ public:
     explicit TRadioGroup(TComponent* Owner);
     const char* ClassName() const override { return "TRadioGroup"; }
     TStrings& Items() { return items_; }
-    const TStrings& Items() const { return items_; }
+    const TStrings& Items() const;   // the tests' own
     int ItemIndex() const { return itemIndex_; }
     // A change fires OnClick, in code as well as by the user (-1 clears without an event).
     void SetItemIndex(int index);
@@ -366,7 +368,7 @@ public:
     explicit TBevel(TComponent* Owner) : TGraphicControl(Owner) {}
     const char* ClassName() const override { return "TBevel"; }
     TBevelShape Shape() const { return shape_; }
-    void SetShape(TBevelShape s) { shape_ = s; }
+    void SetShape(TBevelShape s);   // the tests' own
     TBevelStyle Style() const { return style_; }
     void SetStyle(TBevelStyle s) { style_ = s; }
 
@@ -434,7 +436,7 @@ public:
     int SelCount() const;
     int TopIndex() const { return topIndex_; }
     void SetTopIndex(int index);
-    int ItemHeight() const { return itemHeight_; }
+    int ItemHeight() const;   // the tests' own
     void SetItemHeight(int h) { itemHeight_ = h > 0 ? h : 1; }
     int ItemAtPos(TUiPoint p, bool existing) const;
 

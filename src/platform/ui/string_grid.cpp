@@ -118,12 +118,6 @@ std::vector<std::string> TStringGrid::Rows(int row) const {
     return out;
 }
 
-std::vector<std::string> TStringGrid::Cols(int col) const {
-    std::vector<std::string> out;
-    for (int r = 0; r < rowCount_; ++r) out.push_back(Cells(col, r));
-    return out;
-}
-
 bool TStringGrid::FocusCell(int col, int row, bool moveAnchor) {
     if (col < fixedCols_ || row < fixedRows_ || col >= colCount_ || row >= rowCount_) return false;
     if (col == col_ && row == row_) {

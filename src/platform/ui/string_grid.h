@@ -15,9 +15,7 @@
 struct TGridRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;  // columns Left..Right, rows Top..Bottom
 };
-inline bool operator==(const TGridRect& a, const TGridRect& b) {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
+bool operator==(const TGridRect& a, const TGridRect& b);   // the tests' own
 
 using TGridOptions = unsigned;
 constexpr TGridOptions goFixedVertLine = 1u << 0, goFixedHorzLine = 1u << 1, goVertLine = 1u << 2,
@@ -69,8 +67,8 @@ public:
 
     int Col() const { return col_; }
     int Row() const { return row_; }
-    void SetCol(int col) { FocusCell(col, row_, true); }
-    void SetRow(int row) { FocusCell(col_, row, true); }
+    void SetCol(int col);   // the tests' own
+    void SetRow(int row);   // the tests' own
     // Moves the current cell (asking OnSelectCell); false when refused or outside the grid.
     bool FocusCell(int col, int row, bool moveAnchor);
     TGridRect Selection() const;
@@ -106,7 +104,8 @@ public:
     void DblClick() override;
     // Draws every visible cell through OnDrawCell (or the default text drawing).
     void PaintOn(TCanvas& canvas);
-    TCanvas* Canvas() const { return canvas_; }  // valid while painting
+    // valid while painting
+    TCanvas* Canvas() const;   // the tests' own
 
 private:
     bool CanEdit() const;

@@ -11,9 +11,9 @@ public:
     const char* ClassName() const override { return "TTimer"; }
     int Interval() const { return interval_; }
     void SetInterval(int ms);  // 0 stops the timer; a change restarts the period
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const;   // the tests' own
     void SetEnabled(bool enabled);
-    bool Running() const { return running_; }
+    bool Running() const;   // the tests' own
     TNotifyEvent OnTimer;
     // One period has passed (called by the backend).
     void Tick();

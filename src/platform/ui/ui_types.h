@@ -78,10 +78,9 @@ struct TUiRect {
     int Height() const { return Bottom - Top; }
     operator TRect() const { return {Left, Top, Right, Bottom}; }
 };
-inline bool operator==(const TUiPoint& a, const TUiPoint& b) { return a.X == b.X && a.Y == b.Y; }
-inline bool operator==(const TUiRect& a, const TUiRect& b) {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
+// The tests' own:
+bool operator==(const TUiPoint& a, const TUiPoint& b);
+bool operator==(const TUiRect& a, const TUiRect& b);
 
 // Event signatures. Sender is the component that fired.
 using TNotifyEvent = std::function<void(TComponent* Sender)>;

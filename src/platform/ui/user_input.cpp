@@ -1,4 +1,5 @@
 #include "platform/ui/user_input.h"
+#include "platform/ui/user_input_steps.h"
 
 #include <cctype>
 
@@ -12,18 +13,17 @@
 #include "platform/ui/string_grid.h"
 #include "platform/ui/timer.h"
 
+namespace user_input_steps {
+
 namespace {
-
 int g_depth = 0;  // nesting of user actions within one loop level
+}  // namespace
 
-// One user action: AfterAction runs when the outermost one ends.
-class TActionScope {
-public:
-    TActionScope() { ++g_depth; }
-    ~TActionScope() noexcept(false) {
-        if (--g_depth == 0 && !std::uncaught_exceptions()) TUserInput::AfterAction();
-    }
-};
+TActionScope::TActionScope() { ++g_depth; }
+
+TActionScope::~TActionScope() noexcept(false) {
+    if (--g_depth == 0 && !std::uncaught_exceptions()) TUserInput::AfterAction();
+}
 
 bool Usable(const TControl& control) {
     for (const TControl* c = &control; c; c = c->Parent())
@@ -31,7 +31,6 @@ bool Usable(const TControl& control) {
     return control.Visible();
 }
 
-// Moves the focus as a click into the control would; false when it did not arrive.
 bool FocusByClick(TWinControl& control) {
     TForm* form = control.ParentForm();
     if (!form || form == &control) return true;
@@ -182,13 +181,9 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
     if (k) target->KeyUp(k, shift);
 }
 
-TWinControl& CheckedFocus(TWinControl& control) {
-    if (!FocusByClick(control))
-        throw TScriptError("The focus could not be moved to '" + control.Name() + "'");
-    return control;
-}
+}  // namespace user_input_steps
 
-}  // namespace
+using namespace user_input_steps;
 
 TUserInput::TLoopScope::TLoopScope() : saved_(g_depth) { g_depth = 0; }
 TUserInput::TLoopScope::~TLoopScope() { g_depth = saved_; }
@@ -198,8 +193,6 @@ void TUserInput::AfterAction() {
     Application()->ProcessReleases();
     Application()->Idle();
 }
-
-void TUserInput::Click(TControl& control) { ClickAt(control, control.Width() / 2, control.Height() / 2); }
 
 void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
     TActionScope scope;
@@ -213,23 +206,6 @@ void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
     control.MouseDown(mbLeft, shift | ssLeft, x, y);
     control.PerformClick(x, y);
     control.MouseUp(mbLeft, shift, x, y);
-}
-
-void TUserInput::DoubleClick(TControl& control, int x, int y) {
-    TActionScope scope;
-    if (x < 0 || y < 0) {
-        x = control.Width() / 2;
-        y = control.Height() / 2;
-    }
-    ClickAt(control, x, y);
-    if (!Usable(control)) return;
-    if (!control.WantsDoubleClicks()) {
-        ClickAt(control, x, y);
-        return;
-    }
-    control.DblClick();
-    control.MouseDown(mbLeft, ssLeft | ssDouble, x, y);
-    control.MouseUp(mbLeft, 0, x, y);
 }
 
 void TUserInput::RightClick(TControl& control, int x, int y) {
@@ -290,42 +266,6 @@ void TUserInput::Char(TForm& form, char c) {
     SendKey(form, key, shift, c == '\n' ? '\r' : c);
 }
 
-void TUserInput::Type(TWinControl& control, const std::string& text) {
-    TActionScope scope;
-    CheckedFocus(control);
-    if (auto* edit = dynamic_cast<TCustomEdit*>(&control)) edit->SetSelStart(int(edit->Text().size()));
-    TForm* form = control.ParentForm();
-    if (!form) throw TScriptError("'" + control.Name() + "' is not on a form");
-    for (char c : text) {
-        TShiftState shift = 0;
-        TKeyCode key = KeyForChar(c, shift);
-        SendKey(*form, key, shift, c == '\n' ? '\r' : c);
-    }
-}
-
-void TUserInput::Retype(TWinControl& control, const std::string& text) {
-    TActionScope scope;
-    CheckedFocus(control);
-    auto* edit = dynamic_cast<TCustomEdit*>(&control);
-    TForm* form = control.ParentForm();
-    if (!edit || !form) throw TScriptError("'" + control.Name() + "' is not an edit field on a form");
-    edit->SelectAll();
-    if (text.empty()) {
-        SendKey(*form, VK_DELETE, 0, 0);
-        return;
-    }
-    for (char c : text) {
-        TShiftState shift = 0;
-        TKeyCode key = KeyForChar(c, shift);
-        SendKey(*form, key, shift, c == '\n' ? '\r' : c);
-    }
-}
-
-void TUserInput::Focus(TWinControl& control) {
-    TActionScope scope;
-    CheckedFocus(control);
-}
-
 bool TUserInput::TryFocus(TWinControl& control) {
     TActionScope scope;
     return FocusByClick(control);
@@ -347,20 +287,6 @@ void TUserInput::Select(TRadioGroup& group, int index) {
     TActionScope scope;
     if (!Usable(group) || !FocusByClick(group)) return;
     group.SetItemIndex(index);
-}
-
-void TUserInput::SelectCell(TStringGrid& grid, int col, int row) {
-    TActionScope scope;
-    if (!Usable(grid) || !FocusByClick(grid)) return;
-    TUiRect r = grid.CellRect(col, row);
-    if (r.Width() > 0 && r.Height() > 0) {
-        int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
-        grid.MouseDown(mbLeft, ssLeft, x, y);
-        grid.Click();
-        grid.MouseUp(mbLeft, 0, x, y);
-    } else if (grid.FocusCell(col, row, true)) {
-        grid.Click();
-    }
 }
 
 void TUserInput::SelectPage(TPageControl& pages, int index) {

@@ -8,6 +8,9 @@
 //  - a key goes to action and menu shortcuts first, then to Tab/Enter/Escape handling (the Default
 //    and Cancel buttons), then to the form's OnKeyDown when KeyPreview is on, then to the control;
 //  - after each action, a modal form whose ModalResult was set asks OnCloseQuery and closes or stays.
+// The actions marked "the tests' own" are defined with the tests
+// (tests/support/members/user_input_members.cpp): the Qt backend reports its events through the
+// others.
 #include <string>
 
 #include "platform/ui/ui_types.h"
@@ -32,9 +35,9 @@ class TToolButton;
 class TUserInput {
 public:
     // Mouse. Coordinates are the control's client coordinates; Click without them uses the centre.
-    static void Click(TControl& control);
+    static void Click(TControl& control);   // the tests' own
     static void ClickAt(TControl& control, int x, int y, TShiftState shift = 0);
-    static void DoubleClick(TControl& control, int x = -1, int y = -1);
+    static void DoubleClick(TControl& control, int x = -1, int y = -1);   // the tests' own
     // Right button: down and up, then the control's (or its form's) popup menu opens.
     static void RightClick(TControl& control, int x = -1, int y = -1);
     static void MouseDown(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
@@ -46,11 +49,11 @@ public:
     // A typed character: KeyDown, KeyPress, KeyUp.
     static void Char(TForm& form, char c);
     // Focuses the control (as a click into it would), then types the text character by character.
-    static void Type(TWinControl& control, const std::string& text);
+    static void Type(TWinControl& control, const std::string& text);   // the tests' own
     // Replaces the whole text as the user would by selecting all and typing.
-    static void Retype(TWinControl& control, const std::string& text);
+    static void Retype(TWinControl& control, const std::string& text);   // the tests' own
     // Moves the focus as a click into the control would (OnExit, then OnEnter).
-    static void Focus(TWinControl& control);
+    static void Focus(TWinControl& control);   // the tests' own
     // The same for a click in a real window, where the form may refuse (an OnExit that keeps the
     // focus): false then, and the focus stays where the form keeps it.
     static bool TryFocus(TWinControl& control);
@@ -59,7 +62,7 @@ public:
     static void Select(TCustomComboBox& combo, int index);
     static void Select(TListBox& list, int index);
     static void Select(TRadioGroup& group, int index);
-    static void SelectCell(TStringGrid& grid, int col, int row);
+    static void SelectCell(TStringGrid& grid, int col, int row);   // the tests' own
     static void SelectPage(TPageControl& pages, int index);
     static void Scroll(TScrollBar& bar, TScrollCode code, int position);
     static void SetTrackPosition(TTrackBar& track, int position);

@@ -86,14 +86,6 @@ int GetCommErrorStringId(unsigned int slot)
     return slot < static_cast<unsigned>(kCommErrorCounterCount) ? kSlotStrings[slot] : kUnknownErrorString;
 }
 
-std::string GetCommErrorText(int slot)
-{
-    std::string text = LoadResString(GetCommErrorStringId(static_cast<unsigned>(slot)));
-    if (slot >= csFirstNgCode && slot <= 41)
-        text += LoadResString(kSlotStrings[csNgReply]);
-    return text;
-}
-
 bool CommErrorTotalGrew(const std::vector<int>& earlier, const std::vector<int>& later)
 {
     return !earlier.empty() && !later.empty() && later[0] > earlier[0];

@@ -34,8 +34,6 @@ void ReportCommError(int port, unsigned char kind);
 // Counts slots 0 and 19, then the slot of the NG code (20..42).
 void ReportProtocolError(unsigned char port, unsigned int ngCode);
 
-// The slot's name; slots 20..41 are followed directly by the text of slot 19.
-std::string GetCommErrorText(int slot);
 int GetCommErrorStringId(unsigned int slot);
 // The counter slot an NG code counts in.
 int NgCodeSlot(unsigned int ngCode);

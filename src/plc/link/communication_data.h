@@ -19,26 +19,26 @@ public:
 
     bool SetBaudRate(short baud);
     bool SetBaudRateText(const std::string& text);
-    short GetBaudRate() const { return baudRate_; }
+    short GetBaudRate() const;   // the tests' own
     std::string GetBaudRateText() const;
 
     // 0 even, 1 odd, 2 none.
     bool SetParity(unsigned char parity);
     bool SetParityText(const std::string& text);
-    unsigned char GetParity() const { return parity_; }
+    unsigned char GetParity() const;   // the tests' own
     std::string GetParityText() const;   // "E", "O" or "N"
 
     bool SetDataLength(unsigned char bits);
     bool SetDataLengthText(const std::string& text);
-    unsigned char GetDataLength() const { return dataLength_; }
+    unsigned char GetDataLength() const;   // the tests' own
     std::string GetDataLengthText() const;
 
     bool SetStopBits(unsigned char bits);
     bool SetStopBitsText(const std::string& text);
-    unsigned char GetStopBits() const { return stopBits_; }
+    unsigned char GetStopBits() const;   // the tests' own
     std::string GetStopBitsText() const;
 
-    short GetQueueSize() const { return queueSize_; }
+    short GetQueueSize() const;   // the tests' own
 
     // 0 one-to-one, 1 one-to-N.
     short GetNetworkType() const { return networkType_; }

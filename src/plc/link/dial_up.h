@@ -49,7 +49,7 @@ public:
     // The names offered for dialling, and the one chosen (the first after a refill).
     const std::vector<std::string>& EntryNames() const { return entryNames_; }
     void FillEntryList();
-    const std::string& ChosenName() const { return chosenName_; }
+    const std::string& ChosenName() const;   // the tests' own
     void ChooseName(const std::string& name) { chosenName_ = name; }
 
     // "Dialup": dials the chosen entry. False when nothing was dialled (no such row, the line

@@ -60,7 +60,7 @@ public:
     void TakeCall(std::unique_ptr<THayesDialer> call);
     // Ends the call: the ports running over its line are closed first.
     void DropCall();
-    THayesDialer* Call() { return call_.get(); }
+    THayesDialer* Call();   // the tests' own
     void RecordPortMonitoring(int port, bool on);
     void SetMonitoringController(std::function<void(int port, bool on)> controller);
 

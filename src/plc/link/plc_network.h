@@ -67,7 +67,7 @@ public:
     int OpenComPort(short portIndex, const std::string& baudRate, const std::string& parity,
                     const std::string& dataLength, const std::string& stopBits);
     int ClosePort();   // always 0
-    bool IsOpen() const { return data_.GetPortHandle() != nullptr; }
+    bool IsOpen() const;   // the tests' own
 
     int GetErrorCount(unsigned char slot) const;
     void IncrementErrorCount(unsigned char slot);

@@ -195,13 +195,6 @@ unsigned int WritePortStream(int port, const void* bytes, unsigned int count, un
     return WriteToPort(port, bytes, count, wait, piece, progress, delivered);
 }
 
-int WritePortDefault(int port, const char* bytes, int count)
-{
-    if (count < 0)
-        return -1;
-    return static_cast<int>(WritePort(port, bytes, static_cast<unsigned int>(count), 510));
-}
-
 int ReadPort(int port, char* buffer, int count)
 {
     // A cancelled exchange fails here without a count: the user ended it.
@@ -490,30 +483,6 @@ int GetPortErrors(int port)
 {
     TSerialPort* line = GetPortHandle(port);
     return line ? static_cast<int>(line->TakeLineErrors()) : 0;
-}
-
-int XorOfString(const unsigned char* text)
-{
-    int x = 0;
-    for (; text && *text; ++text)
-        x ^= *text;
-    return x;
-}
-
-int XorOfBytes(const char* bytes, unsigned int count)
-{
-    int x = 0;
-    for (unsigned int i = 0; i < count; ++i)
-        x ^= static_cast<unsigned char>(bytes[i]);
-    return x;
-}
-
-int SumOfLowNibbles(const unsigned char* text)
-{
-    int sum = 0;
-    for (; text && *text; ++text)
-        sum += *text & 0x0F;
-    return sum;
 }
 
 void WaitMilliseconds(int ms)

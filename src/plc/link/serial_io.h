@@ -11,7 +11,6 @@
 // the driver has queued them, so a reply's budget starts after the request is out. The wait is
 // at least 2 ms per byte.
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait);
-int WritePortDefault(int port, const char* bytes, int count);   // wait 510 ms
 
 // A failed write, or one whose wait the user ended, drops what the driver still holds: nothing
 // more goes to the PLC than had left the port by then.
@@ -164,9 +163,6 @@ bool SetPortDataLength(int port, int bits);
 // Returns and clears the port's line-status error bits; 0 when the port is closed.
 int GetPortErrors(int port);
 
-int XorOfString(const unsigned char* text);
-int XorOfBytes(const char* bytes, unsigned int count);
-int SumOfLowNibbles(const unsigned char* text);
 
 // The fixed pauses between protocol steps (on the link's clock; tests run it shorter). The window
 // that waits paints meanwhile; a cancelled exchange does not wait.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "elements/mnemonic.h"
+#include "support/mnemonic_probe.h"
 
 namespace back_test {
 
@@ -45,7 +46,7 @@ inline std::unique_ptr<CMnemonicList> NormalForm(const CMnemonicList& list)
         const CMnemonic& line = *list[i];
         if (!line.GetMnemonic().empty())
             instruction = line.GetMnemonic();
-        char flag = line.GetFlag() == '-' ? ' ' : line.GetFlag();
+        char flag = TMnemonicProbe::Flag(line) == '-' ? ' ' : TMnemonicProbe::Flag(line);
         if (instruction.compare(0, 3, "SUM") == 0)
             flag = ' ';
         out->Add(std::make_unique<CMnemonic>(line.GetPosition(), line.GetMnemonic(), NormalOperand(line.GetOperand()), flag));
@@ -59,7 +60,7 @@ inline std::string NormalText(const CMnemonicList& list)
     std::string text;
     for (std::size_t i = 0; i < normal->size(); ++i)
         text += (*normal)[i]->GetMnemonic() + "|" + (*normal)[i]->GetOperand() + "|" +
-                std::string(1, (*normal)[i]->GetFlag()) + ";";
+                std::string(1, TMnemonicProbe::Flag(*(*normal)[i])) + ";";
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "back_test_support.h"
+#include "support/norvet_decoding.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "conversion/tree_layout.h"
 #include "families/norvet/norvet_decoder.h"
@@ -93,7 +94,7 @@ protected:
             printf("%s\n", list1.c_str());
         bool ok = false;
         CErrorList decodeErrors;
-        auto decoded = NorvetDecoder::MachineCodeToMnemonics(code1, &decodeErrors, &ok);
+        auto decoded = DecodeNorvetImage(code1, &decodeErrors, &ok);
         ASSERT_TRUE(ok);
         auto second = Rungs(*decoded, errors);
         ASSERT_EQ(second.size(), first.size());
@@ -301,12 +302,11 @@ TEST_F(RoundTrip, EveryInstructionOfTheNorvetTableComesBackFromItsCode)
                 const bool repeated = NorvetDecoder::GetStepCount(first, second) > decodeRow->steps;
                 EXPECT_EQ(length / 2, row->steps - (row->repeat == 1 && !repeated ? 1 : 0));
                 EXPECT_EQ(length / 2, NorvetDecoder::GetStepCount(first, second));
-                EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(list1.get(), static_cast<int>(at)), consumed + 1);
             }
 
             bool ok = false;
             CErrorList decodeErrors;
-            auto decoded = NorvetDecoder::MachineCodeToMnemonics(code1, &decodeErrors, &ok);
+            auto decoded = DecodeNorvetImage(code1, &decodeErrors, &ok);
             ASSERT_TRUE(ok);
             CErrorList errors;
             auto rungs = Rungs(*decoded, errors);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "back_test_support.h"
+#include "support/mnemonic_probe.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "elements/basic/comm_items.h"
 #include "conversion/tree_layout.h"
@@ -239,7 +240,7 @@ protected:
             auto copy = std::make_unique<CMnemonicList>();
             for (std::size_t i = 0; i < list.size(); ++i)
                 copy->Add(std::make_unique<CMnemonic>(list[i]->GetPosition(), list[i]->GetMnemonic(), list[i]->GetOperand(),
-                                        list[i]->GetFlag()));
+                                        TMnemonicProbe::Flag(*list[i])));
             lists.push_back(std::move(copy));
         }
     }

@@ -79,7 +79,7 @@ inline std::unique_ptr<CPlc> NewPlcOf(TModelChoice family)
 // The tag pick of F2, answering what the test sets and noting what it was asked.
 class TScriptedPicker : public ITagPicker {
 public:
-    TScriptedPicker() : previous_(GetTagPicker()) { SetTagPicker(this); }
+    TScriptedPicker() : previous_(SetTagPicker(this)) {}
     ~TScriptedPicker() override { SetTagPicker(previous_); }
     std::string BrowseTagName(TForm*, CLadder*, const std::string& text) override
     {
@@ -102,7 +102,7 @@ private:
 // windows, which install the tag browser) left installed.
 class TNoTagPicker {
 public:
-    TNoTagPicker() : previous_(GetTagPicker()) { SetTagPicker(nullptr); }
+    TNoTagPicker() : previous_(SetTagPicker(nullptr)) {}
     ~TNoTagPicker() { SetTagPicker(previous_); }
     TNoTagPicker(const TNoTagPicker&) = delete;
     TNoTagPicker& operator=(const TNoTagPicker&) = delete;

@@ -94,8 +94,6 @@ TEST(OperandRules, EachMnemonicRefusesAtItsFirstBrokenRule)
         EXPECT_EQ(r.focus, c.focus);
         EXPECT_EQ(r.fill, c.fill);
     }
-    EXPECT_TRUE(HasOperandRules("FRA2U"));
-    EXPECT_FALSE(HasOperandRules("MOV"));
 }
 
 TEST(OperandRules, AWeekTableOnALumivexKeepsItsNumbersInRange)

@@ -314,7 +314,7 @@ TEST_F(CommSettings, ThePortKeepsTheUsersSettingsUnlessTheFamilyCannotUseThem)
     EXPECT_EQ(port.GetBaudRateText(), "19200");
     EXPECT_EQ(port.GetParityText(), "O");
     EXPECT_EQ(port.GetDataLengthText(), "7");
-    EXPECT_EQ(GetFrameStatusText(), "");
+    EXPECT_EQ(frame->StatusBar->SimpleText(), "");
 
     // PLC Selection to a family that talks in 8 data bits: its own values, and the user is told.
     Headless().ExpectModal("PlcHardWareDialog", [](TForm& form) {
@@ -327,7 +327,7 @@ TEST_F(CommSettings, ThePortKeepsTheUsersSettingsUnlessTheFamilyCannotUseThem)
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
     EXPECT_EQ(port.GetDataLengthText(), "8");
     EXPECT_EQ(port.GetBaudRateText(), "9600");
-    EXPECT_EQ(GetFrameStatusText(),
+    EXPECT_EQ(frame->StatusBar->SimpleText(),
               "COM1: 7 data bits do not suit the Tamsel; the port now uses 9600 baud, 8 data bits, parity E, 1 stop "
               "bit(s)");
 }

@@ -182,7 +182,7 @@ TEST_F(KvxDownloadSelect, AFailureNamesTheCounterThatFailed)
             DownloadAscii();
             ASSERT_GE(boxes.Count(), 1u);
             const std::string text = boxes.Last().text;
-            EXPECT_NE(text, GetCommErrorText(int(csFirstKind) + int(ceValidRequest)));
+            EXPECT_NE(text, LoadResString(GetCommErrorStringId(static_cast<unsigned>(int(csFirstKind) + int(ceValidRequest)))));
             if (boxes.Last().heading == "Program Download Failed") {
                 EXPECT_EQ(text, c.text);
                 ++named;

@@ -1,5 +1,6 @@
 // Online > Link Map in the running main window on a one-to-N line of simulated PLCs.
 #include "app/app_fixture.h"
+#include "platform/ui/ext_controls.h"
 
 #include <functional>
 #include <set>
@@ -24,13 +25,14 @@ class CProbedJorvan : public CJorvanC {
 public:
     int SelectDevice(int device) override
     {
-        statusBefore.push_back(GetFrameStatusText());
+        statusBefore.push_back(statusBar ? statusBar->SimpleText() : std::string());
         probed.push_back(device);
         return answering.count(device) ? 1 : 0;
     }
     std::set<int> answering;
     std::vector<int> probed;
     std::vector<std::string> statusBefore;
+    TStatusBar* statusBar = nullptr;   // the main window's
 };
 
 class LinkMap : public AppTest {
@@ -108,7 +110,7 @@ TEST_F(LinkMap, ProbesEveryNorvetDeviceOncePerTickAndGivesThePortBackToMonitorin
         EXPECT_EQ(d.LblLinkMap[3]->Caption(), "003");
         EXPECT_EQ(d.LblLinkMap[17]->Caption(), "017");
         EXPECT_EQ(d.LblLinkMapPollingValue->Caption(), "031");
-        EXPECT_EQ(GetFrameStatusText(), "Device 031 is not connected");
+        EXPECT_EQ(frame->StatusBar->SimpleText(), "Device 031 is not connected");
         // Polling ended by itself: more ticks send nothing.
         const std::size_t sent = sim.Requests().size();
         Ticks(3);
@@ -119,7 +121,7 @@ TEST_F(LinkMap, ProbesEveryNorvetDeviceOncePerTickAndGivesThePortBackToMonitorin
         EXPECT_TRUE(Marked(d).empty());
         Ticks(4);
         EXPECT_EQ(Marked(d), (std::vector<std::string> {"003"}));
-        EXPECT_EQ(GetFrameStatusText(), "Device 003 is connected");
+        EXPECT_EQ(frame->StatusBar->SimpleText(), "Device 003 is connected");
 
         // Stop gives the port back to monitoring.
         TUserInput::Click(*d.CmdStop);
@@ -195,6 +197,7 @@ TEST_F(LinkMap, AKvxPlcProbesTo255AndNamesDevicesAbove31InTheStatusBarOnly)
     auto owned = std::make_unique<CProbedJorvan>();
     CProbedJorvan* plc = owned.get();
     plc->answering = {3, 17, 200};
+    plc->statusBar = f.StatusBar;
     window.SetPlc(std::move(owned));
     RunMap([&](TLinkMap& d) {
         TUserInput::Click(*d.CmdStart);
@@ -236,7 +239,7 @@ TEST_F(LinkMap, AOneToOnePortIsNotPolledAndStopGivesAVerdict)
         TUserInput::Click(*d.CmdStart);
         Ticks(4);
         TUserInput::Click(*d.CmdStop);
-        EXPECT_EQ(GetFrameStatusText(), "Link map stopped: 1 of the 4 device numbers polled answered: 003");
+        EXPECT_EQ(frame->StatusBar->SimpleText(), "Link map stopped: 1 of the 4 device numbers polled answered: 003");
         TUserInput::Click(*d.CmdClose);
     });
 }

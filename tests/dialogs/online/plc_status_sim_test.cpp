@@ -27,7 +27,7 @@ std::tm Moment(int year, int month, int day, int hour, int minute, int second)
 class PlcStatusSim : public TStatusSimFixture<CNorvet> {
 protected:
     PlcStatusSim() : TStatusSimFixture(TSimFamily::kNorvet) {}
-    ~PlcStatusSim() override { SetCalendarClock(nullptr); }
+    ~PlcStatusSim() override { CalendarClock() = nullptr; }
 };
 
 TEST_F(PlcStatusSim, TheRefreshFillsEveryFieldAndLaterOnlyWhatChanged)
@@ -152,7 +152,7 @@ TEST_F(PlcStatusSim, TheCalendarWritesThePickedMomentIntoW0ToW6)
         {Moment(1999, 12, 4, 0, 0, 0), Moment(1999, 12, 4, 7, 8, 9), {99, 12, 4, 6, 7, 8, 9}},    // a Saturday
     };
     for (const TCase& c : cases) {
-        SetCalendarClock([] { return Moment(2030, 1, 2, 3, 4, 5); });
+        CalendarClock() = [] { return Moment(2030, 1, 2, 3, 4, 5); };
         Headless().ExpectModal("Calender", [&](TForm& form) {
             auto& dialog = dynamic_cast<TCalender&>(form);
             EXPECT_EQ(dialog.Caption(), "Set Calendar and Time");

@@ -34,7 +34,7 @@ protected:
         plc.SetDeviceNumber(7);
         ladder.SetFilename(folder.File("plant.ldr"));
         ladder.SetCodeRead(std::string(), CByteArray(1100, 0x3C));
-        SetPartWriteLine(
+        PartWriteLine() = {
             [this](const CByteArray& code, unsigned char type, const TPartWriteRequest& r, CByteArray& data) {
                 readCode = code;
                 readType = type;
@@ -51,11 +51,11 @@ protected:
                 sentMode = r.mode;
                 sentData = data ? *data : CByteArray();
                 return send ? send() : true;
-            });
+            }};
     }
     void TearDown() override
     {
-        SetPartWriteLine({}, {});
+        PartWriteLine() = {};
         AppTest::TearDown();
         SetIniFileNameOverride("");
     }
@@ -178,12 +178,12 @@ TEST_F(PartWrite, EveryFailureIsReportedAndEndsOtherThanOk)
 // other commands tell a PLC that does not respond.
 TEST_F(PartWrite, ASilentPlcFailsWithTheReplyTimeout)
 {
-    SetPartWriteLine(
+    PartWriteLine() = {
         [this](const CByteArray&, unsigned char, const TPartWriteRequest&, CByteArray& data) {
             data = fileBlocks;
             return true;
         },
-        {});
+        {}};
     EXPECT_NE(RunOk(TPartWriteRequest {}), mrOk);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LoadResString(97));

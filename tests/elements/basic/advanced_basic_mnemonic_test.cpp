@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "advanced_basic_support.h"
+#include "support/element_probe.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(AdvancedBasicMnemonics, LinesPerInstruction)
             element->SetOperand(static_cast<int>(i), c.operands[i]);
         for (std::size_t i = 0; i < c.items.size(); ++i)
             element->SetCommunicationData(static_cast<int>(i), c.items[i]);
-        element->SetRepeatFlags(c.repeatFlags);
+        TRungElementProbe::SetRepeatFlags(*element, c.repeatFlags);
         if (c.dataType >= 0)
             element->SetDataType(static_cast<CRungElement::DATATYPE>(c.dataType));
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../element_test_support.h"
+#include "support/element_probe.h"
 #include "advanced_basic_support.h"
 #include "elements/basic/comm_items.h"
 #include "elements/basic/display_instructions.h"
@@ -43,7 +44,7 @@ TEST(AdvancedBasicStreams, EveryClassReadsBackWhatItWrote)
             written->SetOperand(i, "D00" + std::to_string(10 + i));
         written->SetOperand(written->nOperands() + 1, "extra");
         written->SetDataType(CRungElement::dtInteger);
-        written->SetRepeatFlags(0x05);
+        TRungElementProbe::SetRepeatFlags(*written, 0x05);
         written->SetMacroReadWrite(1);
         written->SetMacroStartingType(1);
         const bool hasItems = written->GetCommunicationDataItemsInContainer() == 0 &&
@@ -65,7 +66,7 @@ TEST(AdvancedBasicStreams, EveryClassReadsBackWhatItWrote)
         for (int i = 0; i < written->nOperands(); ++i)
             EXPECT_EQ(read->GetOperand(i), written->GetOperand(i));
         EXPECT_EQ(read->GetDataType(), CRungElement::dtInteger);
-        EXPECT_EQ(read->GetRepeatFlags(), 0x05);
+        EXPECT_EQ(TRungElementProbe::RepeatFlags(*read), 0x05);
         ASSERT_EQ(read->GetCommunicationDataItemsInContainer(), hasItems ? 2 : 0);
         if (hasItems) {
             EXPECT_EQ(read->GetCommunicationData(1), "<D0001 A4 02>");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "elements/basic/advanced_basic_factory.h"
+#include "support/mnemonic_probe.h"
 #include "elements/basic/element_factory.h"
 #include "elements/mnemonic.h"
 #include "elements/rung_element.h"
@@ -51,7 +52,7 @@ inline std::vector<TLine> Lines(const CMnemonicList& list)
 {
     std::vector<TLine> lines;
     for (std::size_t i = 0; i < list.size(); ++i)
-        lines.push_back({list[i]->GetMnemonic(), list[i]->GetOperand(), list[i]->GetFlag()});
+        lines.push_back({list[i]->GetMnemonic(), list[i]->GetOperand(), TMnemonicProbe::Flag(*list[i])});
     return lines;
 }
 

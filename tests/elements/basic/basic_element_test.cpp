@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "elements/basic/element_factory.h"
+#include "support/element_probe.h"
 #include "elements/rung_element.h"
 #include "elements/basic/function_call_elements.h"
 #include "elements/element_edit_dialog.h"
@@ -174,7 +175,7 @@ TEST(BasicElements, AdjustReportsNoOperandButKeepsItsDialogSlot)
 {
     auto adj = MakeBasic(1077);
     EXPECT_EQ(adj->nOperands(), 0);
-    EXPECT_TRUE(adj->HasOperandList());
+    EXPECT_TRUE(TRungElementProbe::HasOperandList(*adj));
     adj->SetOperand(0, "entered");
     EXPECT_EQ(adj->nOperands(), 0);
     EXPECT_EQ(adj->GetOperand(0), "");

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "elements/basic/element_factory.h"
+#include "support/mnemonic_probe.h"
 #include "elements/mnemonic.h"
 #include "elements/rung_element.h"
 
@@ -76,7 +77,7 @@ TEST(BasicMnemonics, EachElementAppendsItsLines)
         for (std::size_t i = 0; i < list.size(); ++i) {
             lines.push_back({list[i]->GetMnemonic(), list[i]->GetOperand()});
             EXPECT_EQ(list[i]->GetPosition(), position);
-            EXPECT_EQ(list[i]->GetFlag(), ' ');
+            EXPECT_EQ(TMnemonicProbe::Flag(*list[i]), ' ');
         }
         EXPECT_EQ(lines, c.lines);
     }

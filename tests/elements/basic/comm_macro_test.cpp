@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "advanced_basic_support.h"
+#include "support/mnemonic_probe.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::vector<TMacroLine> PlacedLines(const CRungElement& element, const std::stri
     EXPECT_TRUE(element.AppendMnemonic(&list, text));
     std::vector<TMacroLine> lines;
     for (std::size_t i = 0; i < list.size(); ++i)
-        lines.push_back({{list[i]->GetMnemonic(), list[i]->GetOperand(), list[i]->GetFlag()}, list[i]->GetPosition()});
+        lines.push_back({{list[i]->GetMnemonic(), list[i]->GetOperand(), TMnemonicProbe::Flag(*list[i])}, list[i]->GetPosition()});
     return lines;
 }
 

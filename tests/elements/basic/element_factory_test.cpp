@@ -8,12 +8,14 @@
 #include <typeinfo>
 
 #include "elements/basic/box_instructions.h"
+#include "support/element_probe.h"
 #include "elements/basic/calendar_label.h"
 #include "elements/basic/contacts_coils.h"
 #include "elements/basic/element_factory.h"
 #include "elements/basic/function_call_elements.h"
 #include "elements/basic/timers.h"
 #include "elements/basic/two_input_elements.h"
+#include "elements/kvx/kvx_descriptors.h"
 #include "elements/kvx/kvx_factory.h"
 #include "elements/line_elements.h"
 #include "../element_test_support.h"
@@ -144,13 +146,12 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
     const std::vector<int>& advanced = AdvancedInstructionCodes();
 
     // The Kvx line's classes install themselves; their own table test checks them in detail.
-    const std::vector<int> kvxCodes = KvxInstructionCoilTypes();
     const TWinPoint position(3, 2);
     for (int code = 999; code <= 1288; ++code) {
         SCOPED_TRACE("coil type " + std::to_string(code));
         std::unique_ptr<CRungElement> element = MakeRungElement(code, position);
         auto found = made.find(code);
-        const bool kvx = std::count(kvxCodes.begin(), kvxCodes.end(), code) > 0;
+        const bool kvx = FindKvxDescriptor(code) != nullptr;
         const bool catalogued = std::count(advanced.begin(), advanced.end(), code) > 0;
         if (found == made.end() && (kvx || catalogued)) {
             ASSERT_NE(element, nullptr);
@@ -170,7 +171,7 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
         EXPECT_EQ(element->GetCoilType(), row.reports);
         EXPECT_EQ(element->GetCoilName(), row.mnemonic);
         EXPECT_EQ(element->GetCoilDescription(), row.longName);
-        EXPECT_EQ(element->HasOperandList(), row.operands.hasList);
+        EXPECT_EQ(TRungElementProbe::HasOperandList(*element), row.operands.hasList);
         ASSERT_EQ(element->nOperands(), static_cast<int>(row.operands.texts.size()));
         for (int i = 0; i < element->nOperands(); ++i)
             EXPECT_EQ(element->GetOperand(i), row.operands.texts[static_cast<std::size_t>(i)]) << "operand " << i;
@@ -186,7 +187,7 @@ TEST(ElementFactory, EveryCodeFrom999To1288MakesItsClassOrNothing)
 
 TEST(ElementFactory, EveryKvxClassIsMade)
 {
-    EXPECT_EQ(KvxInstructionCoilTypes().size(), 124u);
-    for (int code : KvxInstructionCoilTypes())
-        EXPECT_TRUE(IsKnownCoilType(code)) << code;
+    EXPECT_EQ(KvxDescriptors().size(), 124u);
+    for (const TKvxDescriptor& row : KvxDescriptors())
+        EXPECT_TRUE(IsKnownCoilType(row.coilType)) << row.coilType;
 }

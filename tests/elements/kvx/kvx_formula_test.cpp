@@ -9,7 +9,7 @@
 #include "conversion/element_from_mnemonic.h"
 #include "conversion/f147_to_kvx.h"
 #include "elements/basic/element_factory.h"
-#include "elements/element_sequence.h"
+#include "support/element_vector.h"
 #include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_encoder.h"
 #include "families/kvx/kvx_models.h"

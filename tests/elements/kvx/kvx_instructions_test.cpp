@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../element_test_support.h"
+#include "support/element_probe.h"
 #include "conversion/element_from_mnemonic.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/element_registry.h"
@@ -189,7 +190,6 @@ TEST(KvxInstructions, EveryClassMatchesTheIndex)
 {
     ASSERT_EQ(std::size(kExpected), 124u);
     EXPECT_EQ(KvxDescriptors().size(), 124u);
-    EXPECT_EQ(KvxInstructionCoilTypes().size(), 124u);
     std::unique_ptr<CPlc> plc(NewJorvanD());
     const TWinPoint at(2, 3);
     for (const TExpected& row : kExpected) {
@@ -208,7 +208,7 @@ TEST(KvxInstructions, EveryClassMatchesTheIndex)
         EXPECT_TRUE(kvx->IsFunctionInstruction());
 
         // Made empty, with the out-pos right of the box.
-        const CStringArray& texts = static_cast<CKvxInstruction&>(*element).OperandTexts();
+        const CStringArray& texts = TRungElementProbe::OperandTexts(*element);
         EXPECT_EQ(texts.size(), static_cast<std::size_t>(row.texts));
         for (const std::string& text : texts)
             EXPECT_EQ(text, "");
@@ -277,8 +277,8 @@ TEST(KvxInstructions, StreamRecordOfEveryClassComesBackUnchanged)
             TFile file(temp.Path(), fmOpenRead);
             ASSERT_TRUE(back->ReadStream(7, file));
         }
-        EXPECT_EQ(static_cast<CKvxInstruction&>(*back).OperandTexts(),
-                  static_cast<CKvxInstruction&>(*element).OperandTexts());
+        EXPECT_EQ(TRungElementProbe::OperandTexts(*back),
+                  TRungElementProbe::OperandTexts(*element));
         EXPECT_EQ(back->GetInPos(0), element->GetInPos(0));
         EXPECT_EQ(back->GetOutPos(), element->GetOutPos());
 

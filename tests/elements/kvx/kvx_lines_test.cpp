@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "elements/element_registry.h"
-#include "elements/element_sequence.h"
+#include "support/element_probe.h"
+#include "support/element_vector.h"
 #include "elements/kvx/kvx_instructions.h"
 #include "elements/mnemonic.h"
 
@@ -147,7 +148,7 @@ TEST(KvxLines, ReadBacks)
         ASSERT_TRUE(instruction->CanSetOperandsFromMnemonics(run, 0));
         std::unique_ptr<CRungElement> head = run.Detach(0);
         ASSERT_TRUE(instruction->SetOperandsFromMnemonics(head.get(), run, 0));
-        EXPECT_EQ(instruction->OperandTexts(), c.operands);
+        EXPECT_EQ(TRungElementProbe::OperandTexts(*instruction), c.operands);
         EXPECT_EQ(run.Count(), c.left);
     }
 }
@@ -216,7 +217,7 @@ TEST(KvxLines, CountedInstructionsComeBackAtTheirSmallestAndLargestCounts)
             ASSERT_TRUE(back->CanSetOperandsFromMnemonics(run, 0));
             head = run.Detach(0);
             ASSERT_TRUE(back->SetOperandsFromMnemonics(head.get(), run, 0));
-            EXPECT_EQ(back->OperandTexts(), operands);
+            EXPECT_EQ(TRungElementProbe::OperandTexts(*back), operands);
             EXPECT_EQ(run.Count(), 1);
         }
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conversion/mnemonic_parser.h"
+#include "support/element_probe.h"
 #include "conversion/tree_layout.h"
 #include "elements/basic/element_factory.h"
 #include "elements/element_registry.h"
@@ -79,7 +80,7 @@ Strings OperandsOf(const TKvxDescriptor& row, const CKvxInstruction& fresh, cons
         return {"", "3", "2"};
     if (row.coilType == 1210)   // DFLBM: the word count
         return {"", "2"};
-    const int texts = static_cast<int>(fresh.OperandTexts().size());
+    const int texts = static_cast<int>(TRungElementProbe::OperandTexts(fresh).size());
     for (int i = 1; i < texts; ++i) {
         const char marker = row.markers ? row.markers[i - 1] : 'd';
         if (marker == 'h')
@@ -117,7 +118,7 @@ protected:
     void ProgramOf(const CKvxInstruction& written, CMnemonicList& list)
     {
         const TWinPoint at(0, 0);
-        const TKvxShape shape = written.Descriptor().shape;
+        const TKvxShape shape = FindKvxDescriptor(written.GetCoilType())->shape;
         if (written.GetCoilType() == 1209 || written.GetCoilType() == 1210)
             list.Add(std::make_unique<CMnemonic>(at, "END"));
         else if (shape == TKvxShape::Output)
@@ -163,7 +164,7 @@ protected:
 
     void Check(const CKvxInstruction& written, bool viaCode)
     {
-        const Strings operands = written.OperandTexts();
+        const Strings operands = TRungElementProbe::OperandTexts(written);
         CMnemonicList list;
         ProgramOf(written, list);
         std::unique_ptr<CMnemonicList> decoded;
@@ -176,7 +177,7 @@ protected:
         ASSERT_NE(back, nullptr) << "not rebuilt; the rungs held " << seen;
         auto* kvx = dynamic_cast<CKvxInstruction*>(back.get());
         ASSERT_NE(kvx, nullptr);
-        EXPECT_EQ(kvx->OperandTexts(), operands);
+        EXPECT_EQ(TRungElementProbe::OperandTexts(*kvx), operands);
         ASSERT_EQ(back->GetSizeOfByteData(), written.GetSizeOfByteData());
         for (unsigned i = 0; i < written.GetSizeOfByteData(); ++i)
             EXPECT_EQ(back->GetByteData(i), written.GetByteData(i));

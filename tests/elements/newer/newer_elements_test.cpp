@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../element_test_support.h"
+#include "support/mnemonic_probe.h"
+#include "support/element_probe.h"
 #include "elements/basic/newer_factory.h"
 #include "elements/basic/newer_lumivex.h"
 #include "elements/element_registry.h"
@@ -50,7 +52,7 @@ TLines LinesOf(const CRungElement& element)
     const bool plain = dynamic_cast<const CNewerInstruction*>(&element) != nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (plain) {
-            EXPECT_EQ(list[i]->GetFlag(), ' ');
+            EXPECT_EQ(TMnemonicProbe::Flag(*list[i]), ' ');
         }
         EXPECT_EQ(list[i]->GetPosition(), element.GetInPos(0));
     }
@@ -145,9 +147,8 @@ TEST(NewerElements, EveryNewElementConvertsToItsHeaderAndEmptyOperandLines)
 TEST(NewerElements, FactoryMakesEveryNewerCoilType)
 {
     TNewerMakers makers;
-    const std::vector<int> codes = NewerInstructionCoilTypes();
-    ASSERT_EQ(codes.size(), std::size(kNewCases));
-    for (int code : codes) {
+    for (const auto& row : kNewCases) {
+        const int code = row.coilType;
         std::unique_ptr<CRungElement> element = MakeRungElement(code, TWinPoint(0, 0));
         ASSERT_NE(element, nullptr) << code;
         EXPECT_EQ(element->GetCoilType(), code);
@@ -323,7 +324,7 @@ TEST(NewerElements, FileRecordsRoundTripForEveryClass)
             original->SetOperand(i, "D00" + std::to_string(10 + i));
         original->SetOperand(0, "2");
         original->SetDataType(CRungElement::dtLong);
-        original->SetRepeatFlags(0x05);
+        TRungElementProbe::SetRepeatFlags(*original, 0x05);
 
         TTempFile temp;
         {
@@ -340,7 +341,7 @@ TEST(NewerElements, FileRecordsRoundTripForEveryClass)
         for (int i = 0; i < original->nOperands(); ++i)
             EXPECT_EQ(copy->GetOperand(i), original->GetOperand(i));
         EXPECT_EQ(copy->GetDataType(), CRungElement::dtLong);
-        EXPECT_EQ(copy->GetRepeatFlags(), 0x05);
+        EXPECT_EQ(TRungElementProbe::RepeatFlags(*copy), 0x05);
         EXPECT_EQ(copy->GetInPos(0), TWinPoint(3, 2));
         EXPECT_EQ(copy->GetOutPos(), original->GetOutPos());
     }
@@ -386,13 +387,13 @@ TEST(NewerElements, LumivexIndirectBitMoveWritesTheRepeatCountOnlyWhenRepeated)
     CMnemonicList plain;
     ibmv->AppendMnemonic(&plain, "");
     ASSERT_EQ(plain.size(), 5u);
-    EXPECT_EQ(plain[1]->GetFlag(), '-');
+    EXPECT_EQ(TMnemonicProbe::Flag(*plain[1]), '-');
 
     ibmv->SetRepeatFlag(0, true);
     CMnemonicList repeated;
     ibmv->AppendMnemonic(&repeated, "");
     ASSERT_EQ(repeated.size(), 6u);
-    EXPECT_EQ(repeated[1]->GetFlag(), 'R');
+    EXPECT_EQ(TMnemonicProbe::Flag(*repeated[1]), 'R');
     EXPECT_EQ(repeated[5]->GetOperand(), "3");
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion/element_from_mnemonic.h"
+#include "support/mnemonic_probe.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_encoder.h"
@@ -166,11 +167,14 @@ TEST(KvxEncoder, CodeTableHasItsThirtyNineRows)
     std::string name, code;
     int rows = 0;
     while (in >> name >> code) {
-        EXPECT_EQ(CKvxSeriesPlc::LookupInstructionCode(name), std::stoi(code, nullptr, 16)) << name;
+        uint8_t found = 0xAA;
+        EXPECT_TRUE(KvxEncoder::FindInstructionCode(name, found)) << name;
+        EXPECT_EQ(found, std::stoi(code, nullptr, 16)) << name;
         ++rows;
     }
     EXPECT_EQ(rows, 39);
-    EXPECT_EQ(CKvxSeriesPlc::LookupInstructionCode("NOPE"), 0);
+    uint8_t none = 0;
+    EXPECT_FALSE(KvxEncoder::FindInstructionCode("NOPE", none));
     CKvxSeriesPlc plc;
     EXPECT_EQ(plc.GetInstructionCode("OUT", "Q0"), 0xB0);
     EXPECT_EQ(plc.GetSpecialInstructionCode("OUT", "Q0"), 0x80);
@@ -294,7 +298,7 @@ TEST(KvxDecoder, RandomBytesAlwaysFinish)
     }
 }
 
-// The function numbers as the instruction Parts give them.
+// Every Kvx function number with its mnemonic and coil type, as the PLC's instruction set numbers them.
 const char* const kFunctionNumbers =
     "0 JNOP 1138; 1 JTBIN 1139; 2 JTBCD 1140; 3 JCMP 1141; 4 JADDC 1142; 5 JSUBB 1143; 6 JMUL 1144; "
     "7 JDIV 1145; 8 JDSFT 1146; 9 JBCDS 1147; 10 JLD0 1148; 11 JLD0B 1149; 12 JLD0I 1150; 13 JLD1 1151; "
@@ -349,14 +353,14 @@ TEST(KvxFunctionNumbers, EveryEntryAndBothEndsOfEveryRange)
     CKvxSeriesPlc plc;   // its family's table serves the parser and the read-back
     for (const TEntry& e : entries) {
         for (int n : {e.first, e.last}) {
-            EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(static_cast<unsigned>(n)), e.coilType) << e.name;
+            EXPECT_EQ(KvxCoilTypeOfFunctionNumber(n), e.coilType) << e.name;
             EXPECT_EQ(KvxCoilTypeFromFunctionNumber(&plc, n), e.coilType) << e.name;
         }
     }
-    for (unsigned n : {15u, 26u, 890u, 4999u, 5256u, 9500u, 0xFFFFFFFFu})
-        EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(n), -1) << n;
-    EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(829), 1206);
-    EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(9499), 1251);
+    for (int n : {-1, 15, 26, 890, 4999, 5256, 9500})
+        EXPECT_EQ(KvxCoilTypeOfFunctionNumber(n), -1) << n;
+    EXPECT_EQ(KvxCoilTypeOfFunctionNumber(829), 1206);
+    EXPECT_EQ(KvxCoilTypeOfFunctionNumber(9499), 1251);
 }
 
 // Line-level round trips: what the encoder writes, the decoder reads back, operands in their normal
@@ -418,7 +422,7 @@ TEST(KvxRoundTrip, EveryInstructionOfTheDecodeRowsThroughAnImageWithFill)
     ASSERT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), 0);
     CByteArray image = Bytes(*list);
     image.resize(2048, 0xFF);
-    (*list)[list->size() - 2]->SetOperand("0");   // the SOT number reads back as the step carries it
+    TMnemonicProbe::SetOperand(*(*list)[list->size() - 2], "0");   // the SOT number reads back as the step carries it
     bool ok = false;
     EXPECT_EQ(Decode(image, &ok), Render(*list));
     EXPECT_TRUE(ok);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "elements/mnemonic.h"
+#include "support/norvet_decoding.h"
+#include "support/mnemonic_probe.h"
 #include "families/norvet/norvet_decoder.h"
 #include "families/norvet/norvet_instruction_table.h"
 #include "ladder/error_list.h"
@@ -20,9 +22,9 @@ struct TDecodedLine {
 std::vector<TDecodedLine> Decode(const CByteArray& code, bool* ok = nullptr, CErrorList* errors = nullptr)
 {
     std::vector<TDecodedLine> out;
-    auto list = NorvetDecoder::MachineCodeToMnemonics(code, errors, ok);
+    auto list = DecodeNorvetImage(code, errors, ok);
     for (std::size_t i = 0; i < list->size(); ++i)
-        out.push_back({(*list)[i]->GetMnemonic(), (*list)[i]->GetOperand(), (*list)[i]->GetFlag()});
+        out.push_back({(*list)[i]->GetMnemonic(), (*list)[i]->GetOperand(), TMnemonicProbe::Flag(*(*list)[i])});
     return out;
 }
 
@@ -106,7 +108,7 @@ TEST(NorvetDecoder, TransmitEntriesAndAddresses)
     // LOD whose line must carry the byte address after the whole transmit instruction.
     const CByteArray code = {0xEB, 0x28, 0x01, 0x04, 0x03, 0x20, 0x01, 0x90, 0x10, 0x41, 0x03,
                              0x20, 0x02, 0x11, 0x30, 0x03, 0x20, 0x05, 0x80, 0x01};
-    auto list = NorvetDecoder::MachineCodeToMnemonics(code, nullptr);
+    auto list = DecodeNorvetImage(code, nullptr);
     ASSERT_EQ(list->size(), 9u);
     std::vector<TDecodedLine> lines;
     for (std::size_t i = 0; i < list->size(); ++i)
@@ -126,7 +128,7 @@ TEST(NorvetDecoder, TransmitEntriesAndAddresses)
 TEST(NorvetDecoder, LineAddressesAndCarriedSteps)
 {
     const CByteArray code = {0x80, 0x00, 0xF7, 0x21, 0x00, 0x0A, 0xE1, 0x40, 0x00, 0x64, 0x03, 0x2A};
-    auto list = NorvetDecoder::MachineCodeToMnemonics(code, nullptr);
+    auto list = DecodeNorvetImage(code, nullptr);
     ASSERT_EQ(list->size(), 6u);
     const TWinPoint expected[] = {{0, 0}, {2, 0}, {3, 0}, {6, -1}, {4, -1}, {5, -1}};
     for (int i = 0; i < 6; ++i)

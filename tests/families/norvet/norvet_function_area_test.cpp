@@ -67,13 +67,12 @@ TEST(NorvetFunctionArea, DefaultsOfBothModels)
     EXPECT_EQ(area, halvic);
 }
 
-TEST(NorvetFunctionArea, InputCodesConvertBothWays)
+TEST(NorvetFunctionArea, InputCodesReadBackAsNumbers)
 {
     const struct {
         unsigned number, code;
     } cases[] = {{0, 0}, {7, 7}, {10, 8}, {15, 13}};
     for (const auto& c : cases) {
-        EXPECT_EQ(NorvetInputNumberToCode(c.number), c.code);
         EXPECT_EQ(NorvetInputCodeToNumber(c.code), c.number);
     }
     EXPECT_EQ(NorvetInputCodeToNumber(230), 286u);
@@ -297,8 +296,7 @@ TEST(NorvetFunctionArea, SettingsEntryRunsTheRegisteredDialog)
     std::unique_ptr<CNorvet> norvet(NewNorvet());
     CLadder* ladder = &document;
     CPlc* plc = norvet.get();
-    const TNorvetFunctionAreaDialogRunner installed = GetNorvetFunctionAreaDialogRunner();
-    SetNorvetFunctionAreaDialogRunner(nullptr);
+    const TNorvetFunctionAreaDialogRunner installed = SetNorvetFunctionAreaDialogRunner(nullptr);
     EXPECT_EQ(NorvetFunctionAreaSettings(nullptr, ladder, plc), 0) << "no dialog registered";
 
     CLadder* seenLadder = nullptr;

@@ -159,10 +159,6 @@ TEST(NorvetSeries, FunctionAreaDeviceNumberAndOctalHelper)
     EXPECT_EQ(plc.GetFunctionAreaDeviceNumber(&shortArea), 0);
     EXPECT_EQ(plc.GetFunctionAreaDeviceNumber(nullptr), 0);
     plc.SetFunctionAreaDeviceNumber(nullptr, 3);
-
-    EXPECT_EQ(CNorvetSeriesPlc::ConvertQuorOctalToInteger(17), 15);
-    EXPECT_EQ(CNorvetSeriesPlc::ConvertQuorOctalToInteger(20), 16);
-    EXPECT_EQ(CNorvetSeriesPlc::ConvertQuorOctalToInteger(37), 31);
 }
 
 TEST(NorvetSeries, AllocationNumbersFollowTheModel)

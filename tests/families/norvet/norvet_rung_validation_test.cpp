@@ -40,28 +40,12 @@ TEST(NorvetInstructionTable, RowsAndLookups)
         const NorvetInstruction* row = CNorvetSeriesPlc::GetInstruction(list.get(), 0);
         ASSERT_NE(row, nullptr) << f.mnemonic;
         EXPECT_EQ(row->coilType, f.coilType) << f.mnemonic;
-        EXPECT_EQ(CNorvetSeriesPlc::GetOperatorChukanCode(list.get(), 0), f.opcode) << f.mnemonic;
+        EXPECT_EQ(row->opcode, f.opcode) << f.mnemonic;
     }
     for (const char* missing : {"CMP<>", "MOV", "mov(W)", ""}) {
         auto list = Lines({{missing, ' '}});
         EXPECT_EQ(CNorvetSeriesPlc::GetInstruction(list.get(), 0), nullptr) << missing;
-        EXPECT_EQ(CNorvetSeriesPlc::GetOperatorChukanCode(list.get(), 0), 255) << missing;
     }
-}
-
-TEST(NorvetInstructionTable, LinesOfAnInstructionWithAndWithoutRepeat)
-{
-    auto repeated = Lines({{"MOV(W)", ' '}, {"", 'R'}, {"", ' '}, {"", ' '}});
-    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(repeated.get(), 0), 4);
-    auto plain = Lines({{"MOV(W)", ' '}, {"", ' '}, {"", ' '}});
-    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(plain.get(), 0), 3);
-    auto timer = Lines({{"TIM", ' '}, {"", 'R'}});
-    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(timer.get(), 0), 2);
-    auto unknown = Lines({{"XYZ", ' '}});
-    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(unknown.get(), 0), -1);
-    // A list that ends inside the instruction is read as far as it goes.
-    auto cut = Lines({{"CMP=(W)", ' '}});
-    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(cut.get(), 0), 4);
 }
 
 // ---- Operand validators ---------------------------------------------------------------------------

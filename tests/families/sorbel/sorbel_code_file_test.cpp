@@ -24,6 +24,14 @@
 
 namespace {
 
+// Whether the reader takes the image as a whole Dravon code file; `problem` says what differs.
+bool DravonImageWhole(const CByteArray& image, std::string& problem)
+{
+    const TCodeImageProbe probe = ProbeDravonCodeImage(image);
+    problem = probe.problem;
+    return probe.verdict == TCodeImageVerdict::Whole;
+}
+
 namespace fs = std::filesystem;
 using sorbel_test::HexBytes;
 
@@ -143,7 +151,7 @@ TEST(SorbelCodeFile, CapacityAtTheBlockEdges)
     EXPECT_EQ(size, 64768);
     EXPECT_EQ(file.size(), 64768u);
     std::string problem;
-    EXPECT_TRUE(SorbelCheckCodeImage(file, problem)) << problem;
+    EXPECT_TRUE(DravonImageWhole(file, problem)) << problem;
 
     rungs.back() = last + ";LOD|I0001;NOP;NOP;END";
     auto over = Program(rungs);
@@ -171,7 +179,7 @@ TEST(SorbelCodeFile, HeaderOfA3000ByteProgramCheckedInFull)
     EXPECT_EQ(CByteArray(file.begin() + 768 + 2996, file.begin() + 768 + 3002), HexBytes("41 00 FF FF FF FF"))
         << "the last NOP, the END word and the fill";
     std::string problem;
-    EXPECT_TRUE(SorbelCheckCodeImage(file, problem)) << problem;
+    EXPECT_TRUE(DravonImageWhole(file, problem)) << problem;
 
     // One flipped byte is named by the field it breaks.
     const struct { std::size_t at; std::string problem; } flips[] = {
@@ -186,11 +194,11 @@ TEST(SorbelCodeFile, HeaderOfA3000ByteProgramCheckedInFull)
     for (const auto& f : flips) {
         CByteArray damaged = file;
         damaged[f.at] ^= 0x5F;
-        EXPECT_FALSE(SorbelCheckCodeImage(damaged, problem)) << f.at;
+        EXPECT_FALSE(DravonImageWhole(damaged, problem)) << f.at;
         EXPECT_EQ(problem, f.problem) << f.at;
     }
     CByteArray cut(file.begin(), file.end() - 2);
-    EXPECT_FALSE(SorbelCheckCodeImage(cut, problem));
+    EXPECT_FALSE(DravonImageWhole(cut, problem));
     EXPECT_EQ(problem, "4766 bytes is not the size of a Dravon code file.");
 }
 

@@ -5,6 +5,12 @@
 #include "families/sorbel/sorbel_function_area_codes.h"
 #include "families/sorbel/sorbel_operand.h"
 
+// Two expected modules are the same when every list position is.
+inline bool operator==(const TSorbelModule& a, const TSorbelModule& b)
+{
+    return a.kind == b.kind && a.type == b.type && a.io == b.io && a.points == b.points && a.connector == b.connector;
+}
+
 namespace {
 
 TEST(SorbelFunctionAreaCodes, WordsAreHighByteFirstAndAnInputReadsAsTheDigitsOfItsText)

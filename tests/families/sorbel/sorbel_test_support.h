@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "elements/mnemonic.h"
+#include "support/mnemonic_probe.h"
 
 namespace sorbel_test {
 
@@ -67,7 +68,7 @@ inline std::string LinesText(const CMnemonicList& list)
 {
     std::string text;
     for (std::size_t i = 0; i < list.size(); ++i)
-        text += list[i]->GetMnemonic() + "|" + list[i]->GetOperand() + "|" + std::string(1, list[i]->GetFlag()) + ";";
+        text += list[i]->GetMnemonic() + "|" + list[i]->GetOperand() + "|" + std::string(1, TMnemonicProbe::Flag(*list[i])) + ";";
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "elements/mnemonic.h"
+#include "families/plc_factory.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
@@ -51,7 +52,7 @@ TEST(TesrinCodeCheck, CheckValueOfAProgramPastTheNorvetImageCoversItAll)
     EXPECT_EQ(file[875], 0xC5);
     const TCodeImageProbe probe = ProbeLumivexCodeImage(file);
     EXPECT_EQ(probe.verdict, TCodeImageVerdict::Whole) << probe.problem;
-    EXPECT_EQ(probe.model, CTesrin::GetLumivexTypeName(CTesrin::Lumivex24));
+    EXPECT_EQ(probe.model, LumivexSubModelName(CTesrin::Lumivex24));
 }
 
 // Every model just past 2044 bytes and at its largest program: whole as written, damaged when a
@@ -75,7 +76,7 @@ TEST(TesrinCodeCheck, EveryModelIsWholeAtEverySizeAndEveryDamageIsFound)
             }
             const TCodeImageProbe whole = ProbeLumivexCodeImage(file);
             ASSERT_EQ(whole.verdict, TCodeImageVerdict::Whole) << whole.problem;
-            EXPECT_EQ(whole.model, CTesrin::GetLumivexTypeName(model));
+            EXPECT_EQ(whole.model, LumivexSubModelName(model));
             auto reader = Lumivex(CTesrin::Lumivex24);
             CByteArray copy = file;
             EXPECT_TRUE(reader->CheckCodFile(static_cast<long>(copy.size()), copy));
@@ -105,7 +106,7 @@ TEST(TesrinCodeCheck, EveryModelIsWholeAtEverySizeAndEveryDamageIsFound)
             const CByteArray cut(file.begin(), file.begin() + 2000);
             const TCodeImageProbe probe = ProbeLumivexCodeImage(cut);
             EXPECT_EQ(probe.verdict, TCodeImageVerdict::Damaged);
-            EXPECT_NE(probe.problem.find(CTesrin::GetLumivexTypeName(model)), std::string::npos) << probe.problem;
+            EXPECT_NE(probe.problem.find(LumivexSubModelName(model)), std::string::npos) << probe.problem;
         }
     }
 }

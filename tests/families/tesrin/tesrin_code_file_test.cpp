@@ -225,8 +225,7 @@ struct TCodeFileCase {
 TEST(TesrinCodeImage, CodeFilesInFull)
 {
     TTempFolder folder;
-    const std::string savedProgram = GetProgramPath();
-    SetProgramPath(folder.File("varnolt"));
+    const std::string savedProgram = SetProgramPath(folder.File("varnolt"));
     const TCodeFileCase cases[] = {
         {"Lumivex-10", 16, false, false},
         {"Lumivex-10 with comments", 16, true, false},

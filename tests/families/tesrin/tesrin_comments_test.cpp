@@ -135,8 +135,7 @@ TEST(TesrinComments, ATagTableThatCannotBeWrittenIsReported)
 {
     // Neither the program directory nor the settings folder exists.
     TTempFolder settings;
-    const std::string saved = GetProgramPath();
-    SetProgramPath(settings.File("missing/varnolt"));
+    const std::string saved = SetProgramPath(settings.File("missing/varnolt"));
     SetIniFileNameOverride(settings.File("missing/Varnolt.ini"));
     auto ladder = Document();
     CTesrin& plc = *dynamic_cast<CTesrin*>(ladder->GetPlc());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "families/tesrin/tesrin_decoder.h"
+#include "support/mnemonic_probe.h"
 #include "families/tesrin/tesrin_encoder.h"
 
 namespace {
@@ -192,7 +193,7 @@ std::vector<TDecoded> DecodeOne(const std::vector<uint8_t>& bytes, const TTesrin
     std::vector<TDecoded> out;
     for (int i = 0; lines && i < lines->GetItemsInContainer(); ++i) {
         const CMnemonic& l = *(*lines)[static_cast<std::size_t>(i)];
-        out.push_back({l.GetMnemonic(), l.GetOperand(), l.GetFlag(), l.GetPosition().x});
+        out.push_back({l.GetMnemonic(), l.GetOperand(), TMnemonicProbe::Flag(l), l.GetPosition().x});
     }
     return out;
 }

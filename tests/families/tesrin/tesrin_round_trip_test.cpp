@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "elements/mnemonic.h"
+#include "support/mnemonic_probe.h"
 #include "families/tesrin/tesrin_instruction_table.h"
 #include "families/tesrin/tesrin_operand.h"
 #include "foundation/rung_parameters.h"
@@ -57,7 +58,7 @@ std::vector<std::string> NormalLines(const CMnemonicList& list)
     std::vector<std::string> out;
     for (int i = 0; i < list.GetItemsInContainer(); ++i) {
         const CMnemonic& l = *list[static_cast<std::size_t>(i)];
-        out.push_back(Normal(l.GetMnemonic(), l.GetOperand(), l.GetFlag()));
+        out.push_back(Normal(l.GetMnemonic(), l.GetOperand(), TMnemonicProbe::Flag(l)));
     }
     return out;
 }
@@ -163,7 +164,7 @@ void CheckRoundTrip(unsigned char model, const std::vector<TRung>& rungs)
 
     for (int i = 0; i < decoded->GetItemsInContainer(); ++i) {
         CMnemonic& line = *(*decoded)[static_cast<std::size_t>(i)];
-        line.SetOperand(ItemAsWritten(line.GetOperand()));
+        TMnemonicProbe::SetOperand(line, ItemAsWritten(line.GetOperand()));
     }
     auto again = Program(model, {});
     again->ItemAt(0)->SetMnemonicList(std::move(decoded));

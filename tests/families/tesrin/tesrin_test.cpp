@@ -6,6 +6,7 @@
 #include <string>
 
 #include "families/norvet/norvet_models.h"
+#include "families/plc_factory.h"
 #include "families/sorbel/sorbel_family.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_family.h"
@@ -39,7 +40,7 @@ TEST(Tesrin, ModelNames)
     } names[] = {{16, "Lumivex-10"}, {17, "Lumivex-16"}, {18, "Lumivex-20Tr"}, {19, "Lumivex-24"},
                  {20, "Lumivex-40"}, {22, "Lumivex-20Ry"}, {21, "Lumivex-24"}, {0, "Lumivex-24"}};
     for (const auto& n : names)
-        EXPECT_EQ(CTesrin::GetLumivexTypeName(n.type), n.name);
+        EXPECT_EQ(LumivexSubModelName(n.type), n.name);
 }
 
 TEST(Tesrin, TheModelChoosesTheCoilTable)

@@ -1,4 +1,5 @@
 #include "platform/graphics/canvas.h"
+#include "support/colors.h"
 #include "platform/graphics/recording_device.h"
 
 #include <gtest/gtest.h>
@@ -326,9 +327,7 @@ TEST(Geometry, DocumentTypesGoStraightToTheCanvas)
     EXPECT_EQ(device[0].rect, TRect(0, 10, 640, 42));
     EXPECT_EQ(device[1].points[1], TPoint(3, 4));
     EXPECT_EQ(TPoint(TWinPoint(5, 6)), TWinPoint(5, 6));
-    EXPECT_EQ(ToWinRect(canvas.ClipRect()), TWinRect(0, 0, 1024, 768));
-    EXPECT_EQ(IntersectRect(Rect(0, 0, 10, 10), Rect(5, 5, 20, 20)), Rect(5, 5, 10, 10));
-    EXPECT_EQ(IntersectRect(Rect(0, 0, 10, 10), Rect(10, 0, 20, 10)), TRect());
+    EXPECT_EQ(canvas.ClipRect(), TRect(0, 0, 1024, 768));
 }
 
 } // namespace

@@ -16,7 +16,8 @@ class PathsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedPath_ = GetProgramPath();
+        savedPath_ = SetProgramPath(std::string());
+        SetProgramPath(savedPath_);
         if (const char* x = std::getenv("XDG_CONFIG_HOME"))
             savedXdg_ = x, hadXdg_ = true;
         SetIniFileNameOverride("");

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "plc/link/comm_errors.h"
+#include "foundation/resource_strings.h"
 #include "plc/link/plc_network.h"
 #include "sim/sim_link.h"
 
@@ -101,15 +102,15 @@ TEST(CommErrorTextTest, SlotsAreNamedFromTheStringTable)
         {11, "Transmit Timeout"},
         {17, "Unable to open COM Port:"},
         {19, "Receiving NG Reply"},
-        {20, "Illegal Operand CodeReceiving NG Reply"},
-        {26, "Program Size Error. Receiving NG Reply"},
-        {41, "Procedure Data Count ErrorReceiving NG Reply"},
+        {20, "Illegal Operand Code"},
+        {26, "Program Size Error. "},
+        {41, "Procedure Data Count Error"},
         {42, "Invalid configuration"},
         {43, "Unknown Communication Error"},
         {-1, "Unknown Communication Error"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetCommErrorText(c.slot), c.text) << c.slot;
+        EXPECT_EQ(LoadResString(GetCommErrorStringId(static_cast<unsigned>(c.slot))), c.text) << c.slot;
     EXPECT_EQ(GetCommErrorStringId(16), 606);
     EXPECT_EQ(GetCommErrorStringId(1000), 610);
 }

@@ -81,7 +81,7 @@ TEST_F(DialUpTest, ConnectedCallCarriesTheLinkOfThePort)
     ASSERT_EQ(com1.OpenPort(), 0);
     EXPECT_EQ(GetPortHandle(0), call->Line());
     ASSERT_EQ(com1.OpenPort(), 0);   // taken once, reused unchanged
-    ASSERT_EQ(WritePortDefault(0, "\x05" "01RS\r", 6), 6);
+    ASSERT_EQ(WritePort(0, "\x05" "01RS\r", 6, 510), 6u);
     std::vector<unsigned char> reply;
     ASSERT_EQ(ReadPortLine(0, reply, 32, 5000), 6);
     EXPECT_EQ(std::string(reply.begin(), reply.end()), "\x06" "0100\r");
@@ -98,7 +98,7 @@ TEST_F(DialUpTest, ConnectedCallCarriesTheLinkOfThePort)
     EXPECT_FALSE(IsDialUpConnected());
     EXPECT_EQ(GetPortHandle(0), nullptr);
     EXPECT_FALSE(com1.IsOpen());
-    EXPECT_EQ(WritePortDefault(0, "x", 1), -1);
+    EXPECT_EQ(WritePort(0, "x", 1, 510), static_cast<unsigned>(-1));
 }
 
 TEST_F(DialUpTest, BusyAndNoCarrierShowTheirStatesAndReleaseTheLine)

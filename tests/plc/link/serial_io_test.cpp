@@ -8,10 +8,12 @@
 #include <string>
 
 #include "platform/serial/serial_port.h"
+#include "foundation/resource_strings.h"
 #include "sim/pty_line.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
+#include "support/port_writes.h"
 #include "sim/norvet_sim_line.h"
 #include "sim/scripted_peer.h"
 #include "sim/sim_link.h"
@@ -26,8 +28,11 @@ std::string Text(const std::vector<unsigned char>& bytes)
 // A request frame as the Norvet series builds it: ENQ, device, command, BCC as two hex digits, CR.
 std::string FrameWithBcc(const std::string& body)
 {
+    unsigned x = 0;
+    for (unsigned char c : body)
+        x ^= c;
     char bcc[3];
-    std::snprintf(bcc, sizeof bcc, "%02X", XorOfBytes(body.data(), static_cast<unsigned>(body.size())));
+    std::snprintf(bcc, sizeof bcc, "%02X", x);
     return body + bcc + "\r";
 }
 
@@ -39,18 +44,6 @@ protected:
 
     TSimLink link {1};
 };
-
-TEST(BlockCheckTest, ComputesAsTheFramesNeed)
-{
-    EXPECT_EQ(XorOfString(reinterpret_cast<const unsigned char*>("abc")), 0x60);
-    EXPECT_EQ(XorOfString(reinterpret_cast<const unsigned char*>("")), 0);
-    const char bytes[] = {0x05, 0x30, 0x31, static_cast<char>(0xF0)};
-    EXPECT_EQ(XorOfBytes(bytes, 3), 0x04);
-    EXPECT_EQ(XorOfBytes(bytes, 4), 0xF4);   // bytes above 0x7F count as 0..255
-    EXPECT_EQ(XorOfBytes(bytes, 0), 0);
-    EXPECT_EQ(SumOfLowNibbles(reinterpret_cast<const unsigned char*>("abc")), 6);
-    EXPECT_EQ(SumOfLowNibbles(reinterpret_cast<const unsigned char*>("\x0F\xFF")), 30);
-}
 
 TEST_F(SerialIoTest, FrameGoesOutByteExactAndTheReplyLineComesBack)
 {
@@ -68,9 +61,7 @@ TEST_F(SerialIoTest, FrameGoesOutByteExactAndTheReplyLineComesBack)
     EXPECT_EQ(Text(line), reply);
     EXPECT_TRUE(peer.WaitDone()) << peer.Failure();
     // The reply's own block check matches what the sender computed.
-    std::string body = reply.substr(0, reply.size() - 3);
-    EXPECT_EQ(std::stoi(reply.substr(reply.size() - 3, 2), nullptr, 16),
-              XorOfBytes(body.data(), static_cast<unsigned>(body.size())));
+    EXPECT_EQ(FrameWithBcc(reply.substr(0, reply.size() - 3)), reply);
     EXPECT_EQ(Count(csAllErrors), 0);
 }
 
@@ -115,7 +106,7 @@ TEST_F(SerialIoTest, SilentPeerCostsTheBudgetAndCountsReplyTimeoutOnce)
         EXPECT_EQ(Count(8 + ceReplyTimeout), ++expectedKind6);
     }
     EXPECT_EQ(Count(csAllErrors), expectedKind6);
-    EXPECT_EQ(GetCommErrorText(8 + ceReplyTimeout), "Reply Message Receive Timeout");
+    EXPECT_EQ(LoadResString(GetCommErrorStringId(static_cast<unsigned>(8 + ceReplyTimeout))), "Reply Message Receive Timeout");
 }
 
 TEST_F(SerialIoTest, LongestBudgetCountsSixtySevenEmptyReads)
@@ -178,9 +169,9 @@ TEST_F(SerialIoTest, LineErrorsOfAFailedReadAreCountedAndNamed)
     EXPECT_EQ(Count(4), 1);
     EXPECT_EQ(Count(5), 1);
     EXPECT_EQ(Count(2), 0);
-    EXPECT_EQ(GetCommErrorText(3), "Receive Parity Error");
-    EXPECT_EQ(GetCommErrorText(4), "Receive Frame Error");
-    EXPECT_EQ(GetCommErrorText(5), "Break is found");
+    EXPECT_EQ(LoadResString(GetCommErrorStringId(static_cast<unsigned>(3))), "Receive Parity Error");
+    EXPECT_EQ(LoadResString(GetCommErrorStringId(static_cast<unsigned>(4))), "Receive Frame Error");
+    EXPECT_EQ(LoadResString(GetCommErrorStringId(static_cast<unsigned>(5))), "Break is found");
 
     InjectLineErrors(Line().Device(), lsOverrun);
     InjectReadFailure(Line().Device());
@@ -281,7 +272,7 @@ TEST_F(SerialIoTest, HeldPortIsCountedAsCannotOpen)
     EXPECT_EQ(OpenLinkPort(0), -1);
     EXPECT_EQ(Count(8 + ceCannotOpenPort), 1);
     EXPECT_EQ(Count(csAllErrors), 1);
-    EXPECT_EQ(GetCommErrorText(8 + ceCannotOpenPort), "Unable to open COM Port:");
+    EXPECT_EQ(LoadResString(GetCommErrorStringId(static_cast<unsigned>(8 + ceCannotOpenPort))), "Unable to open COM Port:");
     other.Close();
     EXPECT_EQ(OpenLinkPort(0), 0);
     EXPECT_EQ(Count(csAllErrors), 1);

@@ -83,11 +83,6 @@ const std::vector<TKvxTypeGroup> kGroups = {
 
 } // namespace
 
-const std::vector<TKvxTypeGroup>& KvxTypeGroups()
-{
-    return kGroups;
-}
-
 const TKvxTypeGroup* FindKvxTypeGroup(const char* dialog, uint16_t coilType)
 {
     if (!dialog)

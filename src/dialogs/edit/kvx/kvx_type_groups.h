@@ -27,6 +27,3 @@ struct TKvxTypeGroup {
 // The group of the dialog that the coil type selects. A dialog of one group serves every coil
 // type with it; null when the dialog offers no group for the code.
 const TKvxTypeGroup* FindKvxTypeGroup(const char* dialog, uint16_t coilType);
-
-// Every group of every dialog, for the tests.
-const std::vector<TKvxTypeGroup>& KvxTypeGroups();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../newer_test_support.h"
+#include "support/element_probe.h"
 #include "dialogs/edit/kvx/kvx_operand_dialogs.h"
 #include "elements/kvx/kvx_instruction.h"
 #include "families/kvx/kvx_models.h"
@@ -106,8 +107,8 @@ protected:
         const auto* kvx = dynamic_cast<const CKvxInstruction*>(&e);
         std::vector<std::string> texts;
         if (kvx)
-            for (std::size_t i = 0; i < kvx->OperandTexts().size(); ++i)
-                texts.push_back(kvx->OperandTexts()[i]);
+            for (std::size_t i = 0; i < TRungElementProbe::OperandTexts(*kvx).size(); ++i)
+                texts.push_back(TRungElementProbe::OperandTexts(*kvx)[i]);
         return texts;
     }
 };

@@ -313,28 +313,28 @@ TEST_F(KvxTypeButtons, HelpOpensTheFamilysHelpOrSaysTheInstructionIsInvalid)
 
 namespace {
 
-// The group table and the instructions agree: every instruction that opens one of these dialogs
-// finds its own group there, and every sibling on a button opens the same dialog.
+// The groups and the instructions agree: every instruction of a dialog that offers groups finds
+// its own group, on one of its buttons, and every sibling on those buttons opens the same dialog.
 TEST(KvxTypeGroups, EveryInstructionOfADialogIsInOneOfItsGroups)
 {
-    std::set<std::string> dialogs;
-    for (const TKvxTypeGroup& group : KvxTypeGroups()) {
-        dialogs.insert(group.dialog);
-        for (uint16_t sibling : group.buttons) {
-            SCOPED_TRACE(std::string(group.dialog) + " " + std::to_string(sibling));
-            const TKvxDescriptor* row = FindKvxDescriptor(sibling);
-            ASSERT_NE(row, nullptr);
-            ASSERT_NE(row->dialog, nullptr);
-            EXPECT_EQ(std::string(row->dialog), group.dialog);
-        }
-    }
+    std::set<std::string> grouped;
+    for (const TKvxDescriptor& row : KvxDescriptors())
+        if (row.dialog && FindKvxTypeGroup(row.dialog, row.coilType))
+            grouped.insert(row.dialog);
+    EXPECT_GE(grouped.size(), 10u);
     for (const TKvxDescriptor& row : KvxDescriptors()) {
-        if (!row.dialog || !dialogs.count(row.dialog))
+        if (!row.dialog || !grouped.count(row.dialog))
             continue;
         SCOPED_TRACE(row.coilType);
         const TKvxTypeGroup* group = FindKvxTypeGroup(row.dialog, row.coilType);
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(std::count(group->buttons.begin(), group->buttons.end(), row.coilType), 1);
+        for (uint16_t sibling : group->buttons) {
+            const TKvxDescriptor* other = FindKvxDescriptor(sibling);
+            ASSERT_NE(other, nullptr) << sibling;
+            ASSERT_NE(other->dialog, nullptr) << sibling;
+            EXPECT_EQ(std::string(other->dialog), row.dialog) << sibling;
+        }
     }
 }
 

@@ -83,14 +83,6 @@ TEST_F(NorvetReplyTest, LoaderFramesAreChecked)
     const std::string badLead = NorvetFrame('?', "FF", "0" + image);
     EXPECT_EQ(NorvetVerifyProgramData(0, reinterpret_cast<const unsigned char*>(badLead.data()), n, n), 0);
     EXPECT_EQ(Count(kSlotInvalidReply), 2);
-
-    const std::string request = NorvetFrame(kNorvetEnq, "FF", "0Rp" + std::string(kNorvetAnySizeField));
-    const auto* r = reinterpret_cast<const unsigned char*>(request.c_str());
-    const auto rn = static_cast<unsigned>(request.size());
-    EXPECT_EQ(NorvetVerifyRequest(0, r, reinterpret_cast<const unsigned char*>("Rp"), rn), 1);
-    EXPECT_EQ(NorvetVerifyRequest(0, r, reinterpret_cast<const unsigned char*>("RP"), rn), 0);
-    EXPECT_EQ(NorvetVerifyRequest(0, r, reinterpret_cast<const unsigned char*>("Rp"), rn + 1), 0);
-    EXPECT_EQ(Count(kSlotInvalidReply), 4);
 }
 
 } // namespace
