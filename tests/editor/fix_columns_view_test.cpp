@@ -25,6 +25,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "support/element_dialogs.h"
 #include "support/random_rungs.h"
 
 using namespace editor_test;
