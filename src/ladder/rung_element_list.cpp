@@ -713,19 +713,6 @@ int CRungElementList::FindVerticalLineThrough(TWinPoint point) const
     return -1;
 }
 
-int CRungElementList::FindVerticalLineStartingAt(TWinPoint point) const
-{
-    if (const TGridIndex* index = Index())
-        return index->FindVerticalLineStartingAt(point);
-    for (std::size_t i = 1; i < elements_.size(); ++i) {
-        const CRungElement& e = *elements_[i];
-        if (e.GetInPos(0).y > point.y)
-            break;
-        if (IsExactly<CVerticalLine>(&e) && e.GetInPos(0) == point)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
 
 // ---- rails and extent ----
 

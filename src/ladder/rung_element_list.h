@@ -118,7 +118,6 @@ public:
     int FindInputElementIndex(TWinPoint point) const;
     int FindIndexEndingAt(TWinPoint point) const;
     int FindVerticalLineThrough(TWinPoint point) const;
-    int FindVerticalLineStartingAt(TWinPoint point) const;
 
     // ---- rails and extent ----
     TWinSize GetExtent() const;

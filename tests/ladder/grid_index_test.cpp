@@ -135,7 +135,6 @@ TEST(GridIndex, AnswersEverySearchAsTheListDoes)
                 ASSERT_EQ(index.FindInputElementIndex(p), grid->FindInputElementIndex(p));
                 ASSERT_EQ(index.FindIndexEndingAt(p), grid->FindIndexEndingAt(p));
                 ASSERT_EQ(index.FindVerticalLineThrough(p), grid->FindVerticalLineThrough(p));
-                ASSERT_EQ(index.FindVerticalLineStartingAt(p), grid->FindVerticalLineStartingAt(p));
             }
         }
         ++compared;
