@@ -94,7 +94,7 @@ void TForm::DetachFromFrame() {
         TForm* next = nullptr;
         for (TForm* c : list)
             if (c->Visible()) { next = c; break; }
-        if (next) frame->ActivateMDIChild(next);
+        if (next && !UiBackend().RequestMdiActivation(*next)) frame->ActivateMDIChild(next);
         frame->Changed(TUiProperty::Menu);
     }
 }
@@ -108,6 +108,12 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TForm::SetWindowState(TWindowState state) {
+    if (state == windowState_) return;
+    if (mdiFrame_ && UiBackend().RequestMdiWindowState(*this, state)) return;
+    TakeWindowState(state);
+}
+
+void TForm::TakeWindowState(TWindowState state) {
     if (state == windowState_) return;
     if (windowState_ == wsNormal) restoreBounds_ = BoundsRect();
     windowState_ = state;
@@ -304,12 +310,21 @@ void TForm::SetVisible(bool visible) {
         PlaceOnShow();
         if (!Peer()) UiBackend().CreatePeer(*this);
     }
-    TWinControl::SetVisible(visible);
+    // A child becomes the active one once its OnShow has run, whatever the desktop reports meanwhile.
+    showing_ = visible;
+    try {
+        TWinControl::SetVisible(visible);
+    } catch (...) {
+        showing_ = false;
+        throw;
+    }
+    showing_ = false;
 }
 
 void TForm::VisibleChanged() {
     if (Visible()) {
         if (OnShow) OnShow(this);
+        showing_ = false;
         Activate();
     } else {
         if (OnHide) OnHide(this);
@@ -319,7 +334,7 @@ void TForm::VisibleChanged() {
                 if (OnDeactivate) OnDeactivate(this);
                 for (TForm* c : mdiFrame_->mdiChildren_)
                     if (c != this && c->Visible()) {
-                        mdiFrame_->ActivateMDIChild(c);
+                        if (!UiBackend().RequestMdiActivation(*c)) mdiFrame_->ActivateMDIChild(c);
                         break;
                     }
             }
@@ -340,10 +355,15 @@ void TForm::BringToFront() {
 
 void TForm::Activate() {
     if (mdiFrame_) {
-        mdiFrame_->ActivateMDIChild(this);
+        if (!UiBackend().RequestMdiActivation(*this)) mdiFrame_->ActivateMDIChild(this);
         return;
     }
     Application()->SetActiveForm(this);
+}
+
+void TForm::TakeActiveMDIChild(TForm* child) {
+    if (!child || child->mdiFrame_ != this || !child->Visible() || child->showing_ || child->Destroying()) return;
+    ActivateMDIChild(child);
 }
 
 void TForm::ActivateSelf() {
@@ -633,6 +653,7 @@ void TForm::ArrangeIcons() {
 }
 
 void TForm::Next() {
+    if (UiBackend().RequestMdiNext(*this, true)) return;
     std::vector<TForm*> visible;
     for (TForm* c : mdiChildren_)
         if (c->Visible()) visible.push_back(c);
@@ -645,6 +666,7 @@ void TForm::Next() {
 }
 
 void TForm::Previous() {
+    if (UiBackend().RequestMdiNext(*this, false)) return;
     TForm* last = nullptr;
     for (TForm* c : mdiChildren_)
         if (c->Visible()) last = c;

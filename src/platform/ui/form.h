@@ -51,7 +51,11 @@ public:
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
     TWindowState WindowState() const { return windowState_; }
+    // Asks for the state. A child of a frame shown on the desktop asks the frame's area, which
+    // owns its children's states; the model follows what the area reports (TakeWindowState).
     void SetWindowState(TWindowState state);
+    // Where the window lies in its normal state: its bounds while normal, else where it goes back to.
+    TUiRect NormalBounds() const { return windowState_ == wsNormal ? BoundsRect() : restoreBounds_; }
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool preview) { keyPreview_ = preview; }
     TMainMenu* Menu() const { return menu_; }
@@ -108,6 +112,8 @@ public:
     void Cascade();
     void Tile();
     void ArrangeIcons();
+    // The next child (the one opened before the active one, round to the last) or the previous
+    // one made active, as Ctrl+F6 and Ctrl+Tab go, with Shift the other way.
     void Next();
     void Previous();
     TTileMode TileMode() const { return tileMode_; }
@@ -131,6 +137,13 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     TDropFilesEvent OnDropFiles;
+
+    // What the desktop's area of a frame reports, taken by the model as it stands (the backend
+    // calls them; headless, the model's own requests end here). The area made this child the
+    // active one (frame side; a child that is not shown or is going is not taken):
+    void TakeActiveMDIChild(TForm* child);
+    // The area (or the window's own buttons) changed this window's state.
+    void TakeWindowState(TWindowState state);
 
     // Steps used by the application and by TUserInput.
     void Activate();
@@ -170,6 +183,7 @@ private:
     bool keyPreview_ = false, created_ = false, destroyed_ = false, modal_ = false, modalEnded_ = false;
     bool working_ = false;   // shown modal while its caller works, without a loop of its own
     bool active_ = false, acceptFiles_ = false, focusChanging_ = false, placed_ = false, focusEntered_ = false;
+    bool showing_ = false;   // between being made visible and OnShow: not yet taken as active
     TMainMenu* menu_ = nullptr;
     std::string helpFile_;
     int helpContext_ = 0;
