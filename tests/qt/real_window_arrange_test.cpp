@@ -9,7 +9,6 @@
 
 #include <QStyle>
 #include <QStyleOptionComplex>
-#include <QStyleOptionTitleBar>
 
 #include <set>
 
@@ -50,38 +49,14 @@ protected:
         Settle();
     }
 
-    // Where a button of a sub-window's title bar is, as its style draws it.
-    static QPoint TitleBarPoint(QMdiSubWindow* sub, QStyle::SubControl control)
-    {
-        QStyleOptionTitleBar option;
-        option.initFrom(sub);
-        option.subControls = QStyle::SC_All;
-        option.titleBarFlags = sub->windowFlags();
-        option.titleBarState = int(sub->windowState());
-        option.text = sub->windowTitle();
-        // As the sub-window lays out its title bar: inside its border, above its client area.
-        const int border = sub->isMinimized() ? 4 : sub->contentsMargins().left();
-        const int height = sub->isMinimized() ? sub->height() - 2 * border : sub->contentsMargins().top() - border;
-        option.rect = QRect(border, border, sub->width() - 2 * border, height);
-        const QRect rect = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, control, sub);
-        return rect.center();
-    }
+    static QPoint TitleBarPoint(QMdiSubWindow* sub, QStyle::SubControl control) { return RwTitleBarPoint(sub, control); }
 
     static void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
         PressWidget(w, at, type, button, buttons);
     }
 
-    static void ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl control)
-    {
-        const QPoint at = TitleBarPoint(sub, control);
-        // The pointer comes to the button as a hand moves it: more than one step.
-        Mouse(sub, QEvent::MouseMove, at - QPoint(1, 0), Qt::NoButton, Qt::NoButton);
-        Mouse(sub, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        Mouse(sub, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        Mouse(sub, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        Settle();
-    }
+    static void ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl control) { RwClickTitleBar(sub, control); }
 
     static void DoubleClickTitle(QMdiSubWindow* sub)
     {
@@ -93,23 +68,7 @@ protected:
         Settle();
     }
 
-    // A drag of the title bar by the given distance, in steps as a hand moves the mouse.
-    static void DragTitleBar(QMdiSubWindow* sub, QPoint by)
-    {
-        const QPoint start = TitleBarPoint(sub, QStyle::SC_TitleBarLabel);
-        const QPoint origin = sub->pos();
-        Mouse(sub, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
-        Mouse(sub, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-        for (int step = 1; step <= 4; ++step) {
-            // The point under the mouse in the sub-window as it is now (it moves with the drag).
-            const QPoint global = sub->parentWidget()->mapToGlobal(origin + start + by * step / 4);
-            Mouse(sub, QEvent::MouseMove, sub->mapFromGlobal(global), Qt::NoButton, Qt::LeftButton);
-            Settle();
-        }
-        const QPoint global = sub->parentWidget()->mapToGlobal(origin + start + by);
-        Mouse(sub, QEvent::MouseButtonRelease, sub->mapFromGlobal(global), Qt::LeftButton, Qt::NoButton);
-        Settle();
-    }
+    static void DragTitleBar(QMdiSubWindow* sub, QPoint by) { RwDragTitleBar(sub, by); }
 
     // The model's bounds of a ladder window are where its sub-window really is.
     void ExpectModelFollows(int index, const std::string& what)
