@@ -3,6 +3,9 @@
 // Window menu arranges them (Cascade, Tile Horizontal, Tile Vertical, Arrange Icons, Close All).
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "platform/ui/ext_controls.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "window_manager.h"
@@ -10,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionComplex>
 
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -278,6 +282,83 @@ TEST_F(QtRealWindowArrange, TheWindowMenuArrangesAndClosesTheWindows)
     ASSERT_EQ(frame->LadderWindowCount(), 1);
     EXPECT_EQ(frame->LadderWindow(0)->Form(), changed);
     window = dynamic_cast<TMDIChild*>(changed);
+}
+
+// Tile and Cascade leave every window a ladder to work in, in the window size the program starts
+// in and maximised, with two to six programs: where the main window has no room to tile them all,
+// the windows made active last are tiled, the others lie behind them, and the status line says so.
+TEST_F(QtRealWindowArrange, EveryArrangedWindowShowsItsLadderAtTheStartingSizeAndMaximised)
+{
+    const auto sawLadder = [&](TMDIChild* program, const std::string& what) {
+        // A ladder line of three cells beside the rung numbers in sight.
+        const CRungParameters& p = *program->GetLadder()->GetLadderParameters();
+        const QWidget* pane = Widget(program->SbxLadder);
+        EXPECT_TRUE(pane->isVisible()) << what;
+        EXPECT_GE(pane->height(), p.GetLadderLineHeight()) << what;
+        EXPECT_GE(pane->width(), p.GetColumnStep().x + 3 * (p.GetCoilWidth() + p.GetLineWidth())) << what;
+    };
+    for (const bool maximised : {false, true}) {
+        if (maximised) {
+            Main()->showMaximized();
+            ASSERT_TRUE(WaitFor([&] { return Main()->isMaximized(); }));
+        } else {
+            // The size the main window gives itself at start.
+            frame->SetBounds(frame->Left(), frame->Top(), 800, 560);
+        }
+        Settle();
+        for (int count = 2; count <= 6; ++count) {
+            while (frame->LadderWindowCount() < count) {
+                ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
+                Settle();
+            }
+            for (const char* item : {"MenuTileHorizontal1", "MenuTileVertical1", "MenuCascade1"}) {
+                const std::string what = std::string(maximised ? "maximised, " : "starting size, ") +
+                                         std::to_string(count) + " programs, " + item;
+                SCOPED_TRACE(what);
+                frame->StatusBar->SetSimpleText("");
+                ASSERT_TRUE(RwClickMenu(Main(), {QStringLiteral("Window1"), QString::fromLatin1(item)}));
+                Settle();
+                const QList<QMdiSubWindow*> stack = Area()->subWindowList(QMdiArea::StackingOrder);
+                ASSERT_EQ(stack.size(), count);
+                // The tiles are the windows on top of the stack; the status line tells how many
+                // when not all of them.
+                int tiled = count;
+                const std::string said = frame->StatusBar->SimpleText();
+                if (std::string(item) != "MenuCascade1" && !said.empty())
+                    ASSERT_EQ(std::sscanf(said.c_str(), "%d of", &tiled), 1) << said;
+                else
+                    EXPECT_EQ(said, "");
+                EXPECT_GE(tiled, 1);
+                for (int i = 0; i < count; ++i) {
+                    QMdiSubWindow* sub = stack[i];
+                    auto* program = dynamic_cast<TMDIChild*>(Backend().ComponentOf(sub));
+                    ASSERT_NE(program, nullptr);
+                    const bool onTop = i >= count - tiled;
+                    EXPECT_FALSE(sub->isMaximized());
+                    // Its title bar in the area, where the user takes it.
+                    EXPECT_TRUE(Area()->rect().contains(QRect(sub->pos(), QSize(sub->width(), 20))));
+                    if (onTop || std::string(item) == "MenuCascade1")
+                        sawLadder(program, program->Caption());
+                    if (std::string(item) == "MenuCascade1" || !onTop)
+                        continue;
+                    // A tile lies in the area and over no other tile.
+                    EXPECT_TRUE(Area()->rect().contains(sub->geometry()));
+                    for (int j = i + 1; j < count; ++j)
+                        EXPECT_FALSE(sub->geometry().intersects(stack[j]->geometry())) << i << " and " << j;
+                }
+                if (count == 4)
+                    SaveScreenshot(Main(), "arranged_" + std::string(maximised ? "maximised_" : "start_") +
+                                               std::to_string(count) + "_" + item, "windows");
+            }
+        }
+        // Back to two programs for the other size.
+        while (frame->LadderWindowCount() > 1) {
+            TForm* last = frame->LadderWindow(frame->LadderWindowCount() - 1)->Form();
+            RwCloseBox(Window(last));
+            Application()->ProcessReleases();
+            Settle();
+        }
+    }
 }
 
 } // namespace

@@ -109,9 +109,21 @@ public:
     // its aligned controls (tool bars, status bar) take. A child's bounds are relative to its top
     // left.
     TUiRect MDIClientRect() const;
+    // Cascade steps the children from the top left, each a title bar below and right of the one
+    // behind it; where more would leave a window no room to be of use, the steps begin at the top
+    // left again.
     void Cascade();
-    void Tile();
+    // Tile lays the children side by side (tbVertical) or one above another (tbHorizontal), in
+    // more rows or columns where a window would be too narrow or too low to be of use
+    // (UsableSize). Where not all of them have room, the ones made active last are tiled and the
+    // others cascaded behind them. The number given room (0 when not even one has room: then all
+    // of them are tiled in one line).
+    int Tile();
     void ArrangeIcons();
+    // The least room the window needs to be of use when given `width` pixels across: its
+    // narrowest usable width (cx) and the height it needs at that width (cy). Tile and Cascade
+    // give no child less where the area has the room. Any size will do unless a form says.
+    virtual TSize UsableSize(int width) const;
     // The next child (the one opened before the active one, round to the last) or the previous
     // one made active, as Ctrl+F6 and Ctrl+Tab go, with Shift the other way.
     void Next();
