@@ -23,14 +23,6 @@ namespace {
 class QtRealWindowSwitch : public QtLadderWindowTest {
 protected:
     QtRealWindowSwitch() { defaultPlc = "Dravon"; }
-    void TearDown() override
-    {
-        // Whatever a failed check left changed is not asked about as the program closes.
-        if (frame != nullptr)
-            for (TMDIChild* program : Programs())
-                program->GetLadder()->SetDirty(false);
-        QtLadderWindowTest::TearDown();
-    }
 
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
     QMdiSubWindow* Sub(const TForm* form) { return qobject_cast<QMdiSubWindow*>(Window(form)); }

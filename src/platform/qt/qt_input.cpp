@@ -379,6 +379,11 @@ bool TInputRouter::KeyPress(TControl* control, QKeyEvent* e)
         const TKeyCode vk = VirtualKey(e->key());
         if (vk == 0)
             return false;
+        // Tab moves the focus by the keyboard: the window shows where it went (the style draws
+        // the focus frame only after such a move, not after a click).
+        if (vk == VK_TAB && !(shift & (ssCtrl | ssAlt)))
+            if (QWidget* window = backend->WindowOf(form))
+                window->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         TUserInput::Key(*form, vk, shift);
     }
     backend->AfterInput(form);
