@@ -662,7 +662,7 @@ bool TMDIFrame::OpenByName(const std::string& fileName)
 {
     // A file that a window shows already is not read into a second one, whose save would undo
     // the first one's: that window comes to the front instead.
-    const std::string onDisk = AbsolutePath(fileName);
+    const std::string onDisk = AbsolutePath(FindFileIgnoringCase(fileName));
     for (const auto& entry : ladderWindows_) {
         if (!entry.second->HoldsFile(onDisk))
             continue;
@@ -676,7 +676,9 @@ bool TMDIFrame::OpenByName(const std::string& fileName)
 
 void TMDIFrame::AfterOpen(const std::string& fileName)
 {
-    AddRecentFile(fileName);
+    // Listed as the file it named here, whole, so that it opens from the list wherever the
+    // program is started next.
+    AddRecentFile(AbsolutePath(FindFileIgnoringCase(fileName)));
     if (LadderWindowCount() == 1)
         ShowLongToolBar();
 }
