@@ -33,6 +33,7 @@ namespace {
 
 class QtHelp : public QtLadderWindowTest {
 protected:
+    static constexpr unsigned kTimCoilType = 1019;
     void SetUp() override
     {
         // No opener, browser or viewer can be found: the test's own empty folder is the whole PATH.
@@ -294,6 +295,17 @@ TEST_F(QtHelp, F1AndTheDialogsHelpButtonOpenTheInstructionsOwnEntry)
     ASSERT_NE(Help(), nullptr);
     EXPECT_TRUE(Help()->isVisible());
     EXPECT_EQ(Help()->parentWidget(), nullptr);
+
+    // An instruction that shares its help context with another one on the page (TIM with TML,
+    // which holds the context's place) opens its own entry all the same.
+    UseModel("Dravon");
+    ASSERT_EQ(window->GetPlc()->GetHelpId(kTimCoilType), window->GetPlc()->GetHelpId(window->GetPlc()->CoilIdFromCoilName("TML")));
+    const TWinPoint timer = Place(kTimCoilType, TWinPoint(0, 0))->GetInPos();
+    ClickWidget(image, CellPoint(timer));
+    KeyInto(image, Qt::Key_F1);
+    const auto timShown = Shown();
+    EXPECT_EQ(timShown.first, "Dravon.html");
+    EXPECT_EQ(EntryAt(timShown.first, timShown.second), HelpInstructionAnchor("TIM")) << timShown.second;
 
     // An instruction without a help context of its own opens its entry by its name.
     UseModel("Jorvan (QXC)");

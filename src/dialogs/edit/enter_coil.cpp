@@ -156,7 +156,8 @@ void TEnterCoil::CmdHelpClick()
     const int i = LstCoilList->ItemIndex();
     if (!plc || i < 0 || i >= LstCoilList->Items().Count())
         return;
-    Application()->HelpFileContext(plc->HelpFileName(), plc->GetHelpId(LstCoilList->Items()[i]));
+    const std::string& name = LstCoilList->Items()[i];
+    Application()->HelpOnInstruction(plc->HelpFileName(), plc->GetHelpId(name), name);
 }
 
 bool ChooseInstructionByName(TForm* owner, CLadder* ladder, char typed, int& coilType)

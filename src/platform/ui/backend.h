@@ -25,6 +25,8 @@ class TPopupMenu;
 class TCommonDialog;
 
 // A help request as the application makes it (file + context, contents, or a keyword search).
+// A context request for an instruction names it too (keyword): its own entry opens where the
+// document has one, as instructions may share one context.
 enum class THelpCommand { Context, Contents, Search, HelpOnHelp, Quit };
 struct THelpRequest {
     THelpCommand command = THelpCommand::Context;

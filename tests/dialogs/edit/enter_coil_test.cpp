@@ -200,6 +200,7 @@ TEST_F(EnterCoil, HelpOpensAtTheSelectedInstruction)
     ASSERT_EQ(Recorder().HelpLog().size(), 1u);
     EXPECT_EQ(Recorder().HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
     EXPECT_EQ(Recorder().HelpLog()[0].context, ladder->GetPlc()->GetHelpId("OUT"));
+    EXPECT_EQ(Recorder().HelpLog()[0].keyword, "OUT");
 }
 
 } // namespace
