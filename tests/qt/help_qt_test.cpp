@@ -139,7 +139,8 @@ TEST_F(QtHelp, F1ThePopupContentsAndTheToolButtonShowThePageInTheHelpWindow)
 
     ClickWidget(image, CellPoint(TWinPoint(0, 0)));
     KeyInto(image, Qt::Key_F1);
-    EXPECT_EQ(Shown(), std::make_pair(std::string("norvet.html"), HelpTopicAnchor(context)));
+    // The instruction's own entry, where its context leads as well.
+    EXPECT_EQ(Shown(), std::make_pair(std::string("norvet.html"), HelpInstructionAnchor("TIM")));
     EXPECT_EQ(EntryAt("norvet.html", HelpTopicAnchor(context)), HelpInstructionAnchor("TIM"));
     TQtHelpWindow* first = Help();
     // Placed over the main window, whole on the screen.
@@ -166,7 +167,7 @@ TEST_F(QtHelp, F1ThePopupContentsAndTheToolButtonShowThePageInTheHelpWindow)
     });
     ClickWidget(image, CellPoint(TWinPoint(0, 0)), Qt::RightButton);
     Settle();
-    EXPECT_EQ(Shown(), std::make_pair(std::string("norvet.html"), HelpTopicAnchor(context)));
+    EXPECT_EQ(Shown(), std::make_pair(std::string("norvet.html"), HelpInstructionAnchor("TIM")));
     EXPECT_EQ(Help(), first);
 
     // An empty cell: the family page's contents; its links lead on within the window, and Back

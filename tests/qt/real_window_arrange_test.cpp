@@ -212,9 +212,12 @@ TEST_F(QtRealWindowArrange, TheWindowMenuArrangesAndClosesTheWindows)
             covered += tiles[i].width() * tiles[i].height();
             for (std::size_t j = i + 1; j < tiles.size(); ++j)
                 EXPECT_FALSE(tiles[i].intersects(tiles[j])) << i << " and " << j;
-            if (std::string(item) == "MenuTileHorizontal1")
+            // In one line where three windows have room in one (else in more lines).
+            const bool across = std::string(item) == "MenuTileHorizontal1";
+            const TSize need = frame->LadderWindow(0)->Form()->UsableSize(across ? area->width() : area->width() / 3);
+            if (across && area->height() / 3 >= need.cy)
                 EXPECT_EQ(tiles[i].width(), area->width());
-            else
+            else if (!across && area->width() / 3 >= need.cx && area->height() >= need.cy)
                 EXPECT_EQ(tiles[i].height(), area->height());
         }
         EXPECT_EQ(all, area->rect());

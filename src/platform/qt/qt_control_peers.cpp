@@ -238,7 +238,10 @@ protected:
         for (int i = 0; i < bar_->PanelCount(); ++i) {
             TStatusPanel& panel = bar_->Panels(i);
             const int w = i + 1 == bar_->PanelCount() ? width() - x : panel.Width();
-            cell(QRect(x, 2, std::max(0, w - 2), height() - 3), panel.Text(), panel.Alignment());
+            // A panel without room (the monitor's panels while the program is edited) shows
+            // nothing, not a frame squeezed to a line.
+            if (w > 2)
+                cell(QRect(x, 2, w - 2, height() - 3), panel.Text(), panel.Alignment());
             x += panel.Width();
         }
     }

@@ -228,7 +228,8 @@ void TQtBackend::FitClient(TForm& form)
         if (auto* sub = peer != nullptr ? qobject_cast<QMdiSubWindow*>(peer->window.data()) : nullptr)
             window = qobject_cast<QMainWindow*>(sub->widget());
     }
-    if (window == nullptr)
+    // A window the window manager maximised or minimised keeps the size the manager gave it.
+    if (window == nullptr || window->isMaximized() || window->isMinimized() || window->isFullScreen())
         return;
     // The window is sized so that its client area below the menu bar has the model's size.
     QWidget* bar = window->menuWidget();
@@ -447,7 +448,9 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
                 sub->move(form.Left(), form.Top());
             }
         }
-    } else {
+    } else if (!window->isMaximized() && !window->isMinimized() && !window->isFullScreen()) {
+        // A window the window manager maximised or minimised has the place the manager gave it:
+        // the model takes it (and gives it back when restored), never the other way round.
         FitClient(form);
         window->move(form.Left(), form.Top());
     }
