@@ -6,6 +6,8 @@
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
 #include "families/norvet/norvet_models.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
@@ -17,6 +19,7 @@
 namespace {
 
 constexpr const char* kMainHelpFile = "DravonJ.hlp";
+enum : int { sidTiledSome = 9650, sidTiledNone = 9651 };
 
 using TDeviceDialogMaker = std::function<void(TMDIFrame&, int, unsigned char)> TFrameDialogMakers::*;
 
@@ -53,13 +56,27 @@ void TMDIFrame::WindowCascadeChildrenExecute() { Cascade(); }
 void TMDIFrame::WindowTileChildrenHorizExecute()
 {
     SetTileMode(tbHorizontal);
-    Tile();
+    TileAndSay();
 }
 
 void TMDIFrame::WindowTileChildrenExecute()
 {
     SetTileMode(tbVertical);
-    Tile();
+    TileAndSay();
+}
+
+void TMDIFrame::TileAndSay()
+{
+    int windows = 0;
+    for (int i = 0; i < MDIChildCount(); ++i)
+        if (MDIChildren(i)->Visible() && MDIChildren(i)->WindowState() != wsMinimized)
+            ++windows;
+    const int tiled = Tile();
+    // The status line says why a window is not among the tiles, or why the tiles are too small.
+    if (tiled == 0 && windows > 0)
+        SetStatusText(LoadResString(sidTiledNone));
+    else if (tiled < windows)
+        SetStatusText(FormatText(LoadResString(sidTiledSome), tiled, windows));
 }
 
 void TMDIFrame::WindowArrangeIconsExecute() { ArrangeIcons(); }

@@ -317,6 +317,9 @@ void TMDIFrame::BuildToolBars()
         bar->SetAlign(alTop);
         bar->SetImages(images_.get());
         bar->SetFlat(true);
+        // In a narrow window the buttons wrap into more rows, none cut at the window's edge.
+        bar->SetWrapable(true);
+        bar->SetAutoSize(true);
         int index = 0;
         for (const char* actionName : names) {
             auto* button = CreateControl<TToolButton>(bar, name + "Button" + std::to_string(index++), 0, 0, 23, 22);
@@ -413,6 +416,14 @@ void TMDIFrame::ReadRecentFiles()
 
 void TMDIFrame::FormActivate()
 {
+    // The splash goes first: it stays on top, and would stand over a box the first file's
+    // opening shows (a file named on the command line that is not there).
+    if (splash_) {
+        TSprash* splash = splash_;
+        splash_ = nullptr;
+        splash->Hide();
+        TComponent::Free(splash);
+    }
     if (firstActivation_) {
         firstActivation_ = false;
         ReadRecentFiles();
@@ -420,12 +431,6 @@ void TMDIFrame::FormActivate()
             OpenFileByExtension();
         else
             FileNewExecute();
-    }
-    if (splash_) {
-        TSprash* splash = splash_;
-        splash_ = nullptr;
-        splash->Hide();
-        TComponent::Free(splash);
     }
 }
 
@@ -662,7 +667,7 @@ bool TMDIFrame::OpenByName(const std::string& fileName)
 {
     // A file that a window shows already is not read into a second one, whose save would undo
     // the first one's: that window comes to the front instead.
-    const std::string onDisk = AbsolutePath(fileName);
+    const std::string onDisk = AbsolutePath(FindFileIgnoringCase(fileName));
     for (const auto& entry : ladderWindows_) {
         if (!entry.second->HoldsFile(onDisk))
             continue;
@@ -676,7 +681,9 @@ bool TMDIFrame::OpenByName(const std::string& fileName)
 
 void TMDIFrame::AfterOpen(const std::string& fileName)
 {
-    AddRecentFile(fileName);
+    // Listed as the file it named here, whole, so that it opens from the list wherever the
+    // program is started next.
+    AddRecentFile(AbsolutePath(FindFileIgnoringCase(fileName)));
     if (LadderWindowCount() == 1)
         ShowLongToolBar();
 }

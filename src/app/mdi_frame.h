@@ -99,6 +99,8 @@ public:
     void WindowCascadeChildrenExecute();
     void WindowTileChildrenHorizExecute();
     void WindowTileChildrenExecute();
+    // Tiles in the mode set; the status line says when a window had no room among the tiles.
+    void TileAndSay();
     void WindowArrangeIconsExecute();
     // Asks every ladder window to close; one may refuse.
     void WindowCloseChildrenExecute();

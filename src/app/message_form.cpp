@@ -44,7 +44,9 @@ TMessageDialog::TMessageDialog(TComponent* owner) : TForm(owner)
 {
     SetName("MessageDialog");
     SetBorderStyle(bsDialog);
-    SetPosition(poDesigned);
+    // Over the window whose result it tells (a transfer dialog), wherever that lies: a fixed
+    // place on the screen is far from it in a maximised main window.
+    SetPosition(poOwnerFormCenter);
     SetBounds(192, 107, 380, 190);
     SetClientSize(kBoxWidth, kBoxHeight);
     Font().SetName("MS Sans Serif");

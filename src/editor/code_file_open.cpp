@@ -385,7 +385,7 @@ bool ReadWholeFile(const std::string& path, CByteArray& bytes)
 
 bool OpenCodeDocument(IMainWindow& frame, const std::string& name)
 {
-    const std::string fileName = AbsolutePath(name);
+    const std::string fileName = AbsolutePath(FindFileIgnoringCase(name));
     CByteArray image;
     {
         TWaitCursor wait;

@@ -12,6 +12,7 @@
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
+#include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
@@ -30,12 +31,17 @@ ILadderWindow* NewLadderWindow(IMainWindow&, const std::string& caption)
 
 bool OpenLadderDocument(IMainWindow& frame, const std::string& name)
 {
-    // The file chosen, as it is named now: the window keeps it even when the working folder
-    // changes.
-    const std::string fileName = AbsolutePath(name);
+    // The file chosen, as it is named now (its spelling on the disk where only the case differs):
+    // the window keeps it even when the working folder changes.
+    const std::string fileName = AbsolutePath(FindFileIgnoringCase(name));
     auto ladder = std::make_unique<CLadder>();
     {
         TWaitCursor wait;
+        // A name that names no file is not called a damaged ladder file.
+        if (!FileExists(fileName)) {
+            MessageBox(FormatText(LoadResString(81), fileName), LoadResString(77), mbOK, miError, frame.Form());
+            return false;
+        }
         const int kind = DetermineFileFormat(fileName);
         if (kind == lftUnknown) {
             MessageBox(FormatText(LoadResString(80), fileName), LoadResString(77), mbOK, miError, frame.Form());

@@ -477,8 +477,10 @@ bool TMDIChild::FormCloseQuery()
         frame->StopAllMonitoring();
     if (!ladder_ || !ladder_->IsDirty())
         return true;
-    const int answer = MessageBox(FormatText(LoadResString(82), ladder_->GetFilename()), LoadResString(78),
-                                  mbYesNoCancel, miQuestion, this);
+    // The program as its window names it ("ladder04.ldr", "press.COD" read from a code file): the
+    // document's own name may be another window's file ("press.LDR" open beside it).
+    const int answer = MessageBox(FormatText(LoadResString(82), Caption()), LoadResString(78), mbYesNoCancel,
+                                  miQuestion, this);
     if (answer == mrYes)
         return SaveLadder();
     return answer == mrNo;

@@ -69,6 +69,8 @@ public:
     void FormActivate();
     void FormDeactivate();
     void FormResize();
+    // A ladder window is of use with its bars and a ladder line of three cells in sight.
+    TSize UsableSize(int width) const override;
     bool FormCloseQuery();
     void FormClose(TCloseAction& action);
     void FormDestroy();

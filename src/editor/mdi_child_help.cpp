@@ -50,9 +50,10 @@ void TMDIChild::ShowElementHelp(const CRungElement* element)
         int context = plc->GetHelpId(element->GetCoilType());
         if (context <= 0)
             context = element->GetHelpId();
-        // An instruction without a context of its own is looked up by its name.
+        // An instruction without a context of its own is looked up by its name; one with a
+        // context opens at its own entry, which another instruction's context may share.
         if (context > 0)
-            Application()->HelpFileContext(file, context);
+            Application()->HelpOnInstruction(file, context, plc->CoilNameFromCoilId(element->GetCoilType()));
         else
             Application()->HelpSearch(file, element->GetCoilName());
         return;

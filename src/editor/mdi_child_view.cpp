@@ -13,6 +13,7 @@
 #include "ladder/rung.h"
 #include "ladder/rung_display.h"
 #include "platform/graphics/canvas.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/ext_controls.h"
 #include "plc/plc.h"
 
@@ -451,4 +452,25 @@ void TMDIChild::UpdatePlcStatusPanels()
     SetComPortPanel(plc->GetComPort());
     SetDeviceNumberPanel(static_cast<unsigned char>(plc->GetDeviceNumber()));
     UpdatePositionPanel();
+}
+
+TSize TMDIChild::UsableSize(int width) const
+{
+    // A window left without a document shows nothing to make room for.
+    if (!ladder_ || !ladder_->GetLadderParameters())
+        return TSize(0, 0);
+    const CRungParameters& p = *ladder_->GetLadderParameters();
+    const TSize frame = UiBackend().MdiChildFrame();
+    const int cell = p.GetCoilWidth() + p.GetLineWidth();
+    const int least = frame.cx + p.GetColumnStep().x + 3 * cell + VertScrollBar->Width();
+    // The instruction bars wrap into more rows the narrower the window is.
+    const int client = std::max(width, least) - frame.cx;
+    int bars = 0;
+    if (SpeedBar->Visible()) {
+        for (const TToolBar* bar : {AdvancedInstruction, BasicInstruction})
+            if (bar->Visible())
+                bars += bar->HeightAt(client);
+    }
+    const int status = StatusBar->Visible() ? StatusBar->Height() : 0;
+    return TSize(least, frame.cy + bars + status + HorzScrollBar->Height() + p.GetLadderLineHeight());
 }

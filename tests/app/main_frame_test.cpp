@@ -24,15 +24,18 @@ namespace {
 // Records the files the main window asks to open and answers success.
 struct TOpenLog {
     std::vector<std::string> ladders, codes;
+    int underSplash = 0;   // opened while the splash still stood over the windows
     void Install()
     {
         TLadderWindowMaker maker;
-        maker.openLadderFile = [this](IMainWindow&, const std::string& name) {
+        maker.openLadderFile = [this](IMainWindow& frame, const std::string& name) {
             ladders.push_back(name);
+            underSplash += OwnedSplash(static_cast<TMDIFrame&>(*frame.Form())) != nullptr;
             return true;
         };
-        maker.openCodeFile = [this](IMainWindow&, const std::string& name) {
+        maker.openCodeFile = [this](IMainWindow& frame, const std::string& name) {
             codes.push_back(name);
+            underSplash += OwnedSplash(static_cast<TMDIFrame&>(*frame.Form())) != nullptr;
             return true;
         };
         SetLadderWindowMaker(maker);
@@ -209,6 +212,8 @@ TEST_F(MainFrame, CommandLineOpensByTheFinalExtensionInAnyCase)
         ASSERT_EQ(RecentFileEntries(f).size(), 1u);
         EXPECT_EQ(RecentFileEntries(f).front(), c.ladder.empty() ? c.code : c.ladder);
         EXPECT_EQ(f.LadderWindowCount(), 0);   // no new ladder when a file was named
+        // The splash has gone before the file opens: it stands over no box the opening shows.
+        EXPECT_EQ(log.underSplash, 0);
         FreeFrame();
     }
 }

@@ -117,6 +117,13 @@ TEST_F(CodeFileOpen, AConvertedNorvetProgramOpensWithItsRungsInOrderAndItsTags)
     EXPECT_EQ(ReadBytes(codeFile), code);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, codeFile + " already exists.\nDo you want to replace it?");
+    // Closed with changes, it asks about the program its window shows, not about plant.LDR, which
+    // is the program of the window beside it.
+    document.SetDirty(true);
+    boxes.Answer(mrCancel);
+    opened.Close();
+    EXPECT_EQ(boxes.Last().text, folder.File("plant.COD") + " has changed. Do you want to save?");
+    document.SetDirty(false);
 }
 
 // A Convert that failed wrote no code file: the one the program came from is still not its own,

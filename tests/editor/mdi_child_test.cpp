@@ -222,7 +222,7 @@ TEST_F(LadderWindow, ClosingAModifiedWindowAsksToSave)
     w.Close();
     Application()->ProcessReleases();
     ASSERT_EQ(f.LadderWindowCount(), 1);
-    EXPECT_EQ(boxes.Last().text, w.GetLadder()->GetFilename() + " has changed. Do you want to save?");
+    EXPECT_EQ(boxes.Last().text, w.Caption() + " has changed. Do you want to save?");
     EXPECT_EQ(boxes.Last().caption, "Warning");
     EXPECT_EQ(boxes.Last().buttons, mbYesNoCancel);
     EXPECT_EQ(boxes.Last().icon, miQuestion);

@@ -542,6 +542,49 @@ TEST_F(UserFiles, AFileOpenInAWindowIsShownAgainAndItsSaveNoticesAnotherPrograms
     }
 }
 
+// A program named on the command line is the file it names from where the program starts, found
+// whatever the case of its name; one that is not there is said to be missing, not damaged.
+TEST_F(UserFiles, AProgramNamedOnTheCommandLineIsTheFileItNamesAndAMissingOneIsCalledMissing)
+{
+    std::filesystem::create_directories(folder.File("work"));
+    StartWith("Norvet");
+    BuildPlant(*Child(0), folder.File("work/plant.ldr"));
+    ASSERT_TRUE(Child(0)->SaveLadder());
+    CloseWithoutSaving(*Child(0));
+    FreeFrame();
+    const std::string plant = folder.File("work/plant.LDR");
+    ASSERT_TRUE(FileExists(plant));
+    const TUserFilesWorkingFolder here(folder.Path());
+    struct Case {
+        const char* argument;
+        std::string opened;   // the window's file, or empty when none opens
+    };
+    const Case cases[] = {
+        {"work/plant.LDR", plant},
+        {"work/plant.ldr", plant},
+        {"./work/PLANT.ldr", plant},
+        {"work/missing.ldr", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        boxes.ClearLog();
+        if (c.opened.empty())
+            boxes.Answer(mrOk);
+        TMDIFrame& f = Start({c.argument}, true);
+        if (c.opened.empty()) {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, "Unable to open file '" + folder.File("work/missing.ldr") + "'");
+            EXPECT_EQ(f.LadderWindowCount(), 0);
+        } else {
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+            ASSERT_EQ(f.LadderWindowCount(), 1);
+            EXPECT_EQ(Child(0)->GetLadder()->GetFilename(), c.opened);
+            EXPECT_EQ(Child(0)->Caption(), c.opened);
+        }
+        FreeFrame();
+    }
+}
+
 TEST_F(UserFiles, ALadderFileThatCannotBeReplacedLeavesTheSymbolFileAsItWasAndSaysSo)
 {
     StartWith("Norvet");

@@ -53,6 +53,9 @@ TEST_F(QtEditTools, TheDialogsShow)
     symbols.Add("Start", "start button", "I0000");
     symbols.Add("Stop", "stop button", "I0001");
     symbols.Add("Lamp", "running lamp", "Q0000");
+    // More tags than the grid shows at once: its scroll bar shows beside them.
+    for (int i = 1; i <= 24; ++i)
+        symbols.Add("Valve" + std::to_string(i), "valve " + std::to_string(i), "Q00" + std::string(i < 10 ? "0" : "") + std::to_string(i));
     ladder.SetSymbolTable(&symbols);
     TOwned<TTagBrowser> tags(new TTagBrowser(nullptr, &ladder));
     tags->ShowEditor(&symbols);

@@ -33,6 +33,7 @@ namespace {
 
 class QtHelp : public QtLadderWindowTest {
 protected:
+    static constexpr unsigned kTimCoilType = 1019;
     void SetUp() override
     {
         // No opener, browser or viewer can be found: the test's own empty folder is the whole PATH.
@@ -137,7 +138,8 @@ TEST_F(QtHelp, F1ThePopupContentsAndTheToolButtonShowThePageInTheHelpWindow)
 
     ClickWidget(image, CellPoint(TWinPoint(0, 0)));
     KeyInto(image, Qt::Key_F1);
-    EXPECT_EQ(Shown(), std::make_pair(std::string("norvet.html"), HelpTopicAnchor(context)));
+    // The instruction's own entry, where its context leads as well.
+    EXPECT_EQ(Shown(), std::make_pair(std::string("norvet.html"), HelpInstructionAnchor("TIM")));
     EXPECT_EQ(EntryAt("norvet.html", HelpTopicAnchor(context)), HelpInstructionAnchor("TIM"));
     TQtHelpWindow* first = Help();
     // Placed over the main window, whole on the screen.
@@ -164,7 +166,7 @@ TEST_F(QtHelp, F1ThePopupContentsAndTheToolButtonShowThePageInTheHelpWindow)
     });
     ClickWidget(image, CellPoint(TWinPoint(0, 0)), Qt::RightButton);
     Settle();
-    EXPECT_EQ(Shown(), std::make_pair(std::string("norvet.html"), HelpTopicAnchor(context)));
+    EXPECT_EQ(Shown(), std::make_pair(std::string("norvet.html"), HelpInstructionAnchor("TIM")));
     EXPECT_EQ(Help(), first);
 
     // An empty cell: the family page's contents; its links lead on within the window, and Back
@@ -293,6 +295,17 @@ TEST_F(QtHelp, F1AndTheDialogsHelpButtonOpenTheInstructionsOwnEntry)
     ASSERT_NE(Help(), nullptr);
     EXPECT_TRUE(Help()->isVisible());
     EXPECT_EQ(Help()->parentWidget(), nullptr);
+
+    // An instruction that shares its help context with another one on the page (TIM with TML,
+    // which holds the context's place) opens its own entry all the same.
+    UseModel("Dravon");
+    ASSERT_EQ(window->GetPlc()->GetHelpId(kTimCoilType), window->GetPlc()->GetHelpId(window->GetPlc()->CoilIdFromCoilName("TML")));
+    const TWinPoint timer = Place(kTimCoilType, TWinPoint(0, 0))->GetInPos();
+    ClickWidget(image, CellPoint(timer));
+    KeyInto(image, Qt::Key_F1);
+    const auto timShown = Shown();
+    EXPECT_EQ(timShown.first, "Dravon.html");
+    EXPECT_EQ(EntryAt(timShown.first, timShown.second), HelpInstructionAnchor("TIM")) << timShown.second;
 
     // An instruction without a help context of its own opens its entry by its name.
     UseModel("Jorvan (QXC)");

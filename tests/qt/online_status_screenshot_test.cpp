@@ -37,7 +37,7 @@ TEST_F(QtOnlineStatus, ShowsTheStatusWindowAndItsDialogs)
     status->SetPlcTypeCode(17);
     status->SetErrorStatus({0x0081});
     status->SetScanTime("3.50", "9.0");
-    status->SetCalendar("26/12/13 Sun 12:34:56");
+    status->SetCalendar("26/12/13 (Sun) 12:34:56");  // as the PLC's clock reads
     status->SetFirmwareVersion(0x120);
     Settle();
     ASSERT_NE(Window(status.get()), nullptr);

@@ -43,8 +43,10 @@ protected:
     void TearDown() override
     {
         if (frame) {
-            if (window && window->GetLadder())
-                window->GetLadder()->SetDirty(false);
+            // Whatever a test (or a failed check) left changed is not asked about as the program closes.
+            for (int i = 0; i < frame->LadderWindowCount(); ++i)
+                if (CLadder* ladder = frame->LadderWindow(i)->GetLadder())
+                    ladder->SetDirty(false);
             frame->Close();
             while (frame->LadderWindowCount() > 0)
                 TComponent::Free(frame->LadderWindow(0)->Form());

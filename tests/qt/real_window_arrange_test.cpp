@@ -3,14 +3,17 @@
 // Window menu arranges them (Cascade, Tile Horizontal, Tile Vertical, Arrange Icons, Close All).
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "platform/ui/ext_controls.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "window_manager.h"
 
 #include <QStyle>
 #include <QStyleOptionComplex>
-#include <QStyleOptionTitleBar>
 
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -50,38 +53,14 @@ protected:
         Settle();
     }
 
-    // Where a button of a sub-window's title bar is, as its style draws it.
-    static QPoint TitleBarPoint(QMdiSubWindow* sub, QStyle::SubControl control)
-    {
-        QStyleOptionTitleBar option;
-        option.initFrom(sub);
-        option.subControls = QStyle::SC_All;
-        option.titleBarFlags = sub->windowFlags();
-        option.titleBarState = int(sub->windowState());
-        option.text = sub->windowTitle();
-        // As the sub-window lays out its title bar: inside its border, above its client area.
-        const int border = sub->isMinimized() ? 4 : sub->contentsMargins().left();
-        const int height = sub->isMinimized() ? sub->height() - 2 * border : sub->contentsMargins().top() - border;
-        option.rect = QRect(border, border, sub->width() - 2 * border, height);
-        const QRect rect = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, control, sub);
-        return rect.center();
-    }
+    static QPoint TitleBarPoint(QMdiSubWindow* sub, QStyle::SubControl control) { return RwTitleBarPoint(sub, control); }
 
     static void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
         PressWidget(w, at, type, button, buttons);
     }
 
-    static void ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl control)
-    {
-        const QPoint at = TitleBarPoint(sub, control);
-        // The pointer comes to the button as a hand moves it: more than one step.
-        Mouse(sub, QEvent::MouseMove, at - QPoint(1, 0), Qt::NoButton, Qt::NoButton);
-        Mouse(sub, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-        Mouse(sub, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        Mouse(sub, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        Settle();
-    }
+    static void ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl control) { RwClickTitleBar(sub, control); }
 
     static void DoubleClickTitle(QMdiSubWindow* sub)
     {
@@ -93,23 +72,7 @@ protected:
         Settle();
     }
 
-    // A drag of the title bar by the given distance, in steps as a hand moves the mouse.
-    static void DragTitleBar(QMdiSubWindow* sub, QPoint by)
-    {
-        const QPoint start = TitleBarPoint(sub, QStyle::SC_TitleBarLabel);
-        const QPoint origin = sub->pos();
-        Mouse(sub, QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
-        Mouse(sub, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-        for (int step = 1; step <= 4; ++step) {
-            // The point under the mouse in the sub-window as it is now (it moves with the drag).
-            const QPoint global = sub->parentWidget()->mapToGlobal(origin + start + by * step / 4);
-            Mouse(sub, QEvent::MouseMove, sub->mapFromGlobal(global), Qt::NoButton, Qt::LeftButton);
-            Settle();
-        }
-        const QPoint global = sub->parentWidget()->mapToGlobal(origin + start + by);
-        Mouse(sub, QEvent::MouseButtonRelease, sub->mapFromGlobal(global), Qt::LeftButton, Qt::NoButton);
-        Settle();
-    }
+    static void DragTitleBar(QMdiSubWindow* sub, QPoint by) { RwDragTitleBar(sub, by); }
 
     // The model's bounds of a ladder window are where its sub-window really is.
     void ExpectModelFollows(int index, const std::string& what)
@@ -249,9 +212,12 @@ TEST_F(QtRealWindowArrange, TheWindowMenuArrangesAndClosesTheWindows)
             covered += tiles[i].width() * tiles[i].height();
             for (std::size_t j = i + 1; j < tiles.size(); ++j)
                 EXPECT_FALSE(tiles[i].intersects(tiles[j])) << i << " and " << j;
-            if (std::string(item) == "MenuTileHorizontal1")
+            // In one line where three windows have room in one (else in more lines).
+            const bool across = std::string(item) == "MenuTileHorizontal1";
+            const TSize need = frame->LadderWindow(0)->Form()->UsableSize(across ? area->width() : area->width() / 3);
+            if (across && area->height() / 3 >= need.cy)
                 EXPECT_EQ(tiles[i].width(), area->width());
-            else
+            else if (!across && area->width() / 3 >= need.cx && area->height() >= need.cy)
                 EXPECT_EQ(tiles[i].height(), area->height());
         }
         EXPECT_EQ(all, area->rect());
@@ -319,6 +285,83 @@ TEST_F(QtRealWindowArrange, TheWindowMenuArrangesAndClosesTheWindows)
     ASSERT_EQ(frame->LadderWindowCount(), 1);
     EXPECT_EQ(frame->LadderWindow(0)->Form(), changed);
     window = dynamic_cast<TMDIChild*>(changed);
+}
+
+// Tile and Cascade leave every window a ladder to work in, in the window size the program starts
+// in and maximised, with two to six programs: where the main window has no room to tile them all,
+// the windows made active last are tiled, the others lie behind them, and the status line says so.
+TEST_F(QtRealWindowArrange, EveryArrangedWindowShowsItsLadderAtTheStartingSizeAndMaximised)
+{
+    const auto sawLadder = [&](TMDIChild* program, const std::string& what) {
+        // A ladder line of three cells beside the rung numbers in sight.
+        const CRungParameters& p = *program->GetLadder()->GetLadderParameters();
+        const QWidget* pane = Widget(program->SbxLadder);
+        EXPECT_TRUE(pane->isVisible()) << what;
+        EXPECT_GE(pane->height(), p.GetLadderLineHeight()) << what;
+        EXPECT_GE(pane->width(), p.GetColumnStep().x + 3 * (p.GetCoilWidth() + p.GetLineWidth())) << what;
+    };
+    for (const bool maximised : {false, true}) {
+        if (maximised) {
+            Main()->showMaximized();
+            ASSERT_TRUE(WaitFor([&] { return Main()->isMaximized(); }));
+        } else {
+            // The size the main window gives itself at start.
+            frame->SetBounds(frame->Left(), frame->Top(), 800, 560);
+        }
+        Settle();
+        for (int count = 2; count <= 6; ++count) {
+            while (frame->LadderWindowCount() < count) {
+                ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
+                Settle();
+            }
+            for (const char* item : {"MenuTileHorizontal1", "MenuTileVertical1", "MenuCascade1"}) {
+                const std::string what = std::string(maximised ? "maximised, " : "starting size, ") +
+                                         std::to_string(count) + " programs, " + item;
+                SCOPED_TRACE(what);
+                frame->StatusBar->SetSimpleText("");
+                ASSERT_TRUE(RwClickMenu(Main(), {QStringLiteral("Window1"), QString::fromLatin1(item)}));
+                Settle();
+                const QList<QMdiSubWindow*> stack = Area()->subWindowList(QMdiArea::StackingOrder);
+                ASSERT_EQ(stack.size(), count);
+                // The tiles are the windows on top of the stack; the status line tells how many
+                // when not all of them.
+                int tiled = count;
+                const std::string said = frame->StatusBar->SimpleText();
+                if (std::string(item) != "MenuCascade1" && !said.empty())
+                    ASSERT_EQ(std::sscanf(said.c_str(), "%d of", &tiled), 1) << said;
+                else
+                    EXPECT_EQ(said, "");
+                EXPECT_GE(tiled, 1);
+                for (int i = 0; i < count; ++i) {
+                    QMdiSubWindow* sub = stack[i];
+                    auto* program = dynamic_cast<TMDIChild*>(Backend().ComponentOf(sub));
+                    ASSERT_NE(program, nullptr);
+                    const bool onTop = i >= count - tiled;
+                    EXPECT_FALSE(sub->isMaximized());
+                    // Its title bar in the area, where the user takes it.
+                    EXPECT_TRUE(Area()->rect().contains(QRect(sub->pos(), QSize(sub->width(), 20))));
+                    if (onTop || std::string(item) == "MenuCascade1")
+                        sawLadder(program, program->Caption());
+                    if (std::string(item) == "MenuCascade1" || !onTop)
+                        continue;
+                    // A tile lies in the area and over no other tile.
+                    EXPECT_TRUE(Area()->rect().contains(sub->geometry()));
+                    for (int j = i + 1; j < count; ++j)
+                        EXPECT_FALSE(sub->geometry().intersects(stack[j]->geometry())) << i << " and " << j;
+                }
+                if (count == 4)
+                    SaveScreenshot(Main(), "arranged_" + std::string(maximised ? "maximised_" : "start_") +
+                                               std::to_string(count) + "_" + item, "windows");
+            }
+        }
+        // Back to two programs for the other size.
+        while (frame->LadderWindowCount() > 1) {
+            TForm* last = frame->LadderWindow(frame->LadderWindowCount() - 1)->Form();
+            RwCloseBox(Window(last));
+            Application()->ProcessReleases();
+            Settle();
+        }
+    }
 }
 
 } // namespace

@@ -89,28 +89,7 @@ protected:
         Settle();
     }
 
-    // A letter typed into the ladder, the instruction the name list starts at taken with Enter,
-    // its operand typed into its dialog and taken with Enter: as a user places a contact.
-    void TypeInstruction(char letter, const std::string& operand)
-    {
-        // Under an X server a window that opens gets the keyboard by a round trip.
-        const auto keyboardIn = [](QWidget* w) {
-            QtTest::WaitFor([w] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == w; });
-            return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == w ? RwKeyboardWidget() : w;
-        };
-        TRwModalScript script;
-        script.Then([keyboardIn](QWidget* names) { QtTest::KeyInto(keyboardIn(names), Qt::Key_Return); });
-        script.Then([keyboardIn, operand](QWidget* dialog) {
-            QWidget* field = keyboardIn(dialog);
-            QtTest::TypeInto(field, operand);
-            QtTest::KeyInto(field, Qt::Key_Return);
-        });
-        ASSERT_NE(RwKeyboardWidget(), nullptr);
-        TypeInto(RwKeyboardWidget(), std::string(1, letter));
-        ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
-        Settle();
-        EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
-    }
+    void TypeInstruction(char letter, const std::string& operand) { RwTypeInstruction(letter, operand); }
 
     // Online > Download converts the changed program first, quietly: then the download dialog,
     // closed. The status line tells of no conversion, in the dialog or after it.

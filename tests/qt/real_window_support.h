@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -288,4 +291,101 @@ inline bool RwKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
         return false;
     QtTest::KeyInto(target, key, mods);
     return true;
+}
+
+// The keys that switch the programs, as the user presses them: Ctrl (and Shift) held down, the
+// key pressed and let go, then Ctrl let go, each to the widget that has the keyboard then. False
+// when no window has the keyboard.
+inline bool RwSwitchKey(int key, bool shift = false)
+{
+    const auto send = [](QEvent::Type type, int k, Qt::KeyboardModifiers mods) {
+        const QDeadlineTimer cap(30000);
+        while (RwKeyboardWidget() == nullptr && QGuiApplication::platformName() != "offscreen" && !cap.hasExpired()) {
+            QEventLoop pause;
+            QTimer::singleShot(10, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+        QWidget* target = RwKeyboardWidget();
+        if (target == nullptr)
+            return false;
+        QKeyEvent event(type, k, mods);
+        QApplication::sendEvent(target, &event);
+        QtTest::Settle();
+        return true;
+    };
+    const Qt::KeyboardModifiers held = shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+    const int pressed = shift && key == Qt::Key_Tab ? int(Qt::Key_Backtab) : key;
+    return send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier) &&
+           (!shift || send(QEvent::KeyPress, Qt::Key_Shift, held)) && send(QEvent::KeyPress, pressed, held) &&
+           send(QEvent::KeyRelease, pressed, held) && (!shift || send(QEvent::KeyRelease, Qt::Key_Shift, Qt::ControlModifier)) &&
+           send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+}
+
+// Where a button of a sub-window's title bar is, as its style draws it.
+inline QPoint RwTitleBarPoint(QMdiSubWindow* sub, QStyle::SubControl control)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = sub->windowFlags();
+    option.titleBarState = int(sub->windowState());
+    option.text = sub->windowTitle();
+    // As the sub-window lays out its title bar: inside its border, above its client area.
+    const int border = sub->isMinimized() ? 4 : sub->contentsMargins().left();
+    const int height = sub->isMinimized() ? sub->height() - 2 * border : sub->contentsMargins().top() - border;
+    option.rect = QRect(border, border, sub->width() - 2 * border, height);
+    const QRect rect = sub->style()->subControlRect(QStyle::CC_TitleBar, &option, control, sub);
+    return rect.center();
+}
+
+// A click on a button of a sub-window's title bar, the pointer brought there as a hand moves it.
+inline void RwClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl control)
+{
+    const QPoint at = RwTitleBarPoint(sub, control);
+    QtTest::PressWidget(sub, at - QPoint(1, 0), QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    QtTest::PressWidget(sub, at, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    QtTest::PressWidget(sub, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    QtTest::PressWidget(sub, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    QtTest::Settle();
+}
+
+// A drag of a sub-window's title bar by the given distance, in steps as a hand moves the mouse.
+inline void RwDragTitleBar(QMdiSubWindow* sub, QPoint by)
+{
+    const QPoint start = RwTitleBarPoint(sub, QStyle::SC_TitleBarLabel);
+    const QPoint origin = sub->pos();
+    QtTest::PressWidget(sub, start, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    QtTest::PressWidget(sub, start, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        // The point under the mouse in the sub-window as it is now (it moves with the drag).
+        const QPoint global = sub->parentWidget()->mapToGlobal(origin + start + by * step / 4);
+        QtTest::PressWidget(sub, sub->mapFromGlobal(global), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+        QtTest::Settle();
+    }
+    const QPoint global = sub->parentWidget()->mapToGlobal(origin + start + by);
+    QtTest::PressWidget(sub, sub->mapFromGlobal(global), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    QtTest::Settle();
+}
+
+// A letter typed into the ladder, the instruction the name list starts at taken with Enter, its
+// operand typed into its dialog and taken with Enter: as a user places a contact.
+inline void RwTypeInstruction(char letter, const std::string& operand)
+{
+    // Under an X server a window that opens gets the keyboard by a round trip.
+    const auto keyboardIn = [](QWidget* w) {
+        QtTest::WaitFor([w] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == w; });
+        return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == w ? RwKeyboardWidget() : w;
+    };
+    TRwModalScript script;
+    script.Then([keyboardIn](QWidget* names) { QtTest::KeyInto(keyboardIn(names), Qt::Key_Return); });
+    script.Then([keyboardIn, operand](QWidget* dialog) {
+        QWidget* field = keyboardIn(dialog);
+        QtTest::TypeInto(field, operand);
+        QtTest::KeyInto(field, Qt::Key_Return);
+    });
+    ASSERT_NE(RwKeyboardWidget(), nullptr);
+    QtTest::TypeInto(RwKeyboardWidget(), std::string(1, letter));
+    ASSERT_TRUE(QtTest::WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    QtTest::Settle();
+    EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
 }

@@ -16,6 +16,7 @@
 #include "qt_test_fixture.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -70,13 +71,33 @@ TEST_F(QtTables, TypingIntoAGridCellShowsItsEditorAndReportsTheEntry)
     EXPECT_EQ(QColor(Grab(grid).pixel(cell.Right - 4, cell.Top + 3)), highlight);
 }
 
-TEST_F(QtTables, TheWheelScrollsAGridThatShowsFewerRowsThanItHas)
+// A grid that holds more rows than fit shows a scroll bar beside its cells, which moves its rows
+// as the wheel does; a grid whose rows all fit shows none.
+TEST_F(QtTables, AGridThatShowsFewerRowsThanItHasScrollsByItsBarAndTheWheel)
 {
     TOwned<TGridForm> form(new TGridForm());
-    form->Grid->SetRowCount(31);
+    form->Grid->SetRowCount(4);
     form->Show();
     QWidget* grid = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (grid = Widget(form->Grid)) != nullptr && grid->isVisible(); }));
+    auto* bar = grid->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+
+    form->Grid->SetRowCount(31);
+    Settle();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().right(), grid->width() - 1);
+    const TUiRect last = form->Grid->CellRect(form->Grid->ColCount() - 1, 1);
+    EXPECT_LE(last.Right, bar->x()) << "a cell lies under the scroll bar";
+    // A click below the bar's slider moves a page of rows on; the slider follows the rows.
+    ClickWidget(bar, QPoint(bar->width() / 2, bar->height() - 8));
+    EXPECT_GT(form->Grid->TopRow(), 1);
+    EXPECT_EQ(bar->value(), form->Grid->TopRow());
+    SaveScreenshot(Window(form.get()), "GridScrollBar", "qt");
+    form->Grid->SetTopRow(1);
+    Settle();
+    EXPECT_EQ(bar->value(), 1);
     auto wheel = [&](int delta) {
         const QPointF at(20, 40);
         QWheelEvent event(at, grid->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,

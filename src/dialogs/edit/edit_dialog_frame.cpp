@@ -60,7 +60,8 @@ void TEditDialogFrame::ShowHelp(int coilType)
     if (plc_ && coilType >= 0 && plc_->IsValidInstructionCode(static_cast<unsigned>(coilType))) {
         // The family's context for the instruction now chosen, as its help file is laid out.
         const int context = plc_->GetHelpId(static_cast<unsigned>(coilType));
-        Application()->HelpFileContext(plc_->HelpFileName(), context > 0 ? context : helpContext_);
+        Application()->HelpOnInstruction(plc_->HelpFileName(), context > 0 ? context : helpContext_,
+                                         plc_->CoilNameFromCoilId(static_cast<unsigned>(coilType)));
         return;
     }
     MessageBox(LoadResString(sidNoHelp), LoadResString(sidHelpError), mbOK, miError, this);

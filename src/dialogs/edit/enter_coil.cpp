@@ -66,6 +66,16 @@ TEnterCoil::TEnterCoil(TComponent* owner) : TForm(owner)
         if (LstCoilList->CanFocus())
             LstCoilList->SetFocus();
     };
+    // The list forgets what was typed as it takes the focus: the letter typed on the ladder
+    // begins its type-ahead once it has the focus, so that the letters typed next go on from it
+    // ("t", "i", "m" finds TIM).
+    LstCoilList->OnEnter = [this](TComponent*) {
+        if (!typed_ || typeAheadBegun_)
+            return;
+        typeAheadBegun_ = true;
+        char c = char(std::toupper(static_cast<unsigned char>(typed_)));
+        LstCoilList->KeyPress(c);
+    };
     OnCloseQuery = [this](TComponent*, bool& canClose) {
         canClose = closeAllowed_;
         closeAllowed_ = true;
@@ -146,7 +156,8 @@ void TEnterCoil::CmdHelpClick()
     const int i = LstCoilList->ItemIndex();
     if (!plc || i < 0 || i >= LstCoilList->Items().Count())
         return;
-    Application()->HelpFileContext(plc->HelpFileName(), plc->GetHelpId(LstCoilList->Items()[i]));
+    const std::string& name = LstCoilList->Items()[i];
+    Application()->HelpOnInstruction(plc->HelpFileName(), plc->GetHelpId(name), name);
 }
 
 bool ChooseInstructionByName(TForm* owner, CLadder* ladder, char typed, int& coilType)

@@ -44,6 +44,7 @@ private:
 
     CLadder* ladder_ = nullptr;
     char typed_ = 0;
+    bool typeAheadBegun_ = false;   // the letter typed on the ladder began the list's type-ahead
     std::string chosenName_;
     int chosenCoilType_ = 0;
     bool closeAllowed_ = true;

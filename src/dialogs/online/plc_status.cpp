@@ -46,7 +46,7 @@ TNvtSeriesPLCStatus::TNvtSeriesPLCStatus(TComponent* owner) : TForm(owner)
     SetUniqueName("NvtSeriesPLCStatus");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
-    SetClientSize(440, 330);
+    SetClientSize(464, 330);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
     auto SunkenField = [this](TForm*, const char* name, int left, int top, int width) {
@@ -65,11 +65,11 @@ TNvtSeriesPLCStatus::TNvtSeriesPLCStatus(TComponent* owner) : TForm(owner)
     LblRunStop = SunkenField(this, "LblRunStop", 16, 26, 100);
     CmdPlcStart = Button(this, "CmdPlcStart", "", 124, 22);
 
-    GroupBox2 = CreateControl<TGroupBox>(this, "GroupBox2", 212, 4, 220, 80);
+    GroupBox2 = CreateControl<TGroupBox>(this, "GroupBox2", 212, 4, 244, 80);
     GroupBox2->SetCaption("TIM/CNT Change Status:");
     LblTimCntChanged = SunkenField(this, "LblTimCntChanged", 220, 26, 100);
-    CmdTimCntClear = Button(this, "CmdTimCntClear", "Clear", 348, 22);
-    CmdConfirm = Button(this, "CmdConfirm", "Confirm", 348, 52);
+    CmdTimCntClear = Button(this, "CmdTimCntClear", "Clear", 372, 22);
+    CmdConfirm = Button(this, "CmdConfirm", "Confirm", 372, 52);
 
     GroupBox3 = CreateControl<TGroupBox>(this, "GroupBox3", 8, 60, 200, 80);
     GroupBox3->SetCaption("Error Status:");
@@ -77,15 +77,16 @@ TNvtSeriesPLCStatus::TNvtSeriesPLCStatus(TComponent* owner) : TForm(owner)
     CmdErrorCancel = Button(this, "CmdErrorCancel", "Clear", 124, 78);
     CmdErrorDetails = Button(this, "CmdErrorDetails", "Details>>", 124, 108);
 
-    GroupBox4 = CreateControl<TGroupBox>(this, "GroupBox4", 212, 88, 220, 52);
+    GroupBox4 = CreateControl<TGroupBox>(this, "GroupBox4", 212, 88, 244, 52);
     GroupBox4->SetCaption("Calendar:");
-    TxtCalender = SunkenField(this, "TxtCalender", 220, 110, 134);
-    CmdCalendarModify = Button(this, "CmdCalendarModify", "Change >>", 358, 106, 70);
+    // As wide as the PLC's clock reads, "yy/mm/dd (Day) hh:mm:ss", to its last digit.
+    TxtCalender = SunkenField(this, "TxtCalender", 220, 110, 158);
+    CmdCalendarModify = Button(this, "CmdCalendarModify", "Change >>", 382, 106, 70);
 
-    GroupBox5 = CreateControl<TGroupBox>(this, "GroupBox5", 8, 144, 424, 52);
+    GroupBox5 = CreateControl<TGroupBox>(this, "GroupBox5", 8, 144, 448, 52);
     GroupBox5->SetCaption("Protect Status:");
     LblProtectStatus = SunkenField(this, "LblProtectStatus", 16, 166, 200);
-    CmdProtectModify = Button(this, "CmdProtectModify", "Change >>", 348, 162);
+    CmdProtectModify = Button(this, "CmdProtectModify", "Change >>", 372, 162);
 
     const char* captions[] = {"Scan Time(msec):", "Scan Time (Max):", "PLC Type:", "PLC Version:", "Device Number:"};
     TLabel** labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
@@ -98,10 +99,10 @@ TNvtSeriesPLCStatus::TNvtSeriesPLCStatus(TComponent* owner) : TForm(owner)
         *fields[i] = SunkenField(this, fieldNames[i], 130, top, 110);
     }
 
-    CmdInitComPort = Button(this, "CmdInitComPort", "Reset COMx", 348, 204);
-    CmdSystemReset = Button(this, "CmdSystemReset", "Reset PLC", 348, 234);
-    CmdClose = Button(this, "CmdClose", "&Close", 268, 298);
-    CmdHelp = Button(this, "CmdHelp", "&Help", 348, 298);
+    CmdInitComPort = Button(this, "CmdInitComPort", "Reset COMx", 372, 204);
+    CmdSystemReset = Button(this, "CmdSystemReset", "Reset PLC", 372, 234);
+    CmdClose = Button(this, "CmdClose", "&Close", 292, 298);
+    CmdHelp = Button(this, "CmdHelp", "&Help", 372, 298);
 
     CmdPlcStart->OnClick = [this](TComponent*) { CmdPlcStartClick(); };
     CmdTimCntClear->OnClick = [this](TComponent*) { CmdTimCntClearClick(); };

@@ -143,6 +143,8 @@ public:
             gInstance->WindowHidden();
         std::string error;
         try {
+            if (gInstance != nullptr && qtbackend::RouteWindowSwitchKey(receiver, event))
+                return true;
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
             error = e.what();
@@ -306,8 +308,23 @@ void TQtBackend::ReportActionError(const std::string& what, bool quiet)
     ScheduleMenuRebuild();
 }
 
+namespace {
+
+// A ladder window whose sub-window is not the area's current one does not get the keyboard from
+// the model: a widget focused there would make the area activate that window behind the user's back.
+bool BehindInItsArea(TQtBackend& backend, TForm& form)
+{
+    TQtPeer* peer = backend.PeerOf(&form);
+    auto* sub = peer != nullptr ? qobject_cast<QMdiSubWindow*>(peer->window.data()) : nullptr;
+    return sub != nullptr && sub->mdiArea() != nullptr && sub->mdiArea()->currentSubWindow() != sub;
+}
+
+} // namespace
+
 void TQtBackend::SyncFocus(TForm& form)
 {
+    if (BehindInItsArea(*this, form))
+        return;
     TWinControl* active = form.ActiveControl();
     QWidget* target = active != nullptr ? WidgetOf(active) : WidgetOf(&form);
     if (target == nullptr || !target->isVisible())
@@ -543,9 +560,8 @@ void TQtBackend::SyncKeyboard()
     if (active != top && (active == nullptr || ComponentOf(active) != nullptr || !active->isVisible() ||
                           active->windowType() == Qt::Popup))
         top->activateWindow();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub != nullptr && sub->mdiArea() != nullptr &&
-                                                          sub->mdiArea()->activeSubWindow() != sub)
-        sub->mdiArea()->setActiveSubWindow(sub);
+    if (BehindInItsArea(*this, *form))
+        return;
     TWinControl* control = form->ActiveControl();
     QWidget* target = control != nullptr ? WidgetOf(control) : nullptr;
     if (target == nullptr || !target->isVisible())

@@ -35,6 +35,7 @@ struct TQtPeer {
     QPointer<QWidget> mdiArea;    // an MDI frame's area for its children
     const TQtControlKind* kind = nullptr;  // a control's kind (none for a menu's marker)
     bool syncing = false;         // set while the model's state is written to the widget
+    bool following = false;       // set while the model takes a state the desktop gave the window
 };
 
 class TQtBackend : public IUiBackend {
@@ -68,6 +69,9 @@ public:
     TSize ControlTextExtent(const TFont& font, const std::string& text) override;
     TSize MdiChildFrame() override;
     TSize WrappedTextExtent(const TFont& font, const std::string& text, int width) override;
+    bool RequestMdiActivation(TForm& child) override;
+    bool RequestMdiWindowState(TForm& child, TWindowState state) override;
+    bool RequestMdiNext(TForm& frame, bool forward) override;
 
     // Lookups for the other parts of the backend and for tests.
     TQtPeer* PeerOf(const TComponent* component);
@@ -99,6 +103,10 @@ public:
     // the model takes the place it really has (not while maximised: the model keeps its own
     // bounds for the area there).
     void TakeSubWindowPlace(TForm& form);
+    // The frame's area owns which child is active and each child's state: the model takes them as
+    // the area has them now (after the area reported a change, and after each request of the
+    // model's). The model's own idea is never written back to the area.
+    void FollowMdiArea(TForm& frame);
     void RebuildMenuBar(TForm& form);
     void FillMenu(QMenu& menu, TMenuItem& parent);
     // Menus rebuilt and the keyboard given to the model's focused control, once the events now
@@ -127,6 +135,7 @@ private:
     bool menuRebuildPending_ = false;
     std::unique_ptr<QObject> context_;   // ends the backend's connections with it
     bool keyboardMayMove_ = false;       // a window of ours went, and the keyboard has not come back
+    int mdiRequests_ = 0;                // the model is asking an area: it follows once the area is done
     bool reportingError_ = false;
     std::map<const TForm*, std::string> menuSignatures_;
 };
@@ -161,6 +170,10 @@ IQtErrorLog*& InstalledQtErrorLog();
 namespace qtbackend {
 // Input: routes a widget's native events to the model (installed on every peer widget).
 void WatchInput(QWidget* widget);
+// The keys that switch the ladder windows (Ctrl+Tab, Ctrl+Shift+Tab) go to the model before the
+// area's own handling of them, which waits for the Ctrl key to be let go and then picks a window
+// by how long the key was held: true when the event was such a key of one of the program's windows.
+bool RouteWindowSwitchKey(QObject* receiver, QEvent* event);
 // The model's control a native widget stands for: its own or the nearest one above it.
 TControl* ControlFor(QObject* object, QWidget** widget = nullptr);
 // The model's cursor as a Qt cursor shape.

@@ -238,7 +238,10 @@ protected:
         for (int i = 0; i < bar_->PanelCount(); ++i) {
             TStatusPanel& panel = bar_->Panels(i);
             const int w = i + 1 == bar_->PanelCount() ? width() - x : panel.Width();
-            cell(QRect(x, 2, std::max(0, w - 2), height() - 3), panel.Text(), panel.Alignment());
+            // A panel without room (the monitor's panels while the program is edited) shows
+            // nothing, not a frame squeezed to a line.
+            if (w > 2)
+                cell(QRect(x, 2, w - 2, height() - 3), panel.Text(), panel.Alignment());
             x += panel.Width();
         }
     }
@@ -752,7 +755,35 @@ QWidget* MakeStringGrid(TQtBackend&, TStringGrid& grid, QWidget* parent)
 {
     auto* surface = new TSurface(&grid, parent, &grid);
     surface->setAutoFillBackground(true);
+    // The grid's rows that do not fit are reached by its scroll bar (as by the wheel and the keys):
+    // the bar moves the grid's top row, which the model keeps.
+    auto* bar = new QScrollBar(Qt::Vertical, surface);
+    bar->setObjectName(QStringLiteral("VertScrollBar"));
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->hide();
+    TStringGrid* model = &grid;
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [model](int row) {
+        TQtBackend* backend = TQtBackend::Instance();
+        if (backend == nullptr || backend->PeerOf(model) == nullptr || model->TopRow() == row)
+            return;
+        backend->Deliver([&] { model->SetTopRow(row); });
+        backend->AfterInput(model);
+    });
     return surface;
+}
+
+void SyncStringGrid(TQtBackend&, TStringGrid& grid, QWidget& surface)
+{
+    if (auto* bar = surface.findChild<QScrollBar*>(QStringLiteral("VertScrollBar"), Qt::FindDirectChildrenOnly)) {
+        const QSignalBlocker quiet(bar);
+        const bool shown = grid.VertScrollBarShown();
+        bar->setGeometry(grid.Width() - TStringGrid::kScrollBarWidth, 0, TStringGrid::kScrollBarWidth, grid.Height());
+        bar->setRange(grid.FixedRows(), std::max(grid.FixedRows(), grid.LastTopRow()));
+        bar->setPageStep(std::max(1, grid.VisibleRowCount()));
+        bar->setValue(grid.TopRow());
+        bar->setVisible(shown);
+    }
+    surface.update();
 }
 
 // What the model paints is painted again after any change.
@@ -867,7 +898,7 @@ const TQtControlKind kKinds[] = {
     Kind<TSplitter, QFrame, Plain<QFrame>, SyncSplitter>(),
     Kind<TStatusBar, QWidget, MakeStatusBar, Repaint>(),
     Kind<TPaintBox, QWidget, MakePaintBox, Repaint>(),
-    Kind<TStringGrid, QWidget, MakeStringGrid, Repaint>(),
+    Kind<TStringGrid, QWidget, MakeStringGrid, SyncStringGrid>(),
     // Tool bars and any other control: a plain widget that holds its children.
     Kind<TControl, QWidget, Plain<QWidget>>(),
 };

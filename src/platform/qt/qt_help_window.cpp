@@ -1,5 +1,7 @@
 #include "platform/qt/qt_help_window.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include <QAbstractTextDocumentLayout>
@@ -139,7 +141,9 @@ void TQtHelpWindow::ScrollToAsked()
         return;
     }
     const QRectF place = document->documentLayout()->blockBoundingRect(heading);
-    browser_->verticalScrollBar()->setValue(qRound(place.top()));
+    // Its first row of pixels in the view too: a heading that begins inside a pixel row is not
+    // rounded past it.
+    browser_->verticalScrollBar()->setValue(int(std::floor(place.top())));
 }
 
 void TQtHelpWindow::Place(QWidget* over)

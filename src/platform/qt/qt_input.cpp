@@ -150,20 +150,27 @@ bool TInputRouter::Route(TQtBackend& backendRef, QObject* watched, QEvent* event
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         // A ladder window's frame and title bar are the area's own: the window moves, resizes,
-        // minimises, maximises and closes as in any area; a press there makes it the active one.
+        // minimises, maximises and closes as in any area, and a press there makes it the active
+        // one (the model follows the area).
         if (auto* sub = qobject_cast<QMdiSubWindow*>(watched);
-            sub != nullptr && !sub->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub));
-            if (form != nullptr && event->type() == QEvent::MouseButtonPress && !form->Active()) {
-                TUserInput::Activate(*form);
-                backend->AfterInput(form);
-            }
+            sub != nullptr && !sub->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
             return false;
-        }
         TControl* control = ControlFor(watched, nullptr);
         auto* w = qobject_cast<QWidget*>(watched);
         if (control == nullptr || w == nullptr)
             return false;
+        // A press anywhere inside a ladder window that is not the active one (its ladder, its
+        // tool bars, its status line) makes it the active one first, through the area, as on any
+        // desktop; then the press does what it does there.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            TForm* form = control->ParentForm();
+            if (form != nullptr && form->FormStyle() == fsMDIChild && form->MDIFrame() != nullptr &&
+                form->MDIFrame()->ActiveMDIChild() != form) {
+                TUserInput::Activate(*form);
+                if (backend->PeerOf(control) == nullptr)
+                    return true;
+            }
+        }
         return Mouse(w, control, static_cast<QMouseEvent*>(event));
     }
     case QEvent::KeyPress: {
@@ -202,37 +209,6 @@ bool TInputRouter::Route(TQtBackend& backendRef, QObject* watched, QEvent* event
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         return ControlFor(watched, nullptr) != nullptr && event->type() == QEvent::KeyRelease;
-    case QEvent::WindowStateChange:
-        // The sub-window's own buttons (minimise, restore, maximise) and a double click on its
-        // title change its state natively: the model takes the new state and places it.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
-            auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub));
-            TQtPeer* peer = form != nullptr ? backend->PeerOf(form) : nullptr;
-            if (peer == nullptr || peer->syncing)
-                return false;
-            const TWindowState now = sub->isMinimized() ? wsMinimized : sub->isMaximized() ? wsMaximized : wsNormal;
-            // The sub-window places itself after this event (a restored one where it was before
-            // it was maximised, an icon where the area puts it): that is not the user's move. The
-            // model's bounds come after it: a restored window goes back to where the model has
-            // it, an icon stays where the area put it.
-            sub->setProperty("varnoltPlacing", true);
-            if (now != form->WindowState()) {
-                form->SetWindowState(now);
-                backend->AfterInput(form);
-            }
-            QTimer::singleShot(0, sub, [form, sub] {
-                sub->setProperty("varnoltPlacing", false);
-                TQtBackend* b = TQtBackend::Instance();
-                TQtPeer* p = b != nullptr ? b->PeerOf(form) : nullptr;
-                if (p == nullptr)
-                    return;
-                if (form->WindowState() == wsMinimized)
-                    b->TakeSubWindowPlace(*form);
-                else
-                    b->Sync(*p);
-            });
-        }
-        return false;
     case QEvent::Move:
     case QEvent::Resize:
         // Moved or resized by its title bar or border (or its icon by the area).
@@ -403,6 +379,11 @@ bool TInputRouter::KeyPress(TControl* control, QKeyEvent* e)
         const TKeyCode vk = VirtualKey(e->key());
         if (vk == 0)
             return false;
+        // Tab moves the focus by the keyboard: the window shows where it went (the style draws
+        // the focus frame only after such a move, not after a click).
+        if (vk == VK_TAB && !(shift & (ssCtrl | ssAlt)))
+            if (QWidget* window = backend->WindowOf(form))
+                window->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         TUserInput::Key(*form, vk, shift);
     }
     backend->AfterInput(form);
@@ -423,6 +404,21 @@ TControl* ControlFor(QObject* object, QWidget** widget)
         }
     }
     return nullptr;
+}
+
+bool RouteWindowSwitchKey(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || !(key->modifiers() & Qt::ControlModifier) ||
+        (key->modifiers() & Qt::AltModifier))
+        return false;
+    if (TQtBackend::Instance() == nullptr || ControlFor(receiver, nullptr) == nullptr)
+        return false;
+    if (event->type() == QEvent::KeyRelease)
+        return true;
+    return Router().eventFilter(receiver, event);
 }
 
 void WatchInput(QWidget* widget)

@@ -91,7 +91,9 @@ protected:
     void changeEvent(QEvent* event) override
     {
         QMainWindow::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !syncing &&
+        // A ladder window's own window lies inside its sub-window: it shares the frame's
+        // activation, and which ladder window is active is the area's to say.
+        if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && !syncing &&
             TQtBackend::Instance()->PeerOf(form_) != nullptr && !form_->Active()) {
             TQtBackend::Instance()->Deliver([&] { TUserInput::Activate(*form_); });
             TQtBackend::Instance()->AfterInput(form_);
@@ -177,12 +179,31 @@ QWidget* TQtBackend::MakeFormWindow(TForm& form, TQtPeer& peer)
         mdi->setObjectName(QStringLiteral("MDIClient"));
         mdi->setBackground(client->palette().color(QPalette::Dark));
         peer.mdiArea = mdi;
+        // The area says which child is active, however that came about (a click, Ctrl+Tab, the
+        // Window menu, a child closed): the model follows.
+        TForm* frame = &form;
+        QObject::connect(mdi, &QMdiArea::subWindowActivated, mdi, [this, frame](QMdiSubWindow*) {
+            if (mdiRequests_ > 0 || PeerOf(frame) == nullptr)
+                return;
+            Deliver([&] { FollowMdiArea(*frame); });
+            ScheduleMenuRebuild();
+        });
     }
     window->setAcceptDrops(true);
     if (area != nullptr) {
         QMdiSubWindow* sub = area->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         peer.window = sub;
+        // Its state as the area or its title bar changed it, once the sub-window has placed
+        // itself for it (and the area has laid out its icons).
+        TForm* child = &form;
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub, [this, child](Qt::WindowStates, Qt::WindowStates) {
+            if (mdiRequests_ > 0 || PeerOf(child) == nullptr || child->Destroying() || child->MDIFrame() == nullptr)
+                return;
+            TForm* frame = child->MDIFrame();
+            Deliver([&] { FollowMdiArea(*frame); });
+            ScheduleMenuRebuild();
+        });
     } else {
         peer.window = window;
     }
@@ -207,7 +228,8 @@ void TQtBackend::FitClient(TForm& form)
         if (auto* sub = peer != nullptr ? qobject_cast<QMdiSubWindow*>(peer->window.data()) : nullptr)
             window = qobject_cast<QMainWindow*>(sub->widget());
     }
-    if (window == nullptr)
+    // A window the window manager maximised or minimised keeps the size the manager gave it.
+    if (window == nullptr || window->isMaximized() || window->isMinimized() || window->isFullScreen())
         return;
     // The window is sized so that its client area below the menu bar has the model's size.
     QWidget* bar = window->menuWidget();
@@ -235,19 +257,145 @@ void TQtBackend::LayoutMdiArea(TForm& frame)
     peer->mdiArea->lower();
 }
 
+namespace {
+
+QMdiSubWindow* SubWindowOf(TQtBackend& backend, const TForm& form)
+{
+    TQtPeer* peer = backend.PeerOf(&form);
+    return peer != nullptr ? qobject_cast<QMdiSubWindow*>(peer->window.data()) : nullptr;
+}
+
+TWindowState StateOf(const QMdiSubWindow& sub)
+{
+    return sub.isMinimized() ? wsMinimized : sub.isMaximized() ? wsMaximized : wsNormal;
+}
+
+// The model's bounds of a window that is not maximised become its sub-window's geometry.
+void TakePlace(TForm& form, const QMdiSubWindow& sub)
+{
+    const QRect at = sub.geometry();
+    if (at.x() != form.Left() || at.y() != form.Top() || at.width() != form.Width() || at.height() != form.Height())
+        form.SetBounds(at.x(), at.y(), at.width(), at.height());
+}
+
+// Counts a request of the model's to an area: the area's reports meanwhile wait, and the model
+// follows the area once it is done.
+class TMdiRequest {
+public:
+    explicit TMdiRequest(int& depth) : depth_(depth) { ++depth_; }
+    ~TMdiRequest() { --depth_; }
+    TMdiRequest(const TMdiRequest&) = delete;
+    TMdiRequest& operator=(const TMdiRequest&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
 void TQtBackend::TakeSubWindowPlace(TForm& form)
 {
     TQtPeer* peer = PeerOf(&form);
-    auto* sub = peer != nullptr ? qobject_cast<QMdiSubWindow*>(peer->window.data()) : nullptr;
-    if (sub == nullptr || peer->syncing || !sub->isVisible() || sub->property("varnoltPlacing").toBool() ||
-        sub->isMaximized())
+    QMdiSubWindow* sub = SubWindowOf(*this, form);
+    if (sub == nullptr || peer->syncing || peer->following || !sub->isVisible() || sub->isMaximized())
         return;
-    const TWindowState state = sub->isMinimized() ? wsMinimized : wsNormal;
-    const QRect at = sub->geometry();
-    if (state != form.WindowState() ||
-        (at.x() == form.Left() && at.y() == form.Top() && at.width() == form.Width() && at.height() == form.Height()))
+    // Only a place of the state the model knows: a window that changes its state moves before
+    // it tells its new state, and the model takes both together then.
+    if (StateOf(*sub) != form.WindowState())
         return;
-    Deliver([&] { form.SetBounds(at.x(), at.y(), at.width(), at.height()); });
+    peer->following = true;
+    Deliver([&] { TakePlace(form, *sub); });
+    peer->following = false;
+}
+
+void TQtBackend::FollowMdiArea(TForm& frame)
+{
+    TQtPeer* framePeer = PeerOf(&frame);
+    auto* area = framePeer != nullptr ? qobject_cast<QMdiArea*>(framePeer->mdiArea.data()) : nullptr;
+    if (area == nullptr)
+        return;
+    // Each child's state and place first, then which one is active, in the order the area makes
+    // its changes (the window left behind is restored before the next one is made active).
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        auto* child = dynamic_cast<TForm*>(ComponentOf(sub));
+        TQtPeer* peer = PeerOf(child);
+        if (child == nullptr || peer == nullptr || child->MDIFrame() != &frame || child->Destroying() ||
+            !child->Visible() || sub->isHidden())
+            continue;
+        const bool was = peer->following;
+        peer->following = true;
+        try {
+            const TWindowState state = StateOf(*sub);
+            if (state != child->WindowState())
+                child->TakeWindowState(state);
+            if (state != wsMaximized)
+                TakePlace(*child, *sub);
+        } catch (...) {
+            peer->following = was;
+            throw;
+        }
+        peer->following = was;
+    }
+    // The area's current window stays the one the keys and menus act on while the program is in
+    // the background (the area then has no active one).
+    auto* active = dynamic_cast<TForm*>(ComponentOf(area->currentSubWindow()));
+    if (active != nullptr && active != frame.ActiveMDIChild())
+        frame.TakeActiveMDIChild(active);
+}
+
+bool TQtBackend::RequestMdiActivation(TForm& child)
+{
+    QMdiSubWindow* sub = SubWindowOf(*this, child);
+    QMdiArea* area = sub != nullptr ? sub->mdiArea() : nullptr;
+    if (area == nullptr || sub->isHidden() || child.MDIFrame() == nullptr)
+        return false;
+    {
+        TMdiRequest request(mdiRequests_);
+        if (area->currentSubWindow() != sub)
+            area->setActiveSubWindow(sub);
+    }
+    FollowMdiArea(*child.MDIFrame());
+    // An area that takes no activation now (its window not shown) leaves it to the model.
+    return area->currentSubWindow() == sub;
+}
+
+bool TQtBackend::RequestMdiWindowState(TForm& child, TWindowState state)
+{
+    QMdiSubWindow* sub = SubWindowOf(*this, child);
+    if (sub == nullptr || sub->mdiArea() == nullptr || sub->isHidden() || child.MDIFrame() == nullptr)
+        return false;
+    {
+        TMdiRequest request(mdiRequests_);
+        if (state == wsMaximized)
+            sub->showMaximized();
+        else if (state == wsMinimized)
+            sub->showMinimized();
+        else
+            sub->showNormal();
+    }
+    FollowMdiArea(*child.MDIFrame());
+    ScheduleMenuRebuild();
+    return true;
+}
+
+bool TQtBackend::RequestMdiNext(TForm& frame, bool forward)
+{
+    TQtPeer* peer = PeerOf(&frame);
+    auto* area = peer != nullptr ? qobject_cast<QMdiArea*>(peer->mdiArea.data()) : nullptr;
+    if (area == nullptr || !area->isVisible())
+        return false;
+    {
+        TMdiRequest request(mdiRequests_);
+        // The area lists its windows in the order they were opened: the next one is the one
+        // opened before the active one, as on the platform, where the window left goes to the back.
+        if (forward)
+            area->activatePreviousSubWindow();
+        else
+            area->activateNextSubWindow();
+    }
+    FollowMdiArea(frame);
+    ScheduleMenuRebuild();
+    return true;
 }
 
 void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
@@ -280,41 +428,29 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
     }
     if (form.FormStyle() == fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
-    const bool isMdiChild = qobject_cast<QMdiSubWindow*>(frame) != nullptr;
-    if (!isMdiChild && window->windowFlags() != flags && !window->isVisible())
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    if (sub == nullptr && window->windowFlags() != flags && !window->isVisible())
         window->setWindowFlags(flags);
     RebuildMenuBar(form);
 
-    if (isMdiChild && frame->property("varnoltPlacing").toBool()) {
-        // Its own title bar changed its state: it places itself first (and lays its frame out for
-        // the new state), the model's bounds follow once that is done.
-    } else if (isMdiChild) {
-        // An MDI child's bounds are its whole window inside the frame's area, in the model's state.
-        auto* sub = qobject_cast<QMdiSubWindow*>(frame);
-        if (form.WindowState() == wsMaximized) {
-            if (!sub->isMaximized())
-                frame->showMaximized();
-        } else if (form.WindowState() == wsMinimized) {
-            if (!sub->isMinimized()) {
-                frame->showMinimized();
-                // The icon's size is the area's: the model takes it once the icon is made.
-                QTimer::singleShot(0, sub, [form = &form] {
-                    if (TQtBackend* b = TQtBackend::Instance(); b != nullptr && b->PeerOf(form) != nullptr)
-                        b->TakeSubWindowPlace(*form);
-                });
+    if (sub != nullptr) {
+        // An MDI child's bounds are its whole window inside the frame's area. Its state and
+        // whether it is the active one are the area's: the model gives them only to a window
+        // the area shows for the first time (below). Later the model's place goes to the window
+        // only where both agree on its state and the model did not just take the place from it.
+        const TWindowState shown = StateOf(*sub);
+        if (!sub->isHidden() && !peer.following && shown == form.WindowState()) {
+            if (shown == wsNormal) {
+                const QRect bounds(form.Left(), form.Top(), form.Width(), form.Height());
+                if (sub->geometry() != bounds)
+                    sub->setGeometry(bounds);
+            } else if (shown == wsMinimized && sub->pos() != QPoint(form.Left(), form.Top())) {
+                sub->move(form.Left(), form.Top());
             }
-            frame->move(form.Left(), form.Top());
-        } else {
-            if (sub->isMaximized() || sub->isMinimized())
-                frame->showNormal();
-            QRect bounds(form.Left(), form.Top(), form.Width(), form.Height());
-            // A window never shown at its own size gets a usable one inside the area, never a
-            // bare title bar.
-            if (QWidget* area = sub->mdiArea(); area != nullptr && (bounds.width() < 200 || bounds.height() < 120))
-                bounds = QRect(0, 0, std::max(200, area->width() * 2 / 3), std::max(120, area->height() * 2 / 3));
-            frame->setGeometry(bounds);
         }
-    } else {
+    } else if (!window->isMaximized() && !window->isMinimized() && !window->isFullScreen()) {
+        // A window the window manager maximised or minimised has the place the manager gave it:
+        // the model takes it (and gives it back when restored), never the other way round.
         FitClient(form);
         window->move(form.Left(), form.Top());
     }
@@ -322,10 +458,31 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
         LayoutMdiArea(form);
     if (!window->isVisible())
         window->setWindowModality(form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
-    if (form.Visible() != frame->isVisible()) {
+    if (sub != nullptr && form.Visible() == sub->isHidden()) {
+        if (form.Visible()) {
+            // Shown in the area for the first time (or again): its place in the normal state,
+            // never a bare title bar, then the state the model gave it.
+            const TUiRect normal = form.NormalBounds();
+            QRect bounds(normal.Left, normal.Top, normal.Width(), normal.Height());
+            if (QWidget* area = sub->mdiArea(); area != nullptr && (bounds.width() < 200 || bounds.height() < 120))
+                bounds = QRect(0, 0, std::max(200, area->width() * 2 / 3), std::max(120, area->height() * 2 / 3));
+            sub->setGeometry(bounds);
+            if (form.WindowState() == wsMaximized)
+                sub->showMaximized();
+            else if (form.WindowState() == wsMinimized)
+                sub->showMinimized();
+            else
+                sub->show();
+            if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+                sub->raise();
+        } else {
+            sub->hide();
+        }
+        ScheduleMenuRebuild();
+    } else if (sub == nullptr && form.Visible() != frame->isVisible()) {
         if (form.Visible()) {
             // A fixed-size window already has the maximized bounds the model gave it.
-            if (form.WindowState() == wsMaximized && !isMdiChild && form.BorderStyle() != bsDialog &&
+            if (form.WindowState() == wsMaximized && form.BorderStyle() != bsDialog &&
                 form.BorderStyle() != bsSingle)
                 window->showMaximized();
             else
@@ -333,8 +490,7 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
             // The offscreen platform used by tests has no stacking order to change.
             if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
                 frame->raise();
-                if (!isMdiChild)
-                    window->activateWindow();
+                window->activateWindow();
             }
         } else {
             frame->hide();
@@ -344,15 +500,10 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
     // A maximised ladder window fills the frame's area whatever the model gave it (the model counts
     // the bars of the frame in): the model learns the real client size, once this change is over,
     // or the controls it aligns to the bottom (the status bar, a scroll bar) fall outside the window.
-    if (isMdiChild && form.WindowState() == wsMaximized && form.Visible()) {
+    if (sub != nullptr && form.WindowState() == wsMaximized && form.Visible()) {
         QWidget* client = window->centralWidget();
         if (client != nullptr && (client->width() != form.ClientWidth() || client->height() != form.ClientHeight()))
             QTimer::singleShot(0, window, [window] { window->ClientResized(); });
-    }
-    if (isMdiChild && form.Visible() && form.MDIFrame() != nullptr && form.MDIFrame()->ActiveMDIChild() == &form) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub != nullptr && sub->mdiArea() != nullptr &&
-                                                               sub->mdiArea()->activeSubWindow() != sub)
-            sub->mdiArea()->setActiveSubWindow(sub);
     }
     window->syncing = false;
 }

@@ -150,6 +150,10 @@ void TApplication::HelpFileContext(const std::string& file, int context) {
     Help({THelpCommand::Context, file, context, {}});
 }
 
+void TApplication::HelpOnInstruction(const std::string& file, int context, const std::string& mnemonic) {
+    Help({THelpCommand::Context, file, context, mnemonic});
+}
+
 void TApplication::HelpContents(const std::string& file) { Help({THelpCommand::Contents, file, 0, {}}); }
 
 void TApplication::HelpOnHelp(const std::string& file) { Help({THelpCommand::HelpOnHelp, file, 0, {}}); }

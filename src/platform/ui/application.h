@@ -82,6 +82,8 @@ public:
     // Help: with the application's help file (HelpContext), or a named one.
     void HelpContext(int context);
     void HelpFileContext(const std::string& file, int context);
+    // Help on an instruction: its context, and its own entry where the document has one.
+    void HelpOnInstruction(const std::string& file, int context, const std::string& mnemonic);
     void HelpContents(const std::string& file);
     void HelpSearch(const std::string& file, const std::string& keyword);
     // How to use the help program itself.

@@ -25,6 +25,8 @@ class TPopupMenu;
 class TCommonDialog;
 
 // A help request as the application makes it (file + context, contents, or a keyword search).
+// A context request for an instruction names it too (keyword): its own entry opens where the
+// document has one, as instructions may share one context.
 enum class THelpCommand { Context, Contents, Search, HelpOnHelp, Quit };
 struct THelpRequest {
     THelpCommand command = THelpCommand::Context;
@@ -95,6 +97,16 @@ public:
     // then its real window's, and windows tiled in the model meet on the screen. The headless
     // backend answers with a usual frame.
     virtual TSize MdiChildFrame();
+
+    // A frame shown on the desktop has an area that owns which of its children is active and each
+    // child's state (normal, minimised, maximised), whoever changed them (the user on the title
+    // bars, Ctrl+Tab, the area itself): the model asks the area and takes what the area reports
+    // (TForm::TakeActiveMDIChild, TForm::TakeWindowState), never the other way round. False where
+    // no area shows the child (headless, or not shown yet): the model then decides itself.
+    virtual bool RequestMdiActivation(TForm& child);
+    virtual bool RequestMdiWindowState(TForm& child, TWindowState state);
+    // The next child made active (forward: the one opened before the active one), or the previous.
+    virtual bool RequestMdiNext(TForm& frame, bool forward);
 };
 
 // The backend in use; the headless one unless the program installs another.

@@ -446,6 +446,22 @@ void TToolBar::LayoutButtons() {
     }
 }
 
+int TToolBar::HeightAt(int width) const {
+    if (!wrapable_ || !autoSize_) return Height();
+    int x = 0, rows = 1;
+    for (int i = 0; i < ButtonCount(); ++i) {
+        const TToolButton* b = Buttons(i);
+        if (!b->Visible()) continue;
+        const int w = ButtonWidthFor(*b);
+        if (width > 0 && x > 0 && x + w > width) {
+            x = 0;
+            ++rows;
+        }
+        x += w;
+    }
+    return rows * buttonHeight_ + kToolBarEdges;
+}
+
 void TToolBar::Resize() {
     LayoutButtons();
     TWinControl::Resize();

@@ -342,6 +342,8 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v) { autoSize_ = v; LayoutButtons(); }
     int RowCount() const;   // the tests' own
+    // The height the bar takes at that width: as now, or with its rows there where it wraps and sizes itself to them.
+    int HeightAt(int width) const;
     // Places the buttons left to right, each as wide as ButtonWidth or, when it shows its caption,
     // as its caption needs in the bar's font.
     void LayoutButtons();

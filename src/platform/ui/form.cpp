@@ -94,7 +94,7 @@ void TForm::DetachFromFrame() {
         TForm* next = nullptr;
         for (TForm* c : list)
             if (c->Visible()) { next = c; break; }
-        if (next) frame->ActivateMDIChild(next);
+        if (next && !UiBackend().RequestMdiActivation(*next)) frame->ActivateMDIChild(next);
         frame->Changed(TUiProperty::Menu);
     }
 }
@@ -108,6 +108,12 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TForm::SetWindowState(TWindowState state) {
+    if (state == windowState_) return;
+    if (mdiFrame_ && UiBackend().RequestMdiWindowState(*this, state)) return;
+    TakeWindowState(state);
+}
+
+void TForm::TakeWindowState(TWindowState state) {
     if (state == windowState_) return;
     if (windowState_ == wsNormal) restoreBounds_ = BoundsRect();
     windowState_ = state;
@@ -304,12 +310,21 @@ void TForm::SetVisible(bool visible) {
         PlaceOnShow();
         if (!Peer()) UiBackend().CreatePeer(*this);
     }
-    TWinControl::SetVisible(visible);
+    // A child becomes the active one once its OnShow has run, whatever the desktop reports meanwhile.
+    showing_ = visible;
+    try {
+        TWinControl::SetVisible(visible);
+    } catch (...) {
+        showing_ = false;
+        throw;
+    }
+    showing_ = false;
 }
 
 void TForm::VisibleChanged() {
     if (Visible()) {
         if (OnShow) OnShow(this);
+        showing_ = false;
         Activate();
     } else {
         if (OnHide) OnHide(this);
@@ -319,7 +334,7 @@ void TForm::VisibleChanged() {
                 if (OnDeactivate) OnDeactivate(this);
                 for (TForm* c : mdiFrame_->mdiChildren_)
                     if (c != this && c->Visible()) {
-                        mdiFrame_->ActivateMDIChild(c);
+                        if (!UiBackend().RequestMdiActivation(*c)) mdiFrame_->ActivateMDIChild(c);
                         break;
                     }
             }
@@ -340,10 +355,15 @@ void TForm::BringToFront() {
 
 void TForm::Activate() {
     if (mdiFrame_) {
-        mdiFrame_->ActivateMDIChild(this);
+        if (!UiBackend().RequestMdiActivation(*this)) mdiFrame_->ActivateMDIChild(this);
         return;
     }
     Application()->SetActiveForm(this);
+}
+
+void TForm::TakeActiveMDIChild(TForm* child) {
+    if (!child || child->mdiFrame_ != this || !child->Visible() || child->showing_ || child->Destroying()) return;
+    ActivateMDIChild(child);
 }
 
 void TForm::ActivateSelf() {
@@ -571,6 +591,11 @@ TUiRect TForm::MDIIconSlot(const TForm* child) const {
     return {x, y, x + width, y + height};
 }
 
+TSize TForm::UsableSize(int width) const {
+    (void)width;
+    return TSize(0, 0);
+}
+
 void TForm::Cascade() {
     std::vector<TForm*> wins;
     for (TForm* c : mdiChildren_)
@@ -578,40 +603,99 @@ void TForm::Cascade() {
     if (wins.empty()) return;
     const TUiRect area = MDIClientRect();
     const int step = TitleBarStep();
-    int n = int(wins.size());
-    int w = std::max(area.Width() - step * (n - 1), area.Width() / 2);
-    int h = std::max(area.Height() - step * (n - 1), area.Height() / 2);
+    const int n = int(wins.size());
+    // As many steps in one run as leave every window the room it needs (at least half the area);
+    // the next window begins a run of its own at the top left.
+    int run = n;
+    const auto sizeFor = [&](int count) {
+        return TUiRect{0, 0, std::max(area.Width() - step * (count - 1), area.Width() / 2),
+                       std::max(area.Height() - step * (count - 1), area.Height() / 2)};
+    };
+    const auto usable = [&](int count) {
+        const TUiRect size = sizeFor(count);
+        for (const TForm* c : wins) {
+            const TSize need = c->UsableSize(size.Width());
+            if (size.Width() < need.cx || size.Height() < need.cy) return false;
+        }
+        return true;
+    };
+    while (run > 1 && !usable(run)) --run;
+    const TUiRect size = sizeFor(run);
     // Back-most first, so the active child ends up last and on top.
     for (int i = 0; i < n; ++i) {
         TForm* c = wins[size_t(n - 1 - i)];
         if (c->WindowState() == wsMaximized) c->SetWindowState(wsNormal);
-        c->SetBounds(i * step, i * step, w, h);
+        const int at = (i % run) * step;
+        c->SetBounds(at, at, size.Width(), size.Height());
     }
 }
 
-void TForm::Tile() {
+int TForm::Tile() {
     std::vector<TForm*> wins;
     for (TForm* c : mdiChildren_)
         if (c->Visible() && c->WindowState() != wsMinimized) wins.push_back(c);
-    if (wins.empty()) return;
+    if (wins.empty()) return 0;
     const TUiRect area = MDIClientRect();
     // Minimised children keep their row of icons at the bottom.
     int bottom = area.Height();
     for (TForm* c : mdiChildren_)
         if (c->Visible() && c->WindowState() == wsMinimized) bottom = std::min(bottom, c->Top());
     if (bottom < area.Height() / 2) bottom = area.Height();
-    int n = int(wins.size());
-    for (int i = 0; i < n; ++i) {
+    const int width = area.Width(), n = int(wins.size());
+    const bool sideBySide = tileMode_ == tbVertical;
+    // A shape of `lines` lines (rows side by side, columns one above another) with up to `across`
+    // windows in each: the narrowest and lowest tile of the first `count` windows (the ones made
+    // active last) leaves each of them the room it needs.
+    const auto fits = [&](int count, int lines, int across) {
+        const int tileWidth = sideBySide ? width / across : width / lines;
+        const int tileHeight = sideBySide ? bottom / lines : bottom / across;
+        for (int i = 0; i < count; ++i) {
+            const TSize need = wins[size_t(i)]->UsableSize(tileWidth);
+            if (tileWidth < need.cx || tileHeight < need.cy) return false;
+        }
+        return true;
+    };
+    // The fewest lines that tile them all; else as many windows as have room in any shape.
+    int count = n, lines = 1;
+    const auto shapeFor = [&](int c) {
+        for (int l = 1; l <= c; ++l)
+            if (fits(c, l, (c + l - 1) / l)) return l;
+        return 0;
+    };
+    for (count = n; count > 0; --count)
+        if ((lines = shapeFor(count)) > 0) break;
+    const bool roomless = count == 0;
+    if (roomless) {
+        // The area has no room for even one window to be of use: all of them in one line, as
+        // much as there is.
+        count = n;
+        lines = 1;
+    }
+    const int across = (count + lines - 1) / lines;
+    for (int i = 0; i < count; ++i) {
         TForm* c = wins[size_t(i)];
         if (c->WindowState() == wsMaximized) c->SetWindowState(wsNormal);
-        if (tileMode_ == tbHorizontal) {
-            int h = bottom / n;
-            c->SetBounds(0, i * h, area.Width(), i == n - 1 ? bottom - i * h : h);
+        const int line = i / across, place = i % across;
+        const int inLine = std::min(across, count - line * across);   // the last line may hold fewer
+        if (sideBySide) {
+            const int h = bottom / lines, w = width / inLine;
+            const int top = line * h, left = place * w;
+            c->SetBounds(left, top, place == inLine - 1 ? width - left : w, line == lines - 1 ? bottom - top : h);
         } else {
-            int w = area.Width() / n;
-            c->SetBounds(i * w, 0, i == n - 1 ? area.Width() - i * w : w, bottom);
+            const int w = width / lines, h = bottom / inLine;
+            const int left = line * w, top = place * h;
+            c->SetBounds(left, top, line == lines - 1 ? width - left : w, place == inLine - 1 ? bottom - top : h);
         }
     }
+    // Those without room lie cascaded behind the tiles, where Ctrl+F6 and the Window menu reach them.
+    const int step = TitleBarStep();
+    for (int i = count; i < n; ++i) {
+        TForm* c = wins[size_t(i)];
+        if (c->WindowState() == wsMaximized) c->SetWindowState(wsNormal);
+        const int at = (i - count) * step;
+        c->SetBounds(at, at, std::max(width - at, width / 2), std::max(bottom - at, bottom / 2));
+    }
+    return roomless ? 0 : count;
 }
 
 void TForm::ArrangeIcons() {
@@ -632,7 +716,21 @@ void TForm::ArrangeIcons() {
     }
 }
 
+void TForm::Next() {
+    if (UiBackend().RequestMdiNext(*this, true)) return;
+    std::vector<TForm*> visible;
+    for (TForm* c : mdiChildren_)
+        if (c->Visible()) visible.push_back(c);
+    if (visible.size() < 2) return;
+    TForm* current = visible.front();
+    ActivateMDIChild(visible[1]);
+    auto& list = mdiChildren_;
+    list.erase(std::remove(list.begin(), list.end(), current), list.end());
+    list.push_back(current);
+}
+
 void TForm::Previous() {
+    if (UiBackend().RequestMdiNext(*this, false)) return;
     TForm* last = nullptr;
     for (TForm* c : mdiChildren_)
         if (c->Visible()) last = c;

@@ -51,7 +51,11 @@ public:
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
     TWindowState WindowState() const { return windowState_; }
+    // Asks for the state. A child of a frame shown on the desktop asks the frame's area, which
+    // owns its children's states; the model follows what the area reports (TakeWindowState).
     void SetWindowState(TWindowState state);
+    // Where the window lies in its normal state: its bounds while normal, else where it goes back to.
+    TUiRect NormalBounds() const { return windowState_ == wsNormal ? BoundsRect() : restoreBounds_; }
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool preview) { keyPreview_ = preview; }
     TMainMenu* Menu() const { return menu_; }
@@ -105,9 +109,23 @@ public:
     // its aligned controls (tool bars, status bar) take. A child's bounds are relative to its top
     // left.
     TUiRect MDIClientRect() const;
+    // Cascade steps the children from the top left, each a title bar below and right of the one
+    // behind it; where more would leave a window no room to be of use, the steps begin at the top
+    // left again.
     void Cascade();
-    void Tile();
+    // Tile lays the children side by side (tbVertical) or one above another (tbHorizontal), in
+    // more rows or columns where a window would be too narrow or too low to be of use
+    // (UsableSize). Where not all of them have room, the ones made active last are tiled and the
+    // others cascaded behind them. The number given room (0 when not even one has room: then all
+    // of them are tiled in one line).
+    int Tile();
     void ArrangeIcons();
+    // The least room the window needs to be of use when given `width` pixels across: its
+    // narrowest usable width (cx) and the height it needs at that width (cy). Tile and Cascade
+    // give no child less where the area has the room. Any size will do unless a form says.
+    virtual TSize UsableSize(int width) const;
+    // The next child (the one opened before the active one, round to the last) or the previous
+    // one made active, as Ctrl+F6 and Ctrl+Tab go, with Shift the other way.
     void Next();
     void Previous();
     TTileMode TileMode() const;   // the tests' own
@@ -131,6 +149,13 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     TDropFilesEvent OnDropFiles;
+
+    // What the desktop's area of a frame reports, taken by the model as it stands (the backend
+    // calls them; headless, the model's own requests end here). The area made this child the
+    // active one (frame side; a child that is not shown or is going is not taken):
+    void TakeActiveMDIChild(TForm* child);
+    // The area (or the window's own buttons) changed this window's state.
+    void TakeWindowState(TWindowState state);
 
     // Steps used by the application and by TUserInput.
     void Activate();
@@ -170,6 +195,7 @@ private:
     bool keyPreview_ = false, created_ = false, destroyed_ = false, modal_ = false, modalEnded_ = false;
     bool working_ = false;   // shown modal while its caller works, without a loop of its own
     bool active_ = false, acceptFiles_ = false, focusChanging_ = false, placed_ = false, focusEntered_ = false;
+    bool showing_ = false;   // between being made visible and OnShow: not yet taken as active
     TMainMenu* menu_ = nullptr;
     std::string helpFile_;
     int helpContext_ = 0;

@@ -13,6 +13,9 @@ IUiBackend* g_backend = nullptr;
 
 TSize IUiBackend::ControlTextExtent(const TFont& font, const std::string& text) { return ModelTextExtent(font, text); }
 TSize IUiBackend::MdiChildFrame() { return TSize(8, 30); }
+bool IUiBackend::RequestMdiActivation(TForm&) { return false; }
+bool IUiBackend::RequestMdiWindowState(TForm&, TWindowState) { return false; }
+bool IUiBackend::RequestMdiNext(TForm&, bool) { return false; }
 
 TSize IUiBackend::WrappedTextExtent(const TFont& font, const std::string& text, int width) {
     // Greedy, word by word, as a label breaks its lines.

@@ -134,8 +134,11 @@ std::optional<THelpTarget> ResolveHelpRequest(const std::string& folder, const T
         target.document = absolute.lexically_normal().string();
     if (!EndsWithIgnoringCase(target.document, ".pdf")) {
         std::string anchor = HelpAnchorFor(request);
-        // A keyword that names an instruction opens its entry; any other the index.
-        if (request.command == THelpCommand::Search && !request.keyword.empty()) {
+        // A keyword that names an instruction opens its entry; any other the index. Help on an
+        // instruction opens its own entry too, not the first entry of a context it shares (TIM
+        // and TML of one family).
+        if ((request.command == THelpCommand::Search || request.command == THelpCommand::Context) &&
+            !request.keyword.empty()) {
             const std::string entry = HelpInstructionAnchor(request.keyword);
             if (HelpDocumentHasAnchor(target.document, entry))
                 anchor = entry;

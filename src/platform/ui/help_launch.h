@@ -33,7 +33,8 @@ bool HelpDocumentHasAnchor(const std::string& document, const std::string& ancho
 
 // The document and the place to open it at; the anchor is dropped where the document has no
 // such place (a PDF, or a topic an older document lacks), so the page still opens at its top. A
-// search for a keyword that names an instruction opens that instruction's entry.
+// search for a keyword that names an instruction, or help at a context for a named instruction,
+// opens that instruction's entry.
 struct THelpTarget {
     std::string document;
     std::string anchor;

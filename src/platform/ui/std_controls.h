@@ -219,6 +219,8 @@ public:
     void SetDefault(bool v) { default_ = v; Changed(TUiProperty::State); }
     bool Cancel() const { return cancel_; }
     void SetCancel(bool v) { cancel_ = v; }
+    // Enter presses the focused push button; a check box or radio button leaves it to the
+    // form's default button, as on the platform.
     bool IsButton() const override { return true; }
     bool WantsDoubleClicks() const override { return false; }
     void KeyPress(char& key) override;  // space presses the button
@@ -292,6 +294,7 @@ public:
     void SetAlignment(TAlignment a) { alignment_ = a; }
     void Toggle();  // the user's click: unchecked, checked, (grayed), unchecked
     void PerformClick(int, int) override { Toggle(); }
+    bool IsButton() const override { return false; }
 
 private:
     TCheckBoxState state_ = cbUnchecked;
@@ -308,6 +311,7 @@ public:
     void SetChecked(bool checked);
     bool WantsDoubleClicks() const override { return true; }
     void PerformClick(int, int) override { SetChecked(true); }
+    bool IsButton() const override { return false; }
 
 private:
     bool checked_ = false;

@@ -174,6 +174,24 @@ int TStringGrid::VisibleRowCount() const {
     return n;
 }
 
+bool TStringGrid::VertScrollBarShown() const {
+    int h = 0;
+    for (int r = 0; r < rowCount_; ++r) h += RowHeights(r) + gridLineWidth_;
+    return h > ClientHeight() && rowCount_ > fixedRows_ + 1;
+}
+
+int TStringGrid::ClientWidth() const {
+    return std::max(0, TWinControl::ClientWidth() - (VertScrollBarShown() ? kScrollBarWidth : 0));
+}
+
+int TStringGrid::LastTopRow() const {
+    int h = ClientHeight();
+    for (int r = 0; r < fixedRows_; ++r) h -= RowHeights(r) + gridLineWidth_;
+    int top = rowCount_;
+    while (top > fixedRows_ && h - (RowHeights(top - 1) + gridLineWidth_) >= 0) h -= RowHeights(--top) + gridLineWidth_;
+    return std::clamp(top, fixedRows_, rowCount_ - 1);
+}
+
 int TStringGrid::VisibleColCount() const {
     int w = ClientWidth();
     for (int c = 0; c < fixedCols_; ++c) w -= ColWidths(c) + gridLineWidth_;

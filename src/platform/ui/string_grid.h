@@ -79,6 +79,13 @@ public:
     void SetLeftCol(int col);
     int VisibleRowCount() const;
     int VisibleColCount() const;
+    // A grid whose rows do not all fit shows a vertical scroll bar at its right edge, which the
+    // cells leave free: its client area is narrower by the bar. The last top row the bar reaches
+    // shows the last row at the bottom.
+    static constexpr int kScrollBarWidth = 16;
+    bool VertScrollBarShown() const;
+    int LastTopRow() const;
+    int ClientWidth() const override;
 
     // Geometry in client pixels, with the fixed rows/cols pinned and the rest scrolled.
     TUiRect CellRect(int col, int row) const;  // empty when not visible

@@ -31,7 +31,18 @@ bool Usable(const TControl& control) {
     return control.Visible();
 }
 
+// A click anywhere in a child window of a multiple-document frame (its ladder, its tool bars,
+// its status line) makes that window the active one first, as on any desktop: the keys and the
+// menus then act on the window clicked.
+void ActivateWindowOf(const TControl& control) {
+    TForm* form = control.ParentForm();
+    if (!form || form->FormStyle() != fsMDIChild || !form->MDIFrame() || !form->Visible()) return;
+    if (form->MDIFrame()->ActiveMDIChild() != form) form->BringToFront();
+}
+
+// Moves the focus as a click into the control would; false when it did not arrive.
 bool FocusByClick(TWinControl& control) {
+    ActivateWindowOf(control);
     TForm* form = control.ParentForm();
     if (!form || form == &control) return true;
     if (control.Focused()) return true;
@@ -136,6 +147,19 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
             return;
         }
     }
+    // Ctrl+F6 and Ctrl+Tab make the next child window of the frame the active one, with Shift the
+    // previous one, as the platform's MDI windows do.
+    if ((key == VK_F6 || key == VK_TAB) && (shift & ~ssShift) == ssCtrl) {
+        TForm* frame = form.FormStyle() == fsMDIChild ? form.MDIFrame()
+                       : form.FormStyle() == fsMDIForm ? &form : nullptr;
+        if (frame) {
+            if (shift & ssShift)
+                frame->Previous();
+            else
+                frame->Next();
+            return;
+        }
+    }
     if ((shift & ssAlt) && !(shift & ssCtrl) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) &&
         DispatchAccessKey(form, form, char(key)))
         return;
@@ -196,6 +220,7 @@ void TUserInput::AfterAction() {
 
 void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
     TActionScope scope;
+    ActivateWindowOf(control);
     if (!Usable(control)) return;
     // Cancel always closes: the entry it throws away is not checked on the way (a field that
     // refuses its text would keep the focus and swallow the click).
@@ -210,6 +235,7 @@ void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
 
 void TUserInput::RightClick(TControl& control, int x, int y) {
     TActionScope scope;
+    ActivateWindowOf(control);
     if (!Usable(control)) return;
     if (x < 0 || y < 0) {
         x = control.Width() / 2;
@@ -230,6 +256,7 @@ void TUserInput::RightClick(TControl& control, int x, int y) {
 
 void TUserInput::MouseDown(TControl& control, TMouseButton button, TShiftState shift, int x, int y) {
     TActionScope scope;
+    ActivateWindowOf(control);
     if (!Usable(control)) return;
     if (auto* win = dynamic_cast<TWinControl*>(&control); win && button == mbLeft && win->TabStop() && !FocusByClick(*win))
         return;
@@ -291,6 +318,7 @@ void TUserInput::Select(TRadioGroup& group, int index) {
 
 void TUserInput::SelectPage(TPageControl& pages, int index) {
     TActionScope scope;
+    ActivateWindowOf(pages);
     if (!Usable(pages)) return;
     FocusByClick(pages);
     pages.UserSelect(index);
@@ -298,6 +326,7 @@ void TUserInput::SelectPage(TPageControl& pages, int index) {
 
 void TUserInput::Scroll(TScrollBar& bar, TScrollCode code, int position) {
     TActionScope scope;
+    ActivateWindowOf(bar);
     if (!Usable(bar)) return;
     bar.UserScroll(code, position);
 }
@@ -310,6 +339,7 @@ void TUserInput::SetTrackPosition(TTrackBar& track, int position) {
 
 void TUserInput::ClickUpDown(TUpDown& upDown, bool up) {
     TActionScope scope;
+    ActivateWindowOf(upDown);
     if (!Usable(upDown)) return;
     upDown.UserClick(up);
 }

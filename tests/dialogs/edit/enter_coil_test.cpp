@@ -78,12 +78,29 @@ TEST_F(EnterCoil, TheTypedLetterSelectsTheFirstNameBeginningWithIt)
     }
 }
 
+// The letter typed on the ladder begins the list's type-ahead: the letters typed next in the list
+// go on from it, so "t", "i", "m" finds TIM, not a name beginning with "im".
+TEST_F(EnterCoil, TheLettersTypedNextGoOnFromTheOneThatOpenedTheList)
+{
+    CPlc* plc = ladder->GetPlc();
+    ASSERT_TRUE(plc->IsValidCoilName("TIM"));
+    ASSERT_TRUE(plc->IsValidCoilName("IMOV"));
+    EXPECT_EQ(Choose('t',
+                     [&](TEnterCoil& d) {
+                         for (char c : std::string("im"))
+                             TUserInput::Char(d, c);
+                         EXPECT_EQ(Selected(d), "TIM");
+                         TUserInput::Key(d, VK_RETURN);
+                     }),
+              int(plc->CoilIdFromCoilName("TIM")));
+}
+
 TEST_F(EnterCoil, OkOrADoubleClickChoosesAndCancelChoosesNothing)
 {
     CPlc* plc = ladder->GetPlc();
     EXPECT_EQ(Choose('o',
                      [&](TEnterCoil& d) {
-                         TypeIntoList(d, "ou");
+                         TypeIntoList(d, "u");
                          EXPECT_EQ(Selected(d), "OUT");
                          EXPECT_EQ(d.LblCoilDescription->Caption(), plc->GetCoilDescription("OUT"));
                          TUserInput::Click(*d.CmdOK);
@@ -183,6 +200,7 @@ TEST_F(EnterCoil, HelpOpensAtTheSelectedInstruction)
     ASSERT_EQ(Recorder().HelpLog().size(), 1u);
     EXPECT_EQ(Recorder().HelpLog()[0].file, ladder->GetPlc()->HelpFileName());
     EXPECT_EQ(Recorder().HelpLog()[0].context, ladder->GetPlc()->GetHelpId("OUT"));
+    EXPECT_EQ(Recorder().HelpLog()[0].keyword, "OUT");
 }
 
 } // namespace

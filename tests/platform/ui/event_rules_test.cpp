@@ -330,6 +330,29 @@ TEST_F(EventRules, MemoLinesAreJoinedWithCrLf) {
     EXPECT_EQ(events, (std::vector<std::string>{"OkClick"}));
 }
 
+// Enter on a push button presses it; on a check box or a radio button it presses the default
+// button, as it does on a field, and changes nothing of the box.
+TEST_F(EventRules, EnterOnACheckOrRadioButtonPressesTheDefaultButton) {
+    auto* check = form->CreateControl<TCheckBox>(form.get(), "Chk", 0, 0, 100, 20);
+    auto* radio = form->CreateControl<TRadioButton>(form.get(), "Rdo", 0, 24, 100, 20);
+    auto* other = form->CreateControl<TButton>(form.get(), "Other", 0, 48, 75, 25);
+    auto* ok = form->CreateControl<TButton>(form.get(), "Ok", 80, 48, 75, 25);
+    ok->SetDefault(true);
+    ok->OnClick = Log("OkClick");
+    other->OnClick = Log("OtherClick");
+    check->OnClick = Log("CheckClick");
+    radio->OnClick = Log("RadioClick");
+    ShowForm();
+    for (TWinControl* focused : std::initializer_list<TWinControl*>{check, radio, other}) {
+        events.clear();
+        TUserInput::Focus(*focused);
+        TUserInput::Key(*form, VK_RETURN);
+        EXPECT_EQ(events, (std::vector<std::string>{focused == other ? "OtherClick" : "OkClick"})) << focused->Name();
+    }
+    EXPECT_FALSE(check->Checked());
+    EXPECT_FALSE(radio->Checked());
+}
+
 TEST_F(EventRules, ListBoxSortsAndSearchesIncrementally) {
     auto* list = form->CreateControl<TListBox>(form.get(), "List", 0, 0, 100, 100);
     list->SetSorted(true);

@@ -56,6 +56,10 @@ TEST(HelpLaunch, RequestsResolveToTheDocumentBesideTheProgramAtAnExistingAnchor)
         // A keyword that names an instruction of the page opens its entry; another the index.
         {HelpLaunchRequest(THelpCommand::Search, "Dravon.hlp", 0, "DFLBM"), "dravon.HTML", "instr-DFLBM"},
         {HelpLaunchRequest(THelpCommand::Search, "Dravon.hlp", 0, "WDTR"), "dravon.HTML", "index"},
+        // Help at a context for a named instruction opens the instruction's own entry (another
+        // instruction may hold the shared context's place), or the context where it has none.
+        {HelpLaunchRequest(THelpCommand::Context, "Dravon.hlp", 1039, "DFLBM"), "dravon.HTML", "instr-DFLBM"},
+        {HelpLaunchRequest(THelpCommand::Context, "Dravon.hlp", 1039, "WDTR"), "dravon.HTML", "topic-1039"},
         // A topic the page lacks opens the page at its top rather than nowhere.
         {HelpLaunchRequest(THelpCommand::Context, "Dravon.hlp", 4242), "dravon.HTML", ""},
         {HelpLaunchRequest(THelpCommand::HelpOnHelp, "Dravon.hlp"), "dravon.HTML", ""},

@@ -36,6 +36,8 @@ class TChild : public TForm {
 public:
     TMainMenu* ChildMenu;
     bool mayClose = true;
+    TSize usable;   // the room it needs to be of use
+    TSize UsableSize(int) const override { return usable; }
     TChild(TComponent* owner, const std::string& name, std::vector<std::string>& log) : TForm(owner) {
         SetName(name);
         SetCaption(name + ".ldr");
@@ -167,6 +169,44 @@ TEST_F(Mdi, NewChildrenOpenApartAndArrangementsFillTheAreaTheBarsLeave) {
     EXPECT_EQ(b->BoundsRect(), tiled);
     b->SetWindowState(wsMaximized);
     EXPECT_EQ(b->BoundsRect(), (TUiRect{0, 0, area.Width(), area.Height()}));
+}
+
+// Tile gives no child less than the room it needs: more rows (or columns) where one line would be
+// too narrow (or too low), and where not all have room, those made active last are tiled and the
+// others cascaded behind them; Cascade begins again at the top left where a step would leave too little.
+TEST_F(Mdi, ArrangementsLeaveEveryChildTheRoomItNeeds) {
+    const TUiRect area = frame->MDIClientRect();
+    const int w = area.Width(), h = area.Height(), step = UiBackend().MdiChildFrame().cy - UiBackend().MdiChildFrame().cx / 2;
+    struct Case {
+        TTileMode mode;
+        TSize usable;
+        int tiled;
+        TUiRect c, b, a;   // c was made active last
+    };
+    const Case cases[] = {
+        // Three columns too narrow: two rows, the second one window across.
+        {tbVertical, {w / 3 + 1, 0}, 3, {0, 0, w / 2, h / 2}, {w / 2, 0, w, h / 2}, {0, h / 2, w, h}},
+        // Three rows too low: two columns, the second one window high.
+        {tbHorizontal, {0, h / 3 + 1}, 3, {0, 0, w / 2, h / 2}, {0, h / 2, w / 2, h}, {w / 2, 0, w, h}},
+        // Room for one: it fills the area, the others lie cascaded behind it.
+        {tbVertical, {w / 2 + 1, h / 2 + 1}, 1, {0, 0, w, h}, {0, 0, w, h}, {step, step, w, h}},
+        // No room even for one: all of them side by side, and none counted.
+        {tbVertical, {w + 1, 0}, 0, {0, 0, w / 3, h}, {w / 3, 0, 2 * (w / 3), h}, {2 * (w / 3), 0, w, h}},
+    };
+    for (const Case& test : cases) {
+        for (TChild* child : {a, b, c}) child->usable = test.usable;
+        frame->SetTileMode(test.mode);
+        EXPECT_EQ(frame->Tile(), test.tiled);
+        EXPECT_EQ(c->BoundsRect(), test.c);
+        EXPECT_EQ(b->BoundsRect(), test.b);
+        EXPECT_EQ(a->BoundsRect(), test.a);
+    }
+    // Cascade: three steps would leave the windows too low; the third begins at the top left again.
+    for (TChild* child : {a, b, c}) child->usable = {0, h - step};
+    frame->Cascade();
+    EXPECT_EQ(a->BoundsRect(), (TUiRect{0, 0, w - step, h - step}));
+    EXPECT_EQ(b->BoundsRect(), (TUiRect{step, step, w, h}));
+    EXPECT_EQ(c->BoundsRect(), (TUiRect{0, 0, w - step, h - step}));
 }
 
 TEST_F(Mdi, ClosingTheFrameStopsAtAChildThatRefuses) {

@@ -496,17 +496,6 @@ int TStatusBar::PanelAt(int x) const {
 TTrackBar::TTrackBar(TComponent* Owner) : TWinControl(Owner) { SetBounds(0, 0, 150, 45); }
 
 // platform/ui/form.h
-void TForm::Next() {
-    std::vector<TForm*> visible;
-    for (TForm* c : mdiChildren_)
-        if (c->Visible()) visible.push_back(c);
-    if (visible.size() < 2) return;
-    TForm* current = visible.front();
-    ActivateMDIChild(visible[1]);
-    auto& list = mdiChildren_;
-    list.erase(std::remove(list.begin(), list.end(), current), list.end());
-    list.push_back(current);
-}
 
 // platform/ui/headless_backend.h
 void THeadlessBackend::AdvanceTime(long long ms) {
