@@ -285,7 +285,7 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
             }
         };
     }
-    user.afterAction = [this, &report, plant](long actions) {
+    user.afterAction = [this, &user, &report, plant](long actions) {
         auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
         if (plant == "undo" && active != nullptr && QApplication::activeModalWidget() == nullptr &&
             !TMDIChildProbe::UndoList(*active).IsEmpty()) {
@@ -317,10 +317,10 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
             plantedCursor_ = true;
             report.Add("planted: the cursor beyond the rail");
         }
-        if (plant == "save" && actions % 3 == 0) {
+        if (plant == "save" && actions % 3 == 0 && QApplication::activeModalWidget() == nullptr) {
             // Straight to a save, so that the short run reaches one.
             report.Add("key Ctrl+S (planted)");
-            RwKey(Qt::Key_S, Qt::ControlModifier);
+            user.Hands().Key(Main(), Qt::Key_S, Qt::ControlModifier);
         }
         const std::string planted = TProcessFolder::RealTemp() + "/ladder-planted.ldr";
         if (plant == "outside" && actions >= 5 && !std::filesystem::exists(planted) &&
@@ -329,7 +329,7 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
             if (auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow())) {
                 active->GetLadder()->SetFilename(planted);
                 report.Add("key Ctrl+S (planted)");
-                RwKey(Qt::Key_S, Qt::ControlModifier);
+                user.Hands().Key(Main(), Qt::Key_S, Qt::ControlModifier);
             }
         }
         if (actions != 5 && plant != "yes")
@@ -480,7 +480,6 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // a window of its own comes up meanwhile.
     std::vector<QPointer<QWidget>> settling;
     long rounds = 0;
-    const bool xServer = QGuiApplication::platformName() != QLatin1String("offscreen");
     // A modal window an input closed ends its loop once the loop turns: until then the window
     // below it is not yet what the program leaves on top (a dialog that closes itself after its
     // box), so no input comes meanwhile.
@@ -515,12 +514,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         {
             bool held = false;
             settling.emplace_back(user.Top(held));
-            for (int round = 0; round < 3; ++round) {
-                QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-            }
-            if (xServer)
-                TMonkeyUser::SettleXServer();
+            user.Settle();
             settling.pop_back();
         }
         // A completer's list that came up under the keys belongs to the typing still going on.
