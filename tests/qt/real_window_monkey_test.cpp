@@ -524,6 +524,11 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         TMonkeyUser::CloseCompleterLists();
         bool held = false;
         QWidget* top = user.Top(held);
+        // The window that tells of a wait on the line comes when the wait has lasted a while of
+        // the wall clock, and goes when the input that waited is over: the hands rest meanwhile,
+        // as they do while the line is waited for.
+        if (top != nullptr && top->objectName() == QLatin1String("LinkWait"))
+            return;
         if (held || (top == nullptr && programActing) ||
             (top != nullptr && std::find(acting.begin(), acting.end(), QPointer<QWidget>(top)) != acting.end()))
             return;
@@ -759,7 +764,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, QtMonkeyPlant, ::testing::ValuesIn(kPlants),
                          [](const ::testing::TestParamInfo<TPlantCase>& info) { return std::string(info.param.plant); });
 
 // A run is a function of its seed and its number of inputs: two runs of one seed give the same
-// trace, byte for byte, and a replay never writes over the trace of a run that failed.
+// trace, byte for byte, and a replay never writes over the trace of a run that failed. The run
+// switches programs as a desktop user does.
 TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
 {
     const std::string first = temp_.Path() + "/first", second = temp_.Path() + "/second";
@@ -786,6 +792,10 @@ TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
     }
     // The failed run's trace is still there as it was.
     EXPECT_EQ(TTempFolder::Read(first + "/monkey/seed4244-failed.trace"), failedTrace);
+    // What a desktop user does between programs is among the inputs.
+    for (const char* input : {"key Ctrl+Tab to ", "key Ctrl+Shift+Backtab to ", "click into ladder window ",
+                              "title-bar button close of ", "menu path Window1 > "})
+        EXPECT_NE(a.find(input), std::string::npos) << input;
 }
 
 // A thread that computes for seconds without a turn is a slow machine or a long job, not a stall.

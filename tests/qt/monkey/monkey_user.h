@@ -159,6 +159,9 @@ private:
     void ClickIntoLadderWindow(const std::vector<QMdiSubWindow*>& subs);
     void ActOnMainWindow();
     void UndoEverything();
+    // What changed the programs as no edit of theirs (a rail set in Ladder Preferences, a tag
+    // renamed): the undo floors of then are no longer where Undo leads.
+    void ForgetUndoFloors(const std::string& why);
     void StartErrand();
     void RunErrand();
     void EndErrand(const std::string& failure);

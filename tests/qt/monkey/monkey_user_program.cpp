@@ -974,6 +974,8 @@ bool TMonkeyUser::StopMonitoringForErrand()
                 continue;
             Log("window " + w->objectName().toStdString() + " / " + w->windowTitle().toStdString() +
                 ": close box (errand: monitoring off)");
+            if (w->objectName() == QLatin1String("TagBrowser"))
+                ForgetUndoFloors("a tag renamed in the Tag Name Editor since");
             hands_.CloseBox(w);
         }
         if (!closing.empty())
@@ -1005,6 +1007,12 @@ void TMonkeyUser::EndErrand(const std::string& failure)
     errand_ = 0;
 }
 
+void TMonkeyUser::ForgetUndoFloors(const std::string& why)
+{
+    for (auto& [child, rail] : floorRail_)
+        rail = why;
+}
+
 void TMonkeyUser::UndoEverything()
 {
     TMDIChild* active = Active();
@@ -1025,8 +1033,8 @@ void TMonkeyUser::UndoEverything()
     if (floor == undoFloor_.end())
         return;
     if (floorRail_[number] != RailOf(*active->GetLadder())) {
-        Log("check: the rail was " + floorRail_[number] + " at the floor and is " + RailOf(*active->GetLadder()) +
-            " now: not compared");
+        Log("check: the floor (rail " + floorRail_[number] + ") is not where Undo leads now (rail " +
+            RailOf(*active->GetLadder()) + "): not compared");
         return;
     }
     ++undoChecks;

@@ -109,8 +109,11 @@ void TMonkeyUser::ActOnWindow(QWidget* window, bool modal)
     // Ladder Preferences lays every rung out again for the rail it sets, at once and as no edit:
     // the undo floors of then are no longer where Undo leads.
     if (window->objectName() == QLatin1String("LadderPreference"))
-        for (auto& [child, rail] : floorRail_)
-            rail = "set in Ladder Preferences";
+        ForgetUndoFloors("set in Ladder Preferences");
+    // The Tag Name Editor renames a tag in the program (every operand that names it) when its
+    // field is left or the window closed, as no edit of the ladder: Undo does not lead back past it.
+    if (window->objectName() == QLatin1String("TagBrowser"))
+        ForgetUndoFloors("a tag renamed in the Tag Name Editor since");
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
         ActOnFileDialog(dialog, name);
         TakeStall();
