@@ -145,6 +145,11 @@ void TMonkeyUser::CheckActiveWindow()
     if (area == nullptr || KnownZ1())
         return;
     QMdiSubWindow* shown = area->currentSubWindow();
+    // Off screen no window manager takes the main window's activation away when it is minimised
+    // and gives it back when it is restored, and Qt's area then keeps no active child until one is
+    // picked: that is no state of a desktop.
+    if (shown == nullptr && !hands_.OnXServer())
+        return;
     TMDIChild* active = Active();
     QWidget* working = active != nullptr ? TQtBackend::Instance()->WindowOf(active) : nullptr;
     if (working == shown)

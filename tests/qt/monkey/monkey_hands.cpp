@@ -398,9 +398,29 @@ std::string THands::TakeStall()
     return s;
 }
 
+// Qt's area of sub-windows lays its minimised windows out again a moment after it was resized,
+// on a timer of the wall clock: the hands wait for it, so that the next input finds them where
+// every run finds them.
+static bool AreasAtRest()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QMdiArea* area : top->findChildren<QMdiArea*>())
+            if (!QAbstractEventDispatcher::instance()->registeredTimers(area).isEmpty())
+                return false;
+    return true;
+}
+
 void THands::Settle()
 {
     Drain();
+    const QDeadlineTimer rest(kWaitLimitMs);
+    while (!AreasAtRest()) {
+        if (rest.hasExpired()) {
+            Stalled("an area of windows still had a timer running after " + std::to_string(kWaitLimitMs / 1000) + " s");
+            break;
+        }
+        Pause();
+    }
 #if defined(VARNOLT_HAVE_XCB)
     if (gDesk == nullptr)
         return;

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -839,16 +840,30 @@ void TMonkeyUser::ActOnMainWindow()
         Log("main window moved");
         main->move(Pick(200), Pick(200));
         break;
-    case 4:
+    case 4: {
         Log("main window minimise, then restore");
+        // The window manager takes a window away after a moment of its own (it may show it
+        // shrinking first) and shows it again: the hand waits for each, by what the window shows.
+        QPointer<QWindow> shown(main->windowHandle());
         main->showMinimized();
+        hands_.Settle();
+        if (hands_.OnXServer() && shown != nullptr)
+            QtTest::WaitFor([shown] { return shown == nullptr || !shown->isExposed(); });
         hands_.Settle();
         main->showNormal();
         hands_.Ready(main);
+        if (hands_.OnXServer() && shown != nullptr)
+            QtTest::WaitFor([shown] { return shown == nullptr || shown->isExposed(); });
         break;
+    }
     case 5:
         Log("main window maximise");
         main->showMaximized();
+        hands_.Settle();
+        // Maximised by the desktop, it stays so: the program takes the state the desktop gave it.
+        if (hands_.OnXServer() && !main->isMaximized())
+            Finding("the main window maximised by the window manager is not maximised once that is over (" +
+                    std::to_string(main->width()) + "x" + std::to_string(main->height()) + ")");
         break;
     default:
         // The close box: every unsaved program asks, and the answers decide whether the program ends.
