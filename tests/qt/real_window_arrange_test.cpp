@@ -3,6 +3,8 @@
 // Window menu arranges them (Cascade, Tile Horizontal, Tile Vertical, Arrange Icons, Close All).
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
 #include "platform/ui/ext_controls.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
