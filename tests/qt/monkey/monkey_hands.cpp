@@ -483,6 +483,9 @@ bool THands::Ready(QWidget* w)
     top->activateWindow();
     const QDeadlineTimer cap(kWaitLimitMs);
     while (top != nullptr && top->isVisible() && !ActiveNow(top)) {
+        // A list that came up meanwhile (a completer's, over the field typed in) has the keyboard.
+        if (QApplication::activePopupWidget() != nullptr)
+            return true;
         if (cap.hasExpired()) {
             Stalled(WindowName(top) + " did not become the active window in " + std::to_string(kWaitLimitMs / 1000) +
                     " s (the active one: " + WindowName(QApplication::activeWindow()) + ")");
