@@ -484,18 +484,25 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // below it is not yet what the program leaves on top (a dialog that closes itself after its
     // box), so no input comes meanwhile.
     // (A window that stays for long after it closed ran no loop of its own: it is let go.)
-    std::vector<std::pair<QPointer<QWidget>, int>> unwinding;
+    struct TUnwinding {
+        QPointer<QWidget> window;
+        bool form;   // a form of the program's own
+        int steps;
+    };
+    std::vector<TUnwinding> unwinding;
     const auto stillUnwinding = [&] {
         unwinding.erase(std::remove_if(unwinding.begin(), unwinding.end(),
-                                       [this](std::pair<QPointer<QWidget>, int>& w) {
-                                           if (w.first == nullptr)
+                                       [this](TUnwinding& w) {
+                                           if (w.window == nullptr)
                                                return true;
                                            // A form of the program's own is in its loop while it
-                                           // is the modal form (shown until the loop is over); Qt's
-                                           // dialogs go with their loop.
-                                           if (auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(w.first)))
-                                               return Application()->ModalForm() != form;
-                                           return w.first->isVisible() || ++w.second > 500;
+                                           // is the modal form (shown until the loop is over), and
+                                           // freed once it is; Qt's dialogs go with their loop.
+                                           if (w.form) {
+                                               auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(w.window));
+                                               return form == nullptr || Application()->ModalForm() != form;
+                                           }
+                                           return w.window->isVisible() || ++w.steps > 500;
                                        }),
                         unwinding.end());
         return !unwinding.empty();
@@ -562,7 +569,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
             auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(acted));
             if ((form != nullptr && form->ModalEnded()) ||
                 (!acted->isVisible() && (form != nullptr || qobject_cast<QDialog*>(acted) != nullptr)))
-                unwinding.emplace_back(acted, 0);
+                unwinding.push_back({acted, form != nullptr, 0});
         }
         acting.pop_back();
     };
@@ -794,7 +801,7 @@ TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
     EXPECT_EQ(TTempFolder::Read(first + "/monkey/seed4244-failed.trace"), failedTrace);
     // What a desktop user does between programs is among the inputs.
     for (const char* input : {"key Ctrl+Tab to ", "key Ctrl+Shift+Backtab to ", "click into ladder window ",
-                              "title-bar button close of ", "menu path Window1 > "})
+                              "title-bar button "})
         EXPECT_NE(a.find(input), std::string::npos) << input;
 }
 

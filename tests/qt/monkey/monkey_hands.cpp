@@ -13,12 +13,15 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionTitleBar>
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #if defined(VARNOLT_HAVE_XCB)
 #include <xcb/xcb.h>
@@ -369,6 +372,9 @@ int KeyOf(QChar c)
 
 THands::THands()
 {
+    // A user's double-click time, short: a list opened by a press takes no click for that long.
+    previousDoubleClickMs_ = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(kDoubleClickMs);
     x_ = QGuiApplication::platformName() == QLatin1String("xcb");
 #if defined(VARNOLT_HAVE_XCB)
     if (x_ && gDesk == nullptr)
@@ -379,6 +385,7 @@ THands::THands()
 
 THands::~THands()
 {
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(previousDoubleClickMs_);
 #if defined(VARNOLT_HAVE_XCB)
     delete gDesk;
     gDesk = nullptr;
@@ -398,14 +405,25 @@ std::string THands::TakeStall()
     return s;
 }
 
-// Qt's area of sub-windows lays its minimised windows out again a moment after it was resized,
-// on a timer of the wall clock: the hands wait for it, so that the next input finds them where
-// every run finds them.
+// Qt's area of sub-windows lays its minimised windows out again a fifth of a second after it was
+// resized, on a timer of the wall clock: the hands wait for it, so that the next input finds them
+// where every run finds them. (Its other timer, started by the Ctrl key for Ctrl+Tab, changes
+// nothing when it runs out.)
 static bool AreasAtRest()
 {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (QMdiArea* area : top->findChildren<QMdiArea*>())
-            if (!QAbstractEventDispatcher::instance()->registeredTimers(area).isEmpty())
+    constexpr int kLayoutDelayMs = 200;
+    // The areas are looked for again only when one has gone (the program started anew).
+    static std::vector<QPointer<QMdiArea>> areas;
+    if (areas.empty() || std::any_of(areas.begin(), areas.end(), [](const QPointer<QMdiArea>& a) { return a == nullptr; })) {
+        areas.clear();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(top) != nullptr)
+                for (QMdiArea* area : top->findChildren<QMdiArea*>())
+                    areas.emplace_back(area);
+    }
+    for (const QPointer<QMdiArea>& area : areas)
+        for (const QAbstractEventDispatcher::TimerInfo& timer : QAbstractEventDispatcher::instance()->registeredTimers(area))
+            if (timer.interval == kLayoutDelayMs)
                 return false;
     return true;
 }
@@ -511,10 +529,8 @@ void THands::Mouse(QWidget* w, int type, QPoint at, Qt::MouseButton button, Qt::
     // The server's pointer goes with the hand: the program opens its menus where it is.
     if (x_ && QCursor::pos(into->screen()) != global)
         QCursor::setPos(into->screen(), global);
-    if (type == QEvent::MouseButtonPress)
-        stamp_ += 1000;   // far from the press before: no double click unless one is meant
-    else
-        stamp_ += 16;
+    // A press far from the press before, unless the second of a double click is meant.
+    stamp_ += type == QEvent::MouseButtonPress ? pressGap_ : 16;
     qt_handleMouseEvent(handle, QPointF(into->mapFromGlobal(global)), QPointF(global), buttons, button,
                         QEvent::Type(type), mods, int(stamp_));
 }
@@ -561,13 +577,12 @@ void THands::ClickNow(QWidget* w, QPoint at, Qt::MouseButton button, Qt::Keyboar
         return;
     QPointer<QWidget> keyboard(w->window());
     Modifiers(keyboard, mods, true);
-    // The hand gets there first.
-    if (guard != nullptr)
-        Mouse(guard, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, mods);
+    // (Qt moves the pointer to where a press comes first, as the server does when the hand moved.)
     for (int i = 0; i < (twice ? 2 : 1) && guard != nullptr; ++i) {
+        // The second press soon after the first: a double click.
+        pressGap_ = i == 0 ? kPressesApartMs : kDoubleClickGapMs;
         Mouse(guard, QEvent::MouseButtonPress, at, button, button, mods);
-        if (i == 1)
-            stamp_ -= 1000 - 60;   // the second press soon after the first: a double click
+        pressGap_ = kPressesApartMs;
         if (guard != nullptr)
             Mouse(guard, QEvent::MouseButtonRelease, at, button, Qt::NoButton, mods);
     }

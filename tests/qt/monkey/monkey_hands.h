@@ -77,8 +77,14 @@ private:
     void SendKey(QWidget* window, int type, int key, Qt::KeyboardModifiers mods, const QString& text);
     void Stalled(const std::string& why);
 
+    // The inputs' own clock, in milliseconds: presses are a second apart, the two of a double
+    // click a moment apart (the desktop's double-click time is set shorter than a second).
+    static constexpr unsigned long kPressesApartMs = 1000, kDoubleClickGapMs = 40;
+    static constexpr int kDoubleClickMs = 150;
+    int previousDoubleClickMs_ = 400;
     bool x_ = false;
-    unsigned long stamp_ = 100000;   // the inputs' clock, in milliseconds
+    unsigned long stamp_ = 100000;
+    unsigned long pressGap_ = kPressesApartMs;
     std::string stall_;
 };
 

@@ -69,7 +69,8 @@ protected:
 };
 
 // The buttons of a title bar, of a restored, a maximised (at the right of the menu bar) and a
-// minimised window, each found where the window draws it and doing what it says.
+// minimised window, each found where the window draws it and doing what it says; a double click
+// on the title is one.
 TEST_F(QtRealWindowMonkeyHands, TitleBarButtonsDoWhatTheySay)
 {
     QMdiSubWindow* sub = subs_[1];
@@ -84,6 +85,10 @@ TEST_F(QtRealWindowMonkeyHands, TitleBarButtonsDoWhatTheySay)
     EXPECT_TRUE(sub->isMinimized());
     Press(sub, QStyle::SC_TitleBarNormalButton);
     EXPECT_FALSE(sub->isMinimized());
+    // A double click on the title maximises it, and another restores it.
+    hands_.Click(sub, THands::TitleText(sub), Qt::LeftButton, Qt::NoModifier, true);
+    EXPECT_TRUE(sub->isMaximized());
+    Press(sub, QStyle::SC_TitleBarNormalButton);
     Press(sub, QStyle::SC_TitleBarCloseButton);
     EXPECT_EQ(area_->subWindowList().size(), 2);
 }
