@@ -221,6 +221,32 @@ void TMonkeyUser::QtMessage(const std::string& text)
     Finding("an unexpected Qt message: " + text);
 }
 
+bool SavedAsShown(const std::string& file, const std::vector<std::string>& shown, const CLadder& like, std::string& why)
+{
+    std::string model;
+    const auto back = Reopen(file, why, model);
+    if (back == nullptr) {
+        why = "does not reopen: " + why;
+        return false;
+    }
+    // The file holds the window's program when it reads back as the window shows it, or as
+    // opening it at the window's rail lays it out, or when both come to the same once laid out
+    // alike: the window may show its program laid out for a rail set since it was saved (Ladder
+    // Preferences lays a program out anew and changes nothing to save), and a fixed rail lays
+    // out again what it continued.
+    const std::string saved = ProgramText(*back);
+    if (std::find(shown.begin(), shown.end(), saved) != shown.end())
+        return true;
+    const std::string opened = LaidOutText(*back, like);
+    if (std::find(shown.begin(), shown.end(), opened) != shown.end())
+        return true;
+    if (auto copy = CopyOf(like, model); copy != nullptr && LaidOutText(*copy, like) == opened)
+        return true;
+    why = "reopens as another program than the window's:\n  window:   " + shown.front() + "\n  reopened: " + saved +
+          "\n  laid out at the window's rail: " + opened;
+    return false;
+}
+
 void TMonkeyUser::CheckSaves()
 {
     // The saved programs of the clean windows, by file: two windows may hold one file, read from
@@ -261,35 +287,13 @@ void TMonkeyUser::CheckSaves()
         seen = stamp;
         if (beforeReopen)
             beforeReopen(file);
-        std::string why, model;
-        const auto back = Reopen(file, why, model);
         ++savesChecked;
         Log("check: " + file + " reopened");
-        if (back == nullptr) {
-            Finding("the saved " + file + " does not reopen: " + why);
-            continue;
-        }
-        // The file holds the window's program when it reads back as the window shows it, or as
-        // opening it at the window's rail lays it out, or when both come to the same once laid out
-        // alike: the window may show its program laid out for a rail set since it was saved (Ladder
-        // Preferences lays a program out anew and changes nothing to save), and a fixed rail lays
-        // out again what it continued.
-        const std::string saved = ProgramText(*back);
-        const CLadder& like = *shownIn[file];
-        bool same = std::find(shown.begin(), shown.end(), saved) != shown.end();
-        std::string opened;
-        if (!same) {
-            opened = LaidOutText(*back, like);
-            same = std::find(shown.begin(), shown.end(), opened) != shown.end();
-        }
-        if (!same)
-            if (auto copy = CopyOf(like, model))
-                same = LaidOutText(*copy, like) == opened;
-        if (same)
+        std::string why;
+        if (SavedAsShown(file, shown, *shownIn[file], why))
             Log("check: it holds the window's program");
         else
-            Finding("the saved " + file + " reopens as another program than the window's:\n  window:   " +
-                    shown.front() + "\n  reopened: " + saved + "\n  laid out at the window's rail: " + opened);
+            Finding("the saved " + file + " " + why);
         seen = StampOf(file);
     }
 }

@@ -40,6 +40,9 @@ class TMonkeyReport;
 std::string ProgramText(const CLadder& doc);
 // The right rail the document's rungs are laid out for: free, or fixed at a column.
 std::string RailOf(const CLadder& doc);
+// Whether the saved file holds the program a window shows (`shown`: the texts of the windows that
+// hold it, `like` the first of them); why not otherwise.
+bool SavedAsShown(const std::string& file, const std::vector<std::string>& shown, const CLadder& like, std::string& why);
 
 class TMonkeyUser {
 public:
