@@ -151,25 +151,28 @@ public:
         }
     }
 
-    // Everything asked of the window manager and the server before has been answered and handled
-    // by the time this returns true; `focus` is the window the server gives the keyboard then.
-    bool Fence(xcb_window_t& focus)
+    // Everything asked of the server before has been answered and handled by the time this
+    // returns true, and everything asked of the window manager unless `why` says it stopped
+    // answering; `focus` is the window the server gives the keyboard then.
+    bool Fence(xcb_window_t& focus, std::string& why)
     {
         if (wm_) {
             const long want = ++wmSent_;
             RequestFrameExtents();
             if (!WaitUntil([&] { return wmSeen_ >= want; })) {
-                // A window manager that stopped answering: the server's own fence still holds.
+                // A window manager that stopped answering: the server's own round trip still holds.
                 wm_ = false;
-                return false;
+                why = "the window manager stopped answering";
             }
         }
         const long want = ++fenceSent_;
         const uint32_t value = uint32_t(want);
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, probe_, fence_, XCB_ATOM_CARDINAL, 32, 1, &value);
         xcb_flush(c_);
-        if (!WaitUntil([&] { return fenceSeen_ >= want; }))
+        if (!WaitUntil([&] { return fenceSeen_ >= want; })) {
+            why = "the X server did not answer a round trip";
             return false;
+        }
         focus = XCB_NONE;
         if (xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)) {
             focus = r->focus;
@@ -445,10 +448,12 @@ void THands::Settle()
     const QDeadlineTimer cap(kWaitLimitMs);
     for (;;) {
         xcb_window_t focus = XCB_NONE;
-        if (!gDesk->Fence(focus)) {
-            Stalled("the X server did not answer a round trip for " + std::to_string(kWaitLimitMs / 1000) + " s");
+        std::string why;
+        const bool held = gDesk->Fence(focus, why);
+        if (!why.empty())
+            Stalled(why + " in " + std::to_string(kWaitLimitMs / 1000) + " s");
+        if (!held)
             return;
-        }
         Drain();
         // An open menu or list has the keyboard by a grab of Qt's own.
         if (QApplication::activePopupWidget() != nullptr || QtAgreesWithServer(focus))

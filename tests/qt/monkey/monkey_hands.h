@@ -34,7 +34,7 @@ public:
     void Settle();
     // The top-level window of `w` becomes the active one, as a click into it or the window
     // manager makes it; an open menu or list needs none. False when it is no window to work in
-    // (gone, hidden, under a modal window) or when the wait for it ran out (a stall: Stall()).
+    // (gone, hidden, under a modal window) or when the wait for it ran out (a stall: TakeStall()).
     bool Ready(QWidget* w);
     // The window the keyboard is in (the open menu or list, else the active window), or null.
     static QWidget* KeyboardWindow();

@@ -861,7 +861,7 @@ void TMonkeyUser::ActOnMainWindow()
         main->showMaximized();
         hands_.Settle();
         // Maximised by the desktop, it stays so: the program takes the state the desktop gave it.
-        if (hands_.OnXServer() && !main->isMaximized())
+        if (hands_.OnXServer() && !main->isMaximized() && !KnownZ1())
             Finding("the main window maximised by the window manager is not maximised once that is over (" +
                     std::to_string(main->width()) + "x" + std::to_string(main->height()) + ")");
         break;

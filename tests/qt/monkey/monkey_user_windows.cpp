@@ -50,7 +50,6 @@ std::string NameOf(const QWidget* w)
     return w->objectName().isEmpty() ? std::string(w->metaObject()->className()) : w->objectName().toStdString();
 }
 
-// A folder the random user may write in: the test process's own folder and what lies in it.
 // Where a click opens a box's list: anywhere on it, or on its arrow where the box takes typing.
 QPoint ComboOpenPoint(QComboBox* combo)
 {
@@ -65,6 +64,7 @@ QPoint ComboOpenPoint(QComboBox* combo)
     return r.isValid() && combo->rect().contains(r.center()) ? r.center() : QPoint(combo->width() - 6, combo->height() / 2);
 }
 
+// A folder the random user may write in: the test process's own folder and what lies in it.
 bool InsideRun(const QString& dir)
 {
     const std::string root = TProcessFolder::Root();
