@@ -286,7 +286,7 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
             }
         };
     }
-    user.afterAction = [this, &report, plant](long actions) {
+    user.afterAction = [this, &user, &report, plant](long actions) {
         auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
         if (plant == "undo" && active != nullptr && QApplication::activeModalWidget() == nullptr &&
             !TMDIChildProbe::UndoList(*active).IsEmpty()) {
@@ -318,10 +318,10 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
             plantedCursor_ = true;
             report.Add("planted: the cursor beyond the rail");
         }
-        if (plant == "save" && actions % 3 == 0) {
+        if (plant == "save" && actions % 3 == 0 && QApplication::activeModalWidget() == nullptr) {
             // Straight to a save, so that the short run reaches one.
             report.Add("key Ctrl+S (planted)");
-            RwKey(Qt::Key_S, Qt::ControlModifier);
+            user.Hands().Key(Main(), Qt::Key_S, Qt::ControlModifier);
         }
         const std::string planted = TProcessFolder::RealTemp() + "/ladder-planted.ldr";
         if (plant == "outside" && actions >= 5 && !std::filesystem::exists(planted) &&
@@ -330,7 +330,7 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
             if (auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow())) {
                 active->GetLadder()->SetFilename(planted);
                 report.Add("key Ctrl+S (planted)");
-                RwKey(Qt::Key_S, Qt::ControlModifier);
+                user.Hands().Key(Main(), Qt::Key_S, Qt::ControlModifier);
             }
         }
         if (actions != 5 && plant != "yes")
@@ -481,23 +481,29 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // a window of its own comes up meanwhile.
     std::vector<QPointer<QWidget>> settling;
     long rounds = 0;
-    const bool xServer = QGuiApplication::platformName() != QLatin1String("offscreen");
     // A modal window an input closed ends its loop once the loop turns: until then the window
     // below it is not yet what the program leaves on top (a dialog that closes itself after its
     // box), so no input comes meanwhile.
     // (A window that stays for long after it closed ran no loop of its own: it is let go.)
-    std::vector<std::pair<QPointer<QWidget>, int>> unwinding;
+    struct TUnwinding {
+        QPointer<QWidget> window;
+        bool form;   // a form of the program's own
+        int steps;
+    };
+    std::vector<TUnwinding> unwinding;
     const auto stillUnwinding = [&] {
         unwinding.erase(std::remove_if(unwinding.begin(), unwinding.end(),
-                                       [this](std::pair<QPointer<QWidget>, int>& w) {
-                                           if (w.first == nullptr)
+                                       [this](TUnwinding& w) {
+                                           if (w.window == nullptr)
                                                return true;
                                            // A form of the program's own is in its loop while it
-                                           // is the modal form (shown until the loop is over); Qt's
-                                           // dialogs go with their loop.
-                                           if (auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(w.first)))
-                                               return Application()->ModalForm() != form;
-                                           return w.first->isVisible() || ++w.second > 500;
+                                           // is the modal form (shown until the loop is over), and
+                                           // freed once it is; Qt's dialogs go with their loop.
+                                           if (w.form) {
+                                               auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(w.window));
+                                               return form == nullptr || Application()->ModalForm() != form;
+                                           }
+                                           return w.window->isVisible() || ++w.steps > 500;
                                        }),
                         unwinding.end());
         return !unwinding.empty();
@@ -516,12 +522,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         {
             bool held = false;
             settling.emplace_back(user.Top(held));
-            for (int round = 0; round < 3; ++round) {
-                QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-            }
-            if (xServer)
-                TMonkeyUser::SettleXServer();
+            user.Settle();
             settling.pop_back();
         }
         // A completer's list that came up under the keys belongs to the typing still going on.
@@ -531,6 +532,11 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         TMonkeyUser::CloseCompleterLists();
         bool held = false;
         QWidget* top = user.Top(held);
+        // The window that tells of a wait on the line comes when the wait has lasted a while of
+        // the wall clock, and goes when the input that waited is over: the hands rest meanwhile,
+        // as they do while the line is waited for.
+        if (top != nullptr && top->objectName() == QLatin1String("LinkWait"))
+            return;
         if (held || (top == nullptr && programActing) ||
             (top != nullptr && std::find(acting.begin(), acting.end(), QPointer<QWidget>(top)) != acting.end()))
             return;
@@ -564,7 +570,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
             auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(acted));
             if ((form != nullptr && form->ModalEnded()) ||
                 (!acted->isVisible() && (form != nullptr || qobject_cast<QDialog*>(acted) != nullptr)))
-                unwinding.emplace_back(acted, 0);
+                unwinding.push_back({acted, form != nullptr, 0});
         }
         acting.pop_back();
     };
@@ -766,7 +772,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, QtMonkeyPlant, ::testing::ValuesIn(kPlants),
                          [](const ::testing::TestParamInfo<TPlantCase>& info) { return std::string(info.param.plant); });
 
 // A run is a function of its seed and its number of inputs: two runs of one seed give the same
-// trace, byte for byte, and a replay never writes over the trace of a run that failed.
+// trace, byte for byte, and a replay never writes over the trace of a run that failed. The run
+// switches programs as a desktop user does.
 TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
 {
     const std::string first = temp_.Path() + "/first", second = temp_.Path() + "/second";
@@ -793,6 +800,10 @@ TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
     }
     // The failed run's trace is still there as it was.
     EXPECT_EQ(TTempFolder::Read(first + "/monkey/seed4244-failed.trace"), failedTrace);
+    // What a desktop user does between programs is among the inputs.
+    for (const char* input : {"key Ctrl+Tab to ", "key Ctrl+Shift+Backtab to ", "click into ladder window ",
+                              "title-bar button "})
+        EXPECT_NE(a.find(input), std::string::npos) << input;
 }
 
 // A thread that computes for seconds without a turn is a slow machine or a long job, not a stall.

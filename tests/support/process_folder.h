@@ -33,6 +33,8 @@ public:
         ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (root_ + "/runtime").c_str(), 1);
         ::setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
+        // Its temporary folders may be named in order (temp_folder.h): no other process makes any there.
+        ::setenv("VARNOLT_PROCESS_FOLDER", root_.c_str(), 1);
     }
     ~TProcessFolder()
     {

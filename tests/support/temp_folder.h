@@ -2,8 +2,11 @@
 // Temporary folders and files of the tests: a fresh folder under the system's temporary folder,
 // removed with everything in it (read-only parts included) when the object goes. Header-only, so
 // that the simulated links and the benchmarks use it without the test library.
+#include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,11 +15,33 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 class TTempFolder {
 public:
     TTempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varnolt-test-XXXXXX").string();
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        // In a test process's own folder (see process_folder.h) the folders are numbered in the
+        // order they are made: a run of the random user that types into a field showing one of
+        // their paths then finds the same text in every run. Elsewhere the name is a random one.
+        const char* own = std::getenv("VARNOLT_PROCESS_FOLDER");
+        if (own != nullptr && *own != 0 && temp.string().rfind(own, 0) == 0) {
+            static std::atomic<unsigned> made {0};
+            for (int tries = 0; tries < 100000; ++tries) {
+                char name[32];
+                std::snprintf(name, sizeof name, "varnolt-test-%06u", ++made % 1000000u);
+                const std::string path = (temp / name).string();
+                if (::mkdir(path.c_str(), 0700) == 0) {
+                    path_ = path;
+                    return;
+                }
+                if (errno != EEXIST)
+                    break;
+            }
+            throw std::runtime_error("cannot create a temporary folder");
+        }
+        std::string pattern = (temp / "varnolt-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         path_ = pattern;

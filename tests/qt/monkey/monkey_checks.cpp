@@ -9,6 +9,7 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "platform/qt/qt_backend_impl.h"
 #include "platform/system/paths.h"
 #include "plc/upload_files.h"
 #include "qt/monkey/monkey_report.h"
@@ -16,6 +17,8 @@
 #include "support/editor_probe.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <filesystem>
 #include <set>
@@ -36,32 +39,54 @@ std::pair<long long, long long> StampOf(const std::string& path)
             static_cast<long long>(st.st_size)};
 }
 
-// Reads a saved program as File Open does, without a window; empty with the reason when it
+// Reads a saved program as File Open reads it, without a window; empty with the reason when it
 // cannot be read.
-std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why, const CLadder& like)
+std::unique_ptr<CLadder> Reopen(const std::string& file, std::string& why, std::string& model)
 {
     const int kind = DetermineFileFormat(file);
     if (kind == lftUnknown) {
         why = "not a program file any more";
         return nullptr;
     }
-    std::string model = GetPlcTypeFromFile(kind, file);
+    model = GetPlcTypeFromFile(kind, file);
     auto doc = std::make_unique<CLadder>();
     doc->SetPlc(CreatePlcByName(model));
     if (!doc->ReadLadderFile(kind, file)) {
         why = "it does not read back";
         return nullptr;
     }
-    // Laid out for the rail of the window it is compared with, as opening it there does: at a
-    // fixed rail a rung too long is continued, and one too short led on to it.
-    CRungParameters& rail = *doc->GetLadderParameters();
+    return doc;
+}
+
+// A copy of a window's program, for a re-layout that leaves the window as it is.
+std::unique_ptr<CLadder> CopyOf(const CLadder& shown, const std::string& model)
+{
+    auto doc = std::make_unique<CLadder>();
+    doc->SetPlc(CreatePlcByName(model));
+    while (doc->GetItemsInContainer() > 0)
+        doc->DetachRung(0);
+    for (int r = 0; r < shown.GetItemsInContainer(); ++r) {
+        std::unique_ptr<CRung> rung = shown.GetRung(static_cast<unsigned short>(r))->DuplicateRung();
+        if (!rung)
+            return nullptr;
+        rung->SetRungParameters(doc->GetLadderParameters());
+        doc->AppendRung(std::move(rung));
+    }
+    return doc;
+}
+
+// The program laid out for the rail of the window it is compared with, as opening it there does:
+// at a fixed rail a rung too long is continued, and one too short led on to it.
+std::string LaidOutText(CLadder& doc, const CLadder& like)
+{
+    CRungParameters& rail = *doc.GetLadderParameters();
     rail.SetRprColumn(like.GetLadderParameters()->GetRprColumn());
     rail.SetRprFixed(like.GetLadderParameters()->GetRprFixed());
-    doc->RecalculateRungStartPixels();
-    doc->RemoveContinuationLines();
+    doc.RecalculateRungStartPixels();
+    doc.RemoveContinuationLines();
     if (rail.GetRprFixed())
-        doc->AddContinuationLines();
-    return doc;
+        doc.AddContinuationLines();
+    return ProgramText(doc);
 }
 
 } // namespace
@@ -109,6 +134,30 @@ void TMonkeyUser::Check()
     CheckUndoFloors();
     CheckTransfers();
     CheckGrids();
+    CheckActiveWindow();
+}
+
+void TMonkeyUser::CheckActiveWindow()
+{
+    // Which program is the active one has one owner, the desktop's area of windows: the window
+    // the program's menus, keys and commands act on is the one it shows as active.
+    QMdiArea* area = Area();
+    if (area == nullptr || KnownZ1())
+        return;
+    QMdiSubWindow* shown = area->currentSubWindow();
+    // Off screen no window manager takes the main window's activation away when it is minimised
+    // and gives it back when it is restored, and Qt's area then keeps no active child until one is
+    // picked: that is no state of a desktop.
+    if (shown == nullptr && !hands_.OnXServer())
+        return;
+    TMDIChild* active = Active();
+    QWidget* working = active != nullptr ? TQtBackend::Instance()->WindowOf(active) : nullptr;
+    if (working == shown)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(working);
+    Finding("the program works in " + (sub != nullptr ? WindowLabel(sub) : std::string("no window")) +
+            " while the desktop shows " + (shown != nullptr ? WindowLabel(shown) : std::string("none")) +
+            " as the active window");
 }
 
 void TMonkeyUser::CheckGrids()
@@ -172,6 +221,32 @@ void TMonkeyUser::QtMessage(const std::string& text)
     Finding("an unexpected Qt message: " + text);
 }
 
+bool SavedAsShown(const std::string& file, const std::vector<std::string>& shown, const CLadder& like, std::string& why)
+{
+    std::string model;
+    const auto back = Reopen(file, why, model);
+    if (back == nullptr) {
+        why = "does not reopen: " + why;
+        return false;
+    }
+    // The file holds the window's program when it reads back as the window shows it, or as
+    // opening it at the window's rail lays it out, or when both come to the same once laid out
+    // alike: the window may show its program laid out for a rail set since it was saved (Ladder
+    // Preferences lays a program out anew and changes nothing to save), and a fixed rail lays
+    // out again what it continued.
+    const std::string saved = ProgramText(*back);
+    if (std::find(shown.begin(), shown.end(), saved) != shown.end())
+        return true;
+    const std::string opened = LaidOutText(*back, like);
+    if (std::find(shown.begin(), shown.end(), opened) != shown.end())
+        return true;
+    if (auto copy = CopyOf(like, model); copy != nullptr && LaidOutText(*copy, like) == opened)
+        return true;
+    why = "reopens as another program than the window's:\n  window:   " + shown.front() + "\n  reopened: " + saved +
+          "\n  laid out at the window's rail: " + opened;
+    return false;
+}
+
 void TMonkeyUser::CheckSaves()
 {
     // The saved programs of the clean windows, by file: two windows may hold one file, read from
@@ -212,18 +287,13 @@ void TMonkeyUser::CheckSaves()
         seen = stamp;
         if (beforeReopen)
             beforeReopen(file);
-        std::string why;
-        const auto back = Reopen(file, why, *shownIn[file]);
         ++savesChecked;
         Log("check: " + file + " reopened");
-        if (back == nullptr) {
-            Finding("the saved " + file + " does not reopen: " + why);
-            continue;
-        }
-        const std::string saved = ProgramText(*back);
-        if (std::find(shown.begin(), shown.end(), saved) == shown.end())
-            Finding("the saved " + file + " reopens as another program than the window's:\n  window:   " +
-                    shown.front() + "\n  reopened: " + saved);
+        std::string why;
+        if (SavedAsShown(file, shown, *shownIn[file], why))
+            Log("check: it holds the window's program");
+        else
+            Finding("the saved " + file + " " + why);
         seen = StampOf(file);
     }
 }

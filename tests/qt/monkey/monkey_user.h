@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "qt/monkey/monkey_hands.h"
+
 #include <functional>
 #include <map>
 #include <random>
@@ -18,10 +20,16 @@
 class TMDIFrame;
 class TMDIChild;
 class CLadder;
+class QAction;
 class QComboBox;
 class QFileDialog;
+class QMenu;
+class QRegion;
+class QToolButton;
 class QLineEdit;
 class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
 
 namespace monkey {
 
@@ -32,6 +40,9 @@ class TMonkeyReport;
 std::string ProgramText(const CLadder& doc);
 // The right rail the document's rungs are laid out for: free, or fixed at a column.
 std::string RailOf(const CLadder& doc);
+// Whether the saved file holds the program a window shows (`shown`: the texts of the windows that
+// hold it, `like` the first of them); why not otherwise.
+bool SavedAsShown(const std::string& file, const std::vector<std::string>& shown, const CLadder& like, std::string& why);
 
 class TMonkeyUser {
 public:
@@ -49,10 +60,11 @@ public:
     // A completer's list that came up under a name typed (when the folder it completes from had
     // been read) is closed: whether it came is a matter of time, not of the inputs.
     static void CloseCompleterLists();
-    // On an X server: what the server has to say of what was asked of it so far (a window shown,
-    // the keyboard given) has come and been handled, a round trip at a time, so that the next
-    // input finds the keyboard where every run finds it. Nothing elsewhere.
-    static void SettleXServer();
+    // What the program and the desktop left for later is done: the next input finds the windows
+    // and the keyboard where every run finds them.
+    void Settle() { hands_.Settle(); }
+    // The hands every input goes through.
+    THands& Hands() { return hands_; }
     // One action on a modal window, an open menu or a modeless window.
     void ActOnWindow(QWidget* window, bool modal);
     // The checks after an action; each finding is added to Findings().
@@ -91,6 +103,11 @@ public:
     std::vector<std::string> expectedQtMessages;
     void QtMessage(const std::string& text);
 
+    // TEMPORARY (until the fix of issue Z1 is merged): VARNOLT_MONKEY_KNOWN=z1 leaves out its known
+    // findings (the keys to the next window, a click into a back window that does not activate it),
+    // so that long runs look past them.
+    static bool KnownZ1();
+
     int Pick(int n);
     bool Chance(int percent) { return Pick(100) < percent; }
     std::mt19937& Random() { return random_; }
@@ -122,6 +139,14 @@ private:
     QMainWindow* Main() const;
     TMDIChild* Active() const;
     void Log(const std::string& what);
+    // The window the keyboard is in, made ready for a key (the main window where none of the
+    // program's has it), and the name of the control a key goes to there.
+    QWidget* KeyboardWindow();
+    std::string Receiver(QWidget* window) const;
+    // A wait of the hands that ran out is a finding.
+    void TakeStall();
+    // Typed into the window the keyboard is in, as the user's own typing.
+    void Type(QWidget* window, const QString& text);
 
     // On the program's windows (monkey_user_program.cpp).
     void ClickMenuPath();
@@ -134,8 +159,12 @@ private:
     void ActOnStatusBar();
     void ActOnModeless();
     void ActOnLadderWindowFrame();
+    void ClickIntoLadderWindow(const std::vector<QMdiSubWindow*>& subs);
     void ActOnMainWindow();
     void UndoEverything();
+    // What changed the programs as no edit of theirs (a rail set in Ladder Preferences, a tag
+    // renamed): the undo floors of then are no longer where Undo leads.
+    void ForgetUndoFloors(const std::string& why);
     void StartErrand();
     void RunErrand();
     void EndErrand(const std::string& failure);
@@ -145,6 +174,25 @@ private:
     // Clicks a menu item of the main window as the user does (the bar menu, each sub-menu, the
     // item); false when one along the path is missing or greyed.
     bool ClickMenuItems(const std::vector<QString>& path);
+    // A bar menu opened by a click on its title, a sub-menu by a click on its item: the menu once
+    // it shows, else null.
+    QMenu* OpenBarMenu(QAction* head);
+    QMenu* OpenSubMenu(QMenu* menu, QAction* item);
+    // Whether a bar menu's title shows in the bar, or only behind the button of those that do not
+    // fit; that button; a path of menus clicked through it (followed from its list's own input).
+    bool ShownInBar(QAction* head) const;
+    QToolButton* BarOverflow() const;
+    bool ClickThroughOverflow(const std::vector<QString>& path);
+    void FollowMenuPath(QMenu* list);
+    std::vector<QString> menuPath_;
+    bool menuPathDone_ = false;
+    // The main window's area of ladder windows, those it shows (in the order they were made),
+    // how one is named in the trace, and what of one no window above it covers (in the area's
+    // coordinates).
+    QMdiArea* Area() const;
+    std::vector<QMdiSubWindow*> LadderWindows() const;
+    std::string WindowLabel(QMdiSubWindow* sub) const;
+    QRegion ShownPart(QMdiSubWindow* sub) const;
     // The modeless windows in an order of their own (the program's forms as they were made, then
     // the others by name): the order Qt keeps them in follows their addresses.
     std::vector<QWidget*> ModelessWindows() const;
@@ -170,16 +218,19 @@ private:
     bool ClickButton(QWidget* window, const std::string& name, bool modal);
     QString RandomText();
     QString RandomFileName();
-    void TypeText(QWidget* target, const QString& text);
+    void Retype(QWidget* window, QWidget* field, const QString& text);
+    void ActOnWindowParts(QWidget* window, const std::string& name, bool modal);
 
     // The checks (monkey_checks.cpp).
     void CheckSaves();
     void CheckUndoFloors();
     void CheckTransfers();
     void CheckGrids();
+    void CheckActiveWindow();
 
     TMDIFrame* frame_;
     TMonkeyReport& report_;
+    THands hands_;
     std::mt19937 random_;
     std::string runFolder_;
     std::vector<std::string> findings_;

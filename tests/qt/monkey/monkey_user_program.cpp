@@ -8,7 +8,6 @@
 #include "platform/system/paths.h"
 #include "plc/link/link_host.h"
 #include "plc/plc.h"
-#include "qt/monkey/monkey_input.h"
 #include "qt/monkey/monkey_report.h"
 #include "qt/real_window_support.h"
 #include "support/editor_probe.h"
@@ -16,6 +15,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QRegion>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -24,15 +25,13 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 
-#if defined(VARNOLT_HAVE_XCB)
-#include <xcb/xcb.h>
-#endif
 
 namespace monkey {
 
@@ -77,6 +76,12 @@ std::string Mods(Qt::KeyboardModifiers mods)
 TMonkeyUser::TMonkeyUser(TMDIFrame& frame, TMonkeyReport& report, unsigned seed, std::string runFolder)
     : frame_(&frame), report_(report), random_(seed), runFolder_(std::move(runFolder))
 {
+}
+
+bool TMonkeyUser::KnownZ1()
+{
+    const char* known = std::getenv("VARNOLT_MONKEY_KNOWN");
+    return known != nullptr && std::string(known).find("z1") != std::string::npos;
 }
 
 int TMonkeyUser::Pick(int n)
@@ -130,28 +135,6 @@ void TMonkeyUser::CloseCompleterLists()
     }
 }
 
-void TMonkeyUser::SettleXServer()
-{
-#if defined(VARNOLT_HAVE_XCB)
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return;
-    // A window shown is exposed, then given the keyboard, then the program hands the keyboard on
-    // to its control: each a round trip. Until one goes by in which the keyboard stays put (two
-    // at least).
-    for (int round = 0; round < 12; ++round) {
-        const QPointer<QWidget> active = QApplication::activeWindow(), focus = QApplication::focusWidget();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        xcb_connection_t* connection = x11->connection();
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents();
-        if (round >= 1 && active == QApplication::activeWindow() && focus == QApplication::focusWidget())
-            break;
-    }
-#endif
-}
-
 void TMonkeyUser::ActOnProgram()
 {
     // A day's work: mostly the ladder (keys, clicks, the tool bars, drags) and the menus, now and
@@ -164,8 +147,9 @@ void TMonkeyUser::ActOnProgram()
     } else if (errandDue || (roll == 96 && !goodProgram.empty())) {
         StartErrand();
     } else if (frame_->LadderWindowCount() == 0 && roll < 60) {
-        Log("key Ctrl+N (no window)");
-        RwKey(Qt::Key_N, Qt::ControlModifier);
+        QWidget* window = KeyboardWindow();
+        Log("key Ctrl+N to " + Receiver(window) + " (no ladder window)");
+        hands_.Key(window, Qt::Key_N, Qt::ControlModifier);
     } else if (roll < 12) {
         ClickMenuPath();
     } else if (roll < 24) {
@@ -178,13 +162,13 @@ void TMonkeyUser::ActOnProgram()
         DragOnLadder();
     } else if (roll < 54) {
         Hover();
-    } else if (roll < 74) {
+    } else if (roll < 71) {
         PressKey();
-    } else if (roll < 79) {
+    } else if (roll < 76) {
         TypeIntoLadder();
-    } else if (roll < 81) {
+    } else if (roll < 78) {
         ActOnStatusBar();
-    } else if (roll < 89) {
+    } else if (roll < 86) {
         ActOnModeless();
     } else if (roll < 92) {
         ActOnLadderWindowFrame();
@@ -193,13 +177,128 @@ void TMonkeyUser::ActOnProgram()
     } else if (roll < 96) {
         UndoEverything();
     } else {
-        Log("key Ctrl+S");
-        RwKey(Qt::Key_S, Qt::ControlModifier);
+        QWidget* window = KeyboardWindow();
+        Log("key Ctrl+S to " + Receiver(window));
+        hands_.Key(window, Qt::Key_S, Qt::ControlModifier);
     }
-    QtTest::Settle();
+    hands_.Settle();
+    TakeStall();
     ++actions_;
     if (afterAction)
         afterAction(actions_);
+}
+
+QWidget* TMonkeyUser::KeyboardWindow()
+{
+    hands_.Settle();
+    QWidget* window = THands::KeyboardWindow();
+    // Where nothing of the program's has the keyboard, the user clicks into the main window first.
+    if (window == nullptr || !window->isVisible())
+        window = Main();
+    hands_.Ready(window);
+    return window;
+}
+
+std::string TMonkeyUser::Receiver(QWidget* window) const
+{
+    const QWidget* to = THands::KeyReceiver(window);
+    if (to == nullptr)
+        return "nothing";
+    return to->objectName().isEmpty() ? std::string(to->metaObject()->className()) : to->objectName().toStdString();
+}
+
+void TMonkeyUser::TakeStall()
+{
+    const std::string stall = hands_.TakeStall();
+    if (!stall.empty())
+        Finding("a stall of the desktop: " + stall);
+}
+
+bool TMonkeyUser::ShownInBar(QAction* head) const
+{
+    // A title the bar has no room for lies where the button of the rest (or a corner's buttons) is.
+    QMenuBar* bar = Main()->menuBar();
+    const QRect at = bar->actionGeometry(head);
+    return at.isValid() && !at.isEmpty() && bar->rect().contains(MenuItemPoint(at)) &&
+           bar->childAt(MenuItemPoint(at)) == nullptr;
+}
+
+QToolButton* TMonkeyUser::BarOverflow() const
+{
+    // A bar too narrow for its menus shows the rest behind a button at its end.
+    for (QToolButton* more : Main()->menuBar()->findChildren<QToolButton*>())
+        if (more->isVisible() && more->parentWidget() == Main()->menuBar())
+            return more;
+    return nullptr;
+}
+
+QMenu* TMonkeyUser::OpenBarMenu(QAction* head)
+{
+    QMenuBar* bar = Main()->menuBar();
+    QPointer<QMenu> menu = head->menu();
+    if (menu == nullptr || !ShownInBar(head))
+        return nullptr;
+    // The menu is this input's own while it opens.
+    THold hold(*this, menu);
+    hands_.Click(bar, MenuItemPoint(bar->actionGeometry(head)));
+    return menu != nullptr && menu->isVisible() ? menu.data() : nullptr;
+}
+
+bool TMonkeyUser::ClickThroughOverflow(const std::vector<QString>& path)
+{
+    // The button opens its list and waits in it: the path is followed from the list's own input.
+    QToolButton* more = BarOverflow();
+    if (more == nullptr)
+        return false;
+    Log("menu bar click >> (the menus that do not fit), for " + path.front().toStdString());
+    menuPath_ = path;
+    menuPathDone_ = false;
+    hands_.Click(more, more->rect().center());
+    menuPath_.clear();
+    return menuPathDone_;
+}
+
+void TMonkeyUser::FollowMenuPath(QMenu* list)
+{
+    const std::vector<QString> path = std::move(menuPath_);
+    menuPath_.clear();
+    QPointer<QMenu> menu = list;
+    for (std::size_t i = 0; i < path.size() && menu != nullptr; ++i) {
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == path[i] || (a->menu() != nullptr && a->menu()->objectName() == path[i]))
+                found = a;
+        if (found == nullptr || !found->isEnabled() || (found->menu() != nullptr && !found->menu()->isEnabled()))
+            break;
+        if (found->menu() != nullptr) {
+            Log("popup open \"" + Shown(found) + "\"");
+            menu = OpenSubMenu(menu, found);
+            continue;
+        }
+        Log("popup click \"" + Shown(found) + "\"");
+        menuPathDone_ = true;
+        hands_.Click(menu, MenuItemPoint(menu->actionGeometry(found)));
+        return;
+    }
+    // Not there or greyed: the lists are closed as the user closes them.
+    for (int k = 0; k < 4 && QApplication::activePopupWidget() != nullptr; ++k)
+        hands_.Key(QApplication::activePopupWidget(), Qt::Key_Escape);
+}
+
+QMenu* TMonkeyUser::OpenSubMenu(QMenu* menu, QAction* item)
+{
+    QPointer<QMenu> sub = item->menu();
+    if (sub == nullptr || !sub->isEnabled() || !item->isEnabled())
+        return nullptr;
+    THold hold(*this, sub);
+    // A click on the item opens its menu a moment later (a hand resting on it would too).
+    hands_.Click(menu, MenuItemPoint(menu->actionGeometry(item)));
+    if (sub == nullptr || !QtTest::WaitFor([sub, menu = QPointer<QMenu>(menu)] {
+            return sub == nullptr || sub->isVisible() || menu == nullptr || !menu->isVisible();
+        }))
+        return nullptr;
+    hands_.Settle();
+    return sub != nullptr && sub->isVisible() ? sub.data() : nullptr;
 }
 
 void TMonkeyUser::ClickMenuPath()
@@ -207,19 +306,25 @@ void TMonkeyUser::ClickMenuPath()
     QMainWindow* main = Main();
     QList<QAction*> heads;
     for (QAction* a : main->menuBar()->actions())
-        if (a->menu() != nullptr && a->isEnabled() && a->isVisible())
+        if (a->menu() != nullptr && a->isEnabled() && a->isVisible() && ShownInBar(a))
             heads << a;
-    if (heads.isEmpty())
+    // The button of the menus that do not fit is one more of the bar's.
+    QToolButton* more = BarOverflow();
+    const int pick = Pick(int(heads.size()) + (more != nullptr ? 1 : 0));
+    if (pick >= heads.size()) {
+        if (more != nullptr) {
+            // Its list waits in a loop of its own, where the next inputs go.
+            Log("menu bar click >> (the menus that do not fit)");
+            hands_.Click(more, more->rect().center());
+        }
         return;
-    QAction* head = heads[Pick(int(heads.size()))];
-    QMenuBar* bar = main->menuBar();
+    }
+    QAction* head = heads[pick];
     Log("menu bar click " + Shown(head));
-    QPointer<QMenu> menu = head->menu();
     // The menus it goes down are this input's own until an item is clicked.
     std::vector<std::unique_ptr<THold>> holds;
-    holds.push_back(std::make_unique<THold>(*this, menu));
-    menu->popup(bar->mapToGlobal(bar->actionGeometry(head).bottomLeft()));
-    QtTest::WaitFor([menu] { return menu == nullptr || menu->isVisible(); });
+    holds.push_back(std::make_unique<THold>(*this, head->menu()));
+    QPointer<QMenu> menu = OpenBarMenu(head);
     // Down the menus as they open, each item chosen among those shown then.
     for (int depth = 0; depth < 4 && menu != nullptr && menu->isVisible(); ++depth) {
         QList<QAction*> items;
@@ -227,31 +332,24 @@ void TMonkeyUser::ClickMenuPath()
             if (a->isEnabled() && a->isVisible() && !a->isSeparator() && !Skipped(a))
                 items << a;
         if (items.isEmpty() || Chance(5)) {
+            // The key closes the menu on top; the next input goes to the one below if one is left.
             Log("menu Escape");
-            Key(menu, Qt::Key_Escape);
-            if (menu != nullptr)
-                menu->close();
+            hands_.Key(menu, Qt::Key_Escape);
             return;
         }
         QAction* item = items[Pick(int(items.size()))];
-        const QPoint at = MenuItemPoint(menu->actionGeometry(item));
         if (item->menu() != nullptr) {
             Log("menu open " + Shown(item));
-            QPointer<QMenu> sub = item->menu();
-            holds.push_back(std::make_unique<THold>(*this, sub));
-            sub->popup(menu->mapToGlobal(menu->actionGeometry(item).topRight()));
-            QtTest::WaitFor([sub] { return sub == nullptr || sub->isVisible(); });
-            menu = sub;
+            holds.push_back(std::make_unique<THold>(*this, item->menu()));
+            menu = OpenSubMenu(menu, item);
             continue;
         }
         Log("menu click " + Shown(item));
         // The item's command may open windows of its own, which get their inputs.
-        while (!holds.empty())
-            holds.pop_back();
-        Mouse(menu, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        if (menu != nullptr)
-            Mouse(menu, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        QtTest::Settle();
+        if (!hands_.Ready(menu))
+            return;
+        holds.clear();
+        hands_.ClickNow(menu, MenuItemPoint(menu->actionGeometry(item)));
         return;
     }
 }
@@ -259,14 +357,15 @@ void TMonkeyUser::ClickMenuPath()
 bool TMonkeyUser::ClickMenuItems(const std::vector<QString>& path)
 {
     QMainWindow* main = Main();
-    QMenu* menu = RwBarMenu(main, path.front());
-    if (menu == nullptr || !menu->isEnabled())
+    QMenu* bar = RwBarMenu(main, path.front());
+    if (bar == nullptr || !bar->isEnabled())
         return false;
+    if (!ShownInBar(bar->menuAction()))
+        return ClickThroughOverflow(path);
     std::vector<std::unique_ptr<THold>> holds;
-    holds.push_back(std::make_unique<THold>(*this, menu));
-    QMenuBar* bar = main->menuBar();
-    menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
-    if (!QtTest::WaitFor([menu] { return menu->isVisible(); }))
+    holds.push_back(std::make_unique<THold>(*this, bar));
+    QPointer<QMenu> menu = OpenBarMenu(bar->menuAction());
+    if (menu == nullptr)
         return false;
     for (std::size_t i = 1; i < path.size(); ++i) {
         QAction* found = nullptr;
@@ -275,36 +374,31 @@ bool TMonkeyUser::ClickMenuItems(const std::vector<QString>& path)
                 found = a;
         if (found == nullptr || !found->isEnabled()) {
             if (std::getenv("VARNOLT_MONKEY_DEBUG") != nullptr) {
-                std::string bar;
+                std::string names;
                 for (QAction* a : main->menuBar()->actions())
-                    bar += " " + (a->menu() ? a->menu()->objectName() : a->text()).toStdString();
+                    names += " " + (a->menu() ? a->menu()->objectName() : a->text()).toStdString();
                 std::string items;
                 for (QAction* a : menu->actions())
                     items += " " + a->objectName().toStdString() + (a->isEnabled() ? "" : "(off)");
                 std::fprintf(stderr, "menu path failed at %s: bar%s; items%s\n", path[i].toStdString().c_str(),
-                             bar.c_str(), items.c_str());
+                             names.c_str(), items.c_str());
             }
-            menu->close();
-            QtTest::Settle();
+            // The menus are closed as the user closes them: Escape on each.
+            for (int k = 0; k < 4 && QApplication::activePopupWidget() != nullptr; ++k)
+                hands_.Key(QApplication::activePopupWidget(), Qt::Key_Escape);
             return false;
         }
-        const QPoint at = MenuItemPoint(menu->actionGeometry(found));
         if (found->menu() != nullptr) {
-            QMenu* sub = found->menu();
-            holds.push_back(std::make_unique<THold>(*this, sub));
-            sub->popup(menu->mapToGlobal(menu->actionGeometry(found).topRight()));
-            if (!QtTest::WaitFor([sub] { return sub->isVisible(); }))
+            holds.push_back(std::make_unique<THold>(*this, found->menu()));
+            menu = OpenSubMenu(menu, found);
+            if (menu == nullptr)
                 return false;
-            menu = sub;
             continue;
         }
-        while (!holds.empty())
-            holds.pop_back();
-        QPointer<QMenu> guard(menu);
-        Mouse(menu, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-        if (guard != nullptr)
-            Mouse(menu, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        QtTest::Settle();
+        if (!hands_.Ready(menu))
+            return false;
+        holds.clear();
+        hands_.ClickNow(menu, MenuItemPoint(menu->actionGeometry(found)));
         return true;
     }
     return false;
@@ -331,14 +425,14 @@ void TMonkeyUser::ClickToolButton(bool instructionBars)
     const std::string tip = (b->toolTip().isEmpty() ? b->text() : b->toolTip()).toStdString();
     Log(std::string(instructionBars ? "instruction bar" : "tool bar") + " button " + b->objectName().toStdString() +
         " (" + tip + ")");
-    Click(b, b->rect().center());
+    hands_.Click(b, b->rect().center());
     // The instruction placed where the user clicks next.
     if (instructionBars && Chance(80) && Active() != nullptr) {
         QWidget* image = TQtBackend::Instance()->WidgetOf(Active()->ImgLadder);
         if (image != nullptr && image->isVisible()) {
             const QPoint at = RandomLadderPoint(image);
             Log("ladder click at " + At(at));
-            Click(image, at);
+            hands_.Click(image, at);
         }
     }
 }
@@ -362,19 +456,19 @@ void TMonkeyUser::ClickLadder()
     const int how = Pick(14);
     if (how < 5) {
         Log("ladder click at " + At(at));
-        Click(image, at);
+        hands_.Click(image, at);
     } else if (how < 7) {
         Log("ladder Shift+click at " + At(at));
-        Click(image, at, Qt::LeftButton, Qt::ShiftModifier);
+        hands_.Click(image, at, Qt::LeftButton, Qt::ShiftModifier);
     } else if (how < 9) {
         Log("ladder Ctrl+click at " + At(at));
-        Click(image, at, Qt::LeftButton, Qt::ControlModifier);
+        hands_.Click(image, at, Qt::LeftButton, Qt::ControlModifier);
     } else if (how < 11) {
         Log("ladder right click at " + At(at));
-        Click(image, at, Qt::RightButton);
+        hands_.Click(image, at, Qt::RightButton);
     } else {
         Log("ladder double click at " + At(at));
-        Click(image, at, Qt::LeftButton, Qt::NoModifier, true);
+        hands_.Click(image, at, Qt::LeftButton, Qt::NoModifier, true);
     }
 }
 
@@ -390,7 +484,7 @@ void TMonkeyUser::DragOnLadder()
     const Qt::KeyboardModifiers mods = Chance(15) ? Qt::ShiftModifier : Qt::NoModifier;
     Log("ladder " + Mods(mods) + "drag from " + At(from) + " to " + At(to) + " (tool " +
         std::to_string(ChosenTool(*active)) + ")");
-    Drag(image, from, to, mods);
+    hands_.Drag(image, from, to, mods);
 }
 
 void TMonkeyUser::Hover()
@@ -407,7 +501,7 @@ void TMonkeyUser::Hover()
     QWidget* w = targets[Pick(int(targets.size()))];
     const QPoint from(Pick(w->width()), Pick(w->height())), to(Pick(w->width()), Pick(w->height()));
     Log("mouse over " + w->objectName().toStdString() + " from " + At(from) + " to " + At(to));
-    monkey::Hover(w, from, to);
+    hands_.Hover(w, from, to);
 }
 
 void TMonkeyUser::PressKey()
@@ -450,13 +544,13 @@ void TMonkeyUser::PressKey()
         key = k.first;
         mods = k.second;
     }
-    QWidget* target = RwKeyboardWidget();
-    Log("key " + KeyText(key, mods) + " to " + (target != nullptr ? target->objectName().toStdString() : "nothing"));
-    const QString text = key == Qt::Key_Plus ? QStringLiteral("+") : key == Qt::Key_Minus ? QStringLiteral("-")
-                         : (mods == Qt::NoModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
-                             ? QString(QChar(char16_t(key - Qt::Key_A + 'a')))
-                             : QString();
-    Key(target, key, mods, text);
+    if (KnownZ1() && (key == Qt::Key_Tab || key == Qt::Key_F6) && (mods & Qt::ControlModifier)) {
+        Log("TEMPORARY: the keys to the next window left out (a known finding)");
+        return;
+    }
+    QWidget* window = KeyboardWindow();
+    Log("key " + KeyText(key, mods) + " to " + Receiver(window));
+    hands_.Key(window, key, mods);
 }
 
 void TMonkeyUser::TypeIntoLadder()
@@ -464,10 +558,9 @@ void TMonkeyUser::TypeIntoLadder()
     // A letter asks for an instruction by name; digits and signs go to what has the keyboard.
     static const char* const kTyped[] = {"L", "O", "M", "T", "C", "A", "1", "5", "+", "-", "ld", "out", "mov"};
     const QString text = QString::fromLatin1(kTyped[Pick(int(std::size(kTyped)))]);
-    QWidget* target = RwKeyboardWidget();
-    Log("type " + Quoted(text.toStdString()) + " to " +
-        (target != nullptr ? target->objectName().toStdString() : "nothing"));
-    TypeText(target, text);
+    QWidget* window = KeyboardWindow();
+    Log("type " + Quoted(text.toStdString()) + " to " + Receiver(window));
+    Type(window, text);
 }
 
 void TMonkeyUser::ActOnStatusBar()
@@ -479,7 +572,7 @@ void TMonkeyUser::ActOnStatusBar()
     const QPoint at(Pick(std::max(1, bar->width())), std::max(1, bar->height()) / 2);
     const bool twice = Chance(60);
     Log(std::string("status bar ") + (twice ? "double click" : "click") + " at " + At(at));
-    Click(bar, at, Qt::LeftButton, Qt::NoModifier, twice);
+    hands_.Click(bar, at, Qt::LeftButton, Qt::NoModifier, twice);
 }
 
 std::vector<QWidget*> TMonkeyUser::ModelessWindows() const
@@ -542,47 +635,193 @@ void TMonkeyUser::ActOnModeless()
         Log("  (not there or greyed: nothing clicked)");
 }
 
+QMdiArea* TMonkeyUser::Area() const
+{
+    QMainWindow* main = Main();
+    return main != nullptr ? main->findChild<QMdiArea*>() : nullptr;
+}
+
+std::vector<QMdiSubWindow*> TMonkeyUser::LadderWindows() const
+{
+    std::vector<QMdiSubWindow*> subs;
+    if (QMdiArea* area = Area())
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+            if (sub->isVisible() && dynamic_cast<TMDIChild*>(TQtBackend::Instance()->ComponentOf(sub)) != nullptr)
+                subs.push_back(sub);
+    return subs;
+}
+
+std::string TMonkeyUser::WindowLabel(QMdiSubWindow* sub) const
+{
+    auto* child = dynamic_cast<TMDIChild*>(TQtBackend::Instance()->ComponentOf(sub));
+    std::string label = "ladder window " + std::to_string(WindowNumber(child));
+    if (child != nullptr && child->GetLadder() != nullptr)
+        label += " (" + child->GetLadder()->GetFilename() + ")";
+    if (sub->isMinimized())
+        label += " minimised";
+    else if (sub->isMaximized())
+        label += " maximised";
+    return label;
+}
+
+QRegion TMonkeyUser::ShownPart(QMdiSubWindow* sub) const
+{
+    // In the area's coordinates: what of the window no window above it covers.
+    QMdiArea* area = Area();
+    QRegion shown = QRegion(sub->geometry()) & QRegion(area->viewport()->rect());
+    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+    for (qsizetype i = stack.indexOf(sub) + 1; i < stack.size(); ++i)
+        if (stack[i]->isVisible())
+            shown -= QRegion(stack[i]->geometry());
+    return shown;
+}
+
 void TMonkeyUser::ActOnLadderWindowFrame()
 {
-    TMDIChild* active = Active();
-    auto* sub = active != nullptr ? qobject_cast<QMdiSubWindow*>(TQtBackend::Instance()->WindowOf(active)) : nullptr;
-    if (sub == nullptr)
+    // What a desktop user does between programs: the keys that go to the next or the one before,
+    // a click into a window that is not the active one (behind another, tiled beside it, or
+    // minimised), the buttons of a title bar, the Window menu's arrangements, a title bar or a
+    // corner dragged.
+    const std::vector<QMdiSubWindow*> subs = LadderWindows();
+    if (subs.empty())
         return;
-    switch (Pick(7)) {
-    case 0:
-        Log("ladder window restore");
-        sub->showNormal();
-        break;
-    case 1:
-        Log("ladder window minimise");
-        sub->showMinimized();
-        break;
-    case 2:
-        Log("ladder window maximise");
-        sub->showMaximized();
-        break;
-    case 3:
-        Log("ladder window close box");
-        RwCloseBox(sub);
-        break;
-    case 4: {
+    QMdiArea* area = Area();
+    const int what = Pick(15);
+    if (what < 3 && KnownZ1()) {
+        Log("TEMPORARY: the keys to the next window left out (a known finding)");
+        return;
+    }
+    if (what < 3) {
+        static const std::pair<int, Qt::KeyboardModifiers> kWindowKeys[] = {
+            {Qt::Key_Tab, Qt::ControlModifier},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+            {Qt::Key_F6, Qt::ControlModifier}};
+        const auto& [key, mods] = kWindowKeys[what];
+        QWidget* window = KeyboardWindow();
+        Log("key " + KeyText(key, mods) + " to " + Receiver(window) + " (the next window)");
+        hands_.Key(window, key, mods);
+        return;
+    }
+    if (what < 7) {
+        ClickIntoLadderWindow(subs);
+        return;
+    }
+    // Mostly the active window, now and then another.
+    QMdiSubWindow* sub = area->currentSubWindow();
+    if (sub == nullptr || !sub->isVisible() || Chance(40))
+        sub = subs[std::size_t(Pick(int(subs.size())))];
+    if (what < 10) {
+        static const struct {
+            QStyle::SubControl control;
+            const char* name;
+        } kButtons[] = {{QStyle::SC_TitleBarMinButton, "minimise"},
+                        {QStyle::SC_TitleBarMaxButton, "maximise"},
+                        {QStyle::SC_TitleBarNormalButton, "restore"},
+                        {QStyle::SC_TitleBarCloseButton, "close"}};
+        // The buttons the title bar shows where no window above covers them.
+        std::vector<std::size_t> shown;
+        const QRegion visible = ShownPart(sub);
+        for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+            QPoint at;
+            QWidget* on = THands::TitleButton(sub, kButtons[i].control, at);
+            if (on != nullptr && (on != sub || visible.contains(sub->mapToParent(at))))
+                shown.push_back(i);
+        }
+        if (shown.empty()) {
+            Log("title-bar buttons of " + WindowLabel(sub) + ": none shows");
+            return;
+        }
+        const auto& button = kButtons[shown[std::size_t(Pick(int(shown.size())))]];
+        QPoint at;
+        QWidget* on = THands::TitleButton(sub, button.control, at);
+        Log("title-bar button " + std::string(button.name) + " of " + WindowLabel(sub));
+        hands_.Click(on, at);
+        return;
+    }
+    if (what == 10) {
+        const QPoint at = THands::TitleText(sub);
+        if (at.x() < 0 || !ShownPart(sub).contains(sub->mapToParent(at))) {
+            Log("title of " + WindowLabel(sub) + ": none shows");
+            return;
+        }
+        Log("title double click of " + WindowLabel(sub));
+        hands_.Click(sub, at, Qt::LeftButton, Qt::NoModifier, true);
+        return;
+    }
+    if (what < 13) {
+        // The monitoring window has a menu of its own, with the same arrangements.
+        const QString suffix = RwBarMenu(Main(), QStringLiteral("Window2")) != nullptr ? QStringLiteral("2")
+                                                                                       : QStringLiteral("1");
+        static const char* const kArrangements[] = {"MenuCascade", "MenuTileHorizontal", "MenuTileVertical",
+                                                    "MenuArrangeIcons"};
+        const QString item = QString::fromLatin1(kArrangements[Pick(int(std::size(kArrangements)))]) + suffix;
+        Log("menu path Window" + suffix.toStdString() + " > " + item.toStdString());
+        if (!ClickMenuItems({QStringLiteral("Window") + suffix, item}))
+            Log("  (not there or greyed: nothing clicked)");
+        return;
+    }
+    if (what == 13) {
         // The title bar dragged: the window moves.
-        const QPoint from(sub->width() / 3, 8), to(from.x() + Pick(200) - 100, from.y() + Pick(120) - 40);
-        Log("ladder window title drag from " + At(from) + " to " + At(to));
-        Drag(sub, from, to);
-        break;
+        const QPoint from = THands::TitleText(sub);
+        if (from.x() < 0 || !ShownPart(sub).contains(sub->mapToParent(from))) {
+            Log("title of " + WindowLabel(sub) + ": none shows");
+            return;
+        }
+        const QPoint to(from.x() + Pick(200) - 100, from.y() + Pick(120) - 40);
+        Log("title drag of " + WindowLabel(sub) + " from " + At(from) + " to " + At(to));
+        hands_.Drag(sub, from, to);
+        return;
     }
-    case 5: {
-        // The bottom right corner dragged: the window resizes.
-        const QPoint from(sub->width() - 2, sub->height() - 2), to(from.x() + Pick(300) - 200, from.y() + Pick(200) - 150);
-        Log("ladder window corner drag from " + At(from) + " to " + At(to));
-        Drag(sub, from, to);
-        break;
+    // The bottom right corner dragged: the window resizes.
+    const QPoint from(sub->width() - 2, sub->height() - 2), to(from.x() + Pick(300) - 200, from.y() + Pick(200) - 150);
+    if (sub->isMaximized() || !ShownPart(sub).contains(sub->mapToParent(from))) {
+        Log("corner of " + WindowLabel(sub) + ": none shows");
+        return;
     }
-    default:
-        Log("key Ctrl+Tab");
-        RwKey(Qt::Key_Tab, Qt::ControlModifier);
-        break;
+    Log("corner drag of " + WindowLabel(sub) + " from " + At(from) + " to " + At(to));
+    hands_.Drag(sub, from, to);
+}
+
+void TMonkeyUser::ClickIntoLadderWindow(const std::vector<QMdiSubWindow*>& subs)
+{
+    QMdiArea* area = Area();
+    // Mostly a window that is not the active one.
+    std::vector<QMdiSubWindow*> back;
+    for (QMdiSubWindow* sub : subs)
+        if (sub != area->currentSubWindow())
+            back.push_back(sub);
+    QMdiSubWindow* sub = !back.empty() && Chance(85) ? back[std::size_t(Pick(int(back.size())))]
+                                                     : subs[std::size_t(Pick(int(subs.size())))];
+    const QRegion shown = ShownPart(sub);
+    // Its title, or anywhere in it (the ladder, its tool bars, its status line) that shows.
+    QPoint at(-1, -1);
+    const bool title = sub->isMinimized() || Chance(30);
+    if (title) {
+        const QPoint text = THands::TitleText(sub);
+        if (text.x() >= 0 && shown.contains(sub->mapToParent(text)))
+            at = text;
+    }
+    if (at.x() < 0) {
+        const QRect inner(sub->mapToParent(sub->contentsRect().topLeft()), sub->contentsRect().size());
+        const QRegion inside = shown & QRegion(inner);
+        if (inside.isEmpty()) {
+            Log("click into " + WindowLabel(sub) + ": no part of it shows");
+            return;
+        }
+        std::vector<QRect> parts(inside.begin(), inside.end());
+        const QRect part = parts[std::size_t(Pick(int(parts.size())))];
+        at = sub->mapFromParent(part.topLeft() + QPoint(Pick(part.width()), Pick(part.height())));
+    }
+    const std::string label = WindowLabel(sub);
+    Log("click into " + label + " at " + At(at) + (at == THands::TitleText(sub) ? " (its title)" : ""));
+    QPointer<QMdiSubWindow> clicked(sub);
+    hands_.Click(sub, at);
+    // As in any desktop program, the window clicked into is the active one from then on.
+    if (!KnownZ1() && clicked != nullptr && clicked->isVisible() && QApplication::activeModalWidget() == nullptr &&
+        QApplication::activePopupWidget() == nullptr && area->currentSubWindow() != clicked) {
+        QMdiSubWindow* now = area->currentSubWindow();
+        Finding("a click into " + label + " did not make it the active window (the active one: " +
+                (now != nullptr ? WindowLabel(now) : std::string("none")) + ")");
     }
 }
 
@@ -601,28 +840,43 @@ void TMonkeyUser::ActOnMainWindow()
         Log("main window moved");
         main->move(Pick(200), Pick(200));
         break;
-    case 4:
+    case 4: {
         Log("main window minimise, then restore");
+        // The window manager takes a window away after a moment of its own (it may show it
+        // shrinking first) and shows it again: the hand waits for each, by what the window shows.
+        QPointer<QWindow> shown(main->windowHandle());
         main->showMinimized();
-        QtTest::Settle();
+        hands_.Settle();
+        if (hands_.OnXServer() && shown != nullptr)
+            QtTest::WaitFor([shown] { return shown == nullptr || !shown->isExposed(); });
+        hands_.Settle();
         main->showNormal();
-        main->activateWindow();
+        hands_.Ready(main);
+        if (hands_.OnXServer() && shown != nullptr)
+            QtTest::WaitFor([shown] { return shown == nullptr || shown->isExposed(); });
         break;
+    }
     case 5:
         Log("main window maximise");
         main->showMaximized();
+        hands_.Settle();
+        // Maximised by the desktop, it stays so: the program takes the state the desktop gave it.
+        if (hands_.OnXServer() && !main->isMaximized() && !KnownZ1())
+            Finding("the main window maximised by the window manager is not maximised once that is over (" +
+                    std::to_string(main->width()) + "x" + std::to_string(main->height()) + ")");
         break;
     default:
         // The close box: every unsaved program asks, and the answers decide whether the program ends.
         Log("main window close box");
-        RwCloseBox(main);
+        hands_.CloseBox(main);
         if (!main->isVisible()) {
             Log("main window shown again (the program was ended)");
             main->show();
-            main->activateWindow();
+            hands_.Ready(main);
         }
         break;
     }
+    hands_.Settle();
 }
 
 void TMonkeyUser::StartErrand()
@@ -652,22 +906,26 @@ void TMonkeyUser::StartErrand()
         " back in Communication Settings, download the program, upload it again, set " + runPort + " again");
     errand_ = 1;
     // The errand opens two windows (its program and the upload): with too many open, some are
-    // closed first, as a user does, the clean ones first and the changes of the others dropped.
+    // closed first, as a user does, their changes dropped.
     closingForErrand_ = true;
+    // The one on top each time (the active one), by its close button where it shows one, else by
+    // Ctrl+F4.
     for (int tries = 0; tries < TMDIFrame::kMaxLadderWindows && frame_->LadderWindowCount() > TMDIFrame::kMaxLadderWindows - 2;
          ++tries) {
-        TMDIChild* closing = nullptr;
-        for (int i = 0; i < frame_->LadderWindowCount() && closing == nullptr; ++i)
-            if (auto* w = dynamic_cast<TMDIChild*>(frame_->LadderWindow(i)); w != nullptr && w->GetLadder() != nullptr &&
-                                                                            !w->GetLadder()->IsDirty())
-                closing = w;
-        if (closing == nullptr)
-            closing = dynamic_cast<TMDIChild*>(frame_->LadderWindow(0));
-        auto* sub = closing != nullptr ? qobject_cast<QMdiSubWindow*>(TQtBackend::Instance()->WindowOf(closing)) : nullptr;
-        if (sub == nullptr)
-            break;
-        Log("ladder window close box of " + closing->GetLadder()->GetFilename() + " (errand)");
-        RwCloseBox(sub);
+        QMdiSubWindow* sub = Area() != nullptr ? Area()->currentSubWindow() : nullptr;
+        QPoint at;
+        QWidget* on = sub != nullptr ? THands::TitleButton(sub, QStyle::SC_TitleBarCloseButton, at) : nullptr;
+        // A button the area does not show (scrolled out of it) is no button for the hand.
+        if (on == sub && !ShownPart(sub).contains(sub->mapToParent(at)))
+            on = nullptr;
+        if (on != nullptr) {
+            Log("title-bar button close of " + WindowLabel(sub) + " (errand)");
+            hands_.Click(on, at);
+        } else {
+            hands_.Ready(Main());
+            Log("key Ctrl+F4 to " + Receiver(Main()) + " (errand)");
+            hands_.Key(Main(), Qt::Key_F4, Qt::ControlModifier);
+        }
     }
     closingForErrand_ = false;
     for (int phase = 0; phase < 4 && StopMonitoringForErrand(); ++phase) {
@@ -731,7 +989,9 @@ bool TMonkeyUser::StopMonitoringForErrand()
                 continue;
             Log("window " + w->objectName().toStdString() + " / " + w->windowTitle().toStdString() +
                 ": close box (errand: monitoring off)");
-            RwCloseBox(w);
+            if (w->objectName() == QLatin1String("TagBrowser"))
+                ForgetUndoFloors("a tag renamed in the Tag Name Editor since");
+            hands_.CloseBox(w);
         }
         if (!closing.empty())
             return true;
@@ -762,6 +1022,12 @@ void TMonkeyUser::EndErrand(const std::string& failure)
     errand_ = 0;
 }
 
+void TMonkeyUser::ForgetUndoFloors(const std::string& why)
+{
+    for (auto& [child, rail] : floorRail_)
+        rail = why;
+}
+
 void TMonkeyUser::UndoEverything()
 {
     TMDIChild* active = Active();
@@ -771,8 +1037,9 @@ void TMonkeyUser::UndoEverything()
     for (int i = 0; i < 200 && Active() == active && !TMDIChildProbe::UndoList(*active).IsEmpty(); ++i) {
         if (QApplication::activeModalWidget() != nullptr)
             return;
-        Log("key Ctrl+Z (undoing everything: " + active->GetUndoCaption() + ")");
-        RwKey(Qt::Key_Z, Qt::ControlModifier);
+        hands_.Ready(Main());
+        Log("key Ctrl+Z to " + Receiver(Main()) + " (undoing everything: " + active->GetUndoCaption() + ")");
+        hands_.Key(Main(), Qt::Key_Z, Qt::ControlModifier);
     }
     if (Active() != active || !TMDIChildProbe::UndoList(*active).IsEmpty() || active->GetLadder() == nullptr)
         return;
@@ -781,8 +1048,8 @@ void TMonkeyUser::UndoEverything()
     if (floor == undoFloor_.end())
         return;
     if (floorRail_[number] != RailOf(*active->GetLadder())) {
-        Log("check: the rail was " + floorRail_[number] + " at the floor and is " + RailOf(*active->GetLadder()) +
-            " now: not compared");
+        Log("check: the floor (rail " + floorRail_[number] + ") is not where Undo leads now (rail " +
+            RailOf(*active->GetLadder()) + "): not compared");
         return;
     }
     ++undoChecks;

@@ -3,11 +3,11 @@
 
 #include "platform/qt/qt_backend_impl.h"
 #include "platform/ui/string_grid.h"
-#include "qt/monkey/monkey_input.h"
 #include "qt/monkey/monkey_report.h"
 #include "qt/real_window_support.h"
 #include "support/process_folder.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +22,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
@@ -46,6 +48,20 @@ QList<T*> Usable(QWidget* window)
 std::string NameOf(const QWidget* w)
 {
     return w->objectName().isEmpty() ? std::string(w->metaObject()->className()) : w->objectName().toStdString();
+}
+
+// Where a click opens a box's list: anywhere on it, or on its arrow where the box takes typing.
+QPoint ComboOpenPoint(QComboBox* combo)
+{
+    if (!combo->isEditable())
+        return combo->rect().center();
+    QStyleOptionComboBox o;
+    o.initFrom(combo);
+    o.editable = true;
+    o.frame = combo->hasFrame();
+    o.subControls = QStyle::SC_All;
+    const QRect r = combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, combo);
+    return r.isValid() && combo->rect().contains(r.center()) ? r.center() : QPoint(combo->width() - 6, combo->height() / 2);
 }
 
 // A folder the random user may write in: the test process's own folder and what lies in it.
@@ -81,19 +97,26 @@ void TMonkeyUser::ActOnWindow(QWidget* window, bool modal)
     if (closingForErrand_ && modal) {
         if (QAbstractButton* no = TRwModalScript::FindButton(window, QStringLiteral("No"))) {
             Log(name + ": button " + NameOf(no) + " \"No\" (errand)");
-            Click(no, no->rect().center());
+            hands_.Click(no, no->rect().center());
+            TakeStall();
             return;
         }
     }
-    if (errand_ != 0 && modal && AnswerForErrand(window, name))
+    if (errand_ != 0 && modal && AnswerForErrand(window, name)) {
+        TakeStall();
         return;
+    }
     // Ladder Preferences lays every rung out again for the rail it sets, at once and as no edit:
     // the undo floors of then are no longer where Undo leads.
     if (window->objectName() == QLatin1String("LadderPreference"))
-        for (auto& [child, rail] : floorRail_)
-            rail = "set in Ladder Preferences";
+        ForgetUndoFloors("set in Ladder Preferences");
+    // The Tag Name Editor renames a tag in the program (every operand that names it) when its
+    // field is left or the window closed, as no edit of the ladder: Undo does not lead back past it.
+    if (window->objectName() == QLatin1String("TagBrowser"))
+        ForgetUndoFloors("a tag renamed in the Tag Name Editor since");
     if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
         ActOnFileDialog(dialog, name);
+        TakeStall();
         return;
     }
     // A window that stays up long is closed; the count is the window's own, while it is up.
@@ -104,21 +127,29 @@ void TMonkeyUser::ActOnWindow(QWidget* window, bool modal)
         count = TModalCount {window, 0};
     if (modal && ++count.count > 25) {
         Log(name + ": close box (open too long)");
-        RwCloseBox(window);
+        hands_.CloseBox(window);
+        TakeStall();
         return;
     }
+    ActOnWindowParts(window, name, modal);
+    TakeStall();
+}
+
+void TMonkeyUser::ActOnWindowParts(QWidget* window, const std::string& name, bool modal)
+{
     const bool box = qobject_cast<QMessageBox*>(window) != nullptr;
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int roll = Pick(box ? 10 : 20);
         if (roll == 0) {
-            QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
-            Log(name + ": key Escape to " + NameOf(target));
-            Key(target, Qt::Key_Escape);
+            if (!hands_.Ready(window))
+                return;
+            Log(name + ": key Escape to " + Receiver(window));
+            hands_.Key(window, Qt::Key_Escape);
             return;
         }
         if (roll == 1) {
             Log(name + ": close box");
-            RwCloseBox(window);
+            hands_.CloseBox(window);
             return;
         }
         if (box || roll < 8) {
@@ -134,10 +165,11 @@ void TMonkeyUser::ActOnWindow(QWidget* window, bool modal)
         case 16: done = ChooseTabPage(window, name); break;
         case 17: case 18: done = ChooseGridCell(window, name); break;
         default: {
-            QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+            if (!hands_.Ready(window))
+                return;
             const bool back = Chance(30);
-            Log(name + ": key " + (back ? "Shift+Tab" : "Tab") + " to " + NameOf(target));
-            Key(target, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            Log(name + ": key " + (back ? "Shift+Tab" : "Tab") + " to " + Receiver(window));
+            hands_.Key(window, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
             done = true;
             break;
         }
@@ -164,7 +196,7 @@ bool TMonkeyUser::ClickButton(QWidget* window, const std::string& name, bool mod
     QString text = b->text();
     text.remove(QLatin1Char('&'));
     Log(name + ": button " + NameOf(b) + " \"" + text.toStdString() + "\"");
-    Click(b, b->rect().center());
+    hands_.Click(b, b->rect().center());
     return true;
 }
 
@@ -193,15 +225,10 @@ QString TMonkeyUser::RandomText()
     }
 }
 
-void TMonkeyUser::TypeText(QWidget* target, const QString& text)
+void TMonkeyUser::Type(QWidget* window, const QString& text)
 {
-    QPointer<QWidget> guard(target);
     ++typing_;
-    for (QChar c : text) {
-        if (guard == nullptr)
-            break;
-        Key(guard, KeyOf(c), Qt::NoModifier, QString(c));
-    }
+    hands_.Type(window, text);
     --typing_;
 }
 
@@ -222,19 +249,25 @@ bool TMonkeyUser::TypeIntoField(QWidget* window, const std::string& name)
                                                                  ? f->parentWidget()
                                                                  : f);
     Log(name + ": click field " + field);
-    Click(f, f->rect().center());
-    QWidget* keyboard = RwKeyboardWidget() != nullptr ? RwKeyboardWidget() : f;
+    QPointer<QWidget> guard(window);
+    hands_.Click(f, f->rect().center());
+    // The keys go where the click left the keyboard (a field may refuse it, or the click open a
+    // window of its own).
+    if (guard == nullptr || !hands_.Ready(window))
+        return true;
     if (Chance(50)) {
-        Log(name + ": key Ctrl+A to " + NameOf(keyboard));
-        Key(keyboard, Qt::Key_A, Qt::ControlModifier);
+        Log(name + ": key Ctrl+A to " + Receiver(window));
+        hands_.Key(window, Qt::Key_A, Qt::ControlModifier);
     }
-    Log(name + ": type " + Quoted(text.toStdString()) + " to " + NameOf(keyboard));
-    TypeText(keyboard, text);
-    if (Chance(40) && RwKeyboardWidget() != nullptr) {
+    if (guard == nullptr || !hands_.Ready(window))
+        return true;
+    Log(name + ": type " + Quoted(text.toStdString()) + " to " + Receiver(window));
+    Type(window, text);
+    if (Chance(40) && guard != nullptr && hands_.Ready(window)) {
         CloseCompleterLists();
         const bool tab = Chance(50);
-        Log(name + ": key " + (tab ? "Tab" : "Return") + " to " + NameOf(RwKeyboardWidget()));
-        Key(RwKeyboardWidget(), tab ? Qt::Key_Tab : Qt::Key_Return);
+        Log(name + ": key " + (tab ? "Tab" : "Return") + " to " + Receiver(window));
+        hands_.Key(window, tab ? Qt::Key_Tab : Qt::Key_Return);
     }
     return true;
 }
@@ -258,27 +291,28 @@ bool TMonkeyUser::ChooseComboEntry(QWidget* window, const std::string& name)
 void TMonkeyUser::ChooseComboIndex(QComboBox* combo, int index)
 {
     QPointer<QComboBox> guard(combo);
-    // The list is this input's own while it clicks in it.
-    THold hold(*this, combo->view()->window());
-    combo->showPopup();
-    QtTest::Settle();
-    if (guard == nullptr)
+    QPointer<QWidget> list = combo->view()->window();
+    // The list is this input's own while it opens and the hand clicks in it.
+    THold hold(*this, list);
+    hands_.Click(combo, ComboOpenPoint(combo));
+    if (guard == nullptr || list == nullptr || !list->isVisible())
+        return;
+    // A list opened by a press takes no release for a moment (that of the press itself): the hand
+    // clicks once the list has let that moment go.
+    QtTest::WaitFor([list] {
+        return list == nullptr || !list->isVisible() || QAbstractEventDispatcher::instance()->registeredTimers(list).isEmpty();
+    });
+    if (guard == nullptr || list == nullptr || !list->isVisible())
         return;
     QAbstractItemView* view = combo->view();
     const QModelIndex item = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
     view->scrollTo(item);
     const QRect rect = view->visualRect(item);
-    if (view->isVisible() && rect.isValid()) {
-        // The mouse over the entry first, as a hand gets there: the click chooses the entry under
-        // it, not one a list that opened late still had current.
-        Mouse(view->viewport(), QEvent::MouseMove, rect.center(), Qt::NoButton, Qt::NoButton);
-        Click(view->viewport(), rect.center());
-    } else {
-        combo->hidePopup();
-    }
-    if (guard != nullptr && guard->view()->isVisible())
-        guard->hidePopup();
-    QtTest::Settle();
+    if (rect.isValid() && view->viewport()->rect().contains(rect.center()))
+        hands_.Click(view->viewport(), rect.center());
+    // A list still open (an entry that takes no click) is closed as the user closes it.
+    if (list != nullptr && list->isVisible())
+        hands_.Key(list, Qt::Key_Escape);
 }
 
 bool TMonkeyUser::ChooseListRow(QWidget* window, const std::string& name)
@@ -300,7 +334,7 @@ bool TMonkeyUser::ChooseListRow(QWidget* window, const std::string& name)
     const bool twice = Chance(25);
     Log(name + ": list " + NameOf(view) + (twice ? " double click" : " click") + " row " + std::to_string(row) +
         " \"" + item.data().toString().toStdString() + "\"");
-    Click(view->viewport(), rect.center(), Qt::LeftButton, Qt::NoModifier, twice);
+    hands_.Click(view->viewport(), rect.center(), Qt::LeftButton, Qt::NoModifier, twice);
     return true;
 }
 
@@ -315,7 +349,7 @@ bool TMonkeyUser::ChooseTabPage(QWidget* window, const std::string& name)
     if (!bar->isTabVisible(tab) || !bar->isTabEnabled(tab) || !bar->rect().contains(rect.center()))
         return false;
     Log(name + ": tab " + std::to_string(tab) + " \"" + bar->tabText(tab).toStdString() + "\"");
-    Click(bar, rect.center());
+    hands_.Click(bar, rect.center());
     return true;
 }
 
@@ -331,15 +365,15 @@ bool TMonkeyUser::ChooseGridCell(QWidget* window, const std::string& name)
     const QPoint at(Pick(grid->width()), Pick(grid->height()));
     Log(name + ": grid " + NameOf(grid) + " click at " + std::to_string(at.x()) + "," + std::to_string(at.y()));
     QPointer<QWidget> guard(grid);
-    Click(grid, at);
-    if (guard == nullptr || !Chance(60))
+    QPointer<QWidget> shown(window);
+    hands_.Click(grid, at);
+    if (guard == nullptr || !Chance(60) || shown == nullptr || !hands_.Ready(window))
         return true;
-    QWidget* keyboard = RwKeyboardWidget() != nullptr ? RwKeyboardWidget() : grid;
     const QString text = RandomText();
-    Log(name + ": type " + Quoted(text.toStdString()) + " to " + NameOf(keyboard) + ", key Return");
-    TypeText(keyboard, text);
-    if (RwKeyboardWidget() != nullptr)
-        Key(RwKeyboardWidget(), Qt::Key_Return);
+    Log(name + ": type " + Quoted(text.toStdString()) + " to " + Receiver(window) + ", key Return");
+    Type(window, text);
+    if (shown != nullptr && hands_.Ready(window))
+        hands_.Key(window, Qt::Key_Return);
     return true;
 }
 
@@ -381,9 +415,7 @@ bool TMonkeyUser::AnswerForErrand(QWidget* window, const std::string& name)
             return false;
         const QString path = QString::fromStdString(errandProgram_);
         Log(name + ": click field fileNameEdit, Ctrl+A, type " + Quoted(errandProgram_) + " (errand)");
-        Click(field, field->rect().center());
-        Key(field, Qt::Key_A, Qt::ControlModifier);
-        TypeText(field, path);
+        Retype(dialog, field, path);
         ReturnInNameField(dialog, field, path, name);
         return true;
     }
@@ -398,7 +430,7 @@ bool TMonkeyUser::AnswerForErrand(QWidget* window, const std::string& name)
             if (QAbstractButton* b = TRwModalScript::FindButton(window, QStringLiteral("Default"));
                 b != nullptr && PressOnce(window, QStringLiteral("Default"))) {
                 Log(name + ": button CmdDefault \"Default\" (errand)");
-                Click(b, b->rect().center());
+                hands_.Click(b, b->rect().center());
                 return true;
             }
         if (ports != nullptr && PressOnce(window, QStringLiteral("port"))) {
@@ -411,15 +443,13 @@ bool TMonkeyUser::AnswerForErrand(QWidget* window, const std::string& name)
         }
         if (errand_ == 2 && oneToOne != nullptr && !oneToOne->isChecked() && PressOnce(window, QStringLiteral("1:1"))) {
             Log(name + ": button Rdo1to1 \"1:1\" (errand)");
-            Click(oneToOne, oneToOne->rect().center());
+            hands_.Click(oneToOne, oneToOne->rect().center());
             return true;
         }
         if (errand_ == 2 && device != nullptr && device->text() != QLatin1String("000") &&
             PressOnce(window, QStringLiteral("device"))) {
             Log(name + ": click field TxtDeviceNumber, Ctrl+A, type \"000\" (errand)");
-            Click(device, device->rect().center());
-            Key(device, Qt::Key_A, Qt::ControlModifier);
-            TypeText(device, QStringLiteral("000"));
+            Retype(window, device, QStringLiteral("000"));
             return true;
         }
     }
@@ -431,7 +461,7 @@ bool TMonkeyUser::AnswerForErrand(QWidget* window, const std::string& name)
                 continue;
             list->scrollTo(item);
             Log(name + ": list LstPLCSelection click row " + std::to_string(row) + " \"Norvet\" (errand)");
-            Click(list->viewport(), list->visualRect(item).center());
+            hands_.Click(list->viewport(), list->visualRect(item).center());
             return true;
         }
     }
@@ -440,7 +470,7 @@ bool TMonkeyUser::AnswerForErrand(QWidget* window, const std::string& name)
         if (button == nullptr || !button->isEnabled() || !PressOnce(window, QString::fromLatin1(wanted)))
             continue;
         Log(name + ": button " + NameOf(button) + " \"" + wanted + "\" (errand)");
-        Click(button, button->rect().center());
+        hands_.Click(button, button->rect().center());
         return true;
     }
     return false;
@@ -462,11 +492,13 @@ void TMonkeyUser::ReturnInNameField(QFileDialog* dialog, QLineEdit* nameField, c
     const QString target = QDir(dialog->directoryUrl().toLocalFile()).absoluteFilePath(field->text());
     if (field->text() != typed || dialog->directoryUrl().toLocalFile().isEmpty() || !InsideRun(target)) {
         Log(name + ": the field holds " + Quoted(field->text().toStdString()) + ", not Return but Escape");
-        Key(dialog, Qt::Key_Escape);
+        hands_.Key(dialog, Qt::Key_Escape);
         return;
     }
-    Log(name + ": key Return to fileNameEdit");
-    Key(field, Qt::Key_Return);
+    if (!hands_.Ready(dialog))
+        return;
+    Log(name + ": key Return to " + Receiver(dialog));
+    hands_.Key(dialog, Qt::Key_Return);
 }
 
 void TMonkeyUser::WaitForFolder(QFileDialog* dialog)
@@ -517,15 +549,13 @@ void TMonkeyUser::ActOnFileDialog(QFileDialog* dialog, const std::string& name)
         Log(name + ": in \"" + dialog->directoryUrl().toLocalFile().toStdString() + "\", type " + Quoted(back.toStdString()) +
             " and Return to go back");
         if (nameField != nullptr) {
-            Click(nameField, nameField->rect().center());
-            Key(nameField, Qt::Key_A, Qt::ControlModifier);
-            TypeText(nameField, back);
+            Retype(dialog, nameField, back);
             ReturnInNameField(dialog, nameField, back, name);
         }
         if (dialog->isVisible() && !inside()) {
             // Nothing else takes it back: the dialog is left.
             Log(name + ": key Escape");
-            Key(dialog, Qt::Key_Escape);
+            hands_.Key(dialog, Qt::Key_Escape);
         }
         return;
     }
@@ -536,26 +566,24 @@ void TMonkeyUser::ActOnFileDialog(QFileDialog* dialog, const std::string& name)
         count = TModalCount {dialog, 0};
     if (++count.count > 25) {
         Log(name + ": close box (open too long)");
-        RwCloseBox(dialog);
+        hands_.CloseBox(dialog);
         return;
     }
     switch (Pick(12)) {
     case 0:
         Log(name + ": key Escape");
-        Key(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+        hands_.Key(dialog, Qt::Key_Escape);
         break;
     case 1:
         Log(name + ": close box");
-        RwCloseBox(dialog);
+        hands_.CloseBox(dialog);
         break;
     case 2: case 3: case 4: {
         if (nameField == nullptr)
             break;
         const QString text = RandomFileName();
         Log(name + ": click field fileNameEdit, Ctrl+A, type " + Quoted(text.toStdString()));
-        Click(nameField, nameField->rect().center());
-        Key(nameField, Qt::Key_A, Qt::ControlModifier);
-        TypeText(nameField, text);
+        Retype(dialog, nameField, text);
         ReturnInNameField(dialog, nameField, text, name);
         break;
     }
@@ -574,6 +602,12 @@ void TMonkeyUser::ActOnFileDialog(QFileDialog* dialog, const std::string& name)
 void TMonkeyUser::ActOnMenu(QWidget* widget)
 {
     auto* menu = qobject_cast<QMenu*>(widget);
+    // A path of menus to follow through the bar's list of those that do not fit.
+    if (!menuPath_.empty()) {
+        FollowMenuPath(menu);
+        TakeStall();
+        return;
+    }
     QList<QAction*> items;
     for (QAction* a : menu->actions())
         if (a->isEnabled() && a->isVisible() && !a->isSeparator() && a->objectName() != QLatin1String("CM_EXIT") &&
@@ -581,29 +615,35 @@ void TMonkeyUser::ActOnMenu(QWidget* widget)
             items << a;
     if (items.isEmpty() || Chance(25)) {
         Log("popup key Escape");
-        Key(menu, Qt::Key_Escape);
-        if (menu->isVisible())
-            menu->close();
+        hands_.Key(menu, Qt::Key_Escape);
+        TakeStall();
         return;
     }
     QAction* a = items[Pick(int(items.size()))];
     QString text = a->text();
     text.remove(QLatin1Char('&'));
-    const QPoint at = MenuItemPoint(menu->actionGeometry(a));
     if (a->menu() != nullptr) {
         Log("popup open \"" + text.toStdString() + "\" [" + a->objectName().toStdString() + "]");
         // The sub-menu gets the next input, not one while it opens.
-        THold hold(*this, a->menu());
-        a->menu()->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
-        QtTest::Settle();
+        OpenSubMenu(menu, a);
+        TakeStall();
         return;
     }
     Log("popup click \"" + text.toStdString() + "\" [" + a->objectName().toStdString() + "]");
-    QPointer<QMenu> guard(menu);
-    Mouse(menu, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    if (guard != nullptr)
-        Mouse(menu, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    QtTest::Settle();
+    hands_.Click(menu, MenuItemPoint(menu->actionGeometry(a)));
+    TakeStall();
+}
+
+void TMonkeyUser::Retype(QWidget* window, QWidget* field, const QString& text)
+{
+    // A click into the field, Ctrl+A and the text, each where the keyboard is then.
+    QPointer<QWidget> shown(window);
+    hands_.Click(field, field->rect().center());
+    if (shown == nullptr || !hands_.Ready(window))
+        return;
+    hands_.Key(window, Qt::Key_A, Qt::ControlModifier);
+    if (shown != nullptr && hands_.Ready(window))
+        Type(window, text);
 }
 
 } // namespace monkey
