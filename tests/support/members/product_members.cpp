@@ -495,8 +495,6 @@ int TStatusBar::PanelAt(int x) const {
 // platform/ui/ext_controls.h
 TTrackBar::TTrackBar(TComponent* Owner) : TWinControl(Owner) { SetBounds(0, 0, 150, 45); }
 
-// platform/ui/form.h
-
 // platform/ui/headless_backend.h
 void THeadlessBackend::AdvanceTime(long long ms) {
     long long target = now_ + (ms > 0 ? ms : 0);
