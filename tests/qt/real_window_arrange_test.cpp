@@ -215,10 +215,11 @@ TEST_F(QtRealWindowArrange, TheWindowMenuArrangesAndClosesTheWindows)
             // In one line where three windows have room in one (else in more lines).
             const bool across = std::string(item) == "MenuTileHorizontal1";
             const TSize need = frame->LadderWindow(0)->Form()->UsableSize(across ? area->width() : area->width() / 3);
-            if (across && area->height() / 3 >= need.cy)
+            if (across && area->height() / 3 >= need.cy) {
                 EXPECT_EQ(tiles[i].width(), area->width());
-            else if (!across && area->width() / 3 >= need.cx && area->height() >= need.cy)
+            } else if (!across && area->width() / 3 >= need.cx && area->height() >= need.cy) {
                 EXPECT_EQ(tiles[i].height(), area->height());
+            }
         }
         EXPECT_EQ(all, area->rect());
         EXPECT_EQ(covered, area->width() * area->height());

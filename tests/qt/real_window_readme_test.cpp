@@ -9,6 +9,7 @@
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "platform/system/ini_file.h"
+#include "platform/ui/ext_controls.h"
 #include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
