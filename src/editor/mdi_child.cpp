@@ -473,17 +473,21 @@ bool TMDIChild::FormCloseQuery()
     IMainWindow* frame = MainWindow();
     if (!frame)
         return true;
-    if (frame->IsAnyPortMonitoring())
-        frame->StopAllMonitoring();
+    // Monitoring stops when the window really closes (FormClose, or the frame's own close at
+    // Exit): a Cancel here, or at Exit in another window's question, leaves the PLC monitored as
+    // it was.
     if (!ladder_ || !ladder_->IsDirty())
         return true;
     // The program as its window names it ("ladder04.ldr", "press.COD" read from a code file): the
     // document's own name may be another window's file ("press.LDR" open beside it).
     const int answer = MessageBox(FormatText(LoadResString(82), Caption()), LoadResString(78), mbYesNoCancel,
                                   miQuestion, this);
-    if (answer == mrYes)
-        return SaveLadder();
-    return answer == mrNo;
+    if (answer != mrYes)
+        return answer == mrNo;
+    // Monitoring stops before the save.
+    if (frame->IsAnyPortMonitoring())
+        frame->StopAllMonitoring();
+    return SaveLadder();
 }
 
 void TMDIChild::FormClose(TCloseAction& action)

@@ -1,5 +1,6 @@
 // The ladder editor window in the main window: new and opened documents, tool bars, menus, the
 // close question and the PLC change.
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -351,7 +352,7 @@ TEST_F(LadderWindow, AChangedPlcDropsTheConversionAndRefreshesTheWindow)
 
 namespace {
 
-TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsBeforeTheCloseQuestion)
+TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsOnlyWhenTheWindowCloses)
 {
     TSimLink link(1);
     TNorvetPlcSim sim(link.Far(0));
@@ -406,15 +407,26 @@ TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsBeforeTheCloseQuestion)
     w.ScrollVertically(scEndScroll, 0);
     EXPECT_EQ(reads(), before);
 
-    // The close question comes after monitoring has stopped, whatever the answer.
+    // Cancel at the close question, of the window or of Exit, leaves the window monitored as it
+    // was; No closes it, and monitoring with it.
     w.GetLadder()->SetDirty(true);
-    boxes.Answer(mrCancel);
+    const std::pair<const char*, std::function<void()>> closes[] = {
+        {"the window's close box", [&w] { w.Close(); }},
+        {"File > Exit", [&f] { f.FileExit->Execute(); }},
+    };
+    for (const auto& [how, close] : closes) {
+        const std::size_t asked = boxes.Count();
+        boxes.Answer(mrCancel);
+        close();
+        EXPECT_EQ(boxes.Count(), asked + 1) << how;
+        EXPECT_TRUE(f.IsPortMonitoring(0)) << how;
+        EXPECT_FALSE(w.SpeedBar->Visible()) << how;
+        EXPECT_TRUE(w.MenuItem("MenuMonitor")->Checked()) << how;
+        EXPECT_EQ(f.LadderWindowCount(), 1) << how;
+    }
+    boxes.Answer(mrNo);
     w.Close();
     EXPECT_FALSE(f.IsAnyPortMonitoring());
-    EXPECT_TRUE(w.SpeedBar->Visible());
-    EXPECT_EQ(f.LadderWindowCount(), 1);
-    w.FormActivate();
-    EXPECT_EQ(w.Menu(), w.MDICHILD);
 }
 
 } // namespace
