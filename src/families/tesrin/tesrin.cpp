@@ -419,3 +419,21 @@ unsigned char LumivexCodeImageModel(const CByteArray& image)
     unsigned char model = 0;
     return ProbeLayouts(image, model).verdict == TCodeImageVerdict::Whole ? model : 0;
 }
+
+void CTesrin::AnalizePlcExtentionCode(CByteArray image)
+{
+    // A whole image names its model in the layout it is found whole in: in a large image byte 340
+    // is a counter's control byte, whatever it holds.
+    if (const unsigned char whole = LumivexCodeImageModel(image)) {
+        SetPLCExtensionType(whole);
+        return;
+    }
+    if (image.size() < static_cast<std::size_t>(GetFunctionAreaSize() + kLargeHeader)) {
+        SetPLCExtensionType(Lumivex10);
+        return;
+    }
+    unsigned char model = image[kSmallHeader + 2];
+    if (model != Lumivex10)
+        model = image[kLargeHeader + 2];
+    SetPLCExtensionType(model);
+}
