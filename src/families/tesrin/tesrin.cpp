@@ -60,6 +60,8 @@ void CTesrin::SetPLCExtensionType(unsigned char type)
     SetCoilTable(TesrinCoilTableFor(type));
 }
 
+std::string CTesrin::GetLumivexTypeName(unsigned char type) { return LumivexModel(type).Name(); }
+
 void CTesrin::ReadModelFromFunctionArea(const CByteArray& area)
 {
     if (area.size() > 2)
@@ -350,7 +352,7 @@ TCodeImageProbe ProbeLayout(const CByteArray& image, long header, unsigned char&
     constexpr int kSizeMarks = 24;
     named = model;
     plc.SetPLCExtensionType(model);
-    const std::string name = LumivexModel(model).Name();
+    const std::string name = CTesrin::GetLumivexTypeName(model);
     const long field = Get24(image, static_cast<std::size_t>(header + 3));
     if (field != size - frame)
         return TCodeImageProbe::Damaged(PlcFormat(LoadResString(sLumivexSizeDiffers).c_str(), name.c_str(),

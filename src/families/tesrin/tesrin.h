@@ -208,6 +208,9 @@ public:
     /* 254 */ virtual bool IsBookType();
 
     // --- Non-virtual members ------------------------------------------------------------------
+    // The display name of any model ("Lumivex-24" for a type it does not name), whatever the
+    // object's own.
+    static std::string GetLumivexTypeName(unsigned char type);
     // No stop input and no reset input (bytes 6 and 7 of the function area).
     static void ClearStopResetInput(CByteArray& functionArea);
     // The last number of an operand area on this PLC's model (keys: 2 inputs, 3 outputs,

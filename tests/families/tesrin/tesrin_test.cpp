@@ -39,8 +39,10 @@ TEST(Tesrin, ModelNames)
         const char* name;
     } names[] = {{16, "Lumivex-10"}, {17, "Lumivex-16"}, {18, "Lumivex-20Tr"}, {19, "Lumivex-24"},
                  {20, "Lumivex-40"}, {22, "Lumivex-20Ry"}, {21, "Lumivex-24"}, {0, "Lumivex-24"}};
-    for (const auto& n : names)
+    for (const auto& n : names) {
+        EXPECT_EQ(CTesrin::GetLumivexTypeName(n.type), n.name);
         EXPECT_EQ(LumivexSubModelName(n.type), n.name);
+    }
 }
 
 TEST(Tesrin, TheModelChoosesTheCoilTable)
