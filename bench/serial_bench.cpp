@@ -7,7 +7,6 @@
 #include "platform/serial/serial_port.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
-#include "support/port_writes.h"
 #include "sim/scripted_peer.h"
 #include "sim/sim_link.h"
 

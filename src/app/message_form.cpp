@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/mdi_frame.h"
+#include "foundation/resource_strings.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
@@ -67,6 +68,12 @@ TMessageDialog::TMessageDialog(TComponent* owner) : TForm(owner)
     CmdOK->SetTabOrder(0);
 }
 
+void TMessageDialog::SetMessage(unsigned short bitmapId, const std::string& helpFile, int captionId, int headingId,
+                                const std::string& text, int helpContext)
+{
+    SetMessageTexts(bitmapId, helpFile, LoadResString(captionId), LoadResString(headingId), text, helpContext);
+}
+
 void TMessageDialog::SetMessageTexts(unsigned short bitmapId, const std::string& helpFile, const std::string& caption,
                                    const std::string& heading, const std::string& text, int helpContext)
 {
@@ -113,10 +120,17 @@ int TPictureMessageService::Show(const TMessageBoxRequest& request)
 {
     if (request.bitmapId == 0)
         return previous_->Show(request);
-    // Made for this one showing and freed after it, whoever asked.
-    auto form = MakeOwned<TMessageDialog>(DialogOwner(request.owner));
-    form->SetMessageTexts(static_cast<unsigned short>(request.bitmapId), request.helpFile, request.caption,
-                          request.heading, request.text, request.helpContext);
-    form->ShowModal();
+    _InvokeMessageDlg(const_cast<void*>(request.owner), static_cast<unsigned short>(request.bitmapId),
+                      request.helpFile.c_str(), request.captionId, request.headingId, request.text.c_str(),
+                      request.helpContext);
     return mrOk;
+}
+
+void _InvokeMessageDlg(void* owner, unsigned short bitmapId, const char* helpFile, int captionId, int headingId,
+                       const char* text, int helpContext)
+{
+    // Made for this one showing and freed after it, whoever asked.
+    auto form = MakeOwned<TMessageDialog>(DialogOwner(owner));
+    form->SetMessage(bitmapId, helpFile ? helpFile : "", captionId, headingId, text ? text : "", helpContext);
+    form->ShowModal();
 }

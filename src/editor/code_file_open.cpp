@@ -170,6 +170,16 @@ TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image)
     return answer;
 }
 
+std::string DetectPlcTypeOfCode(long size, const CByteArray& image, TCodeImageProbe* verdict)
+{
+    // A size other than the bytes given names no image.
+    const TCodeImageProbe answer =
+        size == static_cast<long>(image.size()) ? IdentifyCodeImage(image) : TCodeImageProbe::NotMine();
+    if (verdict)
+        *verdict = answer;
+    return answer.verdict == TCodeImageVerdict::Whole ? answer.model : std::string();
+}
+
 long CodeHeaderSize(CPlc& plc)
 {
     const TCodeImageLayout& layout = plc.Family().codeImage;
@@ -395,17 +405,18 @@ bool OpenCodeDocument(IMainWindow& frame, const std::string& name)
             return false;
         }
     }
-    const TCodeImageProbe found = IdentifyCodeImage(image);
+    TCodeImageProbe found;
+    const std::string model = DetectPlcTypeOfCode(static_cast<long>(image.size()), image, &found);
     if (found.verdict == TCodeImageVerdict::Damaged) {
         SayDamaged(frame, fileName, found.problem);
         return false;
     }
-    if (found.verdict == TCodeImageVerdict::NotMine) {
+    if (model.empty()) {
         MessageBox(FormatText(LoadResString(kStrUnknownCodeFile), fileName), LoadResString(kStrError), mbOK, miError,
                    frame.Form());
         return false;
     }
-    std::unique_ptr<CPlc> plc = CreatePlcByName(found.model);
+    std::unique_ptr<CPlc> plc = CreatePlcByName(model);
     plc->SetDefaultComParameter(frame.Form());
     return CreateLadderFromCodeFile(frame, std::move(plc), LadderFileName(fileName), image, fileName);
 }

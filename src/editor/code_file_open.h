@@ -5,13 +5,18 @@
 #include <memory>
 #include <string>
 
-#include "families/plc_factory.h"   // IdentifyCodeImage
+#include "families/plc_factory.h"   // CreatePlcByName
 #include "foundation/arrays.h"
 #include "plc/code_image_probe.h"
 
 class CLadder;
 class CPlc;
 class IMainWindow;
+
+// The display name of the model that wrote a whole code image of `size` bytes (a name the PLC
+// factory accepts); empty for an image no family takes as whole. `verdict`, when given, gets the
+// families' answer with its reason, so that a damaged file is told from another program's.
+std::string DetectPlcTypeOfCode(long size, const CByteArray& image, TCodeImageProbe* verdict = nullptr);
 
 // The verdict of the PLC's own family on the image (an image of another family is damaged for it).
 TCodeImageProbe CheckCodeImageFor(CPlc& plc, const CByteArray& image);

@@ -4,6 +4,7 @@
 #include "families/kvx/kvx_models.h"
 #include "families/norvet/norvet_family.h"
 #include "families/sorbel/sorbel_family.h"
+#include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_family.h"
 #include "families/tesrin/tesrin_models.h"
 #include "foundation/resource_strings.h"
@@ -50,7 +51,7 @@ int GetPlcNameResourceId(int index)
 
 std::string LumivexSubModelName(unsigned char extensionType)
 {
-    return LumivexModel(extensionType).Name();
+    return CTesrin::GetLumivexTypeName(extensionType);
 }
 
 int DetermineFileFormat(const std::string& name)

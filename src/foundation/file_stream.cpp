@@ -48,6 +48,11 @@ bool ReadStreamLong(std::uint32_t& value, TFile& file) { return ReadLE(value, fi
 bool WriteStreamLong(std::int32_t value, TFile& file) { return WriteLE(value, file); }
 bool WriteStreamLong(std::uint32_t value, TFile& file) { return WriteLE(value, file); }
 
+bool WriteWinSize(const TWinSize& size, TFile& file)
+{
+    return WriteStreamLong(std::int32_t {size.width}, file) && WriteStreamLong(std::int32_t {size.height}, file);
+}
+
 bool ReadStreamShort(std::uint16_t& value, TFile& file) { return ReadLE(value, file); }
 bool WriteStreamShort(std::uint16_t value, TFile& file) { return WriteLE(value, file); }
 

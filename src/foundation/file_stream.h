@@ -25,6 +25,9 @@ bool WriteStreamShort(std::uint16_t value, TFile& file);
 bool ReadStreamByte(std::uint8_t& value, TFile& file);
 bool WriteStreamByte(std::uint8_t value, TFile& file);
 
+// A size as two 32-bit numbers, width then height.
+bool WriteWinSize(const TWinSize& size, TFile& file);
+
 // A stored length of kStreamStringLimit or more empties the text and fails with the file just
 // after the length. A short read fails and leaves the text unchanged. A zero byte inside the
 // stored bytes ends the text there (the whole stored length is still consumed).

@@ -25,10 +25,12 @@ int ShowTextMessageFor(const void* owner, int bitmapId, int captionId, int headi
     request.owner = owner;
     request.text = text;
     request.caption = LoadResString(captionId);
+    request.captionId = captionId;
     request.buttons = mbOK;
     request.icon = IconOfBitmap(bitmapId);
     request.bitmapId = bitmapId;
     request.heading = LoadResString(headingId);
+    request.headingId = headingId;
     request.helpContext = helpContext;
     request.helpFile = kMessageHelpFile;
     return GetMessageBoxService().Show(request);

@@ -410,8 +410,7 @@ bool WriteLadderBody(const CLadder& doc, CPlc* plc, const CByteArray& area, cons
         ok = ex->WriteStream(f);
     else
         ok = ok && WriteStreamShort(uint16_t{0}, f);
-    ok = ok && WriteStreamLong(uint32_t{doc.GetFudgeFactor()}, f) &&
-         WriteStreamLong(int32_t{doc.GetDocumentSize().width}, f) && WriteStreamLong(int32_t{doc.GetDocumentSize().height}, f);
+    ok = ok && WriteStreamLong(uint32_t{doc.GetFudgeFactor()}, f) && WriteWinSize(doc.GetDocumentSize(), f);
     return ok;
 }
 

@@ -344,6 +344,15 @@ std::string COperand::GetDecrementedText(int n) { return StepTextBy(n, true); }
 void COperand::Increment(int n) { m_text = GetIncrementedText(n); }
 void COperand::Decrement(int n) { m_text = GetDecrementedText(n); }
 
+std::string COperand::StepText(short down)
+{
+    if (down)
+        Decrement(1);
+    else
+        Increment(1);
+    return m_text;
+}
+
 bool COperand::IsValidBitNumber() const
 {
     if (m_text.empty())

@@ -98,6 +98,8 @@ public:
 
     std::string GetIncrementedText(int n);
     std::string GetDecrementedText(int n);
+    // Moves the operand one address, down when `down` is not 0, else up, and answers its new text.
+    std::string StepText(short down);
     void Increment(int n);
     void Decrement(int n);
 

@@ -18,8 +18,7 @@ using MessageDialog = AppTest;
 TEST_F(MessageDialog, ShowsCaptionHeadingTextAndPictureAndHelpAsksForTheContext)
 {
     TOwned<TMessageDialog> form(new TMessageDialog(nullptr));
-    form->SetMessageTexts(5556, "DravonJ.hlp", LoadResString(77), LoadResString(212), "Transmission Garbled\nTry again",
-                          1234);
+    form->SetMessage(5556, "DravonJ.hlp", 77, 212, "Transmission Garbled\nTry again", 1234);
     EXPECT_EQ(form->Caption(), "Error");
     EXPECT_EQ(form->LblProgramName->Caption(), "Monitor Start");
     EXPECT_EQ(form->LblMessage->Caption(), "Transmission Garbled\nTry again");
@@ -54,13 +53,18 @@ TEST_F(MessageDialog, EmptyTextsStillShowAndLongMessagesWrapInsideTheArea)
 TEST_F(MessageDialog, PictureBoxesGoToTheDialogAndPlainBoxesPassOn)
 {
     TPictureMessageService service;
-    std::string shownText;
+    std::string shownText, shownHeading, shownCaption = "unset";
     Headless().ExpectModal("MessageDialog", [&](TForm& f) {
-        shownText = static_cast<TMessageDialog&>(f).LblMessage->Caption();
-        TUserInput::Click(*static_cast<TMessageDialog&>(f).CmdOK);
+        auto& dialog = static_cast<TMessageDialog&>(f);
+        shownText = dialog.LblMessage->Caption();
+        shownHeading = dialog.LblProgramName->Caption();
+        shownCaption = dialog.Caption();
+        TUserInput::Click(*dialog.CmdOK);
     });
     ShowTextMessage(kMessageBitmapSuccess, 93, 77, "Program Download Succeeded", 5);
     EXPECT_EQ(shownText, "Program Download Succeeded");
+    EXPECT_EQ(shownHeading, "Error");   // string 77, loaded by the dialog from its number
+    EXPECT_EQ(shownCaption, "");        // string 93
     EXPECT_EQ(boxes.Count(), 0u);
 
     boxes.Answer(mrYes);

@@ -142,6 +142,10 @@ TEST(CodeImageIdentity, EachFamilyTakesOnlyItsOwnWholeImages)
         EXPECT_EQ(probe.verdict, c.verdict) << probe.model << probe.problem;
         EXPECT_EQ(probe.model, c.model);
         EXPECT_EQ(probe.verdict == TCodeImageVerdict::Damaged, !probe.problem.empty());
+        TCodeImageProbe verdict;
+        EXPECT_EQ(DetectPlcTypeOfCode(static_cast<long>(c.image.size()), c.image, &verdict), c.model);
+        EXPECT_EQ(verdict.verdict, c.verdict);
+        EXPECT_EQ(DetectPlcTypeOfCode(static_cast<long>(c.image.size()) + 1, c.image), "");
     }
 }
 

@@ -54,7 +54,9 @@ TEST_F(FileStreamTest, NumbersAreLittleEndianAndByteExact)
     EXPECT_TRUE(WriteStreamShort(std::uint16_t{0xBEEF}, f));
     EXPECT_TRUE(WriteStreamByte(std::uint8_t{0xA5}, f));
     EXPECT_TRUE(WriteStreamByte(std::uint8_t{0xFF}, f));
-    std::string expected = Bytes({0xFE, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0xEF, 0xBE, 0xA5, 0xFF});
+    EXPECT_TRUE(WriteWinSize(TWinSize(2, -3), f));
+    std::string expected = Bytes({0xFE, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0xEF, 0xBE, 0xA5, 0xFF,
+                                  2, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF});
     ASSERT_EQ(Written(), expected);
 
     TFile& r = Input(expected);
@@ -191,6 +193,7 @@ TEST_F(FileStreamTest, FailedWritesAreReported)
     EXPECT_FALSE(WriteStreamLong(std::int32_t{1}, readOnly));
     EXPECT_FALSE(WriteStreamShort(std::uint16_t{1}, readOnly));
     EXPECT_FALSE(WriteStreamByte(std::uint8_t{1}, readOnly));
+    EXPECT_FALSE(WriteWinSize(TWinSize(1, 2), readOnly));
     EXPECT_FALSE(WriteStreamString("x", readOnly));
     EXPECT_FALSE(WriteStringArray({"x"}, readOnly));
     EXPECT_FALSE(WriteByteArray({1}, readOnly));

@@ -1,4 +1,5 @@
 #include "foundation/canvas_scale.h"
+#include "foundation/exports.h"
 #include "foundation/messages.h"
 #include "foundation/product.h"
 #include "foundation/settings.h"
@@ -105,6 +106,43 @@ TEST(CanvasScaleTest, OneUntilTheEditorSaysOtherwise)
     EXPECT_EQ(asked, seen);
     SetCanvasScaleHook(nullptr);
     EXPECT_EQ(GetCanvasScale(seen), 1.0);
+}
+
+TEST(ExportsTest, SettersKeepWholeTexts)
+{
+    const TExportedSettings before = ExportedSettings();
+    const std::string longPath = "/" + std::string(400, 'p');
+    EXPECT_EQ(std::string(SetHomeDirectory(longPath.c_str())), longPath);
+    EXPECT_EQ(ExportedSettings().homeDirectory, longPath);
+    EXPECT_EQ(std::string(SetInitializeFile("a.ini")), "a.ini");
+    EXPECT_EQ(ExportedSettings().initializeFile, "a.ini");
+    EXPECT_EQ(std::string(SetInitializeFile(nullptr)), "");
+    SetFontName("Courier New");
+    EXPECT_EQ(ExportedSettings().fontName, "Courier New");
+    EXPECT_EQ(SetDLLLanguageType(LANGUAGE_ITALIAN), LANGUAGE_ITALIAN);
+    EXPECT_EQ(ExportedSettings().language, LANGUAGE_ITALIAN);
+    // Nothing in the program reads what they keep: the settings file and the language stay.
+    EXPECT_EQ(GetUiLanguage(), LANGUAGE_ENGLISH);
+    ExportedSettings() = before;
+}
+
+TEST(ExportsTest, BalloonClosingMessages)
+{
+    for (unsigned m : {8u, 256u, 258u, 277u, 513u})
+        EXPECT_TRUE(ShouldDestroyBalloonWindow(m)) << m;
+    for (unsigned m : {0u, 7u, 257u, 512u, 514u, 0xFFFFFFFFu})
+        EXPECT_FALSE(ShouldDestroyBalloonWindow(m)) << m;
+}
+
+TEST(ExportsTest, FileSizeOfNamedFile)
+{
+    TTempFolder folder;
+    TTempFolder::Write(folder.File("f.bin"), std::string(1234, 'z'));
+    TTempFolder::Write(folder.File("empty.bin"), "");
+    EXPECT_EQ(FileSize(folder.File("f.bin").c_str()), 1234);
+    EXPECT_EQ(FileSize(folder.File("empty.bin").c_str()), 0);
+    EXPECT_EQ(FileSize(folder.File("missing.bin").c_str()), 0);
+    EXPECT_EQ(FileSize(nullptr), 0);
 }
 
 } // namespace

@@ -159,6 +159,12 @@ TEST(OperandStep, StepsInOctalStyleAndNormalForm)
             op.Increment(c.n);
         EXPECT_EQ(op.GetText(), c.result) << c.text << (c.down ? " down " : " up ") << c.n;
     }
+    COperand t("T009");
+    EXPECT_EQ(t.StepText(0), "T010");
+    EXPECT_EQ(t.StepText(1), "T009");
+    COperand m("m0017");
+    EXPECT_EQ(m.StepText(0), "M0020");
+    EXPECT_EQ(m.GetText(), "M0020");
 }
 
 TEST(OperandForm, AllocationNumberFormAndBitNumbers)

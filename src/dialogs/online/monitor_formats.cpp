@@ -236,7 +236,10 @@ std::optional<std::string> StepMonitorOperand(CPlc* plc, const std::string& text
         if (!unchecked && !plc->IsAllocationNumberValid(probe.GetFormattedText()))
             return std::nullopt;
     }
-    const std::string moved = down ? operand.GetDecrementedText(s) : operand.GetIncrementedText(s);
+    // The set/reset rows move one address at a time.
+    const std::string moved = rule == TStepRule::SetReset ? operand.StepText(down ? 1 : 0)
+                                                          : down ? operand.GetDecrementedText(s)
+                                                                 : operand.GetIncrementedText(s);
     if (moved.size() < 2)
         return std::nullopt;
     // The letter keeps its case as typed.

@@ -3,6 +3,7 @@
 #include "families/kvx/kvx_family.h"
 
 #include "families/kvx/kvx_function_numbers.h"
+#include "families/kvx/kvx_series_plc.h"
 #include "families/kvx/kvx_models.h"
 #include "families/kvx/kvx_popups.h"
 #include "families/kvx/kvx_transfer.h"
@@ -115,7 +116,7 @@ constinit const TFamily kKvxFamily = {
     .name = "Kvx",
     .models = kKvxModels,
     .importers = kKvxImporters,
-    .coilTypeOfFunctionNumber = KvxCoilTypeOfFunctionNumber,
+    .coilTypeOfFunctionNumber = CKvxSeriesPlc::GetCoilTypeFromFunctionNumber,
     .oldAreaOffset = OldAreaOffset,
     .popups = kKvxPopups,
     .tools = kKvxTools,

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "plc/link/serial_io.h"
 #include "plc/operand.h"
 
 namespace {
@@ -85,9 +86,8 @@ uint32_t KvxNibbleValue(const unsigned char* text, int n)
 
 std::string KvxCommandCheck(const std::string& parameters)
 {
-    unsigned sum = 0;
-    for (unsigned char c : parameters)
-        sum += c & 0x0Fu;
+    // The parameters are nibble characters: no zero byte ends them early.
+    const unsigned sum = static_cast<unsigned>(SumOfLowNibbles(reinterpret_cast<const unsigned char*>(parameters.c_str())));
     return KvxNibbles(sum & 0xFF, 2);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "conversion/element_from_mnemonic.h"
+#include "families/kvx/kvx_series_plc.h"
 #include "conversion/f147_to_kvx.h"
 #include "elements/rung_element.h"
 #include "families/kvx/kvx_series_plc.h"
@@ -137,7 +138,7 @@ const TKvxFunctionNumberRow kKvxFunctionNumbers[kKvxFunctionNumberRows] = {
     {8000, 8255, "TAG", 1250},
     {9000, 9499, "STEP", 1251},};
 
-int KvxCoilTypeOfFunctionNumber(int number)
+int CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(int number)
 {
     for (const TKvxFunctionNumberRow& row : kKvxFunctionNumbers)
         if (number >= row.first && number <= row.last)

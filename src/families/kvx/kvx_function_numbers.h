@@ -13,8 +13,7 @@ struct TKvxFunctionNumberRow {
 inline constexpr int kKvxFunctionNumberRows = 124;
 extern const TKvxFunctionNumberRow kKvxFunctionNumbers[kKvxFunctionNumberRows];
 
-// The coil type of the instruction whose function number (or range) holds the number; -1 for none.
-int KvxCoilTypeOfFunctionNumber(int number);
+// The coil type of a function number: CKvxSeriesPlc::GetCoilTypeFromFunctionNumber.
 // How many numbers past its first the instruction of a coil type owns (9 for a range of ten); 0
 // for an instruction with one number or none.
 int KvxFunctionNumberSpan(int coilType);

@@ -110,6 +110,10 @@ public:
     virtual int ReadDoubleWordOperand(uint32_t& value, const COperand& operand);
     virtual int WriteDoubleWordOperand(uint32_t value, const COperand& operand);
 
+    // The coil type of the Kvx instruction whose function number (or range) holds the number; -1
+    // for none. It needs no PLC object (kvx_function_numbers.cpp).
+    static int GetCoilTypeFromFunctionNumber(int number);
+
     // --- Program transfer (kvx_transfer.cpp) -----------------------------------------------------
     // Byte 2 of an image names its capacity (0..7); any other value, or an image too short to
     // have one, gives 0. The size of a capacity code; above 7, 2048.

@@ -170,7 +170,7 @@ uint8_t CNorvetEncoder::GetBasicInstructionOperandChukanCode(const std::string& 
     const int32_t n = DecimalValueAt(text, 1);
     const unsigned char type = TypeOf(text);
     if (type == OperandType::Input || type == OperandType::Output || type == OperandType::InternalRelay)
-        return static_cast<uint8_t>((n / 10) * 8 + n % 10);
+        return CNorvetSeriesPlc::ConvertQuorOctalToInteger(static_cast<unsigned short>(n));
     return static_cast<uint8_t>(n);
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "plc/link/serial_io.h"
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -38,11 +40,7 @@ std::string NorvetHexByte(unsigned v)
 
 std::string NorvetBlockCheck(const void* bytes, std::size_t count)
 {
-    unsigned x = 0;
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    for (std::size_t i = 0; i < count; ++i)
-        x ^= p[i];
-    return NorvetHexByte(x);
+    return NorvetHexByte(static_cast<unsigned>(XorOfBytes(static_cast<const char*>(bytes), static_cast<unsigned>(count))));
 }
 
 std::string NorvetFrame(unsigned char lead, const std::string& deviceField, const std::string& text)
@@ -71,9 +69,7 @@ TNorvetFrameCheck NorvetCheckFrame(const unsigned char* frame, std::size_t lengt
     unsigned long sent = 0;
     if (!NorvetParseHex(frame + length - 3, 2, sent))
         return TNorvetFrameCheck::BlockMismatch;
-    unsigned x = 0;
-    for (std::size_t i = 0; i + 3 < length; ++i)
-        x ^= frame[i];
+    const auto x = static_cast<unsigned long>(XorOfBytes(reinterpret_cast<const char*>(frame), static_cast<unsigned>(length - 3)));
     return x == sent ? TNorvetFrameCheck::Ok : TNorvetFrameCheck::BlockMismatch;
 }
 

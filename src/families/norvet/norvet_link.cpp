@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr unsigned int kRequestWriteWait = 510;
-
 // Where the status digit and the error digit of a reply stand.
 constexpr std::size_t kStatusByte = 3;
 constexpr std::size_t kErrorDigitByte = 5;
@@ -36,14 +34,14 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
                       const TNorvetReplyRead& read)
 {
     reply.clear();
-    const auto size = static_cast<unsigned int>(request.size());
+    const auto size = static_cast<int>(request.size());
     for (int send = 0; send < read.sends; ++send) {
         // The window that waits says which send this is.
         const TLinkAttempt attempt(read.sends > 1 ? send + 1 : 0, read.sends > 1 ? read.sends : 0);
         // What is waiting now answers nothing we ask: a late reply to an earlier request.
         DiscardStaleInput(port);
         const bool latePending = TakeLateReplyPending(port);
-        if (WritePort(port, request.data(), size, kRequestWriteWait) != size)
+        if (WritePortDefault(port, request.data(), size) != size)
             return noWriteFailed;
         const int n = ReadReplyLine(port, reply, read.maxLength, read.budget, latePending);
         if (n >= 0) {

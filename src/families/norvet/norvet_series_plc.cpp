@@ -266,6 +266,11 @@ int CNorvetSeriesPlc::GetFunctionAreaSize() { return 18; }
 
 long CNorvetSeriesPlc::GetMaximumCodeFileSizeInByte() { return 2044; }
 
+unsigned char CNorvetSeriesPlc::ConvertQuorOctalToInteger(unsigned short n)
+{
+    return static_cast<unsigned char>((n / 10) * 8 + n % 10);
+}
+
 TPlcFeatures CNorvetSeriesPlc::Features() const
 {
     TPlcFeatures features;

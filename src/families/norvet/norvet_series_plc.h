@@ -221,6 +221,9 @@ public:
     // --- Non-virtual members ------------------------------------------------------------------
     unsigned char GetPLCMasterType() const { return m_masterType; }
     unsigned char GetProcessorType() const { return m_processorType; }
+    // Inputs, outputs and internal relays are numbered with an octal last digit: the decimal
+    // number n read as such, (n / 10) * 8 + n % 10, cut to its low 8 bits (17 is 15).
+    static unsigned char ConvertQuorOctalToInteger(unsigned short n);
 
     // Instruction table queries (the table itself is in norvet_instruction_table.h).
     static const NorvetInstruction* GetInstruction(CMnemonicList* list, int index);

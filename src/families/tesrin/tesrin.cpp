@@ -60,6 +60,8 @@ void CTesrin::SetPLCExtensionType(unsigned char type)
     SetCoilTable(TesrinCoilTableFor(type));
 }
 
+std::string CTesrin::GetLumivexTypeName(unsigned char type) { return LumivexModel(type).Name(); }
+
 void CTesrin::ReadModelFromFunctionArea(const CByteArray& area)
 {
     if (area.size() > 2)
@@ -350,7 +352,7 @@ TCodeImageProbe ProbeLayout(const CByteArray& image, long header, unsigned char&
     constexpr int kSizeMarks = 24;
     named = model;
     plc.SetPLCExtensionType(model);
-    const std::string name = LumivexModel(model).Name();
+    const std::string name = CTesrin::GetLumivexTypeName(model);
     const long field = Get24(image, static_cast<std::size_t>(header + 3));
     if (field != size - frame)
         return TCodeImageProbe::Damaged(PlcFormat(LoadResString(sLumivexSizeDiffers).c_str(), name.c_str(),
@@ -418,4 +420,22 @@ unsigned char LumivexCodeImageModel(const CByteArray& image)
 {
     unsigned char model = 0;
     return ProbeLayouts(image, model).verdict == TCodeImageVerdict::Whole ? model : 0;
+}
+
+void CTesrin::AnalizePlcExtentionCode(CByteArray image)
+{
+    // A whole image names its model in the layout it is found whole in: in a large image byte 340
+    // is a counter's control byte, whatever it holds.
+    if (const unsigned char whole = LumivexCodeImageModel(image)) {
+        SetPLCExtensionType(whole);
+        return;
+    }
+    if (image.size() < static_cast<std::size_t>(GetFunctionAreaSize() + kLargeHeader)) {
+        SetPLCExtensionType(Lumivex10);
+        return;
+    }
+    unsigned char model = image[kSmallHeader + 2];
+    if (model != Lumivex10)
+        model = image[kLargeHeader + 2];
+    SetPLCExtensionType(model);
 }

@@ -208,6 +208,9 @@ public:
     /* 254 */ virtual bool IsBookType();
 
     // --- Non-virtual members ------------------------------------------------------------------
+    // The display name of any model ("Lumivex-24" for a type it does not name), whatever the
+    // object's own.
+    static std::string GetLumivexTypeName(unsigned char type);
     // No stop input and no reset input (bytes 6 and 7 of the function area).
     static void ClearStopResetInput(CByteArray& functionArea);
     // The last number of an operand area on this PLC's model (keys: 2 inputs, 3 outputs,
@@ -246,7 +249,9 @@ public:
     bool CheckCodFile(long size, CByteArray& image);
     // The check value covers the whole code, which runs far past the Norvet series' largest file.
     unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;
-    // Sets the model from the function area a code image carries (the tests', as above).
+    // Sets the model from the function area a code image carries: of the layout a whole image is
+    // found in; of another image, byte 2 of the small layout's function area when that names the
+    // Lumivex-10, else of the large layout's (an image too short for that: the Lumivex-10).
     void AnalizePlcExtentionCode(CByteArray image);
 
     // Block read of `count` (1 to 50) consecutive timers or counters from `first`: current value,
@@ -279,7 +284,5 @@ std::unique_ptr<CTesrin> NewTesrin();
 // Whether a code image is a Lumivex one (a model byte in its layout's function area and a program
 // size field that fits the file) and whole (size fields, check value and sum-check table right).
 TCodeImageProbe ProbeLumivexCodeImage(const CByteArray& image);
-// The model byte of the layout a whole Lumivex image is found in; 0 when it is not one. (The
-// model read by AnalizePlcExtentionCode prefers the small layout's byte, which in a large image
-// is a counter's control byte.)
+// The model byte of the layout a whole Lumivex image is found in; 0 when it is not one.
 unsigned char LumivexCodeImageModel(const CByteArray& image);

@@ -44,9 +44,14 @@ constexpr unsigned char kEndCode[] = {0xEE, 0x12};
 // The size of the code goes to image bytes 959-960, which the smallest model uses for code.
 long ExpansionSizeAt(const CPlc& plc) { return plc.GetPLCExtensionType() == CTesrin::Lumivex10 ? -1 : 959; }
 
-// The model of the layout the image was found whole in: a large image's byte 340 is a counter's,
-// not a model.
-void ReadModel(CPlc& plc, const CByteArray& image) { plc.SetPLCExtensionType(LumivexCodeImageModel(image)); }
+// The model of the layout the image was found whole in.
+void ReadModel(CPlc& plc, const CByteArray& image)
+{
+    if (auto* lumivex = dynamic_cast<CTesrin*>(&plc))
+        lumivex->AnalizePlcExtentionCode(image);
+    else
+        plc.SetPLCExtensionType(LumivexCodeImageModel(image));
+}
 
 void ReadTables(CPlc& plc, const CByteArray& image, CLadder& ladder)
 {

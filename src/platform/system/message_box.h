@@ -16,6 +16,8 @@ struct TMessageBoxRequest {
     TMsgIcon icon = miNone;
     int bitmapId = 0;              // picture of the message dialog; 0 for a plain box
     std::string heading;           // heading line of the message dialog; empty for a plain box
+    int captionId = 0;             // the string numbers of caption and heading, which the message
+    int headingId = 0;             // dialog loads itself
     int helpContext = 0;
     std::string helpFile;
 };

@@ -301,6 +301,29 @@ int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length)
     return ReadPortLine(port, line, length, 500);
 }
 
+int WritePortDefault(int port, const char* bytes, int count)
+{
+    if (count < 0)
+        return -1;
+    return static_cast<int>(WritePort(port, bytes, static_cast<unsigned int>(count), 510));
+}
+
+int XorOfBytes(const char* bytes, unsigned int count)
+{
+    int x = 0;
+    for (unsigned int i = 0; i < count; ++i)
+        x ^= static_cast<unsigned char>(bytes[i]);
+    return x;
+}
+
+int SumOfLowNibbles(const unsigned char* text)
+{
+    int sum = 0;
+    for (; text && *text; ++text)
+        sum += *text & 0x0F;
+    return sum;
+}
+
 int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
 {
     *byte = 0;

@@ -11,6 +11,8 @@
 // the driver has queued them, so a reply's budget starts after the request is out. The wait is
 // at least 2 ms per byte.
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait);
+// WritePort with the wait of a request frame, 510 ms: the count written, or -1.
+int WritePortDefault(int port, const char* bytes, int count);
 
 // A failed write, or one whose wait the user ended, drops what the driver still holds: nothing
 // more goes to the PLC than had left the port by then.
@@ -39,6 +41,11 @@ int ReadPort(int port, char* buffer, int count);
 // budget the read fails with error kind 6. Returns the count read, or -1 (line emptied).
 int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget);
 int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length);   // budget 500
+
+// The block checks put into frames: the exclusive-or of the first `count` bytes (0 for none), and
+// the sum of the low four bits of the characters of a zero-terminated text.
+int XorOfBytes(const char* bytes, unsigned int count);
+int SumOfLowNibbles(const unsigned char* text);
 
 // 0 with the byte read, -1 when none came within the budget (kind 5) or the read failed.
 int ReadPortByte(int port, unsigned char* byte, unsigned int budget);

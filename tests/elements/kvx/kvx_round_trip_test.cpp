@@ -17,6 +17,7 @@
 #include "elements/mnemonic.h"
 #include "families/kvx/kvx_decoder.h"
 #include "families/kvx/kvx_function_numbers.h"
+#include "families/kvx/kvx_series_plc.h"
 #include "families/kvx/kvx_models.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
@@ -31,7 +32,7 @@ int LargestFormat(const TKvxDescriptor& row)
 {
     const int base = std::stoi(row.functionNumber);
     int k = 0;
-    while (KvxCoilTypeOfFunctionNumber(base + k + 1) == row.coilType)
+    while (CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(base + k + 1) == row.coilType)
         ++k;
     return k;
 }

@@ -353,14 +353,14 @@ TEST(KvxFunctionNumbers, EveryEntryAndBothEndsOfEveryRange)
     CKvxSeriesPlc plc;   // its family's table serves the parser and the read-back
     for (const TEntry& e : entries) {
         for (int n : {e.first, e.last}) {
-            EXPECT_EQ(KvxCoilTypeOfFunctionNumber(n), e.coilType) << e.name;
+            EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(n), e.coilType) << e.name;
             EXPECT_EQ(KvxCoilTypeFromFunctionNumber(&plc, n), e.coilType) << e.name;
         }
     }
     for (int n : {-1, 15, 26, 890, 4999, 5256, 9500})
-        EXPECT_EQ(KvxCoilTypeOfFunctionNumber(n), -1) << n;
-    EXPECT_EQ(KvxCoilTypeOfFunctionNumber(829), 1206);
-    EXPECT_EQ(KvxCoilTypeOfFunctionNumber(9499), 1251);
+        EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(n), -1) << n;
+    EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(829), 1206);
+    EXPECT_EQ(CKvxSeriesPlc::GetCoilTypeFromFunctionNumber(9499), 1251);
 }
 
 // Line-level round trips: what the encoder writes, the decoder reads back, operands in their normal

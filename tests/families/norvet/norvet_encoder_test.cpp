@@ -9,6 +9,7 @@
 #include "elements/mnemonic.h"
 #include "families/norvet/norvet_encoder.h"
 #include "families/norvet/norvet_models.h"
+#include "families/norvet/norvet_series_plc.h"
 #include "ladder/symbol_table.h"
 
 namespace {
@@ -120,6 +121,20 @@ TEST_F(NorvetEncoder, WordCodesFollowTheFamilyBands)
         EXPECT_EQ(plc->GetAdvancedInstructionOperandChukanCode(text), code) << text;
     EXPECT_EQ(CNorvetEncoder::GetBasicInstructionOperandChukanCode(""), 255);
     EXPECT_EQ(CNorvetEncoder::GetOperandTypeChukanCode("D0001"), 255);
+}
+
+// Inputs, outputs and internal relays have an octal last digit: the bit number is made linear;
+// the other kinds keep their decimal number.
+TEST_F(NorvetEncoder, BitNumbersOfInputsOutputsAndRelaysAreReadAsOctal)
+{
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"I017", 15}, {"Q020", 16}, {"M037", 31}, {"M277", 223}, {"T017", 17}, {"C020", 20}, {"R037", 37},
+    };
+    for (const auto& [text, code] : cases)
+        EXPECT_EQ(CNorvetEncoder::GetBasicInstructionOperandChukanCode(text), code) << text;
+    EXPECT_EQ(CNorvetSeriesPlc::ConvertQuorOctalToInteger(17), 15);
+    EXPECT_EQ(CNorvetSeriesPlc::ConvertQuorOctalToInteger(20), 16);
+    EXPECT_EQ(CNorvetSeriesPlc::ConvertQuorOctalToInteger(37), 31);
 }
 
 TEST_F(NorvetEncoder, TransmitCountsItsEntriesUpToTheByteTotal)

@@ -39,8 +39,10 @@ TEST(Tesrin, ModelNames)
         const char* name;
     } names[] = {{16, "Lumivex-10"}, {17, "Lumivex-16"}, {18, "Lumivex-20Tr"}, {19, "Lumivex-24"},
                  {20, "Lumivex-40"}, {22, "Lumivex-20Ry"}, {21, "Lumivex-24"}, {0, "Lumivex-24"}};
-    for (const auto& n : names)
+    for (const auto& n : names) {
+        EXPECT_EQ(CTesrin::GetLumivexTypeName(n.type), n.name);
         EXPECT_EQ(LumivexSubModelName(n.type), n.name);
+    }
 }
 
 TEST(Tesrin, TheModelChoosesTheCoilTable)
@@ -278,4 +280,35 @@ TEST(Tesrin, CodeImageNamesItsModelAndIsCheckedByItsCheckValue)
     EXPECT_EQ(plc->GetTotalCodeSize(0), 432);
     plc->SetPLCExtensionType(19);
     EXPECT_EQ(plc->GetTotalCodeSize(0), 968);
+}
+
+// In a large image byte 340 is a counter's control byte: a whole image names the model of the
+// layout it is whole in, whatever that byte holds. Opening a code file sets the model this way.
+TEST(Tesrin, AWholeLargeImageNamesItsOwnLayoutsModel)
+{
+    for (const unsigned char model : {CTesrin::Lumivex20Tr, CTesrin::Lumivex24, CTesrin::Lumivex40}) {
+        std::unique_ptr<CTesrin> maker(NewTesrin());
+        maker->SetPLCExtensionType(model);
+        const long frame = 874 + maker->GetFunctionAreaSize();
+        const long size = frame + 64;
+        CByteArray image(static_cast<std::size_t>(size), 0);
+        image[876] = model;
+        const long program = size - frame;
+        image[877] = static_cast<uint8_t>(program & 0xFF);
+        image[878] = static_cast<uint8_t>((program >> 8) & 0xFF);
+        image[879] = static_cast<uint8_t>((program >> 16) & 0xFF);
+        image[340] = CTesrin::Lumivex10;   // reads like the small layout's model byte
+        CByteArray tail;
+        maker->SetCrccOrSumcheckCode(image, tail, size);
+        ASSERT_EQ(ProbeLumivexCodeImage(image).verdict, TCodeImageVerdict::Whole) << int(model);
+
+        std::unique_ptr<CTesrin> reader(NewTesrin());
+        reader->AnalizePlcExtentionCode(image);
+        EXPECT_EQ(reader->GetPLCExtensionType(), model);
+        const TCodeImageLayout& layout = reader->Family().codeImage;
+        ASSERT_NE(layout.readModel, nullptr);
+        reader->SetPLCExtensionType(CTesrin::Lumivex10);
+        layout.readModel(*reader, image);
+        EXPECT_EQ(reader->GetPLCExtensionType(), model);
+    }
 }

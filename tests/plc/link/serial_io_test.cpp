@@ -13,7 +13,6 @@
 #include "plc/link/comm_errors.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
-#include "support/port_writes.h"
 #include "sim/norvet_sim_line.h"
 #include "sim/scripted_peer.h"
 #include "sim/sim_link.h"
@@ -44,6 +43,17 @@ protected:
 
     TSimLink link {1};
 };
+
+TEST(BlockCheckTest, ComputesAsTheFramesNeed)
+{
+    const char bytes[] = {0x05, 0x30, 0x31, static_cast<char>(0xF0)};
+    EXPECT_EQ(XorOfBytes(bytes, 3), 0x04);
+    EXPECT_EQ(XorOfBytes(bytes, 4), 0xF4);   // bytes above 0x7F count as 0..255
+    EXPECT_EQ(XorOfBytes(bytes, 0), 0);
+    EXPECT_EQ(SumOfLowNibbles(reinterpret_cast<const unsigned char*>("abc")), 6);
+    EXPECT_EQ(SumOfLowNibbles(reinterpret_cast<const unsigned char*>("\x0F\xFF")), 30);
+    EXPECT_EQ(SumOfLowNibbles(nullptr), 0);
+}
 
 TEST_F(SerialIoTest, FrameGoesOutByteExactAndTheReplyLineComesBack)
 {

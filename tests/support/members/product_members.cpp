@@ -55,18 +55,6 @@ constexpr long kLargeHeader = 874;
 
 } // namespace
 
-void CTesrin::AnalizePlcExtentionCode(CByteArray image)
-{
-    if (image.size() < static_cast<std::size_t>(GetFunctionAreaSize() + kLargeHeader)) {
-        SetPLCExtensionType(Lumivex10);
-        return;
-    }
-    unsigned char model = image[kSmallHeader + 2];
-    if (model != Lumivex10)
-        model = image[kLargeHeader + 2];
-    SetPLCExtensionType(model);
-}
-
 bool CTesrin::CheckCodFile(long size, CByteArray& image)
 {
     AnalizePlcExtentionCode(image);
