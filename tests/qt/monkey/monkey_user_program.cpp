@@ -78,12 +78,6 @@ TMonkeyUser::TMonkeyUser(TMDIFrame& frame, TMonkeyReport& report, unsigned seed,
 {
 }
 
-bool TMonkeyUser::KnownZ1()
-{
-    const char* known = std::getenv("VARNOLT_MONKEY_KNOWN");
-    return known != nullptr && std::string(known).find("z1") != std::string::npos;
-}
-
 int TMonkeyUser::Pick(int n)
 {
     return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_);
@@ -544,10 +538,6 @@ void TMonkeyUser::PressKey()
         key = k.first;
         mods = k.second;
     }
-    if (KnownZ1() && (key == Qt::Key_Tab || key == Qt::Key_F6) && (mods & Qt::ControlModifier)) {
-        Log("TEMPORARY: the keys to the next window left out (a known finding)");
-        return;
-    }
     QWidget* window = KeyboardWindow();
     Log("key " + KeyText(key, mods) + " to " + Receiver(window));
     hands_.Key(window, key, mods);
@@ -687,10 +677,6 @@ void TMonkeyUser::ActOnLadderWindowFrame()
         return;
     QMdiArea* area = Area();
     const int what = Pick(15);
-    if (what < 3 && KnownZ1()) {
-        Log("TEMPORARY: the keys to the next window left out (a known finding)");
-        return;
-    }
     if (what < 3) {
         static const std::pair<int, Qt::KeyboardModifiers> kWindowKeys[] = {
             {Qt::Key_Tab, Qt::ControlModifier},
@@ -817,7 +803,7 @@ void TMonkeyUser::ClickIntoLadderWindow(const std::vector<QMdiSubWindow*>& subs)
     QPointer<QMdiSubWindow> clicked(sub);
     hands_.Click(sub, at);
     // As in any desktop program, the window clicked into is the active one from then on.
-    if (!KnownZ1() && clicked != nullptr && clicked->isVisible() && QApplication::activeModalWidget() == nullptr &&
+    if (clicked != nullptr && clicked->isVisible() && QApplication::activeModalWidget() == nullptr &&
         QApplication::activePopupWidget() == nullptr && area->currentSubWindow() != clicked) {
         QMdiSubWindow* now = area->currentSubWindow();
         Finding("a click into " + label + " did not make it the active window (the active one: " +
@@ -861,7 +847,7 @@ void TMonkeyUser::ActOnMainWindow()
         main->showMaximized();
         hands_.Settle();
         // Maximised by the desktop, it stays so: the program takes the state the desktop gave it.
-        if (hands_.OnXServer() && !main->isMaximized() && !KnownZ1())
+        if (hands_.OnXServer() && !main->isMaximized())
             Finding("the main window maximised by the window manager is not maximised once that is over (" +
                     std::to_string(main->width()) + "x" + std::to_string(main->height()) + ")");
         break;
