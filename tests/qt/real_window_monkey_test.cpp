@@ -779,17 +779,17 @@ TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
     const std::string first = temp_.Path() + "/first", second = temp_.Path() + "/second";
     std::filesystem::create_directories(first);
     std::filesystem::create_directories(second);
-    const TMonkeyChild failed = RunPlanted("expectation", 4244, 400, first, "failed");
+    const TMonkeyChild failed = RunPlanted("expectation", 4256, 400, first, "failed");
     const std::string failedTrace = TraceNamedIn(failed.output);
     ASSERT_NE(failedTrace.find("planted expectation"), std::string::npos) << failed.output;
 
-    const TMonkeyChild one = RunPlanted("", 4244, 400, first, "one");
-    const TMonkeyChild two = RunPlanted("", 4244, 400, second, "two");
+    const TMonkeyChild one = RunPlanted("", 4256, 400, first, "one");
+    const TMonkeyChild two = RunPlanted("", 4256, 400, second, "two");
     EXPECT_TRUE(WIFEXITED(one.status) && WEXITSTATUS(one.status) == 0) << one.output;
     EXPECT_TRUE(WIFEXITED(two.status) && WEXITSTATUS(two.status) == 0) << two.output;
-    const std::string a = TTempFolder::Read(first + "/monkey/seed4244.trace");
-    const std::string b = TTempFolder::Read(second + "/monkey/seed4244.trace");
-    ASSERT_NE(a.find("start: seed 4244"), std::string::npos);
+    const std::string a = TTempFolder::Read(first + "/monkey/seed4256.trace");
+    const std::string b = TTempFolder::Read(second + "/monkey/seed4256.trace");
+    ASSERT_NE(a.find("start: seed 4256"), std::string::npos);
     if (a != b) {
         std::size_t line = 0, at = 0;
         while (at < a.size() && at < b.size() && a[at] == b[at])
@@ -799,10 +799,10 @@ TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
                       << "\n  second: " << b.substr(from, b.find('\n', at) - from);
     }
     // The failed run's trace is still there as it was.
-    EXPECT_EQ(TTempFolder::Read(first + "/monkey/seed4244-failed.trace"), failedTrace);
+    EXPECT_EQ(TTempFolder::Read(first + "/monkey/seed4256-failed.trace"), failedTrace);
     // What a desktop user does between programs is among the inputs.
-    for (const char* input : {"key Ctrl+Tab to ", "key Ctrl+Shift+Backtab to ", "click into ladder window ",
-                              "title-bar button "})
+    for (const char* input : {"key Ctrl+Tab to ", "key Ctrl+Shift+Backtab to ", "key Ctrl+F6 to ",
+                              "click into ladder window ", "title-bar button ", "menu path Window"})
         EXPECT_NE(a.find(input), std::string::npos) << input;
 }
 
