@@ -59,6 +59,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -817,6 +818,50 @@ TEST_F(QtMonkeyCatches, ABusyWindowThreadIsNoStall)
 // The watchdog's verdict on a stretch without a turn, from the CPU time the window's thread and
 // the process's other threads used and the state the thread is in: only a thread that neither
 // computes, nor waits for another that computes, nor waits for the disk is a stall.
+// On the random user's clock the desktop's area of windows still owns which program is active and
+// in which state: the program follows it whichever way the user switches, minimises or closes.
+class QtMonkeyClock : public QtLadderWindowTest {};
+
+TEST_F(QtMonkeyClock, TheAreaOfWindowsStaysTheOwnerOfTheActiveProgram)
+{
+    const TSteppedClock clock(Backend());
+    for (int i = 0; i < 2; ++i) {
+        frame->FileNewExecute();
+        Settle();
+    }
+    ASSERT_EQ(frame->LadderWindowCount(), 3);
+    QMdiArea* area = qobject_cast<QMdiSubWindow*>(Window(window))->mdiArea();
+    ASSERT_NE(area, nullptr);
+    const auto expectAgreed = [&](const std::string& after) {
+        auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+        ASSERT_NE(area->currentSubWindow(), nullptr) << after;
+        EXPECT_EQ(area->currentSubWindow(), active != nullptr ? Window(active) : nullptr)
+            << after << ": the program works in " << (active != nullptr ? active->Caption() : "no window");
+        for (int i = 0; i < frame->LadderWindowCount(); ++i) {
+            TForm* form = frame->LadderWindow(i)->Form();
+            auto* sub = qobject_cast<QMdiSubWindow*>(Window(form));
+            EXPECT_EQ(form->WindowState(), sub->isMinimized() ? wsMinimized : sub->isMaximized() ? wsMaximized : wsNormal)
+                << after << ": " << form->Caption();
+        }
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Next", [&] { frame->Next(); }},
+        {"Next", [&] { frame->Next(); }},
+        {"Previous", [&] { frame->Previous(); }},
+        {"the first window brought to the front", [&] { window->BringToFront(); }},
+        {"the active window minimised", [&] { frame->ActiveMDIChild()->SetWindowState(wsMinimized); }},
+        {"Next", [&] { frame->Next(); }},
+        {"the first window maximised", [&] { window->SetWindowState(wsMaximized); }},
+        {"the first window closed", [&] { window->Close(); }},
+    };
+    for (const auto& [after, step] : steps) {
+        step();
+        Settle();
+        expectAgreed(after);
+    }
+    window = nullptr;
+}
+
 TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
 {
     const struct {
