@@ -18,6 +18,7 @@
 #include "conversion/rung_to_mnemonics.h"
 #include "editor/ladder_window.h"
 #include "editor/mdi_child.h"
+#include "editor/print_progress.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
 #include "elements/element_registry.h"
@@ -27,6 +28,7 @@
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/user_input.h"
 #include "plc/link/link_host.h"
 #include "plc/plc.h"
 #include "plc/link/serial_io.h"
@@ -482,6 +484,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // a window of its own comes up meanwhile.
     std::vector<QPointer<QWidget>> settling;
     long rounds = 0;
+    long printRests = 0;
     // A modal window an input closed ends its loop once the loop turns: until then the window
     // below it is not yet what the program leaves on top (a dialog that closes itself after its
     // box), so no input comes meanwhile.
@@ -538,6 +541,17 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         // as they do while the line is waited for.
         if (top != nullptr && top->objectName() == QLatin1String("LinkWait"))
             return;
+        // A print job goes as fast as the printer's thread takes its pages: the hands rest until it
+        // is over, and its timer alone turns meanwhile, so that the program's clock is the inputs'.
+        if (auto* printing = top != nullptr ? dynamic_cast<TPrintProgress*>(Backend().ComponentOf(top)) : nullptr) {
+            if (++printRests > 100000) {
+                user.Finding("the print job does not end");
+                return;
+            }
+            Backend().Deliver([printing] { TUserInput::TimerTick(*printing->TmrPrint); });
+            return;
+        }
+        printRests = 0;
         if (held || (top == nullptr && programActing) ||
             (top != nullptr && std::find(acting.begin(), acting.end(), QPointer<QWidget>(top)) != acting.end()))
             return;
