@@ -814,7 +814,18 @@ void TMonkeyUser::ClickIntoLadderWindow(const std::vector<QMdiSubWindow*>& subs)
 void TMonkeyUser::ActOnMainWindow()
 {
     QMainWindow* main = Main();
-    switch (Pick(8)) {
+    const int what = Pick(8);
+    // A maximised window has no edge to drag and goes back to its own size as its title is
+    // dragged: the window manager restores it first (and has done so before the next input).
+    if (what <= 3 && main->isMaximized()) {
+        Log("main window restored");
+        main->showNormal();
+        hands_.Settle();
+        if (hands_.OnXServer())
+            QtTest::WaitFor([main] { return !main->isMaximized(); });
+        hands_.Settle();
+    }
+    switch (what) {
     case 0: case 1: case 2: {
         // The window manager's resize, as the user drags the frame's edge.
         const QSize size(400 + Pick(900), 300 + Pick(600));
