@@ -604,6 +604,9 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     pump.start(2);
     while (!over())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    // A run that ends at its time is replayed by the count it had come to then: what closes the
+    // windows afterwards is no input of the run.
+    const long ranTo = report.Count();
     pump.stop();
     QCoreApplication::sendPostedEvents(&context);
     watchdog.Stop();
@@ -622,7 +625,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     std::snprintf(summary, sizeof summary,
                   "random user: seed %u, %ld inputs; %d saves reopened, %d undo checks, %d transfers checked in %d "
                   "errands, %d file dialogs taken back into the run's folder",
-                  seed, report.Count(), user.savesChecked, user.undoChecks, user.transfersChecked, user.errands,
+                  seed, ranTo, user.savesChecked, user.undoChecks, user.transfersChecked, user.errands,
                   user.fileDialogsBroughtBack);
     std::snprintf(took, sizeof took, "%.1f s", clock.elapsed() / 1000.0);
     report.Summary(summary, took);
