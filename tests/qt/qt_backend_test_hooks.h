@@ -94,6 +94,10 @@ public:
         return qt_.WrappedTextExtent(font, text, width);
     }
     TSize MdiChildFrame() override { return qt_.MdiChildFrame(); }
+    // The desktop's area of windows stays the owner of which child is active and in which state.
+    bool RequestMdiActivation(TForm& child) override { return qt_.RequestMdiActivation(child); }
+    bool RequestMdiWindowState(TForm& child, TWindowState state) override { return qt_.RequestMdiWindowState(child, state); }
+    bool RequestMdiNext(TForm& frame, bool forward) override { return qt_.RequestMdiNext(frame, forward); }
 
 private:
     // When each timer is due, and the order they were started in.

@@ -18,6 +18,7 @@
 #include "conversion/rung_to_mnemonics.h"
 #include "editor/ladder_window.h"
 #include "editor/mdi_child.h"
+#include "editor/print_progress.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
 #include "elements/element_registry.h"
@@ -27,6 +28,7 @@
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/user_input.h"
 #include "plc/link/link_host.h"
 #include "plc/plc.h"
 #include "plc/link/serial_io.h"
@@ -59,6 +61,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -481,6 +484,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // a window of its own comes up meanwhile.
     std::vector<QPointer<QWidget>> settling;
     long rounds = 0;
+    long printRests = 0;
     // A modal window an input closed ends its loop once the loop turns: until then the window
     // below it is not yet what the program leaves on top (a dialog that closes itself after its
     // box), so no input comes meanwhile.
@@ -537,6 +541,17 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         // as they do while the line is waited for.
         if (top != nullptr && top->objectName() == QLatin1String("LinkWait"))
             return;
+        // A print job goes as fast as the printer's thread takes its pages: the hands rest until it
+        // is over, and its timer alone turns meanwhile, so that the program's clock is the inputs'.
+        if (auto* printing = top != nullptr ? dynamic_cast<TPrintProgress*>(Backend().ComponentOf(top)) : nullptr) {
+            if (++printRests > 100000) {
+                user.Finding("the print job does not end");
+                return;
+            }
+            Backend().Deliver([printing] { TUserInput::TimerTick(*printing->TmrPrint); });
+            return;
+        }
+        printRests = 0;
         if (held || (top == nullptr && programActing) ||
             (top != nullptr && std::find(acting.begin(), acting.end(), QPointer<QWidget>(top)) != acting.end()))
             return;
@@ -589,6 +604,9 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     pump.start(2);
     while (!over())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    // A run that ends at its time is replayed by the count it had come to then: what closes the
+    // windows afterwards is no input of the run.
+    const long ranTo = report.Count();
     pump.stop();
     QCoreApplication::sendPostedEvents(&context);
     watchdog.Stop();
@@ -607,7 +625,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     std::snprintf(summary, sizeof summary,
                   "random user: seed %u, %ld inputs; %d saves reopened, %d undo checks, %d transfers checked in %d "
                   "errands, %d file dialogs taken back into the run's folder",
-                  seed, report.Count(), user.savesChecked, user.undoChecks, user.transfersChecked, user.errands,
+                  seed, ranTo, user.savesChecked, user.undoChecks, user.transfersChecked, user.errands,
                   user.fileDialogsBroughtBack);
     std::snprintf(took, sizeof took, "%.1f s", clock.elapsed() / 1000.0);
     report.Summary(summary, took);
@@ -779,17 +797,17 @@ TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
     const std::string first = temp_.Path() + "/first", second = temp_.Path() + "/second";
     std::filesystem::create_directories(first);
     std::filesystem::create_directories(second);
-    const TMonkeyChild failed = RunPlanted("expectation", 4244, 400, first, "failed");
+    const TMonkeyChild failed = RunPlanted("expectation", 4256, 400, first, "failed");
     const std::string failedTrace = TraceNamedIn(failed.output);
     ASSERT_NE(failedTrace.find("planted expectation"), std::string::npos) << failed.output;
 
-    const TMonkeyChild one = RunPlanted("", 4244, 400, first, "one");
-    const TMonkeyChild two = RunPlanted("", 4244, 400, second, "two");
+    const TMonkeyChild one = RunPlanted("", 4256, 400, first, "one");
+    const TMonkeyChild two = RunPlanted("", 4256, 400, second, "two");
     EXPECT_TRUE(WIFEXITED(one.status) && WEXITSTATUS(one.status) == 0) << one.output;
     EXPECT_TRUE(WIFEXITED(two.status) && WEXITSTATUS(two.status) == 0) << two.output;
-    const std::string a = TTempFolder::Read(first + "/monkey/seed4244.trace");
-    const std::string b = TTempFolder::Read(second + "/monkey/seed4244.trace");
-    ASSERT_NE(a.find("start: seed 4244"), std::string::npos);
+    const std::string a = TTempFolder::Read(first + "/monkey/seed4256.trace");
+    const std::string b = TTempFolder::Read(second + "/monkey/seed4256.trace");
+    ASSERT_NE(a.find("start: seed 4256"), std::string::npos);
     if (a != b) {
         std::size_t line = 0, at = 0;
         while (at < a.size() && at < b.size() && a[at] == b[at])
@@ -799,10 +817,10 @@ TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
                       << "\n  second: " << b.substr(from, b.find('\n', at) - from);
     }
     // The failed run's trace is still there as it was.
-    EXPECT_EQ(TTempFolder::Read(first + "/monkey/seed4244-failed.trace"), failedTrace);
+    EXPECT_EQ(TTempFolder::Read(first + "/monkey/seed4256-failed.trace"), failedTrace);
     // What a desktop user does between programs is among the inputs.
-    for (const char* input : {"key Ctrl+Tab to ", "key Ctrl+Shift+Backtab to ", "click into ladder window ",
-                              "title-bar button "})
+    for (const char* input : {"key Ctrl+Tab to ", "key Ctrl+Shift+Backtab to ", "key Ctrl+F6 to ",
+                              "click into ladder window ", "title-bar button ", "menu path Window"})
         EXPECT_NE(a.find(input), std::string::npos) << input;
 }
 
@@ -817,6 +835,50 @@ TEST_F(QtMonkeyCatches, ABusyWindowThreadIsNoStall)
 // The watchdog's verdict on a stretch without a turn, from the CPU time the window's thread and
 // the process's other threads used and the state the thread is in: only a thread that neither
 // computes, nor waits for another that computes, nor waits for the disk is a stall.
+// On the random user's clock the desktop's area of windows still owns which program is active and
+// in which state: the program follows it whichever way the user switches, minimises or closes.
+class QtMonkeyClock : public QtLadderWindowTest {};
+
+TEST_F(QtMonkeyClock, TheAreaOfWindowsStaysTheOwnerOfTheActiveProgram)
+{
+    const TSteppedClock clock(Backend());
+    for (int i = 0; i < 2; ++i) {
+        frame->FileNewExecute();
+        Settle();
+    }
+    ASSERT_EQ(frame->LadderWindowCount(), 3);
+    QMdiArea* area = qobject_cast<QMdiSubWindow*>(Window(window))->mdiArea();
+    ASSERT_NE(area, nullptr);
+    const auto expectAgreed = [&](const std::string& after) {
+        auto* active = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+        ASSERT_NE(area->currentSubWindow(), nullptr) << after;
+        EXPECT_EQ(area->currentSubWindow(), active != nullptr ? Window(active) : nullptr)
+            << after << ": the program works in " << (active != nullptr ? active->Caption() : "no window");
+        for (int i = 0; i < frame->LadderWindowCount(); ++i) {
+            TForm* form = frame->LadderWindow(i)->Form();
+            auto* sub = qobject_cast<QMdiSubWindow*>(Window(form));
+            EXPECT_EQ(form->WindowState(), sub->isMinimized() ? wsMinimized : sub->isMaximized() ? wsMaximized : wsNormal)
+                << after << ": " << form->Caption();
+        }
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Next", [&] { frame->Next(); }},
+        {"Next", [&] { frame->Next(); }},
+        {"Previous", [&] { frame->Previous(); }},
+        {"the first window brought to the front", [&] { window->BringToFront(); }},
+        {"the active window minimised", [&] { frame->ActiveMDIChild()->SetWindowState(wsMinimized); }},
+        {"Next", [&] { frame->Next(); }},
+        {"the first window maximised", [&] { window->SetWindowState(wsMaximized); }},
+        {"the first window closed", [&] { window->Close(); }},
+    };
+    for (const auto& [after, step] : steps) {
+        step();
+        Settle();
+        expectAgreed(after);
+    }
+    window = nullptr;
+}
+
 TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
 {
     const struct {

@@ -3,6 +3,8 @@
 // so that nothing the program or a library writes by default (a PDF in the home folder, the file
 // dialog's last folder, a font cache, temporary folders) reaches the machine's own folders. The
 // places of before are kept for the check that nothing was written outside.
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -16,10 +18,19 @@ public:
         namespace fs = std::filesystem;
         RealHome() = Env("HOME");
         RealTemp() = fs::temp_directory_path().string();
-        std::string pattern = (fs::path(RealTemp()) / "varnolt-process-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create the test process's folder");
-        root_ = pattern;
+        // Numbered, not named at random: a path the random user clicks into is as wide in every run,
+        // so that the click lands on the same character.
+        for (int n = 1;; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "varnolt-process-%06d", n);
+            const std::string path = (fs::path(RealTemp()) / name).string();
+            if (::mkdir(path.c_str(), 0700) == 0) {
+                root_ = path;
+                break;
+            }
+            if (errno != EEXIST || n >= 999999)
+                throw std::runtime_error("cannot create the test process's folder");
+        }
         Root() = root_;
         const std::string home = root_ + "/home";
         for (const std::string& dir : {home + "/.config", home + "/.local/share", home + "/.local/state",

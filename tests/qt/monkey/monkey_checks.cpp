@@ -75,17 +75,17 @@ std::unique_ptr<CLadder> CopyOf(const CLadder& shown, const std::string& model)
     return doc;
 }
 
-// The program laid out for the rail of the window it is compared with, as opening it there does:
-// at a fixed rail a rung too long is continued, and one too short led on to it.
+// The program laid out for the rail of the window it is compared with, as File Open lays out what
+// it read there: at a fixed rail a rung too long is continued and one too short led on to it,
+// while a rung saved at that rail stays as saved.
 std::string LaidOutText(CLadder& doc, const CLadder& like)
 {
     CRungParameters& rail = *doc.GetLadderParameters();
     rail.SetRprColumn(like.GetLadderParameters()->GetRprColumn());
     rail.SetRprFixed(like.GetLadderParameters()->GetRprFixed());
     doc.RecalculateRungStartPixels();
-    doc.RemoveContinuationLines();
-    if (rail.GetRprFixed())
-        doc.AddContinuationLines();
+    doc.LayOutReadRungs();
+    doc.RecalculateRungStartPixels();
     return ProgramText(doc);
 }
 
@@ -142,7 +142,7 @@ void TMonkeyUser::CheckActiveWindow()
     // Which program is the active one has one owner, the desktop's area of windows: the window
     // the program's menus, keys and commands act on is the one it shows as active.
     QMdiArea* area = Area();
-    if (area == nullptr || KnownZ1())
+    if (area == nullptr)
         return;
     QMdiSubWindow* shown = area->currentSubWindow();
     // Off screen no window manager takes the main window's activation away when it is minimised

@@ -103,11 +103,6 @@ public:
     std::vector<std::string> expectedQtMessages;
     void QtMessage(const std::string& text);
 
-    // TEMPORARY (until the fix of issue Z1 is merged): VARNOLT_MONKEY_KNOWN=z1 leaves out its known
-    // findings (the keys to the next window, a click into a back window that does not activate it),
-    // so that long runs look past them.
-    static bool KnownZ1();
-
     int Pick(int n);
     bool Chance(int percent) { return Pick(100) < percent; }
     std::mt19937& Random() { return random_; }

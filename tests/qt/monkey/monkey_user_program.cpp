@@ -78,12 +78,6 @@ TMonkeyUser::TMonkeyUser(TMDIFrame& frame, TMonkeyReport& report, unsigned seed,
 {
 }
 
-bool TMonkeyUser::KnownZ1()
-{
-    const char* known = std::getenv("VARNOLT_MONKEY_KNOWN");
-    return known != nullptr && std::string(known).find("z1") != std::string::npos;
-}
-
 int TMonkeyUser::Pick(int n)
 {
     return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_);
@@ -544,10 +538,6 @@ void TMonkeyUser::PressKey()
         key = k.first;
         mods = k.second;
     }
-    if (KnownZ1() && (key == Qt::Key_Tab || key == Qt::Key_F6) && (mods & Qt::ControlModifier)) {
-        Log("TEMPORARY: the keys to the next window left out (a known finding)");
-        return;
-    }
     QWidget* window = KeyboardWindow();
     Log("key " + KeyText(key, mods) + " to " + Receiver(window));
     hands_.Key(window, key, mods);
@@ -687,10 +677,6 @@ void TMonkeyUser::ActOnLadderWindowFrame()
         return;
     QMdiArea* area = Area();
     const int what = Pick(15);
-    if (what < 3 && KnownZ1()) {
-        Log("TEMPORARY: the keys to the next window left out (a known finding)");
-        return;
-    }
     if (what < 3) {
         static const std::pair<int, Qt::KeyboardModifiers> kWindowKeys[] = {
             {Qt::Key_Tab, Qt::ControlModifier},
@@ -817,7 +803,7 @@ void TMonkeyUser::ClickIntoLadderWindow(const std::vector<QMdiSubWindow*>& subs)
     QPointer<QMdiSubWindow> clicked(sub);
     hands_.Click(sub, at);
     // As in any desktop program, the window clicked into is the active one from then on.
-    if (!KnownZ1() && clicked != nullptr && clicked->isVisible() && QApplication::activeModalWidget() == nullptr &&
+    if (clicked != nullptr && clicked->isVisible() && QApplication::activeModalWidget() == nullptr &&
         QApplication::activePopupWidget() == nullptr && area->currentSubWindow() != clicked) {
         QMdiSubWindow* now = area->currentSubWindow();
         Finding("a click into " + label + " did not make it the active window (the active one: " +
@@ -828,7 +814,18 @@ void TMonkeyUser::ClickIntoLadderWindow(const std::vector<QMdiSubWindow*>& subs)
 void TMonkeyUser::ActOnMainWindow()
 {
     QMainWindow* main = Main();
-    switch (Pick(8)) {
+    const int what = Pick(8);
+    // A maximised window has no edge to drag and goes back to its own size as its title is
+    // dragged: the window manager restores it first (and has done so before the next input).
+    if (what <= 3 && main->isMaximized()) {
+        Log("main window restored");
+        main->showNormal();
+        hands_.Settle();
+        if (hands_.OnXServer())
+            QtTest::WaitFor([main] { return !main->isMaximized(); });
+        hands_.Settle();
+    }
+    switch (what) {
     case 0: case 1: case 2: {
         // The window manager's resize, as the user drags the frame's edge.
         const QSize size(400 + Pick(900), 300 + Pick(600));
@@ -861,7 +858,7 @@ void TMonkeyUser::ActOnMainWindow()
         main->showMaximized();
         hands_.Settle();
         // Maximised by the desktop, it stays so: the program takes the state the desktop gave it.
-        if (hands_.OnXServer() && !main->isMaximized() && !KnownZ1())
+        if (hands_.OnXServer() && !main->isMaximized())
             Finding("the main window maximised by the window manager is not maximised once that is over (" +
                     std::to_string(main->width()) + "x" + std::to_string(main->height()) + ")");
         break;

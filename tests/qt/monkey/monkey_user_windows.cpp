@@ -326,7 +326,25 @@ bool TMonkeyUser::ChooseListRow(QWidget* window, const std::string& name)
     QAbstractItemView* view = views[Pick(int(views.size()))];
     const int rows = view->model()->rowCount(view->rootIndex());
     const int row = Pick(rows);
-    const QModelIndex item = view->model()->index(row, 0, view->rootIndex());
+    QModelIndex item = view->model()->index(row, 0, view->rootIndex());
+    // Names that differ in case alone (a file list's "plant.LDR" beside "PLANT.LDR") come in
+    // either order from run to run: among them the one at the same place of their own order.
+    const QString text = item.data().toString();
+    const auto tied = [&](int r) {
+        return view->model()->index(r, 0, view->rootIndex()).data().toString().compare(text, Qt::CaseInsensitive) == 0;
+    };
+    int first = row;
+    while (first > 0 && tied(first - 1))
+        --first;
+    QStringList ties;
+    for (int r = first; r < rows && tied(r); ++r)
+        ties << view->model()->index(r, 0, view->rootIndex()).data().toString();
+    if (ties.size() > 1) {
+        ties.sort(Qt::CaseSensitive);
+        for (int r = first; r < first + int(ties.size()); ++r)
+            if (view->model()->index(r, 0, view->rootIndex()).data().toString() == ties[row - first])
+                item = view->model()->index(r, 0, view->rootIndex());
+    }
     view->scrollTo(item);
     const QRect rect = view->visualRect(item);
     if (!rect.isValid())
