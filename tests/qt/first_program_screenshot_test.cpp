@@ -34,21 +34,11 @@
 
 namespace {
 
-class QtFirstProgram : public QtLadderWindowTest {
+class QtFirstProgram : public QtConvertingLadderWindowTest {
 protected:
     // The settings name no PLC: the first window is for the program's own default, as on a fresh
     // machine. Conversion as the program installs it at start-up.
     QtFirstProgram() { defaultPlc.clear(); }
-    void SetUp() override
-    {
-        InstallRungConverter();
-        QtLadderWindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        QtLadderWindowTest::TearDown();
-        SetRungConverter(nullptr);
-    }
 
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
 

@@ -4,6 +4,7 @@
 #include <QPoint>
 
 #include "app/mdi_frame.h"
+#include "conversion/rung_to_mnemonics.h"
 #include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
 #include "foundation/rung_parameters.h"
@@ -58,10 +59,12 @@ protected:
         QtTest::TearDown();
     }
 
-    // The image point at the middle of a cell of a rung (rung 0 unless named).
-    QPoint CellPoint(TWinPoint cell, int rungIndex = 0) const
+    // The image point at the middle of a cell of a rung (rung 0 unless named) of this window, or
+    // of another program's window.
+    QPoint CellPoint(TWinPoint cell, int rungIndex = 0) const { return CellPointIn(window, cell, rungIndex); }
+    static QPoint CellPointIn(TMDIChild* program, TWinPoint cell, int rungIndex = 0)
     {
-        const CLadder& ladder = *window->GetLadder();
+        const CLadder& ladder = *program->GetLadder();
         const CRungParameters& p = *ladder.GetLadderParameters();
         const CRung& rung = *ladder.GetRung(rungIndex);
         const int step = p.GetCoilWidth() + p.GetLineWidth();
@@ -77,4 +80,19 @@ protected:
     const std::string folder = temp_.Path();
     TMDIFrame* frame = nullptr;
     TMDIChild* window = nullptr;
+};
+
+// The same, with the program's conversion installed as the program installs it at start-up.
+class QtConvertingLadderWindowTest : public QtLadderWindowTest {
+protected:
+    void SetUp() override
+    {
+        InstallRungConverter();
+        QtLadderWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        QtLadderWindowTest::TearDown();
+        SetRungConverter(nullptr);
+    }
 };

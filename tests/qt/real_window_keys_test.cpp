@@ -37,19 +37,8 @@ std::string FileBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class QtRealWindowKeys : public QtLadderWindowTest {
+class QtRealWindowKeys : public QtConvertingLadderWindowTest {
 protected:
-    // The program's conversion, as the program installs it at start-up.
-    void SetUp() override
-    {
-        InstallRungConverter();
-        QtLadderWindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        QtLadderWindowTest::TearDown();
-        SetRungConverter(nullptr);
-    }
 
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
     CLadder& Ladder() { return *window->GetLadder(); }

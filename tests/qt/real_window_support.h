@@ -275,10 +275,10 @@ inline bool RwWaitUntilActive(QWidget* window)
     return window->isActiveWindow();
 }
 
-// A key pressed as the user does: it goes to the widget that has the keyboard. On an X server a
-// window closed gives the keyboard back by a round trip to the server, which a busy machine
-// answers late: the key waits for it (the cap only ends a wait that would never end).
-inline bool RwKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+// The widget that has the keyboard, once one has it: on an X server a window closed gives the
+// keyboard back by a round trip to the server, which a busy machine answers late (the cap only
+// ends a wait that would never end).
+inline QWidget* RwWaitForKeyboard()
 {
     const QDeadlineTimer cap(30000);
     while (RwKeyboardWidget() == nullptr && QGuiApplication::platformName() != "offscreen" && !cap.hasExpired()) {
@@ -286,7 +286,13 @@ inline bool RwKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
         QTimer::singleShot(10, &pause, &QEventLoop::quit);
         pause.exec();
     }
-    QWidget* target = RwKeyboardWidget();
+    return RwKeyboardWidget();
+}
+
+// A key pressed as the user does: it goes to the widget that has the keyboard.
+inline bool RwKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* target = RwWaitForKeyboard();
     if (target == nullptr)
         return false;
     QtTest::KeyInto(target, key, mods);
@@ -299,13 +305,7 @@ inline bool RwKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 inline bool RwSwitchKey(int key, bool shift = false)
 {
     const auto send = [](QEvent::Type type, int k, Qt::KeyboardModifiers mods) {
-        const QDeadlineTimer cap(30000);
-        while (RwKeyboardWidget() == nullptr && QGuiApplication::platformName() != "offscreen" && !cap.hasExpired()) {
-            QEventLoop pause;
-            QTimer::singleShot(10, &pause, &QEventLoop::quit);
-            pause.exec();
-        }
-        QWidget* target = RwKeyboardWidget();
+        QWidget* target = RwWaitForKeyboard();
         if (target == nullptr)
             return false;
         QKeyEvent event(type, k, mods);

@@ -57,19 +57,6 @@ protected:
             << what << ": the keyboard is in " << (keyboard ? keyboard->objectName().toStdString() : "no window");
     }
 
-    // The point of an image cell of a rung of that program's ladder.
-    static QPoint CellPointIn(TMDIChild* program, TWinPoint cell, int rungIndex = 0)
-    {
-        const CLadder& ladder = *program->GetLadder();
-        const CRungParameters& p = *ladder.GetLadderParameters();
-        const CRung& rung = *ladder.GetRung(rungIndex);
-        const int step = p.GetCoilWidth() + p.GetLineWidth();
-        const int x = p.GetColumnStep().x - 1 + p.GetLineWidth() + cell.x * step + step / 2;
-        const int y = static_cast<int>(rung.GetStartPixel()) + OffsetToLadderArea(rung) +
-                      cell.y * p.GetLadderLineHeight() + p.GetLadderLineHeight() / 2;
-        return QPoint(x, y);
-    }
-
     // Every file of the test's folder with its bytes.
     std::map<std::string, std::string> Folder() const
     {

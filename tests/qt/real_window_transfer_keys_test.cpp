@@ -21,20 +21,10 @@
 
 namespace {
 
-class QtRealWindowTransferKeys : public QtLadderWindowTest {
+class QtRealWindowTransferKeys : public QtConvertingLadderWindowTest {
 protected:
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
 
-    void SetUp() override
-    {
-        InstallRungConverter();
-        QtLadderWindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        QtLadderWindowTest::TearDown();
-        SetRungConverter(nullptr);
-    }
 
     // A program of that family that converts (its END in place) in a window of its own, saved;
     // its port names a serial device that is not there, so that every transfer ends at once with
