@@ -60,6 +60,7 @@ struct TReadmeKeysState {
     int vertical = 0, horizontal = 0;
     std::size_t helps = 0, modals = 0, dialogs = 0, boxes = 0;
     int windows = 0;
+    const void* active = nullptr;
     std::size_t forms = 0;
     const void* copied = nullptr;
     std::string status;
@@ -86,6 +87,7 @@ protected:
         s.dialogs = Recorder().DialogLog().size();
         s.boxes = keyBoxes_ ? keyBoxes_->Count() : 0;
         s.windows = frame->LadderWindowCount();
+        s.active = frame->ActiveMDIChild();
         s.forms = Application()->Forms().size();
         s.copied = frame->GetCopyBuffer();
         s.status = frame->StatusBar->SimpleText();
@@ -139,6 +141,11 @@ TEST_F(ReadmeKeys, EveryKeyTheReadmeNamesDoesSomethingInTheLadderWindow)
         }
         if (key == "Ctrl+Z" || key == "Ctrl+S")
             TUserInput::Key(w, VK_INSERT);
+        // The keys that switch programs find another one to switch to.
+        if (key == "Ctrl+Tab" || key == "Ctrl+F6") {
+            frame->FileNewExecute();
+            TUserInput::Activate(w);
+        }
         // A dialog a key opens is cancelled as the user would; a box is answered No.
         Headless().ExpectModal("", [](TForm& form) { form.SetModalResult(mrCancel); });
         TScriptedMessageBoxes keyBoxes;
