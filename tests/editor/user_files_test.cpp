@@ -546,13 +546,13 @@ TEST_F(UserFiles, AFileOpenInAWindowIsShownAgainAndItsSaveNoticesAnotherPrograms
 // whatever the case of its name; one that is not there is said to be missing, not damaged.
 TEST_F(UserFiles, AProgramNamedOnTheCommandLineIsTheFileItNamesAndAMissingOneIsCalledMissing)
 {
-    std::filesystem::create_directories(folder.File("work"));
+    std::filesystem::create_directories(folder.File("plantfolder"));
     StartWith("Norvet");
-    BuildPlant(*Child(0), folder.File("work/plant.ldr"));
+    BuildPlant(*Child(0), folder.File("plantfolder/plant.ldr"));
     ASSERT_TRUE(Child(0)->SaveLadder());
     CloseWithoutSaving(*Child(0));
     FreeFrame();
-    const std::string plant = folder.File("work/plant.LDR");
+    const std::string plant = folder.File("plantfolder/plant.LDR");
     ASSERT_TRUE(FileExists(plant));
     const TUserFilesWorkingFolder here(folder.Path());
     struct Case {
@@ -560,10 +560,10 @@ TEST_F(UserFiles, AProgramNamedOnTheCommandLineIsTheFileItNamesAndAMissingOneIsC
         std::string opened;   // the window's file, or empty when none opens
     };
     const Case cases[] = {
-        {"work/plant.LDR", plant},
-        {"work/plant.ldr", plant},
-        {"./work/PLANT.ldr", plant},
-        {"work/missing.ldr", ""},
+        {"plantfolder/plant.LDR", plant},
+        {"plantfolder/plant.ldr", plant},
+        {"./plantfolder/PLANT.ldr", plant},
+        {"plantfolder/missing.ldr", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -573,7 +573,7 @@ TEST_F(UserFiles, AProgramNamedOnTheCommandLineIsTheFileItNamesAndAMissingOneIsC
         TMDIFrame& f = Start({c.argument}, true);
         if (c.opened.empty()) {
             ASSERT_EQ(boxes.Count(), 1u);
-            EXPECT_EQ(boxes.Last().text, "Unable to open file '" + folder.File("work/missing.ldr") + "'");
+            EXPECT_EQ(boxes.Last().text, "Unable to open file '" + folder.File("plantfolder/missing.ldr") + "'");
             EXPECT_EQ(f.LadderWindowCount(), 0);
         } else {
             EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
