@@ -67,16 +67,6 @@ bool WriteRandomRungFile(const std::string& path, const std::string& ini, int sh
     return doc->WriteLadderFile();
 }
 
-void SwitchFixColumns(TMDIChild& w)
-{
-    Headless().ExpectModal("LadderPreference", [](TForm& f) {
-        auto& d = static_cast<TLadderPreference&>(f);
-        TUserInput::Click(*d.ChkFixedColumns);
-        TUserInput::Click(*d.CmdOK);
-    });
-    TUserInput::MenuClick(*w.MenuItem("MenuLadderPreferences"));
-}
-
 // state.range(0): shape, (1): N, (2): 1 for Fix Columns switched on, 0 for off.
 void BM_FixColumnsRandomRung(benchmark::State& state)
 {
@@ -105,11 +95,11 @@ void BM_FixColumnsRandomRung(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const double start = FixColumnsCpuSeconds();
-        SwitchFixColumns(w);
+        SwitchFixedColumns(w);
         seconds += FixColumnsCpuSeconds() - start;
         state.PauseTiming();
         state.counters["lines"] = w.GetLadder()->GetRung(0)->GetLadderLines();
-        SwitchFixColumns(w);
+        SwitchFixedColumns(w);
         state.ResumeTiming();
     }
     state.counters["elements"] = elements;

@@ -148,16 +148,6 @@ TWinPoint CellPixel(TMDIChild& w, TWinPoint cell)
                      (corner.y + next.y) / 2 - TMDIChildProbe::LastPaintedVertPosition(w));
 }
 
-void SwitchFixedColumns(TMDIChild& w)
-{
-    Headless().ExpectModal("LadderPreference", [](TForm& f) {
-        auto& d = static_cast<TLadderPreference&>(f);
-        TUserInput::Click(*d.ChkFixedColumns);
-        TUserInput::Click(*d.CmdOK);
-    });
-    TUserInput::MenuClick(*w.MenuItem("MenuLadderPreferences"));
-}
-
 void BM_RungCommand(benchmark::State& state)
 {
     TQuietBoxes boxes;

@@ -18,6 +18,7 @@
 #include "app/mdi_frame.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "editor/ladder_editor.h"
+#include "editor/ladder_preference.h"
 #include "editor/mdi_child.h"
 #include "families/plc_factory.h"
 #include "ladder/ladder.h"
@@ -26,6 +27,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_backend.h"
+#include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
 
@@ -183,4 +185,15 @@ inline double ConvertEveryRung(benchmark::State& state, TMDIChild& window)
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     return seconds;
+}
+
+// Fix Columns switched in Ladder Preferences as the user does: the check box, then OK.
+inline void SwitchFixedColumns(TMDIChild& w)
+{
+    Headless().ExpectModal("LadderPreference", [](TForm& f) {
+        auto& d = static_cast<TLadderPreference&>(f);
+        TUserInput::Click(*d.ChkFixedColumns);
+        TUserInput::Click(*d.CmdOK);
+    });
+    TUserInput::MenuClick(*w.MenuItem("MenuLadderPreferences"));
 }
