@@ -27,14 +27,12 @@ protected:
     // The main window maximised as its title bar's button does, and two more programs (Ctrl+N).
     void ThreeProgramsInTheMaximisedMainWindow()
     {
-        Main()->showMaximized();
-        ASSERT_TRUE(WaitFor([&] { return Main()->isMaximized(); }));
+        ASSERT_TRUE(RwMaximise(Main()));
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
-            Settle();
+            RW_ASSERT_EQ(frame->LadderWindowCount(), i + 2);
         }
-        ASSERT_EQ(frame->LadderWindowCount(), 3);
-        ASSERT_TRUE(WaitFor([&] { return Area()->activeSubWindow() != nullptr && Area()->activeSubWindow()->isMaximized(); }));
+        RW_ASSERT_TRUE(Area()->activeSubWindow() != nullptr && Area()->activeSubWindow()->isMaximized());
     }
 
     // The restore button the maximised child puts at the right of the menu bar.
@@ -49,8 +47,9 @@ protected:
         const QRect button =
             controls->style()->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiNormalButton, controls);
         ASSERT_TRUE(button.isValid());
+        QMdiSubWindow* restored = Area()->activeSubWindow();
         ClickWidget(controls, button.center());
-        Settle();
+        RW_EXPECT_TRUE(restored == nullptr || !restored->isMaximized());
     }
 
     static QPoint TitleBarPoint(QMdiSubWindow* sub, QStyle::SubControl control) { return RwTitleBarPoint(sub, control); }
@@ -64,6 +63,7 @@ protected:
 
     static void DoubleClickTitle(QMdiSubWindow* sub)
     {
+        RwTitleBarReady(sub);
         const QPoint title(sub->isMinimized() ? 24 : sub->width() / 3, TitleBarPoint(sub, QStyle::SC_TitleBarLabel).y());
         Mouse(sub, QEvent::MouseButtonPress, title, Qt::LeftButton, Qt::LeftButton);
         Mouse(sub, QEvent::MouseButtonRelease, title, Qt::LeftButton, Qt::NoButton);
@@ -95,8 +95,8 @@ TEST_F(QtRealWindowArrange, RestoredWindowsLieApartAndAreManagedByTheirTitleBars
     for (int i = 0; i < 3; ++i) {
         QMdiSubWindow* sub = Sub(i);
         SCOPED_TRACE(i);
-        EXPECT_FALSE(sub->isMaximized());
-        EXPECT_EQ(frame->LadderWindow(i)->Form()->WindowState(), wsNormal);
+        RW_EXPECT_FALSE(sub->isMaximized());
+        RW_EXPECT_EQ(frame->LadderWindow(i)->Form()->WindowState(), wsNormal);
         places.insert({sub->x(), sub->y()});
         // Its whole title bar lies in the area, where the user can take it.
         EXPECT_TRUE(Area()->rect().contains(QRect(sub->pos(), QSize(sub->width(), 20))))
@@ -114,35 +114,36 @@ TEST_F(QtRealWindowArrange, RestoredWindowsLieApartAndAreManagedByTheirTitleBars
                       : frame->LadderWindow(1)->Form() == Backend().ComponentOf(sub) ? 1 : 2;
     const QPoint before = sub->pos();
     DragTitleBar(sub, QPoint(0, 20));
-    EXPECT_EQ(sub->pos(), before + QPoint(0, 20));
+    RW_EXPECT_EQ(sub->pos(), before + QPoint(0, 20));
     ExpectModelFollows(index, "dragged");
     Settle();
     EXPECT_EQ(sub->pos(), before + QPoint(0, 20)) << "the window went back";
 
     // Its title bar's buttons and a double click on its title.
     ClickTitleBar(sub, QStyle::SC_TitleBarMaxButton);
-    EXPECT_TRUE(sub->isMaximized());
-    EXPECT_EQ(frame->LadderWindow(index)->Form()->WindowState(), wsMaximized);
+    RW_EXPECT_TRUE(sub->isMaximized());
+    RW_EXPECT_EQ(frame->LadderWindow(index)->Form()->WindowState(), wsMaximized);
     ClickMenuBarRestore();
-    EXPECT_FALSE(sub->isMaximized());
-    EXPECT_EQ(sub->pos(), before + QPoint(0, 20)) << "restored elsewhere";
+    RW_EXPECT_FALSE(sub->isMaximized());
+    RW_EXPECT_EQ(sub->pos(), before + QPoint(0, 20)) << "restored elsewhere";
 
     DoubleClickTitle(sub);
-    EXPECT_TRUE(sub->isMaximized()) << "a double click on the title maximises";
+    RW_EXPECT_TRUE(sub->isMaximized()) << "a double click on the title maximises";
     ClickMenuBarRestore();
-    EXPECT_FALSE(sub->isMaximized());
-    EXPECT_EQ(frame->LadderWindow(index)->Form()->WindowState(), wsNormal);
+    RW_EXPECT_FALSE(sub->isMaximized());
+    RW_EXPECT_EQ(frame->LadderWindow(index)->Form()->WindowState(), wsNormal);
 
     ClickTitleBar(sub, QStyle::SC_TitleBarMinButton);
-    EXPECT_TRUE(sub->isMinimized());
-    EXPECT_EQ(frame->LadderWindow(index)->Form()->WindowState(), wsMinimized);
+    RW_EXPECT_TRUE(sub->isMinimized());
+    RW_EXPECT_EQ(frame->LadderWindow(index)->Form()->WindowState(), wsMinimized);
     // A double click on the icon's title brings it back where it was.
     DoubleClickTitle(sub);
-    EXPECT_EQ(sub->pos(), before + QPoint(0, 20));
-    EXPECT_FALSE(sub->isMinimized());
-    EXPECT_EQ(frame->LadderWindow(index)->Form()->WindowState(), wsNormal);
+    RW_EXPECT_EQ(sub->pos(), before + QPoint(0, 20));
+    RW_EXPECT_FALSE(sub->isMinimized());
+    RW_EXPECT_EQ(frame->LadderWindow(index)->Form()->WindowState(), wsNormal);
 
     // Its corner dragged in: the window, and the ladder in it, get smaller.
+    RwTitleBarReady(sub);
     const QSize size = sub->size();
     const QPoint corner(sub->width() - 2, sub->height() - 2);
     Mouse(sub, QEvent::MouseMove, corner - QPoint(1, 1), Qt::NoButton, Qt::NoButton);
@@ -151,7 +152,7 @@ TEST_F(QtRealWindowArrange, RestoredWindowsLieApartAndAreManagedByTheirTitleBars
     Mouse(sub, QEvent::MouseMove, corner - QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
     Mouse(sub, QEvent::MouseButtonRelease, corner - QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
     Settle();
-    EXPECT_EQ(sub->size(), size - QSize(30, 20));
+    RW_EXPECT_EQ(sub->size(), size - QSize(30, 20));
     ExpectModelFollows(index, "resized");
     auto* ladder = dynamic_cast<TMDIChild*>(frame->LadderWindow(index)->Form());
     EXPECT_EQ(Widget(ladder->ImgLadder)->width(), ladder->ImgLadder->Width());
@@ -162,7 +163,7 @@ TEST_F(QtRealWindowArrange, RestoredWindowsLieApartAndAreManagedByTheirTitleBars
     ClickTitleBar(sub, QStyle::SC_TitleBarCloseButton);
     Application()->ProcessReleases();
     Settle();
-    EXPECT_EQ(frame->LadderWindowCount(), 2);
+    RW_EXPECT_EQ(frame->LadderWindowCount(), 2);
     for (int i = 0; i < frame->LadderWindowCount(); ++i)
         EXPECT_NE(frame->LadderWindow(i)->Form(), closing);
 }
@@ -186,7 +187,7 @@ TEST_F(QtRealWindowArrange, TheWindowMenuArrangesAndClosesTheWindows)
     QMenu* menu = RwBarMenu(Main(), QStringLiteral("Window1"));
     ASSERT_NE(menu, nullptr);
     menu->popup(Main()->menuBar()->mapToGlobal(QPoint(0, Main()->menuBar()->height())));
-    ASSERT_TRUE(WaitFor([menu] { return menu->isVisible(); }));
+    ASSERT_TRUE(RwEventually([menu] { return menu->isVisible(); }));
     QStringList shown;
     for (QAction* a : menu->actions())
         shown << (a->isSeparator() ? QStringLiteral("-") : a->text().remove(QLatin1Char('&')));
@@ -202,9 +203,8 @@ TEST_F(QtRealWindowArrange, TheWindowMenuArrangesAndClosesTheWindows)
     for (const char* item : {"MenuTileHorizontal1", "MenuTileVertical1"}) {
         SCOPED_TRACE(item);
         ASSERT_TRUE(RwClickMenu(Main(), {QStringLiteral("Window1"), QString::fromLatin1(item)}));
-        Settle();
+        RW_ASSERT_EQ(Placed(area->subWindowList()).size(), 3U);
         const std::vector<QRect> tiles = Placed(area->subWindowList());
-        ASSERT_EQ(tiles.size(), 3U);
         QRect all;
         int covered = 0;
         for (std::size_t i = 0; i < tiles.size(); ++i) {
@@ -232,17 +232,16 @@ TEST_F(QtRealWindowArrange, TheWindowMenuArrangesAndClosesTheWindows)
     // front, every title in sight.
     QMdiSubWindow* active = area->activeSubWindow();
     ASSERT_TRUE(RwClickMenu(Main(), {QStringLiteral("Window1"), QStringLiteral("MenuCascade1")}));
-    Settle();
+    RW_ASSERT_EQ(Placed(area->subWindowList(QMdiArea::StackingOrder)).size(), 3U);
     std::vector<QRect> cascade = Placed(area->subWindowList(QMdiArea::StackingOrder));
-    ASSERT_EQ(cascade.size(), 3U);
     const int step = cascade[1].top() - cascade[0].top();
     EXPECT_GE(step, Sub(0)->contentsMargins().top());
     for (std::size_t i = 0; i < cascade.size(); ++i) {
         EXPECT_EQ(cascade[i].topLeft(), QPoint(int(i) * step, int(i) * step));
         EXPECT_TRUE(area->rect().contains(cascade[i])) << i;
     }
-    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).back(), active);
-    EXPECT_EQ(area->activeSubWindow(), active);
+    RW_EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).back(), active);
+    RW_EXPECT_EQ(area->activeSubWindow(), active);
     for (int i = 0; i < 3; ++i)
         ExpectModelFollows(i, "cascade");
     SaveScreenshot(Main(), "MenuCascade1", "windows");
@@ -255,17 +254,16 @@ TEST_F(QtRealWindowArrange, TheWindowMenuArrangesAndClosesTheWindows)
             icons.push_back(sub);
     for (QMdiSubWindow* sub : icons) {
         ClickTitleBar(sub, QStyle::SC_TitleBarMinButton);
-        ASSERT_TRUE(sub->isMinimized());
+        RW_ASSERT_TRUE(sub->isMinimized());
     }
-    ASSERT_NE(icons[0]->x(), icons[1]->x());
+    RW_ASSERT_NE(icons[0]->x(), icons[1]->x());
     QMdiSubWindow* back = icons[0]->x() < icons[1]->x() ? icons[0] : icons[1];
     QMdiSubWindow* icon = back == icons[0] ? icons[1] : icons[0];
     DoubleClickTitle(back);
-    ASSERT_FALSE(back->isMinimized());
+    RW_ASSERT_FALSE(back->isMinimized());
     ASSERT_TRUE(RwClickMenu(Main(), {QStringLiteral("Window1"), QStringLiteral("MenuArrangeIcons1")}));
-    Settle();
-    EXPECT_TRUE(icon->isMinimized());
-    EXPECT_EQ(icon->geometry().bottomLeft(), area->rect().bottomLeft());
+    RW_EXPECT_TRUE(icon->isMinimized());
+    RW_EXPECT_EQ(icon->geometry().bottomLeft(), area->rect().bottomLeft());
     const auto* iconForm = dynamic_cast<TForm*>(Backend().ComponentOf(icon));
     ASSERT_NE(iconForm, nullptr);
     EXPECT_EQ(QPoint(iconForm->Left(), iconForm->Top()), icon->pos());
@@ -279,11 +277,11 @@ TEST_F(QtRealWindowArrange, TheWindowMenuArrangesAndClosesTheWindows)
     TRwModalScript script;
     script.Press(QStringLiteral("Cancel"));
     ASSERT_TRUE(RwClickMenu(Main(), {QStringLiteral("Window1"), QStringLiteral("MenuCloseAll1")}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done(); }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done(); }));
     Application()->ProcessReleases();
     Settle();
     EXPECT_TRUE(script.Unexpected().empty());
-    ASSERT_EQ(frame->LadderWindowCount(), 1);
+    RW_ASSERT_EQ(frame->LadderWindowCount(), 1);
     EXPECT_EQ(frame->LadderWindow(0)->Form(), changed);
     window = dynamic_cast<TMDIChild*>(changed);
 }
@@ -303,8 +301,7 @@ TEST_F(QtRealWindowArrange, EveryArrangedWindowShowsItsLadderAtTheStartingSizeAn
     };
     for (const bool maximised : {false, true}) {
         if (maximised) {
-            Main()->showMaximized();
-            ASSERT_TRUE(WaitFor([&] { return Main()->isMaximized(); }));
+            ASSERT_TRUE(RwMaximise(Main()));
         } else {
             // The size the main window gives itself at start.
             frame->SetBounds(frame->Left(), frame->Top(), 800, 560);
@@ -312,8 +309,9 @@ TEST_F(QtRealWindowArrange, EveryArrangedWindowShowsItsLadderAtTheStartingSizeAn
         Settle();
         for (int count = 2; count <= 6; ++count) {
             while (frame->LadderWindowCount() < count) {
+                const int before = frame->LadderWindowCount();
                 ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
-                Settle();
+                RW_ASSERT_EQ(frame->LadderWindowCount(), before + 1);
             }
             for (const char* item : {"MenuTileHorizontal1", "MenuTileVertical1", "MenuCascade1"}) {
                 const std::string what = std::string(maximised ? "maximised, " : "starting size, ") +
@@ -321,9 +319,8 @@ TEST_F(QtRealWindowArrange, EveryArrangedWindowShowsItsLadderAtTheStartingSizeAn
                 SCOPED_TRACE(what);
                 frame->StatusBar->SetSimpleText("");
                 ASSERT_TRUE(RwClickMenu(Main(), {QStringLiteral("Window1"), QString::fromLatin1(item)}));
-                Settle();
+                RW_ASSERT_EQ(Area()->subWindowList(QMdiArea::StackingOrder).size(), count);
                 const QList<QMdiSubWindow*> stack = Area()->subWindowList(QMdiArea::StackingOrder);
-                ASSERT_EQ(stack.size(), count);
                 // The tiles are the windows on top of the stack; the status line tells how many
                 // when not all of them.
                 int tiled = count;
@@ -357,10 +354,11 @@ TEST_F(QtRealWindowArrange, EveryArrangedWindowShowsItsLadderAtTheStartingSizeAn
         }
         // Back to two programs for the other size.
         while (frame->LadderWindowCount() > 1) {
-            TForm* last = frame->LadderWindow(frame->LadderWindowCount() - 1)->Form();
+            const int before = frame->LadderWindowCount();
+            TForm* last = frame->LadderWindow(before - 1)->Form();
             RwCloseBox(Window(last));
             Application()->ProcessReleases();
-            Settle();
+            RW_ASSERT_EQ(frame->LadderWindowCount(), before - 1);
         }
     }
 }

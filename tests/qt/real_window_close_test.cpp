@@ -46,7 +46,7 @@ protected:
     {
         const int before = frame->LadderWindowCount();
         ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-        EXPECT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == before + 1; }));
+        RW_EXPECT_EQ(frame->LadderWindowCount(), before + 1);
     }
 };
 
@@ -90,12 +90,12 @@ TEST_F(QtRealWindowClose, LadderWindowsCloseByEveryWayAndAskBeforeLosingChanges)
         }
         if (frame->LadderWindowCount() == 0) {
             ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-            ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 1; }));
+            RW_ASSERT_EQ(frame->LadderWindowCount(), 1);
         }
         LadderWindowAt(0)->GetLadder()->SetDirty(c.windows == 2);   // the window below is unsaved
         if (c.windows == 2) {
             ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-            ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+            RW_ASSERT_EQ(frame->LadderWindowCount(), 2);
         }
         auto* closing = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
         ASSERT_NE(closing, nullptr);
@@ -125,11 +125,9 @@ TEST_F(QtRealWindowClose, LadderWindowsCloseByEveryWayAndAskBeforeLosingChanges)
             ASSERT_TRUE(RwClickMenu(Main(), {"File1", "MenuExit1"}));
             break;
         }
-        Settle();
-        EXPECT_TRUE(answers.Done());
+        RW_EXPECT_TRUE(answers.Done());
         EXPECT_TRUE(answers.Unexpected().empty()) << answers.Unexpected().front();
-        EXPECT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == c.windowsAfter; }))
-            << frame->LadderWindowCount();
+        RW_EXPECT_EQ(frame->LadderWindowCount(), c.windowsAfter);
         EXPECT_EQ(std::filesystem::exists(file), c.savedAfter);
         EXPECT_EQ(Application()->Terminated(), c.ended);
         if (Application()->Terminated()) {
@@ -168,10 +166,10 @@ TEST_F(QtRealWindowClose, ModelessWindowsCloseByButtonEscapeAndCloseBox)
             SCOPED_TRACE(std::string(c.name) + " closed by " + (way == kButton ? "its button" : way == kEscape ? "Escape" : "its close box"));
             ASSERT_TRUE(RwClickMenu(Main(), c.menu));
             TForm* form = nullptr;
-            ASSERT_TRUE(WaitFor([&] { return (form = c.shown()) != nullptr; }));
+            ASSERT_TRUE(RwEventually([&] { return (form = c.shown()) != nullptr; }));
             QWidget* shown = Window(form);
             ASSERT_NE(shown, nullptr);
-            ASSERT_TRUE(WaitFor([&] { return shown->isVisible(); }));
+            RW_ASSERT_TRUE(shown->isVisible());
             if (way == kButton) {
                 QAbstractButton* button = TRwModalScript::FindButton(shown, c.button);
                 ASSERT_NE(button, nullptr);
@@ -184,7 +182,7 @@ TEST_F(QtRealWindowClose, ModelessWindowsCloseByButtonEscapeAndCloseBox)
             } else {
                 RwCloseBox(shown);
             }
-            EXPECT_TRUE(WaitFor([&] { return c.shown() == nullptr; }));
+            RW_EXPECT_EQ(c.shown(), nullptr);
             Settle();
             // The next menu click is where a freed window used to bring the program down.
             ASSERT_TRUE(RwClickMenu(Main(), {"View1", "MenuViewTip"}));
@@ -205,16 +203,16 @@ TEST_F(QtRealWindowClose, ALadderWindowClosesUnderItsOpenTagNameEditor)
     };
     const int errors = TestErrorLog().Count();
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}));
-    ASSERT_TRUE(WaitFor([&] { return editors() == 1; }));
+    RW_ASSERT_EQ(editors(), 1);
     // Asked for again, the open one comes forward (a second one failed on its name).
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}));
-    EXPECT_EQ(editors(), 1);
+    RW_EXPECT_EQ(editors(), 1);
     EXPECT_EQ(TestErrorLog().Count(), errors);
     window->GetLadder()->SetDirty(false);
     TForm* closing = window;
     window = nullptr;
     RwCloseBox(Window(closing));
-    EXPECT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 0; }));
+    RW_EXPECT_EQ(frame->LadderWindowCount(), 0);
     ExpectProgramStillWorks();
 }
 
@@ -234,7 +232,7 @@ TEST_F(QtRealWindowClose, AnEditDialogClosesWhileAFieldHoldsATextItsCheckRefuses
     ladder.RecalculateRungStartPixels();
     window->InvalidateLadder();
     QWidget* image = Widget(window->ImgLadder);
-    ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    ASSERT_TRUE(RwEventually([&] { return image->isVisible(); }));
     const CRungElement& placed = *(*ladder.GetRung(0))[0];
     const QPoint at = CellPoint(placed.GetInPos());
 
@@ -277,7 +275,7 @@ TEST_F(QtRealWindowClose, AnEditDialogClosesWhileAFieldHoldsATextItsCheckRefuses
             case TWay::kEscape:
                 // To the dialog's own field once the keyboard is back there (on an X server the
                 // refusal's box hands it back by round trips to the server).
-                EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
+                RW_EXPECT_EQ(QApplication::activeWindow(), dialog);
                 KeyInto(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_Escape);
                 break;
             case TWay::kCancel:
@@ -301,8 +299,7 @@ TEST_F(QtRealWindowClose, AnEditDialogClosesWhileAFieldHoldsATextItsCheckRefuses
         PressWidget(image, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
         PressWidget(image, at, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
         PressWidget(image, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-        Settle();
-        EXPECT_TRUE(answers.Done());
+        RW_EXPECT_TRUE(answers.Done());
         EXPECT_TRUE(closedAtOnce);
         EXPECT_FALSE(*stayed);
         EXPECT_TRUE(answers.Unexpected().empty()) << answers.Unexpected().front();

@@ -87,7 +87,7 @@ TEST_F(QtRealWindowFailureBox, AGarbledReplysBoxShowsItsWholeText)
         TRwModalScript::PressButton(box, "OK");
     });
     ASSERT_TRUE(RwClickMenu(qobject_cast<QMainWindow*>(Window(frame)), {"O1", "MenuDownload1"}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     Settle();
     plc.Stop();
     EXPECT_TRUE(script.Unexpected().empty());

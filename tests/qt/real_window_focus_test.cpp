@@ -32,13 +32,13 @@ protected:
     {
         SCOPED_TRACE(after);
         // Under an X server the window's activation takes a round trip.
-        WaitFor([this] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == Main(); });
+        RwEventually([this] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == Main(); });
         QWidget* keyboard = RwKeyboardWidget();
         ASSERT_NE(keyboard, nullptr) << "no widget has the keyboard";
         EXPECT_EQ(keyboard->window(), Main()) << keyboard->metaObject()->className();
         const int before = CursorColumn();
         ASSERT_TRUE(RwKey(before > 0 ? Qt::Key_Left : Qt::Key_Right));
-        EXPECT_NE(CursorColumn(), before);
+        RW_EXPECT_NE(CursorColumn(), before);
     }
 };
 
@@ -67,7 +67,7 @@ TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
         // The click into the comment: the number is refused with a box, the focus stays on it.
         ClickWidget(comment->viewport());
         // The box's answer gives the keyboard back to the dialog, on an X server by a round trip.
-        WaitFor([dialog] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == dialog; });
+        RwEventually([dialog] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == dialog; });
         typedInto = RwKeyboardWidget() != nullptr ? RwKeyboardWidget()->objectName().toStdString() : "nothing";
         TypeInto(RwKeyboardWidget() != nullptr ? RwKeyboardWidget() : number, "q");
         KeyInto(number, Qt::Key_Escape);
@@ -78,8 +78,7 @@ TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
     });
     const int errorsBefore = TestErrorLog().Count();
     ladder->GetCurrentRung()->EditObject(nullptr, element, ladder->GetSymbolTable(), ladder.get());
-    Settle();
-    EXPECT_TRUE(script.Done());
+    RW_EXPECT_TRUE(script.Done());
     EXPECT_FALSE(refusal.empty());
     EXPECT_EQ(typedInto, "TxtCoilAllocationNumber");
     EXPECT_EQ(TestErrorLog().Count(), errorsBefore);
@@ -117,8 +116,7 @@ TEST_F(QtRealWindowFocus, TabGoesDownEachOperandsColumnInTheTimersDialog)
         KeyInto(dialog, Qt::Key_Escape);
     });
     ladder->GetCurrentRung()->EditObject(nullptr, timer, ladder->GetSymbolTable(), ladder.get());
-    Settle();
-    EXPECT_TRUE(script.Done());
+    RW_EXPECT_TRUE(script.Done());
     EXPECT_TRUE(script.Unexpected().empty()) << ::testing::PrintToString(script.Unexpected());
     EXPECT_EQ(visited, (std::vector<std::string>{"TxtOperand1Tag", "TxtOperand1AllocationNumber", "MemOperand1Comment",
                                                  "TxtOperand2Tag", "TxtOperand2AllocationNumber", "MemOperand2Comment",
@@ -137,9 +135,9 @@ TEST_F(QtRealWindowFocus, KeysComeBackToTheLadderAfterMenusDialogsAndClosedWindo
     QMenu* edit = RwBarMenu(Main(), "Edit1");
     ASSERT_NE(edit, nullptr);
     edit->popup(Main()->menuBar()->mapToGlobal(QPoint(40, 20)));
-    ASSERT_TRUE(WaitFor([edit] { return edit->isVisible(); }));
+    RW_ASSERT_TRUE(edit->isVisible());
     KeyInto(edit, Qt::Key_Escape);
-    ASSERT_TRUE(WaitFor([edit] { return !edit->isVisible(); }));
+    RW_ASSERT_FALSE(edit->isVisible());
     ExpectArrowsReachTheLadder("a menu closed with Escape");
 
     // A menu command that changes nothing of the windows.
@@ -156,29 +154,28 @@ TEST_F(QtRealWindowFocus, KeysComeBackToTheLadderAfterMenusDialogsAndClosedWindo
             ClickWidget(ok);
         });
         ASSERT_TRUE(RwClickMenu(Main(), {"Help1", "MenuHelpAbout1"}));
-        Settle();
-        EXPECT_TRUE(script.Done());
+        RW_EXPECT_TRUE(script.Done());
     }
     ExpectArrowsReachTheLadder("the About box closed with its OK button");
 
     // A modeless window closed with the mouse.
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
-    ASSERT_TRUE(WaitFor([&] { return OwnedFindDialog(*window) != nullptr; }));
+    RW_ASSERT_NE(OwnedFindDialog(*window), nullptr);
     QWidget* find = Window(OwnedFindDialog(*window));
     ClickWidget(TRwModalScript::FindButton(find, "Close"));
-    ASSERT_TRUE(WaitFor([&] { return OwnedFindDialog(*window) == nullptr; }));
+    RW_ASSERT_EQ(OwnedFindDialog(*window), nullptr);
     ExpectArrowsReachTheLadder("the Find window closed with its Close button");
 
     // A second window closed: the first one has the keys again, and Ctrl+Z and Ctrl+N work.
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    RW_ASSERT_EQ(frame->LadderWindowCount(), 2);
+    RW_ASSERT_NE(dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow()), window);
     auto* second = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
-    ASSERT_NE(second, window);
     RwCloseBox(Window(second));
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 1; }));
+    RW_ASSERT_EQ(frame->LadderWindowCount(), 1);
     ExpectArrowsReachTheLadder("a second window closed by its close box");
     ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
-    EXPECT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    RW_EXPECT_EQ(frame->LadderWindowCount(), 2);
 }
 
 } // namespace

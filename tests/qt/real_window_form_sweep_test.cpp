@@ -336,8 +336,7 @@ TEST_F(QtRealWindowFormSweep, EveryInstructionDialogClosesByEachWay)
                 RwWatchClosing(modal, [wontClose, name, way] { wontClose->push_back(name + " by " + SweepWayName(way)); });
             });
             ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuEditCoil1"}));
-            Settle();
-            EXPECT_FALSE(shown.empty()) << "no dialog came";
+            RW_EXPECT_FALSE(shown.empty()) << "no dialog came";
             covered.insert(dialog);
         }
         ASSERT_TRUE(RwKey(Qt::Key_Right));   // the ladder still has the keyboard
@@ -366,7 +365,7 @@ TEST_F(QtRealWindowFormSweep, EveryFamilysWindowsCloseByEachWay)
         IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", model);
         const int windows = frame->LadderWindowCount();
         ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-        ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == windows + 1; }));
+        ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == windows + 1; }));
         auto* made = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
         ASSERT_NE(made, nullptr);
         ASSERT_EQ(made->GetLadder()->GetPlc()->GetPlcName(), model);
@@ -374,7 +373,7 @@ TEST_F(QtRealWindowFormSweep, EveryFamilysWindowsCloseByEachWay)
             SweepItem(path, "", covered, wontClose);
         made->GetLadder()->SetDirty(false);
         ASSERT_TRUE(RwKey(Qt::Key_F4, Qt::ControlModifier));
-        ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == windows; }));
+        ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == windows; }));
     }
     EXPECT_TRUE(wontClose->empty()) << ::testing::PrintToString(*wontClose);
     std::printf("family windows swept: %zu: %s\n", covered.size(), ::testing::PrintToString(covered).c_str());
@@ -401,10 +400,10 @@ protected:
     {
         IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", model);
         ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-        ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+        ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 2; }));
         ASSERT_EQ(frame->GetActiveLadder()->GetPlc()->GetPlcName(), model);
         ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
-        ASSERT_TRUE(WaitFor([&] { return frame->IsPortMonitoring(0); }));
+        ASSERT_TRUE(RwEventually([&] { return frame->IsPortMonitoring(0); }));
         Settle();
         std::set<std::string> covered;
         auto wontClose = std::make_shared<std::vector<std::string>>();
@@ -422,7 +421,7 @@ protected:
                     ::testing::PrintToString(covered).c_str());
         EXPECT_GE(covered.size(), atLeast);
         ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"}));
-        EXPECT_TRUE(WaitFor([&] { return !frame->IsAnyPortMonitoring(); }));
+        EXPECT_TRUE(RwEventually([&] { return !frame->IsAnyPortMonitoring(); }));
     }
 
     TSimLink link_{1, "", 0.1};

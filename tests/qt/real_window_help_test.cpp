@@ -90,14 +90,18 @@ protected:
     {
         TQtHelpWindow* help = QtHelpWindow(false);
         ASSERT_NE(help, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return help->isVisible(); }));
-        Settle();
+        ASSERT_TRUE(RwEventually([&] { return help->isVisible(); }));
+        // Placed and framed by the window manager once it has answered.
         const QRect screen = help->screen()->availableGeometry();
+        const QRect from = asked->frameGeometry();
+        const int room = std::max(from.left() - screen.left(), screen.right() - from.right());
+        RwEventually([&] {
+            return screen.contains(help->frameGeometry()) && (room < 400 || !help->frameGeometry().intersects(from));
+        });
+        Settle();
         EXPECT_TRUE(screen.contains(help->frameGeometry())) << picture;
         // Beside it where the screen has room for a help window on either side (an offscreen
         // screen of 800 by 600 has none beside a box in its middle).
-        const QRect from = asked->frameGeometry();
-        const int room = std::max(from.left() - screen.left(), screen.right() - from.right());
         if (room >= 400) {
             EXPECT_FALSE(help->frameGeometry().intersects(from))
                 << picture << ": help at " << help->frameGeometry().x() << "," << help->frameGeometry().y() << " "
@@ -145,7 +149,7 @@ TEST_F(QtRealWindowHelp, TheFailureBoxsHelpOpensBesideItAtTheTopic)
     script.Then(box);
     script.Then(box);
     ASSERT_TRUE(RwClickMenu(qobject_cast<QMainWindow*>(Window(frame)), {"O1", "MenuDownload1"}));
-    ASSERT_TRUE(WaitFor([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
     Settle();
     EXPECT_TRUE(helped);
     EXPECT_TRUE(script.Unexpected().empty());
@@ -155,7 +159,7 @@ TEST_F(QtRealWindowHelp, AnInstructionDialogsHelpOpensBesideIt)
 {
     // The Output dialog, opened from its tool button and a click on the first cell.
     QWidget* image = Widget(window->ImgLadder);
-    ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    ASSERT_TRUE(RwEventually([&] { return image->isVisible(); }));
     TToolButton* button = nullptr;
     for (int i = 0; i < window->BasicInstruction->ButtonCount(); ++i)
         if (window->BasicInstruction->Buttons(i)->Name() == "tb5585")
@@ -171,9 +175,9 @@ TEST_F(QtRealWindowHelp, AnInstructionDialogsHelpOpensBesideIt)
         TRwModalScript::PressButton(dialog, "Cancel");
     });
     ClickWidget(Widget(button));
-    ASSERT_TRUE(WaitFor([&] { return ChosenTool(*window) != 0; }));
+    ASSERT_TRUE(RwEventually([&] { return ChosenTool(*window) != 0; }));
     ClickWidget(image, CellPoint(TWinPoint(0, 0)));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     Settle();
     EXPECT_TRUE(helped);
     EXPECT_TRUE(script.Unexpected().empty());
@@ -200,7 +204,7 @@ TEST_F(QtRealWindowHelp, AnInstructionsEntryListsTheRowsOfItsDialog)
 {
     // DGRD from its tool button: its dialog has the rows I, Q and D1.
     QWidget* image = Widget(window->ImgLadder);
-    ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    ASSERT_TRUE(RwEventually([&] { return image->isVisible(); }));
     TToolButton* button = nullptr;
     for (TToolBar* bar : {window->BasicInstruction, window->AdvancedInstruction})
         for (int i = 0; i < bar->ButtonCount(); ++i)
@@ -223,9 +227,9 @@ TEST_F(QtRealWindowHelp, AnInstructionsEntryListsTheRowsOfItsDialog)
         TRwModalScript::PressButton(dialog, "Cancel");
     });
     ClickWidget(Widget(button));
-    ASSERT_TRUE(WaitFor([&] { return ChosenTool(*window) != 0; }));
+    ASSERT_TRUE(RwEventually([&] { return ChosenTool(*window) != 0; }));
     ClickWidget(image, CellPoint(TWinPoint(0, 0)));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     Settle();
     std::sort(rows.begin(), rows.end());
     ASSERT_EQ(rows, (std::vector<std::string>{"D1", "I", "Q"}));

@@ -94,7 +94,7 @@ protected:
             TRwModalScript::PressButton(dialog, "Close");
         });
         ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuDownload1"}));
-        ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
         EXPECT_FALSE(Ladder().NeedsRecompiling());
         EXPECT_EQ(statusInDialog.find("Converting rung"), std::string::npos) << statusInDialog;
@@ -108,7 +108,7 @@ protected:
         if (!RwClickMenu(Main(), {"Edit1", "MenuTagNameEditor"}))
             return nullptr;
         TTagBrowser* tags = nullptr;
-        WaitFor([&] {
+        RwEventually([&] {
             for (TForm* f : Application()->Forms())
                 if (auto* b = dynamic_cast<TTagBrowser*>(f); b != nullptr && b->Visible() && Window(b) != nullptr)
                     tags = b;
@@ -142,7 +142,7 @@ protected:
 // the next contact goes there; the first stays as it was.
 TEST_F(QtRealWindowKeysDravon, LeftOnTheSecondLineStaysThereAndTheNextContactGoesThere)
 {
-    ASSERT_TRUE(WaitFor([&] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == Main(); }));
+    ASSERT_TRUE(RwEventually([&] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == Main(); }));
     TypeInstruction('a', "I0");
     ASSERT_EQ(Operand(0, TWinPoint(0, 0)), "I0000");
     EXPECT_EQ(Cursor(), TWinPoint(1, 0));
@@ -187,14 +187,14 @@ TEST_F(QtRealWindowKeys, TheRungCommentsArrowsGiveTheKeyboardBackToTheComment)
         QtTest::ClickWidget(next);
         // The keyboard back in the comment takes a round trip on an X server; where it stays on
         // the button, the typing below shows it.
-        WaitFor([memo] { return RwKeyboardWidget() == memo || RwKeyboardWidget() == memo->viewport(); });
+        RwEventually([memo] { return RwKeyboardWidget() == memo || RwKeyboardWidget() == memo->viewport(); });
         QtTest::TypeInto(RwKeyboardWidget(), "a b c");
         numberAfter = number->text().toStdString();
         QtTest::SaveScreenshot(dialog, "keys_rung_comment_after_next");
         RwCloseBox(dialog);
     });
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuRungComment"}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
     EXPECT_EQ(numberAfter, "002");
     EXPECT_EQ(Ladder().GetRung(0)->GetRungComment().GetText(), "first");
@@ -260,7 +260,7 @@ TEST_F(QtRealWindowKeys, NewInTheTagNameEditorGivesTheKeyboardToTheTag)
     ClickWidget(Widget(tags->CmdNew));
     Settle();
     ASSERT_EQ(tags->GrdBrowse->RowCount(), rows + 1);
-    ASSERT_NE(RwKeyboardWidget(), nullptr);
+    RW_ASSERT_NE(RwKeyboardWidget(), nullptr);
     TypeInto(RwKeyboardWidget(), "Motor");
     Settle();
     EXPECT_EQ(tags->TxtCoilTag->Text(), "Motor");
@@ -272,7 +272,7 @@ TEST_F(QtRealWindowKeys, NewInTheTagNameEditorGivesTheKeyboardToTheTag)
     // Closed by its close box with the keyboard still in the number: the new tag is kept, as
     // the Close button keeps it. The window goes with its close.
     RwCloseBox(Window(tags));
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(RwEventually([&] {
         for (TForm* f : Application()->Forms())
             if (dynamic_cast<TTagBrowser*>(f) != nullptr)
                 return false;
@@ -316,7 +316,7 @@ TEST_F(QtRealWindowKeys, LadderPreferencesCancelLeavesTheSavedProgramAndTheSetti
                 RwCloseBox(dialog);
         });
         ASSERT_TRUE(RwClickMenu(Main(), {"MnuConfigure", "MenuLadderPreferences"}));
-        ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
         EXPECT_FALSE(Ladder().GetRung(2)->HasContinuationLines());
         EXPECT_FALSE(Ladder().IsDirty());
@@ -363,7 +363,7 @@ TEST_F(QtRealWindowKeys, CancelClosesAnInstructionDialogWhoseFieldRefusesItsEntr
             QtTest::KeyInto(dialog, Qt::Key_Escape);
     });
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuEditCoil1"}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     // The text thrown away is not checked on the way out: no box about it.
     EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
     EXPECT_FALSE(stayed) << "Cancel left the dialog open";
@@ -431,7 +431,7 @@ TEST_F(QtRealWindowKeys, TheStatusLinesTellWhereTheCursorIsAndNoProgressThatIsOv
         TRwModalScript none;
         ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
         QWidget* find = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(RwEventually([&] {
             find = QApplication::activeWindow();
             return find != nullptr && find != Main() && RwKeyboardWidget() != nullptr;
         }));

@@ -11,6 +11,7 @@
 #include "plc/link/dial_up.h"
 #include "platform/ui/std_controls.h"
 #include "qt_test_fixture.h"
+#include "real_window_support.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -114,7 +115,7 @@ TEST_F(QtRealWindowMessageTexts, EveryTextShowsWholeAboveTheButtonsOfThePictureB
     form->SetMessageTexts(5556, "", "", "Program Download Failed", texts.front(), 0);
     form->Show();
     QWidget* window = Window(form.get());
-    ASSERT_TRUE(WaitFor([&] { return window != nullptr && window->isVisible(); }));
+    ASSERT_TRUE(RwEventually([&] { return window != nullptr && window->isVisible(); }));
     QWidget* message = Widget(form->LblMessage);
     QWidget* ok = Widget(form->CmdOK);
     std::string longest;
@@ -123,7 +124,7 @@ TEST_F(QtRealWindowMessageTexts, EveryTextShowsWholeAboveTheButtonsOfThePictureB
         // Under a window manager the box takes its new size once the manager has answered, and a
         // late answer to an earlier resize can come first: wait until the box is whole (the
         // checks below say what is wrong if it never is).
-        WaitFor([&] { return CheckLayout(window).empty() && window->rect().contains(ok->geometry()); }, 5000);
+        RwEventually([&] { return CheckLayout(window).empty() && window->rect().contains(ok->geometry()); });
         const std::vector<TLayoutFault> faults = CheckLayout(window);
         EXPECT_TRUE(faults.empty()) << text << Faults(faults);
         EXPECT_LT(message->geometry().bottom(), ok->geometry().top()) << text;

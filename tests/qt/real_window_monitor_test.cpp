@@ -146,8 +146,7 @@ TEST_F(QtRealWindowMonitoredLadder, TheScreenFollowsThePlcOnTheMonitorTimerAlone
     sim.SetWord('D', 0, 11);
     sim.SetWord('D', 10, 22);
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
-    Settle();
-    ASSERT_TRUE(frame->IsPortMonitoring(0));
+    RW_ASSERT_TRUE(frame->IsPortMonitoring(0));
     Tick();
     Tick();
     const QImage first = OnScreen();
@@ -203,8 +202,7 @@ TEST_F(QtRealWindowMonitoredLadder, TheScreenFollowsThePlcOnTheMonitorTimerAlone
     EXPECT_EQ(OnScreen(), answered);
 
     ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"}));
-    Settle();
-    EXPECT_FALSE(frame->IsAnyPortMonitoring());
+    RW_EXPECT_FALSE(frame->IsAnyPortMonitoring());
 }
 
 } // namespace

@@ -117,7 +117,7 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
         answerBoxes();
         EXPECT_TRUE(RwClickMenu(main, {"O1", "MenuMonitor1"}));
     }
-    QtTest::WaitFor([] { return QApplication::activeModalWidget() == nullptr; });
+    RwEventually([] { return QApplication::activeModalWidget() == nullptr; });
     QtTest::Settle();
     return boxes;
 }

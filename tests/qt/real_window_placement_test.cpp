@@ -35,10 +35,16 @@ protected:
     {
         SCOPED_TRACE(what);
         const QRect screen = shown->screen()->availableGeometry();
-        const QRect at = shown->frameGeometry();
         const auto placed = [](int middle, int size, int low, int high) {
             return std::max(low, std::min(middle - size / 2, high - size));
         };
+        // Placed and framed by the window manager once it has answered.
+        RwEventually([&] {
+            const QRect now = shown->frameGeometry();
+            return std::abs(now.left() - placed(area.center().x(), now.width(), screen.left(), screen.right() + 1)) <= 12 + slack &&
+                   std::abs(now.top() - placed(area.center().y(), now.height(), screen.top(), screen.bottom() + 1)) <= 20 + slack;
+        });
+        const QRect at = shown->frameGeometry();
         const int left = placed(area.center().x(), at.width(), screen.left(), screen.right() + 1);
         const int top = placed(area.center().y(), at.height(), screen.top(), screen.bottom() + 1);
         EXPECT_LE(std::abs(at.left() - left), 12 + slack) << "left " << at.left() << ", area " << area.left() << ".." << area.right();
@@ -72,8 +78,7 @@ protected:
             QtTest::KeyInto(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, Qt::Key_Escape);
         });
         ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuEditCoil1"}));
-        Settle();
-        EXPECT_TRUE(seen) << what;
+        RW_EXPECT_TRUE(seen) << what;
     }
 };
 
@@ -81,16 +86,15 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
 {
     // The user has moved the main window away from the screen's corner.
     Main()->move(70, 45);
-    Settle();
-    EXPECT_EQ(frame->Left(), 70);
+    RW_EXPECT_EQ(frame->Left(), 70);
     const QRect main = Main()->frameGeometry();
 
     // Edit > Find: a modeless window.
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
-    ASSERT_TRUE(WaitFor([&] { return OwnedFindDialog(*window) != nullptr && Window(OwnedFindDialog(*window))->isVisible(); }));
+    ASSERT_TRUE(RwEventually([&] { return OwnedFindDialog(*window) != nullptr && Window(OwnedFindDialog(*window))->isVisible(); }));
     ExpectCentredOn(Window(OwnedFindDialog(*window)), main, "the Find window");
     ClickWidget(TRwModalScript::FindButton(Window(OwnedFindDialog(*window)), "Close"));
-    ASSERT_TRUE(WaitFor([&] { return OwnedFindDialog(*window) == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return OwnedFindDialog(*window) == nullptr; }));
 
     // Compile > Convert of a program with errors, and Yes to seeing them: the error window.
     {
@@ -104,11 +108,10 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
         });
         answers.Press("Yes");
         ASSERT_TRUE(RwClickMenu(Main(), {"P1", "ConvertLadder1"}));
-        Settle();
-        EXPECT_TRUE(answers.Done());
+        RW_EXPECT_TRUE(answers.Done());
     }
-    ASSERT_NE(OwnedErrorWindow(*window), nullptr);
-    ASSERT_TRUE(WaitFor([&] { return Window(OwnedErrorWindow(*window))->isVisible(); }));
+    RW_ASSERT_NE(OwnedErrorWindow(*window), nullptr);
+    ASSERT_TRUE(RwEventually([&] { return Window(OwnedErrorWindow(*window))->isVisible(); }));
     ExpectCentredOn(Window(OwnedErrorWindow(*window)), main, "the error window");
     ClickWidget(TRwModalScript::FindButton(Window(OwnedErrorWindow(*window)), "Close"));
     Settle();
@@ -126,8 +129,7 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
             TRwModalScript::PressButton(about, "OK");
         });
         ASSERT_TRUE(RwClickMenu(Main(), {"Help1", "MenuHelpAbout1"}));
-        Settle();
-        EXPECT_TRUE(seen);
+        RW_EXPECT_TRUE(seen);
     }
 
     // File > Save As onto a program that is there already: the question stands over the main
@@ -151,8 +153,7 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
         });
         answers.Then([&](QWidget* w) { QMetaObject::invokeMethod(w, "reject"); });
         ASSERT_TRUE(RwClickMenu(Main(), {"File1", "MenuFileSaveAs"}));
-        Settle();
-        EXPECT_TRUE(asked);
+        RW_EXPECT_TRUE(asked);
     }
     window->GetLadder()->SetDirty(false);
 
@@ -162,7 +163,7 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
     Settle();
     IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Jorvan (QXC)");
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 2; }));
     ExpectDialogOver(MakeRungElement(1175, TWinPoint(1, 0)), Main()->frameGeometry(), "Word Comparison");
     frame->GetActiveLadder()->SetDirty(false);
     window->GetLadder()->SetDirty(false);

@@ -77,7 +77,7 @@ protected:
     static bool Open(QMenu* menu, QPoint at)
     {
         menu->popup(at);
-        return WaitFor([menu] { return menu->isVisible(); });
+        return RwEventually([menu] { return menu->isVisible(); });
     }
 
     // The entry of the menu whose caption the text names (the longest such caption).
@@ -108,7 +108,7 @@ protected:
         IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", model);
         const int before = frame->LadderWindowCount();
         ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
-        ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == before + 1; }));
+        ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == before + 1; }));
         Settle();
         auto* made = dynamic_cast<TMDIChild*>(frame->ActiveMDIChild());
         ASSERT_NE(made, nullptr);
@@ -120,11 +120,11 @@ protected:
     std::vector<std::string> RightClickEntries()
     {
         QWidget* image = Widget(window->ImgLadder);
-        EXPECT_TRUE(WaitFor([&] { return image != nullptr && image->isVisible(); }));
+        EXPECT_TRUE(RwEventually([&] { return image != nullptr && image->isVisible(); }));
         std::vector<std::string> entries;
         QTimer::singleShot(0, [&] {
             QMenu* menu = nullptr;
-            WaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
+            RwEventually([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; });
             if (menu == nullptr)
                 return;
             for (QAction* a : menu->actions())
@@ -251,9 +251,9 @@ TEST_F(QtRealWindowReadme, ThePrintDialogsOfferAPdfFileUnderTheNamesItGives)
     script.Then([&](QWidget* dialog) { choices(dialog, printChoices); });
     script.Then([&](QWidget* dialog) { choices(dialog, setupChoices); });
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "Print1", "MenuLadderPrint"}));
-    ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return QApplication::activeModalWidget() == nullptr; }));
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "MenuPrintSetup"}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(script.Unexpected().empty());
     for (const auto& [dialog, offered, name] :
          {std::make_tuple("print dialog", &printChoices, std::string("Print to File (PDF)")),
@@ -277,7 +277,7 @@ TEST_F(QtRealWindowReadme, DialUpWithoutAModemSaysHowToGiveItOne)
         TRwModalScript::PressButton(box, "OK");
     });
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "OnlineDialup"}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(said.rfind("No modems!", 0) == 0) << said;
     for (const std::string& needed : {std::string("[Modem1]"), std::string("Name"), std::string("Device")}) {
         EXPECT_NE(said.find(needed), std::string::npos) << said;
@@ -300,7 +300,7 @@ TEST_F(QtRealWindowReadme, ADamagedFilesBoxNamesTheFileAndWhatIsWrong)
             QMetaObject::invokeMethod(fd, "accept");
         });
         ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
-        ASSERT_TRUE(WaitFor([&] { return answers.Done() && QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_TRUE(RwEventually([&] { return answers.Done() && QApplication::activeModalWidget() == nullptr; }));
     }
     // Save As writes the name the docs give it.
     saved = folder + "/press.LDR";
@@ -311,7 +311,7 @@ TEST_F(QtRealWindowReadme, ADamagedFilesBoxNamesTheFileAndWhatIsWrong)
     std::filesystem::resize_file(saved, size - 16 - 6);
     window->GetLadder()->SetDirty(false);
     window->Close();
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 0; }));
+    ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 0; }));
     window = nullptr;
 
     std::string said;
@@ -330,7 +330,7 @@ TEST_F(QtRealWindowReadme, ADamagedFilesBoxNamesTheFileAndWhatIsWrong)
         TRwModalScript::PressButton(box, "OK");
     });
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILEOPEN"}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(script.Unexpected().empty());
     EXPECT_EQ(frame->LadderWindowCount(), 0);
     EXPECT_NE(said.find(saved), std::string::npos) << said;

@@ -46,7 +46,7 @@ TEST_F(QtRealWindowSaveQuestion, SavingOverAProgramsFilesAsksOnce)
         TRwModalScript::PressButton(box, QStringLiteral("Yes"));
     });
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "MenuFileSaveAs"}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done(); }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done(); }));
     Settle();
     EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
     EXPECT_EQ(questions, std::vector<std::string>{folder + "/plant.ldr and " + folder +

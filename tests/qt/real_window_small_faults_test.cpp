@@ -74,9 +74,9 @@ TEST_F(QtRealWindowSmallFaults, TheLettersTypedOnTheLadderNameTheInstruction)
         opened = dialog->windowTitle().toStdString();
         QtTest::KeyInto(dialog, Qt::Key_Escape);
     });
-    ASSERT_TRUE(WaitFor([] { return RwKeyboardWidget() != nullptr; }));
+    ASSERT_TRUE(RwEventually([] { return RwKeyboardWidget() != nullptr; }));
     TypeInto(RwKeyboardWidget(), "t");
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_NE(opened.find("(TIM)"), std::string::npos) << opened;
 }
 
@@ -101,7 +101,7 @@ TEST_F(QtRealWindowSmallFaults, ADownloadsResultBoxOpensOverItsDialog)
     Main()->showMaximized();
     // Maximised (the window manager answers later than the window asks), and the main window's
     // new size taken by the program.
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(RwEventually([&] {
         return Main()->isMaximized() && Main()->width() != restored &&
                frame->ClientWidth() == Main()->centralWidget()->width();
     }));
@@ -128,7 +128,7 @@ TEST_F(QtRealWindowSmallFaults, ADownloadsResultBoxOpensOverItsDialog)
         QtTest::KeyInto(box, Qt::Key_Escape);
     });
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuDownload1"}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     SetRungConverter(nullptr);
     ASSERT_FALSE(boxAt.isEmpty());
     EXPECT_TRUE(dialogAt.contains(boxAt.center())) << "the box at " << boxAt.x() << "," << boxAt.y()
@@ -149,7 +149,7 @@ TEST_F(QtRealWindowSmallFaults, ExitsQuestionNamesTheProgramAsItsWindowDoes)
         TRwModalScript::PressButton(box, QStringLiteral("Cancel"));
     });
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "MenuExit1"}));
-    ASSERT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(asked, window->Caption() + " has changed. Do you want to save?");
     EXPECT_EQ(window->Caption(), "ladder01.ldr");
     EXPECT_EQ(frame->LadderWindowCount(), 1);
@@ -160,8 +160,10 @@ TEST_F(QtRealWindowSmallFaults, ExitsQuestionNamesTheProgramAsItsWindowDoes)
 TEST_F(QtRealWindowSmallFaults, ANarrowMainWindowShowsEveryButtonOfItsToolBar)
 {
     Main()->resize(360, 480);
+    // Laid out once the window has the size the window manager gave it.
+    RW_ASSERT_EQ(Main()->width(), 360);
+    RW_ASSERT_EQ(Main()->centralWidget()->width(), 360);
     Settle();
-    ASSERT_EQ(Main()->width(), 360);
     QWidget* bar = Widget(frame->longBar);
     ASSERT_TRUE(bar->isVisible());
     const QRect client = Main()->centralWidget()->rect();

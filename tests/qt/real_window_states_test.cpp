@@ -19,36 +19,32 @@ TEST_F(QtRealWindowStates, RestoreMinimiseAndMaximiseReachTheModelAndKeepTheWind
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(Window(window));
     ASSERT_NE(sub, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return sub->isMaximized(); }));
+    ASSERT_TRUE(RwEventually([&] { return sub->isMaximized(); }));
     ASSERT_EQ(window->WindowState(), wsMaximized);
 
     // The restore button.
     sub->showNormal();
-    Settle();
-    EXPECT_EQ(window->WindowState(), wsNormal);
-    EXPECT_FALSE(sub->isMaximized());
+    RW_EXPECT_EQ(window->WindowState(), wsNormal);
+    RW_EXPECT_FALSE(sub->isMaximized());
     EXPECT_GE(sub->width(), 200);
     EXPECT_GE(sub->height(), 120);
-    EXPECT_TRUE(sub->mdiArea()->rect().intersects(sub->geometry()));
-    EXPECT_TRUE(Widget(window->ImgLadder)->isVisible());
+    RW_EXPECT_TRUE(sub->mdiArea()->rect().intersects(sub->geometry()));
+    RW_EXPECT_TRUE(Widget(window->ImgLadder)->isVisible());
     EXPECT_TRUE(Widget(frame->longBar)->isVisible() || Widget(frame->shortBar)->isVisible());
 
     sub->showMinimized();
-    Settle();
-    EXPECT_EQ(window->WindowState(), wsMinimized);
+    RW_EXPECT_EQ(window->WindowState(), wsMinimized);
 
     sub->showMaximized();
-    Settle();
-    EXPECT_EQ(window->WindowState(), wsMaximized);
-    EXPECT_TRUE(sub->isMaximized());
+    RW_EXPECT_EQ(window->WindowState(), wsMaximized);
+    RW_EXPECT_TRUE(sub->isMaximized());
 
     // Restored again, it comes back at the same usable place.
     sub->showNormal();
-    Settle();
-    EXPECT_EQ(window->WindowState(), wsNormal);
+    RW_EXPECT_EQ(window->WindowState(), wsNormal);
     EXPECT_GE(sub->width(), 200);
     EXPECT_GE(sub->height(), 120);
-    EXPECT_TRUE(Widget(window->ImgLadder)->isVisible());
+    RW_EXPECT_TRUE(Widget(window->ImgLadder)->isVisible());
 }
 
 class QtRealWindowDocumentState : public QtLadderWindowTest {
@@ -61,7 +57,7 @@ TEST_F(QtRealWindowDocumentState, ACancelledInstructionDialogLeavesTheProgramUnm
     CLadder& ladder = *window->GetLadder();
     ASSERT_FALSE(ladder.IsDirty());
     QWidget* image = Widget(window->ImgLadder);
-    ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
+    ASSERT_TRUE(RwEventually([&] { return image->isVisible(); }));
     TToolButton* button = nullptr;
     for (int i = 0; i < window->BasicInstruction->ButtonCount(); ++i)
         if (window->BasicInstruction->Buttons(i)->Name() == "tb5585")
@@ -76,9 +72,9 @@ TEST_F(QtRealWindowDocumentState, ACancelledInstructionDialogLeavesTheProgramUnm
         TRwModalScript script;
         script.Then(way);
         ClickWidget(Widget(button));
-        ASSERT_TRUE(WaitFor([&] { return ChosenTool(*window) == 1001; }));
+        ASSERT_TRUE(RwEventually([&] { return ChosenTool(*window) == 1001; }));
         ClickWidget(image, CellPoint(TWinPoint(0, 0)));
-        ASSERT_TRUE(WaitFor([&] { return script.Done(); }));
+        ASSERT_TRUE(RwEventually([&] { return script.Done(); }));
         Settle();
         EXPECT_TRUE(script.Unexpected().empty());
         EXPECT_EQ(ladder.GetRung(0)->FindElementAt(TWinPoint(0, 0)), nullptr);
@@ -89,26 +85,25 @@ TEST_F(QtRealWindowDocumentState, ACancelledInstructionDialogLeavesTheProgramUnm
 TEST_F(QtRealWindowDocumentState, TheWindowAfterAMaximisedOneIsMaximisedAndTheCaptionNamesIt)
 {
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 2; }));
     auto* second = dynamic_cast<TMDIChild*>(frame->LadderWindow(1));
     auto* sub = qobject_cast<QMdiSubWindow*>(Window(second));
-    ASSERT_TRUE(WaitFor([&] { return sub->isMaximized(); }));
+    ASSERT_TRUE(RwEventually([&] { return sub->isMaximized(); }));
     Settle();
     // The program's name, and the maximised window's name after it, as a multiple-document frame
     // shows them.
     EXPECT_EQ(frame->Caption(), "VARNOLT");
-    EXPECT_EQ(Main()->windowTitle().toStdString(), "VARNOLT - [ladder02.ldr]");
+    RW_EXPECT_EQ(Main()->windowTitle().toStdString(), "VARNOLT - [ladder02.ldr]");
     RwCloseBox(sub);
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 1; }));
+    ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 1; }));
     auto* first = qobject_cast<QMdiSubWindow*>(Window(window));
-    EXPECT_TRUE(WaitFor([&] { return first->isMaximized(); }));
-    EXPECT_EQ(window->WindowState(), wsMaximized);
-    EXPECT_EQ(Main()->windowTitle().toStdString(), "VARNOLT - [ladder01.ldr]");
+    EXPECT_TRUE(RwEventually([&] { return first->isMaximized(); }));
+    RW_EXPECT_EQ(window->WindowState(), wsMaximized);
+    RW_EXPECT_EQ(Main()->windowTitle().toStdString(), "VARNOLT - [ladder01.ldr]");
     // Restored, the frame shows the program's name alone.
     first->showNormal();
-    Settle();
-    EXPECT_EQ(window->WindowState(), wsNormal);
-    EXPECT_EQ(Main()->windowTitle().toStdString(), "VARNOLT");
+    RW_EXPECT_EQ(window->WindowState(), wsNormal);
+    RW_EXPECT_EQ(Main()->windowTitle().toStdString(), "VARNOLT");
 }
 
 // Two windows of one caption (two uploads both show "upload.ldr"): in the real Window menu, the
@@ -117,7 +112,7 @@ TEST_F(QtRealWindowDocumentState, TheWindowAfterAMaximisedOneIsMaximisedAndTheCa
 TEST_F(QtRealWindowDocumentState, TheWindowMenuEntryPicksItsOwnWindowAmongWindowsOfOneCaption)
 {
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 2; }));
     auto* second = dynamic_cast<TMDIChild*>(frame->LadderWindow(1));
     ASSERT_NE(second, nullptr);
     window->SetCaption("upload.ldr");
@@ -126,7 +121,7 @@ TEST_F(QtRealWindowDocumentState, TheWindowMenuEntryPicksItsOwnWindowAmongWindow
     for (TMDIChild* active : {second, window}) {
         TMDIChild* other = active == second ? window : second;
         active->BringToFront();
-        ASSERT_TRUE(WaitFor([&] { return frame->GetActiveLadderWindow() == active; }));
+        ASSERT_TRUE(RwEventually([&] { return frame->GetActiveLadderWindow() == active; }));
         // The menu opened once lists the windows; the entry that is not checked is the other's.
         EXPECT_FALSE(RwClickMenu(Main(), {"Window1", "no such entry"}));
         TMenuItem& menu = *active->MenuItem("Window1");
@@ -136,7 +131,7 @@ TEST_F(QtRealWindowDocumentState, TheWindowMenuEntryPicksItsOwnWindowAmongWindow
                 entry = menu.Items(i)->Name();
         ASSERT_FALSE(entry.empty());
         ASSERT_TRUE(RwClickMenu(Main(), {"Window1", QString::fromStdString(entry)}));
-        EXPECT_TRUE(WaitFor([&] { return frame->GetActiveLadderWindow() == other; }));
+        EXPECT_TRUE(RwEventually([&] { return frame->GetActiveLadderWindow() == other; }));
     }
     second->GetLadder()->SetDirty(false);
 }

@@ -32,6 +32,12 @@ protected:
         SCOPED_TRACE(which);
         QWidget* bar = Widget(ladderWindow->StatusBar);
         ASSERT_NE(bar, nullptr);
+        // The window is laid out once it has its place (maximised, on an X server, when the main
+        // window has the size the window manager gave it).
+        RwEventually([&] {
+            return bar->isVisible() && bar->parentWidget()->rect().contains(bar->geometry()) &&
+                   bar->width() >= bar->parentWidget()->width() - 1;
+        });
         EXPECT_TRUE(bar->isVisible());
         const QRect client = bar->parentWidget()->rect();
         EXPECT_TRUE(client.contains(bar->geometry()))
@@ -52,6 +58,10 @@ protected:
         auto* sub = qobject_cast<QMdiSubWindow*>(Window(ladderWindow));
         ASSERT_NE(sub, nullptr);
         ASSERT_NE(sub->mdiArea(), nullptr);
+        RwEventually([&] {
+            return sub->isMaximized() == (ladderWindow->WindowState() == wsMaximized) &&
+                   sub->mdiArea()->viewport()->rect().contains(sub->geometry());
+        });
         EXPECT_EQ(sub->isMaximized(), ladderWindow->WindowState() == wsMaximized);
         const QRect area = sub->mdiArea()->viewport()->rect();
         EXPECT_TRUE(area.contains(sub->geometry()))
@@ -71,8 +81,7 @@ protected:
             QMetaObject::invokeMethod(fd, "accept");
         });
         ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILEOPEN"}));
-        Settle();
-        EXPECT_TRUE(script.Done());
+        RW_EXPECT_TRUE(script.Done());
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
     }
 };
@@ -89,7 +98,7 @@ TEST_F(QtRealWindowStatus, EachLadderWindowShowsItsOwnCurrentStatus)
     first->SetDirty(false);
 
     OpenThroughTheMenu("plant.LDR");
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 2; }));
     Settle();
     auto* opened = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
     ASSERT_NE(opened, nullptr);
@@ -101,7 +110,7 @@ TEST_F(QtRealWindowStatus, EachLadderWindowShowsItsOwnCurrentStatus)
     QMenu* file = RwBarMenu(Main(), "File1");
     ASSERT_NE(file, nullptr);
     file->popup(Main()->menuBar()->mapToGlobal(QPoint(10, 20)));
-    ASSERT_TRUE(WaitFor([file] { return file->isVisible(); }));
+    ASSERT_TRUE(RwEventually([file] { return file->isVisible(); }));
     QAction* fileNew = file->findChild<QAction*>(QStringLiteral("CM_FILENEW"));
     ASSERT_NE(fileNew, nullptr);
     const QPoint over = file->actionGeometry(fileNew).center();
@@ -111,7 +120,7 @@ TEST_F(QtRealWindowStatus, EachLadderWindowShowsItsOwnCurrentStatus)
                                             ? static_cast<TAction*>(frame->FindComponent("FileNew"))->Hint()
                                             : std::string()));
     KeyInto(file, Qt::Key_Escape);
-    ASSERT_TRUE(WaitFor([file] { return !file->isVisible(); }));
+    ASSERT_TRUE(RwEventually([file] { return !file->isVisible(); }));
     Settle();
     EXPECT_EQ(StatusLine(), "");
 
@@ -125,7 +134,7 @@ TEST_F(QtRealWindowStatus, EachLadderWindowShowsItsOwnCurrentStatus)
     const std::string converted = StatusLine();
     EXPECT_NE(converted, "");
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 3; }));
+    ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 3; }));
     Settle();
     auto* fresh = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
     ASSERT_NE(fresh, opened);
@@ -134,7 +143,7 @@ TEST_F(QtRealWindowStatus, EachLadderWindowShowsItsOwnCurrentStatus)
 
     // Back to the opened window with the Window menu: its panels are still whole and current.
     ASSERT_TRUE(RwClickMenu(Main(), {"Window1", "CM_WINDOW1"}));
-    ASSERT_TRUE(WaitFor([&] { return frame->GetActiveLadderWindow() == opened; }));
+    ASSERT_TRUE(RwEventually([&] { return frame->GetActiveLadderWindow() == opened; }));
     Settle();
     ExpectPanelRowShown(opened, "the opened window, active again");
     SaveScreenshot(Main(), "status_after_switching");
@@ -174,7 +183,7 @@ TEST_F(QtRealWindowStatus, AFileOnTheCommandLineOpensWithItsPanelsAndNoProgressL
     EXPECT_EQ(StatusLine(), "") << "the reading progress stays after the file has opened";
     ExpectPanelRowShown(opened, "the window of the command line's file");
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 2; }));
     Settle();
     ExpectPanelRowShown(dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow()), "the next new window");
 }
@@ -184,7 +193,7 @@ TEST_F(QtRealWindowStatus, ANewWindowByItsShortcutOpensMaximisedInsideTheArea)
     ExpectWindowWithinTheArea(window, "the first window");
     for (int count = 2; count <= 3; ++count) {
         ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
-        ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == count; }));
+        ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == count; }));
         Settle();
         auto* fresh = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
         ASSERT_NE(fresh, nullptr);
@@ -193,7 +202,7 @@ TEST_F(QtRealWindowStatus, ANewWindowByItsShortcutOpensMaximisedInsideTheArea)
         ExpectPanelRowShown(fresh, "a new window by Ctrl+N");
     }
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 4; }));
+    ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 4; }));
     Settle();
     ExpectWindowWithinTheArea(dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow()), "a new window by File > New");
 }

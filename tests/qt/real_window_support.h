@@ -3,6 +3,7 @@
 // mouse, keys sent to the window that has the keyboard, close boxes, and answers given to the
 // modal windows (message boxes, dialogs) that come up on the way.
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -128,6 +129,47 @@ private:
     std::vector<QWidget*> running_;
 };
 
+// A state the user's input brings about on the desktop (a window minimised, maximised or
+// restored, made the active one, given the keyboard, placed, moved or resized, shown or gone):
+// on an X server the server and the window manager bring it about by round trips, which a busy
+// machine answers late. The event loop turns until it holds, or until a bound far above any load
+// has passed (it only ends a wait that would never end); true when it held.
+constexpr int kRwStateWaitMs = 60000;
+inline bool RwEventually(const std::function<bool()>& holds, int limitMs = kRwStateWaitMs)
+{
+    return QtTest::WaitFor(holds, limitMs);
+}
+
+// The checks of such a state: each waits for it (RwEventually), then checks it as the GoogleTest
+// macro of the same name does, with its values and any message streamed after it.
+#define RW_EVENTUALLY_(holds, check) \
+    GTEST_AMBIGUOUS_ELSE_BLOCKER_    \
+    if (RwEventually([&] { return bool(holds); }); false) { \
+    } else                           \
+        check
+#define RW_EXPECT_TRUE(c) RW_EVENTUALLY_((c), EXPECT_TRUE(c))
+#define RW_ASSERT_TRUE(c) RW_EVENTUALLY_((c), ASSERT_TRUE(c))
+#define RW_EXPECT_FALSE(c) RW_EVENTUALLY_(!(c), EXPECT_FALSE(c))
+#define RW_ASSERT_FALSE(c) RW_EVENTUALLY_(!(c), ASSERT_FALSE(c))
+#define RW_EXPECT_EQ(a, b) RW_EVENTUALLY_((a) == (b), EXPECT_EQ(a, b))
+#define RW_ASSERT_EQ(a, b) RW_EVENTUALLY_((a) == (b), ASSERT_EQ(a, b))
+#define RW_EXPECT_NE(a, b) RW_EVENTUALLY_((a) != (b), EXPECT_NE(a, b))
+#define RW_ASSERT_NE(a, b) RW_EVENTUALLY_((a) != (b), ASSERT_NE(a, b))
+
+// A top-level window maximised as its title bar's button does: on an X server the window manager
+// says so and gives it the screen's free area later than the window asks for it; done once it has
+// its new size. False when that never comes.
+inline bool RwMaximise(QWidget* top)
+{
+    if (top->isMaximized())
+        return true;
+    const QSize before = top->size();
+    top->showMaximized();
+    const bool done = RwEventually([&] { return top->isMaximized() && top->size() != before; });
+    QtTest::Settle();
+    return done;
+}
+
 // The bar menu whose model item has that name, or null.
 inline QMenu* RwBarMenu(QMainWindow* main, const QString& name)
 {
@@ -187,7 +229,7 @@ inline void RwCloseBox(QWidget* window)
 // After the user's way of closing a modal window: it is seen to go as soon as it has gone; one
 // that is still up after a generous wait is reported to `stayed` and closed, so the run goes on.
 // The wait only bounds a window that would never go: a busy machine closes it late, not never.
-inline void RwWatchClosing(QWidget* modal, std::function<void()> stayed, int limitMs = 30000)
+inline void RwWatchClosing(QWidget* modal, std::function<void()> stayed, int limitMs = kRwStateWaitMs)
 {
     auto* watch = new QTimer(modal);   // owned by the window: gone with it
     const QDeadlineTimer deadline(limitMs);
@@ -213,6 +255,14 @@ inline void RwWatchClosing(QWidget* modal, std::function<void()> stayed, int lim
 inline void RwExpectPlaced(QWidget* shown, QWidget* main, const std::string& what)
 {
     const QRect screen = shown->screen()->availableGeometry();
+    // Placed and framed by the window manager once it has answered.
+    RwEventually([&] {
+        const QRect now = shown->frameGeometry();
+        return now.left() >= screen.left() && now.top() >= screen.top() &&
+               (now.width() > screen.width() || now.right() <= screen.right()) &&
+               (now.height() > screen.height() || now.bottom() <= screen.bottom()) &&
+               (main == nullptr || now.intersects(main->frameGeometry()));
+    });
     const QRect at = shown->frameGeometry();
     EXPECT_GE(at.left(), screen.left()) << what;
     EXPECT_GE(at.top(), screen.top()) << what;
@@ -266,7 +316,7 @@ inline bool RwWaitUntilActive(QWidget* window)
     if (QGuiApplication::platformName() != QLatin1String("xcb") || window->isActiveWindow())
         return true;
     window->activateWindow();
-    const QDeadlineTimer cap(30000);
+    const QDeadlineTimer cap(kRwStateWaitMs);
     while (!window->isActiveWindow() && !cap.hasExpired()) {
         QEventLoop pause;
         QTimer::singleShot(10, &pause, &QEventLoop::quit);
@@ -280,7 +330,7 @@ inline bool RwWaitUntilActive(QWidget* window)
 // ends a wait that would never end).
 inline QWidget* RwWaitForKeyboard()
 {
-    const QDeadlineTimer cap(30000);
+    const QDeadlineTimer cap(kRwStateWaitMs);
     while (RwKeyboardWidget() == nullptr && QGuiApplication::platformName() != "offscreen" && !cap.hasExpired()) {
         QEventLoop pause;
         QTimer::singleShot(10, &pause, &QEventLoop::quit);
@@ -338,9 +388,22 @@ inline QPoint RwTitleBarPoint(QMdiSubWindow* sub, QStyle::SubControl control)
     return rect.center();
 }
 
+// A sub-window places the buttons and edges its title bar and frame answer to a moment after it
+// was resized (by a timer of its own, on the wall clock): a press before that lands where they
+// were, and may start a move where a button now is. A hand comes later than that; the test waits
+// until the sub-window has done it. False when it never does.
+inline bool RwTitleBarReady(QMdiSubWindow* sub)
+{
+    return RwEventually([sub] {
+        const QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance(sub->thread());
+        return events == nullptr || events->registeredTimers(sub).isEmpty();
+    });
+}
+
 // A click on a button of a sub-window's title bar, the pointer brought there as a hand moves it.
 inline void RwClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl control)
 {
+    RwTitleBarReady(sub);
     const QPoint at = RwTitleBarPoint(sub, control);
     QtTest::PressWidget(sub, at - QPoint(1, 0), QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
     QtTest::PressWidget(sub, at, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
@@ -352,6 +415,7 @@ inline void RwClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl control)
 // A drag of a sub-window's title bar by the given distance, in steps as a hand moves the mouse.
 inline void RwDragTitleBar(QMdiSubWindow* sub, QPoint by)
 {
+    RwTitleBarReady(sub);
     const QPoint start = RwTitleBarPoint(sub, QStyle::SC_TitleBarLabel);
     const QPoint origin = sub->pos();
     QtTest::PressWidget(sub, start, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
@@ -373,7 +437,7 @@ inline void RwTypeInstruction(char letter, const std::string& operand)
 {
     // Under an X server a window that opens gets the keyboard by a round trip.
     const auto keyboardIn = [](QWidget* w) {
-        QtTest::WaitFor([w] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == w; });
+        RwEventually([w] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == w; });
         return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == w ? RwKeyboardWidget() : w;
     };
     TRwModalScript script;
@@ -385,7 +449,7 @@ inline void RwTypeInstruction(char letter, const std::string& operand)
     });
     ASSERT_NE(RwKeyboardWidget(), nullptr);
     QtTest::TypeInto(RwKeyboardWidget(), std::string(1, letter));
-    ASSERT_TRUE(QtTest::WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     QtTest::Settle();
     EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
 }

@@ -42,6 +42,15 @@ protected:
     // keyboard; with the windows maximised it is the one maximised, named in the main title.
     void ExpectActive(TMDIChild* expected, bool maximised, const std::string& what)
     {
+        // On an X server the keyboard comes to the window by round trips to the server.
+        RwEventually([&] {
+            QWidget* keyboard = RwKeyboardWidget();
+            for (TMDIChild* program : Programs())
+                if (Sub(program)->isMaximized() != (maximised && program == expected))
+                    return false;
+            return Area()->currentSubWindow() == Sub(expected) && Active() == expected && keyboard != nullptr &&
+                   Sub(expected)->isAncestorOf(keyboard);
+        });
         EXPECT_EQ(Area()->currentSubWindow(), Sub(expected)) << what;
         EXPECT_EQ(Active(), expected) << what << ": the model has " << (Active() ? Active()->Caption() : "none");
         for (TMDIChild* program : Programs()) {
@@ -98,9 +107,9 @@ protected:
             if (!program->GetLadder()->IsDirty())
                 continue;
             RwClickTitleBar(Sub(program), QStyle::SC_TitleBarLabel);
-            ASSERT_TRUE(WaitFor([&] { return Active() == program; })) << program->Caption();
+            ASSERT_TRUE(RwEventually([&] { return Active() == program; })) << program->Caption();
             ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
-            ASSERT_TRUE(WaitFor([&] { return !program->GetLadder()->IsDirty(); })) << program->Caption();
+            ASSERT_TRUE(RwEventually([&] { return !program->GetLadder()->IsDirty(); })) << program->Caption();
         }
     }
 };
@@ -119,8 +128,9 @@ TEST_F(QtRealWindowSwitch, CtrlTabCtrlShiftTabAndCtrlF6GoRoundTheProgramsMaximis
                            {Qt::Key_F6, false, -1},  {Qt::Key_F6, false, -1},  {Qt::Key_F6, true, +1}};
     for (const int count : {2, 3}) {
         while (static_cast<int>(Programs().size()) < count) {
+            const std::size_t before = Programs().size();
             ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
-            Settle();
+            RW_ASSERT_EQ(Programs().size(), before + 1);
         }
         for (const bool maximised : {true, false}) {
             if (!maximised) {
@@ -152,7 +162,7 @@ TEST_F(QtRealWindowSwitch, CtrlTabCtrlShiftTabAndCtrlF6GoRoundTheProgramsMaximis
         rungs[program] = program->GetLadder()->GetItemsInContainer();
     ASSERT_TRUE(RwKey(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier));
     for (TMDIChild* program : Programs()) {
-        EXPECT_EQ(program->GetLadder()->GetItemsInContainer(), rungs[program] + (program == Active() ? 1 : 0))
+        RW_EXPECT_EQ(program->GetLadder()->GetItemsInContainer(), rungs[program] + (program == Active() ? 1 : 0))
             << program->Caption();
     }
 }
@@ -174,7 +184,7 @@ TEST_F(QtRealWindowSwitch, AClickIntoAnotherWindowMakesItActiveAndTheContactType
          [&] {
              EXPECT_TRUE(RwClickMenu(Main(), {"Window1", "MenuCascade1"}));
              // The window in front dragged aside by its title bar: the one behind it shows beside it.
-             EXPECT_EQ(Active(), programs[2]);
+             RW_EXPECT_EQ(Active(), programs[2]);
              RwDragTitleBar(Sub(programs[2]), QPoint(320, 160));
              return programs[1];
          },
@@ -190,7 +200,7 @@ TEST_F(QtRealWindowSwitch, AClickIntoAnotherWindowMakesItActiveAndTheContactType
              EXPECT_TRUE(RwClickMenu(Main(), {"Window1", "MenuCascade1"}));
              for (TMDIChild* program : {programs[2], programs[1]}) {
                  RwClickTitleBar(Sub(program), QStyle::SC_TitleBarMinButton);
-                 EXPECT_TRUE(Sub(program)->isMinimized()) << program->Caption();
+                 RW_EXPECT_TRUE(Sub(program)->isMinimized()) << program->Caption();
              }
              return programs[0];
          },
@@ -200,18 +210,18 @@ TEST_F(QtRealWindowSwitch, AClickIntoAnotherWindowMakesItActiveAndTheContactType
         SCOPED_TRACE(arrangement.name);
         TMDIChild* clicked = arrangement.arrange();
         Settle();
-        ASSERT_NE(Active(), clicked);
+        RW_ASSERT_NE(Active(), clicked);
         const std::map<std::string, std::string> before = Folder();
         QWidget* image = Widget(clicked->ImgLadder);
         const QPoint at = CellPointIn(clicked, TWinPoint(0, 0));
-        ASSERT_EQ(QApplication::widgetAt(image->mapToGlobal(at)), image) << "the cell is not in sight";
+        RW_ASSERT_EQ(QApplication::widgetAt(image->mapToGlobal(at)), image) << "the cell is not in sight";
         ClickWidget(image, at);
         ExpectActive(clicked, false, arrangement.name);
         // The contact goes to the cell clicked, in the program clicked.
         CLadder& ladder = *clicked->GetLadder();
+        RW_EXPECT_EQ(ladder.GetCurrentInPos(), TWinPoint(0, 0));
         const int rung = ladder.GetCurrentRungIndex();
         const TWinPoint cell = ladder.GetCurrentInPos();
-        EXPECT_EQ(cell, TWinPoint(0, 0));
         RwTypeInstruction('a', arrangement.operand);
         const CRungElement* contact = ladder.GetRung(static_cast<unsigned short>(rung))->FindElementAt(cell);
         ASSERT_NE(contact, nullptr);

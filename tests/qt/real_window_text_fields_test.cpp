@@ -24,7 +24,7 @@ protected:
     {
         EXPECT_TRUE(RwClickMenu(Main(), menuPath));
         TDialog* found = nullptr;
-        WaitFor([&] {
+        RwEventually([&] {
             for (TForm* f : Application()->Forms())
                 if (auto* d = dynamic_cast<TDialog*>(f); d != nullptr && d->Visible() && Window(d) != nullptr)
                     found = d;
@@ -183,7 +183,7 @@ TEST_F(QtRealWindowTextFields, FindsTextSelectsAllAndTakesTheClipboard)
 {
     ASSERT_TRUE(RwKey(Qt::Key_F, Qt::ControlModifier));
     TFindString* find = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(RwEventually([&] {
         for (TForm* f : Application()->Forms())
             if (auto* d = dynamic_cast<TFindString*>(f); d != nullptr && d->Visible() && Window(d) != nullptr)
                 find = d;

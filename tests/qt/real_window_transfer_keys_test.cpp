@@ -33,7 +33,9 @@ protected:
     {
         IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", plc);
         ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
-        Settle();
+        RwEventually([&] {
+            return frame->GetActiveLadder() != nullptr && frame->GetActiveLadder()->GetPlc()->GetPlcName().rfind(plc, 0) == 0;
+        });
         CLadder* ladder = frame->GetActiveLadder();
         ASSERT_NE(ladder, nullptr);
         ASSERT_EQ(ladder->GetPlc()->GetPlcName().substr(0, plc.size()), plc);
@@ -48,7 +50,7 @@ protected:
         TRwModalScript converted;
         converted.Then([](QWidget* box) { QtTest::KeyInto(box, Qt::Key_Escape); });
         ASSERT_TRUE(RwKey(Qt::Key_M, Qt::ControlModifier));
-        ASSERT_TRUE(WaitFor([&] { return converted.Done() && QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_TRUE(RwEventually([&] { return converted.Done() && QApplication::activeModalWidget() == nullptr; }));
         ASSERT_FALSE(ladder->NeedsRecompiling());
         frame->GetPortNetwork(ladder->GetPlc()->GetComPort())->GetCommunicationData().SetDevice(folder + "/missing");
     }
@@ -78,7 +80,7 @@ protected:
                 QtTest::KeyInto(box, Qt::Key_Escape);
             });
         EXPECT_TRUE(RwClickMenu(Main(), {"O1", menu}));
-        EXPECT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(RwEventually([] { return QApplication::activeModalWidget() == nullptr; }));
         Settle();
         return boxes;
     }
@@ -122,8 +124,8 @@ TEST_F(QtRealWindowTransferKeys, EnterTabAndEscapeDoWhatTheDialogsButtonsSay)
                 TWinControl* next = at + 1 == stops.end() ? stops.front() : *(at + 1);
                 QtTest::KeyInto(Keyboard(dialog), Qt::Key_Tab);
                 EXPECT_EQ(form->ActiveControl(), next);
+                RW_ASSERT_EQ(RwKeyboardWidget(), Widget(next)) << next->Name();
                 QWidget* focus = RwKeyboardWidget();
-                ASSERT_EQ(focus, Widget(next)) << next->Name();
                 QStyleOption drawn;
                 drawn.initFrom(focus);
                 EXPECT_TRUE(drawn.state & QStyle::State_HasFocus);
