@@ -141,15 +141,9 @@ void TMonkeyUser::CheckActiveWindow()
 {
     // Which program is the active one has one owner, the desktop's area of windows: the window
     // the program's menus, keys and commands act on is the one it shows as active.
-    QMdiArea* area = Area();
-    if (area == nullptr)
+    if (!DesktopsActiveWindow())
         return;
-    QMdiSubWindow* shown = area->currentSubWindow();
-    // Off screen no window manager takes the main window's activation away when it is minimised
-    // and gives it back when it is restored, and Qt's area then keeps no active child until one is
-    // picked: that is no state of a desktop.
-    if (shown == nullptr && !hands_.OnXServer())
-        return;
+    QMdiSubWindow* shown = Area()->currentSubWindow();
     TMDIChild* active = Active();
     QWidget* working = active != nullptr ? TQtBackend::Instance()->WindowOf(active) : nullptr;
     if (working == shown)
@@ -158,6 +152,16 @@ void TMonkeyUser::CheckActiveWindow()
     Finding("the program works in " + (sub != nullptr ? WindowLabel(sub) : std::string("no window")) +
             " while the desktop shows " + (shown != nullptr ? WindowLabel(shown) : std::string("none")) +
             " as the active window");
+}
+
+bool TMonkeyUser::DesktopsActiveWindow() const
+{
+    // Off screen no window manager takes the main window's activation away when it is minimised
+    // and gives it back when it is restored: Qt's area then keeps no active child until a window
+    // is picked that does not hold the keyboard already (a click into the one that was active
+    // picks none). No desktop is in that state, and no check judges the active window in it.
+    QMdiArea* area = Area();
+    return area != nullptr && (hands_.OnXServer() || area->currentSubWindow() != nullptr);
 }
 
 void TMonkeyUser::CheckGrids()

@@ -409,9 +409,11 @@ std::string THands::TakeStall()
 }
 
 // Qt's area of sub-windows lays its minimised windows out again a fifth of a second after it was
-// resized, on a timer of the wall clock: the hands wait for it, so that the next input finds them
-// where every run finds them. (Its other timer, started by the Ctrl key for Ctrl+Tab, changes
-// nothing when it runs out.)
+// resized, on a timer of the wall clock, and a sub-window places the buttons and edges its title
+// bar and frame answer to a fifth of a second after it was resized (a press before that lands
+// where they were, and may start a move where a button now is): the hands wait for both, so that
+// the next input finds them where every run finds them. (The area's other timer, started by the
+// Ctrl key for Ctrl+Tab, changes nothing when it runs out.)
 static bool AreasAtRest()
 {
     constexpr int kLayoutDelayMs = 200;
@@ -424,10 +426,21 @@ static bool AreasAtRest()
                 for (QMdiArea* area : top->findChildren<QMdiArea*>())
                     areas.emplace_back(area);
     }
-    for (const QPointer<QMdiArea>& area : areas)
-        for (const QAbstractEventDispatcher::TimerInfo& timer : QAbstractEventDispatcher::instance()->registeredTimers(area))
+    const auto waiting = [](QObject* o) {
+        for (const QAbstractEventDispatcher::TimerInfo& timer : QAbstractEventDispatcher::instance()->registeredTimers(o))
             if (timer.interval == kLayoutDelayMs)
+                return true;
+        return false;
+    };
+    for (const QPointer<QMdiArea>& area : areas) {
+        if (area == nullptr)
+            continue;
+        if (waiting(area))
+            return false;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (waiting(sub))
                 return false;
+    }
     return true;
 }
 

@@ -244,7 +244,8 @@ void TMonkeyReport::Report(const std::string& why)
     if (reported_.exchange(true))
         return;
     const char* after = after_.load();
-    const std::string reason = after == nullptr ? why : why + " after the run's inputs, " + after;
+    // Named as every input is: a finding tells of the run's files as the trace does.
+    const std::string reason = Named(after == nullptr ? why : why + " after the run's inputs, " + after);
     if (trace_ != nullptr) {
         std::fprintf(trace_, "end: %s\n", reason.c_str());
         std::fflush(trace_);
@@ -261,8 +262,9 @@ void TMonkeyReport::Report(const std::string& why)
     }
 }
 
-void TMonkeyReport::Summary(const std::string& text, const std::string& took)
+void TMonkeyReport::Summary(const std::string& line, const std::string& took)
 {
+    const std::string text = Named(line);
     if (trace_ != nullptr) {
         std::fprintf(trace_, "end: %s\n", text.c_str());
         std::fflush(trace_);

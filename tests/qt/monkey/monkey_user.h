@@ -222,6 +222,9 @@ private:
     void CheckTransfers();
     void CheckGrids();
     void CheckActiveWindow();
+    // Whether the area of windows is in a state a desktop's can be in as to which window is the
+    // active one: every check of the active window judges it only then.
+    bool DesktopsActiveWindow() const;
 
     TMDIFrame* frame_;
     TMonkeyReport& report_;

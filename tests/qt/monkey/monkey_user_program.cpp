@@ -804,7 +804,7 @@ void TMonkeyUser::ClickIntoLadderWindow(const std::vector<QMdiSubWindow*>& subs)
     hands_.Click(sub, at);
     // As in any desktop program, the window clicked into is the active one from then on.
     if (clicked != nullptr && clicked->isVisible() && QApplication::activeModalWidget() == nullptr &&
-        QApplication::activePopupWidget() == nullptr && area->currentSubWindow() != clicked) {
+        QApplication::activePopupWidget() == nullptr && DesktopsActiveWindow() && area->currentSubWindow() != clicked) {
         QMdiSubWindow* now = area->currentSubWindow();
         Finding("a click into " + label + " did not make it the active window (the active one: " +
                 (now != nullptr ? WindowLabel(now) : std::string("none")) + ")");
@@ -913,7 +913,7 @@ void TMonkeyUser::StartErrand()
         QPoint at;
         QWidget* on = sub != nullptr ? THands::TitleButton(sub, QStyle::SC_TitleBarCloseButton, at) : nullptr;
         // A button the area does not show (scrolled out of it) is no button for the hand.
-        if (on == sub && !ShownPart(sub).contains(sub->mapToParent(at)))
+        if (on != nullptr && on == sub && !ShownPart(sub).contains(sub->mapToParent(at)))
             on = nullptr;
         if (on != nullptr) {
             Log("title-bar button close of " + WindowLabel(sub) + " (errand)");
