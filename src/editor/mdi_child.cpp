@@ -540,6 +540,8 @@ void TMDIChild::SetLadder(std::unique_ptr<CLadder> ladder)
     ladder_ = std::move(ladder);
     if (!ladder_)
         return;
+    // Every writer of the document's files asks this window first.
+    ladder_->SetFileRule(this);
     // A renamed tag is renamed in the undo records as well: undoing an earlier edit must not
     // bring back a name the symbol table no longer has.
     documentToken_ = std::make_shared<int>(0);

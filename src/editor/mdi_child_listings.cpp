@@ -29,11 +29,12 @@ bool WriteProgramPart(CLadder& ladder)
     return ProgramPartWriter() ? ProgramPartWriter()(ladder) : ladder.ProgramPartWrite();
 }
 
-// The document's own listing of that extension; one of a program without a ladder file of its
-// own is asked about before it is replaced.
-TFreshListing FreshListing(TMDIChild& window, const CLadder& ladder, const char* extension)
+// The document's own listing of that extension, written as every file of the program is
+// (CLadder::FileToWrite: named first, asked where another program's files lie); no path when the
+// user said No.
+TFreshListing FreshListing(CLadder& ladder, const char* extension)
 {
-    return TFreshListing(ladder.OwnFile(extension), window.IsNeverSaved(), &window);
+    return TFreshListing(ladder.FileToWrite(extension));
 }
 
 } // namespace
@@ -43,7 +44,7 @@ void TMDIChild::FileListFunctionAreaExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetPlc())
         return;
-    const TFreshListing listing = FreshListing(*this, *ladder, ".FAS");
+    const TFreshListing listing = FreshListing(*ladder, ".FAS");
     if (listing.Path().empty())
         return;
     ladder->GetPlc()->ListingFunctionAreaSettings(listing.Path(), ladder->GetFunctionAreaSettingsData());
@@ -55,7 +56,7 @@ void TMDIChild::FileListCrossReferenceExecute()
     CLadder* ladder = GetLadder();
     if (!ladder)
         return;
-    const TFreshListing listing = FreshListing(*this, *ladder, ".XRF");
+    const TFreshListing listing = FreshListing(*ladder, ".XRF");
     if (listing.Path().empty())
         return;
     OpenWrittenListing(ladder->CrossReferenceListing(listing.Path(), ladder->GetSymbolTable()), listing.Path());
@@ -66,7 +67,7 @@ void TMDIChild::FileListTagNameExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetSymbolTable())
         return;
-    const TFreshListing listing = FreshListing(*this, *ladder, ".TAG");
+    const TFreshListing listing = FreshListing(*ladder, ".TAG");
     if (listing.Path().empty())
         return;
     ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
@@ -81,15 +82,13 @@ void TMDIChild::OnlinePartWriteExecute()
     CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
     if (!plc || !OffersPartDownload(*plc))
         return;
-    // The part download writes the code file beside the ladder file: a program without a file of
-    // its own is named first.
+    // The part download writes the code file beside the ladder file, as every writer of the
+    // program's files does (a program without a folder of its own is named first).
     ILadderWindow* activeWindow = frame->GetActiveLadderWindow();
     auto* owner = dynamic_cast<TMDIChild*>(activeWindow ? activeWindow->Form() : nullptr);
     if (owner && !owner->MayLeaveOutUnshownPart())
         return;
-    if (owner && ((owner->IsNeverSaved() && ladder->GetFilename().find('/') == std::string::npos &&
-                   owner->SaveLadderAs() != 1) ||
-                  !owner->MayReplaceCodeFile()))
+    if (ladder->FileToWrite(".COD").empty())
         return;
     if (WriteProgramPart(*ladder))
         return;
