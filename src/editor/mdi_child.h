@@ -136,6 +136,11 @@ public:
     void FileListFunctionAreaExecute();
     void FileListCrossReferenceExecute();
     void FileListTagNameExecute();
+    // The program this window holds (converted first, without comments, when it changed since
+    // its code was made) against the program last uploaded from the PLC, the working "upload.cod":
+    // the ".CMP" report beside the program, opened in the viewer. An upload that is missing,
+    // unreadable, damaged or of another model is said in a box, and nothing is written.
+    void FileListProgramCompareExecute();
     // The part download of the active window's Lumivex document (not the smallest model); a
     // failure with conversion errors offers the error window.
     void OnlinePartWriteExecute();

@@ -3,6 +3,7 @@
 // force).
 #include <cstdio>
 
+#include "editor/code_file_open.h"
 #include "editor/ladder_window.h"
 #include "editor/main_window.h"
 #include "editor/mdi_child.h"
@@ -17,9 +18,17 @@
 #include "plc/listing_viewer.h"
 #include "plc/plc.h"
 #include "plc/plc_family.h"
+#include "plc/upload_files.h"
 
 namespace {
 
+constexpr int kStrError = 77;
+constexpr int kStrUnreadableFile = 81;
+constexpr int kStrOtherModel = 631;
+constexpr int kStrCompareCaption = 24720;
+constexpr int kStrNoUpload = 24721;
+constexpr int kStrUploadDamaged = 24722;
+constexpr int kStrUploadUnknown = 24723;
 constexpr int kStrConversionCaption = 123;
 constexpr int kStrConversionFailed = 124;
 constexpr int kStrViewConversionErrors = 125;
@@ -35,6 +44,35 @@ bool WriteProgramPart(CLadder& ladder)
 TFreshListing FreshListing(CLadder& ladder, const char* extension)
 {
     return TFreshListing(ladder.FileToWrite(extension));
+}
+
+// The program last uploaded from the PLC: the working "upload.cod" under exactly that name, whole.
+// Empty, after a box that says why, when there is none or it cannot be compared; `model` gets the
+// model that wrote it.
+CByteArray UploadedProgram(const std::string& path, std::string& model, const void* owner)
+{
+    CByteArray image;
+    if (!FileExists(path)) {
+        MessageBox(FormatText(LoadResString(kStrNoUpload), path), LoadResString(kStrCompareCaption), mbOK,
+                   miInformation, owner);
+        return {};
+    }
+    if (!ReadWholeFile(path, image)) {
+        MessageBox(FormatText(LoadResString(kStrUnreadableFile), path), LoadResString(kStrError), mbOK, miError, owner);
+        return {};
+    }
+    TCodeImageProbe found;
+    model = DetectPlcTypeOfCode(static_cast<long>(image.size()), image, &found);
+    if (found.verdict == TCodeImageVerdict::Damaged) {
+        MessageBox(FormatText(LoadResString(kStrUploadDamaged), path) + found.problem, LoadResString(kStrError), mbOK,
+                   miError, owner);
+        return {};
+    }
+    if (model.empty()) {
+        MessageBox(FormatText(LoadResString(kStrUploadUnknown), path), LoadResString(kStrError), mbOK, miError, owner);
+        return {};
+    }
+    return image;
 }
 
 } // namespace
@@ -72,6 +110,40 @@ void TMDIChild::FileListTagNameExecute()
         return;
     ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
     OpenWrittenListing(ladder->GetSymbolTable()->ListSymbolTable(listing.Path()), listing.Path());
+}
+
+void TMDIChild::FileListProgramCompareExecute()
+{
+    CLadder* ladder = GetLadder();
+    if (!ladder || !ladder->GetPlc())
+        return;
+    // Both programs must be there: a comparison with a missing side would report what it is not.
+    const std::string uploadedFile = UploadWorkingFile(kUploadCodeFileName);
+    std::string uploadedModel;
+    const CByteArray uploaded = UploadedProgram(uploadedFile, uploadedModel, this);
+    if (uploaded.empty())
+        return;
+    // This window's side is the code it holds. A program changed since its code was made, or one
+    // that holds none yet, is converted first (without comments); a conversion that failed has
+    // said why, and one the user declined ends the command: an old code would answer the wrong
+    // question.
+    if ((ladder->NeedsRecompiling() || ladder->Code().bytes.empty()) && !ConvertLadderToCode(true, false))
+        return;
+    const CByteArray& code = ladder->Code().bytes;
+    if (code.empty())
+        return;
+    if (DetectPlcTypeOfCode(static_cast<long>(code.size()), code) != uploadedModel) {
+        MessageBox(LoadResString(kStrOtherModel), LoadResString(kStrError), mbOK, miError, this);
+        return;
+    }
+    const TFreshListing listing = FreshListing(*ladder, ".CMP");
+    if (listing.Path().empty())
+        return;
+    {
+        TWaitCursor wait;
+        ladder->CodeCompare(listing.Path(), uploadedFile, uploaded);
+    }
+    OpenWrittenListing(listing.Written(), listing.Path());
 }
 
 void TMDIChild::OnlinePartWriteExecute()

@@ -274,6 +274,11 @@ public:
     bool CreateCodeFile(long& size, bool withComments);
     // Builds the image without writing it: main image, second image, total size.
     bool BuildCodeImage(CByteArray& main, CByteArray& second, long& size, bool withComments);
+    // The ".CMP" report `reportFile` of the code the document holds (Code(), which its window
+    // converts first when the program changed) against a program uploaded from the PLC, through
+    // the PLC's comparison: 1 when they match; 0 when they differ, the document holds no code or
+    // the report could not be written.
+    int CodeCompare(const std::string& reportFile, const std::string& uploadedFile, const CByteArray& uploaded);
 
     // ---- download during run (code_file.cpp) ----
     // The download during run of the PLC's family (its record's): the changed rungs converted,
