@@ -31,12 +31,6 @@ constexpr int kCheckCharacters = 2;
 constexpr std::size_t kLongestReplyRest = 64;
 
 
-// The PLC gathers a command's characters until CR: the start of one cut short would take the
-// next command's characters for its own continuation ("K" + "E..." = "KE..."), and a data phase
-// cut short takes them as its data. So before the next command, what a cut data phase still
-// takes goes first (its fill, which ends the phase), then a line that ends what the PLC holds
-// and that it refuses whatever that is (kKvxCutFrameEnd); what it answers is read and dropped
-// until the line is quiet. A fill cut short again is kept for the next command.
 // Whether what came back holds the fill character: a PLC echoes what it takes outside a data
 // phase, and no reply holds a fill character (a zero or a blank program byte).
 bool EchoedFill(int port, char fill)
@@ -53,6 +47,13 @@ bool EchoedFill(int port, char fill)
     return false;
 }
 
+// The PLC gathers a command's characters until CR: the start of one cut short would take the
+// next command's characters for its own continuation ("K" + "E..." = "KE..."), and a data phase
+// cut short takes them as its data. So before the next command, what a cut data phase still
+// takes goes first (its fill, which ends the phase), then a line that ends what the PLC holds
+// and that it refuses whatever that is (kKvxCutFrameEnd); what it answers is read and dropped
+// until the line is quiet. A fill cut short again is kept for the next command. A fill the PLC
+// takes an unknown part of goes until the PLC echoes it.
 void EndCutFrame(int port)
 {
     CPlcNetwork* network = GetPortNetwork(port);
@@ -65,7 +66,8 @@ void EndCutFrame(int port)
     std::size_t answered = 0;
     for (std::size_t sent = 0; sent < rest.size();) {
         // In pieces, the PLC's echoes dropped as they come, so that they never fill the input.
-        const auto n = static_cast<unsigned int>(std::min<std::size_t>(open ? kOpenFillPiece : kFillPiece, rest.size() - sent));
+        const std::size_t piece = open ? kOpenFillPiece : kFillPiece;
+        const auto n = static_cast<unsigned int>(std::min<std::size_t>(piece, rest.size() - sent));
         std::size_t delivered = 0;
         const bool whole = WritePortStream(port, rest.data() + sent, n, kKvxCharacterTimeoutMs, n, nullptr,
                                            &delivered) == n;

@@ -136,7 +136,8 @@ const std::vector<TWriteKind>& WriteKinds()
              sim.SetWord('D', 30, 0xDEF0);
              sim.SetWord('D', 31, 0x9ABC);
          }},
-        {"BlockC", [](CJorvanA&, CJorvanC& c) { return c.WriteOperandBlock('D', 10, CByteArray {1, 2, 3, 4, 5, 6, 7, 8}); },
+        {"BlockC",
+         [](CJorvanA&, CJorvanC& c) { return c.WriteOperandBlock('D', 10, CByteArray {1, 2, 3, 4, 5, 6, 7, 8}); },
          [](TKvxPlcSim& sim) {
              sim.SetWord('D', 10, 0x0201);
              sim.SetWord('D', 11, 0x0403);
@@ -327,7 +328,8 @@ TEST_F(KvxCrEcho, TheReplyTellsWhatThePlcDid)
                 sim.ClearFaults();
                 EXPECT_FALSE(link.Network(0).CommandInDoubt());
                 // A doubled echo is no fault of the exchange; a garbled or lost one is counted.
-                EXPECT_EQ(link.Network(0).GetErrorCount(csAllErrors), errors + (echo.kind == TKvxSimFault::kDoubledEcho ? 0 : 1));
+                const int counted = echo.kind == TKvxSimFault::kDoubledEcho ? 0 : 1;
+                EXPECT_EQ(link.Network(0).GetErrorCount(csAllErrors), errors + counted);
                 EXPECT_TRUE(Held(sim) == done) << Difference(done, Held(sim));
                 EXPECT_TRUE(NextCommandWorks());
                 EXPECT_TRUE(NextCommandWorks());
