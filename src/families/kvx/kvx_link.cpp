@@ -258,6 +258,37 @@ bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten, TCr
     return true;
 }
 
+// What of the fill of a one-to-one block in doubt is left for the next command. Raw bytes are
+// written as they come in a data phase, but a PLC that took none (it never had the command, or
+// dropped the phase it opened) runs what comes before a CR among them as a command of its own. So
+// the bytes before the first CR go now, and a PLC that echoes them took no phase: none of the rest
+// goes, and the line that ends a cut frame refuses what it holds. One that does not takes them as
+// data, and the rest (from the CR) ends its phase before the next command.
+std::string FillUpToACr(int port, const std::string& fill)
+{
+    const std::size_t cr = fill.find(kKvxCr);
+    if (cr == std::string::npos || cr == 0)
+        return fill;
+    if (TSerialPort* line = GetPortHandle(port))
+        line->PurgeInput();
+    const auto ahead = static_cast<unsigned int>(cr);
+    std::size_t delivered = 0;
+    if (WritePortStream(port, fill.data(), ahead, kKvxCharacterTimeoutMs, ahead, nullptr, &delivered) != ahead)
+        return fill.substr(delivered);
+    const std::string sent = fill.substr(0, cr);
+    std::string back;
+    char buffer[64];
+    while (back.size() < kMostDrained) {
+        const int n = ReadPort(port, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        back.append(buffer, static_cast<std::size_t>(n));
+        if (back.find(sent) != std::string::npos)
+            return std::string();
+    }
+    return fill.substr(cr);
+}
+
 // The reply to a frame whose CR went: after a wrong echo of the CR, a reply that does not come
 // leaves the line drained and rested as any wrong echo does.
 int ReadReplyAfterCr(CPlc& plc, const TCrEcho& cr, char expected, int maximum, std::vector<unsigned char>& reply)
@@ -396,6 +427,8 @@ int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const
         SetCommandInDoubt(port, true);
         if (phase.incoming > 0)
             IncomingBlockLeft(port, phase.incoming);
+        else if (phase.data == TKvxPhaseData::kBlock && KvxLinkMode(plc) == kKvxOneToOne)
+            KvxDataPhaseCut(port, FillUpToACr(port, phase.fill), phase.data, false);
         else
             KvxDataPhaseCut(port, phase.fill, phase.data, false);
     };

@@ -84,6 +84,8 @@ protected:
         sim.SetWord('D', 31, 0x4444);
         sim.SetProgram(oldProgram);
         sim.SetRunning(true);
+        sim.SetErrorFlags(0x80);
+        sim.SetE(0, 1234567);
     }
     // The next command after an interruption: a status read, which finds the PLC running.
     ::testing::AssertionResult NextCommandWorks()
@@ -136,6 +138,10 @@ const std::vector<TWriteKind>& WriteKinds()
              sim.SetWord('D', 30, 0xDEF0);
              sim.SetWord('D', 31, 0x9ABC);
          }},
+        // A value whose bytes hold a CR: "G" and CR, the command that clears the error status,
+        // to a PLC that took no data phase.
+        {"WordCWithACr", [](CJorvanA&, CJorvanC& c) { return c.WriteWordOperand(0x0D47, COperand("D10")); },
+         [](TKvxPlcSim& sim) { sim.SetWord('D', 10, 0x0D47); }},
         {"BlockC",
          [](CJorvanA&, CJorvanC& c) { return c.WriteOperandBlock('D', 10, CByteArray {1, 2, 3, 4, 5, 6, 7, 8}); },
          [](TKvxPlcSim& sim) {
