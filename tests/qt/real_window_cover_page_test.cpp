@@ -53,7 +53,7 @@ protected:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         EXPECT_TRUE(RwClickMenu(Main(), {"File1", "Print1", "MenuCoverPage"}));
-        EXPECT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
         Settle();
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
         return shown;
@@ -66,7 +66,10 @@ TEST_F(QtRealWindowCoverPage, AProgramNeverSavedIsNamedBeforeItsCoverFileIsWritt
     const TTempFolder started;
     const editor_test::TWorkingFolder here(started.Path());
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
-    ASSERT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == 2; }));
+    // Made the active one by the area of windows once it is shown.
+    ASSERT_TRUE(RwEventually([&] {
+        return frame->LadderWindowCount() == 2 && frame->GetActiveLadderWindow() == frame->LadderWindow(1);
+    }));
     window = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->GetLadder()->GetFilename().find('/'), std::string::npos);
@@ -85,7 +88,7 @@ TEST_F(QtRealWindowCoverPage, AProgramNeverSavedIsNamedBeforeItsCoverFileIsWritt
     TRwModalScript answers;
     answers.Press(QStringLiteral("No"));
     RwCloseBox(Window(window));
-    ASSERT_TRUE(WaitFor([&] { return answers.Done() && frame->LadderWindowCount() == 1; }));
+    ASSERT_TRUE(RwEventually([&] { return answers.Done() && frame->LadderWindowCount() == 1; }));
     Settle();
     EXPECT_TRUE(answers.Unexpected().empty()) << answers.Unexpected().front();
     EXPECT_EQ(editor_test::FolderContents(started.Path()), startedBefore);
@@ -94,8 +97,8 @@ TEST_F(QtRealWindowCoverPage, AProgramNeverSavedIsNamedBeforeItsCoverFileIsWritt
     // The first window's program named at its cover page's OK: its two files and the cover file.
     window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
     ASSERT_NE(window, nullptr);
-    RwClickMenu(Main(), {"Window1", "CM_WINDOW0"});
-    ASSERT_EQ(frame->GetActiveLadderWindow(), window);
+    ASSERT_TRUE(RwClickMenu(Main(), {"Window1", "CM_WINDOW0"}));
+    RW_ASSERT_EQ(frame->GetActiveLadderWindow(), window);
     EXPECT_EQ(CoverPageOk("plant").size(), 2u);
     auto after = editor_test::FolderContents(folder);
     for (const char* written : {"plant.LDR", "plant.SYM", "plant.PCV"})

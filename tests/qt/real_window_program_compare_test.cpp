@@ -141,21 +141,24 @@ protected:
         });
         const int windows = frame->LadderWindowCount();
         EXPECT_TRUE(RwClickMenu(Main(), {"O1", "MenuUpload1"}));
-        EXPECT_TRUE(WaitFor([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
         Settle();
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
-        EXPECT_EQ(frame->LadderWindowCount(), windows + 1);
+        // The window it opened is the active one once the area has shown it.
+        RW_EXPECT_EQ(frame->LadderWindowCount(), windows + 1);
         if (frame->LadderWindowCount() == windows + 1) {
+            RW_EXPECT_EQ(frame->GetActiveLadderWindow(), frame->LadderWindow(windows));
             // Closed with Ctrl+F4, as it is unchanged: no question.
             frame->LadderWindow(windows)->GetLadder()->SetDirty(false);
             EXPECT_TRUE(RwKey(Qt::Key_F4, Qt::ControlModifier));
-            EXPECT_TRUE(WaitFor([&] { return frame->LadderWindowCount() == windows; }));
+            EXPECT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == windows; }));
             Settle();
         }
     }
 
-    // File > Listings > Program Compare on the real menu; the text of the box that came up, if any.
-    std::string Compare()
+    // File > Listings > Program Compare on the real menu; the text of the box that came up, if
+    // any. A box expected is waited for until it has come and gone; without one, nothing is.
+    std::string Compare(bool boxExpected)
     {
         std::string box;
         TRwModalScript script;
@@ -165,7 +168,9 @@ protected:
             QtTest::KeyInto(shown, Qt::Key_Escape);
         });
         EXPECT_TRUE(RwClickMenu(Main(), {"File1", "Print1", "MenuListProgramCompare"}));
-        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000);
+        if (boxExpected) {
+            EXPECT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+        }
         Settle();
         return box;
     }
@@ -202,7 +207,7 @@ TEST_P(QtRealWindowProgramCompare, TheProgramUploadedIsComparedAndAnotherModelRe
     TRwModalScript converted;
     converted.Then([](QWidget* box) { QtTest::KeyInto(box, Qt::Key_Escape); });
     ASSERT_TRUE(RwKey(Qt::Key_M, Qt::ControlModifier));
-    ASSERT_TRUE(WaitFor([&] { return converted.Done() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return converted.Done() && QApplication::activeModalWidget() == nullptr; }));
     const CByteArray code = ladder.Code().bytes;
     ASSERT_FALSE(code.empty());
 
@@ -212,7 +217,7 @@ TEST_P(QtRealWindowProgramCompare, TheProgramUploadedIsComparedAndAnotherModelRe
     const std::string uploaded = folder + "/program/upload.cod";
     auto before = Files();
     ASSERT_EQ(before["program/upload.cod"], std::string(code.begin(), code.end()));
-    EXPECT_EQ(Compare(), "");
+    EXPECT_EQ(Compare(false), "");
     const std::string report = folder + "/user/plant.CMP";
     auto after = Files();
     EXPECT_EQ(after["user/plant.CMP"],
@@ -233,7 +238,7 @@ TEST_P(QtRealWindowProgramCompare, TheProgramUploadedIsComparedAndAnotherModelRe
     before = Files();
     ASSERT_EQ(before["program/upload.cod"], std::string(other.Code().bytes.begin(), other.Code().bytes.end()));
     const std::vector<std::string> launched = TestLauncher().LastLaunch();
-    EXPECT_EQ(Compare(), LoadResString(631));
+    EXPECT_EQ(Compare(true), LoadResString(631));
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(TestLauncher().LastLaunch(), launched);
 }

@@ -189,7 +189,7 @@ inline bool RwClickMenu(QMainWindow* main, const std::vector<QString>& path)
         return false;
     QMenuBar* bar = main->menuBar();
     menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
-    if (!QtTest::WaitFor([menu] { return menu->isVisible(); }))
+    if (!RwEventually([menu] { return menu->isVisible(); }))
         return false;
     for (std::size_t i = 1; i < path.size(); ++i) {
         QAction* found = nullptr;
@@ -206,7 +206,7 @@ inline bool RwClickMenu(QMainWindow* main, const std::vector<QString>& path)
         if (found->menu() != nullptr) {
             QMenu* sub = found->menu();
             sub->popup(menu->mapToGlobal(menu->actionGeometry(found).topRight()));
-            if (!QtTest::WaitFor([sub] { return sub->isVisible(); }))
+            if (!RwEventually([sub] { return sub->isVisible(); }))
                 return false;
             menu = sub;
             continue;

@@ -2,6 +2,7 @@
 // reach, on the X server under its window manager as off screen.
 #include "qt/monkey/monkey_hands.h"
 #include "qt/qt_test_fixture.h"
+#include "qt/real_window_support.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -75,22 +76,22 @@ TEST_F(QtRealWindowMonkeyHands, TitleBarButtonsDoWhatTheySay)
 {
     QMdiSubWindow* sub = subs_[1];
     Press(sub, QStyle::SC_TitleBarMaxButton);
-    EXPECT_TRUE(sub->isMaximized());
+    RW_EXPECT_TRUE(sub->isMaximized());
     QPoint at;
     EXPECT_EQ(THands::TitleButton(sub, QStyle::SC_TitleBarMaxButton, at), nullptr) << "a maximised window has no maximise button";
     Press(sub, QStyle::SC_TitleBarNormalButton);
-    EXPECT_FALSE(sub->isMaximized());
-    EXPECT_FALSE(sub->isMinimized());
+    RW_EXPECT_FALSE(sub->isMaximized());
+    RW_EXPECT_FALSE(sub->isMinimized());
     Press(sub, QStyle::SC_TitleBarMinButton);
-    EXPECT_TRUE(sub->isMinimized());
+    RW_EXPECT_TRUE(sub->isMinimized());
     Press(sub, QStyle::SC_TitleBarNormalButton);
-    EXPECT_FALSE(sub->isMinimized());
+    RW_EXPECT_FALSE(sub->isMinimized());
     // A double click on the title maximises it, and another restores it.
     hands_.Click(sub, THands::TitleText(sub), Qt::LeftButton, Qt::NoModifier, true);
-    EXPECT_TRUE(sub->isMaximized());
+    RW_EXPECT_TRUE(sub->isMaximized());
     Press(sub, QStyle::SC_TitleBarNormalButton);
     Press(sub, QStyle::SC_TitleBarCloseButton);
-    EXPECT_EQ(area_->subWindowList().size(), 2);
+    RW_EXPECT_EQ(area_->subWindowList().size(), 2);
 }
 
 // A click into a window behind another makes it the active one; Ctrl+Tab and Ctrl+Shift+Tab go
@@ -102,12 +103,12 @@ TEST_F(QtRealWindowMonkeyHands, AClickOrCtrlTabChangesTheActiveWindow)
     ASSERT_EQ(Current(), subs_[2]);
     // The part of the first window the others leave free.
     hands_.Click(subs_[0], QPoint(20, subs_[0]->height() - 20));
-    EXPECT_EQ(Current(), subs_[0]);
+    RW_EXPECT_EQ(Current(), subs_[0]);
     const QMdiSubWindow* before = Current();
     hands_.Key(main_.get(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_NE(Current(), before);
+    RW_EXPECT_NE(Current(), before);
     hands_.Key(main_.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Current(), before);
+    RW_EXPECT_EQ(Current(), before);
     EXPECT_EQ(hands_.TakeStall(), "");
 }
 
