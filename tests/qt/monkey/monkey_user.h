@@ -131,6 +131,9 @@ public:
     int savesChecked = 0, undoChecks = 0, transfersChecked = 0, fileDialogsBroughtBack = 0;
 
 private:
+    // The random user's own tests take one of its steps at a time.
+    friend struct TMonkeyUserSteps;
+
     QMainWindow* Main() const;
     TMDIChild* Active() const;
     void Log(const std::string& what);
