@@ -119,6 +119,8 @@ TEST_F(QtMonkeyUserOffScreen, AClickWithNoActiveWindowIsNotJudged)
     MinimiseAndRestoreTheMainWindow();
     for (int i = 0; i < 8; ++i)
         monkey::TMonkeyUserSteps::ClickIntoLadderWindow(*user_, {sub});
+    // Still so after the clicks: the state the click check is not to judge.
+    EXPECT_EQ(Area()->currentSubWindow(), nullptr);
     EXPECT_EQ(Findings(), "") << report_->Trace();
 }
 
