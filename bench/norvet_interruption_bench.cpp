@@ -16,6 +16,7 @@
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
+#include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/operand.h"
 #include "sim/norvet_plc_sim.h"
@@ -152,6 +153,8 @@ void BM_NorvetInterruptedDownload(benchmark::State& state, TMoment moment)
     const auto n = static_cast<double>(state.iterations());
     state.counters["to_next_command_s"] = seconds / n;
     state.counters["failed_reads"] = failed / n;
+    // What the line carries at least: the program block (or what ends it) once.
+    state.counters["line_limit_s"] = static_cast<double>(family.image(2).size() + 7) * 11.0 / kBaud;
 }
 
 #define INTERRUPTION(name, moment)                                                                        \

@@ -97,12 +97,16 @@ bool NorvetOpenCommandPort(int port)
 
 void NorvetBeginExchange(int port)
 {
-    DiscardStaleInput(port);
     CPlcNetwork* network = GetPortNetwork(port);
     TSerialPort* line = GetPortHandle(port);
-    if (!network || !line || network->DataPhaseRest().empty() || LinkExchangeCancelled())
+    if (!network || !line || network->DataPhaseRest().empty()) {
+        DiscardStaleInput(port);
         return;
+    }
     const TLinkEndingCutTransfer ending;
+    // What is still owed of an earlier reply is let pass with the answer to the block's end.
+    if (!WaitOutCutWrite(port) || LinkExchangeCancelled())
+        return;
     const std::string rest = network->DataPhaseRest();
     // A binary block is taken at 8 data bits, and so is its end; the port goes back afterwards.
     const int bits = network->DataPhaseBits();

@@ -229,9 +229,9 @@ bool NorvetBlockWent(int port, std::size_t length, std::size_t delivered, bool s
     NorvetBlockAwaited(port, NorvetBlockEnder(length, delivered), bits);
     if (delivered < length)
         return false;
-    if (stopped)
-        if (CPlcNetwork* network = GetPortNetwork(port))
-            network->SetReplyOverdue(true);
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (stopped && network)
+        network->SetReplyOverdue(true);
     return true;
 }
 

@@ -139,7 +139,7 @@ int CTesrin::SendRequestProgramTransfer(char direction, char subCommand, char* d
         NorvetBeginExchange(port);
         return NorvetWriteRequest(port, request) ? 1 : 0;
     }
-    // One send: the reply of a request sent again could not be told from this one's.
+    // Sent once; what the line still owes is let pass first, as before every command.
     std::vector<unsigned char> reply;
     const int n = NorvetSendAndRead(port, request, reply, TNorvetReplyRead {kReplyLength, kRequestBudget, 1});
     if (n < 0)

@@ -451,15 +451,24 @@ bool WaitForBusyLine(int port, CPlcNetwork& network)
 
 } // namespace
 
-void DiscardStaleInput(int port)
+bool WaitOutCutWrite(int port)
 {
     TSerialPort* line = GetPortHandle(port);
     if (!line)
-        return;
+        return false;
     CPlcNetwork* network = GetPortNetwork(port);
     if (network && !WaitForBusyLine(port, *network))
-        return;
+        return false;
     line->PurgeInput();
+    return true;
+}
+
+void DiscardStaleInput(int port)
+{
+    if (!WaitOutCutWrite(port))
+        return;
+    TSerialPort* line = GetPortHandle(port);
+    CPlcNetwork* network = GetPortNetwork(port);
     if (!network || !network->ReplyOverdue())
         return;
     network->SetReplyOverdue(false);

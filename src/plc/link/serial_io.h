@@ -65,6 +65,12 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 void DiscardStaleInput(int port);
 inline constexpr int kLateReplyQuietReads = 2;
 
+// The first part of DiscardStaleInput alone: waits until what a write cut short had handed to the
+// driver has left the line, and drops what has arrived unasked. An overdue reply is left owed: a
+// caller that first sends what ends a cut transfer lets it pass with that transfer's answer. False
+// when the port is closed or the user ended the wait.
+bool WaitOutCutWrite(int port);
+
 // A block coming in was not read to its end (the user cancelled, a read failed, the request's
 // acknowledgement was not seen): the PLC goes on sending, `bytes` more. The next exchange on the
 // port lets them pass first (DiscardStaleInput), as long as that takes at the line's rate.
