@@ -86,6 +86,8 @@ public:
     void SetFrameCut(bool cut) { frameCut_ = cut; }
     // The PLC on this port may be in the middle of a data phase cut short: what it still takes as
     // its data (the fill that ends the phase), to be sent before the next command. Kept as above.
+    // The Norvet series keeps here what ends a block the PLC may wait for (its request taken, or
+    // the block cut), without FrameCut.
     const std::string& DataPhaseRest() const { return dataPhaseRest_; }
     void SetDataPhaseRest(std::string rest) { dataPhaseRest_ = std::move(rest); }
     // The last download on this port was cut in its data phase (TProgramCut); a download sets it
